@@ -1,0 +1,59 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Utf16, BeyondBmpBecomesSurrogatePairAndBack) {
+  const std::wstring text = L"A\U0001F3B5\u00E9";
+  const std::u16string units = plat::toUtf16(text);
+  ASSERT_EQ(units.size(), 4u);
+  EXPECT_EQ(units[1], 0xD83C);
+  EXPECT_EQ(units[2], 0xDFB5);
+  EXPECT_EQ(plat::fromUtf16(units), text);
+}
+
+TEST(Utf16, LoneSurrogatesAndOutOfRangeBecomeReplacement) {
+  EXPECT_EQ(plat::fromUtf16(u"\xD800x"), L"\uFFFDx");
+  EXPECT_EQ(plat::fromUtf16(std::u16string(1, char16_t(0xDC00))), L"\uFFFD");
+  EXPECT_EQ(plat::toUtf16(std::wstring(1, wchar_t(0x110000))), u"\uFFFD");
+}
+
+TEST(Utf16, LittleEndianBytesRoundTrip) {
+  const auto bytes = plat::toUtf16LeBytes(L"A\u20AC");
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x41, 0x00, 0xAC, 0x20}));
+  EXPECT_EQ(plat::fromUtf16LeBytes(bytes.data(), bytes.size()), L"A\u20AC");
+  EXPECT_EQ(plat::fromUtf16LeBytes(bytes.data(), 3), L"A");
+}
+
+TEST(Utf8, RoundTripAndMalformedInput) {
+  const std::wstring text = L"Gr\u00FC\u00DFe \u20AC \U0001F3B5";
+  EXPECT_EQ(plat::fromUtf8(plat::toUtf8(text)), text);
+  EXPECT_EQ(plat::toUtf8(L"\u00E9"), "\xC3\xA9");
+  struct Case { std::string in; std::wstring out; };
+  const Case cases[] = {
+      {"\xC3", L"\uFFFD"},               // truncated sequence
+      {"\xC0\x80", L"\uFFFD"},           // overlong NUL
+      {"\xED\xA0\x80", L"\uFFFD"},       // encoded surrogate
+      {"\xFFok", L"\uFFFDok"},           // invalid lead byte
+      {"a\xE2\x82", L"a\uFFFD"},         // cut in the middle
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::fromUtf8(c.in), c.out) << c.in;
+}
+
+TEST(ByteWise, WideningAndNarrowing) {
+  EXPECT_EQ(plat::widenBytes("A\xE9\xFF"), std::wstring({L'A', wchar_t(0xE9), wchar_t(0xFF)}));
+  EXPECT_EQ(plat::widenSignedBytes("A\x80\xFF"), std::wstring({L'A', wchar_t(0xFF80), wchar_t(0xFFFF)}));
+  EXPECT_EQ(plat::narrowLow8(L"A\u0141\u00E9"), std::string("A\x41\xE9"));
+  EXPECT_EQ(plat::narrowLow8(L"\U0001F3B5"), std::string("\x3C\xB5"));
+  EXPECT_EQ(plat::narrowLow8(plat::widenBytes("\x01\x80\xFE")), "\x01\x80\xFE");
+}
+
+TEST(Case, AsciiFoldingLeavesOtherCharactersAlone) {
+  EXPECT_EQ(plat::asciiLower(L"KE5K \u00C9"), L"ke5k \u00C9");
+  EXPECT_EQ(plat::asciiUpper("exitZelk"), "EXITZELK");
+  EXPECT_TRUE(plat::equalsIgnoreAsciiCase(L"LongList", L"longlist"));
+  EXPECT_FALSE(plat::equalsIgnoreAsciiCase(L"long", L"longs"));
+}
+
+}  // namespace
