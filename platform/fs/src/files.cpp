@@ -1,0 +1,367 @@
+// Attributes, folders, files and volumes.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include "fs_detail.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+
+namespace plat::fs {
+namespace {
+
+using detail::fail;
+using detail::failFromErrno;
+
+constexpr std::wstring_view kTemporaryPrefix = L".zelk-tmp-";
+constexpr std::size_t kCopyChunk = 1 << 20;
+
+// The one owner of an open file descriptor.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now and reports the close's own failure (a late write error).
+  Status close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? Status() : failFromErrno();
+  }
+
+ private:
+  int fd_;
+};
+
+std::chrono::system_clock::time_point toTimePoint(const statx_timestamp& stamp) {
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec)));
+}
+
+bool readOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
+
+Status writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return failFromErrno();
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+// Reads up to size bytes, retrying interrupted reads; 0 at the end of the file.
+ssize_t readSome(int fd, char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, data, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// The checks shared by every operation that replaces an existing file.
+Status checkReplaceable(const struct stat& existing) {
+  if (S_ISDIR(existing.st_mode)) return fail(EISDIR);
+  if (!S_ISLNK(existing.st_mode) && readOnlyMode(existing.st_mode)) return fail(EACCES);
+  return {};
+}
+
+// A new, empty temporary file beside the target, so the final rename stays on
+// one volume. Its name carries kTemporaryPrefix and a random suffix.
+struct Temporary {
+  Descriptor fd;
+  std::string path;
+};
+
+Status createTemporaryBeside(const std::string& target, Temporary& out) {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  // The target's own name, shortened, helps a person tell what a leftover was.
+  const std::wstring name = fromUtf8(detail::lastComponentOf(target)).substr(0, 64);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[20];
+    std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(random()));
+    const std::string path =
+        detail::joinPath(detail::parentOf(target), toUtf8(std::wstring(kTemporaryPrefix) + name) + suffix);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      out.fd = Descriptor(fd);
+      out.path = path;
+      return {};
+    }
+    if (errno != EEXIST) return failFromErrno();
+  }
+  return fail(EEXIST);
+}
+
+// A rename that fails with EEXIST instead of replacing the target. Where the
+// file system refuses RENAME_NOREPLACE, a file is moved by link and unlink
+// (link itself refuses an existing name), a folder after an explicit check.
+Status renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return failFromErrno();
+  struct stat source {};
+  if (::lstat(from.c_str(), &source) != 0) return failFromErrno();
+  if (!S_ISDIR(source.st_mode) && ::link(from.c_str(), to.c_str()) == 0) {
+    return ::unlink(from.c_str()) == 0 ? Status() : failFromErrno();
+  }
+  if (!S_ISDIR(source.st_mode) && errno != EPERM && errno != EOPNOTSUPP) return failFromErrno();
+  struct stat target {};
+  if (::lstat(to.c_str(), &target) == 0) return fail(EEXIST);
+  return ::rename(from.c_str(), to.c_str()) == 0 ? Status() : failFromErrno();
+}
+
+// Moves a finished temporary file to its target, removing it when that fails.
+Status placeTemporary(Temporary& temporary, const std::string& target, bool replace) {
+  Status placed;
+  if (replace) {
+    placed = ::rename(temporary.path.c_str(), target.c_str()) == 0 ? Status() : failFromErrno();
+  } else {
+    placed = renameNoReplace(temporary.path, target);
+  }
+  if (!placed) {
+    ::unlink(temporary.path.c_str());
+    errno = placed.error();
+  }
+  return placed;
+}
+
+Status discard(Temporary& temporary, Status why) {
+  ::unlink(temporary.path.c_str());
+  errno = why.error();
+  return why;
+}
+
+Status copyContent(int from, int to, const CopyProgress& progress) {
+  std::string buffer(kCopyChunk, '\0');
+  std::uint64_t copied = 0;
+  for (;;) {
+    const ssize_t got = readSome(from, buffer.data(), buffer.size());
+    if (got < 0) return failFromErrno();
+    if (got == 0) return {};
+    if (auto written = writeAll(to, buffer.data(), static_cast<std::size_t>(got)); !written) return written;
+    copied += static_cast<std::uint64_t>(got);
+    if (progress) progress(copied);
+  }
+}
+
+// Gives the copy the source's permission bits and modification time.
+Status copyMetadata(int to, const struct stat& source) {
+  if (::fchmod(to, source.st_mode & 07777) != 0) return failFromErrno();
+  const timespec times[2] = {source.st_atim, source.st_mtim};
+  return ::futimens(to, times) == 0 ? Status() : failFromErrno();
+}
+
+}  // namespace
+
+Result<FileInfo> fileInfo(std::wstring_view path) {
+  auto real = detail::existingPath(path);
+  if (!real) return real.status();
+  constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
+  struct statx own {};
+  if (::statx(AT_FDCWD, real->c_str(), AT_SYMLINK_NOFOLLOW, kMask, &own) != 0) return failFromErrno();
+  struct statx target = own;
+  const bool isLink = S_ISLNK(own.stx_mode);
+  if (isLink && ::statx(AT_FDCWD, real->c_str(), 0, kMask, &target) != 0) target = own;
+  FileInfo info;
+  info.isLink = isLink;
+  info.isFolder = S_ISDIR(target.stx_mode);
+  info.isReadOnly = readOnlyMode(target.stx_mode);
+  info.size = info.isFolder ? 0 : target.stx_size;
+  info.modified = toTimePoint(target.stx_mtime);
+  info.created = (target.stx_mask & STATX_BTIME) != 0 ? toTimePoint(target.stx_btime) : info.modified;
+  return info;
+}
+
+bool exists(std::wstring_view path) { return realPath(path).ok(); }
+
+bool isFolder(std::wstring_view path) {
+  const auto info = fileInfo(path);
+  return info && info->isFolder;
+}
+
+bool isReadOnly(std::wstring_view path) {
+  const auto info = fileInfo(path);
+  return info && info->isReadOnly;
+}
+
+bool isSymbolicLink(std::wstring_view path) {
+  const auto info = fileInfo(path);
+  return info && info->isLink;
+}
+
+Status setReadOnly(std::wstring_view path, bool readOnly) {
+  auto real = detail::existingPath(path);
+  if (!real) return real.status();
+  struct stat info {};
+  if (::stat(real->c_str(), &info) != 0) return failFromErrno();
+  const mode_t mode = readOnly ? (info.st_mode & ~mode_t(0222)) : (info.st_mode | S_IWUSR);
+  return ::chmod(real->c_str(), mode & 07777) == 0 ? Status() : failFromErrno();
+}
+
+Status createFolder(std::wstring_view path) {
+  const std::string target = detail::creationPath(path);
+  return ::mkdir(target.c_str(), 0777) == 0 ? Status() : failFromErrno();
+}
+
+Status createFolders(std::wstring_view path) {
+  const std::string target = detail::creationPath(path);
+  if (target.empty()) return fail(ENOENT);
+  std::size_t end = target.front() == '/' ? 1 : 0;
+  while (end != std::string::npos) {
+    end = target.find('/', end + 1);
+    const std::string level = target.substr(0, end);
+    if (::mkdir(level.c_str(), 0777) == 0) continue;
+    if (errno != EEXIST) return failFromErrno();
+    struct stat info {};
+    if (::stat(level.c_str(), &info) != 0) return failFromErrno();
+    if (!S_ISDIR(info.st_mode)) return fail(ENOTDIR);
+  }
+  return {};
+}
+
+Status deleteFolder(std::wstring_view path) {
+  auto real = detail::existingPath(path);
+  if (!real) return real.status();
+  struct stat info {};
+  if (::lstat(real->c_str(), &info) != 0) return failFromErrno();
+  if (!S_ISDIR(info.st_mode)) return fail(ENOTDIR);
+  if (readOnlyMode(info.st_mode)) return fail(EACCES);
+  return ::rmdir(real->c_str()) == 0 ? Status() : failFromErrno();
+}
+
+Status createFile(std::wstring_view path, bool replace) {
+  const std::string target = detail::creationPath(path);
+  struct stat existing {};
+  if (replace && ::lstat(target.c_str(), &existing) == 0) {
+    if (auto replaceable = checkReplaceable(existing); !replaceable) return replaceable;
+  }
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
+  Descriptor fd(::open(target.c_str(), flags, 0666));
+  if (!fd.valid()) return failFromErrno();
+  return fd.close();
+}
+
+Status copyFile(std::wstring_view source, std::wstring_view target, bool overwrite,
+                const CopyProgress& progress) {
+  auto from = detail::existingPath(source);
+  if (!from) return from.status();
+  const std::string to = detail::creationPath(target);
+  Descriptor input(::open(from->c_str(), O_RDONLY | O_CLOEXEC));
+  if (!input.valid()) return failFromErrno();
+  struct stat info {};
+  if (::fstat(input.get(), &info) != 0) return failFromErrno();
+  if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) {
+    if (!overwrite) return fail(EEXIST);
+    if (auto replaceable = checkReplaceable(existing); !replaceable) return replaceable;
+  }
+  Temporary temporary;
+  if (auto created = createTemporaryBeside(to, temporary); !created) return created;
+  Status done = copyContent(input.get(), temporary.fd.get(), progress);
+  if (done) done = copyMetadata(temporary.fd.get(), info);
+  if (done) done = temporary.fd.close();
+  if (!done) return discard(temporary, done);
+  return placeTemporary(temporary, to, overwrite);
+}
+
+Status deleteFile(std::wstring_view path) {
+  auto real = detail::existingPath(path);
+  if (!real) return real.status();
+  struct stat info {};
+  if (::lstat(real->c_str(), &info) != 0) return failFromErrno();
+  if (auto deletable = checkReplaceable(info); !deletable) return deletable;
+  return ::unlink(real->c_str()) == 0 ? Status() : failFromErrno();
+}
+
+Status rename(std::wstring_view from, std::wstring_view to) {
+  auto source = detail::existingPath(from);
+  if (!source) return source.status();
+  std::string target = detail::creationPath(to);
+  if (target == *source) {
+    // The target found is the source itself: either nothing changes or only
+    // the case of the last name does, which is a rename in its own right.
+    const std::string given = detail::lastComponentOf(toUtf8(mapPath(to)));
+    if (given == detail::lastComponentOf(*source)) return {};
+    target = detail::joinPath(detail::parentOf(*source), given);
+  }
+  return renameNoReplace(*source, target);
+}
+
+Result<std::string> readFile(std::wstring_view path) {
+  auto real = detail::existingPath(path);
+  if (!real) return real.status();
+  Descriptor fd(::open(real->c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return failFromErrno();
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return failFromErrno();
+  if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+  std::string bytes;
+  // The size is only a hint: files under /proc report 0 and files may grow.
+  std::string chunk(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536, '\0');
+  for (;;) {
+    const ssize_t got = readSome(fd.get(), chunk.data(), chunk.size());
+    if (got < 0) return failFromErrno();
+    if (got == 0) return bytes;
+    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+}
+
+Status writeFileAtomically(std::wstring_view path, std::string_view bytes) {
+  const std::string target = detail::creationPath(path);
+  struct stat existing {};
+  const bool replacing = ::lstat(target.c_str(), &existing) == 0;
+  if (replacing) {
+    if (auto replaceable = checkReplaceable(existing); !replaceable) return replaceable;
+  }
+  Temporary temporary;
+  if (auto created = createTemporaryBeside(target, temporary); !created) return created;
+  Status done = writeAll(temporary.fd.get(), bytes.data(), bytes.size());
+  if (done && replacing && !S_ISLNK(existing.st_mode) && ::fchmod(temporary.fd.get(), existing.st_mode & 07777) != 0) {
+    done = failFromErrno();
+  }
+  if (done && ::fsync(temporary.fd.get()) != 0) done = failFromErrno();
+  if (done) done = temporary.fd.close();
+  if (!done) return discard(temporary, done);
+  if (auto placed = placeTemporary(temporary, target, true); !placed) return placed;
+  // The new content is in place; flushing the folder makes the rename itself
+  // durable. Some file systems refuse to flush a folder, which undoes nothing.
+  Descriptor folder(::open(detail::parentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.valid()) ::fsync(folder.get());
+  return {};
+}
+
+bool isTemporaryName(std::wstring_view name) { return name.starts_with(kTemporaryPrefix); }
+
+Result<VolumeSpace> volumeSpace(std::wstring_view path) {
+  auto real = detail::existingPath(path);
+  if (!real) return real.status();
+  struct statvfs info {};
+  if (::statvfs(real->c_str(), &info) != 0) return failFromErrno();
+  const std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  return VolumeSpace{std::uint64_t(info.f_bavail) * unit, std::uint64_t(info.f_bfree) * unit,
+                     std::uint64_t(info.f_blocks) * unit};
+}
+
+}  // namespace plat::fs

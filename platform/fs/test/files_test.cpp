@@ -1,0 +1,215 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "fs_fixture.h"
+#include "platform/fs.h"
+
+namespace {
+
+using fstest::stdfs::perms;
+
+class FilesTest : public fstest::TempFolderTest {
+ protected:
+  perms permissionsOf(const std::string& relative) const {
+    return fstest::stdfs::status(path(relative)).permissions();
+  }
+  void setModified(const std::string& relative, time_t seconds) const {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path(relative).c_str(), times, 0), 0);
+  }
+  void makeReadOnly(const std::string& relative) const {
+    fstest::stdfs::permissions(path(relative), perms::owner_write | perms::group_write | perms::others_write,
+                               fstest::stdfs::perm_options::remove);
+  }
+};
+
+TEST_F(FilesTest, AttributesOfFilesFoldersAndLinks) {
+  writeText("f.bin", "");
+  fstest::stdfs::resize_file(path("f.bin"), 5ull << 30);  // sparse: a size beyond 32 bits
+  setModified("f.bin", 1700000000);
+  fstest::stdfs::create_symlink(path("f.bin"), path("link"));
+
+  const auto file = plat::fs::fileInfo(at("F.BIN"));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->size, 5ull << 30);
+  EXPECT_FALSE(file->isFolder);
+  EXPECT_FALSE(file->isReadOnly);
+  EXPECT_EQ(std::chrono::system_clock::to_time_t(file->modified), 1700000000);
+  EXPECT_TRUE(plat::fs::isSymbolicLink(at("link")));
+  EXPECT_FALSE(plat::fs::isSymbolicLink(at("f.bin")));
+  EXPECT_EQ(plat::fs::fileInfo(at("link"))->size, 5ull << 30);
+  EXPECT_TRUE(plat::fs::isFolder(at("")));
+  EXPECT_FALSE(plat::fs::exists(at("missing")));
+  EXPECT_EQ(plat::fs::fileInfo(at("missing")).error(), ENOENT);
+}
+
+TEST_F(FilesTest, ReadOnlyIsTheOwnerWriteBit) {
+  writeText("f", "x");
+  ASSERT_TRUE(plat::fs::setReadOnly(at("F"), true));
+  EXPECT_TRUE(plat::fs::isReadOnly(at("f")));
+  EXPECT_EQ(permissionsOf("f") & perms::all & (perms::owner_write | perms::group_write | perms::others_write),
+            perms::none);
+  ASSERT_TRUE(plat::fs::setReadOnly(at("f"), false));
+  EXPECT_FALSE(plat::fs::isReadOnly(at("f")));
+  EXPECT_FALSE(plat::fs::isReadOnly(at("missing")));
+  EXPECT_EQ(plat::fs::setReadOnly(at("missing"), true).error(), ENOENT);
+}
+
+TEST_F(FilesTest, CreatingAndDeletingFolders) {
+  EXPECT_TRUE(plat::fs::createFolders(at("a/b/c")));
+  EXPECT_TRUE(fstest::stdfs::is_directory(path("a/b/c")));
+  EXPECT_TRUE(plat::fs::createFolders(at("A\\B\\")));  // all levels exist in another case
+  EXPECT_EQ(entryCount(""), 1u);
+  EXPECT_EQ(plat::fs::createFolder(at("x/y")).error(), ENOENT);
+  EXPECT_EQ(plat::fs::createFolder(at("A")).error(), EEXIST);
+  writeText("file", "");
+  EXPECT_EQ(plat::fs::createFolders(at("file/sub")).error(), ENOTDIR);
+
+  EXPECT_EQ(plat::fs::deleteFolder(at("a/b")).error(), ENOTEMPTY);
+  makeReadOnly("a/b/c");
+  EXPECT_EQ(plat::fs::deleteFolder(at("a/b/c")).error(), EACCES);
+  ASSERT_TRUE(plat::fs::setReadOnly(at("a/b/c"), false));
+  EXPECT_TRUE(plat::fs::deleteFolder(at("A/B/C")));
+  EXPECT_FALSE(fstest::stdfs::exists(path("a/b/c")));
+}
+
+TEST_F(FilesTest, DrivesMapToTheirFolders) {
+  fstest::EnvGuard drive("ZELK_DRIVE_X", root_.c_str());
+  EXPECT_TRUE(plat::fs::createFolders(L"x:\\Logfiles\\\\Old\\"));
+  EXPECT_TRUE(plat::fs::writeFileAtomically(L"X:\\logfiles\\Zelk.log", "line\r\n"));
+  EXPECT_EQ(readText("Logfiles/Zelk.log"), "line\r\n");
+  EXPECT_EQ(*plat::fs::readFile(L"X:\\LOGFILES\\..\\..\\Logfiles\\zelk.LOG"), "line\r\n");
+}
+
+TEST_F(FilesTest, CreateFileReplacesOrRefuses) {
+  writeText("f", "old");
+  EXPECT_EQ(plat::fs::createFile(at("F"), false).error(), EEXIST);
+  EXPECT_EQ(readText("f"), "old");
+  EXPECT_TRUE(plat::fs::createFile(at("F"), true));
+  EXPECT_EQ(readText("f"), "");
+  makeReadOnly("f");
+  EXPECT_EQ(plat::fs::createFile(at("f"), true).error(), EACCES);
+  EXPECT_TRUE(plat::fs::createFile(at("new"), false));
+  EXPECT_TRUE(fstest::stdfs::exists(path("new")));
+}
+
+TEST_F(FilesTest, CopyKeepsTheTargetUnlessAskedToOverwrite) {
+  writeText("src", "new content");
+  writeText("dst", "old");
+  EXPECT_EQ(plat::fs::copyFile(at("src"), at("dst"), false).error(), EEXIST);
+  EXPECT_EQ(readText("dst"), "old");
+
+  std::uint64_t reported = 0;
+  EXPECT_TRUE(plat::fs::copyFile(at("SRC"), at("DST"), true, [&](std::uint64_t bytes) { reported = bytes; }));
+  EXPECT_EQ(readText("dst"), "new content");
+  EXPECT_EQ(reported, 11u);
+  EXPECT_EQ(entryCount(""), 2u) << "no temporary file is left behind";
+
+  makeReadOnly("dst");
+  EXPECT_EQ(plat::fs::copyFile(at("src"), at("dst"), true).error(), EACCES);
+  EXPECT_EQ(plat::fs::copyFile(at("missing"), at("other"), true).error(), ENOENT);
+  EXPECT_EQ(plat::fs::copyFile(at("src"), at("no/folder"), true).error(), ENOENT);
+  EXPECT_EQ(entryCount(""), 2u);
+}
+
+TEST_F(FilesTest, CopyCarriesReadOnlyAndModificationTime) {
+  writeText("src", "data");
+  setModified("src", 1600000000);
+  makeReadOnly("src");
+  ASSERT_TRUE(plat::fs::copyFile(at("src"), at("copy"), false));
+  EXPECT_TRUE(plat::fs::isReadOnly(at("copy")));
+  EXPECT_EQ(std::chrono::system_clock::to_time_t(plat::fs::fileInfo(at("copy"))->modified), 1600000000);
+  EXPECT_EQ(readText("copy"), "data");
+}
+
+TEST_F(FilesTest, DeleteFileRefusesFoldersAndReadOnlyFiles) {
+  writeText("f", "x");
+  writeText("d/g", "x");
+  fstest::stdfs::create_symlink(path("f"), path("link"));
+  EXPECT_EQ(plat::fs::deleteFile(at("d")).error(), EISDIR);
+  EXPECT_EQ(plat::fs::deleteFile(at("missing")).error(), ENOENT);
+  EXPECT_TRUE(plat::fs::deleteFile(at("LINK")));
+  EXPECT_TRUE(fstest::stdfs::exists(path("f"))) << "deleting a link leaves its target";
+  makeReadOnly("f");
+  EXPECT_EQ(plat::fs::deleteFile(at("f")).error(), EACCES);
+  ASSERT_TRUE(plat::fs::setReadOnly(at("f"), false));
+  EXPECT_TRUE(plat::fs::deleteFile(at("F")));
+  EXPECT_FALSE(fstest::stdfs::exists(path("f")));
+}
+
+TEST_F(FilesTest, RenameNeverReplacesATarget) {
+  writeText("a", "first");
+  writeText("b", "second");
+  writeText("dir1/x", "");
+  writeText("dir2/y", "");
+  EXPECT_EQ(plat::fs::rename(at("a"), at("B")).error(), EEXIST);
+  EXPECT_EQ(readText("a"), "first");
+  EXPECT_EQ(readText("b"), "second");
+  EXPECT_EQ(plat::fs::rename(at("dir1"), at("dir2")).error(), EEXIST);
+  EXPECT_TRUE(fstest::stdfs::exists(path("dir2/y")));
+
+  EXPECT_TRUE(plat::fs::rename(at("A"), at("DIR2/moved")));
+  EXPECT_EQ(readText("dir2/moved"), "first");
+  EXPECT_TRUE(plat::fs::rename(at("dir1"), at("Dir1")));  // a change of case only
+  EXPECT_TRUE(fstest::stdfs::exists(path("Dir1/x")));
+  EXPECT_FALSE(fstest::stdfs::exists(path("dir1")));
+  EXPECT_EQ(plat::fs::rename(at("missing"), at("c")).error(), ENOENT);
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesContentAndKeepsPermissions) {
+  EXPECT_TRUE(plat::fs::writeFileAtomically(at("f"), "one"));
+  EXPECT_EQ(readText("f"), "one");
+  fstest::stdfs::permissions(path("f"), perms::owner_read | perms::owner_write | perms::group_read);
+  EXPECT_TRUE(plat::fs::writeFileAtomically(at("F"), "two"));
+  EXPECT_EQ(readText("f"), "two");
+  EXPECT_EQ(permissionsOf("f"), perms::owner_read | perms::owner_write | perms::group_read);
+  makeReadOnly("f");
+  EXPECT_EQ(plat::fs::writeFileAtomically(at("f"), "three").error(), EACCES);
+  EXPECT_EQ(readText("f"), "two");
+  EXPECT_EQ(plat::fs::writeFileAtomically(at("no/folder/f"), "x").error(), ENOENT);
+  EXPECT_EQ(entryCount(""), 1u);
+}
+
+TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldContent) {
+  writeText("f", "old");
+  // A file-size limit makes the write itself fail part-way, as a full disk would.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+  rlimit limit{}, saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  limit = saved;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const plat::Status status = plat::fs::writeFileAtomically(at("f"), std::string(100000, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_EQ(status.error(), EFBIG);
+  EXPECT_FALSE(status.message().empty());
+  EXPECT_EQ(readText("f"), "old");
+  EXPECT_EQ(entryCount(""), 1u) << "the temporary file is removed";
+}
+
+TEST_F(FilesTest, ReadFileGivesTheBytesOrTheError) {
+  writeText("f", std::string("a\0b\xFF", 4));
+  EXPECT_EQ(*plat::fs::readFile(at("f")), std::string("a\0b\xFF", 4));
+  EXPECT_EQ(plat::fs::readFile(at("")).error(), EISDIR);
+  EXPECT_EQ(plat::fs::readFile(at("missing")).error(), ENOENT);
+  EXPECT_FALSE(plat::fs::readFile(L"/proc/self/status")->empty());
+}
+
+TEST_F(FilesTest, VolumeSpaceOfTheTempFolder) {
+  const auto space = plat::fs::volumeSpace(at(""));
+  ASSERT_TRUE(space);
+  EXPECT_GT(space->availableBytes, 0u);
+  EXPECT_GE(space->freeBytes, space->availableBytes);
+  EXPECT_GE(space->totalBytes, space->freeBytes);
+  EXPECT_EQ(plat::fs::volumeSpace(at("missing")).error(), ENOENT);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+
+// A fresh folder per test, with the data root pointed at it, so no test
+// touches the real home folder or sees another test's files.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/text.h"
+
+namespace fstest {
+
+namespace stdfs = std::filesystem;
+
+// Sets or unsets a variable and puts the old value back at the end of the scope.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const char* value) : name_(name) {
+    if (const char* old = ::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+  ~EnvGuard() {
+    if (old_) {
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+class TempFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (stdfs::temp_directory_path() / "zelk-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    // Read-only folders left by a test must not stop the clean-up.
+    for (const auto& entry : stdfs::recursive_directory_iterator(root_, ignored)) {
+      stdfs::permissions(entry.path(), stdfs::perms::owner_all, stdfs::perm_options::add, ignored);
+    }
+    stdfs::remove_all(root_, ignored);
+  }
+
+  // The Linux path of a name below the test folder, as the system's text.
+  std::wstring at(const std::string& relative) const { return plat::fromUtf8((root_ / relative).string()); }
+  stdfs::path path(const std::string& relative) const { return root_ / relative; }
+
+  void writeText(const std::string& relative, const std::string& content) const {
+    stdfs::create_directories(path(relative).parent_path());
+    std::ofstream(path(relative), std::ios::binary) << content;
+  }
+  std::string readText(const std::string& relative) const {
+    std::ifstream in(path(relative), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  // Names in a folder as the kernel lists them, to see leftovers.
+  std::size_t entryCount(const std::string& relative) const {
+    return static_cast<std::size_t>(std::distance(stdfs::directory_iterator(path(relative)), {}));
+  }
+
+  stdfs::path root_;
+};
+
+}  // namespace fstest
