@@ -1,0 +1,249 @@
+#include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltutils.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+
+#include "platform/text.h"
+#include "tree.h"
+
+namespace plat {
+
+using xmldetail::ErrorCapture;
+using xmldetail::Tree;
+
+namespace {
+
+// No network, no entity substitution, no DTD loading; libxml2's default
+// limits on amplification and depth stay on (no XML_PARSE_HUGE). Blank text
+// between elements is dropped, so indenting on save stays clean.
+constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+
+struct ParseResult {
+  std::shared_ptr<Tree> tree;
+  std::optional<XmlParseError> error;
+};
+
+ParseResult parse(const std::string& bytes, const char* url, const char* encoding) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    return {nullptr, XmlParseError{L"The file is too large.\n", 0, 0}};
+  }
+  ErrorCapture capture;
+  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+  if (!context) {
+    throw XmlError(XmlErrorCode::invalidPointer, L"The parser could not be created.");
+  }
+  xmlDocPtr document =
+      xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), url, encoding, parseOptions);
+  if (document != nullptr) {
+    return {std::make_shared<Tree>(document), std::nullopt};
+  }
+  const xmlError* last = xmlCtxtGetLastError(context.get());
+  XmlParseError error;
+  error.reason = capture.text(L"The document could not be parsed.\n");
+  if (last != nullptr && last->message != nullptr) {
+    error.reason = xmldetail::wide(BAD_CAST last->message);
+    error.line = last->line;
+    error.column = last->int2;
+  }
+  return {nullptr, error};
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::string& bytes, XmlParseError& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (file) {
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  if (file.bad() || !file.is_open()) {
+    const int code = errno;
+    error.reason = widenBytes(std::strerror(code != 0 ? code : ENOENT)) + L"\n";
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temporary = path;
+  temporary += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+  return temporary;
+}
+
+[[noreturn]] void throwFileFailure(const std::filesystem::path& path, int code) {
+  throw XmlError(XmlErrorCode::fileFailure,
+                 fromUtf8(path.string()) + L": " + widenBytes(std::strerror(code)), code);
+}
+
+// Written to a temporary file, flushed and renamed over the target, so the
+// previous file survives a crash or a full disk intact.
+void writeReplacing(const std::filesystem::path& path, const char* data, std::size_t size) {
+  const std::filesystem::path temporary = temporaryBeside(path);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    throwFileFailure(path, errno);
+  }
+  std::size_t written = 0;
+  int failure = 0;
+  while (written < size && failure == 0) {
+    const ssize_t count = ::write(fd, data + written, size - written);
+    if (count < 0 && errno != EINTR) {
+      failure = errno;
+    } else if (count > 0) {
+      written += static_cast<std::size_t>(count);
+    }
+  }
+  if (failure == 0 && ::fsync(fd) != 0) {
+    failure = errno;
+  }
+  if (::close(fd) != 0 && failure == 0) {
+    failure = errno;
+  }
+  if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    failure = errno;
+  }
+  if (failure != 0) {
+    ::unlink(temporary.c_str());
+    throwFileFailure(path, failure);
+  }
+}
+
+std::shared_ptr<xsltSecurityPrefs> forbidAllAccess() {
+  std::shared_ptr<xsltSecurityPrefs> prefs(xsltNewSecurityPrefs(), xsltFreeSecurityPrefs);
+  if (!prefs) {
+    throw XmlError(XmlErrorCode::transformFailure, L"The transform could not be prepared.");
+  }
+  for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+  }
+  return prefs;
+}
+
+std::shared_ptr<xsltStylesheet> compileStylesheet(xmlDocPtr stylesheet, ErrorCapture& capture) {
+  xmlDocPtr copy = xmlCopyDoc(stylesheet, 1);
+  xsltStylesheetPtr style = copy != nullptr ? xsltParseStylesheetDoc(copy) : nullptr;
+  if (style == nullptr) {
+    xmlFreeDoc(copy);
+    throw XmlError(XmlErrorCode::transformFailure, capture.text(L"The stylesheet could not be compiled."));
+  }
+  return std::shared_ptr<xsltStylesheet>(style, xsltFreeStylesheet);
+}
+
+}  // namespace
+
+XmlDocument::XmlDocument() : tree_(xmldetail::newEmptyTree()) {}
+
+XmlDocument::XmlDocument(std::shared_ptr<Tree> tree) : tree_(std::move(tree)) {}
+
+std::optional<XmlParseError> XmlDocument::loadFile(const std::filesystem::path& path) {
+  xmldetail::ensureInitialised();
+  std::string bytes;
+  XmlParseError readError;
+  ParseResult result;
+  if (readWholeFile(path, bytes, readError)) {
+    result = parse(bytes, path.c_str(), nullptr);
+  } else {
+    result.error = readError;
+  }
+  tree_ = result.tree ? result.tree : xmldetail::newEmptyTree();
+  return result.error;
+}
+
+std::optional<XmlParseError> XmlDocument::loadText(std::wstring_view text) {
+  xmldetail::ensureInitialised();
+  ParseResult result = parse(toUtf8(text), nullptr, "UTF-8");
+  tree_ = result.tree ? result.tree : xmldetail::newEmptyTree();
+  return result.error;
+}
+
+XmlNode XmlDocument::node() const {
+  return XmlNode(tree_, reinterpret_cast<xmlNodePtr>(tree_->doc));
+}
+
+std::optional<XmlNode> XmlDocument::documentElement() const {
+  xmlNodePtr root = xmlDocGetRootElement(tree_->doc);
+  if (root == nullptr) {
+    return std::nullopt;
+  }
+  return XmlNode(tree_, root);
+}
+
+XmlNode XmlDocument::createElement(std::wstring_view name) {
+  const std::string checked = xmldetail::checkedName(name);
+  xmlNodePtr element = xmlNewDocNode(tree_->doc, nullptr, BAD_CAST checked.c_str(), nullptr);
+  if (element == nullptr) {
+    throw XmlError(XmlErrorCode::invalidPointer, L"The element could not be created.");
+  }
+  tree_->adopt(element);
+  return XmlNode(tree_, element);
+}
+
+void XmlDocument::setDocumentElement(const XmlNode& element) {
+  if (element.tree_ != tree_) {
+    throw XmlError(XmlErrorCode::wrongDocument, L"The element belongs to another document.");
+  }
+  if (element.node_->type != XML_ELEMENT_NODE) {
+    throw XmlError(XmlErrorCode::invalidArgument, L"Only an element can be the document element.");
+  }
+  xmlNodePtr previous = xmlDocSetRootElement(tree_->doc, element.node_);
+  if (previous != nullptr && previous != element.node_) {
+    tree_->adopt(previous);
+  }
+}
+
+std::wstring XmlDocument::xml() const {
+  xmlChar* buffer = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(tree_->doc, &buffer, &size, "UTF-8", 0);
+  std::wstring text = buffer != nullptr ? fromUtf8(std::string_view(reinterpret_cast<char*>(buffer), size)) : L"";
+  xmlFree(buffer);
+  return text;
+}
+
+void XmlDocument::save(const std::filesystem::path& path) const {
+  ErrorCapture capture;
+  xmlChar* buffer = nullptr;
+  int size = 0;
+  int status = 0;
+  if (tree_->outputStyle) {
+    status = xsltSaveResultToString(&buffer, &size, tree_->doc, tree_->outputStyle.get());
+  } else {
+    xmlDocDumpFormatMemoryEnc(tree_->doc, &buffer, &size, "UTF-8", 0);
+    status = buffer != nullptr ? 0 : -1;
+  }
+  std::unique_ptr<xmlChar, void (*)(void*)> owner(buffer, xmlFree);
+  if (status != 0) {
+    throw XmlError(XmlErrorCode::fileFailure, capture.text(L"The document could not be serialised."));
+  }
+  writeReplacing(path, reinterpret_cast<const char*>(buffer), buffer != nullptr ? static_cast<std::size_t>(size) : 0);
+}
+
+XmlDocument XmlDocument::transform(const XmlDocument& stylesheet) const {
+  ErrorCapture capture;
+  std::shared_ptr<xsltStylesheet> style = compileStylesheet(stylesheet.tree_->doc, capture);
+  std::shared_ptr<xsltSecurityPrefs> prefs = forbidAllAccess();
+  std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
+      xsltNewTransformContext(style.get(), tree_->doc), xsltFreeTransformContext);
+  if (!context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0) {
+    throw XmlError(XmlErrorCode::transformFailure, L"The transform could not be prepared.");
+  }
+  xmlDocPtr result = xsltApplyStylesheetUser(style.get(), tree_->doc, nullptr, nullptr, nullptr, context.get());
+  const bool failed = context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
+  if (result == nullptr || failed) {
+    xmlFreeDoc(result);
+    throw XmlError(XmlErrorCode::transformFailure, capture.text(L"The transform failed."));
+  }
+  auto tree = std::make_shared<Tree>(result);
+  tree->outputStyle = std::move(style);
+  return XmlDocument(std::move(tree));
+}
+
+}  // namespace plat

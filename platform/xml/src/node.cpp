@@ -1,0 +1,237 @@
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include "platform/text.h"
+#include "tree.h"
+
+namespace plat {
+
+using xmldetail::ErrorCapture;
+
+namespace {
+
+bool isTextual(const xmlNode* node) {
+  return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
+}
+
+// Walks the subtree without recursion (a built tree may be deeper than any
+// parsed one) and joins text and CDATA. Entity references are not followed:
+// their content is never expanded.
+void collectText(const xmlNode* top, std::string& out) {
+  const xmlNode* node = top->children;
+  while (node != nullptr && node != top) {
+    if (isTextual(node) && node->content != nullptr) {
+      out.append(reinterpret_cast<const char*>(node->content));
+    }
+    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+      node = node->children;
+      continue;
+    }
+    while (node != top && node->next == nullptr) {
+      node = node->parent;
+    }
+    if (node != top) {
+      node = node->next;
+    }
+  }
+}
+
+std::string qualifiedName(const xmlNode* node) {
+  std::string name = reinterpret_cast<const char*>(node->name);
+  if (node->ns != nullptr && node->ns->prefix != nullptr) {
+    name = reinterpret_cast<const char*>(node->ns->prefix) + (":" + name);
+  }
+  return name;
+}
+
+struct XPathResult {
+  std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context{nullptr, xmlXPathFreeContext};
+  std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)> object{nullptr, xmlXPathFreeObject};
+};
+
+// Evaluates and checks that the result is a set of real tree nodes (namespace
+// nodes are copies that die with the result, so they are refused).
+XPathResult evaluate(xmlNodePtr contextNode, std::wstring_view expression) {
+  ErrorCapture capture;
+  XPathResult result;
+  result.context.reset(xmlXPathNewContext(contextNode->doc));
+  if (!result.context) {
+    throw XmlError(XmlErrorCode::invalidPointer, L"The XPath context could not be created.");
+  }
+  result.context->node = contextNode;
+  const std::string text = toUtf8(expression);
+  if (text.find('\0') == std::string::npos) {
+    result.object.reset(xmlXPathEvalExpression(BAD_CAST text.c_str(), result.context.get()));
+  }
+  if (!result.object) {
+    throw XmlError(XmlErrorCode::invalidExpression,
+                   L"Invalid XPath expression '" + std::wstring(expression) + L"': " +
+                       capture.text(L"the expression could not be evaluated."));
+  }
+  if (result.object->type != XPATH_NODESET) {
+    throw XmlError(XmlErrorCode::notANode, L"Expression does not return a DOM node: " + std::wstring(expression));
+  }
+  const xmlNodeSet* nodes = result.object->nodesetval;
+  for (int index = 0; nodes != nullptr && index < nodes->nodeNr; ++index) {
+    if (nodes->nodeTab[index]->type == XML_NAMESPACE_DECL) {
+      throw XmlError(XmlErrorCode::notANode, L"Namespace nodes cannot be selected: " + std::wstring(expression));
+    }
+  }
+  if (nodes != nullptr && nodes->nodeNr > 1) {
+    xmlXPathNodeSetSort(result.object->nodesetval);
+  }
+  return result;
+}
+
+}  // namespace
+
+XmlNode::XmlNode(std::shared_ptr<xmldetail::Tree> tree, _xmlNode* node) : tree_(std::move(tree)), node_(node) {}
+
+XmlNode::Kind XmlNode::kind() const {
+  switch (node_->type) {
+    case XML_ELEMENT_NODE: return Kind::element;
+    case XML_ATTRIBUTE_NODE: return Kind::attribute;
+    case XML_TEXT_NODE: return Kind::text;
+    case XML_CDATA_SECTION_NODE: return Kind::cdata;
+    case XML_COMMENT_NODE: return Kind::comment;
+    case XML_PI_NODE: return Kind::processingInstruction;
+    case XML_DOCUMENT_NODE: return Kind::document;
+    default: return Kind::other;
+  }
+}
+
+std::wstring XmlNode::name() const {
+  switch (node_->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: return fromUtf8(qualifiedName(node_));
+    case XML_TEXT_NODE: return L"#text";
+    case XML_CDATA_SECTION_NODE: return L"#cdata-section";
+    case XML_COMMENT_NODE: return L"#comment";
+    case XML_DOCUMENT_NODE: return L"#document";
+    default: return xmldetail::wide(node_->name);
+  }
+}
+
+std::wstring XmlNode::text() const {
+  switch (node_->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+    case XML_DOCUMENT_NODE: {
+      std::string joined;
+      collectText(node_, joined);
+      return fromUtf8(joined);
+    }
+    case XML_ENTITY_REF_NODE: return L"";
+    default: return xmldetail::wide(node_->content);
+  }
+}
+
+void XmlNode::setText(std::wstring_view text) {
+  const std::string bytes = toUtf8(text);
+  if (node_->type != XML_ELEMENT_NODE && node_->type != XML_ATTRIBUTE_NODE) {
+    xmlNodeSetContentLen(node_, BAD_CAST bytes.data(), static_cast<int>(bytes.size()));
+    return;
+  }
+  // The old children leave the tree but stay alive for nodes that refer to them.
+  while (node_->children != nullptr) {
+    xmlNodePtr child = node_->children;
+    xmlUnlinkNode(child);
+    tree_->adopt(child);
+  }
+  if (!bytes.empty()) {
+    xmlNodePtr textNode = xmlNewDocTextLen(node_->doc, BAD_CAST bytes.data(), static_cast<int>(bytes.size()));
+    if (textNode == nullptr || xmlAddChild(node_, textNode) == nullptr) {
+      xmlFreeNode(textNode);
+      throw XmlError(XmlErrorCode::invalidPointer, L"The text could not be set.");
+    }
+  }
+}
+
+std::optional<XmlNode> XmlNode::selectSingle(std::wstring_view expression) const {
+  XPathResult result = evaluate(node_, expression);
+  const xmlNodeSet* nodes = result.object->nodesetval;
+  if (nodes == nullptr || nodes->nodeNr == 0) {
+    return std::nullopt;
+  }
+  return XmlNode(tree_, nodes->nodeTab[0]);
+}
+
+std::vector<XmlNode> XmlNode::selectAll(std::wstring_view expression) const {
+  XPathResult result = evaluate(node_, expression);
+  const xmlNodeSet* nodes = result.object->nodesetval;
+  std::vector<XmlNode> selected;
+  if (nodes != nullptr) {
+    selected.reserve(static_cast<std::size_t>(nodes->nodeNr));
+    for (int index = 0; index < nodes->nodeNr; ++index) {
+      selected.push_back(XmlNode(tree_, nodes->nodeTab[index]));
+    }
+  }
+  return selected;
+}
+
+bool XmlNode::hasAttributeMap() const {
+  return node_->type == XML_ELEMENT_NODE;
+}
+
+std::optional<XmlNode> XmlNode::attribute(std::wstring_view name) const {
+  if (!hasAttributeMap()) {
+    throw XmlError(XmlErrorCode::invalidArgument, L"The node '" + this->name() + L"' has no attributes.");
+  }
+  const std::string wanted = toUtf8(name);
+  for (xmlAttrPtr attribute = node_->properties; attribute != nullptr; attribute = attribute->next) {
+    xmlNodePtr asNode = reinterpret_cast<xmlNodePtr>(attribute);
+    if (qualifiedName(asNode) == wanted) {
+      return XmlNode(tree_, asNode);
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<XmlNode> XmlNode::attributes() const {
+  std::vector<XmlNode> all;
+  if (hasAttributeMap()) {
+    for (xmlAttrPtr attribute = node_->properties; attribute != nullptr; attribute = attribute->next) {
+      all.push_back(XmlNode(tree_, reinterpret_cast<xmlNodePtr>(attribute)));
+    }
+  }
+  return all;
+}
+
+XmlNode XmlNode::setAttribute(std::wstring_view name, std::wstring_view value) {
+  if (!hasAttributeMap()) {
+    throw XmlError(XmlErrorCode::invalidArgument, L"The node '" + this->name() + L"' has no attributes.");
+  }
+  const std::string checked = xmldetail::checkedName(name);
+  const std::string bytes = toUtf8(value);
+  xmlAttrPtr attribute = xmlSetProp(node_, BAD_CAST checked.c_str(), BAD_CAST bytes.c_str());
+  if (attribute == nullptr) {
+    throw XmlError(XmlErrorCode::invalidArgument, L"The attribute '" + std::wstring(name) + L"' could not be set.");
+  }
+  return XmlNode(tree_, reinterpret_cast<xmlNodePtr>(attribute));
+}
+
+XmlNode XmlNode::appendChild(const XmlNode& child) {
+  if (child.tree_ != tree_) {
+    throw XmlError(XmlErrorCode::wrongDocument, L"The child belongs to another document.");
+  }
+  if (child.node_->type != XML_ELEMENT_NODE) {
+    throw XmlError(XmlErrorCode::invalidArgument, L"Only elements can be appended.");
+  }
+  if (node_->type != XML_ELEMENT_NODE && !(node_->type == XML_DOCUMENT_NODE && xmlDocGetRootElement(tree_->doc) == nullptr)) {
+    throw XmlError(XmlErrorCode::invalidArgument, L"The node '" + name() + L"' cannot take this child.");
+  }
+  for (const xmlNode* ancestor = node_; ancestor != nullptr; ancestor = ancestor->parent) {
+    if (ancestor == child.node_) {
+      throw XmlError(XmlErrorCode::invalidArgument, L"A node cannot be appended below itself.");
+    }
+  }
+  xmlUnlinkNode(child.node_);
+  xmlAddChild(node_, child.node_);
+  return child;
+}
+
+XmlDocument XmlNode::ownerDocument() const {
+  return XmlDocument(tree_);
+}
+
+}  // namespace plat

@@ -1,0 +1,126 @@
+#include "tree.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+#include "platform/text.h"
+
+namespace plat {
+
+XmlError::XmlError(XmlErrorCode code, const std::wstring& description, int systemError)
+    : std::runtime_error(toUtf8(description)), code_(code), description_(description), systemError_(systemError) {}
+
+namespace xmldetail {
+namespace {
+
+thread_local std::string* errorSink = nullptr;
+
+void appendToSink(const char* message) {
+  if (errorSink != nullptr && message != nullptr) {
+    errorSink->append(message);
+  }
+}
+
+void collectGeneric(void*, const char* format, ...) {
+  char buffer[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  appendToSink(buffer);
+}
+
+void collectStructured(void*, xmlErrorPtr error) {
+  if (error != nullptr) {
+    appendToSink(error->message);
+  }
+}
+
+// External DTDs, entities, XInclude and stylesheet imports all arrive here.
+// Nothing outside the file or text being parsed is ever read.
+// The parser reports the refusal itself ("failed to load external entity").
+xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr) {
+  return nullptr;
+}
+
+}  // namespace
+
+void ensureInitialised() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(refuseExternal);
+    // libxslt's generic error hook is process-wide; it writes to whichever
+    // thread-local sink is active and drops the text otherwise.
+    xsltSetGenericErrorFunc(nullptr, collectGeneric);
+    xsltSetGenericDebugFunc(nullptr, collectGeneric);
+  });
+}
+
+Tree::Tree(xmlDocPtr document) : doc(document) {}
+
+Tree::~Tree() {
+  // Only the roots of detached subtrees are freed; a node that was detached
+  // and later put back has a parent again and goes with its tree. The roots
+  // are all found before anything is freed.
+  std::set<xmlNodePtr> roots;
+  for (xmlNodePtr node : detached) {
+    if (node->parent == nullptr) {
+      roots.insert(node);
+    }
+  }
+  for (xmlNodePtr node : roots) {
+    xmlFreeNode(node);
+  }
+  xmlFreeDoc(doc);
+}
+
+std::shared_ptr<Tree> newEmptyTree() {
+  ensureInitialised();
+  xmlDocPtr document = xmlNewDoc(BAD_CAST "1.0");
+  if (document == nullptr) {
+    throw XmlError(XmlErrorCode::invalidPointer, L"The document could not be created.");
+  }
+  return std::make_shared<Tree>(document);
+}
+
+ErrorCapture::ErrorCapture()
+    : previousSink_(errorSink), previousContext_(xmlStructuredErrorContext), previousHandler_(xmlStructuredError) {
+  ensureInitialised();
+  errorSink = &collected_;
+  xmlSetStructuredErrorFunc(nullptr, collectStructured);
+}
+
+ErrorCapture::~ErrorCapture() {
+  xmlSetStructuredErrorFunc(previousContext_, previousHandler_);
+  errorSink = previousSink_;
+}
+
+std::wstring ErrorCapture::text(std::wstring_view fallback) const {
+  return collected_.empty() ? std::wstring(fallback) : fromUtf8(collected_);
+}
+
+std::string utf8(std::wstring_view text) {
+  return toUtf8(text);
+}
+
+std::wstring wide(const xmlChar* text) {
+  return text == nullptr ? std::wstring() : fromUtf8(reinterpret_cast<const char*>(text));
+}
+
+std::string checkedName(std::wstring_view name) {
+  std::string bytes = toUtf8(name);
+  if (bytes.empty() || bytes.find('\0') != std::string::npos || xmlValidateName(BAD_CAST bytes.c_str(), 0) != 0) {
+    throw XmlError(XmlErrorCode::invalidArgument, L"'" + std::wstring(name) + L"' is not a valid XML name.");
+  }
+  return bytes;
+}
+
+}  // namespace xmldetail
+}  // namespace plat

@@ -1,0 +1,67 @@
+#pragma once
+
+// The shared owner of one libxml2 tree, and the helpers the document and node
+// halves of the layer share.
+
+#include <libxml/tree.h>
+#include <libxslt/xsltInternals.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/xml.h"
+
+namespace plat::xmldetail {
+
+// Owns the xmlDoc and every subtree that was taken out of it, so that a node
+// handed out earlier never points into freed memory. Subtrees leave the tree
+// only through adopt(); they are freed together with the document.
+struct Tree {
+  explicit Tree(xmlDocPtr document);
+  ~Tree();
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+
+  // Takes over a node that has no parent (any more).
+  void adopt(xmlNodePtr node) { detached.push_back(node); }
+
+  xmlDocPtr doc;
+  std::vector<xmlNodePtr> detached;
+  // The stylesheet whose output settings apply when the tree is saved; set
+  // for the result of a transform.
+  std::shared_ptr<xsltStylesheet> outputStyle;
+};
+
+// An empty tree; XmlError (invalidPointer) when none can be made.
+std::shared_ptr<Tree> newEmptyTree();
+
+// Prepares libxml2 once per process: parser set-up, an external-entity loader
+// that refuses everything, silent default error output.
+void ensureInitialised();
+
+// Collects the messages libxml2 and libxslt report on this thread while it
+// lives, instead of letting them reach stderr.
+class ErrorCapture {
+public:
+  ErrorCapture();
+  ~ErrorCapture();
+  ErrorCapture(const ErrorCapture&) = delete;
+  ErrorCapture& operator=(const ErrorCapture&) = delete;
+  // The collected text, or the fallback when nothing was reported.
+  std::wstring text(std::wstring_view fallback) const;
+
+private:
+  std::string collected_;
+  std::string* previousSink_;
+  void* previousContext_;
+  xmlStructuredErrorFunc previousHandler_;
+};
+
+std::string utf8(std::wstring_view text);
+std::wstring wide(const xmlChar* text);
+// An XML name (element or attribute) in UTF-8, or XmlError (invalidArgument).
+std::string checkedName(std::wstring_view name);
+
+}  // namespace plat::xmldetail

@@ -1,0 +1,247 @@
+#include "platform/xml.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/text.h"
+
+namespace {
+
+using plat::XmlDocument;
+using plat::XmlError;
+using plat::XmlErrorCode;
+using plat::XmlNode;
+
+XmlDocument parsed(std::wstring_view text) {
+  XmlDocument document;
+  const auto error = document.loadText(text);
+  EXPECT_FALSE(error.has_value()) << (error ? plat::toUtf8(error->reason) : "");
+  return document;
+}
+
+std::vector<std::wstring> names(const std::vector<XmlNode>& nodes) {
+  std::vector<std::wstring> result;
+  for (const XmlNode& node : nodes) {
+    result.push_back(node.name() + L"=" + node.text());
+  }
+  return result;
+}
+
+class TempFolder : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "xmltest-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path write(const std::string& name, const std::string& content) {
+    std::ofstream(folder_ / name, std::ios::binary) << content;
+    return folder_ / name;
+  }
+  static std::string read(const std::filesystem::path& path) {
+    std::ostringstream content;
+    content << std::ifstream(path, std::ios::binary).rdbuf();
+    return content.str();
+  }
+  std::filesystem::path folder_;
+};
+
+TEST(XmlParse, ErrorsGiveReasonLineAndColumn) {
+  struct Case {
+    std::wstring text;
+    std::int32_t line;
+    std::int32_t column;
+    std::wstring reasonPart;
+  };
+  const Case cases[] = {
+      {L"<a>\n  <b></c>\n</a>", 2, 10, L"mismatch"},
+      {L"<a x='1' x='2'/>", 1, 15, L"redefined"},
+      {L"", 1, 1, L"empty"},
+  };
+  for (const Case& c : cases) {
+    XmlDocument document;
+    const auto error = document.loadText(c.text);
+    ASSERT_TRUE(error.has_value()) << plat::toUtf8(c.text);
+    EXPECT_EQ(error->line, c.line) << plat::toUtf8(c.text);
+    EXPECT_EQ(error->column, c.column) << plat::toUtf8(c.text);
+    EXPECT_NE(error->reason.find(c.reasonPart), std::wstring::npos) << plat::toUtf8(error->reason);
+    EXPECT_EQ(error->reason.back(), L'\n');
+    EXPECT_FALSE(document.documentElement().has_value());
+  }
+}
+
+TEST_F(TempFolder, LoadsFilesInTheirDeclaredEncodingAndReportsMissingOnes) {
+  const auto latin1 = write("latin1.xml", "<?xml version='1.0' encoding='ISO-8859-1'?><a>Gr\xFC\xDF</a>");
+  XmlDocument document;
+  ASSERT_FALSE(document.loadFile(latin1).has_value());
+  EXPECT_EQ(document.documentElement()->text(), L"Gr\u00FC\u00DF");
+
+  const auto error = document.loadFile(folder_ / "missing.xml");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->reason, L"No such file or directory\n");
+  EXPECT_EQ(error->line, 0);
+  EXPECT_FALSE(document.documentElement().has_value());
+}
+
+TEST(XmlSelect, RelativeToTheContextNodeInDocumentOrder) {
+  XmlDocument document = parsed(L"<r><a n='1'><b>x</b></a><c/><a n='2'><b>y</b><b>z</b></a></r>");
+  const XmlNode root = *document.documentElement();
+  EXPECT_EQ(names(root.selectAll(L"a/b | c")), (std::vector<std::wstring>{L"b=x", L"c=", L"b=y", L"b=z"}));
+  const XmlNode second = *root.selectSingle(L"a[@n='2']");
+  EXPECT_EQ(second.selectSingle(L"b")->text(), L"y");
+  EXPECT_EQ(second.selectAll(L"b").size(), 2u);
+  EXPECT_EQ(second.selectSingle(L"/r/a/@n")->text(), L"1");
+  EXPECT_FALSE(root.selectSingle(L"missing").has_value());
+  EXPECT_TRUE(root.selectAll(L"missing").empty());
+  EXPECT_EQ(document.node().selectSingle(L"r")->name(), L"r");
+}
+
+TEST(XmlSelect, BadExpressionsAndNonNodeResultsAreXmlErrors) {
+  XmlDocument document = parsed(L"<r xmlns:p='urn:x'><a/></r>");
+  const struct {
+    const wchar_t* expression;
+    XmlErrorCode code;
+  } cases[] = {
+      {L"/[1]//a", XmlErrorCode::invalidExpression},
+      {L"a[", XmlErrorCode::invalidExpression},
+      {L"unknown(a)", XmlErrorCode::invalidExpression},
+      {L"count(a)", XmlErrorCode::notANode},
+      {L"namespace::*", XmlErrorCode::notANode},
+  };
+  const XmlNode root = *document.documentElement();
+  for (const auto& c : cases) {
+    try {
+      root.selectAll(c.expression);
+      ADD_FAILURE() << "no error for " << plat::toUtf8(c.expression);
+    } catch (const XmlError& error) {
+      EXPECT_EQ(error.code(), c.code) << plat::toUtf8(c.expression);
+      EXPECT_FALSE(error.description().empty());
+    }
+  }
+}
+
+TEST(XmlNodeText, JoinsDescendantTextAndCdataButNotComments) {
+  XmlDocument document = parsed(L"<a>\n 1<!-- note --><b>2<![CDATA[<3>]]></b><?pi x?>4\n</a>");
+  EXPECT_EQ(document.documentElement()->text(), L"\n 12<3>4\n");
+  EXPECT_EQ(document.documentElement()->selectSingle(L"comment()")->text(), L" note ");
+  EXPECT_EQ(document.documentElement()->selectSingle(L"comment()")->name(), L"#comment");
+}
+
+TEST(XmlEdit, BuildsAttributesChildrenAndSerialises) {
+  XmlDocument document;
+  XmlNode root = document.createElement(L"Items");
+  document.setDocumentElement(root);
+  XmlNode item = root.appendChild(document.createElement(L"Item"));
+  item.setText(L"7 & <8>");
+  EXPECT_EQ(item.setAttribute(L"Name", L"Y").text(), L"Y");
+  item.setAttribute(L"Name", L"X \"q\"");
+  ASSERT_EQ(item.attributes().size(), 1u);
+  EXPECT_EQ(item.attribute(L"Name")->text(), L"X \"q\"");
+  EXPECT_FALSE(item.attribute(L"name").has_value());
+  EXPECT_EQ(document.xml(),
+            L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            L"<Items><Item Name=\"X &quot;q&quot;\">7 &amp; &lt;8&gt;</Item></Items>\n");
+}
+
+TEST(XmlEdit, RefusesInvalidNamesWrongKindsAndCycles) {
+  XmlDocument document = parsed(L"<r><a>t</a></r>");
+  XmlDocument other;
+  XmlNode root = *document.documentElement();
+  XmlNode a = *root.selectSingle(L"a");
+  XmlNode text = *a.selectSingle(L"text()");
+  const auto code = [](auto&& action) {
+    try {
+      action();
+    } catch (const XmlError& error) {
+      return static_cast<int>(error.code());
+    }
+    return -1;
+  };
+  const int invalid = static_cast<int>(XmlErrorCode::invalidArgument);
+  EXPECT_EQ(code([&] { document.createElement(L"1bad"); }), invalid);
+  EXPECT_EQ(code([&] { document.createElement(L""); }), invalid);
+  EXPECT_EQ(code([&] { a.setAttribute(L"a b", L"v"); }), invalid);
+  EXPECT_EQ(code([&] { text.setAttribute(L"n", L"v"); }), invalid);
+  EXPECT_EQ(code([&] { text.attribute(L"n"); }), invalid);
+  EXPECT_EQ(code([&] { a.appendChild(root); }), invalid);
+  EXPECT_EQ(code([&] { a.appendChild(text); }), invalid);
+  EXPECT_EQ(code([&] { a.appendChild(other.createElement(L"x")); }), static_cast<int>(XmlErrorCode::wrongDocument));
+  EXPECT_EQ(document.xml(), L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><a>t</a></r>\n");
+}
+
+TEST(XmlLifetime, NodesOutliveTheirDocumentReplacedRootsAndReloads) {
+  std::optional<XmlNode> kept;
+  std::optional<XmlNode> oldRoot;
+  std::optional<XmlNode> oldText;
+  {
+    XmlDocument document = parsed(L"<r><a>one</a></r>");
+    kept = document.documentElement()->selectSingle(L"a");
+    oldText = kept->selectSingle(L"text()");
+    kept->setText(L"two");
+    oldRoot = document.documentElement();
+    document.setDocumentElement(document.createElement(L"fresh"));
+    document.createElement(L"neverPlaced");
+    ASSERT_FALSE(document.loadText(L"<other/>").has_value());
+    EXPECT_EQ(document.documentElement()->name(), L"other");
+  }
+  EXPECT_EQ(kept->text(), L"two");
+  EXPECT_EQ(oldText->text(), L"one");
+  EXPECT_EQ(oldRoot->selectSingle(L"a")->text(), L"two");
+  EXPECT_EQ(kept->ownerDocument().xml().find(L"fresh") != std::wstring::npos, true);
+}
+
+constexpr const char* prettyPrint =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+    "<xsl:output method='xml' indent='yes' encoding='UTF-8'/>"
+    "<xsl:template match='@* | node()'><xsl:copy><xsl:apply-templates select='@* | node()'/></xsl:copy>"
+    "</xsl:template></xsl:stylesheet>";
+
+TEST_F(TempFolder, SavesPlainAndThroughAStylesheetReplacingTheFile) {
+  XmlDocument document = parsed(L"<a><b n='\u00E9'>1</b></a>");
+  const auto plain = folder_ / "plain.xml";
+  write("plain.xml", "old content that is longer than the new one ...................");
+  document.save(plain);
+  EXPECT_EQ(read(plain), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b n=\"\xC3\xA9\">1</b></a>\n");
+
+  XmlDocument stylesheet;
+  ASSERT_FALSE(stylesheet.loadFile(write("p.xsl", prettyPrint)).has_value());
+  const auto pretty = folder_ / "pretty.xml";
+  document.transform(stylesheet).save(pretty);
+  EXPECT_EQ(read(pretty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b n=\"\xC3\xA9\">1</b>\n</a>\n");
+  EXPECT_EQ(document.xml().find(L"\n  "), std::wstring::npos);
+
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 3u) << "a temporary file was left behind";
+}
+
+TEST_F(TempFolder, SaveAndTransformFailuresAreXmlErrors) {
+  XmlDocument document = parsed(L"<a/>");
+  try {
+    document.save(folder_ / "no" / "such" / "folder.xml");
+    ADD_FAILURE() << "saved into a missing folder";
+  } catch (const XmlError& error) {
+    EXPECT_EQ(error.code(), XmlErrorCode::fileFailure);
+    EXPECT_EQ(error.systemError(), ENOENT);
+  }
+  for (const std::wstring& bad : {std::wstring(), std::wstring(L"<notAStylesheet/>")}) {
+    XmlDocument stylesheet;
+    if (!bad.empty()) {
+      stylesheet = parsed(bad);
+    }
+    try {
+      document.transform(stylesheet);
+      ADD_FAILURE() << "transformed with " << plat::toUtf8(bad);
+    } catch (const XmlError& error) {
+      EXPECT_EQ(error.code(), XmlErrorCode::transformFailure);
+    }
+  }
+}
+
+}  // namespace
