@@ -1,0 +1,68 @@
+#pragma once
+
+// A picture in memory: 32-bit pixels with pre-multiplied alpha (the layout of
+// a 32-bit device-independent bitmap), the target of every drawing context
+// and the store behind every window. Owned by one thread at a time.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "platform/api.h"
+#include "platform/draw/types.h"
+
+using cairo_surface_t = struct _cairo_surface;
+
+namespace plat::draw {
+
+class ZELK_EXPORT Surface {
+public:
+    // A picture of the size, every pixel transparent black. A size below 1 is
+    // taken as 1 so that a window of no area still has a picture to draw into.
+    Surface(int width, int height);
+    ~Surface();
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    Surface clone() const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The colour at the pixel with its alpha taken out (0 for a transparent
+    // pixel or a point outside the picture), and the pixel's alpha.
+    Colour pixel(int x, int y) const;
+    std::uint8_t alpha(int x, int y) const;
+
+    // Raw pre-multiplied 0xAARRGGBB words; call markDirty after writing them.
+    std::uint32_t* row(int y);
+    const std::uint32_t* row(int y) const;
+    void markDirty();
+
+    void fill(Colour colour, std::uint8_t alpha = 255);
+
+    // Whether any pixel is not fully opaque.
+    bool hasTransparency() const;
+
+    // Writes the picture as a PNG file with an alpha channel; false when the
+    // file cannot be written.
+    bool writePng(const std::filesystem::path& file) const;
+
+    // PNG (any colour type; alpha is pre-multiplied as c * a / 255, truncated)
+    // or uncompressed 24/32-bit BMP. Empty for a missing, damaged or
+    // unsupported file, and for pictures over 16384 pixels a side.
+    static std::optional<Surface> loadPng(const std::filesystem::path& file);
+    static std::optional<Surface> loadBmp(const std::filesystem::path& file);
+    static std::optional<Surface> load(const std::filesystem::path& file);
+
+    cairo_surface_t* native() const { return surface_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+};
+
+}  // namespace plat::draw
