@@ -12,10 +12,12 @@
 namespace plat::registry {
 namespace {
 
-Status invalid() {
-  errno = EINVAL;
-  return Status::failure(EINVAL);
+Status fail(int error) {
+  errno = error;
+  return Status::failure(error);
 }
+
+Status invalid() { return fail(EINVAL); }
 
 bool validName(std::wstring_view name, bool isValue) {
   if (name.empty() || name == L"." || name == L"..") return false;
@@ -55,11 +57,14 @@ Result<std::wstring> valuePath(std::wstring_view key, std::wstring_view name) {
 Status writeValue(std::wstring_view key, std::wstring_view name, std::string_view bytes) {
   auto path = valuePath(key, name);
   if (!path) return path.status();
-  if (!fs::isFolder(*keyPath(key))) {
-    errno = ENOENT;
-    return Status::failure(ENOENT);
-  }
+  if (!fs::isFolder(*keyPath(key))) return fail(ENOENT);
   return fs::writeFileAtomically(*path, bytes);
+}
+
+Result<std::string> readValue(std::wstring_view key, std::wstring_view name) {
+  auto path = valuePath(key, name);
+  if (!path) return path.status();
+  return fs::readFile(*path);
 }
 
 // Removes a folder with everything in it; a link is removed as itself.
@@ -126,10 +131,7 @@ Status deleteKey(std::wstring_view key) {
   if (*path == root()) return invalid();
   auto real = fs::realPath(*path);
   if (!real) return real.status();
-  if (!fs::isFolder(*real) || fs::isSymbolicLink(*real)) {
-    errno = ENOTDIR;
-    return Status::failure(ENOTDIR);
-  }
+  if (!fs::isFolder(*real) || fs::isSymbolicLink(*real)) return fail(ENOTDIR);
   return removeTree(*real);
 }
 
@@ -138,9 +140,7 @@ Status writeString(std::wstring_view key, std::wstring_view name, std::wstring_v
 }
 
 Result<std::wstring> readString(std::wstring_view key, std::wstring_view name) {
-  auto path = valuePath(key, name);
-  if (!path) return path.status();
-  auto bytes = fs::readFile(*path);
+  auto bytes = readValue(key, name);
   if (!bytes) return bytes.status();
   return fromUtf8(*bytes);
 }
@@ -150,9 +150,7 @@ Status writeNumber(std::wstring_view key, std::wstring_view name, std::uint32_t 
 }
 
 Result<std::uint32_t> readNumber(std::wstring_view key, std::wstring_view name) {
-  auto path = valuePath(key, name);
-  if (!path) return path.status();
-  auto bytes = fs::readFile(*path);
+  auto bytes = readValue(key, name);
   if (!bytes) return bytes.status();
   return parseNumber(*bytes);
 }
