@@ -338,7 +338,8 @@ Status writeFileAtomically(std::wstring_view path, std::string_view bytes) {
   Temporary temporary;
   if (auto created = createTemporaryBeside(target, temporary); !created) return created;
   Status done = writeAll(temporary.fd.get(), bytes.data(), bytes.size());
-  if (done && replacing && !S_ISLNK(existing.st_mode) && ::fchmod(temporary.fd.get(), existing.st_mode & 07777) != 0) {
+  if (done && replacing && !S_ISLNK(existing.st_mode) &&
+      ::fchmod(temporary.fd.get(), existing.st_mode & 07777) != 0) {
     done = failFromErrno();
   }
   if (done && ::fsync(temporary.fd.get()) != 0) done = failFromErrno();

@@ -177,7 +177,8 @@ TEST_F(FilesTest, AtomicWriteReplacesContentAndKeepsPermissions) {
 TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldContent) {
   writeText("f", "old");
   // A file-size limit makes the write itself fail part-way, as a full disk would.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore = {};
+  struct sigaction previous = {};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
   rlimit limit{}, saved{};

@@ -99,14 +99,22 @@ TEST(Pattern, WildcardsIgnoreAsciiCase) {
     bool match;
   };
   const Case cases[] = {
-      {L"abc", L"a*c", true},       {L"abc", L"A?C", true},       {L"ac", L"a?c", false},
-      {L"a.b.c", L"*.c", true},     {L"abc", L"*b", false},       {L"", L"*", true},
-      {L"aXbXc", L"a*b*c", true},   {L"Show1.snp", L"*.SNP", true}, {L"readme", L"*.*", true},
-      {L"\u00C9t\u00E9", L"\u00C9*", true}, {L"\u00E9t\u00E9", L"\u00C9*", false}, {L"abc", L"abcd", false},
+      {L"abc", L"a*c", true},
+      {L"abc", L"A?C", true},
+      {L"ac", L"a?c", false},
+      {L"a.b.c", L"*.c", true},
+      {L"abc", L"*b", false},
+      {L"", L"*", true},
+      {L"aXbXc", L"a*b*c", true},
+      {L"Show1.snp", L"*.SNP", true},
+      {L"readme", L"*.*", true},
+      {L"\u00C9t\u00E9", L"\u00C9*", true},
+      {L"\u00E9t\u00E9", L"\u00C9*", false},
+      {L"abc", L"abcd", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(plat::fs::matchesPattern(c.name, c.pattern), c.match) << plat::toUtf8(c.name) << " ~ "
-                                                                    << plat::toUtf8(c.pattern);
+    EXPECT_EQ(plat::fs::matchesPattern(c.name, c.pattern), c.match)
+        << plat::toUtf8(c.name) << " ~ " << plat::toUtf8(c.pattern);
   }
 }
 
@@ -117,13 +125,16 @@ std::vector<std::wstring> names(const std::vector<plat::fs::DirectoryEntry>& ent
 }
 
 TEST_F(PathTest, ListingIsSortedFilteredAndKnowsFoldersAndLinks) {
-  for (const char* name : {"b.txt", "A.TXT", "c.xml", "Zed.txt", "\xC3\xA9.txt"}) writeText(std::string("l/") + name, "");
+  for (const char* name : {"b.txt", "A.TXT", "c.xml", "Zed.txt", "\xC3\xA9.txt"}) {
+    writeText(std::string("l/") + name, "");
+  }
   stdfs::create_directories(path("l/sub"));
   stdfs::create_directory_symlink(path("l/sub"), path("l/link"));
   using plat::fs::EntryKinds;
   using V = std::vector<std::wstring>;
 
-  EXPECT_EQ(names(*plat::fs::listDirectory(at("L"), L"*.txt")), (V{L"A.TXT", L"Zed.txt", L"b.txt", L"\u00E9.txt"}));
+  EXPECT_EQ(names(*plat::fs::listDirectory(at("L"), L"*.txt")),
+            (V{L"A.TXT", L"Zed.txt", L"b.txt", L"\u00E9.txt"}));
   // "?" is one character, not one byte.
   EXPECT_EQ(names(*plat::fs::listDirectory(at("l"), L"?.TXT")), (V{L"A.TXT", L"b.txt", L"\u00E9.txt"}));
   EXPECT_EQ(names(*plat::fs::listDirectory(at("l"), L"*", EntryKinds::files)),

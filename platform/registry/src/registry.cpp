@@ -161,8 +161,12 @@ Status deleteValue(std::wstring_view key, std::wstring_view name) {
   return fs::deleteFile(*path);
 }
 
-Result<std::vector<std::wstring>> subKeys(std::wstring_view key) { return names(key, fs::EntryKinds::folders); }
+Result<std::vector<std::wstring>> subKeys(std::wstring_view key) {
+  return names(key, fs::EntryKinds::folders);
+}
 
-Result<std::vector<std::wstring>> valueNames(std::wstring_view key) { return names(key, fs::EntryKinds::files); }
+Result<std::vector<std::wstring>> valueNames(std::wstring_view key) {
+  return names(key, fs::EntryKinds::files);
+}
 
 }  // namespace plat::registry

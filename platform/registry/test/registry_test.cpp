@@ -79,9 +79,15 @@ TEST_F(RegistryTest, NumbersReadFromHandWrittenText) {
     std::uint32_t value;
   };
   const Case cases[] = {
-      {" 42\r\n", true, 42},          {"-1", true, 0xFFFFFFFFu},  {"-2147483648", true, 0x80000000u},
-      {"4294967295", true, 4294967295u}, {"4294967296", false, 0}, {"-2147483649", false, 0},
-      {"", false, 0},                 {"12a", false, 0},          {"+5", false, 0},
+      {" 42\r\n", true, 42},
+      {"-1", true, 0xFFFFFFFFu},
+      {"-2147483648", true, 0x80000000u},
+      {"4294967295", true, 4294967295u},
+      {"4294967296", false, 0},
+      {"-2147483649", false, 0},
+      {"", false, 0},
+      {"12a", false, 0},
+      {"+5", false, 0},
   };
   for (const auto& c : cases) {
     writeRaw("K/N", c.text);

@@ -76,8 +76,8 @@ enum class EntryKinds { files = 1, folders = 2, all = 3 };
 // byte order of UTF-8, without "." and "..". A folder without matches gives an
 // empty list; a missing folder or a file fails (ENOENT, ENOTDIR).
 ZELK_EXPORT Result<std::vector<DirectoryEntry>> listDirectory(std::wstring_view folder,
-                                                             std::wstring_view pattern = L"*",
-                                                             EntryKinds kinds = EntryKinds::all);
+                                                              std::wstring_view pattern = L"*",
+                                                              EntryKinds kinds = EntryKinds::all);
 
 // ---- Attributes ---------------------------------------------------------------
 
