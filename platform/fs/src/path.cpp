@@ -2,7 +2,9 @@
 // existing items and folder listings.
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -57,6 +59,18 @@ namespace {
 std::wstring environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? fromUtf8(value) : std::wstring();
+}
+
+// $HOME, else the account's home folder (a service may start without $HOME).
+std::wstring homeFolder() {
+  if (auto home = environment("HOME"); !home.empty()) return home;
+  passwd entry{};
+  passwd* found = nullptr;
+  std::string buffer(16384, '\0');
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    return fromUtf8(found->pw_dir);
+  }
+  return {};
 }
 
 bool isAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
@@ -167,7 +181,7 @@ Resolution resolveIgnoringCase(const std::string& mapped) {
 std::wstring dataRoot() {
   if (auto root = environment("ZELK_DATA_ROOT"); !root.empty()) return mapPlain(root);
   if (auto xdg = environment("XDG_DATA_HOME"); !xdg.empty()) return mapPlain(xdg + L"/zelk");
-  return mapPlain(environment("HOME") + L"/.local/share/zelk");
+  return mapPlain(homeFolder() + L"/.local/share/zelk");
 }
 
 std::wstring driveFolder(wchar_t letter) {

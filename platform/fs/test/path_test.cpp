@@ -1,3 +1,6 @@
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "fs_fixture.h"
@@ -62,6 +65,8 @@ TEST_F(PathTest, DataRootFallsBackToXdgThenHome) {
   EnvGuard emptyXdg("XDG_DATA_HOME", "");
   EnvGuard home("HOME", "/home/desk");
   EXPECT_EQ(plat::fs::dataRoot(), L"/home/desk/.local/share/zelk");
+  EnvGuard noHome("HOME", nullptr);
+  EXPECT_EQ(plat::fs::dataRoot(), plat::fromUtf8(::getpwuid(::getuid())->pw_dir) + L"/.local/share/zelk");
   EXPECT_EQ(plat::fs::driveFolder(L'1'), L"");
 }
 

@@ -31,8 +31,9 @@ namespace plat::fs {
 
 // ---- Where things live ------------------------------------------------------
 
-// $ZELK_DATA_ROOT, else $XDG_DATA_HOME/zelk, else ~/.local/share/zelk (an empty
-// variable counts as unset). Read at every call, so tests can point it elsewhere.
+// $ZELK_DATA_ROOT, else $XDG_DATA_HOME/zelk, else ~/.local/share/zelk with ~
+// from $HOME or the account (an empty variable counts as unset). Read at every
+// call, so tests can point it elsewhere.
 ZELK_EXPORT std::wstring dataRoot();
 
 // The folder a drive letter stands for: $ZELK_DRIVE_X (X upper-case), else
