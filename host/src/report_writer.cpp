@@ -42,7 +42,7 @@ std::string hex8(std::uint64_t value) {
 }  // namespace
 
 std::string formatDateTime(const std::tm& time) {
-    char text[32];
+    char text[80];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", time.tm_mday, time.tm_mon + 1,
                   time.tm_year + 1900, time.tm_hour, time.tm_min, time.tm_sec);
     return text;
