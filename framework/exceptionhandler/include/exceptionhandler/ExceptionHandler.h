@@ -117,8 +117,10 @@ using FatalErrorCallback = void (*)(std::uint32_t exceptionCode, ExceptionHandle
 // process ends with exit code 1. Only the first fatal error of the process is
 // reported: a second one on another thread waits for the first to end the
 // process, one on the same thread (a fault inside the report) ends it at once
-// with 1, and a report that has not finished after a minute ends it with 1 too.
-ZELK_EXPORT void installFatalSignalHandlers(FatalErrorCallback callback);
+// with 1, and a report that has not finished after reportSeconds ends it with
+// 1 too (the watchdog uses SIGALRM, which nothing else in the system may use).
+ZELK_EXPORT void installFatalSignalHandlers(FatalErrorCallback callback,
+                                            unsigned reportSeconds = 60);
 
 // Gives the calling thread its own alternate signal stack (once; later calls
 // do nothing), so that a stack overflow on it can still be reported. Every
@@ -128,7 +130,9 @@ ZELK_EXPORT void installAlternateSignalStack();
 
 // Makes std::terminate describe the uncaught exception (its type and, for a
 // std::exception, what() as UTF-8 text) with the stack where it was thrown,
-// hand that to the callback and end the process with exit code 1.
-ZELK_EXPORT void installTerminateHandler(FatalErrorCallback callback);
+// hand that to the callback and end the process with exit code 1; the same
+// rules for a second error and for the time limit hold as for signals.
+ZELK_EXPORT void installTerminateHandler(FatalErrorCallback callback,
+                                         unsigned reportSeconds = 60);
 
 }  // namespace exceptionhandler
