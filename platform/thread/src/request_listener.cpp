@@ -89,14 +89,14 @@ struct RequestListener::Impl {
 void RequestListener::Impl::serve(int client) {
     char answer = 0;
     char request[kMaxRequest + 1];
-    if (peerIsThisUser(client) && readable(client, kPeerTimeoutMs)) {
-        ssize_t length = ::recv(client, request, sizeof request, MSG_DONTWAIT);
-        if (length > 0 && static_cast<std::size_t>(length) <= kMaxRequest) {
-            std::wstring name = fromUtf8(std::string_view(request, static_cast<std::size_t>(length)));
-            if (accepted.contains(name)) {
-                std::uint32_t message = registerWindowMessage(name);
-                answer = postThreadMessage(target, message, 0, 0) == PostResult::ok ? 1 : 0;
-            }
+    // The request is read whoever sent it: closing a socket with unread data
+    // would reset the connection and lose the refusal.
+    ssize_t length = readable(client, kPeerTimeoutMs) ? ::recv(client, request, sizeof request, MSG_DONTWAIT) : -1;
+    if (peerIsThisUser(client) && length > 0 && static_cast<std::size_t>(length) <= kMaxRequest) {
+        std::wstring name = fromUtf8(std::string_view(request, static_cast<std::size_t>(length)));
+        if (accepted.contains(name)) {
+            std::uint32_t message = registerWindowMessage(name);
+            answer = postThreadMessage(target, message, 0, 0) == PostResult::ok ? 1 : 0;
         }
     }
     ::send(client, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/message_queue.h"
+#include "platform/request_listener.h"
+#include "platform/window.h"
+#include "test_support.h"
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::wstring> kNames = {L"ZelkPrepareHibernate", L"ZelkStartHibernate"};
+
+class RequestListenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureMessageQueue();
+        test::drainQueue();
+        socket_ = dir_.path() / "zelk-requests";
+    }
+    void TearDown() override { test::drainQueue(); }
+
+    test::TempDir dir_;
+    fs::path socket_;
+};
+
+TEST_F(RequestListenerTest, DeliversAnAcceptedNameAsItsRegisteredMessage) {
+    auto listener = RequestListener::start(socket_, currentThreadId(), kNames);
+    ASSERT_NE(listener, nullptr);
+    struct stat info {};
+    ASSERT_EQ(::stat(socket_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    ASSERT_TRUE(sendRequest(socket_, L"ZelkStartHibernate"));
+    Msg msg;
+    ASSERT_EQ(msgWaitForMultipleObjects({}, 2000, QS_POSTMESSAGE), WAIT_OBJECT_0);
+    ASSERT_TRUE(peekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(msg.message, registeredWindowMessage(L"ZelkStartHibernate"));
+    EXPECT_EQ(msg.hwnd, 0u);
+
+    EXPECT_FALSE(sendRequest(socket_, L"ZelkFormatDisk")) << "a name it was not told to accept";
+    EXPECT_FALSE(sendRequest(socket_, L""));
+    EXPECT_FALSE(peekMessage(msg, PM_REMOVE));
+
+    listener.reset();
+    EXPECT_FALSE(fs::exists(socket_)) << "the socket file goes with the listener";
+    EXPECT_FALSE(sendRequest(socket_, L"ZelkStartHibernate"));
+}
+
+TEST_F(RequestListenerTest, NeitherALiveListenerNorAnOrdinaryFileIsReplaced) {
+    auto first = RequestListener::start(socket_, currentThreadId(), kNames);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(RequestListener::start(socket_, currentThreadId(), kNames), nullptr);
+    EXPECT_TRUE(sendRequest(socket_, L"ZelkPrepareHibernate")) << "the first one still serves";
+
+    const fs::path file = dir_.path() / "not-a-socket";
+    std::ofstream(file) << "keep me";
+    EXPECT_EQ(RequestListener::start(file, currentThreadId(), kNames), nullptr);
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "keep me");
+}
+
+TEST_F(RequestListenerTest, AStaleSocketFileIsReplaced) {
+    {
+        // Leave a socket file behind that nobody listens on.
+        int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket_.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    auto listener = RequestListener::start(socket_, currentThreadId(), kNames);
+    ASSERT_NE(listener, nullptr);
+    EXPECT_TRUE(sendRequest(socket_, L"ZelkPrepareHibernate"));
+}
+
+TEST_F(RequestListenerTest, PeersOfAnotherUserAreRefused) {
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    auto listener = RequestListener::start(socket_, currentThreadId(), kNames);
+    ASSERT_NE(listener, nullptr);
+    // Open the path itself so only the peer check can refuse.
+    ::chmod(dir_.path().c_str(), 0755);
+    ::chmod(socket_.c_str(), 0666);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket_.c_str());
+    const char request[] = "ZelkPrepareHibernate";
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Only system calls here: the parent has other threads.
+        if (::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::_exit(3);
+        }
+        ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
+        pollfd one{fd, POLLIN, 0};
+        char answer = 0;
+        ::_exit(::poll(&one, 1, 2000) == 1 && ::recv(fd, &answer, 1, 0) == 1 ? answer : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "0: refused; 1: accepted; 2-4: the test itself failed";
+    Msg msg;
+    EXPECT_FALSE(peekMessage(msg, PM_REMOVE));
+}
+
+TEST(RequestSocketPathTest, UsesTheRuntimeFolderElseTheFallback) {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    std::string restore = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", "/run/user/1000", 1);
+    EXPECT_EQ(requestSocketPath("zelk-power", "/data/root"), fs::path("/run/user/1000/zelk-power"));
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(requestSocketPath("zelk-power", "/data/root"), fs::path("/data/root/zelk-power"));
+    if (saved != nullptr) {
+        ::setenv("XDG_RUNTIME_DIR", restore.c_str(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace plat

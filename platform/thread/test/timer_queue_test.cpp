@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/timer_queue.h"
+#include "test_support.h"
+
+namespace plat {
+namespace {
+
+using test::Clock;
+using test::msSince;
+
+// Callback times in ms since `start`, recorded under a lock.
+struct Ticks {
+    Clock::time_point start = Clock::now();
+    std::mutex mutex;
+    std::vector<double> at;
+    void record() {
+        std::lock_guard lock(mutex);
+        at.push_back(msSince(start));
+    }
+    std::vector<double> snapshot() {
+        std::lock_guard lock(mutex);
+        return at;
+    }
+};
+
+TEST(TimerQueueTest, PeriodicTimerKeepsToItsScheduleWithoutDrift) {
+    TimerQueue queue;
+    Ticks ticks;
+    auto done = Event::create(Event::Reset::manual, false);
+    constexpr int kTicks = 15;
+    // Each callback takes 5 ms: rescheduling from the callback's end would
+    // drift 75 ms behind the schedule by the last tick.
+    auto id = queue.createTimer(
+        [&] {
+            ticks.record();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (ticks.snapshot().size() == kTicks) {
+                done->set();
+            }
+        },
+        10, 20);
+    ASSERT_EQ(waitForSingleObject(*done, 3000), WAIT_OBJECT_0);
+    queue.deleteTimer(id);
+    auto at = ticks.snapshot();
+    ASSERT_GE(at.size(), static_cast<std::size_t>(kTicks));
+    for (int i = 0; i < kTicks; ++i) {
+        const double scheduled = 10 + 20.0 * i;
+        EXPECT_GE(at[i], scheduled - 1.0) << "tick " << i << " early";
+        EXPECT_LT(at[i], scheduled + 35.0) << "tick " << i << " late";
+    }
+}
+
+TEST(TimerQueueTest, AnOverrunSkipsMissedTicksInsteadOfBursting) {
+    TimerQueue queue;
+    Ticks ticks;
+    auto id = queue.createTimer(
+        [&] {
+            ticks.record();
+            if (ticks.snapshot().size() == 1) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(75));
+            }
+        },
+        0, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    queue.deleteTimer(id);
+    auto at = ticks.snapshot();
+    ASSERT_GE(at.size(), 3u);
+    EXPECT_GE(at[1], 75.0) << "the late tick runs once the overrun ends";
+    // After it the timer is back on its 20 ms grid; catching up would put
+    // the missed ticks right behind the late one.
+    for (std::size_t i = 2; i < at.size(); ++i) {
+        EXPECT_LT(std::fmod(at[i], 20.0), 12.0) << "tick " << i << " at " << at[i] << " ms is off the schedule";
+    }
+    EXPECT_LE(at.size(), 6u);
+}
+
+TEST(TimerQueueTest, OneShotRunsOnceOnTheQueueThread) {
+    TimerQueue queue;
+    std::atomic<int> runs{0};
+    std::atomic<bool> onQueueThread{false};
+    auto id = queue.createTimer(
+        [&] {
+            onQueueThread = queue.isQueueThread();
+            ++runs;
+        },
+        5, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(onQueueThread);
+    EXPECT_FALSE(queue.isQueueThread());
+    EXPECT_FALSE(queue.cancelTimer(id)) << "a one-shot that has run is gone";
+}
+
+TEST(TimerQueueTest, CancelEndsATimerWithoutWaitingForItsCallback) {
+    TimerQueue queue;
+    auto entered = Event::create(Event::Reset::manual, false);
+    std::atomic<bool> finished{false};
+    std::atomic<int> runs{0};
+    auto id = queue.createTimer(
+        [&] {
+            ++runs;
+            entered->set();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            finished = true;
+        },
+        0, 10);
+    ASSERT_EQ(waitForSingleObject(*entered, 2000), WAIT_OBJECT_0);
+    EXPECT_TRUE(queue.cancelTimer(id));
+    EXPECT_FALSE(finished) << "cancel waited for the callback";
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(TimerQueueTest, DeleteWaitsForTheRunningCallback) {
+    TimerQueue queue;
+    auto entered = Event::create(Event::Reset::manual, false);
+    std::atomic<bool> finished{false};
+    auto id = queue.createTimer(
+        [&] {
+            entered->set();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            finished = true;
+        },
+        0, 10);
+    ASSERT_EQ(waitForSingleObject(*entered, 2000), WAIT_OBJECT_0);
+    EXPECT_TRUE(queue.deleteTimer(id));
+    EXPECT_TRUE(finished);
+}
+
+TEST(TimerQueueTest, DeleteFromInsideItsOwnCallbackDoesNotWait) {
+    TimerQueue queue;
+    std::atomic<int> runs{0};
+    auto deleted = Event::create(Event::Reset::manual, false);
+    TimerQueue::TimerId id = 0;
+    std::mutex idMutex;
+    {
+        std::lock_guard lock(idMutex);
+        id = queue.createTimer(
+            [&] {
+                ++runs;
+                std::lock_guard inner(idMutex);
+                if (queue.deleteTimer(id)) {
+                    deleted->set();
+                }
+            },
+            0, 5);
+    }
+    ASSERT_EQ(waitForSingleObject(*deleted, 2000), WAIT_OBJECT_0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(TimerQueueTest, DeletingTheQueueWaitsForItsCallbackAndDropsPendingTimers) {
+    auto queue = std::make_unique<TimerQueue>();
+    auto entered = Event::create(Event::Reset::manual, false);
+    std::atomic<bool> finished{false};
+    std::atomic<int> laterRuns{0};
+    queue->createTimer(
+        [&] {
+            entered->set();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            finished = true;
+        },
+        0, 0);
+    queue->createTimer([&] { ++laterRuns; }, 40, 0);
+    ASSERT_EQ(waitForSingleObject(*entered, 2000), WAIT_OBJECT_0);
+    queue.reset();
+    EXPECT_TRUE(finished);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(laterRuns, 0);
+}
+
+TEST(TimerQueueTest, DefaultQueueIsOneSharedQueue) {
+    TimerQueue& queue = TimerQueue::defaultQueue();
+    EXPECT_EQ(&queue, &TimerQueue::defaultQueue());
+    auto fired = Event::create(Event::Reset::manual, false);
+    queue.createTimer([&] { fired->set(); }, 1, 0);
+    EXPECT_EQ(waitForSingleObject(*fired, 2000), WAIT_OBJECT_0);
+}
+
+TEST(TimerQueueTest, ChangeTimerReschedules) {
+    TimerQueue queue;
+    Ticks ticks;
+    auto id = queue.createTimer([&] { ticks.record(); }, 1000, 0);
+    EXPECT_TRUE(queue.changeTimer(id, 10, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    auto at = ticks.snapshot();
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_LT(at[0], 50.0);
+    EXPECT_FALSE(queue.changeTimer(id, 10, 0));
+}
+
+}  // namespace
+}  // namespace plat
