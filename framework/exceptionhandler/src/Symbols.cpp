@@ -9,6 +9,7 @@
 
 #include "Modules.h"
 #include "exceptionhandler/ExceptionHandler.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace exceptionhandler::detail {
@@ -37,12 +38,25 @@ LoaderCounts loaderCounts()
 }
 
 // libdw's own places first (beside the module, ".debug", the system's debug
-// folder), then the folder the system's installer fills.
+// folder), then the system's symbol search path with each entry mapped to
+// its Linux folder.
 std::string nativeDebuginfoPath()
 {
-    const std::string& program = programPath();
-    const std::string folder = program.substr(0, program.find_last_of('/'));
-    return ":.debug:/usr/lib/debug:" + folder + "/debuginfo";
+    std::string path = ":.debug:/usr/lib/debug";
+    const std::wstring searchPath = symbolSearchPath(plat::fromUtf8(programPath()));
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        std::size_t end = searchPath.find(L';', start);
+        if (end == std::wstring::npos) {
+            end = searchPath.size();
+        }
+        const std::wstring folder = plat::fs::mapPath(searchPath.substr(start, end - start));
+        if (!folder.empty()) {
+            path += ":" + plat::toUtf8(folder);
+        }
+        start = end + 1;
+    }
+    return path;
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ void writeReport(std::uint32_t code, exceptionhandler::ExceptionHandler& descrip
     for (const std::wstring& line : callStack(description)) {
         text += plat::toUtf8(line) + "\n";
     }
+    // The walk has moved to the last frame, and the description with it.
+    text += "after " + plat::toUtf8(description.getDescription()) + "\n";
     writeText(text);
 }
 
@@ -168,6 +170,7 @@ struct SignalCase {
     const char* name;
     const char* function;     // a call-stack line names it
     bool faultsInProgram;     // the faulting frame is that function, in this program
+    bool walkEndsInProgram;   // the outermost frame is the program's entry
 };
 
 TEST(FatalSignal, DescribedAndHandedToTheCallbackThenExitOne)
@@ -178,37 +181,37 @@ TEST(FatalSignal, DescribedAndHandedToTheCallbackThenExitOne)
              exceptionhandler::installFatalSignalHandlers(&writeReport);
              crashByNullWrite();
          },
-         "c0000005", "EXCEPTION_ACCESS_VIOLATION", "ehtest::crashByNullWrite()", true},
+         "c0000005", "EXCEPTION_ACCESS_VIOLATION", "ehtest::crashByNullWrite()", true, true},
         {"division by zero",
          [] {
              exceptionhandler::installFatalSignalHandlers(&writeReport);
              crashByDivision(0);
          },
-         "c0000094", "EXCEPTION_INT_DIVIDE_BY_ZERO", "ehtest::crashByDivision(int)", true},
+         "c0000094", "EXCEPTION_INT_DIVIDE_BY_ZERO", "ehtest::crashByDivision(int)", true, true},
         {"trap",
          [] {
              exceptionhandler::installFatalSignalHandlers(&writeReport);
              crashByTrap();
          },
-         "c000001d", "EXCEPTION_ILLEGAL_INSTRUCTION", "ehtest::crashByTrap()", true},
+         "c000001d", "EXCEPTION_ILLEGAL_INSTRUCTION", "ehtest::crashByTrap()", true, true},
         {"stack overflow",
          [] {
              exceptionhandler::installFatalSignalHandlers(&writeReport);
              recurseForever(0);
          },
-         "c00000fd", "EXCEPTION_STACK_OVERFLOW", "ehtest::recurseForever(int)", true},
+         "c00000fd", "EXCEPTION_STACK_OVERFLOW", "ehtest::recurseForever(int)", true, true},
         {"abort",
          [] {
              exceptionhandler::installFatalSignalHandlers(&writeReport);
              crashByAbort();
          },
-         "e0000006", "<UNKNOWN> EXCEPTION", "ehtest::crashByAbort()", false},
+         "e0000006", "<UNKNOWN> EXCEPTION", "ehtest::crashByAbort()", false, true},
         {"other thread",
          [] {
              exceptionhandler::installFatalSignalHandlers(&writeReport);
              std::thread(&crashOnOwnThread).join();
          },
-         "c0000005", "EXCEPTION_ACCESS_VIOLATION", "ehtest::crashOnOwnThread()", true},
+         "c0000005", "EXCEPTION_ACCESS_VIOLATION", "ehtest::crashOnOwnThread()", true, false},
     };
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,6 +231,11 @@ TEST(FatalSignal, DescribedAndHandedToTheCallbackThenExitOne)
             const std::string line = result.output.substr(firstLine, result.output.find('\n', firstLine) - firstLine);
             EXPECT_NE(line.find("FatalErrors_test.cpp Line "), std::string::npos) << result.output;
         }
+        const std::string after = "after " + programBaseName() + " caused a " + c.name + " in module ";
+        const std::size_t afterAt = result.output.rfind(after);
+        ASSERT_NE(afterAt, std::string::npos) << result.output;
+        EXPECT_EQ(result.output.substr(afterAt + after.size()) == programPath() + "\n", c.walkEndsInProgram)
+            << result.output;
     }
 }
 
