@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "zelk/selftest.h"
+#include "zelk/SelfTest.h"
 
 namespace host {
 
