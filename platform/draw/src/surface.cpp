@@ -59,6 +59,8 @@ Surface Surface::clone() const {
     return copy;
 }
 
+int Surface::stride() const { return cairo_image_surface_get_stride(surface_); }
+
 std::uint32_t* Surface::row(int y) {
     cairo_surface_flush(surface_);
     auto* data = cairo_image_surface_get_data(surface_);

@@ -36,7 +36,9 @@ public:
     Colour pixel(int x, int y) const;
     std::uint8_t alpha(int x, int y) const;
 
-    // Raw pre-multiplied 0xAARRGGBB words; call markDirty after writing them.
+    // Raw pre-multiplied 0xAARRGGBB words, rows stride() bytes apart; call
+    // markDirty after writing them.
+    int stride() const;
     std::uint32_t* row(int y);
     const std::uint32_t* row(int y) const;
     void markDirty();

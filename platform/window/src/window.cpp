@@ -1,0 +1,339 @@
+#include "platform/window/window.h"
+
+#include <mutex>
+#include <utility>
+
+#include "platform/thread.h"
+#include "screen.h"
+
+namespace plat::gui {
+
+namespace {
+
+const std::wstring className = L"ZelkScreenWindow";
+
+std::intptr_t screenProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+void registerOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { registerClass({className, &screenProc, nullptr}); });
+}
+
+draw::Rect clientRect(const ScreenWindow& w) { return {0, 0, w.bounds.width(), w.bounds.height()}; }
+
+draw::Surface compose(const ScreenWindow& w) {
+    draw::Surface out = w.surface.clone();
+    {
+        draw::DrawContext dc(out);
+        for (Hwnd child : w.children) {
+            auto c = Connection::find(child);
+            if (!c || !c->style.visible) continue;
+            draw::Surface picture = compose(*c);
+            dc.blit(picture, {0, 0, picture.width(), picture.height()}, {c->bounds.left, c->bounds.top});
+        }
+    }
+    if (!w.style.colourKey && !w.style.opacity) return out;
+    const std::uint32_t key = w.style.colourKey ? 0xFF000000u | (draw::redOf(*w.style.colourKey) << 16) |
+                                                      (draw::greenOf(*w.style.colourKey) << 8) |
+                                                      draw::blueOf(*w.style.colourKey)
+                                                : 0;
+    const std::uint32_t alpha = w.style.opacity.value_or(255);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = out.row(y);
+        for (int x = 0; x < out.width(); ++x) {
+            if (w.style.colourKey && row[x] == key) {
+                row[x] = 0;
+                continue;
+            }
+            const std::uint32_t p = row[x];
+            auto scale = [alpha](std::uint32_t c) { return c * alpha / 255; };
+            row[x] = (scale(p >> 24) << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) |
+                     scale(p & 0xFF);
+        }
+    }
+    out.markDirty();
+    return out;
+}
+
+}  // namespace
+
+struct WindowAccess {
+    static std::intptr_t handle(Window& w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
+        return w.handle(m, wp, lp);
+    }
+    static void attach(Window& w, Hwnd hwnd) { w.hwnd_ = hwnd; }
+};
+
+namespace {
+
+std::intptr_t screenProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == WM_CREATE && lParam != 0) {
+        setWindowUserData(hwnd, lParam);
+        WindowAccess::attach(*reinterpret_cast<Window*>(lParam), hwnd);
+    }
+    auto* w = reinterpret_cast<Window*>(windowUserData(hwnd));
+    if (!w) return defWindowProc(hwnd, message, wParam, lParam);
+    return WindowAccess::handle(*w, message, wParam, lParam);
+}
+
+}  // namespace
+
+// ScreenWindow ------------------------------------------------------------
+
+ScreenWindow::~ScreenWindow() {
+    if (native != 0 && connection) connection->destroyNative(*this);
+}
+
+void ScreenWindow::destroyed(Hwnd self) {
+    for (Hwnd child : std::vector<Hwnd>(children))
+        if (windowThreadId(child) == currentThreadId()) destroyWindow(child);
+    if (auto p = Connection::find(parent)) std::erase(p->children, self);
+    if (connection->capture == self) {
+        connection->capture = 0;
+        connection->captureNative(nullptr);
+    }
+    connection->destroyNative(*this);
+    connection->removed(self);
+}
+
+void ScreenWindow::invalidate(const draw::Region& client) {
+    // Any thread: the size is the owner's, so the region is cut to it when taken.
+    std::lock_guard lock(invalidLock);
+    invalid = invalid.united(client);
+}
+
+draw::Region ScreenWindow::takeInvalid() {
+    std::lock_guard lock(invalidLock);
+    return std::exchange(invalid, draw::Region{}).intersected(draw::Region::rect(clientRect(*this)));
+}
+
+// Window ------------------------------------------------------------------
+
+Window::Window() = default;
+
+Window::~Window() {
+    if (!hwnd_) return;
+    if (windowThreadId(hwnd_) == currentThreadId()) {
+        destroyWindow(hwnd_);
+        return;
+    }
+    // Not ours to destroy from here: detach and let the owner close it.
+    setWindowUserData(hwnd_, 0);
+    postMessage(hwnd_, WM_CLOSE, 0, 0);
+}
+
+bool Window::create(const WindowStyle& style, const std::wstring& title, const draw::Rect& bounds, Hwnd parent) {
+    if (hwnd_) return false;
+    registerOnce();
+    auto connection = Connection::current();
+    auto parentWindow = Connection::find(parent);
+    if (parent != 0 && !parentWindow) return false;
+    auto w = std::make_shared<ScreenWindow>();
+    w->connection = connection;
+    w->style = style;
+    w->title = title;
+    w->bounds = bounds.normalised();
+    w->parent = parent;
+    w->surface = draw::Surface(w->bounds.width(), w->bounds.height());
+    w->surface.fill(style.background);
+    w->invalid = draw::Region::rect(clientRect(*w));
+    style_ = style;
+    const Hwnd hwnd = createWindow(className, reinterpret_cast<std::intptr_t>(this), w);
+    if (!hwnd) return false;
+    hwnd_ = hwnd;
+    w->hwnd = hwnd;
+    if (parentWindow) parentWindow->children.push_back(hwnd);
+    if (!connection->createNative(*w)) {
+        destroyWindow(hwnd);
+        return false;
+    }
+    connection->added(w);
+    if (style.visible) connection->showNative(*w);
+    connection->wake();
+    return true;
+}
+
+void Window::destroy() {
+    if (hwnd_) destroyWindow(hwnd_);
+}
+
+draw::Rect Window::bounds() const {
+    auto w = Connection::find(hwnd_);
+    return w ? w->bounds : draw::Rect{};
+}
+
+draw::Size Window::clientSize() const {
+    const auto b = bounds();
+    return {b.width(), b.height()};
+}
+
+void Window::move(const draw::Rect& bounds) {
+    auto w = Connection::find(hwnd_);
+    if (!w) return;
+    const draw::Rect n = bounds.normalised();
+    const bool resized = n.width() != w->bounds.width() || n.height() != w->bounds.height();
+    const bool moved = n.left != w->bounds.left || n.top != w->bounds.top;
+    w->bounds = n;
+    if (resized) {
+        w->surface = draw::Surface(n.width(), n.height());
+        w->surface.fill(w->style.background);
+        w->invalidate(draw::Region::rect(clientRect(*w)));
+    }
+    w->connection->moveNative(*w);
+    if (resized) sendMessage(hwnd_, WM_SIZE, 0, packPoint({n.width(), n.height()}));
+    if (moved) sendMessage(hwnd_, WM_MOVE, 0, packPoint({n.left, n.top}));
+    w->connection->wake();
+}
+
+void Window::show(bool visible) {
+    auto w = Connection::find(hwnd_);
+    if (!w || w->style.visible == visible) return;
+    w->style.visible = style_.visible = visible;
+    w->connection->showNative(*w);
+    sendMessage(hwnd_, WM_SHOWWINDOW, visible ? 1 : 0, 0);
+    if (visible) w->connection->wake();
+}
+
+bool Window::visible() const {
+    auto w = Connection::find(hwnd_);
+    return w && w->style.visible;
+}
+
+void Window::setTitle(const std::wstring& title) {
+    if (auto w = Connection::find(hwnd_)) {
+        w->title = title;
+        w->connection->titleNative(*w);
+    }
+}
+
+std::wstring Window::title() const {
+    auto w = Connection::find(hwnd_);
+    return w ? w->title : std::wstring{};
+}
+
+void Window::setParent(Hwnd parent, draw::Point at) {
+    auto w = Connection::find(hwnd_);
+    auto newParent = Connection::find(parent);
+    if (!w || (parent != 0 && !newParent) || parent == hwnd_) return;
+    if (auto old = Connection::find(w->parent)) std::erase(old->children, hwnd_);
+    w->parent = parent;
+    if (newParent) newParent->children.push_back(hwnd_);
+    w->bounds = w->bounds.offset(at.x - w->bounds.left, at.y - w->bounds.top);
+    w->connection->reparentNative(*w);
+    w->connection->wake();
+}
+
+Hwnd Window::parent() const {
+    auto w = Connection::find(hwnd_);
+    return w ? w->parent : 0;
+}
+
+draw::Point Window::clientToScreen(draw::Point p) const {
+    auto w = Connection::find(hwnd_);
+    if (!w) return p;
+    const draw::Point origin = w->connection->screenOrigin(*w);
+    return {origin.x + p.x, origin.y + p.y};
+}
+
+void Window::invalidate() { invalidateWindow(hwnd_); }
+
+void Window::invalidate(const draw::Rect& client) { invalidateWindow(hwnd_, &client); }
+
+void Window::update() {
+    auto w = Connection::find(hwnd_);
+    if (!w) return;
+    bool pending;
+    {
+        std::lock_guard lock(w->invalidLock);
+        pending = !w->invalid.empty();
+    }
+    if (pending) sendMessage(hwnd_, WM_PAINT, 0, 0);
+}
+
+void Window::setCapture() {
+    auto w = Connection::find(hwnd_);
+    if (!w) return;
+    const Hwnd old = std::exchange(w->connection->capture, hwnd_);
+    if (old != 0 && old != hwnd_) sendMessage(old, WM_CAPTURECHANGED, 0, std::intptr_t(hwnd_));
+    w->connection->captureNative(w.get());
+}
+
+void Window::releaseCapture() {
+    auto w = Connection::find(hwnd_);
+    if (!w || w->connection->capture != hwnd_) return;
+    w->connection->capture = 0;
+    w->connection->captureNative(nullptr);
+    sendMessage(hwnd_, WM_CAPTURECHANGED, 0, 0);
+}
+
+draw::Surface Window::snapshot() const {
+    auto w = Connection::find(hwnd_);
+    return w ? compose(*w) : draw::Surface(1, 1);
+}
+
+bool Window::writePng(const std::filesystem::path& file) const { return writeWindowPng(hwnd_, file); }
+
+Window* Window::fromHandle(Hwnd hwnd) {
+    if (windowThreadId(hwnd) != currentThreadId() || !Connection::find(hwnd)) return nullptr;
+    return reinterpret_cast<Window*>(windowUserData(hwnd));
+}
+
+std::intptr_t Window::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == WM_PAINT) {
+        paint();
+        return 0;
+    }
+    return defWindowProc(hwnd_, message, wParam, lParam);
+}
+
+void Window::onPaint(draw::DrawContext& dc, const draw::Rect& invalid) { dc.fillRect(invalid, style_.background); }
+
+std::intptr_t Window::handle(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message != WM_DESTROY) return onMessage(message, wParam, lParam);
+    const Hwnd self = hwnd_;
+    const std::intptr_t answer = onMessage(message, wParam, lParam);
+    setWindowUserData(self, 0);
+    hwnd_ = 0;
+    onFinalMessage();  // may delete this
+    return answer;
+}
+
+void Window::paint() {
+    auto w = Connection::find(hwnd_);
+    if (!w) return;
+    const draw::Region invalid = w->takeInvalid();
+    if (invalid.empty()) return;
+    {
+        draw::DrawContext dc(w->surface);
+        dc.selectClip(&invalid);
+        onPaint(dc, invalid.bounds());
+    }
+    w->connection->present(*w, invalid);
+}
+
+// Free functions ------------------------------------------------------------
+
+bool invalidateWindow(Hwnd hwnd, const draw::Rect* client) {
+    auto w = Connection::find(hwnd);
+    if (!w) return false;
+    w->invalidate(client ? draw::Region::rect(*client) : draw::Region::rect({0, 0, 1 << 20, 1 << 20}));
+    w->connection->wake();
+    return true;
+}
+
+void updateWindows() {
+    if (auto c = Connection::currentIfAny()) c->paintPending();
+}
+
+Hwnd captureWindow() {
+    auto c = Connection::currentIfAny();
+    return c ? c->capture : 0;
+}
+
+bool writeWindowPng(Hwnd hwnd, const std::filesystem::path& file) {
+    auto w = Connection::find(hwnd);
+    if (!w || windowThreadId(hwnd) != currentThreadId()) return false;
+    return compose(*w).writePng(file);
+}
+
+}  // namespace plat::gui
