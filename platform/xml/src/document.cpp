@@ -1,17 +1,11 @@
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <fstream>
 
+#include "platform/fs.h"
 #include "platform/text.h"
 #include "tree.h"
 
@@ -57,64 +51,6 @@ ParseResult parse(const std::string& bytes, const char* url, const char* encodin
   return {nullptr, error};
 }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes, XmlParseError& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (file) {
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  if (file.bad() || !file.is_open()) {
-    const int code = errno;
-    error.reason = widenBytes(std::strerror(code != 0 ? code : ENOENT)) + L"\n";
-    return false;
-  }
-  return true;
-}
-
-std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temporary = path;
-  temporary += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-  return temporary;
-}
-
-[[noreturn]] void throwFileFailure(const std::filesystem::path& path, int code) {
-  throw XmlError(XmlErrorCode::fileFailure,
-                 fromUtf8(path.string()) + L": " + widenBytes(std::strerror(code)), code);
-}
-
-// Written to a temporary file, flushed and renamed over the target, so the
-// previous file survives a crash or a full disk intact.
-void writeReplacing(const std::filesystem::path& path, const char* data, std::size_t size) {
-  const std::filesystem::path temporary = temporaryBeside(path);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    throwFileFailure(path, errno);
-  }
-  std::size_t written = 0;
-  int failure = 0;
-  while (written < size && failure == 0) {
-    const ssize_t count = ::write(fd, data + written, size - written);
-    if (count < 0 && errno != EINTR) {
-      failure = errno;
-    } else if (count > 0) {
-      written += static_cast<std::size_t>(count);
-    }
-  }
-  if (failure == 0 && ::fsync(fd) != 0) {
-    failure = errno;
-  }
-  if (::close(fd) != 0 && failure == 0) {
-    failure = errno;
-  }
-  if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    failure = errno;
-  }
-  if (failure != 0) {
-    ::unlink(temporary.c_str());
-    throwFileFailure(path, failure);
-  }
-}
-
 std::shared_ptr<xsltSecurityPrefs> forbidAllAccess() {
   std::shared_ptr<xsltSecurityPrefs> prefs(xsltNewSecurityPrefs(), xsltFreeSecurityPrefs);
   if (!prefs) {
@@ -143,15 +79,14 @@ XmlDocument::XmlDocument() : tree_(xmldetail::newEmptyTree()) {}
 
 XmlDocument::XmlDocument(std::shared_ptr<Tree> tree) : tree_(std::move(tree)) {}
 
-std::optional<XmlParseError> XmlDocument::loadFile(const std::filesystem::path& path) {
+std::optional<XmlParseError> XmlDocument::loadFile(std::wstring_view path) {
   xmldetail::ensureInitialised();
-  std::string bytes;
-  XmlParseError readError;
+  const Result<std::string> bytes = fs::readFile(path);
   ParseResult result;
-  if (readWholeFile(path, bytes, readError)) {
-    result = parse(bytes, path.c_str(), nullptr);
+  if (bytes) {
+    result = parse(*bytes, nullptr, nullptr);
   } else {
-    result.error = readError;
+    result.error = XmlParseError{bytes.status().message() + L"\n", 0, 0};
   }
   tree_ = result.tree ? result.tree : xmldetail::newEmptyTree();
   return result.error;
@@ -208,7 +143,7 @@ std::wstring XmlDocument::xml() const {
   return text;
 }
 
-void XmlDocument::save(const std::filesystem::path& path) const {
+void XmlDocument::save(std::wstring_view path) const {
   ErrorCapture capture;
   xmlChar* buffer = nullptr;
   int size = 0;
@@ -223,7 +158,11 @@ void XmlDocument::save(const std::filesystem::path& path) const {
   if (status != 0) {
     throw XmlError(XmlErrorCode::fileFailure, capture.text(L"The document could not be serialised."));
   }
-  writeReplacing(path, reinterpret_cast<const char*>(buffer), buffer != nullptr ? static_cast<std::size_t>(size) : 0);
+  const std::string_view bytes(reinterpret_cast<const char*>(buffer), buffer != nullptr ? size : 0);
+  const Status written = fs::writeFileAtomically(path, bytes);
+  if (!written) {
+    throw XmlError(XmlErrorCode::fileFailure, std::wstring(path) + L": " + written.message(), written.error());
+  }
 }
 
 XmlDocument XmlDocument::transform(const XmlDocument& stylesheet) const {

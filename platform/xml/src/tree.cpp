@@ -36,6 +36,8 @@ void collectGeneric(void*, const char* format, ...) {
   appendToSink(buffer);
 }
 
+void dropGeneric(void*, const char*, ...) {}
+
 void collectStructured(void*, xmlErrorPtr error) {
   if (error != nullptr) {
     appendToSink(error->message);
@@ -59,7 +61,7 @@ void ensureInitialised() {
     // libxslt's generic error hook is process-wide; it writes to whichever
     // thread-local sink is active and drops the text otherwise.
     xsltSetGenericErrorFunc(nullptr, collectGeneric);
-    xsltSetGenericDebugFunc(nullptr, collectGeneric);
+    xsltSetGenericDebugFunc(nullptr, dropGeneric);
   });
 }
 

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "platform/text.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -26,23 +24,19 @@ std::string billionLaughs() {
   return text + "]><lolz a='&lol9;'>&lol9;</lolz>";
 }
 
-class Hostile : public testing::Test {
+class Hostile : public TempFolder {
 protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "xmlhostile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::ofstream(folder_ / "secret.txt") << "TOPSECRET";
-    std::ofstream(folder_ / "secret.dtd") << "<!ENTITY leak 'TOPSECRET'>";
+    TempFolder::SetUp();
+    write("secret.txt", "TOPSECRET");
+    write("secret.dtd", "<!ENTITY leak 'TOPSECRET'>");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Either the parser refuses the file, or what it gives holds no secret and
   // stays small; the content is probed through every way a caller reads text.
   void expectSafe(const std::string& content) {
-    std::ofstream(folder_ / "hostile.xml") << content;
     XmlDocument document;
-    const auto error = document.loadFile(folder_ / "hostile.xml");
+    const auto error = document.loadFile(write("hostile.xml", content));
     if (error) {
       return;
     }
@@ -56,8 +50,6 @@ protected:
     }
     EXPECT_TRUE(root->selectAll(L"self::*[contains(., 'TOPSECRET') or contains(@a, 'TOPSECRET')]").empty());
   }
-
-  std::filesystem::path folder_;
 };
 
 TEST_F(Hostile, EntityExpansionBombIsNotExpanded) {
@@ -79,9 +71,8 @@ TEST_F(Hostile, HugeNestingIsRefused) {
   for (int level = 0; level < 100000; ++level) {
     deep += "<a>";
   }
-  std::ofstream(folder_ / "deep.xml") << deep;
   XmlDocument document;
-  const auto error = document.loadFile(folder_ / "deep.xml");
+  const auto error = document.loadFile(write("deep.xml", deep));
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->reason.find(L"depth"), std::wstring::npos) << plat::toUtf8(error->reason);
 }

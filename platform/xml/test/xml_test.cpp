@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "platform/text.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -29,26 +26,6 @@ std::vector<std::wstring> names(const std::vector<XmlNode>& nodes) {
   }
   return result;
 }
-
-class TempFolder : public testing::Test {
-protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "xmltest-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::filesystem::path write(const std::string& name, const std::string& content) {
-    std::ofstream(folder_ / name, std::ios::binary) << content;
-    return folder_ / name;
-  }
-  static std::string read(const std::filesystem::path& path) {
-    std::ostringstream content;
-    content << std::ifstream(path, std::ios::binary).rdbuf();
-    return content.str();
-  }
-  std::filesystem::path folder_;
-};
 
 TEST(XmlParse, ErrorsGiveReasonLineAndColumn) {
   struct Case {
@@ -80,7 +57,7 @@ TEST_F(TempFolder, LoadsFilesInTheirDeclaredEncodingAndReportsMissingOnes) {
   ASSERT_FALSE(document.loadFile(latin1).has_value());
   EXPECT_EQ(document.documentElement()->text(), L"Gr\u00FC\u00DF");
 
-  const auto error = document.loadFile(folder_ / "missing.xml");
+  const auto error = document.loadFile(at("missing.xml"));
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->reason, L"No such file or directory\n");
   EXPECT_EQ(error->line, 0);
@@ -202,16 +179,14 @@ constexpr const char* prettyPrint =
 
 TEST_F(TempFolder, SavesPlainAndThroughAStylesheetReplacingTheFile) {
   XmlDocument document = parsed(L"<a><b n='\u00E9'>1</b></a>");
-  const auto plain = folder_ / "plain.xml";
-  write("plain.xml", "old content that is longer than the new one ...................");
+  const auto plain = write("plain.xml", "old content that is longer than the new one ...................");
   document.save(plain);
-  EXPECT_EQ(read(plain), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b n=\"\xC3\xA9\">1</b></a>\n");
+  EXPECT_EQ(read("plain.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b n=\"\xC3\xA9\">1</b></a>\n");
 
   XmlDocument stylesheet;
   ASSERT_FALSE(stylesheet.loadFile(write("p.xsl", prettyPrint)).has_value());
-  const auto pretty = folder_ / "pretty.xml";
-  document.transform(stylesheet).save(pretty);
-  EXPECT_EQ(read(pretty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b n=\"\xC3\xA9\">1</b>\n</a>\n");
+  document.transform(stylesheet).save(at("pretty.xml"));
+  EXPECT_EQ(read("pretty.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b n=\"\xC3\xA9\">1</b>\n</a>\n");
   EXPECT_EQ(document.xml().find(L"\n  "), std::wstring::npos);
 
   std::size_t entries = 0;
@@ -224,7 +199,7 @@ TEST_F(TempFolder, SavesPlainAndThroughAStylesheetReplacingTheFile) {
 TEST_F(TempFolder, SaveAndTransformFailuresAreXmlErrors) {
   XmlDocument document = parsed(L"<a/>");
   try {
-    document.save(folder_ / "no" / "such" / "folder.xml");
+    document.save(at("no/such/folder.xml"));
     ADD_FAILURE() << "saved into a missing folder";
   } catch (const XmlError& error) {
     EXPECT_EQ(error.code(), XmlErrorCode::fileFailure);

@@ -16,7 +16,6 @@
 // Threads: a tree and the nodes into it are used on one thread at a time.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -128,9 +127,10 @@ public:
   // An empty document (no document element).
   XmlDocument();
 
-  // Replaces the content with the parsed file. On failure the document is
-  // empty and the result says why; nothing is thrown for a bad or missing file.
-  std::optional<XmlParseError> loadFile(const std::filesystem::path& path);
+  // Replaces the content with the parsed file (a path in the system's form,
+  // mapped by platform/fs). On failure the document is empty and the result
+  // says why; nothing is thrown for a bad or missing file.
+  std::optional<XmlParseError> loadFile(std::wstring_view path);
   // As loadFile, from text (the encoding declaration is ignored: the text is
   // already decoded).
   std::optional<XmlParseError> loadText(std::wstring_view text);
@@ -149,10 +149,10 @@ public:
   // The serialised text of the whole document.
   std::wstring xml() const;
   // Writes the serialised document (with the output settings of the
-  // stylesheet that produced it, if any) to a temporary file beside the path
-  // and renames it into place, so a crash never leaves half a file. XmlError
-  // (fileFailure) when the file cannot be written.
-  void save(const std::filesystem::path& path) const;
+  // stylesheet that produced it, if any) atomically through platform/fs, so a
+  // crash never leaves half a file. XmlError (fileFailure, with errno) when
+  // the file cannot be written.
+  void save(std::wstring_view path) const;
 
   // Applies the stylesheet (an XSLT 1.0 document) to this document and
   // returns the result; this document is not changed. The stylesheet may not

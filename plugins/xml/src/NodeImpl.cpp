@@ -1,0 +1,231 @@
+#include "NodeImpl.h"
+
+#include "ExceptionsImpl.h"
+#include "ValueText.h"
+#include "platform/text.h"
+#include "xml/ProductFilter.h"
+
+namespace xml {
+namespace {
+
+// Narrow arguments: each byte taken as a signed 8-bit value, so only ASCII
+// survives unchanged. Narrow results keep the low byte of each unit.
+std::wstring widened(const std::string& text) {
+  return plat::widenSignedBytes(text);
+}
+
+std::string narrowed(const std::wstring& text) {
+  return plat::narrowLow8(text);
+}
+
+}  // namespace
+
+namespace detail {
+
+std::unique_ptr<Node> findFiltered(const plat::XmlNode& context, const std::wstring& filteredPath,
+                                   const std::wstring& product, const wchar_t* who) {
+  std::optional<plat::XmlNode> found = context.selectSingle(filteredPath);
+  if (!found) {
+    throw NotFoundImpl(std::wstring(who) + L"::findNode() failed to find node '" + filteredPath + L"'");
+  }
+  return std::make_unique<NodeImpl>(std::move(*found), product);
+}
+
+std::unique_ptr<Nodes> findAllFiltered(const plat::XmlNode& context, const std::wstring& filteredPath,
+                                       const std::wstring& product) {
+  return std::make_unique<NodesImpl>(context.selectAll(filteredPath), product);
+}
+
+}  // namespace detail
+
+NodeImpl::NodeImpl(plat::XmlNode node, std::wstring product) : node_(std::move(node)), product_(std::move(product)) {}
+
+std::unique_ptr<Node> NodeImpl::findNode(const std::string& path) const {
+  return findNode(widened(path));
+}
+
+std::unique_ptr<Node> NodeImpl::findNode(const std::wstring& path) const {
+  return detail::findFiltered(node_, filterPath(path, product_), product_, L"xml::Node");
+}
+
+std::unique_ptr<Nodes> NodeImpl::findNodes(const std::string& path) const {
+  return findNodes(widened(path));
+}
+
+std::unique_ptr<Nodes> NodeImpl::findNodes(const std::wstring& path) const {
+  return detail::findAllFiltered(node_, filterPath(path, product_), product_);
+}
+
+std::unique_ptr<Node> NodeImpl::findNode(const std::string& path, const std::string& condition) const {
+  return findNode(widened(path), widened(condition));
+}
+
+std::unique_ptr<Node> NodeImpl::findNode(const std::wstring& path, const std::wstring& condition) const {
+  return detail::findFiltered(node_, filterPathWithCondition(path, condition, product_), product_, L"xml::Node");
+}
+
+std::unique_ptr<Nodes> NodeImpl::findNodes(const std::string& path, const std::string& condition) const {
+  return findNodes(widened(path), widened(condition));
+}
+
+std::unique_ptr<Nodes> NodeImpl::findNodes(const std::wstring& path, const std::wstring& condition) const {
+  return detail::findAllFiltered(node_, filterPathWithCondition(path, condition, product_), product_);
+}
+
+bool NodeImpl::hasNode(const std::string& path) const {
+  return hasNode(widened(path));
+}
+
+bool NodeImpl::hasNode(const std::wstring& path) const {
+  return node_.selectSingle(filterPath(path, product_)).has_value();
+}
+
+bool NodeImpl::hasNode(const std::string& path, const std::string& condition) const {
+  return hasNode(widened(path), widened(condition));
+}
+
+bool NodeImpl::hasNode(const std::wstring& path, const std::wstring& condition) const {
+  return node_.selectSingle(filterPathWithCondition(path, condition, product_)).has_value();
+}
+
+std::unique_ptr<Nodes> NodeImpl::getChildNodes() const {
+  return findNodes(std::wstring(L"*"));
+}
+
+std::unique_ptr<Attributes> NodeImpl::getAttributes() const {
+  return std::make_unique<AttributesImpl>(node_);
+}
+
+std::wstring NodeImpl::getName() const {
+  return node_.name();
+}
+
+std::string NodeImpl::getNameNarrow() const {
+  return narrowed(getName());
+}
+
+std::wstring NodeImpl::getText() const {
+  return node_.text();
+}
+
+std::string NodeImpl::getTextNarrow() const {
+  return narrowed(getText());
+}
+
+std::wstring NodeImpl::getValueAsString() const {
+  return node_.text();
+}
+
+std::string NodeImpl::getValueAsStringNarrow() const {
+  return narrowed(getValueAsString());
+}
+
+std::int32_t NodeImpl::getValueAsLong() const {
+  const std::wstring text = node_.text();
+  if (const std::optional<std::int32_t> value = detail::parseLong(text)) {
+    return *value;
+  }
+  throw BadTypeImpl(L"Can't convert '" + text + L"' to long.");
+}
+
+double NodeImpl::getValueAsDouble() const {
+  const std::wstring text = node_.text();
+  if (const std::optional<double> value = detail::parseDouble(text)) {
+    return *value;
+  }
+  throw BadTypeImpl(L"Can't convert '" + text + L"' to double.");
+}
+
+std::unique_ptr<Node> NodeImpl::appendChild(const std::string& name, const std::string& text) {
+  return appendChild(widened(name), widened(text));
+}
+
+std::unique_ptr<Node> NodeImpl::appendChild(const std::string& name) {
+  return appendChild(widened(name));
+}
+
+std::unique_ptr<Node> NodeImpl::appendChild(const std::wstring& name, const std::wstring& text) {
+  return appendElement(name, &text);
+}
+
+std::unique_ptr<Node> NodeImpl::appendChild(const std::wstring& name) {
+  return appendElement(name, nullptr);
+}
+
+std::unique_ptr<Node> NodeImpl::appendElement(const std::wstring& name, const std::wstring* text) {
+  plat::XmlNode element = node_.ownerDocument().createElement(name);
+  if (text != nullptr) {
+    element.setText(*text);
+  }
+  return std::make_unique<NodeImpl>(node_.appendChild(element), product_);
+}
+
+std::unique_ptr<Attribute> NodeImpl::addAttribute(const std::string& name, const std::wstring& value) {
+  return addAttribute(widened(name), value);
+}
+
+std::unique_ptr<Attribute> NodeImpl::addAttribute(const std::wstring& name, const std::wstring& value) {
+  return std::make_unique<AttributeImpl>(node_.setAttribute(name, value));
+}
+
+NodesImpl::NodesImpl(std::vector<plat::XmlNode> nodes, std::wstring product)
+    : nodes_(std::move(nodes)), product_(std::move(product)) {}
+
+std::unique_ptr<Node> NodesImpl::getAt(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= nodes_.size()) {
+    throw OutOfRangeImpl();
+  }
+  return std::make_unique<NodeImpl>(nodes_[static_cast<std::size_t>(index)], product_);
+}
+
+std::int32_t NodesImpl::getCount() const {
+  return static_cast<std::int32_t>(nodes_.size());
+}
+
+AttributesImpl::AttributesImpl(plat::XmlNode owner) : owner_(std::move(owner)) {}
+
+std::unique_ptr<Attribute> AttributesImpl::find(const std::string& name) const {
+  return find(widened(name));
+}
+
+std::unique_ptr<Attribute> AttributesImpl::find(const std::wstring& name) const {
+  std::optional<plat::XmlNode> attribute = owner_.attribute(name);
+  if (!attribute) {
+    throw NotFoundImpl(L"xml::Attributes::find() failed to find attribute '" + name + L"'");
+  }
+  return std::make_unique<AttributeImpl>(std::move(*attribute));
+}
+
+bool AttributesImpl::has(const std::string& name) const {
+  return has(widened(name));
+}
+
+bool AttributesImpl::has(const std::wstring& name) const {
+  return owner_.attribute(name).has_value();
+}
+
+AttributeImpl::AttributeImpl(plat::XmlNode attribute) : attribute_(std::move(attribute)) {}
+
+std::wstring AttributeImpl::getText() const {
+  return attribute_.text();
+}
+
+std::wstring AttributeImpl::getValueAsString() const {
+  return attribute_.text();
+}
+
+std::int32_t AttributeImpl::getValueAsLong() const {
+  if (const std::optional<std::int32_t> value = detail::parseLong(attribute_.text())) {
+    return *value;
+  }
+  throw BadTypeImpl(std::wstring());
+}
+
+double AttributeImpl::getValueAsDouble() const {
+  if (const std::optional<double> value = detail::parseDouble(attribute_.text())) {
+    return *value;
+  }
+  throw BadTypeImpl(std::wstring());
+}
+
+}  // namespace xml

@@ -1,0 +1,74 @@
+#include "xml/ProductFilter.h"
+
+#include <gtest/gtest.h>
+
+#include "service_fixture.h"
+#include "xml/Exceptions.h"
+
+namespace {
+
+const std::wstring F = L"[not(@ProductName) or contains(@ProductName, \"Di6\")]";
+
+TEST(ProductFilter, EveryStepButALeadingSlashGetsThePredicate) {
+  const struct {
+    std::wstring path;
+    std::wstring expected;
+  } cases[] = {
+      {L"Items", L"Items" + F},
+      {L"Items/Item", L"Items" + F + L"/Item" + F},
+      {L"/Items/Item", L"/Items" + F + L"/Item" + F},
+      {L"Item[@Name='A']/Sub", L"Item[@Name='A']" + F + L"/Sub" + F},
+      {L"Item/@Name", L"Item" + F + L"/@Name" + F},
+      {L"//Item", L"/" + F + L"/Item" + F},
+      {L"a[b/c]|d", L"a[b" + F + L"/c]|d" + F},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xml::filterPath(c.path, L"Di6"), c.expected) << plat::toUtf8(c.path);
+  }
+  EXPECT_EQ(xml::filterPathWithCondition(L"A/B", L"@Name='Gain'", L"Di6"),
+            L"A/B[(not(@ProductName) or contains(@ProductName, \"Di6\")) and (@Name='Gain')]");
+}
+
+class FilteredSearch : public TempFolder {
+protected:
+  static constexpr const char* channels =
+      "<Root>"
+      "<Channels><Channel n='1'/><Channel n='2' ProductName='Ta6r'/><Channel n='3' ProductName='Ta2,Zo4'/>"
+      "<Channel n='4' ProductName='Ta2,Di6,Ke7k'/><Channel n='5' ProductName=''/></Channels>"
+      "<Channels ProductName='Ta2'><Channel n='6'/><Channel n='7' ProductName='Di6'/></Channels>"
+      "</Root>";
+
+  std::wstring numbers(const std::wstring& product, const std::wstring& path, const std::wstring& condition = L"") {
+    auto document = documentFor(product, std::string("<?xml version='1.0'?>") + channels, *this);
+    auto root = document->findNode(L"Root");
+    auto nodes = condition.empty() ? root->findNodes(path) : root->findNodes(path, condition);
+    std::wstring result;
+    for (std::int32_t index = 0; index < nodes->getCount(); ++index) {
+      result += nodes->getAt(index)->getAttributes()->find(L"n")->getText();
+    }
+    return result;
+  }
+};
+
+TEST_F(FilteredSearch, EveryStepIsLimitedToTheProduct) {
+  EXPECT_EQ(numbers(L"Di6", L"Channels/Channel"), L"14");
+  EXPECT_EQ(numbers(L"Ta6", L"Channels/Channel"), L"12");  // "Ta6r" contains "Ta6"
+  EXPECT_EQ(numbers(L"Ta2", L"Channels/Channel"), L"1346");
+  EXPECT_EQ(numbers(L"", L"Channels/Channel"), L"1234567");
+}
+
+TEST_F(FilteredSearch, AConditionLimitsOnlyTheLastStep) {
+  EXPECT_EQ(numbers(L"Di6", L"Channels/Channel", L"@n > 0"), L"1467");
+  EXPECT_EQ(numbers(L"Di6", L"Channels/Channel", L"@n > 3"), L"467");
+}
+
+TEST_F(FilteredSearch, AbsolutePathsAndHasNode) {
+  auto document = documentFor(L"Di6", channels, *this);
+  auto channel = document->findNode(L"Root/Channels/Channel", L"@n='4'");
+  EXPECT_EQ(channel->findNodes(L"/Root/Channels/Channel")->getCount(), 2);
+  EXPECT_TRUE(document->hasNode(L"Root/Channels/Channel", L"@n='7'"));
+  EXPECT_FALSE(document->hasNode(L"Root/Channels/Channel[@n='7']"));
+  EXPECT_FALSE(channel->hasNode(L"/Root/Channels/Channel[@n='3']"));
+}
+
+}  // namespace
