@@ -163,7 +163,9 @@ bool ThreadQueue::take(Msg& out, bool remove) {
                 found = true;
             }
         }
-        clearPostFlagLocked();
+        // The post flag stays raised until the thread is about to block
+        // (hasInput), which spares a thread that posts to itself two system
+        // calls per message.
     }
     for (const QueuedMsg& queued : dropped) {
         discard(queued);
@@ -176,6 +178,7 @@ bool ThreadQueue::hasInput(std::uint32_t wakeMask, Deadline* nextTimer) {
     if ((wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) != 0 && (!posted_.empty() || quitRequested_)) {
         return true;
     }
+    clearPostFlagLocked();
     if ((wakeMask & QS_TIMER) == 0 || timers_.empty()) {
         return false;
     }

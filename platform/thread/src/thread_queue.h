@@ -79,7 +79,8 @@ public:
     // then due timers. Messages for windows that are gone are discarded.
     bool take(Msg& out, bool remove);
     // Whether queued input of the wake mask is there now; sets *nextTimer to
-    // the earliest timer deadline when timers count.
+    // the earliest timer deadline when timers count. Called just before the
+    // thread blocks: lowers the post flag when no posted message is left.
     bool hasInput(std::uint32_t wakeMask, Deadline* nextTimer);
     std::size_t postedCount();
 
