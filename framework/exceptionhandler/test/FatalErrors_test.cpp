@@ -163,9 +163,24 @@ std::string programBaseName()
     return path.substr(path.find_last_of('/') + 1);
 }
 
+// What a child does after installing the handlers; set before the fork.
+void (*gFailure)() = nullptr;
+
+void failWithSignalHandlers()
+{
+    exceptionhandler::installFatalSignalHandlers(&writeReport);
+    gFailure();
+}
+
+void failWithTerminateHandler()
+{
+    exceptionhandler::installTerminateHandler(&writeReport);
+    gFailure();
+}
+
 struct SignalCase {
     const char* what;
-    void (*body)();
+    void (*failure)();
     const char* code;
     const char* name;
     const char* function;     // a call-stack line names it
@@ -176,46 +191,23 @@ struct SignalCase {
 TEST(FatalSignal, DescribedAndHandedToTheCallbackThenExitOne)
 {
     const SignalCase cases[] = {
-        {"null write",
-         [] {
-             exceptionhandler::installFatalSignalHandlers(&writeReport);
-             crashByNullWrite();
-         },
-         "c0000005", "EXCEPTION_ACCESS_VIOLATION", "ehtest::crashByNullWrite()", true, true},
-        {"division by zero",
-         [] {
-             exceptionhandler::installFatalSignalHandlers(&writeReport);
-             crashByDivision(0);
-         },
-         "c0000094", "EXCEPTION_INT_DIVIDE_BY_ZERO", "ehtest::crashByDivision(int)", true, true},
-        {"trap",
-         [] {
-             exceptionhandler::installFatalSignalHandlers(&writeReport);
-             crashByTrap();
-         },
-         "c000001d", "EXCEPTION_ILLEGAL_INSTRUCTION", "ehtest::crashByTrap()", true, true},
-        {"stack overflow",
-         [] {
-             exceptionhandler::installFatalSignalHandlers(&writeReport);
-             recurseForever(0);
-         },
-         "c00000fd", "EXCEPTION_STACK_OVERFLOW", "ehtest::recurseForever(int)", true, true},
-        {"abort",
-         [] {
-             exceptionhandler::installFatalSignalHandlers(&writeReport);
-             crashByAbort();
-         },
-         "e0000006", "<UNKNOWN> EXCEPTION", "ehtest::crashByAbort()", false, true},
-        {"other thread",
-         [] {
-             exceptionhandler::installFatalSignalHandlers(&writeReport);
-             std::thread(&crashOnOwnThread).join();
-         },
-         "c0000005", "EXCEPTION_ACCESS_VIOLATION", "ehtest::crashOnOwnThread()", true, false},
+        {"null write", &crashByNullWrite, "c0000005", "EXCEPTION_ACCESS_VIOLATION",
+         "ehtest::crashByNullWrite()", true, true},
+        {"division by zero", [] { crashByDivision(0); }, "c0000094", "EXCEPTION_INT_DIVIDE_BY_ZERO",
+         "ehtest::crashByDivision(int)", true, true},
+        {"trap", &crashByTrap, "c000001d", "EXCEPTION_ILLEGAL_INSTRUCTION", "ehtest::crashByTrap()",
+         true, true},
+        {"stack overflow", [] { recurseForever(0); }, "c00000fd", "EXCEPTION_STACK_OVERFLOW",
+         "ehtest::recurseForever(int)", true, true},
+        {"abort", &crashByAbort, "e0000006", "<UNKNOWN> EXCEPTION", "ehtest::crashByAbort()", false,
+         true},
+        {"other thread", [] { std::thread(&crashOnOwnThread).join(); }, "c0000005",
+         "EXCEPTION_ACCESS_VIOLATION", "ehtest::crashOnOwnThread()", true, false},
     };
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const ChildResult result = runInChild(c.body);
+        gFailure = c.failure;
+        const ChildResult result = runInChild(&failWithSignalHandlers);
         EXPECT_EQ(result.exitCode, 1);
         const std::string head = std::string("code ") + c.code + "\n" + programBaseName()
                                  + " caused a " + c.name + " in module ";
@@ -260,25 +252,20 @@ TEST(FatalSignal, ReportThatFaultsOrHangsStillEndsWithOne)
 TEST(UncaughtException, TerminateHandsTypeMessageAndThrowerToTheCallback)
 {
     struct Case {
-        void (*body)();
+        void (*failure)();
         const char* description;
         const char* function;
     };
     const Case cases[] = {
-        {[] {
-             exceptionhandler::installTerminateHandler(&writeReport);
-             std::thread(&throwRuntimeError).join();
-         },
+        {[] { std::thread(&throwRuntimeError).join(); },
          " caused a std::runtime_error\ndescription: mixer gone\n", " ehtest::throwRuntimeError() "},
-        {[] {
-             exceptionhandler::installTerminateHandler(&writeReport);
-             std::thread(&throwPlainValue).join();
-         },
-         " caused a ehtest::PlainValue\ndescription: \n", " ehtest::throwPlainValue() "},
+        {[] { std::thread(&throwPlainValue).join(); }, " caused a ehtest::PlainValue\ndescription: \n",
+         " ehtest::throwPlainValue() "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
-        const ChildResult result = runInChild(c.body);
+        gFailure = c.failure;
+        const ChildResult result = runInChild(&failWithTerminateHandler);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.output.rfind("code 00000000\n" + programBaseName() + c.description, 0), 0u)
             << result.output;
