@@ -1,6 +1,8 @@
 #include "platform/timer_queue.h"
 
 #include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <queue>
 #include <thread>
@@ -38,6 +40,18 @@ Clock::time_point nextDeadline(Clock::time_point due, std::chrono::milliseconds 
         due += missed * period;
     }
     return due;
+}
+
+// An exception must not end the queue's thread (and with it the process):
+// it is reported and the timer stays scheduled.
+void runCallback(const TimerQueue::Callback& callback) {
+    try {
+        callback();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "timer callback failed: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "timer callback failed with an unknown exception\n");
+    }
 }
 
 }  // namespace
@@ -96,7 +110,7 @@ void TimerQueue::Impl::run() {
         }
         running = top.id;
         lock.unlock();
-        (*callback)();
+        runCallback(*callback);
         callback.reset();
         lock.lock();
         running = 0;
@@ -134,6 +148,9 @@ TimerQueue& TimerQueue::defaultQueue() {
 }
 
 TimerQueue::TimerId TimerQueue::createTimer(Callback callback, std::uint32_t dueMs, std::uint32_t periodMs) {
+    if (!callback) {
+        return 0;
+    }
     std::lock_guard lock(impl_->mutex);
     TimerId id = impl_->nextId++;
     Timer& timer = impl_->timers[id];

@@ -22,6 +22,7 @@ struct WindowEntry {
     const detail::WindowClassInfo* windowClass = nullptr;
     std::atomic<WindowProc> proc{nullptr};
     std::atomic<std::intptr_t> userData{0};
+    std::atomic<bool> destroying{false};
     std::shared_ptr<WindowBackend> backend;  // guarded by the table's mutex
 };
 
@@ -149,16 +150,16 @@ Hwnd createWindow(const std::wstring& className, std::intptr_t createParam, std:
 
 bool destroyWindow(Hwnd hwnd) {
     auto entry = findWindow(hwnd);
-    if (!entry || entry->owner != currentThreadId()) {
+    // A procedure that destroys its window again from WM_DESTROY (or from a
+    // back end's clean-up) must not start a second destruction.
+    if (!entry || entry->owner != currentThreadId() || entry->destroying.exchange(true)) {
         return false;
     }
     callProc(*entry, WM_DESTROY, 0, 0);
     if (auto backend = windowBackend(hwnd)) {
         backend->destroyed(hwnd);
     }
-    if (!removeWindow(hwnd)) {
-        return false;  // destroyed again from inside its own WM_DESTROY
-    }
+    removeWindow(hwnd);
     if (auto queue = entry->queue.lock()) {
         queue->forgetWindow(hwnd);
     }

@@ -132,6 +132,33 @@ TEST_F(MessageQueueTest, WindowsOfAnEndedThreadAreGone) {
     EXPECT_EQ(sendMessage(orphan, WM_USER, 0, 0), 0);
 }
 
+std::atomic<int> gDestroyCalls{0};
+
+std::intptr_t selfDestroyingProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == WM_DESTROY) {
+        ++gDestroyCalls;
+        EXPECT_FALSE(destroyWindow(hwnd)) << "a second destruction from inside WM_DESTROY";
+    }
+    return defWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(MessageQueueTest, DestroyRunsOnceAndCloseDestroysThroughTheDefaultProcedure) {
+    test::ensureClass(L"SelfDestroying", selfDestroyingProc);
+    gDestroyCalls = 0;
+    Hwnd window = createWindow(L"SelfDestroying");
+    EXPECT_TRUE(destroyWindow(window));
+    EXPECT_EQ(gDestroyCalls, 1);
+    EXPECT_FALSE(isWindow(window));
+
+    window = createWindow(L"SelfDestroying");
+    ASSERT_EQ(postMessage(window, WM_CLOSE, 0, 0), PostResult::ok);
+    Msg msg;
+    ASSERT_TRUE(getMessage(msg));
+    dispatchMessage(msg);
+    EXPECT_FALSE(isWindow(window));
+    EXPECT_EQ(gDestroyCalls, 2);
+}
+
 TEST_F(MessageQueueTest, DroppedMessagesGoThroughTheDiscardHook) {
     // Queued when the window is destroyed.
     Hwnd window = createWindow(L"Payload");

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -176,6 +177,23 @@ TEST(TimerQueueTest, DeletingTheQueueWaitsForItsCallbackAndDropsPendingTimers) {
     EXPECT_TRUE(finished);
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     EXPECT_EQ(laterRuns, 0);
+}
+
+TEST(TimerQueueTest, AThrowingCallbackDoesNotEndTheTimerOrTheQueue) {
+    TimerQueue queue;
+    std::atomic<int> runs{0};
+    auto again = Event::create(Event::Reset::manual, false);
+    auto id = queue.createTimer(
+        [&] {
+            if (++runs == 1) {
+                throw std::runtime_error("sampler failed");
+            }
+            again->set();
+        },
+        0, 5);
+    EXPECT_EQ(waitForSingleObject(*again, 2000), WAIT_OBJECT_0);
+    queue.deleteTimer(id);
+    EXPECT_EQ(queue.createTimer({}, 0, 0), 0u);
 }
 
 TEST(TimerQueueTest, DefaultQueueIsOneSharedQueue) {

@@ -30,7 +30,9 @@ public:
     // The process's default queue, created on first use.
     static TimerQueue& defaultQueue();
 
-    // Runs callback after dueMs and then every periodMs (0: once).
+    // Runs callback after dueMs and then every periodMs (0: once). An
+    // exception that escapes the callback is reported on stderr and the
+    // timer goes on. Returns 0 for an empty callback.
     TimerId createTimer(Callback callback, std::uint32_t dueMs, std::uint32_t periodMs);
     // New due time and period for a live timer; false when unknown.
     bool changeTimer(TimerId id, std::uint32_t dueMs, std::uint32_t periodMs);
