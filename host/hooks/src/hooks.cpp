@@ -1,0 +1,121 @@
+// The least keyboard hook: when the host runs in a terminal, the keys typed
+// there reach the main thread as key messages, so the typed console commands
+// work. The terminal is switched to unbuffered input without echo while the
+// hook is installed and given back as it was when it is removed or the
+// process exits.
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "key_translation.h"
+#include "platform/handle.h"
+#include "platform/message_queue.h"
+#include "platform/thread.h"
+
+namespace {
+
+struct Hook {
+    std::uint32_t threadId = 0;
+    termios saved{};
+    bool terminalChanged = false;
+    plat::UniqueFd stop;
+    std::unique_ptr<plat::Thread> reader;
+};
+
+std::mutex hookMutex;
+std::unique_ptr<Hook> hook;
+// Read by the exit handler, which must not take the lock of a thread that
+// may be gone.
+std::atomic<const termios*> terminalToRestore{nullptr};
+
+void restoreTerminalAtExit() {
+    if (const termios* saved = terminalToRestore.load()) {
+        tcsetattr(STDIN_FILENO, TCSANOW, saved);
+    }
+}
+
+void postKey(std::uint32_t threadId, const zelkhooks::KeyStroke& stroke) {
+    for (const zelkhooks::KeyMessage& message : zelkhooks::messagesFor(stroke)) {
+        plat::postThreadMessage(threadId, message.message, message.virtualKey, message.keyData);
+    }
+}
+
+std::uint32_t readKeys(std::uint32_t threadId, int stopFd) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {stopFd, POLLIN, 0}};
+    for (;;) {
+        if (poll(fds, 2, -1) < 0) {
+            continue;
+        }
+        if (fds[1].revents != 0) {
+            return 0;
+        }
+        char bytes[64];
+        const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count <= 0) {
+            return 0;  // the terminal went away
+        }
+        for (ssize_t i = 0; i < count; ++i) {
+            if (auto stroke = zelkhooks::translate(static_cast<unsigned char>(bytes[i]))) {
+                postKey(threadId, *stroke);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) bool InstallKeyboardHook(std::uint32_t threadId) {
+    std::lock_guard lock(hookMutex);
+    if (hook || !isatty(STDIN_FILENO)) {
+        return false;
+    }
+    auto installing = std::make_unique<Hook>();
+    installing->threadId = threadId;
+    installing->stop = plat::UniqueFd(eventfd(0, EFD_CLOEXEC));
+    if (!installing->stop || tcgetattr(STDIN_FILENO, &installing->saved) != 0) {
+        return false;
+    }
+    termios raw = installing->saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    installing->terminalChanged = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    if (installing->terminalChanged) {
+        static bool registered = false;
+        terminalToRestore.store(&installing->saved);
+        if (!registered) {
+            registered = std::atexit(restoreTerminalAtExit) == 0;
+        }
+    }
+    const int stopFd = installing->stop.get();
+    installing->reader =
+        plat::Thread::start(L"ZelkHooks", [threadId, stopFd] { return readKeys(threadId, stopFd); });
+    hook = std::move(installing);
+    return true;
+}
+
+extern "C" __attribute__((visibility("default"))) void UninstallKeyboardHook() {
+    std::unique_ptr<Hook> removing;
+    {
+        std::lock_guard lock(hookMutex);
+        removing = std::move(hook);
+    }
+    if (!removing) {
+        return;
+    }
+    const std::uint64_t one = 1;
+    (void)!write(removing->stop.get(), &one, sizeof one);
+    removing->reader.reset();  // waits for the reader
+    if (removing->terminalChanged) {
+        terminalToRestore.store(nullptr);
+        tcsetattr(STDIN_FILENO, TCSANOW, &removing->saved);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// Terminal bytes as the key messages a keyboard would give: the virtual-key
+// code and the key data word (repeat count 1, the scan code in bits 16 to 23,
+// bit 30 the previous key state and bit 31 the transition on a key-up).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zelkhooks {
+
+struct KeyStroke {
+    std::uint32_t virtualKey = 0;
+    std::uint32_t scanCode = 0;
+    bool shifted = false;  // an upper-case letter: typed with the shift key down
+};
+
+struct KeyMessage {
+    std::uint32_t message = 0;  // WM_KEYDOWN or WM_KEYUP
+    std::uintptr_t virtualKey = 0;
+    std::intptr_t keyData = 0;
+};
+
+// Letters, digits, blank, return, escape and backspace; nullopt for any other byte.
+std::optional<KeyStroke> translate(unsigned char byte);
+
+// Key-down and key-up of the key, wrapped in those of the shift key when shifted.
+std::vector<KeyMessage> messagesFor(const KeyStroke& stroke);
+
+}  // namespace zelkhooks

@@ -1,0 +1,45 @@
+#include "key_translation.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/messages.h"
+
+namespace zelkhooks {
+namespace {
+
+TEST(KeyTranslation, TerminalBytesBecomeVirtualKeys) {
+    struct Case {
+        unsigned char byte;
+        std::optional<std::uint32_t> virtualKey;
+        bool shifted;
+    };
+    const Case cases[] = {{'e', 'E', false}, {'E', 'E', true},  {'z', 'Z', false}, {'1', '1', false},
+                          {'0', '0', false}, {' ', 0x20, false}, {'\n', 0x0D, false}, {0x7F, 0x08, false},
+                          {'#', std::nullopt, false}, {0xC3, std::nullopt, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        const auto stroke = translate(c.byte);
+        ASSERT_EQ(stroke.has_value(), c.virtualKey.has_value());
+        if (stroke) {
+            EXPECT_EQ(stroke->virtualKey, *c.virtualKey);
+            EXPECT_EQ(stroke->shifted, c.shifted);
+        }
+    }
+}
+
+TEST(KeyTranslation, UpperCaseLetterIsWrappedInShiftWithKeyData) {
+    const auto messages = messagesFor(*translate('Q'));
+    ASSERT_EQ(messages.size(), 4U);
+    EXPECT_EQ(messages[0].message, plat::WM_KEYDOWN);
+    EXPECT_EQ(messages[0].virtualKey, 0x10U);
+    EXPECT_EQ(messages[1].message, plat::WM_KEYDOWN);
+    EXPECT_EQ(messages[1].virtualKey, static_cast<std::uintptr_t>('Q'));
+    EXPECT_EQ(messages[1].keyData, 0x00100001);  // scan code 0x10, repeat 1
+    EXPECT_EQ(messages[2].message, plat::WM_KEYUP);
+    EXPECT_EQ(static_cast<std::uint32_t>(messages[2].keyData), 0xC0100001U);
+    EXPECT_EQ(messages[3].virtualKey, 0x10U);
+    EXPECT_EQ(messagesFor(*translate('q')).size(), 2U);
+}
+
+}  // namespace
+}  // namespace zelkhooks
