@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/message_queue.h"
 #include "platform/thread.h"
 #include "platform/window/window.h"
@@ -108,7 +110,7 @@ TEST_F(HeadlessWindows, CloseDestroysTheWindowAndItsChildren) {
 
 TEST_F(HeadlessWindows, LayeredWindowsShowTheirKeyAndOpacityInThePicture) {
     WindowStyle keyed;
-    keyed.frame = Frame::None;
+    keyed.frame = Frame::Plain;
     keyed.background = rgb(45, 45, 45);
     keyed.colourKey = rgb(45, 45, 45);
     Window splash;
@@ -124,19 +126,31 @@ TEST_F(HeadlessWindows, LayeredWindowsShowTheirKeyAndOpacityInThePicture) {
     EXPECT_EQ(start.snapshot().pixel(5, 5), rgb(255, 255, 255));
 }
 
-TEST_F(HeadlessWindows, InvalidationFromAnotherThreadPaintsOnTheOwner) {
-    Recorder w;
+// Tells its own queue about every paint, so a wait can see that it painted.
+class PaintReporter : public Window {
+protected:
+    void onPaint(draw::DrawContext& dc, const draw::Rect& invalid) override {
+        Window::onPaint(dc, invalid);
+        postMessage(hwnd(), WM_APP, 0, 0);
+    }
+};
+
+TEST_F(HeadlessWindows, InvalidationFromAnotherThreadWakesTheOwnerToPaint) {
+    PaintReporter w;
     ASSERT_TRUE(w.create({}, L"Owner", {0, 0, 40, 40}));
     settle();
-    const int before = w.paints;
     const Hwnd hwnd = w.hwnd();
-    auto helper = Thread::start(L"Invalidator", [hwnd] { return invalidateWindow(hwnd) ? 0u : 1u; });
+    // The helper invalidates while the owner is already waiting.
+    auto helper = Thread::start(L"Invalidator", [hwnd] {
+        ::usleep(50'000);
+        return invalidateWindow(hwnd) ? 0u : 1u;
+    });
+    EXPECT_EQ(msgWaitForMultipleObjects({}, 3000, QS_ALLINPUT), WAIT_OBJECT_0);
+    Msg msg;
+    ASSERT_TRUE(peekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_APP);
     ASSERT_TRUE(helper->join(5000));
     EXPECT_EQ(helper->exitCode(), 0u);
-    // The owner's wait wakes for the paint although nothing was posted.
-    Waitable* none[] = {};
-    msgWaitForMultipleObjects(std::span<Waitable* const>(none, 0), 1000, QS_ALLINPUT);
-    EXPECT_EQ(w.paints, before + 1);
     EXPECT_FALSE(invalidateWindow(0));
 }
 

@@ -49,7 +49,7 @@ ZELK_EXPORT std::vector<DisplayInfo> displays();
 // What the headless back end reports (one 1920 x 1080 display unless set).
 ZELK_EXPORT void setHeadlessDisplays(std::vector<draw::Rect> bounds);
 
-enum class Frame { None, Caption };
+enum class Frame { Plain, Caption };  // Plain: no title bar or border
 
 struct WindowStyle {
     Frame frame = Frame::Caption;          // top-level windows: decorated by the window manager or bare

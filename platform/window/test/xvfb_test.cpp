@@ -1,0 +1,170 @@
+// The Xlib back end against a private X server: a window owned by a second
+// thread gets a real click and key press and handles them on that thread.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/event.h"
+#include "platform/message_queue.h"
+#include "platform/thread.h"
+#include "platform/window/window.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace plat::gui {
+namespace {
+
+std::filesystem::path findXvfb() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const auto candidate = std::filesystem::path(dirs.substr(start, end - start)) / "Xvfb";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+class XvfbServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto xvfb = findXvfb();
+        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+        for (int n = 90; n < 190 && pid_ <= 0; ++n) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+                continue;
+            display_ = ":" + std::to_string(n);
+            socket_ = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string program = xvfb.string();
+            std::vector<std::string> args = {program, display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        }
+        ASSERT_GT(pid_, 0);
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        // The server needs a moment of real time to come up.
+        for (int i = 0; i < 100 && !probe_; ++i) {
+            probe_ = XOpenDisplay(display_.c_str());
+            if (!probe_) ::usleep(50'000);
+        }
+        ASSERT_NE(probe_, nullptr) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        if (probe_) XCloseDisplay(probe_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        ::unsetenv("DISPLAY");
+    }
+
+    // Waits until the pointer, moved to the point, is over a window of ours.
+    bool pointAtMappedWindow(int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            XTestFakeMotionEvent(probe_, 0, x, y, CurrentTime);
+            XSync(probe_, False);
+            ::Window root = 0, child = 0;
+            int rx, ry, wx, wy;
+            unsigned mask;
+            XQueryPointer(probe_, DefaultRootWindow(probe_), &root, &child, &rx, &ry, &wx, &wy, &mask);
+            if (child != 0) return true;
+            ::usleep(20'000);
+        }
+        return false;
+    }
+
+    pid_t pid_ = 0;
+    std::string display_, socket_;
+    Display* probe_ = nullptr;
+};
+
+class ClickTarget : public Window {
+public:
+    std::shared_ptr<Event> shown = Event::create(Event::Reset::manual, false);
+    ThreadId handledOn = 0;
+    draw::Point click;
+    std::uint32_t key = 0;
+
+protected:
+    std::intptr_t onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        if (message == WM_LBUTTONDOWN) {
+            handledOn = currentThreadId();
+            click = unpackPoint(lParam);
+        }
+        if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+            key = std::uint32_t(wParam);
+            postQuitMessage(0);
+        }
+        const auto answer = Window::onMessage(message, wParam, lParam);
+        if (message == WM_PAINT) shown->set();
+        return answer;
+    }
+};
+
+TEST_F(XvfbServer, WindowOnASecondThreadReceivesAClickAndAKey) {
+    ClickTarget* target = nullptr;
+    std::shared_ptr<Event> created = Event::create(Event::Reset::manual, false);
+    ThreadId ownerId = 0;
+    draw::Point click;
+    std::uint32_t key = 0;
+    auto owner = Thread::start(L"WindowOwner", [&] {
+        if (!useBackend(Backend::Xlib)) return 1u;
+        ClickTarget window;
+        WindowStyle style;
+        style.frame = Frame::Plain;
+        if (!window.create(style, L"Target", {100, 100, 300, 250})) return 2u;
+        target = &window;
+        ownerId = currentThreadId();
+        created->set();
+        Msg msg;
+        while (getMessage(msg)) dispatchMessage(msg);
+        click = window.click;
+        key = window.key;
+        return window.handledOn == currentThreadId() ? 0u : 3u;
+    });
+    ASSERT_EQ(waitForSingleObject(*created, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(waitForSingleObject(*target->shown, 5000), WAIT_OBJECT_0);
+    ASSERT_TRUE(pointAtMappedWindow(150, 170));
+    XTestFakeButtonEvent(probe_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(probe_, 1, False, CurrentTime);
+    const KeyCode enter = XKeysymToKeycode(probe_, XK_Return);
+    XTestFakeKeyEvent(probe_, enter, True, CurrentTime);
+    XTestFakeKeyEvent(probe_, enter, False, CurrentTime);
+    XSync(probe_, False);
+    ASSERT_TRUE(owner->join(5000));
+    EXPECT_EQ(owner->exitCode(), 0u);
+    EXPECT_NE(ownerId, currentThreadId());
+    EXPECT_EQ(click, (draw::Point{50, 70}));
+    EXPECT_EQ(key, VK_RETURN);
+}
+
+TEST_F(XvfbServer, DisplaysAreTheServersScreens) {
+    std::vector<DisplayInfo> found;
+    auto t = Thread::start(L"Displays", [&found] {
+        if (!useBackend(Backend::Xlib)) return 1u;
+        found = displays();
+        return 0u;
+    });
+    ASSERT_TRUE(t->join(5000));
+    ASSERT_EQ(t->exitCode(), 0u);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].bounds, (draw::Rect{0, 0, 1024, 768}));
+}
+
+}  // namespace
+}  // namespace plat::gui
