@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -100,40 +101,42 @@ TEST(TimerQueueTest, OneShotRunsOnceOnTheQueueThread) {
     EXPECT_FALSE(queue.cancelTimer(id)) << "a one-shot that has run is gone";
 }
 
-TEST(TimerQueueTest, CancelEndsATimerWithoutWaitingForItsCallback) {
-    TimerQueue queue;
-    auto entered = Event::create(Event::Reset::manual, false);
+// A callback that signals when it starts and then takes `length` to finish.
+struct SlowCallback {
+    explicit SlowCallback(std::chrono::milliseconds length) : length(length) {}
+    std::chrono::milliseconds length;
+    std::shared_ptr<Event> entered = Event::create(Event::Reset::manual, false);
     std::atomic<bool> finished{false};
     std::atomic<int> runs{0};
-    auto id = queue.createTimer(
-        [&] {
+    TimerQueue::Callback callback() {
+        return [this] {
             ++runs;
             entered->set();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(length);
             finished = true;
-        },
-        0, 10);
-    ASSERT_EQ(waitForSingleObject(*entered, 2000), WAIT_OBJECT_0);
+        };
+    }
+    bool waitEntered() { return waitForSingleObject(*entered, 2000) == WAIT_OBJECT_0; }
+};
+
+TEST(TimerQueueTest, CancelEndsATimerWithoutWaitingForItsCallback) {
+    TimerQueue queue;
+    SlowCallback slow(std::chrono::milliseconds(100));
+    auto id = queue.createTimer(slow.callback(), 0, 10);
+    ASSERT_TRUE(slow.waitEntered());
     EXPECT_TRUE(queue.cancelTimer(id));
-    EXPECT_FALSE(finished) << "cancel waited for the callback";
+    EXPECT_FALSE(slow.finished) << "cancel waited for the callback";
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(slow.runs, 1);
 }
 
 TEST(TimerQueueTest, DeleteWaitsForTheRunningCallback) {
     TimerQueue queue;
-    auto entered = Event::create(Event::Reset::manual, false);
-    std::atomic<bool> finished{false};
-    auto id = queue.createTimer(
-        [&] {
-            entered->set();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            finished = true;
-        },
-        0, 10);
-    ASSERT_EQ(waitForSingleObject(*entered, 2000), WAIT_OBJECT_0);
+    SlowCallback slow(std::chrono::milliseconds(50));
+    auto id = queue.createTimer(slow.callback(), 0, 10);
+    ASSERT_TRUE(slow.waitEntered());
     EXPECT_TRUE(queue.deleteTimer(id));
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(slow.finished);
 }
 
 TEST(TimerQueueTest, DeleteFromInsideItsOwnCallbackDoesNotWait) {
@@ -161,20 +164,13 @@ TEST(TimerQueueTest, DeleteFromInsideItsOwnCallbackDoesNotWait) {
 
 TEST(TimerQueueTest, DeletingTheQueueWaitsForItsCallbackAndDropsPendingTimers) {
     auto queue = std::make_unique<TimerQueue>();
-    auto entered = Event::create(Event::Reset::manual, false);
-    std::atomic<bool> finished{false};
+    SlowCallback slow(std::chrono::milliseconds(50));
     std::atomic<int> laterRuns{0};
-    queue->createTimer(
-        [&] {
-            entered->set();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            finished = true;
-        },
-        0, 0);
+    queue->createTimer(slow.callback(), 0, 0);
     queue->createTimer([&] { ++laterRuns; }, 40, 0);
-    ASSERT_EQ(waitForSingleObject(*entered, 2000), WAIT_OBJECT_0);
+    ASSERT_TRUE(slow.waitEntered());
     queue.reset();
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(slow.finished);
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     EXPECT_EQ(laterRuns, 0);
 }
