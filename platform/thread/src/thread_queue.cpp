@@ -279,8 +279,9 @@ void ThreadQueue::pumpSources() {
 }
 
 void discard(const QueuedMsg& queued) {
-    if (queued.windowClass != nullptr && queued.windowClass->discard != nullptr) {
-        queued.windowClass->discard(queued.msg);
+    DiscardHook hook = queued.windowClass != nullptr ? queued.windowClass->discard.load() : nullptr;
+    if (hook != nullptr) {
+        hook(queued.msg);
     }
 }
 

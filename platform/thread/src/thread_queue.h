@@ -4,6 +4,7 @@
 // and sent calls have separate eventfds, so a thread waiting for the answer
 // to its own send can serve sends made to it without spinning on posts.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -26,7 +27,9 @@ namespace plat::detail {
 struct WindowClassInfo {
     std::wstring name;
     WindowProc proc = nullptr;
-    DiscardHook discard = nullptr;
+    // Cleared by unregisterClass: the hook may live in a library that is
+    // about to be unloaded.
+    std::atomic<DiscardHook> discard{nullptr};
 };
 
 struct QueuedMsg {

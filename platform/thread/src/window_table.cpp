@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/text.h"
 #include "platform/thread.h"
@@ -30,7 +31,8 @@ struct WindowEntry {
 struct WindowTable {
     std::shared_mutex mutex;
     std::unordered_map<Hwnd, std::shared_ptr<WindowEntry>> windows;
-    std::map<std::wstring, const detail::WindowClassInfo*> classes;  // by lower-case name
+    std::map<std::wstring, detail::WindowClassInfo*> classes;  // by lower-case name
+    std::vector<detail::WindowClassInfo*> retired;             // unregistered, still named by messages
     std::map<std::wstring, std::uint32_t> messages;                 // by lower-case name
     std::uint32_t nextMessage = REGISTERED_MESSAGE_FIRST;
     std::atomic<Hwnd> nextHwnd{1};
@@ -114,14 +116,25 @@ bool registerClass(const WindowClass& windowClass) {
         return false;
     }
     // Never freed: queued messages keep pointing at it for their discard hook.
-    t.classes[key] = new detail::WindowClassInfo{windowClass.name, windowClass.proc, windowClass.discard};
+    auto* info = new detail::WindowClassInfo;
+    info->name = windowClass.name;
+    info->proc = windowClass.proc;
+    info->discard = windowClass.discard;
+    t.classes[key] = info;
     return true;
 }
 
 bool unregisterClass(const std::wstring& name) {
     WindowTable& t = table();
     std::unique_lock lock(t.mutex);
-    return t.classes.erase(asciiLower(std::wstring_view(name))) > 0;
+    auto it = t.classes.find(asciiLower(std::wstring_view(name)));
+    if (it == t.classes.end()) {
+        return false;
+    }
+    it->second->discard = nullptr;
+    t.retired.push_back(it->second);
+    t.classes.erase(it);
+    return true;
 }
 
 Hwnd createWindow(const std::wstring& className, std::intptr_t createParam, std::shared_ptr<WindowBackend> backend) {

@@ -33,6 +33,8 @@ std::intptr_t recordingProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wPa
 // when they are dropped (ASan reports a leak otherwise).
 std::atomic<int> gDiscarded{0};
 
+std::intptr_t quietProc(Hwnd, std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
+
 std::intptr_t payloadProc(Hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
     if (message == WM_USER) {
         delete reinterpret_cast<int*>(wParam);
@@ -197,6 +199,31 @@ TEST_F(MessageQueueTest, DroppedMessagesGoThroughTheDiscardHook) {
     posted->set();
     owner->join();
     EXPECT_EQ(gDiscarded, 6);
+}
+
+std::atomic<int> gUnloadedDiscards{0};
+
+void countDiscard(const Msg&) { ++gUnloadedDiscards; }
+
+TEST_F(MessageQueueTest, AnUnregisteredClassNoLongerHearsOfDroppedMessages) {
+    ASSERT_TRUE(registerClass(WindowClass{L"Unloading", quietProc, countDiscard}));
+    EXPECT_FALSE(registerClass(WindowClass{L"UNLOADING", quietProc, countDiscard})) << "names ignore case";
+    Hwnd window = createWindow(L"Unloading");
+    ASSERT_EQ(postMessage(window, WM_APP, 0, 0), PostResult::ok);
+    ASSERT_EQ(postMessage(window, WM_APP, 1, 0), PostResult::ok);
+    Msg msg;
+    ASSERT_TRUE(peekMessage(msg, PM_NOREMOVE));
+    destroyWindow(window);
+    EXPECT_EQ(gUnloadedDiscards, 2);
+
+    window = createWindow(L"Unloading");
+    ASSERT_EQ(postMessage(window, WM_APP, 0, 0), PostResult::ok);
+    EXPECT_TRUE(unregisterClass(L"Unloading"));
+    EXPECT_FALSE(unregisterClass(L"Unloading"));
+    EXPECT_TRUE(isWindow(window)) << "its windows keep working";
+    EXPECT_EQ(createWindow(L"Unloading"), 0u);
+    destroyWindow(window);
+    EXPECT_EQ(gUnloadedDiscards, 2) << "the hook of an unregistered class was called";
 }
 
 TEST_F(MessageQueueTest, QuitEndsTheLoopAfterQueuedMessagesWithItsCode) {

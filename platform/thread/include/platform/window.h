@@ -32,7 +32,9 @@ struct WindowClass {
 // Registers a class by name (names compare without regard to ASCII case).
 // False for an empty name, a null procedure or a name already registered.
 ZELK_EXPORT bool registerClass(const WindowClass& windowClass);
-// False when no such class exists. Existing windows keep working.
+// False when no such class exists. Existing windows keep working, but the
+// class's discard hook is no longer called, so a library unregisters its
+// classes before it is unloaded.
 ZELK_EXPORT bool unregisterClass(const std::wstring& name);
 
 // What an on-screen back end keeps per window. The table owns it from
