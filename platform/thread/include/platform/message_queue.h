@@ -68,9 +68,10 @@ ZELK_EXPORT void setMessageQueueLimit(std::size_t limit);
 ZELK_EXPORT std::size_t messageQueueLimit();
 
 // Extra descriptors the calling thread's waits watch, such as a display
-// connection. pump runs on this thread when fd is readable and once before
-// every blocking wait (so input buffered in user space is not left waiting);
-// it typically turns input into posted messages. Returns an id for removal.
+// connection. pump runs on this thread at every peek, before every blocking
+// wait (so input buffered in user space is not left waiting) and when fd
+// becomes readable; it must return at once when there is nothing to read,
+// and typically turns input into posted messages. Returns an id for removal.
 using PollSourceId = std::uint64_t;
 ZELK_EXPORT PollSourceId addPollSource(int fd, std::function<void()> pump);
 // Removes a source of the calling thread; unknown ids are ignored.
