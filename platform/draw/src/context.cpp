@@ -27,9 +27,10 @@ int DrawContext::save() {
 }
 
 void DrawContext::restore(int depth) {
-    if (saved_.empty()) return;
-    std::size_t index = depth < 0 ? saved_.size() - 1 : std::size_t(depth - 1);
-    if (depth == 0 || index >= saved_.size()) return;
+    // Negative depths count back from the last save, positive ones from the first.
+    const long long wanted = depth < 0 ? (long long)saved_.size() + depth : (long long)depth - 1;
+    if (depth == 0 || wanted < 0 || wanted >= (long long)saved_.size()) return;
+    const auto index = std::size_t(wanted);
     *state_ = std::move(saved_[index]);
     saved_.resize(index);
     setOrigin(state_->origin);

@@ -75,6 +75,31 @@ TEST(DrawContext, RectangleKeepsItsPenInsideAndFillsWithTheBrush) {
     EXPECT_EQ(testing::inkBounds(c.surface, white, {28, 0, 40, 30}), (Rect{30, 2, 34, 5}));
 }
 
+TEST(DrawContext, WidePensAndShapesStayWithinTheirBounds) {
+    Canvas c;
+    {
+        DrawContext dc(c.surface);
+        dc.selectPen({red, 3});
+        dc.moveTo({5, 3});
+        dc.lineTo({15, 3});
+        dc.selectPen({blue, 1});
+        dc.selectBrush({red});
+        dc.ellipse({2, 10, 22, 20});
+        dc.selectPen(Pen::none());
+        dc.polygon({{26, 10}, {36, 10}, {26, 20}});
+    }
+    for (int y : {2, 3, 4}) EXPECT_EQ(c.surface.pixel(10, y), red) << y;
+    EXPECT_EQ(c.surface.pixel(10, 1), white);
+    EXPECT_EQ(c.surface.pixel(10, 5), white);
+    EXPECT_EQ(c.surface.pixel(12, 15), red);   // brush inside the ellipse
+    EXPECT_EQ(c.surface.pixel(2, 15), blue);   // pen on its left edge
+    EXPECT_EQ(c.surface.pixel(2, 10), white);  // corner of its box
+    EXPECT_EQ(c.surface.pixel(22, 15), white);
+    EXPECT_EQ(c.surface.pixel(27, 11), red);
+    EXPECT_EQ(c.surface.pixel(35, 18), white);
+    EXPECT_EQ(testing::inkBounds(c.surface, white, {24, 8, 40, 30}), (Rect{26, 10, 36, 20}));
+}
+
 TEST(DrawContext, ClipFollowsTheOriginAndSaveRestoreBringsItBack) {
     Canvas c;
     {
@@ -83,8 +108,11 @@ TEST(DrawContext, ClipFollowsTheOriginAndSaveRestoreBringsItBack) {
         dc.setOrigin({10, 5});
         dc.intersectClip({0, 0, 8, 6});  // device 10,5 .. 18,11
         dc.fillRect({-5, -5, 100, 100}, red);
-        dc.restore(depth);
+        dc.save();
+        dc.setOrigin({1, 1});
+        dc.restore(-2);  // back past both saves
         EXPECT_EQ(dc.origin(), (Point{0, 0}));
+        dc.restore(depth);  // nothing left to restore
         EXPECT_FALSE(dc.clip().has_value());
         dc.fillRect({0, 20, 3, 23}, blue);
     }

@@ -99,6 +99,8 @@ public:
     ThreadId handledOn = 0;
     draw::Point click;
     std::uint32_t key = 0;
+    std::vector<std::uint32_t> mouse;  // buttons and wheel, in order
+    int wheel = 0;
 
 protected:
     std::intptr_t onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
@@ -106,6 +108,8 @@ protected:
             handledOn = currentThreadId();
             click = unpackPoint(lParam);
         }
+        if (message >= WM_LBUTTONDOWN && message <= WM_MOUSEWHEEL) mouse.push_back(message);
+        if (message == WM_MOUSEWHEEL) wheel += wheelDelta(wParam);
         if (message == WM_KEYDOWN && wParam == VK_RETURN) {
             key = std::uint32_t(wParam);
             postQuitMessage(0);
@@ -116,12 +120,14 @@ protected:
     }
 };
 
-TEST_F(XvfbServer, WindowOnASecondThreadReceivesAClickAndAKey) {
+TEST_F(XvfbServer, WindowOnASecondThreadReceivesClicksWheelAndKey) {
     ClickTarget* target = nullptr;
     std::shared_ptr<Event> created = Event::create(Event::Reset::manual, false);
     ThreadId ownerId = 0;
     draw::Point click;
     std::uint32_t key = 0;
+    std::vector<std::uint32_t> mouse;
+    int wheel = 0;
     auto owner = Thread::start(L"WindowOwner", [&] {
         if (!useBackend(Backend::Xlib)) return 1u;
         ClickTarget window;
@@ -135,13 +141,19 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesAClickAndAKey) {
         while (getMessage(msg)) dispatchMessage(msg);
         click = window.click;
         key = window.key;
+        mouse = window.mouse;
+        wheel = window.wheel;
         return window.handledOn == currentThreadId() ? 0u : 3u;
     });
     ASSERT_EQ(waitForSingleObject(*created, 5000), WAIT_OBJECT_0);
     ASSERT_EQ(waitForSingleObject(*target->shown, 5000), WAIT_OBJECT_0);
     ASSERT_TRUE(pointAtMappedWindow(150, 170));
-    XTestFakeButtonEvent(probe_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(probe_, 1, False, CurrentTime);
+    for (int i = 0; i < 2; ++i) {  // two quick clicks: the second is a double click
+        XTestFakeButtonEvent(probe_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(probe_, 1, False, CurrentTime);
+    }
+    XTestFakeButtonEvent(probe_, 4, True, CurrentTime);  // one wheel notch away from the user
+    XTestFakeButtonEvent(probe_, 4, False, CurrentTime);
     const KeyCode enter = XKeysymToKeycode(probe_, XK_Return);
     XTestFakeKeyEvent(probe_, enter, True, CurrentTime);
     XTestFakeKeyEvent(probe_, enter, False, CurrentTime);
@@ -151,6 +163,9 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesAClickAndAKey) {
     EXPECT_NE(ownerId, currentThreadId());
     EXPECT_EQ(click, (draw::Point{50, 70}));
     EXPECT_EQ(key, VK_RETURN);
+    EXPECT_EQ(mouse, (std::vector<std::uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
+                                                 WM_MOUSEWHEEL}));
+    EXPECT_EQ(wheel, WHEEL_DELTA);
 }
 
 TEST_F(XvfbServer, DisplaysAreTheServersScreens) {

@@ -69,8 +69,8 @@ public:
 
     // Saves the whole state (objects, colours, origin, clip, position) and
     // returns the new depth; restore() brings the last saved state back,
-    // restore(n) the state saved at depth n. Restoring more than was saved
-    // changes nothing.
+    // restore(n) the state saved at depth n, restore(-n) the n-th last.
+    // Restoring more than was saved changes nothing.
     int save();
     void restore(int depth = -1);
 
