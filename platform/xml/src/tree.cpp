@@ -44,10 +44,16 @@ void collectStructured(void*, xmlErrorPtr error) {
   }
 }
 
-// External DTDs, entities, XInclude and stylesheet imports all arrive here.
-// Nothing outside the file or text being parsed is ever read.
-// The parser reports the refusal itself ("failed to load external entity").
-xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr) {
+xmlExternalEntityLoader processLoader = nullptr;
+
+// A reader opening a document by name arrives here before any input exists;
+// that load goes on as usual. Everything a document refers to while it is
+// being read (an external DTD, a parameter entity, a file or URL) is refused,
+// so a file can never make the parser read another file or the network.
+xmlParserInputPtr refuseReferencedResources(const char* url, const char* id, xmlParserCtxtPtr context) {
+  if (context != nullptr && context->inputNr == 0 && processLoader != nullptr) {
+    return processLoader(url, id, context);
+  }
   return nullptr;
 }
 
@@ -57,7 +63,8 @@ void ensureInitialised() {
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
-    xmlSetExternalEntityLoader(refuseExternal);
+    processLoader = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(refuseReferencedResources);
     // libxslt's generic error hook is process-wide; it writes to whichever
     // thread-local sink is active and drops the text otherwise.
     xsltSetGenericErrorFunc(nullptr, collectGeneric);

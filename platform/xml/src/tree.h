@@ -38,7 +38,7 @@ struct Tree {
 std::shared_ptr<Tree> newEmptyTree();
 
 // Prepares libxml2 once per process: parser set-up, an external-entity loader
-// that refuses everything, silent default error output.
+// that refuses whatever a document refers to, silent default error output.
 void ensureInitialised();
 
 // Collects the messages libxml2 and libxslt report on this thread while it

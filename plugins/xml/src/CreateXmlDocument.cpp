@@ -1,6 +1,6 @@
 #include "CreateXmlDocument.h"
 
-#include <iostream>
+#include <cstdio>
 
 namespace xml {
 
@@ -8,9 +8,13 @@ void createXmlDocument(std::unique_ptr<plat::XmlDocument>& reference) {
   try {
     reference = std::make_unique<plat::XmlDocument>();
   } catch (const std::bad_alloc&) {
-    std::wcerr << L"Document creating failed" << std::endl;
+    reference.reset();
   } catch (const plat::XmlError&) {
-    std::wcerr << L"Document creating failed" << std::endl;
+    reference.reset();
+  }
+  if (!reference) {
+    // Developer trace; narrow on purpose, so stderr never turns wide-oriented.
+    std::fputs("Document creating failed\n", stderr);
   }
 }
 

@@ -1,0 +1,175 @@
+#include "XmlSelfTest.h"
+
+#include "xml/Exceptions.h"
+#include "zelk/SelfTest.h"
+
+namespace xml {
+namespace {
+
+// A case that succeeds when the action raises nothing and fails when it
+// raises E.
+template <class E, class Action>
+void expectSuccess(zelk::SelfTest& output, const wchar_t* name, Action action, const std::wstring& failure) {
+  output.startTest(name);
+  try {
+    action();
+  } catch (const E&) {
+    output.failed(failure);
+    return;
+  }
+  output.succeeded();
+}
+
+// A case that succeeds only when the action raises E.
+template <class E, class Action>
+void expectFailure(zelk::SelfTest& output, const wchar_t* name, Action action, const std::wstring& failure) {
+  output.startTest(name);
+  try {
+    action();
+  } catch (const E&) {
+    output.succeeded();
+    return;
+  }
+  output.failed(failure);
+}
+
+struct TestFiles {
+  std::wstring valid;
+  std::wstring invalid;
+};
+
+std::unique_ptr<Document> loaded(Xml& factory, const std::wstring& path) {
+  auto document = factory.createDocument();
+  document->load(path);
+  return document;
+}
+
+void documentCases(zelk::SelfTest& output, Xml& factory, const TestFiles& files) {
+  expectSuccess<OpenFailedException>(
+      output, L"open document", [&] { factory.createDocument()->load(files.valid); },
+      L"xml::Document::load() Not able to open valid document");
+  expectFailure<OpenFailedException>(
+      output, L"open document failure", [&] { factory.createDocument()->load(files.invalid); },
+      L"xml::Document::load() Seems to be able to open invalid document");
+
+  output.startTest(L"access root node of document");
+  const auto document = loaded(factory, files.valid);
+  try {
+    document->findNode(L"Items");
+    output.succeeded();
+  } catch (const NotFoundException&) {
+    output.failed(L"xml::Document::findNode() Not able to access root node in document");
+  }
+  expectFailure<NotFoundException>(
+      output, L"access root node of document failure", [&] { document->findNode(L"Bla"); },
+      L"xml::Document::findNode() Seems to be able to access non-existing root node in document");
+
+  output.startTest(L"find nodes in document");
+  output.check(document->findNodes(L"Items")->getCount() == 1,
+               L"xml::Document::findNodes() Not able to acess root nodes of document");
+  output.stopTest();
+  output.startTest(L"find nodes in document failure");
+  output.check(document->findNodes(L"Bla")->getCount() == 0,
+               L"xml::Document::findNodes() Seems to be able to access non existing root nodes of document");
+  output.stopTest();
+}
+
+void nodeListCases(zelk::SelfTest& output, Xml& factory, const TestFiles& files) {
+  const auto document = loaded(factory, files.valid);
+  const auto list = document->findNode(L"Items")->getChildNodes();
+  expectSuccess<OutOfRangeException>(
+      output, L"get node by index", [&] { list->getAt(0); }, L"xml::Nodes::getAt() Not able to get node");
+  expectFailure<OutOfRangeException>(
+      output, L"get node by index failure", [&] { list->getAt(2); },
+      L"xml::Nodes::getAt() Seems to be able to get node with index out of range");
+  output.startTest(L"get node count");
+  output.check(list->getCount() == 2, L"xml::Nodes::getCount() Count error");
+  output.stopTest();
+}
+
+void nodeCases(zelk::SelfTest& output, Xml& factory, const TestFiles& files) {
+  const auto document = loaded(factory, files.valid);
+  const auto items = document->findNode(L"Items");
+  output.startTest(L"get child nodes");
+  const auto children = items->getChildNodes();
+  output.check(children->getCount() == 2, L"xml::Node::getChildNodes() Wrong number of child nodes");
+  output.stopTest();
+  output.startTest(L"get attributes");
+  const std::wstring value = children->getAt(0)->getAttributes()->find(L"String")->getValueAsString();
+  output.check(value == L"Text1", L"xml::Node::getAttributes() Not Able to get attributes");
+  output.stopTest();
+}
+
+std::unique_ptr<Attributes> firstItemsAttributes(Xml& factory, const TestFiles& files) {
+  const auto document = loaded(factory, files.valid);
+  return document->findNode(L"Items")->getChildNodes()->getAt(0)->getAttributes();
+}
+
+void attributeSetCases(zelk::SelfTest& output, Xml& factory, const TestFiles& files) {
+  const auto attributes = firstItemsAttributes(factory, files);
+  expectSuccess<NotFoundException>(
+      output, L"find attribute", [&] { attributes->find(L"String"); },
+      L"xml::Attributes::find() valid Attribute not found");
+  expectFailure<NotFoundException>(
+      output, L"find attribute failure", [&] { attributes->find(L"Bla"); },
+      L"xml::Attributes::find() seems to find invalid Attribute");
+}
+
+void attributeValueCases(zelk::SelfTest& output, Xml& factory, const TestFiles& files) {
+  const auto attributes = firstItemsAttributes(factory, files);
+  const auto s = attributes->find(L"String");
+  const auto n = attributes->find(L"Long");
+  const auto r = attributes->find(L"Double");
+  output.startTest(L"get text");
+  output.check(s->getText() == L"Text1",
+               L"xml::Attribute::getText() Didn't get the text which is stored in the Testfile");
+  output.stopTest();
+  output.startTest(L"get value as...");
+  output.check(s->getValueAsString() == L"Text1",
+               L"xml::Attribute::getValueAsString() Didn't get the value which is stored in the Testfile");
+  output.check(n->getValueAsLong() == 11,
+               L"xml::Attribute::getValueAsLong() Didn't get the value which is stored in the Testfile");
+  output.check(r->getValueAsDouble() == 0.1,
+               L"xml::Attribute::getValueAsDouble() Didn't get the value which is stored in the Testfile");
+  output.stopTest();
+
+  using Conversion = void (*)(const Attribute&);
+  const Conversion asString = [](const Attribute& a) { (void)a.getValueAsString(); };
+  const Conversion asLong = [](const Attribute& a) { (void)a.getValueAsLong(); };
+  const Conversion asDouble = [](const Attribute& a) { (void)a.getValueAsDouble(); };
+  const struct {
+    const wchar_t* name;
+    const Attribute* attribute;
+    Conversion convert;
+    std::wstring failure;
+  } conversions[] = {
+      {L"get value as string failure", n.get(), asString,
+       L"xml::Attribute::getValueAsString() Seems to work for long value"},
+      {L"get value as string failure", r.get(), asString,
+       L"xml::Attribute::getValueAsString() Seems to work for double value"},
+      {L"get value as long failure", s.get(), asLong, L"xml::Attribute::getValueAsLong() Seems to work for string value"},
+      {L"get value as long failure", r.get(), asLong, L"xml::Attribute::getValueAsLong() Seems to work for double value"},
+      {L"get value as double failure", s.get(), asDouble,
+       L"xml::Attribute::getValueAsDouble() Seems to work for string value '" + s->getText() + L"'"},
+      {L"get value as double failure", n.get(), asDouble,
+       L"xml::Attribute::getValueAsDouble() Seems to work for long value '" + n->getText() + L"'"},
+  };
+  for (const auto& c : conversions) {
+    expectFailure<BadTypeException>(output, c.name, [&] { c.convert(*c.attribute); }, c.failure);
+  }
+}
+
+}  // namespace
+
+void runSelfTest(zelk::SelfTest& output, Xml& factory, const std::wstring& mainDirectory) {
+  output.beginPlugin(L"Xml");
+  const TestFiles files{mainDirectory + L"\\system\\Xml\\Test.xml", mainDirectory + L"\\system\\Xml\\InvalidTest.xml"};
+  documentCases(output, factory, files);
+  nodeListCases(output, factory, files);
+  nodeCases(output, factory, files);
+  attributeSetCases(output, factory, files);
+  attributeValueCases(output, factory, files);
+  output.endPlugin();
+}
+
+}  // namespace xml
