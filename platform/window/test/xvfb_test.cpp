@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,27 +42,29 @@ protected:
     void SetUp() override {
         const auto xvfb = findXvfb();
         if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-        for (int n = 90; n < 190 && pid_ <= 0; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-                continue;
-            display_ = ":" + std::to_string(n);
-            socket_ = "/tmp/.X11-unix/X" + std::to_string(n);
-            const std::string program = xvfb.string();
-            std::vector<std::string> args = {program, display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
-        }
-        ASSERT_GT(pid_, 0);
+        // The server picks a free display number itself and writes it to the
+        // pipe, so tests running side by side never race for one.
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const std::string program = xvfb.string(), writeFd = std::to_string(fds[1]);
+        std::vector<std::string> args = {program, "-displayfd", writeFd, "-screen", "0", "1024x768x24", "-nolisten",
+                                         "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ);
+        ::close(fds[1]);
+        ASSERT_EQ(spawned, 0);
+        std::string number;
+        pollfd pfd{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&pfd, 1, 5000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
         ::setenv("DISPLAY", display_.c_str(), 1);
-        // The server needs a moment of real time to come up.
-        for (int i = 0; i < 100 && !probe_; ++i) {
-            probe_ = XOpenDisplay(display_.c_str());
-            if (!probe_) ::usleep(50'000);
-        }
-        ASSERT_NE(probe_, nullptr) << "Xvfb did not start";
+        probe_ = XOpenDisplay(display_.c_str());
+        ASSERT_NE(probe_, nullptr);
     }
     void TearDown() override {
         if (probe_) XCloseDisplay(probe_);
@@ -89,7 +92,7 @@ protected:
     }
 
     pid_t pid_ = 0;
-    std::string display_, socket_;
+    std::string display_;
     Display* probe_ = nullptr;
 };
 
