@@ -287,17 +287,22 @@ bool clampSource(const Surface& src, Rect& srcRect, Point& dst) {
 
 }  // namespace
 
+// Paints the source already set onto the area only (inside a cairo save).
+void DrawContext::paintSource(const Rect& area, BlitMode mode, std::uint8_t alpha) {
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, area.left, area.top, area.width(), area.height());
+    cairo_clip(cr_);
+    cairo_set_operator(cr_, mode == BlitMode::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr_, alpha / 255.0);
+}
+
 void DrawContext::blit(const Surface& src, const Rect& srcRect, Point dst, BlitMode mode, std::uint8_t alpha) {
     Rect s = srcRect.normalised();
     if (!clampSource(src, s, dst)) return;
     cairo_surface_flush(src.native());
     cairo_save(cr_);
     cairo_set_source_surface(cr_, src.native(), dst.x - s.left, dst.y - s.top);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, dst.x, dst.y, s.width(), s.height());
-    cairo_clip(cr_);
-    cairo_set_operator(cr_, mode == BlitMode::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-    cairo_paint_with_alpha(cr_, alpha / 255.0);
+    paintSource({dst.x, dst.y, dst.x + s.width(), dst.y + s.height()}, mode, alpha);
     cairo_restore(cr_);
 }
 
@@ -317,11 +322,7 @@ void DrawContext::stretch(const Surface& src, const Rect& srcRect, const Rect& d
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_save(cr_);
     cairo_set_source(cr_, pattern);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, d.left, d.top, d.width(), d.height());
-    cairo_clip(cr_);
-    cairo_set_operator(cr_, mode == BlitMode::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-    cairo_paint_with_alpha(cr_, alpha / 255.0);
+    paintSource(d, mode, alpha);
     cairo_restore(cr_);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(part);

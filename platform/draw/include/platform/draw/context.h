@@ -140,6 +140,7 @@ private:
     void plotLine(Point from, Point to);
     void strokeWide(const std::vector<Point>& points, bool closed);
     void frameInside(const Rect& r, const Pen& pen);
+    void paintSource(const Rect& area, BlitMode mode, std::uint8_t alpha);
     void drawLayout(const TextLayout& layout, const Rect& box, std::uint32_t format);
 
     Surface* target_;
