@@ -80,7 +80,7 @@ std::unique_ptr<Thread> Thread::start(const std::wstring& name, Body body) {
         // for the end sees posts to this thread fail as "gone".
         detail::releaseCurrentQueue();
         state->exitCode.store(code);
-        state->ended.store(true);
+        state->ended.store(true, std::memory_order_release);
         detail::raiseEventFd(state->endedFd.get());
     });
     return std::unique_ptr<Thread>(new Thread(std::move(state)));
@@ -113,5 +113,7 @@ std::optional<std::uint32_t> Thread::exitCode() const {
 bool Thread::join(std::uint32_t timeoutMs) { return waitForSingleObject(*this, timeoutMs) == WAIT_OBJECT_0; }
 
 int Thread::waitFd() const { return state_->endedFd.get(); }
+
+bool Thread::consumeOnWake() { return state_->ended.load(std::memory_order_acquire); }
 
 }  // namespace plat

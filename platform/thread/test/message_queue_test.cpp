@@ -206,6 +206,7 @@ std::atomic<int> gUnloadedDiscards{0};
 void countDiscard(const Msg&) { ++gUnloadedDiscards; }
 
 TEST_F(MessageQueueTest, AnUnregisteredClassNoLongerHearsOfDroppedMessages) {
+    gUnloadedDiscards = 0;
     ASSERT_TRUE(registerClass(WindowClass{L"Unloading", quietProc, countDiscard}));
     EXPECT_FALSE(registerClass(WindowClass{L"UNLOADING", quietProc, countDiscard})) << "names ignore case";
     Hwnd window = createWindow(L"Unloading");

@@ -49,7 +49,9 @@ public:
     bool join(std::uint32_t timeoutMs = INFINITE);
 
     int waitFd() const override;
-    bool consumeOnWake() override { return true; }
+    // Reads the end flag, so whatever the thread wrote before it ended is
+    // visible to the waiter that woke.
+    bool consumeOnWake() override;
 
     struct State;
 
