@@ -1,0 +1,456 @@
+#pragma once
+
+// Attribute implementations. AttributeBaseImpl holds the name, the sinks and
+// the asynchronous relay and throws BadType for every typed operation; the
+// typed classes Attribute<Type>Impl<N> hold one value and override only the
+// operations of their type. N is the change policy: 1 ignores a set of an
+// equal value (a compare and nothing else), 0 stores and notifies every set.
+//
+// The set path allocates nothing: the empty context is shared, a context
+// attribute lives on the stack for the set, and the sinks are walked by index
+// so that a sink may add or remove sinks (or set the attribute again) safely.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "zelk/AsyncAttributes.h"
+#include "zelk/Attribute.h"
+#include "zelk/AttributeTraits.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/NumberText.h"
+#include "zelk/Search.h"
+
+class AttributeBaseImpl : public zelk::Attribute {
+ public:
+  explicit AttributeBaseImpl(std::string name) : name_(std::move(name)) {}
+  AttributeBaseImpl(const AttributeBaseImpl&) = delete;
+  AttributeBaseImpl& operator=(const AttributeBaseImpl&) = delete;
+
+  const std::string& getName() const override { return name_; }
+  zelk::AttributeReference getReference() const override { return zelk::AttributeReference(this); }
+
+#define ZELK_THROWING_ACCESS(Type, Name, Code, Param)                                      \
+  ZELK_GETTER_RESULT(Name) getValueAs##Name() const override { zelk::detail::throwBadType(); } \
+  void setValue(Param, Value) override { zelk::detail::throwBadType(); }                   \
+  void setValue(Param) override { zelk::detail::throwBadType(); }                          \
+  void setValueAsync(Param value, Value context) override { zelk::SetAsync##Name(this, value, context); } \
+  void setValueAsync(Param value) override { zelk::SetAsync##Name(this, value); }
+  ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_THROWING_ACCESS)
+#undef ZELK_THROWING_ACCESS
+
+  void reservedTextOperation1() override { zelk::detail::throwBadType(); }
+  void setValueFromText(const std::wstring&) override { zelk::detail::throwBadType(); }
+  void reservedTextOperation2() override { zelk::detail::throwBadType(); }
+  void setValueAt(std::size_t, const std::wstring&) override { zelk::detail::throwBadType(); }
+  void setValueAt(std::size_t, const double&) override { zelk::detail::throwBadType(); }
+  void setValueAt(std::size_t, std::int32_t) override { zelk::detail::throwBadType(); }
+  void popFront() override { zelk::detail::throwBadType(); }
+  void popBack() override { zelk::detail::throwBadType(); }
+  void clear() override { zelk::detail::throwBadType(); }
+  void pushFront(const std::wstring&, bool) override { zelk::detail::throwBadType(); }
+  void pushFront(const double&, bool) override { zelk::detail::throwBadType(); }
+  void pushFront(std::int32_t, bool) override { zelk::detail::throwBadType(); }
+  void pushBack(const std::wstring&, bool) override { zelk::detail::throwBadType(); }
+  void pushBack(const double&, bool) override { zelk::detail::throwBadType(); }
+  void pushBack(std::int32_t, bool) override { zelk::detail::throwBadType(); }
+
+  void addEventSink(zelk::AttributeEventSink* sink) override { sinks_.push_back(sink); }
+  void removeEventSink(zelk::AttributeEventSink* sink) override;
+  void sendValueAsync(zelk::AttributeEventSinkAsync*) override { zelk::detail::throwBadType(); }
+  void setValueAsyncFromText(const std::wstring&) override { zelk::detail::throwBadType(); }
+  void addEventSinkAsync(zelk::AttributeEventSinkAsync* sink) override;
+  void removeEventSinkAsync(zelk::AttributeEventSinkAsync* sink) override;
+  void assign(const zelk::Attribute&) override { zelk::detail::throwBadType(); }
+  zelk::AttributeType getType() const override { return zelk::kTypeNone; }
+  void search(zelk::ConstSearch& search) const override;
+  void search(zelk::Search& search) override;
+  bool isEqual(const zelk::Attribute& other) const override {
+    return other.getType() == getType() && valueEquals(other);
+  }
+  void setBreakOnChange(bool) override {}
+
+  virtual ~AttributeBaseImpl();
+  // Whether the search's condition holds for this value. Only long, double
+  // and string attributes can match a condition value; an empty condition
+  // value (a path ending in "name=") matches an attribute of any type.
+  virtual bool matchesCondition(const zelk::ConstSearch& search) const { return search.getConditionValue().empty(); }
+  virtual bool matchesCondition(const zelk::Search& search) const { return search.getConditionValue().empty(); }
+  // Called only for an attribute of the same type code.
+  virtual bool valueEquals(const zelk::Attribute&) const { return true; }
+
+  // The shared context of every change made without one: type 0, empty name.
+  static const AttributeBaseImpl& emptyContext();
+
+ protected:
+  // Tells the sinks (context null means the empty context), then the relay.
+  template <class T>
+  void notifyChange(const T& stored, const zelk::Attribute* context) {
+    if (!sinks_.empty()) {
+      callSinks(context != nullptr ? *context : emptyContext());
+    }
+    if (zelk::AsyncAttribute* relay = async_.load(std::memory_order_acquire)) {
+      relay->notify(stored);
+    }
+  }
+
+ private:
+  class NotificationPass;
+  void callSinks(const zelk::Attribute& context);
+  void dropRemovedSinks();
+
+  std::string name_;
+  // Made by the first addEventSinkAsync, which may come from any thread.
+  std::atomic<zelk::AsyncAttribute*> async_{nullptr};
+  std::vector<zelk::AttributeEventSink*> sinks_;  // null marks a sink removed during a pass
+  int passDepth_ = 0;
+};
+
+namespace zelk::detail {
+// Runs f with the context attribute a Value stands for (null when its tag has
+// no context form). The attribute lives on the stack for the call.
+template <class F>
+void withContextAttribute(const Attribute::Value& context, F&& f);
+}  // namespace zelk::detail
+
+// The value, the set algorithm and the type-independent typed operations.
+template <class T, int N>
+class TypedAttributeCore : public AttributeBaseImpl {
+  static_assert(N == 0 || N == 1, "change policy is 0 or 1");
+
+ public:
+  TypedAttributeCore(std::string name, const T& value) : AttributeBaseImpl(std::move(name)), value_(value) {}
+
+  zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }
+  void assign(const zelk::Attribute& other) override { set(zelk::detail::AttributeTraits<T>::get(other)); }
+  void sendValueAsync(zelk::AttributeEventSinkAsync* sink) override {
+    zelk::detail::AttributeTraits<T>::send(sink, value_);
+  }
+  bool valueEquals(const zelk::Attribute& other) const override {
+    return value_ == zelk::detail::AttributeTraits<T>::get(other);
+  }
+  bool matchesCondition(const zelk::ConstSearch& search) const override { return matchesIn(search); }
+  bool matchesCondition(const zelk::Search& search) const override { return matchesIn(search); }
+
+  void setValueFromText(const std::wstring& text) override {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+      set(zelk::detail::readLeadingLong(text).value_or(0));
+    } else if constexpr (std::is_same_v<T, double>) {
+      set(zelk::detail::readLeadingDouble(text).value_or(0.0));
+    } else if constexpr (std::is_same_v<T, std::wstring>) {
+      set(text);
+    } else {
+      zelk::detail::throwBadType();
+    }
+  }
+  void setValueAsyncFromText(const std::wstring& text) override {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+      setValueAsync(zelk::detail::readLeadingLong(text).value_or(0));
+    } else if constexpr (std::is_same_v<T, double>) {
+      setValueAsync(zelk::detail::readLeadingDouble(text).value_or(0.0));
+    } else if constexpr (std::is_same_v<T, std::wstring>) {
+      setValueAsync(text);
+    } else {
+      zelk::detail::throwBadType();
+    }
+  }
+
+ protected:
+  void set(const T& value) {
+    if constexpr (N == 1) {
+      if (value_ == value) {
+        return;
+      }
+    }
+    value_ = value;
+    notifyChange(value_, nullptr);
+  }
+  void set(const T& value, zelk::Attribute::Value context) {
+    if constexpr (N == 1) {
+      if (value_ == value) {
+        return;
+      }
+    }
+    value_ = value;
+    zelk::detail::withContextAttribute(context, [this](const zelk::Attribute* c) { notifyChange(value_, c); });
+  }
+
+  T value_;
+
+ private:
+  template <class S>
+  bool matchesIn(const S& search) const {
+    if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> ||
+                  std::is_same_v<T, std::wstring>) {
+      return search.matches(value_);
+    } else {
+      return AttributeBaseImpl::matchesCondition(search);
+    }
+  }
+};
+
+// The getter and the two sets of one type; everything else stays BadType.
+template <class T, int N>
+class AttributeTypedOps;
+
+#define ZELK_TYPED_OPERATIONS(Type, Name, Code, Param)                                       \
+  template <int N>                                                                            \
+  class AttributeTypedOps<Type, N> : public TypedAttributeCore<Type, N> {                     \
+   public:                                                                                    \
+    using TypedAttributeCore<Type, N>::TypedAttributeCore;                                    \
+    using AttributeBaseImpl::setValue;                                                        \
+    ZELK_GETTER_RESULT(Name) getValueAs##Name() const override { return this->value_; }       \
+    void setValue(Param value, zelk::Attribute::Value context) override { this->set(value, context); } \
+    void setValue(Param value) override { this->set(value); }                                 \
+  };
+ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_TYPED_OPERATIONS)
+#undef ZELK_TYPED_OPERATIONS
+
+template <int N>
+class AttributeLongImpl : public AttributeTypedOps<std::int32_t, N> {
+ public:
+  using AttributeTypedOps<std::int32_t, N>::AttributeTypedOps;
+};
+
+template <int N>
+class AttributeDoubleImpl : public AttributeTypedOps<double, N> {
+ public:
+  using AttributeTypedOps<double, N>::AttributeTypedOps;
+};
+
+template <int N>
+class AttributeStringImpl : public AttributeTypedOps<std::wstring, N> {
+ public:
+  using AttributeTypedOps<std::wstring, N>::AttributeTypedOps;
+};
+
+template <int N>
+class AttributeItemReferenceImpl : public AttributeTypedOps<zelk::ItemReference, N> {
+ public:
+  using AttributeTypedOps<zelk::ItemReference, N>::AttributeTypedOps;
+};
+
+// Container edits shared by arrays and lists: each one that changes the
+// container notifies with the empty context, whatever the policy.
+template <class C, int N>
+class AttributeContainerImpl : public AttributeTypedOps<C, N> {
+ public:
+  using Element = typename C::value_type;
+  using AttributeTypedOps<C, N>::AttributeTypedOps;
+  explicit AttributeContainerImpl(std::string name) : AttributeTypedOps<C, N>(std::move(name), C()) {}
+
+  void popBack() override {
+    if (!this->value_.empty()) {
+      this->value_.pop_back();
+      edited();
+    }
+  }
+  void clear() override {
+    this->value_.clear();
+    edited();
+  }
+  void pushBack(const std::wstring& value, bool dropFirst) override { pushBackIf(value, dropFirst); }
+  void pushBack(const double& value, bool dropFirst) override { pushBackIf(value, dropFirst); }
+  void pushBack(std::int32_t value, bool dropFirst) override { pushBackIf(value, dropFirst); }
+
+  virtual const C& getContainer() const { return this->value_; }
+  virtual C& getContainer() { return this->value_; }
+
+ protected:
+  void edited() { this->notifyChange(this->value_, nullptr); }
+
+  // Arrays ignore the flag; lists drop their first element first.
+  void appendElement(const Element& value, bool dropFirst) {
+    if constexpr (!std::is_same_v<C, std::vector<Element>>) {
+      if (dropFirst && !this->value_.empty()) {
+        this->value_.pop_front();
+      }
+    }
+    this->value_.push_back(value);
+    edited();
+  }
+
+ private:
+  template <class V>
+  void pushBackIf(const V& value, bool dropFirst) {
+    if constexpr (std::is_same_v<V, Element>) {
+      appendElement(value, dropFirst);
+    } else {
+      zelk::detail::throwBadType();
+    }
+  }
+};
+
+template <class C, int N>
+class AttributeArrayImpl : public AttributeContainerImpl<C, N> {
+ public:
+  using Element = typename C::value_type;
+  using AttributeContainerImpl<C, N>::AttributeContainerImpl;
+
+  void setValueAt(std::size_t index, const std::wstring& value) override { setAtIf(index, value); }
+  void setValueAt(std::size_t index, const double& value) override { setAtIf(index, value); }
+  void setValueAt(std::size_t index, std::int32_t value) override { setAtIf(index, value); }
+
+ protected:
+  // The sinks get a long context attribute holding the index. An index
+  // outside the array is refused before anything changes.
+  void setElement(std::size_t index, const Element& value) {
+    if (index >= this->value_.size()) {
+      zelk::detail::throwInvalidIndex();
+    }
+    if constexpr (N == 1) {
+      if (this->value_[index] == value) {
+        return;
+      }
+    }
+    this->value_[index] = value;
+    const AttributeLongImpl<0> context(std::string(), static_cast<std::int32_t>(index));
+    this->notifyChange(this->value_, &context);
+  }
+
+ private:
+  template <class V>
+  void setAtIf(std::size_t index, const V& value) {
+    if constexpr (std::is_same_v<V, Element>) {
+      setElement(index, value);
+    } else {
+      zelk::detail::throwBadType();
+    }
+  }
+};
+
+template <class C, int N>
+class AttributeListImpl : public AttributeContainerImpl<C, N> {
+ public:
+  using Element = typename C::value_type;
+  using AttributeContainerImpl<C, N>::AttributeContainerImpl;
+
+  void popFront() override {
+    if (!this->value_.empty()) {
+      this->value_.pop_front();
+      this->edited();
+    }
+  }
+  void pushFront(const std::wstring& value, bool dropLast) override { pushFrontIf(value, dropLast); }
+  void pushFront(const double& value, bool dropLast) override { pushFrontIf(value, dropLast); }
+  void pushFront(std::int32_t value, bool dropLast) override { pushFrontIf(value, dropLast); }
+
+ private:
+  template <class V>
+  void pushFrontIf(const V& value, bool dropLast) {
+    if constexpr (std::is_same_v<V, Element>) {
+      if (dropLast && !this->value_.empty()) {
+        this->value_.pop_back();
+      }
+      this->value_.push_front(value);
+      this->edited();
+    } else {
+      zelk::detail::throwBadType();
+    }
+  }
+};
+
+template <int N>
+class AttributeLongArrayImpl : public AttributeArrayImpl<zelk::LongArray, N> {
+ public:
+  using AttributeArrayImpl<zelk::LongArray, N>::AttributeArrayImpl;
+};
+
+template <int N>
+class AttributeDoubleArrayImpl : public AttributeArrayImpl<zelk::DoubleArray, N> {
+ public:
+  using AttributeArrayImpl<zelk::DoubleArray, N>::AttributeArrayImpl;
+};
+
+template <int N>
+class AttributeStringArrayImpl : public AttributeArrayImpl<zelk::StringArray, N> {
+ public:
+  using AttributeArrayImpl<zelk::StringArray, N>::AttributeArrayImpl;
+};
+
+// The interface has no item-reference element operations; this class adds them.
+template <int N>
+class AttributeItemReferenceArrayImpl : public AttributeArrayImpl<zelk::ItemReferenceArray, N> {
+ public:
+  using AttributeArrayImpl<zelk::ItemReferenceArray, N>::AttributeArrayImpl;
+  using AttributeArrayImpl<zelk::ItemReferenceArray, N>::setValueAt;
+  using AttributeArrayImpl<zelk::ItemReferenceArray, N>::pushBack;
+
+  virtual void setValueAt(std::size_t index, const zelk::ItemReference& value) { this->setElement(index, value); }
+  virtual void pushBack(const zelk::ItemReference& value) { this->appendElement(value, false); }
+};
+
+template <int N>
+class AttributeLongListImpl : public AttributeListImpl<zelk::LongList, N> {
+ public:
+  using AttributeListImpl<zelk::LongList, N>::AttributeListImpl;
+};
+
+template <int N>
+class AttributeDoubleListImpl : public AttributeListImpl<zelk::DoubleList, N> {
+ public:
+  using AttributeListImpl<zelk::DoubleList, N>::AttributeListImpl;
+};
+
+template <int N>
+class AttributeStringListImpl : public AttributeListImpl<zelk::StringList, N> {
+ public:
+  using AttributeListImpl<zelk::StringList, N>::AttributeListImpl;
+};
+
+namespace zelk::detail {
+
+template <class T>
+const T& contextObject(const Attribute::Value& context) {
+  return *static_cast<const T*>(context.payload.pointer);
+}
+
+template <class F>
+void withContextAttribute(const Attribute::Value& context, F&& f) {
+  const std::string noName;
+  switch (context.tag) {
+    case 0: {
+      const AttributeLongImpl<0> attribute(noName, context.payload.longValue);
+      f(&attribute);
+      return;
+    }
+    case 1: {
+      const AttributeDoubleImpl<0> attribute(noName, context.payload.doubleValue);
+      f(&attribute);
+      return;
+    }
+    case 2: {
+      const AttributeStringImpl<0> attribute(noName, contextObject<std::wstring>(context));
+      f(&attribute);
+      return;
+    }
+    case 3: {
+      const AttributeLongArrayImpl<0> attribute(noName, contextObject<LongArray>(context));
+      f(&attribute);
+      return;
+    }
+    case 4: {
+      const AttributeDoubleArrayImpl<0> attribute(noName, contextObject<DoubleArray>(context));
+      f(&attribute);
+      return;
+    }
+    case 5: {
+      const AttributeStringArrayImpl<0> attribute(noName, contextObject<StringArray>(context));
+      f(&attribute);
+      return;
+    }
+    case 8: {
+      const AttributeStringListImpl<0> attribute(noName, contextObject<StringList>(context));
+      f(&attribute);
+      return;
+    }
+    default:
+      f(nullptr);
+  }
+}
+
+}  // namespace zelk::detail

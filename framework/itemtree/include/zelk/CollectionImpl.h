@@ -1,0 +1,220 @@
+#pragma once
+
+// Collection implementations: CollectionImpl keeps the elements in insertion
+// order and owns them; GenericCollectionImpl adds the untyped view's item
+// search; AttributesImpl<N> is an item's attribute collection, creating every
+// attribute with its change policy N.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zelk/AttributeImpl.h"
+#include "zelk/Collection.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/Item.h"
+#include "zelk/SearchWalk.h"
+
+// C is the collection interface, T the element interface, TImpl the element
+// implementation class.
+template <class C, class T, class TImpl>
+class CollectionImpl : public C {
+ public:
+  CollectionImpl() = default;
+  CollectionImpl(const CollectionImpl&) = delete;
+  CollectionImpl& operator=(const CollectionImpl&) = delete;
+  virtual ~CollectionImpl() {
+    for (TImpl* element : elements_) {
+      delete element;
+    }
+  }
+
+  const T& find(const std::string& name) const override { return *found(findElement(name), name); }
+  T& find(const std::string& name) override { return *found(findElement(name), name); }
+  const T& getAt(std::size_t index) const override { return *elementAt(index); }
+  T& getAt(std::size_t index) override { return *elementAt(index); }
+  const T* lookup(const std::string& name) const override { return findElement(name); }
+  T* lookup(const std::string& name) override { return findElement(name); }
+  bool contains(const std::string& name) const override { return findElement(name) != nullptr; }
+  std::size_t getCount() const override { return elementCount(); }
+
+  void search(zelk::ConstSearch& search) const override { searchAttributes(*this, search); }
+  void search(zelk::Search& search) override { searchAttributes(*this, search); }
+  void search(zelk::ConstItemSearch<T>& search) const override { searchTyped(*this, search); }
+  void search(zelk::ItemSearch<T>& search) override { searchTyped(*this, search); }
+  void searchCollection(const std::string& name, zelk::ConstSearch& search) const override {
+    zelk::detail::enterCollection(*this, name, search);
+  }
+  void searchCollection(const std::string& name, zelk::Search& search) override {
+    zelk::detail::enterCollection(*this, name, search);
+  }
+  void reserve(std::size_t count) override { elements_.reserve(count); }
+  void reserveMore(std::size_t count) override { elements_.reserve(elements_.size() + count); }
+  std::size_t size() const override { return elementCount(); }
+
+  // InvalidIndexException for an index at or beyond the count.
+  virtual const TImpl* elementAt(std::size_t index) const { return elements_.at(checked(index)); }
+  virtual TImpl* elementAt(std::size_t index) { return elements_.at(checked(index)); }
+  virtual std::size_t elementCount() const { return elements_.size(); }
+  virtual const TImpl* findElement(const std::string& name) const { return first(*this, name); }
+  virtual TImpl* findElement(const std::string& name) { return first(*this, name); }
+
+ protected:
+  // Appends an element and takes it over.
+  TImpl& append(std::unique_ptr<TImpl> element) {
+    elements_.push_back(element.get());
+    return *element.release();
+  }
+
+  template <class Self, class F>
+  static void forEachElement(Self& self, F&& f) {
+    for (std::size_t i = 0; i < self.elements_.size(); ++i) {
+      f(*self.elementsAs(self.elements_[i]));
+    }
+  }
+
+ private:
+  std::size_t checked(std::size_t index) const {
+    if (index >= elements_.size()) {
+      zelk::detail::throwInvalidIndex();
+    }
+    return index;
+  }
+  template <class P>
+  static P found(P element, const std::string& name) {
+    if (element == nullptr) {
+      zelk::detail::throwNotFound(name);
+    }
+    return element;
+  }
+  template <class Self>
+  static auto first(Self& self, const std::string& name) -> decltype(self.elementsAs(nullptr)) {
+    for (TImpl* element : self.elements_) {
+      if (element->getName() == name) {
+        return element;
+      }
+    }
+    return nullptr;
+  }
+  const TImpl* elementsAs(const TImpl* element) const { return element; }
+  TImpl* elementsAs(TImpl* element) { return element; }
+
+  template <class Self, class S>
+  static void searchAttributes(Self& self, S& search) {
+    zelk::detail::searchElements(
+        search, [&self](auto&& f) { forEachElement(self, f); },
+        [&self](const std::string& name) { return self.findElement(name); });
+  }
+  template <class Self, class S>
+  static void searchTyped(Self& self, S& search) {
+    zelk::detail::searchTypedItems(
+        search, [&self](auto&& f) { forEachElement(self, f); },
+        [&self](const std::string& name) { return self.findElement(name); });
+  }
+
+  std::vector<TImpl*> elements_;
+};
+
+// B is a CollectionImpl whose interface derives from zelk::GenericCollection.
+// The concrete class supplies getName (a fixed name) and its own additions.
+template <class B>
+class GenericCollectionImpl : public B {
+ public:
+  using B::B;
+  using B::search;
+
+  void search(zelk::ConstItemSearch<zelk::GenericItem>& search) const override { searchGeneric(*this, search); }
+  void search(zelk::ItemSearch<zelk::GenericItem>& search) override { searchGeneric(*this, search); }
+
+ private:
+  template <class Self, class S>
+  static void searchGeneric(Self& self, S& search) {
+    zelk::detail::searchItems(
+        search, [&self](auto&& f) { B::forEachElement(self, f); },
+        [&self](const std::string& name) { return self.findElement(name); });
+  }
+};
+
+namespace zelk::detail {
+
+// Calls f with the attribute's current value, typed by its type code; an
+// untyped attribute calls nothing and gives false.
+template <class F>
+bool visitValue(const Attribute& attribute, F&& f) {
+  switch (attribute.getType()) {
+#define ZELK_VISIT_VALUE(Type, Name, Code, Param) \
+  case Code:                                      \
+    f(attribute.getValueAs##Name());              \
+    return true;
+    ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_VISIT_VALUE)
+#undef ZELK_VISIT_VALUE
+    default:
+      return false;
+  }
+}
+
+}  // namespace zelk::detail
+
+template <int N>
+class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, AttributeBaseImpl> {
+  using Base = CollectionImpl<zelk::Attributes, zelk::Attribute, AttributeBaseImpl>;
+
+ public:
+  using Base::search;
+
+  // Copies the source's type and value; an untyped source gives a string
+  // attribute with an empty value.
+  zelk::Attribute& add(const std::string& name, const zelk::Attribute& source) override {
+    zelk::Attribute* added = nullptr;
+    zelk::detail::visitValue(source, [&](const auto& value) { added = &add(name, value); });
+    return added != nullptr ? *added : add(name, std::wstring());
+  }
+
+#define ZELK_ADD_ATTRIBUTE(Type, Name, Code, Param)                         \
+  zelk::Attribute& add(const std::string& name, Param value) override {     \
+    return append(std::make_unique<Attribute##Name##Impl<N>>(name, value)); \
+  }
+  ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_ADD_ATTRIBUTE)
+#undef ZELK_ADD_ATTRIBUTE
+
+  // A current element that is empty selects by the specification's name list
+  // (without testing a condition); a path has none and throws.
+  void search(zelk::ConstSearch& search) const override { searchNamed(*this, search); }
+  void search(zelk::Search& search) override { searchNamed(*this, search); }
+
+  // For each typed attribute of the other collection: set the attribute of
+  // that name here (the policy applies), or add one.
+  virtual void merge(const zelk::Attributes& other) {
+    for (std::size_t i = 0; i < other.getCount(); ++i) {
+      const zelk::Attribute& source = other.getAt(i);
+      AttributeBaseImpl* mine = findElement(source.getName());
+      zelk::detail::visitValue(source, [&](const auto& value) {
+        if (mine != nullptr) {
+          mine->setValue(value);
+        } else {
+          add(source.getName(), value);
+        }
+      });
+    }
+  }
+
+ private:
+  template <class Self, class S>
+  static void searchNamed(Self& self, S& search) {
+    if (!search.current().empty()) {
+      self.Base::search(search);
+      return;
+    }
+    const std::vector<std::string> names = search.getNames();
+    if (names.empty()) {
+      throw zelk::InvalidSearchString{std::string()};
+    }
+    for (const std::string& name : names) {
+      if (auto* attribute = self.findElement(name)) {
+        search.addResult(attribute);
+      }
+    }
+    search.endNames();
+  }
+};

@@ -1,0 +1,287 @@
+#pragma once
+
+// Dynamic collection implementations: the typed collection
+// DynamicCollectionImpl, the untyped layer GenericDynamicCollectionImpl (the
+// concrete class derives from it and adds only name()), the item base
+// DynamicItemImpl and the sort and compare policies shared by all plug-ins.
+
+#include <cstddef>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/text.h"
+#include "zelk/DynamicCollection.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/ItemImpl.h"
+#include "zelk/SearchWalk.h"
+
+// Sort(newItem, existing): whether the new item belongs after the existing one.
+template <class T>
+struct DontSort {
+  bool operator()(const T&, const T&) const { return true; }
+};
+
+// Compare(name, item): whether the name designates the item.
+struct CompareCaseSensitive {
+  bool operator()(const std::string& name, const zelk::GenericItem& item) const { return item.getName() == name; }
+};
+
+struct CompareCaseInsensitive {
+  bool operator()(const std::string& name, const zelk::GenericItem& item) const {
+    return plat::equalsIgnoreAsciiCase(name, item.getName());
+  }
+};
+
+namespace zelk::detail {
+
+// What rename needs of an item: DynamicItemImpl gives it.
+class NameSetter {
+ public:
+  virtual void setName(const std::string& name) = 0;
+
+ protected:
+  ~NameSetter() = default;
+};
+
+template <class Interface, class Pointer, class Cursor>
+class ListIterator final : public Interface {
+ public:
+  ListIterator(Cursor cursor, Cursor end) : cursor_(cursor), end_(end) {}
+  Pointer current() const override { return atEnd() ? nullptr : *cursor_; }
+  void next() override {
+    if (!atEnd()) {
+      ++cursor_;
+    }
+  }
+  bool atEnd() const override { return cursor_ == end_; }
+
+ private:
+  Cursor cursor_;
+  Cursor end_;
+};
+
+}  // namespace zelk::detail
+
+template <class T>
+using DynamicCollectionIteratorImpl =
+    zelk::detail::ListIterator<zelk::DynamicCollectionIterator<T>, T*, typename std::list<T*>::const_iterator>;
+template <class T>
+using DynamicCollectionConstIteratorImpl =
+    zelk::detail::ListIterator<zelk::DynamicCollectionConstIterator<T>, const T*,
+                               typename std::list<T*>::const_iterator>;
+
+// Coll is the collection interface (GenericDynamicCollection first,
+// DynamicCollection<T> second), Impl the item class create() makes.
+template <class Coll, class T, class Impl, class Sort, class Compare>
+class DynamicCollectionImpl : public Coll {
+ public:
+  DynamicCollectionImpl() = default;
+  DynamicCollectionImpl(const DynamicCollectionImpl&) = delete;
+  DynamicCollectionImpl& operator=(const DynamicCollectionImpl&) = delete;
+  // Deletes the remaining items in order without telling any sink.
+  ~DynamicCollectionImpl() override {
+    for (T* item : items_) {
+      delete item;
+    }
+  }
+
+  using Coll::addEventSink;
+  using Coll::removeEventSink;
+  using Coll::search;
+
+  void add(T* item) override {
+    std::unique_ptr<T> owned(item);
+    insertSorted(item);
+    owned.release();
+    ++count_;
+    tellAdded(item);
+  }
+  T* create(const std::string& name) override {
+    auto item = std::make_unique<Impl>(name);
+    T* created = item.get();
+    add(item.release());
+    return created;
+  }
+  void remove(const std::string& name) override {
+    const auto found = findFirst(name);
+    if (found == items_.end()) {
+      return;
+    }
+    T* item = *found;
+    tellRemoving(item);
+    delete item;
+    items_.erase(found);
+    --count_;
+  }
+  void rename(const std::string& name, const std::string& newName) override {
+    const auto found = findFirst(name);
+    if (found == items_.end()) {
+      return;
+    }
+    if (auto* setter = dynamic_cast<zelk::detail::NameSetter*>(*found)) {
+      setter->setName(newName);
+      tellRenamed(*found);
+    }
+  }
+  void addEventSink(zelk::DynamicCollectionEventSink<T>* sink) override { typedSinks_.insert(sink); }
+  void removeEventSink(zelk::DynamicCollectionEventSink<T>* sink) override { typedSinks_.erase(sink); }
+  const T& get(const std::string& name) const override { return *existing(name); }
+  T& get(const std::string& name) override { return *existing(name); }
+  bool contains(const std::string& name) const override { return findFirst(name) != items_.end(); }
+  zelk::DynamicCollectionConstIterator<T>* iterator() const override {
+    return new DynamicCollectionConstIteratorImpl<T>(items_.begin(), items_.end());
+  }
+  zelk::DynamicCollectionIterator<T>* iterator() override {
+    return new DynamicCollectionIteratorImpl<T>(items_.begin(), items_.end());
+  }
+  std::size_t size() const override { return count_; }
+  bool empty() const override { return count_ == 0; }
+
+  void search(zelk::ConstSearch& search) const override { searchAttributes(*this, search); }
+  void search(zelk::Search& search) override { searchAttributes(*this, search); }
+  void search(const std::string& name, zelk::ConstSearch& search) const override { enter(*this, name, search); }
+  void search(const std::string& name, zelk::Search& search) override { enter(*this, name, search); }
+
+ protected:
+  virtual void tellAdded(T* item) {
+    for (auto* sink : typedSinksNow()) sink->added(item);
+  }
+  virtual void tellRemoving(T* item) {
+    for (auto* sink : typedSinksNow()) sink->removing(item);
+  }
+  virtual void tellRenamed(T* item) {
+    for (auto* sink : typedSinksNow()) sink->renamed(item);
+  }
+
+  template <class Self, class F>
+  static void forEachItem(Self& self, F&& f) {
+    for (T* item : self.items_) {
+      f(*self.view(item));
+    }
+  }
+  template <class Self>
+  static auto firstItem(Self& self, const std::string& name) -> decltype(self.view(nullptr)) {
+    const auto found = self.findFirst(name);
+    return found == self.items_.end() ? nullptr : *found;
+  }
+
+ private:
+  const T* view(const T* item) const { return item; }
+  T* view(T* item) { return item; }
+
+  typename std::list<T*>::const_iterator findFirst(const std::string& name) const {
+    const Compare compare;
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+      if (compare(name, static_cast<const zelk::GenericItem&>(**it))) {
+        return it;
+      }
+    }
+    return items_.end();
+  }
+  T* existing(const std::string& name) const {
+    const auto found = findFirst(name);
+    if (found == items_.end()) {
+      throw NotFoundExceptionImpl("'" + name + "' not found");
+    }
+    return *found;
+  }
+  // After the last item (from the back) the new one sorts after; else first.
+  void insertSorted(T* item) {
+    const Sort sort;
+    for (auto it = items_.end(); it != items_.begin();) {
+      --it;
+      if (sort(*item, **it)) {
+        items_.insert(std::next(it), item);
+        return;
+      }
+    }
+    items_.push_front(item);
+  }
+  // A copy, so that a sink that unsubscribes while being told is safe.
+  std::vector<zelk::DynamicCollectionEventSink<T>*> typedSinksNow() const {
+    return {typedSinks_.begin(), typedSinks_.end()};
+  }
+  template <class Self, class S>
+  static void searchAttributes(Self& self, S& search) {
+    zelk::detail::searchElements(
+        search, [&self](auto&& f) { forEachItem(self, f); },
+        [&self](const std::string& name) { return firstItem(self, name); });
+  }
+  template <class Self, class S>
+  static void enter(Self& self, const std::string& name, S& search) {
+    zelk::detail::enterCollection(self, name, search);
+  }
+
+  std::list<T*> items_;
+  std::size_t count_ = 0;
+  std::set<zelk::DynamicCollectionEventSink<T>*> typedSinks_;
+};
+
+// Adds the untyped sinks (told after the typed ones) and the item search.
+template <class Coll, class T, class Impl, class Sort, class Compare>
+class GenericDynamicCollectionImpl : public DynamicCollectionImpl<Coll, T, Impl, Sort, Compare> {
+  using Base = DynamicCollectionImpl<Coll, T, Impl, Sort, Compare>;
+
+ public:
+  using Base::addEventSink;
+  using Base::removeEventSink;
+  using Base::search;
+
+  void addEventSink(zelk::GenericDynamicCollectionEventSink* sink) override { genericSinks_.push_back(sink); }
+  void removeEventSink(zelk::GenericDynamicCollectionEventSink* sink) override {
+    for (auto it = genericSinks_.begin(); it != genericSinks_.end(); ++it) {
+      if (*it == sink) {
+        genericSinks_.erase(it);
+        return;
+      }
+    }
+  }
+  void search(zelk::ConstItemSearch<zelk::GenericItem>& search) const override { searchGeneric(*this, search); }
+  void search(zelk::ItemSearch<zelk::GenericItem>& search) override { searchGeneric(*this, search); }
+
+ protected:
+  void tellAdded(T* item) override {
+    Base::tellAdded(item);
+    for (auto* sink : genericSinksNow()) sink->added(item);
+  }
+  void tellRemoving(T* item) override {
+    Base::tellRemoving(item);
+    for (auto* sink : genericSinksNow()) sink->removing(item);
+  }
+  void tellRenamed(T* item) override {
+    Base::tellRenamed(item);
+    for (auto* sink : genericSinksNow()) sink->renamed(item);
+  }
+
+ private:
+  std::vector<zelk::GenericDynamicCollectionEventSink*> genericSinksNow() const {
+    return {genericSinks_.begin(), genericSinks_.end()};
+  }
+  template <class Self, class S>
+  static void searchGeneric(Self& self, S& search) {
+    zelk::detail::searchItems(
+        search, [&self](auto&& f) { Base::forEachItem(self, f); },
+        [&self](const std::string& name) { return Base::firstItem(self, name); });
+  }
+
+  std::list<zelk::GenericDynamicCollectionEventSink*> genericSinks_;
+};
+
+// The item base of dynamic-collection elements: an ItemImpl whose name can
+// change after creation. I derives from GenericItem and DynamicItem<Ref>.
+template <class I, class Ref, int N>
+class DynamicItemImpl : public ItemImpl<I, Ref, N>, public zelk::detail::NameSetter {
+ public:
+  using ItemImpl<I, Ref, N>::ItemImpl;
+
+  void setName(const std::string& name) override {
+    if (&name != &this->getName()) {
+      this->changeName(name);
+    }
+  }
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+// Item implementations. A concrete item class derives from
+// GenericItemImpl<ItemImpl<I, Ref, P>, N, M>, holds its N child collections
+// (and M dynamic collections) as members, answers getCollection and
+// getDynamicCollection for their indexes, and offers the attribute search to
+// each child collection in searchCollections.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "zelk/CollectionImpl.h"
+#include "zelk/DynamicCollection.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/Item.h"
+#include "zelk/SearchWalk.h"
+
+// I is the item interface (GenericItem first, Item<Ref> second), Ref its
+// reference type, P the change policy of all its attributes.
+template <class I, class Ref, int P>
+class ItemImpl : public I {
+ public:
+  explicit ItemImpl(std::string name) : name_(std::move(name)) {}
+  ItemImpl(const ItemImpl&) = delete;
+  ItemImpl& operator=(const ItemImpl&) = delete;
+
+  using zelk::GenericItem::search;
+
+  const std::string& getName() const override { return name_; }
+  zelk::ItemReference getReference() const override { return zelk::ItemReference(genericView()); }
+  Ref getReference() override { return Ref(genericView()); }
+  const zelk::Attributes& getAttributes() const override { return attributes_; }
+  zelk::Attributes& getAttributes() override { return attributes_; }
+
+  // The attribute walk: the child collections, then "Attributes".
+  void search(zelk::ConstSearch& search) const override { walkAttributes(*this, search); }
+  void search(zelk::Search& search) override { walkAttributes(*this, search); }
+
+  // Calls searchCollection of each child collection under its name, in
+  // member order. An item without child collections has nothing to do.
+  virtual void searchCollections(zelk::ConstSearch&) const {}
+  virtual void searchCollections(zelk::Search&) {}
+
+ protected:
+  AttributesImpl<P>& attributes() { return attributes_; }
+  const AttributesImpl<P>& attributes() const { return attributes_; }
+  void changeName(const std::string& name) { name_ = name; }
+
+ private:
+  const zelk::GenericItem* genericView() const { return this; }
+
+  template <class Self, class S>
+  static void walkAttributes(Self& self, S& search) {
+    SearchLevelGuard level(search, self.getName());
+    self.searchCollections(search);
+    self.attributes_.searchCollection("Attributes", search);
+  }
+
+  std::string name_;
+  AttributesImpl<P> attributes_;
+};
+
+// Base is an ItemImpl (or DynamicItemImpl); N fixed and M dynamic collections.
+template <class Base, std::size_t N, std::size_t M>
+class GenericItemImpl : public Base {
+ public:
+  using Base::Base;
+  using Base::search;
+  using Base::searchCollections;
+
+  std::size_t getCollectionCount() const override { return N; }
+  std::size_t getDynamicCollectionCount() const override { return M; }
+  const zelk::GenericCollection& getCollection(std::size_t) const override { zelk::detail::throwInvalidIndex(); }
+  zelk::GenericCollection& getCollection(std::size_t) override { zelk::detail::throwInvalidIndex(); }
+  const zelk::GenericDynamicCollection& getDynamicCollection(std::size_t) const override {
+    zelk::detail::throwInvalidIndex();
+  }
+  zelk::GenericDynamicCollection& getDynamicCollection(std::size_t) override { zelk::detail::throwInvalidIndex(); }
+
+  // The item walk; the cursor is on the element after the item's name.
+  void search(zelk::ConstItemSearch<zelk::GenericItem>& search) const override { walkItems(*this, search); }
+  void search(zelk::ItemSearch<zelk::GenericItem>& search) override { walkItems(*this, search); }
+
+  // The child collections (index order), then the dynamic collections, named
+  // by the current element or all of them for '*', each from the same cursor.
+  virtual void searchCollections(zelk::ConstItemSearch<zelk::GenericItem>& search) const {
+    searchChildren(*this, search);
+  }
+  virtual void searchCollections(zelk::ItemSearch<zelk::GenericItem>& search) { searchChildren(*this, search); }
+
+ private:
+  template <class Self, class S>
+  static void walkItems(Self& self, S& search) {
+    SearchLevelGuard level(search, self.getName());
+    self.searchCollections(search);
+  }
+
+  template <class Self, class S>
+  static void searchChildren(Self& self, S& search) {
+    const std::string current = zelk::detail::requireElement(search.current());
+    const bool all = current[0] == '*';
+    for (std::size_t i = 0; i < N; ++i) {
+      auto& collection = self.getCollection(i);
+      if (all || collection.getName() == current) {
+        zelk::detail::PositionGuard position(search);
+        collection.search(search);
+      }
+    }
+    for (std::size_t i = 0; i < M; ++i) {
+      auto& collection = self.getDynamicCollection(i);
+      if (all || collection.name() == current) {
+        zelk::detail::PositionGuard position(search);
+        collection.search(search);
+      }
+    }
+  }
+};

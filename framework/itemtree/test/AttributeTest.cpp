@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+#include "AttributeTestSupport.h"
+#include "platform/text.h"
+#include "zelk/AttributeImpl.h"
+
+namespace {
+
+using itemtree_test::RecordingSink;
+using zelk::ItemReference;
+
+const zelk::GenericItem* fakeItem(int n) {
+  static int storage[2];
+  return reinterpret_cast<const zelk::GenericItem*>(&storage[n]);
+}
+
+template <class T>
+struct Sample;
+template <> struct Sample<std::int32_t> { static std::int32_t a() { return 3; } static std::int32_t b() { return -4; } };
+template <> struct Sample<double> { static double a() { return 1.5; } static double b() { return 2.5; } };
+template <> struct Sample<std::wstring> { static std::wstring a() { return L"Gain"; } static std::wstring b() { return L"gain"; } };
+template <> struct Sample<ItemReference> {
+  static ItemReference a() { return ItemReference(fakeItem(0)); }
+  static ItemReference b() { return ItemReference(fakeItem(1)); }
+};
+template <> struct Sample<zelk::LongArray> { static zelk::LongArray a() { return {1, 2}; } static zelk::LongArray b() { return {1, 2, 3}; } };
+template <> struct Sample<zelk::DoubleArray> { static zelk::DoubleArray a() { return {0.5}; } static zelk::DoubleArray b() { return {0.25}; } };
+template <> struct Sample<zelk::StringArray> { static zelk::StringArray a() { return {L"x", L"y"}; } static zelk::StringArray b() { return {L"y", L"x"}; } };
+template <> struct Sample<zelk::ItemReferenceArray> {
+  static zelk::ItemReferenceArray a() { return {Sample<ItemReference>::a()}; }
+  static zelk::ItemReferenceArray b() { return {Sample<ItemReference>::b()}; }
+};
+template <> struct Sample<zelk::LongList> { static zelk::LongList a() { return {7}; } static zelk::LongList b() { return {}; } };
+template <> struct Sample<zelk::DoubleList> { static zelk::DoubleList a() { return {1.0, 2.0}; } static zelk::DoubleList b() { return {2.0, 1.0}; } };
+template <> struct Sample<zelk::StringList> { static zelk::StringList a() { return {L"a"}; } static zelk::StringList b() { return {L"a", L""}; } };
+
+using AllValueTypes = std::tuple<std::int32_t, double, std::wstring, ItemReference, zelk::LongArray, zelk::DoubleArray,
+                                 zelk::StringArray, zelk::ItemReferenceArray, zelk::LongList, zelk::DoubleList,
+                                 zelk::StringList>;
+
+template <class T, template <int> class Impl, int N>
+struct Kind {
+  using Value = T;
+  using Attribute = Impl<N>;
+  static constexpr int policy = N;
+};
+
+template <class K>
+class EveryAttributeType : public ::testing::Test {
+ protected:
+  using T = typename K::Value;
+  typename K::Attribute attribute{"Level", Sample<T>::a()};
+  RecordingSink sink;
+  T stored() const { return zelk::detail::AttributeTraits<T>::get(attribute); }
+};
+
+using Kinds = ::testing::Types<
+    Kind<std::int32_t, AttributeLongImpl, 0>, Kind<std::int32_t, AttributeLongImpl, 1>,
+    Kind<double, AttributeDoubleImpl, 0>, Kind<double, AttributeDoubleImpl, 1>,
+    Kind<std::wstring, AttributeStringImpl, 0>, Kind<std::wstring, AttributeStringImpl, 1>,
+    Kind<ItemReference, AttributeItemReferenceImpl, 0>, Kind<ItemReference, AttributeItemReferenceImpl, 1>,
+    Kind<zelk::LongArray, AttributeLongArrayImpl, 0>, Kind<zelk::LongArray, AttributeLongArrayImpl, 1>,
+    Kind<zelk::DoubleArray, AttributeDoubleArrayImpl, 0>, Kind<zelk::DoubleArray, AttributeDoubleArrayImpl, 1>,
+    Kind<zelk::StringArray, AttributeStringArrayImpl, 0>, Kind<zelk::StringArray, AttributeStringArrayImpl, 1>,
+    Kind<zelk::ItemReferenceArray, AttributeItemReferenceArrayImpl, 0>,
+    Kind<zelk::ItemReferenceArray, AttributeItemReferenceArrayImpl, 1>,
+    Kind<zelk::LongList, AttributeLongListImpl, 0>, Kind<zelk::LongList, AttributeLongListImpl, 1>,
+    Kind<zelk::DoubleList, AttributeDoubleListImpl, 0>, Kind<zelk::DoubleList, AttributeDoubleListImpl, 1>,
+    Kind<zelk::StringList, AttributeStringListImpl, 0>, Kind<zelk::StringList, AttributeStringListImpl, 1>>;
+TYPED_TEST_SUITE(EveryAttributeType, Kinds);
+
+TYPED_TEST(EveryAttributeType, StoresAndReportsItsTypeAndName) {
+  using T = typename TypeParam::Value;
+  EXPECT_EQ(this->attribute.getType(), zelk::detail::AttributeTraits<T>::code);
+  EXPECT_EQ(this->attribute.getName(), "Level");
+  EXPECT_EQ(this->stored(), Sample<T>::a());
+  this->attribute.setValue(Sample<T>::b());
+  EXPECT_EQ(this->stored(), Sample<T>::b());
+  EXPECT_EQ(this->attribute.getReference().getAttribute(), &this->attribute);
+}
+
+TYPED_TEST(EveryAttributeType, NewValueNotifiesEverySinkOnceWithEmptyContext) {
+  using T = typename TypeParam::Value;
+  RecordingSink second;
+  this->attribute.addEventSink(&this->sink);
+  this->attribute.addEventSink(&second);
+  this->attribute.setValue(Sample<T>::b());
+  for (const RecordingSink* s : {&this->sink, &second}) {
+    ASSERT_EQ(s->heard.size(), 1u);
+    EXPECT_EQ(s->heard[0].attribute, &this->attribute);
+    EXPECT_EQ(s->heard[0].contextType, zelk::kTypeNone);
+    EXPECT_EQ(s->heard[0].contextName, "");
+  }
+}
+
+TYPED_TEST(EveryAttributeType, EqualValueFollowsThePolicy) {
+  using T = typename TypeParam::Value;
+  this->attribute.addEventSink(&this->sink);
+  this->attribute.setValue(Sample<T>::a());
+  this->attribute.setValue(Sample<T>::a(), zelk::Attribute::Value(std::int32_t{7}));
+  const std::size_t expected = TypeParam::policy == 1 ? 0u : 2u;
+  EXPECT_EQ(this->sink.heard.size(), expected);
+  EXPECT_EQ(this->stored(), Sample<T>::a());
+}
+
+template <class Own, class Other>
+void expectWrongTypeRefused(zelk::Attribute& attribute) {
+  if constexpr (!std::is_same_v<Own, Other>) {
+    EXPECT_THROW(zelk::detail::AttributeTraits<Other>::get(attribute), zelk::BadType);
+    EXPECT_THROW(attribute.setValue(Sample<Other>::b()), zelk::BadType);
+    EXPECT_THROW(attribute.setValue(Sample<Other>::b(), zelk::Attribute::Value(std::int32_t{1})), zelk::BadType);
+  }
+}
+
+TYPED_TEST(EveryAttributeType, EveryOtherTypeIsRefusedWithBadTypeAndNothingChanges) {
+  using T = typename TypeParam::Value;
+  this->attribute.addEventSink(&this->sink);
+  std::apply([this](auto... types) { (expectWrongTypeRefused<T, decltype(types)>(this->attribute), ...); },
+             AllValueTypes{});
+  AttributeLongImpl<0> longSource("", 1);
+  AttributeStringImpl<0> stringSource("", L"1");
+  zelk::Attribute& wrongSource = std::is_same_v<T, std::int32_t> ? static_cast<zelk::Attribute&>(stringSource)
+                                                                  : static_cast<zelk::Attribute&>(longSource);
+  EXPECT_THROW(this->attribute.assign(wrongSource), zelk::BadType);
+  EXPECT_THROW(this->attribute.reservedTextOperation1(), zelk::BadType);
+  EXPECT_THROW(this->attribute.reservedTextOperation2(), zelk::BadType);
+  EXPECT_TRUE(this->sink.heard.empty());
+  EXPECT_EQ(this->stored(), Sample<T>::a());
+}
+
+TYPED_TEST(EveryAttributeType, AssignAndIsEqualCompareValuesNotNamesOrPolicies) {
+  using T = typename TypeParam::Value;
+  typename TypeParam::Attribute other("Other", Sample<T>::b());
+  EXPECT_FALSE(this->attribute.isEqual(other));
+  this->attribute.assign(other);
+  EXPECT_EQ(this->stored(), Sample<T>::b());
+  EXPECT_TRUE(this->attribute.isEqual(other));
+  AttributeBaseImpl untyped("");
+  EXPECT_FALSE(this->attribute.isEqual(untyped));
+}
+
+// The empty-attribute type 0 refuses everything typed.
+TEST(Attribute, UntypedAttributeRefusesTypedOperationsAndEqualsAnotherUntyped) {
+  AttributeBaseImpl untyped("x");
+  AttributeLongImpl<1> source("s", 1);
+  EXPECT_EQ(untyped.getType(), zelk::kTypeNone);
+  EXPECT_THROW(untyped.getValueAsLong(), zelk::BadType);
+  EXPECT_THROW(untyped.setValue(std::int32_t{1}), zelk::BadType);
+  EXPECT_THROW(untyped.assign(source), zelk::BadType);
+  EXPECT_THROW(untyped.sendValueAsync(nullptr), zelk::BadType);
+  EXPECT_THROW(untyped.setValueFromText(L"1"), zelk::BadType);
+  EXPECT_TRUE(untyped.isEqual(AttributeBaseImpl("y")));
+}
+
+TEST(Attribute, NanIsNeverEqualSoEverySetNotifiesUnderPolicyOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  AttributeDoubleImpl<1> attribute("Level", nan);
+  RecordingSink sink;
+  attribute.addEventSink(&sink);
+  attribute.setValue(nan);
+  attribute.setValue(nan);
+  EXPECT_EQ(sink.heard.size(), 2u);
+  EXPECT_TRUE(std::isnan(attribute.getValueAsDouble()));
+}
+
+TEST(Attribute, ContextTagsBecomeContextAttributesOfTheirType) {
+  const std::wstring text = L"why";
+  const zelk::LongArray longs{1};
+  const zelk::DoubleArray doubles{1.0};
+  const zelk::StringArray strings{L"s"};
+  const zelk::StringList stringList{L"l"};
+  struct Case { zelk::Attribute::Value context; zelk::AttributeType type; };
+  const Case cases[] = {
+      {zelk::Attribute::Value(std::int32_t{7}), zelk::kTypeLong},
+      {zelk::Attribute::Value(2.5), zelk::kTypeDouble},
+      {zelk::Attribute::Value(text), zelk::kTypeString},
+      {zelk::Attribute::Value(longs), zelk::kTypeLongArray},
+      {zelk::Attribute::Value(doubles), zelk::kTypeDoubleArray},
+      {zelk::Attribute::Value(strings), zelk::kTypeStringArray},
+      {zelk::Attribute::Value::withTag(6, 1), zelk::kTypeNone},
+      {zelk::Attribute::Value::withTag(7, 1), zelk::kTypeNone},
+      {zelk::Attribute::Value(stringList), zelk::kTypeStringList},
+      {zelk::Attribute::Value::withTag(42, 1), zelk::kTypeNone},
+  };
+  AttributeLongImpl<0> attribute("Level", 0);
+  std::vector<std::wstring> seenText;
+  RecordingSink sink;
+  sink.onChange = [&](zelk::Attribute&, const zelk::Attribute& context) {
+    if (context.getType() == zelk::kTypeString) seenText.push_back(context.getValueAsString());
+    if (context.getType() == zelk::kTypeStringList) seenText.push_back(context.getValueAsStringList().front());
+  };
+  attribute.addEventSink(&sink);
+  for (const Case& c : cases) {
+    attribute.setValue(5, c.context);
+  }
+  ASSERT_EQ(sink.heard.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(sink.heard[i].contextType, cases[i].type) << "case " << i;
+    EXPECT_EQ(sink.heard[i].contextName, "");
+  }
+  EXPECT_EQ(sink.heard[0].contextLong, 7);
+  EXPECT_EQ(seenText, (std::vector<std::wstring>{L"why", L"l"}));
+  EXPECT_EQ(attribute.getValueAsLong(), 5);
+}
+
+TEST(Attribute, SetValueAtNotifiesWithTheIndexAndHonoursThePolicy) {
+  AttributeLongArrayImpl<1> kept("A", zelk::LongArray{0, 0, 0});
+  AttributeLongArrayImpl<0> every("B", zelk::LongArray{0, 0, 0});
+  RecordingSink keptSink, everySink;
+  kept.addEventSink(&keptSink);
+  every.addEventSink(&everySink);
+  for (zelk::Attribute* a : {static_cast<zelk::Attribute*>(&kept), static_cast<zelk::Attribute*>(&every)}) {
+    a->setValueAt(2, 0);
+    a->setValueAt(2, 9);
+  }
+  ASSERT_EQ(keptSink.heard.size(), 1u);
+  EXPECT_EQ(keptSink.heard[0].contextType, zelk::kTypeLong);
+  EXPECT_EQ(keptSink.heard[0].contextLong, 2);
+  EXPECT_EQ(everySink.heard.size(), 2u);
+  EXPECT_EQ(kept.getValueAsLongArray(), (zelk::LongArray{0, 0, 9}));
+  EXPECT_THROW(kept.setValueAt(3, 1), zelk::InvalidIndexException);
+  EXPECT_THROW(kept.setValueAt(0, 1.0), zelk::BadType);
+  EXPECT_THROW(kept.setValueAt(0, std::wstring(L"1")), zelk::BadType);
+  EXPECT_EQ(keptSink.heard.size(), 1u);
+}
+
+TEST(Attribute, ItemReferenceArrayHasItsOwnElementOperations) {
+  AttributeItemReferenceArrayImpl<1> refs("Refs");
+  RecordingSink sink;
+  refs.addEventSink(&sink);
+  refs.pushBack(ItemReference(fakeItem(0)));
+  refs.setValueAt(0, ItemReference(fakeItem(0)));
+  refs.setValueAt(0, ItemReference(fakeItem(1)));
+  EXPECT_EQ(refs.getValueAsItemReferenceArray(), (zelk::ItemReferenceArray{ItemReference(fakeItem(1))}));
+  ASSERT_EQ(sink.heard.size(), 2u);
+  EXPECT_EQ(sink.heard[1].contextLong, 0);
+  EXPECT_THROW(refs.setValueAt(0, std::int32_t{1}), zelk::BadType);
+}
+
+TEST(Attribute, ContainerEditsChangeTheContainerAndAlwaysNotify) {
+  struct Case {
+    const char* name;
+    std::function<void(zelk::Attribute&)> edit;
+    zelk::LongList listAfter;
+    zelk::LongArray arrayAfter;
+    bool arrayRefuses;
+  };
+  const Case cases[] = {
+      {"pushBack drop", [](zelk::Attribute& a) { a.pushBack(9, true); }, {2, 3, 9}, {1, 2, 3, 9}, false},
+      {"pushBack keep", [](zelk::Attribute& a) { a.pushBack(9, false); }, {1, 2, 3, 9}, {1, 2, 3, 9}, false},
+      {"pushFront drop", [](zelk::Attribute& a) { a.pushFront(9, true); }, {9, 1, 2}, {}, true},
+      {"pushFront keep", [](zelk::Attribute& a) { a.pushFront(9, false); }, {9, 1, 2, 3}, {}, true},
+      {"popFront", [](zelk::Attribute& a) { a.popFront(); }, {2, 3}, {}, true},
+      {"popBack", [](zelk::Attribute& a) { a.popBack(); }, {1, 2}, {1, 2}, false},
+      {"clear", [](zelk::Attribute& a) { a.clear(); }, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    AttributeLongListImpl<1> list("L", zelk::LongList{1, 2, 3});
+    AttributeLongArrayImpl<1> array("A", zelk::LongArray{1, 2, 3});
+    RecordingSink listSink, arraySink;
+    list.addEventSink(&listSink);
+    array.addEventSink(&arraySink);
+    c.edit(list);
+    EXPECT_EQ(list.getValueAsLongList(), c.listAfter) << c.name;
+    EXPECT_EQ(listSink.heard.size(), 1u) << c.name;
+    if (c.arrayRefuses) {
+      EXPECT_THROW(c.edit(array), zelk::BadType) << c.name;
+      EXPECT_TRUE(arraySink.heard.empty()) << c.name;
+    } else {
+      c.edit(array);
+      EXPECT_EQ(array.getValueAsLongArray(), c.arrayAfter) << c.name;
+      EXPECT_EQ(arraySink.heard.size(), 1u) << c.name;
+    }
+  }
+}
+
+TEST(Attribute, ContainerEditsCheckTheElementTypeAndEmptyCases) {
+  AttributeStringListImpl<1> strings("S", zelk::StringList{L"a", L"b"});
+  AttributeLongArrayImpl<1> empty("E");
+  RecordingSink sink;
+  strings.addEventSink(&sink);
+  empty.addEventSink(&sink);
+  strings.pushFront(std::wstring(L"v"), true);
+  EXPECT_EQ(strings.getValueAsStringList(), (zelk::StringList{L"v", L"a"}));
+  EXPECT_THROW(strings.pushBack(1, false), zelk::BadType);
+  EXPECT_THROW(strings.pushFront(1.0, false), zelk::BadType);
+  EXPECT_THROW(strings.setValueAt(0, std::wstring(L"x")), zelk::BadType);
+  empty.clear();  // notifies although nothing was there
+  empty.popBack();  // nothing to remove: no change, nobody told
+  EXPECT_EQ(sink.heard.size(), 2u);
+  AttributeLongImpl<1> scalar("X", 1);
+  EXPECT_THROW(scalar.clear(), zelk::BadType);
+  EXPECT_THROW(scalar.pushBack(1, false), zelk::BadType);
+}
+
+TEST(Attribute, SetValueFromTextReadsALeadingNumber) {
+  struct Case { const wchar_t* text; std::int32_t asLong; double asDouble; };
+  const Case cases[] = {
+      {L" 42abc", 42, 42.0}, {L"abc", 0, 0.0}, {L"", 0, 0.0}, {L"1.5e3", 1, 1500.0},
+      {L"-7.25x", -7, -7.25}, {L"+3", 3, 3.0}, {L"4294967296", 0, 4294967296.0}, {L"1e", 1, 1.0},
+  };
+  for (const Case& c : cases) {
+    AttributeLongImpl<0> longAttribute("L", 99);
+    AttributeDoubleImpl<0> doubleAttribute("D", 99.0);
+    longAttribute.setValueFromText(c.text);
+    doubleAttribute.setValueFromText(c.text);
+    EXPECT_EQ(longAttribute.getValueAsLong(), c.asLong) << "'" << plat::toUtf8(c.text) << "'";
+    EXPECT_DOUBLE_EQ(doubleAttribute.getValueAsDouble(), c.asDouble) << "'" << plat::toUtf8(c.text) << "'";
+  }
+  AttributeStringImpl<1> text("T", L"");
+  text.setValueFromText(L" 42 abc ");
+  EXPECT_EQ(text.getValueAsString(), L" 42 abc ");
+  AttributeLongArrayImpl<1> array("A");
+  EXPECT_THROW(array.setValueFromText(L"1"), zelk::BadType);
+}
+
+TEST(Attribute, TextSetFollowsThePolicy) {
+  AttributeLongImpl<1> attribute("L", 42);
+  RecordingSink sink;
+  attribute.addEventSink(&sink);
+  attribute.setValueFromText(L"42");
+  EXPECT_TRUE(sink.heard.empty());
+}
+
+TEST(Attribute, SinkSubscriptionsCountEntries) {
+  AttributeLongImpl<0> attribute("L", 0);
+  RecordingSink sink, stranger;
+  attribute.addEventSink(&sink);
+  attribute.addEventSink(&sink);
+  attribute.setValue(1);
+  EXPECT_EQ(sink.heard.size(), 2u);
+  attribute.removeEventSink(&stranger);
+  attribute.removeEventSink(&sink);
+  attribute.setValue(2);
+  EXPECT_EQ(sink.heard.size(), 3u);
+  attribute.removeEventSink(&sink);
+  attribute.setValue(3);
+  EXPECT_EQ(sink.heard.size(), 3u);
+  attribute.removeEventSinkAsync(nullptr);  // no relay yet: nothing happens
+}
+
+TEST(Attribute, SinksMayChangeSubscriptionsAndSetAgainDuringAPass) {
+  AttributeLongImpl<1> attribute("L", 0);
+  RecordingSink first, second, late;
+  first.onChange = [&](zelk::Attribute& a, const zelk::Attribute&) {
+    a.removeEventSink(&first);
+    a.removeEventSink(&second);
+    a.addEventSink(&late);
+    if (a.getValueAsLong() == 1) a.setValue(2);  // nested pass
+  };
+  attribute.addEventSink(&first);
+  attribute.addEventSink(&second);
+  attribute.setValue(1);
+  EXPECT_EQ(first.heard.size(), 1u);
+  EXPECT_TRUE(second.heard.empty());
+  EXPECT_EQ(late.heard.size(), 1u);  // added by the outer pass, called by the nested one
+  EXPECT_EQ(attribute.getValueAsLong(), 2);
+  attribute.setValue(3);
+  EXPECT_EQ(first.heard.size(), 1u);
+  EXPECT_EQ(late.heard.size(), 2u);
+}
+
+TEST(Attribute, ThrowingSinkKeepsTheValueAndSkipsTheRest) {
+  AttributeLongImpl<1> attribute("L", 0);
+  RecordingSink thrower, after;
+  thrower.onChange = [](zelk::Attribute&, const zelk::Attribute&) { throw std::runtime_error("sink"); };
+  attribute.addEventSink(&thrower);
+  attribute.addEventSink(&after);
+  EXPECT_THROW(attribute.setValue(5, zelk::Attribute::Value(std::int32_t{1})), std::runtime_error);
+  EXPECT_EQ(attribute.getValueAsLong(), 5);
+  EXPECT_TRUE(after.heard.empty());
+  attribute.removeEventSink(&thrower);
+  attribute.setValue(6);
+  EXPECT_EQ(after.heard.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "AttributeTestSupport.h"
+#include "TestTree.h"
+
+namespace {
+
+using itemtree_test::RecordingSink;
+
+TEST(Collection, LookupFamilyFindsTheFirstExactName) {
+  demo::ChannelsImpl channels("Channels");
+  for (const char* name : {"Channel 1", "Channel 2", "Channel 3", "Channel 5"}) {
+    channels.create(name);
+  }
+  demo::ChannelImpl& twin = channels.create("Channel 2");
+  const demo::Channels& view = channels;
+  EXPECT_EQ(view.getCount(), 5u);
+  EXPECT_EQ(view.size(), view.getCount());
+  EXPECT_EQ(&view.find("Channel 2"), &view.getAt(1));
+  EXPECT_NE(&view.find("Channel 2"), &twin);
+  EXPECT_EQ(&view.getAt(4), &twin);
+  EXPECT_EQ(view.lookup("Channel 4"), nullptr);
+  EXPECT_FALSE(view.contains("channel 1"));
+  EXPECT_TRUE(view.contains("Channel 1"));
+  EXPECT_THROW(view.getAt(5), zelk::InvalidIndexException);
+  try {
+    view.find("Channel 4");
+    FAIL() << "nothing thrown";
+  } catch (const zelk::NotFoundException& e) {
+    EXPECT_EQ(e.getMessage(), L"find() 'Channel 4' not found");
+  }
+  const zelk::GenericCollection& generic = channels;
+  EXPECT_EQ(&generic.find("Channel 3"), &view.getAt(2));
+  EXPECT_THROW(generic.find("Channel 4"), zelk::NotFoundException);
+  channels.reserveMore(10);
+  EXPECT_EQ(view.getCount(), 5u);
+}
+
+TEST(Collection, AttributesAddKeepsDuplicatesInOrderWithTheCollectionPolicy) {
+  AttributesImpl<1> attributes;
+  zelk::Attribute& first = attributes.add("x", 1);
+  zelk::Attribute& second = attributes.add("x", 2);
+  EXPECT_EQ(attributes.getCount(), 2u);
+  EXPECT_EQ(&attributes.find("x"), &first);
+  EXPECT_EQ(&attributes.getAt(1), &second);
+  EXPECT_THROW(attributes.find("Gain"), zelk::NotFoundException);
+  RecordingSink sink;
+  first.addEventSink(&sink);
+  first.setValue(1);  // policy 1: equal value ignored
+  EXPECT_TRUE(sink.heard.empty());
+}
+
+TEST(Collection, AddFromASourceCopiesTypeAndValue) {
+  AttributesImpl<0> sources;
+  sources.add("long", 5);
+  sources.add("refs", zelk::ItemReferenceArray{});
+  sources.add("longs", zelk::LongList{1, 2});
+  sources.add("doubles", zelk::DoubleList{0.5});
+  sources.add("strings", zelk::StringList{L"a"});
+  AttributesImpl<1> copies;
+  for (std::size_t i = 0; i < sources.getCount(); ++i) {
+    const zelk::Attribute& source = sources.getAt(i);
+    zelk::Attribute& copy = copies.add(source.getName(), source);
+    EXPECT_EQ(copy.getType(), source.getType()) << source.getName();
+    EXPECT_TRUE(copy.isEqual(source)) << source.getName();
+  }
+  const AttributeBaseImpl untyped("none");
+  zelk::Attribute& fromUntyped = copies.add("none", untyped);
+  EXPECT_EQ(fromUntyped.getType(), zelk::kTypeString);
+  EXPECT_EQ(fromUntyped.getValueAsString(), L"");
+}
+
+TEST(Collection, MergeSetsExistingByPolicyAndAddsMissing) {
+  AttributesImpl<0> other;
+  other.add("a", 5);
+  other.add("b", std::wstring(L"hi"));
+  other.add("c", zelk::DoubleList{1.5});
+  for (std::int32_t start : {5, 4}) {
+    AttributesImpl<1> mine;
+    zelk::Attribute& a = mine.add("a", start);
+    RecordingSink sink;
+    a.addEventSink(&sink);
+    mine.merge(other);
+    EXPECT_EQ(a.getValueAsLong(), 5);
+    EXPECT_EQ(sink.heard.size(), start == 5 ? 0u : 1u);
+    ASSERT_EQ(mine.getCount(), 3u);
+    EXPECT_EQ(mine.find("b").getValueAsString(), L"hi");
+    EXPECT_EQ(mine.find("c").getValueAsDoubleList(), (zelk::DoubleList{1.5}));
+  }
+  AttributesImpl<1> typeClash;
+  typeClash.add("b", 1);
+  EXPECT_THROW(typeClash.merge(other), zelk::BadType);
+}
+
+TEST(Item, ViewsAgreeOnNameReferenceAndCollections) {
+  demo::MixerImpl mixer;
+  demo::ChannelImpl& channel = mixer.channels().create("Ch 1");
+  const zelk::GenericItem& generic = channel;
+  demo::Channel& typed = channel;
+  EXPECT_EQ(&generic.getName(), &typed.getName());
+  const zelk::ItemReference untyped = generic.getReference();
+  const demo::ChannelReference reference = typed.getReference();
+  EXPECT_EQ(untyped, reference);
+  EXPECT_EQ(reference.getItem(), &generic);
+  AttributesImpl<1> holder;
+  zelk::Attribute& first = holder.add("r1", untyped);
+  zelk::Attribute& second = holder.add("r2", zelk::ItemReference(reference));
+  EXPECT_TRUE(first.isEqual(second));
+
+  EXPECT_EQ(generic.getCollectionCount(), 1u);
+  EXPECT_EQ(&generic.getCollection(0), &channel.insertsImpl());
+  EXPECT_THROW(generic.getCollection(1), zelk::InvalidIndexException);
+  EXPECT_EQ(generic.getDynamicCollectionCount(), 0u);
+  EXPECT_THROW(generic.getDynamicCollection(0), zelk::InvalidIndexException);
+  const zelk::GenericItem& root = mixer;
+  EXPECT_EQ(root.getCollectionCount(), 2u);
+  EXPECT_EQ(root.getCollection(1).getName(), "Buses");
+  EXPECT_EQ(root.getDynamicCollection(0).name(), "Cues");
+  EXPECT_THROW(root.getDynamicCollection(1), zelk::InvalidIndexException);
+}
+
+}  // namespace
