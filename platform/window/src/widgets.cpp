@@ -80,9 +80,12 @@ std::intptr_t Button::onMessage(std::uint32_t message, std::uintptr_t wParam, st
             releaseCapture();
             invalidate();
             if (clicked) {
+                // The parent may destroy this button while handling the command.
                 const Hwnd self = hwnd();
-                if (parent() != 0) sendMessage(parent(), WM_COMMAND, packWords(std::uint16_t(id_), BN_CLICKED), std::intptr_t(self));
-                if (onClick && isWindow(self)) onClick();
+                const auto callback = onClick;
+                if (parent() != 0)
+                    sendMessage(parent(), WM_COMMAND, packWords(std::uint16_t(id_), BN_CLICKED), std::intptr_t(self));
+                if (callback && isWindow(self)) callback();
             }
             return 0;
         }

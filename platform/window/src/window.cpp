@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 
+#include <cassert>
 #include <mutex>
 #include <utility>
 
@@ -20,6 +21,16 @@ void registerOnce() {
 }
 
 draw::Rect clientRect(const ScreenWindow& w) { return {0, 0, w.bounds.width(), w.bounds.height()}; }
+
+// A window's record, for its owner thread only: its geometry, picture and
+// children are the owner's, unlocked. Another thread gets nothing (and a
+// debug build stops there).
+std::shared_ptr<ScreenWindow> ownedWindow(Hwnd hwnd) {
+    if (hwnd == 0) return nullptr;
+    const bool owner = windowThreadId(hwnd) == currentThreadId();
+    assert(owner || !isWindow(hwnd));
+    return owner ? Connection::find(hwnd) : nullptr;
+}
 
 draw::Surface compose(const ScreenWindow& w) {
     draw::Surface out = w.surface.clone();
@@ -126,7 +137,7 @@ bool Window::create(const WindowStyle& style, const std::wstring& title, const d
     if (hwnd_) return false;
     registerOnce();
     auto connection = Connection::current();
-    auto parentWindow = Connection::find(parent);
+    auto parentWindow = ownedWindow(parent);
     if (parent != 0 && !parentWindow) return false;
     auto w = std::make_shared<ScreenWindow>();
     w->connection = connection;
@@ -158,7 +169,7 @@ void Window::destroy() {
 }
 
 draw::Rect Window::bounds() const {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     return w ? w->bounds : draw::Rect{};
 }
 
@@ -168,7 +179,7 @@ draw::Size Window::clientSize() const {
 }
 
 void Window::move(const draw::Rect& bounds) {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     if (!w) return;
     const draw::Rect n = bounds.normalised();
     const bool resized = n.width() != w->bounds.width() || n.height() != w->bounds.height();
@@ -186,7 +197,7 @@ void Window::move(const draw::Rect& bounds) {
 }
 
 void Window::show(bool visible) {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     if (!w || w->style.visible == visible) return;
     w->style.visible = style_.visible = visible;
     w->connection->showNative(*w);
@@ -195,25 +206,25 @@ void Window::show(bool visible) {
 }
 
 bool Window::visible() const {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     return w && w->style.visible;
 }
 
 void Window::setTitle(const std::wstring& title) {
-    if (auto w = Connection::find(hwnd_)) {
+    if (auto w = ownedWindow(hwnd_)) {
         w->title = title;
         w->connection->titleNative(*w);
     }
 }
 
 std::wstring Window::title() const {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     return w ? w->title : std::wstring{};
 }
 
 void Window::setParent(Hwnd parent, draw::Point at) {
-    auto w = Connection::find(hwnd_);
-    auto newParent = Connection::find(parent);
+    auto w = ownedWindow(hwnd_);
+    auto newParent = ownedWindow(parent);
     if (!w || (parent != 0 && !newParent) || parent == hwnd_) return;
     if (auto old = Connection::find(w->parent)) std::erase(old->children, hwnd_);
     w->parent = parent;
@@ -224,12 +235,12 @@ void Window::setParent(Hwnd parent, draw::Point at) {
 }
 
 Hwnd Window::parent() const {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     return w ? w->parent : 0;
 }
 
 draw::Point Window::clientToScreen(draw::Point p) const {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     if (!w) return p;
     const draw::Point origin = w->connection->screenOrigin(*w);
     return {origin.x + p.x, origin.y + p.y};
@@ -240,7 +251,7 @@ void Window::invalidate() { invalidateWindow(hwnd_); }
 void Window::invalidate(const draw::Rect& client) { invalidateWindow(hwnd_, &client); }
 
 void Window::update() {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     if (!w) return;
     bool pending;
     {
@@ -251,7 +262,7 @@ void Window::update() {
 }
 
 void Window::setCapture() {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     if (!w) return;
     const Hwnd old = std::exchange(w->connection->capture, hwnd_);
     if (old != 0 && old != hwnd_) sendMessage(old, WM_CAPTURECHANGED, 0, std::intptr_t(hwnd_));
@@ -259,7 +270,7 @@ void Window::setCapture() {
 }
 
 void Window::releaseCapture() {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     if (!w || w->connection->capture != hwnd_) return;
     w->connection->capture = 0;
     w->connection->captureNative(nullptr);
@@ -267,7 +278,7 @@ void Window::releaseCapture() {
 }
 
 draw::Surface Window::snapshot() const {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     return w ? compose(*w) : draw::Surface(1, 1);
 }
 
@@ -299,7 +310,7 @@ std::intptr_t Window::handle(std::uint32_t message, std::uintptr_t wParam, std::
 }
 
 void Window::paint() {
-    auto w = Connection::find(hwnd_);
+    auto w = ownedWindow(hwnd_);
     if (!w) return;
     const draw::Region invalid = w->takeInvalid();
     if (invalid.empty()) return;

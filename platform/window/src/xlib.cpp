@@ -175,6 +175,10 @@ bool XlibConnection::createNative(ScreenWindow& w) {
 
 void XlibConnection::topLevelProperties(ScreenWindow& w) {
     XSetWMProtocols(display_, w.native, &wmDelete_, 1);
+    XWMHints input{};
+    input.flags = InputHint;
+    input.input = True;
+    XSetWMHints(display_, w.native, &input);
     titleNative(w);
     // Where the caller put it, not where a window manager would like it.
     XSizeHints hints{};
@@ -350,6 +354,20 @@ std::shared_ptr<Connection> makeXlibConnection() {
     std::call_once(once, [] { XInitThreads(); });
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
+    // Pictures go to the server as 32-bit pixels of a true-colour visual;
+    // any other server is treated as no server.
+    const int screen = DefaultScreen(display);
+    int formats = 0;
+    bool thirtyTwoBits = false;
+    if (XPixmapFormatValues* list = XListPixmapFormats(display, &formats)) {
+        for (int i = 0; i < formats; ++i)
+            if (list[i].depth == DefaultDepth(display, screen)) thirtyTwoBits = list[i].bits_per_pixel == 32;
+        XFree(list);
+    }
+    if (!thirtyTwoBits || DefaultVisual(display, screen)->c_class != TrueColor) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
     auto connection = std::make_shared<XlibConnection>(display);
     connection->start(connection->fd());
     return connection;

@@ -71,16 +71,17 @@ public:
 
     // Creates the window, owned by the calling thread. bounds are screen
     // coordinates for a top-level window (parent 0) and the parent's client
-    // coordinates for a child. False when this object has a window already,
-    // the parent is unknown or the back end refuses.
+    // coordinates for a child. The parent must belong to the calling thread.
+    // False when this object has a window already, the parent is unknown or
+    // another thread's, or the back end refuses.
     bool create(const WindowStyle& style, const std::wstring& title, const draw::Rect& bounds, Hwnd parent = 0);
     Hwnd hwnd() const { return hwnd_; }
     bool exists() const { return hwnd_ != 0; }
     // Destroys the window and its children (WM_DESTROY to each).
     void destroy();
 
-    // The operations below act on the owner thread and do nothing once the
-    // window is gone.
+    // The operations below belong to the owner thread (a debug build stops a
+    // call from another) and do nothing once the window is gone.
     draw::Rect bounds() const;  // parent client (or screen) coordinates
     draw::Size clientSize() const;
     void move(const draw::Rect& bounds);
@@ -88,8 +89,9 @@ public:
     bool visible() const;
     void setTitle(const std::wstring& title);
     std::wstring title() const;
-    // Docks the window into another as a child at the point (parent client
-    // coordinates), or with 0 makes it top-level at a screen point.
+    // Docks the window into another window of the same thread as a child at
+    // the point (parent client coordinates), or with 0 makes it top-level at
+    // a screen point.
     void setParent(Hwnd parent, draw::Point at);
     Hwnd parent() const;
     draw::Point clientToScreen(draw::Point p) const;
