@@ -128,9 +128,14 @@ std::wstring XmlNode::text() const {
 
 void XmlNode::setText(std::wstring_view text) {
   const std::string bytes = toUtf8(text);
-  if (node_->type != XML_ELEMENT_NODE && node_->type != XML_ATTRIBUTE_NODE) {
+  const Kind own = kind();
+  if (own == Kind::text || own == Kind::cdata || own == Kind::comment || own == Kind::processingInstruction) {
     xmlNodeSetContentLen(node_, BAD_CAST bytes.data(), static_cast<int>(bytes.size()));
     return;
+  }
+  // Entity references share their children with the entity: never touched.
+  if (own != Kind::element && own != Kind::attribute) {
+    throw XmlError(XmlErrorCode::invalidArgument, L"The text of '" + name() + L"' cannot be set.");
   }
   // The old children leave the tree but stay alive for nodes that refer to them.
   while (node_->children != nullptr) {

@@ -147,6 +147,7 @@ TEST(XmlEdit, RefusesInvalidNamesWrongKindsAndCycles) {
   EXPECT_EQ(code([&] { a.appendChild(root); }), invalid);
   EXPECT_EQ(code([&] { a.appendChild(text); }), invalid);
   EXPECT_EQ(code([&] { a.appendChild(other.createElement(L"x")); }), static_cast<int>(XmlErrorCode::wrongDocument));
+  EXPECT_EQ(code([&] { document.node().setText(L"x"); }), invalid);
   EXPECT_EQ(document.xml(), L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><a>t</a></r>\n");
 }
 

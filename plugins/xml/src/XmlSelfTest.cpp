@@ -6,31 +6,33 @@
 namespace xml {
 namespace {
 
-// A case that succeeds when the action raises nothing and fails when it
-// raises E.
+// Runs one case and closes it by whether the action raised E: succeeded when
+// that is what the case expects, else failed with the text.
 template <class E, class Action>
-void expectSuccess(zelk::SelfTest& output, const wchar_t* name, Action action, const std::wstring& failure) {
+void runCase(zelk::SelfTest& output, const wchar_t* name, bool expectsException, Action action,
+             const std::wstring& failure) {
   output.startTest(name);
+  bool raised = false;
   try {
     action();
   } catch (const E&) {
-    output.failed(failure);
-    return;
+    raised = true;
   }
-  output.succeeded();
+  if (raised == expectsException) {
+    output.succeeded();
+  } else {
+    output.failed(failure);
+  }
 }
 
-// A case that succeeds only when the action raises E.
+template <class E, class Action>
+void expectSuccess(zelk::SelfTest& output, const wchar_t* name, Action action, const std::wstring& failure) {
+  runCase<E>(output, name, false, action, failure);
+}
+
 template <class E, class Action>
 void expectFailure(zelk::SelfTest& output, const wchar_t* name, Action action, const std::wstring& failure) {
-  output.startTest(name);
-  try {
-    action();
-  } catch (const E&) {
-    output.succeeded();
-    return;
-  }
-  output.failed(failure);
+  runCase<E>(output, name, true, action, failure);
 }
 
 struct TestFiles {

@@ -83,6 +83,7 @@ public:
   // give nothing.
   std::wstring text() const;
   // Replaces the node's content with one text (no child for an empty text).
+  // XmlError (invalidArgument) for a document node or an entity reference.
   void setText(std::wstring_view text);
 
   // XPath 1.0 relative to this node; the first selected node in document
