@@ -1,0 +1,33 @@
+#pragma once
+
+// Detects messages that outlive their target. Every message takes a number
+// from one process-wide counter when it is made and counts itself in flight
+// until it is deleted. A target that is destroyed while messages are in
+// flight records the counter's value at that moment; a message made before
+// then for that target is dropped instead of run. With no message in flight
+// nothing is recorded, and the table is emptied as soon as none is left, so a
+// message runs after one atomic read while no target has been retired.
+//
+// A target at the same address made later gets messages with higher numbers,
+// so reuse of an address never drops a message meant for the new object.
+
+#include <cstdint>
+
+namespace zelk::async {
+
+class Message;
+
+// Called by Message's constructor and destructor.
+std::uint64_t enterFlight();
+void leaveFlight();
+
+// Records that the object at target is gone.
+void retireTarget(const void* target);
+
+// Whether the message's target was retired after the message was made.
+bool outlivedTarget(const Message& message);
+
+// Empties the table when no message is in flight any more.
+void tidyRetired();
+
+}  // namespace zelk::async

@@ -1,0 +1,209 @@
+// Attributes across threads: sets from other threads, listeners on other
+// threads, values sent to a thread's own receivers.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "AsyncTestSupport.h"
+#include "zelk/AttributeImpl.h"
+
+namespace async_test {
+namespace {
+
+// Records every synchronous notification: the value, the thread and the
+// context's long (or -1 for a context that is not a long).
+class MainSink : public zelk::AttributeEventSink {
+ public:
+  struct Heard {
+    std::int32_t value;
+    plat::ThreadId thread;
+    std::int32_t context;
+  };
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override {
+    std::lock_guard lock(mutex_);
+    heard_.push_back({attribute.getValueAsLong(), plat::currentThreadId(),
+                      context.getType() == zelk::kTypeLong ? context.getValueAsLong() : -1});
+  }
+  std::vector<Heard> heard() const {
+    std::lock_guard lock(mutex_);
+    return heard_;
+  }
+  std::size_t count() const { return heard().size(); }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Heard> heard_;
+};
+
+class AttributeCrossing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(zelk::VerifyMainThread()) << "the test runs on the thread that loaded the library";
+    level_.addEventSink(&sink_);
+  }
+
+  AttributeLongImpl<0> level_{"Level", 0};
+  MainSink sink_;
+};
+
+TEST_F(AttributeCrossing, WorkerSetsArriveOnTheMainThreadInOrder) {
+  constexpr std::int32_t kCount = 300;
+  auto worker = plat::Thread::start(L"AsyncSetter", [this]() -> std::uint32_t {
+    for (std::int32_t i = 1; i <= kCount; ++i) {
+      level_.setValueAsync(i);
+    }
+    return 0;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return sink_.count() == kCount; }));
+  worker->join();
+
+  std::vector<std::int32_t> values;
+  for (const MainSink::Heard& heard : sink_.heard()) {
+    values.push_back(heard.value);
+    EXPECT_EQ(heard.thread, plat::currentThreadId());
+  }
+  EXPECT_EQ(values, oneTo(kCount));
+  EXPECT_EQ(level_.getValueAsLong(), kCount);
+}
+
+TEST_F(AttributeCrossing, SetOnTheMainThreadWaitsForTheLoopBehindEarlierSets) {
+  level_.setValueAsync(1);
+  level_.setValueAsync(2);
+  EXPECT_EQ(level_.getValueAsLong(), 0);
+  EXPECT_EQ(sink_.count(), 0u);
+
+  ASSERT_TRUE(pumpUntil([&] { return sink_.count() == 2; }));
+  EXPECT_EQ(sink_.heard()[0].value, 1);
+  EXPECT_EQ(sink_.heard()[1].value, 2);
+}
+
+TEST_F(AttributeCrossing, ContextCrossesAsALongHoldingItsFirstWord) {
+  struct Case {
+    zelk::Attribute::Value context;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {zelk::Attribute::Value(std::int32_t{7}), 7},
+      {zelk::Attribute::Value::withTag(6, 9), 9},
+      {zelk::Attribute::Value::withTag(1, -4), -4},
+  };
+  std::int32_t value = 0;
+  for (const Case& c : cases) {
+    level_.setValueAsync(++value, c.context);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return sink_.count() == std::size(cases); }));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(sink_.heard()[i].context, cases[i].expected) << "case " << i;
+  }
+}
+
+TEST_F(AttributeCrossing, ListenerOnAnotherThreadHearsEveryChangeThere) {
+  constexpr std::int32_t kCount = 200;
+  RecordingReceiver receiver;
+  LoopThread listener;
+  listener.run([&] { level_.addEventSinkAsync(&receiver); });
+
+  for (std::int32_t i = 1; i <= kCount; ++i) {
+    level_.setValue(i);
+  }
+  ASSERT_TRUE(waitUntil([&] { return receiver.count() == kCount; }));
+  EXPECT_EQ(receiver.longs(), oneTo(kCount));
+  for (plat::ThreadId thread : receiver.threads()) {
+    EXPECT_EQ(thread, listener.id());
+  }
+  listener.run([&] { level_.removeEventSinkAsync(&receiver); });
+}
+
+TEST_F(AttributeCrossing, ReceiverSubscribedTwiceHearsTwiceUntilBothAreGone) {
+  RecordingReceiver twice;
+  RecordingReceiver fence;  // subscribed last: when it has heard, so has everything before it
+  LoopThread listener;
+  listener.run([&] {
+    level_.addEventSinkAsync(&twice);
+    level_.addEventSinkAsync(&twice);
+    level_.addEventSinkAsync(&fence);
+  });
+  const std::size_t expected[] = {2, 1, 0};
+  for (std::int32_t round = 0; round < 3; ++round) {
+    const std::size_t before = twice.count();
+    level_.setValue(round + 1);
+    ASSERT_TRUE(waitUntil([&] { return fence.count() == static_cast<std::size_t>(round + 1); }));
+    listener.run([] {});  // the thread has finished dispatching the round
+    EXPECT_EQ(twice.count() - before, expected[round]) << "round " << round;
+    listener.run([&] { level_.removeEventSinkAsync(&twice); });
+  }
+  listener.run([&] { level_.removeEventSinkAsync(&fence); });
+}
+
+TEST_F(AttributeCrossing, UnsubscribeFromAnotherThreadRemovesNothing) {
+  RecordingReceiver receiver;
+  LoopThread listener;
+  listener.run([&] { level_.addEventSinkAsync(&receiver); });
+  level_.removeEventSinkAsync(&receiver);  // the main thread never subscribed it
+
+  level_.setValue(5);
+  ASSERT_TRUE(waitUntil([&] { return receiver.count() == 1; }));
+  listener.run([&] { level_.removeEventSinkAsync(&receiver); });
+}
+
+TEST_F(AttributeCrossing, MainThreadReceiverHearsThroughItsOwnWindowAfterTheSet) {
+  RecordingReceiver receiver;
+  level_.addEventSinkAsync(&receiver);
+  level_.setValueAsync(1);
+  level_.setValueAsync(2);
+  EXPECT_EQ(receiver.count(), 0u);
+
+  ASSERT_TRUE(pumpUntil([&] { return receiver.count() == 2; }));
+  EXPECT_EQ(receiver.longs(), oneTo(2));
+  EXPECT_EQ(receiver.threads(), std::vector<plat::ThreadId>(2, plat::currentThreadId()));
+  EXPECT_EQ(sink_.count(), 2u);
+  level_.removeEventSinkAsync(&receiver);
+}
+
+TEST_F(AttributeCrossing, NotifyWithoutSubscribersQueuesNothing) {
+  RecordingReceiver receiver;
+  level_.addEventSinkAsync(&receiver);
+  level_.removeEventSinkAsync(&receiver);
+  plat::Msg msg;
+  while (plat::peekMessage(msg, plat::PM_REMOVE)) {
+    plat::dispatchMessage(msg);
+  }
+  level_.setValue(3);
+  EXPECT_EQ(plat::queuedMessageCount(), 0u);
+}
+
+TEST(MainThread, VerifyMainThreadTellsTheThreadsApart) {
+  EXPECT_TRUE(zelk::VerifyMainThread());
+  EXPECT_FALSE(zelk::InitializeAsyncAttributes()) << "loading the library set it up already";
+
+  std::atomic<int> onWorker{-1};
+  plat::Thread::start(L"AsyncVerify", [&]() -> std::uint32_t {
+    onWorker = zelk::VerifyMainThread() ? 1 : 0;
+    return 0;
+  })->join();
+  EXPECT_EQ(onWorker.load(), 0);
+
+  AttributeLongImpl<0> attribute{"Any", 0};
+  RecordingReceiver receiver;
+  LoopThread withWindow;
+  bool verified = true;
+  withWindow.run([&] {
+    attribute.addEventSinkAsync(&receiver);  // gives the thread its window
+    verified = zelk::VerifyMainThread();
+    attribute.removeEventSinkAsync(&receiver);
+  });
+  EXPECT_FALSE(verified);
+}
+
+TEST(MainThread, NullRelaysAreIgnored) {
+  zelk::DestroyAsyncAttribute(nullptr);
+  zelk::DestroyAsyncEvent(nullptr);
+  zelk::DestroyAsyncDataEvent(nullptr);
+  zelk::SendAsyncLong(nullptr, 1);  // the main thread may have no window: dropped, never run
+  pumpFor(20ms);
+}
+
+}  // namespace
+}  // namespace async_test
