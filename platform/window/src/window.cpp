@@ -123,7 +123,7 @@ draw::Region ScreenWindow::takeInvalid() {
 Window::Window() = default;
 
 Window::~Window() {
-    if (!hwnd_) return;
+    if (!hwnd_ || !isWindow(hwnd_)) return;  // gone with its thread
     if (windowThreadId(hwnd_) == currentThreadId()) {
         destroyWindow(hwnd_);
         return;

@@ -154,6 +154,23 @@ TEST_F(HeadlessWindows, InvalidationFromAnotherThreadWakesTheOwnerToPaint) {
     EXPECT_FALSE(invalidateWindow(0));
 }
 
+TEST(WindowLifetime, WindowsOfAThreadThatEndsAreGoneAndTheirObjectsHarmless) {
+    Window survivor;  // outlives the thread that made its window
+    Hwnd handle = 0;
+    auto t = Thread::start(L"ShortLived", [&] {
+        useBackend(Backend::Headless);
+        if (!survivor.create({}, L"Orphan", {0, 0, 30, 30})) return 1u;
+        handle = survivor.hwnd();
+        updateWindows();
+        return 0u;
+    });
+    ASSERT_TRUE(t->join(5000));
+    ASSERT_EQ(t->exitCode(), 0u);
+    EXPECT_FALSE(isWindow(handle));
+    EXPECT_FALSE(invalidateWindow(handle));
+    EXPECT_FALSE(writeWindowPng(handle, "/nonexistent/never.png"));
+}
+
 TEST(Displays, HeadlessReportsTheConfiguredDisplays) {
     std::vector<DisplayInfo> found;
     auto t = Thread::start(L"Displays", [&found] {
