@@ -1,0 +1,53 @@
+#pragma once
+
+// The typed console commands: words typed on the console's keyboard that
+// start tools, load diagnostic plug-ins, end the program or set status
+// attributes. Each runs on the main thread from the command matcher.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class Plugins;
+class ReportWriter;
+
+// Starts a program by its full path with an argument vector (no shell, no
+// search path) and does not wait for it; false when it could not start.
+using ProgramStarter = std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
+                                          const std::string& workingFolder)>;
+
+struct CommandContext {
+    Plugins& host;
+    ReportWriter* reports = nullptr;
+    // Tools and shells are a console technician's business: on a PC the
+    // commands that start them do nothing.
+    bool console = false;
+    ProgramStarter startProgram;
+    // Once-per-process flags of the diagnostic plug-ins.
+    bool testingLoaded = false;
+    bool viewerLoaded = false;
+};
+
+// The command names in the order the matcher tries them.
+const std::vector<std::wstring_view>& commandNames();
+
+// Runs the command of that index of commandNames().
+void runCommand(std::size_t index, CommandContext& context);
+
+// Sets a status attribute given by category, parameter and attribute when the
+// status plug-in and the attribute exist; false otherwise.
+bool setStatusLong(Plugins& host, const std::string& category, const std::string& parameter,
+                   const std::string& attribute, std::int32_t value);
+
+// The item path of a status attribute.
+std::string statusPath(const std::string& category, const std::string& parameter, const std::string& attribute);
+
+// Starts a program with posix_spawn, its standard input from /dev/null.
+bool spawnProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingFolder);
+
+}  // namespace host

@@ -1,0 +1,86 @@
+#include "path_resolution.h"
+
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/Collection.h"
+#include "zelk/Item.h"
+#include "zelk/Plugin.h"
+#include "zelk/Search.h"
+
+namespace host {
+namespace {
+
+template <class Item, class Search>
+void forward(Item* root, Search& search) {
+    if (root == nullptr) {
+        return;
+    }
+    if (search.isLast()) {
+        search.addItem(root);
+        return;
+    }
+    search.advance();
+    root->search(search);
+}
+
+// Walks the steps from a root, by the first exact name at each level; Item is
+// GenericItem or const GenericItem, so one walk serves both forms.
+template <class Item>
+auto* walk(Item* item, const AttributePath& path) {
+    using Attribute = std::conditional_t<std::is_const_v<Item>, const zelk::Attribute, zelk::Attribute>;
+    for (const auto& [collectionName, itemName] : path.steps) {
+        Item* next = nullptr;
+        for (std::size_t c = 0; item != nullptr && next == nullptr && c < item->getCollectionCount(); ++c) {
+            auto& collection = item->getCollection(c);
+            if (collection.getName() != collectionName) {
+                continue;
+            }
+            for (std::size_t i = 0; i < collection.getCount() && next == nullptr; ++i) {
+                if (collection.getAt(i).getName() == itemName) {
+                    next = &collection.getAt(i);
+                }
+            }
+            break;
+        }
+        if (next == nullptr) {
+            return static_cast<Attribute*>(nullptr);
+        }
+        item = next;
+    }
+    if (item == nullptr) {
+        return static_cast<Attribute*>(nullptr);
+    }
+    auto& attributes = item->getAttributes();
+    for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+        if (attributes.getAt(i).getName() == path.attribute) {
+            return static_cast<Attribute*>(&attributes.getAt(i));
+        }
+    }
+    return static_cast<Attribute*>(nullptr);
+}
+
+}  // namespace
+
+void forwardItemSearch(const zelk::GenericItem* root, zelk::ConstItemSearch<zelk::GenericItem>& search) {
+    forward(root, search);
+}
+
+void forwardItemSearch(zelk::GenericItem* root, zelk::ItemSearch<zelk::GenericItem>& search) {
+    forward(root, search);
+}
+
+zelk::Attribute* resolveAttribute(const std::string& path,
+                                  const std::function<zelk::Plugin*(const std::wstring&)>& pluginNamed) {
+    const auto parsed = parseAttributePath(path);
+    zelk::Plugin* plugin = parsed ? pluginNamed(plat::widenBytes(parsed->plugin)) : nullptr;
+    return plugin ? walk(plugin->getRoot(), *parsed) : nullptr;
+}
+
+const zelk::Attribute* resolveConstAttribute(
+    const std::string& path, const std::function<const zelk::Plugin*(const std::wstring&)>& pluginNamed) {
+    const auto parsed = parseAttributePath(path);
+    const zelk::Plugin* plugin = parsed ? pluginNamed(plat::widenBytes(parsed->plugin)) : nullptr;
+    return plugin ? walk(plugin->getRoot(), *parsed) : nullptr;
+}
+
+}  // namespace host

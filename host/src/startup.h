@@ -1,0 +1,31 @@
+#pragma once
+
+// The program entry of StartZelk and its start-up sequence: command line,
+// settings, discovery, the window thread, the start of the plug-ins, the
+// keyboard hook, the main loop and the orderly end.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace host {
+
+class Plugins;
+
+// The body of the window thread "StartZelk". It must create its message
+// queue, open the event "StartPluginsNow" and set it (after registering its
+// event sink, when it has one), run its message loop and return the code of
+// the WM_QUIT that ends it. The splash and plug-ins windows replace it.
+using WindowThreadBody = std::function<std::uint32_t(Plugins& host, std::int32_t mode)>;
+
+// The window thread without a window: the host runs headless.
+std::uint32_t headlessWindowThread(Plugins& host, std::int32_t mode);
+
+// "6.4.8, special build": the product version's first three numbers and the
+// special-build text.
+std::wstring versionText(const std::uint32_t (&productVersion)[4], const std::wstring& specialBuild);
+
+// Runs the whole program and returns its exit code.
+int runProgram(int argc, char** argv, const WindowThreadBody& windowThread = headlessWindowThread);
+
+}  // namespace host
