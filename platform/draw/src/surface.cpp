@@ -144,24 +144,36 @@ std::optional<Surface> Surface::loadBmp(const std::filesystem::path& file) {
     const auto rawHeight = std::int32_t(readLe(bytes, 22, 4));
     const std::uint32_t bits = readLe(bytes, 28, 2);
     const std::uint32_t compression = readLe(bytes, 30, 4);
-    if (headerSize < 40 || width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return std::nullopt;
+    if (headerSize < 40 || headerSize > bytes.size() - 14) return std::nullopt;
+    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return std::nullopt;
     const bool topDown = rawHeight < 0;
     const int height = topDown ? -rawHeight : rawHeight;
-    if (width > maxSide || height > maxSide || (bits != 24 && bits != 32)) return std::nullopt;
+    if (width > maxSide || height > maxSide || (bits != 8 && bits != 24 && bits != 32)) return std::nullopt;
     if (compression != 0 && !(compression == 3 && bits == 32)) return std::nullopt;
     // A V4/V5 header names an alpha mask; a plain 32-bit picture's fourth byte
     // is padding and the picture is opaque.
     const bool hasAlpha = bits == 32 && headerSize >= 108 && readLe(bytes, 14 + 52, 4) == 0xFF000000u;
+    // An 8-bit picture indexes the palette after the header; an index beyond
+    // the palette gives black.
+    const std::size_t paletteAt = 14 + std::size_t(headerSize);
+    std::uint32_t colours = bits == 8 ? readLe(bytes, 46, 4) : 0;
+    if (bits == 8 && colours == 0) colours = 256;
+    if (colours > 256 || paletteAt + std::size_t(colours) * 4 > bytes.size()) return std::nullopt;
     const std::size_t stride = (std::size_t(width) * bits / 8 + 3) & ~std::size_t(3);
     if (dataOffset > bytes.size() || stride * std::size_t(height) > bytes.size() - dataOffset) return std::nullopt;
+    auto pixelAt = [&](const std::uint8_t* p) {
+        if (bits != 8) return premultiplied(p[2], p[1], p[0], hasAlpha ? p[3] : 255);
+        if (*p >= colours) return premultiplied(0, 0, 0, 255);
+        const std::uint8_t* entry = bytes.data() + paletteAt + std::size_t(*p) * 4;
+        return premultiplied(entry[2], entry[1], entry[0], 255);
+    };
     Surface s(width, height);
     const std::size_t step = bits / 8;
     for (int y = 0; y < height; ++y) {
         const int sourceRow = topDown ? y : height - 1 - y;
         const auto* p = bytes.data() + dataOffset + stride * std::size_t(sourceRow);
         auto* out = s.row(y);
-        for (int x = 0; x < width; ++x, p += step)
-            out[x] = premultiplied(p[2], p[1], p[0], hasAlpha ? p[3] : 255);
+        for (int x = 0; x < width; ++x, p += step) out[x] = pixelAt(p);
     }
     s.markDirty();
     return s;

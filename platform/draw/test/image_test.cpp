@@ -116,8 +116,25 @@ TEST(Pictures, BmpRowsAreBottomUpAndPadded) {
     EXPECT_EQ(s->pixel(2, 0), rgb(30, 20, 10));
     EXPECT_EQ(s->alpha(2, 0), 255);
 
-    // A header that promises more pixels than the file holds is refused.
+    // An 8-bit picture: two palette entries, then one row of indices 1, 0 and 7 (beyond the palette).
+    std::string indexed = bmpBytes(3, 1, 8, 4);
+    indexed[10] = char(54 + 8);  // the pixels follow the palette
+    indexed[46] = 2;             // colours used
+    const unsigned char palette[8] = {0, 0, 255, 0, 0, 255, 0, 0};  // red, green
+    indexed.append(reinterpret_cast<const char*>(palette), 8).append("\x01\x00\x07\x00", 4);
+    std::ofstream(path, std::ios::binary) << indexed;
+    auto small = Surface::load(path);
+    ASSERT_TRUE(small.has_value());
+    EXPECT_EQ(small->pixel(0, 0), rgb(0, 255, 0));
+    EXPECT_EQ(small->pixel(1, 0), rgb(255, 0, 0));
+    EXPECT_EQ(small->pixel(2, 0), rgb(0, 0, 0));
+
+    // Headers that promise more than the file holds are refused.
     std::ofstream(path, std::ios::binary) << bmpBytes(3000, 3000, 24, 24) << std::string(24, '\0');
+    EXPECT_FALSE(Surface::load(path).has_value());
+    std::string longHeader = bmpBytes(1, 1, 32, 4);
+    longHeader[14] = char(124);  // a V5 header in a 58-byte file
+    std::ofstream(path, std::ios::binary) << longHeader << std::string(4, '\0');
     EXPECT_FALSE(Surface::load(path).has_value());
     std::filesystem::remove(path);
     EXPECT_FALSE(Surface::load(path).has_value());
