@@ -67,8 +67,11 @@ void DrawContext::selectClip(const Region* deviceRegion) {
 }
 
 void DrawContext::intersectClip(const Rect& logical) {
-    Region r = Region::rect(logical.offset(state_->origin.x, state_->origin.y));
-    state_->clip = state_->clip ? state_->clip->intersected(r) : r;
+    intersectClipRegion(Region::rect(logical.offset(state_->origin.x, state_->origin.y)));
+}
+
+void DrawContext::intersectClipRegion(const Region& deviceRegion) {
+    state_->clip = state_->clip ? state_->clip->intersected(deviceRegion) : deviceRegion;
     applyClip();
 }
 

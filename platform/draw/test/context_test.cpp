@@ -127,12 +127,17 @@ TEST(DrawContext, EllipticClipKeepsCornersOut) {
         DrawContext dc(c.surface);
         dc.selectClip(&ellipse);
         dc.fillRect({0, 0, 40, 30}, red);
+        dc.intersectClipRegion(Region::rect({0, 0, 10, 30}));  // the left half only
+        dc.fillRect({0, 0, 40, 30}, blue);
     }
     EXPECT_EQ(testing::inkBounds(c.surface, white), (Rect{0, 0, 20, 10}));
+    EXPECT_EQ(c.surface.pixel(9, 5), blue);
+    EXPECT_EQ(c.surface.pixel(10, 5), red);
     for (Point corner : {Point{0, 0}, Point{19, 0}, Point{0, 9}, Point{19, 9}})
         EXPECT_EQ(c.surface.pixel(corner.x, corner.y), white) << corner.x << "," << corner.y;
-    for (Point inside : {Point{10, 0}, Point{0, 5}, Point{19, 4}, Point{10, 9}, Point{10, 5}})
+    for (Point inside : {Point{10, 0}, Point{19, 4}, Point{10, 9}})
         EXPECT_EQ(c.surface.pixel(inside.x, inside.y), red) << inside.x << "," << inside.y;
+    EXPECT_EQ(c.surface.pixel(0, 5), blue);
 }
 
 TEST(Region, SetOperations) {

@@ -96,6 +96,8 @@ public:
     void selectClip(const Region* deviceRegion);
     // Narrows the clip to a rectangle given in logical coordinates.
     void intersectClip(const Rect& logical);
+    // Narrows the clip to a region given in device coordinates.
+    void intersectClipRegion(const Region& deviceRegion);
     // The clip in device coordinates, if any.
     std::optional<Region> clip() const;
 
