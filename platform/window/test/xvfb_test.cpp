@@ -76,8 +76,9 @@ protected:
         ::unsetenv("DISPLAY");
     }
 
-    // Waits until the pointer, moved to the point, is over a window of ours.
-    bool pointAtMappedWindow(int x, int y) {
+    // Moves the pointer to the point and waits until a window of ours is
+    // shown there; returns that window (0 when none appears).
+    ::Window pointAtMappedWindow(int x, int y) {
         for (int i = 0; i < 100; ++i) {
             XTestFakeMotionEvent(probe_, 0, x, y, CurrentTime);
             XSync(probe_, False);
@@ -85,10 +86,10 @@ protected:
             int rx, ry, wx, wy;
             unsigned mask;
             XQueryPointer(probe_, DefaultRootWindow(probe_), &root, &child, &rx, &ry, &wx, &wy, &mask);
-            if (child != 0) return true;
+            if (child != 0) return child;
             ::usleep(20'000);
         }
-        return false;
+        return 0;
     }
 
     pid_t pid_ = 0;
@@ -96,79 +97,89 @@ protected:
     Display* probe_ = nullptr;
 };
 
-class ClickTarget : public Window {
+// What the owner thread saw, in order.
+struct Seen {
+    ThreadId thread = 0;
+    draw::Point click;
+    draw::Point screenOrigin;
+    std::vector<std::uint32_t> mouse;  // buttons and wheel
+    int wheel = 0;
+    std::vector<std::uint32_t> keys;  // virtual keys pressed
+};
+
+class InputTarget : public Window {
 public:
     std::shared_ptr<Event> shown = Event::create(Event::Reset::manual, false);
-    ThreadId handledOn = 0;
-    draw::Point click;
-    std::uint32_t key = 0;
-    std::vector<std::uint32_t> mouse;  // buttons and wheel, in order
-    int wheel = 0;
+    Seen seen;
 
 protected:
     std::intptr_t onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
         if (message == WM_LBUTTONDOWN) {
-            handledOn = currentThreadId();
-            click = unpackPoint(lParam);
+            seen.thread = currentThreadId();
+            seen.click = unpackPoint(lParam);
         }
-        if (message >= WM_LBUTTONDOWN && message <= WM_MOUSEWHEEL) mouse.push_back(message);
-        if (message == WM_MOUSEWHEEL) wheel += wheelDelta(wParam);
-        if (message == WM_KEYDOWN && wParam == VK_RETURN) {
-            key = std::uint32_t(wParam);
-            postQuitMessage(0);
-        }
+        if (message >= WM_LBUTTONDOWN && message <= WM_MOUSEWHEEL) seen.mouse.push_back(message);
+        if (message == WM_MOUSEWHEEL) seen.wheel += wheelDelta(wParam);
+        if (message == WM_KEYDOWN) seen.keys.push_back(std::uint32_t(wParam));
+        if (message == WM_DESTROY) postQuitMessage(0);
         const auto answer = Window::onMessage(message, wParam, lParam);
         if (message == WM_PAINT) shown->set();
         return answer;
     }
 };
 
-TEST_F(XvfbServer, WindowOnASecondThreadReceivesClicksWheelAndKey) {
-    ClickTarget* target = nullptr;
-    std::shared_ptr<Event> created = Event::create(Event::Reset::manual, false);
-    ThreadId ownerId = 0;
-    draw::Point click;
-    std::uint32_t key = 0;
-    std::vector<std::uint32_t> mouse;
-    int wheel = 0;
+TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
+    InputTarget* target = nullptr;
+    auto created = Event::create(Event::Reset::manual, false);
+    Seen seen;
     auto owner = Thread::start(L"WindowOwner", [&] {
         if (!useBackend(Backend::Xlib)) return 1u;
-        ClickTarget window;
+        InputTarget window;
         WindowStyle style;
         style.frame = Frame::Plain;
         if (!window.create(style, L"Target", {100, 100, 300, 250})) return 2u;
+        window.seen.screenOrigin = window.clientToScreen({0, 0});
         target = &window;
-        ownerId = currentThreadId();
         created->set();
         Msg msg;
         while (getMessage(msg)) dispatchMessage(msg);
-        click = window.click;
-        key = window.key;
-        mouse = window.mouse;
-        wheel = window.wheel;
-        return window.handledOn == currentThreadId() ? 0u : 3u;
+        seen = window.seen;
+        return window.exists() ? 3u : 0u;  // the close request destroyed it
     });
     ASSERT_EQ(waitForSingleObject(*created, 5000), WAIT_OBJECT_0);
     ASSERT_EQ(waitForSingleObject(*target->shown, 5000), WAIT_OBJECT_0);
-    ASSERT_TRUE(pointAtMappedWindow(150, 170));
+    const ::Window native = pointAtMappedWindow(150, 170);
+    ASSERT_NE(native, 0u);
     for (int i = 0; i < 2; ++i) {  // two quick clicks: the second is a double click
         XTestFakeButtonEvent(probe_, 1, True, CurrentTime);
         XTestFakeButtonEvent(probe_, 1, False, CurrentTime);
     }
     XTestFakeButtonEvent(probe_, 4, True, CurrentTime);  // one wheel notch away from the user
     XTestFakeButtonEvent(probe_, 4, False, CurrentTime);
-    const KeyCode enter = XKeysymToKeycode(probe_, XK_Return);
-    XTestFakeKeyEvent(probe_, enter, True, CurrentTime);
-    XTestFakeKeyEvent(probe_, enter, False, CurrentTime);
+    for (KeySym typed : {XK_a, XK_7, XK_BackSpace, XK_Escape, XK_Return}) {
+        const KeyCode code = XKeysymToKeycode(probe_, typed);
+        XTestFakeKeyEvent(probe_, code, True, CurrentTime);
+        XTestFakeKeyEvent(probe_, code, False, CurrentTime);
+    }
+    // What a window manager sends when the user closes the window.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = native;
+    close.xclient.message_type = XInternAtom(probe_, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(probe_, "WM_DELETE_WINDOW", False));
+    XSendEvent(probe_, native, False, NoEventMask, &close);
     XSync(probe_, False);
+
     ASSERT_TRUE(owner->join(5000));
     EXPECT_EQ(owner->exitCode(), 0u);
-    EXPECT_NE(ownerId, currentThreadId());
-    EXPECT_EQ(click, (draw::Point{50, 70}));
-    EXPECT_EQ(key, VK_RETURN);
-    EXPECT_EQ(mouse, (std::vector<std::uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
-                                                 WM_MOUSEWHEEL}));
-    EXPECT_EQ(wheel, WHEEL_DELTA);
+    EXPECT_EQ(seen.thread, owner->id());
+    EXPECT_EQ(seen.click, (draw::Point{50, 70}));
+    EXPECT_EQ(seen.screenOrigin, (draw::Point{100, 100}));
+    EXPECT_EQ(seen.mouse, (std::vector<std::uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
+                                                      WM_MOUSEWHEEL}));
+    EXPECT_EQ(seen.wheel, WHEEL_DELTA);
+    EXPECT_EQ(seen.keys, (std::vector<std::uint32_t>{'A', '7', VK_BACK, VK_ESCAPE, VK_RETURN}));
 }
 
 TEST_F(XvfbServer, DisplaysAreTheServersScreens) {
