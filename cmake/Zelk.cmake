@@ -87,16 +87,20 @@ function(zelk_test name)
     return()
   endif()
   cmake_parse_arguments(Z "" "" "SOURCES;LINK;ENV" ${ARGN})
-  add_executable(${name} ${Z_SOURCES})
+  add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
-  set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${Z_ENV})
+  # Test properties keep only the first entry of a list on their way through
+  # test discovery, so the environment travels inside the program instead.
+  set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${Z_ENV})
+  list(JOIN env "\\n" env_text)
+  target_compile_definitions(${name} PRIVATE "ZELK_TEST_ENVIRONMENT=\"${env_text}\"")
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endfunction()
 
 function(zelk_benchmark name)

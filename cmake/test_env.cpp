@@ -1,0 +1,24 @@
+// Linked into every test program: sets the environment the test was declared
+// with (the build's out folder, the source folder and the test's own ENV
+// entries) before any test runs, unless the caller has set a variable already.
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const bool environmentReady = [] {
+  const std::string entries = ZELK_TEST_ENVIRONMENT;
+  std::size_t start = 0;
+  while (start < entries.size()) {
+    std::size_t end = entries.find('\n', start);
+    if (end == std::string::npos) end = entries.size();
+    const std::string entry = entries.substr(start, end - start);
+    const std::size_t equals = entry.find('=');
+    if (equals != std::string::npos)
+      setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 0);
+    start = end + 1;
+  }
+  return true;
+}();
+
+}  // namespace
