@@ -87,8 +87,11 @@ public:
         XFlush(display_);
     }
     void showNative(ScreenWindow& w) override {
-        if (w.style.visible)
+        // A top-level window comes to the front when shown; a child keeps its place among its siblings.
+        if (w.style.visible && w.parent == 0)
             XMapRaised(display_, w.native);
+        else if (w.style.visible)
+            XMapWindow(display_, w.native);
         else
             XUnmapWindow(display_, w.native);
         XFlush(display_);
