@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <memory>
+
+#include "zelk/ExceptionImpl.h"
+#include "zelk/Item.h"
+#include "zelk/SearchImpl.h"
+#include "exceptionhandler/ExceptionHandler.h"
+
+namespace {
+
+using CreateTree = zelk::GenericItem* (*)();
+using FindInTree = void (*)(zelk::GenericItem*, const char*);
+
+class Module {
+ public:
+  Module() : handle_(dlopen(ZELK_TREE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+  ~Module() {
+    if (handle_ != nullptr) {
+      dlclose(handle_);
+    }
+  }
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+  template <class F>
+  F symbol(const char* name) const {
+    return reinterpret_cast<F>(dlsym(handle_, name));
+  }
+  bool loaded() const { return handle_ != nullptr; }
+
+ private:
+  void* handle_;
+};
+
+TEST(Module, TreeAndExceptionsCrossTheModuleBoundary) {
+  Module module;
+  ASSERT_TRUE(module.loaded()) << dlerror();
+  const auto create = module.symbol<CreateTree>("CreateTree");
+  const auto find = module.symbol<FindInTree>("FindInTree");
+  ASSERT_NE(create, nullptr);
+  ASSERT_NE(find, nullptr);
+  {
+    std::unique_ptr<zelk::GenericItem> root(create());
+    SearchImpl search("Mixer\\Channels\\*\\Attributes\\Gain>0");
+    root->search(search);
+    ASSERT_EQ(search.getResults().size(), 1u);
+    EXPECT_EQ(search.getResults()[0]->getValueAsLong(), 6);
+
+    try {
+      find(root.get(), "Fader 9");
+      FAIL() << "nothing thrown";
+    } catch (const zelk::NotFoundException& e) {
+      EXPECT_EQ(e.getMessage(), L"find() 'Fader 9' not found");
+      ASSERT_NE(e.getExceptionHandler(), nullptr);
+      EXPECT_NE(e.getExceptionHandler()->getDescription().find(L"NotFoundException"), std::wstring::npos);
+    }
+    EXPECT_THROW(root->getCollection(7), zelk::InvalidIndexException);
+  }
+}
+
+}  // namespace
