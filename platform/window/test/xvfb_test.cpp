@@ -17,6 +17,7 @@
 #include "platform/window/window.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -137,6 +138,7 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
         InputTarget window;
         WindowStyle style;
         style.frame = Frame::Plain;
+        style.background = draw::rgb(10, 200, 30);
         if (!window.create(style, L"Target", {100, 100, 300, 250})) return 2u;
         window.seen.screenOrigin = window.clientToScreen({0, 0});
         target = &window;
@@ -150,6 +152,11 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
     ASSERT_EQ(waitForSingleObject(*target->shown, 5000), WAIT_OBJECT_0);
     const ::Window native = pointAtMappedWindow(150, 170);
     ASSERT_NE(native, 0u);
+    // The window's picture reached the screen.
+    XImage* shot = XGetImage(probe_, DefaultRootWindow(probe_), 150, 170, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(XGetPixel(shot, 0, 0) & 0xFFFFFF, 0x0AC81Eu);
+    XDestroyImage(shot);
     for (int i = 0; i < 2; ++i) {  // two quick clicks: the second is a double click
         XTestFakeButtonEvent(probe_, 1, True, CurrentTime);
         XTestFakeButtonEvent(probe_, 1, False, CurrentTime);
