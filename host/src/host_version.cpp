@@ -1,15 +1,16 @@
 #include "host_object.h"
-#include "platform/text.h"
+#include "zelk/PluginVersion.h"
 
 namespace host {
 
-// The version of this build, as the build system stamps it.
 HostVersion hostVersion() {
+    const VersionInformation information(nullptr);
     HostVersion version;
-    version.fileVersion = {ZELK_VERSION_MAJOR, ZELK_VERSION_MINOR, ZELK_VERSION_PATCH, ZELK_VERSION_BUILD};
-    version.productVersion = {ZELK_VERSION_MAJOR, ZELK_VERSION_MINOR, ZELK_VERSION_PATCH, 0};
-    version.specialBuild = plat::fromUtf8(ZELK_SPECIAL_BUILD_TEXT);
-    version.privateBuild = plat::fromUtf8(ZELK_PRIVATE_BUILD_TEXT);
+    std::copy(std::begin(information.fileVersion), std::end(information.fileVersion), version.fileVersion.begin());
+    std::copy(std::begin(information.productVersion), std::end(information.productVersion),
+              version.productVersion.begin());
+    version.specialBuild = information.specialBuild;
+    version.privateBuild = information.privateBuild;
     return version;
 }
 

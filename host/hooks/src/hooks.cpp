@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "key_translation.h"
+#include "zelk/Hooks.h"
 #include "platform/handle.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
@@ -102,6 +104,8 @@ extern "C" __attribute__((visibility("default"))) bool InstallKeyboardHook(std::
     return true;
 }
 
+static_assert(std::is_same_v<decltype(&InstallKeyboardHook), InstallKeyboardHookFunction>);
+
 extern "C" __attribute__((visibility("default"))) void UninstallKeyboardHook() {
     std::unique_ptr<Hook> removing;
     {
@@ -119,3 +123,5 @@ extern "C" __attribute__((visibility("default"))) void UninstallKeyboardHook() {
         tcsetattr(STDIN_FILENO, TCSANOW, &removing->saved);
     }
 }
+
+static_assert(std::is_same_v<decltype(&UninstallKeyboardHook), UninstallKeyboardHookFunction>);

@@ -1,8 +1,7 @@
 #pragma once
 
-// The dependency description and version record a plug-in hands the host.
-// Their definitions belong to the item-tree library; the host interface only
-// names them.
+// The dependency description and version record a plug-in hands the host,
+// defined by the item-tree library.
 
-struct PluginDependencies;
-struct PluginVersion;
+#include "zelk/PluginDependency.h"
+#include "zelk/PluginVersion.h"

@@ -1,0 +1,237 @@
+#include "startup.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "command_line.h"
+#include "commands.h"
+#include "exceptionhandler/ExceptionHandler.h"
+#include "host_object.h"
+#include "main_loop.h"
+#include "platform/event.h"
+#include "platform/fs.h"
+#include "platform/library.h"
+#include "platform/message_queue.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "platform/thread.h"
+#include "platform/timer_queue.h"
+#include "report_writer.h"
+#include "termination_signals.h"
+#include "zelk/Exception.h"
+#include "zelk/Hooks.h"
+
+namespace host {
+namespace {
+
+constexpr wchar_t kConsoleKey[] = L"SYSTEM\\CurrentControlSet\\Control\\WindowsEmbedded";
+
+bool isConsoleMachine() { return plat::registry::keyExists(kConsoleKey); }
+
+std::wstring applicationDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0') {
+        return plat::fromUtf8(xdg);
+    }
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? plat::fromUtf8(home) + L"/.local/share" : std::wstring();
+}
+
+HostEnvironment machineEnvironment() {
+    HostEnvironment environment;
+    environment.readFile = [](const std::wstring& path) -> std::optional<std::string> {
+        auto bytes = plat::fs::readFile(path);
+        return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+    };
+    environment.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
+        return plat::fs::writeFileAtomically(path, bytes).ok();
+    };
+    environment.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
+    environment.isConsole = isConsoleMachine;
+    environment.appDataFolder = applicationDataFolder;
+    return environment;
+}
+
+ReportWriter& reportWriter() {
+    static ReportWriter writer = [] {
+        ReportEnvironment environment = systemReportEnvironment();
+        environment.isConsole = isConsoleMachine;
+        environment.startTimer = [](std::function<void()> callback, std::uint32_t periodMs) {
+            return plat::TimerQueue::defaultQueue().createTimer(std::move(callback), periodMs, periodMs);
+        };
+        environment.stopTimer = [](std::uint64_t id) { plat::TimerQueue::defaultQueue().deleteTimer(id); };
+        return ReportWriter(gatherMachineInformation(isConsoleMachine()), environment);
+    }();
+    return writer;
+}
+
+void onFatalError(std::uint32_t code, exceptionhandler::ExceptionHandler& description) {
+    if (code == exceptionhandler::kStackOverflow) {
+        reportWriter().writeStackOverflowReport(code);
+    } else {
+        reportWriter().writeExceptionReport(description);
+    }
+}
+
+std::wstring joinedArguments(int argc, char** argv) {
+    std::wstring joined;
+    for (int i = 1; i < argc; ++i) {
+        joined += (i > 1 ? L" " : L"") + plat::fromUtf8(argv[i]);
+    }
+    return joined;
+}
+
+std::wstring folderOf(const std::wstring& file) {
+    const std::size_t slash = file.find_last_of(L'/');
+    return slash == std::wstring::npos || slash == 0 ? file.substr(0, slash == 0 ? 1 : 0) : file.substr(0, slash);
+}
+
+// The keyboard hook library of the program folder, when it is there.
+class KeyboardHook {
+public:
+    KeyboardHook(const std::wstring& mainFolder, std::uint32_t threadId)
+        : library_(plat::Library::load(mainFolder + L"\\ZelkHooks.so")) {
+        if (auto install = reinterpret_cast<InstallKeyboardHookFunction>(library_.symbol("InstallKeyboardHook"))) {
+            install(threadId);
+        }
+    }
+    ~KeyboardHook() {
+        if (auto uninstall = reinterpret_cast<UninstallKeyboardHookFunction>(library_.symbol("UninstallKeyboardHook"))) {
+            uninstall();
+        }
+    }
+    KeyboardHook(const KeyboardHook&) = delete;
+    KeyboardHook& operator=(const KeyboardHook&) = delete;
+
+private:
+    plat::Library library_;
+};
+
+LoopServices loopServices(bool console) {
+    LoopServices services;
+    services.reports = &reportWriter();
+    services.console = console;
+    services.startProgram = spawnProgram;
+    services.keyTimers.start = [](std::function<void()> callback, std::uint32_t dueMs) {
+        return plat::TimerQueue::defaultQueue().createTimer(std::move(callback), dueMs, 0);
+    };
+    services.keyTimers.cancel = [](std::uint64_t id) { plat::TimerQueue::defaultQueue().cancelTimer(id); };
+    return services;
+}
+
+// Steps after discovery: the window thread, the start of the plug-ins, the
+// main loop and the orderly end. Returns the window thread's exit code.
+int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowThread,
+               TerminationSignals& signals) {
+    auto startNow = plat::Event::create(plat::Event::Reset::automatic, false, L"StartPluginsNow");
+    auto thread = plat::Thread::start(L"StartZelk", [&host, mode, &windowThread] { return windowThread(host, mode); });
+    // Leaving early (a framework exception) must still end the window thread,
+    // or waiting for it would never return.
+    struct EndWindowThread {
+        plat::Thread& thread;
+        ~EndWindowThread() {
+            if (!thread.hasEnded()) {
+                plat::postThreadMessage(thread.id(), plat::WM_QUIT, 1, 0);
+            }
+        }
+    } endWindowThread{*thread};
+    // A window thread that ends before it signals would leave the host
+    // waiting for ever: its end counts as the signal.
+    plat::Waitable* handshake[] = {startNow.get(), thread.get()};
+    plat::waitForMultipleObjects(handshake, plat::INFINITE);
+    if (!thread->hasEnded()) {
+        host.registerPlugins();
+        host.startAll();
+        const std::wstring mainFolder = host.getValue(L"MainDirectory");
+        KeyboardHook hook(mainFolder, host.getMainThreadId());
+        MainLoop loop(host, loopServices(isConsoleMachine()));
+        loop.run(*thread, thread->id(), &signals);
+    }
+    host.setEventSink(nullptr);
+    host.stopAll([] {
+        plat::Msg message;
+        while (plat::peekMessage(message, plat::PM_REMOVE)) {
+            plat::dispatchMessage(message);
+        }
+    });
+    host.clearPlugins();
+    thread->join();
+    return static_cast<int>(thread->exitCode().value_or(0));
+}
+
+int startUp(int argc, char** argv, const WindowThreadBody& windowThread, TerminationSignals& signals) {
+    plat::ensureMessageQueue();
+    const CommandLine line = parseCommandLine(joinedArguments(argc, argv));
+    if (line.mode == ModeHibernate && !plat::fs::exists(L"d:\\RevoUpdateInProgress.exists")) {
+        (void)plat::fs::createFile(L"d:\\RevoUpdateInProgress.exists", false);
+    }
+    const std::wstring mainFolder = folderOf(plat::programPath());
+    const std::uint32_t mainThread = plat::currentThreadId();
+    Plugins host(machineEnvironment(), [mainThread](std::int32_t code) {
+        plat::postThreadMessage(mainThread, plat::WM_QUIT, static_cast<std::uintptr_t>(code), 0);
+    });
+    host.setHostVersion(hostVersion());
+    if (line.mode == ModeDefault) {
+        host.setValue(L"DSPCapacityLevel", line.capacity);
+    }
+    host.initialise(mainFolder, mainThread, line.product, startModeOf(line.mode));
+    reportWriter().setProductName(host.settings().productName());
+    if (line.mode == ModeDefault) {
+        reportWriter().setDataDirectory(host.getValue(L"DataDirectory"));
+    }
+    if (line.mode == ModeSelfTest) {
+        return 0;
+    }
+    const bool binRelease = plat::fs::isFolder(mainFolder + L"\\bin_release");
+    host.loadLibraries(binRelease ? mainFolder + L"\\bin_release" : mainFolder, binRelease ? L"*.so" : L"*.plugin");
+    return runPlugins(host, line.mode, windowThread, signals);
+}
+
+}  // namespace
+
+std::uint32_t headlessWindowThread(Plugins&, std::int32_t) {
+    plat::ensureMessageQueue();
+    if (auto startNow = plat::Event::open(L"StartPluginsNow")) {
+        startNow->set();
+    }
+    plat::Msg message;
+    while (plat::getMessage(message)) {
+        plat::dispatchMessage(message);
+    }
+    return static_cast<std::uint32_t>(message.wParam);
+}
+
+std::wstring versionText(const std::uint32_t (&productVersion)[4], const std::wstring& specialBuild) {
+    return std::to_wstring(productVersion[0]) + L"." + std::to_wstring(productVersion[1]) + L"." +
+           std::to_wstring(productVersion[2]) + L", " + specialBuild;
+}
+
+int runProgram(int argc, char** argv, const WindowThreadBody& windowThread) {
+    TerminationSignals signals;
+    plat::setCurrentThreadName(L"ZelkMain");
+    const HostVersion version = hostVersion();
+    const std::uint32_t product[4] = {version.productVersion[0], version.productVersion[1],
+                                      version.productVersion[2], 0};
+    reportWriter().setVersion(versionText(product, version.specialBuild));
+    exceptionhandler::installAlternateSignalStack();
+    exceptionhandler::installFatalSignalHandlers(onFatalError);
+    exceptionhandler::installTerminateHandler(onFatalError);
+    reportWriter().startSampling();
+    try {
+        return startUp(argc, argv, windowThread, signals);
+    } catch (const zelk::Exception& error) {
+        std::unique_ptr<exceptionhandler::ExceptionHandler> made;
+        exceptionhandler::ExceptionHandler* description = error.getExceptionHandler();
+        if (description == nullptr) {
+            made = exceptionhandler::ExceptionHandler::create(typeid(error), error.getMessage());
+            description = made.get();
+        }
+        reportWriter().writeExceptionReport(*description);
+        // Plug-ins may still run threads in their libraries: end here rather
+        // than unwind through code that relies on them.
+        std::cerr.flush();
+        std::_Exit(1);
+    }
+}
+
+}  // namespace host

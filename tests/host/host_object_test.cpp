@@ -1,0 +1,183 @@
+// The host object over real plug-in libraries, in-process: discovery, start
+// order, getPlugin, unload and reload, load by path, search forwarding,
+// settings and the keeping of ZelkRW.ini.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host_object.h"
+#include "host_test_support.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "self_test_output.h"
+#include "zelk/Exception.h"
+#include "zelk/SearchImpl.h"
+
+namespace host {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class HostObjectTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("HOST_TEST_LOG", (scratch.path() / "calls.log").c_str(), 1);
+        program = plat::fromUtf8(hosttest::programFolder().string());
+    }
+    void TearDown() override {
+        unsetenv("HOST_TEST_LOG");
+        unsetenv("HOST_TEST_START_Beta");
+    }
+
+    HostEnvironment environment(bool withZelkIni = true) {
+        HostEnvironment env;
+        env.readFile = [withZelkIni](const std::wstring& path) -> std::optional<std::string> {
+            if (!withZelkIni && path.ends_with(L"Zelk.ini")) {
+                return std::nullopt;
+            }
+            auto bytes = plat::fs::readFile(path);
+            return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+        };
+        env.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
+            return plat::fs::writeFileAtomically(path, bytes).ok();
+        };
+        env.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
+        env.isConsole = [] { return false; };
+        env.appDataFolder = [this] { return plat::fromUtf8(scratch.path().string()); };
+        return env;
+    }
+
+    std::unique_ptr<Plugins> startedHost(const wchar_t* product = L"") {
+        auto host = std::make_unique<Plugins>(environment(*product == L'\0'),
+                                              [this](std::int32_t code) { exitCodes.push_back(code); });
+        host->initialise(program, 1, product, 2);
+        host->loadLibraries(program + L"\\bin_release", L"*.so");
+        host->registerPlugins();
+        host->startAll();
+        return host;
+    }
+
+    Lines calls() { return hosttest::readLines(scratch.path() / "calls.log"); }
+
+    hosttest::ScratchFolder scratch{"host-object-test"};
+    std::wstring program;
+    std::vector<std::int32_t> exitCodes;
+};
+
+TEST_F(HostObjectTest, DiscoversAndStartsInDependencyOrder) {
+    Plugins host(environment(), [](std::int32_t) {});
+    host.initialise(program, 1, L"", 2);
+    host.loadLibraries(program + L"\\bin_release", L"*.so");
+    EXPECT_EQ(host.libraries().size(), 4U);  // the on-demand ".so_" is not discovered
+    host.registerPlugins();
+    EXPECT_EQ(host.getPlugin(L"Beta"), nullptr);  // registered, not started yet
+    host.startAll();
+    ASSERT_NE(host.getPlugin(L"Beta"), nullptr);
+    EXPECT_EQ(host.getPlugin(L"Beta")->name(), L"Beta");
+    EXPECT_EQ(host.getPlugin(L"Nothing"), nullptr);
+    // Beta pulls its extension Gamma right after it; Alpha needed Beta.
+    EXPECT_EQ(host.getLoadedPlugins(), (std::vector<std::wstring>{L"Beta", L"Gamma", L"Alpha", L"Status"}));
+    EXPECT_EQ(calls(), (Lines{"start Beta", "start Gamma", "start Alpha", "start Status"}));
+
+    const zelk::HostSystemInformation info = host.getSystemInformation();
+    EXPECT_EQ(info.productName, L"Di6");  // from the program folder's Zelk.ini
+    EXPECT_EQ(info.platformVersion, (std::array<std::uint32_t, 4>{2, 10, 0, 7}));
+    EXPECT_EQ(info.startMode, 2);
+    EXPECT_EQ(host.getValue(L"MainDirectory"), program);
+    EXPECT_TRUE(host.getValue(L"DataDirectory").ends_with(L"\\Tallowmere Ke\\Di6\\"));
+
+    host.stopAll({});
+    EXPECT_EQ(calls(), (Lines{"start Beta", "start Gamma", "start Alpha", "start Status", "stop Status",
+                              "release Status", "stop Alpha", "release Alpha", "stop Gamma", "release Gamma",
+                              "stop Beta", "release Beta"}));
+}
+
+TEST_F(HostObjectTest, UnloadFreesTheLibraryAndReloadBringsItBack) {
+    auto host = startedHost();
+    host->unloadPlugin(L"Beta");
+    EXPECT_EQ(host->stateOf(L"Alpha"), StateStopped);
+    EXPECT_EQ(host->stateOf(L"Beta"), StateStopped);
+    EXPECT_EQ(host->stateOf(L"Gamma"), StateLoaded);  // an extension stays
+    EXPECT_FALSE(host->libraries().at(program + L"\\bin_release\\ZelkTestBeta.so").isLoaded());
+    host->reloadPlugins();
+    EXPECT_EQ(host->stateOf(L"Alpha"), StateLoaded);
+    EXPECT_EQ(host->stateOf(L"Beta"), StateLoaded);
+    const Lines log = calls();
+    EXPECT_EQ(Lines(log.begin() + 4, log.end()),
+              (Lines{"stop Alpha", "release Alpha", "stop Beta", "release Beta", "start Beta", "start Alpha"}));
+    host->stopAll({});
+}
+
+TEST_F(HostObjectTest, LoadPluginByPathStartsOneMoreLibrary) {
+    auto host = startedHost();
+    host->loadPlugin(program + L"\\bin_release\\NoSuchLibrary.so_");
+    host->loadPlugin(program + L"\\ZelkHooks.so");  // loads, but is no plug-in
+    EXPECT_EQ(host->getLoadedPlugins().size(), 4U);
+    host->loadPlugin(program + L"\\bin_release\\ZelkTestExtra.so_");
+    EXPECT_EQ(host->stateOf(L"Extra"), StateLoaded);
+    EXPECT_EQ(host->getLoadedPlugins().back(), L"Extra");
+    host->stopAll({});
+    EXPECT_EQ(calls()[5], "stop Extra");  // the last started is the first stopped
+}
+
+TEST_F(HostObjectTest, SearchesGoToTheLoadedPluginOfTheirFirstElement) {
+    setenv("HOST_TEST_START_Beta", "fail", 1);
+    auto host = startedHost();
+    ConstSearchImpl constSearch("Status\\Attributes\\Value");
+    host->search(constSearch);
+    SearchImpl search("Status\\Attributes\\Value");
+    host->search(search);
+    EXPECT_EQ(calls().back(), "search Status");
+    for (const char* path : {"Nothing\\Attributes\\Value", "Beta\\Attributes\\Value", "Alpha"}) {
+        SCOPED_TRACE(path);
+        ConstSearchImpl notLoaded(path);
+        try {
+            host->search(notLoaded);
+            ADD_FAILURE() << "no exception";
+        } catch (const zelk::InvalidSearchString& error) {
+            EXPECT_EQ(error.element, std::string(path).substr(0, std::string(path).find('\\')));
+        }
+    }
+    host->stopAll({});
+}
+
+TEST_F(HostObjectTest, AThrowingStartFailsThatPluginAndTheRestGoesOn) {
+    setenv("HOST_TEST_START_Beta", "throw", 1);
+    auto host = startedHost();
+    EXPECT_EQ(host->stateOf(L"Beta"), StateFailed);
+    EXPECT_EQ(host->stateOf(L"Alpha"), StateFailed);  // Beta was started on its behalf
+    EXPECT_EQ(host->stateOf(L"Status"), StateLoaded);
+    host->stopAll({});
+    const Lines log = calls();
+    EXPECT_NE(std::find(log.begin(), log.end(), "stop Beta"), log.end());  // a failed start is stopped too
+}
+
+TEST_F(HostObjectTest, SelfTestOfOneAndOfAllPlugins) {
+    auto host = startedHost();
+    std::wostringstream text;
+    SelfTestLogfileOutput output(text);
+    host->testPlugin(L"Nothing", output);
+    host->testAllPlugins(output);
+    output.writeSummary();
+    EXPECT_EQ(output.totalSucceeded(), 4);
+    EXPECT_NE(text.str().find(L"Testing Alpha\n  Test case 'host object kept' succeeded.\n"), std::wstring::npos);
+    host->stopAll({});
+}
+
+TEST_F(HostObjectTest, ExitKeepsTheRwIniWithoutTheStatusTree) {
+    auto host = startedHost(L"Ke7k");
+    const std::filesystem::path data = scratch.path() / "Tallowmere Ke000" / "Ke7k";
+    std::filesystem::create_directories(data);
+    {
+        std::ofstream(data / "ZelkRW.ini") << "DSPConfig=64ch96kHz\n";
+    }
+    host->exit(3);
+    EXPECT_EQ(exitCodes, (std::vector<std::int32_t>{3}));
+    // The test plug-in named Status has no tree: nothing to write, the file stays.
+    EXPECT_EQ(hosttest::readLines(data / "ZelkRW.ini"), (Lines{"DSPConfig=64ch96kHz"}));
+    host->stopAll({});
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,140 @@
+// A small plug-in for the host's tests. Its name and relations come from the
+// build; what its start does comes from the environment, so one library can
+// start, fail, throw, crash or end the program:
+//   HOST_TEST_LOG             file that receives "start <name>", "stop <name>", ...
+//   HOST_TEST_START_<name>    "fail", "throw", "crash" or "exit=<code>"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/text.h"
+#include "zelk/Exception.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/Plugins.h"
+#include "zelk/Search.h"
+#include "zelk/SelfTest.h"
+
+namespace {
+
+void logLine(const std::string& line) {
+    const char* path = std::getenv("HOST_TEST_LOG");
+    if (path == nullptr) {
+        return;
+    }
+    if (std::FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s\n", line.c_str());
+        std::fclose(file);
+    }
+}
+
+std::string behaviour() {
+    const char* value = std::getenv(("HOST_TEST_START_" + plat::toUtf8(TEST_PLUGIN_NAME)).c_str());
+    return value ? value : "";
+}
+
+std::set<PluginDependency> records(const wchar_t* names, int kind) {
+    std::set<PluginDependency> result;
+    std::wstring list = names;
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+        std::size_t end = list.find(L',', pos);
+        end = end == std::wstring::npos ? list.size() : end;
+        PluginDependency record(list.substr(pos, end - pos));
+        record.kind = kind;
+        result.insert(record);
+        pos = end + 1;
+    }
+    return result;
+}
+
+// A real access violation, not one the undefined-behaviour checker reports
+// and ends on its own.
+__attribute__((no_sanitize("undefined"), noinline)) void writeThroughNull() {
+    int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
+class TestPlugin final : public zelk::Plugin {
+public:
+    PluginDependencies dependencies() override {
+        PluginDependencies description;
+        description.dependencies = records(TEST_PLUGIN_DEPENDS, 0);
+        for (const PluginDependency& weak : records(TEST_PLUGIN_WEAK, 1)) {
+            description.dependencies.insert(weak);
+        }
+        description.extendedPlugins = records(TEST_PLUGIN_EXTENDS, 0);
+        return description;
+    }
+
+    bool start(zelk::Plugins& host) override {
+        const std::string what = behaviour();
+        logLine("start " + plat::toUtf8(name()));
+        if (what == "fail") {
+            return false;
+        }
+        if (what == "throw") {
+            throw NotFoundExceptionImpl("deliberate failure of the test plug-in");
+        }
+        if (what == "crash") {
+            writeThroughNull();
+        }
+        if (what.rfind("exit=", 0) == 0) {
+            host.exit(std::atoi(what.c_str() + 5));
+        }
+        host_ = &host;
+        return true;
+    }
+
+    void stop() override { logLine("stop " + plat::toUtf8(name())); }
+
+    void release() override;
+
+    std::wstring name() override { return TEST_PLUGIN_NAME; }
+
+    PluginVersion version() override { return makePluginVersion(); }
+
+    void search(zelk::ConstSearch& search) const override { checkAndLog(search.current(), "const search"); }
+    void search(zelk::Search& search) override { checkAndLog(search.current(), "search"); }
+    const zelk::GenericItem* getRoot() const override { return nullptr; }
+    zelk::GenericItem* getRoot() override { return nullptr; }
+
+    void selfTest(zelk::SelfTest& output, zelk::Plugins&) override {
+        output.startTest(L"host object kept");
+        output.check(host_ != nullptr, L"start did not keep the host object");
+        output.stopTest();
+    }
+
+    void resume() override { logLine("resume " + plat::toUtf8(name())); }
+    void prepareHibernate(std::int32_t phase) override {
+        logLine("prepare " + std::to_string(phase) + " " + plat::toUtf8(name()));
+    }
+
+private:
+    void checkAndLog(const std::string& element, const char* kind) const {
+        if (plat::widenBytes(element) != TEST_PLUGIN_NAME) {
+            throw zelk::InvalidSearchString{element};
+        }
+        logLine(std::string(kind) + " " + element);
+    }
+
+    zelk::Plugins* host_ = nullptr;
+};
+
+TestPlugin* instance = nullptr;
+
+void TestPlugin::release() {
+    logLine("release " + plat::toUtf8(name()));
+    delete this;
+    instance = nullptr;
+}
+
+}  // namespace
+
+ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
+    if (instance == nullptr) {
+        instance = new TestPlugin();
+    }
+    *plugin = instance;
+    return plugin;
+}

@@ -1,0 +1,187 @@
+// StartZelk as a child process on the test program folder: the headless
+// run, its ends (typed commands, termination signals, a plug-in's exit, a
+// crash) and the exit code of each.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "host_test_support.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+const Lines kStarted{"start Beta", "start Gamma", "start Alpha", "start Status"};
+const Lines kStoppedInReverse{"stop Status", "release Status", "stop Alpha", "release Alpha",
+                              "stop Gamma",  "release Gamma",  "stop Beta",  "release Beta"};
+
+class StartZelkTest : public testing::Test {
+protected:
+    // Starts the program; with a terminal, its standard input is a pseudo
+    // terminal the test types into.
+    void launch(std::vector<std::string> arguments, bool terminal,
+                std::vector<std::string> extraEnvironment = {}) {
+        const std::string program = (hosttest::programFolder() / "StartZelk").string();
+        std::vector<std::string> environment{
+            "HOST_TEST_LOG=" + log().string(),
+            "XDG_DATA_HOME=" + (scratch.path() / "data").string(),
+            "ZELK_DATA_ROOT=" + (scratch.path() / "root").string(),
+            "ZELK_REGISTRY_ROOT=" + (scratch.path() / "registry").string(),
+            "ZELK_DRIVE_C=" + (scratch.path() / "c").string(),
+            "ZELK_DRIVE_D=" + (scratch.path() / "d").string(),
+            "HOME=" + scratch.path().string(),
+            "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"};
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        arguments.insert(arguments.begin(), program);
+        const pid_t pid = terminal ? forkpty(&terminal_, nullptr, nullptr, nullptr) : fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::vector<char*> argv, envp;
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            for (std::string& entry : environment) envp.push_back(entry.data());
+            argv.push_back(nullptr);
+            envp.push_back(nullptr);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        child_ = pid;
+    }
+
+    // Waits (reading the terminal meanwhile) until the log holds the lines.
+    bool waitForLog(const Lines& expected, std::chrono::seconds limit = std::chrono::seconds(20)) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            if (hosttest::readLines(log()) == expected) {
+                return true;
+            }
+            drainTerminal(50);
+        }
+        return false;
+    }
+
+    // The exit code, or nullopt when the program did not end in time (it is killed then).
+    std::optional<int> exitCode(std::chrono::seconds limit = std::chrono::seconds(20)) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(child_, &status, WNOHANG) == child_) {
+                child_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            drainTerminal(50);
+        }
+        return std::nullopt;
+    }
+
+    void type(const std::string& keys) { ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+
+    void drainTerminal(int waitMs) {
+        if (terminal_ < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+            return;
+        }
+        pollfd fd{terminal_, POLLIN, 0};
+        char buffer[4096];
+        if (poll(&fd, 1, waitMs) > 0) {
+            const ssize_t count = read(terminal_, buffer, sizeof buffer);
+            if (count > 0) {
+                output_.append(buffer, static_cast<std::size_t>(count));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+            }
+        }
+    }
+
+    void TearDown() override {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        if (terminal_ >= 0) {
+            close(terminal_);
+        }
+    }
+
+    std::filesystem::path log() const { return scratch.path() / "calls.log"; }
+
+    hosttest::ScratchFolder scratch{"start-zelk-test"};
+    pid_t child_ = 0;
+    int terminal_ = -1;
+    std::string output_;
+};
+
+Lines concat(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(StartZelkTest, TypedCommandsEndTheProgramWithTheirCodes) {
+    const std::pair<const char*, int> cases[] = {{"xexit1zelk", 0}, {"SHUTDOWN", 2}, {"loaddltest", 3}};
+    for (const auto& [keys, code] : cases) {
+        SCOPED_TRACE(keys);
+        std::filesystem::remove(log());
+        launch({}, true);
+        ASSERT_TRUE(waitForLog(kStarted)) << output_;
+        type(keys);
+        EXPECT_EQ(exitCode(), code) << output_;
+        EXPECT_EQ(hosttest::readLines(log()), concat(kStarted, kStoppedInReverse));
+        close(terminal_);
+        terminal_ = -1;
+    }
+}
+
+TEST_F(StartZelkTest, TerminationSignalsStopThePluginsInReverseOrder) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(log());
+        launch({}, false);
+        ASSERT_TRUE(waitForLog(kStarted));
+        kill(child_, signal);
+        EXPECT_EQ(exitCode(), 0);
+        EXPECT_EQ(hosttest::readLines(log()), concat(kStarted, kStoppedInReverse));
+    }
+}
+
+TEST_F(StartZelkTest, SelfTestModeLoadsNothingAndEndsWithZero) {
+    launch({"-SelfTest", "ke7k"}, false);
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(log()));
+}
+
+TEST_F(StartZelkTest, APluginsExitCodeBecomesTheProgramsExitCode) {
+    launch({}, false, {"HOST_TEST_START_Status=exit=7"});
+    EXPECT_EQ(exitCode(), 7);
+    EXPECT_EQ(hosttest::readLines(log()), concat(kStarted, kStoppedInReverse));
+}
+
+TEST_F(StartZelkTest, ACrashWritesAnExceptionReportAndEndsWithOne) {
+    launch({}, false, {"HOST_TEST_START_Alpha=crash"});
+    EXPECT_EQ(exitCode(), 1);
+    const auto folder = scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    std::vector<std::string> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        reports.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_TRUE(reports[0].starts_with("exception ")) << reports[0];
+    std::ifstream in(folder / reports[0]);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text.starts_with("Di6 - ")) << text;
+    for (const char* section : {"[System Information]", "[Modules]", "[Call Stack]", "[Memory Status]", "[System Log]"}) {
+        EXPECT_NE(text.find(section), std::string::npos) << section;
+    }
+    EXPECT_NE(text.find("ZelkTestAlpha.so"), std::string::npos);  // the faulting module is listed
+}
+
+}  // namespace
