@@ -174,6 +174,62 @@ TEST_F(AttributeCrossing, NotifyWithoutSubscribersQueuesNothing) {
   EXPECT_EQ(plat::queuedMessageCount(), 0u);
 }
 
+// A sample value and the attribute class of each value type.
+const zelk::ItemReference kItem(reinterpret_cast<const zelk::GenericItem*>(&kItem));
+
+template <class T>
+struct Sample;
+#define ZELK_SAMPLE(Type, ImplClass, ...)                \
+  template <>                                            \
+  struct Sample<Type> {                                  \
+    using Impl = ImplClass<0>;                           \
+    static Type value() { return Type(__VA_ARGS__); }    \
+  };
+ZELK_SAMPLE(std::int32_t, AttributeLongImpl, -70000)
+ZELK_SAMPLE(double, AttributeDoubleImpl, 0.125)
+ZELK_SAMPLE(std::wstring, AttributeStringImpl, L"Stage Left")
+ZELK_SAMPLE(zelk::ItemReference, AttributeItemReferenceImpl, kItem)
+ZELK_SAMPLE(zelk::LongArray, AttributeLongArrayImpl, {1, -2, 3})
+ZELK_SAMPLE(zelk::DoubleArray, AttributeDoubleArrayImpl, {0.5, -6.0})
+ZELK_SAMPLE(zelk::StringArray, AttributeStringArrayImpl, {L"A", L"", L"C"})
+ZELK_SAMPLE(zelk::ItemReferenceArray, AttributeItemReferenceArrayImpl, {kItem, zelk::ItemReference()})
+ZELK_SAMPLE(zelk::LongList, AttributeLongListImpl, {4, 5})
+ZELK_SAMPLE(zelk::DoubleList, AttributeDoubleListImpl, {7.25})
+ZELK_SAMPLE(zelk::StringList, AttributeStringListImpl, {L"x", L"y"})
+#undef ZELK_SAMPLE
+
+template <class T>
+class EveryValueType : public ::testing::Test {};
+using ValueTypes = ::testing::Types<std::int32_t, double, std::wstring, zelk::ItemReference, zelk::LongArray,
+                                    zelk::DoubleArray, zelk::StringArray, zelk::ItemReferenceArray, zelk::LongList,
+                                    zelk::DoubleList, zelk::StringList>;
+TYPED_TEST_SUITE(EveryValueType, ValueTypes);
+
+TYPED_TEST(EveryValueType, SetAndSendCrossWithTheirOwnCopy) {
+  using T = TypeParam;
+  typename Sample<T>::Impl attribute("Typed", T{});
+  RecordingReceiver receiver;
+  attribute.addEventSinkAsync(&receiver);
+  {
+    T sample = Sample<T>::value();
+    plat::Thread::start(L"AsyncTyped", [&]() -> std::uint32_t {
+      attribute.setValueAsync(sample);
+      return 0;
+    })->join();
+    sample = T{};  // the message holds its own copy
+  }
+  ASSERT_TRUE(pumpUntil([&] { return receiver.count() == 1; }));
+  EXPECT_TRUE(zelk::detail::AttributeTraits<T>::get(attribute) == Sample<T>::value());
+
+  attribute.sendValueAsync(&receiver);
+  EXPECT_EQ(receiver.count(), 1u) << "a send arrives through the loop, not at once";
+  ASSERT_TRUE(pumpUntil([&] { return receiver.count() == 2; }));
+  for (const AnyValue& value : receiver.values()) {
+    EXPECT_TRUE(std::get<T>(value) == Sample<T>::value());
+  }
+  attribute.removeEventSinkAsync(&receiver);
+}
+
 TEST(MainThread, VerifyMainThreadTellsTheThreadsApart) {
   EXPECT_TRUE(zelk::VerifyMainThread());
   EXPECT_FALSE(zelk::InitializeAsyncAttributes()) << "loading the library set it up already";
