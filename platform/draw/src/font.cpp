@@ -49,7 +49,9 @@ Font::Font(std::wstring face, int height, int weight, bool italic) {
     impl->weight = weight <= 0 ? 400 : weight;
     impl->italic = italic;
     impl->description = pango_font_description_new();
-    pango_font_description_set_family(impl->description, toUtf8(impl->face).c_str());
+    // A face this machine lacks falls to DejaVu Sans, whatever fontconfig's
+    // own default, so pictures look the same everywhere.
+    pango_font_description_set_family(impl->description, (toUtf8(impl->face) + ",DejaVu Sans").c_str());
     pango_font_description_set_weight(impl->description, PangoWeight(std::clamp(impl->weight, 100, 1000)));
     pango_font_description_set_style(impl->description, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     if (height < 0) {

@@ -134,6 +134,15 @@ TEST(Font, HeightsAndFaces) {
     EXPECT_EQ(dc.textExtent(L"Tallowmere").cx, arial);
     dc.selectFont(Font(L"Arial", 40, 700));
     EXPECT_GT(dc.textExtent(L"Tallowmere").cx, arial);
+
+    // Faces this system does not have fall to DejaVu.
+    auto width = [&dc](const wchar_t* face) {
+        dc.selectFont(Font(face, -20));
+        return dc.textExtent(L"Tallowmere 1234").cx;
+    };
+    EXPECT_EQ(width(L"Kartika"), width(L"DejaVu Sans"));
+    EXPECT_EQ(width(L"Bitstream Vera Sans Mono"), width(L"DejaVu Sans Mono"));
+    EXPECT_NE(width(L"DejaVu Sans Mono"), width(L"DejaVu Sans"));
 }
 
 }  // namespace
