@@ -99,6 +99,15 @@ TEST_F(AttributeCrossing, ContextCrossesAsALongHoldingItsFirstWord) {
   }
 }
 
+// The type is only checked where the set runs; its failure ends there and
+// the main loop goes on with the next message.
+TEST_F(AttributeCrossing, SetOfTheWrongTypeFailsAloneOnTheMainThread) {
+  level_.setValueAsync(std::wstring(L"not a long"));
+  level_.setValueAsync(3);
+  ASSERT_TRUE(pumpUntil([&] { return sink_.count() == 1; }));
+  EXPECT_EQ(level_.getValueAsLong(), 3);
+}
+
 TEST_F(AttributeCrossing, ListenerOnAnotherThreadHearsEveryChangeThere) {
   constexpr std::int32_t kCount = 200;
   RecordingReceiver receiver;
