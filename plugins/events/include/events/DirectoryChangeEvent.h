@@ -19,9 +19,6 @@ class ZELK_EXPORT DirectoryChangeEvent : public zelk::DynamicItemInterface<Direc
   virtual void addEventSink(DirectoryChangeEventSink* sink) = 0;
   // Removes the first subscription of the sink; an unknown sink changes nothing.
   virtual void removeEventSink(DirectoryChangeEventSink* sink) = 0;
-
- protected:
-  ~DirectoryChangeEvent() = default;
 };
 
 // A directory that cannot be watched (missing, no access, not a directory,

@@ -20,9 +20,6 @@ class ZELK_EXPORT OneTimeTimerEvent : public zelk::DynamicItemInterface<OneTimeT
   // Disarms it; a timer made with keep false is deleted here, so the caller
   // must not use the pointer afterwards.
   virtual void stop() = 0;
-
- protected:
-  ~OneTimeTimerEvent() = default;
 };
 
 }  // namespace events

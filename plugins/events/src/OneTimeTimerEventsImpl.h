@@ -1,0 +1,79 @@
+#pragma once
+
+// One-shot timers: items of a dynamic collection, checked on the main thread
+// at every fire of the polling timer event "OneTimeTimerEvents" against a
+// monotonic counter. The counter is a seam so tests can move time by hand.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "events/Events.h"
+#include "zelk/DynamicCollectionImpl.h"
+
+class OneTimeTimerEventsImpl;
+
+class OneTimeTimerEventImpl final
+    : public GenericItemImpl<DynamicItemImpl<events::OneTimeTimerEvent, events::OneTimeTimerEventReference, 0>, 0,
+                             0> {
+ public:
+  static constexpr std::uint32_t notRunning = 0xFFFFFFFF;
+
+  // The collection's generic create: a timer without sink or owner that
+  // never expires and whose stop only disarms it.
+  explicit OneTimeTimerEventImpl(const std::string& name);
+  OneTimeTimerEventImpl(const std::string& name, events::OneTimeTimerEventSink* sink, OneTimeTimerEventsImpl* owner,
+                        bool keep);
+
+  void start(std::uint32_t timeoutMs) override;
+  void stop() override;
+
+  // Calls the sink and disarms the timer when more than the timeout has
+  // passed since start; true when it expired.
+  bool expireIfDue();
+  bool keep() const { return keep_; }
+
+ private:
+  events::OneTimeTimerEventSink* sink_ = nullptr;
+  OneTimeTimerEventsImpl* owner_ = nullptr;
+  std::int64_t start_ = 0;
+  std::uint32_t timeout_ = notRunning;
+  bool keep_ = false;
+};
+
+class OneTimeTimerEventsImpl final
+    : public GenericDynamicCollectionImpl<events::OneTimeTimerEvents, events::OneTimeTimerEvent, OneTimeTimerEventImpl,
+                                          DontSort<events::OneTimeTimerEvent>, CompareCaseSensitive>,
+      public events::EventSink {
+ public:
+  // Ticks of a monotonic counter and the ticks per second.
+  struct Clock {
+    std::function<std::int64_t()> now;
+    std::int64_t frequency;
+  };
+
+  OneTimeTimerEventsImpl();
+  ~OneTimeTimerEventsImpl() override;
+
+  const std::string& name() const override;
+  using GenericDynamicCollectionImpl::create;
+  events::OneTimeTimerEvent* create(events::OneTimeTimerEventSink* sink, bool keep) override;
+  void checkTimers() override;
+
+  // Follows the polling event from now on; unbind stops that (nothing when
+  // never bound).
+  void bind(events::TimerEvent& polling);
+  void unbind();
+
+  void onEvent(events::EventSink* originator) override;
+
+  void setClock(Clock clock) { clock_ = std::move(clock); }
+  const Clock& clock() const { return clock_; }
+
+ private:
+  std::string uniqueName();
+
+  Clock clock_;
+  std::int64_t lastNameValue_ = 0;
+  events::TimerEvent* polling_ = nullptr;
+};

@@ -1,0 +1,107 @@
+#include "ZelkEventsImpl.h"
+
+#include "EventsConfiguration.h"
+#include "platform/text.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/Search.h"
+
+namespace {
+
+const char* const testHookPath = "Status\\Categories\\Test\\Parameters\\add/remove directory change event\\Attributes\\";
+
+ZelkEventsImpl* singleton = nullptr;
+
+zelk::Attribute& testHookAttribute(zelk::Plugins& host, const std::string& name) {
+  zelk::Attribute* attribute = host.getAttribute(testHookPath + name);
+  if (attribute == nullptr) {
+    zelk::detail::throwNotFound(name);
+  }
+  return *attribute;
+}
+
+template <class S>
+void refuseSearch(S& search) {
+  const std::string element = search.next();
+  if (!element.empty()) {
+    throw zelk::InvalidSearchString{element};
+  }
+}
+
+}  // namespace
+
+ZelkEventsImpl::ZelkEventsImpl(XmlProvider xmlProvider) : xmlProvider_(std::move(xmlProvider)) {}
+
+ZelkEventsImpl::~ZelkEventsImpl() {
+  if (singleton == this) {
+    singleton = nullptr;
+  }
+}
+
+PluginDependencies ZelkEventsImpl::dependencies() {
+  PluginDependencies description;
+  description.dependencies.insert(PluginDependency(L"Status"));
+  return description;
+}
+
+bool ZelkEventsImpl::start(zelk::Plugins& host) {
+  loadEventsConfiguration(xmlProvider_ ? xmlProvider_(host) : nullptr, host.getValue(L"MainDirectory"), root_);
+  root_.watches().start(root_.timerEvents().find("2s"));
+  bindTestHook(host);
+  return true;
+}
+
+void ZelkEventsImpl::bindTestHook(zelk::Plugins& host) {
+  subtreeAttribute_ = &testHookAttribute(host, "Watch subdirectories");
+  resultAttribute_ = &testHookAttribute(host, "Result");
+  pathAttribute_ = &testHookAttribute(host, "Path to directory");
+  pathAttribute_->addEventSink(this);
+}
+
+void ZelkEventsImpl::stop() {
+  root_.oneShots().unbind();
+  if (pathAttribute_ != nullptr) {
+    pathAttribute_->removeEventSink(this);
+  }
+  root_.watches().stop();
+}
+
+void ZelkEventsImpl::release() { delete this; }
+
+void ZelkEventsImpl::search(zelk::ConstSearch& search) const { refuseSearch(search); }
+
+void ZelkEventsImpl::search(zelk::Search& search) { refuseSearch(search); }
+
+void ZelkEventsImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  if (&attribute != pathAttribute_) {
+    return;
+  }
+  const std::string path = plat::narrowLow8(attribute.getValueAsString());
+  try {
+    if (!path.empty()) {
+      toggleWatch(path);
+    }
+    resultAttribute_->setValue(std::wstring());
+  } catch (const events::InvalidDirectoryChangeException& error) {
+    resultAttribute_->setValue(error.getMessage());
+  }
+}
+
+void ZelkEventsImpl::toggleWatch(const std::string& path) {
+  auto& watches = root_.directoryChangeEvents();
+  if (watches.contains(path)) {
+    events::DirectoryChangeEvent& watch = watches.get(path);
+    watch.removeEventSink(this);
+    watches.remove(&watch);
+  } else {
+    events::DirectoryChangeEvent* watch = watches.create(path, subtreeAttribute_->getValueAsLong() != 0);
+    watch->addEventSink(this);
+  }
+}
+
+ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
+  if (singleton == nullptr) {
+    singleton = new ZelkEventsImpl();
+  }
+  *plugin = singleton;
+  return plugin;
+}
