@@ -9,7 +9,7 @@ class AttributeBaseImpl::NotificationPass {
  public:
   explicit NotificationPass(AttributeBaseImpl& attribute) : attribute_(attribute) { ++attribute_.passDepth_; }
   ~NotificationPass() {
-    if (--attribute_.passDepth_ == 0) {
+    if (--attribute_.passDepth_ == 0 && attribute_.sinksRemoved_) {
       attribute_.dropRemovedSinks();
     }
   }
@@ -28,11 +28,6 @@ AttributeBaseImpl::~AttributeBaseImpl() {
   zelk::RetireAsyncTarget(static_cast<zelk::Attribute*>(this));
 }
 
-const AttributeBaseImpl& AttributeBaseImpl::emptyContext() {
-  static const AttributeBaseImpl empty{std::string()};
-  return empty;
-}
-
 // Sinks added during the pass wait for the next change; sinks removed during
 // it are not called any more.
 void AttributeBaseImpl::callSinks(const zelk::Attribute& context) {
@@ -47,6 +42,7 @@ void AttributeBaseImpl::callSinks(const zelk::Attribute& context) {
 
 void AttributeBaseImpl::dropRemovedSinks() {
   sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), nullptr), sinks_.end());
+  sinksRemoved_ = false;
 }
 
 void AttributeBaseImpl::removeEventSink(zelk::AttributeEventSink* sink) {
@@ -59,6 +55,7 @@ void AttributeBaseImpl::removeEventSink(zelk::AttributeEventSink* sink) {
   }
   if (passDepth_ > 0) {
     *found = nullptr;
+    sinksRemoved_ = true;
   } else {
     sinks_.erase(found);
   }

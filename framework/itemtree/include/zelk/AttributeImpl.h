@@ -83,8 +83,14 @@ class AttributeBaseImpl : public zelk::Attribute {
   // Called only for an attribute of the same type code.
   virtual bool valueEquals(const zelk::Attribute&) const { return true; }
 
+  // For the stack-held context attribute of one set only.
+  void markTransient() { transient_ = true; }
+
   // The shared context of every change made without one: type 0, empty name.
-  static const AttributeBaseImpl& emptyContext();
+  static const AttributeBaseImpl& emptyContext() {
+    static const AttributeBaseImpl empty{std::string()};
+    return empty;
+  }
 
  protected:
   // Tells the sinks (context null means the empty context), then the relay.
@@ -108,6 +114,8 @@ class AttributeBaseImpl : public zelk::Attribute {
   std::atomic<zelk::AsyncAttribute*> async_{nullptr};
   std::vector<zelk::AttributeEventSink*> sinks_;  // null marks a sink removed during a pass
   int passDepth_ = 0;
+  bool sinksRemoved_ = false;
+  bool transient_ = false;
 };
 
 namespace zelk::detail {
@@ -115,6 +123,8 @@ namespace zelk::detail {
 // no context form). The attribute lives on the stack for the call.
 template <class F>
 void withContextAttribute(const Attribute::Value& context, F&& f);
+template <class A, class V, class F>
+void runWithContext(const V& value, F&& f);
 }  // namespace zelk::detail
 
 // The value, the set algorithm and the type-independent typed operations.
@@ -308,8 +318,8 @@ class AttributeArrayImpl : public AttributeContainerImpl<C, N> {
       }
     }
     this->value_[index] = value;
-    const AttributeLongImpl<0> context(std::string(), static_cast<std::int32_t>(index));
-    this->notifyChange(this->value_, &context);
+    zelk::detail::runWithContext<AttributeLongImpl<0>>(
+        static_cast<std::int32_t>(index), [this](const zelk::Attribute* context) { this->notifyChange(this->value_, context); });
   }
 
  private:
@@ -409,45 +419,32 @@ const T& contextObject(const Attribute::Value& context) {
   return *static_cast<const T*>(context.payload.pointer);
 }
 
+// The context attribute of one set: lives on the stack for the call and is
+// never named by a message, so it need not be retired from the crossings.
+template <class A, class V, class F>
+void runWithContext(const V& value, F&& f) {
+  A attribute(std::string(), value);
+  attribute.markTransient();
+  f(&attribute);
+}
+
 template <class F>
 void withContextAttribute(const Attribute::Value& context, F&& f) {
-  const std::string noName;
   switch (context.tag) {
-    case 0: {
-      const AttributeLongImpl<0> attribute(noName, context.payload.longValue);
-      f(&attribute);
-      return;
-    }
-    case 1: {
-      const AttributeDoubleImpl<0> attribute(noName, context.payload.doubleValue);
-      f(&attribute);
-      return;
-    }
-    case 2: {
-      const AttributeStringImpl<0> attribute(noName, contextObject<std::wstring>(context));
-      f(&attribute);
-      return;
-    }
-    case 3: {
-      const AttributeLongArrayImpl<0> attribute(noName, contextObject<LongArray>(context));
-      f(&attribute);
-      return;
-    }
-    case 4: {
-      const AttributeDoubleArrayImpl<0> attribute(noName, contextObject<DoubleArray>(context));
-      f(&attribute);
-      return;
-    }
-    case 5: {
-      const AttributeStringArrayImpl<0> attribute(noName, contextObject<StringArray>(context));
-      f(&attribute);
-      return;
-    }
-    case 8: {
-      const AttributeStringListImpl<0> attribute(noName, contextObject<StringList>(context));
-      f(&attribute);
-      return;
-    }
+    case 0:
+      return runWithContext<AttributeLongImpl<0>>(context.payload.longValue, f);
+    case 1:
+      return runWithContext<AttributeDoubleImpl<0>>(context.payload.doubleValue, f);
+    case 2:
+      return runWithContext<AttributeStringImpl<0>>(contextObject<std::wstring>(context), f);
+    case 3:
+      return runWithContext<AttributeLongArrayImpl<0>>(contextObject<LongArray>(context), f);
+    case 4:
+      return runWithContext<AttributeDoubleArrayImpl<0>>(contextObject<DoubleArray>(context), f);
+    case 5:
+      return runWithContext<AttributeStringArrayImpl<0>>(contextObject<StringArray>(context), f);
+    case 8:
+      return runWithContext<AttributeStringListImpl<0>>(contextObject<StringList>(context), f);
     default:
       f(nullptr);
   }

@@ -1,0 +1,174 @@
+// The attribute set path with 0, 1 and 8 synchronous sinks (long and string,
+// both change policies), the equal-value set under policy 1, a plain virtual
+// call for scale, and wildcard searches over a tree of 10,000 items.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "TestTree.h"
+#include "zelk/AttributeImpl.h"
+#include "zelk/SearchImpl.h"
+
+namespace {
+
+class CountingSink final : public zelk::AttributeEventSink {
+ public:
+  __attribute__((noinline)) void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { ++count; }
+  std::int64_t count = 0;
+};
+
+struct Callee {
+  virtual void call(std::int32_t value) = 0;
+  virtual ~Callee() = default;
+};
+// Not inlined, so the baseline is a real call as a sink's is.
+struct Counter final : Callee {
+  __attribute__((noinline)) void call(std::int32_t value) override { total += value; }
+  std::int64_t total = 0;
+};
+
+void VirtualCall(benchmark::State& state) {
+  Counter counter;
+  Callee* callee = &counter;
+  benchmark::DoNotOptimize(callee);
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    callee->call(++i);
+  }
+  benchmark::DoNotOptimize(counter.total);
+}
+BENCHMARK(VirtualCall);
+
+template <class Attribute>
+void attachSinks(Attribute& attribute, std::vector<CountingSink>& sinks) {
+  for (CountingSink& sink : sinks) {
+    attribute.addEventSink(&sink);
+  }
+}
+
+// Every set changes the value, so both policies store and notify.
+template <int N>
+void SetLong(benchmark::State& state) {
+  AttributeLongImpl<N> attribute("Gain", 0);
+  std::vector<CountingSink> sinks(static_cast<std::size_t>(state.range(0)));
+  attachSinks(attribute, sinks);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    view->setValue(++i);
+  }
+}
+BENCHMARK_TEMPLATE(SetLong, 0)->Arg(0)->Arg(1)->Arg(8);
+BENCHMARK_TEMPLATE(SetLong, 1)->Arg(0)->Arg(1)->Arg(8);
+
+template <int N>
+void SetString(benchmark::State& state) {
+  AttributeStringImpl<N> attribute("Label", L"");
+  std::vector<CountingSink> sinks(static_cast<std::size_t>(state.range(0)));
+  attachSinks(attribute, sinks);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  const std::wstring values[2] = {L"Lead vocal", L"Lead vocal 2"};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    view->setValue(values[++i & 1]);
+  }
+}
+BENCHMARK_TEMPLATE(SetString, 0)->Arg(0)->Arg(1)->Arg(8);
+BENCHMARK_TEMPLATE(SetString, 1)->Arg(0)->Arg(1)->Arg(8);
+
+// Policy 1 with the stored value: a compare and nothing else.
+void SetLongEqualPolicy1(benchmark::State& state) {
+  AttributeLongImpl<1> attribute("Gain", 5);
+  std::vector<CountingSink> sinks(8);
+  attachSinks(attribute, sinks);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  for (auto _ : state) {
+    view->setValue(5);
+  }
+}
+BENCHMARK(SetLongEqualPolicy1);
+
+void SetStringEqualPolicy1(benchmark::State& state) {
+  AttributeStringImpl<1> attribute("Label", L"Lead vocal");
+  std::vector<CountingSink> sinks(8);
+  attachSinks(attribute, sinks);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  const std::wstring same = L"Lead vocal";
+  for (auto _ : state) {
+    view->setValue(same);
+  }
+}
+BENCHMARK(SetStringEqualPolicy1);
+
+void SetLongWithLongContext(benchmark::State& state) {
+  AttributeLongImpl<0> attribute("Gain", 0);
+  std::vector<CountingSink> sinks(1);
+  attachSinks(attribute, sinks);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    view->setValue(++i, zelk::Attribute::Value(std::int32_t{7}));
+  }
+}
+BENCHMARK(SetLongWithLongContext);
+
+struct BigTree {
+  BigTree() {
+    mixer.channels().reserve(10000);
+    for (int i = 0; i < 10000; ++i) {
+      demo::ChannelImpl& channel = mixer.channels().create("Channel " + std::to_string(i));
+      channel.getAttributes().find("Gain").setValue(i % 100);
+    }
+  }
+  demo::MixerImpl mixer;
+};
+
+BigTree& bigTree() {
+  static BigTree tree;
+  return tree;
+}
+
+void SearchAttributesWithWildcard(benchmark::State& state) {
+  demo::MixerImpl& mixer = bigTree().mixer;
+  for (auto _ : state) {
+    SearchImpl search("Mixer\\Channels\\*\\Attributes\\Gain=3");
+    mixer.search(search);
+    benchmark::DoNotOptimize(search.getResults().size());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(SearchAttributesWithWildcard)->Unit(benchmark::kMillisecond);
+
+void SearchItemsWithWildcardText(benchmark::State& state) {
+  demo::MixerImpl& mixer = bigTree().mixer;
+  for (auto _ : state) {
+    ConstItemSearchImpl<zelk::GenericItem> search("Mixer\\Channels\\*99");
+    search.advance();
+    static_cast<const zelk::GenericItem&>(mixer).search(search);
+    benchmark::DoNotOptimize(search.getItems().size());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(SearchItemsWithWildcardText)->Unit(benchmark::kMillisecond);
+
+void SearchItemsByCondition(benchmark::State& state) {
+  demo::MixerImpl& mixer = bigTree().mixer;
+  for (auto _ : state) {
+    ConstItemSearchImpl<zelk::GenericItem> search("Mixer\\Channels\\*\\Attributes\\Gain>97");
+    search.advance();
+    static_cast<const zelk::GenericItem&>(mixer).search(search);
+    benchmark::DoNotOptimize(search.getItems().size());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(SearchItemsByCondition)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
