@@ -165,18 +165,27 @@ TEST_F(HostObjectTest, SelfTestOfOneAndOfAllPlugins) {
     host->stopAll({});
 }
 
-TEST_F(HostObjectTest, ExitKeepsTheRwIniWithoutTheStatusTree) {
-    auto host = startedHost(L"Ke7k");
-    const std::filesystem::path data = scratch.path() / "Tallowmere Ke000" / "Ke7k";
-    std::filesystem::create_directories(data);
-    {
-        std::ofstream(data / "ZelkRW.ini") << "DSPConfig=64ch96kHz\n";
+TEST_F(HostObjectTest, ExitWritesTheRwIniOnlyWithAKnownSelection) {
+    struct Case {
+        const char* statusStart;  // "" starts the status plug-in
+        const char* expected;
+    };
+    const Case cases[] = {{"", "DSPConfig=64ch96kHz"},             // the tree's selection 1
+                          {"fail", "DSPConfig=128ch48kHz"}};        // no status tree: the file stays
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statusStart);
+        setenv("HOST_TEST_START_Status", c.statusStart, 1);
+        exitCodes.clear();
+        auto host = startedHost(L"Ke7k");
+        const std::filesystem::path data = scratch.path() / "Tallowmere Ke000" / "Ke7k";
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "ZelkRW.ini") << "DSPConfig=128ch48kHz\n";
+        host->exit(3);
+        EXPECT_EQ(exitCodes, (std::vector<std::int32_t>{3}));
+        EXPECT_EQ(hosttest::readLines(data / "ZelkRW.ini"), (Lines{c.expected}));
+        host->stopAll({});
     }
-    host->exit(3);
-    EXPECT_EQ(exitCodes, (std::vector<std::int32_t>{3}));
-    // The test plug-in named Status has no tree: nothing to write, the file stays.
-    EXPECT_EQ(hosttest::readLines(data / "ZelkRW.ini"), (Lines{"DSPConfig=64ch96kHz"}));
-    host->stopAll({});
+    unsetenv("HOST_TEST_START_Status");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "node_tree.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
@@ -96,8 +97,8 @@ public:
 
     void search(zelk::ConstSearch& search) const override { checkAndLog(search.current(), "const search"); }
     void search(zelk::Search& search) override { checkAndLog(search.current(), "search"); }
-    const zelk::GenericItem* getRoot() const override { return nullptr; }
-    zelk::GenericItem* getRoot() override { return nullptr; }
+    const zelk::GenericItem* getRoot() const override { return root_.get(); }
+    zelk::GenericItem* getRoot() override { return root_.get(); }
 
     void selfTest(zelk::SelfTest& output, zelk::Plugins&) override {
         output.startTest(L"host object kept");
@@ -119,6 +120,9 @@ private:
     }
 
     zelk::Plugins* host_ = nullptr;
+    // The plug-in named Status carries the parts of the status tree the host uses.
+    std::unique_ptr<hosttest::NodeImpl> root_ =
+        std::wstring(TEST_PLUGIN_NAME) == L"Status" ? hosttest::makeStatusTree() : nullptr;
 };
 
 TestPlugin* instance = nullptr;
