@@ -190,8 +190,9 @@ class ZELK_EXPORT Attribute {
   virtual void removeEventSinkAsync(AttributeEventSinkAsync* sink) = 0;
 
   // Reads the other attribute with this one's getter (BadType for another
-  // type) and sets the value without context; the policy applies.
-  virtual void assign(const Attribute& other) = 0;
+  // type) and sets the value without context; the policy applies. Gives this
+  // attribute back.
+  virtual Attribute& assign(const Attribute& other) = 0;
   virtual AttributeType getType() const = 0;
 
   // Adds itself to the results when the search's condition holds.

@@ -65,7 +65,7 @@ class AttributeBaseImpl : public zelk::Attribute {
   void setValueAsyncFromText(const std::wstring&) override { zelk::detail::throwBadType(); }
   void addEventSinkAsync(zelk::AttributeEventSinkAsync* sink) override;
   void removeEventSinkAsync(zelk::AttributeEventSinkAsync* sink) override;
-  void assign(const zelk::Attribute&) override { zelk::detail::throwBadType(); }
+  zelk::Attribute& assign(const zelk::Attribute&) override { zelk::detail::throwBadType(); }
   zelk::AttributeType getType() const override { return zelk::kTypeNone; }
   void search(zelk::ConstSearch& search) const override;
   void search(zelk::Search& search) override;
@@ -136,7 +136,10 @@ class TypedAttributeCore : public AttributeBaseImpl {
   TypedAttributeCore(std::string name, const T& value) : AttributeBaseImpl(std::move(name)), value_(value) {}
 
   zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }
-  void assign(const zelk::Attribute& other) override { set(zelk::detail::AttributeTraits<T>::get(other)); }
+  zelk::Attribute& assign(const zelk::Attribute& other) override {
+    set(zelk::detail::AttributeTraits<T>::get(other));
+    return *this;
+  }
   void sendValueAsync(zelk::AttributeEventSinkAsync* sink) override {
     zelk::detail::AttributeTraits<T>::send(sink, value_);
   }

@@ -10,29 +10,22 @@
 #include <string>
 #include <typeinfo>
 
+#include "exceptionhandler/ExceptionHandler.h"
 #include "platform/api.h"
 #include "zelk/Exception.h"
-
-#ifdef ZELK_HAVE_EXCEPTION_HANDLER
-#include "exceptionhandler/ExceptionHandler.h"
-#endif
 
 namespace zelk::detail {
 
 // A failure to describe the stack must never replace the error being thrown:
 // the exception then simply carries no description.
-inline std::shared_ptr<exceptionhandler::ExceptionHandler> describeStack(
-    [[maybe_unused]] const std::type_info& type, [[maybe_unused]] const std::wstring& message) {
-#ifdef ZELK_HAVE_EXCEPTION_HANDLER
+inline std::shared_ptr<exceptionhandler::ExceptionHandler> describeStack(const std::type_info& type,
+                                                                        const std::wstring& message) {
   try {
     return std::shared_ptr<exceptionhandler::ExceptionHandler>(
         exceptionhandler::ExceptionHandler::create(type, message).release());
   } catch (const std::exception&) {
     return nullptr;
   }
-#else
-  return nullptr;
-#endif
 }
 
 }  // namespace zelk::detail
