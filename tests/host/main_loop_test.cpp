@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "host_object.h"
 #include "host_test_support.h"
 #include "main_loop.h"
@@ -188,6 +191,62 @@ TEST_F(MainLoopTest, AttributePathsAndItemSearchesThroughTheHost) {
     host->search(keyboard);
     ASSERT_EQ(keyboard.getItems().size(), 1U);
     EXPECT_EQ(keyboard.getItems()[0]->getName(), "Keyboard");
+}
+
+TEST_F(MainLoopTest, DiagnosticPluginsLoadOncePerProcess) {
+    CommandContext context{*host, nullptr, false, {}, false, false};
+    const auto run = [&context](std::wstring_view name) {
+        const auto& names = commandNames();
+        runCommand(std::find(names.begin(), names.end(), name) - names.begin(), context);
+    };
+    run(L"LOADVIEWER");
+    EXPECT_EQ(host->stateOf(L"Viewer"), StateLoaded);
+    host->unloadPlugin(L"Viewer");
+    run(L"LOADVIEWER");  // once per process, even after an unload
+    EXPECT_EQ(host->stateOf(L"Viewer"), StateStopped);
+    run(L"LOADTESTING");  // no such library here: nothing, and never again
+    EXPECT_TRUE(context.testingLoaded);
+    EXPECT_EQ(host->getLoadedPlugins().size(), 5U);
+}
+
+TEST_F(MainLoopTest, ToolsStartOnlyOnAConsoleByFullPathWithoutAShell) {
+    hosttest::ScratchFolder drive("host-drive-c");
+    setenv("ZELK_DRIVE_C", drive.path().c_str(), 1);
+    std::vector<std::vector<std::string>> started;
+    const ProgramStarter record = [&started](const std::string& program, const std::vector<std::string>& arguments,
+                                             const std::string& folder) {
+        std::vector<std::string> call{program, folder};
+        call.insert(call.end(), arguments.begin(), arguments.end());
+        started.push_back(call);
+        return true;
+    };
+    const auto& names = commandNames();
+    const auto index = [&names](std::wstring_view name) {
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    CommandContext pc{*host, nullptr, false, record, false, false};
+    for (const wchar_t* tool : {L"LOADCONSOLE", L"LOADEXPLORER", L"PROCESSEXPLORER", L"DISABLEEWF"}) {
+        runCommand(index(tool), pc);
+    }
+    EXPECT_TRUE(started.empty());
+
+    CommandContext console{*host, nullptr, true, record, false, false};
+    runCommand(index(L"EWFCOMMIT"), console);  // no batch file: nothing
+    runCommand(index(L"LOADDEBUGVIEW"), console);
+    EXPECT_TRUE(started.empty());
+    std::ofstream(drive.path() / "commit.bat") << "true\n";
+    runCommand(index(L"EWFCOMMIT"), console);
+    runCommand(index(L"LOADCONSOLE"), console);
+    ASSERT_EQ(started.size(), 2U);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"/bin/sh", "", (drive.path() / "commit.bat").string()}));
+    EXPECT_EQ(started[1], (std::vector<std::string>{"/usr/bin/x-terminal-emulator", ""}));
+    unsetenv("ZELK_DRIVE_C");
+}
+
+TEST(ProgramStart, OnlyByFullPath) {
+    EXPECT_TRUE(spawnProgram("/bin/true", {}, "/"));
+    EXPECT_FALSE(spawnProgram("true", {}, ""));            // no search path
+    EXPECT_FALSE(spawnProgram("/no/such/program", {}, ""));
 }
 
 }  // namespace
