@@ -6,6 +6,14 @@
 namespace xml {
 namespace {
 
+void closeCase(zelk::SelfTest& output, bool passed, const std::wstring& failure) {
+  if (passed) {
+    output.succeeded();
+  } else {
+    output.failed(failure);
+  }
+}
+
 // Runs one case and closes it by whether the action raised E: succeeded when
 // that is what the case expects, else failed with the text.
 template <class E, class Action>
@@ -18,11 +26,7 @@ void runCase(zelk::SelfTest& output, const wchar_t* name, bool expectsException,
   } catch (const E&) {
     raised = true;
   }
-  if (raised == expectsException) {
-    output.succeeded();
-  } else {
-    output.failed(failure);
-  }
+  closeCase(output, raised == expectsException, failure);
 }
 
 template <class E, class Action>
@@ -33,6 +37,21 @@ void expectSuccess(zelk::SelfTest& output, const wchar_t* name, Action action, c
 template <class E, class Action>
 void expectFailure(zelk::SelfTest& output, const wchar_t* name, Action action, const std::wstring& failure) {
   runCase<E>(output, name, true, action, failure);
+}
+
+// Runs one conversion the value rules allow: succeeded when it gives the
+// value the test file implies, failed with the text when it gives another or
+// refuses with BadTypeException.
+template <class Conversion>
+void expectConversion(zelk::SelfTest& output, const wchar_t* name, Conversion converts, const std::wstring& failure) {
+  output.startTest(name);
+  bool converted = false;
+  try {
+    converted = converts();
+  } catch (const BadTypeException&) {
+    converted = false;
+  }
+  closeCase(output, converted, failure);
 }
 
 struct TestFiles {
@@ -135,30 +154,24 @@ void attributeValueCases(zelk::SelfTest& output, Xml& factory, const TestFiles& 
                L"xml::Attribute::getValueAsDouble() Didn't get the value which is stored in the Testfile");
   output.stopTest();
 
-  using Conversion = void (*)(const Attribute&);
-  const Conversion asString = [](const Attribute& a) { (void)a.getValueAsString(); };
-  const Conversion asLong = [](const Attribute& a) { (void)a.getValueAsLong(); };
-  const Conversion asDouble = [](const Attribute& a) { (void)a.getValueAsDouble(); };
-  const struct {
-    const wchar_t* name;
-    const Attribute* attribute;
-    Conversion convert;
-    std::wstring failure;
-  } conversions[] = {
-      {L"get value as string failure", n.get(), asString,
-       L"xml::Attribute::getValueAsString() Seems to work for long value"},
-      {L"get value as string failure", r.get(), asString,
-       L"xml::Attribute::getValueAsString() Seems to work for double value"},
-      {L"get value as long failure", s.get(), asLong, L"xml::Attribute::getValueAsLong() Seems to work for string value"},
-      {L"get value as long failure", r.get(), asLong, L"xml::Attribute::getValueAsLong() Seems to work for double value"},
-      {L"get value as double failure", s.get(), asDouble,
-       L"xml::Attribute::getValueAsDouble() Seems to work for string value '" + s->getText() + L"'"},
-      {L"get value as double failure", n.get(), asDouble,
-       L"xml::Attribute::getValueAsDouble() Seems to work for long value '" + n->getText() + L"'"},
-  };
-  for (const auto& c : conversions) {
-    expectFailure<BadTypeException>(output, c.name, [&] { c.convert(*c.attribute); }, c.failure);
-  }
+  expectConversion(
+      output, L"get value as string of long value", [&] { return n->getValueAsString() == L"11"; },
+      L"xml::Attribute::getValueAsString() Didn't give the text of the long value '" + n->getText() + L"'");
+  expectConversion(
+      output, L"get value as string of double value", [&] { return r->getValueAsString() == L"0.1"; },
+      L"xml::Attribute::getValueAsString() Didn't give the text of the double value '" + r->getText() + L"'");
+  expectFailure<BadTypeException>(
+      output, L"get value as long failure", [&] { (void)s->getValueAsLong(); },
+      L"xml::Attribute::getValueAsLong() Seems to work for string value");
+  expectConversion(
+      output, L"get value as long of double value", [&] { return r->getValueAsLong() == 0; },
+      L"xml::Attribute::getValueAsLong() Didn't round the double value '" + r->getText() + L"' to 0");
+  expectFailure<BadTypeException>(
+      output, L"get value as double failure", [&] { (void)s->getValueAsDouble(); },
+      L"xml::Attribute::getValueAsDouble() Seems to work for string value '" + s->getText() + L"'");
+  expectConversion(
+      output, L"get value as double of long value", [&] { return n->getValueAsDouble() == 11.0; },
+      L"xml::Attribute::getValueAsDouble() Didn't convert the long value '" + n->getText() + L"'");
 }
 
 }  // namespace

@@ -5,41 +5,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "recording_output.h"
 #include "service_fixture.h"
 #include "xml/Exceptions.h"
-#include "zelk/SelfTest.h"
 
 namespace {
-
-// Writes one line per closed case: its name and "ok" or the first failure.
-class RecordingOutput : public zelk::SelfTest {
-public:
-  void beginPlugin(const std::wstring& name) override { lines.push_back(L"begin " + name); }
-  void endPlugin() override { lines.push_back(L"end"); }
-  void startTest(const std::wstring& name) override {
-    open_ = name;
-    failures_.clear();
-  }
-  void check(bool condition, const std::wstring& message) override {
-    if (!condition) {
-      failures_.push_back(message);
-    }
-  }
-  void stopTest() override { failures_.empty() ? succeeded() : failed(failures_.front()); }
-  void succeeded() override { lines.push_back(open_ + L": ok"); }
-  void failed(const std::wstring& reason) override { lines.push_back(open_ + L": " + reason); }
-  std::int32_t succeededCount(const std::wstring&) override { return 0; }
-  std::int32_t failedCount(const std::wstring&) override { return 0; }
-  std::int32_t totalSucceeded() override { return 0; }
-  std::int32_t totalFailed() override { return 0; }
-  void writeSummary() override {}
-
-  std::vector<std::wstring> lines;
-
-private:
-  std::wstring open_;
-  std::vector<std::wstring> failures_;
-};
 
 // The shipped folder is "system/xml"; the test asks for "\system\Xml\", which
 // the file layer finds regardless of case.
@@ -50,39 +20,38 @@ TEST(XmlSelfTest, RunsEveryCaseOnTheShippedFiles) {
   factory.setProduct(L"Di6");
   RecordingOutput output;
   xml::runSelfTest(output, factory, mainDirectory);
-  // The four conversions that read a number as text or a fraction as a long
-  // succeed under the service's rules, so those cases report failures.
-  const std::vector<std::wstring> expected = {
-      L"begin Xml",
-      L"open document: ok",
-      L"open document failure: ok",
-      L"access root node of document: ok",
-      L"access root node of document failure: ok",
-      L"find nodes in document: ok",
-      L"find nodes in document failure: ok",
-      L"get node by index: ok",
-      L"get node by index failure: ok",
-      L"get node count: ok",
-      L"get child nodes: ok",
-      L"get attributes: ok",
-      L"find attribute: ok",
-      L"find attribute failure: ok",
-      L"get text: ok",
-      L"get value as...: ok",
-      L"get value as string failure: xml::Attribute::getValueAsString() Seems to work for long value",
-      L"get value as string failure: xml::Attribute::getValueAsString() Seems to work for double value",
+  EXPECT_EQ(output.lines, everyXmlCasePassed());
+}
+
+class XmlSelfTestOnOtherFiles : public TempFolder {};
+
+// Values other than the ones the cases expect show that the conversion cases
+// check what the conversions give, not merely that they do not throw.
+TEST_F(XmlSelfTestOnOtherFiles, OtherValuesFailTheValueCases) {
+  std::filesystem::create_directories(folder_ / "system" / "Xml");
+  write("system/Xml/Test.xml", R"(<Items><Item String="Text1" Long="12" Double="0.6"/><Item/></Items>)");
+  write("system/Xml/InvalidTest.xml", "<Items>");
+  xml::XmlImpl factory;
+  RecordingOutput output;
+  xml::runSelfTest(output, factory, at(""));
+  std::vector<std::wstring> expected = everyXmlCasePassed();
+  expected.resize(expected.size() - 8);
+  expected.insert(expected.end(), {
+      L"get value as...: xml::Attribute::getValueAsLong() Didn't get the value which is stored in the Testfile",
+      L"get value as string of long value: xml::Attribute::getValueAsString() Didn't give the text of the long "
+      L"value '12'",
+      L"get value as string of double value: xml::Attribute::getValueAsString() Didn't give the text of the double "
+      L"value '0.6'",
       L"get value as long failure: ok",
-      L"get value as long failure: xml::Attribute::getValueAsLong() Seems to work for double value",
+      L"get value as long of double value: xml::Attribute::getValueAsLong() Didn't round the double value '0.6' to 0",
       L"get value as double failure: ok",
-      L"get value as double failure: xml::Attribute::getValueAsDouble() Seems to work for long value '11'",
+      L"get value as double of long value: xml::Attribute::getValueAsDouble() Didn't convert the long value '12'",
       L"end",
-  };
+  });
   EXPECT_EQ(output.lines, expected);
 }
 
-class XmlSelfTestWithoutFiles : public TempFolder {};
-
-TEST_F(XmlSelfTestWithoutFiles, AMissingTestFileEndsTheRunInTheThirdCase) {
+TEST_F(XmlSelfTestOnOtherFiles, AMissingTestFileEndsTheRunInTheThirdCase) {
   std::filesystem::create_directories(folder_ / "system" / "Xml");
   write("system/Xml/InvalidTest.xml", "<Items>");
   xml::XmlImpl factory;

@@ -1,0 +1,181 @@
+// The module ZelkXml.so as the host uses it: loaded by path, its object taken
+// from GetPlugin, started with a host object, and its factory reached through
+// xml::ZelkXml.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/library.h"
+#include "recording_output.h"
+#include "temp_folder.h"
+#include "xml/Exceptions.h"
+#include "xml/ZelkXml.h"
+#include "zelk/Exception.h"
+#include "zelk/Plugins.h"
+#include "zelk/SearchImpl.h"
+
+namespace {
+
+// The least host a plug-in's start and self test need: a product and a main folder.
+class FakeHost : public zelk::Plugins {
+public:
+  std::wstring product;
+  std::wstring mainDirectory;
+
+  zelk::Plugin* getPlugin(const std::wstring&) override { return nullptr; }
+  std::vector<std::wstring> getLoadedPlugins() override { return {}; }
+  std::wstring getValue(const std::wstring& key) override {
+    return key == L"MainDirectory" ? mainDirectory : std::wstring();
+  }
+  zelk::HostSystemInformation getSystemInformation() override {
+    zelk::HostSystemInformation information;
+    information.productName = product;
+    return information;
+  }
+  void loadPlugin(const std::wstring&) override {}
+  void exit(std::int32_t) override {}
+  void search(zelk::ConstSearch&) override {}
+  void search(zelk::Search&) override {}
+  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
+  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
+  zelk::Attribute* getAttribute(const std::string&) override { return nullptr; }
+  const zelk::Attribute* getAttribute(const std::string&) const override { return nullptr; }
+};
+
+// Items for every model, for Ta2 only, and for Di6 and Ta6r.
+constexpr const char* kItems =
+    R"(<Items><A/><B ProductName="Ta2"/><!-- note --><C ProductName="Di6,Ta6r"/></Items>)";
+
+class XmlPluginTest : public TempFolder {
+protected:
+  void SetUp() override {
+    TempFolder::SetUp();
+    library_ = plat::Library::load(plat::fromUtf8(ZELK_XML_PLUGIN));
+    ASSERT_TRUE(library_) << plat::toUtf8(plat::Library::lastError());
+    getPlugin_ = library_.function<zelk::Plugin**(zelk::Plugin**)>("GetPlugin");
+    ASSERT_NE(getPlugin_, nullptr);
+    plugin_ = fetch();
+    ASSERT_NE(plugin_, nullptr);
+  }
+  void TearDown() override {
+    if (plugin_ != nullptr) {
+      plugin_->release();
+    }
+    TempFolder::TearDown();
+  }
+
+  zelk::Plugin* fetch() {
+    zelk::Plugin* plugin = nullptr;
+    EXPECT_EQ(getPlugin_(&plugin), &plugin);
+    return plugin;
+  }
+  xml::Xml& factory() { return dynamic_cast<xml::ZelkXml&>(*plugin_).xml(); }
+  std::int32_t itemsSeenBy(xml::Document& document) {
+    document.load(write("items.xml", kItems));
+    return document.findNode(L"Items")->getChildNodes()->getCount();
+  }
+
+  plat::Library library_;
+  zelk::Plugin** (*getPlugin_)(zelk::Plugin**) = nullptr;
+  zelk::Plugin* plugin_ = nullptr;
+  FakeHost host_;
+};
+
+TEST_F(XmlPluginTest, DescribesAPluginWithoutDependenciesOrTree) {
+  EXPECT_EQ(plugin_->name(), L"Xml");
+  const PluginDependencies description = plugin_->dependencies();
+  EXPECT_TRUE(description.dependencies.empty());
+  EXPECT_TRUE(description.extendedPlugins.empty());
+  EXPECT_TRUE(description.products.empty());
+  EXPECT_EQ(plugin_->getRoot(), nullptr);
+  EXPECT_EQ(static_cast<const zelk::Plugin*>(plugin_)->getRoot(), nullptr);
+  // The host program's version, as every module of this build reports it.
+  const PluginVersion version = plugin_->version();
+  const PluginVersion build = makePluginVersion();
+  EXPECT_EQ(version.valid, 1);
+  EXPECT_EQ(version.fileVersion, build.fileVersion);
+  EXPECT_EQ(version.productVersion, build.productVersion);
+  EXPECT_EQ(version.specialBuild, build.specialBuild);
+}
+
+TEST_F(XmlPluginTest, StartGivesNewDocumentsTheProductAndTheXmlFolder) {
+  std::filesystem::create_directories(folder_ / "system" / "xml");
+  std::filesystem::copy_file(std::filesystem::path(ZELK_XML_SYSTEM_DIR) / "PrettyPrint.xsl",
+                             folder_ / "system" / "xml" / "PrettyPrint.xsl");
+  const auto before = factory().createDocument();
+  EXPECT_EQ(itemsSeenBy(*before), 3);
+  EXPECT_THROW(before->save(at("before.xml")), xml::SaveFailedException);
+
+  host_.product = L"Di6";
+  host_.mainDirectory = at("");
+  EXPECT_TRUE(plugin_->start(host_));
+  const auto after = factory().createDocument();
+  EXPECT_EQ(itemsSeenBy(*after), 2);
+  after->save(at("after.xml"));
+  EXPECT_NE(read("after.xml").find("<C ProductName=\"Di6,Ta6r\"/>"), std::string::npos);
+  // A document keeps the settings it was made with.
+  EXPECT_EQ(itemsSeenBy(*before), 3);
+  plugin_->stop();
+}
+
+TEST_F(XmlPluginTest, IsTheLibrarysOneObjectUntilReleased) {
+  EXPECT_EQ(fetch(), plugin_);
+  host_.product = L"Di6";
+  EXPECT_TRUE(plugin_->start(host_));
+  plugin_->stop();
+  plugin_->release();
+  plugin_ = fetch();
+  ASSERT_NE(plugin_, nullptr);
+  // A new object, not started: it knows no product, so every item passes.
+  EXPECT_EQ(itemsSeenBy(*factory().createDocument()), 3);
+}
+
+TEST_F(XmlPluginTest, NothingLiesBelowThePlugin) {
+  const struct {
+    const char* path;
+    const char* refused;  // the element the search is refused with; null: none
+  } cases[] = {{"Xml", nullptr}, {"Xml\\Bla", "Bla"}, {"Xml\\*\\Attributes\\Name", "*"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    SearchImpl search{std::string(c.path)};
+    ConstSearchImpl constSearch{std::string(c.path)};
+    const zelk::Plugin& constPlugin = *plugin_;
+    if (c.refused == nullptr) {
+      plugin_->search(search);
+      constPlugin.search(constSearch);
+      EXPECT_TRUE(search.getResults().empty());
+      EXPECT_TRUE(constSearch.getResults().empty());
+      continue;
+    }
+    try {
+      plugin_->search(search);
+      ADD_FAILURE() << "a path below the plug-in was accepted";
+    } catch (const zelk::InvalidSearchString& error) {
+      EXPECT_EQ(error.element, c.refused);
+    }
+    try {
+      constPlugin.search(constSearch);
+      ADD_FAILURE() << "a path below the plug-in was accepted";
+    } catch (const zelk::InvalidSearchString& error) {
+      EXPECT_EQ(error.element, c.refused);
+    }
+  }
+}
+
+// The host hands its main folder to the self test; the shipped files lie in
+// "system/xml" below it, which the test asks for as "\system\Xml\".
+TEST_F(XmlPluginTest, SelfTestPassesOnTheShippedFiles) {
+  host_.product = L"Di6";
+  host_.mainDirectory =
+      plat::fromUtf8(std::filesystem::path(ZELK_XML_SYSTEM_DIR).parent_path().parent_path().string());
+  ASSERT_TRUE(plugin_->start(host_));
+  RecordingOutput output;
+  plugin_->selfTest(output, host_);
+  EXPECT_EQ(output.lines, everyXmlCasePassed());
+  plugin_->stop();
+}
+
+}  // namespace
