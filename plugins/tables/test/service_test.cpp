@@ -1,0 +1,172 @@
+// The tables service over a folder of files, the operations' texts, the
+// plug-in's search refusal and its self test on the shipped tables.
+
+#include <filesystem>
+
+#include "Operation.h"
+#include "TablesImpl.h"
+#include "ZelkTablesImpl.h"
+#include "tables_fixture.h"
+#include "zelk/Exception.h"
+#include "zelk/SearchImpl.h"
+
+namespace {
+
+struct Posted {
+  std::int32_t type;
+  std::wstring category, text;
+};
+
+class TablesServiceTest : public TablesFixture {
+ protected:
+  bool load() {
+    return service_.load(factory_, mainDirectory(), [this](std::int32_t type, const std::wstring& category,
+                                                           const std::wstring& text) {
+      posted_.push_back({type, category, text});
+    });
+  }
+  TablesImpl service_;
+  std::vector<Posted> posted_;
+};
+
+template <class F>
+std::wstring messageOf(F&& call) {
+  try {
+    call();
+  } catch (const zelk::Exception& error) {
+    return error.getMessage();
+  }
+  return L"(nothing thrown)";
+}
+
+TEST_F(TablesServiceTest, LaterFileWinsAndStringTablesAreApart) {
+  writeTablesFile("a.xml", "<Table Name='X'>" + entries("ValueLong", {"1"}) + "</Table>");
+  writeTablesFile("b.xml",
+                  "<Table Name='X'>" + entries("ValueLong", {"2"}) + "</Table>"
+                  "<StringTable Name='Abbreviation'><Entry><Key>Reverb</Key><Value>Rev</Value></Entry>"
+                  "<Entry><Key>Reverb</Key><Value>Hall</Value></Entry></StringTable>");
+  std::filesystem::create_directories(folder_ / "system" / "tables" / "ignored.txt");
+  ASSERT_TRUE(load());
+  EXPECT_TRUE(posted_.empty());
+  EXPECT_EQ(service_.getTable("X")->getValueAsLong(0), 2);
+  EXPECT_EQ(service_.getStringTable("Abbreviation")->getValue("Reverb"), "Rev");
+  EXPECT_EQ(service_.getStringTable("Abbreviation")->getName(), "Abbreviation");
+  EXPECT_EQ(messageOf([&] { service_.getStringTable("X"); }), L"Table 'X' not found");
+  EXPECT_EQ(messageOf([&] { service_.getTable("Abbreviation"); }), L"Table 'Abbreviation' not found");
+  EXPECT_EQ(messageOf([&] { service_.getStringTable("Abbreviation")->getValue("Delay"); }), L"Key 'Delay' not found");
+  EXPECT_EQ(messageOf([&] { service_.getTable("x"); }), L"Table 'x' not found");
+  service_.clear();
+  EXPECT_EQ(service_.tableCount() + service_.stringTableCount(), 0U);
+}
+
+TEST_F(TablesServiceTest, UnreadableFileStopsTheLoadWithAMessage) {
+  writeTablesFile("a.xml", "<Table Name='First'/>");
+  std::ofstream(folder_ / "system" / "tables" / "b.xml") << "<Tables><Table";
+  writeTablesFile("c.xml", "<Table Name='Later'/>");
+  EXPECT_FALSE(load());
+  ASSERT_EQ(posted_.size(), 1U);
+  EXPECT_EQ(posted_[0].type, 16);
+  EXPECT_EQ(posted_[0].category, L"Tables");
+  EXPECT_NE(posted_[0].text.find(L"b.xml"), std::wstring::npos);
+  EXPECT_NO_THROW(service_.getTable("First"));
+  EXPECT_THROW(service_.getTable("Later"), zelk::NotFoundException);
+}
+
+TEST_F(TablesServiceTest, EachModelSeesItsOwnVariant) {
+  writeTablesFile("a.xml",
+                  "<Table Name='Buses' ProductName='Ke1,Ke1k'>" + entries("ValueLong", {"24"}) + "</Table>"
+                  "<Table Name='Buses' ProductName='Zo4'>" + entries("ValueLong", {"32"}) + "</Table>");
+  factory_.setProduct(L"Zo4");
+  ASSERT_TRUE(load());
+  EXPECT_EQ(service_.getTable("Buses")->getValueAsLong(0), 32);
+}
+
+TEST_F(TablesServiceTest, ShippedFilesLoad) {
+  TablesImpl shipped;
+  ASSERT_TRUE(shipped.load(factory_, plat::fromUtf8(ZELK_SOURCE_ROOT), {}));
+  EXPECT_EQ(shipped.getTable("Gain")->getMaxIndex(), 519);
+  EXPECT_EQ(shipped.getTable("PanLR")->getValueAsLong(0), -50);
+  EXPECT_EQ(shipped.getTable("PanLR")->getValueAsLong(50), 50);
+}
+
+TEST(TablesSelfTest, EveryCasePassesOnTheShippedTables) {
+  xml::XmlImpl factory;
+  RecordingSelfTest output;
+  runTablesSelfTest(output, &factory, plat::fromUtf8(ZELK_SOURCE_ROOT));
+  ASSERT_EQ(output.lines.size(), 27U);
+  for (const auto& line : output.lines) {
+    EXPECT_TRUE(line.ends_with(L": ok")) << plat::toUtf8(line);
+  }
+}
+
+TEST_F(TablesFixture, SelfTestNamesTheMissingTableAndFailsOnWrongValues) {
+  writeTablesFile("tables.xml", "<Table Name='Gain'>" + entries("ValueDouble", {"-90"}) + "</Table>");
+  RecordingSelfTest output;
+  runTablesSelfTest(output, &factory_, mainDirectory());
+  EXPECT_EQ(output.lines, (std::vector<std::wstring>{L"Load Tables XML file: ok",
+                                                     L"Load Tables: Pan Table missing from Tables.xml."}));
+  writeTablesFile("tables.xml", "<Table Name='Gain'/><Table Name='PanLR'/><Table Name='UnitTestsDouble'/>"
+                                "<Table Name='UnitTestsLong'/>");
+  RecordingSelfTest empty;
+  runTablesSelfTest(empty, &factory_, mainDirectory());
+  EXPECT_EQ(empty.lines.back(), L"getValueAsDouble: Tables test failed");
+  RecordingSelfTest none;
+  runTablesSelfTest(none, nullptr, mainDirectory());
+  EXPECT_EQ(none.lines, (std::vector<std::wstring>{L": Tables test failed"}));
+}
+
+struct FormatCase {
+  const Operation& operation;
+  double time;
+  const char* text;
+};
+
+TEST(TableOperations, ComputeAndFormat) {
+  const Operation& reverb = createOperation("RT60_MidRT");
+  const Operation& delay = createOperation("Delay_Coefficient_To_Time");
+  EXPECT_EQ(&reverb, &createOperation("RT60_MidRT"));
+  EXPECT_DOUBLE_EQ(reverb.compute(33.5247, 10), 335.747);
+  EXPECT_DOUBLE_EQ(reverb.apply(2.0, 3.0), 6.5);
+  EXPECT_EQ(delay.compute(0.25, 500), 125.0);
+  const FormatCase cases[] = {
+      {reverb, 335.747, "336 ms"}, {reverb, 1500, "1.5 s"},  {reverb, 1000, "1e+03 ms"}, {reverb, 1234.5, "1.23 s"},
+      {delay, 125, "125ms"},       {delay, 1000, "1s"},      {delay, 2000, "2s"},        {delay, 999.5, "1e+03ms"},
+      {delay, 250, "250ms"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.operation.format(c.time), c.text) << c.time;
+  }
+  EXPECT_EQ(messageOf([] { createOperation("rt60_midrt"); }), L"Unknown operation in tables");
+}
+
+TEST_F(TablesFixture, OperationWorksOnTheEntryTheValueFallsOn) {
+  const auto t = table("<Table Name='DelayCoefficient'><Operation>Delay_Coefficient_To_Time</Operation>"
+                       "<Entry><ValueDouble>0.25</ValueDouble><StringValue>1/4</StringValue></Entry>"
+                       "<Entry><ValueDouble>0.3333</ValueDouble><StringValue>1/3</StringValue></Entry></Table>");
+  EXPECT_EQ(t->getOperationValueString(0.2, 500.0), "125ms");
+  EXPECT_EQ(t->getOperationValueString(0.3, 6000.0), "2s");
+  EXPECT_EQ(t->getStringValue(0.3), "1/3");
+  // Without an operation the value's display text stands in.
+  const auto plain = table("<Table Name='Plain'><Entry><ValueDouble>1</ValueDouble><StringValue>One</StringValue></Entry>"
+                           "<Entry><ValueDouble>2</ValueDouble><StringValue>Two</StringValue></Entry></Table>");
+  EXPECT_EQ(plain->getOperationValueString(1.5, 10.0), "Two");
+}
+
+TEST(TablesPlugin, SearchFindsNothingAndRefusesMore) {
+  ZelkTablesImpl* plugin = new ZelkTablesImpl({}, {});
+  ConstSearchImpl only("Tables");
+  EXPECT_NO_THROW(static_cast<const ZelkTablesImpl*>(plugin)->search(only));
+  EXPECT_TRUE(only.getResults().empty());
+  SearchImpl deeper("Tables\\Gain");
+  try {
+    plugin->search(deeper);
+    ADD_FAILURE() << "a second element";
+  } catch (const zelk::InvalidSearchString& error) {
+    EXPECT_EQ(error.element, "Gain");
+  }
+  EXPECT_EQ(plugin->name(), L"Tables");
+  EXPECT_EQ(plugin->dependencies().dependencies.size(), 2U);
+  plugin->release();
+}
+
+}  // namespace
