@@ -145,27 +145,22 @@ void SearchAttributesWithWildcard(benchmark::State& state) {
 }
 BENCHMARK(SearchAttributesWithWildcard)->Unit(benchmark::kMillisecond);
 
-void SearchItemsWithWildcardText(benchmark::State& state) {
-  demo::MixerImpl& mixer = bigTree().mixer;
+void searchItems(benchmark::State& state, const std::string& path) {
+  const demo::MixerImpl& mixer = bigTree().mixer;
   for (auto _ : state) {
-    ConstItemSearchImpl<zelk::GenericItem> search("Mixer\\Channels\\*99");
+    ConstItemSearchImpl<zelk::GenericItem> search(path);
     search.advance();
     static_cast<const zelk::GenericItem&>(mixer).search(search);
     benchmark::DoNotOptimize(search.getItems().size());
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
+
+void SearchItemsWithWildcardText(benchmark::State& state) { searchItems(state, "Mixer\\Channels\\*99"); }
 BENCHMARK(SearchItemsWithWildcardText)->Unit(benchmark::kMillisecond);
 
 void SearchItemsByCondition(benchmark::State& state) {
-  demo::MixerImpl& mixer = bigTree().mixer;
-  for (auto _ : state) {
-    ConstItemSearchImpl<zelk::GenericItem> search("Mixer\\Channels\\*\\Attributes\\Gain>97");
-    search.advance();
-    static_cast<const zelk::GenericItem&>(mixer).search(search);
-    benchmark::DoNotOptimize(search.getItems().size());
-  }
-  state.SetItemsProcessed(state.iterations() * 10000);
+  searchItems(state, "Mixer\\Channels\\*\\Attributes\\Gain>97");
 }
 BENCHMARK(SearchItemsByCondition)->Unit(benchmark::kMillisecond);
 

@@ -144,16 +144,6 @@ class ZELK_EXPORT DynamicItem : public Item<Ref> {
 
 // GenericItem first, DynamicItem<Ref> second, shared operations declared once.
 template <class Ref>
-class ZELK_EXPORT DynamicItemInterface : public GenericItem, public DynamicItem<Ref> {
- public:
-  using GenericItem::getReference;
-  using DynamicItem<Ref>::getReference;
-  using GenericItem::search;
-  const std::string& getName() const override = 0;
-  const Attributes& getAttributes() const override = 0;
-  Attributes& getAttributes() override = 0;
-  void search(ConstSearch& search) const override = 0;
-  void search(Search& search) override = 0;
-};
+using DynamicItemInterface = ItemInterface<Ref, DynamicItem>;
 
 }  // namespace zelk

@@ -59,13 +59,14 @@ class ZELK_EXPORT Item {
 };
 
 // The interface a plug-in derives its item interfaces from: GenericItem first,
-// Item<Ref> second, with the shared operations declared once so that calls
-// through the plug-in's interface are not ambiguous.
-template <class Ref>
-class ZELK_EXPORT ItemInterface : public GenericItem, public Item<Ref> {
+// the typed view second (Item<Ref>, or DynamicItem<Ref> for the elements of
+// dynamic collections), with the shared operations declared once so that
+// calls through the plug-in's interface are not ambiguous.
+template <class Ref, template <class> class TypedView = Item>
+class ZELK_EXPORT ItemInterface : public GenericItem, public TypedView<Ref> {
  public:
   using GenericItem::getReference;
-  using Item<Ref>::getReference;
+  using TypedView<Ref>::getReference;
   using GenericItem::search;
   const std::string& getName() const override = 0;
   const Attributes& getAttributes() const override = 0;

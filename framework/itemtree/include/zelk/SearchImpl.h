@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,35 +48,23 @@ class ComparisonFunction {
   ~ComparisonFunction() = default;
 };
 
-template <class T>
-class EqualComparison final : public ComparisonFunction<T> {
+// One shared instance per operator and type, created on first use.
+template <class T, class Operator>
+class OperatorComparison final : public ComparisonFunction<T> {
  public:
-  bool compare(const T& a, const T& b) const override { return a == b; }
-  static const EqualComparison& instance() {
-    static const EqualComparison shared;
+  bool compare(const T& a, const T& b) const override { return Operator()(a, b); }
+  static const OperatorComparison& instance() {
+    static const OperatorComparison shared;
     return shared;
   }
 };
 
 template <class T>
-class LessComparison final : public ComparisonFunction<T> {
- public:
-  bool compare(const T& a, const T& b) const override { return a < b; }
-  static const LessComparison& instance() {
-    static const LessComparison shared;
-    return shared;
-  }
-};
-
+using EqualComparison = OperatorComparison<T, std::equal_to<T>>;
 template <class T>
-class GreaterComparison final : public ComparisonFunction<T> {
- public:
-  bool compare(const T& a, const T& b) const override { return a > b; }
-  static const GreaterComparison& instance() {
-    static const GreaterComparison shared;
-    return shared;
-  }
-};
+using LessComparison = OperatorComparison<T, std::less<T>>;
+template <class T>
+using GreaterComparison = OperatorComparison<T, std::greater<T>>;
 
 namespace zelk::detail {
 
