@@ -2,6 +2,7 @@
 
 #include "EventsConfiguration.h"
 #include "platform/text.h"
+#include "xml/ZelkXml.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Search.h"
 
@@ -19,6 +20,12 @@ zelk::Attribute& testHookAttribute(zelk::Plugins& host, const std::string& name)
   return *attribute;
 }
 
+// The document factory of the plug-in "Xml"; null when it is not loaded.
+xml::Xml* xmlService(zelk::Plugins& host) {
+  auto* plugin = dynamic_cast<xml::ZelkXml*>(host.getPlugin(L"Xml"));
+  return plugin != nullptr ? &plugin->xml() : nullptr;
+}
+
 template <class S>
 void refuseSearch(S& search) {
   const std::string element = search.next();
@@ -28,8 +35,6 @@ void refuseSearch(S& search) {
 }
 
 }  // namespace
-
-ZelkEventsImpl::ZelkEventsImpl(XmlProvider xmlProvider) : xmlProvider_(std::move(xmlProvider)) {}
 
 ZelkEventsImpl::~ZelkEventsImpl() {
   if (singleton == this) {
@@ -44,7 +49,7 @@ PluginDependencies ZelkEventsImpl::dependencies() {
 }
 
 bool ZelkEventsImpl::start(zelk::Plugins& host) {
-  loadEventsConfiguration(xmlProvider_ ? xmlProvider_(host) : nullptr, host.getValue(L"MainDirectory"), root_);
+  loadEventsConfiguration(xmlService(host), host.getValue(L"MainDirectory"), root_);
   root_.watches().start(root_.timerEvents().find("2s"));
   bindTestHook(host);
   return true;

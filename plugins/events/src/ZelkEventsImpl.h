@@ -6,7 +6,6 @@
 // on the main thread.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "EventsImpl.h"
@@ -16,19 +15,11 @@
 #include "zelk/PluginVersion.h"
 #include "zelk/Plugins.h"
 
-namespace xml {
-class Xml;
-}
-
 class ZelkEventsImpl final : public events::ZelkEvents,
                              public events::DirectoryChangeEventSink,
                              public zelk::AttributeEventSink {
  public:
-  // Where start finds the XML service; null when there is none.
-  using XmlProvider = std::function<xml::Xml*(zelk::Plugins&)>;
-
-  static XmlProvider defaultXmlProvider();
-  explicit ZelkEventsImpl(XmlProvider xmlProvider = defaultXmlProvider());
+  ZelkEventsImpl() = default;
 
   PluginDependencies dependencies() override;
   bool start(zelk::Plugins& host) override;
@@ -57,7 +48,6 @@ class ZelkEventsImpl final : public events::ZelkEvents,
   void toggleWatch(const std::string& path);
 
   EventsImpl root_;
-  XmlProvider xmlProvider_;
   zelk::Attribute* pathAttribute_ = nullptr;
   zelk::Attribute* subtreeAttribute_ = nullptr;
   zelk::Attribute* resultAttribute_ = nullptr;

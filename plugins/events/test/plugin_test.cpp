@@ -9,8 +9,10 @@
 
 #include "EventsConfiguration.h"
 #include "TestSupport.h"
+#include "XmlImpl.h"
 #include "ZelkEventsImpl.h"
 #include "xml/Exceptions.h"
+#include "xml/ZelkXml.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/SearchImpl.h"
 
@@ -21,8 +23,29 @@ namespace {
 
 const std::string hookPath = "Status\\Categories\\Test\\Parameters\\add/remove directory change event\\Attributes\\";
 
-// The host as the plug-in sees it: a main folder and the status attributes
-// of the test hook.
+// The plug-in "Xml" as far as the events service uses it: its factory.
+class FakeXmlPlugin final : public xml::ZelkXml {
+ public:
+  xml::Xml& xml() override { return factory; }
+  PluginDependencies dependencies() override { return {}; }
+  bool start(zelk::Plugins&) override { return true; }
+  void stop() override {}
+  void release() override {}
+  std::wstring name() override { return L"Xml"; }
+  PluginVersion version() override { return makePluginVersion(); }
+  void search(zelk::ConstSearch&) const override {}
+  void search(zelk::Search&) override {}
+  const zelk::GenericItem* getRoot() const override { return nullptr; }
+  zelk::GenericItem* getRoot() override { return nullptr; }
+  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
+  void resume() override {}
+  void prepareHibernate(std::int32_t) override {}
+
+  xml::XmlImpl factory;
+};
+
+// The host as the plug-in sees it: a main folder, the plug-in "Xml" and the
+// status attributes of the test hook.
 class FakeHost : public zelk::Plugins {
  public:
   explicit FakeHost(std::wstring mainDirectory) : mainDirectory_(std::move(mainDirectory)) {
@@ -32,7 +55,7 @@ class FakeHost : public zelk::Plugins {
   }
   zelk::Attribute& hook(const std::string& name) { return attributes_.find(name); }
 
-  zelk::Plugin* getPlugin(const std::wstring&) override { return nullptr; }
+  zelk::Plugin* getPlugin(const std::wstring& name) override { return name == L"Xml" ? &xmlPlugin : nullptr; }
   std::vector<std::wstring> getLoadedPlugins() override { return {}; }
   std::wstring getValue(const std::wstring& key) override {
     return key == L"MainDirectory" ? mainDirectory_ : std::wstring();
@@ -53,6 +76,8 @@ class FakeHost : public zelk::Plugins {
   const zelk::Attribute* getAttribute(const std::string& path) const override {
     return const_cast<FakeHost*>(this)->getAttribute(path);
   }
+
+  FakeXmlPlugin xmlPlugin;
 
  private:
   std::wstring mainDirectory_;
@@ -76,8 +101,7 @@ class Configuration : public ::testing::Test {
 
   TempFolder folder;
   FakeHost host;
-  ZelkEventsImpl::XmlProvider provider = ZelkEventsImpl::defaultXmlProvider();
-  xml::Xml* service = provider(host);
+  xml::Xml* service = &host.xmlPlugin.xml();
   EventsImpl root;
 };
 
@@ -122,7 +146,7 @@ TEST_F(Configuration, MissingPollingEventOrBadTimeLeaveLoading) {
 }
 
 TEST(EventsTree, CollectionsByIndexAndNameAndNoPathSearch) {
-  PluginPtr plugin(new ZelkEventsImpl(nullptr));
+  PluginPtr plugin(new ZelkEventsImpl());
   zelk::GenericItem& root = *plugin->getRoot();
   EXPECT_EQ(root.getName(), "Events");
   EXPECT_EQ(plugin->name(), L"Events");
