@@ -1,0 +1,107 @@
+#include "ZelkStatusImpl.h"
+
+#include <iostream>
+#include <memory>
+
+#include "StatusConfiguration.h"
+#include "platform/text.h"
+#include "xml/ZelkXml.h"
+#include "zelk/Exception.h"
+#include "zelk/Plugins.h"
+#include "zelk/Search.h"
+#include "zelk/SelfTest.h"
+
+namespace {
+
+// Owned here rather than by the host, so a library unloaded without release
+// does not leave its object behind.
+std::unique_ptr<ZelkStatusImpl> theInstance;
+
+void trace(const std::string& text) { std::cerr << "Status: " << text << '\n'; }
+
+template <class S>
+void requireStatusElement(const S& search) {
+  const std::string element = search.current();
+  if (element != "Status") {
+    throw zelk::InvalidSearchString{element};
+  }
+}
+
+// Reads the configuration into the categories; the reason of a failure, or
+// an empty text.
+std::string loadConfiguration(zelk::Plugins& host, status::Categories& categories) {
+  auto* xmlPlugin = dynamic_cast<xml::ZelkXml*>(host.getPlugin(L"Xml"));
+  if (xmlPlugin == nullptr) {
+    return "the plug-in Xml is not loaded";
+  }
+  const std::wstring path = statusConfigurationPath(host.getValue(L"MainDirectory"));
+  try {
+    std::unique_ptr<xml::Document> document = xmlPlugin->xml().createDocument();
+    document->load(path);
+    readStatusConfiguration(*document, categories);
+    return {};
+  } catch (const zelk::Exception& error) {
+    return plat::toUtf8(path) + ": " + plat::toUtf8(error.getMessage());
+  } catch (const std::exception& error) {
+    // Configuration faults and failures of the DOM layer alike: the plug-in
+    // fails its start instead of taking the host down.
+    return plat::toUtf8(path) + ": " + error.what();
+  }
+}
+
+}  // namespace
+
+ZelkStatusImpl& ZelkStatusImpl::instance() {
+  if (!theInstance) {
+    theInstance = std::make_unique<ZelkStatusImpl>();
+  }
+  return *theInstance;
+}
+
+std::wstring statusConfigurationPath(const std::wstring& mainDirectory) {
+  return mainDirectory + L"\\system\\status\\Status.xml";
+}
+
+PluginDependencies ZelkStatusImpl::dependencies() {
+  PluginDependencies description;
+  description.dependencies.insert(PluginDependency(L"Xml"));
+  return description;
+}
+
+bool ZelkStatusImpl::start(zelk::Plugins& host) {
+  const std::string failure = loadConfiguration(host, root_.categories());
+  if (!failure.empty()) {
+    trace("cannot build the status tree: " + failure);
+    return false;
+  }
+  return true;
+}
+
+void ZelkStatusImpl::release() { theInstance.reset(); }
+
+PluginVersion ZelkStatusImpl::version() { return makePluginVersion(); }
+
+void ZelkStatusImpl::search(zelk::ConstSearch& search) const {
+  requireStatusElement(search);
+  static_cast<const zelk::GenericItem&>(root_).search(search);
+}
+
+void ZelkStatusImpl::search(zelk::Search& search) {
+  requireStatusElement(search);
+  static_cast<zelk::GenericItem&>(root_).search(search);
+}
+
+// The configuration is read into a scratch tree, so the live tree and its
+// listeners are untouched.
+void ZelkStatusImpl::selfTest(zelk::SelfTest& output, zelk::Plugins& host) {
+  CategoriesImpl scratch;
+  output.startTest(L"reading the status configuration");
+  const std::string failure = loadConfiguration(host, scratch);
+  output.check(failure.empty(), plat::fromUtf8(failure));
+  output.stopTest();
+}
+
+ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
+  *plugin = &ZelkStatusImpl::instance();
+  return plugin;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The Xml and Status modules started on a program folder of the test's own,
+// whose system\status\Status.xml the test writes, or on the shipped tree.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "plugin_host.h"
+#include "status/Status.h"
+
+class StatusFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xmlModule().isLoaded()) << plat::toUtf8(plat::Library::lastError());
+    ASSERT_TRUE(statusModule().isLoaded()) << plat::toUtf8(plat::Library::lastError());
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelkstatus-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    std::filesystem::create_directories(folder_ / "system" / "status");
+    host.mainDirectory = plat::fromUtf8(folder_.string());
+  }
+  void TearDown() override {
+    host.releaseAll();
+    std::filesystem::remove_all(folder_);
+  }
+
+  static PluginModule& xmlModule() {
+    static PluginModule module(ZELK_XML_PLUGIN);
+    return module;
+  }
+  static PluginModule& statusModule() {
+    static PluginModule module(ZELK_STATUS_PLUGIN);
+    return module;
+  }
+
+  void writeConfiguration(const std::string& categories) {
+    std::ofstream(folder_ / "system" / "status" / "Status.xml")
+        << "<Status><Categories>" << categories << "</Categories></Status>";
+  }
+  void useShippedConfiguration() { host.mainDirectory = plat::fromUtf8(std::getenv("ZELK_SOURCE_DIR")); }
+
+  // Starts Xml, then Status; whether Status started.
+  bool startStatus() {
+    EXPECT_TRUE(host.start(xmlModule().plugin()));
+    zelk::Plugin* plugin = statusModule().plugin();
+    if (!host.start(plugin)) {
+      plugin->release();
+      return false;
+    }
+    return true;
+  }
+  status::Status& root() { return dynamic_cast<status::ZelkStatus&>(*host.getPlugin(L"Status")).status(); }
+  zelk::Attribute& attribute(const std::string& category, const std::string& parameter, const std::string& name) {
+    return root().categories().find(category).parameters().find(parameter).getAttributes().find(name);
+  }
+
+  TestHost host;
+  std::filesystem::path folder_;
+};
