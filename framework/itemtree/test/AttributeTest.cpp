@@ -143,6 +143,50 @@ TYPED_TEST(EveryAttributeType, AssignAndIsEqualCompareValuesNotNamesOrPolicies) 
   EXPECT_FALSE(this->attribute.isEqual(untyped));
 }
 
+template <class T, class = void>
+struct ElementOf {
+  using type = void;
+};
+template <class T>
+struct ElementOf<T, std::void_t<typename T::value_type>> {
+  using type = typename T::value_type;
+};
+
+TYPED_TEST(EveryAttributeType, ElementOperationsFitOnlyTheirContainers) {
+  using T = typename TypeParam::Value;
+  using E = typename ElementOf<T>::type;
+  constexpr bool isList = std::is_same_v<T, std::list<E>>;
+  constexpr bool isArray = std::is_same_v<T, std::vector<E>>;
+  constexpr bool isLong = std::is_same_v<E, std::int32_t>, isDouble = std::is_same_v<E, double>;
+  constexpr bool isString = std::is_same_v<E, std::wstring>;
+  constexpr bool readsText =
+      std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> || std::is_same_v<T, std::wstring>;
+  const std::wstring text = L"1";
+  struct Operation { const char* name; std::function<void(zelk::Attribute&)> run; bool fits; };
+  const Operation operations[] = {
+      {"setValueAt long", [](zelk::Attribute& a) { a.setValueAt(0, std::int32_t{1}); }, isArray && isLong},
+      {"setValueAt double", [](zelk::Attribute& a) { a.setValueAt(0, 1.0); }, isArray && isDouble},
+      {"setValueAt string", [&](zelk::Attribute& a) { a.setValueAt(0, text); }, isArray && isString},
+      {"pushBack long", [](zelk::Attribute& a) { a.pushBack(std::int32_t{1}, false); }, isLong},
+      {"pushBack double", [](zelk::Attribute& a) { a.pushBack(1.0, false); }, isDouble},
+      {"pushBack string", [&](zelk::Attribute& a) { a.pushBack(text, false); }, isString},
+      {"pushFront long", [](zelk::Attribute& a) { a.pushFront(std::int32_t{1}, false); }, isList && isLong},
+      {"pushFront double", [](zelk::Attribute& a) { a.pushFront(1.0, false); }, isList && isDouble},
+      {"pushFront string", [&](zelk::Attribute& a) { a.pushFront(text, false); }, isList && isString},
+      {"popFront", [](zelk::Attribute& a) { a.popFront(); }, isList},
+      {"popBack", [](zelk::Attribute& a) { a.popBack(); }, isList || isArray},
+      {"clear", [](zelk::Attribute& a) { a.clear(); }, isList || isArray},
+      {"setValueFromText", [&](zelk::Attribute& a) { a.setValueFromText(text); }, readsText},
+  };
+  for (const Operation& operation : operations) {
+    if (operation.fits) {
+      EXPECT_NO_THROW(operation.run(this->attribute)) << operation.name;
+    } else {
+      EXPECT_THROW(operation.run(this->attribute), zelk::BadType) << operation.name;
+    }
+  }
+}
+
 // The empty-attribute type 0 refuses everything typed.
 TEST(Attribute, UntypedAttributeRefusesTypedOperationsAndEqualsAnotherUntyped) {
   AttributeBaseImpl untyped("x");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestTree.h"
 #include "zelk/SearchImpl.h"
 
@@ -137,13 +139,6 @@ TEST_F(SearchTree, ContainerAttributesNeverMatchACondition) {
   EXPECT_EQ(attributeOwners("Mixer\\Attributes\\Tags=").size(), 1u);
 }
 
-TEST_F(SearchTree, EmptyElementsWhereANameIsNeededThrow) {
-  for (const char* path : {"Mixer\\Channels", "Mixer\\Channels\\Fader 1\\Attributes", "Mixer\\Channels\\\\x"}) {
-    SearchImpl search(path);
-    EXPECT_THROW(mixer.search(search), zelk::InvalidSearchString) << path;
-    EXPECT_EQ(search.current(), "Mixer") << path;  // every level left again
-  }
-}
 
 TEST_F(SearchTree, ItemSearchesWithWildcardsTextAndConditions) {
   struct Case { const char* path; std::vector<std::string> names; };
@@ -216,6 +211,17 @@ class TracingSearch : public SearchImpl {
   void onResultAdded(zelk::Attribute* attribute) override { trace += "!" + attribute->getName(); }
   std::string trace;
 };
+
+TEST_F(SearchTree, EmptyElementsWhereANameIsNeededThrowAndEveryLevelIsLeft) {
+  for (const char* path : {"Mixer\\Channels", "Mixer\\Channels\\Fader 1\\Attributes", "Mixer\\Channels\\\\x"}) {
+    TracingSearch search(path);
+    EXPECT_THROW(mixer.search(search), zelk::InvalidSearchString) << path;
+    EXPECT_EQ(search.current(), "Mixer") << path;
+    const auto count = [&search](char c) { return std::count(search.trace.begin(), search.trace.end(), c); };
+    EXPECT_GT(count('+'), 1) << path;
+    EXPECT_EQ(count('+'), count('-')) << path;
+  }
+}
 
 TEST_F(SearchTree, HooksFollowTheWalk) {
   TracingSearch search("Mixer\\Attributes\\Scene");

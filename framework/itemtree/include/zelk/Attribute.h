@@ -207,4 +207,6 @@ class ZELK_EXPORT Attribute {
   ~Attribute() = default;
 };
 
+static_assert(sizeof(Attribute::Value) == 16, "the change context travels as 16 bytes");
+
 }  // namespace zelk
