@@ -29,13 +29,10 @@ Plugins::Plugins(HostEnvironment environment, std::function<void(std::int32_t)> 
     table_.setListener(this);
 }
 
-Plugins::~Plugins() {
-    // Objects still registered belong to libraries about to go.
-    if (!table_.entries().empty()) {
-        table_.stopAll({});
-        table_.clear();
-    }
-}
+// Start-up stops and clears the plug-ins before; what is left here comes
+// from a start-up that a framework exception ended, and no plug-in code is
+// run again on that path.
+Plugins::~Plugins() { table_.clear(); }
 
 void Plugins::initialise(const std::wstring& mainFolder, std::uint32_t mainThreadId,
                          const std::wstring& productWord, std::int32_t startMode) {

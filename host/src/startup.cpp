@@ -81,9 +81,14 @@ std::wstring joinedArguments(int argc, char** argv) {
     return joined;
 }
 
+// The folder of a file's Linux path, without a trailing separator ("/" for
+// a file in the root).
 std::wstring folderOf(const std::wstring& file) {
     const std::size_t slash = file.find_last_of(L'/');
-    return slash == std::wstring::npos || slash == 0 ? file.substr(0, slash == 0 ? 1 : 0) : file.substr(0, slash);
+    if (slash == std::wstring::npos) {
+        return L".";
+    }
+    return slash == 0 ? std::wstring(L"/") : file.substr(0, slash);
 }
 
 // The keyboard hook library of the program folder, when it is there.
@@ -159,6 +164,24 @@ int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowT
     return static_cast<int>(thread->exitCode().value_or(0));
 }
 
+// Writes the exception report of a framework exception that left start-up
+// or the main loop and ends the program with 1. It runs inside the handler,
+// while the host object and its libraries still exist: the exception may
+// come from a plug-in, and its code must stay loaded until it is described.
+[[noreturn]] void endWithExceptionReport(const zelk::Exception& error) {
+    std::unique_ptr<exceptionhandler::ExceptionHandler> made;
+    exceptionhandler::ExceptionHandler* description = error.getExceptionHandler();
+    if (description == nullptr) {
+        made = exceptionhandler::ExceptionHandler::create(typeid(error), error.getMessage());
+        description = made.get();
+    }
+    reportWriter().writeExceptionReport(*description);
+    // Plug-ins may still run threads in their libraries: end here rather
+    // than unwind through code that relies on them.
+    std::cerr.flush();
+    std::_Exit(1);
+}
+
 int startUp(int argc, char** argv, const WindowThreadBody& windowThread, TerminationSignals& signals) {
     plat::ensureMessageQueue();
     const CommandLine line = parseCommandLine(joinedArguments(argc, argv));
@@ -170,21 +193,26 @@ int startUp(int argc, char** argv, const WindowThreadBody& windowThread, Termina
     Plugins host(machineEnvironment(), [mainThread](std::int32_t code) {
         plat::postThreadMessage(mainThread, plat::WM_QUIT, static_cast<std::uintptr_t>(code), 0);
     });
-    host.setHostVersion(hostVersion());
-    if (line.mode == ModeDefault) {
-        host.setValue(L"DSPCapacityLevel", line.capacity);
+    try {
+        host.setHostVersion(hostVersion());
+        if (line.mode == ModeDefault) {
+            host.setValue(L"DSPCapacityLevel", line.capacity);
+        }
+        host.initialise(mainFolder, mainThread, line.product, startModeOf(line.mode));
+        reportWriter().setProductName(host.settings().productName());
+        if (line.mode == ModeDefault) {
+            reportWriter().setDataDirectory(host.getValue(L"DataDirectory"));
+        }
+        if (line.mode == ModeSelfTest) {
+            return 0;
+        }
+        const bool binRelease = plat::fs::isFolder(mainFolder + L"\\bin_release");
+        host.loadLibraries(binRelease ? mainFolder + L"\\bin_release" : mainFolder,
+                           binRelease ? L"*.so" : L"*.plugin");
+        return runPlugins(host, line.mode, windowThread, signals);
+    } catch (const zelk::Exception& error) {
+        endWithExceptionReport(error);
     }
-    host.initialise(mainFolder, mainThread, line.product, startModeOf(line.mode));
-    reportWriter().setProductName(host.settings().productName());
-    if (line.mode == ModeDefault) {
-        reportWriter().setDataDirectory(host.getValue(L"DataDirectory"));
-    }
-    if (line.mode == ModeSelfTest) {
-        return 0;
-    }
-    const bool binRelease = plat::fs::isFolder(mainFolder + L"\\bin_release");
-    host.loadLibraries(binRelease ? mainFolder + L"\\bin_release" : mainFolder, binRelease ? L"*.so" : L"*.plugin");
-    return runPlugins(host, line.mode, windowThread, signals);
 }
 
 }  // namespace
@@ -220,17 +248,7 @@ int runProgram(int argc, char** argv, const WindowThreadBody& windowThread) {
     try {
         return startUp(argc, argv, windowThread, signals);
     } catch (const zelk::Exception& error) {
-        std::unique_ptr<exceptionhandler::ExceptionHandler> made;
-        exceptionhandler::ExceptionHandler* description = error.getExceptionHandler();
-        if (description == nullptr) {
-            made = exceptionhandler::ExceptionHandler::create(typeid(error), error.getMessage());
-            description = made.get();
-        }
-        reportWriter().writeExceptionReport(*description);
-        // Plug-ins may still run threads in their libraries: end here rather
-        // than unwind through code that relies on them.
-        std::cerr.flush();
-        std::_Exit(1);
+        endWithExceptionReport(error);
     }
 }
 

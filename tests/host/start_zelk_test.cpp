@@ -32,6 +32,8 @@ protected:
     void launch(std::vector<std::string> arguments, bool terminal,
                 std::vector<std::string> extraEnvironment = {}) {
         const std::string program = (hosttest::programFolder() / "StartZelk").string();
+        std::filesystem::create_directories(scratch.path() / "c");
+        std::filesystem::create_directories(scratch.path() / "d");
         std::vector<std::string> environment{
             "HOST_TEST_LOG=" + log().string(),
             "XDG_DATA_HOME=" + (scratch.path() / "data").string(),
@@ -164,24 +166,50 @@ TEST_F(StartZelkTest, APluginsExitCodeBecomesTheProgramsExitCode) {
     EXPECT_EQ(hosttest::readLines(log()), concat(kStarted, kStoppedInReverse));
 }
 
-TEST_F(StartZelkTest, ACrashWritesAnExceptionReportAndEndsWithOne) {
-    launch({}, false, {"HOST_TEST_START_Alpha=crash"});
-    EXPECT_EQ(exitCode(), 1);
-    const auto folder = scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions";
-    ASSERT_TRUE(std::filesystem::is_directory(folder));
-    std::vector<std::string> reports;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        reports.push_back(entry.path().filename().string());
+// The one exception report of a run, checked for its sections.
+std::string onlyExceptionReport(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> reports;
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            reports.push_back(entry.path());
+        }
     }
-    ASSERT_EQ(reports.size(), 1U);
-    EXPECT_TRUE(reports[0].starts_with("exception ")) << reports[0];
-    std::ifstream in(folder / reports[0]);
+    EXPECT_EQ(reports.size(), 1U);
+    if (reports.size() != 1) {
+        return {};
+    }
+    EXPECT_TRUE(reports[0].filename().string().starts_with("exception ")) << reports[0];
+    std::ifstream in(reports[0]);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(text.starts_with("Di6 - ")) << text;
     for (const char* section : {"[System Information]", "[Modules]", "[Call Stack]", "[Memory Status]", "[System Log]"}) {
         EXPECT_NE(text.find(section), std::string::npos) << section;
     }
+    return text;
+}
+
+TEST_F(StartZelkTest, ACrashWritesAnExceptionReportAndEndsWithOne) {
+    launch({}, false, {"HOST_TEST_START_Alpha=crash"});
+    EXPECT_EQ(exitCode(), 1);
+    const std::string text = onlyExceptionReport(scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions");
     EXPECT_NE(text.find("ZelkTestAlpha.so"), std::string::npos);  // the faulting module is listed
+}
+
+TEST_F(StartZelkTest, AFrameworkExceptionLeavingTheHostEndsWithOneAndAReport) {
+    launch({}, false, {"HOST_TEST_STOP_Gamma=throw"});
+    ASSERT_TRUE(waitForLog(kStarted));
+    kill(child_, SIGTERM);
+    EXPECT_EQ(exitCode(), 1);
+    const std::string text = onlyExceptionReport(scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions");
+    EXPECT_NE(text.find("deliberate failure of the test plug-in's stop"), std::string::npos) << text;
+}
+
+TEST_F(StartZelkTest, HibernateModeMarksTheDataDriveAndKeepsItsFolder) {
+    launch({"/hibernate"}, false);
+    ASSERT_TRUE(waitForLog(kStarted));
+    EXPECT_TRUE(std::filesystem::exists(scratch.path() / "d" / "RevoUpdateInProgress.exists"));
+    kill(child_, SIGTERM);
+    EXPECT_EQ(exitCode(), 0);
 }
 
 }  // namespace

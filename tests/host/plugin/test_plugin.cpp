@@ -3,6 +3,7 @@
 // start, fail, throw, crash or end the program:
 //   HOST_TEST_LOG             file that receives "start <name>", "stop <name>", ...
 //   HOST_TEST_START_<name>    "fail", "throw", "crash" or "exit=<code>"
+//   HOST_TEST_STOP_<name>     "throw"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +30,8 @@ void logLine(const std::string& line) {
     }
 }
 
-std::string behaviour() {
-    const char* value = std::getenv(("HOST_TEST_START_" + plat::toUtf8(TEST_PLUGIN_NAME)).c_str());
+std::string behaviour(const char* when) {
+    const char* value = std::getenv((std::string("HOST_TEST_") + when + "_" + plat::toUtf8(TEST_PLUGIN_NAME)).c_str());
     return value ? value : "";
 }
 
@@ -69,7 +70,7 @@ public:
     }
 
     bool start(zelk::Plugins& host) override {
-        const std::string what = behaviour();
+        const std::string what = behaviour("START");
         logLine("start " + plat::toUtf8(name()));
         if (what == "fail") {
             return false;
@@ -87,7 +88,12 @@ public:
         return true;
     }
 
-    void stop() override { logLine("stop " + plat::toUtf8(name())); }
+    void stop() override {
+        logLine("stop " + plat::toUtf8(name()));
+        if (behaviour("STOP") == "throw") {
+            throw NotFoundExceptionImpl("deliberate failure of the test plug-in's stop");
+        }
+    }
 
     void release() override;
 
