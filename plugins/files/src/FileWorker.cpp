@@ -1,0 +1,141 @@
+#include "FileWorker.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "FolderOperations.h"
+#include "Progress.h"
+#include "platform/event.h"
+#include "platform/message_queue.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/Exception.h"
+
+namespace {
+
+constexpr std::int32_t kError = 2;
+
+// Runs one operation; the message of what stopped it, none when it ended well.
+// Nothing may end the worker thread, so every error is caught here.
+std::optional<std::wstring> failureOf(const std::function<void()>& work) {
+  try {
+    work();
+    return std::nullopt;
+  } catch (const zelk::Exception& error) {
+    return error.getMessage();
+  } catch (const std::exception& error) {
+    return plat::fromUtf8(error.what());
+  }
+}
+
+void showOperation(zelk::Attribute* attribute, const std::wstring& name) {
+  if (attribute != nullptr) {
+    attribute->setValueAsync(name);
+  }
+}
+
+}  // namespace
+
+FileWorker::FileWorker(WorkerBindings bindings) : bindings_(std::move(bindings)) {
+  auto ready = plat::Event::create(plat::Event::Reset::automatic, false);
+  thread_ = plat::Thread::start(L"ZelkFiles", [this, ready]() {
+    plat::ensureMessageQueue();
+    ready->set();
+    return run();
+  });
+  plat::waitForSingleObject(*ready, plat::INFINITE);
+}
+
+FileWorker::~FileWorker() {
+  if (plat::postThreadMessage(thread_->id(), plat::WM_QUIT, 0, 0) == plat::PostResult::ok) {
+    thread_->join();
+  }
+}
+
+bool FileWorker::post(std::unique_ptr<CopyRequest> request) {
+  const auto address = reinterpret_cast<std::intptr_t>(request.get());
+  if (plat::postThreadMessage(thread_->id(), kMsgCopyDirectory, 0, address) != plat::PostResult::ok) {
+    return false;
+  }
+  request.release();
+  return true;
+}
+
+bool FileWorker::post(std::uint32_t message, std::unique_ptr<DirectoryRequest> request) {
+  const auto address = reinterpret_cast<std::intptr_t>(request.get());
+  if (plat::postThreadMessage(thread_->id(), message, 0, address) != plat::PostResult::ok) {
+    return false;
+  }
+  request.release();
+  return true;
+}
+
+std::uint32_t FileWorker::run() {
+  plat::Msg message;
+  while (plat::getMessage(message)) {
+    if (message.hwnd == 0) {
+      handle(message);
+    }
+  }
+  return 0;
+}
+
+void FileWorker::handle(const plat::Msg& message) {
+  if (message.message == kMsgCopyDirectory) {
+    std::unique_ptr<CopyRequest> request(reinterpret_cast<CopyRequest*>(message.lParam));
+    copy(*request);
+  } else if (message.message >= kMsgCreateDirectory && message.message <= kMsgClearDirectory) {
+    std::unique_ptr<DirectoryRequest> request(reinterpret_cast<DirectoryRequest*>(message.lParam));
+    runDirectory(message.message, *request);
+  }
+  showOperation(bindings_.operation, L"");
+}
+
+void FileWorker::copy(const CopyRequest& request) {
+  showOperation(bindings_.operation, L"Copy Directory");
+  const auto failure = failureOf([&] {
+    CopyProgress progress(bindings_.progress, fileops::directorySize(request.source));
+    fileops::copyDirectory(request.source, request.destination, request.extensions, request.filter,
+                           request.removeReadOnly, progress);
+  });
+  if (failure && !request.quiet) {
+    logError(*failure);
+  }
+  bindings_.complete(completionText(failure ? Completion::copyFailed : Completion::copyFinished, copyKey(request)));
+}
+
+void FileWorker::runDirectory(std::uint32_t message, const DirectoryRequest& request) {
+  struct Kind {
+    const wchar_t* name;
+    Completion finished, failed;
+  };
+  static const Kind kinds[] = {
+      {L"Create Directory", Completion::createFinished, Completion::createFailed},
+      {L"Delete Directory", Completion::deleteFinished, Completion::deleteFailed},
+      {L"Clear Directory", Completion::clearFinished, Completion::clearFailed},
+  };
+  const Kind& kind = kinds[message - kMsgCreateDirectory];
+  showOperation(bindings_.operation, kind.name);
+  const auto failure = failureOf([&] {
+    if (message == kMsgCreateDirectory) {
+      fileops::createDirectory(request.path);
+      return;
+    }
+    DeleteProgress progress(bindings_.progress, fileops::directorySize(request.path), true);
+    if (message == kMsgDeleteDirectory) {
+      fileops::deleteDirectory(request.path, progress);
+    } else {
+      fileops::clearDirectory(request.path, request.filter, progress);
+    }
+  });
+  if (failure) {
+    logError(*failure);
+  }
+  bindings_.complete(completionText(failure ? kind.failed : kind.finished, request.path));
+}
+
+void FileWorker::logError(const std::wstring& text) {
+  if (bindings_.post) {
+    bindings_.post(kError, L"Files", text);
+  }
+}

@@ -1,0 +1,100 @@
+#include "ZelkFilesImpl.h"
+
+#include "events/ZelkEvents.h"
+#include "zelk/Exception.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/Search.h"
+
+namespace {
+
+ZelkFilesImpl* singleton = nullptr;
+
+zelk::Attribute& statusValue(zelk::Plugins& host, const std::string& parameter) {
+  const std::string path = "Status\\Categories\\Files\\Parameters\\" + parameter + "\\Attributes\\Value";
+  zelk::Attribute* attribute = host.getAttribute(path);
+  if (attribute == nullptr) {
+    throw NotFoundExceptionImpl("find() '" + path + "' not found");
+  }
+  return *attribute;
+}
+
+// The plug-in has no tree: its own name finds nothing, anything more is refused.
+template <class S>
+void refuseSearch(S& search) {
+  const std::string element = search.next();
+  if (!element.empty()) {
+    throw zelk::InvalidSearchString{element};
+  }
+}
+
+}  // namespace
+
+ZelkFilesImpl::~ZelkFilesImpl() {
+  if (singleton == this) {
+    singleton = nullptr;
+  }
+}
+
+PluginDependencies ZelkFilesImpl::dependencies() {
+  PluginDependencies description;
+  for (const wchar_t* name : {L"MessageLog", L"Status", L"Events"}) {
+    description.dependencies.insert(PluginDependency(name));
+  }
+  return description;
+}
+
+bool ZelkFilesImpl::start(zelk::Plugins& host) {
+  const MessagePoster poster = posterProvider_ ? posterProvider_(host) : MessagePoster();
+  auto* eventsPlugin = dynamic_cast<events::ZelkEvents*>(host.getPlugin(L"Events"));
+  if (host.getPlugin(L"Status") == nullptr || eventsPlugin == nullptr) {
+    return false;
+  }
+  zelk::Attribute& progress = statusValue(host, "Progress");
+  zelk::Attribute& operation = statusValue(host, "File Operation");
+  events::Events& service = eventsPlugin->events();
+  fileOperation_ = &service.dataEvents().find("FileOperation");
+  fileOperation_->addEventSink(&files_);
+  events::TimerEvents& timers = service.timerEvents();
+  ticks_ = timers.contains("2500ms") ? &timers.find("2500ms") : timers.create("2500ms", 2500);
+
+  FilesImpl::Bindings bindings;
+  bindings.worker.progress = &progress;
+  bindings.worker.operation = &operation;
+  bindings.worker.post = poster;
+  events::DataEvent* completion = fileOperation_;
+  bindings.worker.complete = [completion](const std::wstring& text) { completion->fireAsync(events::StringData{text}); };
+  events::TimerEvent* ticks = ticks_;
+  FilesImpl* files = &files_;
+  bindings.ticks = [ticks, files](bool on) {
+    if (on) {
+      ticks->addEventSink(files);
+    } else {
+      ticks->removeEventSink(files);
+    }
+  };
+  files_.start(std::move(bindings));
+  return true;
+}
+
+void ZelkFilesImpl::stop() {
+  if (fileOperation_ != nullptr) {
+    fileOperation_->removeEventSink(&files_);
+    fileOperation_ = nullptr;
+  }
+  files_.stop();
+  ticks_ = nullptr;
+}
+
+void ZelkFilesImpl::release() { delete this; }
+
+void ZelkFilesImpl::search(zelk::ConstSearch& search) const { refuseSearch(search); }
+
+void ZelkFilesImpl::search(zelk::Search& search) { refuseSearch(search); }
+
+ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
+  if (singleton == nullptr) {
+    singleton = new ZelkFilesImpl();
+  }
+  *plugin = singleton;
+  return plugin;
+}

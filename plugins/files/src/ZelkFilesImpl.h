@@ -1,0 +1,54 @@
+#pragma once
+
+// The plug-in "Files": binds the file service to the status tree, the events
+// service and the message log at start and runs its worker until stop.
+// Created, started, stopped and released on the main thread.
+
+#include <functional>
+
+#include "FilesImpl.h"
+#include "files/Files.h"
+#include "zelk/PluginDependency.h"
+#include "zelk/PluginVersion.h"
+#include "zelk/Plugins.h"
+
+namespace events {
+class DataEvent;
+class TimerEvent;
+}  // namespace events
+
+class ZelkFilesImpl final : public files::ZelkFiles {
+ public:
+  // Where start finds the message log; an empty poster drops messages.
+  using PosterProvider = std::function<MessagePoster(zelk::Plugins&)>;
+  static PosterProvider defaultPosterProvider();
+
+  explicit ZelkFilesImpl(PosterProvider poster = defaultPosterProvider(), MachinePaths machine = {})
+      : files_(std::move(machine)), posterProvider_(std::move(poster)) {}
+
+  PluginDependencies dependencies() override;
+  // False without the plug-ins "Status" and "Events"; zelk::NotFoundException
+  // when the status tree lacks the parameters of the category "Files" or the
+  // events service the data event "FileOperation".
+  bool start(zelk::Plugins& host) override;
+  void stop() override;
+  void release() override;
+  std::wstring name() override { return L"Files"; }
+  PluginVersion version() override { return makePluginVersion(); }
+  void search(zelk::ConstSearch& search) const override;
+  void search(zelk::Search& search) override;
+  const zelk::GenericItem* getRoot() const override { return nullptr; }
+  zelk::GenericItem* getRoot() override { return nullptr; }
+  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
+  void resume() override {}
+  void prepareHibernate(std::int32_t) override {}
+  files::Files& files() override { return files_; }
+
+ private:
+  ~ZelkFilesImpl() override;
+
+  FilesImpl files_;
+  PosterProvider posterProvider_;
+  events::DataEvent* fileOperation_ = nullptr;
+  events::TimerEvent* ticks_ = nullptr;
+};
