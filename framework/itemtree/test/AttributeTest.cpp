@@ -49,14 +49,17 @@ struct Kind {
   static constexpr int policy = N;
 };
 
+// A fresh attribute of the kind holding Sample::a, with one unsubscribed sink.
 template <class K>
-class EveryAttributeType : public ::testing::Test {
- protected:
+struct Fresh {
   using T = typename K::Value;
   typename K::Attribute attribute{"Level", Sample<T>::a()};
   RecordingSink sink;
   T stored() const { return zelk::detail::AttributeTraits<T>::get(attribute); }
 };
+
+template <class K>
+class EveryAttributeType : public ::testing::Test {};
 
 using Kinds = ::testing::Types<
     Kind<std::int32_t, AttributeLongImpl, 0>, Kind<std::int32_t, AttributeLongImpl, 1>,
@@ -73,38 +76,47 @@ using Kinds = ::testing::Types<
     Kind<zelk::StringList, AttributeStringListImpl, 0>, Kind<zelk::StringList, AttributeStringListImpl, 1>>;
 TYPED_TEST_SUITE(EveryAttributeType, Kinds);
 
-TYPED_TEST(EveryAttributeType, StoresAndReportsItsTypeAndName) {
+template <class TypeParam>
+void StoresAndReportsItsTypeAndName() {
+  Fresh<TypeParam> fresh;
+  Fresh<TypeParam>* self = &fresh;
   using T = typename TypeParam::Value;
-  EXPECT_EQ(this->attribute.getType(), zelk::detail::AttributeTraits<T>::code);
-  EXPECT_EQ(this->attribute.getName(), "Level");
-  EXPECT_EQ(this->stored(), Sample<T>::a());
-  this->attribute.setValue(Sample<T>::b());
-  EXPECT_EQ(this->stored(), Sample<T>::b());
-  EXPECT_EQ(this->attribute.getReference().getAttribute(), &this->attribute);
+  EXPECT_EQ(self->attribute.getType(), zelk::detail::AttributeTraits<T>::code);
+  EXPECT_EQ(self->attribute.getName(), "Level");
+  EXPECT_EQ(self->stored(), Sample<T>::a());
+  self->attribute.setValue(Sample<T>::b());
+  EXPECT_EQ(self->stored(), Sample<T>::b());
+  EXPECT_EQ(self->attribute.getReference().getAttribute(), &self->attribute);
 }
 
-TYPED_TEST(EveryAttributeType, NewValueNotifiesEverySinkOnceWithEmptyContext) {
+template <class TypeParam>
+void NewValueNotifiesEverySinkOnceWithEmptyContext() {
+  Fresh<TypeParam> fresh;
+  Fresh<TypeParam>* self = &fresh;
   using T = typename TypeParam::Value;
   RecordingSink second;
-  this->attribute.addEventSink(&this->sink);
-  this->attribute.addEventSink(&second);
-  this->attribute.setValue(Sample<T>::b());
-  for (const RecordingSink* s : {&this->sink, &second}) {
+  self->attribute.addEventSink(&self->sink);
+  self->attribute.addEventSink(&second);
+  self->attribute.setValue(Sample<T>::b());
+  for (const RecordingSink* s : {&self->sink, &second}) {
     ASSERT_EQ(s->heard.size(), 1u);
-    EXPECT_EQ(s->heard[0].attribute, &this->attribute);
+    EXPECT_EQ(s->heard[0].attribute, &self->attribute);
     EXPECT_EQ(s->heard[0].contextType, zelk::kTypeNone);
     EXPECT_EQ(s->heard[0].contextName, "");
   }
 }
 
-TYPED_TEST(EveryAttributeType, EqualValueFollowsThePolicy) {
+template <class TypeParam>
+void EqualValueFollowsThePolicy() {
+  Fresh<TypeParam> fresh;
+  Fresh<TypeParam>* self = &fresh;
   using T = typename TypeParam::Value;
-  this->attribute.addEventSink(&this->sink);
-  this->attribute.setValue(Sample<T>::a());
-  this->attribute.setValue(Sample<T>::a(), zelk::Attribute::Value(std::int32_t{7}));
+  self->attribute.addEventSink(&self->sink);
+  self->attribute.setValue(Sample<T>::a());
+  self->attribute.setValue(Sample<T>::a(), zelk::Attribute::Value(std::int32_t{7}));
   const std::size_t expected = TypeParam::policy == 1 ? 0u : 2u;
-  EXPECT_EQ(this->sink.heard.size(), expected);
-  EXPECT_EQ(this->stored(), Sample<T>::a());
+  EXPECT_EQ(self->sink.heard.size(), expected);
+  EXPECT_EQ(self->stored(), Sample<T>::a());
 }
 
 template <class Own, class Other>
@@ -116,31 +128,37 @@ void expectWrongTypeRefused(zelk::Attribute& attribute) {
   }
 }
 
-TYPED_TEST(EveryAttributeType, EveryOtherTypeIsRefusedWithBadTypeAndNothingChanges) {
+template <class TypeParam>
+void EveryOtherTypeIsRefusedWithBadTypeAndNothingChanges() {
+  Fresh<TypeParam> fresh;
+  Fresh<TypeParam>* self = &fresh;
   using T = typename TypeParam::Value;
-  this->attribute.addEventSink(&this->sink);
-  std::apply([this](auto... types) { (expectWrongTypeRefused<T, decltype(types)>(this->attribute), ...); },
+  self->attribute.addEventSink(&self->sink);
+  std::apply([self](auto... types) { (expectWrongTypeRefused<T, decltype(types)>(self->attribute), ...); },
              AllValueTypes{});
   AttributeLongImpl<0> longSource("", 1);
   AttributeStringImpl<0> stringSource("", L"1");
   zelk::Attribute& wrongSource = std::is_same_v<T, std::int32_t> ? static_cast<zelk::Attribute&>(stringSource)
                                                                   : static_cast<zelk::Attribute&>(longSource);
-  EXPECT_THROW(this->attribute.assign(wrongSource), zelk::BadType);
-  EXPECT_THROW(this->attribute.reservedTextOperation1(), zelk::BadType);
-  EXPECT_THROW(this->attribute.reservedTextOperation2(), zelk::BadType);
-  EXPECT_TRUE(this->sink.heard.empty());
-  EXPECT_EQ(this->stored(), Sample<T>::a());
+  EXPECT_THROW(self->attribute.assign(wrongSource), zelk::BadType);
+  EXPECT_THROW(self->attribute.reservedTextOperation1(), zelk::BadType);
+  EXPECT_THROW(self->attribute.reservedTextOperation2(), zelk::BadType);
+  EXPECT_TRUE(self->sink.heard.empty());
+  EXPECT_EQ(self->stored(), Sample<T>::a());
 }
 
-TYPED_TEST(EveryAttributeType, AssignAndIsEqualCompareValuesNotNamesOrPolicies) {
+template <class TypeParam>
+void AssignAndIsEqualCompareValuesNotNamesOrPolicies() {
+  Fresh<TypeParam> fresh;
+  Fresh<TypeParam>* self = &fresh;
   using T = typename TypeParam::Value;
   typename TypeParam::Attribute other("Other", Sample<T>::b());
-  EXPECT_FALSE(this->attribute.isEqual(other));
-  this->attribute.assign(other);
-  EXPECT_EQ(this->stored(), Sample<T>::b());
-  EXPECT_TRUE(this->attribute.isEqual(other));
+  EXPECT_FALSE(self->attribute.isEqual(other));
+  self->attribute.assign(other);
+  EXPECT_EQ(self->stored(), Sample<T>::b());
+  EXPECT_TRUE(self->attribute.isEqual(other));
   AttributeBaseImpl untyped("");
-  EXPECT_FALSE(this->attribute.isEqual(untyped));
+  EXPECT_FALSE(self->attribute.isEqual(untyped));
 }
 
 template <class T, class = void>
@@ -152,7 +170,10 @@ struct ElementOf<T, std::void_t<typename T::value_type>> {
   using type = typename T::value_type;
 };
 
-TYPED_TEST(EveryAttributeType, ElementOperationsFitOnlyTheirContainers) {
+template <class TypeParam>
+void ElementOperationsFitOnlyTheirContainers() {
+  Fresh<TypeParam> fresh;
+  Fresh<TypeParam>* self = &fresh;
   using T = typename TypeParam::Value;
   using E = typename ElementOf<T>::type;
   constexpr bool isList = std::is_same_v<T, std::list<E>>;
@@ -180,11 +201,23 @@ TYPED_TEST(EveryAttributeType, ElementOperationsFitOnlyTheirContainers) {
   };
   for (const Operation& operation : operations) {
     if (operation.fits) {
-      EXPECT_NO_THROW(operation.run(this->attribute)) << operation.name;
+      EXPECT_NO_THROW(operation.run(self->attribute)) << operation.name;
     } else {
-      EXPECT_THROW(operation.run(this->attribute), zelk::BadType) << operation.name;
+      EXPECT_THROW(operation.run(self->attribute), zelk::BadType) << operation.name;
     }
   }
+}
+
+TYPED_TEST(EveryAttributeType, StoresNotifiesAndComparesByItsPolicy) {
+  StoresAndReportsItsTypeAndName<TypeParam>();
+  NewValueNotifiesEverySinkOnceWithEmptyContext<TypeParam>();
+  EqualValueFollowsThePolicy<TypeParam>();
+  AssignAndIsEqualCompareValuesNotNamesOrPolicies<TypeParam>();
+}
+
+TYPED_TEST(EveryAttributeType, RefusesWhatDoesNotFitItsType) {
+  EveryOtherTypeIsRefusedWithBadTypeAndNothingChanges<TypeParam>();
+  ElementOperationsFitOnlyTheirContainers<TypeParam>();
 }
 
 // The empty-attribute type 0 refuses everything typed.
