@@ -81,13 +81,16 @@ events::OneTimeTimerEvent* OneTimeTimerEventsImpl::create(events::OneTimeTimerEv
 }
 
 void OneTimeTimerEventsImpl::checkTimers() {
-  // Names first: a timer made by a sink waits for the next check, and one a
-  // sink stops or removes is skipped.
+  // Names of the running timers first: a timer made by a sink waits for the
+  // next check, one a sink stops or removes is skipped, and idle timers cost
+  // one comparison.
   std::vector<std::string> names;
-  names.reserve(size());
   std::unique_ptr<zelk::DynamicCollectionIterator<events::OneTimeTimerEvent>> it(iterator());
   for (; !it->atEnd(); it->next()) {
-    names.push_back(it->current()->getName());
+    const auto* timer = dynamic_cast<const OneTimeTimerEventImpl*>(it->current());
+    if (timer != nullptr && timer->running()) {
+      names.push_back(timer->getName());
+    }
   }
   it.reset();
   for (const std::string& timerName : names) {

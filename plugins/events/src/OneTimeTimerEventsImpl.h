@@ -32,6 +32,7 @@ class OneTimeTimerEventImpl final
   // passed since start; true when it expired.
   bool expireIfDue();
   bool keep() const { return keep_; }
+  bool running() const { return timeout_ != notRunning; }
 
  private:
   events::OneTimeTimerEventSink* sink_ = nullptr;
