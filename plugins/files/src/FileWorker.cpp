@@ -101,7 +101,7 @@ void FileWorker::copy(const CopyRequest& request) {
   if (failure && !request.quiet) {
     logError(*failure);
   }
-  bindings_.complete(completionText(failure ? Completion::copyFailed : Completion::copyFinished, copyKey(request)));
+  complete(completionText(failure ? Completion::copyFailed : Completion::copyFinished, copyKey(request)));
 }
 
 void FileWorker::runDirectory(std::uint32_t message, const DirectoryRequest& request) {
@@ -131,7 +131,13 @@ void FileWorker::runDirectory(std::uint32_t message, const DirectoryRequest& req
   if (failure) {
     logError(*failure);
   }
-  bindings_.complete(completionText(failure ? kind.failed : kind.finished, request.path));
+  complete(completionText(failure ? kind.failed : kind.finished, request.path));
+}
+
+void FileWorker::complete(const std::wstring& text) {
+  if (bindings_.complete) {
+    bindings_.complete(text);
+  }
 }
 
 void FileWorker::logError(const std::wstring& text) {

@@ -47,6 +47,7 @@ class FileWorker {
   void handle(const plat::Msg& message);
   void copy(const CopyRequest& request);
   void runDirectory(std::uint32_t message, const DirectoryRequest& request);
+  void complete(const std::wstring& text);
   void logError(const std::wstring& text);
 
   WorkerBindings bindings_;
