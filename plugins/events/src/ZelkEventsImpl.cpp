@@ -66,6 +66,7 @@ void ZelkEventsImpl::stop() {
   root_.oneShots().unbind();
   if (pathAttribute_ != nullptr) {
     pathAttribute_->removeEventSink(this);
+    pathAttribute_ = nullptr;
   }
   root_.watches().stop();
 }
