@@ -59,22 +59,30 @@ void SearchPathImpl::popPosition() {
 
 namespace zelk::detail {
 
-bool conditionHolds(const zelk::SearchSpecification& specification, const std::wstring& value) {
-  const std::wstring condition = specification.getConditionValue();
-  return condition.empty() ||
-         comparisonFor<std::wstring>(specification.getConditionOperator()).compare(value, condition);
+void Condition::read(const zelk::SearchSpecification& specification) const {
+  if (read_) {
+    return;
+  }
+  value_ = specification.getConditionValue();
+  operator_ = specification.getConditionOperator();
+  asLong_ = readLeadingLong(value_).value_or(0);
+  asDouble_ = readLeadingDouble(value_).value_or(0.0);
+  read_ = true;
 }
 
-bool conditionHolds(const zelk::SearchSpecification& specification, double value) {
-  const std::wstring condition = specification.getConditionValue();
-  return condition.empty() || comparisonFor<double>(specification.getConditionOperator())
-                                  .compare(value, readLeadingDouble(condition).value_or(0.0));
+bool Condition::holds(const zelk::SearchSpecification& specification, const std::wstring& value) const {
+  read(specification);
+  return value_.empty() || comparisonFor<std::wstring>(operator_).compare(value, value_);
 }
 
-bool conditionHolds(const zelk::SearchSpecification& specification, std::int32_t value) {
-  const std::wstring condition = specification.getConditionValue();
-  return condition.empty() || comparisonFor<std::int32_t>(specification.getConditionOperator())
-                                  .compare(value, readLeadingLong(condition).value_or(0));
+bool Condition::holds(const zelk::SearchSpecification& specification, double value) const {
+  read(specification);
+  return value_.empty() || comparisonFor<double>(operator_).compare(value, asDouble_);
+}
+
+bool Condition::holds(const zelk::SearchSpecification& specification, std::int32_t value) const {
+  read(specification);
+  return value_.empty() || comparisonFor<std::int32_t>(operator_).compare(value, asLong_);
 }
 
 }  // namespace zelk::detail

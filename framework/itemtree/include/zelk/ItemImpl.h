@@ -54,7 +54,7 @@ class ItemImpl : public I {
   static void walkAttributes(Self& self, S& search) {
     SearchLevelGuard level(search, self.getName());
     self.searchCollections(search);
-    self.attributes_.searchCollection("Attributes", search);
+    self.attributes_.searchCollection(zelk::detail::attributesName(), search);
   }
 
   std::string name_;

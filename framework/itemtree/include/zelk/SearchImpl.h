@@ -5,7 +5,6 @@
 // another search and share its cursor, condition and saved positions.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,7 +34,7 @@ class SearchPathImpl : public zelk::SearchSpecification {
   std::wstring conditionValue_;
   char conditionOperator_ = 0;
   std::size_t cursor_ = 0;
-  std::deque<std::size_t> savedPositions_;
+  std::vector<std::size_t> savedPositions_;  // a stack; a vector allocates nothing until used
 };
 
 // Comparison of an attribute's value with a condition value.
@@ -80,9 +79,23 @@ const ComparisonFunction<T>& comparisonFor(const std::string& op) {
   return EqualComparison<T>::instance();
 }
 
-bool conditionHolds(const zelk::SearchSpecification& specification, const std::wstring& value);
-bool conditionHolds(const zelk::SearchSpecification& specification, double value);
-bool conditionHolds(const zelk::SearchSpecification& specification, std::int32_t value);
+// The condition of a search, read from its specification once and kept with
+// its value already read as a long and as a double (0 when it is no number).
+class Condition {
+ public:
+  bool holds(const zelk::SearchSpecification& specification, const std::wstring& value) const;
+  bool holds(const zelk::SearchSpecification& specification, double value) const;
+  bool holds(const zelk::SearchSpecification& specification, std::int32_t value) const;
+
+ private:
+  void read(const zelk::SearchSpecification& specification) const;
+
+  mutable bool read_ = false;
+  mutable std::wstring value_;
+  mutable std::string operator_;
+  mutable std::int32_t asLong_ = 0;
+  mutable double asDouble_ = 0.0;
+};
 
 // Forwards every specification operation to the followed specification: its
 // own path, or the search it was built to follow.
@@ -126,9 +139,9 @@ class AttributeSearchBase : public FollowingSpecification<Interface> {
     results_.push_back(attribute);
   }
   std::vector<Pointer> getResults() const override { return results_; }
-  bool matches(const std::wstring& value) const override { return conditionHolds(this->followed(), value); }
-  bool matches(double value) const override { return conditionHolds(this->followed(), value); }
-  bool matches(std::int32_t value) const override { return conditionHolds(this->followed(), value); }
+  bool matches(const std::wstring& value) const override { return condition_.holds(this->followed(), value); }
+  bool matches(double value) const override { return condition_.holds(this->followed(), value); }
+  bool matches(std::int32_t value) const override { return condition_.holds(this->followed(), value); }
   void enterLevel(const std::string& levelName) override {
     this->followed().pushPosition();
     onLevelEntered(levelName);
@@ -147,6 +160,7 @@ class AttributeSearchBase : public FollowingSpecification<Interface> {
 
  private:
   std::vector<Pointer> results_;
+  Condition condition_;
 };
 
 template <class Interface, class Pointer>

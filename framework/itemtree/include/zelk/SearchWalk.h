@@ -38,6 +38,12 @@ struct SubSearches<ItemSearch<T>> {
   using Item = ItemSearchImpl<GenericItem>;
 };
 
+// The name of the attribute collection in search paths.
+inline const std::string& attributesName() {
+  static const std::string name = "Attributes";
+  return name;
+}
+
 inline std::string requireElement(std::string element) {
   if (element.empty()) {
     throw InvalidSearchString{element};
@@ -95,7 +101,7 @@ bool attributesMatch(S& search, E& element) {
 // condition ("Attributes" next), or the element's own item search.
 template <class S, class E>
 void searchBelow(S& search, E& element) {
-  if (search.peekNext() == "Attributes") {
+  if (search.peekNext() == attributesName()) {
     if (attributesMatch(search, element)) {
       search.addItem(&element);
     }
