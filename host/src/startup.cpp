@@ -245,11 +245,16 @@ int runProgram(int argc, char** argv, const WindowThreadBody& windowThread) {
     exceptionhandler::installFatalSignalHandlers(onFatalError);
     exceptionhandler::installTerminateHandler(onFatalError);
     reportWriter().startSampling();
+    int exitCode = 0;
     try {
-        return startUp(argc, argv, windowThread, signals);
+        exitCode = startUp(argc, argv, windowThread, signals);
     } catch (const zelk::Exception& error) {
         endWithExceptionReport(error);
     }
+    // The sampler's timer queue is a static of the platform that may be gone
+    // before the writer's own destructor runs.
+    reportWriter().stopSampling();
+    return exitCode;
 }
 
 }  // namespace host
