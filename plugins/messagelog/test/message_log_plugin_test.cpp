@@ -1,0 +1,268 @@
+// The message log among the modules it lives with (Xml, Status, Events), on
+// the shipped configuration: Zelk.log, the status list, tracing,
+// subscriptions, the store, the status test hooks, hibernation and the self
+// test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "messagelog/MessageLog.h"
+#include "platform/message_queue.h"
+#include "plugin_host.h"
+#include "status/Status.h"
+
+namespace {
+
+class MessageLogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelkmessagelog-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    host.mainDirectory = plat::fromUtf8(std::getenv("ZELK_SOURCE_DIR"));
+    host.dataDirectory = plat::fromUtf8((folder_ / "data").string());
+    for (PluginModule* module : {&xml(), &status(), &events(), &messageLog()}) {
+      ASSERT_TRUE(module->isLoaded()) << plat::toUtf8(plat::Library::lastError());
+    }
+  }
+  void TearDown() override {
+    host.releaseAll();
+    std::filesystem::remove_all(folder_);
+  }
+
+  static PluginModule& xml() {
+    static PluginModule module(ZELK_XML_PLUGIN);
+    return module;
+  }
+  static PluginModule& status() {
+    static PluginModule module(ZELK_STATUS_PLUGIN);
+    return module;
+  }
+  static PluginModule& events() {
+    static PluginModule module(ZELK_EVENTS_PLUGIN);
+    return module;
+  }
+  static PluginModule& messageLog() {
+    static PluginModule module(ZELK_MESSAGELOG_PLUGIN);
+    return module;
+  }
+
+  void startAll() {
+    for (PluginModule* module : {&xml(), &status(), &events(), &messageLog()}) {
+      ASSERT_TRUE(host.start(module->plugin()));
+    }
+  }
+  messagelog::MessageLog& log() {
+    return dynamic_cast<messagelog::ZelkMessageLog&>(*host.getPlugin(L"MessageLog")).messageLog();
+  }
+  zelk::Attribute& attribute(const std::string& category, const std::string& parameter, const std::string& name) {
+    return dynamic_cast<status::ZelkStatus&>(*host.getPlugin(L"Status"))
+        .status()
+        .categories()
+        .find(category)
+        .parameters()
+        .find(parameter)
+        .getAttributes()
+        .find(name);
+  }
+  zelk::Attribute& messageLogAttribute(const std::string& name) {
+    return attribute("System Information", "MessageLog", name);
+  }
+  std::vector<std::wstring> listed() {
+    const zelk::StringList& list = messageLogAttribute("Messages").getValueAsStringList();
+    return {list.begin(), list.end()};
+  }
+  std::vector<std::string> zelkLog() const {
+    std::vector<std::string> lines;
+    std::ifstream in(folder_ / "data" / "Logfiles" / "Zelk.log", std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  // Runs the main thread's messages until the condition holds or 5 s pass.
+  template <class Condition>
+  bool pumpUntil(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      plat::Msg msg;
+      while (plat::peekMessage(msg, plat::PM_REMOVE)) {
+        plat::dispatchMessage(msg);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+  }
+
+  TestHost host;
+  std::filesystem::path folder_;
+};
+
+class RecordingSink : public messagelog::LogmessageSink {
+ public:
+  void onLogmessage(const events::LogmessageData& message) override {
+    texts.push_back(message.text);
+    threads.push_back(std::this_thread::get_id());
+  }
+  std::vector<std::wstring> texts;
+  std::vector<std::thread::id> threads;
+};
+
+TEST_F(MessageLogTest, AMessageReachesZelkLogTheStatusListAndTheTrace) {
+  startAll();
+  testing::internal::CaptureStderr();
+  log().postMessage(messagelog::kWarning, L"Core", L"Fan failed");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(zelkLog().size(), 1U);
+  EXPECT_TRUE(std::regex_match(zelkLog()[0], std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d    Core {20})"
+                                                        R"(    WARNING {5}    Fan failed\r)")))
+      << zelkLog()[0];
+  ASSERT_EQ(listed().size(), 1U);
+  EXPECT_TRUE(
+      std::regex_match(plat::toUtf8(listed()[0]),
+                       std::regex(R"(%tim%\d\d/\d\d/\d\d - \d\d:\d\d:\d\d%cat%Core%typ%WARNING%msg%Fan failed)")))
+      << plat::toUtf8(listed()[0]);
+  EXPECT_EQ(messageLogAttribute("Unread Messages").getValueAsLong(), 1);
+  EXPECT_NE(trace.find(" - Core - WARNING - Fan failed\n"), std::string::npos) << trace;
+}
+
+TEST_F(MessageLogTest, AMessagePostedOnAnotherThreadIsHandledOnTheMainThread) {
+  startAll();
+  RecordingSink sink;
+  auto subscription = log().subscribe(&sink, {messagelog::kAllCategories, -1});
+  std::thread poster([this] { log().postMessage(messagelog::kInfo, L"Worker", L"from another thread"); });
+  poster.join();
+  ASSERT_TRUE(pumpUntil([&] { return !sink.texts.empty(); }));
+  EXPECT_EQ(sink.threads[0], std::this_thread::get_id());
+  ASSERT_EQ(listed().size(), 1U);
+  EXPECT_NE(listed()[0].find(L"%cat%Worker%typ%INFO%msg%from another thread"), std::wstring::npos);
+  ASSERT_EQ(zelkLog().size(), 1U);
+  EXPECT_NE(zelkLog()[0].find("Worker                      INFO            from another thread"), std::string::npos);
+}
+
+TEST_F(MessageLogTest, OnlyWarningsErrorsAndInformationsAreListedUpToMaxIndex) {
+  startAll();
+  messageLogAttribute("Max Index").setValue(3);
+  testing::internal::CaptureStderr();
+  for (std::int32_t type : {0, 8, 16, 32, 3}) {
+    log().postMessage(type, L"Quiet", L"not listed");
+  }
+  messageLogAttribute("Trace Message Types").setValue(0);
+  for (int i = 1; i <= 5; ++i) {
+    log().postMessage(messagelog::kError, L"Loud", L"error " + std::to_wstring(i));
+  }
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(zelkLog().size(), 10U);
+  const std::vector<std::wstring> list = listed();
+  ASSERT_EQ(list.size(), 3U);
+  EXPECT_TRUE(list[0].ends_with(L"error 3") && list[2].ends_with(L"error 5"));
+  EXPECT_EQ(messageLogAttribute("Unread Messages").getValueAsLong(), 5);
+  // NOTRACE is never traced; nothing is once the mask is 0.
+  EXPECT_EQ(trace.find("NOTRACE"), std::string::npos);
+  EXPECT_NE(trace.find("SYSWARNING"), std::string::npos);
+  EXPECT_EQ(trace.find("Loud"), std::string::npos);
+}
+
+TEST_F(MessageLogTest, SubscriptionsStoreAndClear) {
+  startAll();
+  RecordingSink all, errors;
+  auto allSubscription = log().subscribe(&all, {messagelog::kAllCategories, -1});
+  auto errorSubscription = log().subscribe(&errors, {L"B", messagelog::kError});
+  log().postMessage(messagelog::kError, L"B", L"b1");
+  log().postMessage(messagelog::kNoTrace, L"A", L"a0");
+  log().postMessage(messagelog::kInfo, L"A", L"a1");
+  errorSubscription.reset();
+  log().postMessage(messagelog::kError, L"B", L"b2");
+  EXPECT_EQ(all.texts, (std::vector<std::wstring>{L"b1", L"a1", L"b2"}));
+  EXPECT_EQ(errors.texts, (std::vector<std::wstring>{L"b1"}));
+  std::vector<std::wstring> stored;
+  for (const auto& message : log().getLogmessages({messagelog::kAllCategories, -1})) {
+    stored.push_back(message.text);
+  }
+  EXPECT_EQ(stored, (std::vector<std::wstring>{L"a1", L"b1", L"b2"}));  // by category, then arrival
+  log().clear();
+  EXPECT_TRUE(log().getLogmessages({messagelog::kAllCategories, -1}).empty());
+  EXPECT_TRUE(listed().empty());
+  EXPECT_EQ(messageLogAttribute("Unread Messages").getValueAsLong(), 0);
+  EXPECT_EQ(zelkLog().size(), 4U);
+}
+
+TEST_F(MessageLogTest, TheStoreKeepsTheLatestMessagesOnly) {
+  startAll();
+  messageLogAttribute("Trace Message Types").setValue(0);
+  const int posted = static_cast<int>(messagelog::kKeptMessages) + 5;
+  for (int i = 0; i < posted; ++i) {
+    log().postMessage(messagelog::kSysInfo, L"Many", std::to_wstring(i));
+  }
+  const auto kept = log().getLogmessages({L"Many", -1});
+  ASSERT_EQ(kept.size(), messagelog::kKeptMessages);
+  EXPECT_EQ(kept.front().text, L"5");
+  EXPECT_EQ(kept.back().text, std::to_wstring(posted - 1));
+}
+
+TEST_F(MessageLogTest, StatusTestHooks) {
+  startAll();
+  attribute("Test", "create log message", "Category").setValue(std::wstring(L"Hook"));
+  attribute("Test", "create log message", "Message").setValue(std::wstring(L"from the status tree"));
+  attribute("Test", "create log message", "Type").setValue(messagelog::kError);
+  ASSERT_EQ(listed().size(), 1U);
+  EXPECT_TRUE(listed()[0].ends_with(L"%cat%Hook%typ%ERROR%msg%from the status tree"));
+  zelk::Attribute& throwType = attribute("Test", "throw exception", "Type");
+#ifdef ZELK_TEST_HOOKS
+  try {
+    throwType.setValue(1);
+    ADD_FAILURE() << "the hook did not throw";
+  } catch (const zelk::NotFoundException& error) {
+    EXPECT_EQ(error.getMessage(), L"Test exception.");
+  }
+#else
+  EXPECT_NO_THROW(throwType.setValue(1));  // a build that ships has no such hook
+#endif
+}
+
+TEST_F(MessageLogTest, EachResumeBeginsANewZelkLog) {
+  startAll();
+  log().postMessage(messagelog::kInfo, L"Core", L"before hibernation");
+  zelk::Plugin* plugin = host.getPlugin(L"MessageLog");
+  plugin->prepareHibernate(1);
+  log().postMessage(messagelog::kInfo, L"Core", L"while hibernating");
+  EXPECT_EQ(zelkLog().size(), 1U);
+  plugin->resume();
+  log().postMessage(messagelog::kInfo, L"Core", L"after the resume");
+  ASSERT_EQ(zelkLog().size(), 1U);
+  EXPECT_NE(zelkLog()[0].find("after the resume"), std::string::npos);
+}
+
+TEST_F(MessageLogTest, SelfTestPassesEveryTimeItRuns) {
+  startAll();
+  const std::vector<std::wstring> allPassed{L"subscribe test: ok", L"postMessage test: ok",
+                                            L"test of getLogmessages: ok", L"unsubscribe test: ok"};
+  for (int run = 0; run < 2; ++run) {
+    RecordingOutput output;
+    host.getPlugin(L"MessageLog")->selfTest(output, host);
+    EXPECT_EQ(output.lines, allPassed);
+  }
+}
+
+TEST_F(MessageLogTest, StartFailsWithoutEventsAndStatus) {
+  zelk::Plugin* plugin = messageLog().plugin();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(plugin->start(host));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Events is not loaded"), std::string::npos);
+  // Not started: a post is only traced.
+  auto& service = dynamic_cast<messagelog::ZelkMessageLog&>(*plugin).messageLog();
+  EXPECT_NO_THROW(service.postMessage(messagelog::kNoTrace, L"Early", L"before start"));
+  EXPECT_EQ(service.subscribe(nullptr, {}), nullptr);
+  plugin->release();
+}
+
+}  // namespace
