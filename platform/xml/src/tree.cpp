@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 
 #include <cstdarg>
@@ -59,9 +60,26 @@ xmlParserInputPtr refuseReferencedResources(const char* url, const char* id, xml
 
 }  // namespace
 
+namespace {
+
+bool initialised = false;
+
+// This layer is unloaded with the last plug-in that reads XML, and libxslt
+// and libxml2 may go with it: their process-wide tables are freed here, or
+// they would be lost (and reported as leaks) once the libraries are gone.
+__attribute__((destructor)) void releaseXmlLibraries() {
+  if (initialised) {
+    xsltCleanupGlobals();
+    xmlCleanupParser();
+  }
+}
+
+}  // namespace
+
 void ensureInitialised() {
   static std::once_flag once;
   std::call_once(once, [] {
+    initialised = true;
     xmlInitParser();
     processLoader = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(refuseReferencedResources);
