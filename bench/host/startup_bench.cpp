@@ -34,12 +34,12 @@ Child launch(const std::filesystem::path& scratch) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", 0, 0);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<std::string> environment{"XDG_DATA_HOME=" + (scratch / "data").string(),
-                                         "ZELK_DATA_ROOT=" + (scratch / "root").string(),
-                                         "ZELK_REGISTRY_ROOT=" + (scratch / "registry").string(),
-                                         "HOME=" + scratch.string()};
+    std::vector<std::string> environment{
+        "XDG_DATA_HOME=" + (scratch / "data").string(), "ZELK_DATA_ROOT=" + (scratch / "root").string(),
+        "ZELK_REGISTRY_ROOT=" + (scratch / "registry").string(), "HOME=" + scratch.string()};
     std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
     envp.push_back(nullptr);
     char program[] = START_ZELK;
     char* argv[] = {program, nullptr};
@@ -80,7 +80,8 @@ void StartUpToMainLoop(benchmark::State& state) {
             state.SkipWithError("StartZelk did not reach its main loop");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
         kill(child.pid, SIGTERM);
         waitpid(child.pid, nullptr, 0);
         close(child.output);

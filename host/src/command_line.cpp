@@ -13,9 +13,18 @@ struct Word {
 };
 
 constexpr std::array<Word, 12> kModels{{
-    {L"ke1", L"Ke1"}, {L"ke1k", L"Ke1k"}, {L"ta2", L"Ta2"}, {L"ru2r", L"Ru2r"},
-    {L"de2d", L"De2d"}, {L"ke3k", L"Ke3k"}, {L"zo4", L"Zo4"}, {L"ze4v", L"Ze4v"},
-    {L"ke5k", L"Ke5k"}, {L"di6", L"Di6"}, {L"ta6r", L"Ta6r"}, {L"ke7k", L"Ke7k"},
+    {L"ke1", L"Ke1"},
+    {L"ke1k", L"Ke1k"},
+    {L"ta2", L"Ta2"},
+    {L"ru2r", L"Ru2r"},
+    {L"de2d", L"De2d"},
+    {L"ke3k", L"Ke3k"},
+    {L"zo4", L"Zo4"},
+    {L"ze4v", L"Ze4v"},
+    {L"ke5k", L"Ke5k"},
+    {L"di6", L"Di6"},
+    {L"ta6r", L"Ta6r"},
+    {L"ke7k", L"Ke7k"},
 }};
 
 void applySwitch(std::wstring_view name, CommandLine& line) {

@@ -19,8 +19,8 @@ enum Mode : std::int32_t {
 
 struct CommandLine {
     std::int32_t mode = ModeDefault;
-    std::wstring product;         // empty when no model word was given
-    std::wstring capacity = L"0"; // the digit of the last capacity word
+    std::wstring product;          // empty when no model word was given
+    std::wstring capacity = L"0";  // the digit of the last capacity word
 };
 
 // argsAfterProgram: the words after the program path, joined with blanks.

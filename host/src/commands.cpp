@@ -12,10 +12,33 @@ namespace host {
 namespace {
 
 enum Command : std::size_t {
-    LoadTesting, LoadViewer, LoadExplorer, LoadConsole, LoadDebugView, EwfCommit, ExitZelk, Shutdown,
-    LoadDlTest, ProcessExplorer, EnableLumnet, DisableLumnet, MacroStart, MacroStop, MacroRun,
-    ShowPresets, HidePresets, DumpLog, RestartCore, MediaDemo, StartHibernate, ResumeHibernate,
-    PrepareHibernate, ShowCursor, StartMirror, StopMirror, DisableEwf,
+    LoadTesting,
+    LoadViewer,
+    LoadExplorer,
+    LoadConsole,
+    LoadDebugView,
+    EwfCommit,
+    ExitZelk,
+    Shutdown,
+    LoadDlTest,
+    ProcessExplorer,
+    EnableLumnet,
+    DisableLumnet,
+    MacroStart,
+    MacroStop,
+    MacroRun,
+    ShowPresets,
+    HidePresets,
+    DumpLog,
+    RestartCore,
+    MediaDemo,
+    StartHibernate,
+    ResumeHibernate,
+    PrepareHibernate,
+    ShowCursor,
+    StartMirror,
+    StopMirror,
+    DisableEwf,
 };
 
 // The console's own tools, by full path. A terminal stands in for the
@@ -24,9 +47,13 @@ constexpr char kTerminal[] = "/usr/bin/x-terminal-emulator";
 constexpr char kShell[] = "/bin/sh";
 constexpr char kOpener[] = "/usr/bin/xdg-open";
 
-void trace(const std::string& text) { std::cerr << "StartZelk: " << text << '\n'; }
+void trace(const std::string& text) {
+    std::cerr << "StartZelk: " << text << '\n';
+}
 
-std::string linuxPath(const std::wstring& path) { return plat::toUtf8(plat::fs::mapPath(path)); }
+std::string linuxPath(const std::wstring& path) {
+    return plat::toUtf8(plat::fs::mapPath(path));
+}
 
 void loadDiagnosticPlugin(CommandContext& context, bool& loaded, const std::wstring& library) {
     if (loaded) {
@@ -35,8 +62,8 @@ void loadDiagnosticPlugin(CommandContext& context, bool& loaded, const std::wstr
     loaded = true;
     const std::wstring main = context.host.getValue(L"MainDirectory");
     const bool binRelease = plat::fs::isFolder(main + L"\\bin_release");
-    context.host.loadPlugin(main + (binRelease ? L"\\bin_release\\" + library + L".so_"
-                                               : L"\\" + library + L".plugin_"));
+    context.host.loadPlugin(
+        main + (binRelease ? L"\\bin_release\\" + library + L".so_" : L"\\" + library + L".plugin_"));
 }
 
 // Runs a console tool; on a PC nothing is started.
@@ -74,17 +101,17 @@ void restartCore(Plugins& host) {
 void runToolCommand(Command command, CommandContext& context) {
     const std::wstring main = context.host.getValue(L"MainDirectory");
     switch (command) {
-    case LoadExplorer: startTool(context, kOpener, {linuxPath(main)}); break;
-    case LoadConsole: startTool(context, kTerminal, {}); break;
-    case LoadDebugView:
-        if (plat::fs::exists(L"c:\\Tools\\debugview\\dbgview.exe")) {
-            startTool(context, linuxPath(L"c:\\Tools\\debugview\\dbgview.exe"), {});
-        }
-        break;
-    case EwfCommit: runBatch(context, L"c:\\commit.bat"); break;
-    case ProcessExplorer: startTool(context, kTerminal, {"-e", "/usr/bin/top"}); break;
-    case DisableEwf: runBatch(context, L"c:\\disableEWF.bat", linuxPath(L"c:\\")); break;
-    default: break;
+        case LoadExplorer: startTool(context, kOpener, {linuxPath(main)}); break;
+        case LoadConsole: startTool(context, kTerminal, {}); break;
+        case LoadDebugView:
+            if (plat::fs::exists(L"c:\\Tools\\debugview\\dbgview.exe")) {
+                startTool(context, linuxPath(L"c:\\Tools\\debugview\\dbgview.exe"), {});
+            }
+            break;
+        case EwfCommit: runBatch(context, L"c:\\commit.bat"); break;
+        case ProcessExplorer: startTool(context, kTerminal, {"-e", "/usr/bin/top"}); break;
+        case DisableEwf: runBatch(context, L"c:\\disableEWF.bat", linuxPath(L"c:\\")); break;
+        default: break;
     }
 }
 
@@ -92,15 +119,17 @@ void runToolCommand(Command command, CommandContext& context) {
 
 const std::vector<std::wstring_view>& commandNames() {
     static const std::vector<std::wstring_view> names{
-        L"LOADTESTING", L"LOADVIEWER", L"LOADEXPLORER", L"LOADCONSOLE", L"LOADDEBUGVIEW", L"EWFCOMMIT",
-        L"EXITZELK", L"SHUTDOWN", L"LOADDLTEST", L"PROCESSEXPLORER", L"ENABLELUMNET", L"DISABLELUMNET",
-        L"MACROSTART", L"MACROSTOP", L"MACRORUN", L"SHOWPRESETS", L"HIDEPRESETS", L"DUMPLOG",
-        L"RESTARTCORE", L"MEDIADEMO", L"STARTHIBERNATE", L"RESUMEHIBERNATE", L"PREPAREHIBERNATE",
-        L"SHOWCURSOR", L"STARTMIRROR", L"STOPMIRROR", L"DISABLEEWF"};
+        L"LOADTESTING",    L"LOADVIEWER",      L"LOADEXPLORER",     L"LOADCONSOLE", L"LOADDEBUGVIEW",
+        L"EWFCOMMIT",      L"EXITZELK",        L"SHUTDOWN",         L"LOADDLTEST",  L"PROCESSEXPLORER",
+        L"ENABLELUMNET",   L"DISABLELUMNET",   L"MACROSTART",       L"MACROSTOP",   L"MACRORUN",
+        L"SHOWPRESETS",    L"HIDEPRESETS",     L"DUMPLOG",          L"RESTARTCORE", L"MEDIADEMO",
+        L"STARTHIBERNATE", L"RESUMEHIBERNATE", L"PREPAREHIBERNATE", L"SHOWCURSOR",  L"STARTMIRROR",
+        L"STOPMIRROR",     L"DISABLEEWF"};
     return names;
 }
 
-std::string statusPath(const std::string& category, const std::string& parameter, const std::string& attribute) {
+std::string statusPath(const std::string& category, const std::string& parameter,
+                       const std::string& attribute) {
     return "Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\" + attribute;
 }
 
@@ -119,34 +148,40 @@ void runCommand(std::size_t index, CommandContext& context) {
     const auto command = static_cast<Command>(index);
     trace("typed command " + plat::toUtf8(commandNames().at(index)));
     switch (command) {
-    case LoadTesting: loadDiagnosticPlugin(context, context.testingLoaded, L"ZelkTestEnvironment"); break;
-    case LoadViewer: loadDiagnosticPlugin(context, context.viewerLoaded, L"ZelkViewer"); break;
-    case ExitZelk: host.exit(0); break;
-    case Shutdown: host.exit(2); break;
-    case LoadDlTest: host.exit(3); break;
-    case EnableLumnet: setStatusLong(host, "Lumnet", "Enabled", "Value", 1); break;
-    case DisableLumnet: setStatusLong(host, "Lumnet", "Enabled", "Value", 0); break;
-    case ShowPresets:
-        setStatusString(host, statusPath("Clipboard Library", "ImportExport", "ExpertMode"), L"true");
-        break;
-    case HidePresets:
-        setStatusString(host, statusPath("Clipboard Library", "ImportExport", "ExpertMode"), L"false");
-        break;
-    case DumpLog:
-        if (context.reports) {
-            context.reports->writeSystemReport();
-        }
-        break;
-    case RestartCore: restartCore(host); break;
-    case MediaDemo: setStatusLong(host, "AudioPlayer", "PlayDemo", "Value", 1); break;
-    case ShowCursor: setStatusLong(host, "Gui", "CursorVisible", "Value", 1); break;
-    case MacroStart: case MacroStop: case MacroRun: case StartHibernate: case ResumeHibernate:
-    case PrepareHibernate: case StartMirror: case StopMirror:
-        // Their services (macro events, hibernation, mirroring) are not part
-        // of this build yet.
-        trace("command not available in this build");
-        break;
-    default: runToolCommand(command, context); break;
+        case LoadTesting: loadDiagnosticPlugin(context, context.testingLoaded, L"ZelkTestEnvironment"); break;
+        case LoadViewer: loadDiagnosticPlugin(context, context.viewerLoaded, L"ZelkViewer"); break;
+        case ExitZelk: host.exit(0); break;
+        case Shutdown: host.exit(2); break;
+        case LoadDlTest: host.exit(3); break;
+        case EnableLumnet: setStatusLong(host, "Lumnet", "Enabled", "Value", 1); break;
+        case DisableLumnet: setStatusLong(host, "Lumnet", "Enabled", "Value", 0); break;
+        case ShowPresets:
+            setStatusString(host, statusPath("Clipboard Library", "ImportExport", "ExpertMode"), L"true");
+            break;
+        case HidePresets:
+            setStatusString(host, statusPath("Clipboard Library", "ImportExport", "ExpertMode"), L"false");
+            break;
+        case DumpLog:
+            if (context.reports) {
+                context.reports->writeSystemReport();
+            }
+            break;
+        case RestartCore: restartCore(host); break;
+        case MediaDemo: setStatusLong(host, "AudioPlayer", "PlayDemo", "Value", 1); break;
+        case ShowCursor: setStatusLong(host, "Gui", "CursorVisible", "Value", 1); break;
+        case MacroStart:
+        case MacroStop:
+        case MacroRun:
+        case StartHibernate:
+        case ResumeHibernate:
+        case PrepareHibernate:
+        case StartMirror:
+        case StopMirror:
+            // Their services (macro events, hibernation, mirroring) are not part
+            // of this build yet.
+            trace("command not available in this build");
+            break;
+        default: runToolCommand(command, context); break;
     }
 }
 

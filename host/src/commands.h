@@ -17,8 +17,8 @@ class ReportWriter;
 
 // Starts a program by its full path with an argument vector (no shell, no
 // search path) and does not wait for it; false when it could not start.
-using ProgramStarter = std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
-                                          const std::string& workingFolder)>;
+using ProgramStarter = std::function<bool(
+    const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder)>;
 
 struct CommandContext {
     Plugins& host;
@@ -44,7 +44,8 @@ bool setStatusLong(Plugins& host, const std::string& category, const std::string
                    const std::string& attribute, std::int32_t value);
 
 // The item path of a status attribute.
-std::string statusPath(const std::string& category, const std::string& parameter, const std::string& attribute);
+std::string statusPath(const std::string& category, const std::string& parameter,
+                       const std::string& attribute);
 
 // Starts a program with posix_spawn, its standard input from /dev/null.
 bool spawnProgram(const std::string& program, const std::vector<std::string>& arguments,

@@ -32,7 +32,9 @@ Plugins::Plugins(HostEnvironment environment, std::function<void(std::int32_t)> 
 // Start-up stops and clears the plug-ins before; what is left here comes
 // from a start-up that a framework exception ended, and no plug-in code is
 // run again on that path.
-Plugins::~Plugins() { table_.clear(); }
+Plugins::~Plugins() {
+    table_.clear();
+}
 
 void Plugins::initialise(const std::wstring& mainFolder, std::uint32_t mainThreadId,
                          const std::wstring& productWord, std::int32_t startMode) {
@@ -40,9 +42,13 @@ void Plugins::initialise(const std::wstring& mainFolder, std::uint32_t mainThrea
     table_.setProductName(settings_.productName());
 }
 
-bool Plugins::readIniFile(const std::wstring& path) { return settings_.readIniFile(path, environment_); }
+bool Plugins::readIniFile(const std::wstring& path) {
+    return settings_.readIniFile(path, environment_);
+}
 
-void Plugins::setValue(const std::wstring& key, const std::wstring& value) { settings_.setValue(key, value); }
+void Plugins::setValue(const std::wstring& key, const std::wstring& value) {
+    settings_.setValue(key, value);
+}
 
 void Plugins::writeRwIni() {
     const std::wstring folder = getValue(L"DataDirectory");
@@ -118,7 +124,9 @@ void Plugins::registerPlugins() {
     table_.buildRelations();
 }
 
-void Plugins::stopAll(const std::function<void()>& betweenStops) { table_.stopAll(betweenStops); }
+void Plugins::stopAll(const std::function<void()>& betweenStops) {
+    table_.stopAll(betweenStops);
+}
 
 void Plugins::freeLibraryOf(const std::wstring& name) {
     const auto path = libraryOfPlugin_.find(name);
@@ -212,9 +220,13 @@ zelk::Plugin* Plugins::getPlugin(const std::wstring& name) {
     return object ? object->plugin() : nullptr;
 }
 
-std::vector<std::wstring> Plugins::getLoadedPlugins() { return table_.startOrder(); }
+std::vector<std::wstring> Plugins::getLoadedPlugins() {
+    return table_.startOrder();
+}
 
-std::wstring Plugins::getValue(const std::wstring& key) { return settings_.getValue(key); }
+std::wstring Plugins::getValue(const std::wstring& key) {
+    return settings_.getValue(key);
+}
 
 zelk::HostSystemInformation Plugins::getSystemInformation() {
     zelk::HostSystemInformation info;
@@ -250,7 +262,9 @@ void Plugins::search(zelk::ConstSearch& search) {
     plugin->search(search);
 }
 
-void Plugins::search(zelk::Search& search) { loadedPluginFor(search.current())->search(search); }
+void Plugins::search(zelk::Search& search) {
+    loadedPluginFor(search.current())->search(search);
+}
 
 void Plugins::search(zelk::ConstItemSearch<zelk::GenericItem>& search) {
     const zelk::Plugin* plugin = loadedPluginFor(search.current());

@@ -8,8 +8,8 @@
 namespace host {
 namespace {
 
-constexpr std::array<std::wstring_view, 8> kKe000Products{
-    L"Ru2r", L"Ke1k", L"De2d", L"Ke3k", L"Ze4v", L"Ke5k", L"Ta6r", L"Ke7k"};
+constexpr std::array<std::wstring_view, 8> kKe000Products{L"Ru2r", L"Ke1k", L"De2d", L"Ke3k",
+                                                          L"Ze4v", L"Ke5k", L"Ta6r", L"Ke7k"};
 
 }  // namespace
 
@@ -88,8 +88,7 @@ std::wstring perUserDataFolder(const std::wstring& appData, const std::wstring& 
     for (std::wstring_view name : kKe000Products) {
         ke000 = ke000 || product == name;
     }
-    return appData + L"\\" + (ke000 ? L"Tallowmere Ke000" : L"Tallowmere Ke") + L"\\" + product +
-           L"\\";
+    return appData + L"\\" + (ke000 ? L"Tallowmere Ke000" : L"Tallowmere Ke") + L"\\" + product + L"\\";
 }
 
 }  // namespace host

@@ -6,7 +6,8 @@ namespace host {
 HostVersion hostVersion() {
     const VersionInformation information(nullptr);
     HostVersion version;
-    std::copy(std::begin(information.fileVersion), std::end(information.fileVersion), version.fileVersion.begin());
+    std::copy(std::begin(information.fileVersion), std::end(information.fileVersion),
+              version.fileVersion.begin());
     std::copy(std::begin(information.productVersion), std::end(information.productVersion),
               version.productVersion.begin());
     version.specialBuild = information.specialBuild;

@@ -20,7 +20,8 @@ constexpr std::uint32_t kVkLeftShift = 0xA0, kVkRightShift = 0xA1, kVkLeftContro
 
 zelk::Attribute* statusAttribute(Plugins& host, const char* category, const char* parameter,
                                  const char* attribute) {
-    return host.getPlugin(L"Status") ? host.getAttribute(statusPath(category, parameter, attribute)) : nullptr;
+    return host.getPlugin(L"Status") ? host.getAttribute(statusPath(category, parameter, attribute))
+                                     : nullptr;
 }
 
 std::unique_ptr<std::wstring> takeHeapString(std::uintptr_t wParam) {
@@ -60,7 +61,8 @@ std::optional<std::size_t> KeyboardHandler::onKey(std::uint32_t message, std::ui
 }
 
 void KeyboardHandler::setKeyValue(std::uint32_t virtualKey, std::int32_t value) {
-    if (zelk::Attribute* values = statusAttribute(host_, "Keyboard", "ExternalKeyboard", "VirtualKeyValues")) {
+    if (zelk::Attribute* values =
+            statusAttribute(host_, "Keyboard", "ExternalKeyboard", "VirtualKeyValues")) {
         if (virtualKey < values->getValueAsLongArray().size()) {
             values->setValueAt(virtualKey, value);
         }
@@ -68,7 +70,8 @@ void KeyboardHandler::setKeyValue(std::uint32_t virtualKey, std::int32_t value) 
 }
 
 void KeyboardHandler::keyDown(std::uint32_t virtualKey) {
-    if (virtualKey == kVkShift || virtualKey == kVkControl || (virtualKey >= kVkLeftShift && virtualKey <= kVkRightControl)) {
+    if (virtualKey == kVkShift || virtualKey == kVkControl ||
+        (virtualKey >= kVkLeftShift && virtualKey <= kVkRightControl)) {
         modifiersDown_.insert(virtualKey);
     }
     if (holds_.count(virtualKey)) {
@@ -140,8 +143,8 @@ void MainLoop::run(plat::Waitable& windowThread, plat::ThreadId windowThreadId, 
             handle(message, windowThreadId);
             plat::dispatchMessage(message);
         }
-        const std::uint32_t woke = plat::msgWaitForMultipleObjects(std::span(objects, count), plat::INFINITE,
-                                                                   plat::QS_ALLEVENTS);
+        const std::uint32_t woke =
+            plat::msgWaitForMultipleObjects(std::span(objects, count), plat::INFINITE, plat::QS_ALLEVENTS);
         if (woke == plat::WAIT_OBJECT_0 || woke == plat::WAIT_FAILED) {
             break;
         }
@@ -157,46 +160,45 @@ void MainLoop::handle(const plat::Msg& message, plat::ThreadId windowThreadId) {
         return;
     }
     switch (message.message) {
-    case plat::WM_QUIT:
-        plat::postThreadMessage(windowThreadId, plat::WM_QUIT, message.wParam, 0);
-        break;
-    case plat::WM_KEYDOWN:
-    case plat::WM_KEYUP:
-        if (auto command = keyboard_->onKey(message.message, static_cast<std::uint32_t>(message.wParam),
-                                            message.lParam)) {
-            runCommand(*command, commands_);
+        case plat::WM_QUIT: plat::postThreadMessage(windowThreadId, plat::WM_QUIT, message.wParam, 0); break;
+        case plat::WM_KEYDOWN:
+        case plat::WM_KEYUP:
+            if (auto command = keyboard_->onKey(message.message, static_cast<std::uint32_t>(message.wParam),
+                                                message.lParam)) {
+                runCommand(*command, commands_);
+            }
+            break;
+        case kMsgTestPlugin: {
+            const auto name = takeHeapString(message.wParam);
+            runSelfTest(name ? name.get() : nullptr);
+            break;
         }
-        break;
-    case kMsgTestPlugin: {
-        const auto name = takeHeapString(message.wParam);
-        runSelfTest(name ? name.get() : nullptr);
-        break;
-    }
-    case kMsgTestAllPlugins: runSelfTest(nullptr); break;
-    case kMsgUnloadPlugin:
-        if (const auto name = takeHeapString(message.wParam)) {
-            host_.unloadPlugin(*name);
-        }
-        break;
-    case kMsgReloadPlugins:
-        takeHeapString(message.wParam);
-        host_.reloadPlugins();
-        break;
-    case kMsgToggleDisplayMode: toggleDisplayMode(); break;
-    case kMsgPowerEvent:
-        if (services_.reports) {
-            services_.reports->restart();
-        }
-        break;
-    case kMsgKeyHeld:
-        keyboard_->onKeyHeld(static_cast<std::uint32_t>(message.wParam), static_cast<std::uint64_t>(message.lParam));
-        break;
-    case kMsgSystemReport:
-        if (services_.reports) {
-            services_.reports->writeSystemReport();
-        }
-        break;
-    default: break;
+        case kMsgTestAllPlugins: runSelfTest(nullptr); break;
+        case kMsgUnloadPlugin:
+            if (const auto name = takeHeapString(message.wParam)) {
+                host_.unloadPlugin(*name);
+            }
+            break;
+        case kMsgReloadPlugins:
+            takeHeapString(message.wParam);
+            host_.reloadPlugins();
+            break;
+        case kMsgToggleDisplayMode: toggleDisplayMode(); break;
+        case kMsgPowerEvent:
+            if (services_.reports) {
+                services_.reports->restart();
+            }
+            break;
+        case kMsgKeyHeld:
+            keyboard_->onKeyHeld(static_cast<std::uint32_t>(message.wParam),
+                                 static_cast<std::uint64_t>(message.lParam));
+            break;
+        case kMsgSystemReport:
+            if (services_.reports) {
+                services_.reports->writeSystemReport();
+            }
+            break;
+        default: break;
     }
 }
 

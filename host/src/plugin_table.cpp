@@ -65,7 +65,8 @@ PluginTable::Registration PluginTable::registerObject(std::unique_ptr<PluginObje
         return Registration::added;
     }
     Entry& entry = found->second;
-    const bool same = entry.object && object->plugin() != nullptr && entry.object->plugin() == object->plugin();
+    const bool same =
+        entry.object && object->plugin() != nullptr && entry.object->plugin() == object->plugin();
     if (entry.state == StateLoaded || same) {
         // The same library loaded again hands out the running object itself.
         if (!same) {
@@ -185,8 +186,7 @@ std::int32_t PluginTable::startBases(const std::wstring& name, Entry& entry) {
         if (baseEntry->second.state != StateNotLoaded) {
             continue;
         }
-        const std::int32_t result =
-            starting_.count(base) ? StateMissingDependencies : startPlugin(base);
+        const std::int32_t result = starting_.count(base) ? StateMissingDependencies : startPlugin(base);
         if (result != StateLoaded) {
             entry.state = result;
             return result;
@@ -333,7 +333,9 @@ void PluginTable::unloadPlugin(const std::wstring& name,
     }
 }
 
-void PluginTable::clear() { entries_.clear(); }
+void PluginTable::clear() {
+    entries_.clear();
+}
 
 std::int32_t PluginTable::stateOf(const std::wstring& name) const {
     const auto found = entries_.find(name);

@@ -13,7 +13,9 @@ namespace {
 constexpr std::uint32_t kSampleDueMs = 15000;
 constexpr std::size_t kMaxSamples = 50;
 
-std::string narrow(const std::wstring& text) { return plat::narrowLow8(text); }
+std::string narrow(const std::wstring& text) {
+    return plat::narrowLow8(text);
+}
 
 std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -22,8 +24,7 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 std::string cpuTimeText(std::uint64_t hundredNs) {
     const std::uint64_t seconds = hundredNs / 10000000U;
     char text[40];
-    std::snprintf(text, sizeof text, "%llu:%02u:%02u",
-                  static_cast<unsigned long long>(seconds / 3600),
+    std::snprintf(text, sizeof text, "%llu:%02u:%02u", static_cast<unsigned long long>(seconds / 3600),
                   static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
     return text;
 }
@@ -89,11 +90,17 @@ ReportWriter::ReportWriter(MachineInformation machine, ReportEnvironment environ
     startTime_ = environment_.localTime();
 }
 
-ReportWriter::~ReportWriter() { stopSampling(); }
+ReportWriter::~ReportWriter() {
+    stopSampling();
+}
 
-void ReportWriter::setVersion(const std::wstring& versionText) { versionText_ = versionText; }
+void ReportWriter::setVersion(const std::wstring& versionText) {
+    versionText_ = versionText;
+}
 
-void ReportWriter::setProductName(const std::wstring& name) { productName_ = name; }
+void ReportWriter::setProductName(const std::wstring& name) {
+    productName_ = name;
+}
 
 void ReportWriter::setDataDirectory(const std::wstring& folder) {
     exceptionsFolder_ = folder + L"\\Exceptions\\";
@@ -176,9 +183,9 @@ std::string ReportWriter::memoryStatusSection() const {
 std::string ReportWriter::logSections() const {
     const std::wstring folder = logFolder();
     std::string text;
-    const std::pair<const char*, const wchar_t*> logs[] = {
-        {"System Log", L"Zelk.log"}, {"States History", L"States.log"},
-        {"Mirroring History", L"Mirroring.log"}};
+    const std::pair<const char*, const wchar_t*> logs[] = {{"System Log", L"Zelk.log"},
+                                                           {"States History", L"States.log"},
+                                                           {"Mirroring History", L"Mirroring.log"}};
     for (const auto& [title, file] : logs) {
         text += std::string("\n[") + title + "]\n";
         if (auto content = plat::fs::readFile(folder + file)) {
@@ -202,8 +209,7 @@ void ReportWriter::writeExceptionReport(exceptionhandler::ExceptionHandler& desc
         stack += narrow(line) + "\n";
     }
     writeReport(L"exception", header() + "\n" + descriptionText + "\n\n" + systemInformationSection() +
-                                  "\n[Displays]\n" + modules + stack + memoryStatusSection() +
-                                  logSections());
+                                  "\n[Displays]\n" + modules + stack + memoryStatusSection() + logSections());
 }
 
 void ReportWriter::writeStackOverflowReport(std::uint32_t code) {

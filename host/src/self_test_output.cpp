@@ -12,8 +12,8 @@ void SelfTestLogfileOutput::endPlugin() {
     std::wostringstream block;
     block << L"Testing " << currentPlugin_ << L'\n';
     if (result.succeeded + result.failed > 0) {
-        block << pluginText_.str() << L"  Total: " << (result.succeeded + result.failed)
-              << L"  failed: " << result.failed << L"  succeeded: " << result.succeeded << L'\n';
+        block << pluginText_.str() << L"  Total: " << (result.succeeded + result.failed) << L"  failed: "
+              << result.failed << L"  succeeded: " << result.succeeded << L'\n';
     } else {
         block << L" no tests defined!\n";
     }

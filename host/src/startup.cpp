@@ -26,7 +26,9 @@ namespace {
 
 constexpr wchar_t kConsoleKey[] = L"SYSTEM\\CurrentControlSet\\Control\\WindowsEmbedded";
 
-bool isConsoleMachine() { return plat::registry::keyExists(kConsoleKey); }
+bool isConsoleMachine() {
+    return plat::registry::keyExists(kConsoleKey);
+}
 
 std::wstring applicationDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -96,12 +98,14 @@ class KeyboardHook {
 public:
     KeyboardHook(const std::wstring& mainFolder, std::uint32_t threadId)
         : library_(plat::Library::load(mainFolder + L"\\ZelkHooks.so")) {
-        if (auto install = reinterpret_cast<InstallKeyboardHookFunction>(library_.symbol("InstallKeyboardHook"))) {
+        if (auto install =
+                reinterpret_cast<InstallKeyboardHookFunction>(library_.symbol("InstallKeyboardHook"))) {
             install(threadId);
         }
     }
     ~KeyboardHook() {
-        if (auto uninstall = reinterpret_cast<UninstallKeyboardHookFunction>(library_.symbol("UninstallKeyboardHook"))) {
+        if (auto uninstall =
+                reinterpret_cast<UninstallKeyboardHookFunction>(library_.symbol("UninstallKeyboardHook"))) {
             uninstall();
         }
     }
@@ -129,7 +133,8 @@ LoopServices loopServices(bool console) {
 int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowThread,
                TerminationSignals& signals) {
     auto startNow = plat::Event::create(plat::Event::Reset::automatic, false, L"StartPluginsNow");
-    auto thread = plat::Thread::start(L"StartZelk", [&host, mode, &windowThread] { return windowThread(host, mode); });
+    auto thread =
+        plat::Thread::start(L"StartZelk", [&host, mode, &windowThread] { return windowThread(host, mode); });
     // Leaving early (a framework exception) must still end the window thread,
     // or waiting for it would never return.
     struct EndWindowThread {

@@ -5,7 +5,7 @@
 namespace host {
 namespace {
 
-const std::vector<std::wstring_view> kNames{L"EXITZELK", L"SHUTDOWN", L"SHOWPRESETS",
+const std::vector<std::wstring_view> kNames{L"EXITZELK",    L"SHUTDOWN",         L"SHOWPRESETS",
                                             L"HIDEPRESETS", L"PREPAREHIBERNATE", L"ZELK"};
 
 // Feeds every key and collects the indices of the commands that ran.
@@ -25,11 +25,11 @@ TEST(CommandMatcher, RunsTheFirstNameTheBufferEndsWith) {
         std::vector<std::size_t> ran;
     };
     const Case cases[] = {
-        {L"XEXITZELK", {0}},             // EXITZELK wins over ZELK, which is later in the table
-        {L"EXITZELKK", {0}},             // one more K does not match again
-        {L"EXIT1ZELK", {0}},             // digits are not letters and do not break a name
+        {L"XEXITZELK", {0}},  // EXITZELK wins over ZELK, which is later in the table
+        {L"EXITZELKK", {0}},  // one more K does not match again
+        {L"EXIT1ZELK", {0}},  // digits are not letters and do not break a name
         {L"EXIT ZELK", {0}},
-        {L"exitzelk", {}},               // lower-case codes are no letter keys
+        {L"exitzelk", {}},  // lower-case codes are no letter keys
         {L"SHOWPRESETSHIDEPRESETS", {2, 3}},
         {L"ZELKZELK", {5, 5}},
         {L"PREPAREHIBERNATE", {4}},

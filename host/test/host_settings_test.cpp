@@ -41,11 +41,11 @@ TEST(IniFile, ReadingRules) {
     };
     const Case cases[] = {
         {"ProductName=Ta2\n", L"Ta2"},
-        {"productname=Ke1k\n", L"Ke1k"},           // keys compared without regard to case
-        {"ProductName==Ke1k\n", L"Ke1k"},          // a run of "=" is one separator
-        {"=ProductName=Ke1k=\n", L"Ke1k"},         // "=" at either end is dropped
-        {"ProductName=Ke1k=x\n", L""},             // three parts count for nothing
-        {"ProductName = Ke1k\n", L""},             // blanks are not trimmed
+        {"productname=Ke1k\n", L"Ke1k"},                 // keys compared without regard to case
+        {"ProductName==Ke1k\n", L"Ke1k"},                // a run of "=" is one separator
+        {"=ProductName=Ke1k=\n", L"Ke1k"},               // "=" at either end is dropped
+        {"ProductName=Ke1k=x\n", L""},                   // three parts count for nothing
+        {"ProductName = Ke1k\n", L""},                   // blanks are not trimmed
         {"ProductName=Ke1\r\nProductName=Zo4", L"Zo4"},  // later line wins; CR LF lines
         {"ProductName\n", L""},
         {"ProductName=\xE9t\xE9\n", L"\u00E9t\u00E9"},  // each byte is one character
@@ -102,7 +102,7 @@ TEST(HostSettings, DataDirectoryByMachineAndStartMode) {
         {L"Zo4", 0, false, L"/a", L"D:\\"},  // splash start keeps the console folder
         {L"Zo4", 1, false, L"/a", L"D:\\"},
         {L"Zo4", 2, true, L"/a", L"D:\\"},
-        {L"Zo4", 2, false, L"", L"D:\\"},     // no application-data folder
+        {L"Zo4", 2, false, L"", L"D:\\"},  // no application-data folder
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.product << " " << c.startMode << " " << c.console);

@@ -15,10 +15,16 @@ TEST(AttributePath, SplitsPluginStepsAndAttribute) {
         const char* attribute;
     };
     const Case cases[] = {
-        {"Status\\Categories\\Show\\Parameters\\Current Show\\Attributes\\Value", true, "Status",
-         {{"Categories", "Show"}, {"Parameters", "Current Show"}}, "Value"},
-        {"\\\\Status\\\\Categories\\\\Show\\\\Parameters\\Current Show\\Attributes\\\\Value", true,
-         "Status", {{"Categories", "Show"}, {"Parameters", "Current Show"}}, "Value"},
+        {"Status\\Categories\\Show\\Parameters\\Current Show\\Attributes\\Value",
+         true,
+         "Status",
+         {{"Categories", "Show"}, {"Parameters", "Current Show"}},
+         "Value"},
+        {"\\\\Status\\\\Categories\\\\Show\\\\Parameters\\Current Show\\Attributes\\\\Value",
+         true,
+         "Status",
+         {{"Categories", "Show"}, {"Parameters", "Current Show"}},
+         "Value"},
         {"Status\\Attributes\\Value", true, "Status", {}, "Value"},
         {"Status\\Attributes\\A\\B=1", true, "Status", {}, "A\\B=1"},  // the rest is the name
         {"Status\\Items\\Attributes\\Attributes\\x", true, "Status", {{"Items", "Attributes"}}, "x"},

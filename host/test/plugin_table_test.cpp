@@ -30,8 +30,12 @@ private:
     Log& log_;
 };
 
-Relation strong(const wchar_t* name, const wchar_t* filter = L"") { return {name, KindStrong, filter}; }
-Relation weak(const wchar_t* name) { return {name, KindWeak, L""}; }
+Relation strong(const wchar_t* name, const wchar_t* filter = L"") {
+    return {name, KindStrong, filter};
+}
+Relation weak(const wchar_t* name) {
+    return {name, KindWeak, L""};
+}
 
 class PluginTableTest : public testing::Test {
 protected:
@@ -77,8 +81,8 @@ TEST_F(PluginTableTest, DependenciesStartFirstAndWeakOnesChangeNothing) {
 TEST_F(PluginTableTest, ProductFiltersAndProductSets) {
     struct Case {
         const wchar_t* product;
-        std::int32_t filtered;   // depends on a missing plug-in only for some models
-        std::int32_t limited;    // made for some models only
+        std::int32_t filtered;  // depends on a missing plug-in only for some models
+        std::int32_t limited;   // made for some models only
     };
     const Case cases[] = {
         {L"Di6", StateLoaded, StateNotForProduct},
@@ -94,10 +98,9 @@ TEST_F(PluginTableTest, ProductFiltersAndProductSets) {
         models.registerObject(std::make_unique<FakeObject>(
                                   FakeSpec{L"F", {{strong(L"Usb", L"Ke1,Ke1k,De2d,Ke3k")}, {}, {}}}, events),
                               L"F");
-        models.registerObject(
-            std::make_unique<FakeObject>(FakeSpec{L"L", {{}, {}, {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"}}},
-                                         events),
-            L"L");
+        models.registerObject(std::make_unique<FakeObject>(
+                                  FakeSpec{L"L", {{}, {}, {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"}}}, events),
+                              L"L");
         models.buildRelations();
         models.startAll();
         EXPECT_EQ(models.stateOf(L"F"), c.filtered);
@@ -115,7 +118,7 @@ TEST_F(PluginTableTest, AFailedDependencyPassesItsStateOnlyWhenStartedForTheDepe
     add({L"Zz", {{strong(L"Z")}, {}, {}}});
     startAll();
     EXPECT_EQ(table.stateOf(L"Z"), StateFailed);
-    EXPECT_EQ(table.stateOf(L"A"), StateFailed);               // Z started on its behalf
+    EXPECT_EQ(table.stateOf(L"A"), StateFailed);                // Z started on its behalf
     EXPECT_EQ(table.stateOf(L"Zz"), StateMissingDependencies);  // Z had failed before
     EXPECT_EQ(table.startOrder(), (Log{L"Z"}));
 }
@@ -123,7 +126,7 @@ TEST_F(PluginTableTest, AFailedDependencyPassesItsStateOnlyWhenStartedForTheDepe
 TEST_F(PluginTableTest, ExtensionsFollowTheirBase) {
     add({L"B", {}});
     add({L"X", {{}, {strong(L"B")}, {}}});
-    add({L"A", {{}, {strong(L"C")}, {}}});     // extends C, which sorts after it
+    add({L"A", {{}, {strong(L"C")}, {}}});  // extends C, which sorts after it
     add({L"C", {}});
     add({L"E", {{}, {strong(L"Gone")}, {}}});  // extends a plug-in that is not there
     add({L"W", {{}, {weak(L"Gone")}, {}}});
@@ -169,8 +172,8 @@ TEST_F(PluginTableTest, StopAllRunsInReverseStartOrderIncludingFailures) {
     log.clear();
     int between = 0;
     table.stopAll([&between] { ++between; });
-    EXPECT_EQ(log, (Log{L"stop C", L"release C", L"stop A", L"release A", L"stop B", L"release B",
-                        L"release D"}));
+    EXPECT_EQ(log,
+              (Log{L"stop C", L"release C", L"stop A", L"release A", L"stop B", L"release B", L"release D"}));
     EXPECT_EQ(between, 3);
     EXPECT_TRUE(table.startOrder().empty());
     EXPECT_EQ(table.stateOf(L"A"), StateLoaded);  // states stay

@@ -127,14 +127,17 @@ TEST_F(ReportWriterTest, ExceptionReportHasItsSectionsInOrder) {
     const auto folder = root / "data" / "Exceptions";
     ASSERT_EQ(onlyFileIn(folder), "exception 2014.02.03 09.05.txt");
     const std::string text = *plat::fs::readFile((folder / "exception 2014.02.03 09.05.txt").wstring());
-    EXPECT_EQ(text.rfind("Di6 - 6.4.8, special\n\nStart time: 03.02.2014 09:05:07\n\nStartZelk caused a crash\n\n", 0), 0U)
+    EXPECT_EQ(
+        text.rfind("Di6 - 6.4.8, special\n\nStart time: 03.02.2014 09:05:07\n\nStartZelk caused a crash\n\n",
+                   0),
+        0U)
         << text;
     std::size_t last = 0;
-    for (const char* part : {"[System Information]\nLinux 6.1\n\nBase board : Board X\n", "[Displays]\n",
-                             "[Modules]\n0x00400000 0x00001234 /opt/StartZelk\n",
-                             "[Call Stack]\nframe one\nframe two\n", "[Memory Status]\n",
-                             "[System Log]\nline of the log\n", "[States History]\n",
-                             "[Mirroring History]\n"}) {
+    for (const char* part :
+         {"[System Information]\nLinux 6.1\n\nBase board : Board X\n", "[Displays]\n",
+          "[Modules]\n0x00400000 0x00001234 /opt/StartZelk\n", "[Call Stack]\nframe one\nframe two\n",
+          "[Memory Status]\n", "[System Log]\nline of the log\n", "[States History]\n",
+          "[Mirroring History]\n"}) {
         const std::size_t at = text.find(part);
         ASSERT_NE(at, std::string::npos) << part << "\n" << text;
         EXPECT_GT(at, last) << part;
@@ -151,7 +154,8 @@ TEST_F(ReportWriterTest, ReportsGoToTheDataDriveElseTheSystemDrive) {
                                         "exception SE Exception 0xc00000fd 2014.02.03 09.05.txt"));
     EXPECT_FALSE(std::filesystem::exists(root / "d" / "check.exists"));
 
-    std::filesystem::permissions(root / "d", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(root / "d",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::geteuid() != 0) {  // root writes anyway
         writer.writeSystemReport();
         EXPECT_TRUE(std::filesystem::exists(root / "c" / "Exceptions" / "systemlog 2014.02.03 09.05.txt"));

@@ -104,8 +104,8 @@ TEST_F(HostObjectTest, UnloadFreesTheLibraryAndReloadBringsItBack) {
     EXPECT_EQ(host->stateOf(L"Alpha"), StateLoaded);
     EXPECT_EQ(host->stateOf(L"Beta"), StateLoaded);
     const Lines log = calls();
-    EXPECT_EQ(Lines(log.begin() + 4, log.end()),
-              (Lines{"stop Alpha", "release Alpha", "stop Beta", "release Beta", "start Beta", "start Alpha"}));
+    EXPECT_EQ(Lines(log.begin() + 4, log.end()), (Lines{"stop Alpha", "release Alpha", "stop Beta",
+                                                        "release Beta", "start Beta", "start Alpha"}));
     host->stopAll({});
 }
 
@@ -161,7 +161,8 @@ TEST_F(HostObjectTest, SelfTestOfOneAndOfAllPlugins) {
     host->testAllPlugins(output);
     output.writeSummary();
     EXPECT_EQ(output.totalSucceeded(), 4);
-    EXPECT_NE(text.str().find(L"Testing Alpha\n  Test case 'host object kept' succeeded.\n"), std::wstring::npos);
+    EXPECT_NE(text.str().find(L"Testing Alpha\n  Test case 'host object kept' succeeded.\n"),
+              std::wstring::npos);
     host->stopAll({});
 }
 
@@ -170,8 +171,8 @@ TEST_F(HostObjectTest, ExitWritesTheRwIniOnlyWithAKnownSelection) {
         const char* statusStart;  // "" starts the status plug-in
         const char* expected;
     };
-    const Case cases[] = {{"", "DSPConfig=64ch96kHz"},             // the tree's selection 1
-                          {"fail", "DSPConfig=128ch48kHz"}};        // no status tree: the file stays
+    const Case cases[] = {{"", "DSPConfig=64ch96kHz"},        // the tree's selection 1
+                          {"fail", "DSPConfig=128ch48kHz"}};  // no status tree: the file stays
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statusStart);
         setenv("HOST_TEST_START_Status", c.statusStart, 1);

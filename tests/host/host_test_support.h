@@ -14,7 +14,9 @@
 namespace hosttest {
 
 // The program folder the build prepared for these tests.
-inline std::filesystem::path programFolder() { return HOST_TEST_PROGRAM; }
+inline std::filesystem::path programFolder() {
+    return HOST_TEST_PROGRAM;
+}
 
 // A scratch folder per test, removed at the end.
 class ScratchFolder {

@@ -79,7 +79,8 @@ protected:
         }
     }
     const zelk::Attribute& status(const char* category, const char* parameter, const char* attribute) {
-        const zelk::Attribute* found = std::as_const(*host).getAttribute(statusPath(category, parameter, attribute));
+        const zelk::Attribute* found =
+            std::as_const(*host).getAttribute(statusPath(category, parameter, attribute));
         EXPECT_NE(found, nullptr);
         return *found;
     }
@@ -213,7 +214,8 @@ TEST_F(MainLoopTest, ToolsStartOnlyOnAConsoleByFullPathWithoutAShell) {
     hosttest::ScratchFolder drive("host-drive-c");
     setenv("ZELK_DRIVE_C", drive.path().c_str(), 1);
     std::vector<std::vector<std::string>> started;
-    const ProgramStarter record = [&started](const std::string& program, const std::vector<std::string>& arguments,
+    const ProgramStarter record = [&started](const std::string& program,
+                                             const std::vector<std::string>& arguments,
                                              const std::string& folder) {
         std::vector<std::string> call{program, folder};
         call.insert(call.end(), arguments.begin(), arguments.end());
@@ -245,7 +247,7 @@ TEST_F(MainLoopTest, ToolsStartOnlyOnAConsoleByFullPathWithoutAShell) {
 
 TEST(ProgramStart, OnlyByFullPath) {
     EXPECT_TRUE(spawnProgram("/bin/true", {}, "/"));
-    EXPECT_FALSE(spawnProgram("true", {}, ""));            // no search path
+    EXPECT_FALSE(spawnProgram("true", {}, ""));  // no search path
     EXPECT_FALSE(spawnProgram("/no/such/program", {}, ""));
 }
 

@@ -49,8 +49,10 @@ protected:
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             std::vector<char*> argv, envp;
-            for (std::string& argument : arguments) argv.push_back(argument.data());
-            for (std::string& entry : environment) envp.push_back(entry.data());
+            for (std::string& argument : arguments)
+                argv.push_back(argument.data());
+            for (std::string& entry : environment)
+                envp.push_back(entry.data());
             argv.push_back(nullptr);
             envp.push_back(nullptr);
             execve(program.c_str(), argv.data(), envp.data());
@@ -85,7 +87,9 @@ protected:
         return std::nullopt;
     }
 
-    void type(const std::string& keys) { ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
 
     void drainTerminal(int waitMs) {
         if (terminal_ < 0) {
@@ -182,7 +186,8 @@ std::string onlyExceptionReport(const std::filesystem::path& folder) {
     std::ifstream in(reports[0]);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(text.starts_with("Di6 - ")) << text;
-    for (const char* section : {"[System Information]", "[Modules]", "[Call Stack]", "[Memory Status]", "[System Log]"}) {
+    for (const char* section :
+         {"[System Information]", "[Modules]", "[Call Stack]", "[Memory Status]", "[System Log]"}) {
         EXPECT_NE(text.find(section), std::string::npos) << section;
     }
     return text;
@@ -191,7 +196,8 @@ std::string onlyExceptionReport(const std::filesystem::path& folder) {
 TEST_F(StartZelkTest, ACrashWritesAnExceptionReportAndEndsWithOne) {
     launch({}, false, {"HOST_TEST_START_Alpha=crash"});
     EXPECT_EQ(exitCode(), 1);
-    const std::string text = onlyExceptionReport(scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions");
+    const std::string text =
+        onlyExceptionReport(scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions");
     EXPECT_NE(text.find("ZelkTestAlpha.so"), std::string::npos);  // the faulting module is listed
 }
 
@@ -200,7 +206,8 @@ TEST_F(StartZelkTest, AFrameworkExceptionLeavingTheHostEndsWithOneAndAReport) {
     ASSERT_TRUE(waitForLog(kStarted));
     kill(child_, SIGTERM);
     EXPECT_EQ(exitCode(), 1);
-    const std::string text = onlyExceptionReport(scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions");
+    const std::string text =
+        onlyExceptionReport(scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions");
     EXPECT_NE(text.find("deliberate failure of the test plug-in's stop"), std::string::npos) << text;
 }
 

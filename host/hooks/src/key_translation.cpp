@@ -36,14 +36,14 @@ std::optional<KeyStroke> translate(unsigned char byte) {
         return KeyStroke{byte, static_cast<std::uint32_t>(byte - '1' + 0x02), false};
     }
     switch (byte) {
-    case '0': return KeyStroke{'0', 0x0B, false};
-    case ' ': return KeyStroke{0x20, 0x39, false};
-    case '\n':
-    case '\r': return KeyStroke{0x0D, 0x1C, false};
-    case 0x1B: return KeyStroke{0x1B, 0x01, false};
-    case 0x7F:
-    case 0x08: return KeyStroke{0x08, 0x0E, false};
-    default: return std::nullopt;
+        case '0': return KeyStroke{'0', 0x0B, false};
+        case ' ': return KeyStroke{0x20, 0x39, false};
+        case '\n':
+        case '\r': return KeyStroke{0x0D, 0x1C, false};
+        case 0x1B: return KeyStroke{0x1B, 0x01, false};
+        case 0x7F:
+        case 0x08: return KeyStroke{0x08, 0x0E, false};
+        default: return std::nullopt;
     }
 }
 

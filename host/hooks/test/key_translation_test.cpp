@@ -13,9 +13,10 @@ TEST(KeyTranslation, TerminalBytesBecomeVirtualKeys) {
         std::optional<std::uint32_t> virtualKey;
         bool shifted;
     };
-    const Case cases[] = {{'e', 'E', false}, {'E', 'E', true},  {'z', 'Z', false}, {'1', '1', false},
-                          {'0', '0', false}, {' ', 0x20, false}, {'\n', 0x0D, false}, {0x7F, 0x08, false},
-                          {'#', std::nullopt, false}, {0xC3, std::nullopt, false}};
+    const Case cases[] = {{'e', 'E', false},          {'E', 'E', true},    {'z', 'Z', false},
+                          {'1', '1', false},          {'0', '0', false},   {' ', 0x20, false},
+                          {'\n', 0x0D, false},        {0x7F, 0x08, false}, {'#', std::nullopt, false},
+                          {0xC3, std::nullopt, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.byte));
         const auto stroke = translate(c.byte);

@@ -47,7 +47,9 @@ public:
     void searchCollections(zelk::ConstSearch& search) const override {
         children_.searchCollection(children_.getName(), search);
     }
-    void searchCollections(zelk::Search& search) override { children_.searchCollection(children_.getName(), search); }
+    void searchCollections(zelk::Search& search) override {
+        children_.searchCollection(children_.getName(), search);
+    }
     using GenericItemImpl::searchCollections;
 
 private:
@@ -74,7 +76,10 @@ inline std::unique_ptr<NodeImpl> makeStatusTree() {
     NodesImpl& gui = category("Gui");
     gui.create("DisplayMode", "None").getAttributes().add("EmulationEnabled", 0);
     gui.create("CursorVisible", "None").getAttributes().add("Value", 0);
-    category("Clipboard Library").create("ImportExport", "None").getAttributes().add("ExpertMode", std::wstring(L"false"));
+    category("Clipboard Library")
+        .create("ImportExport", "None")
+        .getAttributes()
+        .add("ExpertMode", std::wstring(L"false"));
     category("Lumnet").create("Enabled", "None").getAttributes().add("Value", 0);
     category("System Information").create("Core", "None").getAttributes().add("DSP Config Selection", 1);
     return root;

@@ -31,7 +31,8 @@ void logLine(const std::string& line) {
 }
 
 std::string behaviour(const char* when) {
-    const char* value = std::getenv((std::string("HOST_TEST_") + when + "_" + plat::toUtf8(TEST_PLUGIN_NAME)).c_str());
+    const char* value =
+        std::getenv((std::string("HOST_TEST_") + when + "_" + plat::toUtf8(TEST_PLUGIN_NAME)).c_str());
     return value ? value : "";
 }
 
