@@ -30,8 +30,9 @@ protected:
     // Starts the program; with a terminal, its standard input is a pseudo
     // terminal the test types into.
     void launch(std::vector<std::string> arguments, bool terminal,
-                std::vector<std::string> extraEnvironment = {}) {
-        const std::string program = (hosttest::programFolder() / "StartZelk").string();
+                std::vector<std::string> extraEnvironment = {},
+                const std::filesystem::path& file = hosttest::programFolder() / "StartZelk") {
+        const std::string program = file.string();
         std::filesystem::create_directories(scratch.path() / "c");
         std::filesystem::create_directories(scratch.path() / "d");
         std::vector<std::string> environment{
@@ -209,6 +210,12 @@ TEST_F(StartZelkTest, AFrameworkExceptionLeavingTheHostEndsWithOneAndAReport) {
     const std::string text =
         onlyExceptionReport(scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions");
     EXPECT_NE(text.find("deliberate failure of the test plug-in's stop"), std::string::npos) << text;
+}
+
+TEST_F(StartZelkTest, AWindowThreadThatEndsBeforeTheHandshakeEndsTheProgram) {
+    launch({}, false, {}, hosttest::programFolder() / "EarlyWindowZelk");
+    EXPECT_EQ(exitCode(), 5);
+    EXPECT_FALSE(std::filesystem::exists(log()));  // the plug-ins were found, none was started
 }
 
 TEST_F(StartZelkTest, HibernateModeMarksTheDataDriveAndKeepsItsFolder) {
