@@ -87,6 +87,19 @@ TEST_F(TablesServiceTest, ShippedFilesLoad) {
   EXPECT_EQ(shipped.getTable("Gain")->getMaxIndex(), 519);
   EXPECT_EQ(shipped.getTable("PanLR")->getValueAsLong(0), -50);
   EXPECT_EQ(shipped.getTable("PanLR")->getValueAsLong(50), 50);
+  // The pan law falls from +3 dB to -200 dB; its lookups run in falling order.
+  const tables::Table& pan = *shipped.getTable("panDb");
+  EXPECT_EQ(pan.getMaxIndex(), 60);
+  EXPECT_EQ(pan.getValueAsDouble(30), 0.0);
+  EXPECT_EQ(pan.getValueAsDouble(45), -3.0103);
+  EXPECT_EQ(pan.getIndex(-3.0), 45);
+  EXPECT_EQ(pan.getUpperIndex(-1000.0), 60);
+  EXPECT_EQ(pan.getLowerIndex(2.95), 0);
+  for (const char* name : {"Signaling Assignable GPI Parameters", "Signaling Assignable GPO Parameters"}) {
+    const tables::Table& pins = *shipped.getTable(name);
+    EXPECT_EQ(pins.getMaxIndex(), 79) << name;
+    EXPECT_EQ(pins.getStringValueAt(79), "80") << name;
+  }
 }
 
 TEST(TablesSelfTest, EveryCasePassesOnTheShippedTables) {
