@@ -39,22 +39,10 @@ class MessageLogTest : public testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  static PluginModule& xml() {
-    static PluginModule module(ZELK_XML_PLUGIN);
-    return module;
-  }
-  static PluginModule& status() {
-    static PluginModule module(ZELK_STATUS_PLUGIN);
-    return module;
-  }
-  static PluginModule& events() {
-    static PluginModule module(ZELK_EVENTS_PLUGIN);
-    return module;
-  }
-  static PluginModule& messageLog() {
-    static PluginModule module(ZELK_MESSAGELOG_PLUGIN);
-    return module;
-  }
+  static PluginModule& xml() { return moduleAt(ZELK_XML_PLUGIN); }
+  static PluginModule& status() { return moduleAt(ZELK_STATUS_PLUGIN); }
+  static PluginModule& events() { return moduleAt(ZELK_EVENTS_PLUGIN); }
+  static PluginModule& messageLog() { return moduleAt(ZELK_MESSAGELOG_PLUGIN); }
 
   void startAll() {
     for (PluginModule* module : {&xml(), &status(), &events(), &messageLog()}) {

@@ -25,23 +25,44 @@ class ParametersImpl final
   status::Parameter& add(const std::string& name) override;
 };
 
-class CategoryImpl final : public GenericItemImpl<ItemImpl<status::Category, status::CategoryReference, 0>, 1, 0> {
- public:
-  using GenericItemImpl::GenericItemImpl;
+// An item of interface I whose one child collection is a Children, searched
+// under the collection's name.
+template <class I, class Ref, class Children>
+class ItemWithChildren : public GenericItemImpl<ItemImpl<I, Ref, 0>, 1, 0> {
+  using Base = GenericItemImpl<ItemImpl<I, Ref, 0>, 1, 0>;
 
-  const status::Parameters& parameters() const override { return parameters_; }
-  status::Parameters& parameters() override { return parameters_; }
+ public:
+  using Base::Base;
 
   // InvalidIndexException for any index but 0.
-  const zelk::GenericCollection& getCollection(std::size_t index) const override;
-  zelk::GenericCollection& getCollection(std::size_t index) override;
+  const zelk::GenericCollection& getCollection(std::size_t index) const override { return only(children_, index); }
+  zelk::GenericCollection& getCollection(std::size_t index) override { return only(children_, index); }
 
-  using GenericItemImpl::searchCollections;
-  void searchCollections(zelk::ConstSearch& search) const override;
-  void searchCollections(zelk::Search& search) override;
+  using Base::searchCollections;
+  void searchCollections(zelk::ConstSearch& search) const override {
+    children_.searchCollection(children_.getName(), search);
+  }
+  void searchCollections(zelk::Search& search) override { children_.searchCollection(children_.getName(), search); }
+
+ protected:
+  Children children_;
 
  private:
-  ParametersImpl parameters_;
+  template <class C>
+  static C& only(C& children, std::size_t index) {
+    if (index != 0) {
+      zelk::detail::throwInvalidIndex();
+    }
+    return children;
+  }
+};
+
+class CategoryImpl final : public ItemWithChildren<status::Category, status::CategoryReference, ParametersImpl> {
+ public:
+  using ItemWithChildren::ItemWithChildren;
+
+  const status::Parameters& parameters() const override { return children_; }
+  status::Parameters& parameters() override { return children_; }
 };
 
 class CategoriesImpl final
@@ -51,21 +72,10 @@ class CategoriesImpl final
   status::Category& add(const std::string& name) override;
 };
 
-class StatusImpl final : public GenericItemImpl<ItemImpl<status::Status, status::StatusReference, 0>, 1, 0> {
+class StatusImpl final : public ItemWithChildren<status::Status, status::StatusReference, CategoriesImpl> {
  public:
-  StatusImpl() : GenericItemImpl("Status") {}
+  StatusImpl() : ItemWithChildren("Status") {}
 
-  const status::Categories& categories() const override { return categories_; }
-  status::Categories& categories() override { return categories_; }
-
-  // InvalidIndexException for any index but 0.
-  const zelk::GenericCollection& getCollection(std::size_t index) const override;
-  zelk::GenericCollection& getCollection(std::size_t index) override;
-
-  using GenericItemImpl::searchCollections;
-  void searchCollections(zelk::ConstSearch& search) const override;
-  void searchCollections(zelk::Search& search) override;
-
- private:
-  CategoriesImpl categories_;
+  const status::Categories& categories() const override { return children_; }
+  status::Categories& categories() override { return children_; }
 };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,17 @@ class PluginModule {
  private:
   plat::Library library_;
 };
+
+// The module at the path, loaded once for the whole test program, so each
+// plug-in's library stays put while tests create and release its object.
+inline PluginModule& moduleAt(const char* path) {
+  static std::map<std::string, std::unique_ptr<PluginModule>> modules;
+  auto& module = modules[path];
+  if (!module) {
+    module = std::make_unique<PluginModule>(path);
+  }
+  return *module;
+}
 
 class TestHost : public zelk::Plugins {
  public:

@@ -29,14 +29,8 @@ class StatusFixture : public testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  static PluginModule& xmlModule() {
-    static PluginModule module(ZELK_XML_PLUGIN);
-    return module;
-  }
-  static PluginModule& statusModule() {
-    static PluginModule module(ZELK_STATUS_PLUGIN);
-    return module;
-  }
+  static PluginModule& xmlModule() { return moduleAt(ZELK_XML_PLUGIN); }
+  static PluginModule& statusModule() { return moduleAt(ZELK_STATUS_PLUGIN); }
 
   void writeConfiguration(const std::string& categories) {
     std::ofstream(folder_ / "system" / "status" / "Status.xml")

@@ -190,6 +190,10 @@ TEST_F(StatusPluginTest, AttributesAreFoundByItemPath) {
   SearchImpl all("Status\\Categories\\System Information\\Parameters\\*\\Attributes\\Status");
   host.search(all);
   EXPECT_EQ(all.getResults().size(), 10U);  // Desk, Core, Local I/O, six stage boxes, Lumnet
+  const zelk::GenericItem& top = root();
+  EXPECT_EQ(top.getCollection(0).getName(), "Categories");
+  EXPECT_THROW(top.getCollection(1), zelk::InvalidIndexException);
+  EXPECT_EQ(root().categories().find("Gui").getCollection(0).getName(), "Parameters");
   SearchImpl wrong("State\\Categories\\Show");
   try {
     host.getPlugin(L"Status")->search(wrong);
