@@ -7,6 +7,7 @@
 
 #include "FilesImpl.h"
 #include "files_fixture.h"
+#include "recording_sink.h"
 #include "platform/message_queue.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/AttributeImpl.h"
@@ -14,28 +15,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// What a sink heard, one line per call: "copyFinished src dst ext filter ro".
-class RecordingSink : public files::FilesEventSink {
- public:
-  void copyDirectoryFinished(const std::wstring& s, const std::wstring& d, const std::wstring& e, const std::wstring& f,
-                             bool ro) override {
-    heard.push_back(L"copyFinished " + s + L" " + d + L" " + e + L" [" + f + L"] " + (ro ? L"ro" : L"rw"));
-  }
-  void copyDirectoryFailed(const std::wstring& s, const std::wstring& d, const std::wstring& e, const std::wstring& f,
-                           bool ro) override {
-    heard.push_back(L"copyFailed " + s + L" " + d + L" " + e + L" [" + f + L"] " + (ro ? L"ro" : L"rw"));
-  }
-  void createDirectoryFinished(const std::wstring& p) override { heard.push_back(L"createFinished " + p); }
-  void createDirectoryFailed(const std::wstring& p) override { heard.push_back(L"createFailed " + p); }
-  void deleteDirectoryFinished(const std::wstring& p) override { heard.push_back(L"deleteFinished " + p); }
-  void deleteDirectoryFailed(const std::wstring& p) override { heard.push_back(L"deleteFailed " + p); }
-  void clearDirectoryFinished(const std::wstring& p) override { heard.push_back(L"clearFinished " + p); }
-  void clearDirectoryFailed(const std::wstring& p) override { heard.push_back(L"clearFailed " + p); }
-  void removableDrivesChanged(bool present) override { heard.push_back(present ? L"drives" : L"no drives"); }
-
-  std::vector<std::wstring> heard;
-};
 
 // Every value an attribute takes, in order.
 class ValueLog : public zelk::AttributeEventSink {
@@ -143,7 +122,8 @@ TEST_F(AsyncFiles, CopyShowsProgressAndTellsItsSink) {
   EXPECT_EQ(sink.heard, (std::vector<std::wstring>{L"copyFinished T:\\show T:\\copy snp [] ro"}));
   EXPECT_EQ(read("copy/sub/b.snp"), chunk);
   EXPECT_FALSE(exists("copy/notes.txt"));
-  ASSERT_TRUE(pumpUntil([&] { return !progressLog_.fractions.empty() && progressLog_.fractions.back() == 0.0; }));
+  // The worker clears the running operation after the copy's last progress.
+  ASSERT_TRUE(pumpUntil([&] { return operationLog_.texts.size() == 2; }));
   // Rising fractions of the bytes, all of them at the end, then back to 0.
   const auto& fractions = progressLog_.fractions;
   ASSERT_GE(fractions.size(), 5U);

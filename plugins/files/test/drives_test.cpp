@@ -3,6 +3,7 @@
 #include "Drives.h"
 #include "FilesImpl.h"
 #include "files_fixture.h"
+#include "recording_sink.h"
 
 namespace {
 
@@ -87,20 +88,7 @@ TEST_F(FakeMachine, WatchersHearTheFirstDriveAndTheLastOneGoing) {
   FilesImpl::Bindings bindings;
   bindings.ticks = [&](bool on) { subscriptions += on ? 1 : -1; };
   files.start(std::move(bindings));
-  struct Sink : files::FilesEventSink {
-    void copyDirectoryFinished(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                               bool) override {}
-    void copyDirectoryFailed(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                             bool) override {}
-    void createDirectoryFinished(const std::wstring&) override {}
-    void createDirectoryFailed(const std::wstring&) override {}
-    void deleteDirectoryFinished(const std::wstring&) override {}
-    void deleteDirectoryFailed(const std::wstring&) override {}
-    void clearDirectoryFinished(const std::wstring&) override {}
-    void clearDirectoryFailed(const std::wstring&) override {}
-    void removableDrivesChanged(bool present) override { heard.push_back(present); }
-    std::vector<bool> heard;
-  } first, second;
+  RecordingSink first, second;
   files.watchRemovableDrives(true, &first);
   files.watchRemovableDrives(true, &second);
   EXPECT_EQ(subscriptions, 1);
@@ -114,7 +102,7 @@ TEST_F(FakeMachine, WatchersHearTheFirstDriveAndTheLastOneGoing) {
   EXPECT_EQ(files.removableDrives().size(), 1U);
   mountTable(false);
   files.onEvent(nullptr);
-  EXPECT_EQ(first.heard, (std::vector<bool>{true, false}));
+  EXPECT_EQ(first.heard, (std::vector<std::wstring>{L"drives", L"no drives"}));
   EXPECT_EQ(second.heard, first.heard);
   files.watchRemovableDrives(false, &first);
   EXPECT_EQ(subscriptions, 0);

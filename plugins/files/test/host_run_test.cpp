@@ -19,6 +19,7 @@
 #include "platform/message_queue.h"
 #include "platform/text.h"
 #include "platform/thread.h"
+#include "recording_sink.h"
 #include "self_test_output.h"
 #include "tables/Tables.h"
 #include "zelk/Attribute.h"
@@ -27,26 +28,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using namespace std::chrono_literals;
-
-class CopySink : public files::FilesEventSink {
- public:
-  void copyDirectoryFinished(const std::wstring& s, const std::wstring&, const std::wstring&, const std::wstring&,
-                             bool) override {
-    heard.push_back(L"finished " + s);
-  }
-  void copyDirectoryFailed(const std::wstring& s, const std::wstring&, const std::wstring&, const std::wstring&,
-                           bool) override {
-    heard.push_back(L"failed " + s);
-  }
-  void createDirectoryFinished(const std::wstring&) override {}
-  void createDirectoryFailed(const std::wstring&) override {}
-  void deleteDirectoryFinished(const std::wstring&) override {}
-  void deleteDirectoryFailed(const std::wstring&) override {}
-  void clearDirectoryFinished(const std::wstring&) override {}
-  void clearDirectoryFailed(const std::wstring&) override {}
-  void removableDrivesChanged(bool) override {}
-  std::vector<std::wstring> heard;
-};
 
 class ServicesInTheHost : public testing::Test {
  protected:
@@ -118,10 +99,10 @@ TEST_F(ServicesInTheHost, FolderCopyRunsThroughTheWorker) {
   stdfs::create_directories(scratch_ / "show" / "Snapshots");
   std::ofstream(scratch_ / "show" / "Snapshots" / "1.snp") << "snapshot";
   stdfs::create_directories(scratch_ / "copy");
-  CopySink sink;
+  RecordingSink sink;
   files.copyDirectoryAsync(source, target, L"*", false, &sink, false);
   ASSERT_TRUE(pumpUntil([&] { return !sink.heard.empty(); }));
-  EXPECT_EQ(sink.heard, (std::vector<std::wstring>{L"finished " + source}));
+  EXPECT_EQ(sink.heard, (std::vector<std::wstring>{L"copyFinished " + source + L" " + target + L" * [] rw"}));
   EXPECT_TRUE(stdfs::exists(scratch_ / "copy" / "Snapshots" / "1.snp"));
   zelk::Attribute* operation = host_->getAttribute("Status\\Categories\\Files\\Parameters\\File Operation\\Attributes\\Value");
   ASSERT_NE(operation, nullptr);
