@@ -59,6 +59,11 @@ void LogFile::open(const std::wstring& dataDirectory, const std::wstring& fileNa
   lineLimit_ = lineLimit;
   // The file starts empty, so the count does too.
   lineCount_ = 0;
+  if (dataDirectory.empty()) {
+    // Without a data folder the path would name the root of the file system.
+    path_.clear();
+    return;
+  }
   const std::wstring folder = dataDirectory + L"\\Logfiles";
   if (!plat::fs::isFolder(folder)) {
     createMissingFolders(folder);

@@ -123,6 +123,8 @@ TEST_F(LogFileTest, ALogThatCannotBeOpenedWritesNothing) {
   EXPECT_FALSE(log.isOpen());
   log.writeLine(L"lost");
   EXPECT_FALSE(log.isOpen());
+  log.open(L"", L"Test.log", 0);
+  EXPECT_FALSE(log.isOpen());
 }
 
 TEST_F(LogFileTest, LinesFromTwoThreadsDoNotInterleave) {

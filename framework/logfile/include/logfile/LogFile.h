@@ -29,7 +29,8 @@ class LogFile {
   // folders of that path are created level by level, each made writable; the
   // first level that cannot be created stops the creation. A file that cannot
   // be opened leaves the log closed: isOpen() is false and writes do nothing.
-  // A lineLimit of 0 means no limit. An open log is closed first.
+  // An empty dataDirectory leaves the log closed as well. A lineLimit of 0
+  // means no limit. An open log is closed first.
   void open(const std::wstring& dataDirectory, const std::wstring& fileName, std::uint32_t lineLimit);
   bool isOpen() const;
   // Each byte becomes one character, then as writeLine.
@@ -38,7 +39,7 @@ class LogFile {
   void writeLine(const std::wstring& line);
   void close();
 
-  // The full path given to the last open; empty before.
+  // The full path of the last open; empty before, or without a data folder.
   std::wstring path() const;
   // Lines written since the last open or trim.
   std::uint32_t lineCount() const;
