@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/fs.h"
@@ -112,8 +113,11 @@ std::vector<MountEntry> parseMountInfo(const std::string& text) {
 
 std::vector<std::wstring> writableRemovableDrives(const MachinePaths& paths) {
   std::vector<std::wstring> drives;
+  std::set<std::string> seen;
   for (const MountEntry& mount : readMounts(paths)) {
-    if (mount.readOnly || mount.mountPoint.empty() || !isRemovable(mount.device, paths)) {
+    // A volume counts once, at its first mount point.
+    if (!seen.insert(mount.device).second || mount.readOnly || mount.mountPoint.empty() ||
+        !isRemovable(mount.device, paths)) {
       continue;
     }
     std::wstring path = plat::fromUtf8(mount.mountPoint);

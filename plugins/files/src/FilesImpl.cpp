@@ -1,8 +1,11 @@
 #include "FilesImpl.h"
 
+#include <cassert>
+
 #include "FolderOperations.h"
 #include "Progress.h"
 #include "platform/fs.h"
+#include "zelk/AsyncAttributes.h"
 
 namespace {
 
@@ -106,6 +109,7 @@ void FilesImpl::fileName(const std::wstring& path, std::wstring& name) {
 
 void FilesImpl::request(Table table, const std::wstring& key, files::FilesEventSink* sink, const std::wstring& logText,
                         const std::function<bool(FileWorker&)>& handOver, Completion failed) {
+  assert(zelk::VerifyMainThread() && "the waiter tables belong to the main thread");
   post(kSysInfo, logText);
   if (worker_) {
     const auto waiter = waiters_[table].emplace(key, sink);
@@ -185,6 +189,7 @@ void FilesImpl::clearDirectoryAsync(const std::wstring& path, files::FilesEventS
 // ---- Completion -------------------------------------------------------------------
 
 void FilesImpl::onData(const events::StringData& data) {
+  assert(zelk::VerifyMainThread() && "completions arrive on the main thread");
   const std::wstring& text = data.text;
   if (text.empty() || text[0] < L'0' || text[0] > L'7') {
     return;
@@ -262,6 +267,7 @@ void FilesImpl::watchRemovableDrives(bool on, files::FilesEventSink* sink) {
 }
 
 void FilesImpl::onEvent(events::EventSink*) {
+  assert(zelk::VerifyMainThread() && "the drive list belongs to the main thread");
   drives_ = writableRemovableDrives(machine_);
   const bool present = !drives_.empty();
   if (present == drivesPresent_) {

@@ -23,6 +23,7 @@ class FakeMachine : public DriveFixture {
     stdfs::create_directories(at("mnt/stick one"));
     stdfs::create_directories(at("mnt/fixed"));
     stdfs::create_directories(at("mnt/locked"));
+    stdfs::create_directories(at("mnt/again"));  // a second mount of the stick
   }
 
   void disk(const std::string& name, const std::string& removable, const std::string& device) {
@@ -51,6 +52,7 @@ class FakeMachine : public DriveFixture {
     if (withStick) {
       text += mountLine(22, "8:17", escaped(at("mnt/stick one").string()), "rw,relatime", at("dev-sdb1").string());
       text += mountLine(23, "8:16", at("mnt/locked").string(), "ro,relatime", "/dev/sdb");
+      text += mountLine(24, "8:17", at("mnt/again").string(), "rw,relatime", at("dev-sdb1").string());
     }
     write("proc/mountinfo", text);
   }
