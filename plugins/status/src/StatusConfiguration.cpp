@@ -119,27 +119,31 @@ void readAttribute(const xml::Node& element, zelk::Attributes& attributes, Place
   within(place, [&] { (*adder)(attributes, place.attribute, element); });
 }
 
+// Reads each element of the group (a child of element) in document order.
+template <class Read>
+void readEach(const xml::Node& element, const char* group, const char* member, const Place& place, Read read) {
+  std::unique_ptr<xml::Nodes> members;
+  within(place, [&] { members = element.findNode(group)->findNodes(member); });
+  for (std::int32_t i = 0; i < members->getCount(); ++i) {
+    read(*members->getAt(i));
+  }
+}
+
 void readParameter(const xml::Node& element, status::Parameters& parameters, Place place) {
   within(place, [&] { place.parameter = nameOf(element); });
   refuseDuplicate(parameters, place.parameter, place, "parameter");
-  status::Parameter& parameter = parameters.add(place.parameter);
-  std::unique_ptr<xml::Nodes> attributes;
-  within(place, [&] { attributes = element.findNode("Attributes")->findNodes("Attribute"); });
-  for (std::int32_t i = 0; i < attributes->getCount(); ++i) {
-    readAttribute(*attributes->getAt(i), parameter.getAttributes(), place);
-  }
+  zelk::Attributes& attributes = parameters.add(place.parameter).getAttributes();
+  readEach(element, "Attributes", "Attribute", place,
+           [&](const xml::Node& attribute) { readAttribute(attribute, attributes, place); });
 }
 
 void readCategory(const xml::Node& element, status::Categories& categories) {
   Place place;
   within(place, [&] { place.category = nameOf(element); });
   refuseDuplicate(categories, place.category, place, "category");
-  status::Category& category = categories.add(place.category);
-  std::unique_ptr<xml::Nodes> parameters;
-  within(place, [&] { parameters = element.findNode("Parameters")->findNodes("Parameter"); });
-  for (std::int32_t i = 0; i < parameters->getCount(); ++i) {
-    readParameter(*parameters->getAt(i), category.parameters(), place);
-  }
+  status::Parameters& parameters = categories.add(place.category).parameters();
+  readEach(element, "Parameters", "Parameter", place,
+           [&](const xml::Node& parameter) { readParameter(parameter, parameters, place); });
 }
 
 }  // namespace
