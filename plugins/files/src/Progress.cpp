@@ -1,5 +1,7 @@
 #include "Progress.h"
 
+#include <algorithm>
+
 #include "zelk/Attribute.h"
 
 Progress::~Progress() {
@@ -12,7 +14,8 @@ void Progress::write(std::uint64_t done, bool fromAnyThread) {
   if (attribute_ == nullptr) {
     return;
   }
-  const double fraction = total_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total_);
+  // An extension list that names a file twice copies it twice; the bar still ends at 1.
+  const double fraction = total_ == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(total_));
   if (fromAnyThread) {
     attribute_->setValueAsync(fraction);
   } else {

@@ -138,6 +138,17 @@ TEST_F(AsyncFiles, CopyShowsProgressAndTellsItsSink) {
                                   L"Copy directory async finished."}));
 }
 
+TEST_F(AsyncFiles, FileNamedTwiceIsCopiedTwiceAndProgressEndsAtOne) {
+  write("src/a.snp", "12345");
+  std::filesystem::create_directories(at("copy"));
+  RecordingSink sink;
+  files_.copyDirectoryAsync(L"T:\\src", L"T:\\copy", L"snp|*", false, &sink, false);
+  ASSERT_TRUE(pumpUntil([&] { return operationLog_.texts.size() == 2; }));
+  EXPECT_EQ(sink.heard.size(), 1U);
+  EXPECT_EQ(read("copy/a.snp"), "12345");
+  EXPECT_EQ(progressLog_.fractions, (std::vector<double>{1.0, 0.0}));  // the status attribute drops equal sets
+}
+
 TEST_F(AsyncFiles, FailedClearLogsAndTellsTheFailure) {
   RecordingSink sink;
   files_.clearDirectoryAsync(L"T:\\gone", L"*.snp", &sink);

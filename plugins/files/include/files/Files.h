@@ -89,8 +89,10 @@ class ZELK_EXPORT Files {
   virtual void fileName(const std::wstring& path, std::wstring& name) = 0;
 
   // Main thread. The operation runs on the worker thread, one at a time in the
-  // order made; the sink hears of this request's outcome. A quiet copy logs
-  // no error message of its own.
+  // order made; the sink (may be null) hears of this request's own outcome on
+  // the main thread. A request the worker cannot take (before start, after
+  // stop, or a copy whose fields hold "%") fails before the call returns. A
+  // quiet copy logs no error message of its own.
   virtual void copyDirectoryAsync(const std::wstring& source, const std::wstring& destination,
                                   const std::wstring& extensions, const std::wstring& filter, bool removeReadOnly,
                                   FilesEventSink* sink, bool quiet) = 0;
