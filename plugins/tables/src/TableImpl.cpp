@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -48,6 +49,32 @@ std::int32_t ledRingBitmap(const xml::Node& node) {
   return node.getValueAsLong();
 }
 
+// The elements of one entry, each the first of its name, found in one pass
+// over the entry's (product-filtered) children rather than a search per name:
+// the tables files hold tens of thousands of entries.
+struct EntryFields {
+  std::unique_ptr<xml::Node> value, image, led, mapped, text;
+};
+
+EntryFields fieldsOf(const xml::Node& entry, const char* valueName) {
+  EntryFields fields;
+  const auto children = entry.getChildNodes();
+  for (std::int32_t index = 0; index < children->getCount(); ++index) {
+    auto child = children->getAt(index);
+    const std::string name = child->getNameNarrow();
+    std::unique_ptr<xml::Node>* slot = name == valueName            ? &fields.value
+                                       : name == "ImageIndex"        ? &fields.image
+                                       : name == "LedRingBitmap"     ? &fields.led
+                                       : name == "MappedValueDouble" ? &fields.mapped
+                                       : name == "StringValue"       ? &fields.text
+                                                                     : nullptr;
+    if (slot != nullptr && !*slot) {
+      *slot = std::move(child);
+    }
+  }
+  return fields;
+}
+
 }  // namespace
 
 TableImpl::TableImpl(const xml::Node& element) {
@@ -86,24 +113,29 @@ void TableImpl::readEntries(const xml::Node& element) {
   imageIndexes_.reserve(count);
   ledRingBitmaps_.reserve(count);
   mappedValues_.reserve(count);
+  const char* valueName = isLong ? "ValueLong" : "ValueDouble";
   for (std::int32_t index = 0; index < count; ++index) {
     const auto entry = entries->getAt(index);
+    const EntryFields fields = fieldsOf(*entry, valueName);
+    if (!fields.value) {
+      entry->findNode(std::string(valueName));  // the XML service's own not-found error
+    }
     if (isLong) {
-      appendLong(childLong(*entry, "ValueLong"));
+      appendLong(fields.value->getValueAsLong());
     } else {
-      appendDouble(childDouble(*entry, "ValueDouble"));
+      appendDouble(fields.value->getValueAsDouble());
     }
-    if (entry->hasNode(std::string("ImageIndex"))) {
-      imageIndexes_.push_back(childLong(*entry, "ImageIndex"));
+    if (fields.image) {
+      imageIndexes_.push_back(fields.image->getValueAsLong());
     }
-    if (entry->hasNode(std::string("LedRingBitmap"))) {
-      ledRingBitmaps_.push_back(ledRingBitmap(*entry->findNode(std::string("LedRingBitmap"))));
+    if (fields.led) {
+      ledRingBitmaps_.push_back(ledRingBitmap(*fields.led));
     }
-    if (entry->hasNode(std::string("MappedValueDouble"))) {
-      mappedValues_.push_back(childDouble(*entry, "MappedValueDouble"));
+    if (fields.mapped) {
+      mappedValues_.push_back(fields.mapped->getValueAsDouble());
     }
-    if (entry->hasNode(std::string("StringValue"))) {
-      stringValues_[index] = entry->findNode(std::string("StringValue"))->getValueAsStringNarrow();
+    if (fields.text) {
+      stringValues_[index] = fields.text->getValueAsStringNarrow();
     }
   }
   descending_ = count > 1 && (isLong ? longs_[0] > longs_[1] : doubles_[0] > doubles_[1]);
