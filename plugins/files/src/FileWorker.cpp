@@ -75,6 +75,8 @@ std::uint32_t FileWorker::run() {
   while (plat::getMessage(message)) {
     if (message.hwnd == 0) {
       handle(message);
+    } else {
+      plat::dispatchMessage(message);
     }
   }
   return 0;
