@@ -139,6 +139,9 @@ TEST(TimerEvent, TicksOnTheMainThreadWhileSubscribedWithNullOriginator) {
   TimerEventImpl timer("10ms");
   timer.setPeriod(10);
   RecordingSink sink;
+  pumpFor(0ms);
+  std::this_thread::sleep_for(40ms);
+  EXPECT_EQ(plat::queuedMessageCount(), 0u);  // ticks without subscribers queue nothing
   timer.addEventSink(&sink);
 
   ASSERT_TRUE(pumpUntil([&] { return sink.calls() >= 3; }));
