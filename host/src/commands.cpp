@@ -2,10 +2,13 @@
 
 #include <iostream>
 
+#include "cloudadapterclient/CloudAdapterClient.h"
+#include "events/ZelkEvents.h"
 #include "host_object.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "report_writer.h"
+#include "revo_mgr.h"
 #include "zelk/Attribute.h"
 
 namespace host {
@@ -91,10 +94,58 @@ void setStatusString(Plugins& host, const std::string& path, const std::wstring&
     }
 }
 
+// Only a long attribute "RestartCore" of the core's root counts: the core
+// driver adds it when it starts, and nothing else of that name is asked to act.
 void restartCore(Plugins& host) {
-    if (zelk::Attribute* restart = host.getAttribute("Core\\Attributes\\RestartCore")) {
-        restart->setValue(std::int32_t{1});
-        restart->setValue(std::int32_t{0});
+    zelk::Plugin* core = host.getPlugin(L"Core");
+    zelk::GenericItem* root = core ? core->getRoot() : nullptr;
+    if (root == nullptr || !root->getAttributes().contains("RestartCore")) {
+        return;
+    }
+    zelk::Attribute& restart = root->getAttributes().find("RestartCore");
+    if (restart.getType() == zelk::kTypeLong) {
+        restart.setValue(std::int32_t{1});
+        restart.setValue(std::int32_t{0});
+    }
+}
+
+events::Events* eventsRoot(Plugins& host) {
+    auto* plugin = dynamic_cast<events::ZelkEvents*>(host.getPlugin(L"Events"));
+    return plugin ? &plugin->events() : nullptr;
+}
+
+// The macro recorder listens to these events; without the events service or
+// the event there is nobody to tell.
+void fireMacroData(Plugins& host, const char* name) {
+    events::Events* root = eventsRoot(host);
+    if (events::DataEvent* event = root ? root->dataEvents().lookup(name) : nullptr) {
+        event->fire(events::StringData{L"Default"});
+    }
+}
+
+void fireMacroStop(Plugins& host) {
+    events::Events* root = eventsRoot(host);
+    if (events::StandardEvent* event = root ? root->standardEvents().lookup("MacroStopRecording") : nullptr) {
+        event->fire(nullptr);
+    }
+}
+
+void setMirroring(Plugins& host, bool running) {
+    if (auto* mirroring = dynamic_cast<cloudadapterclient::CloudAdapterClient*>(host.getPlugin(L"Mirroring"))) {
+        mirroring->setRunning(running);
+    }
+}
+
+void runHibernationCommand(Command command, RevoMgr* manager) {
+    if (manager == nullptr) {
+        trace("no hibernation manager in this run");
+        return;
+    }
+    switch (command) {
+        case StartHibernate: manager->broadcastStart(); break;
+        case ResumeHibernate: manager->powerEvent(kPowerResumeAutomatic); break;
+        case PrepareHibernate: manager->broadcastPrepare(); break;
+        default: break;
     }
 }
 
@@ -169,18 +220,14 @@ void runCommand(std::size_t index, CommandContext& context) {
         case RestartCore: restartCore(host); break;
         case MediaDemo: setStatusLong(host, "AudioPlayer", "PlayDemo", "Value", 1); break;
         case ShowCursor: setStatusLong(host, "Gui", "CursorVisible", "Value", 1); break;
-        case MacroStart:
-        case MacroStop:
-        case MacroRun:
+        case MacroStart: fireMacroData(host, "MacroStartRecording"); break;
+        case MacroStop: fireMacroStop(host); break;
+        case MacroRun: fireMacroData(host, "MacroRun"); break;
         case StartHibernate:
         case ResumeHibernate:
-        case PrepareHibernate:
-        case StartMirror:
-        case StopMirror:
-            // Their services (macro events, hibernation, mirroring) are not part
-            // of this build yet.
-            trace("command not available in this build");
-            break;
+        case PrepareHibernate: runHibernationCommand(command, context.hibernation); break;
+        case StartMirror: setMirroring(host, true); break;
+        case StopMirror: setMirroring(host, false); break;
         default: runToolCommand(command, context); break;
     }
 }

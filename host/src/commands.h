@@ -14,6 +14,7 @@ namespace host {
 
 class Plugins;
 class ReportWriter;
+class RevoMgr;
 
 // Starts a program by its full path with an argument vector (no shell, no
 // search path) and does not wait for it; false when it could not start.
@@ -30,6 +31,8 @@ struct CommandContext {
     // Once-per-process flags of the diagnostic plug-ins.
     bool testingLoaded = false;
     bool viewerLoaded = false;
+    // The hibernation manager of the run, when there is one.
+    RevoMgr* hibernation = nullptr;
 };
 
 // The command names in the order the matcher tries them.

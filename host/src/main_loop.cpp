@@ -6,7 +6,9 @@
 #include "host_object.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
+#include "power_window.h"
 #include "report_writer.h"
+#include "revo_mgr.h"
 #include "self_test_output.h"
 #include "zelk/Attribute.h"
 
@@ -129,7 +131,8 @@ void KeyboardHandler::onKeyHeld(std::uint32_t virtualKey, std::uint64_t serial) 
 MainLoop::MainLoop(Plugins& host, LoopServices services)
     : host_(host),
       services_(std::move(services)),
-      commands_{host, services_.reports, services_.console, services_.startProgram, false, false},
+      commands_{host, services_.reports, services_.console, services_.startProgram, false, false,
+                services_.hibernation},
       keyboard_(std::make_unique<KeyboardHandler>(host, services_.keyTimers, host.getMainThreadId())) {}
 
 MainLoop::~MainLoop() = default;
@@ -159,6 +162,12 @@ void MainLoop::handle(const plat::Msg& message, plat::ThreadId windowThreadId) {
     if (message.hwnd != 0) {
         return;
     }
+    // Requests of other programs come from the request socket as thread
+    // messages of the registered numbers.
+    if (const auto power = powerThreadMessage(message.message); power && *power != kMsgPowerEvent) {
+        handlePower(*power, message.wParam);
+        return;
+    }
     switch (message.message) {
         case plat::WM_QUIT: plat::postThreadMessage(windowThreadId, plat::WM_QUIT, message.wParam, 0); break;
         case plat::WM_KEYDOWN:
@@ -185,10 +194,8 @@ void MainLoop::handle(const plat::Msg& message, plat::ThreadId windowThreadId) {
             break;
         case kMsgToggleDisplayMode: toggleDisplayMode(); break;
         case kMsgPowerEvent:
-            if (services_.reports) {
-                services_.reports->restart();
-            }
-            break;
+        case kMsgPrepareHibernate:
+        case kMsgStartHibernate: handlePower(message.message, message.wParam); break;
         case kMsgKeyHeld:
             keyboard_->onKeyHeld(static_cast<std::uint32_t>(message.wParam),
                                  static_cast<std::uint64_t>(message.lParam));
@@ -216,6 +223,21 @@ void MainLoop::runSelfTest(const std::wstring* name) {
         services_.showSelfTest(title, text.str());
     } else {
         std::cerr << plat::toUtf8(title) << '\n' << plat::toUtf8(text.str()) << '\n';
+    }
+}
+
+void MainLoop::handlePower(std::uint32_t message, std::uintptr_t wParam) {
+    if (message == kMsgPowerEvent && services_.reports) {
+        services_.reports->restart();
+    }
+    if (services_.hibernation == nullptr) {
+        return;
+    }
+    switch (message) {
+        case kMsgPowerEvent: services_.hibernation->powerEvent(static_cast<std::uint32_t>(wParam)); break;
+        case kMsgPrepareHibernate: services_.hibernation->prepare(); break;
+        case kMsgStartHibernate: services_.hibernation->start(); break;
+        default: break;
     }
 }
 

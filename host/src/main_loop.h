@@ -69,8 +69,12 @@ private:
     std::uint64_t nextSerial_ = 1;
 };
 
+class RevoMgr;
+
 struct LoopServices {
     ReportWriter* reports = nullptr;
+    // The hibernation manager of the run, when there is one.
+    RevoMgr* hibernation = nullptr;
     KeyTimers keyTimers;
     ProgramStarter startProgram;
     bool console = false;
@@ -91,6 +95,7 @@ public:
 
 private:
     void runSelfTest(const std::wstring* name);
+    void handlePower(std::uint32_t message, std::uintptr_t wParam);
     void toggleDisplayMode();
 
     Plugins& host_;

@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <chrono>
+#include <thread>
+
 #include "command_line.h"
 #include "commands.h"
+#include "console_control.h"
 #include "exceptionhandler/ExceptionHandler.h"
 #include "host_object.h"
 #include "main_loop.h"
@@ -13,10 +17,13 @@
 #include "platform/library.h"
 #include "platform/message_queue.h"
 #include "platform/registry.h"
+#include "platform/request_listener.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "platform/timer_queue.h"
+#include "power_window.h"
 #include "report_writer.h"
+#include "revo_mgr.h"
 #include "termination_signals.h"
 #include "zelk/Exception.h"
 #include "zelk/Hooks.h"
@@ -116,6 +123,48 @@ private:
     plat::Library library_;
 };
 
+LoopServices loopServices(bool console);
+
+void traceLine(const std::wstring& line) {
+    std::cerr << plat::toUtf8(line) << '\n';
+}
+
+RevoServices revoServices(ConsoleControl& console, const PowerWindow& window) {
+    RevoServices services;
+    services.console = &console;
+    services.broadcast = [&window](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+        window.post(message, wParam, lParam);
+    };
+    services.trace = traceLine;
+    services.wait = [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    services.tickMs = [] {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    };
+    return services;
+}
+
+// The main loop with the power-message window, the request socket and the
+// hibernation manager around it; in hibernate mode the manager runs.
+void runMainLoop(Plugins& host, std::int32_t mode, plat::Thread& windowThread, TerminationSignals& signals,
+                 const ConsoleFactory& consoleControl) {
+    const bool console = isConsoleMachine();
+    std::unique_ptr<ConsoleControl> machine =
+        consoleControl ? consoleControl(console) : makeMachineConsoleControl(console, traceLine);
+    PowerWindow powerWindow(host.getMainThreadId());
+    const auto listener = listenForHibernationRequests(host.getMainThreadId());
+    RevoMgr hibernation(host, revoServices(*machine, powerWindow));
+    if (mode == ModeHibernate) {
+        hibernation.initialize();
+    }
+    LoopServices services = loopServices(console);
+    services.hibernation = &hibernation;
+    MainLoop loop(host, std::move(services));
+    loop.run(windowThread, windowThread.id(), &signals);
+    hibernation.shutdown();
+}
+
 LoopServices loopServices(bool console) {
     LoopServices services;
     services.reports = &reportWriter();
@@ -131,7 +180,7 @@ LoopServices loopServices(bool console) {
 // Steps after discovery: the window thread, the start of the plug-ins, the
 // main loop and the orderly end. Returns the window thread's exit code.
 int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowThread,
-               TerminationSignals& signals) {
+               TerminationSignals& signals, const ConsoleFactory& consoleControl) {
     auto startNow = plat::Event::create(plat::Event::Reset::automatic, false, L"StartPluginsNow");
     auto thread =
         plat::Thread::start(L"StartZelk", [&host, mode, &windowThread] { return windowThread(host, mode); });
@@ -154,8 +203,7 @@ int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowT
         host.startAll();
         const std::wstring mainFolder = host.getValue(L"MainDirectory");
         KeyboardHook hook(mainFolder, host.getMainThreadId());
-        MainLoop loop(host, loopServices(isConsoleMachine()));
-        loop.run(*thread, thread->id(), &signals);
+        runMainLoop(host, mode, *thread, signals, consoleControl);
     }
     host.setEventSink(nullptr);
     host.stopAll([] {
@@ -187,7 +235,8 @@ int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowT
     std::_Exit(1);
 }
 
-int startUp(int argc, char** argv, const WindowThreadBody& windowThread, TerminationSignals& signals) {
+int startUp(int argc, char** argv, const WindowThreadBody& windowThread, TerminationSignals& signals,
+            const ConsoleFactory& consoleControl) {
     plat::ensureMessageQueue();
     const CommandLine line = parseCommandLine(joinedArguments(argc, argv));
     if (line.mode == ModeHibernate && !plat::fs::exists(L"d:\\RevoUpdateInProgress.exists")) {
@@ -214,7 +263,7 @@ int startUp(int argc, char** argv, const WindowThreadBody& windowThread, Termina
         const bool binRelease = plat::fs::isFolder(mainFolder + L"\\bin_release");
         host.loadLibraries(binRelease ? mainFolder + L"\\bin_release" : mainFolder,
                            binRelease ? L"*.so" : L"*.plugin");
-        return runPlugins(host, line.mode, windowThread, signals);
+        return runPlugins(host, line.mode, windowThread, signals, consoleControl);
     } catch (const zelk::Exception& error) {
         endWithExceptionReport(error);
     }
@@ -239,7 +288,7 @@ std::wstring versionText(const std::uint32_t (&productVersion)[4], const std::ws
            std::to_wstring(productVersion[2]) + L", " + specialBuild;
 }
 
-int runProgram(int argc, char** argv, const WindowThreadBody& windowThread) {
+int runProgram(int argc, char** argv, const WindowThreadBody& windowThread, const ConsoleFactory& consoleControl) {
     TerminationSignals signals;
     plat::setCurrentThreadName(L"ZelkMain");
     const HostVersion version = hostVersion();
@@ -252,7 +301,7 @@ int runProgram(int argc, char** argv, const WindowThreadBody& windowThread) {
     reportWriter().startSampling();
     int exitCode = 0;
     try {
-        exitCode = startUp(argc, argv, windowThread, signals);
+        exitCode = startUp(argc, argv, windowThread, signals, consoleControl);
     } catch (const zelk::Exception& error) {
         endWithExceptionReport(error);
     }

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace host {
 
 class Plugins;
+class ConsoleControl;
 
 // The body of the window thread "StartZelk". It must create its message
 // queue, open the event "StartPluginsNow" and set it (after registering its
@@ -25,7 +27,12 @@ std::uint32_t headlessWindowThread(Plugins& host, std::int32_t mode);
 // special-build text.
 std::wstring versionText(const std::uint32_t (&productVersion)[4], const std::wstring& specialBuild);
 
-// Runs the whole program and returns its exit code.
-int runProgram(int argc, char** argv, const WindowThreadBody& windowThread = headlessWindowThread);
+// The machine back end of the hibernation manager, for a console or a PC.
+using ConsoleFactory = std::function<std::unique_ptr<ConsoleControl>(bool console)>;
+
+// Runs the whole program and returns its exit code. Without a factory the
+// hibernation manager works on this machine.
+int runProgram(int argc, char** argv, const WindowThreadBody& windowThread = headlessWindowThread,
+               const ConsoleFactory& consoleControl = {});
 
 }  // namespace host

@@ -220,8 +220,40 @@ TEST_F(StartZelkTest, AWindowThreadThatEndsBeforeTheHandshakeEndsTheProgram) {
 
 TEST_F(StartZelkTest, HibernateModeMarksTheDataDriveAndKeepsItsFolder) {
     launch({"/hibernate"}, false);
-    ASSERT_TRUE(waitForLog(kStarted));
+    Lines started = kStarted;
+    started.push_back("hibernate Initialized");  // the manager runs, without a timer here
+    ASSERT_TRUE(waitForLog(started));
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "d" / "RevoUpdateInProgress.exists"));
+    kill(child_, SIGTERM);
+    EXPECT_EQ(exitCode(), 0);
+}
+
+// The whole hibernation of a console, driven by the manager's timer: both
+// phases, the detach, the (scripted) hibernation, the resume broadcast.
+TEST_F(StartZelkTest, HibernateModeWalksThePreparationHibernationAndResume) {
+    launch({"/hibernate"}, false, {"HOST_TEST_TIMER_MS=20"},
+           std::filesystem::path(HOST_HIBERNATE_PROGRAM) / "HibernateZelk");
+    const Lines expected{"start Beta",
+                         "start Status",
+                         "hibernate Initialized",
+                         "hibernate Preparing Phase 1...",
+                         "prepare 1 Beta",
+                         "prepare 1 Status",
+                         "hibernate Prepared Phase 1",
+                         "hibernate Preparing Phase 2...",
+                         "prepare 2 Beta",
+                         "prepare 2 Status",
+                         "hibernate Prepared Phase 2",
+                         "hibernate Hibernating...",
+                         "machine unmount D:",
+                         "machine hibernate",
+                         "hibernate Resuming...",
+                         "machine mount \\Device\\HarddiskVolume2 D:",
+                         "resume Beta",
+                         "resume Status",
+                         "hibernate Resumed"};
+    ASSERT_TRUE(waitForLog(expected)) << ::testing::PrintToString(hosttest::readLines(log()));
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "d" / "RevoUpdateInProgress.exists"));
     kill(child_, SIGTERM);
     EXPECT_EQ(exitCode(), 0);
 }

@@ -60,6 +60,25 @@ inline NodeImpl& NodesImpl::create(const std::string& name, const std::string& c
     return append(std::make_unique<NodeImpl>(name, childCollection));
 }
 
+// What the hibernation manager watches and resets: a console that has
+// applied its first snapshot of the default show and loads nothing.
+template <class MakeCategory>
+void addHibernationNames(MakeCategory& category) {
+    NodesImpl& show = category("Show");
+    auto& current = show.create("Current Show", "None").getAttributes();
+    current.add("Value", std::wstring(L"D:\\Shows\\Default"));
+    current.add("HideShowname", 0);
+    current.add("IsLoading", 0);
+    show.create("Default Show", "None").getAttributes().add("Value", std::wstring(L"Default"));
+    category("Snapshot").create("First Snapshot Applied", "None").getAttributes().add("Value", 1);
+    auto& communication = category("Core").create("Parameter Communication", "None").getAttributes();
+    communication.add("SendCoreStatus", 0);
+    communication.add("SendQ47mCommand", 0);
+    NodesImpl& hibernate = category("Hibernate");
+    hibernate.create("Status", "None").getAttributes().add("Value", std::wstring());
+    hibernate.create("Enabled", "None").getAttributes().add("Value", 0);
+}
+
 // The parts of the status tree the host touches, under a root "Status".
 inline std::unique_ptr<NodeImpl> makeStatusTree() {
     auto root = std::make_unique<NodeImpl>("Status", "Categories");
@@ -81,7 +100,17 @@ inline std::unique_ptr<NodeImpl> makeStatusTree() {
         .getAttributes()
         .add("ExpertMode", std::wstring(L"false"));
     category("Lumnet").create("Enabled", "None").getAttributes().add("Value", 0);
-    category("System Information").create("Core", "None").getAttributes().add("DSP Config Selection", 1);
+    NodesImpl& system = category("System Information");
+    auto& core = system.create("Core", "None").getAttributes();
+    core.add("DSP Config Selection", 1);
+    core.add("Status", 1);
+    system.create("MessageLog", "None").getAttributes().add("Clear Command", 0);
+    system.create("OS Information", "None").getAttributes().add("OS Version", std::wstring(L"Debian"));
+    for (const char* unit : {"Local I/O", "Desk", "1 Stagebox", "2 Stagebox", "3 Stagebox", "4 Stagebox",
+                             "5 Stagebox", "6 Stagebox"}) {
+        system.create(unit, "None").getAttributes().add("Status", 1);
+    }
+    addHibernationNames(category);
     return root;
 }
 

@@ -11,6 +11,7 @@
 
 #include "node_tree.h"
 #include "platform/text.h"
+#include "test_log.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Plugins.h"
@@ -19,15 +20,39 @@
 
 namespace {
 
-void logLine(const std::string& line) {
-    const char* path = std::getenv("HOST_TEST_LOG");
-    if (path == nullptr) {
-        return;
+using hosttest::logLine;
+
+// Writes every value an attribute takes to the log, with a prefix.
+class ValueLogger final : public zelk::AttributeEventSink {
+public:
+    explicit ValueLogger(std::string prefix) : prefix_(std::move(prefix)) {}
+    void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
+        logLine(prefix_ + " " +
+                (attribute.getType() == zelk::kTypeString ? plat::toUtf8(attribute.getValueAsString())
+                                                          : std::to_string(attribute.getValueAsLong())));
     }
-    if (std::FILE* file = std::fopen(path, "a")) {
-        std::fprintf(file, "%s\n", line.c_str());
-        std::fclose(file);
+
+private:
+    std::string prefix_;
+};
+
+// The plug-in named Status carries the parts of the status tree the host
+// uses and logs the hibernation manager's status; the one named Core has the
+// core driver's "RestartCore" and logs its values.
+std::unique_ptr<hosttest::NodeImpl> makeRoot(ValueLogger& logger) {
+    const std::wstring name = TEST_PLUGIN_NAME;
+    if (name == L"Status") {
+        auto root = hosttest::makeStatusTree();
+        auto& hibernate = static_cast<hosttest::NodeImpl&>(root->children().find("Hibernate"));
+        hibernate.children().find("Status").getAttributes().find("Value").addEventSink(&logger);
+        return root;
     }
+    if (name == L"Core") {
+        auto root = std::make_unique<hosttest::NodeImpl>("Core", "None");
+        root->getAttributes().add("RestartCore", 0).addEventSink(&logger);
+        return root;
+    }
+    return nullptr;
 }
 
 std::string behaviour(const char* when) {
@@ -127,9 +152,8 @@ private:
     }
 
     zelk::Plugins* host_ = nullptr;
-    // The plug-in named Status carries the parts of the status tree the host uses.
-    std::unique_ptr<hosttest::NodeImpl> root_ =
-        std::wstring(TEST_PLUGIN_NAME) == L"Status" ? hosttest::makeStatusTree() : nullptr;
+    ValueLogger logger_{std::wstring(TEST_PLUGIN_NAME) == L"Status" ? "hibernate" : "RestartCore"};
+    std::unique_ptr<hosttest::NodeImpl> root_ = makeRoot(logger_);
 };
 
 TestPlugin* instance = nullptr;

@@ -1,0 +1,217 @@
+// A stand-in for the plug-in "Events" in the host's tests: the standard event
+// "MacroStopRecording", the data events "MacroStartRecording" and "MacroRun"
+// and the timer event "2500ms". Fires are written to HOST_TEST_LOG; the timer
+// ticks every HOST_TEST_TIMER_MS milliseconds on the main thread when that is
+// set, and only when fired otherwise.
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "events/ZelkEvents.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "test_log.h"
+#include "zelk/CollectionImpl.h"
+#include "zelk/ItemImpl.h"
+
+namespace {
+
+template <class Sink>
+void removeFirst(std::vector<Sink*>& sinks, Sink* sink) {
+    for (auto it = sinks.begin(); it != sinks.end(); ++it) {
+        if (*it == sink) {
+            sinks.erase(it);
+            return;
+        }
+    }
+}
+
+class FakeStandardEvent final
+    : public GenericItemImpl<ItemImpl<events::StandardEvent, events::StandardEventReference, 0>, 0, 0> {
+public:
+    using GenericItemImpl::GenericItemImpl;
+    events::DelayedFireHandle fireDelayed(events::EventSink*, std::uint32_t) override { return 0; }
+    void fire(events::EventSink* originator) override {
+        hosttest::logLine("event " + getName() + (originator ? " with originator" : ""));
+        for (events::EventSink* sink : std::vector(sinks_)) {
+            sink->onEvent(originator);
+        }
+    }
+    void fireAsync(events::EventSink* originator) override { fire(originator); }
+    void cancelDelayedFire(events::DelayedFireHandle) override {}
+    void addEventSink(events::EventSink* sink) override { sinks_.push_back(sink); }
+    void removeEventSink(events::EventSink* sink) override { removeFirst(sinks_, sink); }
+    void addEventSinkAsync(events::EventSink* sink) override { addEventSink(sink); }
+    void removeEventSinkAsync(events::EventSink* sink) override { removeEventSink(sink); }
+
+private:
+    std::vector<events::EventSink*> sinks_;
+};
+
+class FakeTimerEvent final
+    : public GenericItemImpl<ItemImpl<events::TimerEvent, events::TimerEventReference, 0>, 0, 0> {
+public:
+    using GenericItemImpl::GenericItemImpl;
+    void addEventSink(events::EventSink* sink) override { sinks_.push_back(sink); }
+    void removeEventSink(events::EventSink* sink) override { removeFirst(sinks_, sink); }
+    void addEventSinkAsync(events::EventSink* sink) override { addEventSink(sink); }
+    void removeEventSinkAsync(events::EventSink* sink) override { removeEventSink(sink); }
+    void fire() override {
+        for (events::EventSink* sink : std::vector(sinks_)) {
+            sink->onEvent(nullptr);
+        }
+    }
+    void fireAsync() override { fire(); }
+    void setPeriod(std::int32_t) override {}
+    std::size_t sinkCount() const { return sinks_.size(); }
+
+private:
+    std::vector<events::EventSink*> sinks_;
+};
+
+class FakeDataEvent final
+    : public GenericItemImpl<ItemImpl<events::DataEvent, events::DataEventReference, 0>, 0, 0> {
+public:
+    using GenericItemImpl::GenericItemImpl;
+    void fire(const events::LogmessageData& data) override {
+        hosttest::logLine("log " + getName() + " " + plat::toUtf8(data.text));
+    }
+    void fire(const events::StringData& data) override {
+        hosttest::logLine("data " + getName() + " " + plat::toUtf8(data.text));
+    }
+    void fire(const events::Data&) override { hosttest::logLine("bytes " + getName()); }
+    void fireAsync(const events::LogmessageData& data) override { fire(data); }
+    void fireAsync(const events::StringData& data) override { fire(data); }
+    void fireAsync(const events::Data& data) override { fire(data); }
+    void addEventSink(events::DataEventSink*) override {}
+    void removeEventSink(events::DataEventSink*) override {}
+    void addEventSinkAsync(events::DataEventSink*) override {}
+    void removeEventSinkAsync(events::DataEventSink*) override {}
+};
+
+class FakeStandardEvents final
+    : public GenericCollectionImpl<CollectionImpl<events::StandardEvents, events::StandardEvent, FakeStandardEvent>> {
+public:
+    const std::string& getName() const override { return name_; }
+    events::StandardEvent* create(const std::string& name) override {
+        return &append(std::make_unique<FakeStandardEvent>(name));
+    }
+
+private:
+    std::string name_ = "StandardEvents";
+};
+
+class FakeTimerEvents final
+    : public GenericCollectionImpl<CollectionImpl<events::TimerEvents, events::TimerEvent, FakeTimerEvent>> {
+public:
+    const std::string& getName() const override { return name_; }
+    events::TimerEvent* create(const std::string& name, std::int32_t) override {
+        return &append(std::make_unique<FakeTimerEvent>(name));
+    }
+
+private:
+    std::string name_ = "TimerEvents";
+};
+
+class FakeDataEvents final
+    : public GenericCollectionImpl<CollectionImpl<events::DataEvents, events::DataEvent, FakeDataEvent>> {
+public:
+    const std::string& getName() const override { return name_; }
+    events::DataEvent* create(const std::string& name) override {
+        return &append(std::make_unique<FakeDataEvent>(name));
+    }
+
+private:
+    std::string name_ = "DataEvents";
+};
+
+// Only the fixed collections exist; the host never asks for the others.
+class FakeEventsRoot final : public GenericItemImpl<ItemImpl<events::Events, events::EventsReference, 0>, 0, 0> {
+public:
+    FakeEventsRoot() : GenericItemImpl("Events") {
+        standard_.create("MacroStopRecording");
+        timers_.create("2500ms", 2500);
+        data_.create("MacroStartRecording");
+        data_.create("MacroRun");
+    }
+    const events::StandardEvents& standardEvents() const override { return standard_; }
+    events::StandardEvents& standardEvents() override { return standard_; }
+    const events::TimerEvents& timerEvents() const override { return timers_; }
+    events::TimerEvents& timerEvents() override { return timers_; }
+    const events::DataEvents& dataEvents() const override { return data_; }
+    events::DataEvents& dataEvents() override { return data_; }
+    const events::DirectoryChangeEvents& directoryChangeEvents() const override { throw std::logic_error("none"); }
+    events::DirectoryChangeEvents& directoryChangeEvents() override { throw std::logic_error("none"); }
+    const events::OneTimeTimerEvents& oneTimeTimerEvents() const override { throw std::logic_error("none"); }
+    events::OneTimeTimerEvents& oneTimeTimerEvents() override { throw std::logic_error("none"); }
+
+private:
+    FakeStandardEvents standard_;
+    FakeTimerEvents timers_;
+    FakeDataEvents data_;
+};
+
+constexpr wchar_t kTickClass[] = L"FakeEventsTicks";
+
+class FakeEvents final : public events::ZelkEvents {
+public:
+    events::Events& events() override { return root_; }
+    PluginDependencies dependencies() override { return {}; }
+    bool start(zelk::Plugins&) override {
+        const char* period = std::getenv("HOST_TEST_TIMER_MS");
+        if (period != nullptr && plat::registerClass({kTickClass, &FakeEvents::tick, nullptr})) {
+            ticks_ = plat::createWindow(kTickClass, reinterpret_cast<std::intptr_t>(this));
+            plat::setWindowUserData(ticks_, reinterpret_cast<std::intptr_t>(this));
+            plat::setTimer(ticks_, 1, static_cast<std::uint32_t>(std::atoi(period)));
+        }
+        return true;
+    }
+    void stop() override {
+        if (ticks_ != 0) {
+            plat::destroyWindow(ticks_);
+            plat::unregisterClass(kTickClass);
+            ticks_ = 0;
+        }
+    }
+    void release() override;
+    std::wstring name() override { return L"Events"; }
+    PluginVersion version() override { return makePluginVersion(); }
+    void search(zelk::ConstSearch&) const override {}
+    void search(zelk::Search&) override {}
+    const zelk::GenericItem* getRoot() const override { return &root_; }
+    zelk::GenericItem* getRoot() override { return &root_; }
+    void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
+    void resume() override {}
+    void prepareHibernate(std::int32_t) override {}
+
+private:
+    static std::intptr_t tick(plat::Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+        if (message == plat::WM_TIMER) {
+            auto* self = reinterpret_cast<FakeEvents*>(plat::windowUserData(hwnd));
+            self->root_.timerEvents().find("2500ms").fire();
+            return 0;
+        }
+        return plat::defWindowProc(hwnd, message, wParam, lParam);
+    }
+
+    FakeEventsRoot root_;
+    plat::Hwnd ticks_ = 0;
+};
+
+FakeEvents* instance = nullptr;
+
+void FakeEvents::release() {
+    delete this;
+    instance = nullptr;
+}
+
+}  // namespace
+
+ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
+    if (instance == nullptr) {
+        instance = new FakeEvents();
+    }
+    *plugin = instance;
+    return plugin;
+}
