@@ -64,6 +64,12 @@ public:
     void clearPlugins() { table_.clear(); }
     std::int32_t stateOf(const std::wstring& name) const { return table_.stateOf(name); }
     void setEventSink(zelk::PluginsEventSink* sink) { eventSink_ = sink; }
+    // Sets a listener the host keeps until it is destroyed, so a window
+    // thread's listener outlives that thread's end.
+    void ownEventSink(std::unique_ptr<zelk::PluginsEventSink> sink) {
+        eventSink_ = sink.get();
+        ownedSinks_.push_back(std::move(sink));
+    }
     void testPlugin(const std::wstring& name, zelk::SelfTest& output);
     void testAllPlugins(zelk::SelfTest& output);
     void prepareHibernate(std::int32_t phase);
@@ -110,6 +116,7 @@ private:
     std::vector<plat::Library> extraLibraries_;
     PluginTable table_;
     zelk::PluginsEventSink* eventSink_ = nullptr;
+    std::vector<std::unique_ptr<zelk::PluginsEventSink>> ownedSinks_;
     std::wstring pluginFolder_;
 };
 

@@ -1,5 +1,5 @@
 #include "startup.h"
 
 int main(int argc, char** argv) {
-    return host::runProgram(argc, argv);
+    return host::runProgram(argc, argv, host::zelkWindowThread);
 }

@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "platform/timer_queue.h"
+#include "plugins_window.h"
 #include "power_window.h"
 #include "report_writer.h"
 #include "revo_mgr.h"
@@ -170,6 +171,11 @@ LoopServices loopServices(bool console) {
     services.reports = &reportWriter();
     services.console = console;
     services.startProgram = spawnProgram;
+    services.showSelfTest = [](const std::wstring& title, const std::wstring& text) {
+        if (!postSelfTestText(title, text)) {
+            std::cerr << plat::toUtf8(title) << '\n' << plat::toUtf8(text) << '\n';
+        }
+    };
     services.keyTimers.start = [](std::function<void()> callback, std::uint32_t dueMs) {
         return plat::TimerQueue::defaultQueue().createTimer(std::move(callback), dueMs, 0);
     };

@@ -23,6 +23,10 @@ using WindowThreadBody = std::function<std::uint32_t(Plugins& host, std::int32_t
 // The window thread without a window: the host runs headless.
 std::uint32_t headlessWindowThread(Plugins& host, std::int32_t mode);
 
+// The window thread of the program: the plug-ins window in plug-ins-window
+// mode, the splash or start window in the other modes that start plug-ins.
+std::uint32_t zelkWindowThread(Plugins& host, std::int32_t mode);
+
 // "6.4.8, special build": the product version's first three numbers and the
 // special-build text.
 std::wstring versionText(const std::uint32_t (&productVersion)[4], const std::wstring& specialBuild);

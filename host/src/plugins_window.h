@@ -1,0 +1,82 @@
+#pragma once
+
+// The plug-ins window of the plug-ins-window mode: a developer's view onto
+// the plug-in table, filled live while the plug-ins start. A row of command
+// buttons (test, stop, restart the selected plug-in; test all; toggle the
+// desk emulation; about; exit), the program folder, the list of plug-ins,
+// the self-test output and a status bar. Commands that act on plug-ins go to
+// the main thread as its thread messages. Owned by the window thread.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window/list_view.h"
+#include "platform/window/widgets.h"
+#include "plugins_view.h"
+#include "zelk/Plugins.h"
+
+namespace host {
+
+// The frame's message with a self-test text; wParam owns a heap SelfTestText.
+inline constexpr std::uint32_t kMsgSelfTestText = 1031;
+
+struct SelfTestText {
+    std::wstring title;
+    std::wstring text;
+};
+
+enum PluginsCommand : int {
+    CommandTest = 32789,
+    CommandStop = 32786,
+    CommandRestart = 32790,
+    CommandTestAll = 32785,
+    CommandToggleEmulation = 32791,
+    CommandAbout = 57664,
+    CommandExit = 57665,
+};
+
+class PluginsFrame final : public plat::gui::Window {
+public:
+    PluginsFrame(const std::wstring& mainDirectory, const zelk::HostSystemInformation& info,
+                 plat::ThreadId mainThread);
+    ~PluginsFrame() override;
+
+    plat::gui::ListView& list() { return list_; }
+    const plat::gui::TextView& selfTestView() const { return selfTest_; }
+    const plat::gui::StatusBar& statusBar() const { return status_; }
+    // Carries out a button's command (as a click does).
+    void command(int id);
+    // The frame's title for the system information.
+    static std::wstring titleOf(const zelk::HostSystemInformation& info);
+
+protected:
+    std::intptr_t onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+private:
+    void createChildren(const std::wstring& mainDirectory);
+    void layout();
+    void onRecord(std::uint32_t message, const PluginRecord& record, std::intptr_t lParam);
+    void setStatusCell(int row, std::int32_t state);
+    void setLoadTime(int row, std::uint32_t ms);
+    void commandOnSelection(int id);
+    void postToMain(std::uint32_t message, const std::wstring* name);
+
+    // The total of the load times shown, for the column header.
+    static std::uint32_t totalLoadMs_;
+
+    zelk::HostSystemInformation info_;
+    std::wstring mainDirectory_;
+    plat::ThreadId mainThread_;
+    bool allStarted_ = false;
+    std::vector<std::unique_ptr<plat::gui::Button>> buttons_;
+    plat::gui::Label folder_;
+    plat::gui::ListView list_;
+    plat::gui::TextView selfTest_;
+    plat::gui::StatusBar status_;
+};
+
+// Where the main loop shows a self-test text: the plug-ins window of this
+// process when it exists (false otherwise).
+bool postSelfTestText(const std::wstring& title, const std::wstring& text);
+
+}  // namespace host
