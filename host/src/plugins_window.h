@@ -48,6 +48,8 @@ public:
     void command(int id);
     // The frame's title for the system information.
     static std::wstring titleOf(const zelk::HostSystemInformation& info);
+    // The process-wide total of the load times shown so far.
+    static std::uint32_t totalLoadMs() { return totalLoadMs_; }
 
 protected:
     std::intptr_t onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;

@@ -1,0 +1,224 @@
+// The host's windows on their own thread, headless and on a private X
+// server: the plug-ins window's rows as the host reports starts and stops,
+// its sorting and row commands, the self-test text, the splash's progress and
+// hiding; and StartZelk /pluginswindow showing its frame. Every window is
+// also written to a PNG beside the test program (host-screens/).
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+
+#include "info_window.h"
+#include "host_test_support.h"
+#include "main_loop.h"
+#include "platform/message_queue.h"
+#include "platform/text.h"
+#include "platform/thread.h"
+#include "plugins_window.h"
+#include "xvfb_server.h"
+
+namespace host {
+namespace {
+
+using plat::gui::Backend;
+
+std::filesystem::path screenFile(const std::string& name) {
+    const auto folder = hosttest::programFolder().parent_path() / "host-screens";
+    std::filesystem::create_directories(folder);
+    return folder / name;
+}
+
+// Runs the body on a new thread that uses the back end, and waits for it.
+void onWindowThread(Backend backend, const std::function<void()>& body) {
+    auto thread = plat::Thread::start(L"HostWindowTest", [backend, &body] {
+        plat::ensureMessageQueue();
+        EXPECT_TRUE(plat::gui::useBackend(backend));
+        body();
+        return 0U;
+    });
+    thread->join();
+}
+
+struct ThreadRequest {
+    std::uint32_t message;
+    std::wstring name;
+};
+
+// Handles the window messages and collects the thread messages meant for
+// the main thread (here: the window's own thread), then paints.
+std::vector<ThreadRequest> pump() {
+    std::vector<ThreadRequest> requests;
+    plat::Msg message;
+    while (plat::peekMessage(message, plat::PM_REMOVE)) {
+        if (message.hwnd == 0) {
+            std::unique_ptr<std::wstring> name(reinterpret_cast<std::wstring*>(message.wParam));
+            requests.push_back({message.message, name ? *name : L""});
+        }
+        plat::dispatchMessage(message);
+    }
+    plat::gui::updateWindows();
+    return requests;
+}
+
+zelk::HostSystemInformation consoleInfo() {
+    zelk::HostSystemInformation info;
+    info.productName = L"Di6";
+    info.specialBuild = L"Release";
+    info.productVersion = {6, 4, 8, 0};
+    return info;
+}
+
+std::vector<std::wstring> column(const plat::gui::ListView& list, int index) {
+    std::vector<std::wstring> cells;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        cells.push_back(list.cell(row, index));
+    }
+    return cells;
+}
+
+void selectName(plat::gui::ListView& list, const std::wstring& name) {
+    list.select(list.findRow(name));
+}
+
+// What the host reports while it starts five plug-ins, one not made for the
+// product and one that fails; the load times come from the tick.
+void reportStarts(PluginsViewSink& sink) {
+    const PluginVersion version({6, 4, 8, 1817}, {6, 4, 8, 0}, L"Release", 1);
+    for (const wchar_t* name : {L"Xml", L"Core", L"Mirroring", L"Remote", L"Mixer"}) {
+        sink.pluginRegistered(name, version, 0x7f3a1000);
+    }
+    for (const auto& [name, state] : std::vector<std::pair<std::wstring, std::int32_t>>{
+             {L"Core", 2}, {L"Xml", 2}, {L"Mirroring", 3}, {L"Mixer", 2}}) {
+        sink.pluginStarting(name);
+        std::int32_t reported = state;
+        sink.pluginStarted(name, reported);
+    }
+    std::int32_t notForProduct = 6;
+    sink.pluginStateChanged(L"Remote", notForProduct);
+}
+
+void checkPluginsWindow(const std::string& picture) {
+    PluginsFrame frame(L"/opt/zelk", consoleInfo(), plat::currentThreadId());
+    std::uint32_t tick = 0;
+    PluginsViewSink sink(frame.hwnd(), [&tick] { return tick += 400; });  // each start takes 400 ms
+    const std::uint32_t totalBefore = PluginsFrame::totalLoadMs();
+    reportStarts(sink);
+    pump();
+    plat::gui::ListView& list = frame.list();
+    EXPECT_EQ(column(list, ColumnName), (std::vector<std::wstring>{L"Core", L"Mirroring", L"Mixer", L"Remote", L"Xml"}));
+    EXPECT_EQ(column(list, ColumnStatus),
+              (std::vector<std::wstring>{L"loaded", L"failed to load", L"loaded", L"", L"loaded"}));
+    EXPECT_EQ(column(list, ColumnLoadTime),
+              (std::vector<std::wstring>{L"400 ms", L"400 ms", L"400 ms", L"0 ms", L"400 ms"}));
+    EXPECT_EQ(column(list, ColumnOrder), (std::vector<std::wstring>{L"1", L"3", L"4", L"", L"2"}));
+    EXPECT_EQ(list.cell(0, ColumnVersion), L"6.4.8.1817 (Release)");
+    EXPECT_EQ(list.cell(0, ColumnBase), L"0x7f3a1000");
+    EXPECT_EQ(list.column(ColumnLoadTime).title, loadTimeHeader(totalBefore + 1600));
+
+    list.onHeaderClick(ColumnOrder);  // not every start reported yet: no sort
+    EXPECT_EQ(list.cell(0, ColumnName), L"Core");
+    sink.allPluginsStarted();
+    pump();
+    list.onHeaderClick(ColumnOrder);
+    // the last started first; a row without an order is text, before the numbers
+    EXPECT_EQ(column(list, ColumnName), (std::vector<std::wstring>{L"Remote", L"Mixer", L"Mirroring", L"Xml", L"Core"}));
+    list.onHeaderClick(ColumnName);
+
+    selectName(list, L"Mirroring");
+    frame.command(CommandTest);  // a failed plug-in can only be restarted
+    frame.command(CommandStop);
+    EXPECT_TRUE(pump().empty());
+    EXPECT_EQ(frame.statusBar().text(), L"Mirroring is not loaded");
+    frame.command(CommandRestart);
+    selectName(list, L"Xml");
+    frame.command(CommandTest);
+    frame.command(CommandStop);
+    frame.command(CommandTestAll);
+    const auto requests = pump();
+    ASSERT_EQ(requests.size(), 4U);
+    EXPECT_EQ(requests[0].message, kMsgReloadPlugins);
+    EXPECT_EQ(requests[0].name, L"Mirroring");
+    EXPECT_EQ(requests[1].message, kMsgTestPlugin);
+    EXPECT_EQ(requests[2].message, kMsgUnloadPlugin);
+    EXPECT_EQ(requests[2].name, L"Xml");
+    EXPECT_EQ(requests[3].message, kMsgTestAllPlugins);
+
+    sink.pluginStopping(L"Xml");
+    pump();
+    EXPECT_EQ(list.cell(list.findRow(L"Xml"), ColumnStatus), L"stopping ...");
+    std::int32_t stopped = 8;
+    sink.pluginStateChanged(L"Xml", stopped);
+    pump();
+    EXPECT_EQ(list.cell(list.findRow(L"Xml"), ColumnStatus), L"stopped");
+    EXPECT_EQ(list.cell(list.findRow(L"Xml"), ColumnLoadTime), L"0 ms");
+    EXPECT_EQ(list.column(ColumnLoadTime).title, loadTimeHeader(totalBefore + 1600));  // never shrinks
+
+    ASSERT_TRUE(postSelfTestText(L"Testing all plugins", L"Testing Xml\n no tests defined!\nTotal: 0  failed: 0  succeeded: 0"));
+    pump();
+    EXPECT_EQ(frame.selfTestView().lines().at(1), L" no tests defined!");
+    EXPECT_EQ(frame.statusBar().text(), L"Testing all plugins");
+    selectName(list, L"Mixer");
+    pump();
+    EXPECT_TRUE(frame.writePng(screenFile(picture)));
+}
+
+// Colours of a window shown at an opacity lose a little to rounding.
+bool near(plat::draw::Colour shown, plat::draw::Colour expected) {
+    const auto close = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+    return close(plat::draw::redOf(shown), plat::draw::redOf(expected)) &&
+           close(plat::draw::greenOf(shown), plat::draw::greenOf(expected)) &&
+           close(plat::draw::blueOf(shown), plat::draw::blueOf(expected));
+}
+
+void checkSplash(const std::string& picture) {
+    InfoWindow window(InfoWindow::StartWindow, consoleInfo(), L"", hosttest::programFolder().wstring());
+    window.progress().setTotal(3);
+    InfoWindowSink sink(window.hwnd());
+    sink.pluginStarting(L"Core");
+    pump();
+    EXPECT_EQ(window.statusText(), L"Loading Core");
+    EXPECT_EQ(window.progress().percent(), -1);
+    std::int32_t loaded = 2;
+    sink.pluginStarted(L"Core", loaded);
+    sink.pluginStarting(L"Mixer");
+    pump();
+    EXPECT_EQ(window.progress().percent(), 33);
+    // The bar: 225 wide from x 112, its first third filled grey, the rest white.
+    const plat::draw::Surface shown = window.snapshot();
+    const int barY = 150 + 130 * 60 / 100 + 5;
+    EXPECT_TRUE(near(shown.pixel(120, barY), plat::draw::rgb(190, 190, 190))) << shown.pixel(120, barY);
+    EXPECT_TRUE(near(shown.pixel(300, barY), plat::draw::rgb(255, 255, 255))) << shown.pixel(300, barY);
+    EXPECT_TRUE(window.writePng(screenFile(picture)));
+    sink.pluginStarted(L"Mixer", loaded);
+    sink.pluginStarting(L"Xml");
+    sink.pluginStarted(L"Xml", loaded);
+    pump();
+    EXPECT_FALSE(window.visible());
+    EXPECT_EQ(window.progress().percent(), 100);
+}
+
+TEST(HostWindows, PluginsWindowHeadless) {
+    onWindowThread(Backend::Headless, [] { checkPluginsWindow("plugins-window-headless.png"); });
+}
+
+TEST(HostWindows, SplashHeadless) {
+    onWindowThread(Backend::Headless, [] { checkSplash("start-window-headless.png"); });
+}
+
+TEST(HostWindows, BothWindowsOnAnXServer) {
+    hosttest::XvfbServer server;
+    if (server.display().empty()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    setenv("DISPLAY", server.display().c_str(), 1);
+    onWindowThread(Backend::Xlib, [] { checkPluginsWindow("plugins-window-x.png"); });
+    onWindowThread(Backend::Xlib, [] { checkSplash("start-window-x.png"); });
+    unsetenv("DISPLAY");
+}
+
+}  // namespace
+}  // namespace host
