@@ -132,11 +132,11 @@ std::intptr_t PluginsFrame::onMessage(std::uint32_t message, std::uintptr_t wPar
 
 void PluginsFrame::onRecord(std::uint32_t message, const PluginRecord& record, std::intptr_t lParam) {
     if (message == kMsgRowRegistered) {
-        const int row = list_.insertRow({record.name, pluginStateText(0), L"", record.version,
-                                         baseAddressText(record.module), L""});
-        (void)row;
+        list_.insertRow(
+            {record.name, pluginStateText(0), L"", record.version, baseAddressText(record.module), L""});
         list_.fitColumn(ColumnName);
         list_.fitColumn(ColumnVersion);
+        list_.fitColumn(ColumnBase);
         return;
     }
     const int row = list_.findRow(record.name);

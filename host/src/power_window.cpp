@@ -55,9 +55,13 @@ void PowerWindow::post(std::uint32_t message, std::uintptr_t wParam, std::intptr
     plat::postMessage(hwnd_, message, wParam, lParam);
 }
 
+std::filesystem::path hibernationSocketPath() {
+    return plat::requestSocketPath("ZelkHibernate.socket", plat::toUtf8(plat::fs::dataRoot()));
+}
+
 std::unique_ptr<plat::RequestListener> listenForHibernationRequests(plat::ThreadId mainThread) {
-    const auto path = plat::requestSocketPath(kHibernateSocketName, plat::toUtf8(plat::fs::dataRoot()));
-    return plat::RequestListener::start(path, mainThread, {kPrepareHibernateMessage, kStartHibernateMessage});
+    return plat::RequestListener::start(hibernationSocketPath(), mainThread,
+                                        {kPrepareHibernateMessage, kStartHibernateMessage});
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 // other programs arrive on the request socket and take the same way.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -37,9 +38,9 @@ private:
     plat::Hwnd hwnd_ = 0;
 };
 
-// The file name of the hibernation request socket (see platform's
+// The hibernation request socket of this user (see platform's
 // requestSocketPath) and the listener the host runs on it.
-inline constexpr char kHibernateSocketName[] = "ZelkHibernate.socket";
+std::filesystem::path hibernationSocketPath();
 std::unique_ptr<plat::RequestListener> listenForHibernationRequests(plat::ThreadId mainThread);
 
 }  // namespace host

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "events/ZelkEvents.h"
@@ -302,10 +305,13 @@ TEST_F(HibernationTest, RequestsArriveThroughThePowerWindowAndTheRequestSocket) 
     pump();
     pump();
     EXPECT_TRUE(manager->state().phase1Prepared);
-    ASSERT_TRUE(plat::sendRequest(listener->path(), kPrepareHibernateMessage));
+    EXPECT_EQ(listener->path(), hibernationSocketPath());
+    const std::string tool = HOST_HIBERNATE_TOOL;
+    EXPECT_EQ(WEXITSTATUS(std::system((tool + " prepare").c_str())), 0);
     pump();
     EXPECT_TRUE(manager->state().phase2Prepared);
     EXPECT_FALSE(plat::sendRequest(listener->path(), L"SomethingElse"));
+    EXPECT_EQ(WEXITSTATUS(std::system((tool + " hibernate-now").c_str())), 2);
     window.post(plat::WM_POWERBROADCAST, kPowerResumeAutomatic, 0);
     pump();
     pump();

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "host_test_support.h"
+#include "x_screenshot.h"
+#include "xvfb_server.h"
 
 namespace {
 
@@ -256,6 +258,36 @@ TEST_F(StartZelkTest, HibernateModeWalksThePreparationHibernationAndResume) {
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "d" / "RevoUpdateInProgress.exists"));
     kill(child_, SIGTERM);
     EXPECT_EQ(exitCode(), 0);
+}
+
+// With a display, the plug-ins window shows its frame, and a normal start
+// shows the start window while a slow plug-in starts. The pictures go to
+// host-screens/ beside the test program.
+TEST_F(StartZelkTest, WindowsOnADisplay) {
+    hosttest::XvfbServer server;
+    if (server.display().empty()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    const auto screens = hosttest::programFolder().parent_path() / "host-screens";
+    std::filesystem::create_directories(screens);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* title;
+        const char* picture;
+    } cases[] = {{{"/pluginswindow"}, "Di6 - ", "startzelk-pluginswindow.png"},
+                 {{}, "Tallowmere Di6", "startzelk-start-window.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove(log());
+        launch(c.arguments, false, {"DISPLAY=" + server.display(), "HOST_TEST_START_Alpha=sleep=2500"});
+        ASSERT_TRUE(waitForLog({"start Beta", "start Gamma", "start Alpha"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto picture = hosttest::screenshotOfWindow(server.display(), c.title);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(picture->writePng(screens / c.picture));
+        kill(child_, SIGTERM);
+        EXPECT_EQ(exitCode(), 0);
+    }
 }
 
 }  // namespace

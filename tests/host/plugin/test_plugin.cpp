@@ -2,12 +2,14 @@
 // build; what its start does comes from the environment, so one library can
 // start, fail, throw, crash or end the program:
 //   HOST_TEST_LOG             file that receives "start <name>", "stop <name>", ...
-//   HOST_TEST_START_<name>    "fail", "throw", "crash" or "exit=<code>"
+//   HOST_TEST_START_<name>    "fail", "throw", "crash", "exit=<code>" or "sleep=<ms>"
 //   HOST_TEST_STOP_<name>     "throw"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "node_tree.h"
 #include "platform/text.h"
@@ -106,6 +108,9 @@ public:
         }
         if (what == "crash") {
             writeThroughNull();
+        }
+        if (what.rfind("sleep=", 0) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(what.c_str() + 6)));
         }
         if (what.rfind("exit=", 0) == 0) {
             host.exit(std::atoi(what.c_str() + 5));
