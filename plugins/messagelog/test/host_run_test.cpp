@@ -17,10 +17,12 @@
 #include "host_object.h"
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
-#include "platform/message_queue.h"
 #include "platform/text.h"
 #include "self_test_output.h"
 #include "zelk/Attribute.h"
+#include "zelktest/host_environment.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/scratch_folder.h"
 
 namespace {
 
@@ -29,9 +31,6 @@ namespace fs = std::filesystem;
 class HostRunTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zelkhostrun-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     const fs::path program = folder_ / "program";
     fs::create_directories(program / "bin_release");
     for (const char* module : {ZELK_XML_PLUGIN, ZELK_STATUS_PLUGIN, ZELK_EVENTS_PLUGIN, ZELK_MESSAGELOG_PLUGIN}) {
@@ -50,31 +49,10 @@ class HostRunTest : public testing::Test {
       host_->clearPlugins();
       host_.reset();
     }
-    fs::remove_all(folder_);
-  }
-
-  host::HostEnvironment environment() {
-    host::HostEnvironment env;
-    env.readFile = [](const std::wstring& path) -> std::optional<std::string> {
-      auto bytes = plat::fs::readFile(path);
-      return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
-    };
-    env.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
-      return plat::fs::writeFileAtomically(path, bytes).ok();
-    };
-    env.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
-    env.isConsole = [] { return false; };
-    env.appDataFolder = [this] { return plat::fromUtf8((folder_ / "appdata").string()); };
-    return env;
   }
 
   host::Plugins& startHost() {
-    host_ = std::make_unique<host::Plugins>(environment(), [](std::int32_t) {});
-    const std::wstring program = plat::fromUtf8((folder_ / "program").string());
-    host_->initialise(program, 1, L"Ta2", 2);
-    host_->loadLibraries(program + L"\\bin_release", L"*.so");
-    host_->registerPlugins();
-    host_->startAll();
+    host_ = zelktest::startedHost(plat::fromUtf8((folder_ / "program").string()), L"Ta2", 1, folder_ / "appdata");
     return *host_;
   }
 
@@ -88,7 +66,8 @@ class HostRunTest : public testing::Test {
     return lines;
   }
 
-  fs::path folder_;
+  zelktest::ScratchFolder scratch_{"zelkhostrun"};
+  const fs::path& folder_ = scratch_.path();
   std::unique_ptr<host::Plugins> host_;
 };
 
@@ -104,14 +83,7 @@ TEST_F(HostRunTest, ServicesStartAndAMessageFromAnotherThreadIsLoggedAndListed) 
   const zelk::Attribute* messages =
       host.getAttribute("Status\\Categories\\System Information\\Parameters\\MessageLog\\Attributes\\Messages");
   ASSERT_NE(messages, nullptr);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (messages->getValueAsStringList().empty() && std::chrono::steady_clock::now() < end) {
-    plat::Msg msg;
-    while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-      plat::dispatchMessage(msg);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  zelktest::pumpUntil([messages] { return !messages->getValueAsStringList().empty(); });
   ASSERT_EQ(messages->getValueAsStringList().size(), 1U);
   EXPECT_TRUE(messages->getValueAsStringList().front().ends_with(L"%cat%Core%typ%WARNING%msg%Fan failed"));
   ASSERT_EQ(zelkLog().size(), 1U);

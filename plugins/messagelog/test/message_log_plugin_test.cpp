@@ -16,33 +16,35 @@
 #include <vector>
 
 #include "messagelog/MessageLog.h"
-#include "platform/message_queue.h"
-#include "plugin_host.h"
+#include "platform/library.h"
+#include "platform/text.h"
 #include "status/Status.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/plugin_module.h"
+#include "zelktest/recording_output.h"
+#include "zelktest/scratch_folder.h"
+#include "zelktest/test_host.h"
 
 namespace {
+
+using zelktest::PluginModule;
+using zelktest::pumpUntil;
 
 class MessageLogTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelkmessagelog-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     host.mainDirectory = plat::fromUtf8(std::getenv("ZELK_SOURCE_DIR"));
     host.dataDirectory = plat::fromUtf8((folder_ / "data").string());
     for (PluginModule* module : {&xml(), &status(), &events(), &messageLog()}) {
       ASSERT_TRUE(module->isLoaded()) << plat::toUtf8(plat::Library::lastError());
     }
   }
-  void TearDown() override {
-    host.releaseAll();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { host.releaseAll(); }
 
-  static PluginModule& xml() { return moduleAt(ZELK_XML_PLUGIN); }
-  static PluginModule& status() { return moduleAt(ZELK_STATUS_PLUGIN); }
-  static PluginModule& events() { return moduleAt(ZELK_EVENTS_PLUGIN); }
-  static PluginModule& messageLog() { return moduleAt(ZELK_MESSAGELOG_PLUGIN); }
+  static PluginModule& xml() { return zelktest::moduleAt(ZELK_XML_PLUGIN); }
+  static PluginModule& status() { return zelktest::moduleAt(ZELK_STATUS_PLUGIN); }
+  static PluginModule& events() { return zelktest::moduleAt(ZELK_EVENTS_PLUGIN); }
+  static PluginModule& messageLog() { return zelktest::moduleAt(ZELK_MESSAGELOG_PLUGIN); }
 
   void startAll() {
     for (PluginModule* module : {&xml(), &status(), &events(), &messageLog()}) {
@@ -77,22 +79,10 @@ class MessageLogTest : public testing::Test {
     }
     return lines;
   }
-  // Runs the main thread's messages until the condition holds or 5 s pass.
-  template <class Condition>
-  bool pumpUntil(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-      plat::Msg msg;
-      while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-        plat::dispatchMessage(msg);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-  }
 
-  TestHost host;
-  std::filesystem::path folder_;
+  zelktest::TestHost host;
+  zelktest::ScratchFolder scratch_{"zelkmessagelog"};
+  const std::filesystem::path& folder_ = scratch_.path();
 };
 
 class RecordingSink : public messagelog::LogmessageSink {
@@ -235,7 +225,7 @@ TEST_F(MessageLogTest, SelfTestPassesEveryTimeItRuns) {
   const std::vector<std::wstring> allPassed{L"subscribe test: ok", L"postMessage test: ok",
                                             L"test of getLogmessages: ok", L"unsubscribe test: ok"};
   for (int run = 0; run < 2; ++run) {
-    RecordingOutput output;
+    zelktest::RecordingOutput output;
     host.getPlugin(L"MessageLog")->selfTest(output, host);
     EXPECT_EQ(output.lines, allPassed);
   }

@@ -10,27 +10,28 @@
 #include <fstream>
 #include <string>
 
-#include "plugin_host.h"
+#include "platform/library.h"
+#include "platform/text.h"
 #include "status/Status.h"
+#include "zelk/Exception.h"
+#include "zelk/SearchImpl.h"
+#include "zelktest/plugin_module.h"
+#include "zelktest/recording_output.h"
+#include "zelktest/scratch_folder.h"
+#include "zelktest/test_host.h"
 
 class StatusFixture : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xmlModule().isLoaded()) << plat::toUtf8(plat::Library::lastError());
     ASSERT_TRUE(statusModule().isLoaded()) << plat::toUtf8(plat::Library::lastError());
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelkstatus-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     std::filesystem::create_directories(folder_ / "system" / "status");
     host.mainDirectory = plat::fromUtf8(folder_.string());
   }
-  void TearDown() override {
-    host.releaseAll();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { host.releaseAll(); }
 
-  static PluginModule& xmlModule() { return moduleAt(ZELK_XML_PLUGIN); }
-  static PluginModule& statusModule() { return moduleAt(ZELK_STATUS_PLUGIN); }
+  static zelktest::PluginModule& xmlModule() { return zelktest::moduleAt(ZELK_XML_PLUGIN); }
+  static zelktest::PluginModule& statusModule() { return zelktest::moduleAt(ZELK_STATUS_PLUGIN); }
 
   void writeConfiguration(const std::string& categories) {
     std::ofstream(folder_ / "system" / "status" / "Status.xml")
@@ -53,6 +54,7 @@ class StatusFixture : public testing::Test {
     return root().categories().find(category).parameters().find(parameter).getAttributes().find(name);
   }
 
-  TestHost host;
-  std::filesystem::path folder_;
+  zelktest::TestHost host;
+  zelktest::ScratchFolder scratch_{"zelkstatus"};
+  const std::filesystem::path& folder_ = scratch_.path();
 };

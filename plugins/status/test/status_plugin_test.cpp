@@ -226,7 +226,7 @@ TEST_F(StatusPluginTest, SelfTestReadsTheConfigurationWithoutTouchingTheTree) {
   useShippedConfiguration();
   ASSERT_TRUE(startStatus());
   attribute("Gui", "RefreshRate", "Value").setValue(20);
-  RecordingOutput output;
+  zelktest::RecordingOutput output;
   host.getPlugin(L"Status")->selfTest(output, host);
   EXPECT_EQ(output.lines, (std::vector<std::wstring>{L"reading the status configuration: ok"}));
   EXPECT_EQ(attribute("Gui", "RefreshRate", "Value").getValueAsLong(), 20);

@@ -1,0 +1,56 @@
+#pragma once
+
+// The least host object a plug-in's start, self test and searches need: the
+// product, the main and data folders, the plug-ins it holds by name and search
+// forwarding by the first path element. Main thread only, like the real one.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zelk/Plugin.h"
+#include "zelk/Plugins.h"
+
+namespace zelktest {
+
+class TestHost : public zelk::Plugins {
+ public:
+  std::wstring product = L"Ta2";
+  std::wstring mainDirectory;
+  std::wstring dataDirectory;
+
+  // Starts the plug-in and, when it starts, makes it reachable by name.
+  bool start(zelk::Plugin* plugin);
+  // Makes a stand-in the test owns reachable by name without starting it;
+  // releaseAll leaves it alone.
+  void add(zelk::Plugin& plugin);
+  // Stops, then releases, the started plug-ins in reverse start order.
+  void releaseAll();
+
+  zelk::Plugin* getPlugin(const std::wstring& name) override;
+  std::vector<std::wstring> getLoadedPlugins() override;
+  std::wstring getValue(const std::wstring& key) override;
+  zelk::HostSystemInformation getSystemInformation() override;
+  void loadPlugin(const std::wstring&) override {}
+  void exit(std::int32_t) override {}
+  // A first element that names no plug-in here throws zelk::InvalidSearchString.
+  void search(zelk::ConstSearch& search) override;
+  void search(zelk::Search& search) override;
+  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
+  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
+  // The one attribute at the path; null when the path finds none or several.
+  zelk::Attribute* getAttribute(const std::string& path) override;
+  const zelk::Attribute* getAttribute(const std::string& path) const override;
+
+ private:
+  struct Entry {
+    std::wstring name;
+    zelk::Plugin* plugin;
+    bool started;
+  };
+  zelk::Plugin& pluginFor(const std::string& element);
+
+  std::vector<Entry> plugins_;
+};
+
+}  // namespace zelktest

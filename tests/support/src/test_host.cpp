@@ -1,0 +1,90 @@
+#include "zelktest/test_host.h"
+
+#include "platform/text.h"
+#include "zelk/Exception.h"
+#include "zelk/SearchImpl.h"
+
+namespace zelktest {
+
+bool TestHost::start(zelk::Plugin* plugin) {
+  const bool started = plugin->start(*this);
+  if (started) {
+    plugins_.push_back({plugin->name(), plugin, true});
+  }
+  return started;
+}
+
+void TestHost::add(zelk::Plugin& plugin) { plugins_.push_back({plugin.name(), &plugin, false}); }
+
+void TestHost::releaseAll() {
+  for (auto entry = plugins_.rbegin(); entry != plugins_.rend(); ++entry) {
+    if (entry->started) {
+      entry->plugin->stop();
+    }
+  }
+  for (auto entry = plugins_.rbegin(); entry != plugins_.rend(); ++entry) {
+    if (entry->started) {
+      entry->plugin->release();
+    }
+  }
+  plugins_.clear();
+}
+
+zelk::Plugin* TestHost::getPlugin(const std::wstring& name) {
+  for (const Entry& entry : plugins_) {
+    if (entry.name == name) {
+      return entry.plugin;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::wstring> TestHost::getLoadedPlugins() {
+  std::vector<std::wstring> names;
+  for (const Entry& entry : plugins_) {
+    names.push_back(entry.name);
+  }
+  return names;
+}
+
+std::wstring TestHost::getValue(const std::wstring& key) {
+  if (key == L"MainDirectory") {
+    return mainDirectory;
+  }
+  return key == L"DataDirectory" ? dataDirectory : std::wstring();
+}
+
+zelk::HostSystemInformation TestHost::getSystemInformation() {
+  zelk::HostSystemInformation information;
+  information.productName = product;
+  return information;
+}
+
+void TestHost::search(zelk::ConstSearch& search) { pluginFor(search.current()).search(search); }
+
+void TestHost::search(zelk::Search& search) { pluginFor(search.current()).search(search); }
+
+// The host object's contract: a bad path gives null, never an exception.
+zelk::Attribute* TestHost::getAttribute(const std::string& path) {
+  SearchImpl search(path);
+  try {
+    this->search(search);
+  } catch (const zelk::InvalidSearchString&) {
+    return nullptr;
+  }
+  return search.getResults().size() == 1 ? search.getResults().front() : nullptr;
+}
+
+const zelk::Attribute* TestHost::getAttribute(const std::string& path) const {
+  return const_cast<TestHost*>(this)->getAttribute(path);
+}
+
+zelk::Plugin& TestHost::pluginFor(const std::string& element) {
+  zelk::Plugin* plugin = getPlugin(plat::widenBytes(element));
+  if (plugin == nullptr) {
+    throw zelk::InvalidSearchString{element};
+  }
+  return *plugin;
+}
+
+}  // namespace zelktest
