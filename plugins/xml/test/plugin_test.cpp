@@ -5,45 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/library.h"
-#include "recording_output.h"
 #include "temp_folder.h"
 #include "xml/Exceptions.h"
 #include "xml/ZelkXml.h"
+#include "xml_self_test_cases.h"
 #include "zelk/Exception.h"
-#include "zelk/Plugins.h"
 #include "zelk/SearchImpl.h"
+#include "zelktest/plugin_module.h"
+#include "zelktest/test_host.h"
 
 namespace {
-
-// The least host a plug-in's start and self test need: a product and a main folder.
-class FakeHost : public zelk::Plugins {
-public:
-  std::wstring product;
-  std::wstring mainDirectory;
-
-  zelk::Plugin* getPlugin(const std::wstring&) override { return nullptr; }
-  std::vector<std::wstring> getLoadedPlugins() override { return {}; }
-  std::wstring getValue(const std::wstring& key) override {
-    return key == L"MainDirectory" ? mainDirectory : std::wstring();
-  }
-  zelk::HostSystemInformation getSystemInformation() override {
-    zelk::HostSystemInformation information;
-    information.productName = product;
-    return information;
-  }
-  void loadPlugin(const std::wstring&) override {}
-  void exit(std::int32_t) override {}
-  void search(zelk::ConstSearch&) override {}
-  void search(zelk::Search&) override {}
-  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
-  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
-  zelk::Attribute* getAttribute(const std::string&) override { return nullptr; }
-  const zelk::Attribute* getAttribute(const std::string&) const override { return nullptr; }
-};
 
 // Items for every model, for Ta2 only, and for Di6 and Ta6r.
 constexpr const char* kItems =
@@ -53,9 +29,9 @@ class XmlPluginTest : public TempFolder {
 protected:
   void SetUp() override {
     TempFolder::SetUp();
-    library_ = plat::Library::load(plat::fromUtf8(ZELK_XML_PLUGIN));
-    ASSERT_TRUE(library_) << plat::toUtf8(plat::Library::lastError());
-    getPlugin_ = library_.function<zelk::Plugin**(zelk::Plugin**)>("GetPlugin");
+    module_ = std::make_unique<zelktest::PluginModule>(ZELK_XML_PLUGIN);
+    ASSERT_TRUE(module_->isLoaded()) << plat::toUtf8(plat::Library::lastError());
+    getPlugin_ = module_->getPluginFunction();
     ASSERT_NE(getPlugin_, nullptr);
     plugin_ = fetch();
     ASSERT_NE(plugin_, nullptr);
@@ -78,10 +54,11 @@ protected:
     return document.findNode(L"Items")->getChildNodes()->getCount();
   }
 
-  plat::Library library_;
-  zelk::Plugin** (*getPlugin_)(zelk::Plugin**) = nullptr;
+  // Loaded for each test and unloaded after it, as the host unloads a module.
+  std::unique_ptr<zelktest::PluginModule> module_;
+  GetPluginFunction getPlugin_ = nullptr;
   zelk::Plugin* plugin_ = nullptr;
-  FakeHost host_;
+  zelktest::TestHost host_;
 };
 
 TEST_F(XmlPluginTest, DescribesAPluginWithoutDependenciesOrTree) {
@@ -172,7 +149,7 @@ TEST_F(XmlPluginTest, SelfTestPassesOnTheShippedFiles) {
   host_.mainDirectory =
       plat::fromUtf8(std::filesystem::path(ZELK_XML_SYSTEM_DIR).parent_path().parent_path().string());
   ASSERT_TRUE(plugin_->start(host_));
-  RecordingOutput output;
+  zelktest::RecordingOutput output;
   plugin_->selfTest(output, host_);
   EXPECT_EQ(output.lines, everyXmlCasePassed());
   plugin_->stop();

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "recording_output.h"
 #include "service_fixture.h"
+#include "xml_self_test_cases.h"
 #include "xml/Exceptions.h"
 
 namespace {
@@ -18,7 +18,7 @@ TEST(XmlSelfTest, RunsEveryCaseOnTheShippedFiles) {
       plat::fromUtf8(std::filesystem::path(ZELK_XML_SYSTEM_DIR).parent_path().parent_path().string());
   xml::XmlImpl factory;
   factory.setProduct(L"Di6");
-  RecordingOutput output;
+  zelktest::RecordingOutput output;
   xml::runSelfTest(output, factory, mainDirectory);
   EXPECT_EQ(output.lines, everyXmlCasePassed());
 }
@@ -32,7 +32,7 @@ TEST_F(XmlSelfTestOnOtherFiles, OtherValuesFailTheValueCases) {
   write("system/Xml/Test.xml", R"(<Items><Item String="Text1" Long="12" Double="0.6"/><Item/></Items>)");
   write("system/Xml/InvalidTest.xml", "<Items>");
   xml::XmlImpl factory;
-  RecordingOutput output;
+  zelktest::RecordingOutput output;
   xml::runSelfTest(output, factory, at(""));
   std::vector<std::wstring> expected = everyXmlCasePassed();
   expected.resize(expected.size() - 8);
@@ -55,7 +55,7 @@ TEST_F(XmlSelfTestOnOtherFiles, AMissingTestFileEndsTheRunInTheThirdCase) {
   std::filesystem::create_directories(folder_ / "system" / "Xml");
   write("system/Xml/InvalidTest.xml", "<Items>");
   xml::XmlImpl factory;
-  RecordingOutput output;
+  zelktest::RecordingOutput output;
   EXPECT_THROW(xml::runSelfTest(output, factory, at("")), xml::OpenFailedException);
   const std::vector<std::wstring> expected = {
       L"begin Xml",
