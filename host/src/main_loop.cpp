@@ -200,6 +200,11 @@ void MainLoop::handle(const plat::Msg& message, plat::ThreadId windowThreadId) {
             keyboard_->onKeyHeld(static_cast<std::uint32_t>(message.wParam),
                                  static_cast<std::uint64_t>(message.lParam));
             break;
+        case kMsgShowDependencies:
+            if (const auto name = takeHeapString(message.wParam); name && services_.showDependencies) {
+                services_.showDependencies(*name, dependencyRows(host_, *name));
+            }
+            break;
         case kMsgSystemReport:
             if (services_.reports) {
                 services_.reports->writeSystemReport();

@@ -17,6 +17,7 @@
 #include "commands.h"
 #include "platform/handle.h"
 #include "platform/messages.h"
+#include "plugin_details.h"
 
 namespace host {
 
@@ -30,6 +31,9 @@ inline constexpr std::uint32_t kMsgPrepareHibernate = 1031;
 inline constexpr std::uint32_t kMsgStartHibernate = 1032;
 inline constexpr std::uint32_t kMsgKeyHeld = 1033;  // wParam: key code, lParam: the hold's serial
 inline constexpr std::uint32_t kMsgSystemReport = 1034;
+// wParam: heap std::wstring, the name; the plug-ins window asks for the
+// dependency list of a plug-in, which the main thread's table answers.
+inline constexpr std::uint32_t kMsgShowDependencies = 1035;
 
 // One-shot timers for the key holds; the callback runs on another thread.
 struct KeyTimers {
@@ -80,6 +84,8 @@ struct LoopServices {
     bool console = false;
     // Shows the text of a self-test run (the self-test window plugs in here).
     std::function<void(const std::wstring& title, const std::wstring& text)> showSelfTest;
+    // Shows a plug-in's dependency rows (the plug-ins window plugs in here).
+    std::function<void(const std::wstring& name, std::vector<DetailRow> rows)> showDependencies;
 };
 
 class MainLoop {

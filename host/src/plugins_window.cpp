@@ -1,6 +1,8 @@
 #include "plugins_window.h"
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 
 #include "info_window.h"
 #include "main_loop.h"
@@ -32,11 +34,31 @@ struct ButtonSpec {
 };
 
 constexpr ButtonSpec kButtons[] = {
-    {CommandTest, L"&Test", 70},          {CommandStop, L"Stop", 70},
-    {CommandRestart, L"Restart", 70},     {CommandTestAll, L"Test all plugins", 120},
-    {CommandToggleEmulation, L"Toggle Emulation on/off", 170}, {CommandAbout, L"About", 70},
-    {CommandExit, L"Exit", 70},
+    {CommandTest, L"&Test", 60},
+    {CommandDependencies, L"&Dependencies", 100},
+    {CommandStop, L"Stop", 60},
+    {CommandRestart, L"Restart", 66},
+    {CommandTestAll, L"Test all plugins", 112},
+    {CommandModuleDetails, L"Module details", 108},
+    {CommandToggleEmulation, L"Toggle Emulation on/off", 164},
+    {CommandAbout, L"About", 60},
+    {CommandExit, L"Exit", 50},
 };
+
+template <class T>
+bool postToWindow(std::uint32_t message, std::unique_ptr<T> heap) {
+    if (plat::postMessage(selfTestWindow, message, reinterpret_cast<std::uintptr_t>(heap.get()), 0) !=
+        plat::PostResult::ok) {
+        return false;
+    }
+    heap.release();
+    return true;
+}
+
+std::string processMap() {
+    std::ifstream in("/proc/self/maps");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
 
@@ -53,7 +75,7 @@ std::wstring PluginsFrame::titleOf(const zelk::HostSystemInformation& info) {
 PluginsFrame::PluginsFrame(const std::wstring& mainDirectory, const zelk::HostSystemInformation& info,
                            plat::ThreadId mainThread)
     : info_(info), mainDirectory_(mainDirectory), mainThread_(mainThread) {
-    create({}, L"Zelk", {80, 60, 80 + 820, 60 + 560});
+    create({}, L"Zelk", {60, 60, 60 + 900, 60 + 560});
     setTitle(titleOf(info));
     createChildren(mainDirectory);
     selfTestWindow = hwnd();
@@ -115,6 +137,9 @@ std::intptr_t PluginsFrame::onMessage(std::uint32_t message, std::uintptr_t wPar
         case kMsgRowStarted:
         case kMsgRowStopping: onRecord(message, *take<PluginRecord>(wParam), lParam); return 0;
         case kMsgAllStarted: allStarted_ = true; return 0;
+        case kMsgDetailList:
+            details_.push_back(std::make_unique<DetailsWindow>(*take<DetailList>(wParam)));
+            return 0;
         case kMsgSelfTestText: {
             const auto text = take<SelfTestText>(wParam);
             selfTest_.setText(text->text);
@@ -177,6 +202,12 @@ void PluginsFrame::command(int id) {
         case CommandTest:
         case CommandStop:
         case CommandRestart: commandOnSelection(id); break;
+        case CommandDependencies:
+            if (list_.selectedRow() >= 0) {
+                postToMain(kMsgShowDependencies, new std::wstring(list_.cell(list_.selectedRow(), ColumnName)));
+            }
+            break;
+        case CommandModuleDetails: showModuleDetails(); break;
         case CommandTestAll: postToMain(kMsgTestAllPlugins, nullptr); break;
         case CommandToggleEmulation: postToMain(kMsgToggleDisplayMode, nullptr); break;
         case CommandAbout: new InfoWindow(InfoWindow::About, info_, info_.privateBuild, mainDirectory_); break;
@@ -205,14 +236,49 @@ void PluginsFrame::commandOnSelection(int id) {
     postToMain(message, new std::wstring(name));
 }
 
-bool postSelfTestText(const std::wstring& title, const std::wstring& text) {
-    auto heap = std::make_unique<SelfTestText>(SelfTestText{title, text});
-    if (plat::postMessage(selfTestWindow, kMsgSelfTestText, reinterpret_cast<std::uintptr_t>(heap.get()), 0) !=
-        plat::PostResult::ok) {
-        return false;
+// The host process's own modules: on this system the process that shows
+// the window is the host.
+void PluginsFrame::showModuleDetails() {
+    const std::vector<ModuleImage> modules = modulesOfMap(processMap());
+    DetailList list{L"Module details (" + std::to_wstring(modules.size()) + L" modules)", {L"Dll Name", L"Size"},
+                    moduleRows(modules), false};
+    details_.push_back(std::make_unique<DetailsWindow>(list));
+}
+
+DetailsWindow::DetailsWindow(const DetailList& list) {
+    const int rowsHeight = std::min<int>(static_cast<int>(list.rows.size()), 24) * 18;
+    create({}, list.title, {120, 120, 120 + 460, 120 + ListView::headerHeight + rowsHeight + 24});
+    std::vector<ListView::Column> columns;
+    for (const std::wstring& title : list.columns) {
+        columns.push_back({title, 80, ListView::Align::Left});
     }
-    heap.release();
-    return true;
+    const draw::Size client = clientSize();
+    list_.create(hwnd(), {0, 0, client.cx, client.cy}, columns, list.sorted);
+    for (const DetailRow& row : list.rows) {
+        list_.insertRow(row.cells);
+    }
+    for (int column = 0; column < list_.columnCount(); ++column) {
+        list_.fitColumn(column);
+    }
+}
+
+std::intptr_t DetailsWindow::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == plat::gui::WM_SIZE) {
+        const draw::Size client = clientSize();
+        list_.move({0, 0, client.cx, client.cy});
+        return 0;
+    }
+    return Window::onMessage(message, wParam, lParam);
+}
+
+bool postSelfTestText(const std::wstring& title, const std::wstring& text) {
+    return postToWindow(kMsgSelfTestText, std::make_unique<SelfTestText>(SelfTestText{title, text}));
+}
+
+bool postDependencyRows(const std::wstring& name, std::vector<DetailRow> rows) {
+    return postToWindow(kMsgDetailList, std::make_unique<DetailList>(DetailList{
+                                            name + L" dependencies", {L"Plugin Name", L"Status", L"Type"},
+                                            std::move(rows), true}));
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@
 
 #include "platform/window/list_view.h"
 #include "platform/window/widgets.h"
+#include "plugin_details.h"
 #include "plugins_view.h"
 #include "zelk/Plugins.h"
 
@@ -19,14 +20,39 @@ namespace host {
 
 // The frame's message with a self-test text; wParam owns a heap SelfTestText.
 inline constexpr std::uint32_t kMsgSelfTestText = 1031;
+// A list to show in a window of its own; wParam owns a heap DetailList.
+inline constexpr std::uint32_t kMsgDetailList = 1032;
 
 struct SelfTestText {
     std::wstring title;
     std::wstring text;
 };
 
+struct DetailList {
+    std::wstring title;
+    std::vector<std::wstring> columns;
+    std::vector<DetailRow> rows;
+    bool sorted = false;
+};
+
+// A list of details in a window of its own, owned by the frame; closing it
+// destroys it.
+class DetailsWindow final : public plat::gui::Window {
+public:
+    explicit DetailsWindow(const DetailList& list);
+    const plat::gui::ListView& list() const { return list_; }
+
+protected:
+    std::intptr_t onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+private:
+    plat::gui::ListView list_;
+};
+
 enum PluginsCommand : int {
     CommandTest = 32789,
+    CommandDependencies = 32784,
+    CommandModuleDetails = 32779,
     CommandStop = 32786,
     CommandRestart = 32790,
     CommandTestAll = 32785,
@@ -44,6 +70,8 @@ public:
     plat::gui::ListView& list() { return list_; }
     const plat::gui::TextView& selfTestView() const { return selfTest_; }
     const plat::gui::StatusBar& statusBar() const { return status_; }
+    // The detail windows opened so far (closed ones no longer exist()).
+    const std::vector<std::unique_ptr<DetailsWindow>>& details() const { return details_; }
     // Carries out a button's command (as a click does).
     void command(int id);
     // The frame's title for the system information.
@@ -61,6 +89,7 @@ private:
     void setStatusCell(int row, std::int32_t state);
     void setLoadTime(int row, std::uint32_t ms);
     void commandOnSelection(int id);
+    void showModuleDetails();
     void postToMain(std::uint32_t message, const std::wstring* name);
 
     // The total of the load times shown, for the column header.
@@ -75,10 +104,13 @@ private:
     plat::gui::ListView list_;
     plat::gui::TextView selfTest_;
     plat::gui::StatusBar status_;
+    std::vector<std::unique_ptr<DetailsWindow>> details_;
 };
 
 // Where the main loop shows a self-test text: the plug-ins window of this
 // process when it exists (false otherwise).
 bool postSelfTestText(const std::wstring& title, const std::wstring& text);
+// Where the main loop shows a plug-in's dependency rows ("<name> dependencies").
+bool postDependencyRows(const std::wstring& name, std::vector<DetailRow> rows);
 
 }  // namespace host

@@ -171,6 +171,7 @@ LoopServices loopServices(bool console) {
     services.reports = &reportWriter();
     services.console = console;
     services.startProgram = spawnProgram;
+    services.showDependencies = postDependencyRows;
     services.showSelfTest = [](const std::wstring& title, const std::wstring& text) {
         if (!postSelfTestText(title, text)) {
             std::cerr << plat::toUtf8(title) << '\n' << plat::toUtf8(text) << '\n';

@@ -5,6 +5,7 @@
 
 #include "info_window.h"
 #include "platform/text.h"
+#include "plugin_details.h"
 #include "plugins_view.h"
 #include "plugins_window.h"
 
@@ -88,6 +89,41 @@ TEST(SplashTexts, TitlesAndLogoFiles) {
     }
     EXPECT_EQ(InfoWindow::logoFileOf(L"Di6", L""), L"Logo Release Di6.bmp");
     EXPECT_EQ(InfoWindow::logoFileOf(L"Di6", L"Installing ..."), L"Logo Di6.bmp");
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+TEST(ModuleDetails, SizeTexts) {
+    const std::pair<std::uint64_t, const wchar_t*> cases[] = {
+        {0, L"0 B"},          {9999, L"9999 B"},          {10000, L"10 kB"},
+        {1024000, L"1000 kB"}, {1025024, L"1'001 kB"},    {5 * 1024 * 1024 + 3 * 1024, L"5'123 kB"}};
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(moduleSizeText(bytes), text) << bytes;
+    }
+}
+
+TEST(ModuleDetails, ImagesOfAProcessMapWithTotals) {
+    const std::string maps =
+        "55d0c000-55d0d000 r--p 00000000 08:01 12 /opt/zelk/StartZelk\n"
+        "7f000000-7f010000 r-xp 00000000 08:01 13 /opt/zelk/lib/libZelkPlatform.so\n"
+        "55d0d000-55d0f000 r-xp 00001000 08:01 12 /opt/zelk/StartZelk\n"
+        "7f100000-7f101000 rw-p 00000000 00:00 0 \n"
+        "7f200000-7f203000 r--p 00000000 08:01 14 /usr/lib/libc.so.6\n"
+        "7ffd0000-7ffd1000 rw-p 00000000 00:00 0 [stack]\n";
+    const std::vector<ModuleImage> modules = modulesOfMap(maps);
+    ASSERT_EQ(modules.size(), 3U);
+    EXPECT_EQ(modules[0].name, L"StartZelk");
+    EXPECT_EQ(modules[0].size, 0x3000U);
+    EXPECT_EQ(modules[1].name, L"libZelkPlatform.so");
+    EXPECT_EQ(modules[2].size, 0x3000U);
+    const std::vector<DetailRow> rows = moduleRows(modules);
+    ASSERT_EQ(rows.size(), 5U);
+    EXPECT_EQ(rows[3].cells, (std::vector<std::wstring>{L"** Total **", L"88 kB"}));
+    EXPECT_EQ(rows[4].cells, (std::vector<std::wstring>{L"** Total (Zelk only) **", L"76 kB"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "commands.h"
+#include "plugin_details.h"
 #include "in_process_host.h"
 
 namespace host {
@@ -48,6 +49,36 @@ TEST_F(PluginCommandsTest, WithoutThosePluginsTheCommandsDoNothing) {
     type({L"MACROSTART", L"MACROSTOP", L"MACRORUN", L"STARTMIRROR", L"STOPMIRROR", L"RESTARTCORE",
           L"STARTHIBERNATE", L"PREPAREHIBERNATE", L"RESUMEHIBERNATE"});
     EXPECT_TRUE(hosttest::readLines(log()).empty());
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+std::vector<std::vector<std::wstring>> cellsOf(const std::vector<DetailRow>& rows) {
+    std::vector<std::vector<std::wstring>> cells;
+    for (const DetailRow& row : rows) {
+        cells.push_back(row.cells);
+    }
+    return cells;
+}
+
+TEST(DependencyRows, DependenciesExtensionsAndDependantsWithTheirStates) {
+    auto host = hosttest::startedHost(L"");
+    using Rows = std::vector<std::vector<std::wstring>>;
+    // Alpha needs Beta, which Gamma extends: Alpha depends on Gamma indirectly.
+    EXPECT_EQ(cellsOf(dependencyRows(*host, L"Gamma")),
+              (Rows{{L"Missing", L"not loaded", L"weak"}, {L"Alpha", L"loaded", L"indirect dependant"}}));
+    EXPECT_EQ(cellsOf(dependencyRows(*host, L"Alpha")), (Rows{{L"Beta", L"loaded", L"strong"}}));
+    EXPECT_EQ(cellsOf(dependencyRows(*host, L"Beta")),
+              (Rows{{L"Gamma", L"loaded", L"extension"}, {L"Alpha", L"loaded", L"direct dependant"}}));
+    host->unloadPlugin(L"Beta");
+    // Stopped: no dependencies of its own; a stopped dependant's state reads "missing".
+    EXPECT_EQ(cellsOf(dependencyRows(*host, L"Beta")),
+              (Rows{{L"Gamma", L"loaded", L"extension"}, {L"Alpha", L"missing", L"direct dependant"}}));
+    host->stopAll({});
 }
 
 }  // namespace

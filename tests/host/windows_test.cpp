@@ -147,6 +147,26 @@ void checkPluginsWindow(const std::string& picture) {
     EXPECT_EQ(requests[2].name, L"Xml");
     EXPECT_EQ(requests[3].message, kMsgTestAllPlugins);
 
+    frame.command(CommandDependencies);
+    const auto asked = pump();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0].message, kMsgShowDependencies);
+    EXPECT_EQ(asked[0].name, L"Xml");
+    ASSERT_TRUE(postDependencyRows(L"Xml", {{{L"Mixer", L"loaded", L"direct dependant"}},
+                                            {{L"Core", L"loaded", L"strong"}}}));
+    pump();
+    ASSERT_EQ(frame.details().size(), 1U);
+    EXPECT_EQ(frame.details()[0]->title(), L"Xml dependencies");
+    EXPECT_EQ(frame.details()[0]->list().cell(0, 0), L"Core");  // sorted by name
+    frame.command(CommandModuleDetails);
+    ASSERT_EQ(frame.details().size(), 2U);
+    const plat::gui::ListView& modules = frame.details()[1]->list();
+    EXPECT_TRUE(frame.details()[1]->title().starts_with(L"Module details ("));
+    EXPECT_EQ(modules.cell(modules.rowCount() - 1, 0), L"** Total (Zelk only) **");
+    EXPECT_NE(modules.findRow(L"libZelkPlatformGui.so"), -1);
+    pump();
+    EXPECT_TRUE(frame.details()[1]->writePng(screenFile("modules-" + picture)));
+
     sink.pluginStopping(L"Xml");
     pump();
     EXPECT_EQ(list.cell(list.findRow(L"Xml"), ColumnStatus), L"stopping ...");

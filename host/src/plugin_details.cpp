@@ -1,0 +1,114 @@
+#include "plugin_details.h"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "host_object.h"
+#include "platform/text.h"
+
+namespace host {
+namespace {
+
+std::wstring dependencyStateText(std::int32_t state) {
+    static const wchar_t* const texts[] = {L"not loaded",     L"loading ...",          L"loaded",
+                                           L"failed to load", L"missing dependencies", L"missing extensions"};
+    return state >= 0 && state <= 5 ? texts[state] : L"missing";
+}
+
+void addDependants(Plugins& host, const PluginTable::RelationMap& relations, const std::wstring& name,
+                   const wchar_t* type, std::vector<DetailRow>& rows) {
+    const auto found = relations.find(name);
+    if (found == relations.end()) {
+        return;
+    }
+    for (const auto& [dependant, kind] : found->second) {
+        rows.push_back({{dependant, dependencyStateText(host.stateOf(dependant)), type}});
+    }
+}
+
+bool containsZelk(const std::wstring& name) {
+    return plat::asciiLower(name).find(L"zelk") != std::wstring::npos;
+}
+
+}  // namespace
+
+std::vector<DetailRow> dependencyRows(Plugins& host, const std::wstring& name) {
+    std::vector<DetailRow> rows;
+    if (zelk::Plugin* plugin = host.getPlugin(name)) {
+        for (const PluginDependency& dependency : plugin->dependencies().dependencies) {
+            const wchar_t* type = dependency.kind == PluginDependency::kStrong ? L"strong"
+                                  : dependency.kind == PluginDependency::kWeak ? L"weak"
+                                                                               : L"";
+            rows.push_back({{dependency.name, dependencyStateText(host.stateOf(dependency.name)), type}});
+        }
+    }
+    for (const std::wstring& loaded : host.getLoadedPlugins()) {
+        zelk::Plugin* other = host.getPlugin(loaded);
+        if (other && other->dependencies().extendedPlugins.count(PluginDependency(name))) {
+            rows.push_back({{loaded, dependencyStateText(host.stateOf(loaded)), L"extension"}});
+        }
+    }
+    addDependants(host, host.table().directDependants(), name, L"direct dependant", rows);
+    addDependants(host, host.table().indirectDependants(), name, L"indirect dependant", rows);
+    return rows;
+}
+
+std::vector<ModuleImage> modulesOfMap(const std::string& maps) {
+    struct Span {
+        std::size_t order;
+        std::uint64_t low, high;
+    };
+    std::map<std::string, Span> spans;
+    std::istringstream lines(maps);
+    for (std::string line; std::getline(lines, line);) {
+        unsigned long long low = 0, high = 0;
+        int pathAt = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx %*s %*s %*s %*s %n", &low, &high, &pathAt) < 2 || pathAt <= 0 ||
+            static_cast<std::size_t>(pathAt) >= line.size() || line[static_cast<std::size_t>(pathAt)] != '/') {
+            continue;
+        }
+        const std::string path = line.substr(static_cast<std::size_t>(pathAt));
+        auto [span, added] = spans.try_emplace(path, Span{spans.size(), low, high});
+        if (!added) {
+            span->second.low = std::min<std::uint64_t>(span->second.low, low);
+            span->second.high = std::max<std::uint64_t>(span->second.high, high);
+        }
+    }
+    std::vector<ModuleImage> modules(spans.size());
+    for (const auto& [path, span] : spans) {
+        modules[span.order] = {plat::fromUtf8(path.substr(path.find_last_of('/') + 1)), span.high - span.low};
+    }
+    return modules;
+}
+
+std::wstring moduleSizeText(std::uint64_t bytes) {
+    wchar_t text[48];
+    if (bytes < 10000) {
+        std::swprintf(text, 48, L"%llu B", static_cast<unsigned long long>(bytes));
+        return text;
+    }
+    const double kilobytes = static_cast<double>(bytes) / 1024.0;
+    if (kilobytes / 1000.0 > 1.0) {
+        const auto whole = static_cast<unsigned long long>(kilobytes);
+        std::swprintf(text, 48, L"%llu'%.3llu kB", whole / 1000, whole % 1000);
+    } else {
+        std::swprintf(text, 48, L"%.0f kB", kilobytes);
+    }
+    return text;
+}
+
+std::vector<DetailRow> moduleRows(const std::vector<ModuleImage>& modules) {
+    std::vector<DetailRow> rows;
+    std::uint64_t total = 0, zelk = 0;
+    for (const ModuleImage& module : modules) {
+        rows.push_back({{module.name, moduleSizeText(module.size)}});
+        total += module.size;
+        zelk += containsZelk(module.name) ? module.size : 0;
+    }
+    rows.push_back({{L"** Total **", moduleSizeText(total)}});
+    rows.push_back({{L"** Total (Zelk only) **", moduleSizeText(zelk)}});
+    return rows;
+}
+
+}  // namespace host
