@@ -11,29 +11,13 @@
 #include <iterator>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/text.h"
+#include "zelktest/scratch_folder.h"
 
 class DriveFixture : public testing::Test {
  protected:
-  DriveFixture()
-      : root_(std::filesystem::temp_directory_path() /
-              ("files-test-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    setenv("ZELK_DRIVE_T", root_.c_str(), 1);
-  }
-  ~DriveFixture() override {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored)) {
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                   ignored);
-    }
-    std::filesystem::remove_all(root_, ignored);
-    unsetenv("ZELK_DRIVE_T");
-  }
+  DriveFixture() { setenv("ZELK_DRIVE_T", root_.c_str(), 1); }
+  ~DriveFixture() override { unsetenv("ZELK_DRIVE_T"); }
 
   std::filesystem::path at(const std::string& relative) const { return root_ / relative; }
   void write(const std::string& relative, const std::string& content = "x") {
@@ -52,5 +36,6 @@ class DriveFixture : public testing::Test {
                                  std::filesystem::perm_options::remove);
   }
 
-  std::filesystem::path root_;
+  zelktest::ScratchFolder scratch_{"files-test"};
+  const std::filesystem::path& root_ = scratch_.path();
 };

@@ -5,76 +5,42 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "files/Files.h"
 #include "host_object.h"
 #include "messagelog/MessageLog.h"
-#include "platform/fs.h"
-#include "platform/message_queue.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "recording_sink.h"
 #include "self_test_output.h"
 #include "tables/Tables.h"
 #include "zelk/Attribute.h"
+#include "zelktest/host_environment.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/scratch_folder.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using namespace std::chrono_literals;
+using zelktest::pumpUntil;
 
 class ServicesInTheHost : public testing::Test {
  protected:
   void SetUp() override {
-    stdfs::remove_all(scratch_);
-    stdfs::create_directories(scratch_);
-    host::HostEnvironment env;
-    env.readFile = [](const std::wstring& path) -> std::optional<std::string> {
-      auto bytes = plat::fs::readFile(path);
-      return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
-    };
-    env.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
-      return plat::fs::writeFileAtomically(path, bytes).ok();
-    };
-    env.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
-    env.isConsole = [] { return false; };
-    env.appDataFolder = [this] { return plat::fromUtf8((scratch_ / "appdata").string()); };
-    host_ = std::make_unique<host::Plugins>(env, [](std::int32_t) {});
-    const std::wstring program = plat::fromUtf8(ZELK_FILES_HOST_PROGRAM);
-    host_->initialise(program, plat::currentThreadId(), L"Zo4", 2);
-    host_->loadLibraries(program + L"\\bin_release", L"*.so");
-    host_->registerPlugins();
-    host_->startAll();
+    host_ = zelktest::startedHost(plat::fromUtf8(ZELK_FILES_HOST_PROGRAM), L"Zo4", plat::currentThreadId(),
+                                  scratch_ / "appdata");
   }
   void TearDown() override {
-    host_->stopAll([this] { pump(); });
+    host_->stopAll([] { zelktest::pumpMessages(); });
     host_->clearPlugins();
     host_.reset();
-    stdfs::remove_all(scratch_);
   }
 
-  void pump() {
-    plat::Msg msg;
-    while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-      plat::dispatchMessage(msg);
-    }
-  }
-  bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      pump();
-      plat::msgWaitForMultipleObjects({}, 5, plat::QS_ALLEVENTS);
-    }
-    return done();
-  }
-
-  stdfs::path scratch_ = stdfs::temp_directory_path() / ("files-host-" + std::to_string(::getpid()));
+  zelktest::ScratchFolder scratchFolder_{"files-host"};
+  const stdfs::path& scratch_ = scratchFolder_.path();
   std::unique_ptr<host::Plugins> host_;
 };
 

@@ -104,7 +104,7 @@ TEST_F(TablesServiceTest, ShippedFilesLoad) {
 
 TEST(TablesSelfTest, EveryCasePassesOnTheShippedTables) {
   xml::XmlImpl factory;
-  RecordingSelfTest output;
+  zelktest::RecordingOutput output;
   runTablesSelfTest(output, &factory, plat::fromUtf8(ZELK_SOURCE_ROOT));
   ASSERT_EQ(output.lines.size(), 27U);
   for (const auto& line : output.lines) {
@@ -114,16 +114,16 @@ TEST(TablesSelfTest, EveryCasePassesOnTheShippedTables) {
 
 TEST_F(TablesFixture, SelfTestNamesTheMissingTableAndFailsOnWrongValues) {
   writeTablesFile("tables.xml", "<Table Name='Gain'>" + entries("ValueDouble", {"-90"}) + "</Table>");
-  RecordingSelfTest output;
+  zelktest::RecordingOutput output;
   runTablesSelfTest(output, &factory_, mainDirectory());
   EXPECT_EQ(output.lines, (std::vector<std::wstring>{L"Load Tables XML file: ok",
                                                      L"Load Tables: Pan Table missing from Tables.xml."}));
   writeTablesFile("tables.xml", "<Table Name='Gain'/><Table Name='PanLR'/><Table Name='UnitTestsDouble'/>"
                                 "<Table Name='UnitTestsLong'/>");
-  RecordingSelfTest empty;
+  zelktest::RecordingOutput empty;
   runTablesSelfTest(empty, &factory_, mainDirectory());
   EXPECT_EQ(empty.lines.back(), L"getValueAsDouble: Tables test failed");
-  RecordingSelfTest none;
+  zelktest::RecordingOutput none;
   runTablesSelfTest(none, nullptr, mainDirectory());
   EXPECT_EQ(none.lines, (std::vector<std::wstring>{L": Tables test failed"}));
 }
