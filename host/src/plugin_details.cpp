@@ -1,5 +1,6 @@
 #include "plugin_details.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -58,26 +59,40 @@ std::vector<ModuleImage> modulesOfMap(const std::string& maps) {
     struct Span {
         std::size_t order;
         std::uint64_t low, high;
+        bool code;
     };
     std::map<std::string, Span> spans;
     std::istringstream lines(maps);
     for (std::string line; std::getline(lines, line);) {
         unsigned long long low = 0, high = 0;
+        char permissions[8] = {};
         int pathAt = 0;
-        if (std::sscanf(line.c_str(), "%llx-%llx %*s %*s %*s %*s %n", &low, &high, &pathAt) < 2 || pathAt <= 0 ||
+        if (std::sscanf(line.c_str(), "%llx-%llx %7s %*s %*s %*s %n", &low, &high, permissions, &pathAt) < 3 ||
+            pathAt <= 0 ||
             static_cast<std::size_t>(pathAt) >= line.size() || line[static_cast<std::size_t>(pathAt)] != '/') {
             continue;
         }
         const std::string path = line.substr(static_cast<std::size_t>(pathAt));
-        auto [span, added] = spans.try_emplace(path, Span{spans.size(), low, high});
+        const bool code = permissions[2] == 'x';
+        auto [span, added] = spans.try_emplace(path, Span{spans.size(), low, high, code});
         if (!added) {
             span->second.low = std::min<std::uint64_t>(span->second.low, low);
             span->second.high = std::max<std::uint64_t>(span->second.high, high);
+            span->second.code = span->second.code || code;
         }
     }
-    std::vector<ModuleImage> modules(spans.size());
+    // Mapped data files (fonts, caches) are no modules: only files with code count.
+    std::vector<std::pair<std::size_t, ModuleImage>> ordered;
     for (const auto& [path, span] : spans) {
-        modules[span.order] = {plat::fromUtf8(path.substr(path.find_last_of('/') + 1)), span.high - span.low};
+        if (span.code) {
+            ordered.push_back(
+                {span.order, {plat::fromUtf8(path.substr(path.find_last_of('/') + 1)), span.high - span.low}});
+        }
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ModuleImage> modules;
+    for (auto& [order, module] : ordered) {
+        modules.push_back(std::move(module));
     }
     return modules;
 }

@@ -26,7 +26,7 @@ struct ModuleImage {
     std::uint64_t size = 0;
 };
 
-// The file-backed images of a process map (the text of /proc/<pid>/maps), in
+// The files with code in a process map (the text of /proc/<pid>/maps), in
 // the order they first appear, each from its lowest to its highest address.
 std::vector<ModuleImage> modulesOfMap(const std::string& maps);
 // "%d B" below 10000 bytes, else kilobytes: "1'234 kB" past a thousand, else "987 kB".

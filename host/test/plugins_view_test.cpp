@@ -112,7 +112,8 @@ TEST(ModuleDetails, ImagesOfAProcessMapWithTotals) {
         "7f000000-7f010000 r-xp 00000000 08:01 13 /opt/zelk/lib/libZelkPlatform.so\n"
         "55d0d000-55d0f000 r-xp 00001000 08:01 12 /opt/zelk/StartZelk\n"
         "7f100000-7f101000 rw-p 00000000 00:00 0 \n"
-        "7f200000-7f203000 r--p 00000000 08:01 14 /usr/lib/libc.so.6\n"
+        "7f200000-7f203000 r-xp 00000000 08:01 14 /usr/lib/libc.so.6\n"
+        "7f300000-7f400000 r--s 00000000 08:01 15 /usr/share/fonts/LiberationSans-Regular.ttf\n"
         "7ffd0000-7ffd1000 rw-p 00000000 00:00 0 [stack]\n";
     const std::vector<ModuleImage> modules = modulesOfMap(maps);
     ASSERT_EQ(modules.size(), 3U);

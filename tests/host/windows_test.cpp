@@ -18,6 +18,7 @@
 #include "platform/message_queue.h"
 #include "platform/text.h"
 #include "platform/thread.h"
+#include "platform/window.h"
 #include "plugins_window.h"
 #include "xvfb_server.h"
 
@@ -219,6 +220,25 @@ void checkSplash(const std::string& picture) {
     pump();
     EXPECT_FALSE(window.visible());
     EXPECT_EQ(window.progress().percent(), 100);
+}
+
+// The about box belongs to itself: a click on the splash does nothing, a
+// click on the about box closes and deletes it.
+TEST(HostWindows, AboutBoxClosesAtAClick) {
+    onWindowThread(Backend::Headless, [] {
+        auto* about = new InfoWindow(InfoWindow::About, consoleInfo(), L"Lab", L"/nowhere");
+        const plat::Hwnd hwnd = about->hwnd();
+        pump();
+        EXPECT_TRUE(about->writePng(screenFile("about-box.png")));
+        InfoWindow splash(InfoWindow::Splash, consoleInfo(), L"Installing ...", L"/nowhere");
+        for (plat::Hwnd window : {hwnd, splash.hwnd()}) {
+            plat::postMessage(window, plat::gui::WM_LBUTTONDOWN, plat::gui::MK_LBUTTON,
+                              plat::gui::packPoint({10, 10}));
+        }
+        pump();
+        EXPECT_FALSE(plat::isWindow(hwnd));
+        EXPECT_TRUE(splash.exists());
+    });
 }
 
 TEST(HostWindows, PluginsWindowHeadless) {
