@@ -15,6 +15,8 @@
 #include "xml/ZelkXml.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/SearchImpl.h"
+#include "zelktest/plugin_stub.h"
+#include "zelktest/test_host.h"
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
@@ -24,49 +26,27 @@ namespace {
 const std::string hookPath = "Status\\Categories\\Test\\Parameters\\add/remove directory change event\\Attributes\\";
 
 // The plug-in "Xml" as far as the events service uses it: its factory.
-class FakeXmlPlugin final : public xml::ZelkXml {
+class FakeXmlPlugin final : public zelktest::PluginStub<xml::ZelkXml> {
  public:
+  FakeXmlPlugin() : PluginStub(L"Xml") {}
   xml::Xml& xml() override { return factory; }
-  PluginDependencies dependencies() override { return {}; }
-  bool start(zelk::Plugins&) override { return true; }
-  void stop() override {}
-  void release() override {}
-  std::wstring name() override { return L"Xml"; }
-  PluginVersion version() override { return makePluginVersion(); }
-  void search(zelk::ConstSearch&) const override {}
-  void search(zelk::Search&) override {}
-  const zelk::GenericItem* getRoot() const override { return nullptr; }
-  zelk::GenericItem* getRoot() override { return nullptr; }
-  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
 
   xml::XmlImpl factory;
 };
 
 // The host as the plug-in sees it: a main folder, the plug-in "Xml" and the
 // status attributes of the test hook.
-class FakeHost : public zelk::Plugins {
+class FakeHost : public zelktest::TestHost {
  public:
-  explicit FakeHost(std::wstring mainDirectory) : mainDirectory_(std::move(mainDirectory)) {
+  explicit FakeHost(std::wstring main) {
+    mainDirectory = std::move(main);
+    add(xmlPlugin);
     attributes_.add("Path to directory", std::wstring());
     attributes_.add("Watch subdirectories", 0);
     attributes_.add("Result", std::wstring(L"untouched"));
   }
   zelk::Attribute& hook(const std::string& name) { return attributes_.find(name); }
 
-  zelk::Plugin* getPlugin(const std::wstring& name) override { return name == L"Xml" ? &xmlPlugin : nullptr; }
-  std::vector<std::wstring> getLoadedPlugins() override { return {}; }
-  std::wstring getValue(const std::wstring& key) override {
-    return key == L"MainDirectory" ? mainDirectory_ : std::wstring();
-  }
-  zelk::HostSystemInformation getSystemInformation() override { return {}; }
-  void loadPlugin(const std::wstring&) override {}
-  void exit(std::int32_t) override {}
-  void search(zelk::ConstSearch&) override {}
-  void search(zelk::Search&) override {}
-  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
-  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
   zelk::Attribute* getAttribute(const std::string& path) override {
     if (path.rfind(hookPath, 0) != 0) {
       return nullptr;
@@ -80,7 +60,6 @@ class FakeHost : public zelk::Plugins {
   FakeXmlPlugin xmlPlugin;
 
  private:
-  std::wstring mainDirectory_;
   AttributesImpl<1> attributes_;
 };
 

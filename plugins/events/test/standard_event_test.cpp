@@ -9,6 +9,7 @@
 #include "StandardEventImpl.h"
 #include "TestSupport.h"
 #include "TimerEventImpl.h"
+#include "platform/message_queue.h"
 
 namespace events::test {
 namespace {
