@@ -10,14 +10,12 @@
 #include <csignal>
 
 #include "commands.h"
+#include "spawn_child.h"
 
 namespace host {
 
-bool spawnProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& workingFolder) {
-    if (program.empty() || program.front() != '/') {
-        return false;
-    }
+int spawnChild(const std::string& program, const std::vector<std::string>& arguments,
+               const posix_spawn_file_actions_t& actions, pid_t& pid) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
@@ -25,23 +23,30 @@ bool spawnProgram(const std::string& program, const std::vector<std::string>& ar
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (!workingFolder.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    }
-    // The tool must not inherit the host's blocked termination signals.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
     const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, pointers.data(), environ);
     posix_spawnattr_destroy(&attributes);
+    return result;
+}
+
+bool spawnProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingFolder) {
+    if (program.empty() || program.front() != '/') {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!workingFolder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    }
+    pid_t pid = 0;
+    const int result = spawnChild(program, arguments, actions, pid);
     posix_spawn_file_actions_destroy(&actions);
     return result == 0;
 }

@@ -278,8 +278,7 @@ int startUp(int argc, char** argv, const WindowThreadBody& windowThread, Termina
 
 }  // namespace
 
-std::uint32_t headlessWindowThread(Plugins&, std::int32_t) {
-    plat::ensureMessageQueue();
+std::uint32_t releaseMainThreadAndRun() {
     if (auto startNow = plat::Event::open(L"StartPluginsNow")) {
         startNow->set();
     }
@@ -288,6 +287,11 @@ std::uint32_t headlessWindowThread(Plugins&, std::int32_t) {
         plat::dispatchMessage(message);
     }
     return static_cast<std::uint32_t>(message.wParam);
+}
+
+std::uint32_t headlessWindowThread(Plugins&, std::int32_t) {
+    plat::ensureMessageQueue();
+    return releaseMainThreadAndRun();
 }
 
 std::wstring versionText(const std::uint32_t (&productVersion)[4], const std::wstring& specialBuild) {

@@ -23,6 +23,10 @@ using WindowThreadBody = std::function<std::uint32_t(Plugins& host, std::int32_t
 // The window thread without a window: the host runs headless.
 std::uint32_t headlessWindowThread(Plugins& host, std::int32_t mode);
 
+// The end of every window thread body: sets "StartPluginsNow" and runs the
+// thread's loop; returns the code of the WM_QUIT that ends it.
+std::uint32_t releaseMainThreadAndRun();
+
 // The window thread of the program: the plug-ins window in plug-ins-window
 // mode, the splash or start window in the other modes that start plug-ins.
 std::uint32_t zelkWindowThread(Plugins& host, std::int32_t mode);

@@ -8,10 +8,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include "platform/text.h"
+#include "spawn_child.h"
 
 namespace host {
 namespace {
@@ -22,24 +22,10 @@ constexpr std::size_t kChunk = 4095;
 
 int spawnWithOutputPipe(const std::string& program, const std::vector<std::string>& arguments, int outputFd,
                         pid_t& pid) {
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, pointers.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    const int result = spawnChild(program, arguments, actions, pid);
     posix_spawn_file_actions_destroy(&actions);
     return result;
 }

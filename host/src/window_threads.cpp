@@ -8,7 +8,6 @@
 #include "command_line.h"
 #include "host_object.h"
 #include "info_window.h"
-#include "platform/event.h"
 #include "platform/message_queue.h"
 #include "plugins_window.h"
 #include "startup.h"
@@ -20,17 +19,6 @@ std::uint32_t tickMs() {
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
-}
-
-std::uint32_t releaseMainThreadAndRun() {
-    if (auto startNow = plat::Event::open(L"StartPluginsNow")) {
-        startNow->set();
-    }
-    plat::Msg message;
-    while (plat::getMessage(message)) {
-        plat::dispatchMessage(message);
-    }
-    return static_cast<std::uint32_t>(message.wParam);
 }
 
 std::uint32_t splashThread(Plugins& host, std::int32_t mode) {

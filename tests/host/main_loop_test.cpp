@@ -10,6 +10,7 @@
 
 #include "host_object.h"
 #include "host_test_support.h"
+#include "in_process_host.h"
 #include "main_loop.h"
 #include "platform/fs.h"
 #include "platform/message_queue.h"
