@@ -4,17 +4,6 @@
 // before the message log.
 
 #include "ZelkFilesImpl.h"
-#include "messagelog/MessageLog.h"
+#include "messagelog/MessagePoster.h"
 
-ZelkFilesImpl::PosterProvider ZelkFilesImpl::defaultPosterProvider() {
-  return [](zelk::Plugins& host) -> MessagePoster {
-    auto* plugin = dynamic_cast<messagelog::ZelkMessageLog*>(host.getPlugin(L"MessageLog"));
-    if (plugin == nullptr) {
-      return {};
-    }
-    messagelog::MessageLog* log = &plugin->messageLog();
-    return [log](std::int32_t type, const std::wstring& category, const std::wstring& text) {
-      log->postMessage(type, category, text);
-    };
-  };
-}
+ZelkFilesImpl::PosterProvider ZelkFilesImpl::defaultPosterProvider() { return messagelog::posterFor; }

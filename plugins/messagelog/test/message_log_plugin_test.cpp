@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "messagelog/MessageLog.h"
+#include "messagelog/MessagePoster.h"
 #include "platform/library.h"
 #include "platform/text.h"
 #include "status/Status.h"
@@ -111,6 +112,21 @@ TEST_F(MessageLogTest, AMessageReachesZelkLogTheStatusListAndTheTrace) {
       << plat::toUtf8(listed()[0]);
   EXPECT_EQ(messageLogAttribute("Unread Messages").getValueAsLong(), 1);
   EXPECT_NE(trace.find(" - Core - WARNING - Fan failed\n"), std::string::npos) << trace;
+}
+
+// What a plug-in binds in its start: nothing while the log is not loaded,
+// then a poster whose messages reach Zelk.log.
+TEST_F(MessageLogTest, APosterBoundThroughTheHostWritesToTheLogOnceItIsLoaded) {
+  EXPECT_EQ(messagelog::findMessageLog(host), nullptr);
+  EXPECT_FALSE(messagelog::posterFor(host));
+  startAll();
+  EXPECT_EQ(messagelog::findMessageLog(host), &log());
+  const messagelog::MessagePoster post = messagelog::posterFor(host);
+  ASSERT_TRUE(post);
+  post(messagelog::kError, L"Tables", L"Table missing");
+  ASSERT_EQ(zelkLog().size(), 1U);
+  EXPECT_NE(zelkLog()[0].find("Tables                      ERROR           Table missing"), std::string::npos)
+      << zelkLog()[0];
 }
 
 TEST_F(MessageLogTest, AMessagePostedOnAnotherThreadIsHandledOnTheMainThread) {

@@ -2,7 +2,7 @@
 // "Xml" and "MessageLog" through the host, by their interfaces only.
 
 #include "ZelkTablesImpl.h"
-#include "messagelog/MessageLog.h"
+#include "messagelog/MessagePoster.h"
 #include "xml/ZelkXml.h"
 
 ZelkTablesImpl::XmlProvider ZelkTablesImpl::defaultXmlProvider() {
@@ -12,15 +12,4 @@ ZelkTablesImpl::XmlProvider ZelkTablesImpl::defaultXmlProvider() {
   };
 }
 
-ZelkTablesImpl::PosterProvider ZelkTablesImpl::defaultPosterProvider() {
-  return [](zelk::Plugins& host) -> MessagePoster {
-    auto* plugin = dynamic_cast<messagelog::ZelkMessageLog*>(host.getPlugin(L"MessageLog"));
-    if (plugin == nullptr) {
-      return {};
-    }
-    messagelog::MessageLog* log = &plugin->messageLog();
-    return [log](std::int32_t type, const std::wstring& category, const std::wstring& text) {
-      log->postMessage(type, category, text);
-    };
-  };
-}
+ZelkTablesImpl::PosterProvider ZelkTablesImpl::defaultPosterProvider() { return messagelog::posterFor; }
