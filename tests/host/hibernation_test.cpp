@@ -183,6 +183,10 @@ TEST_F(HibernationTest, PhaseTwoWaitsForTheDefaultShowAndAThirdPrepareOnlyTraces
     EXPECT_TRUE(traced(L"REVO: Prepared phase 1 & 2"));
     manager->powerEvent(4);  // a suspend broadcast, not a resume
     EXPECT_FALSE(manager->state().resumed);
+    manager->powerEvent(kPowerResumeAutomatic);  // no marker file: nothing deleted
+    EXPECT_TRUE(manager->state().resumed);
+    EXPECT_FALSE(std::any_of(traces.begin(), traces.end(),
+                             [](const std::wstring& line) { return line.starts_with(L"Deleted file"); }));
 }
 
 TEST_F(HibernationTest, FailedStartsLeaveThePreparationAndAskAgainAtMostTenTimes) {
