@@ -205,6 +205,11 @@ void MainLoop::handle(const plat::Msg& message, plat::ThreadId windowThreadId) {
                 services_.showDependencies(*name, dependencyRows(host_, *name));
             }
             break;
+        case kMsgLoadPlugin:
+            if (const auto path = takeHeapString(message.wParam)) {
+                host_.loadPlugin(*path);
+            }
+            break;
         case kMsgSystemReport:
             if (services_.reports) {
                 services_.reports->writeSystemReport();

@@ -34,6 +34,9 @@ inline constexpr std::uint32_t kMsgSystemReport = 1034;
 // wParam: heap std::wstring, the name; the plug-ins window asks for the
 // dependency list of a plug-in, which the main thread's table answers.
 inline constexpr std::uint32_t kMsgShowDependencies = 1035;
+// wParam: heap std::wstring, a library path the plug-ins window chose; the
+// main thread loads it, as it owns the plug-in table.
+inline constexpr std::uint32_t kMsgLoadPlugin = 1036;
 
 // One-shot timers for the key holds; the callback runs on another thread.
 struct KeyTimers {

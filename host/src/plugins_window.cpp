@@ -6,6 +6,7 @@
 
 #include "info_window.h"
 #include "main_loop.h"
+#include "platform/fs.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
 #include "platform/window.h"
@@ -40,6 +41,7 @@ constexpr ButtonSpec kButtons[] = {
     {CommandRestart, L"Restart", 66},
     {CommandTestAll, L"Test all plugins", 112},
     {CommandModuleDetails, L"Module details", 108},
+    {CommandLoadPlugin, L"Load Plugin...", 100},
     {CommandToggleEmulation, L"Toggle Emulation on/off", 164},
     {CommandAbout, L"About", 60},
     {CommandExit, L"Exit", 50},
@@ -75,7 +77,7 @@ std::wstring PluginsFrame::titleOf(const zelk::HostSystemInformation& info) {
 PluginsFrame::PluginsFrame(const std::wstring& mainDirectory, const zelk::HostSystemInformation& info,
                            plat::ThreadId mainThread)
     : info_(info), mainDirectory_(mainDirectory), mainThread_(mainThread) {
-    create({}, L"Zelk", {60, 60, 60 + 900, 60 + 560});
+    create({}, L"Zelk", {40, 60, 40 + 1010, 60 + 560});
     setTitle(titleOf(info));
     createChildren(mainDirectory);
     selfTestWindow = hwnd();
@@ -208,6 +210,7 @@ void PluginsFrame::command(int id) {
             }
             break;
         case CommandModuleDetails: showModuleDetails(); break;
+        case CommandLoadPlugin: loadPlugin_ = std::make_unique<LoadPluginWindow>(mainDirectory_, mainThread_); break;
         case CommandTestAll: postToMain(kMsgTestAllPlugins, nullptr); break;
         case CommandToggleEmulation: postToMain(kMsgToggleDisplayMode, nullptr); break;
         case CommandAbout: new InfoWindow(InfoWindow::About, info_, info_.privateBuild, mainDirectory_); break;
@@ -269,6 +272,40 @@ std::intptr_t DetailsWindow::onMessage(std::uint32_t message, std::uintptr_t wPa
         return 0;
     }
     return Window::onMessage(message, wParam, lParam);
+}
+
+// The libraries beside the discovered ones, the form the host's discovery
+// leaves out (".so_", ".plugin_") among them.
+LoadPluginWindow::LoadPluginWindow(const std::wstring& mainDirectory, plat::ThreadId mainThread)
+    : mainThread_(mainThread) {
+    const bool binRelease = plat::fs::isFolder(mainDirectory + L"\\bin_release");
+    folder_ = binRelease ? mainDirectory + L"\\bin_release" : mainDirectory;
+    create({}, L"Load Plugin", {200, 160, 200 + 420, 160 + 300});
+    const draw::Size client = clientSize();
+    list_.create(hwnd(), {0, 0, client.cx, client.cy - 36}, {{L"Zelk Plugins", 400, ListView::Align::Left}}, true);
+    for (const wchar_t* pattern : binRelease ? std::vector<const wchar_t*>{L"*.so", L"*.so_"}
+                                             : std::vector<const wchar_t*>{L"*.plugin", L"*.plugin_"}) {
+        if (const auto entries = plat::fs::listDirectory(folder_, pattern, plat::fs::EntryKinds::files)) {
+            for (const plat::fs::DirectoryEntry& entry : *entries) {
+                list_.insertRow({entry.name});
+            }
+        }
+    }
+    load_.create(hwnd(), {client.cx - 96, client.cy - 31, client.cx - 6, client.cy - 5}, L"Load", 1);
+    load_.onClick = [this] { loadSelected(); };
+}
+
+void LoadPluginWindow::loadSelected() {
+    const int row = list_.selectedRow();
+    if (row < 0) {
+        return;
+    }
+    auto path = std::make_unique<std::wstring>(folder_ + L"\\" + list_.cell(row, 0));
+    if (plat::postThreadMessage(mainThread_, kMsgLoadPlugin, reinterpret_cast<std::uintptr_t>(path.get()), 0) ==
+        plat::PostResult::ok) {
+        path.release();
+    }
+    destroy();
 }
 
 bool postSelfTestText(const std::wstring& title, const std::wstring& text) {

@@ -53,12 +53,29 @@ enum PluginsCommand : int {
     CommandTest = 32789,
     CommandDependencies = 32784,
     CommandModuleDetails = 32779,
+    CommandLoadPlugin = 32778,
     CommandStop = 32786,
     CommandRestart = 32790,
     CommandTestAll = 32785,
     CommandToggleEmulation = 32791,
     CommandAbout = 57664,
     CommandExit = 57665,
+};
+
+// The plug-in libraries of the program folder that can be loaded on demand,
+// one to choose and load. Choosing posts the path to the main thread.
+class LoadPluginWindow final : public plat::gui::Window {
+public:
+    LoadPluginWindow(const std::wstring& mainDirectory, plat::ThreadId mainThread);
+    plat::gui::ListView& list() { return list_; }
+    // Loads the selected library and closes the window; nothing without a selection.
+    void loadSelected();
+
+private:
+    std::wstring folder_;
+    plat::ThreadId mainThread_;
+    plat::gui::ListView list_;
+    plat::gui::Button load_;
 };
 
 class PluginsFrame final : public plat::gui::Window {
@@ -72,6 +89,7 @@ public:
     const plat::gui::StatusBar& statusBar() const { return status_; }
     // The detail windows opened so far (closed ones no longer exist()).
     const std::vector<std::unique_ptr<DetailsWindow>>& details() const { return details_; }
+    LoadPluginWindow* loadPluginWindow() { return loadPlugin_.get(); }
     // Carries out a button's command (as a click does).
     void command(int id);
     // The frame's title for the system information.
@@ -105,6 +123,7 @@ private:
     plat::gui::TextView selfTest_;
     plat::gui::StatusBar status_;
     std::vector<std::unique_ptr<DetailsWindow>> details_;
+    std::unique_ptr<LoadPluginWindow> loadPlugin_;
 };
 
 // Where the main loop shows a self-test text: the plug-ins window of this

@@ -167,6 +167,12 @@ TEST_F(MainLoopTest, UnloadReloadAndSelfTestRequestsCarryHeapNames) {
     EXPECT_TRUE(selfTests[1].ends_with(L"Total: 4  failed: 0  succeeded: 4")) << selfTests[1];
 }
 
+TEST_F(MainLoopTest, LoadRequestFromThePluginsWindowLoadsOnTheMainThread) {
+    const std::wstring library = plat::fromUtf8(hosttest::programFolder().string()) + L"\\bin_release\\ZelkTestExtra.so_";
+    post(kMsgLoadPlugin, reinterpret_cast<std::uintptr_t>(new std::wstring(library)));
+    EXPECT_EQ(host->stateOf(L"Extra"), StateLoaded);
+}
+
 TEST_F(MainLoopTest, AttributePathsAndItemSearchesThroughTheHost) {
     const std::pair<const char*, bool> paths[] = {
         {"Status\\Categories\\Keyboard\\Parameters\\ExternalKeyboard\\Attributes\\Shift", true},

@@ -241,6 +241,30 @@ TEST(HostWindows, AboutBoxClosesAtAClick) {
     });
 }
 
+// Load Plugin lists the program folder's libraries, those left out of the
+// discovery among them, and hands the chosen path to the main thread.
+TEST(HostWindows, LoadPluginChoosesALibraryOfTheProgramFolder) {
+    onWindowThread(Backend::Headless, [] {
+        const std::wstring program = hosttest::programFolder().wstring();
+        PluginsFrame frame(program, consoleInfo(), plat::currentThreadId());
+        frame.command(CommandLoadPlugin);
+        LoadPluginWindow* chooser = frame.loadPluginWindow();
+        ASSERT_NE(chooser, nullptr);
+        chooser->loadSelected();  // nothing chosen: nothing happens
+        EXPECT_TRUE(pump().empty());
+        const int row = chooser->list().findRow(L"ZelkTestExtra.so_");
+        ASSERT_GE(row, 0);
+        EXPECT_GE(chooser->list().findRow(L"ZelkTestAlpha.so"), 0);
+        chooser->list().select(row);
+        chooser->loadSelected();
+        const auto requests = pump();
+        ASSERT_EQ(requests.size(), 1U);
+        EXPECT_EQ(requests[0].message, kMsgLoadPlugin);
+        EXPECT_EQ(requests[0].name, program + L"\\bin_release\\ZelkTestExtra.so_");
+        EXPECT_FALSE(chooser->exists());
+    });
+}
+
 TEST(HostWindows, PluginsWindowHeadless) {
     onWindowThread(Backend::Headless, [] { checkPluginsWindow("plugins-window-headless.png"); });
 }
