@@ -7,6 +7,7 @@
 #include "host_object.h"
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "zelk/ExceptionImpl.h"
@@ -15,6 +16,7 @@ namespace host {
 namespace {
 
 constexpr wchar_t kMarkerFile[] = L"d:\\RevoUpdateInProgress.exists";
+constexpr wchar_t kTimeZoneKey[] = L"SYSTEM\\CurrentControlSet\\Control\\TimeZoneInformation";
 constexpr std::uint32_t kStepWaitMs = 300;
 constexpr std::int32_t kMaxStartRequests = 10;
 
@@ -218,6 +220,7 @@ void RevoMgr::start() {
         return;
     }
     setStatusText(kRevoHibernating);
+    keepStandardTimeInTheImage();
     if (host_.getPlugin(L"Status")) {
         setStatus("Show", "Current Show", "HideShowname", 1);
         setStatus("System Information", "MessageLog", "Clear Command", 1);
@@ -288,6 +291,16 @@ void RevoMgr::attachAfterResume() {
         rescanUsbDevices();
         enableSurfaceDevices();
         controlMidiService(L"start");
+    }
+}
+
+// The stored image is restored at every power-on: a daylight-saving switch
+// made once would be made again and again. The settings live in the
+// system's own store and change nothing when it has no such key.
+void RevoMgr::keepStandardTimeInTheImage() {
+    if (plat::registry::keyExists(kTimeZoneKey)) {
+        (void)plat::registry::writeNumber(kTimeZoneKey, L"DaylightBias", 0);
+        (void)plat::registry::writeNumber(kTimeZoneKey, L"DynamicDaylightTimeDisabled", 1);
     }
 }
 

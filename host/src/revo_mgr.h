@@ -120,6 +120,7 @@ private:
     void setStatus(const std::string& category, const std::string& parameter, const std::string& attribute,
                    std::int32_t value);
     bool hibernateAndResume();
+    void keepStandardTimeInTheImage();
     void attachAfterResume();
     bool mountDrive(const std::wstring& device, const std::wstring& drive);
     std::int32_t timedStep(const std::wstring& description, const std::function<std::int32_t()>& step);

@@ -14,6 +14,7 @@
 #include "events/ZelkEvents.h"
 #include "in_process_host.h"
 #include "main_loop.h"
+#include "platform/registry.h"
 #include "platform/request_listener.h"
 #include "platform/window.h"
 #include "power_window.h"
@@ -123,6 +124,9 @@ TEST_F(HibernationTest, FirstTickAsksForPhaseOneOnlyWhenTheConsoleIsReady) {
 TEST_F(HibernationTest, StatusWalksThroughBothPhasesHibernationAndResume) {
     start(L"Di6");
     std::ofstream(scratch.path() / "d" / "RevoUpdateInProgress.exists").close();
+    setenv("ZELK_REGISTRY_ROOT", (scratch.path() / "registry").c_str(), 1);
+    const wchar_t* timeZone = L"SYSTEM\\CurrentControlSet\\Control\\TimeZoneInformation";
+    ASSERT_TRUE(plat::registry::createKey(timeZone).ok());
     manager->initialize();
     EXPECT_EQ(status("Hibernate", "Enabled", "Value").getValueAsLong(), 1);
     EXPECT_EQ(tickAndRun(), L"prepare");
@@ -164,6 +168,9 @@ TEST_F(HibernationTest, StatusWalksThroughBothPhasesHibernationAndResume) {
     EXPECT_TRUE(traced(L"Deleted file d:\\RevoUpdateInProgress.exists"));
     EXPECT_TRUE(traced(L"------------ RESUME FROM HIBERNATE-----------"));
     EXPECT_EQ(waited, 4 * 300U + 1000U);
+    EXPECT_EQ(plat::registry::readNumber(timeZone, L"DaylightBias").valueOr(9), 0U);
+    EXPECT_EQ(plat::registry::readNumber(timeZone, L"DynamicDaylightTimeDisabled").valueOr(9), 1U);
+    unsetenv("ZELK_REGISTRY_ROOT");
     const RevoMgr::State& state = manager->state();
     EXPECT_TRUE(state.resumed);
     EXPECT_FALSE(state.phase1Prepared || state.phase2Prepared || state.startRequested);
