@@ -279,9 +279,9 @@ TEST_F(StartZelkTest, WindowsOnADisplay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         std::filesystem::remove(log());
-        launch(c.arguments, false, {"DISPLAY=" + server.display(), "HOST_TEST_START_Alpha=sleep=2500"});
+        launch(c.arguments, false, {"DISPLAY=" + server.display(), "HOST_TEST_START_Alpha=sleep=1500"});
         ASSERT_TRUE(waitForLog({"start Beta", "start Gamma", "start Alpha"}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         const auto picture = hosttest::screenshotOfWindow(server.display(), c.title);
         ASSERT_TRUE(picture.has_value());
         EXPECT_TRUE(picture->writePng(screens / c.picture));
