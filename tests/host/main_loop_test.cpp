@@ -28,22 +28,7 @@ constexpr std::uint32_t kKeyA = 'A', kShift = 0x10;
 class MainLoopTest : public testing::Test {
 protected:
     void SetUp() override {
-        plat::ensureMessageQueue();
-        const std::wstring program = plat::fromUtf8(hosttest::programFolder().string());
-        HostEnvironment env;
-        env.readFile = [](const std::wstring& path) -> std::optional<std::string> {
-            auto bytes = plat::fs::readFile(path);
-            return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
-        };
-        env.writeFileAtomically = [](const std::wstring&, const std::string&) { return false; };
-        env.directoryExists = [](const std::wstring&) { return false; };
-        env.isConsole = [] { return false; };
-        env.appDataFolder = [] { return std::wstring(); };
-        host = std::make_unique<Plugins>(env, [](std::int32_t) {});
-        host->initialise(program, plat::currentThreadId(), L"", 2);
-        host->loadLibraries(program + L"\\bin_release", L"*.so");
-        host->registerPlugins();
-        host->startAll();
+        host = hosttest::startedHost(L"");
 
         LoopServices services;
         services.keyTimers.start = [this](std::function<void()> callback, std::uint32_t dueMs) {

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "test_log.h"
+#include "zelktest/plugin_stub.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/ItemImpl.h"
 
@@ -154,14 +155,14 @@ private:
 
 constexpr wchar_t kTickClass[] = L"FakeEventsTicks";
 
-class FakeEvents final : public events::ZelkEvents {
+class FakeEvents final : public zelktest::PluginStub<events::ZelkEvents> {
 public:
+    FakeEvents() : PluginStub(L"Events") {}
     events::Events& events() override { return root_; }
-    PluginDependencies dependencies() override { return {}; }
     bool start(zelk::Plugins&) override {
         const char* period = std::getenv("HOST_TEST_TIMER_MS");
         if (period != nullptr && plat::registerClass({kTickClass, &FakeEvents::tick, nullptr})) {
-            ticks_ = plat::createWindow(kTickClass, reinterpret_cast<std::intptr_t>(this));
+            ticks_ = plat::createWindow(kTickClass);
             plat::setWindowUserData(ticks_, reinterpret_cast<std::intptr_t>(this));
             plat::setTimer(ticks_, 1, static_cast<std::uint32_t>(std::atoi(period)));
         }
@@ -175,15 +176,8 @@ public:
         }
     }
     void release() override;
-    std::wstring name() override { return L"Events"; }
-    PluginVersion version() override { return makePluginVersion(); }
-    void search(zelk::ConstSearch&) const override {}
-    void search(zelk::Search&) override {}
     const zelk::GenericItem* getRoot() const override { return &root_; }
     zelk::GenericItem* getRoot() override { return &root_; }
-    void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
-    void resume() override {}
-    void prepareHibernate(std::int32_t) override {}
 
 private:
     static std::intptr_t tick(plat::Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
