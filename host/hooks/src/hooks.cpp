@@ -1,8 +1,8 @@
-// The least keyboard hook: when the host runs in a terminal, the keys typed
-// there reach the main thread as key messages, so the typed console commands
-// work. The terminal is switched to unbuffered input without echo while the
-// hook is installed and given back as it was when it is removed or the
-// process exits.
+// The least keyboard hook: the keys typed in the system's own windows and,
+// when the host runs in a terminal, those typed there reach the main thread
+// as key messages, so the typed console commands work. The terminal is
+// switched to unbuffered input without echo while the hook is installed and
+// given back as it was when it is removed or the process exits.
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -21,6 +21,7 @@
 #include "platform/handle.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
+#include "platform/window/keyboard.h"
 
 namespace {
 
@@ -41,6 +42,17 @@ std::atomic<const termios*> terminalToRestore{nullptr};
 void restoreTerminalAtExit() {
     if (const termios* saved = terminalToRestore.load()) {
         tcsetattr(STDIN_FILENO, TCSANOW, saved);
+    }
+}
+
+// The thread that hears the keys typed in the system's own windows; 0 while
+// no hook is installed.
+std::atomic<std::uint32_t> windowKeysThread{0};
+
+void postWindowKey(bool down, std::uint32_t virtualKey) {
+    if (const std::uint32_t threadId = windowKeysThread.load()) {
+        const zelkhooks::KeyMessage key = zelkhooks::windowKeyMessage(down, virtualKey);
+        plat::postThreadMessage(threadId, key.message, key.virtualKey, key.keyData);
     }
 }
 
@@ -72,34 +84,46 @@ std::uint32_t readKeys(std::uint32_t threadId, int stopFd) {
     }
 }
 
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) bool InstallKeyboardHook(std::uint32_t threadId) {
-    std::lock_guard lock(hookMutex);
-    if (hook || !isatty(STDIN_FILENO)) {
+// Switches the terminal to unbuffered input without echo and starts the thread
+// that reads it; false (and the terminal untouched) when that cannot be done.
+bool startTerminalReader(Hook& installing) {
+    installing.stop = plat::UniqueFd(eventfd(0, EFD_CLOEXEC));
+    if (!installing.stop || tcgetattr(STDIN_FILENO, &installing.saved) != 0) {
         return false;
     }
-    auto installing = std::make_unique<Hook>();
-    installing->threadId = threadId;
-    installing->stop = plat::UniqueFd(eventfd(0, EFD_CLOEXEC));
-    if (!installing->stop || tcgetattr(STDIN_FILENO, &installing->saved) != 0) {
-        return false;
-    }
-    termios raw = installing->saved;
+    termios raw = installing.saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    installing->terminalChanged = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-    if (installing->terminalChanged) {
+    installing.terminalChanged = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    if (installing.terminalChanged) {
         static bool registered = false;
-        terminalToRestore.store(&installing->saved);
+        terminalToRestore.store(&installing.saved);
         if (!registered) {
             registered = std::atexit(restoreTerminalAtExit) == 0;
         }
     }
-    const int stopFd = installing->stop.get();
-    installing->reader =
+    const int stopFd = installing.stop.get();
+    const std::uint32_t threadId = installing.threadId;
+    installing.reader =
         plat::Thread::start(L"ZelkHooks", [threadId, stopFd] { return readKeys(threadId, stopFd); });
+    return true;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) bool InstallKeyboardHook(std::uint32_t threadId) {
+    std::lock_guard lock(hookMutex);
+    if (hook) {
+        return false;
+    }
+    auto installing = std::make_unique<Hook>();
+    installing->threadId = threadId;
+    windowKeysThread.store(threadId);
+    plat::gui::setKeyListener(postWindowKey);
+    if (isatty(STDIN_FILENO)) {
+        startTerminalReader(*installing);
+    }
     hook = std::move(installing);
     return true;
 }
@@ -113,6 +137,11 @@ extern "C" __attribute__((visibility("default"))) void UninstallKeyboardHook() {
         removing = std::move(hook);
     }
     if (!removing) {
+        return;
+    }
+    plat::gui::setKeyListener(nullptr);
+    windowKeysThread.store(0);
+    if (!removing->reader) {
         return;
     }
     const std::uint64_t one = 1;

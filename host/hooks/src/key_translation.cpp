@@ -23,6 +23,25 @@ KeyMessage message(std::uint32_t kind, std::uint32_t virtualKey, std::uint32_t s
     return {kind, virtualKey, static_cast<std::intptr_t>(data)};
 }
 
+std::uint32_t scanCodeOf(std::uint32_t virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        return kLetterScanCodes[virtualKey - 'A'];
+    }
+    if (virtualKey >= '0' && virtualKey <= '9') {
+        if (auto stroke = translate(static_cast<unsigned char>(virtualKey))) {
+            return stroke->scanCode;
+        }
+    }
+    switch (virtualKey) {
+        case kVkShift: return kShiftScanCode;
+        case 0x20: return 0x39;
+        case 0x0D: return 0x1C;
+        case 0x1B: return 0x01;
+        case 0x08: return 0x0E;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 std::optional<KeyStroke> translate(unsigned char byte) {
@@ -45,6 +64,10 @@ std::optional<KeyStroke> translate(unsigned char byte) {
         case 0x08: return KeyStroke{0x08, 0x0E, false};
         default: return std::nullopt;
     }
+}
+
+KeyMessage windowKeyMessage(bool down, std::uint32_t virtualKey) {
+    return message(down ? plat::WM_KEYDOWN : plat::WM_KEYUP, virtualKey, scanCodeOf(virtualKey));
 }
 
 std::vector<KeyMessage> messagesFor(const KeyStroke& stroke) {

@@ -28,4 +28,9 @@ std::optional<KeyStroke> translate(unsigned char byte);
 // Key-down and key-up of the key, wrapped in those of the shift key when shifted.
 std::vector<KeyMessage> messagesFor(const KeyStroke& stroke);
 
+// The message of a key typed in one of the system's windows, which reports the
+// virtual-key code only; the scan code is that of a US keyboard where the key
+// has one there, else 0.
+KeyMessage windowKeyMessage(bool down, std::uint32_t virtualKey);
+
 }  // namespace zelkhooks

@@ -42,5 +42,21 @@ TEST(KeyTranslation, UpperCaseLetterIsWrappedInShiftWithKeyData) {
     EXPECT_EQ(messagesFor(*translate('q')).size(), 2U);
 }
 
+TEST(KeyTranslation, WindowKeysGetTheScanCodeATerminalWouldGive) {
+    // The same key typed in a window or in the terminal reaches the host alike.
+    for (const unsigned char byte : std::initializer_list<unsigned char>{'x', '5', '0', ' ', '\r', 0x1B, 0x08}) {
+        SCOPED_TRACE(static_cast<int>(byte));
+        const auto fromTerminal = messagesFor(*translate(byte));
+        const KeyMessage down = windowKeyMessage(true, fromTerminal[0].virtualKey);
+        const KeyMessage up = windowKeyMessage(false, fromTerminal[1].virtualKey);
+        EXPECT_EQ(down.message, plat::WM_KEYDOWN);
+        EXPECT_EQ(down.keyData, fromTerminal[0].keyData);
+        EXPECT_EQ(up.message, plat::WM_KEYUP);
+        EXPECT_EQ(up.keyData, fromTerminal[1].keyData);
+    }
+    // A key without a US scan code still arrives, with scan code 0.
+    EXPECT_EQ(windowKeyMessage(true, 0x25).keyData, 1);
+}
+
 }  // namespace
 }  // namespace zelkhooks

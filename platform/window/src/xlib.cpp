@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/text.h"
+#include "platform/window/keyboard.h"
 #include "screen.h"
 
 #include <X11/Xatom.h>
@@ -333,7 +334,10 @@ void XlibConnection::key(Hwnd hwnd, XKeyEvent& e) {
     const int length = XLookupString(&e, text, sizeof text, &ks, nullptr);
     const std::uint32_t vk = virtualKey(ks);
     const bool press = e.type == KeyPress;
-    if (vk) postMessage(hwnd, press ? WM_KEYDOWN : WM_KEYUP, vk, 1);
+    if (vk) {
+        reportTypedKey(press, vk);
+        postMessage(hwnd, press ? WM_KEYDOWN : WM_KEYUP, vk, 1);
+    }
     // Latin-1 characters of the key, for windows that read typed text.
     if (press && length == 1) postMessage(hwnd, WM_CHAR, std::uint8_t(text[0]), 1);
 }

@@ -14,6 +14,7 @@
 #include "platform/event.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
+#include "platform/window/keyboard.h"
 #include "platform/window/window.h"
 
 #include <X11/Xlib.h>
@@ -129,7 +130,14 @@ protected:
     }
 };
 
+// Keys the process-wide listener heard, as (down, virtual key); written on the
+// window's owner thread, read after it has ended.
+std::vector<std::pair<bool, std::uint32_t>> heardKeys;
+void hearKey(bool down, std::uint32_t virtualKey) { heardKeys.emplace_back(down, virtualKey); }
+
 TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
+    heardKeys.clear();
+    setKeyListener(hearKey);
     InputTarget* target = nullptr;
     auto created = Event::create(Event::Reset::manual, false);
     Seen seen;
@@ -187,6 +195,14 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
                                                       WM_MOUSEWHEEL}));
     EXPECT_EQ(seen.wheel, WHEEL_DELTA);
     EXPECT_EQ(seen.keys, (std::vector<std::uint32_t>{'A', '7', VK_BACK, VK_ESCAPE, VK_RETURN}));
+    setKeyListener(nullptr);
+    // The listener heard every key going down and up, in order.
+    std::vector<std::pair<bool, std::uint32_t>> expected;
+    for (std::uint32_t key : {std::uint32_t('A'), std::uint32_t('7'), VK_BACK, VK_ESCAPE, VK_RETURN}) {
+        expected.emplace_back(true, key);
+        expected.emplace_back(false, key);
+    }
+    EXPECT_EQ(heardKeys, expected);
 }
 
 TEST_F(XvfbServer, DisplaysAreTheServersScreens) {

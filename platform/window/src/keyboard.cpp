@@ -1,0 +1,20 @@
+#include "platform/window/keyboard.h"
+
+#include <atomic>
+
+namespace plat::gui {
+namespace {
+
+std::atomic<KeyListener> keyListener{nullptr};
+
+}  // namespace
+
+void setKeyListener(KeyListener listener) { keyListener.store(listener); }
+
+void reportTypedKey(bool down, std::uint32_t virtualKey) {
+    if (KeyListener listener = keyListener.load()) {
+        listener(down, virtualKey);
+    }
+}
+
+}  // namespace plat::gui
