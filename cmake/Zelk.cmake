@@ -67,6 +67,8 @@ function(zelk_plugin name)
   target_compile_options(${objects} PRIVATE -fno-gnu-unique)
   _zelk_rpath(Zelk${name} "../lib")
   set_target_properties(Zelk${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ZELK_PLUGIN_DIR}")
+  # The system tests run the whole program folder, so they wait for every plug-in.
+  set_property(GLOBAL APPEND PROPERTY ZELK_PLUGIN_TARGETS Zelk${name})
 endfunction()
 
 function(zelk_control name)

@@ -1,0 +1,71 @@
+// The program folder the build produces, run by the host object the way
+// StartZelk runs it: every plug-in library of bin_release over the shipped
+// configuration tree, for each of the twelve models. Every plug-in must start,
+// and the self-test run of all of them must pass, since a fault in the shipped
+// configuration (a missing event, a status name, a table) shows here first.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "host_object.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "platform/thread.h"
+#include "plugin_table.h"
+#include "self_test_output.h"
+#include "zelktest/host_environment.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/scratch_folder.h"
+
+namespace {
+
+const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k",
+                                  L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
+
+std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
+
+class ShippedSystem : public testing::TestWithParam<const wchar_t*> {
+ protected:
+  void SetUp() override {
+    host_ = zelktest::startedHost(programFolder(), GetParam(), plat::currentThreadId(), scratch_.path() / "appdata");
+  }
+  void TearDown() override {
+    host_->stopAll([] { zelktest::pumpMessages(); });
+    host_->clearPlugins();
+    host_.reset();
+  }
+
+  zelktest::ScratchFolder scratch_{"shipped-system"};
+  std::unique_ptr<host::Plugins> host_;
+};
+
+TEST_P(ShippedSystem, EveryPluginStartsAndTheSelfTestRunPasses) {
+  const auto listing = plat::fs::listDirectory(programFolder() + L"\\bin_release", L"Zelk*.so");
+  ASSERT_TRUE(listing.ok());
+  ASSERT_FALSE(listing->empty());
+  const std::vector<std::wstring> started = host_->getLoadedPlugins();
+  EXPECT_EQ(started.size(), listing->size()) << "a library of bin_release did not register";
+  for (const std::wstring& name : started) {
+    EXPECT_EQ(host_->stateOf(name), host::StateLoaded) << plat::toUtf8(name);
+  }
+
+  std::wostringstream text;
+  host::SelfTestLogfileOutput output(text);
+  host_->testAllPlugins(output);
+  output.writeSummary();
+  EXPECT_EQ(output.totalFailed(), 0) << plat::toUtf8(text.str());
+  for (const wchar_t* tested : {L"Xml", L"Tables", L"MessageLog", L"Status"}) {
+    EXPECT_GT(output.succeededCount(tested), 0) << plat::toUtf8(tested) << " ran no case";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ShippedSystem, testing::ValuesIn(kModels),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) {
+                           return plat::toUtf8(info.param);
+                         });
+
+}  // namespace
