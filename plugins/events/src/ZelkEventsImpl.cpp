@@ -10,8 +10,6 @@ namespace {
 
 const char* const testHookPath = "Status\\Categories\\Test\\Parameters\\add/remove directory change event\\Attributes\\";
 
-ZelkEventsImpl* singleton = nullptr;
-
 zelk::Attribute& testHookAttribute(zelk::Plugins& host, const std::string& name) {
   zelk::Attribute* attribute = host.getAttribute(testHookPath + name);
   if (attribute == nullptr) {
@@ -20,27 +18,7 @@ zelk::Attribute& testHookAttribute(zelk::Plugins& host, const std::string& name)
   return *attribute;
 }
 
-// The document factory of the plug-in "Xml"; null when it is not loaded.
-xml::Xml* xmlService(zelk::Plugins& host) {
-  auto* plugin = dynamic_cast<xml::ZelkXml*>(host.getPlugin(L"Xml"));
-  return plugin != nullptr ? &plugin->xml() : nullptr;
-}
-
-template <class S>
-void refuseSearch(S& search) {
-  const std::string element = search.next();
-  if (!element.empty()) {
-    throw zelk::InvalidSearchString{element};
-  }
-}
-
 }  // namespace
-
-ZelkEventsImpl::~ZelkEventsImpl() {
-  if (singleton == this) {
-    singleton = nullptr;
-  }
-}
 
 PluginDependencies ZelkEventsImpl::dependencies() {
   PluginDependencies description;
@@ -49,7 +27,7 @@ PluginDependencies ZelkEventsImpl::dependencies() {
 }
 
 bool ZelkEventsImpl::start(zelk::Plugins& host) {
-  loadEventsConfiguration(xmlService(host), host.getValue(L"MainDirectory"), root_);
+  loadEventsConfiguration(xml::findXml(host), host.getValue(L"MainDirectory"), root_);
   root_.watches().start(root_.timerEvents().find("2s"));
   bindTestHook(host);
   return true;
@@ -70,12 +48,6 @@ void ZelkEventsImpl::stop() {
   }
   root_.watches().stop();
 }
-
-void ZelkEventsImpl::release() { delete this; }
-
-void ZelkEventsImpl::search(zelk::ConstSearch& search) const { refuseSearch(search); }
-
-void ZelkEventsImpl::search(zelk::Search& search) { refuseSearch(search); }
 
 void ZelkEventsImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   if (&attribute != pathAttribute_) {
@@ -105,9 +77,5 @@ void ZelkEventsImpl::toggleWatch(const std::string& path) {
 }
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  if (singleton == nullptr) {
-    singleton = new ZelkEventsImpl();
-  }
-  *plugin = singleton;
-  return plugin;
+  return zelk::PluginSingleton<ZelkEventsImpl>::handOut(plugin);
 }

@@ -12,6 +12,7 @@
 #include "events/ZelkEvents.h"
 #include "zelk/Attribute.h"
 #include "zelk/PluginDependency.h"
+#include "zelk/PluginObject.h"
 #include "zelk/PluginVersion.h"
 #include "zelk/Plugins.h"
 
@@ -24,11 +25,12 @@ class ZelkEventsImpl final : public events::ZelkEvents,
   PluginDependencies dependencies() override;
   bool start(zelk::Plugins& host) override;
   void stop() override;
-  void release() override;
+  void release() override { zelk::PluginSingleton<ZelkEventsImpl>::release(this); }
   std::wstring name() override { return L"Events"; }
   PluginVersion version() override { return makePluginVersion(); }
-  void search(zelk::ConstSearch& search) const override;
-  void search(zelk::Search& search) override;
+  // Nothing lies below the plug-in's name.
+  void search(zelk::ConstSearch& search) const override { zelk::refuseSearchBelowPlugin(search); }
+  void search(zelk::Search& search) override { zelk::refuseSearchBelowPlugin(search); }
   const zelk::GenericItem* getRoot() const override { return &root_; }
   zelk::GenericItem* getRoot() override { return &root_; }
   void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
@@ -43,7 +45,8 @@ class ZelkEventsImpl final : public events::ZelkEvents,
   EventsImpl& tree() { return root_; }
 
  private:
-  ~ZelkEventsImpl() override;
+  friend class zelk::PluginSingleton<ZelkEventsImpl>;
+  ~ZelkEventsImpl() override = default;
   void bindTestHook(zelk::Plugins& host);
   void toggleWatch(const std::string& path);
 

@@ -1,13 +1,11 @@
 #include "ZelkFilesImpl.h"
 
 #include "events/ZelkEvents.h"
+#include "zelk/PluginService.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
-#include "zelk/Search.h"
 
 namespace {
-
-ZelkFilesImpl* singleton = nullptr;
 
 zelk::Attribute& statusValue(zelk::Plugins& host, const std::string& parameter) {
   const std::string path = "Status\\Categories\\Files\\Parameters\\" + parameter + "\\Attributes\\Value";
@@ -18,22 +16,7 @@ zelk::Attribute& statusValue(zelk::Plugins& host, const std::string& parameter) 
   return *attribute;
 }
 
-// The plug-in has no tree: its own name finds nothing, anything more is refused.
-template <class S>
-void refuseSearch(S& search) {
-  const std::string element = search.next();
-  if (!element.empty()) {
-    throw zelk::InvalidSearchString{element};
-  }
-}
-
 }  // namespace
-
-ZelkFilesImpl::~ZelkFilesImpl() {
-  if (singleton == this) {
-    singleton = nullptr;
-  }
-}
 
 PluginDependencies ZelkFilesImpl::dependencies() {
   PluginDependencies description;
@@ -45,7 +28,7 @@ PluginDependencies ZelkFilesImpl::dependencies() {
 
 bool ZelkFilesImpl::start(zelk::Plugins& host) {
   const MessagePoster poster = posterProvider_ ? posterProvider_(host) : MessagePoster();
-  auto* eventsPlugin = dynamic_cast<events::ZelkEvents*>(host.getPlugin(L"Events"));
+  auto* eventsPlugin = zelk::findPlugin<events::ZelkEvents>(host, L"Events");
   if (host.getPlugin(L"Status") == nullptr || eventsPlugin == nullptr) {
     return false;
   }
@@ -85,16 +68,6 @@ void ZelkFilesImpl::stop() {
   ticks_ = nullptr;
 }
 
-void ZelkFilesImpl::release() { delete this; }
-
-void ZelkFilesImpl::search(zelk::ConstSearch& search) const { refuseSearch(search); }
-
-void ZelkFilesImpl::search(zelk::Search& search) { refuseSearch(search); }
-
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  if (singleton == nullptr) {
-    singleton = new ZelkFilesImpl();
-  }
-  *plugin = singleton;
-  return plugin;
+  return zelk::PluginSingleton<ZelkFilesImpl>::handOut(plugin);
 }

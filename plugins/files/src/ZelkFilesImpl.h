@@ -9,6 +9,7 @@
 #include "FilesImpl.h"
 #include "files/Files.h"
 #include "zelk/PluginDependency.h"
+#include "zelk/PluginObject.h"
 #include "zelk/PluginVersion.h"
 #include "zelk/Plugins.h"
 
@@ -17,7 +18,7 @@ class DataEvent;
 class TimerEvent;
 }  // namespace events
 
-class ZelkFilesImpl final : public files::ZelkFiles {
+class ZelkFilesImpl final : public zelk::PluginWithoutTree<files::ZelkFiles> {
  public:
   // Where start finds the message log; an empty poster drops messages.
   using PosterProvider = std::function<MessagePoster(zelk::Plugins&)>;
@@ -32,20 +33,17 @@ class ZelkFilesImpl final : public files::ZelkFiles {
   // events service the data event "FileOperation".
   bool start(zelk::Plugins& host) override;
   void stop() override;
-  void release() override;
+  void release() override { zelk::PluginSingleton<ZelkFilesImpl>::release(this); }
   std::wstring name() override { return L"Files"; }
   PluginVersion version() override { return makePluginVersion(); }
-  void search(zelk::ConstSearch& search) const override;
-  void search(zelk::Search& search) override;
-  const zelk::GenericItem* getRoot() const override { return nullptr; }
-  zelk::GenericItem* getRoot() override { return nullptr; }
   void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
   void resume() override {}
   void prepareHibernate(std::int32_t) override {}
   files::Files& files() override { return files_; }
 
  private:
-  ~ZelkFilesImpl() override;
+  friend class zelk::PluginSingleton<ZelkFilesImpl>;
+  ~ZelkFilesImpl() override = default;
 
   FilesImpl files_;
   PosterProvider posterProvider_;

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "status/Status.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/PluginService.h"
 
 namespace messagelog {
 namespace {
@@ -44,7 +45,7 @@ std::int64_t secondsNow() {
 
 template <class Plugin>
 Plugin& loadedPlugin(zelk::Plugins& host, const std::wstring& name) {
-  auto* plugin = dynamic_cast<Plugin*>(host.getPlugin(name));
+  auto* plugin = zelk::findPlugin<Plugin>(host, name);
   if (plugin == nullptr) {
     throw NotFoundExceptionImpl("the plug-in " + plat::toUtf8(name) + " is not loaded");
   }

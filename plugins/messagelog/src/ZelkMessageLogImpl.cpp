@@ -5,31 +5,8 @@
 #include "MessageLogSelfTest.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
-#include "zelk/Search.h"
 
 namespace messagelog {
-namespace {
-
-// Owned here rather than by the host, so a library unloaded without release
-// does not leave its object behind.
-std::unique_ptr<ZelkMessageLogImpl> theInstance;
-
-void refusePathBelowThePlugin(zelk::SearchSpecification& search) {
-  const std::string element = search.next();
-  if (!element.empty()) {
-    throw zelk::InvalidSearchString{element};
-  }
-}
-
-}  // namespace
-
-ZelkMessageLogImpl& ZelkMessageLogImpl::instance() {
-  if (!theInstance) {
-    theInstance = std::make_unique<ZelkMessageLogImpl>();
-  }
-  return *theInstance;
-}
-
 // The optional performance counter is named for the host's start order only:
 // nothing here calls it.
 PluginDependencies ZelkMessageLogImpl::dependencies() {
@@ -53,19 +30,10 @@ bool ZelkMessageLogImpl::start(zelk::Plugins& host) {
   }
 }
 
-void ZelkMessageLogImpl::release() { theInstance.reset(); }
-
-PluginVersion ZelkMessageLogImpl::version() { return makePluginVersion(); }
-
-void ZelkMessageLogImpl::search(zelk::ConstSearch& search) const { refusePathBelowThePlugin(search); }
-
-void ZelkMessageLogImpl::search(zelk::Search& search) { refusePathBelowThePlugin(search); }
-
 void ZelkMessageLogImpl::selfTest(zelk::SelfTest& output, zelk::Plugins&) { runMessageLogSelfTest(log_, output); }
 
 }  // namespace messagelog
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  *plugin = &messagelog::ZelkMessageLogImpl::instance();
-  return plugin;
+  return zelk::PluginSingleton<messagelog::ZelkMessageLogImpl>::handOut(plugin);
 }

@@ -13,30 +13,18 @@
 
 namespace {
 
-// Owned here rather than by the host, so a library unloaded without release
-// does not leave its object behind.
-std::unique_ptr<ZelkStatusImpl> theInstance;
-
 void trace(const std::string& text) { std::cerr << "Status: " << text << '\n'; }
-
-template <class S>
-void requireStatusElement(const S& search) {
-  const std::string element = search.current();
-  if (element != "Status") {
-    throw zelk::InvalidSearchString{element};
-  }
-}
 
 // Reads the configuration into the categories; the reason of a failure, or
 // an empty text.
 std::string loadConfiguration(zelk::Plugins& host, status::Categories& categories) {
-  auto* xmlPlugin = dynamic_cast<xml::ZelkXml*>(host.getPlugin(L"Xml"));
-  if (xmlPlugin == nullptr) {
+  xml::Xml* xml = xml::findXml(host);
+  if (xml == nullptr) {
     return "the plug-in Xml is not loaded";
   }
   const std::wstring path = statusConfigurationPath(host.getValue(L"MainDirectory"));
   try {
-    std::unique_ptr<xml::Document> document = xmlPlugin->xml().createDocument();
+    std::unique_ptr<xml::Document> document = xml->createDocument();
     document->load(path);
     readStatusConfiguration(*document, categories);
     return {};
@@ -50,13 +38,6 @@ std::string loadConfiguration(zelk::Plugins& host, status::Categories& categorie
 }
 
 }  // namespace
-
-ZelkStatusImpl& ZelkStatusImpl::instance() {
-  if (!theInstance) {
-    theInstance = std::make_unique<ZelkStatusImpl>();
-  }
-  return *theInstance;
-}
 
 std::wstring statusConfigurationPath(const std::wstring& mainDirectory) {
   return mainDirectory + L"\\system\\status\\Status.xml";
@@ -77,17 +58,13 @@ bool ZelkStatusImpl::start(zelk::Plugins& host) {
   return true;
 }
 
-void ZelkStatusImpl::release() { theInstance.reset(); }
-
-PluginVersion ZelkStatusImpl::version() { return makePluginVersion(); }
-
 void ZelkStatusImpl::search(zelk::ConstSearch& search) const {
-  requireStatusElement(search);
+  zelk::requirePluginElement(search, "Status");
   static_cast<const zelk::GenericItem&>(root_).search(search);
 }
 
 void ZelkStatusImpl::search(zelk::Search& search) {
-  requireStatusElement(search);
+  zelk::requirePluginElement(search, "Status");
   static_cast<zelk::GenericItem&>(root_).search(search);
 }
 
@@ -102,6 +79,5 @@ void ZelkStatusImpl::selfTest(zelk::SelfTest& output, zelk::Plugins& host) {
 }
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  *plugin = &ZelkStatusImpl::instance();
-  return plugin;
+  return zelk::PluginSingleton<ZelkStatusImpl>::handOut(plugin);
 }

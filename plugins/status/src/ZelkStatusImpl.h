@@ -4,6 +4,7 @@
 
 #include "StatusTree.h"
 #include "status/Status.h"
+#include "zelk/PluginObject.h"
 
 // The library's one plug-in object, made by the first GetPlugin call and
 // destroyed by release. Start reads the configuration into the tree; stop,
@@ -11,16 +12,14 @@
 // thread only.
 class ZelkStatusImpl final : public status::ZelkStatus {
  public:
-  static ZelkStatusImpl& instance();
-
   PluginDependencies dependencies() override;
   // False when "Xml" is not loaded or the configuration cannot be read; the
   // reason goes to the developer trace.
   bool start(zelk::Plugins& host) override;
   void stop() override {}
-  void release() override;
+  void release() override { zelk::PluginSingleton<ZelkStatusImpl>::release(this); }
   std::wstring name() override { return L"Status"; }
-  PluginVersion version() override;
+  PluginVersion version() override { return makePluginVersion(); }
   // The first element must be "Status" (else zelk::InvalidSearchString with
   // it); the search goes on in the root.
   void search(zelk::ConstSearch& search) const override;

@@ -5,11 +5,6 @@
 #include "messagelog/MessagePoster.h"
 #include "xml/ZelkXml.h"
 
-ZelkTablesImpl::XmlProvider ZelkTablesImpl::defaultXmlProvider() {
-  return [](zelk::Plugins& host) -> xml::Xml* {
-    auto* plugin = dynamic_cast<xml::ZelkXml*>(host.getPlugin(L"Xml"));
-    return plugin != nullptr ? &plugin->xml() : nullptr;
-  };
-}
+ZelkTablesImpl::XmlProvider ZelkTablesImpl::defaultXmlProvider() { return xml::findXml; }
 
 ZelkTablesImpl::PosterProvider ZelkTablesImpl::defaultPosterProvider() { return messagelog::posterFor; }

@@ -1,35 +1,20 @@
 #include "ZelkTablesImpl.h"
 
-#include "zelk/Exception.h"
 #include "zelk/Search.h"
 
 namespace {
 
-ZelkTablesImpl* singleton = nullptr;
-
 // The plug-in has no tree: its own name finds nothing, any other first
 // element and any further element are refused.
-template <class S>
-void refuseSearch(S& search) {
-  if (search.current() != "Tables") {
-    throw zelk::InvalidSearchString{search.current()};
-  }
-  const std::string element = search.next();
-  if (!element.empty()) {
-    throw zelk::InvalidSearchString{element};
-  }
+void refuseSearch(zelk::SearchSpecification& search) {
+  zelk::requirePluginElement(search, "Tables");
+  zelk::refuseSearchBelowPlugin(search);
 }
 
 }  // namespace
 
 ZelkTablesImpl::ZelkTablesImpl(XmlProvider xml, PosterProvider poster)
     : xmlProvider_(std::move(xml)), posterProvider_(std::move(poster)) {}
-
-ZelkTablesImpl::~ZelkTablesImpl() {
-  if (singleton == this) {
-    singleton = nullptr;
-  }
-}
 
 PluginDependencies ZelkTablesImpl::dependencies() {
   PluginDependencies description;
@@ -47,8 +32,6 @@ bool ZelkTablesImpl::start(zelk::Plugins& host) {
   return tables_.load(*xml, host.getValue(L"MainDirectory"), poster);
 }
 
-void ZelkTablesImpl::release() { delete this; }
-
 void ZelkTablesImpl::search(zelk::ConstSearch& search) const { refuseSearch(search); }
 
 void ZelkTablesImpl::search(zelk::Search& search) { refuseSearch(search); }
@@ -58,9 +41,5 @@ void ZelkTablesImpl::selfTest(zelk::SelfTest& output, zelk::Plugins& host) {
 }
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  if (singleton == nullptr) {
-    singleton = new ZelkTablesImpl();
-  }
-  *plugin = singleton;
-  return plugin;
+  return zelk::PluginSingleton<ZelkTablesImpl>::handOut(plugin);
 }

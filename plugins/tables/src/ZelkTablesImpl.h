@@ -9,10 +9,11 @@
 #include "TablesImpl.h"
 #include "tables/Tables.h"
 #include "zelk/PluginDependency.h"
+#include "zelk/PluginObject.h"
 #include "zelk/PluginVersion.h"
 #include "zelk/Plugins.h"
 
-class ZelkTablesImpl final : public tables::ZelkTables {
+class ZelkTablesImpl final : public zelk::PluginWithoutTree<tables::ZelkTables> {
  public:
   // Where start and the self test find the XML service; null when there is none.
   using XmlProvider = std::function<xml::Xml*(zelk::Plugins&)>;
@@ -26,13 +27,12 @@ class ZelkTablesImpl final : public tables::ZelkTables {
   PluginDependencies dependencies() override;
   bool start(zelk::Plugins& host) override;
   void stop() override { tables_.clear(); }
-  void release() override;
+  void release() override { zelk::PluginSingleton<ZelkTablesImpl>::release(this); }
   std::wstring name() override { return L"Tables"; }
   PluginVersion version() override { return makePluginVersion(); }
+  // Also refuses a search whose first element is not "Tables".
   void search(zelk::ConstSearch& search) const override;
   void search(zelk::Search& search) override;
-  const zelk::GenericItem* getRoot() const override { return nullptr; }
-  zelk::GenericItem* getRoot() override { return nullptr; }
   void selfTest(zelk::SelfTest& output, zelk::Plugins& host) override;
   void resume() override {}
   void prepareHibernate(std::int32_t) override {}
@@ -41,7 +41,8 @@ class ZelkTablesImpl final : public tables::ZelkTables {
   TablesImpl& service() { return tables_; }
 
  private:
-  ~ZelkTablesImpl() override;
+  friend class zelk::PluginSingleton<ZelkTablesImpl>;
+  ~ZelkTablesImpl() override = default;
 
   TablesImpl tables_;
   XmlProvider xmlProvider_;

@@ -1,34 +1,9 @@
 #include "ZelkXmlImpl.h"
 
-#include <memory>
-
 #include "XmlSelfTest.h"
-#include "zelk/Exception.h"
 #include "zelk/Plugins.h"
-#include "zelk/Search.h"
 
 namespace xml {
-namespace {
-
-// Owned here rather than by the host, so a library unloaded without release
-// does not leave its object behind.
-std::unique_ptr<ZelkXmlImpl> theInstance;
-
-void refusePathBelowThePlugin(zelk::SearchSpecification& search) {
-  const std::string element = search.next();
-  if (!element.empty()) {
-    throw zelk::InvalidSearchString{element};
-  }
-}
-
-}  // namespace
-
-ZelkXmlImpl& ZelkXmlImpl::instance() {
-  if (!theInstance) {
-    theInstance = std::make_unique<ZelkXmlImpl>();
-  }
-  return *theInstance;
-}
 
 PluginDependencies ZelkXmlImpl::dependencies() {
   return {};
@@ -45,24 +20,8 @@ bool ZelkXmlImpl::start(zelk::Plugins& host) {
 
 void ZelkXmlImpl::stop() {}
 
-void ZelkXmlImpl::release() {
-  theInstance.reset();
-}
-
 std::wstring ZelkXmlImpl::name() {
   return L"Xml";
-}
-
-PluginVersion ZelkXmlImpl::version() {
-  return makePluginVersion();
-}
-
-void ZelkXmlImpl::search(zelk::ConstSearch& search) const {
-  refusePathBelowThePlugin(search);
-}
-
-void ZelkXmlImpl::search(zelk::Search& search) {
-  refusePathBelowThePlugin(search);
 }
 
 void ZelkXmlImpl::selfTest(zelk::SelfTest& output, zelk::Plugins& host) {
@@ -72,6 +31,5 @@ void ZelkXmlImpl::selfTest(zelk::SelfTest& output, zelk::Plugins& host) {
 }  // namespace xml
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  *plugin = &xml::ZelkXmlImpl::instance();
-  return plugin;
+  return zelk::PluginSingleton<xml::ZelkXmlImpl>::handOut(plugin);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "messagelog/MessageLog.h"
-#include "zelk/Plugins.h"
+#include "zelk/PluginService.h"
 
 namespace messagelog {
 
@@ -17,7 +17,7 @@ using MessagePoster = std::function<void(std::int32_t, const std::wstring&, cons
 
 // The log of the loaded plug-in "MessageLog"; null when it is not loaded.
 inline MessageLog* findMessageLog(zelk::Plugins& host) {
-  auto* plugin = dynamic_cast<ZelkMessageLog*>(host.getPlugin(L"MessageLog"));
+  auto* plugin = zelk::findPlugin<ZelkMessageLog>(host, L"MessageLog");
   return plugin != nullptr ? &plugin->messageLog() : nullptr;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 // The plug-in "Xml": the document factory every plug-in reads its
-// configuration through. Reach it with zelk::Plugins::getPlugin(L"Xml"),
-// dynamic_cast to xml::ZelkXml and take the factory with xml(). It has no
-// dependencies and no item tree.
+// configuration through. Reach the factory of the loaded plug-in with
+// xml::findXml(host). It has no dependencies and no item tree.
 
 #include "platform/api.h"
 #include "xml/Xml.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace xml {
 
@@ -21,5 +21,11 @@ public:
 protected:
   ~ZelkXml() override = default;
 };
+
+// The document factory of the loaded plug-in "Xml"; null when it is not loaded.
+inline Xml* findXml(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkXml>(host, L"Xml");
+  return plugin != nullptr ? &plugin->xml() : nullptr;
+}
 
 }  // namespace xml
