@@ -11,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "self_test_output.h"
+#include "zelktest/host_environment.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
 
@@ -30,21 +31,14 @@ protected:
         unsetenv("HOST_TEST_START_Beta");
     }
 
+    // Without Zelk.ini the program folder reads as if it had none.
     HostEnvironment environment(bool withZelkIni = true) {
-        HostEnvironment env;
-        env.readFile = [withZelkIni](const std::wstring& path) -> std::optional<std::string> {
-            if (!withZelkIni && path.ends_with(L"Zelk.ini")) {
-                return std::nullopt;
-            }
-            auto bytes = plat::fs::readFile(path);
-            return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
-        };
-        env.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
-            return plat::fs::writeFileAtomically(path, bytes).ok();
-        };
-        env.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
-        env.isConsole = [] { return false; };
-        env.appDataFolder = [this] { return plat::fromUtf8(scratch.path().string()); };
+        HostEnvironment env = zelktest::hostEnvironment(scratch.path());
+        if (!withZelkIni) {
+            env.readFile = [read = env.readFile](const std::wstring& path) -> std::optional<std::string> {
+                return path.ends_with(L"Zelk.ini") ? std::nullopt : read(path);
+            };
+        }
         return env;
     }
 

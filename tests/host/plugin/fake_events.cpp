@@ -14,6 +14,7 @@
 #include "test_log.h"
 #include "zelktest/plugin_stub.h"
 #include "zelk/CollectionImpl.h"
+#include "zelk/PluginObject.h"
 #include "zelk/ItemImpl.h"
 
 namespace {
@@ -175,7 +176,7 @@ public:
             ticks_ = 0;
         }
     }
-    void release() override;
+    void release() override { zelk::PluginSingleton<FakeEvents>::release(this); }
     const zelk::GenericItem* getRoot() const override { return &root_; }
     zelk::GenericItem* getRoot() override { return &root_; }
 
@@ -193,19 +194,8 @@ private:
     plat::Hwnd ticks_ = 0;
 };
 
-FakeEvents* instance = nullptr;
-
-void FakeEvents::release() {
-    delete this;
-    instance = nullptr;
-}
-
 }  // namespace
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-    if (instance == nullptr) {
-        instance = new FakeEvents();
-    }
-    *plugin = instance;
-    return plugin;
+    return zelk::PluginSingleton<FakeEvents>::handOut(plugin);
 }

@@ -3,6 +3,7 @@
 
 #include "cloudadapterclient/CloudAdapterClient.h"
 #include "test_log.h"
+#include "zelk/PluginObject.h"
 #include "zelktest/plugin_stub.h"
 
 namespace {
@@ -15,25 +16,14 @@ public:
         hosttest::logLine(running ? "mirroring on" : "mirroring off");
     }
     bool isRunning() override { return running_; }
-    void release() override;
+    void release() override { zelk::PluginSingleton<FakeMirroring>::release(this); }
 
 private:
     bool running_ = false;
 };
 
-FakeMirroring* instance = nullptr;
-
-void FakeMirroring::release() {
-    delete this;
-    instance = nullptr;
-}
-
 }  // namespace
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-    if (instance == nullptr) {
-        instance = new FakeMirroring();
-    }
-    *plugin = instance;
-    return plugin;
+    return zelk::PluginSingleton<FakeMirroring>::handOut(plugin);
 }

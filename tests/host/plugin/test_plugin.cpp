@@ -16,6 +16,7 @@
 #include "test_log.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/PluginObject.h"
 #include "zelk/Plugins.h"
 #include "zelk/Search.h"
 #include "zelk/SelfTest.h"
@@ -161,20 +162,13 @@ private:
     std::unique_ptr<hosttest::NodeImpl> root_ = makeRoot(logger_);
 };
 
-TestPlugin* instance = nullptr;
-
 void TestPlugin::release() {
     logLine("release " + plat::toUtf8(name()));
-    delete this;
-    instance = nullptr;
+    zelk::PluginSingleton<TestPlugin>::release(this);
 }
 
 }  // namespace
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-    if (instance == nullptr) {
-        instance = new TestPlugin();
-    }
-    *plugin = instance;
-    return plugin;
+    return zelk::PluginSingleton<TestPlugin>::handOut(plugin);
 }
