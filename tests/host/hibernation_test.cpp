@@ -21,6 +21,7 @@
 #include "revo_mgr.h"
 #include "scripted_console.h"
 #include "zelk/Attribute.h"
+#include "zelktest/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -83,7 +84,7 @@ protected:
     Lines logLines() const { return hosttest::readLines(log()); }
     std::filesystem::path log() const { return scratch.path() / "calls.log"; }
 
-    hosttest::ScratchFolder scratch{"host-hibernation"};
+    zelktest::ScratchFolder scratch{"host-hibernation"};
     hosttest::ScriptedConsole machine;
     std::unique_ptr<Plugins> host;
     std::unique_ptr<RevoMgr> manager;

@@ -11,9 +11,10 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "self_test_output.h"
-#include "zelktest/host_environment.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelktest/host_environment.h"
+#include "zelktest/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -54,7 +55,7 @@ protected:
 
     Lines calls() { return hosttest::readLines(scratch.path() / "calls.log"); }
 
-    hosttest::ScratchFolder scratch{"host-object-test"};
+    zelktest::ScratchFolder scratch{"host-object-test"};
     std::wstring program;
     std::vector<std::int32_t> exitCodes;
 };

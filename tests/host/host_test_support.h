@@ -9,29 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace hosttest {
 
 // The program folder the build prepared for these tests.
 inline std::filesystem::path programFolder() {
     return HOST_TEST_PROGRAM;
 }
-
-// A scratch folder per test, removed at the end.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::vector<std::string> readLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;

@@ -19,6 +19,7 @@
 #include "zelk/Attribute.h"
 #include "zelk/Item.h"
 #include "zelk/SearchImpl.h"
+#include "zelktest/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(MainLoopTest, DiagnosticPluginsLoadOncePerProcess) {
 }
 
 TEST_F(MainLoopTest, ToolsStartOnlyOnAConsoleByFullPathWithoutAShell) {
-    hosttest::ScratchFolder drive("host-drive-c");
+    zelktest::ScratchFolder drive("host-drive-c");
     setenv("ZELK_DRIVE_C", drive.path().c_str(), 1);
     std::vector<std::vector<std::string>> started;
     const ProgramStarter record = [&started](const std::string& program,

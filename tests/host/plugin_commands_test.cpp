@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "plugin_details.h"
 #include "in_process_host.h"
+#include "zelktest/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -31,7 +32,7 @@ protected:
     }
     std::filesystem::path log() const { return scratch.path() / "calls.log"; }
 
-    hosttest::ScratchFolder scratch{"host-plugin-commands"};
+    zelktest::ScratchFolder scratch{"host-plugin-commands"};
     std::unique_ptr<Plugins> host;
 };
 

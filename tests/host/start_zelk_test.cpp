@@ -17,6 +17,7 @@
 #include "host_test_support.h"
 #include "x_screenshot.h"
 #include "xvfb_server.h"
+#include "zelktest/scratch_folder.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ protected:
 
     std::filesystem::path log() const { return scratch.path() / "calls.log"; }
 
-    hosttest::ScratchFolder scratch{"start-zelk-test"};
+    zelktest::ScratchFolder scratch{"start-zelk-test"};
     pid_t child_ = 0;
     int terminal_ = -1;
     std::string output_;
