@@ -59,29 +59,29 @@ void SearchPathImpl::popPosition() {
 
 namespace zelk::detail {
 
-void Condition::read(const zelk::SearchSpecification& specification) const {
+void Condition::read(const zelk::SearchSpecification& searchPath) const {
   if (read_) {
     return;
   }
-  value_ = specification.getConditionValue();
-  operator_ = specification.getConditionOperator();
+  value_ = searchPath.getConditionValue();
+  operator_ = searchPath.getConditionOperator();
   asLong_ = readLeadingLong(value_).value_or(0);
   asDouble_ = readLeadingDouble(value_).value_or(0.0);
   read_ = true;
 }
 
-bool Condition::holds(const zelk::SearchSpecification& specification, const std::wstring& value) const {
-  read(specification);
+bool Condition::holds(const zelk::SearchSpecification& searchPath, const std::wstring& value) const {
+  read(searchPath);
   return value_.empty() || comparisonFor<std::wstring>(operator_).compare(value, value_);
 }
 
-bool Condition::holds(const zelk::SearchSpecification& specification, double value) const {
-  read(specification);
+bool Condition::holds(const zelk::SearchSpecification& searchPath, double value) const {
+  read(searchPath);
   return value_.empty() || comparisonFor<double>(operator_).compare(value, asDouble_);
 }
 
-bool Condition::holds(const zelk::SearchSpecification& specification, std::int32_t value) const {
-  read(specification);
+bool Condition::holds(const zelk::SearchSpecification& searchPath, std::int32_t value) const {
+  read(searchPath);
   return value_.empty() || comparisonFor<std::int32_t>(operator_).compare(value, asLong_);
 }
 

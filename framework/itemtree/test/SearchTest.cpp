@@ -180,7 +180,7 @@ TEST_F(SearchTree, TypedCollectionPicksElementsByAttributeCondition) {
   EXPECT_EQ(named.getItems().size(), 1u);
 }
 
-// A specification that supplies a name list (as a selection by names does).
+// A search path that supplies a name list (as a selection by names does).
 class NameList : public SearchPathImpl {
  public:
   NameList() : SearchPathImpl("") {}

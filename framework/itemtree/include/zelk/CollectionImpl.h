@@ -178,7 +178,7 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_ADD_ATTRIBUTE)
 #undef ZELK_ADD_ATTRIBUTE
 
-  // A current element that is empty selects by the specification's name list
+  // A current element that is empty selects by the search path's name list
   // (without testing a condition); a path has none and throws.
   void search(zelk::ConstSearch& search) const override { searchNamed(*this, search); }
   void search(zelk::Search& search) override { searchNamed(*this, search); }

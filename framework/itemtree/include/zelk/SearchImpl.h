@@ -79,16 +79,16 @@ const ComparisonFunction<T>& comparisonFor(const std::string& op) {
   return EqualComparison<T>::instance();
 }
 
-// The condition of a search, read from its specification once and kept with
+// The condition of a search, read from its search path once and kept with
 // its value already read as a long and as a double (0 when it is no number).
 class Condition {
  public:
-  bool holds(const zelk::SearchSpecification& specification, const std::wstring& value) const;
-  bool holds(const zelk::SearchSpecification& specification, double value) const;
-  bool holds(const zelk::SearchSpecification& specification, std::int32_t value) const;
+  bool holds(const zelk::SearchSpecification& searchPath, const std::wstring& value) const;
+  bool holds(const zelk::SearchSpecification& searchPath, double value) const;
+  bool holds(const zelk::SearchSpecification& searchPath, std::int32_t value) const;
 
  private:
-  void read(const zelk::SearchSpecification& specification) const;
+  void read(const zelk::SearchSpecification& searchPath) const;
 
   mutable bool read_ = false;
   mutable std::wstring value_;
@@ -97,7 +97,7 @@ class Condition {
   mutable double asDouble_ = 0.0;
 };
 
-// Forwards every specification operation to the followed specification: its
+// Forwards every search-path operation to the followed search path: its
 // own path, or the search it was built to follow.
 template <class Interface>
 class FollowingSpecification : public Interface {
