@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <thread>
 
 #include "commands.h"
 #include "spawn_child.h"
@@ -34,6 +36,21 @@ int spawnChild(const std::string& program, const std::vector<std::string>& argum
     return result;
 }
 
+namespace {
+
+// The host does not wait for a program it starts, but an ended child stays in
+// the process table until its parent collects it; a console that runs for
+// days would gather one such entry per typed command. A small thread per
+// program collects it when it ends and then ends itself.
+void collectWhenEnded(pid_t pid) {
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+}  // namespace
+
 bool spawnProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder) {
     if (program.empty() || program.front() != '/') {
@@ -48,7 +65,11 @@ bool spawnProgram(const std::string& program, const std::vector<std::string>& ar
     pid_t pid = 0;
     const int result = spawnChild(program, arguments, actions, pid);
     posix_spawn_file_actions_destroy(&actions);
-    return result == 0;
+    if (result != 0) {
+        return false;
+    }
+    collectWhenEnded(pid);
+    return true;
 }
 
 }  // namespace host

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "host_object.h"
 #include "host_test_support.h"
@@ -242,6 +247,34 @@ TEST(ProgramStart, OnlyByFullPath) {
     EXPECT_TRUE(spawnProgram("/bin/true", {}, "/"));
     EXPECT_FALSE(spawnProgram("true", {}, ""));  // no search path
     EXPECT_FALSE(spawnProgram("/no/such/program", {}, ""));
+}
+
+// A tool the host started and does not wait for must not stay behind as a
+// dead child for the rest of the run: the consoles run for days.
+TEST(ProgramStart, EndedProgramIsReaped) {
+    const zelktest::ScratchFolder scratch;
+    const std::string pidFile = (scratch.path() / "pid").string();
+    const std::string script = "echo $$ > " + pidFile + ".tmp && mv " + pidFile + ".tmp " + pidFile;
+    ASSERT_TRUE(spawnProgram("/bin/sh", {"-c", script}, "/"));
+    pid_t child = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (child == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::ifstream(pidFile) >> child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(child, 0);
+    bool reaped = false;
+    while (!reaped && std::chrono::steady_clock::now() < deadline) {
+        siginfo_t info{};
+        // WNOWAIT only looks: a dead child that nobody collected stays visible.
+        reaped = ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 &&
+                 errno == ECHILD;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(reaped);
+    if (!reaped) {
+        ::waitpid(child, nullptr, 0);
+    }
 }
 
 }  // namespace
