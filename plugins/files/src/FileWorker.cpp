@@ -47,7 +47,14 @@ FileWorker::FileWorker(WorkerBindings bindings) : bindings_(std::move(bindings))
 }
 
 FileWorker::~FileWorker() {
-  if (plat::postThreadMessage(thread_->id(), plat::WM_QUIT, 0, 0) == plat::PostResult::ok) {
+  // A full queue means the worker is busy, not gone: it drains, so the quit
+  // is offered again until it fits; otherwise the join below would never end.
+  constexpr std::uint32_t kRetryMs = 10;
+  plat::PostResult posted;
+  while ((posted = plat::postThreadMessage(thread_->id(), plat::WM_QUIT, 0, 0)) == plat::PostResult::queueFull) {
+    thread_->join(kRetryMs);
+  }
+  if (posted == plat::PostResult::ok) {
     thread_->join();
   }
 }

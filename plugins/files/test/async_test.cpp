@@ -2,12 +2,15 @@
 // running operation in the status attributes, completions on the main thread
 // and the waiters they reach.
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "FilesImpl.h"
 #include "files_fixture.h"
 #include "recording_sink.h"
+#include "platform/event.h"
 #include "platform/message_queue.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/AttributeImpl.h"
@@ -214,6 +217,50 @@ TEST_F(AsyncFiles, StopFinishesWhatWasGivenAndRequestsAfterItAreRefused) {
   files_.createDirectoryAsync(L"T:\\new", &sink);
   EXPECT_EQ(sink.heard, (std::vector<std::wstring>{L"createFailed T:\\new"}));
   EXPECT_FALSE(exists("new"));
+}
+
+// A worker whose queue is full when the service stops is busy, not gone: the
+// stop must still reach it, let it finish what it was given, and end it.
+TEST(FileWorkerLife, StopReachesAWorkerWhoseQueueIsFull) {
+  struct SmallQueues {
+    std::size_t usual = plat::messageQueueLimit();
+    SmallQueues() { plat::setMessageQueueLimit(4); }
+    ~SmallQueues() { plat::setMessageQueueLimit(usual); }
+  } smallQueues;
+  auto busy = plat::Event::create(plat::Event::Reset::manual, false);
+  auto gate = plat::Event::create(plat::Event::Reset::manual, false);
+  std::atomic<int> completed{0};
+  WorkerBindings bindings;
+  bindings.complete = [&](const std::wstring&) {
+    busy->set();
+    plat::waitForSingleObject(*gate, plat::INFINITE);
+    ++completed;
+  };
+  auto worker = std::make_unique<FileWorker>(bindings);
+  const auto request = [] { return std::make_unique<DirectoryRequest>(DirectoryRequest{L"", L""}); };
+  ASSERT_TRUE(worker->post(kMsgCreateDirectory, request()));
+  plat::waitForSingleObject(*busy, plat::INFINITE);
+  int given = 1;
+  while (worker->post(kMsgCreateDirectory, request())) {
+    ++given;
+  }
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    worker.reset();
+    stopped = true;
+  });
+  std::this_thread::sleep_for(50ms);  // the stop meets the full queue
+  gate->set();
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (!stopped && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  if (!stopped) {
+    stopper.detach();  // the worker never hears the stop; keep the test program alive to report it
+    FAIL() << "the worker did not end";
+  }
+  stopper.join();
+  EXPECT_EQ(completed.load(), given);
 }
 
 }  // namespace
