@@ -51,19 +51,11 @@ ParseResult parse(const std::string& bytes, const char* url, const char* encodin
   return {nullptr, error};
 }
 
-std::shared_ptr<xsltSecurityPrefs> forbidAllAccess() {
-  std::shared_ptr<xsltSecurityPrefs> prefs(xsltNewSecurityPrefs(), xsltFreeSecurityPrefs);
-  if (!prefs) {
+std::shared_ptr<xsltStylesheet> compileStylesheet(xmlDocPtr stylesheet, ErrorCapture& capture) {
+  // Without the default rules, xsl:import and xsl:include could read any file.
+  if (xsltGetDefaultSecurityPrefs() == nullptr) {
     throw XmlError(XmlErrorCode::transformFailure, L"The transform could not be prepared.");
   }
-  for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
-    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
-  }
-  return prefs;
-}
-
-std::shared_ptr<xsltStylesheet> compileStylesheet(xmlDocPtr stylesheet, ErrorCapture& capture) {
   xmlDocPtr copy = xmlCopyDoc(stylesheet, 1);
   xsltStylesheetPtr style = copy != nullptr ? xsltParseStylesheetDoc(copy) : nullptr;
   if (style == nullptr) {
@@ -168,7 +160,7 @@ void XmlDocument::save(std::wstring_view path) const {
 XmlDocument XmlDocument::transform(const XmlDocument& stylesheet) const {
   ErrorCapture capture;
   std::shared_ptr<xsltStylesheet> style = compileStylesheet(stylesheet.tree_->doc, capture);
-  std::shared_ptr<xsltSecurityPrefs> prefs = forbidAllAccess();
+  std::shared_ptr<xsltSecurityPrefs> prefs = xmldetail::newForbiddingSecurityPrefs();
   std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
       xsltNewTransformContext(style.get(), tree_->doc), xsltFreeTransformContext);
   if (!context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0) {

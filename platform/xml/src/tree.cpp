@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxslt/security.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 
@@ -63,12 +64,15 @@ xmlParserInputPtr refuseReferencedResources(const char* url, const char* id, xml
 namespace {
 
 bool initialised = false;
+std::shared_ptr<xsltSecurityPrefs> defaultSecurity;
 
 // This layer is unloaded with the last plug-in that reads XML, and libxslt
 // and libxml2 may go with it: their process-wide tables are freed here, or
 // they would be lost (and reported as leaks) once the libraries are gone.
 __attribute__((destructor)) void releaseXmlLibraries() {
   if (initialised) {
+    xsltSetDefaultSecurityPrefs(nullptr);
+    defaultSecurity.reset();
     xsltCleanupGlobals();
     xmlCleanupParser();
   }
@@ -87,7 +91,26 @@ void ensureInitialised() {
     // thread-local sink is active and drops the text otherwise.
     xsltSetGenericErrorFunc(nullptr, collectGeneric);
     xsltSetGenericDebugFunc(nullptr, dropGeneric);
+    // A stylesheet must not pull in other files or reach the network while it
+    // is compiled; a failure here leaves no default, which compiling refuses.
+    try {
+      defaultSecurity = newForbiddingSecurityPrefs();
+      xsltSetDefaultSecurityPrefs(defaultSecurity.get());
+    } catch (const XmlError&) {
+    }
   });
+}
+
+std::shared_ptr<xsltSecurityPrefs> newForbiddingSecurityPrefs() {
+  std::shared_ptr<xsltSecurityPrefs> prefs(xsltNewSecurityPrefs(), xsltFreeSecurityPrefs);
+  if (!prefs) {
+    throw XmlError(XmlErrorCode::transformFailure, L"The transform could not be prepared.");
+  }
+  for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+  }
+  return prefs;
 }
 
 Tree::Tree(xmlDocPtr document) : doc(document) {}

@@ -4,6 +4,7 @@
 // halves of the layer share.
 
 #include <libxml/tree.h>
+#include <libxslt/security.h>
 #include <libxslt/xsltInternals.h>
 
 #include <memory>
@@ -40,6 +41,11 @@ std::shared_ptr<Tree> newEmptyTree();
 // Prepares libxml2 once per process: parser set-up, an external-entity loader
 // that refuses whatever a document refers to, silent default error output.
 void ensureInitialised();
+
+// Rules that forbid a stylesheet every file and network access. They are
+// also the process's default rules, the only ones libxslt asks when it
+// compiles xsl:import and xsl:include.
+std::shared_ptr<xsltSecurityPrefs> newForbiddingSecurityPrefs();
 
 // Collects the messages libxml2 and libxslt report on this thread while it
 // lives, instead of letting them reach stderr.

@@ -79,6 +79,11 @@ TEST_F(Hostile, HugeNestingIsRefused) {
 
 TEST_F(Hostile, StylesheetsCannotReadFiles) {
   const std::string secret = (folder_ / "secret.txt").string();
+  // A file that is itself a stylesheet, so only a refusal keeps it out.
+  const std::string secretStylesheet = plat::toUtf8(write(
+      "secret.xsl",
+      "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+      "<xsl:template match='/'><out>TOPSECRET</out></xsl:template></xsl:stylesheet>"));
   XmlDocument source;
   ASSERT_FALSE(source.loadText(L"<r/>").has_value());
   const std::string stylesheets[] = {
@@ -87,6 +92,10 @@ TEST_F(Hostile, StylesheetsCannotReadFiles) {
       "</xsl:stylesheet>",
       "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
       "<xsl:include href='" + secret + "'/></xsl:stylesheet>",
+      "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+      "<xsl:import href='" + secretStylesheet + "'/></xsl:stylesheet>",
+      "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+      "<xsl:include href='" + secretStylesheet + "'/></xsl:stylesheet>",
   };
   for (const std::string& text : stylesheets) {
     XmlDocument stylesheet;
