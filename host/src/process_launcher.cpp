@@ -36,20 +36,16 @@ int spawnChild(const std::string& program, const std::vector<std::string>& argum
     return result;
 }
 
-namespace {
-
-// The host does not wait for a program it starts, but an ended child stays in
-// the process table until its parent collects it; a console that runs for
-// days would gather one such entry per typed command. A small thread per
-// program collects it when it ends and then ends itself.
+// The host does not wait for every child it starts, but an ended child stays
+// in the process table until its parent collects it; a console that runs for
+// days would gather one such entry per typed command or slow tool. A small
+// thread per child collects it when it ends and then ends itself.
 void collectWhenEnded(pid_t pid) {
     std::thread([pid] {
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }).detach();
 }
-
-}  // namespace
 
 bool spawnProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder) {

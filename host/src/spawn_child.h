@@ -14,4 +14,8 @@ namespace host {
 int spawnChild(const std::string& program, const std::vector<std::string>& arguments,
                const posix_spawn_file_actions_t& actions, pid_t& pid);
 
+// Collects the child when it ends, without blocking the caller; for a child
+// the caller does not wait for to the end.
+void collectWhenEnded(pid_t pid);
+
 }  // namespace host

@@ -88,6 +88,9 @@ ToolResult runTool(const std::string& program, const std::vector<std::string>& a
         const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         copyOutput(pipeFds[0], deadline, trace);
         result.exitStatus = waitUntil(pid, deadline);
+        if (!result.exitStatus) {
+            collectWhenEnded(pid);
+        }
     }
     ::close(pipeFds[0]);
     return result;
