@@ -156,6 +156,11 @@ Hwnd createWindow(const std::wstring& className, std::intptr_t createParam, std:
     }
     if (callProc(*entry, WM_CREATE, 0, createParam) == -1) {
         removeWindow(entry->hwnd);
+        // What the procedure queued or started for itself while being created
+        // would otherwise linger: its timer would tick for a window that never was.
+        if (auto queue = entry->queue.lock()) {
+            queue->forgetWindow(entry->hwnd);
+        }
         return 0;
     }
     return entry->hwnd;

@@ -201,6 +201,27 @@ TEST_F(MessageQueueTest, DroppedMessagesGoThroughTheDiscardHook) {
     EXPECT_EQ(gDiscarded, 6);
 }
 
+// Starts a timer and queues a payload for itself, then refuses to be created.
+std::intptr_t refusingProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+    if (message != WM_CREATE) {
+        return 0;
+    }
+    setTimer(hwnd, 1, USER_TIMER_MINIMUM);
+    postMessage(hwnd, WM_USER, reinterpret_cast<std::uintptr_t>(new int(1)), 0);
+    return -1;
+}
+
+TEST_F(MessageQueueTest, ARefusedCreateLeavesNoTimerOrMessageBehind) {
+    test::ensureClass(L"Refusing", refusingProc, freePayload);
+    EXPECT_EQ(createWindow(L"Refusing"), 0u);
+    EXPECT_EQ(gDiscarded, 1) << "the payload queued during the refused create is freed at once";
+    EXPECT_EQ(queuedMessageCount(), 0u);
+    EXPECT_EQ(msgWaitForMultipleObjects({}, 4 * USER_TIMER_MINIMUM, QS_ALLINPUT), WAIT_TIMEOUT)
+        << "a timer of the refused window still ticks";
+    Msg msg;
+    EXPECT_FALSE(peekMessage(msg, PM_REMOVE));
+}
+
 std::atomic<int> gUnloadedDiscards{0};
 
 void countDiscard(const Msg&) { ++gUnloadedDiscards; }
