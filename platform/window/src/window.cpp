@@ -150,7 +150,10 @@ bool Window::create(const WindowStyle& style, const std::wstring& title, const d
     w->invalid = draw::Region::rect(clientRect(*w));
     style_ = style;
     const Hwnd hwnd = createWindow(className, reinterpret_cast<std::intptr_t>(this), w);
-    if (!hwnd) return false;
+    if (!hwnd) {
+        hwnd_ = 0;  // WM_CREATE named the handle before the procedure refused it
+        return false;
+    }
     hwnd_ = hwnd;
     w->hwnd = hwnd;
     if (parentWindow) parentWindow->children.push_back(hwnd);

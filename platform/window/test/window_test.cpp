@@ -108,6 +108,30 @@ TEST_F(HeadlessWindows, CloseDestroysTheWindowAndItsChildren) {
     EXPECT_EQ(postMessage(childHandle, WM_USER, 0, 0), PostResult::gone);
 }
 
+// Refuses its first creation only.
+class RefusesOnce : public Window {
+public:
+    bool refused = false;
+
+protected:
+    std::intptr_t onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        if (message == WM_CREATE && !refused) {
+            refused = true;
+            return -1;
+        }
+        return Window::onMessage(message, wParam, lParam);
+    }
+};
+
+TEST_F(HeadlessWindows, ARefusedCreateLeavesTheObjectWithoutAWindow) {
+    RefusesOnce window;
+    EXPECT_FALSE(window.create({}, L"Refused", {0, 0, 10, 10}));
+    EXPECT_FALSE(window.exists());
+    EXPECT_EQ(window.hwnd(), 0u);
+    EXPECT_TRUE(window.create({}, L"Accepted", {0, 0, 10, 10})) << "the object may try again";
+    EXPECT_TRUE(isWindow(window.hwnd()));
+}
+
 TEST_F(HeadlessWindows, LayeredWindowsShowTheirKeyAndOpacityInThePicture) {
     WindowStyle keyed;
     keyed.frame = Frame::Plain;
