@@ -279,7 +279,14 @@ Status copyFile(std::wstring_view source, std::wstring_view target, bool overwri
   }
   Temporary temporary;
   if (auto created = createTemporaryBeside(to, temporary); !created) return created;
-  Status done = copyContent(input.get(), temporary.fd.get(), progress);
+  Status done;
+  try {
+    done = copyContent(input.get(), temporary.fd.get(), progress);
+  } catch (...) {
+    // The progress report gave up: the copy ends here, and leaves nothing behind.
+    ::unlink(temporary.path.c_str());
+    throw;
+  }
   if (done) done = copyMetadata(temporary.fd.get(), info);
   if (done) done = temporary.fd.close();
   if (!done) return discard(temporary, done);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <stdexcept>
 
 #include "fs_fixture.h"
 #include "platform/fs.h"
@@ -114,6 +115,11 @@ TEST_F(FilesTest, CopyKeepsTheTargetUnlessAskedToOverwrite) {
   EXPECT_EQ(plat::fs::copyFile(at("missing"), at("other"), true).error(), ENOENT);
   EXPECT_EQ(plat::fs::copyFile(at("src"), at("no/folder"), true).error(), ENOENT);
   EXPECT_EQ(entryCount(""), 2u);
+
+  // A progress report that gives up part-way ends the copy like any failure.
+  const auto stop = [](std::uint64_t) { throw std::runtime_error("stop"); };
+  EXPECT_THROW((void)plat::fs::copyFile(at("src"), at("fresh"), false, stop), std::runtime_error);
+  EXPECT_EQ(entryCount(""), 2u) << "no temporary file is left behind";
 }
 
 TEST_F(FilesTest, CopyCarriesReadOnlyAndModificationTime) {
