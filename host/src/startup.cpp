@@ -189,8 +189,12 @@ LoopServices loopServices(bool console) {
 int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowThread,
                TerminationSignals& signals, const ConsoleFactory& consoleControl) {
     auto startNow = plat::Event::create(plat::Event::Reset::automatic, false, L"StartPluginsNow");
-    auto thread =
-        plat::Thread::start(L"StartZelk", [&host, mode, &windowThread] { return windowThread(host, mode); });
+    // The window thread gets its own spare signal stack: without one, a stack
+    // overflow there could not be reported and would end the program silently.
+    auto thread = plat::Thread::start(L"StartZelk", [&host, mode, &windowThread] {
+        exceptionhandler::installAlternateSignalStack();
+        return windowThread(host, mode);
+    });
     // Leaving early (a framework exception) must still end the window thread,
     // or waiting for it would never return.
     struct EndWindowThread {

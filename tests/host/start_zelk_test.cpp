@@ -47,7 +47,8 @@ protected:
             "ZELK_DRIVE_D=" + (scratch.path() / "d").string(),
             "HOME=" + scratch.path().string(),
             "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"};
-        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        // The first entry of a name counts, so the test's own entries win over these.
+        environment.insert(environment.begin(), extraEnvironment.begin(), extraEnvironment.end());
         arguments.insert(arguments.begin(), program);
         const pid_t pid = terminal ? forkpty(&terminal_, nullptr, nullptr, nullptr) : fork();
         ASSERT_GE(pid, 0);
@@ -219,6 +220,25 @@ TEST_F(StartZelkTest, AWindowThreadThatEndsBeforeTheHandshakeEndsTheProgram) {
     launch({}, false, {}, hosttest::programFolder() / "EarlyWindowZelk");
     EXPECT_EQ(exitCode(), 5);
     EXPECT_FALSE(std::filesystem::exists(log()));  // the plug-ins were found, none was started
+}
+
+// The window thread has a stack of its own: when it runs out, the report of
+// the stack overflow is still written, on the thread's spare signal stack.
+TEST_F(StartZelkTest, AStackOverflowOnTheWindowThreadWritesItsReportAndEndsWithOne) {
+    // The sanitizer gives every thread a spare stack of its own; the program
+    // as shipped has none but what it installs itself.
+    launch({}, false, {"ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0"},
+           hosttest::programFolder() / "OverflowWindowZelk");
+    EXPECT_EQ(exitCode(), 1);
+    const auto folder = scratch.path() / "data" / "Tallowmere Ke" / "Di6" / "Exceptions";
+    std::vector<std::string> reports;
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            reports.push_back(entry.path().filename().string());
+        }
+    }
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_TRUE(reports[0].starts_with("exception SE Exception 0xc00000fd ")) << reports[0];
 }
 
 TEST_F(StartZelkTest, HibernateModeMarksTheDataDriveAndKeepsItsFolder) {
