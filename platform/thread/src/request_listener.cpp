@@ -3,9 +3,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,10 +41,23 @@ std::optional<sockaddr_un> socketAddress(const std::filesystem::path& path) {
     return address;
 }
 
-UniqueFd connectTo(const sockaddr_un& address) {
+// A listener whose program hangs takes no connections; once its queue of
+// waiting ones is full, connect() would wait for ever without the time-out.
+// On failure errno tells why (EAGAIN: the time-out passed).
+UniqueFd connectTo(const sockaddr_un& address, std::uint32_t timeoutMs) {
     UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-    if (fd && ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (!fd) {
+        return fd;
+    }
+    if (timeoutMs != INFINITE) {
+        const std::uint32_t ms = std::max<std::uint32_t>(timeoutMs, 1);  // 0 would mean no limit
+        timeval limit{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
+        ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    }
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
         fd.reset();
+        errno = error;
     }
     return fd;
 }
@@ -65,10 +80,12 @@ bool claimPath(const std::filesystem::path& path, const sockaddr_un& address) {
     if (::lstat(path.c_str(), &info) != 0) {
         return errno == ENOENT;
     }
-    if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid() || connectTo(address)) {
+    if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid() || connectTo(address, kPeerTimeoutMs)) {
         return false;
     }
-    return ::unlink(path.c_str()) == 0;
+    // Only a refused connection shows that nobody listens; a listener too
+    // busy to take one within the time-out is alive.
+    return errno == ECONNREFUSED && ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace
@@ -180,7 +197,7 @@ bool sendRequest(const std::filesystem::path& socketPath, const std::wstring& me
     if (!address || request.empty() || request.size() > kMaxRequest) {
         return false;
     }
-    UniqueFd fd = connectTo(*address);
+    UniqueFd fd = connectTo(*address, timeoutMs);
     if (!fd || ::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 
@@ -121,6 +122,41 @@ TEST_F(RequestListenerTest, PeersOfAnotherUserAreRefused) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "0: refused; 1: accepted; 2-4: the test itself failed";
     Msg msg;
     EXPECT_FALSE(peekMessage(msg, PM_REMOVE));
+}
+
+TEST_F(RequestListenerTest, ASenderGivesUpOnAListenerThatTakesNoConnections) {
+    // A listener whose program hangs: its queue of waiting connections fills up.
+    UniqueFd hung(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(hung.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(hung.get(), 0), 0);
+    std::vector<UniqueFd> waiting;
+    for (;;) {
+        UniqueFd peer(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            break;
+        }
+        waiting.push_back(std::move(peer));
+    }
+
+    auto answered = Event::create(Event::Reset::manual, false);
+    std::atomic<bool> accepted{true};
+    auto sender = Thread::start(L"Sender", [&] {
+        accepted = sendRequest(socket_, L"ZelkStartHibernate", 50);
+        answered->set();
+        return 0u;
+    });
+    const bool gaveUp = waitForSingleObject(*answered, 3000) == WAIT_OBJECT_0;
+    if (gaveUp) {
+        EXPECT_EQ(RequestListener::start(socket_, currentThreadId(), kNames), nullptr);
+        EXPECT_TRUE(fs::exists(socket_)) << "a listener that is alive but busy keeps its socket";
+    }
+    hung.reset();  // frees a sender that still waits, so the test can end
+    sender.reset();
+    EXPECT_TRUE(gaveUp) << "the sender waited past its time-out";
+    EXPECT_FALSE(accepted);
 }
 
 TEST(RequestSocketPathTest, UsesTheRuntimeFolderElseTheFallback) {
