@@ -16,6 +16,11 @@ void DirectoryChangeEventImpl::fire() {
   if (subscriptions_.load() <= 0) {
     return;
   }
+  struct Firing {
+    std::int32_t& count;
+    explicit Firing(std::int32_t& c) : count(c) { ++count; }
+    ~Firing() { --count; }
+  } firing(firing_);
   sinks_.forEach([this](events::DirectoryChangeEventSink* sink) { sink->onDirectoryChange(this); });
 }
 

@@ -30,6 +30,9 @@ class DirectoryChangeEventImpl final
 
   plat::ChangeNotification* notification() const { return notification_.get(); }
   bool hasSubscribers() const { return subscriptions_.load() > 0; }
+  // True while fire is calling the sinks (main thread): a removal then waits
+  // for a sweep after the fire, as the fire still walks the watch's sinks.
+  bool isFiring() const { return firing_ > 0; }
 
   // 1 from the post of its registration until the watcher thread let go of it.
   std::atomic<std::int32_t> registration{0};
@@ -37,5 +40,6 @@ class DirectoryChangeEventImpl final
  private:
   events::detail::SinkList<events::DirectoryChangeEventSink> sinks_;
   std::atomic<std::int32_t> subscriptions_{0};
+  std::int32_t firing_ = 0;
   std::unique_ptr<plat::ChangeNotification> notification_;
 };

@@ -99,7 +99,7 @@ void DirectoryChangeEventsImpl::remove(events::DirectoryChangeEvent* watch) {
   if (member->registration.load() != 0) {
     unregister(*member);
   }
-  if (member->registration.load() != 0) {
+  if (member->registration.load() != 0 || member->isFiring()) {
     removed_.insert(member);
   } else {
     deleteWatch(*member);
@@ -124,25 +124,31 @@ void DirectoryChangeEventsImpl::unregister(DirectoryChangeEventImpl& watch) {
 
 // Waits for the watcher thread to let go of every removed watch. It always
 // ends: a thread that is not running holds nothing, and an unregistration the
-// full queue refused is posted again on every pass.
+// full queue refused is posted again on every pass. A watch whose fire is
+// calling a sink right now (the sweep runs inside it) is left for a sweep
+// after that fire.
 void DirectoryChangeEventsImpl::completeRemovals() {
-  while (!removed_.empty()) {
+  for (bool waiting = !removed_.empty(); waiting;) {
     if (!watcher_.running()) {
       releaseAllRegistrations();
     }
+    waiting = false;
     for (auto it = removed_.begin(); it != removed_.end();) {
       DirectoryChangeEventImpl* watch = *it;
       if (unregisterUnposted_.count(watch) != 0) {
         unregister(*watch);
       }
-      if (watch->registration.load() == 0) {
+      if (watch->isFiring()) {
+        ++it;
+      } else if (watch->registration.load() == 0) {
         it = removed_.erase(it);
         deleteWatch(*watch);
       } else {
+        waiting = true;
         ++it;
       }
     }
-    if (!removed_.empty()) {
+    if (waiting) {
       std::this_thread::yield();
     }
   }

@@ -129,6 +129,38 @@ TEST_F(DirectoryWatches, SweepEndsWhenTheWatcherThreadIsNotRunning) {
   EXPECT_FALSE(neverStarted.contains(folder.text()));
 }
 
+// A sink may end its own watch when it hears of a change, with or without a
+// watcher thread, and look at the collection right after: the watch and its
+// sinks outlive the fire that is calling them, and the sweep after it
+// deletes the watch.
+TEST_F(DirectoryWatches, SinkMayRemoveTheWatchThatIsCallingIt) {
+  struct Unwatching : DirectoryChangeEventSink {
+    DirectoryChangeEventsImpl& watches;
+    std::string path;
+    Unwatching(DirectoryChangeEventsImpl& w, std::string p) : watches(w), path(std::move(p)) {}
+    void onDirectoryChange(DirectoryChangeEvent* watch) override {
+      watch->removeEventSink(this);
+      watches.remove(watch);
+      (void)watches.contains(path);  // runs the sweep in the middle of the fire
+    }
+  };
+  for (const bool watcherRunning : {true, false}) {
+    SCOPED_TRACE(watcherRunning ? "watcher running" : "watcher stopped");
+    if (!watcherRunning) {
+      watches.stop();
+    }
+    Unwatching unwatching(watches, folder.text());
+    DirectoryChangeEvent* watch = watches.create(folder.text(), false);
+    watch->addEventSink(&unwatching);
+    watch->addEventSink(&sink);
+    watch->fire();
+    EXPECT_EQ(sink.watches, std::vector<DirectoryChangeEvent*>{watch});  // the rest of the fire still ran
+    EXPECT_FALSE(watches.contains(folder.text()));
+    EXPECT_EQ(watches.size(), 0u);
+    sink.watches.clear();
+  }
+}
+
 TEST_F(DirectoryWatches, TheSweepEventCompletesPendingRemovals) {
   sweep.setPeriod(5);
   watches.create(folder.text(), false);
