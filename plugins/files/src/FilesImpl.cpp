@@ -274,9 +274,11 @@ void FilesImpl::onEvent(events::EventSink*) {
     return;
   }
   drivesPresent_ = present;
-  const std::set<files::FilesEventSink*> watchers = watchers_;  // a sink may stop watching when told
+  // A sink may stop watching when told, and so may another one that then
+  // goes away: each is called only while it still watches.
+  const std::set<files::FilesEventSink*> watchers = watchers_;
   for (files::FilesEventSink* sink : watchers) {
-    if (sink != nullptr) {
+    if (sink != nullptr && watchers_.count(sink) != 0) {
       sink->removableDrivesChanged(present);
     }
   }

@@ -1,5 +1,7 @@
 // Removable drives and volume labels over a fake mount table and device tree.
 
+#include <memory>
+
 #include "Drives.h"
 #include "FilesImpl.h"
 #include "files_fixture.h"
@@ -108,6 +110,35 @@ TEST_F(FakeMachine, WatchersHearTheFirstDriveAndTheLastOneGoing) {
   EXPECT_EQ(second.heard, first.heard);
   files.watchRemovableDrives(false, &first);
   EXPECT_EQ(subscriptions, 0);
+  files.stop();
+}
+
+// A watcher told of the first drive may close a window whose own watcher
+// stops watching and goes: that one is not called any more.
+TEST_F(FakeMachine, AWatcherThatGoesWhileOthersAreToldIsNotCalled) {
+  FilesImpl files(paths_);
+  files.start({});
+  struct Closing : RecordingSink {
+    FilesImpl& files;
+    std::unique_ptr<Closing>& other;
+    Closing(FilesImpl& f, std::unique_ptr<Closing>& o) : files(f), other(o) {}
+    void removableDrivesChanged(bool present) override {
+      RecordingSink::removableDrivesChanged(present);
+      if (other) {
+        files.watchRemovableDrives(false, other.get());
+        other.reset();
+      }
+    }
+  };
+  std::unique_ptr<Closing> a, b;
+  a = std::make_unique<Closing>(files, b);
+  b = std::make_unique<Closing>(files, a);
+  files.watchRemovableDrives(true, a.get());
+  files.watchRemovableDrives(true, b.get());
+  mountTable(true);
+  files.onEvent(nullptr);
+  ASSERT_NE(a == nullptr, b == nullptr);
+  EXPECT_EQ((a ? a : b)->heard, std::vector<std::wstring>{L"drives"});
   files.stop();
 }
 
