@@ -58,7 +58,7 @@ TEST(ToolRunner, ALongRunningToolIsLeftAfterTheLimit) {
 // A tool left running must not stay behind as a dead child once it ends.
 TEST(ToolRunner, AToolLeftAfterTheLimitIsCollectedWhenItEnds) {
     Traced traced;
-    const ToolResult result = runTool("/bin/sh", {"-c", "echo $$; sleep 0.5"}, traced.sink(), 150);
+    const ToolResult result = runTool("/bin/sh", {"-c", "echo $$; sleep 1"}, traced.sink(), 400);
     ASSERT_FALSE(result.exitStatus.has_value());
     ASSERT_GE(traced.lines.size(), 2U);
     const pid_t tool = static_cast<pid_t>(std::stol(traced.lines[1]));
