@@ -59,12 +59,21 @@ xmlParserInputPtr refuseReferencedResources(const char* url, const char* id, xml
   return nullptr;
 }
 
+void forbidEverything(xsltSecurityPrefsPtr prefs) {
+  for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+    xsltSetSecurityPrefs(prefs, option, xsltSecurityForbid);
+  }
+}
+
 }  // namespace
 
 namespace {
 
 bool initialised = false;
-std::shared_ptr<xsltSecurityPrefs> defaultSecurity;
+// A plain pointer: freed by the destructor function below, whatever the order
+// in which the library's static objects go.
+xsltSecurityPrefsPtr defaultSecurity = nullptr;
 
 // This layer is unloaded with the last plug-in that reads XML, and libxslt
 // and libxml2 may go with it: their process-wide tables are freed here, or
@@ -72,7 +81,10 @@ std::shared_ptr<xsltSecurityPrefs> defaultSecurity;
 __attribute__((destructor)) void releaseXmlLibraries() {
   if (initialised) {
     xsltSetDefaultSecurityPrefs(nullptr);
-    defaultSecurity.reset();
+    if (defaultSecurity != nullptr) {
+      xsltFreeSecurityPrefs(defaultSecurity);
+      defaultSecurity = nullptr;
+    }
     xsltCleanupGlobals();
     xmlCleanupParser();
   }
@@ -93,10 +105,10 @@ void ensureInitialised() {
     xsltSetGenericDebugFunc(nullptr, dropGeneric);
     // A stylesheet must not pull in other files or reach the network while it
     // is compiled; a failure here leaves no default, which compiling refuses.
-    try {
-      defaultSecurity = newForbiddingSecurityPrefs();
-      xsltSetDefaultSecurityPrefs(defaultSecurity.get());
-    } catch (const XmlError&) {
+    defaultSecurity = xsltNewSecurityPrefs();
+    if (defaultSecurity != nullptr) {
+      forbidEverything(defaultSecurity);
+      xsltSetDefaultSecurityPrefs(defaultSecurity);
     }
   });
 }
@@ -106,10 +118,7 @@ std::shared_ptr<xsltSecurityPrefs> newForbiddingSecurityPrefs() {
   if (!prefs) {
     throw XmlError(XmlErrorCode::transformFailure, L"The transform could not be prepared.");
   }
-  for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
-    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
-  }
+  forbidEverything(prefs.get());
   return prefs;
 }
 
