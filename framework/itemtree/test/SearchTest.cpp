@@ -17,27 +17,27 @@ TEST(SearchPath, ElementsAreDelimitedFields) {
       {"Mixer", {"Mixer"}},
   };
   for (const Case& c : cases) {
-    SearchPathImpl spec(c.path);
+    SearchPathImpl searchPath(c.path);
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < c.elements.size(); ++i) {
-      seen.push_back(spec.current());
-      EXPECT_EQ(spec.isLast(), i + 1 == c.elements.size()) << c.path;
-      spec.advance();
+      seen.push_back(searchPath.current());
+      EXPECT_EQ(searchPath.isLast(), i + 1 == c.elements.size()) << c.path;
+      searchPath.advance();
     }
     EXPECT_EQ(seen, c.elements) << c.path;
-    EXPECT_EQ(spec.current(), "") << c.path;  // at the end
-    EXPECT_TRUE(spec.isLast()) << c.path;
+    EXPECT_EQ(searchPath.current(), "") << c.path;  // at the end
+    EXPECT_TRUE(searchPath.isLast()) << c.path;
   }
 }
 
 TEST(SearchPath, OnlyTheLastElementCarriesACondition) {
-  SearchPathImpl spec("Bay=1\\Level<=5");
-  EXPECT_EQ(spec.current(), "Bay=1");
-  EXPECT_EQ(spec.peekNext(), "Level");
-  EXPECT_EQ(spec.next(), "Level");
-  EXPECT_TRUE(spec.hasCondition());
-  EXPECT_EQ(spec.getConditionOperator(), "<");
-  EXPECT_EQ(spec.getConditionValue(), L"=5");
+  SearchPathImpl searchPath("Bay=1\\Level<=5");
+  EXPECT_EQ(searchPath.current(), "Bay=1");
+  EXPECT_EQ(searchPath.peekNext(), "Level");
+  EXPECT_EQ(searchPath.next(), "Level");
+  EXPECT_TRUE(searchPath.hasCondition());
+  EXPECT_EQ(searchPath.getConditionOperator(), "<");
+  EXPECT_EQ(searchPath.getConditionValue(), L"=5");
   SearchPathImpl widened("A=\xE9");
   EXPECT_EQ(widened.getConditionValue(), std::wstring(1, wchar_t(0xE9)));
   SearchPathImpl plain("A\\B");
@@ -46,16 +46,16 @@ TEST(SearchPath, OnlyTheLastElementCarriesACondition) {
 }
 
 TEST(SearchPath, PositionsAreAStack) {
-  SearchPathImpl spec("a\\b\\c");
-  spec.pushPosition();
-  spec.advance();
-  spec.pushPosition();
-  spec.advance();
-  EXPECT_EQ(spec.current(), "c");
-  spec.popPosition();
-  EXPECT_EQ(spec.current(), "b");
-  spec.popPosition();
-  EXPECT_EQ(spec.current(), "a");
+  SearchPathImpl searchPath("a\\b\\c");
+  searchPath.pushPosition();
+  searchPath.advance();
+  searchPath.pushPosition();
+  searchPath.advance();
+  EXPECT_EQ(searchPath.current(), "c");
+  searchPath.popPosition();
+  EXPECT_EQ(searchPath.current(), "b");
+  searchPath.popPosition();
+  EXPECT_EQ(searchPath.current(), "a");
 }
 
 class SearchTree : public ::testing::Test {
