@@ -90,11 +90,11 @@ PluginsFrame::~PluginsFrame() {
 
 void PluginsFrame::createChildren(const std::wstring& mainDirectory) {
     int left = 6;
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonSpec& layout : kButtons) {
         auto button = std::make_unique<plat::gui::Button>();
-        button->create(hwnd(), {left, 5, left + spec.width, 5 + kButtonHeight}, spec.caption, spec.id);
+        button->create(hwnd(), {left, 5, left + layout.width, 5 + kButtonHeight}, layout.caption, layout.id);
         buttons_.push_back(std::move(button));
-        left += spec.width + 6;
+        left += layout.width + 6;
     }
     folder_.create(hwnd(), {6, kFolderTop, 400, kFolderTop + 18}, mainDirectory);
     std::vector<ListView::Column> columns;
