@@ -15,7 +15,7 @@ struct FakeSpec {
 
 class FakeObject : public PluginObject {
 public:
-    FakeObject(FakeSpec spec, Log& log) : spec_(std::move(spec)), log_(log) {}
+    FakeObject(FakeSpec description, Log& log) : spec_(std::move(description)), log_(log) {}
     std::wstring name() override { return spec_.name; }
     Relations relations() override { return spec_.relations; }
     bool start() override {
@@ -43,9 +43,9 @@ protected:
         table.setProductName(L"Di6");
         table.setTrace([](const std::wstring&) {});
     }
-    void add(FakeSpec spec) {
-        const std::wstring name = spec.name;
-        table.registerObject(std::make_unique<FakeObject>(std::move(spec), log), name);
+    void add(FakeSpec description) {
+        const std::wstring name = description.name;
+        table.registerObject(std::make_unique<FakeObject>(std::move(description), log), name);
     }
     void startAll() {
         table.buildRelations();
@@ -185,8 +185,8 @@ TEST_F(PluginTableTest, UnloadStopsDependantsFirstAndStartAllBringsThemBack) {
                                       {L"Desk", {{strong(L"Mixer")}, {}, {}}},
                                       {L"CoreExt", {{}, {strong(L"Core")}, {}}},
                                       {L"UsesExt", {{strong(L"Core")}, {}, {}}}};
-    for (const FakeSpec& spec : specs) {
-        add(spec);
+    for (const FakeSpec& description : specs) {
+        add(description);
     }
     startAll();
     Log unloaded;
@@ -198,9 +198,9 @@ TEST_F(PluginTableTest, UnloadStopsDependantsFirstAndStartAllBringsThemBack) {
     table.unloadPlugin(L"Core", record);
     EXPECT_EQ(unloaded.size(), 4U);  // not running any more: nothing happens
 
-    for (const FakeSpec& spec : specs) {
-        if (spec.name != L"CoreExt") {
-            add(spec);  // the reloaded libraries' new objects
+    for (const FakeSpec& description : specs) {
+        if (description.name != L"CoreExt") {
+            add(description);  // the reloaded libraries' new objects
         }
     }
     log.clear();

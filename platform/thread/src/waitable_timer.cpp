@@ -52,8 +52,8 @@ bool WaitableTimer::set(std::chrono::microseconds firstDue, std::uint32_t period
     std::chrono::nanoseconds first = firstDue > std::chrono::microseconds::zero()
                                          ? std::chrono::nanoseconds(firstDue)
                                          : std::chrono::nanoseconds(1);
-    itimerspec spec{toTimespec(std::chrono::milliseconds(periodMs)), toTimespec(first)};
-    return ::timerfd_settime(fd_.get(), 0, &spec, nullptr) == 0;
+    itimerspec schedule{toTimespec(std::chrono::milliseconds(periodMs)), toTimespec(first)};
+    return ::timerfd_settime(fd_.get(), 0, &schedule, nullptr) == 0;
 }
 
 void WaitableTimer::cancel() {
