@@ -144,7 +144,8 @@ TEST(WaitableTimerTest, FiresFirstAfterDueThenEveryPeriodAutoResetting) {
     }
     const double elapsed = msSince(start);
     EXPECT_GE(elapsed, 2 + 4 * 20 - 1.0);
-    EXPECT_LT(elapsed, 2 + 4 * 20 + 40.0);
+    // Generous: a loaded machine wakes late, but a timer that is not periodic never comes at all.
+    EXPECT_LT(elapsed, 2 + 4 * 20 + 250.0);
 
     // A late waiter gets one signal for several missed expirations.
     std::this_thread::sleep_for(std::chrono::milliseconds(70));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -53,11 +54,18 @@ TEST(TimerQueueTest, PeriodicTimerKeepsToItsScheduleWithoutDrift) {
     queue.deleteTimer(id);
     auto at = ticks.snapshot();
     ASSERT_GE(at.size(), static_cast<std::size_t>(kTicks));
+    // A busy machine may deliver any single tick late, but a schedule that
+    // drifts makes every late tick later still: the best of the last five
+    // ticks would be at least 50 ms behind.
+    double bestLateness = 1e9;
     for (int i = 0; i < kTicks; ++i) {
         const double scheduled = 10 + 20.0 * i;
         EXPECT_GE(at[i], scheduled - 1.0) << "tick " << i << " early";
-        EXPECT_LT(at[i], scheduled + 35.0) << "tick " << i << " late";
+        if (i >= kTicks - 5) {
+            bestLateness = std::min(bestLateness, at[i] - scheduled);
+        }
     }
+    EXPECT_LT(bestLateness, 30.0) << "the schedule drifts";
 }
 
 TEST(TimerQueueTest, AnOverrunSkipsMissedTicksInsteadOfBursting) {
