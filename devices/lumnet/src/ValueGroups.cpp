@@ -90,7 +90,9 @@ std::size_t minimumLength(EntryForm form)
     case EntryForm::Percent: return SVIDValue::kMinimumLength;
     case EntryForm::ValueStrings: return SVIDValueString::kMinimumLength;
     case EntryForm::SVValues:
-    case EntryForm::AttributeValues: return 4;  // id, code and one value byte
+    case EntryForm::AttributeValues:
+        // An unknown code may stand where a longer entry would: id and code only.
+        return 3;
     }
     return 2;
 }
@@ -110,11 +112,7 @@ bool appendTyped(EntryList& list, std::uint16_t id, std::uint8_t code, const Val
 
 bool readEntries(Reader& in, EntryList& list, EntryForm form)
 {
-    // An unknown code may stand where a longer entry would, so the count is
-    // checked against the shortest entry the form allows (3 bytes).
-    const std::size_t shortest = (form == EntryForm::SVValues || form == EntryForm::AttributeValues) ? 3
-                                                                                                       : minimumLength(form);
-    const std::size_t n = EntryList::readCount(in, shortest);
+    const std::size_t n = EntryList::readCount(in, minimumLength(form));
     switch (form) {
     case EntryForm::Ids: readFixed<BaseValueGroup>(in, list, n); return true;
     case EntryForm::Percent: readFixed<SVIDValue>(in, list, n); return true;
