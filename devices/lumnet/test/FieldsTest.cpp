@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "lumnet/Builders.h"
 #include "platform/text.h"
 
@@ -181,6 +184,38 @@ TEST(LumnetFields, ListsOwnCopies)
     ASSERT_EQ(copy.count(), 1u);
     EXPECT_EQ(std::get<kTypeString>(*copy.at(0).typedValue()), L"one");
     EXPECT_THROW(copy.at(1), std::out_of_range);
+}
+
+// Writers on several threads never take the same number (the recall
+// operations write on the caller's thread beside the network thread).
+TEST(LumnetFields, SequenceNumbersAreUniqueAcrossThreads)
+{
+    resetSequenceCounter();
+    constexpr int kThreads = 4;
+    constexpr int kEach = 2000;
+    std::vector<std::vector<int>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&taken, t] {
+            const AddressUsed message(kOwn, kRemote);
+            for (int i = 0; i < kEach; ++i) {
+                const Bytes bytes = message.bytes();
+                taken[t].push_back((bytes[23] << 8) | bytes[24]);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    std::vector<int> all;
+    for (const auto& numbers : taken) {
+        all.insert(all.end(), numbers.begin(), numbers.end());
+    }
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), std::size_t{kThreads * kEach});
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        ASSERT_EQ(all[i], static_cast<int>(i));
+    }
 }
 
 }  // namespace

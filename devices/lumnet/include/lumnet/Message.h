@@ -3,6 +3,8 @@
 // The Lumnet message header and the base of every message class. A message is
 // built for sending with its payload values, or rebuilt from the bytes of one
 // complete received message; either way its lengths are consistent once built.
+// A message object belongs to the thread that builds it (the network thread,
+// or a caller's thread for a recall); only the sequence counter is shared.
 
 #include <cstdint>
 #include <optional>
