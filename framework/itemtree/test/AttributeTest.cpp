@@ -379,6 +379,7 @@ TEST(Attribute, SetValueFromTextReadsALeadingNumber) {
   const Case cases[] = {
       {L" 42abc", 42, 42.0}, {L"abc", 0, 0.0}, {L"", 0, 0.0}, {L"1.5e3", 1, 1500.0},
       {L"-7.25x", -7, -7.25}, {L"+3", 3, 3.0}, {L"4294967296", 0, 4294967296.0}, {L"1e", 1, 1.0},
+      {L"1e400", 1, 0.0},  // beyond the largest double: the read fails as for a long out of range
   };
   for (const Case& c : cases) {
     AttributeLongImpl<0> longAttribute("L", 99);

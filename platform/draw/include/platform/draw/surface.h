@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/api.h"
 #include "platform/draw/types.h"
@@ -58,6 +59,12 @@ public:
     static std::optional<Surface> loadPng(const std::filesystem::path& file);
     static std::optional<Surface> loadBmp(const std::filesystem::path& file);
     static std::optional<Surface> load(const std::filesystem::path& file);
+    // A wide path would reach the file system through the locale's
+    // conversion, which fails beyond ASCII: pass its UTF-8 bytes instead.
+    bool writePng(const std::wstring& file) const = delete;
+    static std::optional<Surface> loadPng(const std::wstring& file) = delete;
+    static std::optional<Surface> loadBmp(const std::wstring& file) = delete;
+    static std::optional<Surface> load(const std::wstring& file) = delete;
 
     cairo_surface_t* native() const { return surface_; }
 
