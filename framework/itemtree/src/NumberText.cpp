@@ -1,5 +1,6 @@
 #include "zelk/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cwctype>
 #include <limits>
@@ -26,6 +27,39 @@ std::size_t skipDigits(std::wstring_view text, std::size_t i) {
 
 // The characters of the number are all ASCII, so narrowing is exact.
 std::string asciiOf(std::wstring_view text) { return std::string(text.begin(), text.end()); }
+
+// Whether a number the conversion found out of range is too small (it
+// underflows to zero) rather than too large (it overflows to infinity): the
+// power of ten of its first significant digit decides, not how it is written
+// ("0.000...01" and "100e-400" are tiny, "1e400" and "0.1e401" are not).
+// The text is the unsigned number as scanned: digits, an optional fraction,
+// an optional exponent.
+bool magnitudeBelowOne(std::string_view number) {
+  const std::size_t exponentAt = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, exponentAt);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) {
+    return true;
+  }
+  // Decimal places are small enough to count exactly; the exponent is read
+  // with saturation, since its digits may run on without end.
+  std::int64_t power = first < point ? static_cast<std::int64_t>(point - first) - 1
+                                     : -static_cast<std::int64_t>(first - point);
+  if (exponentAt != std::string_view::npos) {
+    std::size_t i = exponentAt + 1;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '-' || number[i] == '+')) {
+      ++i;
+    }
+    std::int64_t exponent = 0;
+    for (; i < number.size(); ++i) {
+      exponent = std::min<std::int64_t>(exponent * 10 + (number[i] - '0'), std::int64_t{1} << 40);
+    }
+    power += negative ? -exponent : exponent;
+  }
+  return power < 0;
+}
 
 }  // namespace
 
@@ -82,9 +116,7 @@ std::optional<double> readLeadingDouble(std::wstring_view text) {
     return std::nullopt;
   }
   if (result.ec == std::errc::result_out_of_range) {
-    // Too small underflows to zero, too large overflows to infinity.
-    const bool tiny = number.find("e-") != std::string::npos || number.find("E-") != std::string::npos;
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    value = magnitudeBelowOne(number) ? 0.0 : std::numeric_limits<double>::infinity();
   }
   return negative ? -value : value;
 }
