@@ -360,7 +360,11 @@ Status writeFileAtomically(std::wstring_view path, std::string_view bytes) {
   return {};
 }
 
-bool isTemporaryName(std::wstring_view name) { return name.starts_with(kTemporaryPrefix); }
+bool isTemporaryName(std::wstring_view name) {
+  // Without regard to case, as lookups find names: ".ZELK-TMP-..." reaches a leftover too.
+  return name.size() >= kTemporaryPrefix.size() &&
+         equalsIgnoreAsciiCase(name.substr(0, kTemporaryPrefix.size()), kTemporaryPrefix);
+}
 
 Result<VolumeSpace> volumeSpace(std::wstring_view path) {
   auto real = detail::existingPath(path);

@@ -193,6 +193,9 @@ std::wstring driveFolder(wchar_t letter) {
 }
 
 std::wstring mapPath(std::wstring_view path) {
+  // The Linux path ends at a NUL, so what follows one would be cut off
+  // after ".." and "." were applied: "D:..\0" would name the drive's parent.
+  if (path.find(L'\0') != std::wstring_view::npos) return {};
   if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == L':') {
     return joinComponents(driveFolder(path[0]), lexicalComponents(path.substr(2), true));
   }
@@ -200,6 +203,7 @@ std::wstring mapPath(std::wstring_view path) {
 }
 
 Result<std::wstring> realPath(std::wstring_view path) {
+  if (path.find(L'\0') != std::wstring_view::npos) return detail::fail(EINVAL);
   const auto resolved = resolveIgnoringCase(toUtf8(mapPath(path)));
   if (!resolved.complete) return detail::fail(resolved.error);
   return fromUtf8(resolved.path);

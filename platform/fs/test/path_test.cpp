@@ -97,6 +97,27 @@ TEST_F(PathTest, PathToCreateResolvesWhatExistsAndKeepsTheRest) {
   EXPECT_EQ(plat::fs::pathToCreate(at("shows/main/SHOW.XML")), at("Shows/Main/Show.xml"));
 }
 
+// Linux ends a path at its first NUL: a path holding one would reach
+// whatever its cut-off front names, above the drive's root included.
+TEST_F(PathTest, PathsHoldingANulNameNothing) {
+  writeText("drives/d/Shows/Show.xml", "show");
+  writeText("drives/outside.txt", "not of the drive");
+  const std::wstring nul(1, L'\0');
+  const std::wstring nulPaths[] = {L"D:.." + nul, L"D:..\\" + nul + L"\\x", L"D:\\Shows\\..\\.." + nul};
+  for (const std::wstring& path : nulPaths) {
+    SCOPED_TRACE(plat::toUtf8(path));
+    EXPECT_EQ(plat::fs::mapPath(path), L"");
+    EXPECT_EQ(plat::fs::realPath(path).error(), EINVAL);
+    EXPECT_FALSE(plat::fs::exists(path));
+    EXPECT_FALSE(plat::fs::listDirectory(path));
+  }
+  const std::wstring cut = L"D:\\Shows\\Show.xml" + nul + L".bak";
+  EXPECT_FALSE(plat::fs::readFile(cut));
+  EXPECT_FALSE(plat::fs::writeFileAtomically(cut, "replaced"));
+  EXPECT_FALSE(plat::fs::deleteFile(cut));
+  EXPECT_EQ(readText("drives/d/Shows/Show.xml"), "show");
+}
+
 TEST(Pattern, WildcardsIgnoreAsciiCase) {
   struct Case {
     const wchar_t* name;

@@ -45,11 +45,13 @@ ZELK_EXPORT std::wstring driveFolder(wchar_t letter);
 // The Linux form of a path, purely lexical (no file-system access). An empty
 // path stays empty; a relative path that resolves to nothing gives ".".
 // "D:" and "D:\" are both the drive's folder; "D:\..\x" is <drive folder>/x.
+// A path holding a NUL character names nothing and maps to "".
 ZELK_EXPORT std::wstring mapPath(std::wstring_view path);
 
 // The Linux path of an existing item, with every component matched without
 // regard to ASCII case where the exact name is missing. Fails with ENOENT (or
-// ENOTDIR when a middle component is a file) when nothing matches. A dangling
+// ENOTDIR when a middle component is a file) when nothing matches, and with
+// EINVAL for a path holding a NUL character. A dangling
 // symbolic link counts as an existing item.
 ZELK_EXPORT Result<std::wstring> realPath(std::wstring_view path);
 
