@@ -153,11 +153,15 @@ ZELK_EXPORT Result<std::string> readFile(std::wstring_view path);
 // in the same folder, which is flushed to disk and renamed over the target,
 // then the folder is flushed. On failure the old content stays and the
 // temporary file is removed. A read-only target is refused with EACCES; an
-// existing target keeps its permission bits.
+// existing target keeps its permission bits. The temporary files that writes
+// of the same target left when they were killed are removed first; one that
+// a running write still holds stays. Temporary names fit the file system's
+// limit whatever the length of the target's name.
 ZELK_EXPORT Status writeFileAtomically(std::wstring_view path, std::string_view bytes);
 
 // Whether a name is one of the temporary files writeFileAtomically leaves
-// behind only after a crash; stores that list folders skip them.
+// behind only after a crash (without regard to ASCII case); stores that list
+// folders skip them.
 ZELK_EXPORT bool isTemporaryName(std::wstring_view name);
 
 // ---- Volumes ------------------------------------------------------------------
