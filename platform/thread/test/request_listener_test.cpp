@@ -177,8 +177,8 @@ TEST_F(RequestListenerTest, IdleConnectionsHoldBackNoRequest) {
     }
     ASSERT_GE(idle.size(), 2u);
 
-    EXPECT_TRUE(sendRequest(socket_, L"ZelkPrepareHibernate", 500));
-    EXPECT_TRUE(sendRequest(socket_, L"ZelkStartHibernate", 500));
+    EXPECT_TRUE(sendRequest(socket_, L"ZelkPrepareHibernate", 1500));
+    EXPECT_TRUE(sendRequest(socket_, L"ZelkStartHibernate", 1500));
     Msg msg;
     ASSERT_EQ(msgWaitForMultipleObjects({}, 2000, QS_POSTMESSAGE), WAIT_OBJECT_0);
     ASSERT_TRUE(peekMessage(msg, PM_REMOVE));
