@@ -110,16 +110,21 @@ void LoadOnlyAnchor(benchmark::State& state) {
   timeUntilMarker(state, {LOAD_ONLY_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
 }
 
-BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the time per iteration of every run for the ratios.
+// Keeps the time per iteration of every benchmark for the ratios: the median
+// of its repetitions (the machine is shared, so single runs vary), or its
+// one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!run.error_occurred && (median || single)) {
+        seconds_[run.run_name.function_name] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -148,7 +153,7 @@ int main(int argc, char** argv) {
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("StartUpToMainLoop/iterations:20/manual_time", "LoadOnlyAnchor/iterations:20/manual_time", 1.5);
+  reporter.printRatio("StartUpToMainLoop", "LoadOnlyAnchor", 1.5);
   benchmark::Shutdown();
   return 0;
 }

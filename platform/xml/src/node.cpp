@@ -1,6 +1,8 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <cstring>
+
 #include "platform/text.h"
 #include "tree.h"
 
@@ -104,43 +106,42 @@ bool isPlainStep(std::string_view step) {
   return true;
 }
 
+// Whether the name (as libxml2 keeps it: NUL-terminated) is exactly the text;
+// most names differ in their first byte, which is tested first.
+bool sameName(const xmlChar* name, std::string_view text) {
+  const char* own = reinterpret_cast<const char*>(name);
+  if (text.empty()) {
+    return own[0] == '\0';
+  }
+  return own[0] == text[0] && std::strncmp(own, text.data(), text.size()) == 0 && own[text.size()] == '\0';
+}
+
 // XPath's name test on the child axis: "*" takes every element, a name
 // without prefix only the elements of that name in no namespace.
 bool matchesStep(const xmlNode* element, std::string_view step) {
   if (step == "*") {
     return true;
   }
-  return element->ns == nullptr && step == reinterpret_cast<const char*>(element->name);
+  return element->ns == nullptr && sameName(element->name, step);
 }
 
-struct ChildPathWalk {
-  const std::vector<std::string_view>& steps;
-  const XmlContainsFilter& filter;
-  std::size_t limit;
-  std::vector<xmlNodePtr> found;
-
-  // Depth first, so the nodes come in document order; true once the limit
-  // is reached.
-  bool from(xmlNodePtr parent, std::size_t step) {
-    xmlNodePtr child = parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent)->children : parent->children;
-    for (; child != nullptr; child = child->next) {
-      if (child->type != XML_ELEMENT_NODE || !matchesStep(child, steps[step]) || !filter.passes(child)) {
-        continue;
-      }
-      if (step + 1 < steps.size()) {
-        if (from(child, step + 1)) {
-          return true;
-        }
-      } else {
-        found.push_back(child);
-        if (found.size() >= limit) {
-          return true;
-        }
-      }
+// Hands each selected element to keep, depth first so they come in document
+// order; stops when keep returns false.
+template <class Keep>
+bool walkChildPath(xmlNodePtr parent, const std::vector<std::string_view>& steps, std::size_t step,
+                   const XmlContainsFilter& filter, Keep& keep) {
+  xmlNodePtr child =
+      parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent)->children : parent->children;
+  for (; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE || !matchesStep(child, steps[step]) || !filter.passes(child)) {
+      continue;
     }
-    return false;
+    if (step + 1 < steps.size() ? !walkChildPath(child, steps, step + 1, filter, keep) : !keep(child)) {
+      return false;
+    }
   }
-};
+  return true;
+}
 
 }  // namespace
 
@@ -261,12 +262,11 @@ std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::wstring_view p
   if (limit == 0) {
     return selected;
   }
-  ChildPathWalk walk{steps, filter, limit, {}};
-  walk.from(start, 0);
-  selected.reserve(walk.found.size());
-  for (xmlNodePtr element : walk.found) {
+  auto keep = [&](xmlNodePtr element) {
     selected.push_back(XmlNode(tree_, element));
-  }
+    return selected.size() < limit;
+  };
+  walkChildPath(start, steps, 0, filter, keep);
   return selected;
 }
 
@@ -277,8 +277,7 @@ XmlContainsFilter::XmlContainsFilter(std::wstring_view attribute, std::wstring_v
 // the attribute's string value (its text, entity references expanded).
 bool XmlContainsFilter::passes(const _xmlNode* element) const {
   for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
-    if ((attribute->ns != nullptr && attribute->ns->prefix != nullptr) ||
-        attribute_ != reinterpret_cast<const char*>(attribute->name)) {
+    if (!sameName(attribute->name, attribute_) || (attribute->ns != nullptr && attribute->ns->prefix != nullptr)) {
       continue;
     }
     const auto contains = [this](const xmlChar* value) {
