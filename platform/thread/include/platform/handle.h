@@ -34,14 +34,22 @@ private:
     int fd_ = -1;
 };
 
+// What a wait watches a descriptor for.
+enum class WaitDirection { readable, writable, either };
+
 // A view of something a thread can wait for. The object stays owned by
 // whoever created it; the waits only borrow it.
 class ZELK_EXPORT Waitable {
 public:
     virtual ~Waitable();
 
-    // The descriptor that poll() reports readable while the object is signalled.
+    // The descriptor that poll() reports ready while the object is signalled.
     virtual int waitFd() const = 0;
+
+    // Whether the object is signalled while waitFd() is readable (events,
+    // threads, timers), writable (a socket's connect done or room to send),
+    // or either. An error or hang-up on the descriptor signals it too.
+    virtual WaitDirection waitDirection() const;
 
     // Called after poll() reported waitFd() readable. Returns true when this
     // waiter now holds the signal (an auto-reset object consumes it here);
