@@ -57,6 +57,21 @@ public:
     virtual bool consumeOnWake() = 0;
 };
 
+// A descriptor owned elsewhere (a socket, a pipe) seen as a waitable object:
+// signalled while it is ready in the direction given. Nothing is consumed by
+// a wake-up; the owner reads or writes to change its state.
+class ZELK_EXPORT DescriptorWait final : public Waitable {
+public:
+    DescriptorWait(int fd, WaitDirection direction) : fd_(fd), direction_(direction) {}
+    int waitFd() const override { return fd_; }
+    WaitDirection waitDirection() const override { return direction_; }
+    bool consumeOnWake() override { return true; }
+
+private:
+    int fd_;
+    WaitDirection direction_;
+};
+
 // Waits until the object is signalled or the time-out (ms, INFINITE) passes.
 // Returns WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED (poll() failed).
 ZELK_EXPORT std::uint32_t waitForSingleObject(Waitable& object, std::uint32_t timeoutMs);
