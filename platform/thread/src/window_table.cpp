@@ -236,7 +236,7 @@ PostResult postMessage(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, 
     // A post to a window of the calling thread needs no look-up in the table.
     if (detail::ThreadQueue* own = detail::currentQueueIfAny()) {
         if (WindowEntry* entry = own->ownWindow(hwnd)) {
-            return own->post(detail::QueuedMsg{Msg{hwnd, message, wParam, lParam}, entry->windowClass});
+            return own->postToOwnWindow(detail::QueuedMsg{Msg{hwnd, message, wParam, lParam}, entry->windowClass});
         }
     }
     auto entry = findWindow(hwnd);
