@@ -6,14 +6,19 @@
 // operations of their type. N is the change policy: 1 ignores a set of an
 // equal value (a compare and nothing else), 0 stores and notifies every set.
 //
-// The set path allocates nothing: the empty context is shared, a context
-// attribute lives on the stack for the set, and the sinks are walked by index
-// so that a sink may add or remove sinks (or set the attribute again) safely.
+// The set path allocates nothing for a long or double context: the empty
+// context is shared, a context attribute lives on the stack for the set, and
+// the sinks are walked by the rules of the listener list, so that a sink may
+// add or remove sinks (or set the attribute again) safely.
+//
+// An attribute is kept small, as a tree holds hundreds of thousands: a shared
+// name, the listener list and the relay are one pointer each.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,16 +27,18 @@
 #include "zelk/Attribute.h"
 #include "zelk/AttributeTraits.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/ListenerList.h"
 #include "zelk/NumberText.h"
 #include "zelk/Search.h"
+#include "zelk/SharedName.h"
 
 class AttributeBaseImpl : public zelk::Attribute {
  public:
-  explicit AttributeBaseImpl(std::string name) : name_(std::move(name)) {}
+  explicit AttributeBaseImpl(std::string_view name) : name_(name) {}
   AttributeBaseImpl(const AttributeBaseImpl&) = delete;
   AttributeBaseImpl& operator=(const AttributeBaseImpl&) = delete;
 
-  const std::string& getName() const override { return name_; }
+  const std::string& getName() const override { return name_.str(); }
   zelk::AttributeReference getReference() const override { return zelk::AttributeReference(this); }
 
 #define ZELK_THROWING_ACCESS(Type, Name, Code, Param)                                      \
@@ -59,8 +66,8 @@ class AttributeBaseImpl : public zelk::Attribute {
   void pushBack(const double&, bool) override { zelk::detail::throwBadType(); }
   void pushBack(std::int32_t, bool) override { zelk::detail::throwBadType(); }
 
-  void addEventSink(zelk::AttributeEventSink* sink) override { sinks_.push_back(sink); }
-  void removeEventSink(zelk::AttributeEventSink* sink) override;
+  void addEventSink(zelk::AttributeEventSink* sink) override { sinks_.add(sink); }
+  void removeEventSink(zelk::AttributeEventSink* sink) override { sinks_.remove(sink); }
   void sendValueAsync(zelk::AttributeEventSinkAsync*) override { zelk::detail::throwBadType(); }
   void setValueAsyncFromText(const std::wstring&) override { zelk::detail::throwBadType(); }
   void addEventSinkAsync(zelk::AttributeEventSinkAsync* sink) override;
@@ -74,7 +81,13 @@ class AttributeBaseImpl : public zelk::Attribute {
   }
   void setBreakOnChange(bool) override {}
 
-  virtual ~AttributeBaseImpl();
+  // A context attribute of one set was never named by a message, so only a
+  // lasting attribute is retired from the crossings.
+  virtual ~AttributeBaseImpl() {
+    if (!transient_ || async_.load(std::memory_order_acquire) != nullptr) {
+      retire();
+    }
+  }
   // Whether the search's condition holds for this value. Only long, double
   // and string attributes can match a condition value; an empty condition
   // value (a path ending in "name=") matches an attribute of any type.
@@ -88,7 +101,7 @@ class AttributeBaseImpl : public zelk::Attribute {
 
   // The shared context of every change made without one: type 0, empty name.
   static const AttributeBaseImpl& emptyContext() {
-    static const AttributeBaseImpl empty{std::string()};
+    static const AttributeBaseImpl empty{std::string_view()};
     return empty;
   }
 
@@ -105,16 +118,13 @@ class AttributeBaseImpl : public zelk::Attribute {
   }
 
  private:
-  class NotificationPass;
   void callSinks(const zelk::Attribute& context);
-  void dropRemovedSinks();
+  void retire();
 
-  std::string name_;
+  zelk::detail::SharedName name_;
   // Made by the first addEventSinkAsync, which may come from any thread.
   std::atomic<zelk::AsyncAttribute*> async_{nullptr};
-  std::vector<zelk::AttributeEventSink*> sinks_;  // null marks a sink removed during a pass
-  int passDepth_ = 0;
-  bool sinksRemoved_ = false;
+  zelk::detail::ListenerList<zelk::AttributeEventSink> sinks_;
   bool transient_ = false;
 };
 
@@ -133,7 +143,7 @@ class TypedAttributeCore : public AttributeBaseImpl {
   static_assert(N == 0 || N == 1, "change policy is 0 or 1");
 
  public:
-  TypedAttributeCore(std::string name, const T& value) : AttributeBaseImpl(std::move(name)), value_(value) {}
+  TypedAttributeCore(std::string_view name, const T& value) : AttributeBaseImpl(name), value_(value) {}
 
   zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }
   zelk::Attribute& assign(const zelk::Attribute& other) override {
@@ -254,7 +264,7 @@ class AttributeContainerImpl : public AttributeTypedOps<C, N> {
  public:
   using Element = typename C::value_type;
   using AttributeTypedOps<C, N>::AttributeTypedOps;
-  explicit AttributeContainerImpl(std::string name) : AttributeTypedOps<C, N>(std::move(name), C()) {}
+  explicit AttributeContainerImpl(std::string_view name) : AttributeTypedOps<C, N>(name, C()) {}
 
   void popBack() override {
     if (!this->value_.empty()) {
@@ -426,7 +436,7 @@ const T& contextObject(const Attribute::Value& context) {
 // never named by a message, so it need not be retired from the crossings.
 template <class A, class V, class F>
 void runWithContext(const V& value, F&& f) {
-  A attribute(std::string(), value);
+  A attribute(std::string_view(), value);
   attribute.markTransient();
   f(&attribute);
 }
