@@ -1,8 +1,10 @@
 #pragma once
 
 // Runs the benchmarks with the console report, then prints each named pair's
-// ratio (time per iteration of the first over the second; below 1 the first
-// is faster), so the figures that matter can be read off one run.
+// ratio (CPU time per iteration of the first over the second; below 1 the
+// first is faster), so the figures that matter can be read off one run. CPU
+// time, as a shared machine stretches wall time by whatever else runs; with
+// repetitions the medians are compared.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +20,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) {
+        continue;
+      }
+      if (run.run_type == Run::RT_Iteration) {
+        times_.emplace(run.run_name.str(), run.GetAdjustedCPUTime());
+      } else if (run.aggregate_name == "median") {
+        times_[run.run_name.str()] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
