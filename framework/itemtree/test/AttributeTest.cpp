@@ -286,6 +286,25 @@ TEST(Attribute, ContextTagsBecomeContextAttributesOfTheirType) {
   EXPECT_EQ(attribute.getValueAsLong(), 5);
 }
 
+// The context a sink gets is the caller's own value, not a copy of it, and
+// answers like an attribute of its type.
+TEST(Attribute, ContextAttributeShowsTheCallersValue) {
+  const std::wstring text = L"from the surface";
+  AttributeStringImpl<0> same("S", text);
+  AttributeLongImpl<0> attribute("Level", 0);
+  RecordingSink sink;
+  bool checked = false;
+  sink.onChange = [&](zelk::Attribute&, const zelk::Attribute& context) {
+    EXPECT_EQ(&context.getValueAsString(), &text);
+    EXPECT_TRUE(context.isEqual(same));
+    EXPECT_THROW(context.getValueAsLong(), zelk::BadType);
+    checked = true;
+  };
+  attribute.addEventSink(&sink);
+  attribute.setValue(1, zelk::Attribute::Value(text));
+  EXPECT_TRUE(checked);
+}
+
 TEST(Attribute, SetValueAtNotifiesWithTheIndexAndHonoursThePolicy) {
   AttributeLongArrayImpl<1> kept("A", zelk::LongArray{0, 0, 0});
   AttributeLongArrayImpl<0> every("B", zelk::LongArray{0, 0, 0});

@@ -133,8 +133,8 @@ namespace zelk::detail {
 // no context form). The attribute lives on the stack for the call.
 template <class F>
 void withContextAttribute(const Attribute::Value& context, F&& f);
-template <class A, class V, class F>
-void runWithContext(const V& value, F&& f);
+template <class T, class F>
+void runWithContext(const T& value, F&& f);
 }  // namespace zelk::detail
 
 // The value, the set algorithm and the type-independent typed operations.
@@ -331,8 +331,8 @@ class AttributeArrayImpl : public AttributeContainerImpl<C, N> {
       }
     }
     this->value_[index] = value;
-    zelk::detail::runWithContext<AttributeLongImpl<0>>(
-        static_cast<std::int32_t>(index), [this](const zelk::Attribute* context) { this->notifyChange(this->value_, context); });
+    zelk::detail::runWithContext(static_cast<std::int32_t>(index),
+                                 [this](const zelk::Attribute* context) { this->notifyChange(this->value_, context); });
   }
 
  private:
@@ -425,6 +425,55 @@ class AttributeStringListImpl : public AttributeListImpl<zelk::StringList, N> {
   using AttributeListImpl<zelk::StringList, N>::AttributeListImpl;
 };
 
+// The context attribute of one set: a view of the caller's value, which
+// outlives the call, so that a set with a context copies nothing. It lives on
+// the stack for the call and reaches the sinks as a constant attribute; its
+// value cannot change and it takes no asynchronous set, so no message ever
+// names it and it need not be retired from the crossings.
+template <class T>
+class ContextAttributeImpl final : public AttributeBaseImpl {
+ public:
+  explicit ContextAttributeImpl(const T& value) : AttributeBaseImpl(std::string_view()), value_(value) {
+    markTransient();
+  }
+
+  zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }
+  void sendValueAsync(zelk::AttributeEventSinkAsync* sink) override {
+    zelk::detail::AttributeTraits<T>::send(sink, value_);
+  }
+  bool valueEquals(const zelk::Attribute& other) const override {
+    return value_ == zelk::detail::AttributeTraits<T>::get(other);
+  }
+  bool matchesCondition(const zelk::ConstSearch& search) const override { return matchesIn(search); }
+  bool matchesCondition(const zelk::Search& search) const override { return matchesIn(search); }
+
+#define ZELK_CONTEXT_ACCESS(Type, Name, Code, Param)                                   \
+  ZELK_GETTER_RESULT(Name) getValueAs##Name() const override {                         \
+    if constexpr (std::is_same_v<T, Type>) {                                           \
+      return value_;                                                                   \
+    } else {                                                                           \
+      zelk::detail::throwBadType();                                                    \
+    }                                                                                  \
+  }                                                                                    \
+  void setValueAsync(Param, Value) override { zelk::detail::throwBadType(); }          \
+  void setValueAsync(Param) override { zelk::detail::throwBadType(); }
+  ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_CONTEXT_ACCESS)
+#undef ZELK_CONTEXT_ACCESS
+
+ private:
+  template <class S>
+  bool matchesIn(const S& search) const {
+    if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> ||
+                  std::is_same_v<T, std::wstring>) {
+      return search.matches(value_);
+    } else {
+      return AttributeBaseImpl::matchesCondition(search);
+    }
+  }
+
+  const T& value_;
+};
+
 namespace zelk::detail {
 
 template <class T>
@@ -432,12 +481,9 @@ const T& contextObject(const Attribute::Value& context) {
   return *static_cast<const T*>(context.payload.pointer);
 }
 
-// The context attribute of one set: lives on the stack for the call and is
-// never named by a message, so it need not be retired from the crossings.
-template <class A, class V, class F>
-void runWithContext(const V& value, F&& f) {
-  A attribute(std::string_view(), value);
-  attribute.markTransient();
+template <class T, class F>
+void runWithContext(const T& value, F&& f) {
+  const ContextAttributeImpl<T> attribute(value);
   f(&attribute);
 }
 
@@ -445,19 +491,19 @@ template <class F>
 void withContextAttribute(const Attribute::Value& context, F&& f) {
   switch (context.tag) {
     case 0:
-      return runWithContext<AttributeLongImpl<0>>(context.payload.longValue, f);
+      return runWithContext(context.payload.longValue, f);
     case 1:
-      return runWithContext<AttributeDoubleImpl<0>>(context.payload.doubleValue, f);
+      return runWithContext(context.payload.doubleValue, f);
     case 2:
-      return runWithContext<AttributeStringImpl<0>>(contextObject<std::wstring>(context), f);
+      return runWithContext(contextObject<std::wstring>(context), f);
     case 3:
-      return runWithContext<AttributeLongArrayImpl<0>>(contextObject<LongArray>(context), f);
+      return runWithContext(contextObject<LongArray>(context), f);
     case 4:
-      return runWithContext<AttributeDoubleArrayImpl<0>>(contextObject<DoubleArray>(context), f);
+      return runWithContext(contextObject<DoubleArray>(context), f);
     case 5:
-      return runWithContext<AttributeStringArrayImpl<0>>(contextObject<StringArray>(context), f);
+      return runWithContext(contextObject<StringArray>(context), f);
     case 8:
-      return runWithContext<AttributeStringListImpl<0>>(contextObject<StringList>(context), f);
+      return runWithContext(contextObject<StringList>(context), f);
     default:
       f(nullptr);
   }
