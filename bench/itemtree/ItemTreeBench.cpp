@@ -10,6 +10,9 @@
 #include <sigc++/sigc++.h>
 #endif
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <string>
 
 #include "RatioReporter.h"
@@ -170,6 +173,65 @@ void SetLongWithLongContextWhileAMessageIsInFlight(benchmark::State& state) {
   }
 }
 BENCHMARK(SetLongWithLongContextWhileAMessageIsInFlight);
+
+// The set with a context against the plain set in one benchmark: both run in
+// alternating batches, each batch timed, and the fastest batch of each is
+// compared, which a busy machine disturbs least. Counter "ratio".
+template <class SetWithContext>
+void measureContextRatio(benchmark::State& state, bool messageInFlight, SetWithContext setWithContext) {
+  constexpr int kBatch = 20000;
+  AttributeLongImpl<0> pending("Pending", 0);
+  if (messageInFlight) {
+    pending.setValueAsync(1);
+  }
+  AttributeLongImpl<0> attribute("Gain", 0);
+  CountingSink sink;
+  attribute.addEventSink(&sink);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  using Clock = std::chrono::steady_clock;
+  double plain = std::numeric_limits<double>::infinity();
+  double withContext = plain;
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int k = 0; k < kBatch; ++k) {
+      view->setValue(++i);
+    }
+    const auto middle = Clock::now();
+    for (int k = 0; k < kBatch; ++k) {
+      setWithContext(*view, ++i);
+    }
+    const auto end = Clock::now();
+    plain = std::min(plain, std::chrono::duration<double, std::nano>(middle - start).count() / kBatch);
+    withContext = std::min(withContext, std::chrono::duration<double, std::nano>(end - middle).count() / kBatch);
+  }
+  state.counters["plain_ns"] = plain;
+  state.counters["context_ns"] = withContext;
+  state.counters["ratio"] = withContext / plain;
+}
+
+void ContextSetRatioLong(benchmark::State& state) {
+  measureContextRatio(state, false, [](zelk::Attribute& a, std::int32_t v) {
+    a.setValue(v, zelk::Attribute::Value(std::int32_t{7}));
+  });
+}
+BENCHMARK(ContextSetRatioLong);
+
+void ContextSetRatioString(benchmark::State& state) {
+  const std::wstring origin = L"Surface";
+  measureContextRatio(state, false, [&origin](zelk::Attribute& a, std::int32_t v) {
+    a.setValue(v, zelk::Attribute::Value(origin));
+  });
+}
+BENCHMARK(ContextSetRatioString);
+
+void ContextSetRatioLongWhileAMessageIsInFlight(benchmark::State& state) {
+  measureContextRatio(state, true, [](zelk::Attribute& a, std::int32_t v) {
+    a.setValue(v, zelk::Attribute::Value(std::int32_t{7}));
+  });
+}
+BENCHMARK(ContextSetRatioLongWhileAMessageIsInFlight);
 
 #if ZELK_BENCH_SIGCPP
 // The anchor for the listener walk: a sigc++ signal with as many slots, each

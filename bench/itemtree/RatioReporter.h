@@ -4,7 +4,8 @@
 // ratio (CPU time per iteration of the first over the second; below 1 the
 // first is faster), so the figures that matter can be read off one run. CPU
 // time, as a shared machine stretches wall time by whatever else runs; with
-// repetitions the medians are compared.
+// repetitions the medians are compared. A benchmark that measures a ratio
+// itself reports it in its counter "ratio", which is listed too.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       if (run.run_type == Run::RT_Iteration) {
         times_.emplace(run.run_name.str(), run.GetAdjustedCPUTime());
+        const auto ratio = run.counters.find("ratio");
+        if (ratio != run.counters.end()) {
+          measured_.emplace(run.run_name.str(), ratio->second.value);
+        }
       } else if (run.aggregate_name == "median") {
         times_[run.run_name.str()] = run.GetAdjustedCPUTime();
       }
@@ -42,10 +47,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       std::printf("  %-44s / %-34s %6.2fx\n", ours.c_str(), reference.c_str(), a->second / b->second);
     }
+    for (const auto& [name, ratio] : measured_) {
+      std::printf("  %-81s %6.2fx\n", name.c_str(), ratio);
+    }
   }
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> measured_;
 };
 
 inline int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
