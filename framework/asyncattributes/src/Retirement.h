@@ -20,6 +20,8 @@ class Message;
 // Called by Message's constructor and destructor.
 std::uint64_t enterFlight();
 void leaveFlight();
+// How many messages may be alive now (at least those that are).
+std::uint64_t messagesInFlight();
 
 // Records that the object at target is gone.
 void retireTarget(const void* target);

@@ -45,7 +45,7 @@ bool sameMessage(const Msg& a, const Msg& b) {
 
 ThreadQueue::ThreadQueue(ThreadId owner) : owner_(owner), postFd_(makeEventFd()), sendFd_(makeEventFd()) {}
 
-PostResult ThreadQueue::post(const QueuedMsg& queued) {
+PostResult ThreadQueue::post(const QueuedMsg& queued, std::uint64_t* position) {
     std::lock_guard lock(mutex_);
     if (closed_) {
         return PostResult::gone;
@@ -54,6 +54,11 @@ PostResult ThreadQueue::post(const QueuedMsg& queued) {
         return PostResult::queueFull;
     }
     posted_.push_back(queued);
+    const std::uint64_t accepted = accepted_.load(std::memory_order_relaxed) + 1;
+    accepted_.store(accepted, std::memory_order_release);
+    if (position != nullptr) {
+        *position = accepted;
+    }
     if (!postRaised_) {
         raiseEventFd(postFd_.get());
         postRaised_ = true;

@@ -67,7 +67,10 @@ public:
 
     ThreadId owner() const { return owner_; }
 
-    PostResult post(const QueuedMsg& queued);
+    // *position (when given) gets the queue's accepted count after this post.
+    PostResult post(const QueuedMsg& queued, std::uint64_t* position = nullptr);
+    // Posts this queue has accepted so far; readable from any thread.
+    std::uint64_t acceptedCount() const { return accepted_.load(std::memory_order_acquire); }
     void requestQuit(std::int32_t code);
     // False when the queue has closed (its thread ended).
     bool enqueueSend(SentCall* call);
@@ -110,6 +113,7 @@ private:
     const ThreadId owner_;
     std::mutex mutex_;
     std::deque<QueuedMsg> posted_;
+    alignas(64) std::atomic<std::uint64_t> accepted_{0};  // written under mutex_, read by any thread
     std::deque<SentCall*> sends_;
     std::vector<WindowTimer> timers_;
     bool closed_ = false;
