@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/event.h"
 #include "platform/message_queue.h"
@@ -196,28 +198,33 @@ void BM_MinimalQueueBurst(benchmark::State& state) {
 }
 BENCHMARK(BM_MinimalQueueBurst)->Arg(kBurst)->UseRealTime();
 
-// Remembers the real time per iteration of each run, for the ratio.
+// Remembers the real time per iteration of each run, for the ratio. With
+// repetitions the ratio compares medians, which a busy machine disturbs
+// least.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        std::string name = run.run_name.function_name;
-        times_[name] += run.GetAdjustedRealTime();
-        ++counts_[name];
+        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
       }
     }
   }
 
-  double mean(const std::string& name) const {
-    auto time = times_.find(name);
-    return time == times_.end() ? 0.0 : time->second / counts_.at(name);
+  double median(const std::string& name) const {
+    auto found = times_.find(name);
+    if (found == times_.end() || found->second.empty()) {
+      return 0.0;
+    }
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
   }
 
  private:
-  std::map<std::string, double> times_;
-  std::map<std::string, int> counts_;
+  std::map<std::string, std::vector<double>> times_;
 };
 
 }  // namespace
@@ -226,8 +233,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double burst = reporter.mean("BM_AsyncSetBurst");
-  const double floor = reporter.mean("BM_MinimalQueueBurst");
+  const double burst = reporter.median("BM_AsyncSetBurst");
+  const double floor = reporter.median("BM_MinimalQueueBurst");
   if (burst > 0 && floor > 0) {
     std::printf("asynchronous burst / minimal queue: %.2f (%.1f ns / %.1f ns per set)\n", burst / floor,
                 burst / kBurst, floor / kBurst);

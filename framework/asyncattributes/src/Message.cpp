@@ -127,6 +127,7 @@ class RouteCache {
     }
     slot->batch.reset();
     if (!batchingAllowed()) {
+      message->countInFlight();
       const plat::PostResult result = posted(
           *slot, plat::postThroughRoute(*slot->route, kMessageNumber, reinterpret_cast<std::uintptr_t>(message.get()), 0));
       if (result == plat::PostResult::ok) {
@@ -138,6 +139,7 @@ class RouteCache {
     items->capacity = std::min(BatchMessage::kCapacity, plat::messageQueueLimit());
     BatchMessage::add(*items, message);
     auto batch = std::make_unique<BatchMessage>(slot->window, items);
+    batch->countInFlight();
     std::uint64_t position = 0;
     const plat::PostResult result = posted(
         *slot, plat::postThroughRoute(*slot->route, kMessageNumber, reinterpret_cast<std::uintptr_t>(batch.get()), 0,
@@ -162,6 +164,7 @@ class RouteCache {
   static constexpr std::size_t kSlots = 8;
 
   plat::PostResult sendAlone(std::unique_ptr<Message>& message) {
+    message->countInFlight();
     const plat::PostResult result = message->post();
     if (result == plat::PostResult::ok) {
       message.release();
@@ -213,9 +216,20 @@ thread_local RouteCache tRoutes;
 }  // namespace
 
 Message::Message(plat::Hwnd window, const void* target)
-    : window_(window), target_(target), sequence_(enterFlight()) {}
+    : window_(window), target_(target), sequence_(currentSequence()) {}
 
-Message::~Message() { leaveFlight(); }
+void Message::countInFlight() {
+  if (!counted_) {
+    enterFlight();
+    counted_ = true;
+  }
+}
+
+Message::~Message() {
+  if (counted_) {
+    leaveFlight(1);
+  }
+}
 
 plat::PostResult Message::post() { return tRoutes.post(window_, reinterpret_cast<std::uintptr_t>(this)); }
 
@@ -237,6 +251,16 @@ bool BatchMessage::takeNext(std::unique_ptr<Message>& next) {
   }
   next = std::move(items_->waiting.front());
   items_->waiting.pop_front();
+  return true;
+}
+
+bool BatchMessage::takeAll(std::deque<std::unique_ptr<Message>>& taken) {
+  std::lock_guard lock(items_->lock);
+  if (items_->waiting.empty()) {
+    items_->closed = true;
+    return false;
+  }
+  taken.swap(items_->waiting);
   return true;
 }
 
@@ -275,6 +299,7 @@ void queueMessage(std::unique_ptr<Message> message) {
         break;
     }
   }
+  message->countInFlight();
   std::unique_lock lock(queue.lock);
   if (flushLocked(queue)) {
     switch (message->post()) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ class Message {
   Message& operator=(const Message&) = delete;
   virtual ~Message();
 
+  // Small messages come from blocks the making thread keeps, and go back to
+  // that thread's blocks wherever they are freed (see MessageMemory.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size);
+
   // Posts this message to its window. "gone" is final: the window or its
   // thread no longer exists (a message for a window destroyed on a thread
   // that lives on may also be accepted; that thread then frees it unrun
@@ -34,6 +40,11 @@ class Message {
   // The batch behind this message, null for a message of one action.
   virtual class BatchMessage* asBatch() { return nullptr; }
 
+  // Counts the message in flight until it is deleted. Done before a
+  // message is posted on its own or waits; a message carried by a batch is
+  // covered by the batch's count instead.
+  void countInFlight();
+
   plat::Hwnd window() const { return window_; }
   const void* target() const { return target_; }
   // Order of creation across the process; compared with the moment a target
@@ -44,6 +55,7 @@ class Message {
   plat::Hwnd window_;
   const void* target_;
   std::uint64_t sequence_;
+  bool counted_ = false;
 };
 
 // Messages for one window that one thread queued one after the other while
@@ -65,6 +77,9 @@ class BatchMessage final : public Message {
 
   // Takes the next message; false (and no more adding) when none is left.
   bool takeNext(std::unique_ptr<Message>& next);
+  // Takes every message added so far, in order; false (and no more adding)
+  // when none is left.
+  bool takeAll(std::deque<std::unique_ptr<Message>>& taken);
   // Adds a message unless the batch is closed or full; false leaves it with
   // the caller.
   static bool add(Items& items, std::unique_ptr<Message>& message);

@@ -39,12 +39,15 @@ bool anyInFlight(const RetiredTable& t) {
 
 }  // namespace
 
-// Taking the number counts the message in flight in the same step: a
-// retirement that sees no message in flight therefore precedes every number
-// still to be taken.
-std::uint64_t enterFlight() { return table().entered.fetch_add(1); }
+// A message made before a retirement reads a number below the one the
+// retirement records, a message made after it one at least as high; a
+// message that exists when the retirement looks is counted in flight (itself
+// or through its batch), so the retirement is recorded.
+std::uint64_t currentSequence() { return table().entered.load(); }
 
-void leaveFlight() { table().left.fetch_add(1); }
+void enterFlight() { table().entered.fetch_add(1); }
+
+void leaveFlight(std::uint64_t messages) { table().left.fetch_add(messages); }
 
 std::uint64_t messagesInFlight() {
   const RetiredTable& t = table();
@@ -64,8 +67,9 @@ void retireTarget(const void* target) {
   if (!anyInFlight(t)) {
     return;
   }
-  t.retired[target] = t.entered.fetch_add(1);
-  t.left.fetch_add(1);  // the number taken is no message
+  // Messages made from now on read a higher number than every earlier one.
+  t.retired[target] = t.entered.fetch_add(1) + 1;
+  t.left.fetch_add(1);  // the step taken is no message
   t.size.store(t.retired.size());
 }
 

@@ -77,16 +77,28 @@ void runOne(std::unique_ptr<Message> message) {
   tidyRetired();
 }
 
+// Runs a batch's messages in order until none is left (the batch, still
+// alive, counts them in flight).
+void runBatch(BatchMessage& batch) {
+  std::deque<std::unique_ptr<Message>> taken;
+  while (batch.takeAll(taken)) {
+    for (std::unique_ptr<Message>& message : taken) {
+      if (!outlivedTarget(*message)) {
+        executeGuarded(*message);
+      }
+      message.reset();
+    }
+    taken.clear();
+  }
+}
+
 void runMessage(std::uintptr_t wParam) {
   std::unique_ptr<Message> message(reinterpret_cast<Message*>(wParam));
   if (!message) {
     return;
   }
   if (BatchMessage* batch = message->asBatch()) {
-    std::unique_ptr<Message> next;
-    while (batch->takeNext(next)) {
-      runOne(std::move(next));
-    }
+    runBatch(*batch);
     message.reset();
     tidyRetired();
   } else {

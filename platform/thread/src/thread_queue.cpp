@@ -54,8 +54,8 @@ PostResult ThreadQueue::post(const QueuedMsg& queued, std::uint64_t* position) {
         return PostResult::queueFull;
     }
     posted_.push_back(queued);
-    const std::uint64_t accepted = accepted_.load(std::memory_order_relaxed) + 1;
-    accepted_.store(accepted, std::memory_order_release);
+    const std::uint64_t accepted = accepted_.value.load(std::memory_order_relaxed) + 1;
+    accepted_.value.store(accepted, std::memory_order_release);
     if (position != nullptr) {
         *position = accepted;
     }

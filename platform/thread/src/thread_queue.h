@@ -70,7 +70,7 @@ public:
     // *position (when given) gets the queue's accepted count after this post.
     PostResult post(const QueuedMsg& queued, std::uint64_t* position = nullptr);
     // Posts this queue has accepted so far; readable from any thread.
-    std::uint64_t acceptedCount() const { return accepted_.load(std::memory_order_acquire); }
+    std::uint64_t acceptedCount() const { return accepted_.value.load(std::memory_order_acquire); }
     void requestQuit(std::int32_t code);
     // False when the queue has closed (its thread ended).
     bool enqueueSend(SentCall* call);
@@ -113,7 +113,11 @@ private:
     const ThreadId owner_;
     std::mutex mutex_;
     std::deque<QueuedMsg> posted_;
-    alignas(64) std::atomic<std::uint64_t> accepted_{0};  // written under mutex_, read by any thread
+    // Written under mutex_, read by any thread: on a cache line of its own,
+    // away from what the owner thread writes while it takes messages.
+    struct alignas(64) AcceptedCount {
+        std::atomic<std::uint64_t> value{0};
+    } accepted_;
     std::deque<SentCall*> sends_;
     std::vector<WindowTimer> timers_;
     bool closed_ = false;
