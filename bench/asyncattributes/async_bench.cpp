@@ -213,31 +213,52 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   double median(const std::string& name) const {
-    auto found = times_.find(name);
-    if (found == times_.end() || found->second.empty()) {
+    std::vector<double> times = sorted(name);
+    if (times.empty()) {
       return 0.0;
     }
-    std::vector<double> times = found->second;
-    std::sort(times.begin(), times.end());
     const std::size_t middle = times.size() / 2;
     return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
   }
+  double best(const std::string& name) const {
+    std::vector<double> times = sorted(name);
+    return times.empty() ? 0.0 : times.front();
+  }
 
  private:
+  std::vector<double> sorted(const std::string& name) const {
+    auto found = times_.find(name);
+    std::vector<double> times = found == times_.end() ? std::vector<double>{} : found->second;
+    std::sort(times.begin(), times.end());
+    return times;
+  }
+
   std::map<std::string, std::vector<double>> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the two bursts take turns, so that a busy machine
+  // disturbs both alike; arguments given on the command line come later and
+  // win.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=9";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions.data(), interleaving.data()});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double burst = reporter.median("BM_AsyncSetBurst");
   const double floor = reporter.median("BM_MinimalQueueBurst");
+  const double bestBurst = reporter.best("BM_AsyncSetBurst");
+  const double bestFloor = reporter.best("BM_MinimalQueueBurst");
   if (burst > 0 && floor > 0) {
-    std::printf("asynchronous burst / minimal queue: %.2f (%.1f ns / %.1f ns per set)\n", burst / floor,
-                burst / kBurst, floor / kBurst);
+    std::printf("asynchronous burst / minimal queue: %.2f (medians %.1f ns / %.1f ns per set; best runs %.2f: %.1f ns / "
+                "%.1f ns)\n",
+                burst / floor, burst / kBurst, floor / kBurst, bestBurst / bestFloor, bestBurst / kBurst,
+                bestFloor / kBurst);
   }
   benchmark::Shutdown();
   return 0;

@@ -2,9 +2,9 @@
 // which makes the general allocator move memory between threads under its
 // arena locks. Small messages therefore come from blocks kept by the thread
 // that makes them: it takes a block from its own list without any atomic
-// step, and a block freed on another thread goes back onto its maker's
-// returned list with one atomic exchange, which the maker takes over whole
-// when its own list runs dry. A thread that ends leaves its lists to the
+// step, and blocks freed on another thread go back onto their maker's
+// returned list a few dozen at a time with one atomic exchange, which the
+// maker takes over whole when its own list runs dry. A thread that ends leaves its lists to the
 // next thread that makes messages. Beyond a bound on the blocks a list has
 // made, blocks coming back go back to the general allocator, so a burst
 // does not keep its memory for ever.
@@ -75,14 +75,59 @@ LeftLists& leftLists() {
   return *instance;
 }
 
+// Hands a chain of blocks back to their owner in one atomic step.
+void giveBack(Blocks& owner, std::size_t sizeClass, FreeBlock* first, FreeBlock* last) {
+  std::atomic<FreeBlock*>& returned = owner.returned[sizeClass];
+  last->next = returned.load(std::memory_order_relaxed);
+  while (!returned.compare_exchange_weak(last->next, first, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+}
+
+// Blocks of another thread freed here one after the other, given back
+// together (at most kChain at a time, or when a block of another list or
+// class comes, or when this thread ends).
+constexpr std::size_t kChain = 32;
+
+struct ReturnChain {
+  Blocks* owner = nullptr;
+  std::size_t sizeClass = 0;
+  FreeBlock* first = nullptr;
+  FreeBlock* last = nullptr;
+  std::size_t count = 0;
+
+  void flush() {
+    if (first != nullptr) {
+      giveBack(*owner, sizeClass, first, last);
+    }
+    *this = ReturnChain{};
+  }
+  void add(Blocks& blockOwner, std::size_t blockClass, FreeBlock* block) {
+    if (owner != &blockOwner || sizeClass != blockClass) {
+      flush();
+      owner = &blockOwner;
+      sizeClass = blockClass;
+    }
+    block->next = first;
+    first = block;
+    if (last == nullptr) {
+      last = block;
+    }
+    if (++count == kChain) {
+      flush();
+    }
+  }
+};
+
 struct ThreadBlocks {
   Blocks* blocks = nullptr;
+  ReturnChain chain;
   bool ended = false;
   ThreadBlocks() = default;
   ThreadBlocks(const ThreadBlocks&) = delete;
   ThreadBlocks& operator=(const ThreadBlocks&) = delete;
   ~ThreadBlocks() {
     ended = true;
+    chain.flush();
     if (blocks != nullptr) {
       LeftLists& left = leftLists();
       std::lock_guard lock(left.mutex);
@@ -188,11 +233,10 @@ void Message::operator delete(void* memory, std::size_t size) {
     std::free(block);
   } else if (header.owner == tBlocks.blocks) {
     keep(*header.owner, header.sizeClass, free);
+  } else if (!tBlocks.ended) {
+    tBlocks.chain.add(*header.owner, header.sizeClass, free);
   } else {
-    std::atomic<FreeBlock*>& returned = header.owner->returned[header.sizeClass];
-    free->next = returned.load(std::memory_order_relaxed);
-    while (!returned.compare_exchange_weak(free->next, free, std::memory_order_release, std::memory_order_relaxed)) {
-    }
+    giveBack(*header.owner, header.sizeClass, free, free);
   }
 }
 
