@@ -86,7 +86,7 @@ void ThreadQueue::blockUntilWoken() {
 
 void ThreadQueue::consumeWake() { blockUntilWoken(); }
 
-PostResult ThreadQueue::appendLocked(const QueuedMsg& queued, bool& wakeOwner) {
+PostResult ThreadQueue::appendLocked(const QueuedMsg& queued, bool& wakeOwner, std::uint64_t* position) {
     if (closed_) {
         return PostResult::gone;
     }
@@ -94,17 +94,22 @@ PostResult ThreadQueue::appendLocked(const QueuedMsg& queued, bool& wakeOwner) {
         return PostResult::queueFull;
     }
     posted_.push_back(queued);
+    const std::uint64_t accepted = accepted_.value.load(std::memory_order_relaxed) + 1;
+    accepted_.value.store(accepted, std::memory_order_release);
+    if (position != nullptr) {
+        *position = accepted;
+    }
     wakeOwner = claimWakeLocked(kWakeForPosts);
     return PostResult::ok;
 }
 
-PostResult ThreadQueue::post(const QueuedMsg& queued) {
+PostResult ThreadQueue::post(const QueuedMsg& queued, std::uint64_t* position) {
     bool wakeOwner = false;
     PostResult result = PostResult::gone;
     {
         std::lock_guard lock(mutex_);
         if (queued.msg.hwnd == 0 || windows_.contains(queued.msg.hwnd)) {
-            result = appendLocked(queued, wakeOwner);
+            result = appendLocked(queued, wakeOwner, position);
         }
     }
     if (wakeOwner) {
@@ -118,7 +123,7 @@ PostResult ThreadQueue::postToOwnWindow(const QueuedMsg& queued) {
     PostResult result;
     {
         std::lock_guard lock(mutex_);
-        result = appendLocked(queued, wakeOwner);
+        result = appendLocked(queued, wakeOwner, nullptr);
     }
     if (wakeOwner) {
         wake();

@@ -78,11 +78,14 @@ public:
     ThreadId owner() const { return owner_; }
 
     // Any thread. A message for a window this queue does not (or no longer)
-    // own is refused as gone.
-    PostResult post(const QueuedMsg& queued);
+    // own is refused as gone. *position (when given) gets the queue's
+    // accepted count after this post.
+    PostResult post(const QueuedMsg& queued, std::uint64_t* position = nullptr);
     // Owner thread, for a window ownWindow found: the same without looking
     // the window up again (only the owner thread forgets its windows).
     PostResult postToOwnWindow(const QueuedMsg& queued);
+    // Posts this queue has accepted so far; readable from any thread.
+    std::uint64_t acceptedCount() const { return accepted_.value.load(std::memory_order_acquire); }
     void requestQuit(std::int32_t code);
     // False when the queue has closed (its thread ended).
     bool enqueueSend(SentCall* call);
@@ -156,13 +159,18 @@ private:
     void serveWaitingSends();
     WindowEntry* findOwnWindow(Hwnd hwnd) const;
     bool claimWakeLocked(std::uint32_t reasons);
-    PostResult appendLocked(const QueuedMsg& queued, bool& wakeOwner);
+    PostResult appendLocked(const QueuedMsg& queued, bool& wakeOwner, std::uint64_t* position);
     void wake();
     Readiness readinessLocked(std::uint32_t wakeMask, Deadline* nextTimer);
 
     const ThreadId owner_;
     std::mutex mutex_;
     std::deque<QueuedMsg> posted_;
+    // Written under mutex_, read by any thread: on a cache line of its own,
+    // away from what the owner thread writes while it takes messages.
+    struct alignas(64) AcceptedCount {
+        std::atomic<std::uint64_t> value{0};
+    } accepted_;
     std::deque<SentCall*> sends_;
     std::atomic<bool> sendsWaiting_{false};
     std::vector<WindowTimer> timers_;
