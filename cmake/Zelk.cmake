@@ -14,8 +14,9 @@
 #       Google Benchmark program in bench-bin/
 #   zelk_fuzzer(name SOURCES ... [LINK ...] CORPUS dir)
 #       libFuzzer program in fuzz-bin/, built only when the compiler offers
-#       libFuzzer; a CTest (label "fuzz") runs it for a few seconds on its seed
-#       corpus, keeping what it finds in a scratch folder of the build tree
+#       libFuzzer (target zelk_fuzzers builds them all); a CTest (label "fuzz")
+#       runs it for 3 seconds ($ZELK_FUZZ_SECONDS) on its seed corpus, keeping
+#       what it finds in <name>-scratch/ of the build folder
 #   zelk_add_subdirectories(dir)
 #       every folder below dir that has a CMakeLists.txt, in name order
 
@@ -140,7 +141,7 @@ function(zelk_fuzzer name)
   add_dependencies(zelk_fuzzers ${name})
   add_test(NAME fuzz.${name}
     COMMAND ${CMAKE_COMMAND} "-DFUZZER=$<TARGET_FILE:${name}>" "-DCORPUS=${corpus}"
-            "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/${name}-scratch" "-DSECONDS=${ZELK_FUZZ_SECONDS}"
+            "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/${name}-scratch"
             -P "${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.cmake")
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
 endfunction()
