@@ -30,16 +30,19 @@ const wchar_t* const models[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke
 template <class Value>
 void readValues(const Value& value) {
   const std::wstring text = value.getValueAsString();
+  const auto asLong = xml::detail::parseLong(text);
   try {
-    zelkfuzz::check(value.getValueAsLong() == *xml::detail::parseLong(text));
+    const std::int32_t number = value.getValueAsLong();
+    zelkfuzz::check(asLong && number == *asLong);
   } catch (const xml::BadTypeException&) {
-    zelkfuzz::check(!xml::detail::parseLong(text));
+    zelkfuzz::check(!asLong);
   }
+  const auto asDouble = xml::detail::parseDouble(text);
   try {
     const double number = value.getValueAsDouble();
-    zelkfuzz::check(std::isfinite(number) && number == *xml::detail::parseDouble(text));
+    zelkfuzz::check(asDouble && std::isfinite(number) && number == *asDouble);
   } catch (const xml::BadTypeException&) {
-    zelkfuzz::check(!xml::detail::parseDouble(text));
+    zelkfuzz::check(!asDouble);
   }
 }
 
