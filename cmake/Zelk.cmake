@@ -16,6 +16,11 @@
 #       can be made. Link ZelkNetnsSupport for zelktest/network_namespace.h.
 #   zelk_benchmark(name SOURCES ... [LINK ...])
 #       Google Benchmark program in bench-bin/
+#   zelk_fuzzer(name SOURCES ... [LINK ...] CORPUS dir)
+#       libFuzzer program in fuzz-bin/, built only when the compiler offers
+#       libFuzzer (target zelk_fuzzers builds them all); a CTest (label "fuzz")
+#       runs it for 3 seconds ($ZELK_FUZZ_SECONDS) on its seed corpus, keeping
+#       what it finds in <name>-scratch/ of the build folder
 #   zelk_add_subdirectories(dir)
 #       every folder below dir that has a CMakeLists.txt, in name order
 
@@ -68,7 +73,7 @@ function(zelk_plugin name)
   set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   add_library(Zelk${name} MODULE $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(Zelk${name} PRIVATE ${objects})
-  target_compile_options(${objects} PRIVATE -fno-gnu-unique)
+  target_compile_options(${objects} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   _zelk_rpath(Zelk${name} "../lib")
   set_target_properties(Zelk${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ZELK_PLUGIN_DIR}")
   # The system tests run the whole program folder, so they wait for every plug-in.
@@ -81,7 +86,7 @@ function(zelk_control name)
   add_library(${objects} OBJECT ${Z_SOURCES})
   _zelk_module_parts(${objects} INCLUDE ${Z_INCLUDE} LINK ${Z_LINK})
   set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${objects} PRIVATE -fno-gnu-unique)
+  target_compile_options(${objects} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   add_library(Zelk${name}Control MODULE $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(Zelk${name}Control PRIVATE ${objects})
   _zelk_rpath(Zelk${name}Control "../../lib")
@@ -138,4 +143,30 @@ function(zelk_benchmark name)
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LINK} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_BENCH_BIN_DIR}")
+endfunction()
+
+function(zelk_fuzzer name)
+  if(NOT ZELK_HAVE_LIBFUZZER)
+    return()
+  endif()
+  cmake_parse_arguments(Z "" "CORPUS" "SOURCES;LINK" ${ARGN})
+  if(NOT Z_CORPUS)
+    message(FATAL_ERROR "zelk_fuzzer(${name}): a seed corpus (CORPUS dir) is required")
+  endif()
+  get_filename_component(corpus "${Z_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  add_executable(${name} ${Z_SOURCES})
+  target_link_libraries(${name} PRIVATE ${Z_LINK})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_FUZZ_BIN_DIR}")
+  if(NOT TARGET zelk_fuzzers)
+    add_custom_target(zelk_fuzzers)
+  endif()
+  add_dependencies(zelk_fuzzers ${name})
+  add_test(NAME fuzz.${name}
+    COMMAND ${CMAKE_COMMAND} "-DFUZZER=$<TARGET_FILE:${name}>" "-DCORPUS=${corpus}"
+            "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/${name}-scratch"
+            -P "${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.cmake")
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
 endfunction()
