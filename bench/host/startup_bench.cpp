@@ -5,7 +5,10 @@
 //
 // The anchor is a program that only loads the same plug-in libraries
 // (load_only_anchor.cpp), timed the same way up to its report; the ratio
-// start-up / load-only is printed at the end.
+// start-up / load-only is printed at the end. A second program does the same
+// while linked with StartZelk's own libraries (the window and drawing layer
+// with its font, image and display libraries): the ratio against it shows
+// how much of the start-up is the host's code rather than what it links.
 
 #include <benchmark/benchmark.h>
 
@@ -110,7 +113,12 @@ void LoadOnlyAnchor(benchmark::State& state) {
   timeUntilMarker(state, {LOAD_ONLY_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
 }
 
+void LoadWithHostLibraries(benchmark::State& state) {
+  timeUntilMarker(state, {LIBRARIES_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
+}
+
 BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps the time per iteration of every benchmark for the ratios: the median
@@ -130,13 +138,18 @@ public:
     ConsoleReporter::ReportRuns(runs);
   }
 
-  void printRatio(const std::string& ours, const std::string& anchor, double target) const {
+  // Without a target (0) the ratio is only shown.
+  void printRatio(const std::string& ours, const std::string& anchor, double target = 0) const {
     const auto own = seconds_.find(ours);
     const auto floor = seconds_.find(anchor);
     if (own != seconds_.end() && floor != seconds_.end() && floor->second > 0) {
       const double ratio = own->second / floor->second;
-      std::printf("ratio %s / %s = %.2f (target %.1f: %s)\n", ours.c_str(), anchor.c_str(), ratio, target,
-                  ratio <= target ? "met" : "NOT met");
+      if (target > 0) {
+        std::printf("ratio %s / %s = %.2f (target %.1f: %s)\n", ours.c_str(), anchor.c_str(), ratio, target,
+                    ratio <= target ? "met" : "NOT met");
+      } else {
+        std::printf("ratio %s / %s = %.2f\n", ours.c_str(), anchor.c_str(), ratio);
+      }
     }
   }
 
@@ -154,6 +167,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatio("StartUpToMainLoop", "LoadOnlyAnchor", 1.5);
+  reporter.printRatio("LoadWithHostLibraries", "LoadOnlyAnchor");
+  reporter.printRatio("StartUpToMainLoop", "LoadWithHostLibraries");
   benchmark::Shutdown();
   return 0;
 }

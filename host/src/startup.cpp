@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "command_line.h"
 #include "commands.h"
@@ -53,7 +54,7 @@ HostEnvironment machineEnvironment() {
     HostEnvironment environment;
     environment.readFile = [](const std::wstring& path) -> std::optional<std::string> {
         auto bytes = plat::fs::readFile(path);
-        return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+        return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
     };
     environment.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
         return plat::fs::writeFileAtomically(path, bytes).ok();

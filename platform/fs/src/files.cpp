@@ -420,15 +420,20 @@ Result<std::string> readFile(std::wstring_view path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return failFromErrno();
   if (S_ISDIR(info.st_mode)) return fail(EISDIR);
-  std::string bytes;
-  // The size is only a hint: files under /proc report 0 and files may grow.
-  std::string chunk(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536, '\0');
+  // The bytes are read straight into the string that is returned, so a large
+  // file is held once. The size is only a hint: files under /proc report 0
+  // and files may grow; one byte beyond it shows the end without a regrowth.
+  std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536, '\0');
+  std::size_t have = 0;
   for (;;) {
-    const ssize_t got = readSome(fd.get(), chunk.data(), chunk.size());
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = readSome(fd.get(), bytes.data() + have, bytes.size() - have);
     if (got < 0) return failFromErrno();
-    if (got == 0) return bytes;
-    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
   }
+  bytes.resize(have);
+  return bytes;
 }
 
 Status writeFileAtomically(std::wstring_view path, std::string_view bytes) {

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <thread>
@@ -272,6 +273,18 @@ TEST_F(FilesTest, ReadFileGivesTheBytesOrTheError) {
   EXPECT_EQ(plat::fs::readFile(at("")).error(), EISDIR);
   EXPECT_EQ(plat::fs::readFile(at("missing")).error(), ENOENT);
   EXPECT_FALSE(plat::fs::readFile(L"/proc/self/status")->empty());
+  // Files that report no size are read to their end, however long.
+  const auto maps = plat::fs::readFile(L"/proc/self/maps");
+  ASSERT_TRUE(maps);
+  EXPECT_EQ(maps->back(), '\n');
+  EXPECT_EQ(std::count(maps->begin(), maps->end(), '\0'), 0);
+  // A large file comes whole, byte for byte, and empty stays empty.
+  std::string large(300000, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
+  writeText("large", large);
+  EXPECT_EQ(*plat::fs::readFile(at("large")), large);
+  writeText("empty", "");
+  EXPECT_EQ(*plat::fs::readFile(at("empty")), "");
 }
 
 TEST_F(FilesTest, VolumeSpaceOfTheTempFolder) {

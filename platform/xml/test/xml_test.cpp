@@ -64,6 +64,45 @@ TEST_F(TempFolder, LoadsFilesInTheirDeclaredEncodingAndReportsMissingOnes) {
   EXPECT_FALSE(document.documentElement().has_value());
 }
 
+// A file is parsed where its bytes lie; it must read and fail exactly as the
+// same document given as text does, whatever its encoding mark.
+TEST_F(TempFolder, FilesParseAsTheirTextDoes) {
+  struct Case {
+    std::string bytes;
+    std::wstring text;
+  };
+  // Far larger than the pieces the parser reads at a time, with an error
+  // near the end.
+  std::string large = "<r>\n";
+  for (int i = 0; i < 20000; ++i) large += "  <a x='" + std::to_string(i) + "'>t\xC3\xA9</a>\n";
+  const std::string broken = large + "<b></r>";
+  large += "</r>";
+  const Case cases[] = {
+      {"", L""},
+      {large, plat::fromUtf8(large)},
+      {broken, plat::fromUtf8(broken)},
+      {"<a>\n  <b></c>\n</a>", L"<a>\n  <b></c>\n</a>"},
+      {"<?xml version='1.0'?>\n<a x='1'>\n<b>t</b>\n</a>\n<c/>", L"<?xml version='1.0'?>\n<a x='1'>\n<b>t</b>\n</a>\n<c/>"},
+      {"<a><b>t\xC3\xA9</b></a>", L"<a><b>t\u00E9</b></a>"},
+      {"\xEF\xBB\xBF<a>t</a>", L"<a>t</a>"},
+      {std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18), L"<a>\u00E9</a>"},
+  };
+  for (const Case& c : cases) {
+    XmlDocument fromFile;
+    XmlDocument fromText;
+    const auto fileError = fromFile.loadFile(write("case.xml", c.bytes));
+    const auto textError = fromText.loadText(c.text);
+    ASSERT_EQ(fileError.has_value(), textError.has_value()) << plat::toUtf8(c.text);
+    if (fileError) {
+      EXPECT_EQ(fileError->reason, textError->reason);
+      EXPECT_EQ(fileError->line, textError->line);
+      EXPECT_EQ(fileError->column, textError->column);
+    } else {
+      EXPECT_EQ(fromFile.xml(), fromText.xml());
+    }
+  }
+}
+
 TEST(XmlSelect, RelativeToTheContextNodeInDocumentOrder) {
   XmlDocument document = parsed(L"<r><a n='1'><b>x</b></a><c/><a n='2'><b>y</b><b>z</b></a></r>");
   const XmlNode root = *document.documentElement();
