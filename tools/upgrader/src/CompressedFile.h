@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Exceptions.h"
 
@@ -37,6 +38,8 @@ class CompressedFile {
   // The character between folders in entry names: "\" for 7z, "/" for zip.
   virtual wchar_t pathSeparator() const = 0;
   virtual ~CompressedFile() = default;
+  // Every entry's name as contains sees it, in archive order (for the package tool).
+  virtual std::vector<std::wstring> entryNames() const = 0;
 };
 
 // The package kinds, as the package search answers them.

@@ -195,3 +195,11 @@ bool SevenZipFile::extract(const std::vector<std::size_t>& selected, std::size_t
   }
   return true;
 }
+
+std::vector<std::wstring> SevenZipFile::entryNames() const {
+  std::vector<std::wstring> names;
+  for (const Entry& entry : entries_) {
+    names.push_back(entry.path);
+  }
+  return names;
+}

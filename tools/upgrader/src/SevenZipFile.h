@@ -25,6 +25,7 @@ class SevenZipFile : public CompressedFile {
   // while unzipping to <target>".
   void extractDirectory(const std::wstring& folderName, const std::wstring& targetFolder,
                         bool reportProgress) override;
+  std::vector<std::wstring> entryNames() const override;
   wchar_t pathSeparator() const override { return L'\\'; }
 
  private:

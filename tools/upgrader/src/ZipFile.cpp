@@ -279,3 +279,11 @@ int ZipFile::extractEntry(const Entry& entry, const std::vector<std::string>& pa
   }
   return file->finish(entry.mode, entryTime(info.tmu_date)) ? UNZ_OK : UNZ_ERRNO;
 }
+
+std::vector<std::wstring> ZipFile::entryNames() const {
+  std::vector<std::wstring> names;
+  for (const Entry& entry : entries_) {
+    names.push_back(entry.name);
+  }
+  return names;
+}

@@ -27,6 +27,7 @@ class ZipFile : public CompressedFile {
   // k / count after the k-th. An error e: "Error while unzipping <path>:Error Code <e>".
   void extractDirectory(const std::wstring& folderName, const std::wstring& targetFolder,
                         bool reportProgress) override;
+  std::vector<std::wstring> entryNames() const override;
   wchar_t pathSeparator() const override { return L'/'; }
 
  private:
