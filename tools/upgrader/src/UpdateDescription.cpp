@@ -1,11 +1,12 @@
 #include "UpdateDescription.h"
 
+#include <algorithm>
+
 #include "CompressedFile.h"
 #include "FileOperation.h"
 #include "SystemFolders.h"
 #include "platform/version.h"
 #include "platform/xml.h"
-#include "zelk/PluginVersion.h"
 
 namespace {
 
@@ -44,15 +45,30 @@ void replaceFirst(std::wstring& text, const std::wstring& placeholder, const std
 }  // namespace
 
 std::wstring fileVersionText(const std::wstring& path) {
+  // As the item tree reads a version block: pieces between "," and "." read
+  // as unsigned numbers, a missing or unreadable piece 0.
   const auto texts = plat::readFileVersionBlock(path);
-  VersionBlock block;
-  if (texts) {
-    block.fileVersion = texts->fileVersion;
+  const std::wstring version = texts && texts->fileVersion ? *texts->fileVersion : std::wstring();
+  std::uint32_t numbers[4] = {0, 0, 0, 0};
+  std::size_t piece = 0;
+  std::size_t start = version.find_first_not_of(L",.");
+  while (start != std::wstring::npos && piece < 4) {
+    const std::size_t end = version.find_first_of(L",.", start);
+    const std::size_t stop = std::min(end, version.size());
+    std::size_t i = start;
+    while (i < stop && version[i] == L' ') {
+      ++i;
+    }
+    std::uint64_t number = 0;
+    for (; i < stop && version[i] >= L'0' && version[i] <= L'9' && number <= 0xffffffffULL; ++i) {
+      number = number * 10 + static_cast<std::uint64_t>(version[i] - L'0');
+    }
+    numbers[piece++] = number <= 0xffffffffULL ? static_cast<std::uint32_t>(number) : 0;
+    start = end == std::wstring::npos ? end : version.find_first_not_of(L",.", end);
   }
-  const VersionInformation information(block);
   std::wstring text;
   for (std::size_t i = 0; i < 4; ++i) {
-    text += (i == 0 ? L"" : L".") + std::to_wstring(information.fileVersion[i]);
+    text += (i == 0 ? L"" : L".") + std::to_wstring(numbers[i]);
   }
   return text;
 }
