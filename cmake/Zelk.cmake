@@ -36,7 +36,7 @@ endfunction()
 # text ended by a NUL byte, in UTF-8. platform/version.h reads it from the file
 # without loading it. The source is written at the end of configure, when the
 # cache holds the build number and the build texts.
-set(ZELK_VERSION_BLOCK_SOURCE "${CMAKE_BINARY_DIR}/generated/zelk_version_block.cpp")
+set(ZELK_VERSION_BLOCK_SOURCE "${PROJECT_BINARY_DIR}/generated/zelk_version_block.cpp")
 
 function(zelk_version_block target)
   get_target_property(done ${target} ZELK_VERSION_BLOCK)
