@@ -58,6 +58,7 @@ protected:
     static constexpr std::uint16_t kRxMid = 7;
 
     AcnFixture();
+    ~AcnFixture() override { stack.reset(); }
     void SetUp() override;
 
     // One datagram from the receiver to the ad hoc port (or a group on 5568).
