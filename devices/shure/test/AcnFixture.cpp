@@ -36,6 +36,7 @@ void AcnFixture::SetUp()
 
 void AcnFixture::feedRaw(const w::Bytes& datagram, std::uint32_t destination)
 {
+    fed.push_back(datagram);
     SocketEntry* socket = isMulticast(destination) ? stack->multicastSocket() : stack->adhocSocket();
     stack->rlpReceive(socket, datagram.data(), datagram.size(), destination, {kRxAddress, kSdtAdhocPort});
 }

@@ -89,6 +89,7 @@ protected:
     std::uint16_t rxMidInOwn = 0;  // the receiver's MID in it
     std::uint32_t rxTotal = 1000;
     std::uint32_t rxReliable = 1000;
+    std::vector<w::Bytes> fed;  // every datagram fed, for the mutation test
     std::vector<SdtEvent> events;
     std::vector<DmpCall> dmpCalls;
     std::uint16_t (*sizeOf)(std::uint32_t) = nullptr;
