@@ -1,6 +1,7 @@
 // SDT channels and membership: tables, start and shutdown, the base-layer
 // PDUs (JOIN, JOIN_ACCEPT, JOIN_REFUSE, LEAVING), member expiry and the tick.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -440,7 +441,8 @@ void Stack::receiveJoin(const std::uint8_t* data, std::size_t length, TransportA
     }
     ownEntry->mid = mid;
     ownEntry->expiry = expiry;
-    ownEntry->expiryCountdown = std::int16_t(expiry * 1000);
+    // The countdown is 16 bits of milliseconds: longer expiries are held at its ceiling.
+    ownEntry->expiryCountdown = std::int16_t(std::min(expiry * 1000, 32767));
     ownEntry->reciprocal = ownChannel->number;
     senderEntry = findMember(ownChannel, sender);
     if (!senderEntry) {

@@ -1,6 +1,7 @@
 // SDT wrappers and reliable delivery: building and receiving wrappers, the
 // sequence check, ACK, NAK, retention, resending and keep-alives.
 
+#include <algorithm>
 #include <cstring>
 
 #include "Wire.h"
@@ -266,7 +267,7 @@ void Stack::receiveWrapper(const std::uint8_t* data, std::size_t length, bool re
     for (Member* m = channel->members; m; m = m->next) {
         if (m->state >= 3 && m->mid >= firstMak && m->mid <= lastMak)
             m->ackDue = true;
-        m->expiryCountdown = std::int16_t(m->expiry * 1000);
+        m->expiryCountdown = std::int16_t(std::min(m->expiry * 1000, 32767));
     }
     if (length == 20)
         return;

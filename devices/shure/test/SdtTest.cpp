@@ -166,6 +166,18 @@ TEST_F(Sdt, SilentRemoteChannelExpiresWithLeaving7)
     EXPECT_EQ(leaving[0].to, (TransportAddress{kRxAddress, kSdtAdhocPort}));
 }
 
+TEST_F(Sdt, LongExpiryIsHeldAtTheCountdownCeiling)
+{
+    feed(w::join(ownId, 3, 700, 0, 50, 50, 0, 0, 0, /*expiry*/ 255));
+    Channel* remote = stack->findChannel(rx, 700);
+    ASSERT_NE(remote, nullptr);
+    Member* ownEntry = stack->findMember(remote, own);
+    ASSERT_NE(ownEntry, nullptr);
+    EXPECT_EQ(ownEntry->expiryCountdown, 32767) << "not wrapped to a negative, stopped countdown";
+    feed(w::wrapper(false, 700, 51, 50, 40, 0, 0, {}));
+    EXPECT_EQ(ownEntry->expiryCountdown, 32767);
+}
+
 TEST_F(Sdt, MemberExpiresAfterFourUnansweredKeepAlives)
 {
     connectReceiver();

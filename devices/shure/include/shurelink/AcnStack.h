@@ -384,7 +384,7 @@ private:
 
     // root layer
     bool networkStarted_ = false;
-    bool packetLayerOn_ = false;
+    std::atomic<bool> packetLayerOn_{false};
     bool packetTablesReady_ = false;
     bool adapterSelected_ = false;
     std::uint32_t adapterAddress_ = 0;
@@ -404,7 +404,7 @@ private:
 
     // SDT
     bool tablesInitialised_ = false;
-    int sdtState_ = 0;
+    std::atomic<int> sdtState_{0};
     SocketEntry* multicastSocket_ = nullptr;
     SocketEntry* adhocSocket_ = nullptr;
     Listener* adhocListener_ = nullptr;
