@@ -142,6 +142,39 @@ TEST_F(Sdt, JoinTable)
     EXPECT_EQ(channelsAfter, channelsBefore) << "refusals undo what the JOIN made";
 }
 
+TEST_F(Sdt, PdusShorterThanTheirHeaderEndEveryWalk)
+{
+    connectReceiver();
+    dmpCalls.clear();
+    // A data-only PDU of length 0 or 1 would never move its walk on and,
+    // inheriting the previous data, repeat the previous PDU for ever.
+    for (std::uint8_t length : {0, 1}) {
+        const std::uint16_t channel = std::uint16_t(800 + length);
+        w::Bytes sdt = w::join(ownId, 3, channel, 0, 1, 1, 0, 0, 0);
+        sdt.insert(sdt.end(), {0x10, length, 0, 0});
+        feed(sdt);
+        EXPECT_EQ(withVector(sent(), 6).size(), 1u) << "SDT walk, length " << int(length);
+
+        w::Bytes client = w::clientPdu(kRxMid, 2, 0, w::dmpPdu(4, 0x100, {0, 0, 0, 1}));
+        client.insert(client.end(), {0x10, length, 0, 0});
+        ++rxTotal;
+        ++rxReliable;
+        feed(w::wrapper(true, kRxChannel, rxTotal, rxReliable, 990, 0, 0, client));
+        EXPECT_EQ(dmpCalls.size(), 1u) << "client block walk, length " << int(length);
+
+        w::Bytes dmp = w::dmpPdu(4, 0x100, {0, 0, 0, 2});
+        dmp.insert(dmp.end(), {0x10, length, 0, 0});
+        feed(rxWrapper(true, kRxMid, 2, 0, dmp));
+        EXPECT_EQ(dmpCalls.size(), 2u) << "DMP walk, length " << int(length);
+
+        w::Bytes inner = w::innerSdt(14, {0, 0, 0, 1});
+        inner.insert(inner.end(), {0x10, length, 0, 0});
+        feed(rxWrapper(false, kRxMid, 1, ownChannel, inner));
+        dmpCalls.clear();
+        sent();
+    }
+}
+
 TEST_F(Sdt, UnansweredJoinFailsOnTheThirteenthTick)
 {
     stack->sdtConnectDevice(own, rx);
