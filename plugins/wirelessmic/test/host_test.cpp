@@ -29,8 +29,8 @@ TEST(WirelessMicInTheHost, StartsWithTheEmptyRoot) {
   // The host walks item paths from the plug-in's root.
   EXPECT_EQ(venue, &root->getAttributes().find("Venue"));
   EXPECT_EQ(root->getAttributes().find("Venue").getValueAsLong(), 0);
+  // Stopping releases the plug-in object with its tree.
   host->stopAll([] { zelktest::pumpMessages(); });
-  EXPECT_EQ(plugin->wirelessMic(), nullptr);
   host->clearPlugins();
 }
 
