@@ -123,6 +123,10 @@ void mDNSServer::handleAnswer(const std::vector<std::uint8_t>& answer) {
       entry->lastSeen = clock_->tick();
     }
     device = entry;
+    // A device that answers from a new address is reported found there, so
+    // the controller follows it.
+    const bool moved = device->ipAddress != fields->ipAddress || device->port != fields->port;
+    report = !device->notified || moved;
     device->domainName = fields->domainName;
     device->additionalName = fields->additionalName;
     device->ipAddress = fields->ipAddress;
@@ -131,7 +135,6 @@ void mDNSServer::handleAnswer(const std::vector<std::uint8_t>& answer) {
     device->txtVersion = fields->txtVersion;
     device->port = fields->port;
     device->vendor = "Sennheiser";
-    report = !device->notified;
     description.setFromDevice(device);
   }
   if (report && found_) found_(description);
