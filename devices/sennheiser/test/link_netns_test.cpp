@@ -179,6 +179,12 @@ TEST(SennheiserLinkWithReceivers, BadAnswersAreDroppedWithTheirTraces) {
   EXPECT_NE(trace.text().find(L"mDNSServer : Decoding error - wrong size !\n"), std::wstring::npos);
   EXPECT_EQ(sink.countPrefix("deviceConnected"), 0U);
 
+  // No receiver answers with more than 512 bytes: such an answer is dropped.
+  sim.setBehaviour(sennheisersim::Behaviour::oversized);
+  const std::size_t ticks = sink.countPrefix("tick()");
+  ASSERT_TRUE(sink.waitFor("tick()", ticks + 2));
+  EXPECT_EQ(sink.countPrefix("deviceConnected"), 0U);
+
   // Found, then answering with invalid JSON: no values, no failure.
   sim.setBehaviour(sennheisersim::Behaviour::invalidJson);
   ASSERT_TRUE(sink.waitFor("deviceConnected"));

@@ -1,12 +1,12 @@
 #include "sennheisersim/SennheiserSim.h"
 
-#include <poll.h>
-
 #include <Poco/JSON/Array.h>
 #include <Poco/JSON/Object.h>
 #include <Poco/JSON/Parser.h>
 
 #include <chrono>
+
+#include "platform/handle.h"
 
 namespace sennheisersim {
 
@@ -106,8 +106,10 @@ void SimulatedReceiver::serve() {
   std::vector<std::uint8_t> buffer(4096);
   while (running_) {
     if (const std::uint16_t port = movePort_.exchange(0); port != 0) bindSsc(port);
-    pollfd fds[2] = {{mdns_.fd(), POLLIN, 0}, {ssc_.fd(), POLLIN, 0}};
-    ::poll(fds, 2, 2);
+    plat::DescriptorWait mdnsReadable = mdns_.readable();
+    plat::DescriptorWait sscReadable = ssc_.readable();
+    plat::Waitable* const waits[] = {&mdnsReadable, &sscReadable};
+    plat::waitForMultipleObjects(waits, 2);
     plat::SocketAddress from;
     for (;;) {
       const plat::IoResult got = mdns_.receiveFrom(buffer, from);
@@ -143,6 +145,7 @@ void SimulatedReceiver::answerQuery(const plat::SocketAddress& from) {
   std::vector<std::uint8_t> answer = buildAnswer(spec);
   if (behaviour == Behaviour::shortAnswer) answer.resize(60);
   if (behaviour == Behaviour::smallRecord) answer[38] = 1;
+  if (behaviour == Behaviour::oversized) answer.resize(600, 0);
   mdns_.sendTo(answer, from);
 }
 

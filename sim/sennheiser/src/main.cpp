@@ -1,7 +1,7 @@
 // ZelkSennheiserSim: one simulated receiver until interrupted.
 //   ZelkSennheiserSim ADDRESS [--port N] [--instance NAME] [--behaviour WORD] [--seconds N]
 // ADDRESS is where SSC is served and what the discovery answer says. WORD is
-// normal, other-service, other-model, short, small-record, invalid-json or
+// normal, other-service, other-model, short, small-record, oversized, invalid-json or
 // silent. Meant for a private namespace: scripts/netns --pair.
 
 #include <csignal>
@@ -23,7 +23,8 @@ bool behaviourOf(const std::string& word, sennheisersim::Behaviour& behaviour) {
   using B = sennheisersim::Behaviour;
   const std::pair<const char*, B> words[] = {{"normal", B::normal},       {"other-service", B::otherService},
                                              {"other-model", B::otherModel}, {"short", B::shortAnswer},
-                                             {"small-record", B::smallRecord}, {"invalid-json", B::invalidJson},
+                                             {"small-record", B::smallRecord},
+                                             {"oversized", B::oversized}, {"invalid-json", B::invalidJson},
                                              {"silent", B::silent}};
   for (const auto& [name, value] : words) {
     if (word == name) {

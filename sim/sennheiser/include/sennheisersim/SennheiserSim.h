@@ -4,7 +4,7 @@
 // the record layout the receivers use and serves Sennheiser Sound Control
 // over UDP (reads, "mm" meters at the subscribed rate, identify, output
 // level). On request it answers as another service or model, cut short,
-// with a pointer record too small, with invalid JSON, not at all, or from
+// with a pointer record too small, padded beyond 512 bytes, with invalid JSON, not at all, or from
 // another SSC port. Its sockets live in the network namespace of the thread
 // that constructs it; its own thread serves them.
 
@@ -43,6 +43,7 @@ enum class Behaviour {
   otherModel,     // instance "SK9000-..."
   shortAnswer,    // the answer cut after 60 bytes
   smallRecord,    // pointer record length 1
+  oversized,      // a valid answer padded to 600 bytes
   invalidJson,    // every SSC answer is "{broken"
   silent,         // no mDNS and no SSC answers
 };
