@@ -54,3 +54,18 @@ TEST(SennheiserLinkLibrary, FailedStartNeedsAStopBeforeTheNextAttempt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SennheiserAnswers, UnknownSenderIsTracedAndDropped) {
+  RecordingSink sink;
+  plat::DebugOutputCapture trace;
+  sennheiser::SennheiserLinkController controller(&sink, "zelk0", sennheiser::steadyClock());
+  sennheiser::Decoder decoder(&sink, &controller);
+  decoder.onDatagram("10.0.7.40:45", R"({"rx1":{"carrier":2}})");
+  EXPECT_EQ(trace.text(), L"Device not found !\n");
+  EXPECT_TRUE(sink.lines().empty());
+  EXPECT_EQ(controller.findDeviceKey("10.0.7.40:45"), "");
+}
+
+}  // namespace
