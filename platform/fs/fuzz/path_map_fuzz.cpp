@@ -62,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::wstring path = plat::fromUtf8(input.ConsumeRemainingBytesAsString());
 
   const std::wstring mapped = plat::fs::mapPath(path);
+  if (path.find(L'\0') != std::wstring::npos) {
+    // The system would stop reading at the NUL, so such a path names nothing.
+    check(mapped.empty());
+    check(!plat::fs::realPath(path));
+    return 0;
+  }
   check(path.empty() == mapped.empty());
   if (!isDrivePath(path) && !isDrivePath(mapped)) check(plat::fs::mapPath(mapped) == mapped);
   if (isDrivePath(path)) {
