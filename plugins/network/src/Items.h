@@ -35,12 +35,11 @@ inline constexpr std::uint32_t kMsgRenewDhcp = 1027;
 inline constexpr std::uint32_t kMsgSetStatic = 1028;
 inline constexpr std::uint32_t kMsgStop = 1029;
 
-// What the tree shares: the system, the log and the DHCP client's path.
+// What the tree shares: the system and the log.
 // Outlives every adapter.
 struct NetworkServices {
   AdapterBackend* backend = nullptr;
   MessagePoster post;
-  std::wstring dhcpClient = L"/sbin/dhclient";
   void log(std::int32_t type, const std::wstring& text) const {
     if (post) {
       post(type, L"Network", text);

@@ -16,13 +16,16 @@ NetworkImpl::NetworkImpl(std::unique_ptr<AdapterBackend> backend, MessagePoster 
   services_.post = std::move(post);
 }
 
-NetworkImpl::~NetworkImpl() { stopThread(); }
+NetworkImpl::~NetworkImpl() {
+  dialog_.reset();
+  stopThread();
+}
 
 void NetworkImpl::start(const NetworkConfiguration& configuration, ChangeFire addressFire, ChangeFire routeFire) {
-  services_.dhcpClient = configuration.dhcpClient;
   addressFire_ = std::move(addressFire);
   routeFire_ = std::move(routeFire);
   discover(configuration);
+  dialog_ = std::make_unique<ChooseNetworkAdapterDialogImpl>(adapters_);
   startThread();
   bool anyPredefined = false;
   for (const AdapterRecord& record : records_) {
@@ -69,8 +72,6 @@ void NetworkImpl::discover(const NetworkConfiguration& configuration) {
     records_.push_back(std::move(record));
   }
 }
-
-ChooseNetworkAdapterDialog* NetworkImpl::chooseNetworkAdapterDialog() { return nullptr; }
 
 // The host's firewall belongs to the machine's administrator, not to the
 // console software: the request is only recorded.

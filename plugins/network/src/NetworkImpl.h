@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "ChooseNetworkAdapterDialogImpl.h"
 #include "Items.h"
 #include "network/Network.h"
 #include "platform/thread.h"
@@ -48,7 +49,7 @@ class NetworkImpl final : public GenericItemImpl<ItemImpl<Network, NetworkRefere
 
   const NetworkAdapters& networkAdapters() const override { return adapters_; }
   NetworkAdapters& networkAdapters() override { return adapters_; }
-  ChooseNetworkAdapterDialog* chooseNetworkAdapterDialog() override;
+  ChooseNetworkAdapterDialog* chooseNetworkAdapterDialog() override { return dialog_.get(); }
   void setICMPEnabled(bool enable) override;
   void setFirewallEnabled(bool enable) override;
 
@@ -84,6 +85,7 @@ class NetworkImpl final : public GenericItemImpl<ItemImpl<Network, NetworkRefere
   ChangeFire routeFire_;
   std::atomic<bool> started_{false};
   std::unique_ptr<plat::Thread> thread_;
+  std::unique_ptr<ChooseNetworkAdapterDialogImpl> dialog_;
 };
 
 }  // namespace network

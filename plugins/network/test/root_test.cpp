@@ -57,7 +57,8 @@ TEST_F(RootTest, TheRootHasOneCollection) {
   EXPECT_EQ(root->getCollectionCount(), 1u);
   EXPECT_EQ(root->getCollection(0).getName(), "NetworkAdapters");
   EXPECT_THROW(root->getCollection(1), zelk::InvalidIndexException);
-  EXPECT_EQ(root->chooseNetworkAdapterDialog(), nullptr);
+  ASSERT_NE(root->chooseNetworkAdapterDialog(), nullptr);
+  EXPECT_EQ(root->chooseNetworkAdapterDialog()->selectedIndex(), -1);
   EXPECT_EQ(root->networkAdapters().getCount(), 0u);
 }
 

@@ -15,6 +15,7 @@
 // reboot.
 
 #include <array>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -219,5 +220,101 @@ class ZELK_EXPORT ZelkNetwork : public zelk::Plugin {
  protected:
   ~ZelkNetwork() override = default;
 };
+
+// The value types are defined here, so that every user of the interface
+// has them without linking the plug-in.
+
+namespace detail {
+
+inline std::vector<std::wstring> pieces(const std::wstring& text, wchar_t separator) {
+  std::vector<std::wstring> out;
+  std::wstring piece;
+  for (wchar_t c : text) {
+    if (c == separator) {
+      if (!piece.empty()) {
+        out.push_back(piece);
+      }
+      piece.clear();
+    } else {
+      piece += c;
+    }
+  }
+  if (!piece.empty()) {
+    out.push_back(piece);
+  }
+  return out;
+}
+
+// A piece read as an unsigned 16-bit number; 0 when it does not read.
+inline std::uint16_t readNumber(const std::wstring& piece, bool hex) {
+  std::wistringstream stream(piece);
+  unsigned long value = 0;
+  if (hex) {
+    stream >> std::hex;
+  }
+  if (!(stream >> value) || value > 0xFFFF) {
+    return 0;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace detail
+
+inline IPv4Address::IPv4Address(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) : octets{a, b, c, d} {
+  std::wostringstream stream;
+  stream << int(a) << L'.' << int(b) << L'.' << int(c) << L'.' << int(d);
+  text = stream.str();
+}
+
+inline IPv4Address::IPv4Address(const std::wstring& dotted) {
+  const auto parts = detail::pieces(dotted, L'.');
+  if (parts.size() != 4) {
+    return;
+  }
+  text = dotted;
+  for (std::size_t i = 0; i < 4; ++i) {
+    octets[i] = static_cast<std::uint8_t>(detail::readNumber(parts[i], false) & 0xFF);
+  }
+}
+
+inline bool IPv4Address::isValidText(const std::wstring& text) {
+  std::size_t start = 0;
+  for (int part = 0; part < 4; ++part) {
+    const std::size_t end = part < 3 ? text.find(L'.', start) : text.size();
+    if (end == std::wstring::npos || end == start || end - start > 3) {
+      return false;
+    }
+    unsigned value = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      if (text[i] < L'0' || text[i] > L'9') {
+        return false;
+      }
+      value = value * 10 + unsigned(text[i] - L'0');
+    }
+    if (value > 255) {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+inline MACAddress::MACAddress(const std::array<std::uint8_t, 6>& six) : bytes(six) {
+  std::wostringstream stream;
+  for (std::size_t i = 0; i < 6; ++i) {
+    stream << (i == 0 ? L"" : L":") << int(six[i]);
+  }
+  text = stream.str();
+}
+
+inline MACAddress::MACAddress(const std::wstring& given) : text(given) {
+  const auto parts = detail::pieces(given, L':');
+  if (parts.size() != 6) {
+    return;
+  }
+  for (std::size_t i = 0; i < 6; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(detail::readNumber(parts[i], true) & 0xFF);
+  }
+}
 
 }  // namespace network
