@@ -37,7 +37,7 @@ void NetworkImpl::start(const NetworkConfiguration& configuration, ChangeFire ad
     plat::debugOutput(plat::widenBytes(trace.str()));
   }
   if (!anyPredefined) {
-    plat::debugOutput(L"Network: No predefined network adapter found !");
+    plat::debugOutput(L"Network: No predefined network adapter found !\n");
   }
   started_ = true;
 }

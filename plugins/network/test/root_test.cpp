@@ -8,6 +8,7 @@
 #include "Configuration.h"
 #include "XmlImpl.h"
 #include "network_fixture.h"
+#include "platform/debug_output.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/Plugin.h"
@@ -44,7 +45,12 @@ TEST_F(RootTest, PredefinedAdaptersAreNamedByTheirFirstMatchingLocation) {
   backend->linkList = {ethernet(2, "enp0s25", 0, 25, 0), ethernet(3, "enp1s0", 1, 0, 0), ethernet(4, "enp2s0", 2, 0, 0)};
   NetworkConfiguration configuration;
   configuration.predefined = {{"CoreAdapter", 1, 0, 0}, {"LumnetAdapter", 0, 25, 0}, {"Other", 1, 0, 0}};
+  plat::DebugOutputCapture trace;
   start(configuration);
+  EXPECT_NE(trace.text().find(L"Network: Found predefined adapter : CoreAdapter\nBus(1), Device(0), Function(0)\n"),
+            std::wstring::npos)
+      << trace.text();
+  EXPECT_EQ(trace.text().find(L"No predefined"), std::wstring::npos);
   EXPECT_EQ(adapter(0).customName(), L"LumnetAdapter");
   EXPECT_EQ(adapter(1).customName(), L"CoreAdapter");
   EXPECT_EQ(adapter(2).customName(), L"");
@@ -52,7 +58,9 @@ TEST_F(RootTest, PredefinedAdaptersAreNamedByTheirFirstMatchingLocation) {
 }
 
 TEST_F(RootTest, TheRootHasOneCollection) {
+  plat::DebugOutputCapture trace;
   start();
+  EXPECT_EQ(trace.text(), L"Network: No predefined network adapter found !\n");
   EXPECT_EQ(root->getName(), "Network");
   EXPECT_EQ(root->getCollectionCount(), 1u);
   EXPECT_EQ(root->getCollection(0).getName(), "NetworkAdapters");
