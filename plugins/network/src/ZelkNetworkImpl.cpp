@@ -1,0 +1,117 @@
+// The plug-in "Network": creates the root at start over the kernel's
+// adapters, subscribes it to the two change events of "Events" and deletes
+// it at stop. Main thread only.
+
+#include <memory>
+
+#include "Configuration.h"
+#include "NetlinkBackend.h"
+#include "NetworkImpl.h"
+#include "events/Events.h"
+#include "events/StandardEvent.h"
+#include "events/ZelkEvents.h"
+#include "messagelog/MessagePoster.h"
+#include "network/Network.h"
+#include "xml/ZelkXml.h"
+#include "zelk/PluginDependency.h"
+#include "zelk/PluginObject.h"
+#include "zelk/PluginVersion.h"
+#include "zelk/Plugins.h"
+
+namespace {
+
+// Calls the root on the main thread when its event fires.
+class ChangeSink final : public events::EventSink {
+ public:
+  ChangeSink(events::StandardEvent& event, std::function<void()> call) : event_(event), call_(std::move(call)) {
+    event_.addEventSink(this);
+  }
+  ~ChangeSink() { event_.removeEventSink(this); }
+  void onEvent(events::EventSink*) override { call_(); }
+
+ private:
+  events::StandardEvent& event_;
+  std::function<void()> call_;
+};
+
+class ZelkNetworkImpl final : public network::ZelkNetwork {
+ public:
+  PluginDependencies dependencies() override {
+    PluginDependencies description;
+    for (const wchar_t* name : {L"Xml", L"Events", L"MessageLog"}) {
+      description.dependencies.insert(PluginDependency(name));
+    }
+    // Publishes whether the machine is an embedded console; nothing here
+    // depends on it on this platform, so the plug-in starts without it.
+    PluginDependency information(L"SystemInformation");
+    information.kind = PluginDependency::kWeak;
+    description.dependencies.insert(information);
+    return description;
+  }
+
+  bool start(zelk::Plugins& host) override {
+    const network::MessagePoster post = messagelog::posterFor(host);
+    network::NetworkConfiguration configuration;
+    if (xml::Xml* xml = xml::findXml(host)) {
+      configuration = network::readConfiguration(*xml, host.getValue(L"MainDirectory"), post);
+    }
+    auto* events = zelk::findPlugin<events::ZelkEvents>(host, L"Events");
+    events::StandardEvent* addressEvent = nullptr;
+    events::StandardEvent* routeEvent = nullptr;
+    if (events != nullptr) {
+      addressEvent = &events->events().standardEvents().find("NetworkAddressChangeEvent");
+      routeEvent = &events->events().standardEvents().find("NetworkRoutingChangeEvent");
+    }
+    root_ = std::make_unique<network::NetworkImpl>(network::makeNetlinkBackend(configuration.dhcpClient), post);
+    if (addressEvent != nullptr) {
+      network::NetworkImpl* root = root_.get();
+      addressSink_ = std::make_unique<ChangeSink>(*addressEvent, [root] { root->addressesChanged(); });
+      routeSink_ = std::make_unique<ChangeSink>(*routeEvent, [root] { root->routesChanged(); });
+    }
+    root_->start(
+        configuration,
+        [addressEvent] {
+          if (addressEvent != nullptr) {
+            addressEvent->fireAsync(nullptr);
+          }
+        },
+        [routeEvent] {
+          if (routeEvent != nullptr) {
+            routeEvent->fireAsync(nullptr);
+          }
+        });
+    return true;
+  }
+
+  void stop() override {
+    addressSink_.reset();
+    routeSink_.reset();
+    root_.reset();
+  }
+  void release() override { zelk::PluginSingleton<ZelkNetworkImpl>::release(this); }
+  std::wstring name() override { return L"Network"; }
+  PluginVersion version() override { return makePluginVersion(); }
+  // The tree is reached through network(), not by path.
+  void search(zelk::ConstSearch& search) const override { zelk::refuseSearchBelowPlugin(search); }
+  void search(zelk::Search& search) override { zelk::refuseSearchBelowPlugin(search); }
+  const zelk::GenericItem* getRoot() const override { return root_.get(); }
+  zelk::GenericItem* getRoot() override { return root_.get(); }
+  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
+  void resume() override {}
+  void prepareHibernate(std::int32_t) override {}
+  network::Network* network() override { return root_.get(); }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkNetworkImpl>;
+  ~ZelkNetworkImpl() override { stop(); }
+
+  std::unique_ptr<ChangeSink> addressSink_;
+  std::unique_ptr<ChangeSink> routeSink_;
+  std::unique_ptr<network::NetworkImpl> root_;
+};
+
+}  // namespace
+
+ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
+  return zelk::PluginSingleton<ZelkNetworkImpl>::handOut(plugin);
+}
