@@ -5,6 +5,7 @@
 // order, and a collection with a fixed name whose add appends a new item.
 // Nothing here allocates beyond the members themselves, so an empty item costs
 // its name, its attribute collection and its empty child collections.
+// (The four model-tree plug-ins each build their own copy of this header.)
 
 #include <cstddef>
 #include <memory>
@@ -63,6 +64,15 @@ class TreeItemImpl : public GenericItemImpl<ItemImpl<I, Ref, P>, sizeof...(Colle
   template <std::size_t K>
   const auto& child() const {
     return std::get<K>(children_);
+  }
+  // By type, where the item has one collection of that type.
+  template <class C>
+  C& child() {
+    return std::get<C>(children_);
+  }
+  template <class C>
+  const C& child() const {
+    return std::get<C>(children_);
   }
 
  private:
