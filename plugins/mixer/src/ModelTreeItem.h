@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <type_traits>
 
 #include "zelk/CollectionImpl.h"
@@ -28,6 +27,47 @@ struct CollectionName {
   }
   char text[N];
 };
+
+namespace modeltree {
+
+// The child collections of an item as members in index order. Members are
+// destroyed in the reverse of their declaration, so the collection of the
+// highest index goes first and that of index 0 last.
+template <class... Collections>
+struct Members {};
+
+template <class First, class... Rest>
+struct Members<First, Rest...> {
+  First first;
+  Members<Rest...> rest;
+};
+
+template <std::size_t K, class M>
+auto& member(M& members) {
+  if constexpr (K == 0) {
+    return members.first;
+  } else {
+    return member<K - 1>(members.rest);
+  }
+}
+
+template <class M, class F>
+void forEachMember(M& members, F&& f) {
+  if constexpr (requires { members.first; }) {
+    f(members.first);
+    forEachMember(members.rest, f);
+  }
+}
+
+// The index of the first C in Collections.
+template <class C, class... Collections>
+constexpr std::size_t indexOf() {
+  std::size_t index = 0;
+  (void)((std::is_same_v<C, Collections> ? false : (++index, true)) && ...);
+  return index;
+}
+
+}  // namespace modeltree
 
 // An item without child collections.
 template <class I, class Ref, int P>
@@ -59,20 +99,20 @@ class TreeItemImpl : public GenericItemImpl<ItemImpl<I, Ref, P>, sizeof...(Colle
  protected:
   template <std::size_t K>
   auto& child() {
-    return std::get<K>(children_);
+    return modeltree::member<K>(children_);
   }
   template <std::size_t K>
   const auto& child() const {
-    return std::get<K>(children_);
+    return modeltree::member<K>(children_);
   }
-  // By type, where the item has one collection of that type.
+  // By type: the first collection of that type.
   template <class C>
   C& child() {
-    return std::get<C>(children_);
+    return modeltree::member<modeltree::indexOf<C, Collections...>()>(children_);
   }
   template <class C>
   const C& child() const {
-    return std::get<C>(children_);
+    return modeltree::member<modeltree::indexOf<C, Collections...>()>(children_);
   }
 
  private:
@@ -80,24 +120,26 @@ class TreeItemImpl : public GenericItemImpl<ItemImpl<I, Ref, P>, sizeof...(Colle
   static auto& at(Self& self, std::size_t index) {
     using Generic =
         std::conditional_t<std::is_const_v<Self>, const zelk::GenericCollection, zelk::GenericCollection>;
-    if (index >= sizeof...(Collections)) {
+    Generic* found = nullptr;
+    std::size_t position = 0;
+    modeltree::forEachMember(self.children_, [&](auto& collection) {
+      if (position++ == index) {
+        found = &collection;
+      }
+    });
+    if (found == nullptr) {
       zelk::detail::throwInvalidIndex();
     }
-    return std::apply(
-        [index](auto&... collections) -> Generic& {
-          Generic* all[] = {&collections...};
-          return *all[index];
-        },
-        self.children_);
+    return *found;
   }
 
   template <class Self, class S>
   static void offer(Self& self, S& search) {
-    std::apply([&search](auto&... collections) { (collections.searchCollection(collections.getName(), search), ...); },
-               self.children_);
+    modeltree::forEachMember(self.children_,
+                             [&search](auto& collection) { collection.searchCollection(collection.getName(), search); });
   }
 
-  std::tuple<Collections...> children_;
+  modeltree::Members<Collections...> children_;
 };
 
 // A collection of interface C (items T, built as TImpl) named Name; add
