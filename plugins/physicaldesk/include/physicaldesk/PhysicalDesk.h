@@ -1,0 +1,144 @@
+#pragma once
+
+// The physical-desk tree of the plug-in "PhysicalDesk": the application's
+// model of the control-surface hardware. One bay per surface unit, the strips
+// of each bay, the physical controls of ten kinds on a bay or a strip
+// (buttons, LEDs, LED rings, knobs, faders, fader motors, touch sensors, fader
+// halos, meters, displays) and the settings of each bay. A control's state
+// lives in its attributes (above all "Value"). Every attribute of the tree has
+// change policy 0: every set stores and tells every listener, also when the
+// value is the one already stored.
+//
+// The plug-in starts with an empty tree (the root and an empty "Bays"); the
+// tree factory adds whole bays when the surface driver asks for them. Items
+// are never removed, so pointers into the tree stay valid until the plug-in is
+// released. The tree belongs to the main thread; other threads change
+// attributes through the asynchronous setters.
+//
+// Reach it with zelk::Plugins::getPlugin(L"PhysicalDesk"), dynamic_cast to
+// physicaldesk::ZelkPhysicalDesk and take physicalDesk(); or search the host
+// with paths such as "PhysicalDesk\Bays\*\Strips\*\Attributes\AssignedVirtualStrip".
+//
+// Lookups by name compare exactly and take the first match: find throws
+// zelk::NotFoundException "find() '<name>' not found", lookup gives null.
+// getAt and getCollection throw zelk::InvalidIndexException for an index at or
+// beyond the count.
+
+#include <string>
+
+#include "platform/api.h"
+#include "zelk/Collection.h"
+#include "zelk/Item.h"
+#include "zelk/ItemReference.h"
+#include "zelk/Plugin.h"
+
+// The ten control kinds in collection order: item, collection, getter.
+#define ZELK_PHYSICALDESK_CONTROLS(X)    \
+  X(Button, Buttons, buttons)           \
+  X(Led, Leds, leds)                    \
+  X(LedRing, LedRings, ledRings)        \
+  X(Knob, Knobs, knobs)                 \
+  X(Fader, Faders, faders)              \
+  X(Motor, Motors, motors)              \
+  X(Touch, Touches, touches)            \
+  X(FaderHalo, FaderHalos, faderHalos)  \
+  X(Meter, Meters, meters)              \
+  X(Display, Displays, displays)
+
+namespace physicaldesk {
+
+#define ZELK_PHYSICALDESK_REFERENCE(Item)                      \
+  class ZELK_EXPORT Item##Reference : public zelk::ItemReference { \
+   public:                                                    \
+    Item##Reference() = default;                              \
+    using zelk::ItemReference::ItemReference;                 \
+  };
+
+// A collection of Item under its fixed name; add appends a new, empty item
+// (a bay or strip with its empty collections) without looking for one
+// of the same name, which then stays first for lookups by name.
+#define ZELK_PHYSICALDESK_COLLECTION(Item, Items)                         \
+  class ZELK_EXPORT Items : public zelk::CollectionInterface<Item> {     \
+   public:                                                               \
+    virtual Item& add(const std::string& name) = 0;                      \
+  };
+
+#define ZELK_PHYSICALDESK_CONTROL(Item, Items, getter)                    \
+  ZELK_PHYSICALDESK_REFERENCE(Item)                                       \
+  class ZELK_EXPORT Item : public zelk::ItemInterface<Item##Reference> {}; \
+  ZELK_PHYSICALDESK_COLLECTION(Item, Items)
+ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_CONTROL)
+#undef ZELK_PHYSICALDESK_CONTROL
+
+#define ZELK_PHYSICALDESK_GETTERS(Item, Items, getter) \
+  virtual const Items& getter() const = 0;            \
+  virtual Items& getter() = 0;
+
+// A strip of a bay. Child collections by index: the ten control collections,
+// 0 "Buttons" to 9 "Displays".
+ZELK_PHYSICALDESK_REFERENCE(Strip)
+class ZELK_EXPORT Strip : public zelk::ItemInterface<StripReference> {
+ public:
+  ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_GETTERS)
+};
+ZELK_PHYSICALDESK_COLLECTION(Strip, Strips)
+
+// A bay setting: a leaf whose value is its attribute "Value".
+ZELK_PHYSICALDESK_REFERENCE(Setting)
+class ZELK_EXPORT Setting : public zelk::ItemInterface<SettingReference> {};
+ZELK_PHYSICALDESK_COLLECTION(Setting, Settings)
+
+// A bay (a surface unit). Child collections by index: 0 "Strips", 1 to 10
+// the ten control collections, 11 "Settings".
+ZELK_PHYSICALDESK_REFERENCE(Bay)
+class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
+ public:
+  virtual const Strips& strips() const = 0;
+  virtual Strips& strips() = 0;
+  ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_GETTERS)
+  virtual const Settings& settings() const = 0;
+  virtual Settings& settings() = 0;
+};
+ZELK_PHYSICALDESK_COLLECTION(Bay, Bays)
+
+#undef ZELK_PHYSICALDESK_GETTERS
+
+// The root "PhysicalDesk". Its one child collection: 0 "Bays".
+ZELK_PHYSICALDESK_REFERENCE(PhysicalDesk)
+class ZELK_EXPORT PhysicalDesk : public zelk::ItemInterface<PhysicalDeskReference> {
+ public:
+  virtual const Bays& bays() const = 0;
+  virtual Bays& bays() = 0;
+};
+
+// Accessors for clients that treat the ten control kinds through one
+// template: <Kind>sProvider gives a strip's collection of that kind,
+// Bay<Kind>sProvider a bay's.
+#define ZELK_PHYSICALDESK_PROVIDERS(Item, Items, getter)            \
+  struct Items##Provider {                                          \
+    using Collection = Items;                                       \
+    using Element = Item;                                           \
+    static Items& get(Strip& strip) { return strip.getter(); }      \
+  };                                                                \
+  struct Bay##Items##Provider {                                     \
+    using Collection = Items;                                       \
+    using Element = Item;                                           \
+    static Items& get(Bay& bay) { return bay.getter(); }            \
+  };
+ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_PROVIDERS)
+#undef ZELK_PHYSICALDESK_PROVIDERS
+
+#undef ZELK_PHYSICALDESK_COLLECTION
+#undef ZELK_PHYSICALDESK_REFERENCE
+
+// The plug-in "PhysicalDesk": no dependencies; start does nothing but succeed.
+class ZELK_EXPORT ZelkPhysicalDesk : public zelk::Plugin {
+ public:
+  // The root; the same object as getRoot().
+  virtual PhysicalDesk& physicalDesk() = 0;
+
+ protected:
+  ~ZelkPhysicalDesk() override = default;
+};
+
+}  // namespace physicaldesk
