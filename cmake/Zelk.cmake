@@ -10,6 +10,10 @@
 #       control module ZelkNameControl.so in out/controls/bin_release
 #   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...])
 #       GoogleTest program registered with CTest
+#   zelk_netns_test(name SOURCES ... [LINK ...] [ENV ...] [PAIR])
+#       GoogleTest program run whole inside a private network namespace
+#       (scripts/netns, PAIR: with the second namespace); skipped where none
+#       can be made. Link ZelkNetnsSupport for zelktest/network_namespace.h.
 #   zelk_benchmark(name SOURCES ... [LINK ...])
 #       Google Benchmark program in bench-bin/
 #   zelk_add_subdirectories(dir)
@@ -103,6 +107,27 @@ function(zelk_test name)
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES TIMEOUT 120)
+endfunction()
+
+function(zelk_netns_test name)
+  if(NOT ZELK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(Z "PAIR" "" "SOURCES;LINK;ENV" ${ARGN})
+  add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
+  target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
+  set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${Z_ENV})
+  list(JOIN env "\\n" env_text)
+  target_compile_definitions(${name} PRIVATE "ZELK_TEST_ENVIRONMENT=\"${env_text}\"")
+  set(pair "")
+  if(Z_PAIR)
+    set(pair "--pair")
+  endif()
+  add_test(NAME ${name}
+    COMMAND "${PROJECT_SOURCE_DIR}/scripts/netns" ${pair} --skip-code 77 "$<TARGET_FILE:${name}>"
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endfunction()
 
 function(zelk_benchmark name)

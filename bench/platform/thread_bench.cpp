@@ -1,15 +1,24 @@
 // Cost of the message path every cross-thread step of the system takes: a
 // post to a window on another thread and the answer posted back, and a post
-// to a window of the same thread taken and dispatched at once.
+// to a window of the same thread taken and dispatched at once. Each runs
+// beside its floor: a raw eventfd ping-pong between two threads, and a mutex
+// with a deque and an indirect call on one thread.
 
 #include <benchmark/benchmark.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/event.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
 #include "platform/window.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -62,6 +71,33 @@ void PostRoundTripBetweenThreads(benchmark::State& state) {
 }
 BENCHMARK(PostRoundTripBetweenThreads)->UseRealTime();
 
+// The floor of a cross-thread round trip: each side blocks in read() on its
+// own eventfd and wakes the other with one write().
+void EventFdPingPong(benchmark::State& state) {
+    const int ping = ::eventfd(0, EFD_CLOEXEC);
+    const int pong = ::eventfd(0, EFD_CLOEXEC);
+    std::thread echo([&] {
+        std::uint64_t value = 0;
+        while (::read(ping, &value, sizeof value) == sizeof value && value != 2) {
+            value = 1;
+            [[maybe_unused]] auto written = ::write(pong, &value, sizeof value);
+        }
+    });
+    std::uint64_t value = 1;
+    for (auto _ : state) {
+        value = 1;
+        [[maybe_unused]] auto written = ::write(ping, &value, sizeof value);
+        [[maybe_unused]] auto got = ::read(pong, &value, sizeof value);
+        benchmark::DoNotOptimize(value);
+    }
+    value = 2;
+    [[maybe_unused]] auto written = ::write(ping, &value, sizeof value);
+    echo.join();
+    ::close(ping);
+    ::close(pong);
+}
+BENCHMARK(EventFdPingPong)->UseRealTime();
+
 void PostAndDispatchOnOneThread(benchmark::State& state) {
     registerClasses();
     Hwnd window = createWindow(L"BenchCount");
@@ -77,6 +113,41 @@ void PostAndDispatchOnOneThread(benchmark::State& state) {
 }
 BENCHMARK(PostAndDispatchOnOneThread);
 
+// The floor of a same-thread post and dispatch: the same message pushed to a
+// deque under a mutex, popped under it, and handed to a procedure through a
+// pointer.
+struct MinimalQueue {
+    std::mutex mutex;
+    std::deque<Msg> messages;
+    WindowProc proc = countingProc;
+};
+
+void MutexAndDeque(benchmark::State& state) {
+    auto queue = std::make_unique<MinimalQueue>();
+    std::int64_t count = 0;
+    Msg msg;
+    for (auto _ : state) {
+        {
+            std::lock_guard lock(queue->mutex);
+            queue->messages.push_back(Msg{1, WM_USER, 0, reinterpret_cast<std::intptr_t>(&count)});
+        }
+        {
+            std::lock_guard lock(queue->mutex);
+            msg = queue->messages.front();
+            queue->messages.pop_front();
+        }
+        WindowProc proc = queue->proc;
+        benchmark::DoNotOptimize(proc);
+        proc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    }
+    state.counters["dispatched"] = static_cast<double>(count);
+}
+BENCHMARK(MutexAndDeque);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return zelkbench::runWithRatios(argc, argv,
+                                    {{"PostRoundTripBetweenThreads/real_time", "EventFdPingPong/real_time"},
+                                     {"PostAndDispatchOnOneThread", "MutexAndDeque"}});
+}

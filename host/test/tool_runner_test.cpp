@@ -1,14 +1,12 @@
 // Console tools: by full path only, their output in chunks of at most 4095
-// bytes, their exit status, and a limit after which the host goes on.
+// bytes, their exit status, and a limit after which the host goes on. How a
+// child is started and collected is tested with platform/process.
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "tool_runner.h"
 
@@ -53,28 +51,6 @@ TEST(ToolRunner, ALongRunningToolIsLeftAfterTheLimit) {
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
     EXPECT_EQ(result.error, 0);
     EXPECT_FALSE(result.exitStatus.has_value());
-}
-
-// A tool left running must not stay behind as a dead child once it ends.
-TEST(ToolRunner, AToolLeftAfterTheLimitIsCollectedWhenItEnds) {
-    Traced traced;
-    const ToolResult result = runTool("/bin/sh", {"-c", "echo $$; sleep 1"}, traced.sink(), 400);
-    ASSERT_FALSE(result.exitStatus.has_value());
-    ASSERT_GE(traced.lines.size(), 2U);
-    const pid_t tool = static_cast<pid_t>(std::stol(traced.lines[1]));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    bool collected = false;
-    while (!collected && std::chrono::steady_clock::now() < deadline) {
-        siginfo_t info{};
-        // WNOWAIT only looks: a dead child that nobody collected stays visible.
-        collected = ::waitid(P_PID, static_cast<id_t>(tool), &info, WEXITED | WNOHANG | WNOWAIT) != 0 &&
-                    errno == ECHILD;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(collected);
-    if (!collected) {
-        ::waitpid(tool, nullptr, 0);
-    }
 }
 
 }  // namespace

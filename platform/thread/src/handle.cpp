@@ -35,6 +35,8 @@ void UniqueFd::reset(int fd) {
 
 Waitable::~Waitable() = default;
 
+WaitDirection Waitable::waitDirection() const { return WaitDirection::readable; }
+
 namespace detail {
 
 Deadline deadlineAfter(std::uint32_t timeoutMs) {
@@ -81,19 +83,28 @@ void clearEventFd(int fd) {
     [[maybe_unused]] auto got = ::read(fd, &value, sizeof value);
 }
 
+short pollEvents(WaitDirection direction) {
+    switch (direction) {
+        case WaitDirection::writable: return POLLOUT;
+        case WaitDirection::either: return POLLIN | POLLOUT;
+        case WaitDirection::readable: break;
+    }
+    return POLLIN;
+}
+
 bool appendObjects(std::vector<pollfd>& fds, std::span<Waitable* const> objects) {
     for (Waitable* object : objects) {
         if (object == nullptr) {
             return false;
         }
-        fds.push_back(pollfd{object->waitFd(), POLLIN, 0});
+        fds.push_back(pollfd{object->waitFd(), pollEvents(object->waitDirection()), 0});
     }
     return true;
 }
 
 int firstSignalled(const std::vector<pollfd>& fds, std::span<Waitable* const> objects) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if ((fds[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0 && objects[i]->consumeOnWake()) {
+        if (reportsSignalled(fds[i].revents) && objects[i]->consumeOnWake()) {
             return static_cast<int>(i);
         }
     }

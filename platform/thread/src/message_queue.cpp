@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 
@@ -15,24 +16,59 @@ namespace {
 
 std::atomic<PollSourceId> gNextSource{1};
 
-// Polls the objects, the queue's flags and the poll sources once; returns
+// The descriptors of one wait, on the stack for the usual few.
+class PollSet {
+public:
+    void add(int fd, short events) {
+        if (size_ < inlineFds_.size()) {
+            inlineFds_[size_] = pollfd{fd, events, 0};
+        } else {
+            if (more_.empty()) {
+                more_.assign(inlineFds_.begin(), inlineFds_.end());
+            }
+            more_.push_back(pollfd{fd, events, 0});
+        }
+        ++size_;
+    }
+    pollfd* data() { return more_.empty() ? inlineFds_.data() : more_.data(); }
+    std::size_t size() const { return size_; }
+    pollfd& operator[](std::size_t index) { return data()[index]; }
+
+private:
+    std::array<pollfd, 8> inlineFds_{};
+    std::vector<pollfd> more_;
+    std::size_t size_ = 0;
+};
+
+// Polls the objects, the queue's wake-up and the poll sources once; returns
 // the index of a signalled object, -1 when poll() returned without one, or
-// -2 when poll() failed.
-int pollOnce(detail::ThreadQueue& queue, std::span<Waitable* const> objects, bool watchPosts,
-             const detail::Deadline& deadline, const detail::Deadline& nextTimer) {
-    std::vector<pollfd> fds;
-    fds.reserve(objects.size() + 2 + queue.sources.size());
-    detail::appendObjects(fds, objects);
-    fds.push_back(pollfd{queue.sendFd(), POLLIN, 0});
-    fds.push_back(pollfd{watchPosts ? queue.postFd() : -1, POLLIN, 0});
+// -2 when poll() failed. A wake-up of the queue is consumed here.
+int pollOnce(detail::ThreadQueue& queue, std::span<Waitable* const> objects, const detail::Deadline& deadline,
+             const detail::Deadline& nextTimer) {
+    PollSet fds;
+    for (Waitable* object : objects) {
+        fds.add(object->waitFd(), detail::pollEvents(object->waitDirection()));
+    }
+    fds.add(queue.wakeFd(), POLLIN);
     for (const detail::PollSource& source : queue.sources) {
-        fds.push_back(pollfd{source.fd, POLLIN, 0});
+        fds.add(source.fd, detail::pollEvents(source.direction));
     }
     int ready = ::poll(fds.data(), fds.size(), detail::pollTimeout(deadline, nextTimer));
     if (ready < 0) {
         return errno == EINTR ? -1 : -2;
     }
-    return ready > 0 ? detail::firstSignalled(fds, objects) : -1;
+    if (ready == 0) {
+        return -1;
+    }
+    if ((fds[objects.size()].revents & POLLIN) != 0) {
+        queue.consumeWake();
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (detail::reportsSignalled(fds[i].revents) && objects[i]->consumeOnWake()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 // The wait behind getMessage and msgWaitForMultipleObjects.
@@ -43,15 +79,25 @@ std::uint32_t waitForInput(detail::ThreadQueue& queue, std::span<Waitable* const
     }
     const auto inputResult = WAIT_OBJECT_0 + static_cast<std::uint32_t>(objects.size());
     const detail::Deadline deadline = detail::deadlineAfter(timeoutMs);
-    const bool watchPosts = (wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) != 0;
     for (;;) {
-        queue.pumpSources();
+        if (!queue.sources.empty()) {
+            queue.pumpSources();
+        }
         queue.serveSends();
         detail::Deadline nextTimer;
-        if (queue.hasInput(wakeMask, &nextTimer)) {
-            return inputResult;
+        switch (queue.prepareToSleep(wakeMask, &nextTimer)) {
+            case detail::ThreadQueue::Readiness::input: return inputResult;
+            case detail::ThreadQueue::Readiness::sends: continue;
+            case detail::ThreadQueue::Readiness::asleep: break;
         }
-        int index = pollOnce(queue, objects, watchPosts, deadline, nextTimer);
+        if (objects.empty() && queue.sources.empty() && !deadline && !nextTimer) {
+            // Nothing but the queue to wait for: one read sleeps and wakes.
+            queue.blockUntilWoken();
+            queue.awake();
+            continue;
+        }
+        int index = pollOnce(queue, objects, deadline, nextTimer);
+        queue.awake();
         if (index >= 0) {
             return WAIT_OBJECT_0 + static_cast<std::uint32_t>(index);
         }
@@ -60,7 +106,7 @@ std::uint32_t waitForInput(detail::ThreadQueue& queue, std::span<Waitable* const
         }
         if (detail::passed(deadline) || timeoutMs == 0) {
             queue.serveSends();
-            return queue.hasInput(wakeMask, &nextTimer) ? inputResult : WAIT_TIMEOUT;
+            return queue.hasInput(wakeMask) ? inputResult : WAIT_TIMEOUT;
         }
     }
 }
@@ -113,8 +159,12 @@ void setMessageQueueLimit(std::size_t limit) { detail::setQueueLimit(limit); }
 std::size_t messageQueueLimit() { return detail::queueLimit(); }
 
 PollSourceId addPollSource(int fd, std::function<void()> pump) {
+    return addPollSource(fd, WaitDirection::readable, std::move(pump));
+}
+
+PollSourceId addPollSource(int fd, WaitDirection direction, std::function<void()> pump) {
     PollSourceId id = gNextSource.fetch_add(1);
-    detail::currentQueue().sources.push_back(detail::PollSource{id, fd, std::move(pump)});
+    detail::currentQueue().sources.push_back(detail::PollSource{id, fd, direction, std::move(pump)});
     return id;
 }
 

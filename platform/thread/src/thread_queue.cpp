@@ -2,7 +2,12 @@
 
 #include "platform/thread.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 #include <atomic>
 #include <unordered_map>
 
@@ -43,68 +48,118 @@ bool sameMessage(const Msg& a, const Msg& b) {
 
 }  // namespace
 
-ThreadQueue::ThreadQueue(ThreadId owner) : owner_(owner), postFd_(makeEventFd()), sendFd_(makeEventFd()) {}
+namespace {
+
+// Blocking, unlike the waitable objects' eventfds: the owner reads it only to
+// sleep or after poll() reported it readable.
+UniqueFd makeWakeFd() {
+    int fd = ::eventfd(0, EFD_CLOEXEC);
+    if (fd < 0) {
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+    }
+    return UniqueFd(fd);
+}
+
+}  // namespace
+
+ThreadQueue::ThreadQueue(ThreadId owner) : owner_(owner), wakeFd_(makeWakeFd()) {}
+
+bool ThreadQueue::claimWakeLocked(std::uint32_t reasons) {
+    if ((sleepMask_.load(std::memory_order_relaxed) & reasons) == 0) {
+        return false;
+    }
+    sleepMask_.store(0, std::memory_order_relaxed);
+    return true;
+}
+
+void ThreadQueue::wake() {
+    std::uint64_t one = 1;
+    // Only fails when the counter would overflow, which a wake-up never reaches.
+    [[maybe_unused]] auto written = ::write(wakeFd_.get(), &one, sizeof one);
+}
+
+void ThreadQueue::blockUntilWoken() {
+    std::uint64_t value = 0;
+    while (::read(wakeFd_.get(), &value, sizeof value) < 0 && errno == EINTR) {
+    }
+}
+
+void ThreadQueue::consumeWake() { blockUntilWoken(); }
 
 PostResult ThreadQueue::post(const QueuedMsg& queued) {
-    std::lock_guard lock(mutex_);
-    if (closed_) {
-        return PostResult::gone;
+    bool wakeOwner = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_ || (queued.msg.hwnd != 0 && !windows_.contains(queued.msg.hwnd))) {
+            return PostResult::gone;
+        }
+        if (posted_.size() >= gQueueLimit.load(std::memory_order_relaxed)) {
+            return PostResult::queueFull;
+        }
+        posted_.push_back(queued);
+        wakeOwner = claimWakeLocked(kWakeForPosts);
     }
-    if (posted_.size() >= gQueueLimit.load(std::memory_order_relaxed)) {
-        return PostResult::queueFull;
-    }
-    posted_.push_back(queued);
-    if (!postRaised_) {
-        raiseEventFd(postFd_.get());
-        postRaised_ = true;
+    if (wakeOwner) {
+        wake();
     }
     return PostResult::ok;
 }
 
 void ThreadQueue::requestQuit(std::int32_t code) {
-    std::lock_guard lock(mutex_);
-    quitRequested_ = true;
-    quitCode_ = code;
-    if (!postRaised_) {
-        raiseEventFd(postFd_.get());
-        postRaised_ = true;
+    bool wakeOwner = false;
+    {
+        std::lock_guard lock(mutex_);
+        quitRequested_ = true;
+        quitCode_ = code;
+        wakeOwner = claimWakeLocked(kWakeForPosts);
+    }
+    if (wakeOwner) {
+        wake();
     }
 }
 
 bool ThreadQueue::enqueueSend(SentCall* call) {
-    std::lock_guard lock(mutex_);
-    if (closed_) {
-        return false;
+    bool wakeOwner = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) {
+            return false;
+        }
+        sends_.push_back(call);
+        sendsWaiting_.store(true, std::memory_order_release);
+        wakeOwner = claimWakeLocked(kWakeForSends);
     }
-    sends_.push_back(call);
-    wakeSenderLocked();
+    if (wakeOwner) {
+        wake();
+    }
     return true;
 }
 
-void ThreadQueue::wakeSenderLocked() {
-    if (!sendRaised_) {
-        raiseEventFd(sendFd_.get());
-        sendRaised_ = true;
+void ThreadQueue::answer(SentCall* call, std::intptr_t result) {
+    bool wakeOwner = false;
+    {
+        std::lock_guard lock(mutex_);
+        call->result = result;
+        call->done = true;
+        wakeOwner = claimWakeLocked(kWakeForSends);
+    }
+    if (wakeOwner) {
+        wake();
     }
 }
 
-void ThreadQueue::answer(SentCall* call, std::intptr_t result) {
-    std::lock_guard lock(mutex_);
-    call->result = result;
-    call->done = true;
-    wakeSenderLocked();
-}
-
 void ThreadQueue::serveSends() {
+    // A send queued after this look is found by the next one: its sender
+    // wakes this thread before it sleeps again.
+    if (!sendsWaiting_.load(std::memory_order_acquire)) {
+        return;
+    }
     for (;;) {
         SentCall* call = nullptr;
         {
             std::lock_guard lock(mutex_);
             if (sends_.empty()) {
-                if (sendRaised_) {
-                    clearEventFd(sendFd_.get());
-                    sendRaised_ = false;
-                }
+                sendsWaiting_.store(false, std::memory_order_relaxed);
                 return;
             }
             call = sends_.front();
@@ -120,75 +175,80 @@ bool ThreadQueue::answered(const SentCall& call) {
     return call.done;
 }
 
-void ThreadQueue::clearPostFlagLocked() {
-    if (postRaised_ && posted_.empty() && !quitRequested_) {
-        clearEventFd(postFd_.get());
-        postRaised_ = false;
-    }
-}
-
 bool ThreadQueue::take(Msg& out, bool remove) {
-    std::vector<QueuedMsg> dropped;
-    bool found = false;
-    {
-        std::lock_guard lock(mutex_);
-        while (!posted_.empty() && !found) {
-            QueuedMsg& front = posted_.front();
-            if (front.msg.hwnd != 0 && !windowAlive(front.msg.hwnd)) {
-                dropped.push_back(front);
-                posted_.pop_front();
-                continue;
-            }
-            out = front.msg;
-            found = true;
-            if (remove) {
-                tLastTaken = front;
-                posted_.pop_front();
-            }
-        }
-        if (!found && quitRequested_) {
-            out = Msg{0, WM_QUIT, static_cast<std::uintptr_t>(static_cast<std::uint32_t>(quitCode_)), 0};
-            quitRequested_ = quitRequested_ && !remove;
-            found = true;
-        }
-        if (!found && !timers_.empty()) {
-            auto now = Clock::now();
-            auto due = std::min_element(timers_.begin(), timers_.end(),
-                                        [](const WindowTimer& a, const WindowTimer& b) { return a.due < b.due; });
-            if (due->due <= now) {
-                out = Msg{due->hwnd, WM_TIMER, due->id, 0};
-                if (remove) {
-                    due->due = now + due->period;
-                }
-                found = true;
-            }
-        }
-        // The post flag stays raised until the thread is about to block
-        // (hasInput), which spares a thread that posts to itself two system
-        // calls per message.
-    }
-    for (const QueuedMsg& queued : dropped) {
-        discard(queued);
-    }
-    return found;
-}
-
-bool ThreadQueue::hasInput(std::uint32_t wakeMask, Deadline* nextTimer) {
     std::lock_guard lock(mutex_);
-    if ((wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) != 0 && (!posted_.empty() || quitRequested_)) {
+    // Queued messages belong to live windows: forgetWindow drops a window's
+    // messages and post refuses it from then on, under this lock.
+    if (!posted_.empty()) {
+        QueuedMsg& front = posted_.front();
+        out = front.msg;
+        if (remove) {
+            tLastTaken = front;
+            posted_.pop_front();
+        }
         return true;
     }
-    clearPostFlagLocked();
-    if ((wakeMask & QS_TIMER) == 0 || timers_.empty()) {
+    if (quitRequested_) {
+        out = Msg{0, WM_QUIT, static_cast<std::uintptr_t>(static_cast<std::uint32_t>(quitCode_)), 0};
+        quitRequested_ = !remove;
+        return true;
+    }
+    if (!timers_.empty()) {
+        auto now = Clock::now();
+        auto due = std::min_element(timers_.begin(), timers_.end(),
+                                    [](const WindowTimer& a, const WindowTimer& b) { return a.due < b.due; });
+        if (due->due <= now) {
+            out = Msg{due->hwnd, WM_TIMER, due->id, 0};
+            if (remove) {
+                due->due = now + due->period;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+ThreadQueue::Readiness ThreadQueue::readinessLocked(std::uint32_t wakeMask, Deadline* nextTimer) {
+    if ((wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) != 0 && (!posted_.empty() || quitRequested_)) {
+        return Readiness::input;
+    }
+    if (!sends_.empty()) {
+        return Readiness::sends;
+    }
+    if ((wakeMask & QS_TIMER) != 0 && !timers_.empty()) {
+        auto earliest = std::min_element(timers_.begin(), timers_.end(),
+                                         [](const WindowTimer& a, const WindowTimer& b) { return a.due < b.due; });
+        if (earliest->due <= Clock::now()) {
+            return Readiness::input;
+        }
+        *nextTimer = earliest->due;
+    }
+    return Readiness::asleep;
+}
+
+ThreadQueue::Readiness ThreadQueue::prepareToSleep(std::uint32_t wakeMask, Deadline* nextTimer) {
+    std::lock_guard lock(mutex_);
+    Readiness readiness = readinessLocked(wakeMask, nextTimer);
+    if (readiness == Readiness::asleep) {
+        const bool posts = (wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) != 0;
+        sleepMask_.store(kWakeForSends | (posts ? kWakeForPosts : 0), std::memory_order_relaxed);
+    }
+    return readiness;
+}
+
+bool ThreadQueue::prepareToSleepForAnswer(const SentCall& call) {
+    std::lock_guard lock(mutex_);
+    if (call.done || !sends_.empty()) {
         return false;
     }
-    auto earliest = std::min_element(timers_.begin(), timers_.end(),
-                                     [](const WindowTimer& a, const WindowTimer& b) { return a.due < b.due; });
-    if (earliest->due <= Clock::now()) {
-        return true;
-    }
-    *nextTimer = earliest->due;
-    return false;
+    sleepMask_.store(kWakeForSends, std::memory_order_relaxed);
+    return true;
+}
+
+bool ThreadQueue::hasInput(std::uint32_t wakeMask) {
+    std::lock_guard lock(mutex_);
+    Deadline ignored;
+    return readinessLocked(wakeMask, &ignored) == Readiness::input;
 }
 
 std::size_t ThreadQueue::postedCount() {
@@ -197,18 +257,24 @@ std::size_t ThreadQueue::postedCount() {
 }
 
 void ThreadQueue::setTimer(Hwnd hwnd, std::uintptr_t id, std::chrono::milliseconds period) {
-    std::lock_guard lock(mutex_);
-    auto due = Clock::now() + period;
-    auto it = std::find_if(timers_.begin(), timers_.end(),
-                           [&](const WindowTimer& t) { return t.hwnd == hwnd && t.id == id; });
-    if (it != timers_.end()) {
-        it->period = period;
-        it->due = due;
-    } else {
-        timers_.push_back(WindowTimer{hwnd, id, period, due});
+    bool wakeOwner = false;
+    {
+        std::lock_guard lock(mutex_);
+        auto due = Clock::now() + period;
+        auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [&](const WindowTimer& t) { return t.hwnd == hwnd && t.id == id; });
+        if (it != timers_.end()) {
+            it->period = period;
+            it->due = due;
+        } else {
+            timers_.push_back(WindowTimer{hwnd, id, period, due});
+        }
+        // A thread already asleep computed its time-out from the old timers.
+        wakeOwner = claimWakeLocked(kWakeForSends);
     }
-    // A thread already asleep computed its time-out from the old timers.
-    wakeSenderLocked();
+    if (wakeOwner) {
+        wake();
+    }
 }
 
 bool ThreadQueue::killTimer(Hwnd hwnd, std::uintptr_t id) {
@@ -222,10 +288,21 @@ bool ThreadQueue::killTimer(Hwnd hwnd, std::uintptr_t id) {
     return true;
 }
 
+void ThreadQueue::addWindow(Hwnd hwnd, WindowEntry* entry) {
+    std::lock_guard lock(mutex_);
+    windows_[hwnd] = entry;
+}
+
+WindowEntry* ThreadQueue::ownWindow(Hwnd hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
 void ThreadQueue::forgetWindow(Hwnd hwnd) {
     std::vector<QueuedMsg> dropped;
     {
         std::lock_guard lock(mutex_);
+        windows_.erase(hwnd);
         std::erase_if(timers_, [&](const WindowTimer& t) { return t.hwnd == hwnd; });
         std::deque<QueuedMsg> kept;
         for (QueuedMsg& queued : posted_) {
@@ -236,7 +313,6 @@ void ThreadQueue::forgetWindow(Hwnd hwnd) {
             }
         }
         posted_.swap(kept);
-        clearPostFlagLocked();
     }
     for (const QueuedMsg& queued : dropped) {
         discard(queued);
@@ -251,9 +327,10 @@ void ThreadQueue::close() {
         closed_ = true;
         dropped.swap(posted_);
         unanswered.swap(sends_);
+        sendsWaiting_.store(false);
         timers_.clear();
+        windows_.clear();
         quitRequested_ = false;
-        clearPostFlagLocked();
     }
     for (SentCall* call : unanswered) {
         call->sender->answer(call, 0);
@@ -293,7 +370,10 @@ void dropDispatched(const Msg& msg) {
     }
 }
 
-ThreadQueue& currentQueue() { return *currentQueueShared(); }
+ThreadQueue& currentQueue() {
+    ThreadQueue* queue = tHolder.queue.get();
+    return queue != nullptr ? *queue : *currentQueueShared();
+}
 
 std::shared_ptr<ThreadQueue> currentQueueShared() {
     if (!tHolder.queue) {

@@ -1,8 +1,12 @@
 #pragma once
 
-// The per-thread queue behind message_queue.h and window.h. Posted messages
-// and sent calls have separate eventfds, so a thread waiting for the answer
-// to its own send can serve sends made to it without spinning on posts.
+// The per-thread queue behind message_queue.h and window.h. One eventfd wakes
+// the owner thread. Before it blocks, the owner records under the queue's lock
+// what may wake it (posts, or only sent calls and answers); a poster writes
+// the eventfd only when the sleeper waits for what it queued, and after the
+// lock is released. A thread waiting for the answer to its own send is thus
+// not woken by posts, and a thread that is awake costs its posters no system
+// call.
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/handle.h"
@@ -55,9 +60,14 @@ struct WindowTimer {
     Clock::time_point due;
 };
 
+// A window of the table (window_table.cpp); queues know their own windows'
+// entries so posts and dispatches on the owner thread skip the global table.
+struct WindowEntry;
+
 struct PollSource {
     PollSourceId id = 0;
     int fd = -1;
+    WaitDirection direction = WaitDirection::readable;
     std::function<void()> pump;
 };
 
@@ -67,58 +77,87 @@ public:
 
     ThreadId owner() const { return owner_; }
 
+    // Any thread. A message for a window this queue does not (or no longer)
+    // own is refused as gone.
     PostResult post(const QueuedMsg& queued);
     void requestQuit(std::int32_t code);
     // False when the queue has closed (its thread ended).
     bool enqueueSend(SentCall* call);
     // Marks a send of this queue's thread answered and wakes it.
     void answer(SentCall* call, std::intptr_t result);
-    // Runs every waiting send (owner thread), then clears the send flag.
+    // Runs every waiting send (owner thread).
     void serveSends();
     // Whether a send of this queue's thread has its answer.
     bool answered(const SentCall& call);
 
     // Takes (or with remove false, reads) the next message: posted, quit,
-    // then due timers. Messages for windows that are gone are discarded.
+    // then due timers.
     bool take(Msg& out, bool remove);
-    // Whether queued input of the wake mask is there now; sets *nextTimer to
-    // the earliest timer deadline when timers count. Called just before the
-    // thread blocks: lowers the post flag when no posted message is left.
-    bool hasInput(std::uint32_t wakeMask, Deadline* nextTimer);
+
+    enum class Readiness { input, sends, asleep };
+    // Owner thread, just before it blocks: "input" when queued input of the
+    // wake mask is there, "sends" when sent calls wait to be served, else
+    // "asleep": the thread is marked as waiting for that mask (sent calls and
+    // timer changes always wake it) and *nextTimer is set to the earliest
+    // timer deadline when timers count. Call awake() once the wait ends.
+    Readiness prepareToSleep(std::uint32_t wakeMask, Deadline* nextTimer);
+    // Like prepareToSleep for a thread that waits only for the answer to its
+    // send: false (not asleep) when it is there or sends wait to be served.
+    bool prepareToSleepForAnswer(const SentCall& call);
+    void awake() { sleepMask_.store(0, std::memory_order_relaxed); }
+    // The descriptor that becomes readable when the sleeping owner is woken.
+    int wakeFd() const { return wakeFd_.get(); }
+    // Blocks until woken (no time-out) and consumes the wake-up.
+    void blockUntilWoken();
+    // Consumes a wake-up that poll() reported.
+    void consumeWake();
+
+    // Whether queued input of the mask is there now (owner thread).
+    bool hasInput(std::uint32_t wakeMask);
     std::size_t postedCount();
 
     void setTimer(Hwnd hwnd, std::uintptr_t id, std::chrono::milliseconds period);
     bool killTimer(Hwnd hwnd, std::uintptr_t id);
-    // Drops timers and queued messages of a destroyed window.
+
+    // Owner thread: a window of this thread, from its creation on.
+    void addWindow(Hwnd hwnd, WindowEntry* entry);
+    // Owner thread: the entry of a window of this thread, null for any other
+    // (read without the lock; only the owner changes the set).
+    WindowEntry* ownWindow(Hwnd hwnd) const;
+    // Forgets a destroyed window: its timers and queued messages are dropped
+    // and later posts to it are refused.
     void forgetWindow(Hwnd hwnd);
 
     // Thread end: refuses further posts and sends, answers waiting senders
     // with 0 and discards what is queued.
     void close();
 
-    int postFd() const { return postFd_.get(); }
-    int sendFd() const { return sendFd_.get(); }
-
     // Owner thread only.
     std::vector<PollSource> sources;
     void pumpSources();
 
 private:
-    void wakeSenderLocked();
-    void clearPostFlagLocked();
+    static constexpr std::uint32_t kWakeForPosts = 1;
+    static constexpr std::uint32_t kWakeForSends = 2;
+
+    // Under the lock: whether the sleeper waits for one of the reasons; it is
+    // then marked awake, and the caller wakes it after unlocking.
+    bool claimWakeLocked(std::uint32_t reasons);
+    void wake();
+    Readiness readinessLocked(std::uint32_t wakeMask, Deadline* nextTimer);
 
     const ThreadId owner_;
     std::mutex mutex_;
     std::deque<QueuedMsg> posted_;
     std::deque<SentCall*> sends_;
+    std::atomic<bool> sendsWaiting_{false};
     std::vector<WindowTimer> timers_;
+    std::unordered_map<Hwnd, WindowEntry*> windows_;
     bool closed_ = false;
     bool quitRequested_ = false;
     std::int32_t quitCode_ = 0;
-    UniqueFd postFd_;
-    bool postRaised_ = false;
-    UniqueFd sendFd_;
-    bool sendRaised_ = false;
+    std::atomic<std::uint32_t> sleepMask_{0};
+    UniqueFd wakeFd_;
 };
 
 // The calling thread's queue, created on first use.
@@ -142,7 +181,6 @@ void discard(const QueuedMsg& queued);
 void dropDispatched(const Msg& msg);
 
 // Window table hooks used by the queue.
-bool windowAlive(Hwnd hwnd);
 void forgetThreadWindows(ThreadId owner);
 // Runs a sent message on the owner thread: the window's procedure, or 0.
 std::intptr_t deliverSent(const Msg& msg);

@@ -32,7 +32,12 @@ UniqueFd makeEventFd();
 void raiseEventFd(int fd);
 void clearEventFd(int fd);
 
-// Appends one pollfd (POLLIN) per object; false when an object is null.
+// The poll() events for a direction.
+short pollEvents(WaitDirection direction);
+// Whether poll()'s answer for a descriptor signals its object.
+inline bool reportsSignalled(short revents) { return (revents & (POLLIN | POLLOUT | POLLERR | POLLHUP)) != 0; }
+
+// Appends one pollfd per object; false when an object is null.
 bool appendObjects(std::vector<pollfd>& fds, std::span<Waitable* const> objects);
 
 // The first object (lowest index) that poll() reported and that consumed its

@@ -1,5 +1,3 @@
-#include <poll.h>
-
 #include <atomic>
 #include <map>
 #include <shared_mutex>
@@ -14,7 +12,7 @@
 
 namespace plat {
 
-namespace {
+namespace detail {
 
 struct WindowEntry {
     Hwnd hwnd = 0;
@@ -26,6 +24,12 @@ struct WindowEntry {
     std::atomic<bool> destroying{false};
     std::shared_ptr<WindowBackend> backend;  // guarded by the table's mutex
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::WindowEntry;
 
 // Process-wide and never destroyed, like the queue registry.
 struct WindowTable {
@@ -74,8 +78,6 @@ std::intptr_t callProc(const WindowEntry& entry, std::uint32_t message, std::uin
 }  // namespace
 
 namespace detail {
-
-bool windowAlive(Hwnd hwnd) { return findWindow(hwnd) != nullptr; }
 
 void forgetThreadWindows(ThreadId owner) {
     std::vector<std::shared_ptr<WindowEntry>> gone;
@@ -154,6 +156,8 @@ Hwnd createWindow(const std::wstring& className, std::intptr_t createParam, std:
         entry->backend = std::move(backend);
         t.windows.emplace(entry->hwnd, entry);
     }
+    // Before WM_CREATE: its procedure may post to itself or start a timer.
+    detail::currentQueue().addWindow(entry->hwnd, entry.get());
     if (callProc(*entry, WM_CREATE, 0, createParam) == -1) {
         removeWindow(entry->hwnd);
         // What the procedure queued or started for itself while being created
@@ -229,6 +233,12 @@ bool setWindowBackend(Hwnd hwnd, std::shared_ptr<WindowBackend> backend) {
 }
 
 PostResult postMessage(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    // A post to a window of the calling thread needs no look-up in the table.
+    if (detail::ThreadQueue* own = detail::currentQueueIfAny()) {
+        if (WindowEntry* entry = own->ownWindow(hwnd)) {
+            return own->post(detail::QueuedMsg{Msg{hwnd, message, wParam, lParam}, entry->windowClass});
+        }
+    }
     auto entry = findWindow(hwnd);
     if (!entry) {
         return PostResult::gone;
@@ -258,15 +268,15 @@ std::intptr_t sendMessage(Hwnd hwnd, std::uint32_t message, std::uintptr_t wPara
         return 0;
     }
     for (;;) {
-        if (self->answered(call)) {
-            return call.result;
-        }
         self->serveSends();
-        if (self->answered(call)) {
-            return call.result;
+        if (!self->prepareToSleepForAnswer(call)) {
+            if (self->answered(call)) {
+                return call.result;
+            }
+            continue;
         }
-        pollfd fd{self->sendFd(), POLLIN, 0};
-        ::poll(&fd, 1, -1);
+        self->blockUntilWoken();
+        self->awake();
     }
 }
 
@@ -280,6 +290,14 @@ std::intptr_t defWindowProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t, st
 std::intptr_t dispatchMessage(const Msg& msg) {
     if (msg.hwnd == 0) {
         return 0;
+    }
+    // A window of the calling thread is found in its queue's own set; the
+    // procedure's arguments are taken before it runs, so a procedure that
+    // destroys its window does not touch the freed entry.
+    if (detail::ThreadQueue* own = detail::currentQueueIfAny()) {
+        if (WindowEntry* entry = own->ownWindow(msg.hwnd)) {
+            return callProc(*entry, msg.message, msg.wParam, msg.lParam);
+        }
     }
     auto entry = findWindow(msg.hwnd);
     if (!entry) {

@@ -34,19 +34,42 @@ private:
     int fd_ = -1;
 };
 
+// What a wait watches a descriptor for.
+enum class WaitDirection { readable, writable, either };
+
 // A view of something a thread can wait for. The object stays owned by
 // whoever created it; the waits only borrow it.
 class ZELK_EXPORT Waitable {
 public:
     virtual ~Waitable();
 
-    // The descriptor that poll() reports readable while the object is signalled.
+    // The descriptor that poll() reports ready while the object is signalled.
     virtual int waitFd() const = 0;
+
+    // Whether the object is signalled while waitFd() is readable (events,
+    // threads, timers), writable (a socket's connect done or room to send),
+    // or either. An error or hang-up on the descriptor signals it too.
+    virtual WaitDirection waitDirection() const;
 
     // Called after poll() reported waitFd() readable. Returns true when this
     // waiter now holds the signal (an auto-reset object consumes it here);
     // false when another waiter took it first, so the wait goes on.
     virtual bool consumeOnWake() = 0;
+};
+
+// A descriptor owned elsewhere (a socket, a pipe) seen as a waitable object:
+// signalled while it is ready in the direction given. Nothing is consumed by
+// a wake-up; the owner reads or writes to change its state.
+class ZELK_EXPORT DescriptorWait final : public Waitable {
+public:
+    DescriptorWait(int fd, WaitDirection direction) : fd_(fd), direction_(direction) {}
+    int waitFd() const override { return fd_; }
+    WaitDirection waitDirection() const override { return direction_; }
+    bool consumeOnWake() override { return true; }
+
+private:
+    int fd_;
+    WaitDirection direction_;
 };
 
 // Waits until the object is signalled or the time-out (ms, INFINITE) passes.

@@ -74,6 +74,9 @@ ZELK_EXPORT std::size_t messageQueueLimit();
 // and typically turns input into posted messages. Returns an id for removal.
 using PollSourceId = std::uint64_t;
 ZELK_EXPORT PollSourceId addPollSource(int fd, std::function<void()> pump);
+// The same for a descriptor watched for writable (a socket whose connect is
+// under way or whose send buffer is full), or for either direction.
+ZELK_EXPORT PollSourceId addPollSource(int fd, WaitDirection direction, std::function<void()> pump);
 // Removes a source of the calling thread; unknown ids are ignored.
 ZELK_EXPORT void removePollSource(PollSourceId id);
 

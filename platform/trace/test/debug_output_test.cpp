@@ -1,0 +1,90 @@
+// The developer trace: captured whole by a test, written as UTF-8 to a file
+// or standard error as the destination says, and silent when it is off.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/debug_output.h"
+#include "platform/text.h"
+
+namespace plat {
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct TraceFile {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("zelk-trace-" + std::to_string(::getpid()) + ".txt");
+    ~TraceFile() {
+        setDebugOutputDestination(L"stderr");
+        std::filesystem::remove(path);
+    }
+};
+
+TEST(DebugOutput, ACaptureTakesTheTextsAsWrittenAndTheNewestCaptureWins) {
+    DebugOutputCapture outer;
+    debugOutput(L"REVO: Preparing Phase 1\n");
+    {
+        DebugOutputCapture inner;
+        debugOutput(L"Status: started\n");
+        EXPECT_EQ(inner.text(), L"Status: started\n");
+    }
+    debugOutput(L"Deleted file d:\\RevoUpdateInProgress.exists\n");
+    EXPECT_EQ(outer.text(), L"REVO: Preparing Phase 1\nDeleted file d:\\RevoUpdateInProgress.exists\n");
+}
+
+TEST(DebugOutput, TextsFromManyThreadsArriveWhole) {
+    DebugOutputCapture capture;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([i] {
+            for (int n = 0; n < 100; ++n) {
+                debugOutput(std::wstring(20, static_cast<wchar_t>(L'a' + i)) + L"\n");
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::wistringstream lines(capture.text());
+    std::wstring line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        ASSERT_EQ(line.size(), 20U);
+        EXPECT_EQ(line.find_first_not_of(line[0]), std::wstring::npos) << toUtf8(line);
+    }
+    EXPECT_EQ(count, 400);
+}
+
+TEST(DebugOutput, AFileDestinationGetsUtf8AndOffWritesNothing) {
+    TraceFile file;
+    ASSERT_TRUE(setDebugOutputDestination(file.path.wstring()));
+    debugOutput(L"BaseBoardProduct is 'Café'\n");
+    ASSERT_TRUE(setDebugOutputDestination(L"off"));
+    debugOutput(L"never written\n");
+    EXPECT_EQ(fileText(file.path), "BaseBoardProduct is 'Caf\xC3\xA9'\n");
+    EXPECT_FALSE(setDebugOutputDestination(L"/no/such/folder/trace.txt"));
+}
+
+TEST(DebugOutput, StandardErrorIsTheDefault) {
+    ASSERT_TRUE(setDebugOutputDestination(L""));
+    testing::internal::CaptureStderr();
+    debugOutput(L"Could not set timer accuracy to '1' msec\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not set timer accuracy to '1' msec\n");
+}
+
+}  // namespace
+}  // namespace plat
