@@ -157,13 +157,18 @@ void TcpSocket::onConnectCompleted(const error_code& error)
     }
 }
 
-void TcpSocket::startAccepted()
+void TcpSocket::noteAccepted()
 {
     error_code error;
     const auto endpoint = core_->socket.remote_endpoint(error);
     if (!error) {
         remote_ = endpoint.address().to_string();
     }
+}
+
+void TcpSocket::startAccepted()
+{
+    error_code error;
     core_->socket.set_option(asio::socket_base::keep_alive(true), error);
     core_->socket.set_option(asio::ip::tcp::no_delay(true), error);
     state_ = State::waitForConnect;
@@ -358,6 +363,7 @@ void AsioTransport::accept()
             return;
         }
         if (!error && serverSink_ != nullptr) {
+            socket->noteAccepted();
             serverSink_->onAccept(std::move(socket));
         }
         // The table takes any number of connections: keep accepting.

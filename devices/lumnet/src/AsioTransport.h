@@ -50,6 +50,8 @@ public:
 
     boost::asio::ip::tcp::socket& socket();
     void setWaitForConnect() { state_ = State::waitForConnect; }
+    // Takes the peer's address from the accepted connection.
+    void noteAccepted();
     const wchar_t* stateName() const;
 
 private:
