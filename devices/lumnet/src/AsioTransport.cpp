@@ -113,6 +113,7 @@ void TcpSocket::connect(const std::string& ipAddress)
     remote_ = ipAddress;
     state_ = State::waitForConnect;
     closing_ = false;
+    closeReported_ = false;
     framer_.clear();
     error_code error;
     const auto address = asio::ip::make_address_v4(ipAddress, error);
@@ -172,6 +173,7 @@ void TcpSocket::startAccepted()
     core_->socket.set_option(asio::socket_base::keep_alive(true), error);
     core_->socket.set_option(asio::ip::tcp::no_delay(true), error);
     state_ = State::waitForConnect;
+    closeReported_ = false;
     onConnected();
 }
 
@@ -299,13 +301,16 @@ void TcpSocket::onData()
 
 void TcpSocket::onError()
 {
-    const bool wasOpen = core_->socket.is_open() || state_ != State::stopped;
     state_ = State::stopped;
     closeNow();
     framer_.clear();
-    if (wasOpen && sink_ != nullptr) {
-        sink_->onClosed(*this);
-    } else if (sink_ != nullptr) {
+    // A connection cut by the framing still has its read outstanding; its
+    // end must not report the close a second time.
+    if (closeReported_) {
+        return;
+    }
+    closeReported_ = true;
+    if (sink_ != nullptr) {
         sink_->onClosed(*this);
     }
 }

@@ -72,6 +72,7 @@ private:
     std::string remote_;
     StreamFramer framer_;
     bool closing_ = false;
+    bool closeReported_ = false;
 };
 
 class AsioTransport final : public Transport, public DatagramSocket {
