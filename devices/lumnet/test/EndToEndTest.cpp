@@ -173,6 +173,8 @@ TEST_F(EndToEnd, OneLibraryForEveryCallerAndOneStartAtATime)
     EXPECT_EQ(second, library);
     second->release();
 
+    // Stopping a library that never started only leaves it stopped.
+    library->stop();
     EXPECT_FALSE(library->isStarted());
     startLibrary();
     EXPECT_TRUE(library->isStarted());

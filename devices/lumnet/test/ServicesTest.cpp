@@ -245,6 +245,23 @@ TEST_F(Services, VenueRecallGoesToEveryDeviceAsKindFive)
     EXPECT_EQ(venue.destination().device(), kAllDevices);
 }
 
+TEST_F(Services, RecallsGoAsDatagramsToTheAddressWithTheirKind)
+{
+    recall.recallType0(kDevice, 1);
+    recall.recallType2(kDevice, 2);
+    recall.recallType4(LumnetAddressImpl(99), 4);
+    ASSERT_EQ(transport.datagramsSent.size(), 3u);
+    const std::uint8_t kinds[] = {0, 2, 4};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto message = readMessage(transport.datagramsSent[i]).message;
+        const auto& sent = dynamic_cast<const RecallMessage&>(*message);
+        EXPECT_EQ(sent.kind(), kinds[i]);
+        EXPECT_EQ(sent.number(), kinds[i] == 0 ? 1 : kinds[i]);
+        EXPECT_EQ(sent.source().device(), 1);
+    }
+    EXPECT_TRUE(stream->sent.empty());
+}
+
 TEST_F(Services, CallsFromAnotherThreadWaitForTheNetworkThread)
 {
     marker.clear();
