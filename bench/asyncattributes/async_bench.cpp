@@ -1,10 +1,24 @@
 // Cost of an asynchronous set made on another thread, up to its notification
-// on the main thread (the thread that loaded the library runs the benchmarks).
+// on the main thread (the thread that loaded the library runs the benchmarks),
+// beside its floor: a minimal queue between the same two threads (a mutex, a
+// deque and an eventfd that wakes the consumer when the deque stops being
+// empty). The program ends by printing the burst's ratio to that floor.
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/event.h"
 #include "platform/message_queue.h"
@@ -15,6 +29,7 @@
 namespace {
 
 constexpr std::uint32_t kSetMessage = plat::WM_APP + 1;
+constexpr std::int64_t kBurst = 1000;
 
 // Counts notifications on the main thread.
 class CountingSink : public zelk::AttributeEventSink {
@@ -93,8 +108,158 @@ void BM_AsyncSetBurst(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(burst));
 }
-BENCHMARK(BM_AsyncSetBurst)->Arg(1000)->UseRealTime();
+BENCHMARK(BM_AsyncSetBurst)->Arg(kBurst)->UseRealTime();
+
+// The floor: the same burst through the smallest queue that does the same
+// job. The producer copies each value into a deque under a mutex and raises
+// an eventfd when the deque was empty; the consumer sleeps in poll() on the
+// eventfd, then takes the values one by one, each under the mutex, and
+// "notifies" by counting.
+class MinimalQueue {
+ public:
+  MinimalQueue() : wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  MinimalQueue(const MinimalQueue&) = delete;
+  MinimalQueue& operator=(const MinimalQueue&) = delete;
+  ~MinimalQueue() { ::close(wake_); }
+
+  void push(std::int32_t value) {
+    bool wasEmpty = false;
+    {
+      std::lock_guard lock(mutex_);
+      wasEmpty = values_.empty();
+      values_.push_back(value);
+    }
+    if (wasEmpty) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
+    }
+  }
+
+  // Takes one value; false when none is there.
+  bool take(std::int32_t& value) {
+    std::lock_guard lock(mutex_);
+    if (values_.empty()) {
+      return false;
+    }
+    value = values_.front();
+    values_.pop_front();
+    return true;
+  }
+
+  void wait() {
+    pollfd fd{wake_, POLLIN, 0};
+    ::poll(&fd, 1, -1);
+    std::uint64_t count = 0;
+    [[maybe_unused]] auto read = ::read(wake_, &count, sizeof count);
+  }
+
+ private:
+  int wake_;
+  std::mutex mutex_;
+  std::deque<std::int32_t> values_;
+};
+
+void BM_MinimalQueueBurst(benchmark::State& state) {
+  const auto burst = static_cast<std::int64_t>(state.range(0));
+  MinimalQueue toWorker;
+  MinimalQueue toMain;
+  std::thread worker([&] {
+    std::int32_t value = 0;
+    std::int32_t request = 0;
+    for (;;) {
+      while (!toWorker.take(request)) {
+        toWorker.wait();
+      }
+      if (request < 0) {
+        return;
+      }
+      for (std::int32_t i = 0; i < request; ++i) {
+        toMain.push(++value);
+      }
+    }
+  });
+  std::int64_t count = 0;
+  std::int32_t value = 0;
+  for (auto _ : state) {
+    toWorker.push(static_cast<std::int32_t>(burst));
+    const std::int64_t target = count + burst;
+    while (count < target) {
+      if (toMain.take(value)) {
+        benchmark::DoNotOptimize(value);
+        ++count;
+      } else {
+        toMain.wait();
+      }
+    }
+  }
+  toWorker.push(-1);
+  worker.join();
+  state.SetItemsProcessed(state.iterations() * burst);
+}
+BENCHMARK(BM_MinimalQueueBurst)->Arg(kBurst)->UseRealTime();
+
+// Remembers the real time per iteration of each run, for the ratio. With
+// repetitions the ratio compares medians, which a busy machine disturbs
+// least.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+      }
+    }
+  }
+
+  double median(const std::string& name) const {
+    std::vector<double> times = sorted(name);
+    if (times.empty()) {
+      return 0.0;
+    }
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+  }
+  double best(const std::string& name) const {
+    std::vector<double> times = sorted(name);
+    return times.empty() ? 0.0 : times.front();
+  }
+
+ private:
+  std::vector<double> sorted(const std::string& name) const {
+    auto found = times_.find(name);
+    std::vector<double> times = found == times_.end() ? std::vector<double>{} : found->second;
+    std::sort(times.begin(), times.end());
+    return times;
+  }
+
+  std::map<std::string, std::vector<double>> times_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Repetitions of the two bursts take turns, so that a busy machine
+  // disturbs both alike; arguments given on the command line come later and
+  // win.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=9";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions.data(), interleaving.data()});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double burst = reporter.median("BM_AsyncSetBurst");
+  const double floor = reporter.median("BM_MinimalQueueBurst");
+  const double bestBurst = reporter.best("BM_AsyncSetBurst");
+  const double bestFloor = reporter.best("BM_MinimalQueueBurst");
+  if (burst > 0 && floor > 0) {
+    std::printf("asynchronous burst / minimal queue: %.2f (medians %.1f ns / %.1f ns per set; best runs %.2f: %.1f ns / "
+                "%.1f ns)\n",
+                burst / floor, burst / kBurst, floor / kBurst, bestBurst / bestFloor, bestBurst / kBurst,
+                bestFloor / kBurst);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

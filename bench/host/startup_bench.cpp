@@ -2,6 +2,13 @@
 // from the process start until the host has started every plug-in and enters
 // its main loop (it reports "Total start-up time" just before). The program
 // is then asked to end with SIGTERM.
+//
+// The anchor is a program that only loads the same plug-in libraries
+// (load_only_anchor.cpp), timed the same way up to its report; the ratio
+// start-up / load-only is printed at the end. A second program does the same
+// while linked with StartZelk's own libraries (the window and drawing layer
+// with its font, image and display libraries): the ratio against it shows
+// how much of the start-up is the host's code rather than what it links.
 
 #include <benchmark/benchmark.h>
 
@@ -12,85 +19,156 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct Child {
-    pid_t pid = 0;
-    int output = -1;
+  pid_t pid = 0;
+  int output = -1;
 };
 
-Child launch(const std::filesystem::path& scratch) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", 0, 0);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<std::string> environment{
-        "XDG_DATA_HOME=" + (scratch / "data").string(), "ZELK_DATA_ROOT=" + (scratch / "root").string(),
-        "ZELK_REGISTRY_ROOT=" + (scratch / "registry").string(), "HOME=" + scratch.string()};
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char program[] = START_ZELK;
-    char* argv[] = {program, nullptr};
-    Child child;
-    if (posix_spawn(&child.pid, program, &actions, nullptr, argv, envp.data()) != 0) {
-        child.pid = 0;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    child.output = pipeFds[0];
-    return child;
+Child launch(const std::filesystem::path& scratch, std::vector<std::string> arguments) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    return {};
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", 0, 0);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::vector<std::string> environment{
+      "XDG_DATA_HOME=" + (scratch / "data").string(), "ZELK_DATA_ROOT=" + (scratch / "root").string(),
+      "ZELK_REGISTRY_ROOT=" + (scratch / "registry").string(), "HOME=" + scratch.string()};
+  std::vector<char*> envp;
+  for (std::string& entry : environment)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  Child child;
+  if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    child.pid = 0;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  child.output = pipeFds[0];
+  return child;
 }
 
-// Reads the program's diagnostics until the start-up total appears.
-bool waitForMainLoop(int output) {
-    std::string seen;
-    char buffer[4096];
-    pollfd fd{output, POLLIN, 0};
-    while (poll(&fd, 1, 30000) > 0) {
-        const ssize_t count = read(output, buffer, sizeof buffer);
-        if (count <= 0) {
-            return false;
-        }
-        seen.append(buffer, static_cast<std::size_t>(count));
-        if (seen.find("Total start-up time") != std::string::npos) {
-            return true;
-        }
+// Reads the program's diagnostics until the marker appears.
+bool waitFor(int output, const char* marker) {
+  std::string seen;
+  char buffer[4096];
+  pollfd fd{output, POLLIN, 0};
+  while (poll(&fd, 1, 30000) > 0) {
+    const ssize_t count = read(output, buffer, sizeof buffer);
+    if (count <= 0) {
+      return false;
     }
-    return false;
+    seen.append(buffer, static_cast<std::size_t>(count));
+    if (seen.find(marker) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Each iteration starts the program and stops the clock at its marker.
+void timeUntilMarker(benchmark::State& state, std::vector<std::string> arguments, const char* marker) {
+  const auto scratch = std::filesystem::temp_directory_path() / ("host-bench-" + std::to_string(getpid()));
+  for (auto _ : state) {
+    const auto began = std::chrono::steady_clock::now();
+    Child child = launch(scratch, arguments);
+    if (child.pid == 0 || !waitFor(child.output, marker)) {
+      state.SkipWithError((arguments[0] + " did not report '" + marker + "'").c_str());
+      if (child.pid != 0) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, nullptr, 0);
+      }
+      close(child.output);
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    kill(child.pid, SIGTERM);
+    waitpid(child.pid, nullptr, 0);
+    close(child.output);
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 void StartUpToMainLoop(benchmark::State& state) {
-    const auto scratch = std::filesystem::temp_directory_path() / ("host-bench-" + std::to_string(getpid()));
-    for (auto _ : state) {
-        const auto began = std::chrono::steady_clock::now();
-        Child child = launch(scratch);
-        if (child.pid == 0 || !waitForMainLoop(child.output)) {
-            state.SkipWithError("StartZelk did not reach its main loop");
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        kill(child.pid, SIGTERM);
-        waitpid(child.pid, nullptr, 0);
-        close(child.output);
-    }
-    std::filesystem::remove_all(scratch);
+  timeUntilMarker(state, {START_ZELK}, "Total start-up time");
 }
 
-BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+void LoadOnlyAnchor(benchmark::State& state) {
+  timeUntilMarker(state, {LOAD_ONLY_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
+}
+
+void LoadWithHostLibraries(benchmark::State& state) {
+  timeUntilMarker(state, {LIBRARIES_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
+}
+
+BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keeps the time per iteration of every benchmark for the ratios: the median
+// of its repetitions (the machine is shared, so single runs vary), or its
+// one run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!run.error_occurred && (median || single)) {
+        seconds_[run.run_name.function_name] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Without a target (0) the ratio is only shown.
+  void printRatio(const std::string& ours, const std::string& anchor, double target = 0) const {
+    const auto own = seconds_.find(ours);
+    const auto floor = seconds_.find(anchor);
+    if (own != seconds_.end() && floor != seconds_.end() && floor->second > 0) {
+      const double ratio = own->second / floor->second;
+      if (target > 0) {
+        std::printf("ratio %s / %s = %.2f (target %.1f: %s)\n", ours.c_str(), anchor.c_str(), ratio, target,
+                    ratio <= target ? "met" : "NOT met");
+      } else {
+        std::printf("ratio %s / %s = %.2f\n", ours.c_str(), anchor.c_str(), ratio);
+      }
+    }
+  }
+
+private:
+  std::map<std::string, double> seconds_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio("StartUpToMainLoop", "LoadOnlyAnchor", 1.5);
+  reporter.printRatio("LoadWithHostLibraries", "LoadOnlyAnchor");
+  reporter.printRatio("StartUpToMainLoop", "LoadWithHostLibraries");
+  benchmark::Shutdown();
+  return 0;
+}

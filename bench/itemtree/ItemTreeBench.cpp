@@ -1,12 +1,23 @@
 // The attribute set path with 0, 1 and 8 synchronous sinks (long and string,
-// both change policies), the equal-value set under policy 1, a plain virtual
-// call for scale, and wildcard searches over a tree of 10,000 items.
+// both change policies), the equal-value set under policy 1, a set with a
+// context against the plain set (also while an asynchronous message is on
+// its way), the same notification through a sigc++ signal, a plain virtual
+// call for scale, and wildcard searches over a tree of 10,000 items. The
+// ratios that matter are printed at the end.
 
 #include <benchmark/benchmark.h>
+#if ZELK_BENCH_SIGCPP
+#include <sigc++/sigc++.h>
+#endif
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <string>
 
+#include "RatioReporter.h"
 #include "TestTree.h"
+#include "zelk/AsyncAttributes.h"
 #include "zelk/AttributeImpl.h"
 #include "zelk/SearchImpl.h"
 
@@ -118,6 +129,132 @@ void SetLongWithLongContext(benchmark::State& state) {
 }
 BENCHMARK(SetLongWithLongContext);
 
+// The plain set the context sets are measured against: one sink, policy 0.
+void SetLongPlainOneSink(benchmark::State& state) {
+  AttributeLongImpl<0> attribute("Gain", 0);
+  std::vector<CountingSink> sinks(1);
+  attachSinks(attribute, sinks);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    view->setValue(++i);
+  }
+}
+BENCHMARK(SetLongPlainOneSink);
+
+void SetLongWithStringContext(benchmark::State& state) {
+  AttributeLongImpl<0> attribute("Gain", 0);
+  std::vector<CountingSink> sinks(1);
+  attachSinks(attribute, sinks);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  const std::wstring origin = L"Surface";
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    view->setValue(++i, zelk::Attribute::Value(origin));
+  }
+}
+BENCHMARK(SetLongWithStringContext);
+
+// Another attribute's set is posted and not yet dispatched for the whole run,
+// as happens while a worker's sets cross to the main thread.
+void SetLongWithLongContextWhileAMessageIsInFlight(benchmark::State& state) {
+  AttributeLongImpl<0> pending("Pending", 0);
+  pending.setValueAsync(1);
+  AttributeLongImpl<0> attribute("Gain", 0);
+  std::vector<CountingSink> sinks(1);
+  attachSinks(attribute, sinks);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    view->setValue(++i, zelk::Attribute::Value(std::int32_t{7}));
+  }
+}
+BENCHMARK(SetLongWithLongContextWhileAMessageIsInFlight);
+
+// The set with a context against the plain set in one benchmark: both run in
+// alternating batches, each batch timed, and the fastest batch of each is
+// compared, which a busy machine disturbs least. Counter "ratio".
+template <class SetWithContext>
+void measureContextRatio(benchmark::State& state, bool messageInFlight, SetWithContext setWithContext) {
+  constexpr int kBatch = 20000;
+  AttributeLongImpl<0> pending("Pending", 0);
+  if (messageInFlight) {
+    pending.setValueAsync(1);
+  }
+  AttributeLongImpl<0> attribute("Gain", 0);
+  CountingSink sink;
+  attribute.addEventSink(&sink);
+  zelk::Attribute* view = &attribute;
+  benchmark::DoNotOptimize(view);
+  using Clock = std::chrono::steady_clock;
+  double plain = std::numeric_limits<double>::infinity();
+  double withContext = plain;
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int k = 0; k < kBatch; ++k) {
+      view->setValue(++i);
+    }
+    const auto middle = Clock::now();
+    for (int k = 0; k < kBatch; ++k) {
+      setWithContext(*view, ++i);
+    }
+    const auto end = Clock::now();
+    plain = std::min(plain, std::chrono::duration<double, std::nano>(middle - start).count() / kBatch);
+    withContext = std::min(withContext, std::chrono::duration<double, std::nano>(end - middle).count() / kBatch);
+  }
+  state.counters["plain_ns"] = plain;
+  state.counters["context_ns"] = withContext;
+  state.counters["ratio"] = withContext / plain;
+}
+
+void ContextSetRatioLong(benchmark::State& state) {
+  measureContextRatio(state, false, [](zelk::Attribute& a, std::int32_t v) {
+    a.setValue(v, zelk::Attribute::Value(std::int32_t{7}));
+  });
+}
+BENCHMARK(ContextSetRatioLong);
+
+void ContextSetRatioString(benchmark::State& state) {
+  const std::wstring origin = L"Surface";
+  measureContextRatio(state, false, [&origin](zelk::Attribute& a, std::int32_t v) {
+    a.setValue(v, zelk::Attribute::Value(origin));
+  });
+}
+BENCHMARK(ContextSetRatioString);
+
+void ContextSetRatioLongWhileAMessageIsInFlight(benchmark::State& state) {
+  measureContextRatio(state, true, [](zelk::Attribute& a, std::int32_t v) {
+    a.setValue(v, zelk::Attribute::Value(std::int32_t{7}));
+  });
+}
+BENCHMARK(ContextSetRatioLongWhileAMessageIsInFlight);
+
+#if ZELK_BENCH_SIGCPP
+// The anchor for the listener walk: a sigc++ signal with as many slots, each
+// a call that is not inlined, as a sink's is not.
+struct SlotCounter {
+  __attribute__((noinline)) void changed(std::int32_t) { ++count; }
+  std::int64_t count = 0;
+};
+
+void SigcSignalEmit(benchmark::State& state) {
+  sigc::signal<void(std::int32_t)> signal;
+  std::vector<SlotCounter> slots(static_cast<std::size_t>(state.range(0)));
+  for (SlotCounter& slot : slots) {
+    signal.connect(sigc::mem_fun(slot, &SlotCounter::changed));
+  }
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    signal.emit(++i);
+  }
+}
+BENCHMARK(SigcSignalEmit)->Arg(1)->Arg(8);
+#endif
+
 struct BigTree {
   BigTree() {
     mixer.channels().reserve(10000);
@@ -166,4 +303,12 @@ BENCHMARK(SearchItemsByCondition)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return itemtree_bench::runWithRatios(
+      argc, argv,
+      {{"SetLongWithLongContext", "SetLongPlainOneSink"},
+       {"SetLongWithStringContext", "SetLongPlainOneSink"},
+       {"SetLongWithLongContextWhileAMessageIsInFlight", "SetLongPlainOneSink"},
+       {"SetLong<0>/1", "SigcSignalEmit/1"},
+       {"SetLong<0>/8", "SigcSignalEmit/8"}});
+}

@@ -2,9 +2,12 @@
 
 // Prints, after the usual table, each measured case against the anchor it is
 // compared with (time per iteration, ours / anchor; below 1 we are faster).
+// With --benchmark_repetitions the fastest repetition of each is compared: on
+// a shared machine the others mostly measure the neighbours' load.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -22,7 +25,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
             }
         }
     }
@@ -30,18 +33,24 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const auto& [ours, anchor] : pairs_) {
-            auto a = times_.find(ours);
-            auto b = times_.find(anchor);
-            if (a != times_.end() && b != times_.end() && b->second > 0) {
-                std::printf("ratio %s / %s = %.2f\n", ours.c_str(), anchor.c_str(), a->second / b->second);
+            const double a = timeOf(ours);
+            const double b = timeOf(anchor);
+            if (a > 0 && b > 0) {
+                std::printf("ratio %s / %s = %.2f\n", ours.c_str(), anchor.c_str(), a / b);
             }
         }
         std::fflush(stdout);
     }
 
 private:
+    // The fastest run of a case; 0 when it did not run.
+    double timeOf(const std::string& name) const {
+        auto it = times_.find(name);
+        return it == times_.end() || it->second.empty() ? 0 : *std::min_element(it->second.begin(), it->second.end());
+    }
+
     std::vector<std::pair<std::string, std::string>> pairs_;
-    std::map<std::string, double> times_;
+    std::map<std::string, std::vector<double>> times_;
 };
 
 // Runs the registered benchmarks with the ratio reporter.

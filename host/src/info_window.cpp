@@ -1,9 +1,11 @@
 #include "info_window.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/draw/surface.h"
 #include "platform/message_queue.h"
+#include "platform/text.h"
 
 namespace host {
 namespace {
@@ -97,8 +99,10 @@ InfoWindow::InfoWindow(std::int32_t mode, const zelk::HostSystemInformation& inf
     textAreaHeight_ = g.textAreaHeight;
     if (mode != About) {
         // The program folder, not the current one: the logo belongs to the installation.
-        if (auto picture =
-                draw::Surface::loadBmp(programFolder + L"/" + logoFileOf(info.productName, caption))) {
+        // The path's bytes are its UTF-8 text: a product or folder name
+        // beyond ASCII must not depend on the locale.
+        const std::wstring logo = programFolder + L"/" + logoFileOf(info.productName, caption);
+        if (auto picture = draw::Surface::loadBmp(std::filesystem::path(plat::toUtf8(logo)))) {
             logo_ = draw::ImageStrip::plain(std::move(*picture), width_, imageHeight_, 1);
         }
     }

@@ -54,6 +54,10 @@ public:
             reportFailedStart(plugin_->name(), "invalid search string " + error.element, nullptr);
         } catch (const zelk::BadType&) {
             reportFailedStart(plugin_->name(), "bad attribute type", nullptr);
+        } catch (...) {
+            // Whatever a plug-in throws stays at its boundary: it has failed
+            // to load, the others go on.
+            reportFailedStart(plugin_->name(), "an exception of an unknown type", nullptr);
         }
         return false;
     }

@@ -14,8 +14,8 @@ class Plugins;
 namespace host {
 
 // Wraps a library's plug-in object. Its start runs with the host object; a
-// start that throws counts as failed and is logged, so one faulty plug-in
-// does not end the program.
+// start that throws, whatever it throws, counts as failed and is logged, so
+// one faulty plug-in does not end the program.
 std::unique_ptr<PluginObject> makeLibraryPlugin(zelk::Plugin* plugin, zelk::Plugins& host);
 
 }  // namespace host

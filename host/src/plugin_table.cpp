@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "platform/text.h"
@@ -26,15 +27,23 @@ void retire(PluginTable::Entry& entry) {
     entry.object.reset();
 }
 
-// Marks a name as being started for the life of one startPlugin call; a
-// nested call for the same name (an extension started by its base) leaves the
-// mark to the outer call.
+// Marks a name as being started for the life of one startPlugin call, with
+// the state-change count at its beginning; a nested start of the same name
+// overrides the mark until it returns.
 class StartingMark {
 public:
-    StartingMark(std::set<std::wstring>& starting, const std::wstring& name)
-        : starting_(starting), name_(name), owner_(starting.insert(name).second) {}
+    StartingMark(std::map<std::wstring, std::uint64_t>& starting, const std::wstring& name, std::uint64_t changes)
+        : starting_(starting), name_(name) {
+        const auto [mark, added] = starting.try_emplace(name, changes);
+        if (!added) {
+            enclosing_ = mark->second;
+            mark->second = changes;
+        }
+    }
     ~StartingMark() {
-        if (owner_) {
+        if (enclosing_) {
+            starting_[name_] = *enclosing_;
+        } else {
             starting_.erase(name_);
         }
     }
@@ -42,9 +51,9 @@ public:
     StartingMark& operator=(const StartingMark&) = delete;
 
 private:
-    std::set<std::wstring>& starting_;
+    std::map<std::wstring, std::uint64_t>& starting_;
     std::wstring name_;
-    bool owner_;
+    std::optional<std::uint64_t> enclosing_;
 };
 
 }  // namespace
@@ -133,6 +142,18 @@ void PluginTable::startAll() {
     trace(text.str());
 }
 
+void PluginTable::setState(Entry& entry, std::int32_t state) {
+    if (entry.state != state) {
+        entry.state = state;
+        ++stateChanges_;
+    }
+}
+
+bool PluginTable::wouldLoop(const std::wstring& name) const {
+    const auto mark = starting_.find(name);
+    return mark != starting_.end() && mark->second == stateChanges_;
+}
+
 void PluginTable::notifyStarted(const std::wstring& name, Entry& entry) {
     if (listener_) {
         listener_->pluginStarted(name, entry.state);
@@ -144,10 +165,10 @@ std::int32_t PluginTable::startPlugin(const std::wstring& name) {
     if (!entry.object) {
         return entry.state;
     }
-    StartingMark mark(starting_, name);
+    StartingMark mark(starting_, name, stateChanges_);
     const Relations relations = entry.object->relations();
     if (!relations.products.empty() && relations.products.count(product_) == 0) {
-        entry.state = StateNotForProduct;
+        setState(entry, StateNotForProduct);
         notifyStarted(name, entry);
         return entry.state;
     }
@@ -186,9 +207,9 @@ std::int32_t PluginTable::startBases(const std::wstring& name, Entry& entry) {
         if (baseEntry->second.state != StateNotLoaded) {
             continue;
         }
-        const std::int32_t result = starting_.count(base) ? StateMissingDependencies : startPlugin(base);
+        const std::int32_t result = wouldLoop(base) ? StateMissingDependencies : startPlugin(base);
         if (result != StateLoaded) {
-            entry.state = result;
+            setState(entry, result);
             return result;
         }
     }
@@ -215,23 +236,23 @@ bool PluginTable::dependencySatisfied(const Relation& dependency, Entry& entry) 
     const auto found = entries_.find(dependency.name);
     if (found == entries_.end()) {
         if (!weak) {
-            entry.state = StateMissingDependencies;
+            setState(entry, StateMissingDependencies);
         }
         return weak;
     }
-    if (found->second.state == StateNotLoaded && !starting_.count(dependency.name)) {
+    if (found->second.state == StateNotLoaded && !wouldLoop(dependency.name)) {
         const std::int32_t result = startPlugin(dependency.name);
         if (weak || result == StateLoaded) {
             return true;
         }
-        entry.state = result;
+        setState(entry, result);
         return false;
     }
     if (weak || found->second.state == StateLoaded) {
         return true;
     }
     // Not running, or part of a cycle that is being started further up.
-    entry.state = StateMissingDependencies;
+    setState(entry, StateMissingDependencies);
     return false;
 }
 
@@ -241,7 +262,7 @@ void PluginTable::startOwn(const std::wstring& name, Entry& entry) {
     }
     trace(name + L" : starting...");
     const Clock::time_point began = Clock::now();
-    entry.state = entry.object->start() ? StateLoaded : StateFailed;
+    setState(entry, entry.object->start() ? StateLoaded : StateFailed);
     const std::uint32_t ms = elapsedMs(began);
     startOrder_.push_back(name);
     trace(name + L" : " + (entry.state == StateLoaded ? L"ok" : L"starting failed") + L" (" +
@@ -260,9 +281,10 @@ std::int32_t PluginTable::startExtensions(const std::wstring& name, Entry& entry
         if (found == entries_.end() || found->second.state != StateNotLoaded) {
             continue;
         }
-        const std::int32_t result = startPlugin(extender.first);
+        const std::int32_t result =
+            wouldLoop(extender.first) ? StateMissingDependencies : startPlugin(extender.first);
         if (result != StateLoaded) {
-            entry.state = StateMissingExtensions;
+            setState(entry, StateMissingExtensions);
             if (listener_) {
                 listener_->pluginStateChanged(name, entry.state);
             }

@@ -124,6 +124,8 @@ private:
     std::int32_t startExtensions(const std::wstring& name, Entry& entry);
     bool dependencySatisfied(const Relation& dependency, Entry& entry);
     void notifyStarted(const std::wstring& name, Entry& entry);
+    void setState(Entry& entry, std::int32_t state);
+    bool wouldLoop(const std::wstring& name) const;
     void trace(const std::wstring& text) const;
 
     std::map<std::wstring, Entry> entries_;
@@ -134,9 +136,16 @@ private:
     std::wstring product_;
     TableListener* listener_ = nullptr;
     std::function<void(const std::wstring&)> trace_;
-    // Names whose start is in progress further up the call stack: a cycle of
-    // dependencies or bases ends there instead of recursing for ever.
-    std::set<std::wstring> starting_;
+    // The start of a plug-in may run again inside its own start: a base
+    // started for it starts it as its extension, or a dependency's
+    // extension depends on it. That is how extensions come right after the
+    // last of their bases, so it is allowed as long as some state changed
+    // since the enclosing start of the same name began; when none did, the
+    // nested start would repeat the enclosing one for ever, which is a cycle.
+    // For each name being started: the state-change count when its innermost
+    // start began.
+    std::map<std::wstring, std::uint64_t> starting_;
+    std::uint64_t stateChanges_ = 0;
 };
 
 }  // namespace host

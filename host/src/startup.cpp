@@ -1,10 +1,13 @@
 #include "startup.h"
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <string>
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "command_line.h"
 #include "commands.h"
@@ -51,7 +54,7 @@ HostEnvironment machineEnvironment() {
     HostEnvironment environment;
     environment.readFile = [](const std::wstring& path) -> std::optional<std::string> {
         auto bytes = plat::fs::readFile(path);
-        return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+        return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
     };
     environment.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
         return plat::fs::writeFileAtomically(path, bytes).ok();
@@ -184,6 +187,27 @@ LoopServices loopServices(bool console) {
     return services;
 }
 
+// The window thread's body; when it ends by an exception (a window that
+// cannot be made, a fault in its messages), that is reported and the thread
+// goes on without a window, so the plug-ins still start and the program ends
+// as it would with its window.
+std::uint32_t runWindowThread(Plugins& host, std::int32_t mode, const WindowThreadBody& windowThread) {
+    std::string what;
+    try {
+        return windowThread(host, mode);
+    } catch (const zelk::Exception& error) {
+        what = plat::toUtf8(error.getMessage());
+    } catch (const std::exception& error) {
+        what = error.what();
+    } catch (...) {
+        what = "an exception of an unknown type";
+    }
+    std::cerr << "StartZelk: the window thread ended by an exception (" << what
+              << "); the host goes on without its window\n";
+    plat::ensureMessageQueue();
+    return releaseMainThreadAndRun();
+}
+
 // Steps after discovery: the window thread, the start of the plug-ins, the
 // main loop and the orderly end. Returns the window thread's exit code.
 int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowThread,
@@ -193,7 +217,7 @@ int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowT
     // overflow there could not be reported and would end the program silently.
     auto thread = plat::Thread::start(L"StartZelk", [&host, mode, &windowThread] {
         exceptionhandler::installAlternateSignalStack();
-        return windowThread(host, mode);
+        return runWindowThread(host, mode, windowThread);
     });
     // Leaving early (a framework exception) must still end the window thread,
     // or waiting for it would never return.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "platform/text.h"
+
 namespace host {
 namespace {
 
@@ -161,6 +166,130 @@ TEST_F(PluginTableTest, CyclesEndAsMissingDependencies) {
     EXPECT_EQ(table.stateOf(L"S"), StateLoaded);  // a weak cycle still starts
     EXPECT_EQ(table.stateOf(L"T"), StateLoaded);
     EXPECT_EQ(starts(), (Log{L"T", L"S"}));
+}
+
+TEST_F(PluginTableTest, AnExtensionOfTwoBasesOneDependingOnTheOtherStartsAfterBoth) {
+    add({L"Mixer", {}});
+    add({L"Core", {{strong(L"Mixer")}, {}, {}}});
+    add({L"TreeFactory", {{weak(L"Core"), weak(L"Mixer")}, {weak(L"Core"), weak(L"Mixer")}, {}}});
+    startAll();
+    EXPECT_EQ(table.startOrder(), (Log{L"Mixer", L"Core", L"TreeFactory"}));
+    for (const wchar_t* name : {L"Mixer", L"Core", L"TreeFactory"}) {
+        EXPECT_EQ(table.stateOf(name), StateLoaded) << plat::toUtf8(name);
+    }
+    EXPECT_EQ(starts(), table.startOrder());  // each started once
+}
+
+// The dependency records of the plug-ins that build and drive the model
+// trees, as the shipped libraries declare them (sets in name order).
+std::vector<FakeSpec> modelTreePlugins() {
+    const std::set<std::wstring> tcpModels{L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
+    const std::set<std::wstring> usbModels{L"Ke1", L"Ke1k", L"De2d", L"Ke3k"};
+    const std::vector<Relation> trees{weak(L"ControlMapping"), weak(L"Core"), weak(L"Mixer"), weak(L"PhysicalDesk"),
+                                      weak(L"VirtualDesk")};
+    return {
+        {L"BusAssign", {{strong(L"Mixer"), strong(L"Status"), strong(L"TreeFactory"), strong(L"Xml")}, {}, {}}},
+        {L"ControlMapping", {}},
+        {L"Core",
+         {{strong(L"Events"), strong(L"MessageLog"), strong(L"Mixer"), strong(L"Status"), strong(L"Tables"),
+           strong(L"Xml")},
+          {},
+          {}}},
+        {L"CoreDriverTCP",
+         {{strong(L"BusAssign"), strong(L"Core"), strong(L"Events"), strong(L"MessageLog"), strong(L"Mixer"),
+           strong(L"Network"), strong(L"Status"), strong(L"Tables"), strong(L"TreeFactory"), strong(L"Xml")},
+          {},
+          tcpModels}},
+        {L"CoreDriverUSB",
+         {{strong(L"BusAssign"), strong(L"Core"), strong(L"Events"), strong(L"Files"), strong(L"MessageLog"),
+           strong(L"Status"), weak(L"SystemInformation"), strong(L"Tables"), strong(L"TreeFactory"), strong(L"Xml")},
+          {},
+          usbModels}},
+        {L"Events", {{strong(L"Status")}, {}, {}}},
+        {L"Files", {{strong(L"Events"), strong(L"MessageLog"), strong(L"Status")}, {}, {}}},
+        {L"Isolation", {{strong(L"Mixer"), strong(L"Xml")}, {}, {}}},
+        {L"MessageLog", {{strong(L"Events"), weak(L"PerformanceCounter"), strong(L"Status")}, {}, {}}},
+        {L"Mixer", {}},
+        {L"Network",
+         {{strong(L"Events"), strong(L"MessageLog"), strong(L"SystemInformation"), strong(L"Xml")}, {}, {}}},
+        {L"PhysicalDesk", {}},
+        {L"RizeDuzuvu",
+         {{strong(L"Events"), strong(L"MessageLog"), strong(L"PhysicalDesk"), strong(L"Status"),
+           strong(L"TreeFactory"), strong(L"VirtualDesk"), strong(L"Xml")},
+          {strong(L"PhysicalDesk"), strong(L"VirtualDesk")},
+          {}}},
+        {L"Status", {{strong(L"Xml")}, {}, {}}},
+        {L"StripLogic",
+         {{strong(L"Mixer"), strong(L"PhysicalDesk"), strong(L"VirtualDesk"), strong(L"Xml")}, {}, {}}},
+        {L"SystemInformation", {{strong(L"Events"), strong(L"Status")}, {}, {}}},
+        {L"Tables", {{strong(L"MessageLog"), strong(L"Xml")}, {}, {}}},
+        {L"TreeFactory", {trees, trees, {}}},
+        {L"VirtualDesk", {}},
+        {L"Xml", {}},
+    };
+}
+
+TEST_F(PluginTableTest, TheModelTreePluginsStartInDependencyOrderOnEveryModel) {
+    // The tree factory comes right after the last of the trees it extends,
+    // the surface driver (extending both desks, depending on the tree
+    // factory) right after it; one core driver per model.
+    const Log builtTrees{L"Mixer",        L"ControlMapping", L"Xml",         L"Status",      L"Events",
+                         L"MessageLog",   L"Tables",         L"Core",        L"PhysicalDesk", L"VirtualDesk",
+                         L"TreeFactory",  L"RizeDuzuvu",     L"BusAssign"};
+    const auto then = [&builtTrees](const Log& rest) {
+        Log order = builtTrees;
+        order.insert(order.end(), rest.begin(), rest.end());
+        return order;
+    };
+    const struct {
+        const wchar_t* product;
+        Log order;
+        const wchar_t* otherDriver;
+    } cases[] = {
+        {L"Di6",
+         then({L"SystemInformation", L"Network", L"CoreDriverTCP", L"Files", L"Isolation", L"StripLogic"}),
+         L"CoreDriverUSB"},
+        {L"Ke1k",
+         then({L"Files", L"SystemInformation", L"CoreDriverUSB", L"Isolation", L"Network", L"StripLogic"}),
+         L"CoreDriverTCP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(plat::toUtf8(c.product));
+        Log calls;
+        PluginTable models;
+        models.setTrace([](const std::wstring&) {});
+        models.setProductName(c.product);
+        const std::vector<FakeSpec> specs = modelTreePlugins();
+        for (const FakeSpec& description : specs) {
+            models.registerObject(std::make_unique<FakeObject>(description, calls), description.name);
+        }
+        models.buildRelations();
+        models.startAll();
+        EXPECT_EQ(models.startOrder(), c.order);
+        EXPECT_EQ(models.stateOf(c.otherDriver), StateNotForProduct);
+        for (const FakeSpec& description : specs) {
+            if (description.name == c.otherDriver) {
+                continue;
+            }
+            EXPECT_EQ(models.stateOf(description.name), StateLoaded) << plat::toUtf8(description.name);
+            // Every present dependency and base started before it.
+            const auto position = [&models](const std::wstring& name) {
+                return std::find(models.startOrder().begin(), models.startOrder().end(), name);
+            };
+            for (const auto* set : {&description.relations.dependencies, &description.relations.extended}) {
+                for (const Relation& before : *set) {
+                    if (models.entries().count(before.name) != 0) {
+                        EXPECT_LT(position(before.name), position(description.name))
+                            << plat::toUtf8(before.name) << " before " << plat::toUtf8(description.name);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::wstring& line) {
+                      return line.starts_with(L"start ");
+                  }),
+                  static_cast<long>(c.order.size()));  // no plug-in started twice
+    }
 }
 
 TEST_F(PluginTableTest, StopAllRunsInReverseStartOrderIncludingFailures) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace host {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(ReportWriterTest, ExceptionReportHasItsSectionsInOrder) {
     ReportWriter writer({L"Linux 6.1", L"", L"", L"", L"Board X", L"", L"", L""}, environment());
     writer.setVersion(L"6.4.8, special");
     writer.setProductName(L"Di6");
-    writer.setDataDirectory((root / "data").wstring());
+    writer.setDataDirectory(plat::fromUtf8((root / "data").string()));
     std::filesystem::create_directories(root / "data" / "Logfiles");
     std::FILE* log = std::fopen((root / "data" / "Logfiles" / "Zelk.log").c_str(), "w");
     std::fputs("line of the log\n", log);
@@ -126,7 +127,8 @@ TEST_F(ReportWriterTest, ExceptionReportHasItsSectionsInOrder) {
 
     const auto folder = root / "data" / "Exceptions";
     ASSERT_EQ(onlyFileIn(folder), "exception 2014.02.03 09.05.txt");
-    const std::string text = *plat::fs::readFile((folder / "exception 2014.02.03 09.05.txt").wstring());
+    const std::string text =
+        *plat::fs::readFile(plat::fromUtf8((folder / "exception 2014.02.03 09.05.txt").string()));
     EXPECT_EQ(
         text.rfind("Di6 - 6.4.8, special\n\nStart time: 03.02.2014 09:05:07\n\nStartZelk caused a crash\n\n",
                    0),
@@ -165,13 +167,14 @@ TEST_F(ReportWriterTest, ReportsGoToTheDataDriveElseTheSystemDrive) {
 
 TEST_F(ReportWriterTest, SystemReportOfTheSameMinuteReplacesTheEarlier) {
     ReportWriter writer({}, environment());
-    writer.setDataDirectory((root / "data").wstring());
+    writer.setDataDirectory(plat::fromUtf8((root / "data").string()));
     writer.writeSystemReport();
     writer.sampleNow();
     writer.writeSystemReport();
     const auto folder = root / "data" / "Exceptions";
     ASSERT_EQ(onlyFileIn(folder), "systemlog 2014.02.03 09.05.txt");
-    const std::string text = *plat::fs::readFile((folder / "systemlog 2014.02.03 09.05.txt").wstring());
+    const std::string text =
+        *plat::fs::readFile(plat::fromUtf8((folder / "systemlog 2014.02.03 09.05.txt").string()));
     EXPECT_NE(text.find("03.02.2014 09:05:07"), std::string::npos);
     EXPECT_NE(text.find("17179869184"), std::string::npos);  // the sample of the later report
 }

@@ -138,14 +138,20 @@ TEST_F(HostObjectTest, SearchesGoToTheLoadedPluginOfTheirFirstElement) {
 }
 
 TEST_F(HostObjectTest, AThrowingStartFailsThatPluginAndTheRestGoesOn) {
-    setenv("HOST_TEST_START_Beta", "throw", 1);
-    auto host = startedHost();
-    EXPECT_EQ(host->stateOf(L"Beta"), StateFailed);
-    EXPECT_EQ(host->stateOf(L"Alpha"), StateFailed);  // Beta was started on its behalf
-    EXPECT_EQ(host->stateOf(L"Status"), StateLoaded);
-    host->stopAll({});
-    const Lines log = calls();
-    EXPECT_NE(std::find(log.begin(), log.end(), "stop Beta"), log.end());  // a failed start is stopped too
+    // A framework exception, a standard one, and a value of no exception class.
+    for (const char* what : {"throw", "throw-std", "throw-int"}) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(scratch.path() / "calls.log");
+        setenv("HOST_TEST_START_Beta", what, 1);
+        auto host = startedHost();
+        EXPECT_EQ(host->stateOf(L"Beta"), StateFailed);
+        EXPECT_EQ(host->stateOf(L"Alpha"), StateFailed);  // Beta was started on its behalf
+        EXPECT_EQ(host->stateOf(L"Status"), StateLoaded);
+        host->stopAll({});
+        host->clearPlugins();
+        const Lines log = calls();
+        EXPECT_NE(std::find(log.begin(), log.end(), "stop Beta"), log.end());  // a failed start is stopped too
+    }
 }
 
 TEST_F(HostObjectTest, SelfTestOfOneAndOfAllPlugins) {

@@ -222,6 +222,17 @@ TEST_F(StartZelkTest, AWindowThreadThatEndsBeforeTheHandshakeEndsTheProgram) {
     EXPECT_FALSE(std::filesystem::exists(log()));  // the plug-ins were found, none was started
 }
 
+TEST_F(StartZelkTest, AWindowThreadThatThrowsIsReportedAndThePluginsRunWithoutIt) {
+    launch({}, true, {}, hosttest::programFolder() / "ThrowingWindowZelk");
+    ASSERT_TRUE(waitForLog(kStarted)) << output_;
+    kill(child_, SIGTERM);
+    EXPECT_EQ(exitCode(), 0) << output_;
+    EXPECT_EQ(hosttest::readLines(log()), concat(kStarted, kStoppedInReverse));
+    EXPECT_NE(output_.find("the window thread ended by an exception (no window on this test's screen)"),
+              std::string::npos)
+        << output_;
+}
+
 // The window thread has a stack of its own: when it runs out, the report of
 // the stack overflow is still written, on the thread's spare signal stack.
 TEST_F(StartZelkTest, AStackOverflowOnTheWindowThreadWritesItsReportAndEndsWithOne) {

@@ -196,7 +196,7 @@ bool near(plat::draw::Colour shown, plat::draw::Colour expected) {
 }
 
 void checkSplash(const std::string& picture) {
-    InfoWindow window(InfoWindow::StartWindow, consoleInfo(), L"", hosttest::programFolder().wstring());
+    InfoWindow window(InfoWindow::StartWindow, consoleInfo(), L"", plat::fromUtf8(hosttest::programFolder().string()));
     window.progress().setTotal(3);
     InfoWindowSink sink(window.hwnd());
     sink.pluginStarting(L"Core");
@@ -245,7 +245,7 @@ TEST(HostWindows, AboutBoxClosesAtAClick) {
 // discovery among them, and hands the chosen path to the main thread.
 TEST(HostWindows, LoadPluginChoosesALibraryOfTheProgramFolder) {
     onWindowThread(Backend::Headless, [] {
-        const std::wstring program = hosttest::programFolder().wstring();
+        const std::wstring program = plat::fromUtf8(hosttest::programFolder().string());
         PluginsFrame frame(program, consoleInfo(), plat::currentThreadId());
         frame.command(CommandLoadPlugin);
         LoadPluginWindow* chooser = frame.loadPluginWindow();

@@ -99,4 +99,10 @@ bool InitializeAsyncAttributes() { return async::initialize(); }
 
 void SetAsyncRetryPeriod(std::uint32_t periodMs) { async::setRetryPeriod(periodMs); }
 
+void SetAsyncPendingLimit(std::size_t limit) { async::setPendingLimit(limit); }
+
+void SetAsyncFailureReporter(AsyncFailureReporter reporter, void* context) {
+  async::setFailureReporter(reporter, context);
+}
+
 }  // namespace zelk

@@ -5,7 +5,10 @@
 // it. Each message keeps its own copy of its value.
 
 #include <cstdint>
+#include <cstddef>
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/messages.h"
 
@@ -21,11 +24,26 @@ class Message {
   Message& operator=(const Message&) = delete;
   virtual ~Message();
 
+  // Small messages come from blocks the making thread keeps, and go back to
+  // that thread's blocks wherever they are freed (see MessageMemory.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size);
+
   // Posts this message to its window. "gone" is final: the window or its
-  // thread no longer exists. "queueFull" asks for a later retry.
+  // thread no longer exists (a message for a window destroyed on a thread
+  // that lives on may also be accepted; that thread then frees it unrun
+  // through the discard hook). "queueFull" asks for a later retry.
   virtual plat::PostResult post();
   // Performs the message's action on the window's thread.
   virtual void execute() = 0;
+
+  // The batch behind this message, null for a message of one action.
+  virtual class BatchMessage* asBatch() { return nullptr; }
+
+  // Counts the message in flight until it is deleted. Done before a
+  // message is posted on its own or waits; a message carried by a batch is
+  // covered by the batch's count instead.
+  void countInFlight();
 
   plat::Hwnd window() const { return window_; }
   const void* target() const { return target_; }
@@ -37,17 +55,63 @@ class Message {
   plat::Hwnd window_;
   const void* target_;
   std::uint64_t sequence_;
+  bool counted_ = false;
+};
+
+// Messages for one window that one thread queued one after the other while
+// nothing else was posted to the window's thread: they ride on one posted
+// message, which runs them in order. The queueing thread adds to the batch as
+// long as its run has not emptied it and the thread's queue has taken no
+// other post since; otherwise it starts a new one.
+class BatchMessage final : public Message {
+ public:
+  // At most this many messages ride on one batch (fewer when queues are
+  // limited to fewer), so one dispatch stays short.
+  static constexpr std::size_t kCapacity = 64;
+
+  struct Items;
+  BatchMessage(plat::Hwnd window, std::shared_ptr<Items> items);
+  ~BatchMessage() override;  // frees what was never taken
+  BatchMessage* asBatch() override { return this; }
+  void execute() override {}
+
+  // Takes the next message; false (and no more adding) when none is left.
+  bool takeNext(std::unique_ptr<Message>& next);
+  // Takes every message added so far, in order; false (and no more adding)
+  // when none is left.
+  bool takeAll(std::deque<std::unique_ptr<Message>>& taken);
+  // Adds a message unless the batch is closed or full; false leaves it with
+  // the caller.
+  static bool add(Items& items, std::unique_ptr<Message>& message);
+
+ private:
+  std::shared_ptr<Items> items_;
 };
 
 // Hands the message to its window now or, behind earlier ones, to the pending
-// queue; a message whose window is gone is freed here.
+// queue; a message whose window is gone is freed here, and one that would
+// wait while the pending queue is at its limit is refused (see below).
 void queueMessage(std::unique_ptr<Message> message);
 
 // Posts waiting messages in order until one finds its queue full. True when
-// nothing waits any more.
+// nothing waits any more. Costs one atomic read while nothing waits; called
+// by every window of the library after it has run a message (its queue has
+// room then) and by the main window's retry timer.
 bool flushPending();
 
 // Frees every waiting message (library unload).
 void discardPending();
+
+// How many messages may wait. A message that would have to wait beyond it is
+// refused and freed; the first refusal is traced at once on the refusing
+// thread, and reportRefusals tells how many there were.
+inline constexpr std::size_t kDefaultPendingLimit = 100000;
+void setPendingLimit(std::size_t limit);
+
+// Hands the number of messages refused since the last report to the trace
+// and to the reporter; nothing while none was refused. Main thread only.
+using FailureReporter = void (*)(void* context, const std::wstring& text);
+void setFailureReporter(FailureReporter reporter, void* context);
+void reportRefusals();
 
 }  // namespace zelk::async

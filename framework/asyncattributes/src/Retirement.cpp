@@ -9,10 +9,15 @@
 namespace zelk::async {
 namespace {
 
+// The two counters live on cache lines of their own: senders write the
+// first, the receiving threads the second, and neither line is shared with
+// the table.
 struct RetiredTable {
-  std::atomic<std::uint64_t> nextSequence{1};
-  std::atomic<std::uint64_t> inFlight{0};
-  std::atomic<std::size_t> size{0};
+  // The next number to take; every message and every retirement takes one.
+  alignas(64) std::atomic<std::uint64_t> entered{1};
+  // Messages deleted, plus retirements: entered - left messages are alive.
+  alignas(64) std::atomic<std::uint64_t> left{1};
+  alignas(64) std::atomic<std::size_t> size{0};
   std::mutex mutex;
   // Target address -> counter value when it was last retired.
   std::unordered_map<const void*, std::uint64_t> retired;
@@ -24,31 +29,47 @@ RetiredTable& table() {
   return *instance;
 }
 
-}  // namespace
-
-std::uint64_t enterFlight() {
-  RetiredTable& t = table();
-  // Counted in flight before it takes its number: a retirement that sees no
-  // message in flight therefore precedes every number still to be taken.
-  t.inFlight.fetch_add(1);
-  return t.nextSequence.fetch_add(1);
+// Whether a message may be alive. `left` is read first: a message alive at
+// that moment was counted by `entered` before it, so it is never missed (a
+// message made and deleted in between only makes the answer "yes").
+bool anyInFlight(const RetiredTable& t) {
+  const std::uint64_t left = t.left.load();
+  return t.entered.load() != left;
 }
 
-void leaveFlight() { table().inFlight.fetch_sub(1); }
+}  // namespace
+
+// A message made before a retirement reads a number below the one the
+// retirement records, a message made after it one at least as high; a
+// message that exists when the retirement looks is counted in flight (itself
+// or through its batch), so the retirement is recorded.
+std::uint64_t currentSequence() { return table().entered.load(); }
+
+void enterFlight() { table().entered.fetch_add(1); }
+
+void leaveFlight(std::uint64_t messages) { table().left.fetch_add(messages); }
+
+std::uint64_t messagesInFlight() {
+  const RetiredTable& t = table();
+  const std::uint64_t left = t.left.load();
+  return t.entered.load() - left;
+}
 
 void retireTarget(const void* target) {
   if (target == nullptr) {
     return;
   }
   RetiredTable& t = table();
-  if (t.inFlight.load() == 0) {
+  if (!anyInFlight(t)) {
     return;
   }
   std::lock_guard lock(t.mutex);
-  if (t.inFlight.load() == 0) {
+  if (!anyInFlight(t)) {
     return;
   }
-  t.retired[target] = t.nextSequence.fetch_add(1);
+  // Messages made from now on read a higher number than every earlier one.
+  t.retired[target] = t.entered.fetch_add(1) + 1;
+  t.left.fetch_add(1);  // the step taken is no message
   t.size.store(t.retired.size());
 }
 
@@ -70,7 +91,7 @@ void tidyRetired() {
   std::lock_guard lock(t.mutex);
   // Under the lock, so no retirement can slip in between the test and the
   // clear: an entry made later was made while a message was in flight.
-  if (t.inFlight.load() == 0) {
+  if (!anyInFlight(t)) {
     t.retired.clear();
     t.size.store(0);
   }

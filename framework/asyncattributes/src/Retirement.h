@@ -1,8 +1,9 @@
 #pragma once
 
-// Detects messages that outlive their target. Every message takes a number
-// from one process-wide counter when it is made and counts itself in flight
-// until it is deleted. A target that is destroyed while messages are in
+// Detects messages that outlive their target. Every message reads its number
+// from one process-wide counter when it is made and is counted in flight
+// (itself, or through the batch that carries it) until it is deleted;
+// retirements step the counter. A target that is destroyed while messages are in
 // flight records the counter's value at that moment; a message made before
 // then for that target is dropped instead of run. With no message in flight
 // nothing is recorded, and the table is emptied as soon as none is left, so a
@@ -17,9 +18,14 @@ namespace zelk::async {
 
 class Message;
 
-// Called by Message's constructor and destructor.
-std::uint64_t enterFlight();
-void leaveFlight();
+// The number a message made now takes (Message's constructor).
+std::uint64_t currentSequence();
+// A message counts itself in flight before it is posted on its own or waits,
+// and out when it is deleted; a batch counts for the messages it carries.
+void enterFlight();
+void leaveFlight(std::uint64_t messages);
+// How many messages may be alive now (at least those that are).
+std::uint64_t messagesInFlight();
 
 // Records that the object at target is gone.
 void retireTarget(const void* target);

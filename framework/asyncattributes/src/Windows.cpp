@@ -69,14 +69,47 @@ void executeGuarded(Message& message) {
   }
 }
 
-void runMessage(std::uintptr_t wParam) {
-  {
-    std::unique_ptr<Message> message(reinterpret_cast<Message*>(wParam));
-    if (message && !outlivedTarget(*message)) {
-      executeGuarded(*message);
-    }
+void runOne(std::unique_ptr<Message> message) {
+  if (!outlivedTarget(*message)) {
+    executeGuarded(*message);
   }
+  message.reset();
   tidyRetired();
+}
+
+// Runs a batch's messages in order until none is left (the batch, still
+// alive, counts them in flight).
+void runBatch(BatchMessage& batch) {
+  std::deque<std::unique_ptr<Message>> taken;
+  while (batch.takeAll(taken)) {
+    for (std::unique_ptr<Message>& message : taken) {
+      if (!outlivedTarget(*message)) {
+        executeGuarded(*message);
+      }
+      message.reset();
+    }
+    taken.clear();
+  }
+}
+
+void runMessage(std::uintptr_t wParam) {
+  std::unique_ptr<Message> message(reinterpret_cast<Message*>(wParam));
+  if (!message) {
+    return;
+  }
+  if (BatchMessage* batch = message->asBatch()) {
+    runBatch(*batch);
+    message.reset();
+    tidyRetired();
+  } else {
+    runOne(std::move(message));
+  }
+  // This thread's queue has room again: waiting messages go out now, not
+  // at the next retry.
+  flushPending();
+  if (isMainThread()) {
+    reportRefusals();
+  }
 }
 
 std::intptr_t windowProc(plat::Hwnd hwnd, std::uint32_t number, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -86,6 +119,7 @@ std::intptr_t windowProc(plat::Hwnd hwnd, std::uint32_t number, std::uintptr_t w
   }
   if (number == plat::WM_TIMER && wParam == kRetryTimer && hwnd == mainWindow()) {
     flushPending();
+    reportRefusals();
     return 0;
   }
   return plat::defWindowProc(hwnd, number, wParam, lParam);

@@ -171,6 +171,55 @@ TEST_F(AttributeCrossing, MainThreadReceiverHearsThroughItsOwnWindowAfterTheSet)
   level_.removeEventSinkAsync(&receiver);
 }
 
+// Sets that follow each other closely travel together, but never past
+// anything else posted to the main thread in between: the worker's own
+// thread messages, and sets made by the main thread itself.
+TEST_F(AttributeCrossing, SetsKeepTheirPlaceAmongOtherMessagesToTheMainThread) {
+  constexpr std::uint32_t kMarker = plat::WM_APP + 7;
+  const plat::ThreadId mainThread = plat::currentThreadId();
+  std::vector<std::int32_t> order;  // values set, and -n for the n-th marker
+  class OrderSink : public zelk::AttributeEventSink {
+   public:
+    explicit OrderSink(std::vector<std::int32_t>& order) : order_(order) {}
+    void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
+      order_.push_back(attribute.getValueAsLong());
+    }
+
+   private:
+    std::vector<std::int32_t>& order_;
+  } orderSink(order);
+  level_.addEventSink(&orderSink);
+
+  std::vector<std::int32_t> expected;
+  auto worker = plat::Thread::start(L"AsyncSetter", [&]() -> std::uint32_t {
+    std::int32_t value = 0;
+    for (std::int32_t marker = 1; marker <= 20; ++marker) {
+      for (std::int32_t i = 0; i < marker % 4; ++i) {
+        level_.setValueAsync(++value);
+        expected.push_back(value);
+      }
+      plat::postThreadMessage(mainThread, kMarker, static_cast<std::uintptr_t>(marker), 0);
+      expected.push_back(-marker);
+    }
+    return 0;
+  });
+  worker->join();
+
+  const auto deadline = Clock::now() + 5s;
+  plat::Msg msg;
+  while (order.size() < expected.size() && Clock::now() < deadline) {
+    if (!plat::peekMessage(msg, plat::PM_REMOVE)) {
+      plat::msgWaitForMultipleObjects({}, 5, plat::QS_ALLEVENTS);
+    } else if (msg.hwnd == 0 && msg.message == kMarker) {
+      order.push_back(-static_cast<std::int32_t>(msg.wParam));
+    } else {
+      plat::dispatchMessage(msg);
+    }
+  }
+  EXPECT_EQ(order, expected);
+  level_.removeEventSink(&orderSink);
+}
+
 TEST_F(AttributeCrossing, NotifyWithoutSubscribersQueuesNothing) {
   RecordingReceiver receiver;
   level_.addEventSinkAsync(&receiver);

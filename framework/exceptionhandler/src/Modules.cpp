@@ -61,8 +61,10 @@ int appendModule(dl_phdr_info* info, std::size_t, void* modules)
 
 const std::string& programPath()
 {
-    static const std::string path = readProgramPath();
-    return path;
+    // Never freed: a fatal signal during program exit, after static
+    // destruction, still reports with it.
+    static const std::string* const path = new std::string(readProgramPath());
+    return *path;
 }
 
 std::wstring programBaseName()

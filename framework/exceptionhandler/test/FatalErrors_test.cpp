@@ -119,6 +119,26 @@ namespace {
 
 using namespace ehtest;
 
+// Set to a pipe's descriptor, it makes a run of this program crash at exit.
+constexpr const char* kExitCrashVariable = "ZELK_TEST_CRASH_AT_EXIT_FD";
+
+// Functions registered with atexit run in the reverse order of registration,
+// mixed with the destructors of statics: registered before the handlers are
+// installed, the crash comes after the statics they made are destroyed.
+bool crashAfterStaticsAtExit()
+{
+    const char* fd = std::getenv(kExitCrashVariable);
+    if (fd == nullptr) {
+        return false;
+    }
+    gReportFd = std::atoi(fd);
+    std::atexit([] { crashByNullWrite(); });
+    exceptionhandler::installFatalSignalHandlers(&writeReport);
+    std::exit(0);
+}
+
+[[maybe_unused]] const bool gCrashesAtExit = crashAfterStaticsAtExit();
+
 struct ChildResult {
     int exitCode = -1;  // -1 when the child did not exit normally
     std::string output;
@@ -229,6 +249,23 @@ TEST(FatalSignal, DescribedAndHandedToTheCallbackThenExitOne)
         EXPECT_EQ(result.output.substr(afterAt + after.size()) == programPath() + "\n", c.walkEndsInProgram)
             << result.output;
     }
+}
+
+// A fatal signal during program exit, after static destruction: the case
+// runs in a fresh run of this program (see crashAfterStaticsAtExit), since
+// this process may have made the handlers' statics long before.
+TEST(FatalSignal, ReportedAfterStaticDestructionAtExit)
+{
+    const ChildResult result = runInChild([] {
+        ::setenv(kExitCrashVariable, std::to_string(gReportFd).c_str(), 1);
+        const std::string program = programPath();
+        ::execl(program.c_str(), program.c_str(), "--gtest_list_tests", static_cast<char*>(nullptr));
+    });
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string head = "code c0000005\n" + programBaseName() + " caused a EXCEPTION_ACCESS_VIOLATION in module "
+                             + programPath() + "\n";
+    EXPECT_EQ(result.output.rfind(head, 0), 0u) << result.output;
+    EXPECT_NE(result.output.find(" ehtest::crashByNullWrite() "), std::string::npos) << result.output;
 }
 
 TEST(FatalSignal, ReportThatFaultsOrHangsStillEndsWithOne)

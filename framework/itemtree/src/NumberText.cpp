@@ -1,8 +1,8 @@
 #include "zelk/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cwctype>
-#include <limits>
 #include <string>
 
 namespace zelk::detail {
@@ -26,6 +26,33 @@ std::size_t skipDigits(std::wstring_view text, std::size_t i) {
 
 // The characters of the number are all ASCII, so narrowing is exact.
 std::string asciiOf(std::wstring_view text) { return std::string(text.begin(), text.end()); }
+
+// Whether a decimal number that does not fit a double (digits, an optional
+// '.' fraction, an optional exponent; at least one digit is not zero) is too
+// large rather than too small: its first significant digit stands at a
+// power of ten of zero or more.
+bool beyondLargest(std::string_view number) {
+  const std::size_t exponentAt = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, exponentAt);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  std::int64_t power = first < point ? static_cast<std::int64_t>(point - first - 1)
+                                     : -static_cast<std::int64_t>(first - point);
+  if (exponentAt != std::string_view::npos) {
+    std::string_view exponent = number.substr(exponentAt + 1);
+    const bool negative = !exponent.empty() && exponent.front() == '-';
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) {
+      exponent.remove_prefix(1);
+    }
+    // Far beyond any double either way; the cap keeps the sum from overflowing.
+    std::int64_t value = 0;
+    for (const char digit : exponent) {
+      value = std::min<std::int64_t>(value * 10 + (digit - '0'), 1'000'000'000);
+    }
+    power += negative ? -value : value;
+  }
+  return power >= 0;
+}
 
 }  // namespace
 
@@ -82,9 +109,12 @@ std::optional<double> readLeadingDouble(std::wstring_view text) {
     return std::nullopt;
   }
   if (result.ec == std::errc::result_out_of_range) {
-    // Too small underflows to zero, too large overflows to infinity.
-    const bool tiny = number.find("e-") != std::string::npos || number.find("E-") != std::string::npos;
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    // A number too large for a double fails the read, as a long out of
+    // range does; one too small to tell from zero reads as zero.
+    if (beyondLargest(std::string_view(number.data(), static_cast<std::size_t>(result.ptr - number.data())))) {
+      return std::nullopt;
+    }
+    value = 0.0;
   }
   return negative ? -value : value;
 }

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <tuple>
 
 #include "AttributeTestSupport.h"
 #include "platform/text.h"
 #include "zelk/AttributeImpl.h"
+#include "zelk/CollectionImpl.h"
 
 namespace {
 
@@ -284,6 +286,25 @@ TEST(Attribute, ContextTagsBecomeContextAttributesOfTheirType) {
   EXPECT_EQ(attribute.getValueAsLong(), 5);
 }
 
+// The context a sink gets is the caller's own value, not a copy of it, and
+// answers like an attribute of its type.
+TEST(Attribute, ContextAttributeShowsTheCallersValue) {
+  const std::wstring text = L"from the surface";
+  AttributeStringImpl<0> same("S", text);
+  AttributeLongImpl<0> attribute("Level", 0);
+  RecordingSink sink;
+  bool checked = false;
+  sink.onChange = [&](zelk::Attribute&, const zelk::Attribute& context) {
+    EXPECT_EQ(&context.getValueAsString(), &text);
+    EXPECT_TRUE(context.isEqual(same));
+    EXPECT_THROW(context.getValueAsLong(), zelk::BadType);
+    checked = true;
+  };
+  attribute.addEventSink(&sink);
+  attribute.setValue(1, zelk::Attribute::Value(text));
+  EXPECT_TRUE(checked);
+}
+
 TEST(Attribute, SetValueAtNotifiesWithTheIndexAndHonoursThePolicy) {
   AttributeLongArrayImpl<1> kept("A", zelk::LongArray{0, 0, 0});
   AttributeLongArrayImpl<0> every("B", zelk::LongArray{0, 0, 0});
@@ -379,6 +400,7 @@ TEST(Attribute, SetValueFromTextReadsALeadingNumber) {
   const Case cases[] = {
       {L" 42abc", 42, 42.0}, {L"abc", 0, 0.0}, {L"", 0, 0.0}, {L"1.5e3", 1, 1500.0},
       {L"-7.25x", -7, -7.25}, {L"+3", 3, 3.0}, {L"4294967296", 0, 4294967296.0}, {L"1e", 1, 1.0},
+      {L"1e400", 1, 0.0},  // beyond the largest double: the read fails as for a long out of range
   };
   for (const Case& c : cases) {
     AttributeLongImpl<0> longAttribute("L", 99);
@@ -453,6 +475,63 @@ TEST(Attribute, ThrowingSinkKeepsTheValueAndSkipsTheRest) {
   attribute.removeEventSink(&thrower);
   attribute.setValue(6);
   EXPECT_EQ(after.heard.size(), 1u);
+}
+
+// Sinks hear in the order they subscribed, whatever their addresses; one that
+// an earlier sink unsubscribes and frees during the pass is not called.
+TEST(Attribute, SinksHearInSubscriptionOrderAndAFreedSinkIsNotCalled) {
+  AttributeLongImpl<0> attribute("L", 0);
+  std::vector<std::string> order;
+  RecordingSink sinks[3];
+  for (int i : {2, 0, 1}) {
+    sinks[i].onChange = [&order, i](zelk::Attribute&, const zelk::Attribute&) { order.push_back(std::to_string(i)); };
+    attribute.addEventSink(&sinks[i]);
+  }
+  attribute.setValue(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"2", "0", "1"}));
+
+  auto doomed = std::make_unique<RecordingSink>();
+  RecordingSink owner;
+  owner.onChange = [&](zelk::Attribute& a, const zelk::Attribute&) {
+    a.removeEventSink(doomed.get());
+    doomed.reset();
+  };
+  AttributeLongImpl<0> other("M", 0);
+  other.addEventSink(&owner);
+  other.addEventSink(doomed.get());
+  other.addEventSink(&sinks[0]);
+  other.setValue(1, zelk::Attribute::Value(std::int32_t{4}));
+  EXPECT_EQ(doomed, nullptr);
+  ASSERT_EQ(sinks[0].heard.size(), 2u);
+  EXPECT_EQ(sinks[0].heard[1].contextLong, 4);
+}
+
+// Attributes of one name share its text; the last one to go takes it away.
+// The nameless context attribute of a set takes no entry.
+TEST(Attribute, AttributesOfOneNameShareItsText) {
+  const std::size_t namesBefore = zelk::detail::SharedName::tableSize();
+  {
+    AttributesImpl<1> first;
+    AttributesImpl<1> second;
+    zelk::Attribute& a = first.add("SharedNameGain", 0);
+    zelk::Attribute& b = second.add("SharedNameGain", 0);
+    second.add(std::string("A name longer than a short string holds"), 1.0);
+    EXPECT_EQ(&a.getName(), &b.getName());
+    EXPECT_EQ(a.getName(), "SharedNameGain");
+    EXPECT_EQ(second.find("A name longer than a short string holds").getType(), zelk::kTypeDouble);
+    EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore + 2);
+    RecordingSink sink;
+    a.addEventSink(&sink);
+    a.setValue(3, zelk::Attribute::Value(std::int32_t{9}));
+    ASSERT_EQ(sink.heard.size(), 1u);
+    EXPECT_EQ(sink.heard[0].contextName, "");
+    EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore + 2);
+    a.removeEventSink(&sink);
+  }
+  EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
+  AttributeLongImpl<0> unnamed("", 0);
+  EXPECT_EQ(unnamed.getName(), "");
+  EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
 }
 
 }  // namespace

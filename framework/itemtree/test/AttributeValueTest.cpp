@@ -22,6 +22,22 @@ TEST(StringUtility, NumbersFromTheFrontOfATextOrAConversionError) {
   EXPECT_THROW(StringUtility::toDouble(L"e5"), StringUtility::ConversionException);
 }
 
+TEST(StringUtility, ADoubleBeyondTheLargestFailsTheRead) {
+  for (const wchar_t* large : {L"1e400", L"-1e400", L"1.8e308", L"0.001e312", L"1e99999999999999999999",
+                               L"18000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               L"00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               L"00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               L"00000000000000000000000000000000000000000000000000000000000000000e-1"}) {
+    EXPECT_THROW(StringUtility::toDouble(large), StringUtility::ConversionException) << plat::toUtf8(large);
+  }
+  EXPECT_EQ(util::createAttributeValue(2, L"1e400"), nullptr);
+  // Too small to tell from zero is zero, as a stream reads it; the largest still reads.
+  for (const wchar_t* tiny : {L"1e-400", L"-1e-400", L"1000e-99999999999999999999", L"0.0000001e-320"}) {
+    EXPECT_EQ(StringUtility::toDouble(tiny), 0.0) << plat::toUtf8(tiny);
+  }
+  EXPECT_DOUBLE_EQ(StringUtility::toDouble(L"1.7976931348623157e308"), std::numeric_limits<double>::max());
+}
+
 TEST(StringUtility, ListSyntax) {
   struct Case { const wchar_t* text; std::vector<std::int32_t> longs; };
   const Case cases[] = {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "TestTree.h"
@@ -173,6 +174,65 @@ TEST(DynamicCollection, DynamicItemsRenameAndRefuseCollectionIndexes) {
   EXPECT_THROW(generic.getDynamicCollection(0), zelk::InvalidIndexException);
   demo::CueReference reference = static_cast<demo::Cue&>(cue).getReference();
   EXPECT_EQ(reference.getItem(), &generic);
+}
+
+// A sink that logs as LoggingSink does and runs an action on "added".
+template <class Base, class Item>
+class ScriptedSink : public LoggingSink<Base, Item> {
+ public:
+  using LoggingSink<Base, Item>::LoggingSink;
+  void added(Item* item) override {
+    LoggingSink<Base, Item>::added(item);
+    if (onAdded) {
+      onAdded();
+    }
+  }
+  std::function<void()> onAdded;
+};
+
+// Order by subscription (the sinks are subscribed from the highest address
+// down), and subscription changes by a sink during a notification: a sink
+// unsubscribed and freed is not called, one subscribed waits for the next.
+template <class Base, class Item>
+void checkListenerRules() {
+  using Sink = ScriptedSink<Base, Item>;
+  std::vector<std::string> log;
+  demo::CuesImpl cues;
+  Sink ordered[3] = {{"s0", log}, {"s1", log}, {"s2", log}};
+  for (int i : {2, 0, 1}) {
+    cues.addEventSink(&ordered[i]);
+  }
+  cues.create("A");
+  EXPECT_EQ(log, (std::vector<std::string>{"s2 added A", "s0 added A", "s1 added A"}));
+  for (Sink& sink : ordered) {
+    cues.removeEventSink(&sink);
+  }
+
+  log.clear();
+  Sink first("first", log);
+  auto doomed = std::make_unique<Sink>("doomed", log);
+  Sink late("late", log);
+  first.onAdded = [&] {
+    cues.removeEventSink(doomed.get());
+    doomed.reset();
+    cues.addEventSink(&late);
+  };
+  cues.addEventSink(&first);
+  cues.addEventSink(doomed.get());
+  cues.create("B");
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"first added B"}));
+  first.onAdded = nullptr;
+  cues.rename("B", "C");
+  EXPECT_EQ(log, (std::vector<std::string>{"first added B", "first renamed C", "late renamed C"}));
+}
+
+TEST(DynamicCollection, TypedSinksFollowTheListenerRules) {
+  checkListenerRules<zelk::DynamicCollectionEventSink<demo::Cue>, demo::Cue>();
+}
+
+TEST(DynamicCollection, UntypedSinksFollowTheListenerRules) {
+  checkListenerRules<zelk::GenericDynamicCollectionEventSink, zelk::GenericItem>();
 }
 
 }  // namespace

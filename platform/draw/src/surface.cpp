@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -13,9 +14,17 @@ namespace plat::draw {
 
 namespace {
 
-// Pictures come from configuration folders and USB sticks: a size beyond this
-// is a damaged or hostile file, not a screen picture.
+// Pictures come from configuration folders and USB sticks. The screens are
+// at most a few thousand pixels a side and the largest pictures are strips of
+// button or meter images, long but narrow: a picture beyond these bounds is a
+// damaged or hostile file, and decoding it would take gigabytes. 16 M pixels
+// are 64 MB once decoded.
 constexpr int maxSide = 16384;
+constexpr std::uint64_t maxPixels = std::uint64_t{4096} * 4096;
+
+bool saneSize(std::uint64_t width, std::uint64_t height) {
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
+}
 
 std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     auto mul = [a](std::uint8_t c) { return std::uint32_t(c) * a / 255; };
@@ -32,7 +41,14 @@ std::uint32_t readLe(const std::vector<std::uint8_t>& bytes, std::size_t at, int
 
 Surface::Surface(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {}
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {
+    // Cairo hands out an error surface without pixels when it cannot
+    // allocate; drawing into that would write through a null pointer.
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_data(surface_) == nullptr) {
+        cairo_surface_destroy(surface_);
+        throw std::bad_alloc();
+    }
+}
 
 Surface::~Surface() {
     if (surface_) cairo_surface_destroy(surface_);
@@ -110,10 +126,26 @@ bool Surface::writePng(const std::filesystem::path& file) const {
 }
 
 std::optional<Surface> Surface::loadPng(const std::filesystem::path& file) {
+    try {
+        return decodePng(file);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Surface> Surface::loadBmp(const std::filesystem::path& file) {
+    try {
+        return decodeBmp(file);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Surface> Surface::decodePng(const std::filesystem::path& file) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
-    if (image.width == 0 || image.height == 0 || image.width > maxSide || image.height > maxSide) {
+    if (!saneSize(image.width, image.height)) {
         png_image_free(&image);
         return std::nullopt;
     }
@@ -133,7 +165,7 @@ std::optional<Surface> Surface::loadPng(const std::filesystem::path& file) {
     return s;
 }
 
-std::optional<Surface> Surface::loadBmp(const std::filesystem::path& file) {
+std::optional<Surface> Surface::decodeBmp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -148,7 +180,9 @@ std::optional<Surface> Surface::loadBmp(const std::filesystem::path& file) {
     if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return std::nullopt;
     const bool topDown = rawHeight < 0;
     const int height = topDown ? -rawHeight : rawHeight;
-    if (width > maxSide || height > maxSide || (bits != 8 && bits != 24 && bits != 32)) return std::nullopt;
+    if (!saneSize(std::uint64_t(width), std::uint64_t(height)) || (bits != 8 && bits != 24 && bits != 32)) {
+        return std::nullopt;
+    }
     if (compression != 0 && !(compression == 3 && bits == 32)) return std::nullopt;
     // A V4/V5 header names an alpha mask; a plain 32-bit picture's fourth byte
     // is padding and the picture is opaque.

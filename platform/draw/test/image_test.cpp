@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <fstream>
+#include <new>
+#include <vector>
 #include <unistd.h>
 
 #include "draw_test_util.h"
@@ -81,6 +84,26 @@ TEST(Pictures, PngRoundTripKeepsColoursAndAlpha) {
     EXPECT_EQ(back->alpha(1, 0), 128);
     EXPECT_EQ(back->row(0)[1], 0x80008000u);
     EXPECT_EQ(back->alpha(2, 1), 0);
+}
+
+// A PNG of a size a screen picture never has: 16384 x 1025 grey pixels are a
+// small file but 67 MB decoded.
+TEST(Pictures, OversizedPicturesAndFailedAllocationsAreRefused) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 16384;
+    image.height = 1025;
+    image.format = PNG_FORMAT_GRAY;
+    const std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image), 0x80);
+    const auto file = tempFile("huge.png");
+    ASSERT_NE(png_image_write_to_file(&image, file.c_str(), 0, grey.data(), 0, nullptr), 0);
+    const auto loaded = Surface::load(file);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(loaded.has_value());
+
+    // A picture the drawing library cannot allocate is an error, not a
+    // surface without pixels.
+    EXPECT_THROW(Surface(40000, 2), std::bad_alloc);
 }
 
 std::string bmpBytes(int width, int height, int bits, std::uint32_t dataSize) {

@@ -1,6 +1,8 @@
 // Attributes, folders, files and volumes.
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "fs_detail.h"
 #include "platform/fs.h"
@@ -88,28 +92,120 @@ Status checkReplaceable(const struct stat& existing) {
 }
 
 // A new, empty temporary file beside the target, so the final rename stays on
-// one volume. Its name carries kTemporaryPrefix and a random suffix.
+// one volume. Its name is kTemporaryPrefix, the target's name cut to at most
+// kShownNameBytes, a hash of the whole name and a random suffix: it fits the
+// file system's 255 bytes however long the target's name, and names its
+// target exactly, so the next write can remove what a killed one left.
+// The writer holds an exclusive lock on it until it is renamed into place;
+// a temporary whose lock can be taken is a leftover.
 struct Temporary {
   Descriptor fd;
+  Descriptor lock;  // shares fd's open file, so the lock outlives fd's close
   std::string path;
 };
 
+constexpr std::size_t kShownNameBytes = 64;
+constexpr std::size_t kRandomDigits = 16;
+
+// The front of a UTF-8 name, at most limit bytes, never cutting a character.
+std::string_view utf8Front(std::string_view name, std::size_t limit) {
+  if (name.size() <= limit) return name;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end);
+}
+
+std::uint64_t nameHash(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// What every temporary of the target's name starts with, up to the random part.
+std::string temporaryStem(const std::string& targetName) {
+  char hash[20];
+  std::snprintf(hash, sizeof hash, "-%016llx.", static_cast<unsigned long long>(nameHash(targetName)));
+  return toUtf8(kTemporaryPrefix) + std::string(utf8Front(targetName, kShownNameBytes)) + hash;
+}
+
+bool hexDigits(std::string_view text) {
+  return text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Earlier versions named a temporary by the target's first 64 characters, "-"
+// and 16 random hex digits.
+bool isEarlierTemporary(std::string_view name, const std::string& targetName) {
+  const std::string stem =
+      toUtf8(std::wstring(kTemporaryPrefix) + fromUtf8(targetName).substr(0, 64)) + "-";
+  return name.size() == stem.size() + kRandomDigits && name.starts_with(stem) && hexDigits(name.substr(stem.size()));
+}
+
+// Removes the leftovers of the target's writes that were cut short. A
+// temporary whose writer still runs is locked and stays.
+void removeStaleTemporaries(const std::string& folder, const std::string& targetName) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string stem = temporaryStem(targetName);
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    const bool ours = name.size() == stem.size() + kRandomDigits && name.starts_with(stem) &&
+                      hexDigits(name.substr(stem.size()));
+    if (ours || isEarlierTemporary(name, targetName)) stale.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : stale) {
+    const std::string path = detail::joinPath(folder, name);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    struct stat named {};
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    // Still the file that was locked, not one made since under the name.
+    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      ::unlink(path.c_str());
+    }
+  }
+}
+
 Status createTemporaryBeside(const std::string& target, Temporary& out) {
   thread_local std::mt19937_64 random{std::random_device{}()};
-  // The target's own name, shortened, helps a person tell what a leftover was.
-  const std::wstring name = fromUtf8(detail::lastComponentOf(target)).substr(0, 64);
+  const std::string folder = detail::parentOf(target);
+  const std::string targetName = detail::lastComponentOf(target);
+  removeStaleTemporaries(folder, targetName);
+  const std::string stem = temporaryStem(targetName);
   for (int attempt = 0; attempt < 16; ++attempt) {
     char suffix[20];
-    std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(random()));
-    const std::string path =
-        detail::joinPath(detail::parentOf(target), toUtf8(std::wstring(kTemporaryPrefix) + name) + suffix);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      out.fd = Descriptor(fd);
-      out.path = path;
-      return {};
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    const std::string path = detail::joinPath(folder, stem + suffix);
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+      if (errno != EEXIST) return failFromErrno();
+      continue;
     }
-    if (errno != EEXIST) return failFromErrno();
+    // Another writer's clean-up may have locked and removed the new file
+    // before this lock was taken: then it has no name any more.
+    struct stat created {};
+    if (::flock(fd.get(), LOCK_EX) != 0 || ::fstat(fd.get(), &created) != 0) {
+      const Status failed = failFromErrno();
+      ::unlink(path.c_str());
+      return failed;
+    }
+    if (created.st_nlink == 0) continue;
+    Descriptor lock(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (!lock.valid()) {
+      const Status failed = failFromErrno();
+      ::unlink(path.c_str());
+      return failed;
+    }
+    out.fd = std::move(fd);
+    out.lock = std::move(lock);
+    out.path = path;
+    return {};
   }
   return fail(EEXIST);
 }
@@ -324,15 +420,20 @@ Result<std::string> readFile(std::wstring_view path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return failFromErrno();
   if (S_ISDIR(info.st_mode)) return fail(EISDIR);
-  std::string bytes;
-  // The size is only a hint: files under /proc report 0 and files may grow.
-  std::string chunk(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536, '\0');
+  // The bytes are read straight into the string that is returned, so a large
+  // file is held once. The size is only a hint: files under /proc report 0
+  // and files may grow; one byte beyond it shows the end without a regrowth.
+  std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536, '\0');
+  std::size_t have = 0;
   for (;;) {
-    const ssize_t got = readSome(fd.get(), chunk.data(), chunk.size());
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = readSome(fd.get(), bytes.data() + have, bytes.size() - have);
     if (got < 0) return failFromErrno();
-    if (got == 0) return bytes;
-    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
   }
+  bytes.resize(have);
+  return bytes;
 }
 
 Status writeFileAtomically(std::wstring_view path, std::string_view bytes) {
@@ -360,7 +461,11 @@ Status writeFileAtomically(std::wstring_view path, std::string_view bytes) {
   return {};
 }
 
-bool isTemporaryName(std::wstring_view name) { return name.starts_with(kTemporaryPrefix); }
+bool isTemporaryName(std::wstring_view name) {
+  // Without regard to case, as lookups find names: ".ZELK-TMP-..." reaches a leftover too.
+  return name.size() >= kTemporaryPrefix.size() &&
+         equalsIgnoreAsciiCase(name.substr(0, kTemporaryPrefix.size()), kTemporaryPrefix);
+}
 
 Result<VolumeSpace> volumeSpace(std::wstring_view path) {
   auto real = detail::existingPath(path);

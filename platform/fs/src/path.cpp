@@ -132,8 +132,10 @@ struct DirCloser {
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 // The name in a folder that equals the wanted one without regard to ASCII
-// case; the first in byte order when several do.
+// case; the first in byte order when several do. A folder that cannot be
+// read leaves errno telling why.
 std::optional<std::string> findIgnoringCase(const std::string& folder, const std::string& wanted) {
+  errno = 0;
   DirHandle dir(::opendir(folder.empty() ? "." : folder.c_str()));
   if (!dir) return std::nullopt;
   std::optional<std::string> best;
@@ -163,9 +165,15 @@ Resolution resolveIgnoringCase(const std::string& mapped) {
     const std::string part = mapped.substr(start, end - start);
     std::string next = detail::joinPath(current, part);
     if (!entryExists(next)) {
-      const auto match = findIgnoringCase(current, part);
+      // A folder that may not be searched or read hides what it holds: that
+      // is "permission denied", not "no such file".
+      const int lookupError = errno;
+      const auto match = lookupError == EACCES ? std::nullopt : findIgnoringCase(current, part);
       if (!match) {
-        const int error = current.empty() || isDirectory(current) ? ENOENT : ENOTDIR;
+        const int listError = lookupError == EACCES ? EACCES : errno;
+        const int error = listError == EACCES                       ? EACCES
+                          : current.empty() || isDirectory(current) ? ENOENT
+                                                                    : ENOTDIR;
         return {next + mapped.substr(end), false, error};
       }
       next = detail::joinPath(current, *match);
@@ -193,6 +201,9 @@ std::wstring driveFolder(wchar_t letter) {
 }
 
 std::wstring mapPath(std::wstring_view path) {
+  // The Linux path ends at a NUL, so what follows one would be cut off
+  // after ".." and "." were applied: "D:..\0" would name the drive's parent.
+  if (path.find(L'\0') != std::wstring_view::npos) return {};
   if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == L':') {
     return joinComponents(driveFolder(path[0]), lexicalComponents(path.substr(2), true));
   }
@@ -200,6 +211,7 @@ std::wstring mapPath(std::wstring_view path) {
 }
 
 Result<std::wstring> realPath(std::wstring_view path) {
+  if (path.find(L'\0') != std::wstring_view::npos) return detail::fail(EINVAL);
   const auto resolved = resolveIgnoringCase(toUtf8(mapPath(path)));
   if (!resolved.complete) return detail::fail(resolved.error);
   return fromUtf8(resolved.path);

@@ -3,7 +3,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <stdexcept>
 
 #include "fs_fixture.h"
@@ -202,12 +208,83 @@ TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldContent) {
   EXPECT_EQ(entryCount(""), 1u) << "the temporary file is removed";
 }
 
+// A write killed part-way: the child dies of SIGXFSZ inside the write, as a
+// write cut off by a crash or power loss leaves its temporary file behind.
+void killedWrite(const std::wstring& target) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    static_cast<void>(plat::fs::writeFileAtomically(target, std::string(100000, 'k')));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+}
+
+TEST_F(FilesTest, AtomicWriteRemovesWhatKilledWritesOfItsTargetLeft) {
+  writeText("Show.xml", "old");
+  for (int i = 0; i < 3; ++i) killedWrite(at("Show.xml"));
+  killedWrite(at("Other.xml"));
+  // Each write clears its target's earlier leftovers first: one is left per target.
+  EXPECT_EQ(entryCount(""), 3u);
+  EXPECT_EQ(readText("Show.xml"), "old");
+
+  ASSERT_TRUE(plat::fs::writeFileAtomically(at("show.XML"), "new"));
+  EXPECT_EQ(readText("Show.xml"), "new");
+  EXPECT_EQ(entryCount(""), 2u) << "only the other target's leftover stays";
+  ASSERT_TRUE(plat::fs::writeFileAtomically(at("Other.xml"), "other"));
+  EXPECT_EQ(entryCount(""), 2u);
+}
+
+TEST_F(FilesTest, AtomicWriteOfTheLongestNameAndOfOneTargetFromSeveralThreads) {
+  // 58 characters of four bytes each: 232 bytes, within the 255 of a name.
+  std::wstring longName;
+  for (int i = 0; i < 58; ++i) longName += static_cast<wchar_t>(0x1F3B5);
+  EXPECT_TRUE(plat::fs::writeFileAtomically(at("") + L"/" + longName, "tune"));
+  EXPECT_EQ(*plat::fs::readFile(at("") + L"/" + longName), "tune");
+  killedWrite(at("") + L"/" + longName);
+  EXPECT_TRUE(plat::fs::writeFileAtomically(at("") + L"/" + longName, "tune 2"));
+  EXPECT_EQ(entryCount(""), 1u);
+
+  // A write in progress is no leftover: concurrent writes of one target all succeed.
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 40; ++i) {
+        if (!plat::fs::writeFileAtomically(at("shared"), std::string(1000, static_cast<char>('a' + t)))) ++failures;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(readText("shared").size(), 1000u);
+  EXPECT_EQ(entryCount(""), 2u);
+}
+
 TEST_F(FilesTest, ReadFileGivesTheBytesOrTheError) {
   writeText("f", std::string("a\0b\xFF", 4));
   EXPECT_EQ(*plat::fs::readFile(at("f")), std::string("a\0b\xFF", 4));
   EXPECT_EQ(plat::fs::readFile(at("")).error(), EISDIR);
   EXPECT_EQ(plat::fs::readFile(at("missing")).error(), ENOENT);
   EXPECT_FALSE(plat::fs::readFile(L"/proc/self/status")->empty());
+  // Files that report no size are read to their end, however long.
+  const auto maps = plat::fs::readFile(L"/proc/self/maps");
+  ASSERT_TRUE(maps);
+  EXPECT_EQ(maps->back(), '\n');
+  EXPECT_EQ(std::count(maps->begin(), maps->end(), '\0'), 0);
+  // A large file comes whole, byte for byte, and empty stays empty.
+  std::string large(300000, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
+  writeText("large", large);
+  EXPECT_EQ(*plat::fs::readFile(at("large")), large);
+  writeText("empty", "");
+  EXPECT_EQ(*plat::fs::readFile(at("empty")), "");
 }
 
 TEST_F(FilesTest, VolumeSpaceOfTheTempFolder) {

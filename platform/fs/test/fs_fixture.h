@@ -4,10 +4,14 @@
 // touches the real home folder or sees another test's files.
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -81,5 +85,22 @@ class TempFolderTest : public ::testing::Test {
 
   stdfs::path root_;
 };
+
+// Runs a check as a user who is refused what permissions forbid: in a child
+// process, as "nobody" when the tests run as root (root reads any folder).
+// The check's result is the child's exit code; -1 when it did not exit.
+inline int runWithoutPrivileges(const std::function<int()>& check) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                             ::setresuid(65534, 65534, 65534) != 0)) {
+      ::_exit(100);
+    }
+    ::_exit(check());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 }  // namespace fstest

@@ -97,6 +97,48 @@ TEST_F(PathTest, PathToCreateResolvesWhatExistsAndKeepsTheRest) {
   EXPECT_EQ(plat::fs::pathToCreate(at("shows/main/SHOW.XML")), at("Shows/Main/Show.xml"));
 }
 
+// A configuration folder the program may not read must say so, naming the
+// cause, rather than look empty or missing.
+TEST_F(PathTest, AFolderThatMayNotBeReadIsPermissionDenied) {
+  writeText("system/tables/a.xml", "<Tables/>");
+  writeText("open/Shows/x", "x");
+  stdfs::permissions(root_, stdfs::perms::owner_all | stdfs::perms::others_read | stdfs::perms::others_exec);
+  stdfs::permissions(path("system"), stdfs::perms::none);
+  stdfs::permissions(path("open"), stdfs::perms::all);
+  stdfs::permissions(path("open/Shows"), stdfs::perms::others_exec);  // searchable, not listable
+  const int result = fstest::runWithoutPrivileges([this] {
+    if (plat::fs::realPath(at("system/tables")).error() != EACCES) return 1;
+    if (plat::fs::listDirectory(at("System\\Tables")).error() != EACCES) return 2;
+    if (plat::fs::readFile(at("system/tables/a.xml")).error() != EACCES) return 3;
+    if (plat::fs::realPath(at("open/Shows/X")).error() != EACCES) return 4;  // only another case could match
+    if (plat::fs::realPath(at("open/missing")).error() != ENOENT) return 5;  // a listable folder without it
+    return 0;
+  });
+  stdfs::permissions(path("system"), stdfs::perms::owner_all);
+  EXPECT_EQ(result, 0);
+}
+
+// Linux ends a path at its first NUL: a path holding one would reach
+// whatever its cut-off front names, above the drive's root included.
+TEST_F(PathTest, PathsHoldingANulNameNothing) {
+  writeText("drives/d/Shows/Show.xml", "show");
+  writeText("drives/outside.txt", "not of the drive");
+  const std::wstring nul(1, L'\0');
+  const std::wstring nulPaths[] = {L"D:.." + nul, L"D:..\\" + nul + L"\\x", L"D:\\Shows\\..\\.." + nul};
+  for (const std::wstring& path : nulPaths) {
+    SCOPED_TRACE(plat::toUtf8(path));
+    EXPECT_EQ(plat::fs::mapPath(path), L"");
+    EXPECT_EQ(plat::fs::realPath(path).error(), EINVAL);
+    EXPECT_FALSE(plat::fs::exists(path));
+    EXPECT_FALSE(plat::fs::listDirectory(path));
+  }
+  const std::wstring cut = L"D:\\Shows\\Show.xml" + nul + L".bak";
+  EXPECT_FALSE(plat::fs::readFile(cut));
+  EXPECT_FALSE(plat::fs::writeFileAtomically(cut, "replaced"));
+  EXPECT_FALSE(plat::fs::deleteFile(cut));
+  EXPECT_EQ(readText("drives/d/Shows/Show.xml"), "show");
+}
+
 TEST(Pattern, WildcardsIgnoreAsciiCase) {
   struct Case {
     const wchar_t* name;

@@ -21,7 +21,8 @@ Status invalid() { return fail(EINVAL); }
 
 bool validName(std::wstring_view name, bool isValue) {
   if (name.empty() || name == L"." || name == L"..") return false;
-  if (isValue && fs::isTemporaryName(name)) return false;
+  // A key so named would be made but never listed, a value never read back.
+  if (fs::isTemporaryName(name)) return false;
   for (wchar_t c : name) {
     if (c == L'/' || c == L'\0' || (isValue && c == L'\\')) return false;
   }

@@ -103,12 +103,14 @@ TEST_F(RegistryTest, NumbersReadFromHandWrittenText) {
 
 TEST_F(RegistryTest, NamesThatCouldLeaveTheRootAreRefused) {
   ASSERT_TRUE(reg::createKey(L"K"));
-  for (const wchar_t* key : {L"..", L"K\\..\\..\\outside", L"a/b", L".", L"K\\.\\x"}) {
+  // A key named like a write's temporary file would be made but never listed.
+  for (const wchar_t* key : {L"..", L"K\\..\\..\\outside", L"a/b", L".", L"K\\.\\x", L"K\\.zelk-tmp-x",
+                             L".ZELK-TMP-y"}) {
     EXPECT_EQ(reg::createKey(key).error(), EINVAL) << plat::toUtf8(key);
     EXPECT_EQ(reg::writeString(key, L"v", L"x").error(), EINVAL) << plat::toUtf8(key);
     EXPECT_EQ(reg::deleteKey(key).error(), EINVAL) << plat::toUtf8(key);
   }
-  for (const wchar_t* name : {L"", L"..", L"../keep", L"a\\b", L"x/y", L".zelk-tmp-x"}) {
+  for (const wchar_t* name : {L"", L"..", L"../keep", L"a\\b", L"x/y", L".zelk-tmp-x", L".Zelk-Tmp-x"}) {
     EXPECT_EQ(reg::writeString(L"K", name, L"x").error(), EINVAL) << plat::toUtf8(name);
     EXPECT_EQ(reg::readString(L"K", name).error(), EINVAL) << plat::toUtf8(name);
     EXPECT_EQ(reg::deleteValue(L"K", name).error(), EINVAL) << plat::toUtf8(name);

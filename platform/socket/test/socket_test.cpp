@@ -72,21 +72,22 @@ TEST(Socket, ACompletedConnectAndAWriteWakeTheWait) {
 TEST(Socket, AFullSendBufferIsReportedAndItsDrainingWakesTheWait) {
     Connection connection;
     connection.client.setSendBufferSize(4096);
-    connection.server.setReceiveBufferSize(4096);
-    const std::vector<std::uint8_t> block(1 << 20, 0x5A);
+    const std::vector<std::uint8_t> block(1 << 16, 0x5A);
     std::size_t sent = 0;
+    bool partial = false;
     IoResult result;
-    // One large send moves only part of the block; the rest would block.
+    // Once the buffers fill, a send moves only part of the block, and then
+    // nothing: it would block.
     for (;;) {
         result = connection.client.send(block);
         if (!result.ok()) {
             break;
         }
-        EXPECT_LT(result.bytes, block.size());
+        partial = partial || result.bytes < block.size();
         sent += result.bytes;
     }
     EXPECT_TRUE(result.wouldBlock()) << result.error;
-    EXPECT_GT(sent, 0U);
+    EXPECT_TRUE(partial);
     EXPECT_EQ(waitFor(connection.client.writable(), 0), WAIT_TIMEOUT);
 
     std::vector<std::uint8_t> buffer(65536);

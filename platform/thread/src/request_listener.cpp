@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/event.h"
 #include "platform/message_queue.h"
@@ -29,6 +31,12 @@ namespace {
 // one byte: 1 when the message was posted, 0 when refused.
 constexpr std::size_t kMaxRequest = 256;
 constexpr int kPeerTimeoutMs = 1000;
+// A sender writes its request as soon as it is connected: a connection
+// silent for longer is answered 0 and closed. Several are waited for at
+// once, so an idle one delays no other; past kMaxWaiting the oldest makes
+// room, so a flood of idle connections cannot shut out a real request.
+constexpr auto kRequestDeadline = std::chrono::milliseconds(250);
+constexpr std::size_t kMaxWaiting = 16;
 
 std::optional<sockaddr_un> socketAddress(const std::filesystem::path& path) {
     sockaddr_un address{};
@@ -68,6 +76,12 @@ bool peerIsThisUser(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
+// A connection accepted and not yet answered.
+struct Waiting {
+    UniqueFd fd;
+    std::chrono::steady_clock::time_point deadline;
+};
+
 bool readable(int fd, int timeoutMs) {
     pollfd one{fd, POLLIN, 0};
     return ::poll(&one, 1, timeoutMs) == 1;
@@ -100,15 +114,17 @@ struct RequestListener::Impl {
     std::unique_ptr<Thread> thread;
 
     void serve(int client);
+    void acceptOne(std::vector<Waiting>& waiting);
     std::uint32_t run();
 };
 
+// Answers a connection whose request arrived or whose time ran out.
 void RequestListener::Impl::serve(int client) {
     char answer = 0;
     char request[kMaxRequest + 1];
     // The request is read whoever sent it: closing a socket with unread data
     // would reset the connection and lose the refusal.
-    ssize_t length = readable(client, kPeerTimeoutMs) ? ::recv(client, request, sizeof request, MSG_DONTWAIT) : -1;
+    ssize_t length = ::recv(client, request, sizeof request, MSG_DONTWAIT);
     if (peerIsThisUser(client) && length > 0 && static_cast<std::size_t>(length) <= kMaxRequest) {
         std::wstring name = fromUtf8(std::string_view(request, static_cast<std::size_t>(length)));
         if (accepted.contains(name)) {
@@ -119,20 +135,57 @@ void RequestListener::Impl::serve(int client) {
     ::send(client, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
+void RequestListener::Impl::acceptOne(std::vector<Waiting>& waiting) {
+    UniqueFd client(::accept4(socket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!client) {
+        return;
+    }
+    if (waiting.size() >= kMaxWaiting) {
+        serve(waiting.front().fd.get());
+        waiting.erase(waiting.begin());
+    }
+    waiting.push_back({std::move(client), std::chrono::steady_clock::now() + kRequestDeadline});
+}
+
 std::uint32_t RequestListener::Impl::run() {
-    pollfd fds[2] = {{socket.get(), POLLIN, 0}, {stop->waitFd(), POLLIN, 0}};
+    std::vector<Waiting> waiting;  // oldest first
+    std::vector<pollfd> fds;
     for (;;) {
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+        fds.assign({{socket.get(), POLLIN, 0}, {stop->waitFd(), POLLIN, 0}});
+        for (const Waiting& client : waiting) {
+            fds.push_back({client.fd.get(), POLLIN, 0});
+        }
+        int timeoutMs = -1;
+        if (!waiting.empty()) {
+            const auto left = waiting.front().deadline - std::chrono::steady_clock::now();
+            timeoutMs = static_cast<int>(std::clamp<std::int64_t>(
+                std::chrono::ceil<std::chrono::milliseconds>(left).count(), 0, kRequestDeadline.count()));
+        }
+        if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             return 1;
         }
         if ((fds[1].revents & POLLIN) != 0) {
             return 0;
         }
-        if ((fds[0].revents & POLLIN) != 0) {
-            UniqueFd client(::accept4(socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (client) {
-                serve(client.get());
+        // Answer what arrived and what ran out of time, keeping the order.
+        const auto now = std::chrono::steady_clock::now();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            if (fds[i + 2].revents != 0 || waiting[i].deadline <= now) {
+                serve(waiting[i].fd.get());
+            } else {
+                if (kept != i) {
+                    waiting[kept] = std::move(waiting[i]);
+                }
+                ++kept;
             }
+        }
+        waiting.resize(kept);
+        if ((fds[0].revents & POLLIN) != 0) {
+            acceptOne(waiting);
         }
     }
 }

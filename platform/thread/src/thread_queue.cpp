@@ -40,7 +40,7 @@ thread_local QueueHolder tHolder;
 
 // The message this thread took last, so dispatchMessage can still free one
 // whose window was destroyed between retrieval and dispatch.
-thread_local QueuedMsg tLastTaken;
+constinit thread_local QueuedMsg tLastTaken __attribute__((tls_model("initial-exec")));
 
 bool sameMessage(const Msg& a, const Msg& b) {
     return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
@@ -86,23 +86,49 @@ void ThreadQueue::blockUntilWoken() {
 
 void ThreadQueue::consumeWake() { blockUntilWoken(); }
 
-PostResult ThreadQueue::post(const QueuedMsg& queued) {
+PostResult ThreadQueue::appendLocked(const QueuedMsg& queued, bool& wakeOwner, std::uint64_t* position) {
+    if (closed_) {
+        return PostResult::gone;
+    }
+    if (posted_.size() >= gQueueLimit.load(std::memory_order_relaxed)) {
+        return PostResult::queueFull;
+    }
+    posted_.push_back(queued);
+    const std::uint64_t accepted = accepted_.value.load(std::memory_order_relaxed) + 1;
+    accepted_.value.store(accepted, std::memory_order_release);
+    if (position != nullptr) {
+        *position = accepted;
+    }
+    wakeOwner = claimWakeLocked(kWakeForPosts);
+    return PostResult::ok;
+}
+
+PostResult ThreadQueue::post(const QueuedMsg& queued, std::uint64_t* position) {
     bool wakeOwner = false;
+    PostResult result = PostResult::gone;
     {
         std::lock_guard lock(mutex_);
-        if (closed_ || (queued.msg.hwnd != 0 && !windows_.contains(queued.msg.hwnd))) {
-            return PostResult::gone;
+        if (queued.msg.hwnd == 0 || windows_.contains(queued.msg.hwnd)) {
+            result = appendLocked(queued, wakeOwner, position);
         }
-        if (posted_.size() >= gQueueLimit.load(std::memory_order_relaxed)) {
-            return PostResult::queueFull;
-        }
-        posted_.push_back(queued);
-        wakeOwner = claimWakeLocked(kWakeForPosts);
     }
     if (wakeOwner) {
         wake();
     }
-    return PostResult::ok;
+    return result;
+}
+
+PostResult ThreadQueue::postToOwnWindow(const QueuedMsg& queued) {
+    bool wakeOwner = false;
+    PostResult result;
+    {
+        std::lock_guard lock(mutex_);
+        result = appendLocked(queued, wakeOwner, nullptr);
+    }
+    if (wakeOwner) {
+        wake();
+    }
+    return result;
 }
 
 void ThreadQueue::requestQuit(std::int32_t code) {
@@ -148,12 +174,7 @@ void ThreadQueue::answer(SentCall* call, std::intptr_t result) {
     }
 }
 
-void ThreadQueue::serveSends() {
-    // A send queued after this look is found by the next one: its sender
-    // wakes this thread before it sleeps again.
-    if (!sendsWaiting_.load(std::memory_order_acquire)) {
-        return;
-    }
+void ThreadQueue::serveWaitingSends() {
     for (;;) {
         SentCall* call = nullptr;
         {
@@ -293,9 +314,14 @@ void ThreadQueue::addWindow(Hwnd hwnd, WindowEntry* entry) {
     windows_[hwnd] = entry;
 }
 
-WindowEntry* ThreadQueue::ownWindow(Hwnd hwnd) const {
+WindowEntry* ThreadQueue::findOwnWindow(Hwnd hwnd) const {
     auto it = windows_.find(hwnd);
-    return it == windows_.end() ? nullptr : it->second;
+    if (it == windows_.end()) {
+        return nullptr;
+    }
+    lastWindow_ = hwnd;
+    lastEntry_ = it->second;
+    return it->second;
 }
 
 void ThreadQueue::forgetWindow(Hwnd hwnd) {
@@ -303,6 +329,10 @@ void ThreadQueue::forgetWindow(Hwnd hwnd) {
     {
         std::lock_guard lock(mutex_);
         windows_.erase(hwnd);
+        if (lastWindow_ == hwnd) {
+            lastWindow_ = 0;
+            lastEntry_ = nullptr;
+        }
         std::erase_if(timers_, [&](const WindowTimer& t) { return t.hwnd == hwnd; });
         std::deque<QueuedMsg> kept;
         for (QueuedMsg& queued : posted_) {
@@ -330,6 +360,8 @@ void ThreadQueue::close() {
         sendsWaiting_.store(false);
         timers_.clear();
         windows_.clear();
+        lastWindow_ = 0;
+        lastEntry_ = nullptr;
         quitRequested_ = false;
     }
     for (SentCall* call : unanswered) {
@@ -370,10 +402,7 @@ void dropDispatched(const Msg& msg) {
     }
 }
 
-ThreadQueue& currentQueue() {
-    ThreadQueue* queue = tHolder.queue.get();
-    return queue != nullptr ? *queue : *currentQueueShared();
-}
+constinit thread_local ThreadQueue* tCurrentQueue __attribute__((tls_model("initial-exec"))) = nullptr;
 
 std::shared_ptr<ThreadQueue> currentQueueShared() {
     if (!tHolder.queue) {
@@ -382,11 +411,10 @@ std::shared_ptr<ThreadQueue> currentQueueShared() {
         std::lock_guard lock(reg.mutex);
         reg.queues[queue->owner()] = queue;
         tHolder.queue = queue;
+        tCurrentQueue = queue.get();
     }
     return tHolder.queue;
 }
-
-ThreadQueue* currentQueueIfAny() { return tHolder.queue.get(); }
 
 std::shared_ptr<ThreadQueue> findQueue(ThreadId thread) {
     QueueRegistry& reg = registry();
@@ -397,6 +425,7 @@ std::shared_ptr<ThreadQueue> findQueue(ThreadId thread) {
 
 void releaseCurrentQueue() {
     std::shared_ptr<ThreadQueue> queue = std::move(tHolder.queue);
+    tCurrentQueue = nullptr;
     if (!queue) {
         return;
     }

@@ -78,15 +78,27 @@ public:
     ThreadId owner() const { return owner_; }
 
     // Any thread. A message for a window this queue does not (or no longer)
-    // own is refused as gone.
-    PostResult post(const QueuedMsg& queued);
+    // own is refused as gone. *position (when given) gets the queue's
+    // accepted count after this post.
+    PostResult post(const QueuedMsg& queued, std::uint64_t* position = nullptr);
+    // Owner thread, for a window ownWindow found: the same without looking
+    // the window up again (only the owner thread forgets its windows).
+    PostResult postToOwnWindow(const QueuedMsg& queued);
+    // Posts this queue has accepted so far; readable from any thread.
+    std::uint64_t acceptedCount() const { return accepted_.value.load(std::memory_order_acquire); }
     void requestQuit(std::int32_t code);
     // False when the queue has closed (its thread ended).
     bool enqueueSend(SentCall* call);
     // Marks a send of this queue's thread answered and wakes it.
     void answer(SentCall* call, std::intptr_t result);
-    // Runs every waiting send (owner thread).
-    void serveSends();
+    // Runs every waiting send (owner thread). A send queued after the look
+    // is found by the next one: its sender wakes this thread before it
+    // sleeps again.
+    void serveSends() {
+        if (sendsWaiting_.load(std::memory_order_acquire)) {
+            serveWaitingSends();
+        }
+    }
     // Whether a send of this queue's thread has its answer.
     bool answered(const SentCall& call);
 
@@ -123,7 +135,9 @@ public:
     void addWindow(Hwnd hwnd, WindowEntry* entry);
     // Owner thread: the entry of a window of this thread, null for any other
     // (read without the lock; only the owner changes the set).
-    WindowEntry* ownWindow(Hwnd hwnd) const;
+    WindowEntry* ownWindow(Hwnd hwnd) const {
+        return hwnd == lastWindow_ && hwnd != 0 ? lastEntry_ : findOwnWindow(hwnd);
+    }
     // Forgets a destroyed window: its timers and queued messages are dropped
     // and later posts to it are refused.
     void forgetWindow(Hwnd hwnd);
@@ -142,17 +156,29 @@ private:
 
     // Under the lock: whether the sleeper waits for one of the reasons; it is
     // then marked awake, and the caller wakes it after unlocking.
+    void serveWaitingSends();
+    WindowEntry* findOwnWindow(Hwnd hwnd) const;
     bool claimWakeLocked(std::uint32_t reasons);
+    PostResult appendLocked(const QueuedMsg& queued, bool& wakeOwner, std::uint64_t* position);
     void wake();
     Readiness readinessLocked(std::uint32_t wakeMask, Deadline* nextTimer);
 
     const ThreadId owner_;
     std::mutex mutex_;
     std::deque<QueuedMsg> posted_;
+    // Written under mutex_, read by any thread: on a cache line of its own,
+    // away from what the owner thread writes while it takes messages.
+    struct alignas(64) AcceptedCount {
+        std::atomic<std::uint64_t> value{0};
+    } accepted_;
     std::deque<SentCall*> sends_;
     std::atomic<bool> sendsWaiting_{false};
     std::vector<WindowTimer> timers_;
     std::unordered_map<Hwnd, WindowEntry*> windows_;
+    // The window ownWindow found last (owner thread only): a burst of posts
+    // and dispatches usually names one window.
+    mutable Hwnd lastWindow_ = 0;
+    mutable WindowEntry* lastEntry_ = nullptr;
     bool closed_ = false;
     bool quitRequested_ = false;
     std::int32_t quitCode_ = 0;
@@ -160,11 +186,20 @@ private:
     UniqueFd wakeFd_;
 };
 
-// The calling thread's queue, created on first use.
-ThreadQueue& currentQueue();
 std::shared_ptr<ThreadQueue> currentQueueShared();
+
+// The calling thread's queue once it has one. Read on every post, peek and
+// dispatch, so it is a plain pointer in initial-exec storage: one instruction
+// instead of a call into the dynamic loader.
+extern constinit thread_local ThreadQueue* tCurrentQueue __attribute__((tls_model("initial-exec")));
+
+// The calling thread's queue, created on first use.
+inline ThreadQueue& currentQueue() {
+    ThreadQueue* queue = tCurrentQueue;
+    return queue != nullptr ? *queue : *currentQueueShared();
+}
 // Null when the calling thread has none.
-ThreadQueue* currentQueueIfAny();
+inline ThreadQueue* currentQueueIfAny() { return tCurrentQueue; }
 // The queue of a thread, null when it has none (yet or any more).
 std::shared_ptr<ThreadQueue> findQueue(ThreadId thread);
 // Closes the calling thread's queue and forgets its windows (thread end).

@@ -236,7 +236,7 @@ PostResult postMessage(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, 
     // A post to a window of the calling thread needs no look-up in the table.
     if (detail::ThreadQueue* own = detail::currentQueueIfAny()) {
         if (WindowEntry* entry = own->ownWindow(hwnd)) {
-            return own->post(detail::QueuedMsg{Msg{hwnd, message, wParam, lParam}, entry->windowClass});
+            return own->postToOwnWindow(detail::QueuedMsg{Msg{hwnd, message, wParam, lParam}, entry->windowClass});
         }
     }
     auto entry = findWindow(hwnd);
@@ -249,6 +249,34 @@ PostResult postMessage(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, 
     }
     return queue->post(detail::QueuedMsg{Msg{hwnd, message, wParam, lParam}, entry->windowClass});
 }
+
+class PostRoute {
+public:
+    Hwnd hwnd = 0;
+    std::shared_ptr<detail::ThreadQueue> queue;
+    const detail::WindowClassInfo* windowClass = nullptr;
+};
+
+std::shared_ptr<PostRoute> findPostRoute(Hwnd hwnd) {
+    auto entry = findWindow(hwnd);
+    auto queue = entry ? entry->queue.lock() : nullptr;
+    if (!queue) {
+        return nullptr;
+    }
+    auto route = std::make_shared<PostRoute>();
+    route->hwnd = hwnd;
+    route->queue = std::move(queue);
+    route->windowClass = entry->windowClass;
+    return route;
+}
+
+PostResult postThroughRoute(const PostRoute& route, std::uint32_t message, std::uintptr_t wParam,
+                            std::intptr_t lParam, std::uint64_t* position) {
+    return route.queue->post(detail::QueuedMsg{Msg{route.hwnd, message, wParam, lParam}, route.windowClass},
+                             position);
+}
+
+std::uint64_t routePostCount(const PostRoute& route) { return route.queue->acceptedCount(); }
 
 std::intptr_t sendMessage(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     auto entry = findWindow(hwnd);

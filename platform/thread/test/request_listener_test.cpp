@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "platform/message_queue.h"
 #include "platform/request_listener.h"
@@ -157,6 +158,38 @@ TEST_F(RequestListenerTest, ASenderGivesUpOnAListenerThatTakesNoConnections) {
     sender.reset();
     EXPECT_TRUE(gaveUp) << "the sender waited past its time-out";
     EXPECT_FALSE(accepted);
+}
+
+// A local program holding connections open without a word must not keep a
+// hibernation request waiting, however many it holds.
+TEST_F(RequestListenerTest, IdleConnectionsHoldBackNoRequest) {
+    auto listener = RequestListener::start(socket_, currentThreadId(), kNames);
+    ASSERT_NE(listener, nullptr);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_.c_str(), sizeof address.sun_path - 1);
+    std::vector<UniqueFd> idle;
+    for (int i = 0; i < 40; ++i) {
+        UniqueFd peer(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            idle.push_back(std::move(peer));
+        }
+    }
+    ASSERT_GE(idle.size(), 2u);
+
+    EXPECT_TRUE(sendRequest(socket_, L"ZelkPrepareHibernate", 1500));
+    EXPECT_TRUE(sendRequest(socket_, L"ZelkStartHibernate", 1500));
+    Msg msg;
+    ASSERT_EQ(msgWaitForMultipleObjects({}, 2000, QS_POSTMESSAGE), WAIT_OBJECT_0);
+    ASSERT_TRUE(peekMessage(msg, PM_REMOVE));
+    EXPECT_EQ(msg.message, registeredWindowMessage(L"ZelkPrepareHibernate"));
+
+    // The oldest idle connection made room for later ones: it has its refusal.
+    pollfd first{idle.front().get(), POLLIN, 0};
+    ASSERT_EQ(::poll(&first, 1, 2000), 1);
+    char answer = 1;
+    EXPECT_EQ(::recv(idle.front().get(), &answer, 1, 0), 1);
+    EXPECT_EQ(answer, 0);
 }
 
 TEST(RequestSocketPathTest, UsesTheRuntimeFolderElseTheFallback) {

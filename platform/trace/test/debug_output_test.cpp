@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/debug_output.h"
+#include "platform/process.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -77,6 +79,25 @@ TEST(DebugOutput, AFileDestinationGetsUtf8AndOffWritesNothing) {
     debugOutput(L"never written\n");
     EXPECT_EQ(fileText(file.path), "BaseBoardProduct is 'Caf\xC3\xA9'\n");
     EXPECT_FALSE(setDebugOutputDestination(L"/no/such/folder/trace.txt"));
+}
+
+// The destination of a fresh process comes from ZELK_TRACE: the test runs
+// itself as the child, which writes one text.
+TEST(DebugOutput, ZelkTraceChoosesTheDestinationOfAFreshProcess) {
+    if (std::getenv("ZELK_TRACE_TEST_CHILD") != nullptr) {
+        debugOutput(L"REVO: Resumed from Hibernate\n");
+        return;
+    }
+    TraceFile file;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    ::setenv("ZELK_TRACE", file.path.c_str(), 1);
+    ::setenv("ZELK_TRACE_TEST_CHILD", "1", 1);
+    RunResult result = runWithOutput(self.wstring(), {L"--gtest_filter=DebugOutput.ZelkTrace*"},
+                                     [](std::string_view) {}, 60000);
+    ::unsetenv("ZELK_TRACE_TEST_CHILD");
+    ::unsetenv("ZELK_TRACE");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(fileText(file.path), "REVO: Resumed from Hibernate\n");
 }
 
 TEST(DebugOutput, StandardErrorIsTheDefault) {

@@ -3,7 +3,10 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -26,7 +29,34 @@ struct ParseResult {
   std::optional<XmlParseError> error;
 };
 
-ParseResult parse(const std::string& bytes, const char* url, const char* encoding) {
+// The bytes of a document handed to the parser piece by piece: it reads them
+// as it goes, into a small window of its own, instead of copying all of them
+// into a buffer first (a configuration file of a few hundred kilobytes is
+// then held once).
+struct PieceReader {
+  const char* next;
+  const char* end;
+
+  static int read(void* context, char* buffer, int length) {
+    auto* reader = static_cast<PieceReader*>(context);
+    const auto count = std::min<std::ptrdiff_t>(length, reader->end - reader->next);
+    std::memcpy(buffer, reader->next, static_cast<std::size_t>(count));
+    reader->next += count;
+    return static_cast<int>(count);
+  }
+};
+
+// Without a given encoding, the bytes' own declaration or mark decides it.
+// No bytes at all take the plain path, which reports the empty document.
+xmlDocPtr readDocument(xmlParserCtxtPtr context, const std::string& bytes, const char* encoding) {
+  if (encoding != nullptr || bytes.empty()) {
+    return xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, parseOptions);
+  }
+  PieceReader reader{bytes.data(), bytes.data() + bytes.size()};
+  return xmlCtxtReadIO(context, &PieceReader::read, nullptr, &reader, nullptr, nullptr, parseOptions);
+}
+
+ParseResult parse(const std::string& bytes, const char* encoding) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     return {nullptr, XmlParseError{L"The file is too large.\n", 0, 0}};
   }
@@ -35,8 +65,7 @@ ParseResult parse(const std::string& bytes, const char* url, const char* encodin
   if (!context) {
     throw XmlError(XmlErrorCode::invalidPointer, L"The parser could not be created.");
   }
-  xmlDocPtr document =
-      xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), url, encoding, parseOptions);
+  xmlDocPtr document = readDocument(context.get(), bytes, encoding);
   if (document != nullptr) {
     return {std::make_shared<Tree>(document), std::nullopt};
   }
@@ -76,7 +105,7 @@ std::optional<XmlParseError> XmlDocument::loadFile(std::wstring_view path) {
   const Result<std::string> bytes = fs::readFile(path);
   ParseResult result;
   if (bytes) {
-    result = parse(*bytes, nullptr, nullptr);
+    result = parse(*bytes, nullptr);
   } else {
     result.error = XmlParseError{bytes.status().message() + L"\n", 0, 0};
   }
@@ -86,7 +115,7 @@ std::optional<XmlParseError> XmlDocument::loadFile(std::wstring_view path) {
 
 std::optional<XmlParseError> XmlDocument::loadText(std::wstring_view text) {
   xmldetail::ensureInitialised();
-  ParseResult result = parse(toUtf8(text), nullptr, "UTF-8");
+  ParseResult result = parse(toUtf8(text), "UTF-8");
   tree_ = result.tree ? result.tree : xmldetail::newEmptyTree();
   return result.error;
 }

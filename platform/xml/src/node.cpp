@@ -1,6 +1,8 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <cstring>
+
 #include "platform/text.h"
 #include "tree.h"
 
@@ -44,43 +46,101 @@ std::string qualifiedName(const xmlNode* node) {
   return name;
 }
 
-struct XPathResult {
-  std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context{nullptr, xmlXPathFreeContext};
-  std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)> object{nullptr, xmlXPathFreeObject};
-};
+using XPathResult = std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)>;
 
-// Evaluates and checks that the result is a set of real tree nodes (namespace
-// nodes are copies that die with the result, so they are refused).
-XPathResult evaluate(xmlNodePtr contextNode, std::wstring_view expression) {
+// Evaluates with the tree's context and its compiled expression, and checks
+// that the result is a set of real tree nodes (namespace nodes are copies
+// that die with the result, so they are refused).
+XPathResult evaluate(xmldetail::Tree& tree, xmlNodePtr contextNode, std::wstring_view expression) {
   ErrorCapture capture;
-  XPathResult result;
-  result.context.reset(xmlXPathNewContext(contextNode->doc));
-  if (!result.context) {
-    throw XmlError(XmlErrorCode::invalidPointer, L"The XPath context could not be created.");
-  }
-  result.context->node = contextNode;
+  XPathResult result(nullptr, xmlXPathFreeObject);
   const std::string text = toUtf8(expression);
   if (text.find('\0') == std::string::npos) {
-    result.object.reset(xmlXPathEvalExpression(BAD_CAST text.c_str(), result.context.get()));
+    if (xmlXPathCompExprPtr compiled = tree.compiled(text)) {
+      xmlXPathContextPtr context = tree.xpathContext();
+      context->doc = tree.doc;
+      context->node = contextNode;
+      context->contextSize = -1;
+      context->proximityPosition = -1;
+      result.reset(xmlXPathCompiledEval(compiled, context));
+    }
   }
-  if (!result.object) {
+  if (!result) {
     throw XmlError(XmlErrorCode::invalidExpression,
                    L"Invalid XPath expression '" + std::wstring(expression) + L"': " +
                        capture.text(L"the expression could not be evaluated."));
   }
-  if (result.object->type != XPATH_NODESET) {
+  if (result->type != XPATH_NODESET) {
     throw XmlError(XmlErrorCode::notANode, L"Expression does not return a DOM node: " + std::wstring(expression));
   }
-  const xmlNodeSet* nodes = result.object->nodesetval;
+  const xmlNodeSet* nodes = result->nodesetval;
   for (int index = 0; nodes != nullptr && index < nodes->nodeNr; ++index) {
     if (nodes->nodeTab[index]->type == XML_NAMESPACE_DECL) {
       throw XmlError(XmlErrorCode::notANode, L"Namespace nodes cannot be selected: " + std::wstring(expression));
     }
   }
   if (nodes != nullptr && nodes->nodeNr > 1) {
-    xmlXPathNodeSetSort(result.object->nodesetval);
+    xmlXPathNodeSetSort(result->nodesetval);
   }
   return result;
+}
+
+// One step of a plain child path: an XPath NCName of the simple kind (ASCII
+// letters, digits, "_", "-", "."; never one of the operator names) or "*".
+bool isPlainStep(std::string_view step) {
+  if (step == "*") {
+    return true;
+  }
+  if (step.empty() || step == "and" || step == "or" || step == "div" || step == "mod") {
+    return false;
+  }
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(step.front())) {
+    return false;
+  }
+  for (char c : step) {
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether the name (as libxml2 keeps it: NUL-terminated) is exactly the text;
+// most names differ in their first byte, which is tested first.
+bool sameName(const xmlChar* name, std::string_view text) {
+  const char* own = reinterpret_cast<const char*>(name);
+  if (text.empty()) {
+    return own[0] == '\0';
+  }
+  return own[0] == text[0] && std::strncmp(own, text.data(), text.size()) == 0 && own[text.size()] == '\0';
+}
+
+// XPath's name test on the child axis: "*" takes every element, a name
+// without prefix only the elements of that name in no namespace.
+bool matchesStep(const xmlNode* element, std::string_view step) {
+  if (step == "*") {
+    return true;
+  }
+  return element->ns == nullptr && sameName(element->name, step);
+}
+
+// Hands each selected element to keep, depth first so they come in document
+// order; stops when keep returns false.
+template <class Keep>
+bool walkChildPath(xmlNodePtr parent, const std::vector<std::string_view>& steps, std::size_t step,
+                   const XmlContainsFilter& filter, Keep& keep) {
+  xmlNodePtr child =
+      parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent)->children : parent->children;
+  for (; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE || !matchesStep(child, steps[step]) || !filter.passes(child)) {
+      continue;
+    }
+    if (step + 1 < steps.size() ? !walkChildPath(child, steps, step + 1, filter, keep) : !keep(child)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -153,8 +213,8 @@ void XmlNode::setText(std::wstring_view text) {
 }
 
 std::optional<XmlNode> XmlNode::selectSingle(std::wstring_view expression) const {
-  XPathResult result = evaluate(node_, expression);
-  const xmlNodeSet* nodes = result.object->nodesetval;
+  XPathResult result = evaluate(*tree_, node_, expression);
+  const xmlNodeSet* nodes = result->nodesetval;
   if (nodes == nullptr || nodes->nodeNr == 0) {
     return std::nullopt;
   }
@@ -162,8 +222,8 @@ std::optional<XmlNode> XmlNode::selectSingle(std::wstring_view expression) const
 }
 
 std::vector<XmlNode> XmlNode::selectAll(std::wstring_view expression) const {
-  XPathResult result = evaluate(node_, expression);
-  const xmlNodeSet* nodes = result.object->nodesetval;
+  XPathResult result = evaluate(*tree_, node_, expression);
+  const xmlNodeSet* nodes = result->nodesetval;
   std::vector<XmlNode> selected;
   if (nodes != nullptr) {
     selected.reserve(static_cast<std::size_t>(nodes->nodeNr));
@@ -172,6 +232,68 @@ std::vector<XmlNode> XmlNode::selectAll(std::wstring_view expression) const {
     }
   }
   return selected;
+}
+
+std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::wstring_view path, const XmlContainsFilter& filter,
+                                                             std::size_t limit) const {
+  if (node_->type != XML_ELEMENT_NODE && node_->type != XML_DOCUMENT_NODE) {
+    return std::nullopt;
+  }
+  const std::string text = toUtf8(path);
+  std::string_view rest = text;
+  xmlNodePtr start = node_;
+  if (!rest.empty() && rest.front() == '/') {
+    start = reinterpret_cast<xmlNodePtr>(tree_->doc);
+    rest.remove_prefix(1);
+  }
+  std::vector<std::string_view> steps;
+  for (;;) {
+    const std::size_t slash = rest.find('/');
+    steps.push_back(rest.substr(0, slash));
+    if (!isPlainStep(steps.back())) {
+      return std::nullopt;
+    }
+    if (slash == std::string_view::npos) {
+      break;
+    }
+    rest.remove_prefix(slash + 1);
+  }
+  std::vector<XmlNode> selected;
+  if (limit == 0) {
+    return selected;
+  }
+  auto keep = [&](xmlNodePtr element) {
+    selected.push_back(XmlNode(tree_, element));
+    return selected.size() < limit;
+  };
+  walkChildPath(start, steps, 0, filter, keep);
+  return selected;
+}
+
+XmlContainsFilter::XmlContainsFilter(std::wstring_view attribute, std::wstring_view text)
+    : attribute_(toUtf8(attribute)), text_(toUtf8(text)) {}
+
+// As XPath reads it: the attribute axis with a name test without prefix, and
+// the attribute's string value (its text, entity references expanded).
+bool XmlContainsFilter::passes(const _xmlNode* element) const {
+  for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
+    if (!sameName(attribute->name, attribute_) || (attribute->ns != nullptr && attribute->ns->prefix != nullptr)) {
+      continue;
+    }
+    const auto contains = [this](const xmlChar* value) {
+      return std::string_view(value != nullptr ? reinterpret_cast<const char*>(value) : "").find(text_) !=
+             std::string_view::npos;
+    };
+    const xmlNode* only = attribute->children;
+    if (only != nullptr && only->next == nullptr && isTextual(only)) {
+      return contains(only->content);
+    }
+    xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
+    const bool passes = contains(value);
+    xmlFree(value);
+    return passes;
+  }
+  return true;
 }
 
 bool XmlNode::hasAttributeMap() const {

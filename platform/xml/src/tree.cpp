@@ -1,6 +1,7 @@
 #include "tree.h"
 
 #include <libxml/parser.h>
+#include <libxml/xpathInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/security.h>
 #include <libxslt/xslt.h>
@@ -137,7 +138,41 @@ Tree::~Tree() {
   for (xmlNodePtr node : roots) {
     xmlFreeNode(node);
   }
+  for (auto& [text, expression] : compiled_) {
+    xmlXPathFreeCompExpr(expression);
+  }
+  xmlXPathFreeContext(xpathContext_);
   xmlFreeDoc(doc);
+}
+
+xmlXPathContextPtr Tree::xpathContext() {
+  if (xpathContext_ == nullptr) {
+    xpathContext_ = xmlXPathNewContext(doc);
+    if (xpathContext_ == nullptr) {
+      throw XmlError(XmlErrorCode::invalidPointer, L"The XPath context could not be created.");
+    }
+  }
+  return xpathContext_;
+}
+
+xmlXPathCompExprPtr Tree::compiled(const std::string& expression) {
+  constexpr std::size_t kept = 256;
+  const auto found = compiled_.find(expression);
+  if (found != compiled_.end()) {
+    return found->second;
+  }
+  xmlXPathCompExprPtr compiledExpression = xmlXPathCtxtCompile(xpathContext(), BAD_CAST expression.c_str());
+  if (compiledExpression == nullptr) {
+    return nullptr;
+  }
+  if (compiled_.size() >= kept) {
+    for (auto& [text, earlier] : compiled_) {
+      xmlXPathFreeCompExpr(earlier);
+    }
+    compiled_.clear();
+  }
+  compiled_.emplace(expression, compiledExpression);
+  return compiledExpression;
 }
 
 std::shared_ptr<Tree> newEmptyTree() {

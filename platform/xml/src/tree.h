@@ -4,12 +4,14 @@
 // halves of the layer share.
 
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 #include <libxslt/security.h>
 #include <libxslt/xsltInternals.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/xml.h"
@@ -28,11 +30,24 @@ struct Tree {
   // Takes over a node that has no parent (any more).
   void adopt(xmlNodePtr node) { detached.push_back(node); }
 
+  // The tree's one XPath evaluation context, made on first use. The caller
+  // sets the context node; evaluations never nest.
+  xmlXPathContextPtr xpathContext();
+  // The expression compiled once for this tree and kept with it; null (with
+  // the reason reported to libxml2's error handler) when it does not compile.
+  xmlXPathCompExprPtr compiled(const std::string& expression);
+
   xmlDocPtr doc;
   std::vector<xmlNodePtr> detached;
   // The stylesheet whose output settings apply when the tree is saved; set
   // for the result of a transform.
   std::shared_ptr<xsltStylesheet> outputStyle;
+
+private:
+  xmlXPathContextPtr xpathContext_ = nullptr;
+  // Bounded: searches built from changing values (a name in a condition)
+  // must not grow it without end.
+  std::unordered_map<std::string, xmlXPathCompExprPtr> compiled_;
 };
 
 // An empty tree; XmlError (invalidPointer) when none can be made.

@@ -64,6 +64,45 @@ TEST_F(TempFolder, LoadsFilesInTheirDeclaredEncodingAndReportsMissingOnes) {
   EXPECT_FALSE(document.documentElement().has_value());
 }
 
+// A file is parsed where its bytes lie; it must read and fail exactly as the
+// same document given as text does, whatever its encoding mark.
+TEST_F(TempFolder, FilesParseAsTheirTextDoes) {
+  struct Case {
+    std::string bytes;
+    std::wstring text;
+  };
+  // Far larger than the pieces the parser reads at a time, with an error
+  // near the end.
+  std::string large = "<r>\n";
+  for (int i = 0; i < 20000; ++i) large += "  <a x='" + std::to_string(i) + "'>t\xC3\xA9</a>\n";
+  const std::string broken = large + "<b></r>";
+  large += "</r>";
+  const Case cases[] = {
+      {"", L""},
+      {large, plat::fromUtf8(large)},
+      {broken, plat::fromUtf8(broken)},
+      {"<a>\n  <b></c>\n</a>", L"<a>\n  <b></c>\n</a>"},
+      {"<?xml version='1.0'?>\n<a x='1'>\n<b>t</b>\n</a>\n<c/>", L"<?xml version='1.0'?>\n<a x='1'>\n<b>t</b>\n</a>\n<c/>"},
+      {"<a><b>t\xC3\xA9</b></a>", L"<a><b>t\u00E9</b></a>"},
+      {"\xEF\xBB\xBF<a>t</a>", L"<a>t</a>"},
+      {std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18), L"<a>\u00E9</a>"},
+  };
+  for (const Case& c : cases) {
+    XmlDocument fromFile;
+    XmlDocument fromText;
+    const auto fileError = fromFile.loadFile(write("case.xml", c.bytes));
+    const auto textError = fromText.loadText(c.text);
+    ASSERT_EQ(fileError.has_value(), textError.has_value()) << plat::toUtf8(c.text);
+    if (fileError) {
+      EXPECT_EQ(fileError->reason, textError->reason);
+      EXPECT_EQ(fileError->line, textError->line);
+      EXPECT_EQ(fileError->column, textError->column);
+    } else {
+      EXPECT_EQ(fromFile.xml(), fromText.xml());
+    }
+  }
+}
+
 TEST(XmlSelect, RelativeToTheContextNodeInDocumentOrder) {
   XmlDocument document = parsed(L"<r><a n='1'><b>x</b></a><c/><a n='2'><b>y</b><b>z</b></a></r>");
   const XmlNode root = *document.documentElement();
@@ -99,6 +138,78 @@ TEST(XmlSelect, BadExpressionsAndNonNodeResultsAreXmlErrors) {
       EXPECT_FALSE(error.description().empty());
     }
   }
+}
+
+// Compiled expressions and the evaluation context are kept with the tree:
+// every evaluation starts afresh from its own context node, also after a
+// failed one and with positions from an earlier predicate.
+TEST(XmlSelect, RepeatedSearchesFromOtherNodesAndAfterErrorsStayIndependent) {
+  XmlDocument document = parsed(L"<r><a n='1'><b>x</b><b>y</b></a><a n='2'><b>z</b></a></r>");
+  const std::vector<XmlNode> as = document.documentElement()->selectAll(L"a");
+  ASSERT_EQ(as.size(), 2u);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(names(as[0].selectAll(L"b[position() = last()]")), (std::vector<std::wstring>{L"b=y"}));
+    EXPECT_EQ(names(as[1].selectAll(L"b[position() = last()]")), (std::vector<std::wstring>{L"b=z"}));
+    EXPECT_THROW(as[0].selectAll(L"b[position() = "), XmlError);
+    EXPECT_EQ(as[1].selectSingle(L"../a[1]/@n")->text(), L"1");
+  }
+  XmlDocument other = parsed(L"<r><a n='3'/></r>");
+  EXPECT_EQ(other.documentElement()->selectSingle(L"../r/a/@n")->text(), L"3");
+}
+
+// The walk must select exactly what XPath selects with the predicate on
+// every step: same nodes, same order, namespaces and odd values included.
+TEST(XmlSelect, PlainChildPathsWalkAsTheFilteredXPath) {
+  XmlDocument document = parsed(
+      L"<!DOCTYPE r [<!ENTITY m 'Di6'>]>"
+      L"<r xmlns:p='urn:p'>"
+      L"<a n='1'><b n='1'/><b n='2' P='Ta2,Di6'/><b n='3' P='Ke1'/><p:b n='4'/><c n='5'/></a>"
+      L"<a n='6' P='Ke1'><b n='7'/></a>"
+      L"<a n='8' P='Di6'><b n='9' P=''/><b n='10' p:P='Ke1'/><b n='11' P='x&m;'/></a>"
+      L"<d xmlns='urn:d'><a n='12'/></d>"
+      L"<p:a n='13'><b n='14'/></p:a>"
+      L"</r>");
+  const plat::XmlContainsFilter filter(L"P", L"Di6");
+  const std::wstring predicate = L"[not(@P) or contains(@P, \"Di6\")]";
+  const XmlNode root = *document.documentElement();
+  const std::vector<std::pair<XmlNode, std::wstring>> searches = {
+      {root, L"a/b"}, {root, L"a"}, {root, L"*"}, {root, L"a/*"}, {root, L"*/*"}, {root, L"d/a"},
+      {root, L"/r/a/b"}, {root, L"missing"}, {document.node(), L"r/a/b"}, {document.node(), L"*"},
+      {*root.selectSingle(L"a[3]"), L"b"}, {*root.selectSingle(L"a[3]/b"), L"/r/*"},
+  };
+  for (const auto& [context, path] : searches) {
+    std::wstring filtered;
+    for (std::size_t start = 0; start <= path.size();) {
+      const std::size_t slash = std::min(path.find(L'/', start), path.size());
+      filtered += path.substr(start, slash - start) + (slash > 0 ? predicate : L"") + (slash < path.size() ? L"/" : L"");
+      start = slash + 1;
+    }
+    const auto walked = context.selectChildPath(path, filter);
+    ASSERT_TRUE(walked.has_value()) << plat::toUtf8(path);
+    const std::vector<XmlNode> selected = context.selectAll(filtered);
+    ASSERT_EQ(walked->size(), selected.size()) << plat::toUtf8(filtered);
+    for (std::size_t index = 0; index < selected.size(); ++index) {
+      EXPECT_TRUE((*walked)[index].isSame(selected[index])) << plat::toUtf8(filtered) << " #" << index;
+    }
+    const auto first = context.selectChildPath(path, filter, 1);
+    EXPECT_EQ(first->size(), std::min<std::size_t>(1, selected.size()));
+    if (!selected.empty()) {
+      EXPECT_TRUE(first->front().isSame(selected.front()));
+    }
+  }
+  EXPECT_EQ(root.selectChildPath(L"a/b", plat::XmlContainsFilter(L"P", L""))->size(), 7u);
+}
+
+TEST(XmlSelect, OtherPathsAndContextsAreLeftToXPath) {
+  XmlDocument document = parsed(L"<r n='1'><a>t</a></r>");
+  const XmlNode root = *document.documentElement();
+  const plat::XmlContainsFilter filter(L"P", L"Di6");
+  for (const wchar_t* path : {L"", L"/", L"a/", L"//a", L"a//b", L".", L"..", L"@n", L"a[1]", L"text()", L"p:a",
+                              L"a | b", L" a", L"a /b", L"and", L"1a", L"-a", L"\u00e4"}) {
+    EXPECT_FALSE(root.selectChildPath(path, filter).has_value()) << plat::toUtf8(path);
+  }
+  EXPECT_FALSE(root.selectSingle(L"@n")->selectChildPath(L"a", filter).has_value());
+  EXPECT_FALSE(root.selectSingle(L"a/text()")->selectChildPath(L"a", filter).has_value());
 }
 
 TEST(XmlNodeText, JoinsDescendantTextAndCdataButNotComments) {

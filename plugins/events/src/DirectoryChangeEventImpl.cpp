@@ -25,6 +25,9 @@ void DirectoryChangeEventImpl::fire() {
 }
 
 void DirectoryChangeEventImpl::addEventSink(events::DirectoryChangeEventSink* sink) {
+  if (sink == nullptr) {
+    return;
+  }
   sinks_.add(sink);
   subscriptions_.fetch_add(1);
 }

@@ -38,7 +38,7 @@ class DirectoryChangeEventImpl final
   std::atomic<std::int32_t> registration{0};
 
  private:
-  events::detail::SinkList<events::DirectoryChangeEventSink> sinks_;
+  zelk::detail::ListenerList<events::DirectoryChangeEventSink> sinks_;
   std::atomic<std::int32_t> subscriptions_{0};
   std::int32_t firing_ = 0;
   std::unique_ptr<plat::ChangeNotification> notification_;

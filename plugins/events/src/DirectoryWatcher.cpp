@@ -41,7 +41,7 @@ class WatchLoop {
       } else {
         // A wait that cannot be made again ends the thread; the collection
         // then lets go of every watch itself.
-        std::wcerr << L"Directory watcher: the wait failed, the watcher ends\n";
+        std::cerr << "Directory watcher: the wait failed, the watcher ends\n";
         return 1;
       }
     }
@@ -83,9 +83,11 @@ class WatchLoop {
       try {
         zelk::FireAsync(&watch);
       } catch (const zelk::Exception& error) {
-        std::wcerr << L"Directory watcher: " << error.getMessage() << L'\n';
+        // Wide console output would go through the locale and stop at the
+        // first character beyond ASCII; the message goes out as UTF-8.
+        std::cerr << "Directory watcher: " << plat::toUtf8(error.getMessage()) << '\n';
       } catch (const std::exception& error) {
-        std::wcerr << L"Directory watcher: " << plat::fromUtf8(error.what()) << L'\n';
+        std::cerr << "Directory watcher: " << error.what() << '\n';
       }
     }
     if (!watch.notification()->rearm()) {

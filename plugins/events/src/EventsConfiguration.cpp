@@ -1,9 +1,11 @@
 #include "EventsConfiguration.h"
 
 #include <cstdint>
+#include <iostream>
 #include <memory>
 
 #include "EventsImpl.h"
+#include "platform/text.h"
 #include "xml/Document.h"
 #include "xml/Exceptions.h"
 #include "xml/Xml.h"
@@ -30,19 +32,26 @@ void createEvents(const xml::Node& root, EventsImpl& events) {
   });
 }
 
+void reportFailure(const std::wstring& text) { std::cerr << plat::toUtf8(text) << std::endl; }
+
 }  // namespace
 
 bool loadEventsConfiguration(xml::Xml* service, const std::wstring& mainDirectory, EventsImpl& root) {
   if (service == nullptr) {
     return false;
   }
+  const std::wstring path = mainDirectory + L"\\system\\events\\events.xml";
   try {
     const std::unique_ptr<xml::Document> document = service->createDocument();
-    document->load(mainDirectory + L"\\system\\events\\events.xml");
+    document->load(path);
     createEvents(*document->findNode(L"Events"), root);
-  } catch (const xml::OpenFailedException&) {
+  } catch (const xml::OpenFailedException& error) {
+    // The start fails later for want of its events; this says why, with the
+    // file and the line the parser stopped at.
+    reportFailure(L"Events: " + error.getMessage());
     return false;
-  } catch (const xml::NotFoundException&) {
+  } catch (const xml::NotFoundException& error) {
+    reportFailure(L"Events: " + path + L": " + error.getMessage());
     return false;
   }
   root.oneShots().bind(root.timerEvents().find("OneTimeTimerEvents"));

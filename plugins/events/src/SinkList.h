@@ -1,85 +1,21 @@
 #pragma once
 
-// Subscriber lists of the events. A fire walks the list as it stood when the
-// fire began: sinks added meanwhile wait for the next fire, and a sink removed
+// Subscribers of the events. The synchronous sinks are kept in the item
+// tree's listener list: a fire walks the list as it stood when the fire
+// began, sinks added meanwhile wait for the next fire, and a sink removed
 // meanwhile is not called any more, so a subscriber may destroy its sink as
-// soon as it has unsubscribed it, even from inside a sink. Entries removed
-// during a walk are only marked and are erased when the last walk ends.
+// soon as it has unsubscribed it, even from inside a sink.
 
 #include <atomic>
 #include <cstdint>
-#include <iterator>
-#include <list>
 #include <map>
 #include <mutex>
 #include <utility>
 
 #include "platform/thread.h"
+#include "zelk/ListenerList.h"
 
 namespace events::detail {
-
-template <class Sink>
-class SinkList {
- public:
-  void add(Sink* sink) { entries_.push_back(Entry{sink, false}); }
-
-  // Removes the first live subscription of the sink; false when there is none.
-  bool remove(Sink* sink) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->sink == sink && !it->removed) {
-        if (walks_ > 0) {
-          it->removed = true;
-        } else {
-          entries_.erase(it);
-        }
-        return true;
-      }
-    }
-    return false;
-  }
-
-  template <class F>
-  void forEach(F&& call) {
-    if (entries_.empty()) {
-      return;
-    }
-    const auto last = std::prev(entries_.end());
-    WalkGuard guard(*this);
-    for (auto it = entries_.begin();; ++it) {
-      if (!it->removed) {
-        call(it->sink);
-      }
-      if (it == last) {
-        break;
-      }
-    }
-  }
-
- private:
-  struct Entry {
-    Sink* sink;
-    bool removed;
-  };
-
-  // Nested fires (a sink firing the same event) each hold a guard.
-  class WalkGuard {
-   public:
-    explicit WalkGuard(SinkList& list) : list_(list) { ++list_.walks_; }
-    ~WalkGuard() {
-      if (--list_.walks_ == 0) {
-        list_.entries_.remove_if([](const Entry& entry) { return entry.removed; });
-      }
-    }
-    WalkGuard(const WalkGuard&) = delete;
-    WalkGuard& operator=(const WalkGuard&) = delete;
-
-   private:
-    SinkList& list_;
-  };
-
-  std::list<Entry> entries_;
-  int walks_ = 0;
-};
 
 // The synchronous sinks, the relay to sinks on other threads and the count of
 // both that timer and watcher threads read. Synchronous subscriptions belong
@@ -95,6 +31,9 @@ class Subscribers {
   ~Subscribers() { RelayTraits::destroy(relay_); }
 
   void add(Sink* sink) {
+    if (sink == nullptr) {
+      return;
+    }
     sinks_.add(sink);
     count_.fetch_add(1);
   }
@@ -140,7 +79,7 @@ class Subscribers {
   }
 
  private:
-  SinkList<Sink> sinks_;
+  zelk::detail::ListenerList<Sink> sinks_;
   std::atomic<std::int32_t> count_{0};
   std::mutex asyncLock_;
   Relay* relay_ = nullptr;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "DirectoryChangeEventsImpl.h"
@@ -167,6 +169,50 @@ TEST_F(DirectoryWatches, TheSweepEventCompletesPendingRemovals) {
   auto& typed = static_cast<zelk::DynamicCollection<DirectoryChangeEvent>&>(watches);
   typed.remove(folder.text());
   ASSERT_TRUE(pumpUntil([&] { return watches.empty(); }));  // empty() alone does not sweep
+}
+
+// The watch's own sinks, without a watcher: told in subscription order; a
+// sink unsubscribed and freed by an earlier one is not called, one
+// subscribed during the fire waits for the next.
+TEST(DirectoryWatch, SinksFollowTheListenerRules) {
+  DirectoryChangeEventImpl watch("/nowhere");
+  std::vector<std::string> journal;
+  class Sink : public DirectoryChangeEventSink {
+   public:
+    Sink(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    void onDirectoryChange(DirectoryChangeEvent*) override {
+      journal_.push_back(name_);
+      if (action) {
+        action();
+      }
+    }
+    std::function<void()> action;
+
+   private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+  };
+  Sink first(journal, "first");
+  auto doomed = std::make_unique<Sink>(journal, "doomed");
+  Sink last(journal, "last");
+  Sink late(journal, "late");
+  first.action = [&] {
+    watch.removeEventSink(doomed.get());
+    doomed.reset();
+    watch.addEventSink(&late);
+  };
+  watch.addEventSink(&first);
+  watch.addEventSink(doomed.get());
+  watch.addEventSink(&last);
+  watch.fire();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first", "last"}));
+  first.action = nullptr;
+  watch.fire();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first", "last", "first", "last", "late"}));
+  for (Sink* sink : {&first, &last, &late}) {
+    watch.removeEventSink(sink);
+  }
+  EXPECT_FALSE(watch.hasSubscribers());
 }
 
 }  // namespace

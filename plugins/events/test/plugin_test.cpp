@@ -117,6 +117,21 @@ TEST_F(Configuration, FailuresStopLoadingAndKeepWhatWasMade) {
   EXPECT_FALSE(loadEventsConfiguration(nullptr, L"", root));
 }
 
+TEST_F(Configuration, ABrokenFileIsReportedWithItsPathAndLine) {
+  write("<Events>\n<StandardEvent><Name>A</Name>\n</Events>");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(load());
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find(folder.text() + "\\system\\events\\events.xml failed."), std::string::npos) << report;
+  EXPECT_NE(report.find("Error in line 3"), std::string::npos) << report;
+
+  write("<Other/>");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(load());
+  const std::string missing = testing::internal::GetCapturedStderr();
+  EXPECT_NE(missing.find("events.xml"), std::string::npos) << missing;
+}
+
 TEST_F(Configuration, MissingPollingEventOrBadTimeLeaveLoading) {
   write("<Events><TimerEvent><Name>2s</Name><Time>2000</Time></TimerEvent></Events>");
   EXPECT_THROW(load(), zelk::NotFoundException);

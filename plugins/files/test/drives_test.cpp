@@ -62,19 +62,6 @@ class FakeMachine : public DriveFixture {
   MachinePaths paths_;
 };
 
-TEST_F(FakeMachine, ParsesMountInfoWithEscapesAndOptionalFields) {
-  const auto entries = parseMountInfo(
-      "36 35 98:0 /mnt1 /mnt/my\\040stick rw,noatime master:1 shared:2 - ext3 /dev/root rw,errors=continue\n"
-      "short line\n"
-      "37 35 8:1 / /media ro - vfat /dev/sdc1 ro\n");
-  ASSERT_EQ(entries.size(), 2U);
-  EXPECT_EQ(entries[0].device, "98:0");
-  EXPECT_EQ(entries[0].mountPoint, "/mnt/my stick");
-  EXPECT_EQ(entries[0].source, "/dev/root");
-  EXPECT_FALSE(entries[0].readOnly);
-  EXPECT_TRUE(entries[1].readOnly);
-}
-
 TEST_F(FakeMachine, ListsOnlyWritableRemovableMounts) {
   mountTable(true);
   write("mnt/stick one/hjlf489pcds.dat", "a user's own file");

@@ -8,6 +8,7 @@
 #include "events/ZelkEvents.h"
 #include "platform/text.h"
 #include "status/Status.h"
+#include "zelk/AsyncAttributes.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/PluginService.h"
 
@@ -108,6 +109,11 @@ void MessageLogImpl::start(zelk::Plugins& host) {
   bindStatus(host);
   event_.load()->addEventSink(this);
   receiving_ = true;
+  zelk::SetAsyncFailureReporter(&MessageLogImpl::reportAsyncFailure, this);
+}
+
+void MessageLogImpl::reportAsyncFailure(void* log, const std::wstring& text) {
+  static_cast<MessageLogImpl*>(log)->postMessage(kSysError, L"ZelkAsyncAttributes", text);
 }
 
 void MessageLogImpl::bindStatus(zelk::Plugins& host) {
@@ -137,6 +143,7 @@ void MessageLogImpl::subscribeTo(zelk::Attribute* attribute) {
 }
 
 void MessageLogImpl::stop() {
+  zelk::SetAsyncFailureReporter(nullptr, nullptr);
   for (auto attribute = subscribed_.rbegin(); attribute != subscribed_.rend(); ++attribute) {
     (*attribute)->removeEventSink(this);
   }

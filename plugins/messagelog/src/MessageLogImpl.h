@@ -49,6 +49,9 @@ class MessageLogImpl final : public MessageLog, public events::DataEventSink, pu
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
  private:
+  // Crossings between threads refused by the asynchronous attribute library
+  // (its queue of waiting messages was full); called on the main thread.
+  static void reportAsyncFailure(void* log, const std::wstring& text);
   void bindStatus(zelk::Plugins& host);
   void list(const events::LogmessageData& message);
   void keep(const events::LogmessageData& message);

@@ -18,8 +18,10 @@
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
 #include "platform/library.h"
+#include "platform/message_queue.h"
 #include "platform/text.h"
 #include "status/Status.h"
+#include "zelk/AsyncAttributes.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/recording_output.h"
@@ -141,6 +143,28 @@ TEST_F(MessageLogTest, AMessagePostedOnAnotherThreadIsHandledOnTheMainThread) {
   EXPECT_NE(listed()[0].find(L"%cat%Worker%typ%INFO%msg%from another thread"), std::wstring::npos);
   ASSERT_EQ(zelkLog().size(), 1U);
   EXPECT_NE(zelkLog()[0].find("Worker                      INFO            from another thread"), std::string::npos);
+}
+
+// Crossings that the asynchronous attribute library has to refuse (every
+// queue full, the waiting list at its limit) are logged as a system error.
+TEST_F(MessageLogTest, RefusedAsynchronousSetsAreLogged) {
+  startAll();
+  zelk::Attribute& text = attribute("Test", "create log message", "Message");
+  plat::setMessageQueueLimit(1);
+  zelk::SetAsyncPendingLimit(0);
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    text.setValueAsync(L"refused " + std::to_wstring(i));
+  }
+  plat::setMessageQueueLimit(plat::DEFAULT_MESSAGE_QUEUE_LIMIT);
+  zelk::SetAsyncPendingLimit(100000);
+  const bool logged = pumpUntil([&] { return !log().getLogmessages({L"ZelkAsyncAttributes", -1}).empty(); });
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(logged);
+  const auto messages = log().getLogmessages({L"ZelkAsyncAttributes", -1});
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_EQ(messages[0].type, messagelog::kSysError);
+  EXPECT_NE(messages[0].text.find(L"asynchronous sets or fires were refused"), std::wstring::npos);
 }
 
 TEST_F(MessageLogTest, OnlyWarningsErrorsAndInformationsAreListedUpToMaxIndex) {

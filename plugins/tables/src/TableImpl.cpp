@@ -39,14 +39,54 @@ std::int32_t childLong(const xml::Node& node, const char* name) { return node.fi
 
 double childDouble(const xml::Node& node, const char* name) { return node.findNode(std::string(name))->getValueAsDouble(); }
 
+// A generated range of more entries than this is a damaged file: it would
+// take the host gigabytes and seconds to build at start.
+constexpr std::int64_t kMaxGeneratedEntries = 1'000'000;
+
+[[noreturn]] void refuse(const std::string& table, const std::wstring& why) {
+  throw ExceptionImpl<zelk::Exception>(L"Table '" + plat::widenBytes(table) + L"' " + why);
+}
+
 // 21 characters are the ring's LEDs as binary digits, leftmost bit 20;
 // any other text is a plain number.
-std::int32_t ledRingBitmap(const xml::Node& node) {
+std::int32_t ledRingBitmap(const xml::Node& node, const std::string& table, std::int32_t entry) {
   const std::wstring text = node.getValueAsString();
   if (text.size() == 21) {
+    if (text.find_first_not_of(L"01") != std::wstring::npos) {
+      refuse(table, L"entry " + std::to_wstring(entry) + L": LedRingBitmap '" + text +
+                        L"' is neither 21 binary digits nor a number");
+    }
     return static_cast<std::int32_t>(std::bitset<21>(plat::narrowLow8(text)).to_ulong());
   }
   return node.getValueAsLong();
+}
+
+void checkStep(const std::string& table, double step) {
+  if (!std::isfinite(step) || !(step > 0.0)) {
+    refuse(table, L"has a generated range whose Step is not a positive finite number");
+  }
+}
+
+// A To below From gives no entries; such a table is refused rather than
+// built empty. The count is checked before any entry is made.
+std::int64_t checkedCount(const std::string& table, double count) {
+  if (!(count >= 1.0)) {
+    refuse(table, L"generates no entries");
+  }
+  if (count > static_cast<double>(kMaxGeneratedEntries)) {
+    refuse(table, L"generates more than " + std::to_wstring(kMaxGeneratedEntries) + L" entries");
+  }
+  return static_cast<std::int64_t>(count);
+}
+
+// The entries from first to last of a double range; worked out in doubles,
+// so a huge count is refused before it is ever an integer.
+std::int64_t doubleRangeCount(const std::string& table, double first, double last, double step) {
+  checkStep(table, step);
+  if (!std::isfinite(first) || !std::isfinite(last)) {
+    refuse(table, L"has a generated range whose From or To is not finite");
+  }
+  return checkedCount(table, std::trunc((last - first) / step + 1.0));
 }
 
 // The elements of one entry, each the first of its name, found in one pass
@@ -129,7 +169,7 @@ void TableImpl::readEntries(const xml::Node& element) {
       imageIndexes_.push_back(fields.image->getValueAsLong());
     }
     if (fields.led) {
-      ledRingBitmaps_.push_back(ledRingBitmap(*fields.led));
+      ledRingBitmaps_.push_back(ledRingBitmap(*fields.led, name_, index));
     }
     if (fields.mapped) {
       mappedValues_.push_back(fields.mapped->getValueAsDouble());
@@ -160,22 +200,18 @@ void TableImpl::generate(const xml::Node& element) {
   double step = 0.0;
   if (isLong) {
     const std::int64_t longStep = childLong(element, "Step");
-    if (longStep > 0) {
-      count = (std::int64_t{childLong(*to, "Value")} - childLong(*from, "Value")) / longStep + 1;
-    }
     step = static_cast<double>(longStep);
+    checkStep(name_, step);
+    // Exact in 64 bits: the ends are 32-bit and the step positive.
+    const std::int64_t span = std::int64_t{childLong(*to, "Value")} - childLong(*from, "Value");
+    count = checkedCount(name_, static_cast<double>(span / longStep + 1));
   } else {
     step = childDouble(element, "Step");
-    if (step > 0.0) {
-      count = static_cast<std::int64_t>(std::trunc((childDouble(*to, "Value") - childDouble(*from, "Value")) / step + 1.0));
-    }
+    count = doubleRangeCount(name_, childDouble(*from, "Value"), childDouble(*to, "Value"), step);
   }
-  // A step that is not positive or a To below From would give no entries or
-  // loop for ever; such a table is refused rather than built empty.
-  if (count < 1) {
-    throw ExceptionImpl<zelk::Exception>(L"Table '" + plat::widenBytes(name_) + L"' generates no entries");
-  }
-  const double imageStep = count > 2 ? (toImage - fromImage - 1) / static_cast<double>(count - 2) : 0.0;
+  // In doubles: the image indexes may lie at both ends of the 32-bit range.
+  const double imageStep =
+      count > 2 ? (static_cast<double>(toImage) - fromImage - 1) / static_cast<double>(count - 2) : 0.0;
   auto imageAt = [&](std::int64_t i) {
     return static_cast<std::int32_t>(std::trunc(static_cast<double>(i - 1) * imageStep + fromImage + 1));
   };

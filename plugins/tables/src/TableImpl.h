@@ -19,8 +19,10 @@ class TableImpl final : public tables::Table {
  public:
   // Reads the element through the XML service. Throws zelk::NotFoundException
   // "Unknown operation in tables", the XML service's errors for a missing or
-  // unreadable value, std::invalid_argument for a 21-character LED bitmap that
-  // is not binary, and zelk::Exception for a generated range without entries.
+  // unreadable value, and zelk::Exception naming the table for a 21-character
+  // LED bitmap that is not binary (with its entry) and for a generated range
+  // whose step is not a positive finite number, whose ends are not finite, or
+  // that gives no entries or more than a million.
   explicit TableImpl(const xml::Node& element);
   ~TableImpl() = default;
   TableImpl(const TableImpl&) = delete;

@@ -1,5 +1,7 @@
 #include "TablesImpl.h"
 
+#include <cerrno>
+
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "xml/Document.h"
@@ -14,6 +16,23 @@ constexpr std::int32_t kSysError = 16;
 
 std::string nameOf(const xml::Node& element) {
   return plat::narrowLow8(element.getAttributes()->find(std::string("Name"))->getValueAsString());
+}
+
+// The message log drops line breaks from a message, which would run the
+// parser's reason into "Error in line ...": each break becomes a separator.
+std::wstring onOneLine(const std::wstring& text) {
+  std::wstring line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+      continue;
+    }
+    if (text[i] != L'\n' && text[i] != L'\r') {
+      line += text[i];
+    } else if (i + 1 < text.size()) {
+      line += line.empty() || line.back() == L'.' ? L" " : L". ";
+    }
+  }
+  return line;
 }
 
 template <class Map>
@@ -49,22 +68,37 @@ tables::Table* TablesImpl::getTable(const std::string& name) { return lookUp(tab
 tables::StringTable* TablesImpl::getStringTable(const std::string& name) { return lookUp(stringTables_, name); }
 
 bool TablesImpl::load(xml::Xml& xml, const std::wstring& mainDirectory, const MessagePoster& post) {
+  const auto report = [&post](const std::wstring& text) {
+    if (post) {
+      post(kSysError, L"Tables", onOneLine(text));
+    }
+  };
   const std::wstring folder = mainDirectory + L"\\system\\tables";
   const auto listing = plat::fs::listDirectory(folder, L"*.xml");
   if (!listing) {
-    return true;
+    // No tables folder is no tables; one that cannot be read is a fault.
+    if (listing.error() == ENOENT) {
+      return true;
+    }
+    report(L"Reading the folder " + folder + L" failed: " + listing.status().message());
+    return false;
   }
   for (const auto& entry : *listing) {
+    const std::wstring path = folder + L"\\" + entry.name;
     const auto document = xml.createDocument();
     try {
-      document->load(folder + L"\\" + entry.name);
+      document->load(path);
     } catch (const xml::OpenFailedException& error) {
-      if (post) {
-        post(kSysError, L"Tables", error.getMessage());
-      }
+      report(error.getMessage());
       return false;
     }
-    addTables(*document->findNode(L"Tables"));
+    try {
+      addTables(*document->findNode(L"Tables"));
+    } catch (const zelk::Exception& error) {
+      // The table's own error names the table; which file holds it is said here.
+      report(L"Loading tables file " + path + L" failed. " + error.getMessage());
+      throw;
+    }
   }
   return true;
 }

@@ -39,9 +39,11 @@ class TablesImpl final : public tables::Tables {
   tables::StringTable* getStringTable(const std::string& name) override;
 
   // Reads every *.xml of mainDirectory\system\tables in name order; a table
-  // name met again is taken over by the later table. False, after posting a
-  // SYSERROR message in category "Tables", when a file cannot be opened;
-  // tables of earlier files stay. Other errors leave as exceptions.
+  // name met again is taken over by the later table. A missing folder is no
+  // tables. False, after posting a SYSERROR message in category "Tables",
+  // when the folder cannot be read or a file cannot be opened; tables of
+  // earlier files stay. Other errors leave as exceptions, after a SYSERROR
+  // message that names the file. Messages are posted on one line.
   bool load(xml::Xml& xml, const std::wstring& mainDirectory, const MessagePoster& post);
   // Reads the tables of one document root into the service.
   void addTables(const xml::Node& root);

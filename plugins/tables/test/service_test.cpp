@@ -1,6 +1,10 @@
 // The tables service over a folder of files, the operations' texts, the
 // plug-in's search refusal and its self test on the shipped tables.
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "Operation.h"
@@ -68,8 +72,47 @@ TEST_F(TablesServiceTest, UnreadableFileStopsTheLoadWithAMessage) {
   EXPECT_EQ(posted_[0].type, 16);
   EXPECT_EQ(posted_[0].category, L"Tables");
   EXPECT_NE(posted_[0].text.find(L"b.xml"), std::wstring::npos);
+  // The message log drops line breaks: the parser's reason and the line must
+  // stay apart on one line.
+  EXPECT_NE(posted_[0].text.find(L"Tables line 1. Error in line 1 at position"), std::wstring::npos)
+      << plat::toUtf8(posted_[0].text);
+  EXPECT_EQ(posted_[0].text.find(L'\n'), std::wstring::npos);
   EXPECT_NO_THROW(service_.getTable("First"));
   EXPECT_THROW(service_.getTable("Later"), zelk::NotFoundException);
+}
+
+TEST_F(TablesServiceTest, ABadTableIsReportedWithItsFile) {
+  writeTablesFile("a.xml", "<Table Name='First'/>");
+  writeTablesFile("b.xml", "<Table Name='Huge'><ValueType>Double</ValueType><From><Value>0</Value><ImageIndex>0</ImageIndex>"
+                           "</From><To><Value>1e9</Value><ImageIndex>0</ImageIndex></To><Step>1</Step></Table>");
+  EXPECT_THROW(load(), zelk::Exception);
+  ASSERT_EQ(posted_.size(), 1U);
+  EXPECT_EQ(posted_[0].type, 16);
+  EXPECT_EQ(posted_[0].text, L"Loading tables file " + mainDirectory() +
+                                 L"\\system\\tables\\b.xml failed. Table 'Huge' generates more than 1000000 entries");
+}
+
+// An unreadable tables folder is not an empty one. Root reads any folder, so
+// the load runs in a child as "nobody" when the tests run as root.
+TEST_F(TablesServiceTest, AnUnreadableFolderIsPermissionDeniedWithItsPath) {
+  writeTablesFile("a.xml", "<Table Name='First'/>");
+  std::filesystem::permissions(folder_, std::filesystem::perms::all);
+  std::filesystem::permissions(folder_ / "system", std::filesystem::perms::none);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                             ::setresuid(65534, 65534, 65534) != 0)) {
+      ::_exit(100);
+    }
+    const bool loaded = load();
+    const std::wstring expected = L"Reading the folder " + mainDirectory() + L"\\system\\tables failed: Permission denied";
+    ::_exit(loaded ? 1 : posted_.size() != 1 ? 2 : posted_[0].text != expected ? 3 : posted_[0].type != 16 ? 4 : 0);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::filesystem::permissions(folder_ / "system", std::filesystem::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(TablesServiceTest, EachModelSeesItsOwnVariant) {

@@ -1,6 +1,7 @@
 // Value tables: index lookups in both table orders, generated ranges,
 // display data and the errors of a malformed table.
 
+#include <limits>
 #include <stdexcept>
 
 #include "tables_fixture.h"
@@ -137,8 +138,14 @@ TEST_F(TablesFixture, MalformedTablesFailTheBuild) {
   EXPECT_THROW(table("<Table Name='Gap'><Entry><ValueLong>1</ValueLong></Entry><Entry><ImageIndex>1</ImageIndex></Entry></Table>"),
                xml::NotFoundException);
   EXPECT_THROW(table("<Table Name='Text'>" + entries("ValueLong", {"1", "two"}) + "</Table>"), xml::BadTypeException);
-  EXPECT_THROW(table("<Table Name='Led'><Entry><ValueLong>1</ValueLong><LedRingBitmap>10000000000000000000x</LedRingBitmap></Entry></Table>"),
-               std::invalid_argument);
+  try {
+    table("<Table Name='Led'>" + entries("ValueLong", {"0"}) +
+          "<Entry><ValueLong>1</ValueLong><LedRingBitmap>10000000000000000000x</LedRingBitmap></Entry></Table>");
+    FAIL() << "LED bitmap that is not binary";
+  } catch (const zelk::Exception& error) {
+    EXPECT_EQ(error.getMessage(),
+              L"Table 'Led' entry 1: LedRingBitmap '10000000000000000000x' is neither 21 binary digits nor a number");
+  }
 }
 
 // ---- Generated tables ---------------------------------------------------------
@@ -191,6 +198,45 @@ TEST_F(TablesFixture, GeneratedRangeWithoutEntriesIsRefused) {
   EXPECT_THROW(table(generated("Long", "0", "0", "10", "0", "0")), zelk::Exception);
   EXPECT_THROW(table(generated("Double", "10", "0", "0", "0", "1")), zelk::Exception);
   EXPECT_THROW(table(generated("Double", "0", "0", "10", "0", "-1")), zelk::Exception);
+}
+
+// A few bytes of range must not make the host build gigabytes of table, nor
+// turn an infinite count into an integer.
+TEST_F(TablesFixture, GeneratedRangeBeyondTheBoundsIsRefusedByName) {
+  struct Case {
+    std::string element;
+    std::wstring message;
+  };
+  const std::wstring badStep = L"Table 'G' has a generated range whose Step is not a positive finite number";
+  const std::wstring tooMany = L"Table 'G' generates more than 1000000 entries";
+  const Case cases[] = {
+      {generated("Double", "0", "0", "10", "0", "0"), badStep},
+      {generated("Long", "0", "0", "10", "0", "-5"), badStep},
+      // The span and the count overflow to infinity.
+      {generated("Double", "-1.7e308", "0", "1.7e308", "0", "1"), tooMany},
+      {generated("Double", "0", "0", "10", "0", "1e-320"), tooMany},
+      {generated("Double", "0", "0", "1e12", "0", "1"), tooMany},
+      {generated("Double", "0", "0", "1", "0", "1e-300"), tooMany},
+      {generated("Long", "-2147483648", "0", "2147483647", "0", "1"), tooMany},
+      {generated("Long", "0", "0", "10", "0", "0"), badStep},
+  };
+  for (const Case& c : cases) {
+    try {
+      table(c.element);
+      ADD_FAILURE() << c.element;
+    } catch (const zelk::Exception& error) {
+      EXPECT_EQ(error.getMessage(), c.message) << c.element;
+    }
+  }
+  // At the bound, and with image indexes at both ends of the 32-bit range.
+  EXPECT_EQ(table(generated("Long", "1", "0", "1000000", "0", "1"))->size(), 1000000U);
+  const auto wide = table(generated("Long", "0", "-2147483648", "4", "2147483647", "1"));
+  ASSERT_EQ(wide->size(), 5U);
+  EXPECT_EQ(wide->getImageIndex(0), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(wide->getImageIndex(4), std::numeric_limits<std::int32_t>::max());
+  for (std::uint32_t i = 1; i < 5; ++i) {
+    EXPECT_LT(wide->getImageIndex(i - 1), wide->getImageIndex(i)) << i;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "NodeImpl.h"
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "xml/ProductFilter.h"
 #include "zelk/HashBytes.h"
 
 namespace xml {
@@ -23,7 +22,7 @@ std::wstring variantPath(const std::wstring& path, const std::wstring& product) 
 }
 
 DocumentImpl::DocumentImpl(std::wstring product, std::wstring xmlFolder)
-    : product_(std::move(product)), xmlFolder_(std::move(xmlFolder)) {
+    : product_(std::make_shared<const detail::Product>(std::move(product))), xmlFolder_(std::move(xmlFolder)) {
   createXmlDocument(dom_);
   if (!dom_) {
     throw plat::XmlError(plat::XmlErrorCode::invalidPointer, L"Invalid pointer");
@@ -31,7 +30,7 @@ DocumentImpl::DocumentImpl(std::wstring product, std::wstring xmlFolder)
 }
 
 void DocumentImpl::load(const std::wstring& path) {
-  const std::wstring variant = variantPath(path, product_);
+  const std::wstring variant = variantPath(path, product_->name);
   const std::wstring& chosen = plat::fs::exists(variant) ? variant : path;
   std::optional<plat::XmlParseError> error;
   try {
@@ -62,28 +61,27 @@ void DocumentImpl::save(const std::wstring& path) const {
 }
 
 bool DocumentImpl::hasNode(const std::wstring& path) const {
-  return dom_->node().selectSingle(filterPath(path, product_)).has_value();
+  return detail::hasFiltered(dom_->node(), path, nullptr, *product_);
 }
 
 bool DocumentImpl::hasNode(const std::wstring& path, const std::wstring& condition) const {
-  return dom_->node().selectSingle(filterPathWithCondition(path, condition, product_)).has_value();
+  return detail::hasFiltered(dom_->node(), path, &condition, *product_);
 }
 
 std::unique_ptr<Node> DocumentImpl::findNode(const std::wstring& path) const {
-  return detail::findFiltered(dom_->node(), filterPath(path, product_), product_, L"xml::Document");
+  return detail::findFiltered(dom_->node(), path, nullptr, product_, L"xml::Document");
 }
 
 std::unique_ptr<Nodes> DocumentImpl::findNodes(const std::wstring& path) const {
-  return detail::findAllFiltered(dom_->node(), filterPath(path, product_), product_);
+  return detail::findAllFiltered(dom_->node(), path, nullptr, product_);
 }
 
 std::unique_ptr<Node> DocumentImpl::findNode(const std::wstring& path, const std::wstring& condition) const {
-  return detail::findFiltered(dom_->node(), filterPathWithCondition(path, condition, product_), product_,
-                              L"xml::Document");
+  return detail::findFiltered(dom_->node(), path, &condition, product_, L"xml::Document");
 }
 
 std::unique_ptr<Nodes> DocumentImpl::findNodes(const std::wstring& path, const std::wstring& condition) const {
-  return detail::findAllFiltered(dom_->node(), filterPathWithCondition(path, condition, product_), product_);
+  return detail::findAllFiltered(dom_->node(), path, &condition, product_);
 }
 
 std::unique_ptr<Node> DocumentImpl::createRoot(const std::wstring& name) {

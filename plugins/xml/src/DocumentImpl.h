@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "NodeImpl.h"
 #include "platform/xml.h"
 #include "xml/Document.h"
 
@@ -26,7 +27,7 @@ public:
 
 private:
   std::unique_ptr<plat::XmlDocument> dom_;
-  std::wstring product_;
+  detail::ProductRef product_;
   std::wstring xmlFolder_;
 };
 

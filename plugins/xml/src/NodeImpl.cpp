@@ -1,5 +1,7 @@
 #include "NodeImpl.h"
 
+#include <cstdint>
+
 #include "ExceptionsImpl.h"
 #include "ValueText.h"
 #include "platform/text.h"
@@ -21,31 +23,63 @@ std::string narrowed(const std::wstring& text) {
 }  // namespace
 
 namespace detail {
+namespace {
 
-std::unique_ptr<Node> findFiltered(const plat::XmlNode& context, const std::wstring& filteredPath,
-                                   const std::wstring& product, const wchar_t* who) {
-  std::optional<plat::XmlNode> found = context.selectSingle(filteredPath);
-  if (!found) {
-    throw NotFoundImpl(std::wstring(who) + L"::findNode() failed to find node '" + filteredPath + L"'");
-  }
-  return std::make_unique<NodeImpl>(std::move(*found), product);
+std::wstring filteredExpression(const std::wstring& path, const std::wstring* condition, const Product& product) {
+  return condition != nullptr ? filterPathWithCondition(path, *condition, product.name) : filterPath(path, product.name);
 }
 
-std::unique_ptr<Nodes> findAllFiltered(const plat::XmlNode& context, const std::wstring& filteredPath,
-                                       const std::wstring& product) {
-  return std::make_unique<NodesImpl>(context.selectAll(filteredPath), product);
+// At most limit nodes, in document order.
+std::vector<plat::XmlNode> selectFiltered(const plat::XmlNode& context, const std::wstring& path,
+                                          const std::wstring* condition, const Product& product, std::size_t limit) {
+  if (condition == nullptr) {
+    if (std::optional<std::vector<plat::XmlNode>> walked = context.selectChildPath(path, product.filter, limit)) {
+      return std::move(*walked);
+    }
+  }
+  const std::wstring expression = filteredExpression(path, condition, product);
+  if (limit == 1) {
+    std::vector<plat::XmlNode> first;
+    if (std::optional<plat::XmlNode> found = context.selectSingle(expression)) {
+      first.push_back(std::move(*found));
+    }
+    return first;
+  }
+  return context.selectAll(expression);
+}
+
+}  // namespace
+
+std::unique_ptr<Node> findFiltered(const plat::XmlNode& context, const std::wstring& path,
+                                   const std::wstring* condition, const ProductRef& product, const wchar_t* who) {
+  std::vector<plat::XmlNode> found = selectFiltered(context, path, condition, *product, 1);
+  if (found.empty()) {
+    throw NotFoundImpl(std::wstring(who) + L"::findNode() failed to find node '" +
+                       filteredExpression(path, condition, *product) + L"'");
+  }
+  return std::make_unique<NodeImpl>(std::move(found.front()), product);
+}
+
+std::unique_ptr<Nodes> findAllFiltered(const plat::XmlNode& context, const std::wstring& path,
+                                       const std::wstring* condition, const ProductRef& product) {
+  return std::make_unique<NodesImpl>(selectFiltered(context, path, condition, *product, SIZE_MAX), product);
+}
+
+bool hasFiltered(const plat::XmlNode& context, const std::wstring& path, const std::wstring* condition,
+                 const Product& product) {
+  return !selectFiltered(context, path, condition, product, 1).empty();
 }
 
 }  // namespace detail
 
-NodeImpl::NodeImpl(plat::XmlNode node, std::wstring product) : node_(std::move(node)), product_(std::move(product)) {}
+NodeImpl::NodeImpl(plat::XmlNode node, detail::ProductRef product) : node_(std::move(node)), product_(std::move(product)) {}
 
 std::unique_ptr<Node> NodeImpl::findNode(const std::string& path) const {
   return findNode(widened(path));
 }
 
 std::unique_ptr<Node> NodeImpl::findNode(const std::wstring& path) const {
-  return detail::findFiltered(node_, filterPath(path, product_), product_, L"xml::Node");
+  return detail::findFiltered(node_, path, nullptr, product_, L"xml::Node");
 }
 
 std::unique_ptr<Nodes> NodeImpl::findNodes(const std::string& path) const {
@@ -53,7 +87,7 @@ std::unique_ptr<Nodes> NodeImpl::findNodes(const std::string& path) const {
 }
 
 std::unique_ptr<Nodes> NodeImpl::findNodes(const std::wstring& path) const {
-  return detail::findAllFiltered(node_, filterPath(path, product_), product_);
+  return detail::findAllFiltered(node_, path, nullptr, product_);
 }
 
 std::unique_ptr<Node> NodeImpl::findNode(const std::string& path, const std::string& condition) const {
@@ -61,7 +95,7 @@ std::unique_ptr<Node> NodeImpl::findNode(const std::string& path, const std::str
 }
 
 std::unique_ptr<Node> NodeImpl::findNode(const std::wstring& path, const std::wstring& condition) const {
-  return detail::findFiltered(node_, filterPathWithCondition(path, condition, product_), product_, L"xml::Node");
+  return detail::findFiltered(node_, path, &condition, product_, L"xml::Node");
 }
 
 std::unique_ptr<Nodes> NodeImpl::findNodes(const std::string& path, const std::string& condition) const {
@@ -69,7 +103,7 @@ std::unique_ptr<Nodes> NodeImpl::findNodes(const std::string& path, const std::s
 }
 
 std::unique_ptr<Nodes> NodeImpl::findNodes(const std::wstring& path, const std::wstring& condition) const {
-  return detail::findAllFiltered(node_, filterPathWithCondition(path, condition, product_), product_);
+  return detail::findAllFiltered(node_, path, &condition, product_);
 }
 
 bool NodeImpl::hasNode(const std::string& path) const {
@@ -77,7 +111,7 @@ bool NodeImpl::hasNode(const std::string& path) const {
 }
 
 bool NodeImpl::hasNode(const std::wstring& path) const {
-  return node_.selectSingle(filterPath(path, product_)).has_value();
+  return detail::hasFiltered(node_, path, nullptr, *product_);
 }
 
 bool NodeImpl::hasNode(const std::string& path, const std::string& condition) const {
@@ -85,7 +119,7 @@ bool NodeImpl::hasNode(const std::string& path, const std::string& condition) co
 }
 
 bool NodeImpl::hasNode(const std::wstring& path, const std::wstring& condition) const {
-  return node_.selectSingle(filterPathWithCondition(path, condition, product_)).has_value();
+  return detail::hasFiltered(node_, path, &condition, *product_);
 }
 
 std::unique_ptr<Nodes> NodeImpl::getChildNodes() const {
@@ -168,7 +202,7 @@ std::unique_ptr<Attribute> NodeImpl::addAttribute(const std::wstring& name, cons
   return std::make_unique<AttributeImpl>(node_.setAttribute(name, value));
 }
 
-NodesImpl::NodesImpl(std::vector<plat::XmlNode> nodes, std::wstring product)
+NodesImpl::NodesImpl(std::vector<plat::XmlNode> nodes, detail::ProductRef product)
     : nodes_(std::move(nodes)), product_(std::move(product)) {}
 
 std::unique_ptr<Node> NodesImpl::getAt(std::int32_t index) const {

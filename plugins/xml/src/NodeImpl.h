@@ -2,6 +2,7 @@
 
 // The node, node list and attribute objects of the service over plat::XmlNode.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,20 @@
 
 namespace xml {
 
+namespace detail {
+// The product a document and every node from it are bound to, with its
+// filter prepared once.
+struct Product {
+  explicit Product(std::wstring productName) : name(std::move(productName)), filter(L"ProductName", name) {}
+  std::wstring name;
+  plat::XmlContainsFilter filter;
+};
+using ProductRef = std::shared_ptr<const Product>;
+}  // namespace detail
+
 class NodeImpl : public Node {
 public:
-  NodeImpl(plat::XmlNode node, std::wstring product);
+  NodeImpl(plat::XmlNode node, detail::ProductRef product);
 
   std::unique_ptr<Node> findNode(const std::string& path) const override;
   std::unique_ptr<Node> findNode(const std::wstring& path) const override;
@@ -48,18 +60,18 @@ private:
   std::unique_ptr<Node> appendElement(const std::wstring& name, const std::wstring* text);
 
   plat::XmlNode node_;
-  std::wstring product_;
+  detail::ProductRef product_;
 };
 
 class NodesImpl : public Nodes {
 public:
-  NodesImpl(std::vector<plat::XmlNode> nodes, std::wstring product);
+  NodesImpl(std::vector<plat::XmlNode> nodes, detail::ProductRef product);
   std::unique_ptr<Node> getAt(std::int32_t index) const override;
   std::int32_t getCount() const override;
 
 private:
   std::vector<plat::XmlNode> nodes_;
-  std::wstring product_;
+  detail::ProductRef product_;
 };
 
 class AttributesImpl : public Attributes {
@@ -86,13 +98,18 @@ private:
   plat::XmlNode attribute_;
 };
 
-// The searches a document and a node share: filter the path with the product
-// name, select relative to the context node.
+// The searches a document and a node share, relative to the context node.
+// Without a condition every step is limited to the product; a plain child
+// path is walked, any other is evaluated as the filtered XPath expression
+// (xml/ProductFilter.h). With a condition the filtered expression is always
+// evaluated. who names the class in the NotFoundException.
 namespace detail {
-std::unique_ptr<Node> findFiltered(const plat::XmlNode& context, const std::wstring& filteredPath,
-                                   const std::wstring& product, const wchar_t* who);
-std::unique_ptr<Nodes> findAllFiltered(const plat::XmlNode& context, const std::wstring& filteredPath,
-                                       const std::wstring& product);
+std::unique_ptr<Node> findFiltered(const plat::XmlNode& context, const std::wstring& path,
+                                   const std::wstring* condition, const ProductRef& product, const wchar_t* who);
+std::unique_ptr<Nodes> findAllFiltered(const plat::XmlNode& context, const std::wstring& path,
+                                       const std::wstring* condition, const ProductRef& product);
+bool hasFiltered(const plat::XmlNode& context, const std::wstring& path, const std::wstring* condition,
+                 const Product& product);
 }  // namespace detail
 
 }  // namespace xml

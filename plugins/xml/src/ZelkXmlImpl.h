@@ -8,7 +8,8 @@ namespace xml {
 
 // The library's one plug-in object, made by the first GetPlugin call and
 // destroyed by release. Start gives the factory the running product and the
-// XML folder below the main folder; nothing else happens at start or stop.
+// XML folder below the main folder, and fails for a product name that holds
+// a control character; nothing else happens at start or stop.
 // Main thread only.
 class ZelkXmlImpl final : public zelk::PluginWithoutTree<ZelkXml> {
 public:

@@ -29,6 +29,24 @@ TEST(ProductFilter, EveryStepButALeadingSlashGetsThePredicate) {
             L"A/B[(not(@ProductName) or contains(@ProductName, \"Di6\")) and (@Name='Gain')]");
 }
 
+// A product name is an XPath literal: quotes in it never end it early.
+TEST(ProductFilter, QuotesInTheProductNameStayInsideTheLiteral) {
+  const struct {
+    std::wstring product;
+    std::wstring literal;
+  } cases[] = {
+      {L"Di6", L"\"Di6\""},
+      {L"Di'6", L"\"Di'6\""},
+      {L"Di\"6", L"'Di\"6'"},
+      {L"D\"i'6\"", L"concat(\"D\", '\"', \"i'6\", '\"', \"\")"},
+      {L"\"'", L"concat('\"', \"'\")"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xml::filterPath(L"A", c.product), L"A[not(@ProductName) or contains(@ProductName, " + c.literal + L")]")
+        << plat::toUtf8(c.product);
+  }
+}
+
 class FilteredSearch : public TempFolder {
 protected:
   static constexpr const char* channels =
@@ -60,6 +78,34 @@ TEST_F(FilteredSearch, EveryStepIsLimitedToTheProduct) {
 TEST_F(FilteredSearch, AConditionLimitsOnlyTheLastStep) {
   EXPECT_EQ(numbers(L"Di6", L"Channels/Channel", L"@n > 0"), L"1467");
   EXPECT_EQ(numbers(L"Di6", L"Channels/Channel", L"@n > 3"), L"467");
+}
+
+// Walked paths, paths XPath evaluates and conditions alike.
+TEST_F(FilteredSearch, ProductNamesWithQuotesSelectTheirNodes) {
+  const std::string text =
+      "<Root><Channels>"
+      "<Channel n='1'/><Channel n='2' ProductName='Ta2,Q\"1'/><Channel n='3' ProductName=\"Q'2\"/>"
+      "<Channel n='4' ProductName='Q&quot;3&apos;,Ta2'/><Channel n='5' ProductName='Ta2'/>"
+      "</Channels></Root>";
+  const struct {
+    std::wstring product;
+    std::wstring expected;
+  } cases[] = {{L"Q\"1", L"12"}, {L"Q'2", L"13"}, {L"Q\"3'", L"14"}, {L"\"", L"124"}, {L"'", L"134"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(plat::toUtf8(c.product));
+    auto document = documentFor(c.product, text, *this);
+    const auto numbers = [](const xml::Nodes& nodes) {
+      std::wstring result;
+      for (std::int32_t index = 0; index < nodes.getCount(); ++index) {
+        result += nodes.getAt(index)->getAttributes()->find(L"n")->getText();
+      }
+      return result;
+    };
+    EXPECT_EQ(numbers(*document->findNodes(L"Root/Channels/Channel")), c.expected);
+    EXPECT_EQ(numbers(*document->findNodes(L"Root/Channels/Channel[@n]")), c.expected);
+    EXPECT_EQ(numbers(*document->findNodes(L"Root/Channels/Channel", L"@n > 0")), c.expected);
+    EXPECT_TRUE(document->hasNode(L"Root/Channels/Channel", L"@n = 1"));
+  }
 }
 
 TEST_F(FilteredSearch, AbsolutePathsAndHasNode) {

@@ -98,6 +98,23 @@ TEST_F(XmlPluginTest, StartGivesNewDocumentsTheProductAndTheXmlFolder) {
   plugin_->stop();
 }
 
+// No filter can hold such a name, so no configuration could be read for it:
+// the start fails and says why, naming the character.
+TEST_F(XmlPluginTest, StartRefusesAProductNameWithAControlCharacter) {
+  for (const std::wstring product : {L"Di6\n", L"Di\x01" L"6", L"\x7F", L"Di6\x85"}) {
+    host_.product = product;
+    host_.mainDirectory = at("");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(plugin_->start(host_)) << plat::toUtf8(product);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("control character"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find_first_of("\x01\x7F"), std::string::npos) << trace;
+  }
+  host_.product = L"Di\"6";
+  EXPECT_TRUE(plugin_->start(host_));
+  plugin_->stop();
+}
+
 TEST_F(XmlPluginTest, IsTheLibrarysOneObjectUntilReleased) {
   EXPECT_EQ(fetch(), plugin_);
   host_.product = L"Di6";

@@ -2,12 +2,15 @@
 // build; what its start does comes from the environment, so one library can
 // start, fail, throw, crash or end the program:
 //   HOST_TEST_LOG             file that receives "start <name>", "stop <name>", ...
-//   HOST_TEST_START_<name>    "fail", "throw", "crash", "exit=<code>" or "sleep=<ms>"
+//   HOST_TEST_START_<name>    "fail", "throw" (a framework exception), "throw-std"
+//                             (a standard one), "throw-int" (no exception class),
+//                             "crash", "exit=<code>" or "sleep=<ms>"
 //   HOST_TEST_STOP_<name>     "throw"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -106,6 +109,12 @@ public:
         }
         if (what == "throw") {
             throw NotFoundExceptionImpl("deliberate failure of the test plug-in");
+        }
+        if (what == "throw-std") {
+            throw std::runtime_error("deliberate failure of the test plug-in");
+        }
+        if (what == "throw-int") {
+            throw 42;
         }
         if (what == "crash") {
             writeThroughNull();

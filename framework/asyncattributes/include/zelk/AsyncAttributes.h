@@ -11,11 +11,16 @@
 // The main thread is the thread that loaded the library. A thread that
 // subscribes gets a window of its own and must dispatch window messages.
 // Messages keep their order; a message that finds its target thread's queue
-// full waits, with every later one, and is retried at the next crossing and
-// every retry period (500 ms). A message whose window or thread is gone is
-// dropped and freed, and a message whose target was destroyed before it ran
-// is dropped instead of run (see RetireAsyncTarget).
+// full waits, with every later one, and goes out as soon as a queue of the
+// library's windows has room again (each run message makes room), at the
+// next crossing or at the main thread's retry (every 500 ms). At most
+// 100,000 messages wait: past that a crossing is refused, traced at once and
+// reported on the main thread (see SetAsyncFailureReporter). A message whose
+// window or thread is gone is dropped and freed, and a message whose target
+// was destroyed before it ran is dropped instead of run (see
+// RetireAsyncTarget).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -200,5 +205,16 @@ ZELK_EXPORT bool InitializeAsyncAttributes();
 // The period of the main thread's retry of waiting messages (500 ms unless
 // changed; tests shorten it).
 ZELK_EXPORT void SetAsyncRetryPeriod(std::uint32_t periodMs);
+
+// How many messages may wait for full queues (100,000 unless changed; tests
+// lower it).
+ZELK_EXPORT void SetAsyncPendingLimit(std::size_t limit);
+
+// Receives, on the main thread, the text of a report of refused crossings
+// ("N asynchronous sets or fires were refused ..."), once the main thread
+// runs again after them; the message log installs one while it runs. Null
+// removes it (the report then only goes to the trace).
+using AsyncFailureReporter = void (*)(void* context, const std::wstring& text);
+ZELK_EXPORT void SetAsyncFailureReporter(AsyncFailureReporter reporter, void* context);
 
 }  // namespace zelk

@@ -6,14 +6,19 @@
 // operations of their type. N is the change policy: 1 ignores a set of an
 // equal value (a compare and nothing else), 0 stores and notifies every set.
 //
-// The set path allocates nothing: the empty context is shared, a context
-// attribute lives on the stack for the set, and the sinks are walked by index
-// so that a sink may add or remove sinks (or set the attribute again) safely.
+// The set path allocates nothing for a long or double context: the empty
+// context is shared, a context attribute lives on the stack for the set, and
+// the sinks are walked by the rules of the listener list, so that a sink may
+// add or remove sinks (or set the attribute again) safely.
+//
+// An attribute is kept small, as a tree holds hundreds of thousands: a shared
+// name, the listener list and the relay are one pointer each.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,16 +27,18 @@
 #include "zelk/Attribute.h"
 #include "zelk/AttributeTraits.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/ListenerList.h"
 #include "zelk/NumberText.h"
 #include "zelk/Search.h"
+#include "zelk/SharedName.h"
 
 class AttributeBaseImpl : public zelk::Attribute {
  public:
-  explicit AttributeBaseImpl(std::string name) : name_(std::move(name)) {}
+  explicit AttributeBaseImpl(std::string_view name) : name_(name) {}
   AttributeBaseImpl(const AttributeBaseImpl&) = delete;
   AttributeBaseImpl& operator=(const AttributeBaseImpl&) = delete;
 
-  const std::string& getName() const override { return name_; }
+  const std::string& getName() const override { return name_.str(); }
   zelk::AttributeReference getReference() const override { return zelk::AttributeReference(this); }
 
 #define ZELK_THROWING_ACCESS(Type, Name, Code, Param)                                      \
@@ -59,8 +66,8 @@ class AttributeBaseImpl : public zelk::Attribute {
   void pushBack(const double&, bool) override { zelk::detail::throwBadType(); }
   void pushBack(std::int32_t, bool) override { zelk::detail::throwBadType(); }
 
-  void addEventSink(zelk::AttributeEventSink* sink) override { sinks_.push_back(sink); }
-  void removeEventSink(zelk::AttributeEventSink* sink) override;
+  void addEventSink(zelk::AttributeEventSink* sink) override { sinks_.add(sink); }
+  void removeEventSink(zelk::AttributeEventSink* sink) override { sinks_.remove(sink); }
   void sendValueAsync(zelk::AttributeEventSinkAsync*) override { zelk::detail::throwBadType(); }
   void setValueAsyncFromText(const std::wstring&) override { zelk::detail::throwBadType(); }
   void addEventSinkAsync(zelk::AttributeEventSinkAsync* sink) override;
@@ -74,7 +81,13 @@ class AttributeBaseImpl : public zelk::Attribute {
   }
   void setBreakOnChange(bool) override {}
 
-  virtual ~AttributeBaseImpl();
+  // A context attribute of one set was never named by a message, so only a
+  // lasting attribute is retired from the crossings.
+  virtual ~AttributeBaseImpl() {
+    if (!transient_ || async_.load(std::memory_order_acquire) != nullptr) {
+      retire();
+    }
+  }
   // Whether the search's condition holds for this value. Only long, double
   // and string attributes can match a condition value; an empty condition
   // value (a path ending in "name=") matches an attribute of any type.
@@ -88,7 +101,7 @@ class AttributeBaseImpl : public zelk::Attribute {
 
   // The shared context of every change made without one: type 0, empty name.
   static const AttributeBaseImpl& emptyContext() {
-    static const AttributeBaseImpl empty{std::string()};
+    static const AttributeBaseImpl empty{std::string_view()};
     return empty;
   }
 
@@ -105,16 +118,13 @@ class AttributeBaseImpl : public zelk::Attribute {
   }
 
  private:
-  class NotificationPass;
   void callSinks(const zelk::Attribute& context);
-  void dropRemovedSinks();
+  void retire();
 
-  std::string name_;
+  zelk::detail::SharedName name_;
   // Made by the first addEventSinkAsync, which may come from any thread.
   std::atomic<zelk::AsyncAttribute*> async_{nullptr};
-  std::vector<zelk::AttributeEventSink*> sinks_;  // null marks a sink removed during a pass
-  int passDepth_ = 0;
-  bool sinksRemoved_ = false;
+  zelk::detail::ListenerList<zelk::AttributeEventSink> sinks_;
   bool transient_ = false;
 };
 
@@ -123,8 +133,8 @@ namespace zelk::detail {
 // no context form). The attribute lives on the stack for the call.
 template <class F>
 void withContextAttribute(const Attribute::Value& context, F&& f);
-template <class A, class V, class F>
-void runWithContext(const V& value, F&& f);
+template <class T, class F>
+void runWithContext(const T& value, F&& f);
 }  // namespace zelk::detail
 
 // The value, the set algorithm and the type-independent typed operations.
@@ -133,7 +143,7 @@ class TypedAttributeCore : public AttributeBaseImpl {
   static_assert(N == 0 || N == 1, "change policy is 0 or 1");
 
  public:
-  TypedAttributeCore(std::string name, const T& value) : AttributeBaseImpl(std::move(name)), value_(value) {}
+  TypedAttributeCore(std::string_view name, const T& value) : AttributeBaseImpl(name), value_(value) {}
 
   zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }
   zelk::Attribute& assign(const zelk::Attribute& other) override {
@@ -254,7 +264,7 @@ class AttributeContainerImpl : public AttributeTypedOps<C, N> {
  public:
   using Element = typename C::value_type;
   using AttributeTypedOps<C, N>::AttributeTypedOps;
-  explicit AttributeContainerImpl(std::string name) : AttributeTypedOps<C, N>(std::move(name), C()) {}
+  explicit AttributeContainerImpl(std::string_view name) : AttributeTypedOps<C, N>(name, C()) {}
 
   void popBack() override {
     if (!this->value_.empty()) {
@@ -321,8 +331,8 @@ class AttributeArrayImpl : public AttributeContainerImpl<C, N> {
       }
     }
     this->value_[index] = value;
-    zelk::detail::runWithContext<AttributeLongImpl<0>>(
-        static_cast<std::int32_t>(index), [this](const zelk::Attribute* context) { this->notifyChange(this->value_, context); });
+    zelk::detail::runWithContext(static_cast<std::int32_t>(index),
+                                 [this](const zelk::Attribute* context) { this->notifyChange(this->value_, context); });
   }
 
  private:
@@ -415,6 +425,55 @@ class AttributeStringListImpl : public AttributeListImpl<zelk::StringList, N> {
   using AttributeListImpl<zelk::StringList, N>::AttributeListImpl;
 };
 
+// The context attribute of one set: a view of the caller's value, which
+// outlives the call, so that a set with a context copies nothing. It lives on
+// the stack for the call and reaches the sinks as a constant attribute; its
+// value cannot change and it takes no asynchronous set, so no message ever
+// names it and it need not be retired from the crossings.
+template <class T>
+class ContextAttributeImpl final : public AttributeBaseImpl {
+ public:
+  explicit ContextAttributeImpl(const T& value) : AttributeBaseImpl(std::string_view()), value_(value) {
+    markTransient();
+  }
+
+  zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }
+  void sendValueAsync(zelk::AttributeEventSinkAsync* sink) override {
+    zelk::detail::AttributeTraits<T>::send(sink, value_);
+  }
+  bool valueEquals(const zelk::Attribute& other) const override {
+    return value_ == zelk::detail::AttributeTraits<T>::get(other);
+  }
+  bool matchesCondition(const zelk::ConstSearch& search) const override { return matchesIn(search); }
+  bool matchesCondition(const zelk::Search& search) const override { return matchesIn(search); }
+
+#define ZELK_CONTEXT_ACCESS(Type, Name, Code, Param)                                   \
+  ZELK_GETTER_RESULT(Name) getValueAs##Name() const override {                         \
+    if constexpr (std::is_same_v<T, Type>) {                                           \
+      return value_;                                                                   \
+    } else {                                                                           \
+      zelk::detail::throwBadType();                                                    \
+    }                                                                                  \
+  }                                                                                    \
+  void setValueAsync(Param, Value) override { zelk::detail::throwBadType(); }          \
+  void setValueAsync(Param) override { zelk::detail::throwBadType(); }
+  ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_CONTEXT_ACCESS)
+#undef ZELK_CONTEXT_ACCESS
+
+ private:
+  template <class S>
+  bool matchesIn(const S& search) const {
+    if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> ||
+                  std::is_same_v<T, std::wstring>) {
+      return search.matches(value_);
+    } else {
+      return AttributeBaseImpl::matchesCondition(search);
+    }
+  }
+
+  const T& value_;
+};
+
 namespace zelk::detail {
 
 template <class T>
@@ -422,12 +481,9 @@ const T& contextObject(const Attribute::Value& context) {
   return *static_cast<const T*>(context.payload.pointer);
 }
 
-// The context attribute of one set: lives on the stack for the call and is
-// never named by a message, so it need not be retired from the crossings.
-template <class A, class V, class F>
-void runWithContext(const V& value, F&& f) {
-  A attribute(std::string(), value);
-  attribute.markTransient();
+template <class T, class F>
+void runWithContext(const T& value, F&& f) {
+  const ContextAttributeImpl<T> attribute(value);
   f(&attribute);
 }
 
@@ -435,19 +491,19 @@ template <class F>
 void withContextAttribute(const Attribute::Value& context, F&& f) {
   switch (context.tag) {
     case 0:
-      return runWithContext<AttributeLongImpl<0>>(context.payload.longValue, f);
+      return runWithContext(context.payload.longValue, f);
     case 1:
-      return runWithContext<AttributeDoubleImpl<0>>(context.payload.doubleValue, f);
+      return runWithContext(context.payload.doubleValue, f);
     case 2:
-      return runWithContext<AttributeStringImpl<0>>(contextObject<std::wstring>(context), f);
+      return runWithContext(contextObject<std::wstring>(context), f);
     case 3:
-      return runWithContext<AttributeLongArrayImpl<0>>(contextObject<LongArray>(context), f);
+      return runWithContext(contextObject<LongArray>(context), f);
     case 4:
-      return runWithContext<AttributeDoubleArrayImpl<0>>(contextObject<DoubleArray>(context), f);
+      return runWithContext(contextObject<DoubleArray>(context), f);
     case 5:
-      return runWithContext<AttributeStringArrayImpl<0>>(contextObject<StringArray>(context), f);
+      return runWithContext(contextObject<StringArray>(context), f);
     case 8:
-      return runWithContext<AttributeStringListImpl<0>>(contextObject<StringList>(context), f);
+      return runWithContext(contextObject<StringList>(context), f);
     default:
       f(nullptr);
   }

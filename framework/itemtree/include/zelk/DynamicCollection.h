@@ -3,7 +3,9 @@
 // Dynamic collections: child collections whose items are created, added,
 // renamed and removed while the system runs. The collection owns its items;
 // sinks hear "added", "removing" (while the item is still a member) and
-// "renamed" synchronously on the caller's thread, typed sinks first.
+// "renamed" synchronously on the caller's thread, typed sinks first, each kind
+// in the order it subscribed. A sink unsubscribed while the sinks are being
+// told is not called any more; one subscribed meanwhile hears the next change.
 
 #include <cstddef>
 #include <string>

@@ -9,15 +9,14 @@
 #include <iterator>
 #include <list>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/text.h"
 #include "zelk/DynamicCollection.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/ItemImpl.h"
+#include "zelk/ListenerList.h"
 #include "zelk/SearchWalk.h"
 
 // Sort(newItem, existing): whether the new item belongs after the existing one.
@@ -128,8 +127,12 @@ class DynamicCollectionImpl : public Coll {
       tellRenamed(*found);
     }
   }
-  void addEventSink(zelk::DynamicCollectionEventSink<T>* sink) override { typedSinks_.insert(sink); }
-  void removeEventSink(zelk::DynamicCollectionEventSink<T>* sink) override { typedSinks_.erase(sink); }
+  void addEventSink(zelk::DynamicCollectionEventSink<T>* sink) override {
+    if (!typedSinks_.contains(sink)) {
+      typedSinks_.add(sink);
+    }
+  }
+  void removeEventSink(zelk::DynamicCollectionEventSink<T>* sink) override { typedSinks_.remove(sink); }
   const T& get(const std::string& name) const override { return *existing(name); }
   T& get(const std::string& name) override { return *existing(name); }
   bool contains(const std::string& name) const override { return findFirst(name) != items_.end(); }
@@ -149,13 +152,13 @@ class DynamicCollectionImpl : public Coll {
 
  protected:
   virtual void tellAdded(T* item) {
-    for (auto* sink : typedSinksNow()) sink->added(item);
+    typedSinks_.forEach([item](zelk::DynamicCollectionEventSink<T>* sink) { sink->added(item); });
   }
   virtual void tellRemoving(T* item) {
-    for (auto* sink : typedSinksNow()) sink->removing(item);
+    typedSinks_.forEach([item](zelk::DynamicCollectionEventSink<T>* sink) { sink->removing(item); });
   }
   virtual void tellRenamed(T* item) {
-    for (auto* sink : typedSinksNow()) sink->renamed(item);
+    typedSinks_.forEach([item](zelk::DynamicCollectionEventSink<T>* sink) { sink->renamed(item); });
   }
 
   template <class Self, class F>
@@ -202,10 +205,6 @@ class DynamicCollectionImpl : public Coll {
     }
     items_.push_front(item);
   }
-  // A copy, so that a sink that unsubscribes while being told is safe.
-  std::vector<zelk::DynamicCollectionEventSink<T>*> typedSinksNow() const {
-    return {typedSinks_.begin(), typedSinks_.end()};
-  }
   template <class Self, class S>
   static void searchAttributes(Self& self, S& search) {
     zelk::detail::searchElements(
@@ -219,7 +218,7 @@ class DynamicCollectionImpl : public Coll {
 
   std::list<T*> items_;
   std::size_t count_ = 0;
-  std::set<zelk::DynamicCollectionEventSink<T>*> typedSinks_;
+  zelk::detail::ListenerList<zelk::DynamicCollectionEventSink<T>> typedSinks_;
 };
 
 // Adds the untyped sinks (told after the typed ones) and the item search.
@@ -232,36 +231,26 @@ class GenericDynamicCollectionImpl : public DynamicCollectionImpl<Coll, T, Impl,
   using Base::removeEventSink;
   using Base::search;
 
-  void addEventSink(zelk::GenericDynamicCollectionEventSink* sink) override { genericSinks_.push_back(sink); }
-  void removeEventSink(zelk::GenericDynamicCollectionEventSink* sink) override {
-    for (auto it = genericSinks_.begin(); it != genericSinks_.end(); ++it) {
-      if (*it == sink) {
-        genericSinks_.erase(it);
-        return;
-      }
-    }
-  }
+  void addEventSink(zelk::GenericDynamicCollectionEventSink* sink) override { genericSinks_.add(sink); }
+  void removeEventSink(zelk::GenericDynamicCollectionEventSink* sink) override { genericSinks_.remove(sink); }
   void search(zelk::ConstItemSearch<zelk::GenericItem>& search) const override { searchGeneric(*this, search); }
   void search(zelk::ItemSearch<zelk::GenericItem>& search) override { searchGeneric(*this, search); }
 
  protected:
   void tellAdded(T* item) override {
     Base::tellAdded(item);
-    for (auto* sink : genericSinksNow()) sink->added(item);
+    genericSinks_.forEach([item](zelk::GenericDynamicCollectionEventSink* sink) { sink->added(item); });
   }
   void tellRemoving(T* item) override {
     Base::tellRemoving(item);
-    for (auto* sink : genericSinksNow()) sink->removing(item);
+    genericSinks_.forEach([item](zelk::GenericDynamicCollectionEventSink* sink) { sink->removing(item); });
   }
   void tellRenamed(T* item) override {
     Base::tellRenamed(item);
-    for (auto* sink : genericSinksNow()) sink->renamed(item);
+    genericSinks_.forEach([item](zelk::GenericDynamicCollectionEventSink* sink) { sink->renamed(item); });
   }
 
  private:
-  std::vector<zelk::GenericDynamicCollectionEventSink*> genericSinksNow() const {
-    return {genericSinks_.begin(), genericSinks_.end()};
-  }
   template <class Self, class S>
   static void searchGeneric(Self& self, S& search) {
     zelk::detail::searchItems(
@@ -269,7 +258,7 @@ class GenericDynamicCollectionImpl : public DynamicCollectionImpl<Coll, T, Impl,
         [&self](const std::string& name) { return Base::firstItem(self, name); });
   }
 
-  std::list<zelk::GenericDynamicCollectionEventSink*> genericSinks_;
+  zelk::detail::ListenerList<zelk::GenericDynamicCollectionEventSink> genericSinks_;
 };
 
 // The item base of dynamic-collection elements: an ItemImpl whose name can

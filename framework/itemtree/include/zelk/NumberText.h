@@ -4,7 +4,9 @@
 // them, with English number rules whatever the locale: leading white space
 // skipped, an optional sign, decimal digits (for a double also a '.' fraction
 // and an exponent); reading stops at the first character that cannot continue
-// the number. No value when nothing can be read or a long does not fit 32 bits.
+// the number. No value when nothing can be read or the number does not fit
+// its type (a long outside 32 bits, a double beyond the largest double); a
+// double too small to tell from zero reads as zero.
 
 #include <cstdint>
 #include <optional>

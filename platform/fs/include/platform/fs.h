@@ -45,11 +45,13 @@ ZELK_EXPORT std::wstring driveFolder(wchar_t letter);
 // The Linux form of a path, purely lexical (no file-system access). An empty
 // path stays empty; a relative path that resolves to nothing gives ".".
 // "D:" and "D:\" are both the drive's folder; "D:\..\x" is <drive folder>/x.
+// A path holding a NUL character names nothing and maps to "".
 ZELK_EXPORT std::wstring mapPath(std::wstring_view path);
 
 // The Linux path of an existing item, with every component matched without
 // regard to ASCII case where the exact name is missing. Fails with ENOENT (or
-// ENOTDIR when a middle component is a file) when nothing matches. A dangling
+// ENOTDIR when a middle component is a file) when nothing matches, and with
+// EINVAL for a path holding a NUL character. A dangling
 // symbolic link counts as an existing item.
 ZELK_EXPORT Result<std::wstring> realPath(std::wstring_view path);
 
@@ -151,11 +153,15 @@ ZELK_EXPORT Result<std::string> readFile(std::wstring_view path);
 // in the same folder, which is flushed to disk and renamed over the target,
 // then the folder is flushed. On failure the old content stays and the
 // temporary file is removed. A read-only target is refused with EACCES; an
-// existing target keeps its permission bits.
+// existing target keeps its permission bits. The temporary files that writes
+// of the same target left when they were killed are removed first; one that
+// a running write still holds stays. Temporary names fit the file system's
+// limit whatever the length of the target's name.
 ZELK_EXPORT Status writeFileAtomically(std::wstring_view path, std::string_view bytes);
 
 // Whether a name is one of the temporary files writeFileAtomically leaves
-// behind only after a crash; stores that list folders skip them.
+// behind only after a crash (without regard to ASCII case); stores that list
+// folders skip them.
 ZELK_EXPORT bool isTemporaryName(std::wstring_view name);
 
 // ---- Volumes ------------------------------------------------------------------

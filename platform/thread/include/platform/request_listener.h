@@ -25,6 +25,9 @@ public:
     // Listens on socketPath (mode 0600) on a thread of its own. Each accepted
     // name is registered (registerWindowMessage) and, when a peer of this
     // user sends it, its number is posted to target with wParam/lParam 0.
+    // A connection must bring its request within a quarter of a second; up
+    // to 16 are waited for at once, the oldest answered 0 to make room, so
+    // idle connections never hold back another's request.
     // Null when the socket cannot be made or a live listener already has it.
     static std::unique_ptr<RequestListener> start(const std::filesystem::path& socketPath, ThreadId target,
                                                   const std::vector<std::wstring>& acceptedNames);

@@ -74,6 +74,24 @@ ZELK_EXPORT bool setWindowBackend(Hwnd hwnd, std::shared_ptr<WindowBackend> back
 // Appends a message for the window to its owner's queue.
 ZELK_EXPORT PostResult postMessage(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
+// A window's owner queue, looked up once, for a thread that posts to the same
+// windows again and again: a post through it skips the window table. Null
+// for an unknown window. Handles are never reused, so a route never leads to
+// another window. Unlike postMessage, a post through the route of a window
+// destroyed since is accepted and dropped (through the discard hook) when
+// its owner takes it; once the owner thread has ended it gives "gone".
+class PostRoute;
+//
+// Every queue counts the posts it accepts (window and thread messages). A
+// post through a route can hand back that count as it stood right after the
+// post (*position); while routePostCount still gives the same number, nothing
+// else has been posted to that thread since, so what is added to the posted
+// message now still takes effect in posting order.
+ZELK_EXPORT std::shared_ptr<PostRoute> findPostRoute(Hwnd hwnd);
+ZELK_EXPORT PostResult postThroughRoute(const PostRoute& route, std::uint32_t message, std::uintptr_t wParam,
+                                        std::intptr_t lParam, std::uint64_t* position = nullptr);
+ZELK_EXPORT std::uint64_t routePostCount(const PostRoute& route);
+
 // Runs the window's procedure on its owner thread and returns the answer. On
 // the owner thread the procedure is called directly; otherwise the caller
 // waits, serving messages sent to its own thread meanwhile (so two threads

@@ -15,7 +15,9 @@
 //
 // Threads: a tree and the nodes into it are used on one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +72,20 @@ struct Tree;
 
 class XmlDocument;
 
+// A test of elements by one attribute without namespace: an element passes
+// when it has no such attribute, or when the attribute's value contains the
+// text (so an empty text passes every element). This is the XPath predicate
+// [not(@name) or contains(@name, text)], evaluated without XPath.
+class ZELK_EXPORT XmlContainsFilter {
+public:
+  XmlContainsFilter(std::wstring_view attribute, std::wstring_view text);
+  bool passes(const _xmlNode* element) const;
+
+private:
+  std::string attribute_;
+  std::string text_;
+};
+
 class ZELK_EXPORT XmlNode {
 public:
   enum class Kind { element, attribute, text, cdata, comment, processingInstruction, document, other };
@@ -92,6 +108,17 @@ public:
   std::optional<XmlNode> selectSingle(std::wstring_view expression) const;
   // Every selected node in document order (possibly none); errors as above.
   std::vector<XmlNode> selectAll(std::wstring_view expression) const;
+
+  // A plain child path: element names without prefix, or "*", joined by "/"
+  // and optionally led by "/" (from the document node), such as
+  // "Channels/Channel". The elements it selects when every step keeps only
+  // the elements the filter passes, in document order, at most limit of them:
+  // the nodes XPath selects with the filter as a predicate on every step, but
+  // found by walking the tree. None when the path has any other form or this
+  // node is neither an element nor the document node; the caller then
+  // evaluates the XPath expression instead.
+  std::optional<std::vector<XmlNode>> selectChildPath(std::wstring_view path, const XmlContainsFilter& filter,
+                                                      std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
   // Whether the node has an attribute map at all (only elements have one).
   bool hasAttributeMap() const;

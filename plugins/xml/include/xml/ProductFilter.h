@@ -4,7 +4,10 @@
 // limits the nodes a search sees to those without a ProductName attribute or
 // whose ProductName contains the product name (a substring test, so a node
 // marked "Ta2,Di6" passes for Di6 and one marked "Ke1k" passes for Ke1). The
-// product name is inserted inside double quotes as it stands.
+// product name is inserted as an XPath literal: inside double quotes as it
+// stands, inside single quotes when it holds a double quote, and as concat()
+// of both kinds when it holds both. (A control character cannot stand in a
+// literal at all; the Xml plug-in refuses such a name at its start.)
 
 #include <string>
 

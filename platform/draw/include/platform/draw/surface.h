@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/api.h"
 #include "platform/draw/types.h"
@@ -19,6 +20,8 @@ class ZELK_EXPORT Surface {
 public:
     // A picture of the size, every pixel transparent black. A size below 1 is
     // taken as 1 so that a window of no area still has a picture to draw into.
+    // Throws std::bad_alloc when the pixels cannot be allocated (no memory, or
+    // a side beyond what the drawing library takes, 32767).
     Surface(int width, int height);
     ~Surface();
     Surface(Surface&& other) noexcept;
@@ -54,14 +57,24 @@ public:
 
     // PNG (any colour type; alpha is pre-multiplied as c * a / 255, truncated)
     // or uncompressed 24/32-bit BMP. Empty for a missing, damaged or
-    // unsupported file, and for pictures over 16384 pixels a side.
+    // unsupported file, for pictures over 16384 pixels a side or 16 M pixels
+    // in all, and when the memory for the picture cannot be had.
     static std::optional<Surface> loadPng(const std::filesystem::path& file);
     static std::optional<Surface> loadBmp(const std::filesystem::path& file);
     static std::optional<Surface> load(const std::filesystem::path& file);
+    // A wide path would reach the file system through the locale's
+    // conversion, which fails beyond ASCII: pass its UTF-8 bytes instead.
+    bool writePng(const std::wstring& file) const = delete;
+    static std::optional<Surface> loadPng(const std::wstring& file) = delete;
+    static std::optional<Surface> loadBmp(const std::wstring& file) = delete;
+    static std::optional<Surface> load(const std::wstring& file) = delete;
 
     cairo_surface_t* native() const { return surface_; }
 
 private:
+    static std::optional<Surface> decodePng(const std::filesystem::path& file);
+    static std::optional<Surface> decodeBmp(const std::filesystem::path& file);
+
     int width_ = 0;
     int height_ = 0;
     cairo_surface_t* surface_ = nullptr;

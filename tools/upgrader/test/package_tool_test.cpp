@@ -1,0 +1,95 @@
+// The package tool's commands, run in the test's own process.
+
+#include "PackageTool.h"
+
+#include "upgrader_fixture.h"
+
+namespace {
+
+using namespace upgradertest;
+
+class Tool : public UpgraderTest {
+ protected:
+  int run(const std::vector<std::string>& arguments) {
+    out_.str({});
+    err_.str({});
+    return runPackageTool(arguments, settings_, out_, err_);
+  }
+  std::string s(const std::string& relative) const { return at(relative).string(); }
+
+  UpgraderSettings settings_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+const char* const description = R"(<Update>
+  <TargetProducts>Ke1,Zo4</TargetProducts>
+  <DeskSoftware><Name>Desk software</Name><SourcePath>DeskSoftware</SourcePath><MainFileName>ZelkDesk</MainFileName>
+    <TargetPath>%PROGRAM_FILES%/Zelk</TargetPath></DeskSoftware>
+  <DB><Name>Database</Name><SourcePath>DB</SourcePath><Version>2.0</Version></DB>
+</Update>)";
+
+TEST_F(Tool, MakesListsExtractsAndDescribesBothKinds) {
+  const EnvGuard temp("TMPDIR", s("tmp"));
+  stdfs::create_directories(at("tmp"));
+  write("desc.xml", description);
+  write("content/DeskSoftware/ZelkDesk", "program");
+  write("content/DB/data.db", "rows");
+  for (const std::string name : {"pkg.7z", "pkg.zip"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s(name)}), 0) << err_.str();
+    ASSERT_EQ(run({"list", s(name)}), 0);
+    const std::string separator = name == "pkg.7z" ? "\\" : "/";
+    EXPECT_NE(out_.str().find("UpdateDescription5.xml\n"), std::string::npos);
+    EXPECT_NE(out_.str().find("DeskSoftware" + separator + "ZelkDesk\n"), std::string::npos) << out_.str();
+
+    ASSERT_EQ(run({"extract", s(name), "DeskSoftware" + separator + "ZelkDesk", s("x")}), 0) << err_.str();
+    EXPECT_EQ(read("x/DeskSoftware/ZelkDesk"), "program");
+    EXPECT_EQ(run({"extract", s(name), "Nothing", s("x")}), 1);
+    EXPECT_NE(err_.str().find("Failed to unzip Nothing to"), std::string::npos);
+
+    ASSERT_EQ(run({"describe", s(name), "--model", "Zo4", "--offline"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("Target products: Ke1,Zo4 (includes Zo4)"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("Desk software\tcurrent -.-\tnew 0.0.0.0"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("Database\tcurrent \tnew 2.0"), std::string::npos) << out_.str();
+    EXPECT_FALSE(exists("tmp/Tallowmere Ke"));  // the unpack folder is gone again
+  }
+}
+
+TEST_F(Tool, ARefusedPackageIsReportedWithItsReason) {
+  const EnvGuard temp("TMPDIR", s("tmp"));
+  stdfs::create_directories(at("outside"));
+  write("outside/keep", "keep");
+  stdfs::create_directories(at("tmp"));
+  stdfs::create_directory_symlink(at("outside"), at("tmp/Tallowmere Ke"));  // planted in the temp folder
+  write("bad.xml", "<Update><DB>");
+  stdfs::create_directories(at("empty"));
+  ASSERT_EQ(run({"make", s("bad.xml"), s("empty"), s("bad.zip")}), 0) << err_.str();
+  EXPECT_EQ(run({"describe", s("bad.zip"), "--model", "Ke1", "--offline"}), 0);
+  EXPECT_EQ(out_.str().rfind("Package refused: Error while parsing ", 0), 0U) << out_.str();
+  EXPECT_EQ(read("outside/keep"), "keep");
+}
+
+TEST_F(Tool, FindsThePackageTheUpgraderWouldTake) {
+  write("desc.xml", description);
+  stdfs::create_directories(at("content"));
+  stdfs::create_directories(at("stick"));
+  ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s("stick/p.7z")}), 0) << err_.str();
+  EXPECT_EQ(run({"find", s("stick")}), 0);
+  EXPECT_EQ(out_.str(), s("stick") + "\\p.7z\t7z\n");
+  EXPECT_EQ(run({"find", s("stick"), "--only-upgrader"}), 1);
+  EXPECT_EQ(out_.str(), "No package found\n");
+}
+
+TEST_F(Tool, WrongUseShowsHowToUseIt) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {"list"}, {"describe", "p.7z", "--model"}, {"describe", "p.7z", "--offline", "x"}, {"make", "a", "b"},
+      {"find", "x", "--all"}};
+  for (const auto& arguments : wrong) {
+    EXPECT_EQ(run(arguments), 2);
+    EXPECT_NE(err_.str().find("usage: zelk-package"), std::string::npos);
+  }
+  EXPECT_EQ(run({"make", s("missing.xml"), s("content"), s("out.tar")}), 1);
+}
+
+}  // namespace
