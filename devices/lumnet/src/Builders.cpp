@@ -322,13 +322,13 @@ std::vector<std::wstring> eventLogTexts(const RequestEventLogInformation& messag
     return texts;
 }
 
-Recall makeRecall(const LumnetAddress& own, const LumnetAddress& destination, std::uint8_t kind,
+RecallMessage makeRecall(const LumnetAddress& own, const LumnetAddress& destination, std::uint8_t kind,
                   std::uint16_t number)
 {
-    return Recall(own, destination, kind, number, std::wstring(), 0);
+    return RecallMessage(own, destination, kind, number, std::wstring(), 0);
 }
 
-Recall makeVenueRecall(const LumnetAddress& own, std::uint16_t number)
+RecallMessage makeVenueRecall(const LumnetAddress& own, std::uint16_t number)
 {
     return makeRecall(own, allDevices(), 5, number);
 }

@@ -486,7 +486,7 @@ std::unique_ptr<LumnetMessage> build(std::uint16_t id, bool information, Receive
     case 0x011D: return pick<SetObjectList, SetObjectListInformation>(information, bytes);
     case 0x011E: return pick<GetObjectList, GetObjectListInformation>(information, bytes);
     case 0x0124: return pick<Store, StoreInformation>(information, bytes);
-    case 0x0125: return only<Recall>(bytes);
+    case 0x0125: return only<RecallMessage>(bytes);
     case 0x0126: return only<SetVenueTable>(bytes);
     case 0x0127: return pick<GetVenueTable, GetVenueTableInformation>(information, bytes);
     case 0x0129: return only<Locate>(bytes);

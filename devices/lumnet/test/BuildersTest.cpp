@@ -139,12 +139,12 @@ TEST(LumnetBuilders, EventLogTextsFromLevelZeroRecords)
 
 TEST(LumnetBuilders, RecallsAndVenueRecall)
 {
-    const Recall venue = makeVenueRecall(kOwn, 3);
+    const RecallMessage venue = makeVenueRecall(kOwn, 3);
     EXPECT_EQ(venue.destination(), LumnetAddressImpl(0xFFFF, 0, 0));
     EXPECT_EQ(venue.kind(), 5);
     EXPECT_EQ(venue.number(), 3);
     EXPECT_EQ(venue.payloadLength(), 8);
-    const Recall two = readBack<Recall>(makeRecall(kOwn, kRemote, 2, 7));
+    const RecallMessage two = readBack<RecallMessage>(makeRecall(kOwn, kRemote, 2, 7));
     EXPECT_EQ(two.kind(), 2);
     EXPECT_EQ(two.number(), 7);
     EXPECT_EQ(two.text(), L"");

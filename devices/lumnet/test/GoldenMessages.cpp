@@ -235,7 +235,7 @@ std::vector<GoldenMessage> goldenMessages()
     add<Store>(out, "Store", kOwn, kRemote, std::uint8_t{1}, std::uint16_t{2}, L"Scene", std::uint8_t{3});
     add<StoreInformation>(out, "StoreInformation", kOwn, kRemote, std::uint8_t{1}, std::uint16_t{2}, L"",
                           std::uint8_t{0});
-    out.push_back({"Recall", std::make_unique<Recall>(makeRecall(kOwn, kRemote, 2, 7))});
+    out.push_back({"Recall", std::make_unique<RecallMessage>(makeRecall(kOwn, kRemote, 2, 7))});
     VenueRecallMappings numbers(3);
     VenueRecallActions numberActions;
     numberActions.add(VenueRecallAction<std::uint16_t>(5, 1, 0));

@@ -617,7 +617,8 @@ private:
 
 using Store = StoreLeaf<0x0124, false>;
 using StoreInformation = StoreLeaf<0x0124, true>;
-using Recall = StoreLeaf<0x0125, false>;
+// Named apart from the public recall interface lumnetlibrary::Recall.
+using RecallMessage = StoreLeaf<0x0125, false>;
 
 template <std::uint16_t Id, bool Information>
 class ZELK_EXPORT VenueTableLeaf final : public LumnetMessage {

@@ -1,0 +1,81 @@
+// Events reach the registering thread through its hidden window.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "MessageHandler.h"
+#include "RecordingSinks.h"
+#include "lumnet/Builders.h"
+#include "platform/message_queue.h"
+
+namespace lumnettest {
+namespace {
+
+using namespace lumnetlibrary;
+
+void pump()
+{
+    plat::Msg msg;
+    while (plat::peekMessage(msg, plat::PM_REMOVE)) {
+        plat::dispatchMessage(msg);
+    }
+}
+
+TEST(HandBack, EventsArriveOnTheRegisteringThreadWhenItPumps)
+{
+    MessageHandler handler;
+    RecordingConsumer sink;
+    handler.addConsumerSink(&sink);
+    std::thread network([&] { handler.postNodeEvent(NodeEvent::connected, 7); });
+    network.join();
+    EXPECT_TRUE(sink.calls.empty());
+    pump();
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0], L"connected 7.0.0");
+    handler.removeConsumerSink(&sink);
+}
+
+TEST(HandBack, ASinkRemovedWithQueuedEventsGetsThemFirstThenNoMore)
+{
+    MessageHandler handler;
+    RecordingConsumer sink;
+    handler.addConsumerSink(&sink);
+    handler.postNodeEvent(NodeEvent::connected, 7);
+    handler.postNodeEvent(NodeEvent::disconnected, 7);
+    handler.removeConsumerSink(&sink);
+    ASSERT_EQ(sink.calls.size(), 2u);
+    EXPECT_EQ(sink.calls[1], L"disconnected 7.0.0");
+    handler.postNodeEvent(NodeEvent::removed, 7);
+    pump();
+    EXPECT_EQ(sink.calls.size(), 2u);
+}
+
+TEST(HandBack, NodeEventsReachOnlyConsumerSinksAndMessagesEveryKind)
+{
+    MessageHandler handler;
+    NullProvider provider;
+    handler.addProviderSink(&provider);
+    handler.postNodeEvent(NodeEvent::connected, 7);
+    pump();
+    EXPECT_EQ(provider.calls, 0);
+    handler.postMessage(makeSetValue(LumnetAddressImpl(9), LumnetAddressImpl(1, 2, 3), 4, kTypeInt32, 5).bytes());
+    pump();
+    EXPECT_EQ(provider.calls, 1);
+    handler.removeProviderSink(&provider);
+}
+
+TEST(HandBack, EventsForAThreadThatEndedAreFreed)
+{
+    MessageHandler handler;
+    RecordingConsumer sink;
+    std::thread caller([&] { handler.addConsumerSink(&sink); });
+    caller.join();
+    // The window's thread is gone: the post fails and nothing leaks (the
+    // sanitizer run would tell).
+    handler.postNodeEvent(NodeEvent::connected, 7);
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+}  // namespace
+}  // namespace lumnettest
