@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "ModelTreeItem.h"
+#include "zelk/ModelTreeItem.h"
 #include "controlmapping/ControlMapping.h"
 
 class MappingImpl final : public LeafItemImpl<controlmapping::Mapping, controlmapping::MappingReference, 1> {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ModelTreeItem.h"
+#include "zelk/ModelTreeItem.h"
 #include "mixer/Mixer.h"
 
 class ParameterImpl final : public LeafItemImpl<mixer::Parameter, mixer::ParameterReference, 1> {

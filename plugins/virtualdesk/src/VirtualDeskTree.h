@@ -4,7 +4,7 @@
 // attribute collection of change policy 0; the tree factory adds the
 // attributes.
 
-#include "ModelTreeItem.h"
+#include "zelk/ModelTreeItem.h"
 #include "virtualdesk/VirtualDesk.h"
 
 #define ZELK_CONTROL_IMPL(Item, Items, getter)                                                   \

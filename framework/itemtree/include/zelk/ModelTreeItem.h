@@ -5,7 +5,6 @@
 // order, and a collection with a fixed name whose add appends a new item.
 // Nothing here allocates beyond the members themselves, so an empty item costs
 // its name, its attribute collection and its empty child collections.
-// (The four model-tree plug-ins each build their own copy of this header.)
 
 #include <cstddef>
 #include <memory>
