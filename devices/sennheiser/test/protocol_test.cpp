@@ -25,8 +25,8 @@ TEST(Discovery, QueryBytesAndBroadcastAddress) {
   EXPECT_EQ(broadcastAddress("nodots"), "");
 }
 
-sennheisersim::AnswerSpec spec() {
-  sennheisersim::AnswerSpec s;
+sennheisersim::AnswerLayout layout() {
+  sennheisersim::AnswerLayout s;
   s.instance = "EM6000-1234";  // 11 bytes: R = 11 + 18 = 29
   s.host = "em6000-1234";
   s.address = 0x0A000721;      // 10.0.7.33
@@ -42,23 +42,23 @@ TEST(Discovery, AnswerTable) {
     bool parsed;
   };
   auto answer = [](auto change) {
-    auto s = spec();
+    auto s = layout();
     change(s);
     return sennheisersim::buildAnswer(s);
   };
   auto r30 = answer([](auto& s) { s.instance = "EM6000-12345"; });
-  auto cut = sennheisersim::buildAnswer(spec());
+  auto cut = sennheisersim::buildAnswer(layout());
   cut.resize(60);
   cut[37] = 0;
   cut[38] = 40;
-  auto r1 = sennheisersim::buildAnswer(spec());
+  auto r1 = sennheisersim::buildAnswer(layout());
   r1[38] = 1;
-  auto r0 = sennheisersim::buildAnswer(spec());
+  auto r0 = sennheisersim::buildAnswer(layout());
   r0[38] = 0;
-  auto txtBeyond = sennheisersim::buildAnswer(spec());
+  auto txtBeyond = sennheisersim::buildAnswer(layout());
   txtBeyond.resize(txtBeyond.size() - 3);
   const std::vector<Case> cases = {
-      {"accepted", sennheisersim::buildAnswer(spec()), true, true},
+      {"accepted", sennheisersim::buildAnswer(layout()), true, true},
       {"R = 30", r30, true, true},
       {"other service", answer([](auto& s) { s.service = "_abc"; }), false, false},
       {"other model", answer([](auto& s) { s.instance = "SK9000-1"; }), false, false},
@@ -74,7 +74,7 @@ TEST(Discovery, AnswerTable) {
       EXPECT_EQ(parseAnswer(c.bytes).has_value(), c.parsed) << c.what;
     }
   }
-  const auto fields = parseAnswer(sennheisersim::buildAnswer(spec()));
+  const auto fields = parseAnswer(sennheisersim::buildAnswer(layout()));
   ASSERT_TRUE(fields);
   EXPECT_EQ(fields->domainName, "EM6000-1234._ssc._udp.local");
   EXPECT_EQ(fields->additionalName, "em6000-1234");

@@ -39,40 +39,40 @@ std::int64_t nowMs() {
 
 }  // namespace
 
-std::vector<std::uint8_t> buildAnswer(const AnswerSpec& spec) {
+std::vector<std::uint8_t> buildAnswer(const AnswerLayout& layout) {
   std::vector<std::uint8_t> out = {0, 0, 0x84, 0, 0, 0, 0, 4, 0, 0, 0, 0};
   // Pointer record: "<service>._udp.local" -> "<instance>.<service>._udp.local".
-  label(out, spec.service);
+  label(out, layout.service);
   label(out, "_udp");
   label(out, "local");
   out.push_back(0);
-  const std::uint32_t dataLength = 1 + spec.instance.size() + 1 + spec.service.size() + 5 + 6 + 1;
+  const std::uint32_t dataLength = 1 + layout.instance.size() + 1 + layout.service.size() + 5 + 6 + 1;
   recordHead(out, 12, dataLength);
-  label(out, spec.instance);
-  label(out, spec.service);
+  label(out, layout.instance);
+  label(out, layout.service);
   label(out, "_udp");
   label(out, "local");
   out.push_back(0);
   // Address record: the host label and a pointer to ".local".
   const std::size_t hostAt = out.size();
-  label(out, spec.host);
+  label(out, layout.host);
   put16(out, 0xC000 | 23);
   recordHead(out, 1, 4);
-  put32(out, spec.address);
+  put32(out, layout.address);
   // Service record: a pointer to the instance name, then the port and a
   // pointer to the host as target.
   put16(out, 0xC000 | 39);
   recordHead(out, 33, 8);
   put16(out, 0);
   put16(out, 0);
-  put16(out, spec.port);
+  put16(out, layout.port);
   put16(out, 0xC000 | static_cast<std::uint32_t>(hostAt));
   // Text record: three strings.
   put16(out, 0xC000 | 39);
-  recordHead(out, 16, 3 + spec.txtVersion.size() + spec.model.size() + spec.identifier.size());
-  label(out, spec.txtVersion);
-  label(out, spec.model);
-  label(out, spec.identifier);
+  recordHead(out, 16, 3 + layout.txtVersion.size() + layout.model.size() + layout.identifier.size());
+  label(out, layout.txtVersion);
+  label(out, layout.model);
+  label(out, layout.identifier);
   return out;
 }
 
@@ -136,13 +136,13 @@ void SimulatedReceiver::serve() {
 void SimulatedReceiver::answerQuery(const plat::SocketAddress& from) {
   const Behaviour behaviour = behaviour_;
   if (behaviour == Behaviour::silent) return;
-  AnswerSpec spec;
-  spec.instance = options_.instance;
-  spec.address = options_.address;
-  spec.port = currentPort_;
-  if (behaviour == Behaviour::otherService) spec.service = "_abc";
-  if (behaviour == Behaviour::otherModel) spec.instance = "SK9000-1234";
-  std::vector<std::uint8_t> answer = buildAnswer(spec);
+  AnswerLayout layout;
+  layout.instance = options_.instance;
+  layout.address = options_.address;
+  layout.port = currentPort_;
+  if (behaviour == Behaviour::otherService) layout.service = "_abc";
+  if (behaviour == Behaviour::otherModel) layout.instance = "SK9000-1234";
+  std::vector<std::uint8_t> answer = buildAnswer(layout);
   if (behaviour == Behaviour::shortAnswer) answer.resize(60);
   if (behaviour == Behaviour::smallRecord) answer[38] = 1;
   if (behaviour == Behaviour::oversized) answer.resize(600, 0);

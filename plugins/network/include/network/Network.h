@@ -248,7 +248,7 @@ inline std::vector<std::wstring> pieces(const std::wstring& text, wchar_t separa
 // A piece read as an unsigned 16-bit number; 0 when it does not read.
 inline std::uint16_t readNumber(const std::wstring& piece, bool hex) {
   std::wistringstream stream(piece);
-  unsigned long value = 0;
+  std::uint32_t value = 0;
   if (hex) {
     stream >> std::hex;
   }

@@ -21,7 +21,7 @@
 namespace sennheisersim {
 
 // What an mDNS answer carries.
-struct AnswerSpec {
+struct AnswerLayout {
   std::string service = "_ssc";   // first label of the answer name
   std::string instance = "EM6000-1234";
   std::string host = "em6000-1234";
@@ -35,7 +35,7 @@ struct AnswerSpec {
 // The answer datagram: header; the pointer record naming the instance in
 // full; the address record of the host label; the service record; the text
 // record with its three strings.
-std::vector<std::uint8_t> buildAnswer(const AnswerSpec& spec);
+std::vector<std::uint8_t> buildAnswer(const AnswerLayout& layout);
 
 enum class Behaviour {
   normal,
