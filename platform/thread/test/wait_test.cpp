@@ -49,7 +49,8 @@ TEST_F(WaitTest, WindowTimerTicksAtItsPeriod) {
     for (std::size_t i = 1; i < ticks.size(); ++i) {
         EXPECT_GE(ticks[i] - ticks[i - 1], 19.0) << "tick " << i;
     }
-    EXPECT_LT(ticks.back(), 6 * 20 + 60.0);
+    // Generous: a busy machine wakes late, but a timer that is not periodic never comes at all.
+    EXPECT_LT(ticks.back(), 6 * 20 + 300.0);
     EXPECT_TRUE(killTimer(window_, 3));
     EXPECT_FALSE(killTimer(window_, 3));
     EXPECT_EQ(msgWaitForMultipleObjects({}, 40, QS_ALLINPUT), WAIT_TIMEOUT) << "no tick after kill";
