@@ -82,7 +82,7 @@ TypeFactory::TypeFactory(const std::wstring& element) : XMLElementSurrounding(el
   addChild(&value_);
 }
 
-std::string TypeFactory::getItemName() const { return plat::toUtf8(getName()); }
+std::string TypeFactory::getItemName() const { return plat::narrowLow8(getName()); }
 
 TypeFactories::TypeFactories(std::wstring listElement, std::wstring entryElement, Entries& destination)
     : XMLElement(std::move(listElement)), entryElement_(std::move(entryElement)), destination_(destination) {
@@ -313,7 +313,7 @@ void XMLFileRead::read(const std::wstring& path, XMLElement& reader) {
 
 void XMLFileRead::read(const std::wstring& path) {
   file_ = path;
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::ifstream in(std::filesystem::path(plat::toUtf8(path)), std::ios::binary);
   if (!in) throw DescriptionError(path, 0, {}, L"the file cannot be opened");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw DescriptionError(path, 0, {}, L"the file cannot be read");

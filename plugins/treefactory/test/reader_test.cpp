@@ -48,6 +48,7 @@ TEST(DescriptionReader, ReadsTemplatesWithChildAndAttributeEntriesInOrder) {
   ASSERT_EQ(functions.size(), 2u);
   EXPECT_EQ(names(functions.getChildren(L"EQ")), (std::vector<std::wstring>{L"Gain", L"Freq"}));
   EXPECT_EQ(functions.getChildren(L"EQ")[1]->getType(), L"FreqParam");
+  EXPECT_EQ(functions.getChildren(L"EQ")[1]->getItemName(), "Freq");
   const Entries& attributes = functions.getAttributes(L"EQ");
   ASSERT_EQ(names(attributes), (std::vector<std::wstring>{L"Bands", L"Label"}));
   EXPECT_EQ(attributes[0]->getType(), L"Long");

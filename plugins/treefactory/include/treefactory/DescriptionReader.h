@@ -7,9 +7,10 @@
 // (`Types`) read a collection element into named templates, each with child
 // entries and attribute entries (`TypeFactory`).
 //
-// The parser is libxml2's streaming reader, with no network access, no
-// external entities and no DTD loading. XML attributes, comments and
-// processing instructions never reach the element readers.
+// The parser is libxml2's SAX2 push parser, with no network access, no
+// entities beyond the predefined ones and no document type declaration (one
+// ends the read). XML attributes, comments and processing instructions never
+// reach the element readers.
 #pragma once
 
 #include <cstddef>
@@ -112,6 +113,7 @@ class TypeFactory : public XMLElementSurrounding {
  public:
   explicit TypeFactory(const std::wstring& element);
   const std::wstring& getName() const { return name_.text(); }
+  // The Name text as an item name: the low 8 bits of each character.
   std::string getItemName() const;
   const std::wstring& getType() const { return type_.text(); }
   const std::wstring& getValue() const { return value_.text(); }
