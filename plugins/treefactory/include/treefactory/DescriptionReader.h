@@ -1,0 +1,275 @@
+// Reader of the tree descriptions below the installation's "system" folder.
+//
+// Element readers take the events of a file (element start, element end,
+// character data) in document order. Each reader handles one element in its
+// life: it waits for the first start of its element, consumes what arrives
+// inside it and ignores everything after its end. Template collections
+// (`Types`) read a collection element into named templates, each with child
+// entries and attribute entries (`TypeFactory`).
+//
+// The parser is libxml2's SAX2 push parser, with no network access, no
+// entities beyond the predefined ones and no document type declaration (one
+// ends the read). XML attributes, comments and processing instructions never
+// reach the element readers.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace treefactory {
+
+// A description file that cannot be read or used: names the file, the line and
+// the template being read.
+class DescriptionError : public std::runtime_error {
+ public:
+  DescriptionError(std::wstring file, int line, std::wstring templateName, const std::wstring& message);
+  const std::wstring& file() const { return file_; }
+  int line() const { return line_; }
+  const std::wstring& templateName() const { return templateName_; }
+  // The whole message, wide.
+  const std::wstring& text() const { return text_; }
+
+ private:
+  std::wstring file_;
+  int line_;
+  std::wstring templateName_;
+  std::wstring text_;
+};
+
+class XMLElement;
+
+// One of the three reading states an element reader is in.
+enum class XMLReadState { Wait, Consume, Processed };
+
+class XMLFileReadEvents {
+ public:
+  virtual ~XMLFileReadEvents() = default;
+  virtual void start(const std::wstring& name) = 0;
+  virtual void end(const std::wstring& name) = 0;
+  virtual void characters(const std::wstring& text) = 0;
+  virtual void innerStart(const std::wstring& name) = 0;
+  virtual void innerEnd(const std::wstring& name) = 0;
+  virtual void innerCharacters(const std::wstring& text) = 0;
+};
+
+class XMLElement : public XMLFileReadEvents {
+ public:
+  explicit XMLElement(std::wstring name) : name_(std::move(name)) {}
+  void start(const std::wstring& name) override;
+  void end(const std::wstring& name) override;
+  void characters(const std::wstring& text) override;
+  void innerStart(const std::wstring&) override {}
+  void innerEnd(const std::wstring&) override {}
+  void innerCharacters(const std::wstring&) override {}
+  bool matches(const std::wstring& name) const { return name == name_; }
+  void setState(XMLReadState state) { state_ = state; }
+  XMLReadState state() const { return state_; }
+  const std::wstring& elementName() const { return name_; }
+  // The template being read when a file ends in an error; empty for readers
+  // that read no templates.
+  virtual std::wstring currentTemplate() const { return {}; }
+
+ private:
+  std::wstring name_;
+  XMLReadState state_ = XMLReadState::Wait;
+};
+
+// A text element: all character data between its start and end tag.
+class XMLElementData : public XMLElement {
+ public:
+  using XMLElement::XMLElement;
+  void innerCharacters(const std::wstring& text) override { text_ += text; }
+  const std::wstring& text() const { return text_; }
+
+ private:
+  std::wstring text_;
+};
+
+// An element with child readers; events inside it go to every child in order.
+class XMLElementSurrounding : public XMLElement {
+ public:
+  using XMLElement::XMLElement;
+  void innerStart(const std::wstring& name) override;
+  void innerEnd(const std::wstring& name) override;
+  void innerCharacters(const std::wstring& text) override;
+
+ protected:
+  void addChild(XMLElement* child) { children_.push_back(child); }
+
+ private:
+  std::vector<XMLElement*> children_;  // owned by the derived reader's members
+};
+
+class Types;
+
+// An entry of a template: a child entry ("Name", "Type") or an attribute
+// entry ("Name", "Type", "Value").
+class TypeFactory : public XMLElementSurrounding {
+ public:
+  explicit TypeFactory(const std::wstring& element);
+  const std::wstring& getName() const { return name_.text(); }
+  // The Name text as an item name: the low 8 bits of each character.
+  std::string getItemName() const;
+  const std::wstring& getType() const { return type_.text(); }
+  const std::wstring& getValue() const { return value_.text(); }
+  Types* getTarget() const { return target_; }
+  void retarget(Types* target) { target_ = target; }
+  // Where the entry was read from (for messages).
+  const std::wstring& file() const { return file_; }
+  int line() const { return line_; }
+  void setOrigin(std::wstring file, int line) {
+    file_ = std::move(file);
+    line_ = line;
+  }
+
+ private:
+  XMLElementData name_{L"Name"};
+  XMLElementData type_{L"Type"};
+  XMLElementData value_{L"Value"};
+  Types* target_ = nullptr;
+  std::wstring file_;
+  int line_ = 0;
+};
+
+using Entries = std::vector<std::unique_ptr<TypeFactory>>;
+
+class XMLFileRead;
+
+// A list of entries ("Attributes"/"Attribute", or a child list).
+class TypeFactories : public XMLElement {
+ public:
+  TypeFactories(std::wstring listElement, std::wstring entryElement, Entries& destination);
+  void innerStart(const std::wstring& name) override;
+  void innerEnd(const std::wstring& name) override;
+  void innerCharacters(const std::wstring& text) override;
+  void setFileRead(const XMLFileRead* file) { file_ = file; }
+
+ private:
+  void startEntry();
+  std::wstring entryElement_;
+  std::unique_ptr<TypeFactory> current_;
+  Entries& destination_;
+  const XMLFileRead* file_ = nullptr;
+  int entryLine_ = 0;
+};
+
+// One template: its "Name", its child entries and its attribute entries.
+class Type : public XMLElementSurrounding {
+ public:
+  Type(const std::wstring& element, const std::wstring& childList, const std::wstring& childEntry,
+       const XMLFileRead* file);
+  const std::wstring& getName() const { return name_.text(); }
+  Entries takeChildren() { return std::move(children_); }
+  Entries takeAttributes() { return std::move(attributes_); }
+
+ private:
+  Entries children_;
+  Entries attributes_;
+  XMLElementData name_{L"Name"};
+  std::unique_ptr<TypeFactories> childReader_;
+  TypeFactories attributeReader_;
+};
+
+// A template collection.
+class Types : public XMLElement {
+ public:
+  struct Template {
+    Entries children;
+    Entries attributes;
+    std::wstring file;
+    int line = 0;
+  };
+
+  Types(std::wstring collection, std::wstring templateElement);
+  Types(std::wstring collection, std::wstring templateElement, std::wstring childList, std::wstring childEntry);
+
+  void innerStart(const std::wstring& name) override;
+  void innerEnd(const std::wstring& name) override;
+  void innerCharacters(const std::wstring& text) override;
+  std::wstring currentTemplate() const override;
+
+  // The entries of a template; a name the collection does not define has none.
+  const Entries& getChildren(const std::wstring& name) const;
+  const Entries& getAttributes(const std::wstring& name) const;
+  bool contains(const std::wstring& name) const { return templates_.count(name) != 0; }
+  std::size_t size() const { return templates_.size(); }
+  // Stores a template, replacing one of the same name.
+  void store(const std::wstring& name, Entries children, Entries attributes);
+  // The template of the given name, or a DescriptionError naming the entry
+  // that asks for it (or the collection when there is none).
+  const Template& require(const std::wstring& name, const TypeFactory* askedBy = nullptr) const;
+  // Refuses a non-empty type word outside the known ones in any attribute entry.
+  void checkTypeWords() const;
+
+  void setFileRead(const XMLFileRead* file) { file_ = file; }
+
+ private:
+  void freshTemplate();
+  std::wstring templateElement_;
+  std::wstring childList_;
+  std::wstring childEntry_;
+  std::unique_ptr<Type> current_;
+  int templateLine_ = 0;
+  std::map<std::wstring, Template> templates_;
+  const XMLFileRead* file_ = nullptr;
+  std::wstring readFrom_;
+  std::wstring lastTemplate_;
+};
+
+// Parses description files and hands their events to the registered readers.
+class XMLFileRead {
+ public:
+  XMLFileRead() = default;
+  XMLFileRead(const XMLFileRead&) = delete;
+  XMLFileRead& operator=(const XMLFileRead&) = delete;
+
+  // Parses the file with the given reader as the only registered reader.
+  void read(const std::wstring& path, XMLElement& reader);
+  // Parses the file with the registered readers.
+  void read(const std::wstring& path);
+  // Parses text in memory; the name stands for the file in messages.
+  void readText(const std::string& bytes, const std::wstring& name);
+  void setReaders(const std::vector<XMLElement*>& readers) { readers_ = readers; }
+
+  // While a parse runs: the file and the line the parser is at.
+  const std::wstring& currentFile() const { return file_; }
+  int currentLine() const;
+
+ private:
+  void parse(const std::string& bytes);
+  std::vector<XMLElement*> readers_;
+  std::wstring file_;
+  void* parser_ = nullptr;
+};
+
+// The attribute kinds of the descriptions' type words.
+enum class ValueType { Double, Long, String, ItemReference, DoubleArray, LongArray, StringArray, ItemReferenceArray };
+
+// The value type of a type word (compared after lower-casing A to Z); a word
+// outside the known ones, also the empty word, is an item reference.
+ValueType valueTypeOf(const std::wstring& typeWord);
+bool isKnownTypeWord(const std::wstring& typeWord);
+
+// Numbers by the classic C rules: leading white space, sign, digits; the rest
+// is ignored; no number (or a whole number outside 32 bits) gives 0.
+std::int32_t readLong(const std::wstring& text);
+double readDouble(const std::wstring& text);
+// The tokens of an array value: maximal runs of characters other than "{", "|", "}".
+std::vector<std::wstring> splitTokens(const std::wstring& text);
+
+}  // namespace treefactory
+
+namespace zelk {
+class Attributes;
+}
+
+namespace treefactory {
+void addAttributeFromText(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord,
+                          const std::wstring& valueText);
+void addAttributeWithDefault(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord);
+}  // namespace treefactory

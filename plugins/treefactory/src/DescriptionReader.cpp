@@ -1,0 +1,384 @@
+#include "treefactory/DescriptionReader.h"
+
+#include <libxml/xmlerror.h>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/text.h"
+
+namespace treefactory {
+
+namespace {
+
+std::wstring composeMessage(const std::wstring& file, int line, const std::wstring& templateName,
+                            const std::wstring& message) {
+  std::wstring text = file;
+  if (line > 0) text += L", line " + std::to_wstring(line);
+  if (!templateName.empty()) text += L", template \"" + templateName + L"\"";
+  return text + L": " + message;
+}
+
+std::wstring wide(const xmlChar* text) {
+  return text == nullptr ? std::wstring() : plat::fromUtf8(reinterpret_cast<const char*>(text));
+}
+
+}  // namespace
+
+DescriptionError::DescriptionError(std::wstring file, int line, std::wstring templateName,
+                                   const std::wstring& message)
+    : std::runtime_error(plat::toUtf8(composeMessage(file, line, templateName, message))),
+      file_(std::move(file)),
+      line_(line),
+      templateName_(std::move(templateName)),
+      text_(composeMessage(file_, line_, templateName_, message)) {}
+
+// --- element readers ---------------------------------------------------------
+
+void XMLElement::start(const std::wstring& name) {
+  switch (state_) {
+    case XMLReadState::Wait:
+      if (matches(name)) state_ = XMLReadState::Consume;
+      break;
+    case XMLReadState::Consume:
+      innerStart(name);
+      break;
+    case XMLReadState::Processed:
+      break;
+  }
+}
+
+void XMLElement::end(const std::wstring& name) {
+  if (state_ != XMLReadState::Consume) return;
+  if (matches(name)) {
+    state_ = XMLReadState::Processed;
+  } else {
+    innerEnd(name);
+  }
+}
+
+void XMLElement::characters(const std::wstring& text) {
+  if (state_ == XMLReadState::Consume) innerCharacters(text);
+}
+
+void XMLElementSurrounding::innerStart(const std::wstring& name) {
+  for (XMLElement* child : children_) child->start(name);
+}
+
+void XMLElementSurrounding::innerEnd(const std::wstring& name) {
+  for (XMLElement* child : children_) child->end(name);
+}
+
+void XMLElementSurrounding::innerCharacters(const std::wstring& text) {
+  for (XMLElement* child : children_) child->characters(text);
+}
+
+TypeFactory::TypeFactory(const std::wstring& element) : XMLElementSurrounding(element) {
+  addChild(&name_);
+  addChild(&type_);
+  addChild(&value_);
+}
+
+std::string TypeFactory::getItemName() const { return plat::narrowLow8(getName()); }
+
+TypeFactories::TypeFactories(std::wstring listElement, std::wstring entryElement, Entries& destination)
+    : XMLElement(std::move(listElement)), entryElement_(std::move(entryElement)), destination_(destination) {
+  startEntry();
+}
+
+void TypeFactories::startEntry() { current_ = std::make_unique<TypeFactory>(entryElement_); }
+
+void TypeFactories::innerStart(const std::wstring& name) {
+  const bool wasWaiting = current_->state() == XMLReadState::Wait;
+  current_->start(name);
+  if (wasWaiting && current_->state() == XMLReadState::Consume && file_ != nullptr) {
+    entryLine_ = file_->currentLine();
+  }
+}
+
+void TypeFactories::innerCharacters(const std::wstring& text) { current_->characters(text); }
+
+void TypeFactories::innerEnd(const std::wstring& name) {
+  current_->end(name);
+  if (name == entryElement_) {
+    if (file_ != nullptr) current_->setOrigin(file_->currentFile(), entryLine_);
+    destination_.push_back(std::move(current_));
+    startEntry();
+  }
+}
+
+Type::Type(const std::wstring& element, const std::wstring& childList, const std::wstring& childEntry,
+           const XMLFileRead* file)
+    : XMLElementSurrounding(element), attributeReader_(L"Attributes", L"Attribute", attributes_) {
+  addChild(&name_);
+  if (!childList.empty()) {
+    childReader_ = std::make_unique<TypeFactories>(childList, childEntry, children_);
+    childReader_->setFileRead(file);
+    addChild(childReader_.get());
+  }
+  attributeReader_.setFileRead(file);
+  addChild(&attributeReader_);
+}
+
+// --- template collections ----------------------------------------------------
+
+Types::Types(std::wstring collection, std::wstring templateElement)
+    : Types(std::move(collection), std::move(templateElement), {}, {}) {}
+
+Types::Types(std::wstring collection, std::wstring templateElement, std::wstring childList, std::wstring childEntry)
+    : XMLElement(std::move(collection)),
+      templateElement_(std::move(templateElement)),
+      childList_(std::move(childList)),
+      childEntry_(std::move(childEntry)) {
+  freshTemplate();
+}
+
+void Types::freshTemplate() { current_ = std::make_unique<Type>(templateElement_, childList_, childEntry_, file_); }
+
+void Types::innerStart(const std::wstring& name) {
+  if (current_->state() == XMLReadState::Wait && name == templateElement_) {
+    // The file reader is known only once a parse runs; the template reader
+    // made before it is made again so that its entries learn their origin.
+    if (file_ != nullptr) {
+      freshTemplate();
+      templateLine_ = file_->currentLine();
+      readFrom_ = file_->currentFile();
+    }
+  }
+  current_->start(name);
+}
+
+void Types::innerCharacters(const std::wstring& text) { current_->characters(text); }
+
+void Types::innerEnd(const std::wstring& name) {
+  current_->end(name);
+  if (name == templateElement_) {
+    Template& stored = templates_[current_->getName()];
+    stored.children = current_->takeChildren();
+    stored.attributes = current_->takeAttributes();
+    stored.file = readFrom_;
+    stored.line = templateLine_;
+    lastTemplate_ = current_->getName();
+    freshTemplate();
+  }
+}
+
+std::wstring Types::currentTemplate() const {
+  if (state() != XMLReadState::Consume) return {};
+  // Between templates (the parser may have closed the broken one) the last
+  // template read is the one near the fault.
+  return current_->state() == XMLReadState::Consume ? current_->getName() : lastTemplate_;
+}
+
+const Entries& Types::getChildren(const std::wstring& name) const {
+  static const Entries none;
+  auto found = templates_.find(name);
+  return found == templates_.end() ? none : found->second.children;
+}
+
+const Entries& Types::getAttributes(const std::wstring& name) const {
+  static const Entries none;
+  auto found = templates_.find(name);
+  return found == templates_.end() ? none : found->second.attributes;
+}
+
+void Types::store(const std::wstring& name, Entries children, Entries attributes) {
+  Template& stored = templates_[name];
+  stored.children = std::move(children);
+  stored.attributes = std::move(attributes);
+}
+
+const Types::Template& Types::require(const std::wstring& name, const TypeFactory* askedBy) const {
+  auto found = templates_.find(name);
+  if (found != templates_.end()) return found->second;
+  const std::wstring message = L"no " + templateElement_ + L" template \"" + name + L"\" in \"" + elementName() + L"\"";
+  if (askedBy != nullptr) {
+    // The entry's template is the one that holds it; find it for the message.
+    std::wstring holder;
+    for (const auto& [key, value] : templates_) {
+      for (const Entries* list : {&value.children, &value.attributes}) {
+        for (const auto& entry : *list) {
+          if (entry.get() == askedBy) holder = key;
+        }
+      }
+    }
+    throw DescriptionError(askedBy->file(), askedBy->line(), holder, message);
+  }
+  throw DescriptionError(readFrom_, 0, name, message);
+}
+
+void Types::checkTypeWords() const {
+  for (const auto& [key, value] : templates_) {
+    for (const auto& entry : value.attributes) {
+      if (!entry->getType().empty() && !isKnownTypeWord(entry->getType())) {
+        throw DescriptionError(entry->file(), entry->line(), key,
+                               L"unknown type word \"" + entry->getType() + L"\" of attribute \"" +
+                                   entry->getName() + L"\"");
+      }
+    }
+  }
+}
+
+// --- file reader -------------------------------------------------------------
+//
+// libxml2's SAX2 push parser: events reach the element readers as the parser
+// meets them, so that a fault names the template being read. No entity is
+// declared (the handler keeps no DTD), none is substituted, nothing is loaded
+// over the network.
+
+namespace {
+
+struct ParseState {
+  XMLFileRead* self = nullptr;
+  std::vector<XMLElement*>* readers = nullptr;
+  xmlParserCtxtPtr context = nullptr;
+  std::wstring error;
+  int errorLine = 0;
+};
+
+ParseState& stateOf(void* data) {
+  auto* context = static_cast<xmlParserCtxtPtr>(data);
+  return *static_cast<ParseState*>(context->_private);
+}
+
+void setError(ParseState& state, std::wstring message, int line) {
+  if (!state.error.empty()) return;
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L' ')) message.pop_back();
+  state.error = message.empty() ? L"the XML is not well formed" : std::move(message);
+  state.errorLine = line;
+  xmlStopParser(state.context);
+}
+
+void onStart(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+             const xmlChar**) {
+  ParseState& state = stateOf(data);
+  if (!state.error.empty()) return;
+  const std::wstring name = wide(localName);
+  for (XMLElement* element : *state.readers) element->start(name);
+}
+
+void onEnd(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*) {
+  ParseState& state = stateOf(data);
+  if (!state.error.empty()) return;
+  const std::wstring name = wide(localName);
+  for (XMLElement* element : *state.readers) element->end(name);
+}
+
+void onCharacters(void* data, const xmlChar* text, int length) {
+  ParseState& state = stateOf(data);
+  if (!state.error.empty()) return;
+  const std::wstring piece = plat::fromUtf8(std::string_view(reinterpret_cast<const char*>(text), length));
+  for (XMLElement* element : *state.readers) element->characters(piece);
+}
+
+void onReference(void* data, const xmlChar* name) {
+  ParseState& state = stateOf(data);
+  setError(state, L"entity \"" + wide(name) + L"\" is not read", state.self->currentLine());
+}
+
+// Descriptions carry no document type: a declaration of one ends the read.
+void onInternalSubset(void* data, const xmlChar*, const xmlChar*, const xmlChar*) {
+  ParseState& state = stateOf(data);
+  setError(state, L"a document type declaration is not read", state.self->currentLine());
+}
+
+void freeContext(xmlParserCtxtPtr context) {
+  if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
+  context->myDoc = nullptr;
+  xmlFreeParserCtxt(context);
+}
+
+void onStructuredError(void* data, const xmlError* error) {
+  if (error == nullptr || error->level < XML_ERR_ERROR) return;
+  ParseState& state = stateOf(data);
+  setError(state, wide(reinterpret_cast<const xmlChar*>(error->message)), error->line);
+}
+
+void onStructuredErrorPtr(void* data, xmlErrorPtr error) { onStructuredError(data, error); }
+
+}  // namespace
+
+int XMLFileRead::currentLine() const {
+  if (parser_ == nullptr) return 0;
+  return xmlSAX2GetLineNumber(parser_);
+}
+
+void XMLFileRead::read(const std::wstring& path, XMLElement& reader) {
+  readers_ = {&reader};
+  read(path);
+}
+
+void XMLFileRead::read(const std::wstring& path) {
+  file_ = path;
+  std::ifstream in(std::filesystem::path(plat::toUtf8(path)), std::ios::binary);
+  if (!in) throw DescriptionError(path, 0, {}, L"the file cannot be opened");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw DescriptionError(path, 0, {}, L"the file cannot be read");
+  parse(bytes);
+}
+
+void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {
+  file_ = name;
+  parse(bytes);
+}
+
+void XMLFileRead::parse(const std::string& bytes) {
+  xmlSAXHandler handler{};
+  handler.initialized = XML_SAX2_MAGIC;
+  handler.startElementNs = onStart;
+  handler.endElementNs = onEnd;
+  handler.characters = onCharacters;
+  handler.cdataBlock = onCharacters;
+  handler.reference = onReference;
+  handler.internalSubset = onInternalSubset;
+  handler.serror = onStructuredErrorPtr;
+
+  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
+      xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr), freeContext);
+  if (!context) throw DescriptionError(file_, 0, {}, L"the XML parser cannot be created");
+  xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
+  ParseState state;
+  state.self = this;
+  state.readers = &readers_;
+  state.context = context.get();
+  context->_private = &state;
+
+  for (XMLElement* element : readers_) {
+    if (auto* types = dynamic_cast<Types*>(element)) types->setFileRead(this);
+  }
+  parser_ = context.get();
+  // The collections forget the file reader when the parse ends, however it ends.
+  struct Done {
+    XMLFileRead* self;
+    ~Done() {
+      self->parser_ = nullptr;
+      for (XMLElement* element : self->readers_) {
+        if (auto* types = dynamic_cast<Types*>(element)) types->setFileRead(nullptr);
+      }
+    }
+  } done{this};
+
+  constexpr std::size_t kChunk = 16384;
+  std::size_t offset = 0;
+  bool last = false;
+  while (!last && state.error.empty()) {
+    const std::size_t length = std::min(kChunk, bytes.size() - offset);
+    last = offset + length == bytes.size();
+    const int result = xmlParseChunk(context.get(), bytes.data() + offset, static_cast<int>(length), last ? 1 : 0);
+    offset += length;
+    if (result != 0 && state.error.empty()) setError(state, L"the XML is not well formed", currentLine());
+  }
+  if (state.error.empty() && !context->wellFormed) setError(state, L"the XML is not well formed", currentLine());
+  if (!state.error.empty()) {
+    std::wstring templateName;
+    for (XMLElement* element : readers_) {
+      if (templateName.empty()) templateName = element->currentTemplate();
+    }
+    throw DescriptionError(file_, state.errorLine > 0 ? state.errorLine : currentLine(), templateName, state.error);
+  }
+}
+
+}  // namespace treefactory

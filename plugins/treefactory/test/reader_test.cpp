@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "treefactory/DescriptionReader.h"
+
+using namespace treefactory;
+
+namespace {
+
+std::vector<std::wstring> names(const Entries& entries) {
+  std::vector<std::wstring> out;
+  for (const auto& entry : entries) out.push_back(entry->getName());
+  return out;
+}
+
+void read(const std::string& text, std::vector<XMLElement*> readers, const std::wstring& file = L"Test.xml") {
+  XMLFileRead reader;
+  reader.setReaders(readers);
+  reader.readText(text, file);
+}
+
+const char* const kFunctions = R"(<?xml version="1.0"?>
+<Functions>
+  <Function ProductName="Ke1">
+    <Name>EQ</Name>
+    <Parameters>
+      <Parameter><Name>Gain</Name><Type>GainParam</Type></Parameter>
+      <Parameter><Name>Freq</Name><Type>FreqParam</Type></Parameter>
+    </Parameters>
+    <Attributes>
+      <Attribute><Name>Bands</Name><Type>Long</Type><Value>4</Value></Attribute>
+      <Attribute><Name>Label</Name><Type>string</Type></Attribute>
+    </Attributes>
+  </Function>
+  <Function><Name>Dyn</Name></Function>
+</Functions>
+)";
+
+}  // namespace
+
+TEST(DescriptionReader, ReadsTemplatesWithChildAndAttributeEntriesInOrder) {
+  Types functions(L"Functions", L"Function", L"Parameters", L"Parameter");
+  read(kFunctions, {&functions});
+  ASSERT_EQ(functions.size(), 2u);
+  EXPECT_EQ(names(functions.getChildren(L"EQ")), (std::vector<std::wstring>{L"Gain", L"Freq"}));
+  EXPECT_EQ(functions.getChildren(L"EQ")[1]->getType(), L"FreqParam");
+  EXPECT_EQ(functions.getChildren(L"EQ")[1]->getItemName(), "Freq");
+  const Entries& attributes = functions.getAttributes(L"EQ");
+  ASSERT_EQ(names(attributes), (std::vector<std::wstring>{L"Bands", L"Label"}));
+  EXPECT_EQ(attributes[0]->getType(), L"Long");
+  EXPECT_EQ(attributes[0]->getValue(), L"4");
+  EXPECT_EQ(attributes[1]->getValue(), L"");  // a missing "Value" is the empty text
+  EXPECT_EQ(attributes[0]->line(), 10);
+  EXPECT_EQ(attributes[0]->file(), L"Test.xml");
+  EXPECT_TRUE(functions.contains(L"Dyn"));
+  EXPECT_TRUE(functions.getChildren(L"Dyn").empty());
+  // An undefined name has no entries; the attribute-only collection of the
+  // same file sees no child entries.
+  EXPECT_TRUE(functions.getAttributes(L"Nope").empty());
+  Types plain(L"Functions", L"Function");
+  read(kFunctions, {&plain});
+  EXPECT_TRUE(plain.getChildren(L"EQ").empty());
+  EXPECT_EQ(plain.getAttributes(L"EQ").size(), 2u);
+}
+
+TEST(DescriptionReader, SeveralCollectionsReadOneFileInOneParse) {
+  Types parameters(L"Functions", L"Function", L"Parameters", L"Parameter");
+  Types meters(L"Functions", L"Function", L"Parameters", L"MeterParameter");
+  read(R"(<Functions><Function><Name>F</Name><Parameters>
+           <Parameter><Name>P</Name></Parameter><MeterParameter><Name>M</Name></MeterParameter>
+           <Parameter><Name>Q</Name></Parameter></Parameters></Function></Functions>)",
+       {&parameters, &meters});
+  EXPECT_EQ(names(parameters.getChildren(L"F")), (std::vector<std::wstring>{L"P", L"Q"}));
+  EXPECT_EQ(names(meters.getChildren(L"F")), (std::vector<std::wstring>{L"M"}));
+}
+
+// The rules of the reader, each a small file and what the collection holds.
+struct RuleCase {
+  const char* rule;
+  const char* xml;
+  const wchar_t* templateName;
+  std::vector<std::wstring> children;
+  std::vector<std::wstring> attributes;
+};
+
+class DescriptionReaderRules : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(DescriptionReaderRules, Holds) {
+  const RuleCase& c = GetParam();
+  Types types(L"Fs", L"F", L"Ps", L"P");
+  read(c.xml, {&types});
+  EXPECT_TRUE(types.contains(c.templateName)) << c.rule;
+  EXPECT_EQ(names(types.getChildren(c.templateName)), c.children) << c.rule;
+  EXPECT_EQ(names(types.getAttributes(c.templateName)), c.attributes) << c.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DescriptionReaderRules,
+    ::testing::Values(
+        RuleCase{"first Name wins: a child list before the Name names the template by its first entry",
+                 "<Fs><F><Ps><P><Name>a</Name></P><P><Name>b</Name></P></Ps><Name>T</Name></F></Fs>",
+                 L"a",
+                 {L"a", L"b"},
+                 {}},
+        RuleCase{"a later template of the same name replaces the earlier one",
+                 "<Fs><F><Name>T</Name><Ps><P><Name>old</Name></P></Ps></F>"
+                 "<F><Name>T</Name><Ps><P><Name>new</Name></P></Ps></F></Fs>",
+                 L"T",
+                 {L"new"},
+                 {}},
+        RuleCase{"a second collection element is ignored",
+                 "<Root><Fs><F><Name>T</Name><Ps><P><Name>one</Name></P></Ps></F></Fs>"
+                 "<Fs><F><Name>T</Name><Ps><P><Name>two</Name></P></Ps></F></Fs></Root>",
+                 L"T",
+                 {L"one"},
+                 {}},
+        RuleCase{"two Attributes elements: only the first is kept",
+                 "<Fs><F><Name>T</Name><Attributes><Attribute><Name>x</Name></Attribute></Attributes>"
+                 "<Attributes><Attribute><Name>y</Name></Attribute></Attributes></F></Fs>",
+                 L"T",
+                 {},
+                 {L"x"}},
+        RuleCase{"a waiting reader takes its element inside a skipped element; other names are skipped",
+                 "<Fs><F><Other><Name>T</Name><Junk>text</Junk></Other>"
+                 "<Ps><P><Name>c</Name><Extra><Name>no</Name></Extra></P></Ps></F></Fs>",
+                 L"T",
+                 {L"c"},
+                 {}},
+        RuleCase{"XML attributes (ProductName), comments and processing instructions do not matter",
+                 "<?xml version='1.0'?><!-- c --><Fs><F ProductName='Other'><?pi x?><Name>T<!--c-->U</Name>"
+                 "<Ps><P><Name>c</Name></P></Ps></F></Fs>",
+                 L"TU",
+                 {L"c"},
+                 {}},
+        RuleCase{"an entity between two letters is part of the name",
+                 "<Fs><F><Name>A&amp;B</Name><Attributes><Attribute><Name>x&lt;y</Name></Attribute>"
+                 "</Attributes></F></Fs>",
+                 L"A&B",
+                 {},
+                 {L"x<y"}},
+        RuleCase{"an empty element is a start and an end",
+                 "<Fs><F><Name>T</Name><Ps><P/><P><Name/></P></Ps></F></Fs>",
+                 L"T",
+                 {L"", L""},
+                 {}},
+        RuleCase{"element names are compared case-sensitively",
+                 "<Fs><F><name>x</name><Name>T</Name><ps><P><Name>no</Name></P></ps></F></Fs>",
+                 L"T",
+                 {},
+                 {}}));
+
+TEST(DescriptionReader, TextInPiecesIsJoined) {
+  // The parser may report one text in several pieces (an entity between two
+  // letters, for example); the text element joins them in order.
+  Types types(L"Fs", L"F");
+  XMLElement& reader = types;
+  for (const wchar_t* event : {L"Fs", L"F", L"Name"}) reader.start(event);
+  for (const wchar_t* piece : {L"A", L"&", L"B"}) reader.characters(piece);
+  for (const wchar_t* event : {L"Name", L"F", L"Fs"}) reader.end(event);
+  EXPECT_TRUE(types.contains(L"A&B"));
+  EXPECT_EQ(reader.state(), XMLReadState::Processed);
+  reader.start(L"Fs");  // a processed reader never reads again
+  EXPECT_EQ(reader.state(), XMLReadState::Processed);
+}
+
+TEST(DescriptionReader, AMissingCollectionGivesNoTemplates) {
+  Types types(L"Fs", L"F");
+  read("<Other><F><Name>T</Name></F></Other>", {&types});
+  EXPECT_EQ(types.size(), 0u);
+}
+
+TEST(DescriptionReader, StoreReplacesATemplate) {
+  Types types(L"Fs", L"F", L"Ps", L"P");
+  read("<Fs><F><Name>T</Name><Ps><P><Name>a</Name></P></Ps></F></Fs>", {&types});
+  Entries children;
+  children.push_back(std::make_unique<TypeFactory>(L"P"));
+  types.store(L"T", std::move(children), {});
+  EXPECT_EQ(types.getChildren(L"T").size(), 1u);
+  EXPECT_EQ(types.getChildren(L"T")[0]->getName(), L"");
+}
+
+// --- errors: the file, the line and the template in the message ---------------
+
+struct ErrorCase {
+  const char* what;
+  const char* xml;
+  int line;
+  const wchar_t* templateName;
+};
+
+class DescriptionReaderErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DescriptionReaderErrors, NameFileLineAndTemplate) {
+  const ErrorCase& c = GetParam();
+  Types types(L"Fs", L"F", L"Ps", L"P");
+  try {
+    read(c.xml, {&types}, L"/x/system/Mixer/Mixers.xml");
+    FAIL() << c.what << ": no error";
+  } catch (const DescriptionError& error) {
+    EXPECT_EQ(error.file(), L"/x/system/Mixer/Mixers.xml") << c.what;
+    EXPECT_EQ(error.line(), c.line) << c.what << ": " << error.what();
+    EXPECT_EQ(error.templateName(), c.templateName) << c.what << ": " << error.what();
+    const std::string message = error.what();
+    EXPECT_NE(message.find("/x/system/Mixer/Mixers.xml, line " + std::to_string(c.line)), std::string::npos)
+        << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DescriptionReaderErrors,
+    ::testing::Values(
+        ErrorCase{"truncated file", "<Fs>\n<F><Name>Ke1</Name>\n<Ps><P><Name>a</Name></P>\n", 3, L"Ke1"},
+        ErrorCase{"mismatched tag", "<Fs>\n<F><Name>T</Name>\n<Ps></F>\n</Fs>", 3, L"T"},
+        ErrorCase{"undefined entity", "<Fs>\n<F>\n<Name>T&nbsp;</Name></F></Fs>", 3, L"T"},
+        ErrorCase{"a document type is refused",
+                  "<?xml version='1.0'?>\n<!DOCTYPE Fs [<!ENTITY e \"E\">]>\n<Fs><F><Name>&e;</Name></F></Fs>", 2, L""},
+        ErrorCase{"not XML at all", "garbage", 1, L""}));
+
+TEST(DescriptionReader, ExternalEntitiesAreNeverLoaded) {
+  const auto secret = std::filesystem::temp_directory_path() / "treefactory_reader_secret.txt";
+  { std::ofstream(secret) << "SECRET"; }
+  Types types(L"Fs", L"F");
+  const std::string xml = "<!DOCTYPE Fs [<!ENTITY e SYSTEM \"file://" + secret.string() +
+                          "\">]><Fs><F><Name>&e;</Name></F></Fs>";
+  EXPECT_THROW(read(xml, {&types}), DescriptionError);
+  EXPECT_FALSE(types.contains(L"SECRET"));
+  std::filesystem::remove(secret);
+}
+
+TEST(DescriptionReader, AFileThatCannotBeOpenedNamesTheFile) {
+  Types types(L"Fs", L"F");
+  XMLFileRead reader;
+  try {
+    reader.read(L"/nonexistent/system/Mixer/Mixers.xml", types);
+    FAIL() << "no error";
+  } catch (const DescriptionError& error) {
+    EXPECT_EQ(error.file(), L"/nonexistent/system/Mixer/Mixers.xml");
+  }
+}
+
+TEST(DescriptionReader, ReadsAFileFromDisk) {
+  const auto path = std::filesystem::temp_directory_path() / "treefactory_reader_test.xml";
+  { std::ofstream(path) << kFunctions; }
+  Types types(L"Functions", L"Function", L"Parameters", L"Parameter");
+  XMLFileRead reader;
+  reader.read(path.wstring(), types);
+  EXPECT_EQ(types.getChildren(L"EQ").size(), 2u);
+  EXPECT_EQ(types.getChildren(L"EQ")[0]->file(), path.wstring());
+  std::filesystem::remove(path);
+}
+
+TEST(DescriptionReader, UnknownTypeWordNamesFileLineAndTemplate) {
+  Types types(L"Fs", L"F");
+  read("<Fs>\n<F><Name>Ke1</Name><Attributes>\n<Attribute><Name>ok</Name><Type>LongArray</Type></Attribute>\n"
+       "<Attribute><Name>a</Name><Type>float</Type></Attribute>\n</Attributes></F></Fs>",
+       {&types}, L"Mixers.xml");
+  try {
+    types.checkTypeWords();
+    FAIL() << "no error";
+  } catch (const DescriptionError& error) {
+    EXPECT_EQ(error.file(), L"Mixers.xml");
+    EXPECT_EQ(error.line(), 4);
+    EXPECT_EQ(error.templateName(), L"Ke1");
+    EXPECT_NE(std::string(error.what()).find("float"), std::string::npos) << error.what();
+  }
+}
+
+TEST(DescriptionReader, MissingTemplateNamesTheEntryThatAsksForIt) {
+  Types types(L"Fs", L"F", L"Ps", L"P");
+  read("<Fs>\n<F><Name>Ke1</Name><Ps>\n<P><Name>Gain</Name><Type>Missing</Type></P>\n</Ps></F></Fs>", {&types},
+       L"Functions.xml");
+  EXPECT_NO_THROW(types.require(L"Ke1"));
+  const TypeFactory* entry = types.getChildren(L"Ke1").at(0).get();
+  try {
+    types.require(entry->getType(), entry);
+    FAIL() << "no error";
+  } catch (const DescriptionError& error) {
+    EXPECT_EQ(error.file(), L"Functions.xml");
+    EXPECT_EQ(error.line(), 3);
+    EXPECT_EQ(error.templateName(), L"Ke1");
+    EXPECT_NE(std::string(error.what()).find("\"Missing\""), std::string::npos) << error.what();
+  }
+  EXPECT_THROW(types.require(L"Ke9"), DescriptionError);
+}
