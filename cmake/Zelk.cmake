@@ -202,7 +202,10 @@ function(zelk_netns_test name)
   add_test(NAME ${name}
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/netns" ${pair} --skip-code 77 "$<TARGET_FILE:${name}>"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # The peers in these tests keep real protocol time (keep-alives, discovery
+  # periods): they run alone, so a machine busy with the other tests does not
+  # starve them.
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
 endfunction()
 
 function(zelk_benchmark name)
