@@ -238,4 +238,24 @@ TEST_F(ShureLinkNetns, SilentReceiverTimesOut)
     ASSERT_TRUE(sink.waitForLine("onDeviceDisconnected|" + cid + "|ULXD Quad Receiver", 30s));
 }
 
+TEST_F(ShureLinkNetns, UnknownAddressIsLoggedOnTheReceiveThread)
+{
+    shuresim::Behaviour behaviour;
+    behaviour.unknownAddress = true;
+    RunningReceiver rx(addresses->peer, behaviour);
+    ASSERT_FALSE(rx.failed());
+    startLink();
+    const std::string line = "onLog|PROT : Unimplemented DMP address :2ff0ffff\n";
+    ASSERT_TRUE(sink.waitForLine(line, 30s));
+    const auto calls = sink.calls();
+    std::thread::id pump, logged;
+    for (const auto& c : calls) {
+        if (c.line.rfind("onDeviceConnected", 0) == 0)
+            pump = c.thread;
+        if (c.line == line)
+            logged = c.thread;
+    }
+    EXPECT_NE(logged, pump) << "the size answer is asked while the datagram is read";
+}
+
 }  // namespace
