@@ -192,23 +192,27 @@ TEST_F(Controller, SettersPostTheirAddressWithTheLowByte)
     EXPECT_TRUE(sink.lines().empty());
 }
 
-TEST_F(Controller, SetRequestForAKnownReceiverGoesOut)
+TEST_F(Controller, SetRequestForAKnownReceiverReachesItsChannel)
 {
     start();
     Component* rx = discovered(0x10);
     sdt(sdt_event::kOutgoingUp, rx);
     net->take();
-    controller->encoder().identify(rx->cid, 1);
+    controller->encoder().identify(rx->cid, 0x101);
     controller->runPending();
-    // The receiver is not joined yet, so the set waits in its channel's
-    // queue; what matters here is that the request reached the stack.
+    // SET_PROPERTY of 0x1000021 with the value byte 1, sent or (the receiver
+    // is not joined here) waiting in the channel's queue for it.
+    const std::vector<std::uint8_t> request = {0x02, 0x02, 0x01, 0x00, 0x00, 0x21, 0x01};
+    auto holds = [&](const std::vector<std::uint8_t>& bytes) {
+        return std::search(bytes.begin(), bytes.end(), request.begin(), request.end()) != bytes.end();
+    };
+    bool found = false;
+    for (const auto& sent : net->take())
+        found = found || holds(sent.bytes);
     std::lock_guard guard(controller->stack()->lock());
-    Channel* channel = controller->session()->channel;
-    ASSERT_NE(channel, nullptr);
-    bool queued = false;
-    for (ClientQueue* q = channel->queue; q; q = q->next)
-        queued = queued || (q->destination == rx && !q->buffer.empty());
-    EXPECT_TRUE(queued || !net->take().empty());
+    for (ClientQueue* q = controller->session()->channel->queue; q; q = q->next)
+        found = found || (q->destination == rx && holds(q->buffer));
+    EXPECT_TRUE(found);
 }
 
 TEST_F(Controller, StatusDumpListsTheDeviceTable)
