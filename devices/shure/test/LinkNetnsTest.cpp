@@ -194,6 +194,28 @@ TEST_F(ShureLinkNetns, FailedGetsDoNotHoldTheSequence)
     EXPECT_EQ(sink.linesStartingWith("onLog|PROT : DMP_VECTOR_GET_PROPERTY_FAIL").size(), 45u);
 }
 
+TEST_F(ShureLinkNetns, RejectedSubscriptionsDoNotHoldTheSequence)
+{
+    shuresim::Behaviour behaviour;
+    behaviour.rejectSubscribe = true;
+    RunningReceiver rx(addresses->peer, behaviour);
+    ASSERT_FALSE(rx.failed());
+    startLink();
+    // Every subscription is rejected, yet the receiver is read whole and
+    // its second set is asked for.
+    const std::string rejected = "onLog|PROT : ULXD Quad Receiver DMP-Addr : '";
+    ASSERT_TRUE(sink.waitFor(
+        [&](const std::vector<RecordingSink::Call>& calls) {
+            return std::count_if(calls.begin(), calls.end(),
+                                 [&](const auto& c) { return c.line.rfind(rejected, 0) == 0; }) == 29 + 16;
+        },
+        30s));
+    EXPECT_EQ(rx.requests().size(), 29u + 45u + 16u);
+    std::ostringstream status;
+    link->dumpStatus(&status);
+    EXPECT_NE(status.str().find("Dev connected: 1, sub done 1, get done 1"), std::string::npos) << status.str();
+}
+
 TEST_F(ShureLinkNetns, RefusingReceiverIsJoinedAgainOncePerSecond)
 {
     shuresim::Behaviour behaviour;
