@@ -88,7 +88,7 @@ bool ShureLinkController::start()
     for (int i = 0; i < 4; ++i)
         ownCid_.bytes[i] = adapter.hardware[2 + i];
     std::copy(std::begin(kOwnCidTail), std::end(kOwnCidTail), ownCid_.bytes.begin() + 4);
-    // What reading a Windows adapter identifier as CID text gives: nothing.
+    // The own device class identifier is 16 zero bytes, what consoles have always announced.
     ownDcid_ = Cid{};
     if (started_)
         shutdown();
