@@ -274,6 +274,14 @@ void Receiver::handleInner(const Bytes& data, std::uint16_t)
         switch (p.vector) {
         case 9: {
             log("CONNECT from the console");
+            if (options_.behaviour.refuseConnect) {
+                Bytes refusal = p.data;
+                refusal.push_back(4);  // refused by the receiver
+                sendWrapper(true, 0xFFFF, 0xFFFF, clientPdu(consoleMidInMine_, 1, consoleChannel_, innerSdt(11, refusal)));
+                ++refused_;
+                log("CONNECT_REFUSE sent");
+                break;
+            }
             sendWrapper(true, 0xFFFF, 0xFFFF, clientPdu(consoleMidInMine_, 1, consoleChannel_, innerSdt(10, p.data)));
             outgoingUp_ = true;
             Bytes protocol;
@@ -323,6 +331,10 @@ void Receiver::handleDmp(const Bytes& data)
             continue;
         const std::uint32_t address = get32(p.data.data());
         const bool known = propertySize(address) != 0;
+        {
+            std::lock_guard guard(requestsLock_);
+            requests_.push_back({int(p.vector), address});
+        }
         switch (p.vector) {
         case 7:
             ++subscribes;
@@ -361,6 +373,12 @@ void Receiver::handleDmp(const Bytes& data)
         log(std::to_string(gets) + " GET_PROPERTY answered");
     sendDmp(replies, consoleChannel_);
     sendDmp(events, 0);
+}
+
+std::vector<Request> Receiver::requests() const
+{
+    std::lock_guard guard(requestsLock_);
+    return requests_;
 }
 
 void Receiver::sendDmp(const std::vector<Bytes>& pdus, std::uint16_t association)

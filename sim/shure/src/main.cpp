@@ -1,5 +1,5 @@
 // ZelkShureRxSim --model NAME [--address A.B.C.D] [--cid TEXT] [--reject-subscribe]
-//   [--fail-get] [--leave 7|8] [--silent] [--unknown-address] [--seconds N]
+//   [--fail-get] [--refuse-connect] [--leave 7|8] [--silent] [--unknown-address] [--seconds N]
 // A simulated receiver for trying the console without hardware. Run it only
 // on a private test network: it announces itself by multicast.
 
@@ -31,7 +31,7 @@ std::uint32_t firstAddress()
 int usage()
 {
     std::fprintf(stderr, "usage: ZelkShureRxSim --model NAME [--address A.B.C.D] [--cid TEXT] [--reject-subscribe] "
-                         "[--fail-get] [--leave 7|8] [--silent] [--unknown-address] [--seconds N]\nmodels:");
+                         "[--fail-get] [--refuse-connect] [--leave 7|8] [--silent] [--unknown-address] [--seconds N]\nmodels:");
     for (const auto& m : shuresim::models())
         std::fprintf(stderr, " %s", m.name.c_str());
     std::fprintf(stderr, "\n");
@@ -64,6 +64,8 @@ int main(int argc, char** argv)
             options.behaviour.failGet = true;
         } else if (arg == "--leave" && hasValue) {
             options.behaviour.leaveReason = std::atoi(argv[++i]);
+        } else if (arg == "--refuse-connect") {
+            options.behaviour.refuseConnect = true;
         } else if (arg == "--silent") {
             options.behaviour.silentAfterConnect = true;
         } else if (arg == "--unknown-address") {

@@ -12,9 +12,12 @@
 
 #include "platform/api.h"
 #include "shurelink/AcnTypes.h"
+#include "shurelink/ReceiverModels.h"
 #include "shurelink/ShureLinkEvents.h"
 
 namespace shurelink {
+
+class ShureLinkController;
 
 constexpr std::uint16_t kVariableSize = 0xFFFF;
 
@@ -46,6 +49,37 @@ public:
 private:
     IShureLinkEvents* sink_;
     std::map<std::string, std::string> modelNames_;
+};
+
+// The model table and the set requests of the setters. Built with the
+// controller and only read afterwards.
+class ZELK_EXPORT DmpAddressEncoder {
+public:
+    static constexpr std::uint32_t kIdentify = 0x1000021, kChannelLevel = 0x2000102, kChannelProperty = 0x2000104;
+
+    // Neither is owned; the controller receives the set requests.
+    DmpAddressEncoder(ShureLinkController* controller, IShureLinkEvents* sink);
+    virtual ~DmpAddressEncoder() = default;
+
+    // Each posts one set request with the low byte of value to the set pump;
+    // the channel goes into bits 16 and up.
+    void setChannelProperty(const acn::Cid& cid, std::int32_t channel, std::int32_t value);
+    void setChannelLevel(const acn::Cid& cid, std::int32_t channel, std::int32_t value);
+    void identify(const acn::Cid& cid, std::int32_t value);
+
+    static std::uint32_t channelAddress(std::uint32_t base, std::int32_t channel)
+    {
+        return (static_cast<std::uint32_t>(channel) << 16) | base;
+    }
+
+    // Request lists by DCID. Tests add synthetic DCIDs here.
+    ModelTable& models() { return models_; }
+    const ModelTable& models() const { return models_; }
+
+private:
+    ShureLinkController* controller_;
+    IShureLinkEvents* sink_;
+    ModelTable models_;
 };
 
 }  // namespace shurelink

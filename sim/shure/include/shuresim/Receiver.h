@@ -6,11 +6,13 @@
 // Misbehaviours on request: reject subscriptions, fail gets, leave with
 // reason 7 or 8, fall silent, name an unknown address.
 //
-// Thread: one owner thread calls poll() and tick(); nothing is locked.
+// Thread: one owner thread calls poll() and tick(); only the request
+// journal is locked.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +38,13 @@ struct Behaviour {
     int leaveReason = 0;     // 7 or 8: leave the console's channel once connected
     bool silentAfterConnect = false;
     bool unknownAddress = false;  // replies name an address the console does not know
+    bool refuseConnect = false;   // answer the console's CONNECT with CONNECT_REFUSE
+};
+
+// One DMP request of the console, as it arrived.
+struct Request {
+    int vector = 0;  // 1 GET_PROPERTY, 2 SET_PROPERTY, 7 SUBSCRIBE
+    std::uint32_t address = 0;
 };
 
 class Receiver {
@@ -68,6 +77,9 @@ public:
     bool incomingUp() const { return incomingUp_; }  // our session to the console
     std::size_t subscriptions() const { return subscribed_.size(); }
     int announcementsSent() const { return announcements_; }
+    // Every DMP request so far, in arrival order; any thread may ask.
+    std::vector<Request> requests() const;
+    int connectsRefused() const { return refused_; }
 
     // Wire size of a property: 0 unknown, 0xFFFF variable.
     static std::uint16_t propertySize(std::uint32_t address);
@@ -101,7 +113,9 @@ private:
     bool outgoingUp_ = false, incomingUp_ = false, announcing_ = true, silent_ = false, left_ = false;
     std::set<std::uint32_t> subscribed_;
     std::map<std::uint32_t, wire::Bytes> store_;
-    int ticks_ = 0, connectedTicks_ = 0, announcements_ = 0;
+    int ticks_ = 0, connectedTicks_ = 0, announcements_ = 0, refused_ = 0;
+    mutable std::mutex requestsLock_;
+    std::vector<Request> requests_;
 };
 
 }  // namespace shuresim
