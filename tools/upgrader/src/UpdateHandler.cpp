@@ -21,6 +21,9 @@ UpdateHandler::UpdateHandler(UpdateDescription& description, FirmwareBays* bays,
     const CoreFtpSettings ftp = environment_.ftp;
     environment_.openFtp = [ftp](const std::wstring& host) { return createCoreFtp(host, ftp); };
   }
+  if (!environment_.openArchive) {
+    environment_.openArchive = createCompressedFile;
+  }
   if (!environment_.openWriteFilter) {
     environment_.openWriteFilter = [](const std::wstring& volume) { return std::make_unique<EwfManager>(volume); };
   }
@@ -162,7 +165,7 @@ bool UpdateHandler::update() {
   runResult_ = false;
   std::unique_ptr<CompressedFile> archive;
   try {
-    archive = createCompressedFile(description_.archiveKind(), description_.settings().zipPassword);
+    archive = environment_.openArchive(description_.archiveKind(), description_.settings().zipPassword);
     if (!archive->open(description_.packagePath(), this)) {
       archive.reset();
       throw deskupdater::CompressedFileExceptionImpl(L"Uncompressing " + description_.packagePath() + L" failed.");

@@ -69,6 +69,8 @@ struct UpdateEnvironment {
   CoreFtpSettings ftp;
   // FTP to the core's address; default: createCoreFtp with the settings above.
   std::function<std::unique_ptr<CoreFileTransfer>(const std::wstring& host)> openFtp;
+  // The package reader of the kind; default: createCompressedFile.
+  std::function<std::unique_ptr<CompressedFile>(int kind, const std::wstring& zipPassword)> openArchive;
   // The write filter of the volume; default: EwfManager.
   std::function<std::unique_ptr<WriteFilter>(const std::wstring& volume)> openWriteFilter;
   // The run's pauses (the 6-second retry of a rename, the commit's 3 and 2
