@@ -277,3 +277,11 @@ void SCNPImpl::closeAndFail() {
     queued.receiver->answer(std::move(queued.message));
   }
 }
+
+void SCNPImpl::close() {
+  stopAsking();
+  socket_.close();
+  connected_ = false;
+  writable_ = false;
+  queue_.clear();
+}

@@ -113,6 +113,10 @@ class SCNPImpl {
   void onReadable();
 
   bool isOpen() const { return socket_.valid(); }
+  // Window thread: closes the link and drops the requests still queued
+  // without answering them (their receivers may be going too). The owner
+  // calls it before the window thread's loop ends.
+  void close();
 
  private:
   enum class Notification { connected, writable, readable };

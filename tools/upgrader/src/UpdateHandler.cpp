@@ -16,7 +16,8 @@ UpdateHandler::UpdateHandler(UpdateDescription& description, FirmwareBays* bays,
       offline_(offline),
       environment_(std::move(environment)),
       link_(*environment_.pinger, environment_.linkPort),
-      bayArrival_(plat::Event::create(plat::Event::Reset::automatic, false)) {
+      bayArrival_(plat::Event::create(plat::Event::Reset::automatic, false)),
+      versionAnswered_(plat::Event::create(plat::Event::Reset::manual, false)) {
   if (!environment_.openFtp) {
     const CoreFtpSettings ftp = environment_.ftp;
     environment_.openFtp = [ftp](const std::wstring& host) { return createCoreFtp(host, ftp); };
@@ -98,6 +99,7 @@ bool UpdateHandler::restartRequired() const { return !description_.ewfVolumeName
 bool UpdateHandler::startCheck() {
   const std::wstring& model = description_.consoleModel();
   if (!updaterules::hasNetworkCore(model) || !description_.hasCoreSoftware()) {
+    versionAnswered_->set();
     return true;
   }
   const std::wstring& address = description_.coreAddress();
@@ -152,6 +154,7 @@ void UpdateHandler::answer(std::unique_ptr<corelink::LinkMessage> message) {
       }
       refresh();
     }
+    versionAnswered_->set();
     return;
   }
   const Action* action = currentAction_.load();

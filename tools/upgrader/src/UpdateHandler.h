@@ -111,6 +111,9 @@ class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, 
   // Signalled by the window when the restarted bays have arrived.
   plat::Event& bayArrivalEvent() { return *bayArrival_; }
   SCNPImpl& link() { return link_; }
+  // Set once the core's version request came back (answered or not), or at
+  // once when the start check asked for none.
+  plat::Event& versionAnswered() { return *versionAnswered_; }
 
   // Window thread: message 1031 and 1030.
   void requestCoreVersion();
@@ -173,6 +176,7 @@ class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, 
   CompressedFile* archive_ = nullptr;
   std::shared_ptr<plat::Event> bayArrival_;
   std::shared_ptr<plat::Event> resume_;
+  std::shared_ptr<plat::Event> versionAnswered_;
   corelink::LinkMessage* versionRequest_ = nullptr;
   std::atomic<bool> lastOperationOk_{false};
   std::atomic<Action*> currentAction_{nullptr};

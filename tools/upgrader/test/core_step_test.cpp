@@ -10,6 +10,7 @@
 #include "CompressedFile.h"
 #include "UpdateDescription.h"
 #include "UpdateHandler.h"
+#include "PackageTool.h"
 #include "UpdateWindowThread.h"
 #include "coreupdatesim/CoreUpdateSim.h"
 #include "recording_sink.h"
@@ -57,6 +58,7 @@ class CoreStep : public UpgraderTest {
     ASSERT_TRUE(sim_->start());
   }
   void TearDown() override {
+    if (window_ && handler_) window_->call([&] { handler_->link().close(); });
     handler_.reset();
     window_.reset();
     if (sim_) sim_->stop();
@@ -333,6 +335,46 @@ TEST(IcmpPing, AnswersForLoopbackAndNotForAnAbsentHost) {
   EXPECT_TRUE(pinger->ping(L"127.0.0.2"));
   EXPECT_FALSE(pinger->ping(L"10.77.0.99"));
   EXPECT_FALSE(pinger->ping(L"not an address"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreStep, ThePackageToolRunsTheWholeUpdateAgainstTheCore) {
+  if (!icmpSocketsAllowed()) {
+    std::ofstream("/proc/sys/net/ipv4/ping_group_range") << "0 2147483647";
+  }
+  if (!icmpSocketsAllowed()) {
+    GTEST_SKIP() << "ICMP datagram sockets are refused here";
+  }
+  const EnvGuard temp("TMPDIR", at("tmp").string());
+  stdfs::create_directories(at("tmp"));
+  write("c/Zelk.ini", "ProductName=Ke5k\n");
+  const std::wstring path = package(
+      "pkg/run.7z",
+      {fileItem("UpdateDescription5.xml",
+                "<Update><TargetProducts>Ke5k</TargetProducts><IpAddress>127.0.0.2</IpAddress>"
+                "<DB><Name>Database</Name><SourcePath>DB</SourcePath><Version>2.0</Version>"
+                "<TargetPath ProductName=\"Ke5k\">D:\\DB</TargetPath></DB>"
+                "<CoreSoftware><Name>Core</Name><SourcePath>Core</SourcePath><MainFileName>dsp.bin</MainFileName>"
+                "<Type>app</Type><Path>/opt</Path><Permissions>0750</Permissions><Version>6.5.0</Version>"
+                "<Actions><Action>StopProgram</Action><Action>Copy</Action><Action>RunProgram</Action></Actions>"
+                "</CoreSoftware></Update>"),
+       fileItem("Core/dsp.bin", "DSP CODE"), fileItem("DB/db.xml", "rows")});
+  UpgraderSettings settings;
+  settings.coreFtpPort = kFtpPort;
+  settings.coreFtpPassword = L"secret";
+  std::ostringstream out, err;
+  EXPECT_EQ(runPackageTool({"run", plat::toUtf8(path)}, settings, out, err), 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("Core version: 6.4.8\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Updating Core\n"), std::string::npos);
+  EXPECT_NE(out.str().find("Update succeeded. REMOVE STICK, POWERCYCLE core and press RECALL to continue.\n"),
+            std::string::npos);
+  EXPECT_EQ(read("d/DB/db.xml"), "rows");
+  EXPECT_EQ(read("core/opt/dsp.bin"), "DSP CODE");
+  EXPECT_EQ(sim_->modes().at("/opt/dsp.bin"), 0750U);
+  EXPECT_EQ(requestNumbers(), (std::vector<int>{1, 4, 10, 13}));
 }
 
 }  // namespace

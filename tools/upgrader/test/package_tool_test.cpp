@@ -93,3 +93,33 @@ TEST_F(Tool, WrongUseShowsHowToUseIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Tool, RunInstallsIntoTheDrivesAndPrintsTextsAndProgress) {
+  const EnvGuard temp("TMPDIR", s("tmp"));
+  stdfs::create_directories(at("tmp"));
+  write("desc.xml", R"(<Update><TargetProducts>Ke5k</TargetProducts>
+    <DB><Name>Database</Name><SourcePath>DB</SourcePath><Version>2.0</Version>
+      <TargetPath ProductName="Ke5k">D:\DB Ke5k</TargetPath></DB></Update>)");
+  write("content/DB/data.db", "rows");
+  write("d/DB Ke5k/1.0.version");
+  ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s("pkg.7z")}), 0) << err_.str();
+
+  EXPECT_EQ(run({"run", s("pkg.7z"), "--offline", "--model", "Ke5k"}), 0) << out_.str() << err_.str();
+  EXPECT_EQ(read("d/DB Ke5k/data.db"), "rows");
+  EXPECT_TRUE(exists("d/DB Ke5k/2.0.version"));
+  EXPECT_NE(out_.str().find("Updating Database\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("[100%]"), std::string::npos);
+  EXPECT_NE(out_.str().find("Installation succeeded. Press 'Proceed' to continue.\n"), std::string::npos);
+  // The unpack folder goes at the end.
+  EXPECT_FALSE(exists("tmp/Tallowmere Ke"));
+
+  // Not for the console's model (from c:\Zelk.ini).
+  write("c/Zelk.ini", "ProductName=Di6\n");
+  EXPECT_EQ(run({"run", s("pkg.7z")}), 1);
+  EXPECT_NE(out_.str().find("Package refused: it is not for Di6"), std::string::npos) << out_.str();
+  EXPECT_EQ(run({"run", s("pkg.7z"), "--model"}), 2);
+}
+
+}  // namespace
