@@ -1,0 +1,8 @@
+#include "platform/surface_usb.h"
+
+namespace plat::surfaceusb {
+
+Device::~Device() = default;
+Driver::~Driver() = default;
+
+}  // namespace plat::surfaceusb
