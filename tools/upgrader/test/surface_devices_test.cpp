@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "DeskFirmware.h"
+#include "DeviceArrivalNotifier.h"
 #include "TcxUsbDevice.h"
 #include "UpdateDescription.h"
 #include "recording_sink.h"
@@ -327,6 +328,27 @@ TEST_F(FirmwareStep, MainBaysAreWaitedForWithATimeLimit) {
     handler.bayArrivalEvent().set();
   })) << testing::PrintToString(sink_.texts());
   EXPECT_EQ(surface_.record(0).commands.back(), Bytes({1, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceArrival, DeskDevicesAreKnownByVendorAndProduct) {
+  const std::vector<std::wstring> desk{L"1A2B:0001", L"1a2b:0002"};
+  EXPECT_TRUE(isDeskDevice(L"1a2b", L"0001", desk));
+  EXPECT_TRUE(isDeskDevice(L"1A2B", L"0002", desk));
+  EXPECT_FALSE(isDeskDevice(L"1a2b", L"0003", desk));
+  EXPECT_FALSE(isDeskDevice(L"", L"", {L":"}));
+  // Watching starts and ends cleanly where the system lets us watch.
+  auto notifier = createUdevArrivalNotifier(desk);
+  struct Sink : DeviceNotificationEventSink {
+    void deviceArrived() override {}
+    void deviceRemoved() override {}
+  } sink;
+  if (notifier->start(&sink)) {
+    notifier->detach();
+  }
 }
 
 }  // namespace
