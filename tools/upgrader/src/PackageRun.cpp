@@ -6,12 +6,14 @@
 #include "ConsoleIni.h"
 #include "FileOperation.h"
 #include "SystemFolders.h"
+#include "TcxUsbDevice.h"
 #include "UpdateDescription.h"
 #include "UpdateHandler.h"
 #include "UpdateWindowThread.h"
 #include "platform/fs.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
+#include "surfacesim/SimulatedSurface.h"
 
 namespace {
 
@@ -75,6 +77,33 @@ int kindOf(const std::wstring& path) {
   return lower.size() > 3 && lower.compare(lower.size() - 3, 3, L".7z") == 0 ? sevenZipArchive : zipArchive;
 }
 
+// The simulated bays of the setting: "kind/address/firmware" items.
+bool addSimulatedBays(surfacesim::SimulatedSurface& surface, const std::wstring& items, std::ostream& err) {
+  int index = 0;
+  std::size_t start = 0;
+  while (start < items.size()) {
+    std::size_t end = items.find(L',', start);
+    if (end == std::wstring::npos) end = items.size();
+    const std::wstring item = items.substr(start, end - start);
+    start = end + 1;
+    const std::size_t first = item.find(L'/');
+    const std::size_t second = item.find(L'/', first == std::wstring::npos ? item.size() : first + 1);
+    const std::wstring kind = item.substr(0, first);
+    const std::wstring address = first == std::wstring::npos ? L"" : item.substr(first + 1, second - first - 1);
+    const std::wstring version = second == std::wstring::npos ? L"" : item.substr(second + 1);
+    const auto number = [](const std::wstring& text) {
+      return !text.empty() && text.size() <= 2 && text.find_first_not_of(L"0123456789") == std::wstring::npos;
+    };
+    if ((kind != L"fader" && kind != L"control") || !number(address) || !number(version) || index > 14) {
+      err << "SimulatedSurfaceBays: " << plat::toUtf8(item) << " is no kind/address/firmware item\n";
+      return false;
+    }
+    surface.addBay(index++, surfacesim::SimulatedSurface::description(kind == L"fader" ? L"dazedazo" : L"rovudivado",
+                                                                       std::stoi(address), 1, 1, std::stoi(version)));
+  }
+  return true;
+}
+
 }  // namespace
 
 int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings& settings, std::ostream& out,
@@ -95,6 +124,20 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
     }
   }
   const std::wstring package = plat::fromUtf8(arguments[1]);
+  surfacesim::SimulatedSurface surface;
+  if (!addSimulatedBays(surface, settings.simulatedSurfaceBays, err)) {
+    return kFailed;
+  }
+  std::unique_ptr<TcxUsbDevices> simulatedBays;
+  FirmwareBays* bays = hooks.bays;
+  std::int32_t lowestBayVersion = 0;
+  if (bays == nullptr && !settings.simulatedSurfaceBays.empty()) {
+    simulatedBays = std::make_unique<TcxUsbDevices>(surface);
+    // As at every start: bays cleared by an earlier run take the new firmware first.
+    flashClearedBays(*simulatedBays);
+    lowestBayVersion = simulatedBays->lowestFirmwareVersion();
+    bays = simulatedBays.get();
+  }
   const std::wstring unpack = unpackFolder(offline);
   const FileOperation files;
   try {
@@ -111,7 +154,7 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
 
   int result = kFailed;
   try {
-    UpdateDescription description(package, kindOf(package), unpack, 0, model, offline ? L"" : console.EwfVolumeName,
+    UpdateDescription description(package, kindOf(package), unpack, lowestBayVersion, model, offline ? L"" : console.EwfVolumeName,
                                   false, settings);
     if (!description.isTargetProduct()) {
       out << "Package refused: it is not for " << plat::toUtf8(model) << "\n";
@@ -127,7 +170,7 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
 
       UpdateWindowThread window;
       ConsoleSink sink(out, window.id());
-      UpdateHandler handler(description, hooks.bays, false, offline, environment);
+      UpdateHandler handler(description, bays, false, offline, environment);
       window.setHandler(&handler);
       handler.setSink(&sink, window.id());
       if (window.call([&] { return handler.startCheck(); })) {
@@ -136,6 +179,12 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
           out << "Core version: " << plat::toUtf8(core->getCurrentVersion()) << "\n";
         }
         result = handler.update() ? kDone : kFailed;
+        if (simulatedBays) {
+          for (const auto& bay : simulatedBays->devices()) {
+            out << "Bay " << bay->address() << " " << plat::toUtf8(surfacebay::bayKindText(bay->kind()))
+                << " firmware " << bay->firmwareVersion() << "\n";
+          }
+        }
         if (handler.restartRequired()) {
           out << (handler.powerOffRequested() ? "The console must power off\n" : "The console must restart\n");
         }

@@ -10,6 +10,10 @@
 //   CoreAnswerTimeout, BayReturnTimeout
 //                 how long the run waits for an answer of the core and for
 //                 restarted surface bays, in seconds (defaults 120 and 600)
+//   SimulatedSurfaceBays
+//                 surface bays simulated in the process for the run, as
+//                 "kind/address/firmware" items separated by commas (kind:
+//                 fader or control); empty (the default): no bays
 // The passwords are secrets: they are never written to a trace or a log.
 
 #include <cstdint>
@@ -23,6 +27,7 @@ struct UpgraderSettings {
   std::uint16_t coreFtpPort = 21;
   std::uint32_t coreAnswerTimeoutSeconds = 120;
   std::uint32_t bayReturnTimeoutSeconds = 600;
+  std::wstring simulatedSurfaceBays;
 
   // The defaults, then the file "ZelkUpgrader.ini" in the folder, when it exists.
   static UpgraderSettings load(const std::wstring& folder);

@@ -123,3 +123,28 @@ TEST_F(Tool, RunInstallsIntoTheDrivesAndPrintsTextsAndProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Tool, RunClearsSimulatedBaysOnAnotherFirmware) {
+  const EnvGuard temp("TMPDIR", s("tmp"));
+  stdfs::create_directories(at("tmp"));
+  write("desc.xml", R"(<Update><TargetProducts>Ke5k</TargetProducts>
+    <DeskFirmware><Name>Firmware</Name><SourcePath>Xdos</SourcePath><TargetPath>D:\NewDeskFirmware</TargetPath>
+      <MainFileName>xdos0012.H86</MainFileName></DeskFirmware></Update>)");
+  write("content/Xdos/xdos0012.H86", ":020000022000DC\n:0100000001FE\n:00000001FF\n");
+  ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s("pkg.7z")}), 0) << err_.str();
+  settings_.simulatedSurfaceBays = L"fader/1/12,control/2/7";
+  EXPECT_EQ(run({"run", s("pkg.7z"), "--model", "Ke5k"}), 0) << out_.str() << err_.str();
+  EXPECT_NE(out_.str().find("Bay 1 Dazedazo firmware 12\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("Bay 2 Rovudivado firmware 0\n"), std::string::npos);
+  EXPECT_NE(out_.str().find("The console must power off\n"), std::string::npos);
+  EXPECT_NE(out_.str().find("REMOVE STICK and press RECALL to shut down the console"), std::string::npos);
+  EXPECT_TRUE(exists("d/NewDeskFirmware/xdos0012.H86"));
+
+  settings_.simulatedSurfaceBays = L"fader/x/1";
+  EXPECT_EQ(run({"run", s("pkg.7z"), "--model", "Ke5k"}), 1);
+  EXPECT_NE(err_.str().find("is no kind/address/firmware item"), std::string::npos);
+}
+
+}  // namespace

@@ -14,7 +14,6 @@
 #include <memory>
 #include <span>
 
-#include "platform/api.h"
 #include "platform/handle.h"
 
 namespace plat::surfaceusb {
@@ -27,9 +26,9 @@ inline constexpr std::uint32_t kInputReport = 0x80002C14;    // 60-byte input re
 inline constexpr std::uint32_t kServiceReport = 0x80002C18;  // 64-byte service report out
 inline constexpr std::uint32_t kDescription = 0x80002C1C;    // description text (UTF-16LE) out, at most 510 bytes
 
-class ZELK_EXPORT Device {
+class Device {
  public:
-  virtual ~Device();
+  virtual ~Device() = default;
   // One control call: the bytes in, the answer into out (*received bytes).
   // 0, or an errno value (ENODEV once the bay has gone, EINVAL for a code the
   // device does not take).
@@ -40,9 +39,9 @@ class ZELK_EXPORT Device {
   virtual int readReport(std::uint32_t code, std::span<std::uint8_t> out, std::size_t* received, Waitable& stop) = 0;
 };
 
-class ZELK_EXPORT Driver {
+class Driver {
  public:
-  virtual ~Driver();
+  virtual ~Driver() = default;
   // The device of the index (0 to 15); null when there is none.
   virtual std::unique_ptr<Device> open(int index) = 0;
 };
