@@ -3,14 +3,19 @@
 // Runs in a private network namespace, the core on 127.0.0.2.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "CompressedFile.h"
+#include "PackageTool.h"
 #include "UpdateDescription.h"
 #include "UpdateHandler.h"
-#include "PackageTool.h"
 #include "UpdateWindowThread.h"
 #include "coreupdatesim/CoreUpdateSim.h"
 #include "recording_sink.h"
@@ -375,6 +380,79 @@ TEST_F(CoreStep, ThePackageToolRunsTheWholeUpdateAgainstTheCore) {
   EXPECT_EQ(read("core/opt/dsp.bin"), "DSP CODE");
   EXPECT_EQ(sim_->modes().at("/opt/dsp.bin"), 0750U);
   EXPECT_EQ(requestNumbers(), (std::vector<int>{1, 4, 10, 13}));
+}
+
+}  // namespace
+
+namespace {
+
+// The two programs as a user runs them: the simulated core on 127.0.0.2 with
+// its default FTP port and password, the package tool with its defaults.
+TEST(CorePrograms, ZelkPackageRunUpdatesTheSimulatedCore) {
+  ZELK_REQUIRE_NETNS();
+  if (!icmpSocketsAllowed()) {
+    std::ofstream("/proc/sys/net/ipv4/ping_group_range") << "0 2147483647";
+  }
+  if (!icmpSocketsAllowed()) {
+    GTEST_SKIP() << "ICMP datagram sockets are refused here";
+  }
+  const char* outDir = std::getenv("ZELK_OUT_DIR");
+  ASSERT_NE(outDir, nullptr);
+  const stdfs::path out(outDir);
+  std::string pattern = (stdfs::temp_directory_path() / "zelk-core-programs-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const stdfs::path root(pattern);
+  stdfs::create_directories(root / "core/opt");
+  stdfs::create_directories(root / "content/Core");
+  stdfs::create_directories(root / "c");
+  stdfs::create_directories(root / "d");
+  stdfs::create_directories(root / "tmp");
+  std::ofstream(root / "content/Core/dsp.bin") << "DSP CODE";
+  std::ofstream(root / "desc.xml") << coreXml(CoreEntry{});
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t sim = ::fork();
+  if (sim == 0) {
+    ::dup2(ready[1], 1);
+    const std::string program = (out / "ZelkCoreUpdateSim").string();
+    const std::string coreRoot = (root / "core").string();
+    const std::string log = (root / "sim.log").string();
+    ::execl(program.c_str(), program.c_str(), "--address", "127.0.0.2", "--root", coreRoot.c_str(), "--log",
+            log.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ready[1]);
+  char word[6] = {};
+  ASSERT_EQ(::read(ready[0], word, 5), 5);
+  EXPECT_STREQ(word, "ready");
+
+  const std::string env = "ZELK_DRIVE_C='" + (root / "c").string() + "' ZELK_DRIVE_D='" + (root / "d").string() +
+                          "' TMPDIR='" + (root / "tmp").string() + "' ZELK_TRACE=off ";
+  const std::string tool = "'" + (out / "zelk-package").string() + "'";
+  const std::string pkg = "'" + (root / "p.7z").string() + "'";
+  EXPECT_EQ(std::system((env + tool + " make '" + (root / "desc.xml").string() + "' '" + (root / "content").string() +
+                         "' " + pkg + " > /dev/null")
+                            .c_str()),
+            0);
+  const std::string output = (root / "run.txt").string();
+  EXPECT_EQ(std::system((env + tool + " run " + pkg + " --model Ke5k > '" + output + "' 2>&1").c_str()), 0);
+  ::kill(sim, SIGTERM);
+  int status = 0;
+  ::waitpid(sim, &status, 0);
+  ::close(ready[0]);
+
+  std::stringstream text, log;
+  text << std::ifstream(output).rdbuf();
+  log << std::ifstream(root / "sim.log").rdbuf();
+  EXPECT_NE(text.str().find("Core version: 6.4.8"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("Update succeeded."), std::string::npos) << text.str();
+  std::stringstream installed;
+  installed << std::ifstream(root / "core/opt/dsp.bin").rdbuf();
+  EXPECT_EQ(installed.str(), "DSP CODE");
+  EXPECT_NE(log.str().find("request 10 *type*app*path*/opt/dsp.bin\n"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("ftp SITE CHMOD 755 /opt/dsp.bin\n"), std::string::npos) << log.str();
+  stdfs::remove_all(root);
 }
 
 }  // namespace
