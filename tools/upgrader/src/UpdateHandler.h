@@ -11,7 +11,8 @@
 // the link's notifications and the messages 1030 and 1031 run on the window
 // thread; update (and every step and restore) on the update thread. The
 // current action and the last-operation-ok flag are what the two share, and
-// the event "ResumeCurrentAction" orders them.
+// the event "ResumeCurrentAction" orders them. The link's socket is watched
+// from the window thread: that thread closes link() before the handler goes.
 
 #include <atomic>
 #include <cstdint>
