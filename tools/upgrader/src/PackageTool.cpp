@@ -3,6 +3,7 @@
 #include "CompressedFile.h"
 #include "FileOperation.h"
 #include "PackageLocation.h"
+#include "PackageRun.h"
 #include "PackageWriter.h"
 #include "SystemFolders.h"
 #include "UpdateDescription.h"
@@ -20,7 +21,8 @@ const char* const kUsage =
     "       zelk-package extract PKG NAME DIR\n"
     "       zelk-package describe PKG --model M [--offline]\n"
     "       zelk-package find DIR|--volumes [--only-upgrader]\n"
-    "       zelk-package make DESCRIPTION FOLDER OUT.7z|OUT.zip\n";
+    "       zelk-package make DESCRIPTION FOLDER OUT.7z|OUT.zip\n"
+    "       zelk-package run PKG [--offline] [--model M]\n";
 
 std::string utf8(const std::wstring& text) { return plat::toUtf8(text); }
 
@@ -163,6 +165,12 @@ int runPackageTool(const std::vector<std::string>& arguments, const UpgraderSett
     }
     if (command == "find" && (count == 2 || (count == 3 && arguments[2] == "--only-upgrader"))) {
       return find(arguments, settings, out, machine);
+    }
+    if (command == "run" && count >= 2) {
+      const int result = runPackage(arguments, settings, out, err);
+      if (result != kWrongUse) {
+        return result;
+      }
     }
     if (command == "make" && count == 4) {
       PackageOptions options;

@@ -7,6 +7,7 @@
 //   describe PKG --model M [--offline]     each entry's name, current and new version, notes
 //   find DIR|--volumes [--only-upgrader]   the package the upgrader would take
 //   make DESCRIPTION FOLDER OUT.7z|OUT.zip a package from a description and a folder
+//   run PKG [--offline] [--model M]        the update run, its texts and progress printed
 // Exit codes: 0 done (a refused package is reported with its reason and is
 // no failure of the tool), 1 failed, 2 wrong use.
 

@@ -54,6 +54,7 @@ class UpdateDescription {
   const std::wstring& consoleModel() const { return consoleModel_; }
   const std::wstring& ewfVolumeName() const { return ewfVolumeName_; }
   bool onlyUpgrader() const { return onlyUpgrader_; }
+  const UpgraderSettings& settings() const { return settings_; }
   bool changesCommitted() const { return changesCommitted_; }
   void setChangesCommitted(bool committed) { changesCommitted_ = committed; }
 

@@ -5,6 +5,22 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 
+namespace {
+
+// A decimal number within the limits is applied; anything else leaves the default.
+template <typename Apply>
+void readNumber(const std::wstring& text, std::uint32_t lowest, std::uint32_t highest, Apply&& apply) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of(L"0123456789") != std::wstring::npos) {
+    return;
+  }
+  const auto value = static_cast<std::uint32_t>(std::stoul(text));
+  if (value >= lowest && value <= highest) {
+    apply(value);
+  }
+}
+
+}  // namespace
+
 UpgraderSettings UpgraderSettings::load(const std::wstring& folder) {
   UpgraderSettings settings;
   const std::wstring home = homeFolder();
@@ -16,6 +32,18 @@ UpgraderSettings UpgraderSettings::load(const std::wstring& folder) {
       settings.zipPassword = value;
     } else if (key == L"ProgramFiles") {
       settings.programFiles = value;
+    } else if (key == L"SimulatedSurfaceBays") {
+      settings.simulatedSurfaceBays = value;
+    } else if (key == L"CoreFtpUser") {
+      settings.coreFtpUser = value;
+    } else if (key == L"CoreFtpPassword") {
+      settings.coreFtpPassword = value;
+    } else if (key == L"CoreFtpPort") {
+      readNumber(value, 1, 65535, [&](std::uint32_t port) { settings.coreFtpPort = static_cast<std::uint16_t>(port); });
+    } else if (key == L"CoreAnswerTimeout") {
+      readNumber(value, 1, 86400, [&](std::uint32_t seconds) { settings.coreAnswerTimeoutSeconds = seconds; });
+    } else if (key == L"BayReturnTimeout") {
+      readNumber(value, 1, 86400, [&](std::uint32_t seconds) { settings.bayReturnTimeoutSeconds = seconds; });
     }
   });
   return settings;

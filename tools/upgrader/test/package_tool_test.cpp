@@ -93,3 +93,58 @@ TEST_F(Tool, WrongUseShowsHowToUseIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Tool, RunInstallsIntoTheDrivesAndPrintsTextsAndProgress) {
+  const EnvGuard temp("TMPDIR", s("tmp"));
+  stdfs::create_directories(at("tmp"));
+  write("desc.xml", R"(<Update><TargetProducts>Ke5k</TargetProducts>
+    <DB><Name>Database</Name><SourcePath>DB</SourcePath><Version>2.0</Version>
+      <TargetPath ProductName="Ke5k">D:\DB Ke5k</TargetPath></DB></Update>)");
+  write("content/DB/data.db", "rows");
+  write("d/DB Ke5k/1.0.version");
+  ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s("pkg.7z")}), 0) << err_.str();
+
+  EXPECT_EQ(run({"run", s("pkg.7z"), "--offline", "--model", "Ke5k"}), 0) << out_.str() << err_.str();
+  EXPECT_EQ(read("d/DB Ke5k/data.db"), "rows");
+  EXPECT_TRUE(exists("d/DB Ke5k/2.0.version"));
+  EXPECT_NE(out_.str().find("Updating Database\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("[100%]"), std::string::npos);
+  EXPECT_NE(out_.str().find("Installation succeeded. Press 'Proceed' to continue.\n"), std::string::npos);
+  // The unpack folder goes at the end.
+  EXPECT_FALSE(exists("tmp/Tallowmere Ke"));
+
+  // Not for the console's model (from c:\Zelk.ini).
+  write("c/Zelk.ini", "ProductName=Di6\n");
+  EXPECT_EQ(run({"run", s("pkg.7z")}), 1);
+  EXPECT_NE(out_.str().find("Package refused: it is not for Di6"), std::string::npos) << out_.str();
+  EXPECT_EQ(run({"run", s("pkg.7z"), "--model"}), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tool, RunClearsSimulatedBaysOnAnotherFirmware) {
+  const EnvGuard temp("TMPDIR", s("tmp"));
+  stdfs::create_directories(at("tmp"));
+  write("desc.xml", R"(<Update><TargetProducts>Ke5k</TargetProducts>
+    <DeskFirmware><Name>Firmware</Name><SourcePath>Xdos</SourcePath><TargetPath>D:\NewDeskFirmware</TargetPath>
+      <MainFileName>xdos0012.H86</MainFileName></DeskFirmware></Update>)");
+  write("content/Xdos/xdos0012.H86", ":020000022000DC\n:0100000001FE\n:00000001FF\n");
+  ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s("pkg.7z")}), 0) << err_.str();
+  settings_.simulatedSurfaceBays = L"fader/1/12,control/2/7";
+  EXPECT_EQ(run({"run", s("pkg.7z"), "--model", "Ke5k"}), 0) << out_.str() << err_.str();
+  EXPECT_NE(out_.str().find("Bay 1 Dazedazo firmware 12\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("Bay 2 Rovudivado firmware 0\n"), std::string::npos);
+  EXPECT_NE(out_.str().find("The console must power off\n"), std::string::npos);
+  EXPECT_NE(out_.str().find("REMOVE STICK and press RECALL to shut down the console"), std::string::npos);
+  EXPECT_TRUE(exists("d/NewDeskFirmware/xdos0012.H86"));
+
+  settings_.simulatedSurfaceBays = L"fader/x/1";
+  EXPECT_EQ(run({"run", s("pkg.7z"), "--model", "Ke5k"}), 1);
+  EXPECT_NE(err_.str().find("is no kind/address/firmware item"), std::string::npos);
+}
+
+}  // namespace
