@@ -13,11 +13,14 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 #include "ControlMappingTreeBuilder.h"
 #include "DeskFactory.h"
@@ -286,16 +289,28 @@ void writeControlMapping(const fs::path& folder) {
              entry("Bay", "Dazedazo", "Dazedazo") + "</Bays></ControlMapping></ControlMappings>\n";
 }
 
+// Written once per run, removed when the program ends.
+class GeneratedFolder {
+ public:
+  GeneratedFolder() : root_(fs::temp_directory_path() / ("treefactory-bench-" + std::to_string(getpid()))) {
+    writeMixer(root_ / "system" / "mixer");
+    writeDesk(root_ / "system" / "virtualdesk", true);
+    writeDesk(root_ / "system" / "physicaldesk", false);
+    writeControlMapping(root_ / "system" / "controlmapping");
+  }
+  ~GeneratedFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  const fs::path& path() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
 const fs::path& programFolder() {
-  static const fs::path folder = [] {
-    const fs::path root = fs::temp_directory_path() / ("treefactory-bench-" + std::to_string(getpid()));
-    writeMixer(root / "system" / "mixer");
-    writeDesk(root / "system" / "virtualdesk", true);
-    writeDesk(root / "system" / "physicaldesk", false);
-    writeControlMapping(root / "system" / "controlmapping");
-    return root;
-  }();
-  return folder;
+  static const GeneratedFolder folder;
+  return folder.path();
 }
 
 // --- fresh roots from the tree plug-ins' modules ----------------------------------
@@ -329,6 +344,8 @@ std::size_t countItems(const zelk::GenericItem& item, std::size_t& attributes) {
 void BM_StartLargestModel(benchmark::State& state) {
   const std::wstring folder = plat::fromUtf8(programFolder().string());
   std::size_t items = 0, attributes = 0, heap = 0;
+  double mixerAndDesks = 0, mappingReading = 0, mappingBuilding = 0;
+  int runs = 0;
   for (auto _ : state) {
     Fresh<mixer::ZelkMixer> mixer(ZELK_MIXER_PLUGIN);
     Fresh<virtualdesk::ZelkVirtualDesk> virtualDesk(ZELK_VIRTUALDESK_PLUGIN);
@@ -336,6 +353,8 @@ void BM_StartLargestModel(benchmark::State& state) {
     Fresh<controlmapping::ZelkControlMapping> mapping(ZELK_CONTROLMAPPING_PLUGIN);
     const std::size_t before = mallinfo2().uordblks;
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
     auto mixers = std::make_shared<treefactory::MixerDescription>(folder);
     treefactory::MixerTreeBuilder mixerBuilder(folder, mixer->mixer(), mixers);
     mixerBuilder.build(L"Ke7k");
@@ -345,7 +364,15 @@ void BM_StartLargestModel(benchmark::State& state) {
     virtualBuilder.createStrips();
     virtualBuilder.createEffects();
     treefactory::DeskFactory deskBuilder(folder, L"Ke7k", physicalDesk->physicalDesk());
-    treefactory::ControlMappingTreeBuilder(folder, mapping->controlMapping()).build(L"Ke7k");
+    const Clock::time_point desks = Clock::now();
+    Clock::time_point mappingRead;
+    {
+      // Deleted right after its build, as the plug-in does.
+      treefactory::ControlMappingTreeBuilder mappingBuilder(folder, mapping->controlMapping());
+      mappingRead = Clock::now();
+      mappingBuilder.build(L"Ke7k");
+    }
+    const Clock::time_point mappingBuilt = Clock::now();
     for (const wchar_t* bay : {L"Rovudivado 1", L"Dazedazo 1", L"Dazedazo 2"}) {
       const std::wstring type = std::wstring(bay).substr(0, std::wstring(bay).find(L' '));
       deskBuilder.addBay(bay, type);
@@ -353,6 +380,11 @@ void BM_StartLargestModel(benchmark::State& state) {
     }
 
     state.PauseTiming();
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    mixerAndDesks += ms(desks - began);
+    mappingReading += ms(mappingRead - desks);
+    mappingBuilding += ms(mappingBuilt - mappingRead);
+    ++runs;
     heap = mallinfo2().uordblks - before;
     items = attributes = 0;
     for (const zelk::GenericItem* root :
@@ -365,6 +397,9 @@ void BM_StartLargestModel(benchmark::State& state) {
   }
   state.counters["items"] = static_cast<double>(items);
   state.counters["attributes"] = static_cast<double>(attributes);
+  state.counters["mixer_desks_ms"] = mixerAndDesks / runs;
+  state.counters["mapping_read_ms"] = mappingReading / runs;
+  state.counters["mapping_build_ms"] = mappingBuilding / runs;
   state.counters["heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_StartLargestModel)->Unit(benchmark::kMillisecond)->Iterations(3);
