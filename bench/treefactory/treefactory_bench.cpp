@@ -63,6 +63,13 @@ class Writer {
   std::ofstream out_;
 };
 
+// A prefix and a number ("P" and 7 give "P7").
+std::string tag(const char* prefix, int number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
 std::string narrow(const wchar_t* text) { return plat::toUtf8(text); }
 
 constexpr int kChannelTemplates = 6, kChannelFunctions = 14, kEffectTemplates = 5, kEffectFunctions = 6;
@@ -75,7 +82,7 @@ void writeMixer(const fs::path& folder) {
     Writer out(folder / "parameters.xml");
     out << "<Parameters>\n";
     for (int p = 0; p < kParameterTemplates; ++p) {
-      out << "<Parameter><Name>P" + std::to_string(p) + "</Name><Attributes>" +
+      out << tag("<Parameter><Name>P", p) + "</Name><Attributes>" +
                  attribute("AudioValue", "double", "0.5") + attribute("DefaultValue", "double", "0") +
                  attribute("Table", "string", "Gain") + attribute("Step", "long", "1") + "</Attributes></Parameter>\n";
     }
@@ -85,9 +92,9 @@ void writeMixer(const fs::path& folder) {
     Writer out(folder / "functions.xml");
     out << "<Functions>\n";
     for (int f = 0; f < kFunctionTemplates; ++f) {
-      out << "<Function><Name>F" + std::to_string(f) + "</Name><Parameters>";
+      out << tag("<Function><Name>F", f) + "</Name><Parameters>";
       for (int p = 0; p < kFunctionParameters; ++p) {
-        out << entry("Parameter", "Param " + std::to_string(p), "P" + std::to_string((f + p) % kParameterTemplates));
+        out << entry("Parameter", tag("Param ", p), tag("P", (f + p) % kParameterTemplates));
       }
       out << "</Parameters></Function>\n";
     }
@@ -96,7 +103,7 @@ void writeMixer(const fs::path& folder) {
   auto functionList = [](int count, int seed) {
     std::string text = "<Functions>";
     for (int f = 0; f < count; ++f) {
-      text += entry("Function", "Function " + std::to_string(f), "F" + std::to_string((seed * 7 + f) % kFunctionTemplates));
+      text += entry("Function", tag("Function ", f), tag("F", (seed * 7 + f) % kFunctionTemplates));
     }
     return text + "</Functions>";
   };
@@ -104,8 +111,8 @@ void writeMixer(const fs::path& folder) {
     Writer out(folder / "channels.xml");
     out << "<Channels>\n";
     for (int c = 0; c < kChannelTemplates; ++c) {
-      out << "<Channel><Name>C" + std::to_string(c) + "</Name>" + functionList(kChannelFunctions, c) + "<Attributes>" +
-                 attribute("Type", "string", "C" + std::to_string(c)) + attribute("Width", "long", "1") +
+      out << tag("<Channel><Name>C", c) + "</Name>" + functionList(kChannelFunctions, c) + "<Attributes>" +
+                 attribute("Type", "string", tag("C", c)) + attribute("Width", "long", "1") +
                  "</Attributes></Channel>\n";
     }
     out << "</Channels>\n";
@@ -114,7 +121,7 @@ void writeMixer(const fs::path& folder) {
     Writer out(folder / "effects.xml");
     out << "<Effects>\n";
     for (int e = 0; e < kEffectTemplates; ++e) {
-      out << "<Effect><Name>E" + std::to_string(e) + "</Name>" + functionList(kEffectFunctions, e + 3) +
+      out << tag("<Effect><Name>E", e) + "</Name>" + functionList(kEffectFunctions, e + 3) +
                  "<Attributes>" + attribute("Name", "string") + "</Attributes></Effect>\n";
     }
     out << "</Effects>\n";
@@ -123,19 +130,19 @@ void writeMixer(const fs::path& folder) {
     Writer out(folder / "systemmodules.xml");
     out << "<SystemModules>\n";
     for (int s = 0; s < 4; ++s) {
-      out << "<SystemModule><Name>S" + std::to_string(s) + "</Name><Parameters>";
-      for (int p = 0; p < 20; ++p) out << entry("Parameter", "Param " + std::to_string(p), "P" + std::to_string(p));
+      out << tag("<SystemModule><Name>S", s) + "</Name><Parameters>";
+      for (int p = 0; p < 20; ++p) out << entry("Parameter", tag("Param ", p), tag("P", p));
       out << "</Parameters></SystemModule>\n";
     }
     out << "</SystemModules>\n";
   }
   Writer out(folder / "mixers.xml");
   out << "<Mixers>\n<Mixer><Name>Ke7k</Name><Channels>";
-  for (int c = 0; c < kChannels; ++c) out << entry("Channel", std::to_string(c + 1), "C" + std::to_string(c % kChannelTemplates));
+  for (int c = 0; c < kChannels; ++c) out << entry("Channel", std::to_string(c + 1), tag("C", c % kChannelTemplates));
   out << "</Channels><SystemModules>";
-  for (int s = 0; s < 4; ++s) out << entry("SystemModule", "Module " + std::to_string(s), "S" + std::to_string(s));
+  for (int s = 0; s < 4; ++s) out << entry("SystemModule", tag("Module ", s), tag("S", s));
   out << "</SystemModules><Effects>";
-  for (int e = 0; e < kEffects; ++e) out << entry("Effect", "FX " + std::to_string(e + 1), "E" + std::to_string(e % kEffectTemplates));
+  for (int e = 0; e < kEffects; ++e) out << entry("Effect", tag("FX ", e + 1), tag("E", e % kEffectTemplates));
   out << "</Effects></Mixer>\n</Mixers>\n";
 }
 
@@ -154,7 +161,7 @@ std::string stripControls() {
   std::string text;
   for (const auto& kind : kDeskKinds) {
     text += "<" + narrow(kind.list) + ">";
-    for (int i = 0; i < 4; ++i) text += entry(narrow(kind.entry).c_str(), narrow(kind.entry) + " " + std::to_string(i), narrow(kind.entry));
+    for (int i = 0; i < 4; ++i) text += entry(narrow(kind.entry).c_str(), narrow(kind.entry) + tag(" ", i), narrow(kind.entry));
     text += "</" + narrow(kind.list) + ">";
   }
   return text;
@@ -170,8 +177,8 @@ void writeDesk(const fs::path& folder, bool isVirtual) {
     out << "<" + strips + ">\n";
     std::vector<std::string> names{"Bay Strip"};
     if (isVirtual) {
-      for (int c = 0; c < kChannelTemplates; ++c) names.push_back("C" + std::to_string(c));
-      for (int e = 0; e < kEffectTemplates; ++e) names.push_back("E" + std::to_string(e));
+      for (int c = 0; c < kChannelTemplates; ++c) names.push_back(tag("C", c));
+      for (int e = 0; e < kEffectTemplates; ++e) names.push_back(tag("E", e));
     }
     for (const std::string& name : names) {
       out << "<" + strip + "><Name>" + name + "</Name>" + stripControls() + "<Attributes>" +
@@ -191,9 +198,9 @@ void writeDesk(const fs::path& folder, bool isVirtual) {
   out << "<" + bays + ">\n";
   for (const char* name : {"Rovudivado", "Dazedazo"}) {
     out << "<" + bay + "><Name>" + name + "</Name><Strips>";
-    for (int s = 0; s < 12; ++s) out << entry("Strip", "Strip " + std::to_string(s + 1), "Bay Strip");
+    for (int s = 0; s < 12; ++s) out << entry("Strip", tag("Strip ", s + 1), "Bay Strip");
     out << "</Strips>" + stripControls() + "<Settings>";
-    for (int s = 0; s < 19; ++s) out << entry("Setting", "Setting " + std::to_string(s), "Setting");
+    for (int s = 0; s < 19; ++s) out << entry("Setting", tag("Setting ", s), "Setting");
     out << "</Settings><Attributes>" + attribute("Bay Type", "string", name) + attribute("USB ID", "long") +
                "</Attributes></" + bay + ">\n";
   }
@@ -211,7 +218,7 @@ void writeControlMapping(const fs::path& folder) {
     Writer out(folder / "mappingmodes.xml");
     out << "<MappingModes>\n";
     for (int m = 0; m < kModeTemplates; ++m) {
-      out << "<MappingMode><Name>Mode " + std::to_string(m) + "</Name><Attributes>" +
+      out << tag("<MappingMode><Name>Mode ", m) + "</Name><Attributes>" +
                  attribute("ControlAttribute", "string", "Value") + attribute("ModesToSet", "stringarray", "{A|B}") +
                  "</Attributes></MappingMode>\n";
     }
@@ -227,17 +234,17 @@ void writeControlMapping(const fs::path& folder) {
       Writer out(folder / (plat::toUtf8(plat::asciiLower(plat::fromUtf8(name))) + "mappings.xml"));
       out << "<" + name + "Mappings>\n";
       for (int m = 0; m < mappings; ++m) {
-        out << "<" + name + "Mapping><Name>M" + std::to_string(m) + "</Name><Attributes>" +
-                   attribute("To", "string", "Target " + std::to_string(m)) + "</Attributes></" + name + "Mapping>\n";
+        out << "<" + name + tag("Mapping><Name>M", m) + "</Name><Attributes>" +
+                   attribute("To", "string", tag("Target ", m)) + "</Attributes></" + name + "Mapping>\n";
       }
       out << "</" + name + "Mappings>\n";
     }
     Writer out(folder / (plat::toUtf8(plat::asciiLower(plat::fromUtf8(kind[1]))) + ".xml"));
     out << "<" + std::string(kind[1]) + ">\n";
     for (int c = 0; c < controls; ++c) {
-      out << "<" + name + "><Name>T" + std::to_string(c) + "</Name><" + name + "Mappings>";
+      out << "<" + name + tag("><Name>T", c) + "</Name><" + name + "Mappings>";
       for (int m = 0; m < perControl; ++m) {
-        out << entry((name + "Mapping").c_str(), "Mode " + std::to_string(m), "M" + std::to_string((c * 31 + m) % mappings));
+        out << entry((name + "Mapping").c_str(), tag("Mode ", m), tag("M", (c * 31 + m) % mappings));
       }
       out << "</" + name + "Mappings></" + name + ">\n";
     }
@@ -247,17 +254,17 @@ void writeControlMapping(const fs::path& folder) {
     Writer out(folder / "mappinggroups.xml");
     out << "<MappingGroups>\n";
     for (int g = 0; g < 50; ++g) {
-      out << "<MappingGroup><Name>G" + std::to_string(g) + "</Name><MappingModes>";
+      out << tag("<MappingGroup><Name>G", g) + "</Name><MappingModes>";
       for (int m = 0; m < kModesPerGroup; ++m) {
-        out << entry("MappingMode", "Mode " + std::to_string(m), "Mode " + std::to_string((g * 13 + m) % kModeTemplates));
+        out << entry("MappingMode", tag("Mode ", m), tag("Mode ", (g * 13 + m) % kModeTemplates));
       }
       out << "</MappingModes>";
       for (const auto& kind : kinds) {
         const int count = std::string(kind[0]) == "Button" ? 7 : std::string(kind[0]) == "Led" ? 3 : 1;
         out << "<" + std::string(kind[1]) + ">";
         for (int c = 0; c < count; ++c) {
-          out << entry(kind[0], std::string(kind[0]) + " " + std::to_string(c),
-                       "T" + std::to_string((g * 5 + c) % (std::string(kind[0]) == "Button" ? kButtonTemplates : 8)));
+          out << entry(kind[0], std::string(kind[0]) + tag(" ", c),
+                       tag("T", (g * 5 + c) % (std::string(kind[0]) == "Button" ? kButtonTemplates : 8)));
         }
         out << "</" + std::string(kind[1]) + ">";
       }
@@ -270,8 +277,8 @@ void writeControlMapping(const fs::path& folder) {
     Writer out(folder / "strips.xml");
     out << "<Strips>\n";
     for (int s = 0; s < 20; ++s) {
-      out << "<Strip><Name>S" + std::to_string(s) + "</Name><MappingGroups>";
-      for (int g = 0; g < 6; ++g) out << entry("MappingGroup", "Group " + std::to_string(g), "G" + std::to_string((s + g) % 50));
+      out << tag("<Strip><Name>S", s) + "</Name><MappingGroups>";
+      for (int g = 0; g < 6; ++g) out << entry("MappingGroup", tag("Group ", g), tag("G", (s + g) % 50));
       out << "</MappingGroups></Strip>\n";
     }
     out << "</Strips>\n";
@@ -279,9 +286,9 @@ void writeControlMapping(const fs::path& folder) {
   {
     Writer out(folder / "bays.xml");
     out << "<Bays>\n<Bay><Name>Rovudivado</Name><Strips>";
-    for (int s = 0; s < 11; ++s) out << entry("Strip", "Strip " + std::to_string(s + 1), "S" + std::to_string(s));
+    for (int s = 0; s < 11; ++s) out << entry("Strip", tag("Strip ", s + 1), tag("S", s));
     out << "</Strips><MappingGroups>";
-    for (int g = 0; g < 10; ++g) out << entry("MappingGroup", "Bay Group " + std::to_string(g), "G" + std::to_string(g + 20));
+    for (int g = 0; g < 10; ++g) out << entry("MappingGroup", tag("Bay Group ", g), tag("G", g + 20));
     out << "</MappingGroups></Bay>\n<Bay><Name>Dazedazo</Name></Bay>\n</Bays>\n";
   }
   Writer out(folder / "controlmappings.xml");
@@ -292,7 +299,7 @@ void writeControlMapping(const fs::path& folder) {
 // Written once per run, removed when the program ends.
 class GeneratedFolder {
  public:
-  GeneratedFolder() : root_(fs::temp_directory_path() / ("treefactory-bench-" + std::to_string(getpid()))) {
+  GeneratedFolder() : root_(fs::temp_directory_path() / (tag("treefactory-bench-", getpid()))) {
     writeMixer(root_ / "system" / "mixer");
     writeDesk(root_ / "system" / "virtualdesk", true);
     writeDesk(root_ / "system" / "physicaldesk", false);
