@@ -234,6 +234,46 @@ INSTANTIATE_TEST_SUITE_P(Steps, BuildOrder,
                            return "Step" + std::to_string(info.param.step);
                          });
 
+// The three faults a description can have, each ending the start with the
+// file, line and template in the message log.
+struct LogCase {
+  const char* what;
+  const char* file;
+  const char* find;     // replaced by `replace`; empty: the file is cut in half
+  const char* replace;
+  const wchar_t* expected;  // in the message, after the path
+};
+
+class FaultInTheLog : public TreeFactoryPlugin, public testing::WithParamInterface<LogCase> {};
+
+TEST_P(FaultInTheLog, NamesFileLineAndTemplate) {
+  const LogCase& c = GetParam();
+  zelktest::ScratchFolder scratch("treefactory-log");
+  host_.mainDirectory = copyFixture(scratch.path() / "program");
+  const auto path = scratch.path() / "program" / "system" / c.file;
+  std::string content = readText(path);
+  if (std::string(c.find).empty()) {
+    content.resize(content.size() / 2);
+  } else {
+    content.replace(content.find(c.find), std::string(c.find).size(), c.replace);
+  }
+  writeText(path, content);
+
+  EXPECT_FALSE(startAll());
+  ASSERT_EQ(log_.messages.size(), 1u) << c.what;
+  const std::wstring& text = log_.messages[0].text;
+  EXPECT_NE(text.find(c.expected), std::wstring::npos) << c.what << ": " << plat::toUtf8(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultInTheLog,
+    testing::Values(LogCase{"truncated file", "mixer/effects.xml", "", "", L"Effects.xml, line 3"},
+                    LogCase{"unknown type word", "mixer/parameters.xml", "<Type>Long</Type>", "<Type>float</Type>",
+                            L"Parameters.xml, line 4, template \"Switch\": unknown type word \"float\""},
+                    LogCase{"missing template", "mixer/channels.xml", "<Type>Labels</Type>", "<Type>Missing</Type>",
+                            L"Channels.xml, line 3, template \"Input\": no Function template \"Missing\""}),
+    [](const testing::TestParamInfo<LogCase>& info) { return "Fault" + std::to_string(info.index); });
+
 TEST(CoreSelectionName, IsTheProductAndForKe5kAndKe7kTheDspConfigurationToo) {
   using treefactory::coreSelectionName;
   EXPECT_EQ(coreSelectionName(L"Ke5k", L"64ch96kHz"), L"Ke5k64ch96kHz");
