@@ -69,13 +69,18 @@ class TreeFactoryPlugin : public testing::Test {
     host_.mainDirectory = fixtureFolder();
     host_.add(log_);
   }
-  void TearDown() override { host_.releaseAll(); }
+  void TearDown() override {
+    host_.releaseAll();
+    // The test host keeps only what started; a failed start is released here.
+    if (factory_ != nullptr && !started_) factory_->release();
+  }
 
   // Starts the tree plug-ins named, then the tree factory; its start's result.
   bool startWith(const std::vector<const char*>& trees) {
     for (const char* path : trees) EXPECT_TRUE(host_.start(zelktest::moduleAt(path).plugin()));
     factory_ = dynamic_cast<treefactory::ZelkTreeFactory*>(treeFactoryModule().plugin());
-    return host_.start(factory_);
+    started_ = host_.start(factory_);
+    return started_;
   }
   bool startAll() {
     return startWith({ZELK_MIXER_PLUGIN, ZELK_VIRTUALDESK_PLUGIN, ZELK_PHYSICALDESK_PLUGIN,
@@ -97,6 +102,7 @@ class TreeFactoryPlugin : public testing::Test {
   zelktest::TestHost host_;
   RecordingLog log_;
   treefactory::ZelkTreeFactory* factory_ = nullptr;
+  bool started_ = false;
 };
 
 TEST_F(TreeFactoryPlugin, IsOneObjectPerLibraryUntilReleased) {
@@ -188,6 +194,22 @@ TEST_F(TreeFactoryPlugin, ATreeWhosePluginIsNotLoadedIsSkippedAndItsServiceDoesN
   EXPECT_EQ(parameters.size(), 0u);
   factory_->treeFactory().createPhysicalBay(L"Dazedazo 1", L"Dazedazo");
   EXPECT_EQ(physicalTree().bays().size(), 1u);
+}
+
+TEST_F(TreeFactoryPlugin, AnotherStartKeepsNothingOfTheFirst) {
+  ASSERT_TRUE(startAll());
+  mixer::Parameters& parameters = mixerTree().channels().getAt(0).functions().getAt(0).parameters();
+  const std::size_t before = parameters.size();
+  // Started again by a host without the tree plug-ins: no builder of the first
+  // start may answer any more.
+  zelktest::TestHost bare;
+  bare.product = L"Ke1";
+  bare.mainDirectory = fixtureFolder();
+  ASSERT_TRUE(factory_->start(bare));
+  factory_->treeFactory().createParameter("Send", L"Switch", parameters);
+  factory_->treeFactory().createPhysicalBay(L"Dazedazo 1", L"Dazedazo");
+  EXPECT_EQ(parameters.size(), before);
+  EXPECT_EQ(physicalTree().bays().size(), 0u);
 }
 
 // A broken description of one tree: the start fails with the file and line in
