@@ -223,6 +223,8 @@ function(zelk_test name)
   add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
+  # Tests read the one built configuration tree.
+  add_dependencies(${name} zelk_system)
   # Test properties keep only the first entry of a list on their way through
   # test discovery, so the environment travels inside the program instead.
   set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${Z_ENV})
@@ -244,6 +246,7 @@ function(zelk_netns_test name)
   add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
+  add_dependencies(${name} zelk_system)
   set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${Z_ENV})
   list(JOIN env "\\n" env_text)
   target_compile_definitions(${name} PRIVATE "ZELK_TEST_ENVIRONMENT=\"${env_text}\"")
