@@ -36,7 +36,7 @@ class HostStartTest : public testing::Test {
       fs::copy_file(module, program / "bin_release" / fs::path(module).filename());
     }
     fs::create_directory_symlink(ZELK_LIB_FOLDER, program / "lib");
-    const fs::path shipped = fs::path(std::getenv("ZELK_SOURCE_DIR")) / "system";
+    const fs::path shipped = fs::path(std::getenv("ZELK_OUT_DIR")) / "system";
     const fs::path fixture = fs::path(std::getenv("ZELK_SOURCE_DIR")) / "plugins" / "core" / "test" / "system";
     fs::create_directories(program / "system");
     for (const char* area : {"xml", "events", "status"}) fs::create_directory_symlink(shipped / area, program / "system" / area);

@@ -109,7 +109,7 @@ class PluginTest : public testing::Test {
  protected:
   PluginTest() {
     fs::create_directories(folder_ / "system" / "Core");
-    fs::copy(fs::path(std::getenv("ZELK_SOURCE_DIR")) / "system" / "status", folder_ / "system" / "status");
+    fs::copy(fs::path(std::getenv("ZELK_OUT_DIR")) / "system" / "status", folder_ / "system" / "status");
     write("Core2MixerMappings.xml", kMixerMapping);
     write("Core2CoreMapping.xml", kCoreMapping);
     host_.mainDirectory = plat::fromUtf8(folder_.string());
