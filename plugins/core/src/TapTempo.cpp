@@ -134,4 +134,40 @@ void TapIndication::onEvent(events::EventSink*) {
   ++tick_;
 }
 
+namespace {
+zelk::Attribute& tapTempoValue(mixer::Effect& effect, const std::string& parameter) {
+  return effect.functions().find("Tap Tempo").parameters().find(parameter).getAttributes().find("AudioValue");
+}
+}  // namespace
+
+EngineTap::EngineTap(mixer::Effect& effect, events::TimerEvents& timerEvents, std::unique_ptr<TapTimer> timer) {
+  zelk::Attribute& tap = tapTempoValue(effect, "Tap");
+  zelk::Attribute& indication = tapTempoValue(effect, "Tap Indication");
+  indication_ = std::make_unique<TapIndication>(timerEvents, indication);
+  timer_ = std::move(timer);
+  // Last, so a failure above leaves no subscription behind.
+  tap.addEventSink(this);
+  tap_ = &tap;
+}
+
+EngineTap::~EngineTap() {
+  if (tap_ != nullptr) tap_->removeEventSink(this);
+}
+
+void EngineTap::selectTempo(zelk::Attribute* tempo, const tables::Table* tempoTable) {
+  if (tempo != nullptr && tempoTable != nullptr) {
+    taps_.selectTempo(*tempo, tempoTable->getMaxIndex());
+  } else {
+    taps_.clearTempo();
+    tempo = nullptr;
+  }
+  indication_->setTempo(tempo);
+}
+
+void EngineTap::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  if (&attribute != tap_ || taps_.tempo() == nullptr) return;
+  // The low 32 bits of the interval, as a signed number.
+  taps_.tap(static_cast<std::int32_t>(static_cast<std::uint32_t>(timer_->elapsed())));
+}
+
 }  // namespace core

@@ -1,6 +1,5 @@
 // The numbering rules of the layout: tasks per processor and board, meter
-// slots of I/O interfaces, the first identifiers, the models of the USB link
-// and the partners of channels.
+// slots of I/O interfaces, the first identifiers and the partners of channels.
 
 #include <gtest/gtest.h>
 
@@ -56,10 +55,6 @@ TEST(WordLayout, IoInterfaceMetersTakeOddElementsOfTheirTask) {
 }
 
 TEST(WordLayout, FirstIdentifiersOfModelsAndProcessors) {
-  for (const char* usb : {"Ke1", "Ke1k", "De2d", "Ke3k"}) EXPECT_TRUE(core::isUsbModel(usb)) << usb;
-  for (const char* network : {"Di6", "Ke5k", "Ke7k", "ke1", "Ke1 ", "Ke1kx", ""})
-    EXPECT_FALSE(core::isUsbModel(network)) << network;
-
   // A network model's first processor numbers from 132; processor 6 starts
   // 4 above where processor 5 ended.
   const std::int32_t network = core::firstCoreId(false);

@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "events/Events.h"
+#include "mixer/Mixer.h"
+#include "tables/Tables.h"
 #include "zelk/Attribute.h"
 
 namespace core {
@@ -117,6 +119,35 @@ class TapIndication final : public events::EventSink, public zelk::AttributeEven
   zelk::Attribute& indication_;
   std::uint32_t tick_ = 0;
   std::uint32_t period_ = 0;
+};
+
+// The tap side of an effect engine: it hears the mixer effect's "Tap" (its
+// function "Tap Tempo"), times the taps, and blinks "Tap Indication" at the
+// tempo of the selected algorithm. The indication exists from construction,
+// so a tempo chosen right after it blinks from the first tick.
+class EngineTap final : public zelk::AttributeEventSink {
+ public:
+  // Makes the indication on "Tap Indication", takes the timer and subscribes
+  // to "Tap". zelk::NotFoundException when the effect lacks one of them.
+  EngineTap(mixer::Effect& effect, events::TimerEvents& timerEvents, std::unique_ptr<TapTimer> timer);
+  ~EngineTap();
+  EngineTap(const EngineTap&) = delete;
+  EngineTap& operator=(const EngineTap&) = delete;
+
+  // The algorithm's "Tempo" and its table (both null for an algorithm
+  // without tempo): taps write it, the indication follows it.
+  void selectTempo(zelk::Attribute* tempo, const tables::Table* tempoTable);
+
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+  const TapTempo& taps() const { return taps_; }
+  const TapIndication& indication() const { return *indication_; }
+
+ private:
+  zelk::Attribute* tap_ = nullptr;
+  TapTempo taps_;
+  std::unique_ptr<TapIndication> indication_;
+  std::unique_ptr<TapTimer> timer_;
 };
 
 }  // namespace core

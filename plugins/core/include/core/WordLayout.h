@@ -2,21 +2,15 @@
 
 // The numbering rules of the core's one-time layout: which DSP task a
 // processor's meters belong to, which meter slots an I/O interface takes,
-// where the patch-source identifiers of the whole core start, which models
-// speak the USB link, and which channel is a channel's partner. The item
-// classes walk the tree; these rules say what each step gets. Pure; any
-// thread may call them (the layout runs on the main thread).
+// where the patch-source identifiers of the whole core start, and which
+// channel is a channel's partner. The item classes walk the tree; these
+// rules say what each step gets. Pure; any thread may call them.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace core {
-
-// The models on the USB link; every other model is on the network. Compared
-// whole and exactly.
-bool isUsbModel(std::string_view productName);
 
 // The first patch-source identifier of the core: 0 on USB models, 128 on the
 // network ones (processor starts add to it, see processorFirstId).
