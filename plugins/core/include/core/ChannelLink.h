@@ -78,6 +78,7 @@ class ChannelLink final : public zelk::AttributeEventSink {
   void assignMixerChannel(mixer::Channel& mixerChannel);
   mixer::Channel* assignedMixerChannel() const { return assigned_; }
   ChannelLink* partner() const { return partner_; }
+  Channel& channel() const { return channel_; }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 

@@ -192,6 +192,12 @@ class ZELK_EXPORT Channel : public zelk::ItemInterface<ChannelReference> {
   virtual Functions& functions() = 0;
   virtual const PatchSources& patchSources() const = 0;
   virtual PatchSources& patchSources() = 0;
+  // Moves to the mixer channel: its functions follow it, its patch sources'
+  // identifiers go into it, and it is recorded as carried by this channel.
+  // Nothing when it is the one carried already.
+  virtual void assignMixerChannel(mixer::Channel& mixerChannel) = 0;
+  // Null until the channel takes a mixer channel.
+  virtual mixer::Channel* assignedMixerChannel() const = 0;
 };
 
 class ZELK_EXPORT Channels : public zelk::CollectionInterface<Channel> {
