@@ -1,0 +1,122 @@
+// A fader move as the console makes it: a set of a mixer parameter's
+// "AudioValue" notifies the core parameter that follows it, which converts
+// the value and writes its "CoreValue" (and its own "AudioValue") before the
+// set returns. Measured through a 1101-step gain table of the Tables service
+// (the table lookup of a double source) and without a table (the float bit
+// pattern of a double source). Each iteration sets a value other than the
+// one before, so every set converts and writes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CoreContext.h"
+#include "FunctionImpl.h"
+#include "MixerTree.h"
+#include "TableImpl.h"
+#include "XmlImpl.h"
+#include "platform/text.h"
+#include "xml/Document.h"
+#include "xml/Node.h"
+
+namespace {
+
+// "CoreGain": -90 dB to +20 dB in 0.1 dB steps.
+std::unique_ptr<TableImpl> gainTable() {
+  std::string text = "<Tables><Table Name=\"CoreGain\">";
+  char entry[80];
+  for (int i = 0; i <= 1100; ++i) {
+    std::snprintf(entry, sizeof entry, "<Entry><ValueDouble>%.1f</ValueDouble></Entry>", -90.0 + i * 0.1);
+    text += entry;
+  }
+  text += "</Table></Tables>";
+  const auto path = std::filesystem::temp_directory_path() / "zelk-core-bench-tables.xml";
+  std::ofstream(path) << text;
+  xml::XmlImpl factory;
+  auto document = factory.createDocument();
+  document->load(plat::fromUtf8(path.string()));
+  std::filesystem::remove(path);
+  return std::make_unique<TableImpl>(*document->findNode(L"Tables/Table"));
+}
+
+class ServiceTables final : public core::TableSource {
+ public:
+  ServiceTables() : table_(gainTable()), adapter_(core::adaptTable(*table_)) {}
+  const core::ValueTable& table(const std::string&) override { return *adapter_; }
+
+ private:
+  std::unique_ptr<TableImpl> table_;
+  std::unique_ptr<core::ValueTable> adapter_;
+};
+
+// One mixer channel's fader and the core function that follows it.
+struct FaderMove {
+  explicit FaderMove(bool withTable) {
+    context.tables = &tables;
+    auto& level = mixer.channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
+    source = &level.getAttributes().add("AudioValue", -90.0);
+    auto& gain = function.parameters().add("Gain");
+    // A table turns the value into a step index; without one the parameter
+    // keeps the double itself.
+    if (withTable) {
+      gain.getAttributes().add("AudioValue", std::int32_t{0});
+    } else {
+      gain.getAttributes().add("AudioValue", 0.0);
+    }
+    gain.getAttributes().add("Resolution", std::int32_t{withTable ? 11 : 32});
+    if (withTable) gain.getAttributes().add("Table", std::wstring(L"CoreGain"));
+    mapping.emplace("Gain", core::MixerLink{"Fader", "Level", "AudioValue"});
+    function.allocateAndLinkParameterWords(0, &mixer.channels().find("Ch 1").functions(), 0, &mapping, -1);
+    coreValue = &gain.getAttributes().find("CoreValue");
+  }
+
+  ServiceTables tables;
+  core::CoreContext context;
+  MixerImpl mixer;
+  core::FunctionImpl function{"Fader", context};
+  core::ParameterMapping mapping;
+  zelk::Attribute* source = nullptr;
+  zelk::Attribute* coreValue = nullptr;
+};
+
+std::vector<double> faderPositions() {
+  std::vector<double> values;
+  for (int i = 0; i < 1024; ++i) values.push_back(-90.0 + (i * 37 % 1100) * 0.1 + 0.03);
+  return values;
+}
+
+void run(benchmark::State& state, FaderMove& move) {
+  const std::vector<double> values = faderPositions();
+  move.source->setValue(-6.0);
+  const std::int32_t before = move.coreValue->getValueAsLong();
+  move.source->setValue(6.0);
+  if (move.coreValue->getValueAsLong() == before) state.SkipWithError("the core value does not follow the fader");
+  std::size_t i = 0;
+  std::int32_t last = 0;
+  for (auto _ : state) {
+    move.source->setValue(values[i++ & 1023]);
+    last = move.coreValue->getValueAsLong();
+    benchmark::DoNotOptimize(last);
+  }
+}
+
+void BM_AudioValueThroughTable(benchmark::State& state) {
+  FaderMove move(true);
+  run(state, move);
+}
+BENCHMARK(BM_AudioValueThroughTable);
+
+void BM_AudioValueAsFloatBits(benchmark::State& state) {
+  FaderMove move(false);
+  run(state, move);
+}
+BENCHMARK(BM_AudioValueAsFloatBits);
+
+}  // namespace
+
+BENCHMARK_MAIN();
