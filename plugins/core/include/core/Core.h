@@ -158,7 +158,7 @@ class ZELK_EXPORT Function : public zelk::ItemInterface<FunctionReference> {
   virtual const MeterParameters& meterParameters() const = 0;
   virtual MeterParameters& meterParameters() = 0;
   // Packs the parameters from the word (plain form, no links); returns the
-  // next free word, word + 1 for a function without parameters.
+  // next free word, the word itself for a function without parameters.
   virtual std::int32_t allocateParameterWords(std::int32_t word) = 0;
   // Registers the meters (number i, or 2i + the channel index's low bit when
   // the index is not -1) and packs the parameters, linking both through the
