@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "CoreContext.h"
@@ -17,7 +18,11 @@ namespace core {
 class ContextBound {
  public:
   void setContext(CoreContext& context) { context_ = &context; }
-  CoreContext& context() const { return *context_; }
+  // std::logic_error for a collection that was never given one.
+  CoreContext& context() const {
+    if (context_ == nullptr) throw std::logic_error("a core collection without its core");
+    return *context_;
+  }
 
  protected:
   ~ContextBound() = default;

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "xml/Document.h"
 #include "xml/ZelkXml.h"
+#include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Plugins.h"
 
@@ -199,16 +200,26 @@ CoreImpl::~CoreImpl() {
 
 std::int32_t CoreImpl::initialise(zelk::Plugins& host) {
   if (initialised_) throw std::logic_error("the core tree is initialised already");
-  const std::int32_t words = child<0>().allocateParameterWords(0, host);
-  coreContext.modelName = plat::narrowLow8(host.getSystemInformation().productName);
-  child<0>().assignPatchSourceIds(coreContext.usbModel() ? 0 : 128);
-  if (meterValue_ == nullptr) {
-    meterValue_ = &meterStatus_.getAttributes().add("MeterValue", zelk::LongArray());
-    meterValue_->addEventSink(this);
+  try {
+    const std::int32_t words = child<0>().allocateParameterWords(0, host);
+    coreContext.modelName = plat::narrowLow8(host.getSystemInformation().productName);
+    child<0>().assignPatchSourceIds(coreContext.usbModel() ? 0 : 128);
+    if (meterValue_ == nullptr) {
+      meterValue_ = &meterStatus_.getAttributes().add("MeterValue", zelk::LongArray());
+      meterValue_->addEventSink(this);
+    }
+    updateCoreValues();
+    initialised_ = true;
+    return words;
+  } catch (const zelk::Exception& error) {
+    // A fault of the configuration or the mappings: the message names the
+    // item and what it misses; the caller's start fails with it.
+    coreContext.logError(L"the core tree cannot be laid out: " + error.getMessage());
+    throw;
+  } catch (const std::exception& error) {
+    coreContext.logError(L"the core tree cannot be laid out: " + plat::fromUtf8(error.what()));
+    throw;
   }
-  updateCoreValues();
-  initialised_ = true;
-  return words;
 }
 
 void CoreImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

@@ -103,7 +103,15 @@ void CoreToMixerMapping::read(const xml::Document& document) {
 
 std::string CoreToMixerMapping::mixerChannelName(const std::string& coreChannel) const {
   if (!read_) return {};
-  if (const auto found = channelMappings_.find(coreChannel); found != channelMappings_.end()) return found->second;
+  if (const auto found = channelMappings_.find(coreChannel); found != channelMappings_.end()) {
+    // A listed channel the mixer lacks would fail the first lookup anyway;
+    // failing here names the mapping entry as well.
+    if (!found->second.empty() && mixer != nullptr && mixer->channels().lookup(found->second) == nullptr) {
+      throw NotFoundExceptionImpl("core channel '" + coreChannel + "': the core-to-mixer mapping names mixer channel '" +
+                                  found->second + "', which the mixer does not have");
+    }
+    return found->second;
+  }
   if (mixer == nullptr || mixer->channels().lookup(coreChannel) == nullptr) {
     throw NotFoundExceptionImpl("core channel '" + coreChannel +
                                 "': the core-to-mixer mapping lists no mixer channel for it and the mixer has none "

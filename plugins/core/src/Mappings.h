@@ -51,8 +51,9 @@ class CoreToMixerMapping {
   std::string modelName;
 
   // Empty before the tables are read; the listed name (maybe empty); else
-  // the mixer channel of the same name, an error naming the core channel
-  // when the mixer has none.
+  // the mixer channel of the same name. zelk::NotFoundException naming the
+  // core channel when the mixer lacks the listed channel or, unlisted, one of
+  // the core channel's name.
   std::string mixerChannelName(const std::string& coreChannel) const;
   // The function's table; null when none is listed or nothing was read.
   const ParameterMapping* parameterMapping(const std::string& coreFunction) const;

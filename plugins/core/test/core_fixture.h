@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include "CoreContext.h"
+#include "XmlImpl.h"
+#include "platform/text.h"
+#include "xml/Document.h"
 #include "mixer/Mixer.h"
 #include "zelk/Attribute.h"
 #include "zelk/ExceptionImpl.h"
@@ -100,6 +105,19 @@ class CoreFixture : public testing::Test {
   std::vector<std::wstring> log_;
   mixer::ZelkMixer* mixerPlugin_ = nullptr;
 };
+
+// A core-to-mixer mapping document holding the body, read as the Xml
+// service reads files (no product: every element counts).
+inline std::unique_ptr<xml::Document> mappingDocument(const std::string& body) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("zelk-core-mapping-" + std::to_string(reinterpret_cast<std::uintptr_t>(&body)) + ".xml");
+  std::ofstream(path) << "<CoreToMixerMapping>" << body << "</CoreToMixerMapping>";
+  xml::XmlImpl factory;
+  auto document = factory.createDocument();
+  document->load(plat::fromUtf8(path.string()));
+  std::filesystem::remove(path);
+  return document;
+}
 
 inline std::int32_t longOf(const zelk::GenericItem& item, const std::string& name) {
   return item.getAttributes().find(name).getValueAsLong();

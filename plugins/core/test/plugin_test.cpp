@@ -201,6 +201,14 @@ TEST_F(PluginTest, StartWithoutTablesReadsTheMixerMappingByItsRules) {
   EXPECT_EQ(mapping.parameterMapping("Compressor"), nullptr);
 
   mixerRoot().channels().add("Input 2");
+  try {
+    mapping.mixerChannelName("Input 1");
+    FAIL() << "no error";
+  } catch (const zelk::NotFoundException& error) {
+    EXPECT_NE(error.getMessage().find(L"core channel 'Input 1'"), std::wstring::npos);
+    EXPECT_NE(error.getMessage().find(L"mixer channel 'Ch 1'"), std::wstring::npos);
+  }
+  mixerRoot().channels().add("Ch 1");
   EXPECT_EQ(mapping.mixerChannelName("Input 1"), "Ch 1");
   EXPECT_EQ(mapping.mixerChannelName("Spare"), "");
   EXPECT_EQ(mapping.mixerChannelName("Input 2"), "Input 2");
@@ -217,6 +225,7 @@ TEST_F(PluginTest, TheModelsVariantFileIsPreferred) {
     <ChannelMapping><CoreChannel>Input 1</CoreChannel><MixerChannel>Ch 9</MixerChannel></ChannelMapping>
   </ChannelMappings></CoreToMixerMapping>)");
   ASSERT_TRUE(startCore());
+  mixerRoot().channels().add("Ch 9");
   EXPECT_EQ(context().mixerMapping.mixerChannelName("Input 1"), "Ch 9");
   EXPECT_EQ(context().mixerMapping.parameterMapping("Fader"), nullptr);
 }

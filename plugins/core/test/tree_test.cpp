@@ -186,6 +186,19 @@ TEST_F(TreeTest, InitialiseLaysOutWordsTasksIdsAndFirstValues) {
   EXPECT_THROW(core.initialise(host_), std::logic_error);
 }
 
+TEST_F(TreeTest, AFailedLayoutIsLoggedWithItsCauseAndLeavesTheTreeUninitialised) {
+  core::CoreImpl& core = root();
+  auto& board = core.boards().add("DSP");
+  board.getAttributes().add("TaskCount", std::int32_t{1});
+  auto& processor = board.processors().add("P");
+  processor.channels().add("Input 9").functions().add("Fader");
+  host_.product = L"Di6";
+  root_.context().mixerMapping.read(*coretest::mappingDocument("<ChannelMappings/>"));
+  EXPECT_THROW(core.initialise(host_), zelk::NotFoundException);
+  EXPECT_FALSE(core.isInitialised());
+  EXPECT_TRUE(logged({L"cannot be laid out", L"core channel 'Input 9'"}));
+}
+
 TEST_F(TreeTest, MeterFramesReachTheirMetersByModel) {
   core::CoreImpl& core = root();
   auto& board = core.boards().add("DSP");
