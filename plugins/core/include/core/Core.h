@@ -212,6 +212,10 @@ class ZELK_EXPORT Bus : public zelk::ItemInterface<BusReference> {
   virtual Parameters& parameters() = 0;
   virtual const PatchSources& patchSources() const = 0;
   virtual PatchSources& patchSources() = 0;
+  // The parameters of the bus input field ("InputFieldParameters"); an
+  // attribute search never looks into them.
+  virtual const Parameters& inputFieldParameters() const = 0;
+  virtual Parameters& inputFieldParameters() = 0;
 };
 
 class ZELK_EXPORT Buses : public zelk::CollectionInterface<Bus> {
