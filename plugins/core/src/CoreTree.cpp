@@ -93,33 +93,7 @@ void InputFieldsImpl::updateCoreValues() {
   for (std::size_t i = 0; i < count(); ++i) item(i).updateCoreValues();
 }
 
-// ---- effects --------------------------------------------------------------
-// The kinds of effect (dynamic and graphic equalisers, effect racks) number
-// and lay out their own way; the plain effect numbers its sources in order
-// and packs its functions and engines.
-
-EffectImpl::EffectImpl(const std::string& name, CoreContext& context) : TreeItemImpl(name) {
-  shareContext(*this, context);
-}
-
-std::int32_t EffectImpl::assignPatchSourceIds(std::int32_t id, std::int32_t) { return patchSourceItems().assignIds(id); }
-
-std::int32_t EffectImpl::allocateParameterWords(std::int32_t word, std::int32_t, std::int32_t, zelk::Plugins& host) {
-  return allocatePlainParameterWords(word, host);
-}
-
-std::int32_t EffectImpl::allocatePlainParameterWords(std::int32_t word, zelk::Plugins&) {
-  word = functionItems().allocateParameterWords(word);
-  EffectEnginesImpl& engines = engineItems();
-  for (std::size_t i = 0; i < engines.count(); ++i) word = engines.item(i).parameterItems().assignOffsets(word);
-  return word;
-}
-
-void EffectImpl::updateCoreValues() {
-  functionItems().updateCoreValues();
-  EffectEnginesImpl& engines = engineItems();
-  for (std::size_t i = 0; i < engines.count(); ++i) engines.item(i).parameterItems().updateCoreValues();
-}
+// ---- effects: see EffectImpl.cpp ------------------------------------------
 
 std::int32_t EffectsImpl::assignPatchSourceIds(std::int32_t id) {
   for (std::size_t i = 0; i < count(); ++i) id = item(i).assignPatchSourceIds(id, static_cast<std::int32_t>(i));

@@ -7,7 +7,9 @@
 // policy 1; the tree factory adds the attributes. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BusImpl.h"
 #include "ChannelImpl.h"
@@ -18,6 +20,7 @@
 #include "ParameterImpl.h"
 #include "PatchSourceImpl.h"
 #include "core/Core.h"
+#include "core/Equalizers.h"
 #include "zelk/Attribute.h"
 
 namespace core {
@@ -84,6 +87,7 @@ class EffectImpl final
     : public TreeItemImpl<Effect, EffectReference, 1, EffectEnginesImpl, FunctionsImpl, PatchSourcesImpl> {
  public:
   EffectImpl(const std::string& name, CoreContext& context);
+  ~EffectImpl() override;
   const EffectEngines& effectEngines() const override { return child<0>(); }
   EffectEngines& effectEngines() override { return child<0>(); }
   const Functions& functions() const override { return child<1>(); }
@@ -105,6 +109,19 @@ class EffectImpl final
   void searchCollections(zelk::Search& search) override { offerInSearchOrder(*this, search); }
 
  private:
+  class EqualizerLink;
+  // The word pass of both forms: functions by the kind of effect (or plain),
+  // the equalisers, then the engines.
+  std::int32_t layOut(std::int32_t word, std::int32_t task, std::int32_t index, zelk::Plugins& host, bool plain);
+  std::int32_t layOutFunctions(std::int32_t word, std::int32_t task, std::int32_t index, mixer::Effects* effects,
+                               bool plain);
+  void makeEqualizers(mixer::Effects* effects, zelk::Plugins& host);
+
+  // The equalisers go before the links they use (members go in reverse).
+  std::vector<std::unique_ptr<EqualizerLink>> equalizerLinks_;
+  std::vector<std::unique_ptr<DynamicEqualizer>> dynamicEqualizers_;
+  std::vector<std::unique_ptr<GraphicEqualizer>> graphicEqualizers_;
+
   template <class Self, class S>
   static void offerInSearchOrder(Self& self, S& search) {
     self.template child<0>().searchCollection(self.template child<0>().getName(), search);

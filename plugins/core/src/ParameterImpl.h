@@ -83,8 +83,8 @@ class ParametersImpl : public CoreCollectionImpl<Parameters, Parameter, Paramete
   // Appends a node made elsewhere; the collection owns it.
   virtual ParameterImpl& append(std::unique_ptr<ParameterImpl> parameter) { return appendOwned(std::move(parameter)); }
   // Packs with sources from the mixer system module the table names per
-  // parameter ("core par more than 32 bit" for a width above 32); word + 1
-  // for an empty collection.
+  // parameter ("core par more than 32 bit" for a width above 32); the word
+  // itself for an empty collection.
   virtual std::int32_t allocateAndLinkSystemModuleWords(std::int32_t word, const ParameterMapping* table);
   // A collection that takes no words of its own.
   virtual std::int32_t keepWord(std::int32_t word) { return word; }
@@ -92,7 +92,7 @@ class ParametersImpl : public CoreCollectionImpl<Parameters, Parameter, Paramete
   // the word itself for an empty collection.
   virtual std::int32_t allocateAndLinkParameterWords(std::int32_t word, mixer::Functions* functions,
                                                      const ParameterMapping* table);
-  // Packs with the own "AudioValue" as source; word + 1 when empty.
+  // Packs with the own "AudioValue" as source; the word itself when empty.
   std::int32_t assignOffsets(std::int32_t word);
 
  private:

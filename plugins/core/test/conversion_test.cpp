@@ -174,10 +174,11 @@ TEST(Packing, FieldsFillWordsInIndexOrderInEveryForm) {
   }
 }
 
-TEST(Packing, EmptyCollectionGivesAFreshWordExceptInTheMappingForm) {
+TEST(Packing, EmptyCollectionTakesNoWordInAnyForm) {
+  // The core drivers give an empty collection no word; the model agrees.
   std::vector<Placed> placed;
-  EXPECT_EQ(pack(0, {}, core::PackingForm::Plain, placed), 1);
-  EXPECT_EQ(pack(0, {}, core::PackingForm::SystemModule, placed), 1);
+  EXPECT_EQ(pack(0, {}, core::PackingForm::Plain, placed), 0);
+  EXPECT_EQ(pack(4, {}, core::PackingForm::SystemModule, placed), 4);
   EXPECT_EQ(pack(0, {}, core::PackingForm::Mapping, placed), 0);
   EXPECT_EQ(pack(9, {}, core::PackingForm::Mapping, placed), 9);
   EXPECT_TRUE(placed.empty());

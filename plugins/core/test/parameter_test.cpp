@@ -178,8 +178,9 @@ TEST_F(ParameterTest, PackingGivesFieldsAndNextWordInEachForm) {
 
   ParametersImpl empty;
   empty.setContext(context_);
-  EXPECT_EQ(empty.assignOffsets(0), 1);
-  EXPECT_EQ(empty.allocateAndLinkSystemModuleWords(0, nullptr), 1);
+  // An empty collection takes no word in any form, as on the link.
+  EXPECT_EQ(empty.assignOffsets(0), 0);
+  EXPECT_EQ(empty.allocateAndLinkSystemModuleWords(0, nullptr), 0);
   EXPECT_EQ(empty.allocateAndLinkParameterWords(0, nullptr, nullptr), 0);
 }
 

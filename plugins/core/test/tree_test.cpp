@@ -90,7 +90,7 @@ TEST_F(TreeTest, EffectSearchVisitsEnginesThenPatchSourcesThenFunctions) {
 
 TEST_F(TreeTest, FunctionWordsAndMeterNumbersByChannelIndex) {
   core::FunctionImpl empty("Empty", context_);
-  EXPECT_EQ(empty.allocateParameterWords(10), 11);
+  EXPECT_EQ(empty.allocateParameterWords(10), 10);
   EXPECT_EQ(empty.allocateAndLinkParameterWords(10, nullptr, 0, nullptr, 5), 10);
 
   const struct {
@@ -177,11 +177,11 @@ TEST_F(TreeTest, InitialiseLaysOutWordsTasksIdsAndFirstValues) {
   addSource(last.ioInterfaces().find("IO").patchSources(), "In");
 
   host_.product = L"Di6";
-  // Processor i of board A: its empty I/O interface takes word 2i, its
-  // function word 2i + 1; board B's one processor word 14.
-  EXPECT_EQ(core.initialise(host_), 15);
+  // Processor i of board A: its empty I/O interface takes no word, its
+  // function word i; board B's one processor word 7.
+  EXPECT_EQ(core.initialise(host_), 8);
   EXPECT_TRUE(core.isInitialised());
-  EXPECT_EQ(longOf(boardA.processors().getAt(3).functions().getAt(0).parameters().getAt(0), "Offset"), 7);
+  EXPECT_EQ(longOf(boardA.processors().getAt(3).functions().getAt(0).parameters().getAt(0), "Offset"), 3);
   EXPECT_EQ(longOf(boardA.processors().getAt(3).functions().getAt(0).parameters().getAt(0), "CoreValue"), 3);
   EXPECT_EQ(longOf(last.ioInterfaces().getAt(0).parameters().getAt(0), "CoreValue"), 42);
 

@@ -95,11 +95,13 @@ std::optional<Converted> convert(std::int32_t sourceType, const ValueTable* tabl
   return std::nullopt;
 }
 
-// The three ways a parameter collection is packed into words.
+// The three ways a parameter collection is packed into words. In every form
+// an empty collection takes no word, as the core drivers count the words they
+// send: the word indexes of the model and of the link must agree.
 enum class PackingForm {
-  Plain,         // widths are not checked; an empty collection gives word + 1
-  Mapping,       // a width above 32 throws; an empty collection gives the word unchanged
-  SystemModule,  // a width above 32 throws; an empty collection gives word + 1
+  Plain,         // widths are not checked
+  Mapping,       // a width above 32 throws
+  SystemModule,  // a width above 32 throws
 };
 
 // Raised by the mapping and system-module forms for a width above 32.
@@ -112,10 +114,10 @@ class FieldTooWide : public std::runtime_error {
 // fit in the bits left of the current word starts the next word. `widthOf(i)`
 // gives field i's width (read as unsigned), `bind(i, field)` receives its
 // place; fields bound before a failing one keep their binding. Returns the
-// next free word: the word after the last one used.
+// next free word: the word after the last one used, or `firstWord` for none.
 template <typename WidthOf, typename Bind>
 std::int32_t packWords(std::int32_t firstWord, std::size_t count, PackingForm form, WidthOf widthOf, Bind bind) {
-  if (count == 0) return form == PackingForm::Mapping ? firstWord : firstWord + 1;
+  if (count == 0) return firstWord;
   std::int32_t word = firstWord;
   std::uint32_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {

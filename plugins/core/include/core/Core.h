@@ -158,7 +158,7 @@ class ZELK_EXPORT Function : public zelk::ItemInterface<FunctionReference> {
   virtual const MeterParameters& meterParameters() const = 0;
   virtual MeterParameters& meterParameters() = 0;
   // Packs the parameters from the word (plain form, no links); returns the
-  // next free word, word + 1 for a function without parameters.
+  // next free word, the word itself for a function without parameters.
   virtual std::int32_t allocateParameterWords(std::int32_t word) = 0;
   // Registers the meters (number i, or 2i + the channel index's low bit when
   // the index is not -1) and packs the parameters, linking both through the
@@ -192,6 +192,12 @@ class ZELK_EXPORT Channel : public zelk::ItemInterface<ChannelReference> {
   virtual Functions& functions() = 0;
   virtual const PatchSources& patchSources() const = 0;
   virtual PatchSources& patchSources() = 0;
+  // Moves to the mixer channel: its functions follow it, its patch sources'
+  // identifiers go into it, and it is recorded as carried by this channel.
+  // Nothing when it is the one carried already.
+  virtual void assignMixerChannel(mixer::Channel& mixerChannel) = 0;
+  // Null until the channel takes a mixer channel.
+  virtual mixer::Channel* assignedMixerChannel() const = 0;
 };
 
 class ZELK_EXPORT Channels : public zelk::CollectionInterface<Channel> {
@@ -206,6 +212,10 @@ class ZELK_EXPORT Bus : public zelk::ItemInterface<BusReference> {
   virtual Parameters& parameters() = 0;
   virtual const PatchSources& patchSources() const = 0;
   virtual PatchSources& patchSources() = 0;
+  // The parameters of the bus input field ("InputFieldParameters"); an
+  // attribute search never looks into them.
+  virtual const Parameters& inputFieldParameters() const = 0;
+  virtual Parameters& inputFieldParameters() = 0;
 };
 
 class ZELK_EXPORT Buses : public zelk::CollectionInterface<Bus> {
