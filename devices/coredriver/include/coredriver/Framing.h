@@ -1,0 +1,90 @@
+#pragma once
+
+// The messages every service of the TCP core link exchanges with the DSP
+// core, in both directions: an 8-byte header (0, the sending service's
+// identifier, the message type big-endian, the payload length big-endian)
+// and the payload. The reader assembles them from a byte stream reading only
+// the bytes still missing, so the next message's bytes stay in the socket.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "platform/socket.h"
+
+namespace coredriver {
+
+inline constexpr std::size_t kHeaderSize = 8;
+
+// The identifiers of the seven services.
+enum ServiceId : std::uint8_t {
+  kSystemStatusId = 2,
+  kParameterId = 3,
+  kMeterId = 4,
+  kQ47Id = 5,
+  kDownloadId = 6,
+  kQ47BackId = 9,
+  kUdpSystemStatusId = 10,
+};
+bool isServiceId(std::uint8_t id);
+
+struct MessageHeader {
+  std::uint8_t zero = 0;
+  std::uint8_t service = 0;
+  std::uint16_t type = 0;
+  std::uint32_t length = 0;
+
+  static MessageHeader decode(const std::uint8_t* bytes);
+  void encode(std::uint8_t* bytes) const;
+};
+
+// One message as it goes on the wire: header followed by the payload.
+using Message = std::vector<std::uint8_t>;
+Message makeMessage(std::uint8_t service, std::uint16_t type, std::span<const std::uint8_t> payload = {});
+void putBigEndian32(std::uint8_t* at, std::uint32_t value);
+std::uint32_t getBigEndian32(const std::uint8_t* at);
+
+// Assembles messages from reads of a byte stream.
+class FrameReader {
+ public:
+  // What one read gave.
+  enum class Step {
+    partial,     // bytes arrived; the message is not complete
+    header,      // the header is complete and a payload follows
+    message,     // a whole message is there (header(), payload())
+    wouldBlock,  // nothing to read now
+    closed,      // the peer ended the stream
+    badHeader,   // leading byte not 0, an unknown service or a length beyond the limit
+    readError,   // the read failed (error())
+  };
+  using Read = std::function<plat::IoResult(std::span<std::uint8_t>)>;
+
+  // Payloads longer than payloadLimit are refused before any room is taken.
+  explicit FrameReader(std::uint32_t payloadLimit) : limit_(payloadLimit) {}
+
+  // One read of at most the missing bytes of the current header or payload.
+  Step readOnce(const Read& read);
+  // Whether the header is complete and the payload still arriving.
+  bool inPayload() const { return inPayload_; }
+  // The last complete header, and the payload once Step::message was given.
+  const MessageHeader& header() const { return header_; }
+  std::span<const std::uint8_t> payload() const { return {payload_.data(), header_.length}; }
+  int error() const { return error_; }
+  void reset();
+
+ private:
+  Step takeHeader();
+
+  std::uint32_t limit_;
+  std::uint8_t headerBytes_[kHeaderSize] = {};
+  std::size_t headerCount_ = 0;
+  std::size_t payloadCount_ = 0;
+  bool inPayload_ = false;
+  MessageHeader header_;
+  std::vector<std::uint8_t> payload_;
+  int error_ = 0;
+};
+
+}  // namespace coredriver
