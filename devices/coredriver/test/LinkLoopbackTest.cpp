@@ -174,6 +174,8 @@ TEST_F(CoreLink, BlockedSendKeepsItsMessageAndAFullQueueIsDropped) {
 
 TEST_F(CoreLink, PeerCloseFailsEveryServiceAtOnce) {
   startChain();
+  // The connect completes in the kernel; wait until the core has taken it.
+  ASSERT_TRUE(core.waitUntil([](const CoreSimulator& c) { return c.openConnections(coresim::meter) == 1; }, 5000));
   core.dropConnections(coresim::meter);
   ASSERT_TRUE(pumpUntil(connection, [&] { return meter.failures > 0; }));
   EXPECT_TRUE(all(serviceStateFailed()));
