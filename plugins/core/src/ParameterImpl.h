@@ -1,0 +1,102 @@
+#pragma once
+
+// Core parameters: one bit field of one parameter word each, converting the
+// value of a source attribute into "CoreValue". ParameterImpl is also the
+// base of every node that drives a bit field (assign, feed, selector and bus
+// nodes, effect-engine parameters): a node calls the base constructor,
+// creates its own "AudioValue", "Resolution" and "Offset", and may replace
+// the binding operations, bindToMapping and attributeChanged. A node has one
+// sink for all its subscriptions and tells them apart by the attribute
+// passed in. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "CoreCollection.h"
+#include "core/Conversion.h"
+#include "core/Core.h"
+#include "zelk/Attribute.h"
+
+namespace core {
+
+class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, public zelk::AttributeEventSink {
+ public:
+  ParameterImpl(const std::string& name, CoreContext& context);
+  ~ParameterImpl() override;
+
+  std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width) override;
+  std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width, zelk::Attribute* source) override;
+  std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width, mixer::Functions* functions,
+                    const ParameterMapping* table) override;
+  void update() override;
+  void setSource(zelk::Attribute& source) override;
+  void unbind() override;
+
+  // Follows the mixer attribute the table names for this parameter; the own
+  // "AudioValue" when there is no entry or no functions. An entry naming an
+  // item the mixer lacks is posted to the message log with the missing name,
+  // and the parameter follows its own "AudioValue".
+  virtual void bindToMapping(mixer::Functions* functions, const ParameterMapping* table);
+
+  // Converts the changed attribute's value.
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+  // Converts the attribute's value by the source type recorded at binding.
+  void calculate(const zelk::Attribute& attribute);
+  // "CoreValue" := the float's single-precision bit pattern.
+  void setCoreValue(float value);
+  // No table for an empty name, else the value table of that name.
+  void setTable(const std::string& name);
+  // Carries the own "AudioValue" (a table index) back to the source as the
+  // table's value at that index; only with a table and a foreign source.
+  void writeBack();
+
+  const BitField& field() const { return field_; }
+  const zelk::Attribute* source() const { return source_; }
+  std::int32_t sourceType() const { return sourceType_; }
+  const ValueTable* table() const { return table_; }
+  CoreContext& context() const { return context_; }
+
+ protected:
+  // Subscribes to the attribute and records it and its type as the source.
+  void follow(zelk::Attribute& source);
+  // Takes the table the parameter's "Table" attribute names, when it has one.
+  void takeConfiguredTable();
+  // Sets the own long attribute, adding it when missing.
+  zelk::Attribute& writeOwnLong(const std::string& name, std::int32_t value);
+
+  BitField field_;
+  const ValueTable* table_ = nullptr;
+  zelk::Attribute* source_ = nullptr;
+  zelk::Attribute* coreValue_ = nullptr;
+  std::int32_t sourceType_ = 0;
+  zelk::Attribute* audioValue_ = nullptr;
+
+ private:
+  CoreContext& context_;
+};
+
+class ParametersImpl : public CoreCollectionImpl<Parameters, Parameter, ParameterImpl, "Parameters"> {
+ public:
+  void updateCoreValues() override;
+  // Appends a node made elsewhere; the collection owns it.
+  virtual ParameterImpl& append(std::unique_ptr<ParameterImpl> parameter) { return appendOwned(std::move(parameter)); }
+  // Packs with sources from the mixer system module the table names per
+  // parameter ("core par more than 32 bit" for a width above 32); word + 1
+  // for an empty collection.
+  virtual std::int32_t allocateAndLinkSystemModuleWords(std::int32_t word, const ParameterMapping* table);
+  // A collection that takes no words of its own.
+  virtual std::int32_t keepWord(std::int32_t word) { return word; }
+  // Packs, each parameter bound through the mapping to the mixer functions;
+  // the word itself for an empty collection.
+  virtual std::int32_t allocateAndLinkParameterWords(std::int32_t word, mixer::Functions* functions,
+                                                     const ParameterMapping* table);
+  // Packs with the own "AudioValue" as source; word + 1 when empty.
+  std::int32_t assignOffsets(std::int32_t word);
+
+ private:
+  std::int32_t widthAt(std::size_t index) const;
+};
+
+}  // namespace core
