@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::vector<std::uint8_t>> corpus() {
   const std::filesystem::path folder =
-      std::filesystem::path(std::getenv("ZELK_SOURCE_DIR")) / "devices/coredriver/fuzz/corpus";
+      std::filesystem::path(std::getenv("ZELK_SOURCE_DIR")) / "plugins/coredriver/fuzz/corpus";
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
