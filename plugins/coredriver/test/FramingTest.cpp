@@ -109,3 +109,17 @@ TEST(NetworkErrorTexts, CodesAndTextsOfTheLink) {
   NetworkExceptionImpl exception(ECONNRESET);
   EXPECT_EQ(exception.getMessage(), L"Connection reset by peer, error code 10054");
 }
+
+TEST(PayloadWordsReading, MissingWordsReadZeroAndCountsAreHeldToThePayload) {
+  const std::vector<std::uint8_t> payload = {0, 0, 0, 200, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 3, 9};
+  const PayloadWords words(payload);
+  EXPECT_EQ(words.size(), 4U);  // the odd byte is no word
+  EXPECT_EQ(words[0], 200U);
+  EXPECT_EQ(words[1], 256U);
+  EXPECT_EQ(words[4], 0U);
+  EXPECT_EQ(words[1000], 0U);
+  EXPECT_EQ(words.boundedCount(200, 1, 1), 3U);  // the peer said 200 records of one word
+  EXPECT_EQ(words.boundedCount(2, 1, 1), 2U);
+  EXPECT_EQ(words.boundedCount(5, 1, 28), 0U);
+  EXPECT_EQ(words.boundedCount(5, 9, 1), 0U);
+}

@@ -67,7 +67,12 @@ class CoreLink : public ::testing::Test {
 };
 
 TEST_F(CoreLink, ChainConnectsServiceAfterServiceAndPublishesTheirStates) {
+  host.traceOn = true;
   startChain();
+  const std::wstring change = L"Service : ParameterService changed from state : Initialized to : WaitForConnect";
+  EXPECT_TRUE(std::any_of(host.logs.begin(), host.logs.end(), [&](const auto& log) {
+    return log.first == ServiceHost::LogType::sysInfo && log.second == change;
+  }));
   EXPECT_TRUE(udp.answered);
   ASSERT_FALSE(status.messages.empty());
   EXPECT_EQ(status.messages[0].type, 7);

@@ -46,6 +46,25 @@ Message makeMessage(std::uint8_t service, std::uint16_t type, std::span<const st
 void putBigEndian32(std::uint8_t* at, std::uint32_t value);
 std::uint32_t getBigEndian32(const std::uint8_t* at);
 
+// A payload read as big-endian 32-bit words. A word beyond the payload reads
+// as 0, and a count the peer sends is held to what the payload can carry.
+class PayloadWords {
+ public:
+  explicit PayloadWords(std::span<const std::uint8_t> payload) : payload_(payload) {}
+  std::size_t size() const { return payload_.size() / 4; }
+  std::uint32_t operator[](std::size_t index) const {
+    return index < size() ? getBigEndian32(payload_.data() + 4 * index) : 0;
+  }
+  // At most as many records of recordWords words as fit after word `first`.
+  std::size_t boundedCount(std::uint32_t count, std::size_t first, std::size_t recordWords) const {
+    const std::size_t room = size() > first && recordWords > 0 ? (size() - first) / recordWords : 0;
+    return count < room ? count : room;
+  }
+
+ private:
+  std::span<const std::uint8_t> payload_;
+};
+
 // Assembles messages from reads of a byte stream.
 class FrameReader {
  public:
