@@ -1,6 +1,6 @@
 // The parameter words' hot paths: one change of a core value on its way to
 // the parameter service's word image, and the whole image built for a table
-// of a large console (5 boards, 54 processors, about 40,000 parameters).
+// of a large console (5 boards, 54 processors, about 44,000 parameters).
 
 #include <benchmark/benchmark.h>
 
@@ -38,9 +38,9 @@ class ParameterSide : public StatusEvent {
   ChangeRelay relay_;
 };
 
-// Per processor: 12 channels of 5 functions (6 fields of mixed widths, 2
-// meters each), 4 effects, 2 system modules, 8 processor functions and 10
-// buses; about 740 parameters per processor.
+// Per processor: 16 channels of 6 functions (6 fields of mixed widths, 2
+// meters each), 4 effects, 2 system modules, 8 processor functions and 20
+// buses; about 800 parameters and 300 words per processor.
 struct LargeCore {
   coretest::Items items;
   CoreWords words;
@@ -53,13 +53,13 @@ struct LargeCore {
       p.ioInterfaces.push_back(items.group({16, 16, 1, 1}, 8));
       for (int e = 0; e < 4; ++e) p.effects.push_back(EffectWords{{items.group(widths, 2)}, {items.group({32, 32, 32})}});
       for (int m = 0; m < 2; ++m) p.systemModules.push_back(items.group({8, 8, 8, 8, 24}));
-      for (int c = 0; c < 12; ++c) {
+      for (int c = 0; c < 16; ++c) {
         ChannelWords channel;
-        for (int f = 0; f < 5; ++f) channel.functions.push_back(items.group(widths, 2));
+        for (int f = 0; f < 6; ++f) channel.functions.push_back(items.group(widths, 2));
         p.channels.push_back(std::move(channel));
       }
       for (int f = 0; f < 8; ++f) p.functions.push_back(items.group(widths, 1));
-      for (int b = 0; b < 10; ++b) p.buses.push_back(BusWords{items.group({1, 1, 1, 1}), items.group({32, 16, 16})});
+      for (int b = 0; b < 20; ++b) p.buses.push_back(BusWords{items.group({1, 1, 1, 1}), items.group({32, 16, 16})});
       words.boards[static_cast<std::size_t>(processor) % 5].processors.push_back(std::move(p));
     }
     for (std::size_t i = 0; i < items.size(); ++i) items.at(i).coreValue().setValue(static_cast<std::int32_t>(i));
