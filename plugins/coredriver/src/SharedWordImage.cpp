@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "coredriver/Words.h"
 #include "platform/handle.h"
 
@@ -45,8 +47,9 @@ std::unique_ptr<WordImage> WordImage::inSharedMemory(const std::string& name, st
   const std::string path = name.empty() || name[0] == '/' ? name : "/" + name;
   if (path.size() > 1 && path.find('/', 1) == std::string::npos) {
     plat::UniqueFd fd(::shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    bool ready = fd.valid() && ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0;
-    if (!fd.valid() && errno == EEXIST) {
+    const bool created = fd.valid();
+    bool ready = created && ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0;
+    if (!created && errno == EEXIST) {
       fd.reset(::shm_open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0));
       ready = fd.valid() && mayReuse(fd.get(), size);
     }
@@ -56,6 +59,8 @@ std::unique_ptr<WordImage> WordImage::inSharedMemory(const std::string& name, st
         return std::make_unique<SharedWordImage>(words, static_cast<std::uint8_t*>(mapping), path);
       }
     }
+    // A section made here and not used leaves nothing behind.
+    if (created) ::shm_unlink(path.c_str());
   }
   return inMemory(Form::littleEndian, words);
 }
