@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -169,6 +170,8 @@ IoResult Socket::receiveFrom(std::span<std::uint8_t> buffer, SocketAddress& from
 int Socket::setReuseAddress(bool on) { return setIntOption(fd(), SOL_SOCKET, SO_REUSEADDR, on ? 1 : 0); }
 
 int Socket::setBroadcast(bool on) { return setIntOption(fd(), SOL_SOCKET, SO_BROADCAST, on ? 1 : 0); }
+
+int Socket::setNoDelay(bool on) { return setIntOption(fd(), IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0); }
 
 int Socket::joinMulticastGroup(std::uint32_t group, std::uint32_t interfaceAddress) {
     ip_mreq request{};

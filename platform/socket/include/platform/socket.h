@@ -96,6 +96,8 @@ public:
 
     int setReuseAddress(bool on);
     int setBroadcast(bool on);
+    // Stream sockets: small messages leave at once instead of being gathered.
+    int setNoDelay(bool on);
     // Joins an IPv4 multicast group on the interface with that address (0:
     // the system's choice).
     int joinMulticastGroup(std::uint32_t group, std::uint32_t interfaceAddress = 0);

@@ -1,0 +1,261 @@
+#pragma once
+
+// The DSP core's parameter words. Every core parameter item carries its core
+// value in "CoreValue" (long) and its bit width in "Resolution"; the table
+// places each one as a bit field of a numbered 32-bit word, and every change
+// of a "CoreValue" travels to the links as a CoreParameterChange through the
+// process's CoreChangeDispatcher.
+//
+// Threads: tables, parameters and the dispatcher's listener set belong to the
+// main thread ("ZelkMain"). The word image is written and read by one link
+// thread (apply), never by the main thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zelk/Attribute.h"
+#include "zelk/Item.h"
+
+namespace coredriver {
+
+// One change of a core value, as the listeners receive it. It lives only for
+// the call; a listener that keeps it copies the 16 bytes.
+struct CoreParameterChange {
+  std::int32_t word = 0;
+  std::int32_t shift = 0;
+  std::uint32_t mask = 0;
+  std::int32_t value = 0;
+};
+static_assert(sizeof(CoreParameterChange) == 16, "a change travels as 16 bytes");
+
+// The word with the change's field replaced: bits of the value beyond the
+// field's width are cut off, a negative value gives its two's-complement low
+// bits, the word's other fields stay as they were.
+inline std::uint32_t applyToWord(std::uint32_t word, const CoreParameterChange& change) {
+  const std::uint32_t shifted = static_cast<std::uint32_t>(change.value) << (change.shift & 31);
+  return (word & ~change.mask) | (shifted & change.mask);
+}
+
+// The listener interface of the dispatcher (the USB link and the TCP
+// parameter service). Called on the thread that changed the value.
+class StatusEvent {
+ public:
+  virtual void onParameterChange(const CoreParameterChange& change) = 0;
+
+ protected:
+  ~StatusEvent() = default;
+};
+
+// The words and meters of one DSP of the first board, all in bytes.
+struct DspWordRange {
+  std::int32_t dsp = 0;
+  std::int32_t firstParameterByte = 0;
+  std::int32_t parameterBytes = 0;
+  std::int32_t firstMeterByte = 0;
+  std::int32_t meterBytes = 0;
+  bool operator==(const DspWordRange&) const = default;
+};
+
+// The block of parameter words a link sends to the core.
+class WordImage {
+ public:
+  // USB: 8 + 4N bytes, little-endian throughout: 0, 4N, then the words.
+  // TCP: a complete parameter message (service 3, type 1, length 4N), the
+  // words big-endian.
+  enum class Form { littleEndian, parameterMessage };
+
+  virtual ~WordImage() = default;
+
+  Form form() const { return form_; }
+  std::int32_t wordCount() const { return words_; }
+  // Header (8 bytes) and words.
+  std::size_t byteCount() const { return 8 + 4 * static_cast<std::size_t>(words_); }
+  std::uint8_t* data() { return bytes_; }
+  const std::uint8_t* data() const { return bytes_; }
+
+  // Word i in host order; 0 for an index outside the image.
+  std::uint32_t word(std::int32_t index) const;
+  // Writes one change; a change for a word outside the image is dropped.
+  void apply(const CoreParameterChange& change);
+
+  // In ordinary memory, every word 0.
+  static std::unique_ptr<WordImage> inMemory(Form form, std::int32_t words);
+  // The USB image in the named shared-memory section (e.g. "ZelkStatus"),
+  // readable and writable by this user only. A section left by another run
+  // is taken only when it belongs to this user, is private to it and has
+  // exactly the size needed; otherwise, or when the system gives none, the
+  // image lives in ordinary memory. sharedName() tells which happened.
+  static std::unique_ptr<WordImage> inSharedMemory(const std::string& name, std::int32_t words);
+  // The section's name, empty for an image in ordinary memory.
+  virtual const std::string& sharedName() const;
+
+ protected:
+  WordImage(Form form, std::int32_t words, std::uint8_t* bytes);
+  void writeHeader();
+
+ private:
+  Form form_;
+  std::int32_t words_;
+  std::uint8_t* bytes_;
+};
+
+// The process's one dispatcher (instance()); tests build their own.
+class CoreChangeDispatcher {
+ public:
+  static CoreChangeDispatcher& instance();
+
+  CoreChangeDispatcher();
+  ~CoreChangeDispatcher();
+  CoreChangeDispatcher(const CoreChangeDispatcher&) = delete;
+  CoreChangeDispatcher& operator=(const CoreChangeDispatcher&) = delete;
+
+  void clearDspRanges();
+  // Words and meters are counts; the range stores them as bytes.
+  void addDspRange(std::int32_t dsp, std::int32_t firstWord, std::int32_t wordCount, std::int32_t firstMeter,
+                   std::int32_t meterCount);
+  const std::vector<DspWordRange>& dspRanges() const { return ranges_; }
+  // The sum of the meters of all ranges (a count, not bytes).
+  std::int32_t totalMeterCount() const;
+
+  // The USB image: tries the shared section of that name, else ordinary
+  // memory. Replaces an earlier image.
+  void createImage(std::int32_t words, const std::string& sharedName = "ZelkStatus");
+  // The TCP image: a parameter message in ordinary memory.
+  void createMessageImage(std::int32_t words);
+  // Null before createImage.
+  WordImage* image() { return image_.get(); }
+  // Writes one change into the image; nothing without an image.
+  void apply(const CoreParameterChange& change);
+
+  // Hands the change to every listener in turn, synchronously; with no
+  // listener it goes nowhere.
+  void dispatch(std::int32_t word, std::int32_t shift, std::uint32_t mask, std::int32_t value);
+  // A listener is registered at most once; removing an unknown one does nothing.
+  void subscribe(StatusEvent* listener);
+  void unsubscribe(StatusEvent* listener);
+  std::size_t listenerCount() const { return listeners_.size(); }
+
+ private:
+  std::vector<DspWordRange> ranges_;
+  std::unique_ptr<WordImage> image_;
+  std::vector<StatusEvent*> listeners_;
+};
+
+// One core parameter item placed in the words. It listens to "CoreValue"
+// from start() until it is destroyed.
+class Parameter final : public zelk::AttributeEventSink {
+ public:
+  // Reads "Resolution" (the width, 1..32; a width outside is taken as the
+  // nearest of the two) and "CoreValue" (NotFoundException when either is
+  // missing), places the field at the running word and shift and advances
+  // them: a field never straddles two words.
+  Parameter(zelk::GenericItem& item, CoreChangeDispatcher& dispatcher, std::int32_t& word, std::int32_t& shift);
+  ~Parameter();
+  Parameter(const Parameter&) = delete;
+  Parameter& operator=(const Parameter&) = delete;
+
+  // Delivers the current value as a change, then listens (once).
+  void start();
+  // A long "CoreValue" is dispatched; one of no type throws
+  // std::runtime_error "Core Parameter not initialized"; other types are ignored.
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+  zelk::GenericItem& item() const { return item_; }
+  std::int32_t word() const { return word_; }
+  std::int32_t shift() const { return shift_; }
+  std::uint32_t mask() const { return mask_; }
+  bool subscribed() const { return subscribed_; }
+
+ private:
+  void deliver(const zelk::Attribute& value);
+
+  zelk::GenericItem& item_;
+  CoreChangeDispatcher& dispatcher_;
+  std::int32_t word_ = 0;
+  std::int32_t shift_ = 0;
+  std::uint32_t mask_ = 0;
+  bool subscribed_ = false;
+  zelk::Attribute& coreValue_;
+  std::int32_t valueType_ = 0;
+};
+
+// The core tree as the walk sees it: per board and processor, the parameter
+// collections in the order that defines the words. The driver fills it from
+// the core root after the core tree's own initialisation; the pointers are
+// the tree's core parameter items (not owned).
+struct ParameterGroup {
+  std::vector<zelk::GenericItem*> parameters;
+  // The group's meter parameters (only counted where the walk counts meters).
+  std::int32_t meters = 0;
+};
+struct EffectWords {
+  std::vector<ParameterGroup> functions;
+  std::vector<ParameterGroup> engines;
+};
+struct ChannelWords {
+  std::vector<ParameterGroup> functions;
+};
+struct BusWords {
+  ParameterGroup inputField;
+  ParameterGroup parameters;
+};
+struct ProcessorWords {
+  std::vector<ParameterGroup> ioInterfaces;
+  std::vector<EffectWords> effects;
+  std::vector<ParameterGroup> systemModules;
+  std::vector<ChannelWords> channels;
+  std::vector<ParameterGroup> functions;
+  std::vector<BusWords> buses;
+};
+struct BoardWords {
+  std::vector<ProcessorWords> processors;
+};
+struct CoreWords {
+  std::vector<BoardWords> boards;
+};
+
+// All parameters of the core in walk order, owned, and the number of words.
+class CoreParameterTable {
+ public:
+  // Which driver builds the table: the USB driver records the DSP word and
+  // meter ranges of the first board in the dispatcher; the TCP driver does not.
+  enum class Ranges { record, none };
+
+  CoreParameterTable(const CoreWords& core, CoreChangeDispatcher& dispatcher, Ranges ranges);
+
+  std::int32_t wordCount() const { return words_; }
+  const std::vector<std::unique_ptr<Parameter>>& parameters() const { return parameters_; }
+  // Starts every parameter in table order (see Parameter::start).
+  void startAll();
+  // "word.shift.width  <item name>" per parameter, one line each, for people
+  // and tests reading images.
+  std::wstring dump() const;
+
+ private:
+  void pack(const ParameterGroup& group);
+
+  CoreChangeDispatcher& dispatcher_;
+  std::int32_t words_ = 0;
+  std::vector<std::unique_ptr<Parameter>> parameters_;
+};
+
+// Follows the status attribute "Display Service Changes": on while it holds 1.
+class TraceCoreChanges final : public zelk::AttributeEventSink {
+ public:
+  explicit TraceCoreChanges(zelk::Attribute& displayServiceChanges);
+  ~TraceCoreChanges();
+  TraceCoreChanges(const TraceCoreChanges&) = delete;
+  TraceCoreChanges& operator=(const TraceCoreChanges&) = delete;
+
+  bool on() const { return on_; }
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+ private:
+  zelk::Attribute& attribute_;
+  bool on_ = false;
+};
+
+}  // namespace coredriver

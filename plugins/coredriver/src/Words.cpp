@@ -1,0 +1,260 @@
+#include "coredriver/Words.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace coredriver {
+
+namespace {
+
+void putBigEndian(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value >> 24);
+  at[1] = static_cast<std::uint8_t>(value >> 16);
+  at[2] = static_cast<std::uint8_t>(value >> 8);
+  at[3] = static_cast<std::uint8_t>(value);
+}
+
+std::uint32_t getBigEndian(const std::uint8_t* at) {
+  return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
+}
+
+void putLittleEndian(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+  at[2] = static_cast<std::uint8_t>(value >> 16);
+  at[3] = static_cast<std::uint8_t>(value >> 24);
+}
+
+std::uint32_t getLittleEndian(const std::uint8_t* at) {
+  return (std::uint32_t{at[3]} << 24) | (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[1]} << 8) | at[0];
+}
+
+class MemoryWordImage final : public WordImage {
+ public:
+  MemoryWordImage(Form form, std::int32_t words, std::unique_ptr<std::uint8_t[]> bytes)
+      : WordImage(form, words, bytes.get()), bytes_(std::move(bytes)) {
+    writeHeader();
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+};
+
+}  // namespace
+
+WordImage::WordImage(Form form, std::int32_t words, std::uint8_t* bytes) : form_(form), words_(words), bytes_(bytes) {}
+
+void WordImage::writeHeader() {
+  std::fill(bytes_, bytes_ + byteCount(), std::uint8_t{0});
+  const auto length = static_cast<std::uint32_t>(4 * static_cast<std::size_t>(words_));
+  if (form_ == Form::littleEndian) {
+    putLittleEndian(bytes_ + 4, length);
+  } else {
+    bytes_[1] = 3;  // the parameter service
+    bytes_[3] = 1;  // the complete word image
+    putBigEndian(bytes_ + 4, length);
+  }
+}
+
+std::uint32_t WordImage::word(std::int32_t index) const {
+  if (index < 0 || index >= words_) return 0;
+  const std::uint8_t* at = bytes_ + 8 + 4 * static_cast<std::size_t>(index);
+  return form_ == Form::littleEndian ? getLittleEndian(at) : getBigEndian(at);
+}
+
+void WordImage::apply(const CoreParameterChange& change) {
+  if (change.word < 0 || change.word >= words_) return;
+  std::uint8_t* at = bytes_ + 8 + 4 * static_cast<std::size_t>(change.word);
+  if (form_ == Form::littleEndian) {
+    putLittleEndian(at, applyToWord(getLittleEndian(at), change));
+  } else {
+    putBigEndian(at, applyToWord(getBigEndian(at), change));
+  }
+}
+
+const std::string& WordImage::sharedName() const {
+  static const std::string none;
+  return none;
+}
+
+std::unique_ptr<WordImage> WordImage::inMemory(Form form, std::int32_t words) {
+  words = std::max(words, 0);
+  auto bytes = std::make_unique<std::uint8_t[]>(8 + 4 * static_cast<std::size_t>(words));
+  return std::make_unique<MemoryWordImage>(form, words, std::move(bytes));
+}
+
+// ---------------------------------------------------------------------------
+
+CoreChangeDispatcher& CoreChangeDispatcher::instance() {
+  static CoreChangeDispatcher dispatcher;
+  return dispatcher;
+}
+
+CoreChangeDispatcher::CoreChangeDispatcher() = default;
+CoreChangeDispatcher::~CoreChangeDispatcher() = default;
+
+void CoreChangeDispatcher::clearDspRanges() { ranges_.clear(); }
+
+void CoreChangeDispatcher::addDspRange(std::int32_t dsp, std::int32_t firstWord, std::int32_t wordCount,
+                                       std::int32_t firstMeter, std::int32_t meterCount) {
+  ranges_.push_back(DspWordRange{dsp, 4 * firstWord, 4 * wordCount, 4 * firstMeter, 4 * meterCount});
+}
+
+std::int32_t CoreChangeDispatcher::totalMeterCount() const {
+  std::int32_t total = 0;
+  for (const auto& range : ranges_) total += range.meterBytes / 4;
+  return total;
+}
+
+void CoreChangeDispatcher::createImage(std::int32_t words, const std::string& sharedName) {
+  image_.reset();  // a section of the same name is released before it is made again
+  image_ = WordImage::inSharedMemory(sharedName, words);
+}
+
+void CoreChangeDispatcher::createMessageImage(std::int32_t words) {
+  image_ = WordImage::inMemory(WordImage::Form::parameterMessage, words);
+}
+
+void CoreChangeDispatcher::apply(const CoreParameterChange& change) {
+  if (image_) image_->apply(change);
+}
+
+void CoreChangeDispatcher::dispatch(std::int32_t word, std::int32_t shift, std::uint32_t mask, std::int32_t value) {
+  const CoreParameterChange change{word, shift, mask, value};
+  for (StatusEvent* listener : listeners_) listener->onParameterChange(change);
+}
+
+void CoreChangeDispatcher::subscribe(StatusEvent* listener) {
+  if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+    listeners_.push_back(listener);
+  }
+}
+
+void CoreChangeDispatcher::unsubscribe(StatusEvent* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+// ---------------------------------------------------------------------------
+
+Parameter::Parameter(zelk::GenericItem& item, CoreChangeDispatcher& dispatcher, std::int32_t& word, std::int32_t& shift)
+    : item_(item), dispatcher_(dispatcher), coreValue_(item.getAttributes().find("CoreValue")) {
+  // The description files give 1..32; anything else would shift by 32 or
+  // more, so it is held to the nearest width that can be placed.
+  const std::int32_t width = std::clamp(item.getAttributes().find("Resolution").getValueAsLong(), 1, 32);
+  if (shift + width > 32) {
+    shift = 0;
+    ++word;
+  }
+  word_ = word;
+  shift_ = shift;
+  mask_ = (0xFFFFFFFFU >> (32 - width)) << shift;
+  valueType_ = coreValue_.getType();
+  shift += width;
+}
+
+Parameter::~Parameter() {
+  if (subscribed_) coreValue_.removeEventSink(this);
+}
+
+void Parameter::start() {
+  deliver(coreValue_);
+  if (!subscribed_) {
+    coreValue_.addEventSink(this);
+    subscribed_ = true;
+  }
+}
+
+void Parameter::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) { deliver(attribute); }
+
+void Parameter::deliver(const zelk::Attribute& value) {
+  if (valueType_ == zelk::kTypeNone) throw std::runtime_error("Core Parameter not initialized");
+  if (valueType_ != zelk::kTypeLong) return;
+  dispatcher_.dispatch(word_, shift_, mask_, value.getValueAsLong());
+}
+
+// ---------------------------------------------------------------------------
+
+CoreParameterTable::CoreParameterTable(const CoreWords& core, CoreChangeDispatcher& dispatcher, Ranges ranges)
+    : dispatcher_(dispatcher) {
+  const bool record = ranges == Ranges::record;
+  std::int32_t meters = 0;
+  if (record) dispatcher_.clearDspRanges();
+  for (std::size_t board = 0; board < core.boards.size(); ++board) {
+    const auto& processors = core.boards[board].processors;
+    for (std::size_t index = 0; index < processors.size(); ++index) {
+      const ProcessorWords& processor = processors[index];
+      const std::int32_t firstWord = words_;
+      const std::int32_t firstMeter = meters;
+      for (const auto& io : processor.ioInterfaces) {
+        pack(io);
+        meters += io.meters;
+      }
+      for (const auto& effect : processor.effects) {
+        for (const auto& function : effect.functions) {
+          pack(function);
+          meters += function.meters;
+        }
+        for (const auto& engine : effect.engines) pack(engine);
+      }
+      for (const auto& module : processor.systemModules) pack(module);
+      for (const auto& channel : processor.channels) {
+        for (const auto& function : channel.functions) {
+          pack(function);
+          meters += function.meters;
+        }
+      }
+      for (const auto& function : processor.functions) {
+        pack(function);
+        meters += function.meters;
+      }
+      for (const auto& bus : processor.buses) {
+        pack(bus.inputField);
+        pack(bus.parameters);
+      }
+      if (record && board == 0) {
+        dispatcher_.addDspRange(static_cast<std::int32_t>(index), firstWord, words_ - firstWord, firstMeter,
+                                meters - firstMeter);
+      }
+    }
+  }
+}
+
+void CoreParameterTable::pack(const ParameterGroup& group) {
+  if (group.parameters.empty()) return;  // an empty collection takes no word
+  std::int32_t shift = 0;
+  for (zelk::GenericItem* item : group.parameters) {
+    parameters_.push_back(std::make_unique<Parameter>(*item, dispatcher_, words_, shift));
+  }
+  ++words_;
+}
+
+void CoreParameterTable::startAll() {
+  for (auto& parameter : parameters_) parameter->start();
+}
+
+std::wstring CoreParameterTable::dump() const {
+  std::wstring text;
+  for (const auto& parameter : parameters_) {
+    const int width = __builtin_popcount(parameter->mask());
+    text += std::to_wstring(parameter->word()) + L'.' + std::to_wstring(parameter->shift()) + L'.' +
+            std::to_wstring(width) + L"  ";
+    for (char c : parameter->item().getName()) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    text += L'\n';
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+
+TraceCoreChanges::TraceCoreChanges(zelk::Attribute& displayServiceChanges) : attribute_(displayServiceChanges) {
+  on_ = attribute_.getValueAsLong() == 1;
+  attribute_.addEventSink(this);
+}
+
+TraceCoreChanges::~TraceCoreChanges() { attribute_.removeEventSink(this); }
+
+void TraceCoreChanges::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  on_ = attribute.getValueAsLong() == 1;
+}
+
+}  // namespace coredriver
