@@ -5,9 +5,8 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace treefactory {
@@ -159,6 +158,9 @@ void Types::innerEnd(const std::wstring& name) {
     Template& stored = templates_[current_->getName()];
     stored.children = current_->takeChildren();
     stored.attributes = current_->takeAttributes();
+    for (const Entries* list : {&stored.children, &stored.attributes}) {
+      for (const auto& entry : *list) entry->setHolder(current_->getName());
+    }
     stored.file = readFrom_;
     stored.line = templateLine_;
     lastTemplate_ = current_->getName();
@@ -185,6 +187,12 @@ const Entries& Types::getAttributes(const std::wstring& name) const {
   return found == templates_.end() ? none : found->second.attributes;
 }
 
+void Types::retarget(Types* target) {
+  for (auto& [name, stored] : templates_) {
+    for (auto& entry : stored.children) entry->retarget(target);
+  }
+}
+
 void Types::store(const std::wstring& name, Entries children, Entries attributes) {
   Template& stored = templates_[name];
   stored.children = std::move(children);
@@ -195,18 +203,7 @@ const Types::Template& Types::require(const std::wstring& name, const TypeFactor
   auto found = templates_.find(name);
   if (found != templates_.end()) return found->second;
   const std::wstring message = L"no " + templateElement_ + L" template \"" + name + L"\" in \"" + elementName() + L"\"";
-  if (askedBy != nullptr) {
-    // The entry's template is the one that holds it; find it for the message.
-    std::wstring holder;
-    for (const auto& [key, value] : templates_) {
-      for (const Entries* list : {&value.children, &value.attributes}) {
-        for (const auto& entry : *list) {
-          if (entry.get() == askedBy) holder = key;
-        }
-      }
-    }
-    throw DescriptionError(askedBy->file(), askedBy->line(), holder, message);
-  }
+  if (askedBy != nullptr) throw DescriptionError(askedBy->file(), askedBy->line(), askedBy->holder(), message);
   throw DescriptionError(readFrom_, 0, name, message);
 }
 
@@ -313,11 +310,11 @@ void XMLFileRead::read(const std::wstring& path, XMLElement& reader) {
 
 void XMLFileRead::read(const std::wstring& path) {
   file_ = path;
-  std::ifstream in(std::filesystem::path(plat::toUtf8(path)), std::ios::binary);
-  if (!in) throw DescriptionError(path, 0, {}, L"the file cannot be opened");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DescriptionError(path, 0, {}, L"the file cannot be read");
-  parse(bytes);
+  // The descriptions' paths keep their own form (backslashes, mixed-case
+  // folder names over lower-case files): platform/fs maps them.
+  const plat::Result<std::string> bytes = plat::fs::readFile(path);
+  if (!bytes.ok()) throw DescriptionError(path, 0, {}, L"the file cannot be opened");
+  parse(*bytes);
 }
 
 void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {

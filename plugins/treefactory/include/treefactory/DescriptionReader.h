@@ -126,6 +126,9 @@ class TypeFactory : public XMLElementSurrounding {
     file_ = std::move(file);
     line_ = line;
   }
+  // The name of the template that holds the entry (for messages).
+  const std::wstring& holder() const { return holder_; }
+  void setHolder(const std::wstring& templateName) { holder_ = templateName; }
 
  private:
   XMLElementData name_{L"Name"};
@@ -134,6 +137,7 @@ class TypeFactory : public XMLElementSurrounding {
   Types* target_ = nullptr;
   std::wstring file_;
   int line_ = 0;
+  std::wstring holder_;
 };
 
 using Entries = std::vector<std::unique_ptr<TypeFactory>>;
@@ -198,6 +202,9 @@ class Types : public XMLElement {
   const Entries& getAttributes(const std::wstring& name) const;
   bool contains(const std::wstring& name) const { return templates_.count(name) != 0; }
   std::size_t size() const { return templates_.size(); }
+  // Points every child entry of every template at the collection in which
+  // its Type names a template; a later call replaces the target.
+  void retarget(Types* target);
   // Stores a template, replacing one of the same name.
   void store(const std::wstring& name, Entries children, Entries attributes);
   // The template of the given name, or a DescriptionError naming the entry
