@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,8 @@ std::wstring text(const zelk::GenericItem& item, const std::string& attribute) {
   return found ? found->getValueAsString() : L"<none>";
 }
 
+void PrintTo(const Model& model, std::ostream* out) { *out << plat::toUtf8(model.name); }
+
 std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
 
 class ModelTrees : public testing::TestWithParam<Model> {
@@ -103,11 +107,32 @@ class ModelTrees : public testing::TestWithParam<Model> {
     return *found->getRoot();
   }
 
+  void checkMixerAndVirtualStrips();
+  void checkControlMapping();
+  void checkSurfaceBays();
+
   zelktest::ScratchFolder scratch_{"model-trees"};
   std::unique_ptr<host::Plugins> host_;
 };
 
-TEST_P(ModelTrees, TheMixerAndTheVirtualStripsAndEffectsFollowTheModel) {
+// One start per model (every plug-in of the program folder starts, as on the
+// console); the checks of the four trees follow on the same start.
+TEST_P(ModelTrees, StartFillsTheFourTrees) {
+  {
+    SCOPED_TRACE("mixer and virtual strips");
+    checkMixerAndVirtualStrips();
+  }
+  {
+    SCOPED_TRACE("control mapping");
+    checkControlMapping();
+  }
+  {
+    SCOPED_TRACE("surface bays");
+    checkSurfaceBays();
+  }
+}
+
+void ModelTrees::checkMixerAndVirtualStrips() {
   const Model& model = GetParam();
   const zelk::GenericItem& mixer = root(L"Mixer");
   const zelk::GenericCollection& channels = collection(mixer, "Channels");
@@ -132,7 +157,7 @@ TEST_P(ModelTrees, TheMixerAndTheVirtualStripsAndEffectsFollowTheModel) {
   EXPECT_EQ(text(collection(desk, "Strips").getAt(model.channels - 1), "Type"), L"Monitor");
 }
 
-TEST_P(ModelTrees, TheControlMappingHasTheModelsBaysAndTheIsolateGroup) {
+void ModelTrees::checkControlMapping() {
   const zelk::GenericItem& mapping = root(L"ControlMapping");
   const zelk::GenericCollection& bays = collection(mapping, "Bays");
   ASSERT_EQ(bays.getCount(), 2u);
@@ -156,7 +181,7 @@ TEST_P(ModelTrees, TheControlMappingHasTheModelsBaysAndTheIsolateGroup) {
   EXPECT_EQ(targets, (std::vector<std::wstring>{L"Iso", L"Iso", L""}));
 }
 
-TEST_P(ModelTrees, TheSurfaceBaysOfTheModelBuildOnBothDesks) {
+void ModelTrees::checkSurfaceBays() {
   auto* factory = dynamic_cast<treefactory::ZelkTreeFactory*>(host_->getPlugin(L"TreeFactory"));
   ASSERT_NE(factory, nullptr);
   for (const Bay& bay : GetParam().bays) {
