@@ -17,6 +17,8 @@ words and a name listed twice in one list. Exit status 1 on any finding.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "treefactory", "config"))
 import descriptions  # noqa: E402

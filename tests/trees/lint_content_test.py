@@ -7,6 +7,8 @@ import os
 import shutil
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
 import tempfile
 import unittest
 from contextlib import redirect_stdout

@@ -16,6 +16,8 @@ and masters, then the dynamic equalisers and ZAZO groups.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "treefactory", "config"))
 import descriptions  # noqa: E402
