@@ -16,69 +16,76 @@ void applyAttributes(zelk::GenericItem& item, const Entries& entries, AttributeR
   if (entries.empty()) return;
   zelk::Attributes& attributes = item.getAttributes();
   attributes.reserveMore(entries.size());
+  static const std::wstring none;
   for (const auto& entry : entries) {
     const bool isName = entry->getName() == kNameAttribute;
-    if (rule == AttributeRule::Defaults) {
-      if (isName) {
-        addAttributeFromText(attributes, entry->getItemName(), entry->getType(),
-                             plat::widenSignedBytes(item.getName()));
-      } else {
-        addAttributeWithDefault(attributes, entry->getItemName(), entry->getType());
-      }
+    const bool ownName = isName && (rule == AttributeRule::Defaults || entry->getValue().empty());
+    if (ownName) {
+      addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(),
+                         plat::widenSignedBytes(item.getName()));
     } else {
-      const bool ownName = isName && entry->getValue().empty();
-      addAttributeFromText(attributes, entry->getItemName(), entry->getType(),
-                           ownName ? plat::widenSignedBytes(item.getName()) : entry->getValue());
+      addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(),
+                         rule == AttributeRule::Values ? entry->getValue() : none);
     }
   }
-}
-
-void instantiate(const Level& level, zelk::GenericItem& item, const std::wstring& templateName, const Types* types) {
-  if (types == nullptr) return;
-  if (level.child != nullptr) {
-    const Entries& children = types->getChildren(templateName);
-    if (!children.empty()) {
-      level.reserveMore(item, children.size());
-      for (const auto& entry : children) {
-        zelk::GenericItem& child = level.add(item, entry->getItemName());
-        instantiate(*level.child, child, entry->getType(), entry->getTarget());
-      }
-    }
-  }
-  applyAttributes(item, types->getAttributes(templateName), level.rule);
 }
 
 namespace {
 
+// The template an entry names in its target; looked up once per target.
+const Types::Template* templateOf(const TypeFactory& entry) {
+  const Types* target = entry.getTarget();
+  if (target == nullptr) return nullptr;
+  if (const void* known = entry.rememberedTemplate(target)) return static_cast<const Types::Template*>(known);
+  const Types::Template* found = target->find(entry.getType());
+  if (found != nullptr) entry.rememberTemplate(target, found);
+  return found;
+}
+
+void instantiateFrom(const Level& level, zelk::GenericItem& item, const Types::Template* found) {
+  if (found == nullptr) return;
+  if (level.child != nullptr && !found->children.empty()) {
+    level.reserveMore(item, found->children.size());
+    for (const auto& entry : found->children) {
+      zelk::GenericItem& child = level.add(item, entry->getItemName());
+      instantiateFrom(*level.child, child, templateOf(*entry));
+    }
+  }
+  applyAttributes(item, found->attributes, level.rule);
+}
+
 void completeAt(const std::vector<const Level*>& chain, std::size_t depth, zelk::GenericItem& item,
-                const std::wstring& templateName, const Types* types) {
-  if (types == nullptr) return;
+                const Types::Template* found) {
+  if (found == nullptr) return;
   const Level& level = *chain[depth];
   const bool last = depth + 1 == chain.size();
-  for (const auto& entry : types->getChildren(templateName)) {
+  for (const auto& entry : found->children) {
     if (last) {
       zelk::GenericItem& child = level.add(item, entry->getItemName());
-      instantiate(*level.child, child, entry->getType(), entry->getTarget());
+      instantiateFrom(*level.child, child, templateOf(*entry));
     } else {
-      completeAt(chain, depth + 1, level.find(item, entry->getItemName()), entry->getType(), entry->getTarget());
+      completeAt(chain, depth + 1, level.find(item, entry->getItemName()), templateOf(*entry));
     }
   }
 }
 
 }  // namespace
 
+void instantiate(const Level& level, zelk::GenericItem& item, const std::wstring& templateName, const Types* types) {
+  if (types != nullptr) instantiateFrom(level, item, types->find(templateName));
+}
+
 void complete(const std::vector<const Level*>& chain, zelk::GenericItem& item, const std::wstring& templateName,
               const Types* types) {
-  if (!chain.empty()) completeAt(chain, 0, item, templateName, types);
+  if (!chain.empty() && types != nullptr) completeAt(chain, 0, item, types->find(templateName));
 }
 
 void WalkCheck::instantiation(const Level& level, const std::wstring& templateName, const Types* types,
                               const TypeFactory* askedBy) {
   if (types == nullptr) return;
-  if (!checked_.emplace(&level, types, templateName).second) return;
-  types->require(templateName, askedBy);
-  if (level.child == nullptr) return;
-  for (const auto& entry : types->getChildren(templateName)) {
+  const Types::Template& found = types->require(templateName, askedBy);
+  if (!checked_.emplace(&level, &found).second || level.child == nullptr) return;
+  for (const auto& entry : found.children) {
     instantiation(*level.child, entry->getType(), entry->getTarget(), entry.get());
   }
 }

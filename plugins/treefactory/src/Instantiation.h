@@ -20,7 +20,7 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "treefactory/DescriptionReader.h"
@@ -96,7 +96,7 @@ class WalkCheck {
   void completion(const std::vector<const Level*>& chain, std::size_t depth, const std::wstring& templateName,
                   const Types* types, const TypeFactory* askedBy);
   // A template checked once at one level is not checked again.
-  std::set<std::tuple<const Level*, const Types*, std::wstring>> checked_;
+  std::set<std::pair<const Level*, const Types::Template*>> checked_;
 };
 
 // One walk of a builder's sequence: the links it needs (retargets), then a
