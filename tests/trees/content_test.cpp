@@ -59,6 +59,13 @@ const ModelCounts kModels[] = {
 class MixerContent : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    channels_ = new Types(L"Mixers", L"Mixer", L"Channels", L"Channel");
+    effects_ = new Types(L"Mixers", L"Mixer", L"Effects", L"Effect");
+    modules_ = new Types(L"Mixers", L"Mixer", L"SystemModules", L"SystemModule");
+    channelTypes_ = new Types(L"Channels", L"Channel", L"Functions", L"Function");
+    functionTypes_ = new Types(L"Functions", L"Function", L"Parameters", L"Parameter");
+    parameterTypes_ = new Types(L"Parameters", L"Parameter");
+    effectTypes_ = new Types(L"Effects", L"Effect", L"Functions", L"Function");
     readInto(L"Mixer", L"Mixers.xml", *channels_);
     readInto(L"Mixer", L"Mixers.xml", *effects_);
     readInto(L"Mixer", L"Mixers.xml", *modules_);
@@ -67,13 +74,17 @@ class MixerContent : public ::testing::Test {
     readInto(L"Mixer", L"Parameters.xml", *parameterTypes_);
     readInto(L"Mixer", L"Effects.xml", *effectTypes_);
   }
-  static inline Types* channels_ = new Types(L"Mixers", L"Mixer", L"Channels", L"Channel");
-  static inline Types* effects_ = new Types(L"Mixers", L"Mixer", L"Effects", L"Effect");
-  static inline Types* modules_ = new Types(L"Mixers", L"Mixer", L"SystemModules", L"SystemModule");
-  static inline Types* channelTypes_ = new Types(L"Channels", L"Channel", L"Functions", L"Function");
-  static inline Types* functionTypes_ = new Types(L"Functions", L"Function", L"Parameters", L"Parameter");
-  static inline Types* parameterTypes_ = new Types(L"Parameters", L"Parameter");
-  static inline Types* effectTypes_ = new Types(L"Effects", L"Effect", L"Functions", L"Function");
+  static void TearDownTestSuite() {
+    for (Types* types : {channels_, effects_, modules_, channelTypes_, functionTypes_, parameterTypes_, effectTypes_})
+      delete types;
+  }
+  static inline Types* channels_ = nullptr;
+  static inline Types* effects_ = nullptr;
+  static inline Types* modules_ = nullptr;
+  static inline Types* channelTypes_ = nullptr;
+  static inline Types* functionTypes_ = nullptr;
+  static inline Types* parameterTypes_ = nullptr;
+  static inline Types* effectTypes_ = nullptr;
 };
 
 TEST_F(MixerContent, EveryModelHasItsChannelAndEffectCountsAndTheFourSystemModules) {
