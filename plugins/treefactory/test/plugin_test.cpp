@@ -17,7 +17,6 @@
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Exception.h"
 #include "zelk/PluginObject.h"
-#include "zelk/PluginVersion.h"
 #include "zelk/SearchImpl.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/test_host.h"
@@ -30,7 +29,8 @@ namespace {
 zelktest::PluginModule& treeFactoryModule() { return zelktest::moduleAt(ZELK_TREEFACTORY_PLUGIN); }
 
 // Keeps what is posted; nothing else of the log is used.
-class RecordingLog final : public zelk::PluginWithoutTree<messagelog::ZelkMessageLog>, public messagelog::MessageLog {
+class RecordingLog final : public zelk::PluginWithoutTree<RecordingLog, messagelog::ZelkMessageLog>,
+                           public messagelog::MessageLog {
  public:
   struct Message {
     std::int32_t type;
@@ -39,15 +39,7 @@ class RecordingLog final : public zelk::PluginWithoutTree<messagelog::ZelkMessag
   };
   std::vector<Message> messages;
 
-  PluginDependencies dependencies() override { return {}; }
-  bool start(zelk::Plugins&) override { return true; }
-  void stop() override {}
-  void release() override {}
-  std::wstring name() override { return L"MessageLog"; }
-  PluginVersion version() override { return makePluginVersion(); }
-  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
+  void release() override {}  // the test owns it
   messagelog::MessageLog& messageLog() override { return *this; }
 
   std::vector<events::LogmessageData> getLogmessages(const messagelog::LogmessageFilter&) override { return {}; }
