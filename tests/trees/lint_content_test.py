@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""The content lint finds what it is meant to find: the generated tree passes,
+and a tree with one broken cross-file name gives a finding naming it."""
+
+import io
+import os
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import lint_content  # noqa: E402
+
+AREAS = (("mixer", "Mixer"), ("virtualdesk", "VirtualDesk"), ("physicaldesk", "PhysicalDesk"),
+         ("controlmapping", "ControlMapping"))
+
+
+class LintTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.generated = tempfile.mkdtemp(prefix="content-lint-")
+        for plugin, area in AREAS:
+            script = os.path.join(SOURCE, "plugins", plugin, "config", f"generate_{plugin}.py")
+            subprocess.run([sys.executable, script, os.path.join(cls.generated, area)], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.generated)
+
+    def setUp(self):
+        self.system = tempfile.mkdtemp(prefix="content-case-")
+        shutil.rmtree(self.system)
+        shutil.copytree(self.generated, self.system)
+
+    def tearDown(self):
+        shutil.rmtree(self.system)
+
+    def edit(self, relative, old, new, count=1):
+        path = os.path.join(self.system, relative)
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+        self.assertIn(old, text)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text.replace(old, new, count))
+
+    def findings(self):
+        with redirect_stdout(io.StringIO()):
+            lint = lint_content.Lint(self.system)
+            lint.mixer()
+            lint.desks()
+            lint.control_mapping()
+        return lint.findings
+
+    def assertFinding(self, *words):
+        found = self.findings()
+        self.assertTrue(any(all(word in finding for word in words) for finding in found),
+                        f"no finding with {words} among {found}")
+
+    def test_the_generated_tree_passes(self):
+        self.assertEqual(self.findings(), [])
+
+    def test_cases(self):
+        cases = [
+            # (file, old text, new text, words the finding holds)
+            ("Mixer/Functions.xml", "<Type>FaderLevel</Type>", "<Type>FaderLevl</Type>", ("FaderLevl",)),
+            ("Mixer/Channels.xml", "<Type>Dynamics Gate</Type>", "<Type>Dynamic Gate</Type>", ("Dynamic Gate",)),
+            ("Mixer/Mixers.xml", "<Name>1 Bus</Name><Type>BusKex000</Type>",
+             "<Name>1 Bus</Name><Type>BusKex00</Type>", ("BusKex00", "Channels.xml")),
+            ("Mixer/Mixers.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("models",)),
+            ("Mixer/Effects.xml", "<Value>Small Hall</Value>", "<Value>Tiny Hall</Value>", ("Tiny Hall",)),
+            ("Mixer/Parameters.xml", "<Type>longarray</Type>", "<Type>float</Type>", ("float",)),
+            ("VirtualDesk/Strips.xml", "<Name>MatrixKe1</Name>", "<Name>MatrixKE1</Name>",
+             ("MatrixKe1", "VirtualDesk/Strips.xml")),
+            ("VirtualDesk/Bays.xml", "<Name>IsolateMappingMode</Name>", "<Name>IsolationMappingMode</Name>",
+             ("IsolateMappingMode",)),
+            ("VirtualDesk/Bays.xml", "<Name>Mute Group Master 3</Name><Type>Button</Type>",
+             "<Name>Mute Group Master 9</Name><Type>Button</Type>", ("Mute Group Master 3",)),
+            ("PhysicalDesk/Strips.xml", "<Name>ISO</Name><Type>Button</Type>",
+             "<Name>ISOLATE</Name><Type>Button</Type>", ("'ISO'",)),
+            ("PhysicalDesk/Bays.xml", "<Type>SettingDefaultValue50</Type>", "<Type>SettingDefaultValue51</Type>",
+             ("SettingDefaultValue51",)),
+            ("ControlMapping/buttonmappings.xml", "<Value>Iso</Value>", "<Value>Isolation</Value>",
+             ("Isolation",)),
+            ("ControlMapping/bays.xml", "<Name>Matrix</Name><Type>Matrix</Type>",
+             "<Name>Master</Name><Type>Matrix</Type>", ("'Master'",)),
+            ("ControlMapping/mappinggroups.xml", "<Value>Isolate</Value>", "<Value>Isolated</Value>",
+             ("Isolated",)),
+            ("ControlMapping/controlmappings.xml", "<Type>RovudivadoKe1</Type>", "<Type>RovudivadoKe2</Type>",
+             ("RovudivadoKe2",)),
+        ]
+        for relative, old, new, words in cases:
+            with self.subTest(file=relative, change=new):
+                self.tearDown()
+                self.setUp()
+                self.edit(relative, old, new)
+                self.assertFinding(*words)
+
+    def test_a_name_listed_twice_is_a_finding(self):
+        self.edit("PhysicalDesk/Strips.xml", "<Name>PRE</Name>", "<Name>ISO</Name>")
+        self.assertFinding("'ISO' twice")
+
+
+if __name__ == "__main__":
+    unittest.main()

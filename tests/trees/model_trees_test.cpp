@@ -1,0 +1,217 @@
+// Every model started the way StartZelk starts it, on the built program folder
+// and its shipped system tree: the tree factory fills the mixer, the virtual
+// desk's strips and effects and the control mapping, and builds the physical
+// and virtual bays the surface driver asks for on that model.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host_object.h"
+#include "platform/text.h"
+#include "platform/thread.h"
+#include "treefactory/TreeFactory.h"
+#include "zelk/Attribute.h"
+#include "zelk/Collection.h"
+#include "zelk/Item.h"
+#include "zelktest/host_environment.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/scratch_folder.h"
+
+namespace {
+
+struct Bay {
+  const wchar_t* name;
+  const wchar_t* type;
+};
+
+struct Model {
+  const wchar_t* name;
+  std::size_t channels;
+  std::size_t effects;
+  std::size_t functions;
+  std::vector<Bay> bays;  // in the order the surface driver creates them
+};
+
+const std::vector<Bay> kTwoBays = {{L"Dazedazo 1", L"Dazedazo"}, {L"Rovudivado 1", L"Rovudivado"}};
+const std::vector<Bay> kFourBays = {{L"Dazedazo 1", L"Dazedazo"},
+                                    {L"Dazedazo 2", L"Dazedazo"},
+                                    {L"Rovudivado 1", L"Rovudivado"},
+                                    {L"Dazedazo 3", L"Dazedazo"}};
+const std::vector<Bay> kFiveBays = {{L"Dazedazo 1", L"Dazedazo"},
+                                    {L"Dazedazo 2", L"Dazedazo"},
+                                    {L"Dazedazo 3", L"Dazedazo"},
+                                    {L"Rovudivado 1", L"Rovudivado"},
+                                    {L"Dazedazo 4", L"Dazedazo"}};
+
+const Model kModels[] = {
+    {L"Ke1", 110, 39, 1683, {{L"Dazedazo 1", L"DazedazoKe1"}, {L"Rovudivado 1", L"RovudivadoKe1"}}},
+    {L"Ke1k", 198, 81, 3081, kTwoBays},
+    {L"Ta2", 198, 75, 3179, kFiveBays},
+    {L"Ru2r", 198, 75, 3179, kFiveBays},
+    {L"De2d", 198, 81, 3081, {{L"Dazedazo 1", L"Dazedazo"}, {L"Rovudivado 1", L"Rovudivado"}, {L"Dazedazo 2", L"Dazedazo"}}},
+    {L"Ke3k", 198, 81, 3081, kFourBays},
+    {L"Zo4", 198, 75, 3179, kFourBays},
+    {L"Ze4v", 198, 75, 3179, kFourBays},
+    {L"Ke5k", 230, 95, 3815, kFourBays},
+    {L"Di6", 198, 75, 3179, kFiveBays},
+    {L"Ta6r", 198, 75, 3179, kFiveBays},
+    {L"Ke7k", 230, 95, 3815, kFiveBays},
+};
+
+const zelk::GenericCollection& collection(const zelk::GenericItem& item, const std::string& name) {
+  for (std::size_t i = 0; i < item.getCollectionCount(); ++i)
+    if (item.getCollection(i).getName() == name) return item.getCollection(i);
+  throw std::runtime_error(item.getName() + " has no collection " + name);
+}
+
+std::vector<std::string> names(const zelk::GenericCollection& items) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < items.getCount(); ++i) out.push_back(items.getAt(i).getName());
+  return out;
+}
+
+std::size_t countBelow(const zelk::GenericCollection& items, const std::string& name) {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < items.getCount(); ++i) total += collection(items.getAt(i), name).getCount();
+  return total;
+}
+
+std::wstring text(const zelk::GenericItem& item, const std::string& attribute) {
+  const zelk::Attribute* found = item.getAttributes().lookup(attribute);
+  return found ? found->getValueAsString() : L"<none>";
+}
+
+void PrintTo(const Model& model, std::ostream* out) { *out << plat::toUtf8(model.name); }
+
+std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
+
+class ModelTrees : public testing::TestWithParam<Model> {
+ protected:
+  void SetUp() override {
+    host_ = zelktest::startedHost(programFolder(), GetParam().name, plat::currentThreadId(), scratch_.path() / "appdata");
+  }
+  void TearDown() override {
+    host_->stopAll([] { zelktest::pumpMessages(); });
+    host_->clearPlugins();
+    host_.reset();
+  }
+  const zelk::GenericItem& root(const wchar_t* plugin) {
+    zelk::Plugin* found = host_->getPlugin(plugin);
+    if (found == nullptr || found->getRoot() == nullptr) throw std::runtime_error("no tree " + plat::toUtf8(plugin));
+    return *found->getRoot();
+  }
+
+  void checkMixerAndVirtualStrips();
+  void checkControlMapping();
+  void checkSurfaceBays();
+
+  zelktest::ScratchFolder scratch_{"model-trees"};
+  std::unique_ptr<host::Plugins> host_;
+};
+
+// One start per model (every plug-in of the program folder starts, as on the
+// console); the checks of the four trees follow on the same start.
+TEST_P(ModelTrees, StartFillsTheFourTrees) {
+  {
+    SCOPED_TRACE("mixer and virtual strips");
+    checkMixerAndVirtualStrips();
+  }
+  {
+    SCOPED_TRACE("control mapping");
+    checkControlMapping();
+  }
+  {
+    SCOPED_TRACE("surface bays");
+    checkSurfaceBays();
+  }
+}
+
+void ModelTrees::checkMixerAndVirtualStrips() {
+  const Model& model = GetParam();
+  const zelk::GenericItem& mixer = root(L"Mixer");
+  const zelk::GenericCollection& channels = collection(mixer, "Channels");
+  const zelk::GenericCollection& effects = collection(mixer, "Effects");
+  ASSERT_EQ(channels.getCount(), model.channels);
+  EXPECT_EQ(effects.getCount(), model.effects);
+  EXPECT_EQ(names(collection(mixer, "SystemModules")),
+            (std::vector<std::string>{"Generator", "Mute Groups", "Talkback", "Cascade"}));
+  EXPECT_EQ(countBelow(channels, "Functions") + countBelow(effects, "Functions"), model.functions);
+
+  const zelk::GenericItem& first = channels.getAt(0);
+  EXPECT_EQ(first.getName(), "1");
+  EXPECT_EQ(collection(first, "Functions").getAt(0).getName(), "Labels");
+  EXPECT_EQ(text(first, "Type"), L"Input");
+  const std::vector<std::string> all = names(channels);
+  EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
+            (std::vector<std::string>{"Solo L", "Solo R", "Monitor"}));
+
+  const zelk::GenericItem& desk = root(L"VirtualDesk");
+  EXPECT_EQ(names(collection(desk, "Strips")), all);
+  EXPECT_EQ(names(collection(desk, "Effects")), names(effects));
+  EXPECT_EQ(text(collection(desk, "Strips").getAt(model.channels - 1), "Type"), L"Monitor");
+}
+
+void ModelTrees::checkControlMapping() {
+  const zelk::GenericItem& mapping = root(L"ControlMapping");
+  const zelk::GenericCollection& bays = collection(mapping, "Bays");
+  ASSERT_EQ(bays.getCount(), 2u);
+  const bool ke1 = std::wstring(GetParam().name) == L"Ke1";
+  EXPECT_EQ(bays.getAt(1).getName(), ke1 ? "RovudivadoKe1" : "Rovudivado");
+  EXPECT_EQ(collection(bays.getAt(1), "MappingGroups").getCount(), 5u);
+  EXPECT_EQ(countBelow(bays, "Strips"), ke1 ? 10u : 11u);
+
+  const zelk::GenericItem& input = collection(bays.getAt(0), "Strips").getAt(1);
+  ASSERT_EQ(input.getName(), "Input");
+  const zelk::GenericItem& isolate = collection(input, "MappingGroups").getAt(0);
+  EXPECT_EQ(isolate.getName(), "Isolate");
+  EXPECT_EQ(names(collection(isolate, "MappingModes")), (std::vector<std::string>{"Isolate", "Empty"}));
+  EXPECT_EQ(text(isolate, "ModeControl"), L"IsolateMappingMode");
+  const zelk::GenericItem& iso = collection(isolate, "Buttons").getAt(0);
+  EXPECT_EQ(iso.getName(), "ISO");
+  std::vector<std::wstring> targets;
+  for (std::size_t i = 0; i < collection(iso, "Mappings").getCount(); ++i)
+    targets.push_back(text(collection(iso, "Mappings").getAt(i), "To"));
+  EXPECT_EQ(names(collection(iso, "Mappings")), (std::vector<std::string>{"Static", "Isolate", "Empty"}));
+  EXPECT_EQ(targets, (std::vector<std::wstring>{L"Iso", L"Iso", L""}));
+}
+
+void ModelTrees::checkSurfaceBays() {
+  auto* factory = dynamic_cast<treefactory::ZelkTreeFactory*>(host_->getPlugin(L"TreeFactory"));
+  ASSERT_NE(factory, nullptr);
+  for (const Bay& bay : GetParam().bays) {
+    factory->treeFactory().createPhysicalBay(bay.name, bay.type);
+    factory->treeFactory().createVirtualBay(bay.name, bay.type);
+  }
+  const bool ke1 = std::wstring(GetParam().name) == L"Ke1";
+  for (const wchar_t* desk : {L"PhysicalDesk", L"VirtualDesk"}) {
+    SCOPED_TRACE(plat::toUtf8(desk));
+    const zelk::GenericCollection& bays = collection(root(desk), "Bays");
+    ASSERT_EQ(bays.getCount(), GetParam().bays.size());
+    const zelk::GenericItem* control = nullptr;
+    for (std::size_t i = 0; i < bays.getCount(); ++i)
+      if (bays.getAt(i).getName() == "Rovudivado 1") control = &bays.getAt(i);
+    ASSERT_NE(control, nullptr);
+    const std::vector<std::string> strips = names(collection(*control, "Strips"));
+    EXPECT_EQ(strips.size(), ke1 ? 20u : 12u);
+    EXPECT_EQ(strips.back(), "Monitor");
+    EXPECT_NE(collection(*control, "Buttons").getCount(), 0u);
+  }
+  const zelk::GenericCollection& physical = collection(root(L"PhysicalDesk"), "Bays");
+  EXPECT_EQ(collection(physical.getAt(0), "Settings").getCount(), ke1 ? 0u : 19u);
+  const zelk::GenericItem& strip = collection(physical.getAt(0), "Strips").getAt(0);
+  EXPECT_EQ(text(strip, "Type"), L"DazedazoChannelStrip");
+  const zelk::GenericItem& virtualBay = collection(root(L"VirtualDesk"), "Bays").getAt(0);
+  EXPECT_EQ(text(virtualBay, "Name"), L"Dazedazo 1");
+  EXPECT_EQ(virtualBay.getAttributes().lookup("SelectedStripIndex")->getValueAsLong(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ModelTrees, testing::ValuesIn(kModels),
+                         [](const testing::TestParamInfo<Model>& info) { return plat::toUtf8(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Prints an item tree (a plug-in's root and everything below it) with the
+// number of items in every collection and the attributes of every item, and
+// counts the items of the whole tree per collection name.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <ostream>
+#include <string>
+
+namespace zelk {
+class GenericItem;
+class Attribute;
+}  // namespace zelk
+
+namespace treedump {
+
+struct TreeCounts {
+  // Items per collection name over the whole tree ("Channels" 230, ...).
+  std::map<std::string, std::size_t> items;
+  std::size_t attributes = 0;
+};
+
+TreeCounts countTree(const zelk::GenericItem& root);
+
+// The value of an attribute as text: numbers and strings as they are, arrays
+// in braces with "|" between the elements, item references as the target's
+// name ("" for none).
+std::string valueText(const zelk::Attribute& attribute);
+
+// One line per item ("name" and its attributes), one per collection ("name:
+// count"), indented by depth; items deeper than maxDepth are left out (a
+// negative maxDepth prints everything). Ends with the totals of countTree.
+void printTree(const zelk::GenericItem& root, std::ostream& out, int maxDepth = -1, bool withAttributes = true);
+
+void printCounts(const TreeCounts& counts, std::ostream& out);
+
+}  // namespace treedump

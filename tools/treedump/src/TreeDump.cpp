@@ -1,0 +1,116 @@
+#include "treedump/TreeDump.h"
+
+#include <sstream>
+
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/Collection.h"
+#include "zelk/Item.h"
+
+namespace treedump {
+
+namespace {
+
+void count(const zelk::GenericItem& item, TreeCounts& counts) {
+  counts.attributes += item.getAttributes().getCount();
+  for (std::size_t i = 0; i < item.getCollectionCount(); ++i) {
+    const zelk::GenericCollection& collection = item.getCollection(i);
+    counts.items[collection.getName()] += collection.getCount();
+    for (std::size_t k = 0; k < collection.getCount(); ++k) count(collection.getAt(k), counts);
+  }
+}
+
+template <class Array, class Each>
+std::string joined(const Array& values, Each each) {
+  std::string text = "{";
+  bool first = true;
+  for (const auto& value : values) {
+    if (!first) text += "|";
+    text += each(value);
+    first = false;
+  }
+  return text + "}";
+}
+
+std::string number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+std::string referenceName(const zelk::ItemReference& reference) {
+  const zelk::GenericItem* target = reference.isNull() ? nullptr : reference.getItem();
+  return target ? target->getName() : std::string();
+}
+
+void print(const zelk::GenericItem& item, std::ostream& out, int level, int maxDepth, bool withAttributes) {
+  const std::string indent(static_cast<std::size_t>(level) * 4, ' ');
+  const zelk::Attributes& attributes = item.getAttributes();
+  out << indent << item.getName();
+  if (withAttributes) {
+    for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+      const zelk::Attribute& attribute = attributes.getAt(i);
+      out << (i == 0 ? "  " : ", ") << attribute.getName() << '=' << valueText(attribute);
+    }
+  } else if (attributes.getCount() != 0) {
+    out << "  (" << attributes.getCount() << " attributes)";
+  }
+  out << '\n';
+  for (std::size_t i = 0; i < item.getCollectionCount(); ++i) {
+    const zelk::GenericCollection& collection = item.getCollection(i);
+    out << indent << "  " << collection.getName() << ": " << collection.getCount() << '\n';
+    if (maxDepth >= 0 && level >= maxDepth) continue;
+    for (std::size_t k = 0; k < collection.getCount(); ++k)
+      print(collection.getAt(k), out, level + 1, maxDepth, withAttributes);
+  }
+}
+
+}  // namespace
+
+TreeCounts countTree(const zelk::GenericItem& root) {
+  TreeCounts counts;
+  count(root, counts);
+  return counts;
+}
+
+std::string valueText(const zelk::Attribute& attribute) {
+  switch (attribute.getType()) {
+    case zelk::kTypeLong:
+      return std::to_string(attribute.getValueAsLong());
+    case zelk::kTypeDouble:
+      return number(attribute.getValueAsDouble());
+    case zelk::kTypeString:
+      return '"' + plat::toUtf8(attribute.getValueAsString()) + '"';
+    case zelk::kTypeItemReference:
+      return '<' + referenceName(attribute.getValueAsItemReference()) + '>';
+    case zelk::kTypeLongArray:
+      return joined(attribute.getValueAsLongArray(), [](std::int32_t v) { return std::to_string(v); });
+    case zelk::kTypeDoubleArray:
+      return joined(attribute.getValueAsDoubleArray(), number);
+    case zelk::kTypeStringArray:
+      return joined(attribute.getValueAsStringArray(), [](const std::wstring& v) { return plat::toUtf8(v); });
+    case zelk::kTypeItemReferenceArray:
+      return joined(attribute.getValueAsItemReferenceArray(), referenceName);
+    case zelk::kTypeLongList:
+      return joined(attribute.getValueAsLongList(), [](std::int32_t v) { return std::to_string(v); });
+    case zelk::kTypeDoubleList:
+      return joined(attribute.getValueAsDoubleList(), number);
+    case zelk::kTypeStringList:
+      return joined(attribute.getValueAsStringList(), [](const std::wstring& v) { return plat::toUtf8(v); });
+    default:
+      return "?";
+  }
+}
+
+void printCounts(const TreeCounts& counts, std::ostream& out) {
+  out << "counts:";
+  for (const auto& [name, number] : counts.items) out << ' ' << name << ' ' << number << ',';
+  out << " Attributes " << counts.attributes << '\n';
+}
+
+void printTree(const zelk::GenericItem& root, std::ostream& out, int maxDepth, bool withAttributes) {
+  print(root, out, 0, maxDepth, withAttributes);
+  printCounts(countTree(root), out);
+}
+
+}  // namespace treedump

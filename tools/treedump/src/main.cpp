@@ -1,0 +1,143 @@
+// ZelkTreeDump: starts the plug-in of one model tree, with the tree factory
+// that fills it, on the configuration tree beside the program, and prints the
+// tree with the number of items in every collection. For the two desks it
+// first asks the tree factory for the model's surface bays, in the order and
+// with the names the surface driver gives them.
+//
+//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping
+//                [--depth N] [--no-attributes] [--counts]
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host_object.h"
+#include "plugin_table.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "platform/thread.h"
+#include "treedump/TreeDump.h"
+#include "treefactory/TreeFactory.h"
+#include "zelk/Plugin.h"
+
+namespace {
+
+const std::map<std::string, std::wstring> kAreas = {
+    {"mixer", L"Mixer"}, {"virtualdesk", L"VirtualDesk"}, {"physicaldesk", L"PhysicalDesk"},
+    {"controlmapping", L"ControlMapping"}};
+
+// The bays of each model: name and bay template, fader bays numbered from 1.
+std::vector<std::pair<std::wstring, std::wstring>> baysOf(const std::wstring& model) {
+  if (model == L"Ke1") return {{L"Dazedazo 1", L"DazedazoKe1"}, {L"Rovudivado 1", L"RovudivadoKe1"}};
+  int faders = 0;
+  int controlAt = 0;
+  if (model == L"Ke1k") {
+    faders = 1, controlAt = 1;
+  } else if (model == L"De2d") {
+    faders = 2, controlAt = 1;
+  } else if (model == L"Ke3k" || model == L"Ke5k" || model == L"Zo4" || model == L"Ze4v") {
+    faders = 3, controlAt = 2;
+  } else if (model == L"Ta2" || model == L"Ru2r" || model == L"Di6" || model == L"Ta6r" || model == L"Ke7k") {
+    faders = 4, controlAt = 3;
+  }
+  std::vector<std::pair<std::wstring, std::wstring>> bays;
+  for (int fader = 1; fader <= faders; ++fader) {
+    if (static_cast<int>(bays.size()) == controlAt) bays.emplace_back(L"Rovudivado 1", L"Rovudivado");
+    bays.emplace_back(L"Dazedazo " + std::to_wstring(fader), L"Dazedazo");
+  }
+  if (faders != 0 && static_cast<int>(bays.size()) == controlAt) bays.emplace_back(L"Rovudivado 1", L"Rovudivado");
+  return bays;
+}
+
+int usage() {
+  std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping "
+               "[--depth N] [--no-attributes] [--counts]\n";
+  return 2;
+}
+
+host::HostEnvironment environment(const std::filesystem::path& appData) {
+  host::HostEnvironment env;
+  env.readFile = [](const std::wstring& path) -> std::optional<std::string> {
+    auto bytes = plat::fs::readFile(path);
+    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+  };
+  env.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
+    return plat::fs::writeFileAtomically(path, bytes).ok();
+  };
+  env.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
+  env.isConsole = [] { return false; };
+  env.appDataFolder = [folder = plat::fromUtf8(appData.string())] { return folder; };
+  return env;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || kAreas.count(argv[2]) == 0) return usage();
+  const std::wstring model = plat::fromUtf8(argv[1]);
+  const std::wstring pluginName = kAreas.at(argv[2]);
+  int depth = -1;
+  bool attributes = true;
+  bool countsOnly = false;
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--depth" && i + 1 < argc) {
+      depth = std::atoi(argv[++i]);
+    } else if (option == "--no-attributes") {
+      attributes = false;
+    } else if (option == "--counts") {
+      countsOnly = true;
+    } else {
+      return usage();
+    }
+  }
+
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  const std::filesystem::path appData = std::filesystem::temp_directory_path() / "ZelkTreeDump";
+  std::filesystem::create_directories(appData, error);
+  const std::wstring folder = plat::fromUtf8(program.string());
+
+  auto host = std::make_unique<host::Plugins>(environment(appData), [](std::int32_t) {});
+  host->initialise(folder, plat::currentThreadId(), model, 2);
+  host->loadLibraries(folder + L"\\bin_release", L"Zelk" + pluginName + L".so");
+  host->loadLibraries(folder + L"\\bin_release", L"ZelkTreeFactory.so");
+  host->registerPlugins();
+  host->startAll();
+
+  int status = 0;
+  zelk::Plugin* plugin = host->getPlugin(pluginName);
+  if (plugin == nullptr || plugin->getRoot() == nullptr) {
+    std::cerr << "ZelkTreeDump: the plug-in " << plat::toUtf8(pluginName) << " did not start\n";
+    status = 1;
+  } else {
+    auto* factory = dynamic_cast<treefactory::ZelkTreeFactory*>(host->getPlugin(L"TreeFactory"));
+    if (factory != nullptr && (pluginName == L"PhysicalDesk" || pluginName == L"VirtualDesk")) {
+      for (const auto& [bay, type] : baysOf(model)) {
+        try {
+          if (pluginName == L"PhysicalDesk") factory->treeFactory().createPhysicalBay(bay, type);
+          else factory->treeFactory().createVirtualBay(bay, type);
+        } catch (const std::exception& error) {
+          std::cerr << "ZelkTreeDump: bay " << plat::toUtf8(bay) << ": " << error.what() << '\n';
+          status = 1;
+        }
+      }
+    }
+    for (const std::wstring& name : host->getLoadedPlugins())
+      if (host->stateOf(name) != host::StateLoaded)
+        std::cerr << "ZelkTreeDump: " << plat::toUtf8(name) << " did not start\n";
+    if (countsOnly)
+      treedump::printCounts(treedump::countTree(*plugin->getRoot()), std::cout);
+    else
+      treedump::printTree(*plugin->getRoot(), std::cout, depth, attributes);
+  }
+  host->stopAll([] {});
+  host->clearPlugins();
+  return status;
+}
