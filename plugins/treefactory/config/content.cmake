@@ -29,6 +29,10 @@ function(zelk_content_area area generator)
     COMMENT "Generating the ${area} descriptions")
   add_custom_target(zelk_content_${area} DEPENDS "${stamp}")
   add_dependencies(zelk_content zelk_content_${area})
+  # The area belongs to the one built configuration tree: the tree's copy step
+  # keeps it and waits for it.
+  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREAS "${area}")
+  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREA_TARGETS zelk_content_${area})
   # The tree factory goes into the program folder once the tree carries these.
   set_property(GLOBAL PROPERTY ZELK_TREE_DESCRIPTIONS TRUE)
   set_property(GLOBAL APPEND PROPERTY ZELK_CONTENT_AREAS "${area}")
