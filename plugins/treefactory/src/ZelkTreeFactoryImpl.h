@@ -46,8 +46,10 @@ class TreeFactoryImpl final : public TreeFactory {
 
 // The library's one plug-in object, made by the first GetPlugin call and
 // destroyed by release. It has no tree of its own. Main thread only.
-class ZelkTreeFactoryImpl final : public zelk::PluginWithoutTree<treefactory::ZelkTreeFactory> {
+class ZelkTreeFactoryImpl final : public zelk::PluginWithoutTree<ZelkTreeFactoryImpl, treefactory::ZelkTreeFactory> {
  public:
+  static constexpr wchar_t pluginName[] = L"TreeFactory";
+
   // Weak on the five trees' plug-ins, which it extends, and on "MessageLog",
   // where a failed start is reported.
   PluginDependencies dependencies() override;
