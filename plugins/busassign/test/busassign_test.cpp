@@ -87,7 +87,37 @@ class BusAssign : public testing::Test {
 const char* const kBusSuffixes[] = {" On/Off", " Aux On/Off", " Group On/Off", " Send Level",
                                     " Position", " Point Position", " Pan"};
 
-TEST_F(BusAssign, EveryAssignableChannelGetsOneParameterPerBusAndSuffix) {
+// Every model, as StartZelk starts it: BusAssign starts after the tree factory
+// and gives every assignable channel one parameter per bus and suffix.
+class BusAssignOnEveryModel : public testing::TestWithParam<const wchar_t*> {
+ protected:
+  void SetUp() override {
+    host_ = zelktest::startedHost(programFolder(), GetParam(), plat::currentThreadId(), scratch_.path() / "appdata");
+    auto* plugin = dynamic_cast<mixer::ZelkMixer*>(host_->getPlugin(L"Mixer"));
+    ASSERT_NE(plugin, nullptr);
+    mixer_ = &plugin->mixer();
+    ASSERT_NE(host_->getPlugin(L"BusAssign"), nullptr);
+  }
+  void TearDown() override {
+    host_->stopAll([] { zelktest::pumpMessages(); });
+    host_->clearPlugins();
+    host_.reset();
+  }
+  mixer::Channel& channel(const std::string& name) { return mixer_->channels().find(name); }
+
+  zelktest::ScratchFolder scratch_{"busassign-models"};
+  std::unique_ptr<host::Plugins> host_;
+  mixer::Mixer* mixer_ = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Models, BusAssignOnEveryModel,
+                         testing::Values(L"Ke7k", L"Ta6r", L"Di6", L"Ke5k", L"Ze4v", L"Zo4", L"Ke3k", L"De2d",
+                                         L"Ke1k", L"Ru2r", L"Ta2", L"Ke1"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) {
+                           return plat::toUtf8(info.param);
+                         });
+
+TEST_P(BusAssignOnEveryModel, EveryAssignableChannelGetsOneParameterPerBusAndSuffix) {
   const auto busses = ofType(*mixer_, L"Bus");
   const auto masters = ofType(*mixer_, L"Master");
   const auto solos = ofType(*mixer_, L"Solo Bus");
@@ -140,6 +170,7 @@ TEST_F(BusAssign, EveryAssignableChannelGetsOneParameterPerBusAndSuffix) {
   types.insert(types.end(), masters.size(), 3);
   EXPECT_EQ(monitoring.find("Output Solo Types").getAttributes().find("AudioValue").getValueAsLongArray(), types);
 }
+
 
 TEST_F(BusAssign, BussesPublishEvenAndVcasStartWithEveryBusOn) {
   EXPECT_EQ(channel("1 Bus").getAttributes().find("Even").getValueAsLong(), 0);
