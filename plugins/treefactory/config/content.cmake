@@ -5,7 +5,9 @@
 # generator. Nothing generated goes into the source tree.
 #
 #   zelk_content_area(<area> <generator script>)
-#       adds the generation to the target zelk_content (part of all)
+#       adds the generation to the target zelk_content (part of all); where
+#       the build has the shared pipeline (zelk_system_area), the area is
+#       handed to it instead, and zelk_content waits for that area
 include_guard(GLOBAL)
 
 if(NOT TARGET zelk_content)
@@ -21,6 +23,14 @@ function(zelk_content_area area generator)
   get_filename_component(config "${generator}" DIRECTORY)
   file(GLOB tables CONFIGURE_DEPENDS "${config}/*")
   set(writer "${PROJECT_SOURCE_DIR}/plugins/treefactory/config/descriptions.py")
+  # The tree factory goes into the program folder once the tree carries these.
+  set_property(GLOBAL PROPERTY ZELK_TREE_DESCRIPTIONS TRUE)
+  set_property(GLOBAL APPEND PROPERTY ZELK_CONTENT_AREAS "${area}")
+  if(COMMAND zelk_system_area)
+    zelk_system_area(${area} GENERATOR "${generator}" INPUTS ${tables} "${writer}")
+    add_dependencies(zelk_content zelk_system_${area})
+    return()
+  endif()
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${area}.content.stamp")
   add_custom_command(OUTPUT "${stamp}"
     COMMAND "${Python3_EXECUTABLE}" "${generator}" "${ZELK_SYSTEM_DIR}/${area}"
@@ -29,11 +39,4 @@ function(zelk_content_area area generator)
     COMMENT "Generating the ${area} descriptions")
   add_custom_target(zelk_content_${area} DEPENDS "${stamp}")
   add_dependencies(zelk_content zelk_content_${area})
-  # The area belongs to the one built configuration tree: the tree's copy step
-  # keeps it and waits for it.
-  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREAS "${area}")
-  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREA_TARGETS zelk_content_${area})
-  # The tree factory goes into the program folder once the tree carries these.
-  set_property(GLOBAL PROPERTY ZELK_TREE_DESCRIPTIONS TRUE)
-  set_property(GLOBAL APPEND PROPERTY ZELK_CONTENT_AREAS "${area}")
 endfunction()

@@ -53,6 +53,8 @@ void TreeFactoryImpl::createParameter(const std::string& name, const std::wstrin
 }
 
 void TreeFactoryImpl::build(zelk::Plugins& host) {
+  // Nothing of an earlier start answers for trees of this one.
+  clear();
   const std::wstring folder = host.getValue(L"MainDirectory");
   const zelk::HostSystemInformation system = host.getSystemInformation();
   productName_ = system.productName;
