@@ -30,7 +30,8 @@ namespace {
 zelktest::PluginModule& treeFactoryModule() { return zelktest::moduleAt(ZELK_TREEFACTORY_PLUGIN); }
 
 // Keeps what is posted; nothing else of the log is used.
-class RecordingLog final : public zelk::PluginWithoutTree<messagelog::ZelkMessageLog>, public messagelog::MessageLog {
+class RecordingLog final : public zelk::PluginWithoutTree<RecordingLog, messagelog::ZelkMessageLog>,
+                           public messagelog::MessageLog {
  public:
   struct Message {
     std::int32_t type;
