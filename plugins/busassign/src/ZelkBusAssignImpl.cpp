@@ -1,0 +1,35 @@
+// The plug-in object of "BusAssign": its start builds the bus-assign model,
+// its stop releases it; the parameters it created stay in the mixer tree.
+
+#include "BusAssignModel.h"
+#include "busassign/ZelkBusAssign.h"
+#include "zelk/PluginObject.h"
+
+namespace busassign {
+
+class ZelkBusAssignImpl final : public zelk::PluginWithoutTree<ZelkBusAssignImpl, ZelkBusAssign> {
+ public:
+  PluginDependencies dependencies() override {
+    return zelk::needsPlugins({L"Mixer", L"Xml", L"TreeFactory", L"Status"});
+  }
+
+  // Succeeds even when a dependency is missing: the model then stays empty.
+  bool start(zelk::Plugins& host) override {
+    BusAssignModel::instance().initialise(host);
+    return true;
+  }
+
+  void stop() override {
+    BusAssignModel::instance();
+    BusAssignModel::release();
+  }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkBusAssignImpl>;
+  ZelkBusAssignImpl() = default;
+  ~ZelkBusAssignImpl() override = default;
+};
+
+}  // namespace busassign
+
+ZELK_EXPORT_PLUGIN(busassign::ZelkBusAssignImpl)
