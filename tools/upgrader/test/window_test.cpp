@@ -116,7 +116,16 @@ TEST_F(Window, IdleOfflineAndOnAConsole) {
   EXPECT_EQ(offline.pixel(555, 125), kBackground);
   EXPECT_EQ(offline.pixel(552, 122), kBackground);
   // Version text in its grey at the right top; the column titles in white.
-  EXPECT_TRUE(anyPixel(offline, {680, 10, 790, 50}, hex(0x6E6E6E)));
+  bool grey = false, brighter = false;
+  for (int y = 10; y < 50; ++y) {
+    for (int x = 680; x < 790; ++x) {
+      const std::uint8_t red = draw::redOf(offline.pixel(x, y));
+      grey = grey || (red > 0x50 && red <= 0x6E);
+      brighter = brighter || red > 0x6E;
+    }
+  }
+  EXPECT_TRUE(grey);
+  EXPECT_FALSE(brighter);
   EXPECT_TRUE(anyPixel(offline, {300, 20, 380, 40}, hex(0xFFFFFF)));
   EXPECT_TRUE(anyBright(offline, {50, 75, 280, 105}));  // the DB row's name
   EXPECT_FALSE(anyBright(offline, {50, 45, 280, 74}));  // no desk-software row
