@@ -184,6 +184,19 @@ TEST_F(Window, KeysSelectAndEnd) {
   EXPECT_FALSE(exists("d/DB/db.xml"));
 }
 
+TEST_F(Window, ClicksSelectAButtonAndAct) {
+  open(true);
+  const auto click = [this](draw::Point at) {
+    (void)plat::postMessage(frame->hwnd(), plat::gui::WM_LBUTTONDOWN, plat::gui::MK_LBUTTON, plat::gui::packPoint(at));
+  };
+  click({100, 140});  // beside the buttons: nothing
+  click({600, 140});  // "Cancel Installation"
+  EXPECT_EQ(frame->run(), 0);
+  EXPECT_EQ(frame->view().selectedButton(), 0);
+  EXPECT_TRUE(frame->endFlag());
+  EXPECT_FALSE(exists("d/DB/db.xml"));
+}
+
 TEST_F(Window, TheUpdateThreadKeysWhileBusyAndAfterTheRun) {
   std::shared_ptr<plat::Event> go = plat::Event::create(plat::Event::Reset::manual, false);
   MainFrame::Hooks hooks;
