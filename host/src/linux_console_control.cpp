@@ -15,7 +15,7 @@
 #include "console_control.h"
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "tool_runner.h"
+#include "platform/tool_runner.h"
 
 namespace host {
 namespace {
@@ -70,7 +70,7 @@ public:
         if (!console_ || !driveExists(drive)) {
             return fail(ENOENT);
         }
-        const ToolResult result = runTool(kUmount, {folderOf(drive)}, trace_);
+        const plat::ToolResult result = plat::runTool(kUmount, {folderOf(drive)}, trace_);
         return (result.exitStatus == 0 && !driveExists(drive)) || fail(result.error ? result.error : EBUSY);
     }
 
@@ -88,7 +88,7 @@ public:
         if (!console_) {
             return fail(ENOENT);
         }
-        const ToolResult result = runTool(kMount, {folderOf(drive)}, trace_);
+        const plat::ToolResult result = plat::runTool(kMount, {folderOf(drive)}, trace_);
         return result.exitStatus == 0 || fail(result.error ? result.error : EIO);
     }
 
@@ -112,7 +112,7 @@ public:
         if (!console_ || (verb != L"stop" && verb != L"start")) {
             return EINVAL;
         }
-        return runTool(kSystemctl, {plat::toUtf8(verb), kMidiServiceUnit}, trace_).error;
+        return plat::runTool(kSystemctl, {plat::toUtf8(verb), kMidiServiceUnit}, trace_).error;
     }
 
 private:

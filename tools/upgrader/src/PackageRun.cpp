@@ -77,7 +77,8 @@ int kindOf(const std::wstring& path) {
   return lower.size() > 3 && lower.compare(lower.size() - 3, 3, L".7z") == 0 ? sevenZipArchive : zipArchive;
 }
 
-// The simulated bays of the setting: "kind/address/firmware" items.
+}  // namespace
+
 bool addSimulatedBays(surfacesim::SimulatedSurface& surface, const std::wstring& items, std::ostream& err) {
   int index = 0;
   std::size_t start = 0;
@@ -104,7 +105,6 @@ bool addSimulatedBays(surfacesim::SimulatedSurface& surface, const std::wstring&
   return true;
 }
 
-}  // namespace
 
 int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings& settings, std::ostream& out,
                std::ostream& err, const RunHooks& hooks) {

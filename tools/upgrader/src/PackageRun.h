@@ -15,6 +15,13 @@
 
 class Pinger;
 class FirmwareBays;
+namespace surfacesim {
+class SimulatedSurface;
+}
+
+// Adds the simulated bays of the setting ("kind/address/firmware" items) to
+// the surface; false (with the reason on err) for an item of another form.
+bool addSimulatedBays(surfacesim::SimulatedSurface& surface, const std::wstring& items, std::ostream& err);
 
 // What the run reaches outside; tests give their own.
 struct RunHooks {

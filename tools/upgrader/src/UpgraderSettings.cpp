@@ -32,6 +32,8 @@ UpgraderSettings UpgraderSettings::load(const std::wstring& folder) {
       settings.zipPassword = value;
     } else if (key == L"ProgramFiles") {
       settings.programFiles = value;
+    } else if (key == L"DeskUsbDevices") {
+      settings.deskUsbDevices = value;
     } else if (key == L"SimulatedSurfaceBays") {
       settings.simulatedSurfaceBays = value;
     } else if (key == L"CoreFtpUser") {

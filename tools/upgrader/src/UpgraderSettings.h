@@ -10,6 +10,8 @@
 //   CoreAnswerTimeout, BayReturnTimeout
 //                 how long the run waits for an answer of the core and for
 //                 restarted surface bays, in seconds (defaults 120 and 600)
+//   DeskUsbDevices the USB devices whose arrival the window follows: "vvvv:pppp"
+//                 items (hexadecimal) separated by commas; empty by default
 //   SimulatedSurfaceBays
 //                 surface bays simulated in the process for the run, as
 //                 "kind/address/firmware" items separated by commas (kind:
@@ -28,6 +30,7 @@ struct UpgraderSettings {
   std::uint32_t coreAnswerTimeoutSeconds = 120;
   std::uint32_t bayReturnTimeoutSeconds = 600;
   std::wstring simulatedSurfaceBays;
+  std::wstring deskUsbDevices;  // "vvvv:pppp" items separated by commas: the surface bays' USB ids
 
   // The defaults, then the file "ZelkUpgrader.ini" in the folder, when it exists.
   static UpgraderSettings load(const std::wstring& folder);

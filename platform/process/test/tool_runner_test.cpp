@@ -8,9 +8,9 @@
 #include <chrono>
 #include <string>
 
-#include "tool_runner.h"
+#include "platform/tool_runner.h"
 
-namespace host {
+namespace plat {
 namespace {
 
 struct Traced {
@@ -54,4 +54,4 @@ TEST(ToolRunner, ALongRunningToolIsLeftAfterTheLimit) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace plat

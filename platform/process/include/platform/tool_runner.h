@@ -3,7 +3,8 @@
 // Runs a system tool of the console hidden from the user, with its standard
 // output copied to the developer trace: by full path only (never through a
 // shell or the search path), arguments as a vector, at most a time limit
-// waited. Main thread; blocks it.
+// waited. Blocks the calling thread. Also the machine's restart and power-off,
+// through the service manager.
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace host {
+#include "platform/api.h"
+
+namespace plat {
 
 struct ToolResult {
     // 0, or the system error that kept the tool from starting.
@@ -23,7 +26,13 @@ struct ToolResult {
 
 // The command line goes to trace first, then the output in chunks of at most
 // 4095 bytes (each byte widened to one character) as it arrives.
-ToolResult runTool(const std::string& program, const std::vector<std::string>& arguments,
+ZELK_EXPORT ToolResult runTool(const std::string& program, const std::vector<std::string>& arguments,
                    const std::function<void(const std::wstring&)>& trace, std::uint32_t limitMs = 10000);
 
-}  // namespace host
+// Restarts the machine, or powers it off, through the service manager
+// ("/bin/systemctl reboot" or "poweroff"): every running program is asked to
+// end. 0 when the request was taken, else the system error or the tool's exit
+// status. Only a console's own programs ask for this.
+ZELK_EXPORT std::int32_t restartMachine(bool powerOff, const std::function<void(const std::wstring&)>& trace);
+
+}  // namespace plat
