@@ -5,14 +5,19 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <mutex>
+#include <set>
+#include <unordered_map>
 
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace treefactory {
 
 namespace {
+
+const std::wstring kAttributes = L"Attributes";
+const std::wstring kAttribute = L"Attribute";
 
 std::wstring composeMessage(const std::wstring& file, int line, const std::wstring& templateName,
                             const std::wstring& message) {
@@ -37,6 +42,13 @@ DescriptionError::DescriptionError(std::wstring file, int line, std::wstring tem
       text_(composeMessage(file_, line_, templateName_, message)) {}
 
 // --- element readers ---------------------------------------------------------
+
+const std::wstring& XMLElement::internElementName(const std::wstring& name) {
+  static std::mutex guard;
+  static std::set<std::wstring, std::less<>> names;
+  const std::lock_guard<std::mutex> lock(guard);
+  return *names.insert(name).first;
+}
 
 void XMLElement::start(const std::wstring& name) {
   switch (state_) {
@@ -65,15 +77,15 @@ void XMLElement::characters(const std::wstring& text) {
 }
 
 void XMLElementSurrounding::innerStart(const std::wstring& name) {
-  for (XMLElement* child : children_) child->start(name);
+  for (std::size_t i = 0; i < count_; ++i) children_[i]->start(name);
 }
 
 void XMLElementSurrounding::innerEnd(const std::wstring& name) {
-  for (XMLElement* child : children_) child->end(name);
+  for (std::size_t i = 0; i < count_; ++i) children_[i]->end(name);
 }
 
 void XMLElementSurrounding::innerCharacters(const std::wstring& text) {
-  for (XMLElement* child : children_) child->characters(text);
+  for (std::size_t i = 0; i < count_; ++i) children_[i]->characters(text);
 }
 
 TypeFactory::TypeFactory(const std::wstring& element) : XMLElementSurrounding(element) {
@@ -82,14 +94,36 @@ TypeFactory::TypeFactory(const std::wstring& element) : XMLElementSurrounding(el
   addChild(&value_);
 }
 
-std::string TypeFactory::getItemName() const { return plat::narrowLow8(getName()); }
+const std::string& TypeFactory::getItemName() const {
+  if (!itemNameKnown_) {
+    itemName_ = plat::narrowLow8(getName());
+    itemNameKnown_ = true;
+  }
+  return itemName_;
+}
 
-TypeFactories::TypeFactories(std::wstring listElement, std::wstring entryElement, Entries& destination)
-    : XMLElement(std::move(listElement)), entryElement_(std::move(entryElement)), destination_(destination) {
+ValueType TypeFactory::getValueType() const {
+  if (valueType_ < 0) valueType_ = static_cast<int>(valueTypeOf(getType()));
+  return static_cast<ValueType>(valueType_);
+}
+
+const std::wstring& TypeFactory::holder() const {
+  static const std::wstring none;
+  return holder_ != nullptr ? *holder_ : none;
+}
+
+const std::wstring& TypeFactory::file() const {
+  static const std::wstring none;
+  return file_ ? *file_ : none;
+}
+
+TypeFactories::TypeFactories(const std::wstring& listElement, std::wstring entryElement, Entries& destination,
+                             const XMLFileRead* const& file)
+    : XMLElement(listElement), entryElement_(&internElementName(entryElement)), destination_(destination), file_(file) {
   startEntry();
 }
 
-void TypeFactories::startEntry() { current_ = std::make_unique<TypeFactory>(entryElement_); }
+void TypeFactories::startEntry() { current_ = std::make_unique<TypeFactory>(*entryElement_); }
 
 void TypeFactories::innerStart(const std::wstring& name) {
   const bool wasWaiting = current_->state() == XMLReadState::Wait;
@@ -103,23 +137,21 @@ void TypeFactories::innerCharacters(const std::wstring& text) { current_->charac
 
 void TypeFactories::innerEnd(const std::wstring& name) {
   current_->end(name);
-  if (name == entryElement_) {
-    if (file_ != nullptr) current_->setOrigin(file_->currentFile(), entryLine_);
+  if (name == *entryElement_) {
+    if (file_ != nullptr) current_->setOrigin(file_->currentFileShared(), entryLine_);
     destination_.push_back(std::move(current_));
     startEntry();
   }
 }
 
 Type::Type(const std::wstring& element, const std::wstring& childList, const std::wstring& childEntry,
-           const XMLFileRead* file)
-    : XMLElementSurrounding(element), attributeReader_(L"Attributes", L"Attribute", attributes_) {
+           const XMLFileRead* const& file)
+    : XMLElementSurrounding(element), attributeReader_(kAttributes, kAttribute, attributes_, file) {
   addChild(&name_);
   if (!childList.empty()) {
-    childReader_ = std::make_unique<TypeFactories>(childList, childEntry, children_);
-    childReader_->setFileRead(file);
+    childReader_ = std::make_unique<TypeFactories>(childList, childEntry, children_, file);
     addChild(childReader_.get());
   }
-  attributeReader_.setFileRead(file);
   addChild(&attributeReader_);
 }
 
@@ -139,14 +171,9 @@ Types::Types(std::wstring collection, std::wstring templateElement, std::wstring
 void Types::freshTemplate() { current_ = std::make_unique<Type>(templateElement_, childList_, childEntry_, file_); }
 
 void Types::innerStart(const std::wstring& name) {
-  if (current_->state() == XMLReadState::Wait && name == templateElement_) {
-    // The file reader is known only once a parse runs; the template reader
-    // made before it is made again so that its entries learn their origin.
-    if (file_ != nullptr) {
-      freshTemplate();
-      templateLine_ = file_->currentLine();
-      readFrom_ = file_->currentFile();
-    }
+  if (current_->state() == XMLReadState::Wait && name == templateElement_ && file_ != nullptr) {
+    templateLine_ = file_->currentLine();
+    if (readFrom_ != file_->currentFile()) readFrom_ = file_->currentFile();
   }
   current_->start(name);
 }
@@ -156,9 +183,13 @@ void Types::innerCharacters(const std::wstring& text) { current_->characters(tex
 void Types::innerEnd(const std::wstring& name) {
   current_->end(name);
   if (name == templateElement_) {
-    Template& stored = templates_[current_->getName()];
+    auto slot = templates_.try_emplace(current_->getName()).first;
+    Template& stored = slot->second;
     stored.children = current_->takeChildren();
     stored.attributes = current_->takeAttributes();
+    for (const Entries* list : {&stored.children, &stored.attributes}) {
+      for (const auto& entry : *list) entry->setHolder(&slot->first);
+    }
     stored.file = readFrom_;
     stored.line = templateLine_;
     lastTemplate_ = current_->getName();
@@ -173,6 +204,11 @@ std::wstring Types::currentTemplate() const {
   return current_->state() == XMLReadState::Consume ? current_->getName() : lastTemplate_;
 }
 
+const Types::Template* Types::find(const std::wstring& name) const {
+  auto found = templates_.find(name);
+  return found == templates_.end() ? nullptr : &found->second;
+}
+
 const Entries& Types::getChildren(const std::wstring& name) const {
   static const Entries none;
   auto found = templates_.find(name);
@@ -185,6 +221,12 @@ const Entries& Types::getAttributes(const std::wstring& name) const {
   return found == templates_.end() ? none : found->second.attributes;
 }
 
+void Types::retarget(Types* target) {
+  for (auto& [name, stored] : templates_) {
+    for (auto& entry : stored.children) entry->retarget(target);
+  }
+}
+
 void Types::store(const std::wstring& name, Entries children, Entries attributes) {
   Template& stored = templates_[name];
   stored.children = std::move(children);
@@ -195,18 +237,7 @@ const Types::Template& Types::require(const std::wstring& name, const TypeFactor
   auto found = templates_.find(name);
   if (found != templates_.end()) return found->second;
   const std::wstring message = L"no " + templateElement_ + L" template \"" + name + L"\" in \"" + elementName() + L"\"";
-  if (askedBy != nullptr) {
-    // The entry's template is the one that holds it; find it for the message.
-    std::wstring holder;
-    for (const auto& [key, value] : templates_) {
-      for (const Entries* list : {&value.children, &value.attributes}) {
-        for (const auto& entry : *list) {
-          if (entry.get() == askedBy) holder = key;
-        }
-      }
-    }
-    throw DescriptionError(askedBy->file(), askedBy->line(), holder, message);
-  }
+  if (askedBy != nullptr) throw DescriptionError(askedBy->file(), askedBy->line(), askedBy->holder(), message);
   throw DescriptionError(readFrom_, 0, name, message);
 }
 
@@ -232,6 +263,15 @@ void Types::checkTypeWords() const {
 namespace {
 
 struct ParseState {
+  // Element names come from the parser's dictionary, one pointer per name
+  // for the whole parse: each is made wide once.
+  std::unordered_map<const xmlChar*, std::wstring> names;
+  const std::wstring& name(const xmlChar* localName) {
+    auto found = names.find(localName);
+    if (found == names.end()) found = names.emplace(localName, wide(localName)).first;
+    return found->second;
+  }
+  std::wstring piece;
   XMLFileRead* self = nullptr;
   std::vector<XMLElement*>* readers = nullptr;
   xmlParserCtxtPtr context = nullptr;
@@ -256,21 +296,28 @@ void onStart(void* data, const xmlChar* localName, const xmlChar*, const xmlChar
              const xmlChar**) {
   ParseState& state = stateOf(data);
   if (!state.error.empty()) return;
-  const std::wstring name = wide(localName);
+  const std::wstring& name = state.name(localName);
   for (XMLElement* element : *state.readers) element->start(name);
 }
 
 void onEnd(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*) {
   ParseState& state = stateOf(data);
   if (!state.error.empty()) return;
-  const std::wstring name = wide(localName);
+  const std::wstring& name = state.name(localName);
   for (XMLElement* element : *state.readers) element->end(name);
 }
 
 void onCharacters(void* data, const xmlChar* text, int length) {
   ParseState& state = stateOf(data);
   if (!state.error.empty()) return;
-  const std::wstring piece = plat::fromUtf8(std::string_view(reinterpret_cast<const char*>(text), length));
+  // Most text is ASCII: widened in place into a buffer kept for the parse.
+  std::wstring& piece = state.piece;
+  const bool ascii = std::all_of(text, text + length, [](xmlChar c) { return c < 0x80; });
+  if (ascii) {
+    piece.assign(text, text + length);
+  } else {
+    piece = plat::fromUtf8(std::string_view(reinterpret_cast<const char*>(text), length));
+  }
   for (XMLElement* element : *state.readers) element->characters(piece);
 }
 
@@ -312,16 +359,16 @@ void XMLFileRead::read(const std::wstring& path, XMLElement& reader) {
 }
 
 void XMLFileRead::read(const std::wstring& path) {
-  file_ = path;
-  std::ifstream in(std::filesystem::path(plat::toUtf8(path)), std::ios::binary);
-  if (!in) throw DescriptionError(path, 0, {}, L"the file cannot be opened");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DescriptionError(path, 0, {}, L"the file cannot be read");
-  parse(bytes);
+  file_ = std::make_shared<const std::wstring>(path);
+  // The descriptions' paths keep their own form (backslashes, mixed-case
+  // folder names over lower-case files): platform/fs maps them.
+  const plat::Result<std::string> bytes = plat::fs::readFile(path);
+  if (!bytes.ok()) throw DescriptionError(path, 0, {}, L"the file cannot be opened");
+  parse(*bytes);
 }
 
 void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {
-  file_ = name;
+  file_ = std::make_shared<const std::wstring>(name);
   parse(bytes);
 }
 
@@ -338,7 +385,7 @@ void XMLFileRead::parse(const std::string& bytes) {
 
   std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
       xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr), freeContext);
-  if (!context) throw DescriptionError(file_, 0, {}, L"the XML parser cannot be created");
+  if (!context) throw DescriptionError(*file_, 0, {}, L"the XML parser cannot be created");
   xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
   ParseState state;
   state.self = this;
@@ -377,7 +424,7 @@ void XMLFileRead::parse(const std::string& bytes) {
     for (XMLElement* element : readers_) {
       if (templateName.empty()) templateName = element->currentTemplate();
     }
-    throw DescriptionError(file_, state.errorLine > 0 ? state.errorLine : currentLine(), templateName, state.error);
+    throw DescriptionError(*file_, state.errorLine > 0 ? state.errorLine : currentLine(), templateName, state.error);
   }
 }
 

@@ -96,7 +96,12 @@ std::vector<std::wstring> splitTokens(const std::wstring& text) {
 
 void addAttributeFromText(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord,
                           const std::wstring& valueText) {
-  switch (valueTypeOf(typeWord)) {
+  addAttributeOfType(attributes, name, valueTypeOf(typeWord), valueText);
+}
+
+void addAttributeOfType(zelk::Attributes& attributes, const std::string& name, ValueType type,
+                        const std::wstring& valueText) {
+  switch (type) {
     case ValueType::Double:
       attributes.add(name, readDouble(valueText));
       return;

@@ -13,7 +13,9 @@
 // reach the element readers.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -43,6 +45,9 @@ class DescriptionError : public std::runtime_error {
 
 class XMLElement;
 
+// The attribute kinds of the descriptions' type words.
+enum class ValueType { Double, Long, String, ItemReference, DoubleArray, LongArray, StringArray, ItemReferenceArray };
+
 // One of the three reading states an element reader is in.
 enum class XMLReadState { Wait, Consume, Processed };
 
@@ -59,23 +64,28 @@ class XMLFileReadEvents {
 
 class XMLElement : public XMLFileReadEvents {
  public:
-  explicit XMLElement(std::wstring name) : name_(std::move(name)) {}
+  explicit XMLElement(const std::wstring& name) : name_(&internElementName(name)) {}
   void start(const std::wstring& name) override;
   void end(const std::wstring& name) override;
   void characters(const std::wstring& text) override;
   void innerStart(const std::wstring&) override {}
   void innerEnd(const std::wstring&) override {}
   void innerCharacters(const std::wstring&) override {}
-  bool matches(const std::wstring& name) const { return name == name_; }
+  bool matches(const std::wstring& name) const { return name == *name_; }
   void setState(XMLReadState state) { state_ = state; }
   XMLReadState state() const { return state_; }
-  const std::wstring& elementName() const { return name_; }
+  const std::wstring& elementName() const { return *name_; }
   // The template being read when a file ends in an error; empty for readers
   // that read no templates.
   virtual std::wstring currentTemplate() const { return {}; }
 
+ protected:
+  // The few element names of the grammar, kept once for the whole program:
+  // readers are made per entry, by the hundred thousand.
+  static const std::wstring& internElementName(const std::wstring& name);
+
  private:
-  std::wstring name_;
+  const std::wstring* name_;
   XMLReadState state_ = XMLReadState::Wait;
 };
 
@@ -99,10 +109,12 @@ class XMLElementSurrounding : public XMLElement {
   void innerCharacters(const std::wstring& text) override;
 
  protected:
-  void addChild(XMLElement* child) { children_.push_back(child); }
+  // At most three children: "Name" and up to two lists, or "Name", "Type", "Value".
+  void addChild(XMLElement* child) { children_[count_++] = child; }
 
  private:
-  std::vector<XMLElement*> children_;  // owned by the derived reader's members
+  std::array<XMLElement*, 3> children_{};  // owned by the derived reader's members
+  std::size_t count_ = 0;
 };
 
 class Types;
@@ -114,17 +126,33 @@ class TypeFactory : public XMLElementSurrounding {
   explicit TypeFactory(const std::wstring& element);
   const std::wstring& getName() const { return name_.text(); }
   // The Name text as an item name: the low 8 bits of each character.
-  std::string getItemName() const;
+  const std::string& getItemName() const;
+  // The value type of the Type text (an attribute entry's type word).
+  ValueType getValueType() const;
   const std::wstring& getType() const { return type_.text(); }
   const std::wstring& getValue() const { return value_.text(); }
   Types* getTarget() const { return target_; }
-  void retarget(Types* target) { target_ = target; }
+  void retarget(Types* target) {
+    target_ = target;
+    rememberedIn_ = nullptr;
+  }
   // Where the entry was read from (for messages).
-  const std::wstring& file() const { return file_; }
+  const std::wstring& file() const;
   int line() const { return line_; }
-  void setOrigin(std::wstring file, int line) {
+  void setOrigin(std::shared_ptr<const std::wstring> file, int line) {
     file_ = std::move(file);
     line_ = line;
+  }
+  // The name of the template that holds the entry (for messages).
+  const std::wstring& holder() const;
+  // The name must outlive the entry (the key of the template that holds it).
+  void setHolder(const std::wstring* templateName) { holder_ = templateName; }
+  // The template the Type text names in the given collection, remembered
+  // from an earlier lookup there (null: not looked up there yet).
+  const void* rememberedTemplate(const Types* in) const { return rememberedIn_ == in ? remembered_ : nullptr; }
+  void rememberTemplate(const Types* in, const void* found) const {
+    rememberedIn_ = in;
+    remembered_ = found;
   }
 
  private:
@@ -132,8 +160,15 @@ class TypeFactory : public XMLElementSurrounding {
   XMLElementData type_{L"Type"};
   XMLElementData value_{L"Value"};
   Types* target_ = nullptr;
-  std::wstring file_;
+  std::shared_ptr<const std::wstring> file_;
   int line_ = 0;
+  const std::wstring* holder_ = nullptr;
+  mutable const Types* rememberedIn_ = nullptr;
+  mutable const void* remembered_ = nullptr;
+  // Worked out once, on first use: the walks ask for them per item built.
+  mutable std::string itemName_;
+  mutable bool itemNameKnown_ = false;
+  mutable int valueType_ = -1;
 };
 
 using Entries = std::vector<std::unique_ptr<TypeFactory>>;
@@ -143,18 +178,19 @@ class XMLFileRead;
 // A list of entries ("Attributes"/"Attribute", or a child list).
 class TypeFactories : public XMLElement {
  public:
-  TypeFactories(std::wstring listElement, std::wstring entryElement, Entries& destination);
+  // `file` is the collection's file reader while a parse runs (else null).
+  TypeFactories(const std::wstring& listElement, std::wstring entryElement, Entries& destination,
+                const XMLFileRead* const& file);
   void innerStart(const std::wstring& name) override;
   void innerEnd(const std::wstring& name) override;
   void innerCharacters(const std::wstring& text) override;
-  void setFileRead(const XMLFileRead* file) { file_ = file; }
 
  private:
   void startEntry();
-  std::wstring entryElement_;
+  const std::wstring* entryElement_;
   std::unique_ptr<TypeFactory> current_;
   Entries& destination_;
-  const XMLFileRead* file_ = nullptr;
+  const XMLFileRead* const& file_;
   int entryLine_ = 0;
 };
 
@@ -162,7 +198,7 @@ class TypeFactories : public XMLElement {
 class Type : public XMLElementSurrounding {
  public:
   Type(const std::wstring& element, const std::wstring& childList, const std::wstring& childEntry,
-       const XMLFileRead* file);
+       const XMLFileRead* const& file);
   const std::wstring& getName() const { return name_.text(); }
   Entries takeChildren() { return std::move(children_); }
   Entries takeAttributes() { return std::move(attributes_); }
@@ -187,6 +223,9 @@ class Types : public XMLElement {
 
   Types(std::wstring collection, std::wstring templateElement);
   Types(std::wstring collection, std::wstring templateElement, std::wstring childList, std::wstring childEntry);
+  // Its template readers refer to it while a parse runs: it stays where it is.
+  Types(const Types&) = delete;
+  Types& operator=(const Types&) = delete;
 
   void innerStart(const std::wstring& name) override;
   void innerEnd(const std::wstring& name) override;
@@ -197,7 +236,12 @@ class Types : public XMLElement {
   const Entries& getChildren(const std::wstring& name) const;
   const Entries& getAttributes(const std::wstring& name) const;
   bool contains(const std::wstring& name) const { return templates_.count(name) != 0; }
+  // The template of that name; null when the collection does not define it.
+  const Template* find(const std::wstring& name) const;
   std::size_t size() const { return templates_.size(); }
+  // Points every child entry of every template at the collection in which
+  // its Type names a template; a later call replaces the target.
+  void retarget(Types* target);
   // Stores a template, replacing one of the same name.
   void store(const std::wstring& name, Entries children, Entries attributes);
   // The template of the given name, or a DescriptionError naming the entry
@@ -237,18 +281,17 @@ class XMLFileRead {
   void setReaders(const std::vector<XMLElement*>& readers) { readers_ = readers; }
 
   // While a parse runs: the file and the line the parser is at.
-  const std::wstring& currentFile() const { return file_; }
+  const std::wstring& currentFile() const { return *file_; }
+  const std::shared_ptr<const std::wstring>& currentFileShared() const { return file_; }
   int currentLine() const;
 
  private:
   void parse(const std::string& bytes);
   std::vector<XMLElement*> readers_;
-  std::wstring file_;
+  std::shared_ptr<const std::wstring> file_ = std::make_shared<const std::wstring>();
   void* parser_ = nullptr;
 };
 
-// The attribute kinds of the descriptions' type words.
-enum class ValueType { Double, Long, String, ItemReference, DoubleArray, LongArray, StringArray, ItemReferenceArray };
 
 // The value type of a type word (compared after lower-casing A to Z); a word
 // outside the known ones, also the empty word, is an item reference.
@@ -272,4 +315,7 @@ namespace treefactory {
 void addAttributeFromText(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord,
                           const std::wstring& valueText);
 void addAttributeWithDefault(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord);
+// As addAttributeFromText, for a type word already resolved.
+void addAttributeOfType(zelk::Attributes& attributes, const std::string& name, ValueType type,
+                        const std::wstring& valueText);
 }  // namespace treefactory

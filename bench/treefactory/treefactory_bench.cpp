@@ -1,0 +1,416 @@
+// The tree factory's start for a console of the largest model's size, on
+// descriptions generated here (as many templates, entries and attributes as
+// the largest shipped model needs): 230 channels, 4 system modules and 95
+// effects with about 3,800 functions, 37,800 parameters and 160,000
+// attributes; one virtual strip per channel and one virtual effect per effect;
+// a physical and a virtual surface of three bays; and a control-mapping tree
+// of 2 bays, 76 mapping groups and about 250,000 mappings. One iteration
+// reads every description and builds all four trees into fresh roots, as the
+// plug-in's start does (the bays as the surface driver then asks for them).
+// Reports the time, the items built and the heap the trees and the kept
+// builders hold afterwards.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "ControlMappingTreeBuilder.h"
+#include "DeskFactory.h"
+#include "MixerTreeBuilder.h"
+#include "VirtualDeskFactory.h"
+#include "controlmapping/ControlMapping.h"
+#include "physicaldesk/PhysicalDesk.h"
+#include "platform/library.h"
+#include "platform/text.h"
+#include "virtualdesk/VirtualDesk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using treefactory::kDeskKinds;
+
+// --- the generated descriptions ------------------------------------------------
+
+std::string entry(const char* element, const std::string& name, const std::string& type) {
+  return "<" + std::string(element) + "><Name>" + name + "</Name><Type>" + type + "</Type></" + element + ">";
+}
+
+std::string attribute(const std::string& name, const char* type, const std::string& value = {}) {
+  std::string text = "<Attribute><Name>" + name + "</Name><Type>" + type + "</Type>";
+  if (!value.empty()) text += "<Value>" + value + "</Value>";
+  return text + "</Attribute>";
+}
+
+class Writer {
+ public:
+  explicit Writer(const fs::path& path) : out_(path, std::ios::binary | std::ios::trunc) {
+    out_ << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+  }
+  Writer& operator<<(const std::string& text) {
+    out_ << text;
+    return *this;
+  }
+
+ private:
+  std::ofstream out_;
+};
+
+// A prefix and a number ("P" and 7 give "P7").
+std::string tag(const char* prefix, int number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
+std::string narrow(const wchar_t* text) { return plat::toUtf8(text); }
+
+constexpr int kChannelTemplates = 6, kChannelFunctions = 14, kEffectTemplates = 5, kEffectFunctions = 6;
+constexpr int kFunctionTemplates = 40, kFunctionParameters = 10, kParameterTemplates = 72;
+constexpr int kChannels = 230, kEffects = 95;
+
+void writeMixer(const fs::path& folder) {
+  fs::create_directories(folder);
+  {
+    Writer out(folder / "parameters.xml");
+    out << "<Parameters>\n";
+    for (int p = 0; p < kParameterTemplates; ++p) {
+      out << tag("<Parameter><Name>P", p) + "</Name><Attributes>" +
+                 attribute("AudioValue", "double", "0.5") + attribute("DefaultValue", "double", "0") +
+                 attribute("Table", "string", "Gain") + attribute("Step", "long", "1") + "</Attributes></Parameter>\n";
+    }
+    out << "</Parameters>\n";
+  }
+  {
+    Writer out(folder / "functions.xml");
+    out << "<Functions>\n";
+    for (int f = 0; f < kFunctionTemplates; ++f) {
+      out << tag("<Function><Name>F", f) + "</Name><Parameters>";
+      for (int p = 0; p < kFunctionParameters; ++p) {
+        out << entry("Parameter", tag("Param ", p), tag("P", (f + p) % kParameterTemplates));
+      }
+      out << "</Parameters></Function>\n";
+    }
+    out << "</Functions>\n";
+  }
+  auto functionList = [](int count, int seed) {
+    std::string text = "<Functions>";
+    for (int f = 0; f < count; ++f) {
+      text += entry("Function", tag("Function ", f), tag("F", (seed * 7 + f) % kFunctionTemplates));
+    }
+    return text + "</Functions>";
+  };
+  {
+    Writer out(folder / "channels.xml");
+    out << "<Channels>\n";
+    for (int c = 0; c < kChannelTemplates; ++c) {
+      out << tag("<Channel><Name>C", c) + "</Name>" + functionList(kChannelFunctions, c) + "<Attributes>" +
+                 attribute("Type", "string", tag("C", c)) + attribute("Width", "long", "1") +
+                 "</Attributes></Channel>\n";
+    }
+    out << "</Channels>\n";
+  }
+  {
+    Writer out(folder / "effects.xml");
+    out << "<Effects>\n";
+    for (int e = 0; e < kEffectTemplates; ++e) {
+      out << tag("<Effect><Name>E", e) + "</Name>" + functionList(kEffectFunctions, e + 3) +
+                 "<Attributes>" + attribute("Name", "string") + "</Attributes></Effect>\n";
+    }
+    out << "</Effects>\n";
+  }
+  {
+    Writer out(folder / "systemmodules.xml");
+    out << "<SystemModules>\n";
+    for (int s = 0; s < 4; ++s) {
+      out << tag("<SystemModule><Name>S", s) + "</Name><Parameters>";
+      for (int p = 0; p < 20; ++p) out << entry("Parameter", tag("Param ", p), tag("P", p));
+      out << "</Parameters></SystemModule>\n";
+    }
+    out << "</SystemModules>\n";
+  }
+  Writer out(folder / "mixers.xml");
+  out << "<Mixers>\n<Mixer><Name>Ke7k</Name><Channels>";
+  for (int c = 0; c < kChannels; ++c) out << entry("Channel", std::to_string(c + 1), tag("C", c % kChannelTemplates));
+  out << "</Channels><SystemModules>";
+  for (int s = 0; s < 4; ++s) out << entry("SystemModule", tag("Module ", s), tag("S", s));
+  out << "</SystemModules><Effects>";
+  for (int e = 0; e < kEffects; ++e) out << entry("Effect", tag("FX ", e + 1), tag("E", e % kEffectTemplates));
+  out << "</Effects></Mixer>\n</Mixers>\n";
+}
+
+// The control templates of one desk: one per kind, two attributes each.
+void writeControls(const fs::path& folder) {
+  for (const auto& kind : kDeskKinds) {
+    Writer out(folder / (plat::toUtf8(plat::asciiLower(kind.list)) + ".xml"));
+    out << "<" + narrow(kind.list) + "><" + narrow(kind.entry) + "><Name>" + narrow(kind.entry) + "</Name><Attributes>" +
+               attribute("Value", "long", "1") + attribute("Source", "stringarray", "{a|b}") + "</Attributes></" +
+               narrow(kind.entry) + ">\n</" + narrow(kind.list) + ">\n";
+  }
+}
+
+// A strip's control lists: four of each kind.
+std::string stripControls() {
+  std::string text;
+  for (const auto& kind : kDeskKinds) {
+    text += "<" + narrow(kind.list) + ">";
+    for (int i = 0; i < 4; ++i) text += entry(narrow(kind.entry).c_str(), narrow(kind.entry) + tag(" ", i), narrow(kind.entry));
+    text += "</" + narrow(kind.list) + ">";
+  }
+  return text;
+}
+
+void writeDesk(const fs::path& folder, bool isVirtual) {
+  fs::create_directories(folder);
+  writeControls(folder);
+  const std::string strips = isVirtual ? "VirtualStrips" : "Strips";
+  const std::string strip = isVirtual ? "VirtualStrip" : "Strip";
+  {
+    Writer out(folder / "strips.xml");
+    out << "<" + strips + ">\n";
+    std::vector<std::string> names{"Bay Strip"};
+    if (isVirtual) {
+      for (int c = 0; c < kChannelTemplates; ++c) names.push_back(tag("C", c));
+      for (int e = 0; e < kEffectTemplates; ++e) names.push_back(tag("E", e));
+    }
+    for (const std::string& name : names) {
+      out << "<" + strip + "><Name>" + name + "</Name>" + stripControls() + "<Attributes>" +
+                 attribute("Type", "string", name) + attribute("AssignedVirtualStrip", "itemreference") +
+                 "</Attributes></" + strip + ">\n";
+    }
+    out << "</" + strips + ">\n";
+  }
+  if (!isVirtual) {
+    Writer out(folder / "settings.xml");
+    out << "<Settings><Setting><Name>Setting</Name><Attributes>" + attribute("Value", "long", "7") +
+               "</Attributes></Setting></Settings>\n";
+  }
+  const std::string bays = isVirtual ? "VirtualBays" : "Bays";
+  const std::string bay = isVirtual ? "VirtualBay" : "Bay";
+  Writer out(folder / "bays.xml");
+  out << "<" + bays + ">\n";
+  for (const char* name : {"Rovudivado", "Dazedazo"}) {
+    out << "<" + bay + "><Name>" + name + "</Name><Strips>";
+    for (int s = 0; s < 12; ++s) out << entry("Strip", tag("Strip ", s + 1), "Bay Strip");
+    out << "</Strips>" + stripControls() + "<Settings>";
+    for (int s = 0; s < 19; ++s) out << entry("Setting", tag("Setting ", s), "Setting");
+    out << "</Settings><Attributes>" + attribute("Bay Type", "string", name) + attribute("USB ID", "long") +
+               "</Attributes></" + bay + ">\n";
+  }
+  out << "</" + bays + ">\n";
+}
+
+constexpr int kButtonMappings = 10328, kButtonTemplates = 206, kModesPerGroup = 72, kModeTemplates = 1546;
+
+void writeControlMapping(const fs::path& folder) {
+  fs::create_directories(folder);
+  const char* kinds[][2] = {{"Button", "Buttons"}, {"Knob", "Knobs"},     {"Led", "Leds"},         {"Fader", "Faders"},
+                            {"Meter", "Meters"},   {"Motor", "Motors"},   {"Touch", "Touches"},    {"Display", "Displays"},
+                            {"LedRing", "LedRings"}, {"FaderHalo", "FaderHalos"}};
+  {
+    Writer out(folder / "mappingmodes.xml");
+    out << "<MappingModes>\n";
+    for (int m = 0; m < kModeTemplates; ++m) {
+      out << tag("<MappingMode><Name>Mode ", m) + "</Name><Attributes>" +
+                 attribute("ControlAttribute", "string", "Value") + attribute("ModesToSet", "stringarray", "{A|B}") +
+                 "</Attributes></MappingMode>\n";
+    }
+    out << "</MappingModes>\n";
+  }
+  for (const auto& kind : kinds) {
+    const std::string name = kind[0];
+    const bool button = name == "Button";
+    const int mappings = button ? kButtonMappings : 50;
+    const int controls = button ? kButtonTemplates : 8;
+    const int perControl = button ? kModesPerGroup * 6 : 3;
+    {
+      Writer out(folder / (plat::toUtf8(plat::asciiLower(plat::fromUtf8(name))) + "mappings.xml"));
+      out << "<" + name + "Mappings>\n";
+      for (int m = 0; m < mappings; ++m) {
+        out << "<" + name + tag("Mapping><Name>M", m) + "</Name><Attributes>" +
+                   attribute("To", "string", tag("Target ", m)) + "</Attributes></" + name + "Mapping>\n";
+      }
+      out << "</" + name + "Mappings>\n";
+    }
+    Writer out(folder / (plat::toUtf8(plat::asciiLower(plat::fromUtf8(kind[1]))) + ".xml"));
+    out << "<" + std::string(kind[1]) + ">\n";
+    for (int c = 0; c < controls; ++c) {
+      out << "<" + name + tag("><Name>T", c) + "</Name><" + name + "Mappings>";
+      for (int m = 0; m < perControl; ++m) {
+        out << entry((name + "Mapping").c_str(), tag("Mode ", m), tag("M", (c * 31 + m) % mappings));
+      }
+      out << "</" + name + "Mappings></" + name + ">\n";
+    }
+    out << "</" + std::string(kind[1]) + ">\n";
+  }
+  {
+    Writer out(folder / "mappinggroups.xml");
+    out << "<MappingGroups>\n";
+    for (int g = 0; g < 50; ++g) {
+      out << tag("<MappingGroup><Name>G", g) + "</Name><MappingModes>";
+      for (int m = 0; m < kModesPerGroup; ++m) {
+        out << entry("MappingMode", tag("Mode ", m), tag("Mode ", (g * 13 + m) % kModeTemplates));
+      }
+      out << "</MappingModes>";
+      for (const auto& kind : kinds) {
+        const int count = std::string(kind[0]) == "Button" ? 7 : std::string(kind[0]) == "Led" ? 3 : 1;
+        out << "<" + std::string(kind[1]) + ">";
+        for (int c = 0; c < count; ++c) {
+          out << entry(kind[0], std::string(kind[0]) + tag(" ", c),
+                       tag("T", (g * 5 + c) % (std::string(kind[0]) == "Button" ? kButtonTemplates : 8)));
+        }
+        out << "</" + std::string(kind[1]) + ">";
+      }
+      out << "<Attributes>" + attribute("InitialMappingMode", "string", "Mode 0") +
+                 attribute("ModeControl", "string", "Control") + "</Attributes></MappingGroup>\n";
+    }
+    out << "</MappingGroups>\n";
+  }
+  {
+    Writer out(folder / "strips.xml");
+    out << "<Strips>\n";
+    for (int s = 0; s < 20; ++s) {
+      out << tag("<Strip><Name>S", s) + "</Name><MappingGroups>";
+      for (int g = 0; g < 6; ++g) out << entry("MappingGroup", tag("Group ", g), tag("G", (s + g) % 50));
+      out << "</MappingGroups></Strip>\n";
+    }
+    out << "</Strips>\n";
+  }
+  {
+    Writer out(folder / "bays.xml");
+    out << "<Bays>\n<Bay><Name>Rovudivado</Name><Strips>";
+    for (int s = 0; s < 11; ++s) out << entry("Strip", tag("Strip ", s + 1), tag("S", s));
+    out << "</Strips><MappingGroups>";
+    for (int g = 0; g < 10; ++g) out << entry("MappingGroup", tag("Bay Group ", g), tag("G", g + 20));
+    out << "</MappingGroups></Bay>\n<Bay><Name>Dazedazo</Name></Bay>\n</Bays>\n";
+  }
+  Writer out(folder / "controlmappings.xml");
+  out << "<ControlMappings><ControlMapping><Name>Ke7k</Name><Bays>" + entry("Bay", "Rovudivado", "Rovudivado") +
+             entry("Bay", "Dazedazo", "Dazedazo") + "</Bays></ControlMapping></ControlMappings>\n";
+}
+
+// Written once per run, removed when the program ends.
+class GeneratedFolder {
+ public:
+  GeneratedFolder() : root_(fs::temp_directory_path() / (tag("treefactory-bench-", getpid()))) {
+    writeMixer(root_ / "system" / "mixer");
+    writeDesk(root_ / "system" / "virtualdesk", true);
+    writeDesk(root_ / "system" / "physicaldesk", false);
+    writeControlMapping(root_ / "system" / "controlmapping");
+  }
+  ~GeneratedFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  const fs::path& path() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+const fs::path& programFolder() {
+  static const GeneratedFolder folder;
+  return folder.path();
+}
+
+// --- fresh roots from the tree plug-ins' modules ----------------------------------
+
+template <class Plugin>
+class Fresh {
+ public:
+  explicit Fresh(const char* path) {
+    static plat::Library library = plat::Library::load(plat::fromUtf8(path));
+    zelk::Plugin* plugin = nullptr;
+    library.function<zelk::Plugin**(zelk::Plugin**)>("GetPlugin")(&plugin);
+    plugin_ = dynamic_cast<Plugin*>(plugin);
+  }
+  ~Fresh() { plugin_->release(); }
+  Plugin* operator->() const { return plugin_; }
+
+ private:
+  Plugin* plugin_;
+};
+
+std::size_t countItems(const zelk::GenericItem& item, std::size_t& attributes) {
+  std::size_t count = 1;
+  attributes += item.getAttributes().size();
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    const zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i) count += countItems(collection.getAt(i), attributes);
+  }
+  return count;
+}
+
+void BM_StartLargestModel(benchmark::State& state) {
+  const std::wstring folder = plat::fromUtf8(programFolder().string());
+  std::size_t items = 0, attributes = 0, heap = 0;
+  double mixerAndDesks = 0, mappingReading = 0, mappingBuilding = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    Fresh<mixer::ZelkMixer> mixer(ZELK_MIXER_PLUGIN);
+    Fresh<virtualdesk::ZelkVirtualDesk> virtualDesk(ZELK_VIRTUALDESK_PLUGIN);
+    Fresh<physicaldesk::ZelkPhysicalDesk> physicalDesk(ZELK_PHYSICALDESK_PLUGIN);
+    Fresh<controlmapping::ZelkControlMapping> mapping(ZELK_CONTROLMAPPING_PLUGIN);
+    const std::size_t before = mallinfo2().uordblks;
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
+    auto mixers = std::make_shared<treefactory::MixerDescription>(folder);
+    treefactory::MixerTreeBuilder mixerBuilder(folder, mixer->mixer(), mixers);
+    mixerBuilder.build(L"Ke7k");
+    treefactory::VirtualDeskFactory virtualBuilder(folder, L"Ke7k", virtualDesk->virtualDesk(), mixers);
+    mixers.reset();
+    virtualBuilder.checkPasses();
+    virtualBuilder.createStrips();
+    virtualBuilder.createEffects();
+    treefactory::DeskFactory deskBuilder(folder, L"Ke7k", physicalDesk->physicalDesk());
+    const Clock::time_point desks = Clock::now();
+    Clock::time_point mappingRead;
+    {
+      // Deleted right after its build, as the plug-in does.
+      treefactory::ControlMappingTreeBuilder mappingBuilder(folder, mapping->controlMapping());
+      mappingRead = Clock::now();
+      mappingBuilder.build(L"Ke7k");
+    }
+    const Clock::time_point mappingBuilt = Clock::now();
+    for (const wchar_t* bay : {L"Rovudivado 1", L"Dazedazo 1", L"Dazedazo 2"}) {
+      const std::wstring type = std::wstring(bay).substr(0, std::wstring(bay).find(L' '));
+      deskBuilder.addBay(bay, type);
+      virtualBuilder.addBay(bay, type);
+    }
+
+    state.PauseTiming();
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    mixerAndDesks += ms(desks - began);
+    mappingReading += ms(mappingRead - desks);
+    mappingBuilding += ms(mappingBuilt - mappingRead);
+    ++runs;
+    heap = mallinfo2().uordblks - before;
+    items = attributes = 0;
+    for (const zelk::GenericItem* root :
+         {static_cast<const zelk::GenericItem*>(&mixer->mixer()), static_cast<const zelk::GenericItem*>(&virtualDesk->virtualDesk()),
+          static_cast<const zelk::GenericItem*>(&physicalDesk->physicalDesk()),
+          static_cast<const zelk::GenericItem*>(&mapping->controlMapping())}) {
+      items += countItems(*root, attributes);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["items"] = static_cast<double>(items);
+  state.counters["attributes"] = static_cast<double>(attributes);
+  state.counters["mixer_desks_ms"] = mixerAndDesks / runs;
+  state.counters["mapping_read_ms"] = mappingReading / runs;
+  state.counters["mapping_build_ms"] = mappingBuilding / runs;
+  state.counters["heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_StartLargestModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

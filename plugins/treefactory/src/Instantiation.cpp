@@ -1,0 +1,136 @@
+#include "Instantiation.h"
+
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/Collection.h"
+
+namespace treefactory {
+
+namespace {
+
+const std::wstring kNameAttribute = L"Name";
+
+}  // namespace
+
+void applyAttributes(zelk::GenericItem& item, const Entries& entries, AttributeRule rule) {
+  if (entries.empty()) return;
+  zelk::Attributes& attributes = item.getAttributes();
+  attributes.reserveMore(entries.size());
+  static const std::wstring none;
+  for (const auto& entry : entries) {
+    const bool isName = entry->getName() == kNameAttribute;
+    const bool ownName = isName && (rule == AttributeRule::Defaults || entry->getValue().empty());
+    if (ownName) {
+      addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(),
+                         plat::widenSignedBytes(item.getName()));
+    } else {
+      addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(),
+                         rule == AttributeRule::Values ? entry->getValue() : none);
+    }
+  }
+}
+
+namespace {
+
+// The template an entry names in its target; looked up once per target.
+const Types::Template* templateOf(const TypeFactory& entry) {
+  const Types* target = entry.getTarget();
+  if (target == nullptr) return nullptr;
+  if (const void* known = entry.rememberedTemplate(target)) return static_cast<const Types::Template*>(known);
+  const Types::Template* found = target->find(entry.getType());
+  if (found != nullptr) entry.rememberTemplate(target, found);
+  return found;
+}
+
+void instantiateFrom(const Level& level, zelk::GenericItem& item, const Types::Template* found) {
+  if (found == nullptr) return;
+  if (level.child != nullptr && !found->children.empty()) {
+    level.reserveMore(item, found->children.size());
+    for (const auto& entry : found->children) {
+      zelk::GenericItem& child = level.add(item, entry->getItemName());
+      instantiateFrom(*level.child, child, templateOf(*entry));
+    }
+  }
+  applyAttributes(item, found->attributes, level.rule);
+}
+
+void completeAt(const std::vector<const Level*>& chain, std::size_t depth, zelk::GenericItem& item,
+                const Types::Template* found) {
+  if (found == nullptr) return;
+  const Level& level = *chain[depth];
+  const bool last = depth + 1 == chain.size();
+  for (const auto& entry : found->children) {
+    if (last) {
+      zelk::GenericItem& child = level.add(item, entry->getItemName());
+      instantiateFrom(*level.child, child, templateOf(*entry));
+    } else {
+      completeAt(chain, depth + 1, level.find(item, entry->getItemName()), templateOf(*entry));
+    }
+  }
+}
+
+}  // namespace
+
+void instantiate(const Level& level, zelk::GenericItem& item, const std::wstring& templateName, const Types* types) {
+  if (types != nullptr) instantiateFrom(level, item, types->find(templateName));
+}
+
+void complete(const std::vector<const Level*>& chain, zelk::GenericItem& item, const std::wstring& templateName,
+              const Types* types) {
+  if (!chain.empty() && types != nullptr) completeAt(chain, 0, item, types->find(templateName));
+}
+
+void WalkCheck::instantiation(const Level& level, const std::wstring& templateName, const Types* types,
+                              const TypeFactory* askedBy) {
+  if (types == nullptr) return;
+  const Types::Template& found = types->require(templateName, askedBy);
+  if (!checked_.emplace(&level, &found).second || level.child == nullptr) return;
+  for (const auto& entry : found.children) {
+    instantiation(*level.child, entry->getType(), entry->getTarget(), entry.get());
+  }
+}
+
+void WalkCheck::completion(const std::vector<const Level*>& chain, const std::wstring& templateName,
+                           const Types* types, const TypeFactory* askedBy) {
+  if (!chain.empty()) completion(chain, 0, templateName, types, askedBy);
+}
+
+void WalkCheck::completion(const std::vector<const Level*>& chain, std::size_t depth,
+                           const std::wstring& templateName, const Types* types, const TypeFactory* askedBy) {
+  if (types == nullptr) return;
+  types->require(templateName, askedBy);
+  const bool last = depth + 1 == chain.size();
+  for (const auto& entry : types->getChildren(templateName)) {
+    if (last) {
+      instantiation(*chain[depth]->child, entry->getType(), entry->getTarget(), entry.get());
+    } else {
+      completion(chain, depth + 1, entry->getType(), entry->getTarget(), entry.get());
+    }
+  }
+}
+
+void checkWalks(const std::vector<Walk>& walks, const std::wstring& templateName) {
+  for (const Walk& walk : walks) {
+    if (walk.arrange) walk.arrange();
+    WalkCheck check;
+    if (walk.creation != nullptr) {
+      check.instantiation(*walk.creation, templateName, walk.top);
+    } else {
+      check.completion(walk.chain, templateName, walk.top);
+    }
+  }
+}
+
+void runWalks(const std::vector<Walk>& walks, zelk::GenericItem& item, const std::wstring& templateName) {
+  checkWalks(walks, templateName);
+  for (const Walk& walk : walks) {
+    if (walk.arrange) walk.arrange();
+    if (walk.creation != nullptr) {
+      instantiate(*walk.creation, item, templateName, walk.top);
+    } else {
+      complete(walk.chain, item, templateName, walk.top);
+    }
+  }
+}
+
+}  // namespace treefactory

@@ -1,0 +1,134 @@
+#include "ZelkTreeFactoryImpl.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "ControlMappingTreeBuilder.h"
+#include "controlmapping/ControlMapping.h"
+#include "messagelog/MessagePoster.h"
+#include "physicaldesk/PhysicalDesk.h"
+#include "platform/debug_output.h"
+#include "platform/text.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/PluginService.h"
+
+namespace treefactory {
+
+namespace {
+
+const wchar_t* const kTrees[] = {L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping", L"Core"};
+
+// A run-time request the builder refused or could not build reaches the
+// caller as a zelk::Exception with the reason.
+template <class Call>
+void forward(Call call) {
+  try {
+    call();
+  } catch (const DescriptionError& error) {
+    throw ExceptionImpl<zelk::Exception>(error.text());
+  } catch (const std::invalid_argument& error) {
+    throw ExceptionImpl<zelk::Exception>(plat::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace
+
+std::wstring coreSelectionName(const std::wstring& productName, const std::wstring& dspConfiguration) {
+  if (productName == L"Ke5k" || productName == L"Ke7k") return productName + dspConfiguration;
+  return productName;
+}
+
+void TreeFactoryImpl::createPhysicalBay(const std::wstring& bayName, const std::wstring& bayTemplate) {
+  if (physicalDesk_) forward([&] { physicalDesk_->addBay(bayName, bayTemplate); });
+}
+
+void TreeFactoryImpl::createVirtualBay(const std::wstring& bayName, const std::wstring& bayTemplate) {
+  if (virtualDesk_) forward([&] { virtualDesk_->addBay(bayName, bayTemplate); });
+}
+
+void TreeFactoryImpl::createParameter(const std::string& name, const std::wstring& templateName,
+                                      mixer::Parameters& parameters) {
+  if (mixer_) forward([&] { mixer_->createParameter(name, templateName, parameters); });
+}
+
+void TreeFactoryImpl::build(zelk::Plugins& host) {
+  const std::wstring folder = host.getValue(L"MainDirectory");
+  const zelk::HostSystemInformation system = host.getSystemInformation();
+  productName_ = system.productName;
+  dspConfiguration_ = system.dspConfiguration;
+
+  // One parse of the mixer description serves the mixer and the virtual desk.
+  std::shared_ptr<MixerDescription> mixers;
+  auto mixerDescription = [&] {
+    if (!mixers) mixers = std::make_shared<MixerDescription>(folder);
+    return mixers;
+  };
+
+  if (auto* plugin = zelk::findPlugin<mixer::ZelkMixer>(host, L"Mixer")) {
+    mixer_ = std::make_unique<MixerTreeBuilder>(folder, plugin->mixer(), mixerDescription());
+    mixer_->build(productName_);
+  }
+  if (auto* plugin = zelk::findPlugin<virtualdesk::ZelkVirtualDesk>(host, L"VirtualDesk")) {
+    virtualDesk_ = std::make_unique<VirtualDeskFactory>(folder, productName_, plugin->virtualDesk(), mixerDescription());
+    virtualDesk_->checkPasses();
+    virtualDesk_->createStrips();
+    virtualDesk_->createEffects();
+  }
+  mixers.reset();
+  if (auto* plugin = zelk::findPlugin<physicaldesk::ZelkPhysicalDesk>(host, L"PhysicalDesk")) {
+    physicalDesk_ = std::make_unique<DeskFactory>(folder, productName_, plugin->physicalDesk());
+  }
+  if (auto* plugin = zelk::findPlugin<controlmapping::ZelkControlMapping>(host, L"ControlMapping")) {
+    ControlMappingTreeBuilder builder(folder, plugin->controlMapping());
+    builder.build(productName_);
+  }
+  // The core tree, built from the core configuration named by
+  // coreSelectionName(), comes with the core model's builder.
+}
+
+void TreeFactoryImpl::clear() {
+  virtualDesk_.reset();
+  physicalDesk_.reset();
+  mixer_.reset();
+}
+
+}  // namespace treefactory
+
+PluginDependencies ZelkTreeFactoryImpl::dependencies() {
+  PluginDependencies description;
+  for (const wchar_t* tree : treefactory::kTrees) {
+    PluginDependency entry(tree);
+    entry.kind = PluginDependency::kWeak;
+    description.dependencies.insert(entry);
+    description.extendedPlugins.insert(entry);
+  }
+  PluginDependency log(L"MessageLog");
+  log.kind = PluginDependency::kWeak;
+  description.dependencies.insert(log);
+  return description;
+}
+
+bool ZelkTreeFactoryImpl::start(zelk::Plugins& host) {
+  std::wstring failure;
+  try {
+    service_.build(host);
+    return true;
+  } catch (const treefactory::DescriptionError& error) {
+    failure = error.text();
+  } catch (const zelk::Exception& error) {
+    failure = error.getMessage();
+  } catch (const std::exception& error) {
+    failure = plat::fromUtf8(error.what());
+  }
+  const std::wstring text = L"The trees could not be built: " + failure;
+  plat::debugOutput(L"TreeFactory: " + text + L"\n");
+  if (messagelog::MessageLog* log = messagelog::findMessageLog(host)) {
+    log->postMessage(messagelog::kError, L"TreeFactory", text);
+  }
+  return false;
+}
+
+ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
+  return zelk::PluginSingleton<ZelkTreeFactoryImpl>::handOut(plugin);
+}
