@@ -10,20 +10,9 @@ std::int32_t BusImpl::allocateParameterWords(std::int32_t word) { return paramet
 
 std::int32_t BusImpl::assignPatchSourceIds(std::int32_t id) { return patchSourceItems().assignIds(id); }
 
-void BusImpl::updateCoreValues() { parameterItems().updateCoreValues(); }
-
-std::int32_t BusesImpl::allocateParameterWords(std::int32_t word) {
-  for (std::size_t i = 0; i < count(); ++i) word = item(i).allocateParameterWords(word);
-  return word;
-}
-
-std::int32_t BusesImpl::assignPatchSourceIds(std::int32_t id) {
-  for (std::size_t i = 0; i < count(); ++i) id = item(i).assignPatchSourceIds(id);
-  return id;
-}
-
-void BusesImpl::updateCoreValues() {
-  for (std::size_t i = 0; i < count(); ++i) item(i).updateCoreValues();
+void BusImpl::updateCoreValues() {
+  parameterItems().updateCoreValues();
+  inputFieldParameters().updateCoreValues();
 }
 
 }  // namespace core

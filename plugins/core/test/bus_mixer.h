@@ -55,6 +55,18 @@ inline mixer::Channel& addBusChannel(mixer::Channels& channels, const std::strin
   addAudioValue(f, "Pan", "On/Off", std::int32_t{1});
   addAudioValue(f, "Fader", "Mute", std::int32_t{0});
   addAudioValue(f, "Fader", "Level", 0.0);
+  addAudioValue(f, "Dynamics", "Dynamics Solo", std::int32_t{0});
+  addAudioValue(f, "Solo", "Patch Source", std::int32_t{-1});
+  for (const char* p : {"Gate/Deesser", "Pre Fader", "Pre Processing"}) {
+    addAudioValue(f, "Channel Sources", p, std::int32_t{-1});
+  }
+  addAudioValue(f, "Bus Out", "Bus Out", std::int32_t{-1});
+  if (type != "Input") {
+    channel.getAttributes().add("Last Attached Channel", zelk::ItemReference());
+    addAudioValue(f, "Bus", "Out", std::int32_t{-1});
+    addAudioValue(f, "Talkback/Osc", "Osc On/Off", std::int32_t{0});
+    addAudioValue(f, "Talkback/Osc", "Talkback On/Off", std::int32_t{0});
+  }
   f.add("Assign");
   for (const std::string& bus : buses) {
     addAudioValue(f, "Assign", bus + " On/Off", std::int32_t{1});
