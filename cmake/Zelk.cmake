@@ -3,9 +3,22 @@
 #   zelk_shared_library(Name SOURCES ... [INCLUDE dir...] [LINK lib...])
 #       shared library libName.so in out/lib, hidden symbols by default (mark the
 #       interface with ZELK_EXPORT from platform/api.h)
-#   zelk_plugin(Name SOURCES ... [INCLUDE ...] [LINK ...])
-#       plug-in module ZelkName.so in out/bin_release; its objects are also the
-#       target zelk_plugin_<Name>_objects so its test can link them directly
+#   zelk_plugin(Name [SOURCES ...] [USES Plugin...] [DOOR_USES Plugin...] [LINK lib...])
+#       plug-in module ZelkName.so in out/bin_release, from SOURCES (default:
+#       every src/*.cpp). Its include/ is the door, the interface target
+#       zelk_door_<Name> that other modules link; USES links the doors of the
+#       neighbour plug-ins it reaches by name (USES Xml Events), DOOR_USES
+#       those its own door's headers include. Every plug-in links the item
+#       tree, the host interface and the platform. Its objects are also the
+#       target zelk_plugin_<Name>_objects (with src/ on the include path) so
+#       its own tests can link them directly. A name in USES that no plug-in
+#       of the tree declares stops the configuration.
+#   zelk_door(Name [USES Plugin...])
+#       only the door of a plug-in whose library is not in this tree
+#   zelk_module_code(target)
+#       code that goes into a loadable module: hidden symbols but for the
+#       interfaces marked ZELK_EXPORT (the helpers here do it themselves).
+#       -fno-gnu-unique is set for the whole tree in the top CMakeLists.txt.
 #   zelk_control(Name SOURCES ... [INCLUDE ...] [LINK ...])
 #       control module ZelkNameControl.so in out/controls/bin_release
 #   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...])
@@ -104,12 +117,15 @@ static const char zelk_version_block[] =${body};
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_write_version_block)
 
+function(zelk_module_code target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 function(_zelk_rpath target relative_to_lib)
   set_target_properties(${target} PROPERTIES
     BUILD_WITH_INSTALL_RPATH ON
-    INSTALL_RPATH "$ORIGIN/${relative_to_lib}"
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    INSTALL_RPATH "$ORIGIN/${relative_to_lib}")
+  zelk_module_code(${target})
 endfunction()
 
 function(_zelk_module_parts target)
@@ -133,20 +149,57 @@ function(zelk_shared_library name)
   zelk_version_block(${name})
 endfunction()
 
+function(zelk_door name)
+  cmake_parse_arguments(Z "" "" "USES" ${ARGN})
+  add_library(zelk_door_${name} INTERFACE)
+  target_include_directories(zelk_door_${name} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/include")
+  target_link_libraries(zelk_door_${name} INTERFACE ZelkHostInterface)
+  _zelk_uses(zelk_door_${name} INTERFACE ${Z_USES})
+endfunction()
+
+# Links the doors of the named plug-ins; each name is checked once the whole
+# tree is configured, so a plug-in may use a neighbour declared after it.
+function(_zelk_uses target scope)
+  foreach(used IN LISTS ARGN)
+    target_link_libraries(${target} ${scope} zelk_door_${used})
+    set_property(GLOBAL APPEND PROPERTY ZELK_USED_DOORS "${used}:${target}")
+  endforeach()
+endfunction()
+
+function(_zelk_check_doors)
+  get_property(uses GLOBAL PROPERTY ZELK_USED_DOORS)
+  foreach(entry IN LISTS uses)
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 used)
+    list(GET entry 1 user)
+    if(NOT TARGET zelk_door_${used})
+      message(FATAL_ERROR "${user} uses the plug-in ${used}, which no folder of the tree declares")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_check_doors)
+
 function(zelk_plugin name)
-  cmake_parse_arguments(Z "" "" "SOURCES;INCLUDE;LINK" ${ARGN})
+  cmake_parse_arguments(Z "" "" "SOURCES;INCLUDE;LINK;USES;DOOR_USES" ${ARGN})
+  if(NOT Z_SOURCES)
+    file(GLOB Z_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+  endif()
+  zelk_door(${name} USES ${Z_DOOR_USES})
   set(objects zelk_plugin_${name}_objects)
   add_library(${objects} OBJECT ${Z_SOURCES})
-  _zelk_module_parts(${objects} INCLUDE ${Z_INCLUDE} LINK ${Z_LINK})
-  set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${objects} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/src" ${Z_INCLUDE})
+  target_link_libraries(${objects} PUBLIC zelk_door_${name} ZelkItemTree ZelkHostInterface ZelkPlatform ${Z_LINK})
+  _zelk_uses(${objects} PUBLIC ${Z_USES})
+  zelk_module_code(${objects})
   add_library(Zelk${name} MODULE $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(Zelk${name} PRIVATE ${objects})
-  target_compile_options(${objects} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   _zelk_rpath(Zelk${name} "../lib")
   set_target_properties(Zelk${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ZELK_PLUGIN_DIR}")
   zelk_version_block(Zelk${name})
-  # The system tests run the whole program folder, so they wait for every plug-in.
+  # The system tests run the whole program folder, so they wait for every
+  # plug-in, and expect every one of these names to start.
   set_property(GLOBAL APPEND PROPERTY ZELK_PLUGIN_TARGETS Zelk${name})
+  set_property(GLOBAL APPEND PROPERTY ZELK_PLUGIN_NAMES ${name})
 endfunction()
 
 function(zelk_control name)
@@ -154,8 +207,7 @@ function(zelk_control name)
   set(objects zelk_control_${name}_objects)
   add_library(${objects} OBJECT ${Z_SOURCES})
   _zelk_module_parts(${objects} INCLUDE ${Z_INCLUDE} LINK ${Z_LINK})
-  set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${objects} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  zelk_module_code(${objects})
   add_library(Zelk${name}Control MODULE $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(Zelk${name}Control PRIVATE ${objects})
   _zelk_rpath(Zelk${name}Control "../../lib")
@@ -171,6 +223,8 @@ function(zelk_test name)
   add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
+  # Tests read the one built configuration tree.
+  add_dependencies(${name} zelk_system)
   # Test properties keep only the first entry of a list on their way through
   # test discovery, so the environment travels inside the program instead.
   set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${Z_ENV})
@@ -192,6 +246,7 @@ function(zelk_netns_test name)
   add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
+  add_dependencies(${name} zelk_system)
   set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${Z_ENV})
   list(JOIN env "\\n" env_text)
   target_compile_definitions(${name} PRIVATE "ZELK_TEST_ENVIRONMENT=\"${env_text}\"")

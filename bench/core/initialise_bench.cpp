@@ -74,6 +74,10 @@ std::string mappingText(int channels) {
   for (int c = 0; c < channels; ++c)
     text += "<ChannelMapping><CoreChannel>" + name("Ch ", c) + "</CoreChannel><MixerChannel>" + name("In ", c) +
             "</MixerChannel></ChannelMapping>";
+  // Buses carry no mixer channel.
+  for (int u = 0; u < 12 * 8; ++u)
+    text += "<ChannelMapping><CoreChannel>" + name("Bus ", u) + "</CoreChannel><MixerChannel></MixerChannel>"
+            "</ChannelMapping>";
   text += "</ChannelMappings>";
   for (int f = 0; f < functionsPerChannel; ++f) {
     text += "<ParameterMappings><CoreFunction>" + name("F", f) + "</CoreFunction>";

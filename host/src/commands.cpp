@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "report_writer.h"
 #include "revo_mgr.h"
+#include "status/Status.h"
 #include "zelk/Attribute.h"
 
 namespace host {
@@ -89,7 +90,7 @@ void runBatch(CommandContext& context, const std::wstring& file, const std::stri
 }
 
 void setStatusString(Plugins& host, const std::string& path, const std::wstring& value) {
-    if (zelk::Attribute* attribute = host.getPlugin(L"Status") ? host.getAttribute(path) : nullptr) {
+    if (zelk::Attribute* attribute = host.getPlugin(status::ZelkStatus::pluginName) ? host.getAttribute(path) : nullptr) {
         attribute->setValue(value);
     }
 }
@@ -110,7 +111,7 @@ void restartCore(Plugins& host) {
 }
 
 events::Events* eventsRoot(Plugins& host) {
-    auto* plugin = dynamic_cast<events::ZelkEvents*>(host.getPlugin(L"Events"));
+    auto* plugin = zelk::findPlugin<events::ZelkEvents>(host);
     return plugin ? &plugin->events() : nullptr;
 }
 
@@ -131,7 +132,7 @@ void fireMacroStop(Plugins& host) {
 }
 
 void setMirroring(Plugins& host, bool running) {
-    if (auto* mirroring = dynamic_cast<cloudadapterclient::CloudAdapterClient*>(host.getPlugin(L"Mirroring"))) {
+    if (auto* mirroring = cloudadapterclient::findMirroring(host)) {
         mirroring->setRunning(running);
     }
 }
@@ -187,7 +188,7 @@ std::string statusPath(const std::string& category, const std::string& parameter
 bool setStatusLong(Plugins& host, const std::string& category, const std::string& parameter,
                    const std::string& attribute, std::int32_t value) {
     zelk::Attribute* found =
-        host.getPlugin(L"Status") ? host.getAttribute(statusPath(category, parameter, attribute)) : nullptr;
+        host.getPlugin(status::ZelkStatus::pluginName) ? host.getAttribute(statusPath(category, parameter, attribute)) : nullptr;
     if (found != nullptr) {
         found->setValue(value);
     }

@@ -6,6 +6,7 @@
 #include "host_object.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
+#include "status/Status.h"
 #include "power_window.h"
 #include "report_writer.h"
 #include "revo_mgr.h"
@@ -22,7 +23,7 @@ constexpr std::uint32_t kVkLeftShift = 0xA0, kVkRightShift = 0xA1, kVkLeftContro
 
 zelk::Attribute* statusAttribute(Plugins& host, const char* category, const char* parameter,
                                  const char* attribute) {
-    return host.getPlugin(L"Status") ? host.getAttribute(statusPath(category, parameter, attribute))
+    return host.getPlugin(status::ZelkStatus::pluginName) ? host.getAttribute(statusPath(category, parameter, attribute))
                                      : nullptr;
 }
 
@@ -45,7 +46,7 @@ KeyboardHandler::~KeyboardHandler() {
 
 std::optional<std::size_t> KeyboardHandler::onKey(std::uint32_t message, std::uint32_t virtualKey,
                                                   std::intptr_t keyData) {
-    if (host_.getPlugin(L"Status") == nullptr) {
+    if (host_.getPlugin(status::ZelkStatus::pluginName) == nullptr) {
         return std::nullopt;
     }
     const bool down = message == plat::WM_KEYDOWN;

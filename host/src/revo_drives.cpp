@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "host_object.h"
 #include "platform/text.h"
+#include "status/Status.h"
 #include "revo_mgr.h"
 #include "zelk/Attribute.h"
 
@@ -56,7 +57,7 @@ bool RevoMgr::mountDrive(const std::wstring& device, const std::wstring& drive) 
 }
 
 bool RevoMgr::mountDataDrive() {
-    const zelk::Attribute* os = host_.getPlugin(L"Status")
+    const zelk::Attribute* os = host_.getPlugin(status::ZelkStatus::pluginName)
                                     ? host_.getAttribute(statusPath("System Information", "OS Information",
                                                                     "OS Version"))
                                     : nullptr;

@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "status/Status.h"
 #include "zelk/ExceptionImpl.h"
 
 namespace host {
@@ -56,7 +57,7 @@ RevoMgr::~RevoMgr() {
 }
 
 void RevoMgr::initialize() {
-    if (host_.getPlugin(L"Status") == nullptr) {
+    if (host_.getPlugin(status::ZelkStatus::pluginName) == nullptr) {
         return;
     }
     hideShownameAttribute_ = &requiredStatus(host_, "Show", "Current Show", "HideShowname");
@@ -77,12 +78,12 @@ void RevoMgr::initialize() {
     setStatusText(kRevoInitialized);
     requiredStatus(host_, "Hibernate", "Enabled", "Value").setValue(std::int32_t{1});
 
-    if (auto* log = dynamic_cast<messagelog::ZelkMessageLog*>(host_.getPlugin(L"MessageLog"))) {
+    if (auto* log = zelk::findPlugin<messagelog::ZelkMessageLog>(host_)) {
         messageLog_ = &log->messageLog();
     }
     // Without the events service nothing ticks: the steps then come only
     // on request (typed commands, other programs).
-    auto* eventsPlugin = dynamic_cast<events::ZelkEvents*>(host_.getPlugin(L"Events"));
+    auto* eventsPlugin = zelk::findPlugin<events::ZelkEvents>(host_);
     if (eventsPlugin == nullptr) {
         trace(L"REVO: no plug-in Events, hibernation only on request");
         return;
@@ -221,7 +222,7 @@ void RevoMgr::start() {
     }
     setStatusText(kRevoHibernating);
     keepStandardTimeInTheImage();
-    if (host_.getPlugin(L"Status")) {
+    if (host_.getPlugin(status::ZelkStatus::pluginName)) {
         setStatus("Show", "Current Show", "HideShowname", 1);
         setStatus("System Information", "MessageLog", "Clear Command", 1);
         setStatus("System Information", "MessageLog", "Clear Command", 0);
@@ -319,7 +320,7 @@ void RevoMgr::powerEvent(std::uint32_t code) {
 
 void RevoMgr::setStatusText(const std::wstring& text) {
     zelk::Attribute* status =
-        host_.getPlugin(L"Status") ? host_.getAttribute(statusPath("Hibernate", "Status", "Value")) : nullptr;
+        host_.getPlugin(status::ZelkStatus::pluginName) ? host_.getAttribute(statusPath("Hibernate", "Status", "Value")) : nullptr;
     if (status) {
         status->setValue(text);
     }

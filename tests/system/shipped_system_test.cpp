@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host_object.h"
 #include "platform/fs.h"
@@ -27,6 +29,16 @@ const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"K
                                   L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
 
 std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
+
+// The names of the plug-ins the build declares (comma-separated by CMake).
+std::vector<std::wstring> expectedPlugins() {
+  std::vector<std::wstring> names;
+  std::istringstream list(std::getenv("ZELK_EXPECTED_PLUGINS"));
+  for (std::string name; std::getline(list, name, ',');) {
+    names.push_back(plat::fromUtf8(name));
+  }
+  return names;
+}
 
 class ShippedSystem : public testing::TestWithParam<const wchar_t*> {
  protected:
@@ -49,6 +61,12 @@ TEST_P(ShippedSystem, EveryPluginStartsAndTheSelfTestRunPasses) {
   ASSERT_FALSE(listing->empty());
   const std::vector<std::wstring> started = host_->getLoadedPlugins();
   EXPECT_EQ(started.size(), listing->size()) << "a library of bin_release did not register";
+  const std::vector<std::wstring> expected = expectedPlugins();
+  ASSERT_FALSE(expected.empty());
+  for (const std::wstring& name : expected) {
+    EXPECT_NE(std::find(started.begin(), started.end(), name), started.end())
+        << "the build declares the plug-in " << plat::toUtf8(name) << ", but it did not register";
+  }
   for (const std::wstring& name : started) {
     EXPECT_EQ(host_->stateOf(name), host::StateLoaded) << plat::toUtf8(name);
   }

@@ -16,4 +16,11 @@ Interface* findPlugin(Plugins& host, const std::wstring& name) {
     return dynamic_cast<Interface*>(host.getPlugin(name));
 }
 
+// The same for an interface that names its plug-in (Interface::pluginName):
+// the way each plug-in's door builds its one finder.
+template <class Interface>
+Interface* findPlugin(Plugins& host) {
+    return findPlugin<Interface>(host, Interface::pluginName);
+}
+
 }  // namespace zelk

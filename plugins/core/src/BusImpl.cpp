@@ -1,5 +1,8 @@
 #include "BusImpl.h"
 
+#include "Mappings.h"
+#include "platform/text.h"
+
 namespace core {
 
 BusImpl::BusImpl(const std::string& name, CoreContext& context) : TreeItemImpl(name), context_(context) {
@@ -8,11 +11,19 @@ BusImpl::BusImpl(const std::string& name, CoreContext& context) : TreeItemImpl(n
 
 std::int32_t BusImpl::allocateParameterWords(std::int32_t word) { return parameterItems().assignOffsets(word); }
 
-std::int32_t BusImpl::assignPatchSourceIds(std::int32_t id) { return patchSourceItems().assignIds(id); }
+std::int32_t BusImpl::assignPatchSourceIds(std::int32_t id) {
+  return patchSourceItems().assignCoreIds(id, false, 0, context_.mixerMapping.mixerChannelName(getName()));
+}
 
 void BusImpl::updateCoreValues() {
   parameterItems().updateCoreValues();
-  inputFieldParameters().updateCoreValues();
+  inputFieldItems().updateCoreValues();
+}
+
+InputFieldParameters* BusesImpl::inputField() {
+  for (std::size_t i = 0; i < count(); ++i)
+    if (item(i).getAttributes().contains("Bus Input Field")) return &item(i).inputFieldItems();
+  return nullptr;
 }
 
 }  // namespace core

@@ -60,6 +60,8 @@ struct CoreContext {
   // Null without the Tables plug-in: a parameter that names a table then
   // fails its binding.
   TableSource* tables = nullptr;
+  // The source the start made over the Tables service, when it made one.
+  std::unique_ptr<TableSource> ownedTables;
   // Empty until the start binds the message log; posts nothing then.
   LogPoster log;
   CoreToMixerMapping mixerMapping;

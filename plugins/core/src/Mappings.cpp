@@ -89,7 +89,7 @@ std::map<std::string, ParameterMapping> readParameterMappings(const xml::Node& r
 // ---- core to mixer --------------------------------------------------------
 
 void CoreToMixerMapping::initialise(zelk::Plugins& host) {
-  if (auto* plugin = zelk::findPlugin<mixer::ZelkMixer>(host, L"Mixer")) mixer = &plugin->mixer();
+  mixer = mixer::findMixer(host);
   const auto document = loadThroughXml(host, coreToMixerMappingPath(host.getValue(L"MainDirectory")));
   read(*document);
   modelName = plat::narrowLow8(host.getSystemInformation().productName);
@@ -192,10 +192,9 @@ void CoreToCoreMapping::initialise(zelk::Plugins& host, Core& coreRoot) {
   root = &coreRoot;
   const auto document = loadThroughXml(host, coreToCoreMappingPath(host.getValue(L"MainDirectory")));
   read(*document);
-  auto* statusPlugin = zelk::findPlugin<status::ZelkStatus>(host, L"Status");
-  if (statusPlugin == nullptr) return;
-  status::Parameter& coreStatus =
-      statusPlugin->status().categories().find("System Information").parameters().find("Core");
+  status::Status* statusRoot = status::findStatus(host);
+  if (statusRoot == nullptr) return;
+  status::Parameter& coreStatus = statusRoot->categories().find("System Information").parameters().find("Core");
   expandedStereoBusses = &coreStatus.getAttributes().find("Expanded Stereo Busses Mode");
   const auto info = host.getSystemInformation();
   const std::int32_t enabled = enabledChannelsFor(plat::narrowLow8(info.productName), info.dspConfiguration);

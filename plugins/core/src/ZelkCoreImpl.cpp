@@ -1,26 +1,27 @@
 #include "ZelkCoreImpl.h"
 
+#include "events/ZelkEvents.h"
 #include "messagelog/MessagePoster.h"
+#include "mixer/Mixer.h"
 #include "platform/text.h"
+#include "status/Status.h"
 #include "tables/Tables.h"
+#include "xml/ZelkXml.h"
 #include "zelk/Exception.h"
-#include "zelk/PluginService.h"
 #include "zelk/Plugins.h"
-#include "zelk/Search.h"
 
 PluginDependencies ZelkCoreImpl::dependencies() {
-  PluginDependencies description;
-  for (const wchar_t* name : {L"Xml", L"Mixer", L"Tables", L"MessageLog", L"Events", L"Status"})
-    description.dependencies.insert(PluginDependency(name));
-  return description;
+  return zelk::needsPlugins({xml::ZelkXml::pluginName, mixer::ZelkMixer::pluginName, tables::ZelkTables::pluginName,
+                             messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName,
+                             status::ZelkStatus::pluginName});
 }
 
 bool ZelkCoreImpl::start(zelk::Plugins& host) {
   core::CoreContext& context = root_.context();
   context.log = messagelog::posterFor(host);
-  if (auto* plugin = zelk::findPlugin<tables::ZelkTables>(host, L"Tables")) {
-    tables_ = std::make_unique<core::TablesServiceSource>(plugin->tables());
-    context.tables = tables_.get();
+  if (tables::Tables* tables = tables::findTables(host)) {
+    context.ownedTables = std::make_unique<core::TablesServiceSource>(*tables);
+    context.tables = context.ownedTables.get();
   }
   std::wstring failure;
   try {
@@ -37,18 +38,6 @@ bool ZelkCoreImpl::start(zelk::Plugins& host) {
   return false;
 }
 
-void ZelkCoreImpl::search(zelk::ConstSearch& search) const {
-  zelk::requirePluginElement(search, "Core");
-  static_cast<const zelk::GenericItem&>(root_).search(search);
-}
-
-void ZelkCoreImpl::search(zelk::Search& search) {
-  zelk::requirePluginElement(search, "Core");
-  static_cast<zelk::GenericItem&>(root_).search(search);
-}
-
 void ZelkCoreImpl::selfTest(zelk::SelfTest& output, zelk::Plugins&) { core::runSelfTest(output, root_.context()); }
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<ZelkCoreImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(ZelkCoreImpl)

@@ -107,7 +107,7 @@ TEST_F(Buses, BehaviourByTypeAndLeg) {
   EXPECT_EQ(matrix.behaviour(), &core::matrixBusBehaviour());
   EXPECT_EQ(solo.behaviour(), &core::soloBusBehaviour());
   EXPECT_EQ(odd.behaviour(), nullptr);
-  EXPECT_THROW(odd.reserveInputField(0), zelk::NotFoundException);
+  EXPECT_THROW(odd.allocateInputField(0), zelk::NotFoundException);
 }
 
 struct SizeCase {
@@ -264,18 +264,18 @@ TEST_F(Buses, TheFirstInputFieldBusReservesItInFrontOfItsWords) {
   EXPECT_EQ(buses.item(1).getAttributes().lookup("InputFieldSize"), nullptr);
   EXPECT_EQ(end, 110 + 4 * 5);
   buses.updateCoreValues();
-  EXPECT_EQ(names(buses.item(0).inputFieldParameters()),
+  EXPECT_EQ(names(buses.item(0).inputFieldItems()),
             (std::vector<std::string>{"Ch 1 Channel Sources:Pre Fader", "Ch 2 Channel Sources:Pre Fader",
                                       "1 Bus Bus Out:Bus Out", "Oscillator Feed", "Talkback Feed",
                                       "Ch 1 Channel Sources:Pre Processing", "Ch 2 Channel Sources:Pre Processing",
                                       "1 Bus second Bus Out:Bus Out", "Oscillator Feed second",
                                       "Talkback Feed second"}));
   const std::int32_t words[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
-  for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(offset(buses.item(0).inputFieldParameters().item(i)), words[i]) << i;
-  EXPECT_EQ(buses.item(1).inputFieldParameters().count(), 0U);
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(offset(buses.item(0).inputFieldItems().item(i)), words[i]) << i;
+  EXPECT_EQ(buses.item(1).inputFieldItems().count(), 0U);
   // The feed entries carry the oscillator's and the talkback's sources.
-  EXPECT_EQ(buses.item(0).inputFieldParameters().item(3).getAttributes().find("CoreValue").getValueAsLong(), 7);
-  EXPECT_EQ(buses.item(0).inputFieldParameters().item(9).getAttributes().find("CoreValue").getValueAsLong(), 9);
+  EXPECT_EQ(buses.item(0).inputFieldItems().item(3).getAttributes().find("CoreValue").getValueAsLong(), 7);
+  EXPECT_EQ(buses.item(0).inputFieldItems().item(9).getAttributes().find("CoreValue").getValueAsLong(), 9);
 }
 
 TEST_F(Buses, SoloInputFieldWithDummies) {
@@ -285,7 +285,7 @@ TEST_F(Buses, SoloInputFieldWithDummies) {
                 {"Oscillator Nodes", 0}, {"Talkback Nodes", 0}});
   solo.getAttributes().add("Bus Input Field", std::int32_t{1});
   buses.allocateParameterWords(0);
-  const auto list = names(solo.inputFieldParameters());
+  const auto list = names(solo.inputFieldItems());
   ASSERT_EQ(list.size(), 15U);
   EXPECT_EQ(list[0], "Ch 1 Solo:Patch Source");
   EXPECT_EQ(list[4], "4 Solo Patch Source  Dummy");
@@ -296,8 +296,8 @@ TEST_F(Buses, SoloInputFieldWithDummies) {
   EXPECT_EQ(list[14], "Mix CSoloPatch Source");
   EXPECT_EQ(offset(solo.parameterItems().item(0)), 15);
   buses.updateCoreValues();
-  EXPECT_EQ(solo.inputFieldParameters().item(4).getAttributes().find("CoreValue").getValueAsLong(), -1);
-  EXPECT_EQ(offset(solo.inputFieldParameters().item(11)), 11);
+  EXPECT_EQ(solo.inputFieldItems().item(4).getAttributes().find("CoreValue").getValueAsLong(), -1);
+  EXPECT_EQ(offset(solo.inputFieldItems().item(11)), 11);
 }
 
 TEST_F(Buses, NoMixFieldForAnotherInputFieldType) {
@@ -308,7 +308,7 @@ TEST_F(Buses, NoMixFieldForAnotherInputFieldType) {
   matrix.getAttributes().add("Bus Input Field", std::int32_t{1});
   EXPECT_EQ(buses.allocateParameterWords(5), 5);
   buses.updateCoreValues();
-  EXPECT_EQ(matrix.inputFieldParameters().count(), 0U);
+  EXPECT_EQ(matrix.inputFieldItems().count(), 0U);
 }
 
 TEST_F(Buses, CollectBusNumbersAndTargets) {

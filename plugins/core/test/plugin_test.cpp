@@ -220,6 +220,29 @@ TEST_F(PluginTest, StartWithoutTablesReadsTheMixerMappingByItsRules) {
   }
 }
 
+TEST_F(PluginTest, ChannelListsByTypeAreKeptOnceFound) {
+  ASSERT_TRUE(startCore());
+  core::CoreToMixerMapping& mapping = context().mixerMapping;
+  EXPECT_TRUE(mapping.inputChannels().empty());
+  const auto addChannel = [&](const char* name, const wchar_t* type) {
+    mixerRoot().channels().add(name).getAttributes().add("Type", std::wstring(type));
+  };
+  addChannel("Bus 1", L"Bus");
+  addChannel("Ch 1", L"Input");
+  addChannel("Main", L"Master");
+  const auto names = [](const std::vector<mixer::Channel*>& channels) {
+    std::vector<std::string> result;
+    for (const auto* channel : channels) result.push_back(channel->getName());
+    return result;
+  };
+  EXPECT_EQ(names(mapping.inputChannels()), std::vector<std::string>{"Ch 1"}) << "an empty list is searched again";
+  EXPECT_EQ(names(mapping.masterAndBusChannels()), (std::vector<std::string>{"Main", "Bus 1"}));
+  addChannel("Ch 2", L"Input");
+  addChannel("Bus 2", L"Bus");
+  EXPECT_EQ(names(mapping.inputChannels()), std::vector<std::string>{"Ch 1"}) << "a found list is kept";
+  EXPECT_EQ(names(mapping.busChannels()), (std::vector<std::string>{"Bus 1", "Bus 2"}));
+}
+
 TEST_F(PluginTest, TheModelsVariantFileIsPreferred) {
   write("Core2MixerMappings_Di6.xml", R"(<CoreToMixerMapping><ChannelMappings>
     <ChannelMapping><CoreChannel>Input 1</CoreChannel><MixerChannel>Ch 9</MixerChannel></ChannelMapping>

@@ -109,6 +109,18 @@ TEST_F(TreeTest, FunctionWordsAndMeterNumbersByChannelIndex) {
   }
 }
 
+TEST_F(TreeTest, AMeterOfUnknownTypeIsRegisteredButShowsNothing) {
+  core::FunctionImpl function("Meters", context_);
+  auto& known = addMeter(function.meterParameters(), "Known");
+  auto& unknown = addMeter(function.meterParameters(), "Unknown", L"SpectrumMeterParameter");
+  function.allocateAndLinkParameterWords(0, nullptr, 0, nullptr, -1);
+  EXPECT_TRUE(context_.meters.deliver(0, 0, 3.0));
+  EXPECT_TRUE(context_.meters.deliver(0, 1, 3.0));
+  EXPECT_EQ(known.getAttributes().find("AudioValue").getValueAsDouble(), 3.0);
+  EXPECT_EQ(unknown.getAttributes().find("AudioValue").getValueAsDouble(), 0.0);
+  EXPECT_EQ(context_.meters.meters().size(), 2u);
+}
+
 TEST_F(TreeTest, LinkToMixerMovesListedParametersAndMetersOnly) {
   auto& mute = mixerParameter("Ch 2", "Mute", "On").getAttributes().add("Mute", std::int32_t{1});
   mixerParameter("Ch 2", "Mute", "On").getAttributes().add("AudioValue", 0.0);

@@ -20,12 +20,6 @@ zelk::Attribute& testHookAttribute(zelk::Plugins& host, const std::string& name)
 
 }  // namespace
 
-PluginDependencies ZelkEventsImpl::dependencies() {
-  PluginDependencies description;
-  description.dependencies.insert(PluginDependency(L"Status"));
-  return description;
-}
-
 bool ZelkEventsImpl::start(zelk::Plugins& host) {
   loadEventsConfiguration(xml::findXml(host), host.getValue(L"MainDirectory"), root_);
   root_.watches().start(root_.timerEvents().find("2s"));
@@ -76,6 +70,4 @@ void ZelkEventsImpl::toggleWatch(const std::string& path) {
   }
 }
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<ZelkEventsImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(ZelkEventsImpl)

@@ -11,31 +11,23 @@
 #include "EventsImpl.h"
 #include "events/ZelkEvents.h"
 #include "zelk/Attribute.h"
-#include "zelk/PluginDependency.h"
+#include "status/Status.h"
 #include "zelk/PluginObject.h"
-#include "zelk/PluginVersion.h"
 #include "zelk/Plugins.h"
 
-class ZelkEventsImpl final : public events::ZelkEvents,
+class ZelkEventsImpl final : public zelk::PluginWithTree<ZelkEventsImpl, events::ZelkEvents, EventsImpl>,
                              public events::DirectoryChangeEventSink,
                              public zelk::AttributeEventSink {
  public:
   ZelkEventsImpl() = default;
 
-  PluginDependencies dependencies() override;
+  PluginDependencies dependencies() override { return zelk::needsPlugins({status::ZelkStatus::pluginName}); }
   bool start(zelk::Plugins& host) override;
   void stop() override;
-  void release() override { zelk::PluginSingleton<ZelkEventsImpl>::release(this); }
-  std::wstring name() override { return L"Events"; }
-  PluginVersion version() override { return makePluginVersion(); }
-  // Nothing lies below the plug-in's name.
+  // The events are reached through the root, never searched: nothing lies
+  // below the plug-in's name.
   void search(zelk::ConstSearch& search) const override { zelk::refuseSearchBelowPlugin(search); }
   void search(zelk::Search& search) override { zelk::refuseSearchBelowPlugin(search); }
-  const zelk::GenericItem* getRoot() const override { return &root_; }
-  zelk::GenericItem* getRoot() override { return &root_; }
-  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
   events::Events& events() override { return root_; }
 
   // The test hook only shows whether a watch can be made and removed.
@@ -50,7 +42,6 @@ class ZelkEventsImpl final : public events::ZelkEvents,
   void bindTestHook(zelk::Plugins& host);
   void toggleWatch(const std::string& path);
 
-  EventsImpl root_;
   zelk::Attribute* pathAttribute_ = nullptr;
   zelk::Attribute* subtreeAttribute_ = nullptr;
   zelk::Attribute* resultAttribute_ = nullptr;

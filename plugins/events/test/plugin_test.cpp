@@ -188,7 +188,7 @@ TEST(EventsPlugin, GetPluginHandsOutOneObjectUntilReleased) {
 // The shipped configuration starts the plug-in; the test hook then makes
 // and removes a watch for the path written into the status tree.
 TEST(EventsPlugin, StartsFromTheShippedFileAndRunsTheTestHook) {
-  const char* source = std::getenv("ZELK_SOURCE_DIR");
+  const char* source = std::getenv("ZELK_OUT_DIR");
   ASSERT_NE(source, nullptr);
   FakeHost host(plat::widenBytes(source));
   TempFolder watched;

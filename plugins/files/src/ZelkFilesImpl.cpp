@@ -1,7 +1,8 @@
 #include "ZelkFilesImpl.h"
 
 #include "events/ZelkEvents.h"
-#include "zelk/PluginService.h"
+#include "messagelog/MessageLog.h"
+#include "status/Status.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
 
@@ -19,25 +20,21 @@ zelk::Attribute& statusValue(zelk::Plugins& host, const std::string& parameter) 
 }  // namespace
 
 PluginDependencies ZelkFilesImpl::dependencies() {
-  PluginDependencies description;
-  for (const wchar_t* name : {L"MessageLog", L"Status", L"Events"}) {
-    description.dependencies.insert(PluginDependency(name));
-  }
-  return description;
+  return zelk::needsPlugins(
+      {messagelog::ZelkMessageLog::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName});
 }
 
 bool ZelkFilesImpl::start(zelk::Plugins& host) {
   const MessagePoster poster = posterProvider_ ? posterProvider_(host) : MessagePoster();
-  auto* eventsPlugin = zelk::findPlugin<events::ZelkEvents>(host, L"Events");
-  if (host.getPlugin(L"Status") == nullptr || eventsPlugin == nullptr) {
+  events::Events* service = events::findEvents(host);
+  if (status::findStatus(host) == nullptr || service == nullptr) {
     return false;
   }
   zelk::Attribute& progress = statusValue(host, "Progress");
   zelk::Attribute& operation = statusValue(host, "File Operation");
-  events::Events& service = eventsPlugin->events();
-  fileOperation_ = &service.dataEvents().find("FileOperation");
+  fileOperation_ = &service->dataEvents().find("FileOperation");
   fileOperation_->addEventSink(&files_);
-  events::TimerEvents& timers = service.timerEvents();
+  events::TimerEvents& timers = service->timerEvents();
   ticks_ = timers.contains("2500ms") ? &timers.find("2500ms") : timers.create("2500ms", 2500);
 
   FilesImpl::Bindings bindings;
@@ -68,6 +65,4 @@ void ZelkFilesImpl::stop() {
   ticks_ = nullptr;
 }
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<ZelkFilesImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(ZelkFilesImpl)

@@ -8,9 +8,7 @@
 
 #include "FilesImpl.h"
 #include "files/Files.h"
-#include "zelk/PluginDependency.h"
 #include "zelk/PluginObject.h"
-#include "zelk/PluginVersion.h"
 #include "zelk/Plugins.h"
 
 namespace events {
@@ -18,7 +16,7 @@ class DataEvent;
 class TimerEvent;
 }  // namespace events
 
-class ZelkFilesImpl final : public zelk::PluginWithoutTree<files::ZelkFiles> {
+class ZelkFilesImpl final : public zelk::PluginWithoutTree<ZelkFilesImpl, files::ZelkFiles> {
  public:
   // Where start finds the message log; an empty poster drops messages.
   using PosterProvider = std::function<MessagePoster(zelk::Plugins&)>;
@@ -33,12 +31,6 @@ class ZelkFilesImpl final : public zelk::PluginWithoutTree<files::ZelkFiles> {
   // events service the data event "FileOperation".
   bool start(zelk::Plugins& host) override;
   void stop() override;
-  void release() override { zelk::PluginSingleton<ZelkFilesImpl>::release(this); }
-  std::wstring name() override { return L"Files"; }
-  PluginVersion version() override { return makePluginVersion(); }
-  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
   files::Files& files() override { return files_; }
 
  private:

@@ -3,16 +3,17 @@
 #include <iostream>
 
 #include "MessageLogSelfTest.h"
+#include "events/ZelkEvents.h"
 #include "platform/text.h"
+#include "status/Status.h"
 #include "zelk/Exception.h"
 
 namespace messagelog {
 // The optional performance counter is named for the host's start order only:
 // nothing here calls it.
 PluginDependencies ZelkMessageLogImpl::dependencies() {
-  PluginDependencies description;
-  description.dependencies.insert(PluginDependency(L"Events"));
-  description.dependencies.insert(PluginDependency(L"Status"));
+  PluginDependencies description =
+      zelk::needsPlugins({events::ZelkEvents::pluginName, status::ZelkStatus::pluginName});
   PluginDependency counter(L"PerformanceCounter");
   counter.kind = PluginDependency::kWeak;
   description.dependencies.insert(counter);
@@ -34,6 +35,4 @@ void ZelkMessageLogImpl::selfTest(zelk::SelfTest& output, zelk::Plugins&) { runM
 
 }  // namespace messagelog
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<messagelog::ZelkMessageLogImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(messagelog::ZelkMessageLogImpl)

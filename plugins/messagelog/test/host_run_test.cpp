@@ -37,7 +37,7 @@ class HostRunTest : public testing::Test {
       fs::copy_file(module, program / "bin_release" / fs::path(module).filename());
     }
     fs::create_directory_symlink(ZELK_LIB_FOLDER, program / "lib");
-    const fs::path shipped = fs::path(std::getenv("ZELK_SOURCE_DIR")) / "system";
+    const fs::path shipped = fs::path(std::getenv("ZELK_OUT_DIR")) / "system";
     fs::create_directories(program / "system");
     fs::create_directory_symlink(shipped / "xml", program / "system" / "xml");
     fs::create_directory_symlink(shipped / "events", program / "system" / "events");

@@ -36,7 +36,7 @@ using zelktest::pumpUntil;
 class MessageLogTest : public testing::Test {
  protected:
   void SetUp() override {
-    host.mainDirectory = plat::fromUtf8(std::getenv("ZELK_SOURCE_DIR"));
+    host.mainDirectory = plat::fromUtf8(std::getenv("ZELK_OUT_DIR"));
     host.dataDirectory = plat::fromUtf8((folder_ / "data").string());
     for (PluginModule* module : {&xml(), &status(), &events(), &messageLog()}) {
       ASSERT_TRUE(module->isLoaded()) << plat::toUtf8(plat::Library::lastError());

@@ -13,9 +13,7 @@
 #include "messagelog/MessagePoster.h"
 #include "network/Network.h"
 #include "xml/ZelkXml.h"
-#include "zelk/PluginDependency.h"
 #include "zelk/PluginObject.h"
-#include "zelk/PluginVersion.h"
 #include "zelk/Plugins.h"
 
 namespace {
@@ -34,13 +32,11 @@ class ChangeSink final : public events::EventSink {
   std::function<void()> call_;
 };
 
-class ZelkNetworkImpl final : public network::ZelkNetwork {
+class ZelkNetworkImpl final : public zelk::PluginObject<ZelkNetworkImpl, network::ZelkNetwork> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description;
-    for (const wchar_t* name : {L"Xml", L"Events", L"MessageLog"}) {
-      description.dependencies.insert(PluginDependency(name));
-    }
+    PluginDependencies description = zelk::needsPlugins(
+        {xml::ZelkXml::pluginName, events::ZelkEvents::pluginName, messagelog::ZelkMessageLog::pluginName});
     // Publishes whether the machine is an embedded console; nothing here
     // depends on it on this platform, so the plug-in starts without it.
     PluginDependency information(L"SystemInformation");
@@ -55,12 +51,12 @@ class ZelkNetworkImpl final : public network::ZelkNetwork {
     if (xml::Xml* xml = xml::findXml(host)) {
       configuration = network::readConfiguration(*xml, host.getValue(L"MainDirectory"), post);
     }
-    auto* events = zelk::findPlugin<events::ZelkEvents>(host, L"Events");
+    events::Events* events = events::findEvents(host);
     events::StandardEvent* addressEvent = nullptr;
     events::StandardEvent* routeEvent = nullptr;
     if (events != nullptr) {
-      addressEvent = &events->events().standardEvents().find("NetworkAddressChangeEvent");
-      routeEvent = &events->events().standardEvents().find("NetworkRoutingChangeEvent");
+      addressEvent = &events->standardEvents().find("NetworkAddressChangeEvent");
+      routeEvent = &events->standardEvents().find("NetworkRoutingChangeEvent");
     }
     root_ = std::make_unique<network::NetworkImpl>(network::makeNetlinkBackend(configuration.dhcpClient), post);
     if (addressEvent != nullptr) {
@@ -88,17 +84,11 @@ class ZelkNetworkImpl final : public network::ZelkNetwork {
     routeSink_.reset();
     root_.reset();
   }
-  void release() override { zelk::PluginSingleton<ZelkNetworkImpl>::release(this); }
-  std::wstring name() override { return L"Network"; }
-  PluginVersion version() override { return makePluginVersion(); }
   // The tree is reached through network(), not by path.
   void search(zelk::ConstSearch& search) const override { zelk::refuseSearchBelowPlugin(search); }
   void search(zelk::Search& search) override { zelk::refuseSearchBelowPlugin(search); }
   const zelk::GenericItem* getRoot() const override { return root_.get(); }
   zelk::GenericItem* getRoot() override { return root_.get(); }
-  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
   network::Network* network() override { return root_.get(); }
 
  private:
@@ -112,6 +102,4 @@ class ZelkNetworkImpl final : public network::ZelkNetwork {
 
 }  // namespace
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<ZelkNetworkImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(ZelkNetworkImpl)

@@ -39,7 +39,6 @@ class NetworkInTheHost : public testing::Test {
   void SetUp() override {
     ZELK_REQUIRE_NETNS();
     const stdfs::path out = std::getenv("ZELK_OUT_DIR");
-    const stdfs::path source = std::getenv("ZELK_SOURCE_DIR");
     const stdfs::path program = scratch_.path() / "program";
     stdfs::create_directories(program / "bin_release");
     for (const char* module : {"ZelkXml", "ZelkEvents", "ZelkStatus", "ZelkMessageLog", "ZelkNetwork"}) {
@@ -48,8 +47,10 @@ class NetworkInTheHost : public testing::Test {
     }
     stdfs::create_directory_symlink(out / "lib", program / "lib");
     stdfs::create_directories(program / "system" / "network");
-    for (const auto& entry : stdfs::directory_iterator(source / "system")) {
-      stdfs::create_directory_symlink(entry.path(), program / "system" / entry.path().filename());
+    for (const auto& entry : stdfs::directory_iterator(out / "system")) {
+      if (entry.path().filename() != "network") {
+        stdfs::create_directory_symlink(entry.path(), program / "system" / entry.path().filename());
+      }
     }
     std::ofstream(program / "system" / "network" / "network.xml")
         << "<Network><NetworkAdapters><NetworkAdapter><CustomName>CoreAdapter</CustomName>"

@@ -75,7 +75,7 @@ TEST(ConfigurationTest, TheShippedFileNamesTheAdaptersOfEachModel) {
   factory.setProduct(L"Ke5k");
   zelktest::ScratchFolder folder("network-config");
   std::filesystem::create_directories(folder.path() / "system" / "network");
-  std::filesystem::copy_file(std::filesystem::path(ZELK_NETWORK_SOURCE) / "system" / "network.xml",
+  std::filesystem::copy_file(std::filesystem::path(std::getenv("ZELK_OUT_DIR")) / "system" / "network" / "network.xml",
                              folder.path() / "system" / "network" / "network.xml");
   std::vector<std::wstring> posted;
   const MessagePoster post = [&](std::int32_t, const std::wstring&, const std::wstring& text) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the status configuration from status_table.tsv.
 
-    generate_status_xml.py TABLE OUTPUT_FOLDER          write the files
-    generate_status_xml.py --check TABLE OUTPUT_FOLDER  fail when they differ
+    generate_status_xml.py TABLE OUTPUT_FOLDER
+
+The build runs it into build/out/system/status (cmake/ZelkContent.cmake).
 
 Status.xml serves every model. The XML service selects elements by a
 substring test on ProductName, so an element meant for the Ke1k also reaches
@@ -127,28 +128,12 @@ def document(rows, model):
 
 
 def main(arguments):
-    check = arguments[:1] == ["--check"]
-    if check:
-        arguments = arguments[1:]
     if len(arguments) != 2:
         raise SystemExit(__doc__)
     rows = read_table(arguments[0])
-    stale = []
     for name, model in (("Status.xml", None), ("Status_Ke1.xml", "Ke1")):
-        path = f"{arguments[1]}/{name}"
-        text = document(rows, model)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as existing:
-                    if existing.read() != text:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-        else:
-            with open(path, "w", encoding="utf-8") as output:
-                output.write(text)
-    if stale:
-        raise SystemExit("out of date, run generate_status_xml.py: " + ", ".join(stale))
+        with open(f"{arguments[1]}/{name}", "w", encoding="utf-8") as output:
+            output.write(document(rows, model))
 
 
 if __name__ == "__main__":

@@ -43,12 +43,6 @@ std::wstring statusConfigurationPath(const std::wstring& mainDirectory) {
   return mainDirectory + L"\\system\\status\\Status.xml";
 }
 
-PluginDependencies ZelkStatusImpl::dependencies() {
-  PluginDependencies description;
-  description.dependencies.insert(PluginDependency(L"Xml"));
-  return description;
-}
-
 bool ZelkStatusImpl::start(zelk::Plugins& host) {
   const std::string failure = loadConfiguration(host, root_.categories());
   if (!failure.empty()) {
@@ -56,16 +50,6 @@ bool ZelkStatusImpl::start(zelk::Plugins& host) {
     return false;
   }
   return true;
-}
-
-void ZelkStatusImpl::search(zelk::ConstSearch& search) const {
-  zelk::requirePluginElement(search, "Status");
-  static_cast<const zelk::GenericItem&>(root_).search(search);
-}
-
-void ZelkStatusImpl::search(zelk::Search& search) {
-  zelk::requirePluginElement(search, "Status");
-  static_cast<zelk::GenericItem&>(root_).search(search);
 }
 
 // The configuration is read into a scratch tree, so the live tree and its
@@ -78,6 +62,4 @@ void ZelkStatusImpl::selfTest(zelk::SelfTest& output, zelk::Plugins& host) {
   output.stopTest();
 }
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<ZelkStatusImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(ZelkStatusImpl)

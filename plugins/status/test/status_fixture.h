@@ -37,7 +37,7 @@ class StatusFixture : public testing::Test {
     std::ofstream(folder_ / "system" / "status" / "Status.xml")
         << "<Status><Categories>" << categories << "</Categories></Status>";
   }
-  void useShippedConfiguration() { host.mainDirectory = plat::fromUtf8(std::getenv("ZELK_SOURCE_DIR")); }
+  void useShippedConfiguration() { host.mainDirectory = plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
 
   // Starts Xml, then Status; whether Status started.
   bool startStatus() {

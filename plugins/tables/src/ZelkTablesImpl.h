@@ -8,12 +8,10 @@
 
 #include "TablesImpl.h"
 #include "tables/Tables.h"
-#include "zelk/PluginDependency.h"
 #include "zelk/PluginObject.h"
-#include "zelk/PluginVersion.h"
 #include "zelk/Plugins.h"
 
-class ZelkTablesImpl final : public zelk::PluginWithoutTree<tables::ZelkTables> {
+class ZelkTablesImpl final : public zelk::PluginWithoutTree<ZelkTablesImpl, tables::ZelkTables> {
  public:
   // Where start and the self test find the XML service; null when there is none.
   using XmlProvider = std::function<xml::Xml*(zelk::Plugins&)>;
@@ -27,15 +25,7 @@ class ZelkTablesImpl final : public zelk::PluginWithoutTree<tables::ZelkTables> 
   PluginDependencies dependencies() override;
   bool start(zelk::Plugins& host) override;
   void stop() override { tables_.clear(); }
-  void release() override { zelk::PluginSingleton<ZelkTablesImpl>::release(this); }
-  std::wstring name() override { return L"Tables"; }
-  PluginVersion version() override { return makePluginVersion(); }
-  // Also refuses a search whose first element is not "Tables".
-  void search(zelk::ConstSearch& search) const override;
-  void search(zelk::Search& search) override;
   void selfTest(zelk::SelfTest& output, zelk::Plugins& host) override;
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
   tables::Tables& tables() override { return tables_; }
 
   TablesImpl& service() { return tables_; }

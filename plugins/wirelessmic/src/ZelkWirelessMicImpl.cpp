@@ -5,6 +5,4 @@ bool ZelkWirelessMicImpl::start(zelk::Plugins&) {
   return true;
 }
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<ZelkWirelessMicImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(ZelkWirelessMicImpl)

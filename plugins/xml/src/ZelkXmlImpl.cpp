@@ -31,10 +31,6 @@ std::string visible(const std::wstring& name) {
 
 }  // namespace
 
-PluginDependencies ZelkXmlImpl::dependencies() {
-  return {};
-}
-
 // libxml2 needs no preparation per thread: the XML layer initialises the
 // parser once on first use and keeps it for the life of the process, because
 // nodes handed out stay valid after their documents and after this stop.
@@ -59,18 +55,10 @@ bool ZelkXmlImpl::start(zelk::Plugins& host) {
   return true;
 }
 
-void ZelkXmlImpl::stop() {}
-
-std::wstring ZelkXmlImpl::name() {
-  return L"Xml";
-}
-
 void ZelkXmlImpl::selfTest(zelk::SelfTest& output, zelk::Plugins& host) {
   runSelfTest(output, xml_, host.getValue(L"MainDirectory"));
 }
 
 }  // namespace xml
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<xml::ZelkXmlImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(xml::ZelkXmlImpl)

@@ -11,19 +11,12 @@ namespace xml {
 // XML folder below the main folder, and fails for a product name that holds
 // a control character; nothing else happens at start or stop.
 // Main thread only.
-class ZelkXmlImpl final : public zelk::PluginWithoutTree<ZelkXml> {
+class ZelkXmlImpl final : public zelk::PluginWithoutTree<ZelkXmlImpl, ZelkXml> {
 public:
-  PluginDependencies dependencies() override;
   bool start(zelk::Plugins& host) override;
-  void stop() override;
-  void release() override { zelk::PluginSingleton<ZelkXmlImpl>::release(this); }
-  std::wstring name() override;
-  PluginVersion version() override { return makePluginVersion(); }
   // The built-in test of the XML service on "\system\Xml\Test.xml" and
   // "\system\Xml\InvalidTest.xml" below the host's main folder.
   void selfTest(zelk::SelfTest& output, zelk::Plugins& host) override;
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
 
   Xml& xml() override { return xml_; }
 

@@ -196,6 +196,4 @@ private:
 
 }  // namespace
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-    return zelk::PluginSingleton<FakeEvents>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(FakeEvents)

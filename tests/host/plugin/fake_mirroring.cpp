@@ -24,6 +24,4 @@ private:
 
 }  // namespace
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-    return zelk::PluginSingleton<FakeMirroring>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(FakeMirroring)

@@ -178,6 +178,4 @@ void TestPlugin::release() {
 
 }  // namespace
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-    return zelk::PluginSingleton<TestPlugin>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(TestPlugin)

@@ -10,9 +10,8 @@
 //
 // The plug-in starts with an empty tree; the tree factory builds it whole and
 // its shape never changes afterwards. The tree is not searched through the
-// plug-in: callers take controlMapping() (through
-// zelk::Plugins::getPlugin(L"ControlMapping") and a dynamic_cast to
-// controlmapping::ZelkControlMapping) and walk it by name and index. Main
+// plug-in: callers take it with findControlMapping(host) and walk it by name
+// and index. Main
 // thread only.
 //
 // Lookups by name compare exactly and take the first match: find throws
@@ -27,6 +26,7 @@
 #include "zelk/Item.h"
 #include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace controlmapping {
 
@@ -136,11 +136,19 @@ class ZELK_EXPORT ControlMapping : public zelk::ItemInterface<ControlMappingRefe
 // result, any further element throws zelk::InvalidSearchString with it.
 class ZELK_EXPORT ZelkControlMapping : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"ControlMapping";
+
   // The root; the same object as getRoot().
   virtual ControlMapping& controlMapping() = 0;
 
  protected:
   ~ZelkControlMapping() override = default;
 };
+
+// The control mapping of the loaded plug-in "ControlMapping"; null when it is not loaded.
+inline ControlMapping* findControlMapping(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkControlMapping>(host);
+  return plugin != nullptr ? &plugin->controlMapping() : nullptr;
+}
 
 }  // namespace controlmapping

@@ -14,8 +14,7 @@
 // computes the first core values. Items are never removed, so pointers into
 // the tree stay valid until the plug-in is released. Main thread only.
 //
-// Reach it with zelk::Plugins::getPlugin(L"Core"), dynamic_cast to
-// core::ZelkCore and take core(); or search the host with
+// Reach it with core::findCore(host), or search the host with
 // "Core\Boards\<board>\Processors\<processor>\...". Lookups by name compare
 // exactly and take the first match (find throws zelk::NotFoundException,
 // lookup gives null); getAt throws zelk::InvalidIndexException past the end.
@@ -30,6 +29,7 @@
 #include "zelk/Item.h"
 #include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace zelk {
 class Plugins;
@@ -212,6 +212,10 @@ class ZELK_EXPORT Bus : public zelk::ItemInterface<BusReference> {
   virtual Parameters& parameters() = 0;
   virtual const PatchSources& patchSources() const = 0;
   virtual PatchSources& patchSources() = 0;
+  // The parameters of the bus input field ("InputFieldParameters"); an
+  // attribute search never looks into them.
+  virtual const Parameters& inputFieldParameters() const = 0;
+  virtual Parameters& inputFieldParameters() = 0;
 };
 
 class ZELK_EXPORT Buses : public zelk::CollectionInterface<Bus> {
@@ -389,11 +393,19 @@ class ZELK_EXPORT Core : public zelk::ItemInterface<CoreReference> {
 // the reason in the message log) when a mapping cannot be read.
 class ZELK_EXPORT ZelkCore : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"Core";
+
   // The root; the same object as getRoot().
   virtual Core& core() = 0;
 
  protected:
   ~ZelkCore() override = default;
 };
+
+// The core tree of the loaded plug-in "Core"; null when it is not loaded.
+inline Core* findCore(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkCore>(host);
+  return plugin != nullptr ? &plugin->core() : nullptr;
+}
 
 }  // namespace core

@@ -80,16 +80,14 @@ void addFeedEntry(InputFieldParameters& field, const std::string& name, std::int
 Bus& BusesImpl::add(const std::string& name) { return appendOwned(createBus(name, context())); }
 
 void BusesImpl::readNodeCounts() {
-  static const char* const names[] = {"Input Channel Nodes", "Bus Feed Nodes", "Master Channel Nodes",
-                                      "Oscillator Nodes", "Talkback Nodes"};
-  std::int32_t* const counts[] = {&inputChannelNodes_, &busFeedNodes_, &masterChannelNodes_, &oscillatorNodes_,
-                                  &talkbackNodes_};
   for (std::size_t i = 0; i < count(); ++i) {
-    zelk::Attributes& attributes = item(i).getAttributes();
+    const zelk::Attributes& attributes = item(i).getAttributes();
     bool all = true;
-    for (const char* name : names) all = all && attributes.lookup(name) != nullptr;
+    for (const char* name : nodeCountNames) all = all && attributes.lookup(name) != nullptr;
     if (!all) continue;
-    for (std::size_t k = 0; k < 5; ++k) *counts[k] = attributes.find(names[k]).getValueAsLong();
+    for (std::size_t k = 0; k < nodeCountNames.size(); ++k) {
+      nodeCounts_[k] = attributes.find(nodeCountNames[k]).getValueAsLong();
+    }
     return;
   }
 }
@@ -101,7 +99,7 @@ std::int32_t BusesImpl::allocateParameterWords(std::int32_t word) {
     if (!inputFieldReserved_ && bus.getAttributes().lookup("Bus Input Field") != nullptr) {
       inputFieldReserved_ = true;
       inputFieldStart_ = word;
-      word = bus.reserveInputField(word);
+      word = bus.allocateInputField(word);
       inputFieldType_ = plat::narrowLow8(bus.getAttributes().find("Type").getValueAsString());
       if (inputFieldType_ == "Solo") buildSoloInputField(bus);
     }
@@ -112,21 +110,22 @@ std::int32_t BusesImpl::allocateParameterWords(std::int32_t word) {
 
 void BusesImpl::buildSoloInputField(BusImpl& owner) {
   CoreToMixerMapping& mapping = context().mixerMapping;
-  InputFieldParameters& field = owner.inputFieldParameters();
+  InputFieldParameters& field = owner.inputFieldItems();
   const EntrySource soloSource{"Solo", "Patch Source", "AudioValue"};
-  std::int32_t k = addChannelEntries(field, mapping.inputChannels(), inputChannelNodes_, inputFieldStart_, 0,
-                                     soloSource, "");
-  k = addChannelEntries(field, mapping.inputChannels(), inputChannelNodes_, inputFieldStart_, k,
+  const std::int32_t inputs = nodeCounts_[0];
+  const std::int32_t masters = nodeCounts_[2];
+  std::int32_t k = addChannelEntries(field, mapping.inputChannels(), inputs, inputFieldStart_, 0, soloSource, "");
+  k = addChannelEntries(field, mapping.inputChannels(), inputs, inputFieldStart_, k,
                         EntrySource{"Channel Sources", "Gate/Deesser", "AudioValue"}, "");
-  addMasterEntries(field, mapping.masterAndBusChannels(), masterChannelNodes_, inputFieldStart_, k, soloSource, "");
+  addMasterEntries(field, mapping.masterAndBusChannels(), masters, inputFieldStart_, k, soloSource, "");
 }
 
 void BusesImpl::buildMixInputField(InputFieldParameters& field) {
   CoreToMixerMapping& mapping = context().mixerMapping;
-  const std::int32_t i = inputChannelNodes_;
-  const std::int32_t b = busFeedNodes_;
-  const std::int32_t o = oscillatorNodes_;
-  const std::int32_t t = talkbackNodes_;
+  const std::int32_t i = nodeCounts_[0];
+  const std::int32_t b = nodeCounts_[1];
+  const std::int32_t o = nodeCounts_[3];
+  const std::int32_t t = nodeCounts_[4];
   const std::int32_t s = inputFieldStart_;
   const EntrySource busOut{"Bus Out", "Bus Out", "AudioValue"};
   const auto feeds = [&](std::int32_t word, const std::string& suffix) {
@@ -152,7 +151,7 @@ void BusesImpl::updateCoreValues() {
   if (inputFieldReserved_ && inputFieldType_ == "Mix" && !mixFieldBuilt_) {
     for (std::size_t i = 0; i < count(); ++i) {
       if (item(i).getAttributes().lookup("Bus Input Field") == nullptr) continue;
-      buildMixInputField(item(i).inputFieldParameters());
+      buildMixInputField(item(i).inputFieldItems());
       mixFieldBuilt_ = true;
       break;
     }

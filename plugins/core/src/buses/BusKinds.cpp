@@ -84,7 +84,7 @@ const BusBehaviour& MonoBusImpl::requireBehaviour() {
   return *behaviour_;
 }
 
-std::int32_t MonoBusImpl::reserveInputField(std::int32_t word) {
+std::int32_t MonoBusImpl::allocateInputField(std::int32_t word) {
   return word + requireBehaviour().inputFieldSize(getAttributes());
 }
 

@@ -38,7 +38,7 @@ class MonoBusImpl : public BusImpl, public BusWiring {
   ~MonoBusImpl() override;
 
   // Reserves the behaviour's input-field size (recorded in "InputFieldSize").
-  std::int32_t reserveInputField(std::int32_t word) override;
+  std::int32_t allocateInputField(std::int32_t word) override;
   // Finds the mixer channel named like the bus, wires the nodes after the
   // configured parameters and packs them (through the mapping of the bus's
   // "Type" when the mixer has that channel).

@@ -3,8 +3,7 @@
 // The file service of the plug-in "Files": tests and helpers for files,
 // folders and volumes on the caller's thread, and folder copy, create, delete
 // and clear on the service's worker thread with completion told on the main
-// thread. Reach it with zelk::Plugins::getPlugin(L"Files"), dynamic_cast to
-// files::ZelkFiles and call files().
+// thread. Reach it with files::findFiles(host).
 //
 // Paths are the system's own form (backslashes, drive letters) and go through
 // the platform's path mapping. Recursive operations never follow a symbolic
@@ -18,6 +17,7 @@
 #include "platform/api.h"
 #include "zelk/Exception.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace files {
 
@@ -116,10 +116,18 @@ class ZELK_EXPORT Files {
 
 class ZELK_EXPORT ZelkFiles : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"Files";
+
   virtual Files& files() = 0;
 
  protected:
   ~ZelkFiles() override = default;
 };
+
+// The files of the loaded plug-in "Files"; null when it is not loaded.
+inline Files* findFiles(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkFiles>(host);
+  return plugin != nullptr ? &plugin->files() : nullptr;
+}
 
 }  // namespace files

@@ -9,8 +9,7 @@
 // (category "System Information", parameter "MessageLog") and hands matching
 // messages to subscribers, always on the main thread.
 //
-// Reach it with zelk::Plugins::getPlugin(L"MessageLog"), dynamic_cast to
-// messagelog::ZelkMessageLog and take messageLog().
+// Reach it with messagelog::findMessageLog(host).
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include "events/EventData.h"
 #include "platform/api.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace messagelog {
 
@@ -87,10 +87,18 @@ class ZELK_EXPORT MessageLog {
 // The plug-in "MessageLog". Depends on "Events" and "Status".
 class ZELK_EXPORT ZelkMessageLog : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"MessageLog";
+
   virtual MessageLog& messageLog() = 0;
 
  protected:
   ~ZelkMessageLog() override = default;
 };
+
+// The message log of the loaded plug-in "MessageLog"; null when it is not loaded.
+inline MessageLog* findMessageLog(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkMessageLog>(host);
+  return plugin != nullptr ? &plugin->messageLog() : nullptr;
+}
 
 }  // namespace messagelog

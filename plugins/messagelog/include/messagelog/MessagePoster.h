@@ -15,12 +15,6 @@ namespace messagelog {
 // Posts one message (type, category, text); callable from any thread.
 using MessagePoster = std::function<void(std::int32_t, const std::wstring&, const std::wstring&)>;
 
-// The log of the loaded plug-in "MessageLog"; null when it is not loaded.
-inline MessageLog* findMessageLog(zelk::Plugins& host) {
-  auto* plugin = zelk::findPlugin<ZelkMessageLog>(host, L"MessageLog");
-  return plugin != nullptr ? &plugin->messageLog() : nullptr;
-}
-
 // A poster to that log; empty when it is not loaded. It holds the log by
 // address, so the plug-in that keeps it must stop posting before the message
 // log stops, as its dependency on "MessageLog" orders it.

@@ -11,8 +11,7 @@
 // released. The tree belongs to the main thread; other threads change
 // attributes through the asynchronous setters.
 //
-// Reach it with zelk::Plugins::getPlugin(L"Mixer"), dynamic_cast to
-// mixer::ZelkMixer and take mixer(); or search the host with
+// Reach it with mixer::findMixer(host), or search the host with
 // "Mixer\Channels\<channel>\Functions\<function>\Parameters\<parameter>\Attributes\<name>".
 //
 // Lookups by name compare exactly and take the first match: find throws
@@ -27,6 +26,7 @@
 #include "zelk/Item.h"
 #include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace mixer {
 
@@ -127,11 +127,19 @@ class ZELK_EXPORT Mixer : public zelk::ItemInterface<MixerReference> {
 // The plug-in "Mixer": no dependencies; start does nothing but succeed.
 class ZELK_EXPORT ZelkMixer : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"Mixer";
+
   // The root; the same object as getRoot().
   virtual Mixer& mixer() = 0;
 
  protected:
   ~ZelkMixer() override = default;
 };
+
+// The mixer of the loaded plug-in "Mixer"; null when it is not loaded.
+inline Mixer* findMixer(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkMixer>(host);
+  return plugin != nullptr ? &plugin->mixer() : nullptr;
+}
 
 }  // namespace mixer

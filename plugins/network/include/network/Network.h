@@ -1,8 +1,7 @@
 #pragma once
 
-// The plug-in "Network": the console's view of its network adapters. Reach it
-// with zelk::Plugins::getPlugin(L"Network"), dynamic_cast to
-// network::ZelkNetwork and take the root with network(); pick an adapter of
+// The plug-in "Network": the console's view of its network adapters. Reach
+// the root with network::findNetwork(host); pick an adapter of
 // the collection "NetworkAdapters" by its custom name ("CoreAdapter",
 // "LumnetAdapter") and register a NetworkAdapterEventSink on it, which you
 // remove before you end.
@@ -27,6 +26,7 @@
 #include "zelk/Item.h"
 #include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace network {
 
@@ -214,12 +214,21 @@ class ZELK_EXPORT Network : public zelk::ItemInterface<NetworkReference> {
 
 class ZELK_EXPORT ZelkNetwork : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"Network";
+
   // Null before start and after stop.
   virtual Network* network() = 0;
 
  protected:
   ~ZelkNetwork() override = default;
 };
+
+// The network of the loaded plug-in "Network"; null when it is not loaded or has no
+// tree (before start, after stop).
+inline Network* findNetwork(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkNetwork>(host);
+  return plugin != nullptr ? plugin->network() : nullptr;
+}
 
 // The value types are defined here, so that every user of the interface
 // has them without linking the plug-in.

@@ -15,8 +15,7 @@
 // released. The tree belongs to the main thread; other threads change
 // attributes through the asynchronous setters.
 //
-// Reach it with zelk::Plugins::getPlugin(L"PhysicalDesk"), dynamic_cast to
-// physicaldesk::ZelkPhysicalDesk and take physicalDesk(); or search the host
+// Reach it with physicaldesk::findPhysicalDesk(host), or search the host
 // with paths such as "PhysicalDesk\Bays\*\Strips\*\Attributes\AssignedVirtualStrip".
 //
 // Lookups by name compare exactly and take the first match: find throws
@@ -31,6 +30,7 @@
 #include "zelk/Item.h"
 #include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 // The ten control kinds in collection order: item, collection, getter.
 #define ZELK_PHYSICALDESK_CONTROLS(X)    \
@@ -134,11 +134,19 @@ ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_PROVIDERS)
 // The plug-in "PhysicalDesk": no dependencies; start does nothing but succeed.
 class ZELK_EXPORT ZelkPhysicalDesk : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"PhysicalDesk";
+
   // The root; the same object as getRoot().
   virtual PhysicalDesk& physicalDesk() = 0;
 
  protected:
   ~ZelkPhysicalDesk() override = default;
 };
+
+// The physical desk of the loaded plug-in "PhysicalDesk"; null when it is not loaded.
+inline PhysicalDesk* findPhysicalDesk(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkPhysicalDesk>(host);
+  return plugin != nullptr ? &plugin->physicalDesk() : nullptr;
+}
 
 }  // namespace physicaldesk

@@ -6,8 +6,7 @@
 // set to the value it already holds tells nobody. The tree belongs to the main
 // thread; other threads change attributes through the asynchronous setters.
 //
-// Reach it with zelk::Plugins::getPlugin(L"Status"), dynamic_cast to
-// status::ZelkStatus and take status(); or search the host with
+// Reach it with status::findStatus(host), or search the host with
 // "Status\Categories\<category>\Parameters\<parameter>\Attributes\<name>".
 // Pointers into the tree stay valid until the plug-in is released.
 
@@ -18,6 +17,7 @@
 #include "zelk/Item.h"
 #include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace status {
 
@@ -89,11 +89,19 @@ class ZELK_EXPORT Status : public zelk::ItemInterface<StatusReference> {
 // the configuration cannot be read.
 class ZELK_EXPORT ZelkStatus : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"Status";
+
   // The root; the same object as getRoot().
   virtual Status& status() = 0;
 
  protected:
   ~ZelkStatus() override = default;
 };
+
+// The status of the loaded plug-in "Status"; null when it is not loaded.
+inline Status* findStatus(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkStatus>(host);
+  return plugin != nullptr ? &plugin->status() : nullptr;
+}
 
 }  // namespace status

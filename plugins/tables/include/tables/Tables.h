@@ -2,8 +2,7 @@
 
 // The value-table service of the plug-in "Tables": value tables and string
 // tables read from every *.xml file of system\tables, found by narrow name
-// (byte-wise, case-sensitive). Reach it with zelk::Plugins::getPlugin(L"Tables"),
-// dynamic_cast to tables::ZelkTables and call tables(). Tables never change
+// (byte-wise, case-sensitive). Reach it with tables::findTables(host). Tables never change
 // after start; a caller may keep the pointers it looks up until the plug-in
 // stops (it stops after every plug-in that depends on it). Lookups take no
 // lock, so any thread may read a table.
@@ -13,6 +12,7 @@
 
 #include "platform/api.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace tables {
 
@@ -94,10 +94,18 @@ class ZELK_EXPORT Tables {
 
 class ZELK_EXPORT ZelkTables : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"Tables";
+
   virtual Tables& tables() = 0;
 
  protected:
   ~ZelkTables() override = default;
 };
+
+// The tables of the loaded plug-in "Tables"; null when it is not loaded.
+inline Tables* findTables(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkTables>(host);
+  return plugin != nullptr ? &plugin->tables() : nullptr;
+}
 
 }  // namespace tables

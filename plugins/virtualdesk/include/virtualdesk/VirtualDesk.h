@@ -14,8 +14,7 @@
 // belongs to the main thread; other threads change attributes through the
 // asynchronous setters.
 //
-// Reach it with zelk::Plugins::getPlugin(L"VirtualDesk"), dynamic_cast to
-// virtualdesk::ZelkVirtualDesk and take virtualDesk(); or search the host with
+// Reach it with virtualdesk::findVirtualDesk(host), or search the host with
 // paths such as "VirtualDesk\Bays\*\Attributes\Bay Type=Rovudivado".
 //
 // Lookups by name compare exactly and take the first match: find throws
@@ -30,6 +29,7 @@
 #include "zelk/Item.h"
 #include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 // The ten control kinds in collection order: item, collection, getter.
 #define ZELK_VIRTUALDESK_CONTROLS(X)    \
@@ -122,11 +122,19 @@ class ZELK_EXPORT VirtualDesk : public zelk::ItemInterface<VirtualDeskReference>
 // The plug-in "VirtualDesk": no dependencies; start does nothing but succeed.
 class ZELK_EXPORT ZelkVirtualDesk : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"VirtualDesk";
+
   // The root; the same object as getRoot().
   virtual VirtualDesk& virtualDesk() = 0;
 
  protected:
   ~ZelkVirtualDesk() override = default;
 };
+
+// The virtual desk of the loaded plug-in "VirtualDesk"; null when it is not loaded.
+inline VirtualDesk* findVirtualDesk(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkVirtualDesk>(host);
+  return plugin != nullptr ? &plugin->virtualDesk() : nullptr;
+}
 
 }  // namespace virtualdesk

@@ -4,8 +4,7 @@
 // root "WirelessMic" holds the dynamic collection "RFDevices"; each device
 // holds the dynamic collection "RFChannels"; each channel carries the live
 // values of one microphone as attributes. The plug-in never fills the tree
-// itself: a client that holds the root (getPlugin(L"WirelessMic"),
-// dynamic_cast to wirelessmic::ZelkWirelessMic, wirelessMic()) creates
+// itself: a client that holds the root (wirelessmic::findWirelessMic(host)) creates
 // devices and channels and pushes values with RFChannel::update.
 //
 // Every attribute has change policy 1 (an equal value tells nobody); both
@@ -21,6 +20,7 @@
 #include "zelk/Item.h"
 #include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace wirelessmic {
 
@@ -130,11 +130,20 @@ class ZELK_EXPORT WirelessMic : public zelk::ItemInterface<WirelessMicReference>
 
 class ZELK_EXPORT ZelkWirelessMic : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"WirelessMic";
+
   // The root; null before start and after stop.
   virtual WirelessMic* wirelessMic() = 0;
 
  protected:
   ~ZelkWirelessMic() override = default;
 };
+
+// The wireless mic of the loaded plug-in "WirelessMic"; null when it is not loaded or has no
+// tree (before start, after stop).
+inline WirelessMic* findWirelessMic(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkWirelessMic>(host);
+  return plugin != nullptr ? plugin->wirelessMic() : nullptr;
+}
 
 }  // namespace wirelessmic

@@ -13,6 +13,8 @@ namespace xml {
 
 class ZELK_EXPORT ZelkXml : public zelk::Plugin {
 public:
+  static constexpr wchar_t pluginName[] = L"Xml";
+
   // The factory the plug-in holds; it lives until the plug-in's release.
   // Documents made before the plug-in's start know no product (every node
   // passes the product filter) and no XML folder (save fails).
@@ -24,7 +26,7 @@ protected:
 
 // The document factory of the loaded plug-in "Xml"; null when it is not loaded.
 inline Xml* findXml(zelk::Plugins& host) {
-  auto* plugin = zelk::findPlugin<ZelkXml>(host, L"Xml");
+  auto* plugin = zelk::findPlugin<ZelkXml>(host);
   return plugin != nullptr ? &plugin->xml() : nullptr;
 }
 
