@@ -88,10 +88,28 @@ void XMLElementSurrounding::innerCharacters(const std::wstring& text) {
   for (std::size_t i = 0; i < count_; ++i) children_[i]->characters(text);
 }
 
-TypeFactory::TypeFactory(const std::wstring& element) : XMLElementSurrounding(element) {
-  addChild(&name_);
-  addChild(&type_);
-  addChild(&value_);
+namespace {
+
+const std::array<std::wstring, 3> kEntryTexts{L"Name", L"Type", L"Value"};
+
+}  // namespace
+
+void TypeFactory::innerStart(const std::wstring& name) {
+  for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
+    if (textStates_[k] == XMLReadState::Wait && name == kEntryTexts[k]) textStates_[k] = XMLReadState::Consume;
+  }
+}
+
+void TypeFactory::innerEnd(const std::wstring& name) {
+  for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
+    if (textStates_[k] == XMLReadState::Consume && name == kEntryTexts[k]) textStates_[k] = XMLReadState::Processed;
+  }
+}
+
+void TypeFactory::innerCharacters(const std::wstring& text) {
+  for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
+    if (textStates_[k] == XMLReadState::Consume) texts_[k] += text;
+  }
 }
 
 const std::string& TypeFactory::getItemName() const {

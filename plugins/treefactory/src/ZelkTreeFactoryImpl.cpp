@@ -5,7 +5,7 @@
 
 #include "ControlMappingTreeBuilder.h"
 #include "controlmapping/ControlMapping.h"
-#include "messagelog/MessagePoster.h"
+#include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
@@ -53,6 +53,8 @@ void TreeFactoryImpl::createParameter(const std::string& name, const std::wstrin
 }
 
 void TreeFactoryImpl::build(zelk::Plugins& host) {
+  // Nothing of an earlier start answers for trees of this one.
+  clear();
   const std::wstring folder = host.getValue(L"MainDirectory");
   const zelk::HostSystemInformation system = host.getSystemInformation();
   productName_ = system.productName;
@@ -65,21 +67,21 @@ void TreeFactoryImpl::build(zelk::Plugins& host) {
     return mixers;
   };
 
-  if (auto* plugin = zelk::findPlugin<mixer::ZelkMixer>(host, L"Mixer")) {
+  if (auto* plugin = zelk::findPlugin<mixer::ZelkMixer>(host)) {
     mixer_ = std::make_unique<MixerTreeBuilder>(folder, plugin->mixer(), mixerDescription());
     mixer_->build(productName_);
   }
-  if (auto* plugin = zelk::findPlugin<virtualdesk::ZelkVirtualDesk>(host, L"VirtualDesk")) {
+  if (auto* plugin = zelk::findPlugin<virtualdesk::ZelkVirtualDesk>(host)) {
     virtualDesk_ = std::make_unique<VirtualDeskFactory>(folder, productName_, plugin->virtualDesk(), mixerDescription());
     virtualDesk_->checkPasses();
     virtualDesk_->createStrips();
     virtualDesk_->createEffects();
   }
   mixers.reset();
-  if (auto* plugin = zelk::findPlugin<physicaldesk::ZelkPhysicalDesk>(host, L"PhysicalDesk")) {
+  if (auto* plugin = zelk::findPlugin<physicaldesk::ZelkPhysicalDesk>(host)) {
     physicalDesk_ = std::make_unique<DeskFactory>(folder, productName_, plugin->physicalDesk());
   }
-  if (auto* plugin = zelk::findPlugin<controlmapping::ZelkControlMapping>(host, L"ControlMapping")) {
+  if (auto* plugin = zelk::findPlugin<controlmapping::ZelkControlMapping>(host)) {
     ControlMappingTreeBuilder builder(folder, plugin->controlMapping());
     builder.build(productName_);
   }
@@ -129,6 +131,4 @@ bool ZelkTreeFactoryImpl::start(zelk::Plugins& host) {
   return false;
 }
 
-ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) {
-  return zelk::PluginSingleton<ZelkTreeFactoryImpl>::handOut(plugin);
-}
+ZELK_EXPORT_PLUGIN(ZelkTreeFactoryImpl)

@@ -8,7 +8,6 @@
 #include "VirtualDeskFactory.h"
 #include "treefactory/TreeFactory.h"
 #include "zelk/PluginObject.h"
-#include "zelk/PluginVersion.h"
 
 namespace treefactory {
 
@@ -46,7 +45,8 @@ class TreeFactoryImpl final : public TreeFactory {
 
 // The library's one plug-in object, made by the first GetPlugin call and
 // destroyed by release. It has no tree of its own. Main thread only.
-class ZelkTreeFactoryImpl final : public zelk::PluginWithoutTree<treefactory::ZelkTreeFactory> {
+class ZelkTreeFactoryImpl final
+    : public zelk::PluginWithoutTree<ZelkTreeFactoryImpl, treefactory::ZelkTreeFactory> {
  public:
   // Weak on the five trees' plug-ins, which it extends, and on "MessageLog",
   // where a failed start is reported.
@@ -55,16 +55,8 @@ class ZelkTreeFactoryImpl final : public zelk::PluginWithoutTree<treefactory::Ze
   // description cannot be read or is not consistent.
   bool start(zelk::Plugins& host) override;
   void stop() override { service_.clear(); }
-  void release() override { zelk::PluginSingleton<ZelkTreeFactoryImpl>::release(this); }
-  std::wstring name() override { return L"TreeFactory"; }
-  PluginVersion version() override { return makePluginVersion(); }
-  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
 
   treefactory::TreeFactory& treeFactory() override { return service_; }
-
-  ~ZelkTreeFactoryImpl() override = default;
 
  private:
   treefactory::TreeFactoryImpl service_;

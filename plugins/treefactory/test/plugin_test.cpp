@@ -17,7 +17,6 @@
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Exception.h"
 #include "zelk/PluginObject.h"
-#include "zelk/PluginVersion.h"
 #include "zelk/SearchImpl.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/test_host.h"
@@ -30,7 +29,8 @@ namespace {
 zelktest::PluginModule& treeFactoryModule() { return zelktest::moduleAt(ZELK_TREEFACTORY_PLUGIN); }
 
 // Keeps what is posted; nothing else of the log is used.
-class RecordingLog final : public zelk::PluginWithoutTree<messagelog::ZelkMessageLog>, public messagelog::MessageLog {
+class RecordingLog final : public zelk::PluginWithoutTree<RecordingLog, messagelog::ZelkMessageLog>,
+                           public messagelog::MessageLog {
  public:
   struct Message {
     std::int32_t type;
@@ -39,15 +39,7 @@ class RecordingLog final : public zelk::PluginWithoutTree<messagelog::ZelkMessag
   };
   std::vector<Message> messages;
 
-  PluginDependencies dependencies() override { return {}; }
-  bool start(zelk::Plugins&) override { return true; }
-  void stop() override {}
-  void release() override {}
-  std::wstring name() override { return L"MessageLog"; }
-  PluginVersion version() override { return makePluginVersion(); }
-  void selfTest(zelk::SelfTest&, zelk::Plugins&) override {}
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
+  void release() override {}  // the test owns it
   messagelog::MessageLog& messageLog() override { return *this; }
 
   std::vector<events::LogmessageData> getLogmessages(const messagelog::LogmessageFilter&) override { return {}; }
@@ -69,13 +61,18 @@ class TreeFactoryPlugin : public testing::Test {
     host_.mainDirectory = fixtureFolder();
     host_.add(log_);
   }
-  void TearDown() override { host_.releaseAll(); }
+  void TearDown() override {
+    host_.releaseAll();
+    // The test host keeps only what started; a failed start is released here.
+    if (factory_ != nullptr && !started_) factory_->release();
+  }
 
   // Starts the tree plug-ins named, then the tree factory; its start's result.
   bool startWith(const std::vector<const char*>& trees) {
     for (const char* path : trees) EXPECT_TRUE(host_.start(zelktest::moduleAt(path).plugin()));
     factory_ = dynamic_cast<treefactory::ZelkTreeFactory*>(treeFactoryModule().plugin());
-    return host_.start(factory_);
+    started_ = host_.start(factory_);
+    return started_;
   }
   bool startAll() {
     return startWith({ZELK_MIXER_PLUGIN, ZELK_VIRTUALDESK_PLUGIN, ZELK_PHYSICALDESK_PLUGIN,
@@ -97,6 +94,7 @@ class TreeFactoryPlugin : public testing::Test {
   zelktest::TestHost host_;
   RecordingLog log_;
   treefactory::ZelkTreeFactory* factory_ = nullptr;
+  bool started_ = false;
 };
 
 TEST_F(TreeFactoryPlugin, IsOneObjectPerLibraryUntilReleased) {
@@ -190,6 +188,22 @@ TEST_F(TreeFactoryPlugin, ATreeWhosePluginIsNotLoadedIsSkippedAndItsServiceDoesN
   EXPECT_EQ(physicalTree().bays().size(), 1u);
 }
 
+TEST_F(TreeFactoryPlugin, AnotherStartKeepsNothingOfTheFirst) {
+  ASSERT_TRUE(startAll());
+  mixer::Parameters& parameters = mixerTree().channels().getAt(0).functions().getAt(0).parameters();
+  const std::size_t before = parameters.size();
+  // Started again by a host without the tree plug-ins: no builder of the first
+  // start may answer any more.
+  zelktest::TestHost bare;
+  bare.product = L"Ke1";
+  bare.mainDirectory = fixtureFolder();
+  ASSERT_TRUE(factory_->start(bare));
+  factory_->treeFactory().createParameter("Send", L"Switch", parameters);
+  factory_->treeFactory().createPhysicalBay(L"Dazedazo 1", L"Dazedazo");
+  EXPECT_EQ(parameters.size(), before);
+  EXPECT_EQ(physicalTree().bays().size(), 0u);
+}
+
 // A broken description of one tree: the start fails with the file and line in
 // the message log; the trees before it in the build order are whole, the
 // broken one and those after it are untouched.
@@ -233,6 +247,46 @@ INSTANTIATE_TEST_SUITE_P(Steps, BuildOrder,
                          [](const testing::TestParamInfo<StepCase>& info) {
                            return "Step" + std::to_string(info.param.step);
                          });
+
+// The three faults a description can have, each ending the start with the
+// file, line and template in the message log.
+struct LogCase {
+  const char* what;
+  const char* file;
+  const char* find;     // replaced by `replace`; empty: the file is cut in half
+  const char* replace;
+  const wchar_t* expected;  // in the message, after the path
+};
+
+class FaultInTheLog : public TreeFactoryPlugin, public testing::WithParamInterface<LogCase> {};
+
+TEST_P(FaultInTheLog, NamesFileLineAndTemplate) {
+  const LogCase& c = GetParam();
+  zelktest::ScratchFolder scratch("treefactory-log");
+  host_.mainDirectory = copyFixture(scratch.path() / "program");
+  const auto path = scratch.path() / "program" / "system" / c.file;
+  std::string content = readText(path);
+  if (std::string(c.find).empty()) {
+    content.resize(content.size() / 2);
+  } else {
+    content.replace(content.find(c.find), std::string(c.find).size(), c.replace);
+  }
+  writeText(path, content);
+
+  EXPECT_FALSE(startAll());
+  ASSERT_EQ(log_.messages.size(), 1u) << c.what;
+  const std::wstring& text = log_.messages[0].text;
+  EXPECT_NE(text.find(c.expected), std::wstring::npos) << c.what << ": " << plat::toUtf8(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultInTheLog,
+    testing::Values(LogCase{"truncated file", "mixer/effects.xml", "", "", L"Effects.xml, line 3"},
+                    LogCase{"unknown type word", "mixer/parameters.xml", "<Type>Long</Type>", "<Type>float</Type>",
+                            L"Parameters.xml, line 4, template \"Switch\": unknown type word \"float\""},
+                    LogCase{"missing template", "mixer/channels.xml", "<Type>Labels</Type>", "<Type>Missing</Type>",
+                            L"Channels.xml, line 3, template \"Input\": no Function template \"Missing\""}),
+    [](const testing::TestParamInfo<LogCase>& info) { return "Fault" + std::to_string(info.index); });
 
 TEST(CoreSelectionName, IsTheProductAndForKe5kAndKe7kTheDspConfigurationToo) {
   using treefactory::coreSelectionName;

@@ -121,16 +121,22 @@ class Types;
 
 // An entry of a template: a child entry ("Name", "Type") or an attribute
 // entry ("Name", "Type", "Value").
-class TypeFactory : public XMLElementSurrounding {
+// Its three text elements are read as three XMLElementData readers would read
+// them (each takes the first element of its name inside the entry), kept in
+// the entry itself: entries are made by the hundred thousand.
+class TypeFactory : public XMLElement {
  public:
-  explicit TypeFactory(const std::wstring& element);
-  const std::wstring& getName() const { return name_.text(); }
+  explicit TypeFactory(const std::wstring& element) : XMLElement(element) {}
+  void innerStart(const std::wstring& name) override;
+  void innerEnd(const std::wstring& name) override;
+  void innerCharacters(const std::wstring& text) override;
+  const std::wstring& getName() const { return texts_[kName]; }
   // The Name text as an item name: the low 8 bits of each character.
   const std::string& getItemName() const;
   // The value type of the Type text (an attribute entry's type word).
   ValueType getValueType() const;
-  const std::wstring& getType() const { return type_.text(); }
-  const std::wstring& getValue() const { return value_.text(); }
+  const std::wstring& getType() const { return texts_[kType]; }
+  const std::wstring& getValue() const { return texts_[kValue]; }
   Types* getTarget() const { return target_; }
   void retarget(Types* target) {
     target_ = target;
@@ -156,9 +162,9 @@ class TypeFactory : public XMLElementSurrounding {
   }
 
  private:
-  XMLElementData name_{L"Name"};
-  XMLElementData type_{L"Type"};
-  XMLElementData value_{L"Value"};
+  enum Text : std::size_t { kName, kType, kValue };
+  std::array<std::wstring, 3> texts_;
+  std::array<XMLReadState, 3> textStates_{XMLReadState::Wait, XMLReadState::Wait, XMLReadState::Wait};
   Types* target_ = nullptr;
   std::shared_ptr<const std::wstring> file_;
   int line_ = 0;

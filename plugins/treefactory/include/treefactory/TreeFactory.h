@@ -9,8 +9,7 @@
 // log (category "TreeFactory"); the trees built before the fault stay whole,
 // the one at fault is left as it was.
 //
-// Reach the service with zelk::Plugins::getPlugin(L"TreeFactory"),
-// dynamic_cast to treefactory::ZelkTreeFactory and take treeFactory(). Name
+// Reach the service with treefactory::findTreeFactory(host). Name
 // "TreeFactory" among your dependencies when you read those trees at your
 // start or call the service. Main thread only.
 
@@ -19,6 +18,7 @@
 #include "mixer/Mixer.h"
 #include "platform/api.h"
 #include "zelk/Plugin.h"
+#include "zelk/PluginService.h"
 
 namespace treefactory {
 
@@ -46,10 +46,18 @@ class ZELK_EXPORT TreeFactory {
 
 class ZELK_EXPORT ZelkTreeFactory : public zelk::Plugin {
  public:
+  static constexpr wchar_t pluginName[] = L"TreeFactory";
+
   virtual TreeFactory& treeFactory() = 0;
 
  protected:
   ~ZelkTreeFactory() override = default;
 };
+
+// The service of the loaded plug-in "TreeFactory"; null when it is not loaded.
+inline TreeFactory* findTreeFactory(zelk::Plugins& host) {
+  auto* plugin = zelk::findPlugin<ZelkTreeFactory>(host);
+  return plugin != nullptr ? &plugin->treeFactory() : nullptr;
+}
 
 }  // namespace treefactory
