@@ -59,8 +59,13 @@ class BusImpl : public TreeItemImpl<Bus, BusReference, 1, ParametersImpl, PatchS
   }
 };
 
+// The kind of a bus follows from its name (buses/BusKinds.h); the passes
+// and the processor's solo and mix input fields are in
+// buses/BusCollection.cpp.
 class BusesImpl final : public CoreCollectionImpl<Buses, Bus, BusImpl, "Buses"> {
  public:
+  Bus& add(const std::string& name) override;
+
   // The node counts of the first bus that has all five, in this order.
   static constexpr std::array<const char*, 5> nodeCountNames{
       "Input Channel Nodes", "Bus Feed Nodes", "Master Channel Nodes", "Oscillator Nodes", "Talkback Nodes"};
@@ -79,6 +84,12 @@ class BusesImpl final : public CoreCollectionImpl<Buses, Bus, BusImpl, "Buses"> 
   InputFieldParameters* inputField();
 
  private:
+  void readNodeCounts();
+  void buildSoloInputField(BusImpl& owner);
+  void buildMixInputField(InputFieldParameters& field);
+
+  bool inputFieldReserved_ = false;
+  bool mixFieldBuilt_ = false;
   std::int32_t inputFieldStart_ = 0;
   std::string inputFieldType_;
   std::array<std::int32_t, 5> nodeCounts_{};

@@ -14,6 +14,7 @@ class TableAdapter final : public ValueTable {
   std::int32_t getIndex(const double& value) const override { return table_.getIndex(value); }
   std::int32_t getValueAsLong(std::uint32_t index) const override { return table_.getValueAsLong(index); }
   const double& getValueAsDouble(std::uint32_t index) const override { return table_.getValueAsDouble(index); }
+  std::int32_t getMaxIndex() const override { return table_.getMaxIndex(); }
 
  private:
   const tables::Table& table_;

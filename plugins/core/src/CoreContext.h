@@ -23,6 +23,8 @@ class Tables;
 
 namespace core {
 
+class GainStages;
+
 // Value tables by name, as the conversions read them.
 class TableSource {
  public:
@@ -69,6 +71,9 @@ struct CoreContext {
   std::int32_t effectCounter = 0;
   // The console model; set by the mapping's start and by initialise.
   std::string modelName;
+  // The buses' gain stages over this core's "panDb"; made by the first bus
+  // node that asks (see buses/GainStages.h).
+  std::shared_ptr<GainStages> gainStages;
 
   // The table of that name; zelk::NotFoundException naming it when there is
   // no table service or no such table.

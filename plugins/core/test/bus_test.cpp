@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CoreTreeFixture.h"
+#include "buses/BusKinds.h"
 #include "zelk/SearchImpl.h"
 
 namespace {
@@ -16,7 +17,8 @@ struct Buses : coretest::CoreTreeFixture, ::testing::Test {
   core::BusesImpl& buses = processor().busItems();
 
   core::BusImpl& addBus(const std::string& name) {
-    auto& bus = static_cast<core::BusImpl&>(buses.add(name));
+    // The bus base alone: the bus kinds that add makes by name have tests of their own.
+    auto& bus = buses.appendOwned(std::make_unique<core::PlainBusImpl>(name, root.context()));
     core::Parameter& p = bus.parameters().add("Gain");
     p.getAttributes().add("Resolution", std::int32_t{10});
     p.getAttributes().add("AudioValue", std::int32_t{5});

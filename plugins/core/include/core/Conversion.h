@@ -26,6 +26,9 @@ class ValueTable {
   // The entry's value; an index outside the table raises the table's error.
   virtual std::int32_t getValueAsLong(std::uint32_t index) const = 0;
   virtual const double& getValueAsDouble(std::uint32_t index) const = 0;
+  // The table's maximum index (its configured one, else its last); -1 for a
+  // table that cannot tell. The panners read it.
+  virtual std::int32_t getMaxIndex() const { return -1; }
 };
 
 // One field of a parameter word. The field never crosses a word.

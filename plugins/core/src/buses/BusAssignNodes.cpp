@@ -1,0 +1,467 @@
+#include "buses/BusAssignNodes.h"
+
+#include <cmath>
+
+#include "platform/text.h"
+#include "zelk/Exception.h"
+#include "zelk/ExceptionImpl.h"
+
+namespace core {
+
+GainStages& gainStagesOf(CoreContext& context) {
+  if (!context.gainStages) {
+    CoreContext* core = &context;
+    context.gainStages = std::make_shared<GainStages>([core] {
+      const ValueTable& table = core->table("panDb");
+      return PanTable{&table, table.getMaxIndex()};
+    });
+  }
+  return *context.gainStages;
+}
+
+// ---- the node base --------------------------------------------------------------
+
+BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, const std::string& busName,
+                             mixer::Channel& channel)
+    : AssignParameterImpl(name, context),
+      busName_(busName),
+      channel_(&channel),
+      assignParameters_(&channel.functions().find("Assign").parameters()),
+      assignSwitch_(&valueOf(*assignParameters_, busName + " On/Off")) {
+  zelk::Attributes& attributes = getAttributes();
+  attributes.add("Resolution", std::int32_t{32});
+  attributes.add("Offset", std::int32_t{0});
+  ownValue_ = &attributes.add("AudioValue", 0.0);
+}
+
+BusAssignNode::~BusAssignNode() { detach(); }
+
+zelk::Attribute& BusAssignNode::valueOf(mixer::Parameters& parameters, const std::string& name) {
+  return parameters.find(name).getAttributes().find("AudioValue");
+}
+
+zelk::Attribute& BusAssignNode::watch(zelk::Attribute& attribute) {
+  attribute.addEventSink(this);
+  watched_.push_back(&attribute);
+  return attribute;
+}
+
+void BusAssignNode::detach() {
+  for (zelk::Attribute* attribute : watched_) attribute->removeEventSink(this);
+  watched_.clear();
+}
+
+void BusAssignNode::attach() {
+  detach();
+  watch(*assignSwitch_);
+  mixer::Functions& functions = channel_->functions();
+  attachFunctions(functions);
+  attachFader(functions.find("Fader").parameters());
+  attachAssign(*assignParameters_);
+  attachChannel(channel_->getAttributes());
+}
+
+std::int32_t BusAssignNode::bind(std::int32_t word, std::int32_t shift, std::int32_t width) {
+  attach();
+  return ParameterImpl::bind(word, shift, width, static_cast<zelk::Attribute*>(nullptr));
+}
+
+std::int32_t BusAssignNode::bind(std::int32_t word, std::int32_t shift, std::int32_t width, mixer::Functions*,
+                                 const ParameterMapping*) {
+  return BusAssignNode::bind(word, shift, width);
+}
+
+std::int32_t BusAssignNode::bind(std::int32_t word, std::int32_t shift, std::int32_t width, zelk::Attribute*) {
+  return BusAssignNode::bind(word, shift, width);
+}
+
+void BusAssignNode::update() {
+  refresh();
+  sourceChanged(*assignSwitch_);
+  ParameterImpl::update();
+  recompute();
+}
+
+void BusAssignNode::unbind() { detach(); }
+
+void BusAssignNode::bindToMapping(mixer::Functions*, const ParameterMapping*) {
+  assignParameters_ = &channel_->functions().find("Assign").parameters();
+  assignSwitch_ = &valueOf(*assignParameters_, busName_ + " On/Off");
+  attach();
+}
+
+void BusAssignNode::setChannel(mixer::Channel& channel) {
+  channel_ = &channel;
+  bindToMapping(nullptr, nullptr);
+}
+
+void BusAssignNode::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  if (&attribute == ownValue_) {
+    setCoreValue(static_cast<float>(attribute.getValueAsDouble()));
+    return;
+  }
+  sourceChanged(attribute);
+  recompute();
+}
+
+void BusAssignNode::recompute() {
+  double value = 0.0;
+  if (isAssigned() && routePasses()) {
+    const double db = routeGainDb();
+    if (db > -90.0) value = static_cast<float>(std::pow(10.0, db / 20.0));
+  }
+  ownValue_->setValue(value);
+}
+
+// ---- master or bus channel into the solo bus --------------------------------------
+
+BusAssignNodeMasterSolo::BusAssignNodeMasterSolo(const std::string& name, CoreContext& context,
+                                                 const std::string& busName, mixer::Channel& channel,
+                                                 std::int32_t side, std::int32_t position)
+    : BusAssignNode(name, context, busName, channel),
+      side_(side),
+      position_(position),
+      pan_(&stage(stereoGainStage(side, position, true))) {}
+
+void BusAssignNodeMasterSolo::attachFader(mixer::Parameters& fader) {
+  mute_ = &watch(valueOf(fader, "Mute"));
+  level_ = &watch(valueOf(fader, "Level"));
+}
+
+void BusAssignNodeMasterSolo::attachAssign(mixer::Parameters& assign) {
+  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
+}
+
+void BusAssignNodeMasterSolo::attachChannel(zelk::Attributes& channel) {
+  channelWidth_ = &watch(channel.find("Width"));
+}
+
+void BusAssignNodeMasterSolo::refresh() {
+  sourceChanged(*channelWidth_);
+  sourceChanged(*soloPosition_);
+}
+
+void BusAssignNodeMasterSolo::sourceChanged(zelk::Attribute& attribute) {
+  if (&attribute == channelWidth_) {
+    pan_ = &stage(attribute.getValueAsLong() == 1 ? monoGainStage(position_, 0, false)
+                                                  : stereoGainStage(side_, position_, false));
+  } else if (&attribute == soloPosition_) {
+    positionZero_ = attribute.getValueAsLong() == 0;
+  }
+}
+
+bool BusAssignNodeMasterSolo::routePasses() {
+  if (!pan_->passesAudio()) return false;
+  if (!positionZero_) return true;
+  return stage(StageKind::Mute).passesAudio(*mute_) && stage(StageKind::FaderGain).passesAudio(*level_);
+}
+
+double BusAssignNodeMasterSolo::routeGainDb() { return positionZero_ ? stage(StageKind::Mute).gainDb(*mute_) : 0.0; }
+
+// ---- the panned routes ---------------------------------------------------------------
+
+BusAssignNodePan::BusAssignNodePan(const std::string& name, CoreContext& context, const std::string& busName,
+                                   mixer::Channel& channel, std::int32_t side, std::int32_t position)
+    : BusAssignNode(name, context, busName, channel),
+      side_(side),
+      position_(position),
+      pan_(&stage(stereoGainStage(side, position, true))) {}
+
+void BusAssignNodePan::attachFunctions(mixer::Functions& functions) { attachPan(functions.find("Pan").parameters()); }
+
+void BusAssignNodePan::attachChannel(zelk::Attributes& channel) {
+  channelWidth_ = &watch(channel.find("Width"));
+  attachChannelExtra(channel);
+}
+
+void BusAssignNodePan::sourceChanged(zelk::Attribute& attribute) {
+  if (&attribute != channelWidth_) {
+    panChanged(attribute);
+    return;
+  }
+  // A fixed master leg keeps its side; a channel's own side follows the
+  // link: the second channel of a linked pair ("Width" 0) is the right one.
+  if (side_ != -2 && side_ != 2) side_ = attribute.getValueAsLong() != 0 ? -1 : 1;
+  sideChanged();
+}
+
+void BusAssignNodePan::refresh() {
+  sourceChanged(*channelWidth_);
+  evaluatePan();
+}
+
+// ---- input channel into a master leg ---------------------------------------------------
+
+void BusAssignNodeInputMaster::attachPan(mixer::Parameters& pan) {
+  panMode_ = &watch(valueOf(pan, "PanMode"));
+  panLR_ = &watch(valueOf(pan, "PanLR"));
+  watch(valueOf(pan, "Balance"));
+  panOn_ = &watch(valueOf(pan, "On/Off"));
+  panWidth_ = &watch(valueOf(pan, "Width"));
+}
+
+void BusAssignNodeInputMaster::attachFader(mixer::Parameters& fader) {
+  mute_ = &watch(valueOf(fader, "Mute"));
+  level_ = &watch(valueOf(fader, "Level"));
+}
+
+void BusAssignNodeInputMaster::panChanged(zelk::Attribute& attribute) {
+  if (&attribute == panMode_) {
+    const std::int32_t mode = attribute.getValueAsLong();
+    if (mode == 0 || mode == 1) panMode_value_ = mode;
+  }
+  if (&attribute == panMode_ || &attribute == panOn_) {
+    setStage(monoGainStage(position_, panMode_value_, panOn_->getValueAsLong() == 1));
+  }
+}
+
+bool BusAssignNodeInputMaster::routePasses() {
+  return stage(StageKind::Mute).passesAudio(*mute_) && stage(StageKind::FaderGain).passesAudio(*level_) &&
+         pan_->passesAudio(*panLR_);
+}
+
+double BusAssignNodeInputMaster::routeGainDb() {
+  const double pan = panMode_value_ == 1 ? pan_->gainDb(*panLR_, *panWidth_) : pan_->gainDb(*panLR_);
+  return stage(StageKind::FaderGain).gainDb(*level_) + pan;
+}
+
+// ---- input channel into a mix bus --------------------------------------------------------
+
+BusAssignNodeInputMix::BusAssignNodeInputMix(const std::string& name, CoreContext& context,
+                                             const std::string& busName, mixer::Channel& channel, std::int32_t side,
+                                             std::int32_t position, const MixBusFormat& bus)
+    : BusAssignNodePan(name, context, busName, channel, side, position), bus_(bus) {}
+
+void BusAssignNodeInputMix::attachPan(mixer::Parameters& pan) {
+  panLR_ = &watch(valueOf(pan, "PanLR"));
+  panOn_ = &watch(valueOf(pan, "On/Off"));
+  watch(valueOf(pan, "Balance"));
+  position_attr_ = panLR_;
+}
+
+void BusAssignNodeInputMix::attachFader(mixer::Parameters& fader) {
+  mute_ = &watch(valueOf(fader, "Mute"));
+  level_ = &watch(valueOf(fader, "Level"));
+}
+
+void BusAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
+  mixer::Parameter& send = assign.find(assignName("Send Level"));
+  sendLevel_ = &watch(send.getAttributes().find("AudioValue"));
+  sendValid_attr_ = &watch(send.getAttributes().find("Valid"));
+  pointPosition_ = &watch(valueOf(assign, assignName("Point Position")));
+  busPan_ = &watch(valueOf(assign, assignName("Pan")));
+  position_attr_ = busPan_;
+}
+
+void BusAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
+  for (zelk::Attribute* attribute : {bus_.format48, bus_.type, bus_.preEq, bus_.followChannelPan}) watch(*attribute);
+}
+
+void BusAssignNodeInputMix::evaluatePan() {
+  panChanged(*sendValid_attr_);
+  panChanged(*pointPosition_);
+  panChanged(*bus_.followChannelPan);
+}
+
+void BusAssignNodeInputMix::panChanged(zelk::Attribute& attribute) {
+  if (&attribute == sendValid_attr_) {
+    sendValid_ = attribute.getValueAsLong() == 1;
+    return;
+  }
+  if (&attribute == pointPosition_) {
+    postFader_ = attribute.getValueAsLong() == 3;
+    return;
+  }
+  if (&attribute != bus_.format48 && &attribute != bus_.type && &attribute != bus_.followChannelPan &&
+      &attribute != panOn_) {
+    return;
+  }
+  bool panned = panOn_->getValueAsLong() == 1;
+  if (bus_.followChannelPan->getValueAsLong() == 1 || bus_.type->getValueAsLong() != 0) {
+    position_attr_ = panLR_;
+  } else {
+    // The bus pans the send by its own pan, whatever the channel's switch.
+    position_attr_ = busPan_;
+    panned = true;
+  }
+  const bool monoBus = bus_.format48->getValueAsLong() == 0;
+  if (isMono()) {
+    setStage(monoBus ? StageKind::NoGain : monoGainStage(position_, 0, panned));
+  } else {
+    setStage(monoBus ? toMonoGainStage(side_) : monoGainStage(position_, 0, panned));
+  }
+}
+
+bool BusAssignNodeInputMix::routePasses() {
+  if (!pan_->passesAudio(*position_attr_)) return false;
+  if (postFader_ && !stage(StageKind::FaderGain).passesAudio(*level_)) return false;
+  return stage(StageKind::Mute).passesAudio(*mute_);
+}
+
+double BusAssignNodeInputMix::routeGainDb() {
+  double db = pan_->gainDb(*position_attr_);
+  if (postFader_) db += stage(StageKind::FaderGain).gainDb(*level_);
+  db += stage(StageKind::Mute).gainDb(*mute_);
+  if (sendValid_) db += stage(StageKind::FaderGain).gainDb(*sendLevel_);
+  return db;
+}
+
+// ---- input channel into a solo leg -----------------------------------------------------------
+
+void BusAssignNodeInputSolo::attachPan(mixer::Parameters& pan) {
+  panLR_ = &watch(valueOf(pan, "PanLR"));
+  watch(valueOf(pan, "Balance"));
+  panOn_ = &watch(valueOf(pan, "On/Off"));
+}
+
+void BusAssignNodeInputSolo::attachFader(mixer::Parameters& fader) {
+  mute_ = &watch(valueOf(fader, "Mute"));
+  level_ = &watch(valueOf(fader, "Level"));
+}
+
+void BusAssignNodeInputSolo::attachAssign(mixer::Parameters& assign) {
+  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
+}
+
+void BusAssignNodeInputSolo::evaluatePan() {
+  panChanged(*panOn_);
+  panChanged(*soloPosition_);
+}
+
+void BusAssignNodeInputSolo::panChanged(zelk::Attribute&) {
+  positionZero_ = soloPosition_->getValueAsLong() == 0;
+  if (positionZero_ || isMono()) {
+    setStage(monoGainStage(position_, 0, panOn_->getValueAsLong() == 1));
+  } else {
+    setStage(stereoStage(position_, false));
+  }
+}
+
+bool BusAssignNodeInputSolo::routePasses() {
+  if (!pan_->passesAudio(*panLR_)) return false;
+  if (!positionZero_) return true;
+  return stage(StageKind::Mute).passesAudio(*mute_) && stage(StageKind::FaderGain).passesAudio(*level_);
+}
+
+double BusAssignNodeInputSolo::routeGainDb() {
+  if (!positionZero_) return 0.0;
+  return stage(StageKind::Mute).gainDb(*mute_) + stage(StageKind::FaderGain).gainDb(*level_) + pan_->gainDb(*panLR_);
+}
+
+// ---- mix bus into a master leg ------------------------------------------------------------------
+
+void BusAssignNodeMixMaster::attachPan(mixer::Parameters& pan) {
+  panMode_ = &watch(valueOf(pan, "PanMode"));
+  panLR_ = &watch(valueOf(pan, "PanLR"));
+  balance_ = &watch(valueOf(pan, "Balance"));
+  panOn_ = &watch(valueOf(pan, "On/Off"));
+  panWidth_ = &watch(valueOf(pan, "Width"));
+  position_attr_ = panLR_;
+}
+
+void BusAssignNodeMixMaster::panChanged(zelk::Attribute& attribute) {
+  if (&attribute == panMode_) {
+    const std::int32_t mode = attribute.getValueAsLong();
+    if (mode == 0 || mode == 1) panMode_value_ = mode;
+  }
+  if (&attribute != panMode_ && &attribute != panOn_) return;
+  const bool panned = panOn_->getValueAsLong() == 1;
+  if (isMono()) {
+    setStage(monoGainStage(position_, panMode_value_, panned));
+    position_attr_ = panLR_;
+  } else {
+    setStage(stereoStage(position_, panned));
+    position_attr_ = balance_;
+  }
+}
+
+bool BusAssignNodeMixMaster::routePasses() { return pan_->passesAudio(*position_attr_); }
+
+double BusAssignNodeMixMaster::routeGainDb() {
+  return panMode_value_ == 1 ? pan_->gainDb(*position_attr_, *panWidth_) : pan_->gainDb(*position_attr_);
+}
+
+// ---- pairs ---------------------------------------------------------------------------------------
+
+BusAssignNodePair::~BusAssignNodePair() {
+  for (Slot& slot : slots_) leave(slot);
+}
+
+void BusAssignNodePair::follow(Slot& slot) {
+  slot.nextAttached = slot.channel->getAttributes().lookup("Next Attached Channel");
+  if (slot.nextAttached != nullptr) slot.nextAttached->addEventSink(this);
+}
+
+void BusAssignNodePair::leave(Slot& slot) {
+  if (slot.nextAttached != nullptr) slot.nextAttached->removeEventSink(this);
+  slot.nextAttached = nullptr;
+}
+
+void BusAssignNodePair::add(BusAssignNode& node, mixer::Channel& channel) {
+  Slot& slot = slots_[0].node == nullptr ? slots_[0] : slots_[1];
+  slot.node = &node;
+  slot.channel = &channel;
+  if (&slot == &slots_[1]) {
+    follow(slots_[0]);
+    follow(slots_[1]);
+  }
+}
+
+void BusAssignNodePair::replace(mixer::Channel& old, mixer::Channel& replacement) {
+  for (Slot& slot : slots_) {
+    if (slot.channel != &old) continue;
+    const bool followed = slot.nextAttached != nullptr;
+    leave(slot);
+    slot.node->unbind();
+    slot.channel = &replacement;
+    if (followed) follow(slot);
+    slot.node->setChannel(replacement);
+    slot.node->update();
+    return;
+  }
+}
+
+void BusAssignNodePair::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  auto* attached = dynamic_cast<mixer::Channel*>(attribute.getValueAsItemReference().getItem());
+  if (attached == nullptr) return;
+  mixer::Channel* partner = nullptr;
+  if (&attribute == slots_[0].nextAttached) {
+    partner = slots_[1].channel;
+  } else if (&attribute == slots_[1].nextAttached) {
+    partner = slots_[0].channel;
+  }
+  if (partner == nullptr) return;
+  try {
+    owner_.reattach(*attached, *partner);
+  } catch (const zelk::NotFoundException& error) {
+    // A link with a channel this bus does not carry: the bus keeps its
+    // routes, and the user learns why this link did not move them.
+    slots_[0].node->context().logError(error.getMessage());
+  }
+}
+
+BusAssignNodePairs::BusAssignNodePairs() { pairs_.push_back(std::make_unique<BusAssignNodePair>(*this)); }
+
+void BusAssignNodePairs::add(BusAssignNode& node, mixer::Channel& channel) {
+  if (pairs_.back()->full()) pairs_.push_back(std::make_unique<BusAssignNodePair>(*this));
+  pairs_.back()->add(node, channel);
+  pairOf_[&channel] = pairs_.back().get();
+}
+
+void BusAssignNodePairs::reattach(mixer::Channel& attached, mixer::Channel& partner) {
+  const auto attachedPair = pairOf_.find(&attached);
+  const auto partnerPair = pairOf_.find(&partner);
+  if (attachedPair == pairOf_.end() || partnerPair == pairOf_.end()) {
+    const mixer::Channel& missing = attachedPair == pairOf_.end() ? attached : partner;
+    throw NotFoundExceptionImpl("Channel '" + missing.getName() + "' has no route on this bus: its link moves no route");
+  }
+  BusAssignNodePair* partnersPair = partnerPair->second;
+  BusAssignNodePair* attachedsPair = attachedPair->second;
+  if (partnersPair == attachedsPair) return;
+  partnersPair->replace(partner, attached);
+  attachedsPair->replace(attached, partner);
+  pairOf_[&attached] = partnersPair;
+  pairOf_[&partner] = attachedsPair;
+}
+
+}  // namespace core

@@ -1,0 +1,305 @@
+#pragma once
+
+// Bus-assign nodes: the word that carries one source into one bus leg. A
+// node follows the mixer settings of its route (the channel's assign switch
+// for the bus, fader, mute, pan, send and the bus's format), asks its gain
+// stages whether the route carries audio and with which gain in dB, and
+// sends the linear gain as float bits; a route at or below -90 dB is 0.
+// Nodes of neighbouring channels form pairs, so that when the mixer links
+// two channels anew the linked channels end in one pair. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Nodes.h"
+#include "buses/GainStages.h"
+#include "mixer/Mixer.h"
+
+namespace core {
+
+// The stages of the node's core, made over its "panDb" on first use.
+GainStages& gainStagesOf(CoreContext& context);
+
+class BusAssignNode : public AssignParameterImpl {
+ public:
+  // Looks up "Assign" and its "<busName> On/Off" in the channel (the item
+  // tree's not-found exception when either is missing) and adds "Resolution"
+  // 32, "Offset" 0 and "AudioValue" 0.0. Nothing is followed before binding.
+  BusAssignNode(const std::string& name, CoreContext& context, const std::string& busName, mixer::Channel& channel);
+  ~BusAssignNode() override;
+
+  std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width) override;
+  // The mapping is not used: a node finds its sources by its own names.
+  std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width, mixer::Functions* functions,
+                    const ParameterMapping* table) override;
+  std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width, zelk::Attribute* source) override;
+  void update() override;
+  // Stops following the mixer; the word binding stays.
+  void unbind() override;
+  void bindToMapping(mixer::Functions* functions, const ParameterMapping* table) override;
+  void assignToChannel(mixer::Channel& channel) override { setChannel(channel); }
+  void setSummationCell(std::int32_t, std::int32_t) override {}
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+  // Moves the node to another mixer channel and follows that channel.
+  void setChannel(mixer::Channel& channel);
+  bool isAssigned() const { return assignSwitch_->getValueAsLong() != 0; }
+  mixer::Channel& channel() const { return *channel_; }
+  const std::string& busName() const { return busName_; }
+
+ protected:
+  const GainStage& stage(StageKind kind) { return gainStagesOf(context()).stage(kind); }
+  // Subscribes to the attribute; detach() leaves all of them.
+  zelk::Attribute& watch(zelk::Attribute& attribute);
+  // The "AudioValue" of that parameter in the collection.
+  static zelk::Attribute& valueOf(mixer::Parameters& parameters, const std::string& name);
+  std::string assignName(const char* suffix) const { return busName_ + " " + suffix; }
+
+  virtual void sourceChanged(zelk::Attribute& attribute) = 0;
+  virtual bool routePasses() = 0;
+  virtual double routeGainDb() = 0;
+  virtual void attachFunctions(mixer::Functions&) {}
+  virtual void attachFader(mixer::Parameters& fader) = 0;
+  virtual void attachAssign(mixer::Parameters& assign) = 0;
+  virtual void attachChannel(zelk::Attributes& channel) = 0;
+  virtual void refresh() = 0;
+
+ private:
+  void attach();
+  void detach();
+  void recompute();
+
+  const std::string& busName_;
+  mixer::Channel* channel_;
+  mixer::Parameters* assignParameters_;
+  zelk::Attribute* assignSwitch_;
+  zelk::Attribute* ownValue_;
+  std::vector<zelk::Attribute*> watched_;
+};
+
+// A master or bus channel into the solo bus.
+class BusAssignNodeMasterSolo final : public BusAssignNode {
+ public:
+  BusAssignNodeMasterSolo(const std::string& name, CoreContext& context, const std::string& busName,
+                          mixer::Channel& channel, std::int32_t side, std::int32_t position);
+  std::int32_t side() const { return side_; }
+  const GainStage& panStage() const { return *pan_; }
+
+ protected:
+  void sourceChanged(zelk::Attribute& attribute) override;
+  bool routePasses() override;
+  double routeGainDb() override;
+  void attachFader(mixer::Parameters& fader) override;
+  void attachAssign(mixer::Parameters& assign) override;
+  void attachChannel(zelk::Attributes& channel) override;
+  void refresh() override;
+
+ private:
+  std::int32_t side_;
+  std::int32_t position_;
+  const GainStage* pan_;
+  bool positionZero_ = true;
+  zelk::Attribute* channelWidth_ = nullptr;
+  zelk::Attribute* soloPosition_ = nullptr;
+  zelk::Attribute* mute_ = nullptr;
+  zelk::Attribute* level_ = nullptr;
+};
+
+// The routes whose stage follows the channel's pan and its stereo side.
+class BusAssignNodePan : public BusAssignNode {
+ public:
+  BusAssignNodePan(const std::string& name, CoreContext& context, const std::string& busName, mixer::Channel& channel,
+                   std::int32_t side, std::int32_t position);
+  std::int32_t side() const { return side_; }
+  const GainStage& panStage() const { return *pan_; }
+
+ protected:
+  StageKind stereoStage(std::int32_t targetSide, bool balanced) const {
+    return stereoGainStage(side_, targetSide, balanced);
+  }
+  bool isMono() const { return channelWidth_->getValueAsLong() == 1; }
+  void setStage(StageKind kind) { pan_ = &stage(kind); }
+
+  void sourceChanged(zelk::Attribute& attribute) override;
+  void attachFunctions(mixer::Functions& functions) override;
+  void attachChannel(zelk::Attributes& channel) override;
+  void refresh() override;
+
+  virtual void attachPan(mixer::Parameters& pan) = 0;
+  virtual void panChanged(zelk::Attribute& attribute) = 0;
+  virtual void evaluatePan() = 0;
+  virtual void attachChannelExtra(zelk::Attributes&) {}
+  virtual void sideChanged() = 0;
+
+  std::int32_t side_;
+  std::int32_t position_;
+  const GainStage* pan_;
+  zelk::Attribute* channelWidth_ = nullptr;
+};
+
+// An input channel into a master leg.
+class BusAssignNodeInputMaster final : public BusAssignNodePan {
+ public:
+  using BusAssignNodePan::BusAssignNodePan;
+
+ protected:
+  bool routePasses() override;
+  double routeGainDb() override;
+  void attachFader(mixer::Parameters& fader) override;
+  void attachAssign(mixer::Parameters&) override {}
+  void attachPan(mixer::Parameters& pan) override;
+  void panChanged(zelk::Attribute& attribute) override;
+  void evaluatePan() override { panChanged(*panMode_); }
+  void sideChanged() override { panChanged(*panMode_); }
+
+ private:
+  std::int32_t panMode_value_ = 0;
+  zelk::Attribute* panMode_ = nullptr;
+  zelk::Attribute* panLR_ = nullptr;
+  zelk::Attribute* panOn_ = nullptr;
+  zelk::Attribute* panWidth_ = nullptr;
+  zelk::Attribute* mute_ = nullptr;
+  zelk::Attribute* level_ = nullptr;
+};
+
+// The four attributes of the mix bus's own mixer channel (function "Bus")
+// that an input-to-mix route follows.
+struct MixBusFormat {
+  zelk::Attribute* format48 = nullptr;
+  zelk::Attribute* type = nullptr;
+  zelk::Attribute* preEq = nullptr;
+  zelk::Attribute* followChannelPan = nullptr;
+};
+
+// An input channel into a mix bus.
+class BusAssignNodeInputMix final : public BusAssignNodePan {
+ public:
+  BusAssignNodeInputMix(const std::string& name, CoreContext& context, const std::string& busName,
+                        mixer::Channel& channel, std::int32_t side, std::int32_t position, const MixBusFormat& bus);
+
+ protected:
+  bool routePasses() override;
+  double routeGainDb() override;
+  void attachFader(mixer::Parameters& fader) override;
+  void attachAssign(mixer::Parameters& assign) override;
+  void attachPan(mixer::Parameters& pan) override;
+  void attachChannelExtra(zelk::Attributes&) override;
+  void panChanged(zelk::Attribute& attribute) override;
+  void evaluatePan() override;
+  void sideChanged() override { panChanged(*panOn_); }
+
+ private:
+  MixBusFormat bus_;
+  bool postFader_ = true;
+  bool sendValid_ = true;
+  zelk::Attribute* position_attr_ = nullptr;
+  zelk::Attribute* panLR_ = nullptr;
+  zelk::Attribute* panOn_ = nullptr;
+  zelk::Attribute* mute_ = nullptr;
+  zelk::Attribute* level_ = nullptr;
+  zelk::Attribute* sendLevel_ = nullptr;
+  zelk::Attribute* sendValid_attr_ = nullptr;
+  zelk::Attribute* pointPosition_ = nullptr;
+  zelk::Attribute* busPan_ = nullptr;
+};
+
+// An input channel into a solo leg.
+class BusAssignNodeInputSolo final : public BusAssignNodePan {
+ public:
+  using BusAssignNodePan::BusAssignNodePan;
+
+ protected:
+  bool routePasses() override;
+  double routeGainDb() override;
+  void attachFader(mixer::Parameters& fader) override;
+  void attachAssign(mixer::Parameters& assign) override;
+  void attachPan(mixer::Parameters& pan) override;
+  void panChanged(zelk::Attribute& attribute) override;
+  void evaluatePan() override;
+  void sideChanged() override { panChanged(*panOn_); }
+
+ private:
+  bool positionZero_ = true;
+  zelk::Attribute* panLR_ = nullptr;
+  zelk::Attribute* panOn_ = nullptr;
+  zelk::Attribute* soloPosition_ = nullptr;
+  zelk::Attribute* mute_ = nullptr;
+  zelk::Attribute* level_ = nullptr;
+};
+
+// A mix bus (its mixer channel) into a master leg.
+class BusAssignNodeMixMaster final : public BusAssignNodePan {
+ public:
+  using BusAssignNodePan::BusAssignNodePan;
+
+ protected:
+  bool routePasses() override;
+  double routeGainDb() override;
+  void attachFader(mixer::Parameters&) override {}
+  void attachAssign(mixer::Parameters&) override {}
+  void attachPan(mixer::Parameters& pan) override;
+  void panChanged(zelk::Attribute& attribute) override;
+  void evaluatePan() override { panChanged(*panMode_); }
+  void sideChanged() override { panChanged(*panMode_); }
+
+ private:
+  std::int32_t panMode_value_ = 0;
+  zelk::Attribute* position_attr_ = nullptr;
+  zelk::Attribute* panMode_ = nullptr;
+  zelk::Attribute* panLR_ = nullptr;
+  zelk::Attribute* balance_ = nullptr;
+  zelk::Attribute* panOn_ = nullptr;
+  zelk::Attribute* panWidth_ = nullptr;
+};
+
+class BusAssignNodePairs;
+
+// Two neighbouring nodes of one bus; once both slots are filled the pair
+// follows both channels' "Next Attached Channel".
+class BusAssignNodePair final : public zelk::AttributeEventSink {
+ public:
+  explicit BusAssignNodePair(BusAssignNodePairs& owner) : owner_(owner) {}
+  ~BusAssignNodePair();
+  BusAssignNodePair(const BusAssignNodePair&) = delete;
+  BusAssignNodePair& operator=(const BusAssignNodePair&) = delete;
+
+  bool full() const { return slots_[1].node != nullptr; }
+  void add(BusAssignNode& node, mixer::Channel& channel);
+  // The slot holding `old` takes `replacement`: its node leaves the old
+  // channel, follows the new one and updates.
+  void replace(mixer::Channel& old, mixer::Channel& replacement);
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+ private:
+  struct Slot {
+    BusAssignNode* node = nullptr;
+    mixer::Channel* channel = nullptr;
+    zelk::Attribute* nextAttached = nullptr;
+  };
+  void follow(Slot& slot);
+  void leave(Slot& slot);
+
+  BusAssignNodePairs& owner_;
+  Slot slots_[2];
+};
+
+class BusAssignNodePairs {
+ public:
+  BusAssignNodePairs();
+  // Fills the current pair, or a new one when it is full.
+  void add(BusAssignNode& node, mixer::Channel& channel);
+  // `attached` was linked to `partner`: the two end in one pair and the
+  // displaced channel takes `attached`'s old place. A channel without a node
+  // here (outside the bus's wired range) leaves the pairs unchanged.
+  void reattach(mixer::Channel& attached, mixer::Channel& partner);
+  std::size_t pairCount() const { return pairs_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<BusAssignNodePair>> pairs_;
+  std::map<const mixer::Channel*, BusAssignNodePair*> pairOf_;
+};
+
+}  // namespace core
