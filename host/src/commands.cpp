@@ -90,7 +90,8 @@ void runBatch(CommandContext& context, const std::wstring& file, const std::stri
 }
 
 void setStatusString(Plugins& host, const std::string& path, const std::wstring& value) {
-    if (zelk::Attribute* attribute = host.getPlugin(status::ZelkStatus::pluginName) ? host.getAttribute(path) : nullptr) {
+    if (zelk::Attribute* attribute =
+            host.getPlugin(status::ZelkStatus::pluginName) ? host.getAttribute(path) : nullptr) {
         attribute->setValue(value);
     }
 }
@@ -187,8 +188,9 @@ std::string statusPath(const std::string& category, const std::string& parameter
 
 bool setStatusLong(Plugins& host, const std::string& category, const std::string& parameter,
                    const std::string& attribute, std::int32_t value) {
-    zelk::Attribute* found =
-        host.getPlugin(status::ZelkStatus::pluginName) ? host.getAttribute(statusPath(category, parameter, attribute)) : nullptr;
+    zelk::Attribute* found = host.getPlugin(status::ZelkStatus::pluginName)
+                                 ? host.getAttribute(statusPath(category, parameter, attribute))
+                                 : nullptr;
     if (found != nullptr) {
         found->setValue(value);
     }

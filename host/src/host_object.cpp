@@ -6,8 +6,8 @@
 #include "path_resolution.h"
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "status/Status.h"
 #include "plugin_adapter.h"
+#include "status/Status.h"
 #include "zelk/Attribute.h"
 #include "zelk/Exception.h"
 #include "zelk/Search.h"
@@ -58,7 +58,8 @@ void Plugins::writeRwIni() {
     }
     // Without the status tree, or without a known selection, the file keeps
     // what it holds: emptying it would lose the configuration chosen before.
-    const zelk::Attribute* selection = getPlugin(status::ZelkStatus::pluginName) ? getAttribute(kDspSelectionPath) : nullptr;
+    const zelk::Attribute* selection =
+        getPlugin(status::ZelkStatus::pluginName) ? getAttribute(kDspSelectionPath) : nullptr;
     if (selection == nullptr) {
         return;
     }

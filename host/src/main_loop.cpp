@@ -6,11 +6,11 @@
 #include "host_object.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
-#include "status/Status.h"
 #include "power_window.h"
 #include "report_writer.h"
 #include "revo_mgr.h"
 #include "self_test_output.h"
+#include "status/Status.h"
 #include "zelk/Attribute.h"
 
 namespace host {
@@ -23,8 +23,9 @@ constexpr std::uint32_t kVkLeftShift = 0xA0, kVkRightShift = 0xA1, kVkLeftContro
 
 zelk::Attribute* statusAttribute(Plugins& host, const char* category, const char* parameter,
                                  const char* attribute) {
-    return host.getPlugin(status::ZelkStatus::pluginName) ? host.getAttribute(statusPath(category, parameter, attribute))
-                                     : nullptr;
+    return host.getPlugin(status::ZelkStatus::pluginName)
+               ? host.getAttribute(statusPath(category, parameter, attribute))
+               : nullptr;
 }
 
 std::unique_ptr<std::wstring> takeHeapString(std::uintptr_t wParam) {

@@ -319,8 +319,9 @@ void RevoMgr::powerEvent(std::uint32_t code) {
 }
 
 void RevoMgr::setStatusText(const std::wstring& text) {
-    zelk::Attribute* status =
-        host_.getPlugin(status::ZelkStatus::pluginName) ? host_.getAttribute(statusPath("Hibernate", "Status", "Value")) : nullptr;
+    zelk::Attribute* status = host_.getPlugin(status::ZelkStatus::pluginName)
+                                  ? host_.getAttribute(statusPath("Hibernate", "Status", "Value"))
+                                  : nullptr;
     if (status) {
         status->setValue(text);
     }

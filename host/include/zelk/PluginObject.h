@@ -33,37 +33,37 @@ namespace zelk {
 // release destroys it) names this class its friend.
 template <class Object>
 class PluginSingleton {
- public:
-  // The object, made on the first call.
-  static Object& instance() {
-    if (!object_) {
-      object_.reset(new Object());
+public:
+    // The object, made on the first call.
+    static Object& instance() {
+        if (!object_) {
+            object_.reset(new Object());
+        }
+        return *object_;
     }
-    return *object_;
-  }
 
-  // The body of GetPlugin: stores the object in *plugin and returns plugin.
-  static Plugin** handOut(Plugin** plugin) {
-    *plugin = &instance();
-    return plugin;
-  }
-
-  // The body of Object::release: destroys the object, the library's one as
-  // well as one a caller made with new and owns itself.
-  static void release(Object* object) {
-    if (object == object_.get()) {
-      object_.reset();
-    } else {
-      Deleter()(object);
+    // The body of GetPlugin: stores the object in *plugin and returns plugin.
+    static Plugin** handOut(Plugin** plugin) {
+        *plugin = &instance();
+        return plugin;
     }
-  }
 
- private:
-  struct Deleter {
-    void operator()(Object* object) const { delete object; }
-  };
+    // The body of Object::release: destroys the object, the library's one as
+    // well as one a caller made with new and owns itself.
+    static void release(Object* object) {
+        if (object == object_.get()) {
+            object_.reset();
+        } else {
+            Deleter()(object);
+        }
+    }
 
-  static inline std::unique_ptr<Object, Deleter> object_;
+private:
+    struct Deleter {
+        void operator()(Object* object) const { delete object; }
+    };
+
+    static inline std::unique_ptr<Object, Deleter> object_;
 };
 
 // The narrow form of a plug-in name as a search path spells it. Plug-in
@@ -73,28 +73,28 @@ inline std::string narrowPluginName(std::wstring_view name) { return std::string
 // A search's current element must be the plug-in's name: another element
 // throws zelk::InvalidSearchString with it.
 inline void requirePluginElement(const SearchSpecification& search, const std::string& pluginName) {
-  const std::string element = search.current();
-  if (element != pluginName) {
-    throw InvalidSearchString{element};
-  }
+    const std::string element = search.current();
+    if (element != pluginName) {
+        throw InvalidSearchString{element};
+    }
 }
 
 // Nothing lies below the plug-in's name: a path that ends there finds nothing,
 // one that goes on throws zelk::InvalidSearchString with the next element.
 inline void refuseSearchBelowPlugin(SearchSpecification& search) {
-  const std::string element = search.next();
-  if (!element.empty()) {
-    throw InvalidSearchString{element};
-  }
+    const std::string element = search.next();
+    if (!element.empty()) {
+        throw InvalidSearchString{element};
+    }
 }
 
 // The strong dependencies on the plug-ins of these names, for every model.
 inline PluginDependencies needsPlugins(std::initializer_list<std::wstring_view> names) {
-  PluginDependencies description;
-  for (std::wstring_view name : names) {
-    description.dependencies.insert(PluginDependency(std::wstring(name)));
-  }
-  return description;
+    PluginDependencies description;
+    for (std::wstring_view name : names) {
+        description.dependencies.insert(PluginDependency(std::wstring(name)));
+    }
+    return description;
 }
 
 // The part of the contract every plug-in object fills in alike. Self is the
@@ -104,19 +104,19 @@ inline PluginDependencies needsPlugins(std::initializer_list<std::wstring_view> 
 // change nothing, no self-test cases, and the build's version.
 template <class Self, class Interface>
 class PluginObject : public Interface {
- public:
-  PluginDependencies dependencies() override { return {}; }
-  bool start(Plugins&) override { return true; }
-  void stop() override {}
-  void release() override { PluginSingleton<Self>::release(static_cast<Self*>(this)); }
-  std::wstring name() override { return Self::pluginName; }
-  PluginVersion version() override { return makePluginVersion(); }
-  void selfTest(SelfTest&, Plugins&) override {}
-  void resume() override {}
-  void prepareHibernate(std::int32_t) override {}
+public:
+    PluginDependencies dependencies() override { return {}; }
+    bool start(Plugins&) override { return true; }
+    void stop() override {}
+    void release() override { PluginSingleton<Self>::release(static_cast<Self*>(this)); }
+    std::wstring name() override { return Self::pluginName; }
+    PluginVersion version() override { return makePluginVersion(); }
+    void selfTest(SelfTest&, Plugins&) override {}
+    void resume() override {}
+    void prepareHibernate(std::int32_t) override {}
 
- protected:
-  ~PluginObject() override = default;
+protected:
+    ~PluginObject() override = default;
 };
 
 // A plug-in that keeps no item tree below its name: no root; a search that
@@ -124,20 +124,20 @@ class PluginObject : public Interface {
 // zelk::InvalidSearchString with that element.
 template <class Self, class Interface>
 class PluginWithoutTree : public PluginObject<Self, Interface> {
- public:
-  void search(ConstSearch& search) const override { refuse(search); }
-  void search(Search& search) override { refuse(search); }
-  const GenericItem* getRoot() const override { return nullptr; }
-  GenericItem* getRoot() override { return nullptr; }
+public:
+    void search(ConstSearch& search) const override { refuse(search); }
+    void search(Search& search) override { refuse(search); }
+    const GenericItem* getRoot() const override { return nullptr; }
+    GenericItem* getRoot() override { return nullptr; }
 
- protected:
-  ~PluginWithoutTree() override = default;
+protected:
+    ~PluginWithoutTree() override = default;
 
- private:
-  static void refuse(SearchSpecification& search) {
-    requirePluginElement(search, narrowPluginName(Self::pluginName));
-    refuseSearchBelowPlugin(search);
-  }
+private:
+    static void refuse(SearchSpecification& search) {
+        requirePluginElement(search, narrowPluginName(Self::pluginName));
+        refuseSearchBelowPlugin(search);
+    }
 };
 
 // A plug-in that owns an item tree: the root (of type Root, an item of the
@@ -146,28 +146,28 @@ class PluginWithoutTree : public PluginObject<Self, Interface> {
 // another first element throws zelk::InvalidSearchString with it.
 template <class Self, class Interface, class Root>
 class PluginWithTree : public PluginObject<Self, Interface> {
- public:
-  void search(ConstSearch& search) const override {
-    requirePluginElement(search, narrowPluginName(Self::pluginName));
-    static_cast<const GenericItem&>(root_).search(search);
-  }
-  void search(Search& search) override {
-    requirePluginElement(search, narrowPluginName(Self::pluginName));
-    static_cast<GenericItem&>(root_).search(search);
-  }
-  const GenericItem* getRoot() const override { return &root_; }
-  GenericItem* getRoot() override { return &root_; }
+public:
+    void search(ConstSearch& search) const override {
+        requirePluginElement(search, narrowPluginName(Self::pluginName));
+        static_cast<const GenericItem&>(root_).search(search);
+    }
+    void search(Search& search) override {
+        requirePluginElement(search, narrowPluginName(Self::pluginName));
+        static_cast<GenericItem&>(root_).search(search);
+    }
+    const GenericItem* getRoot() const override { return &root_; }
+    GenericItem* getRoot() override { return &root_; }
 
- protected:
-  ~PluginWithTree() override = default;
+protected:
+    ~PluginWithTree() override = default;
 
-  Root root_;
+    Root root_;
 };
 
 }  // namespace zelk
 
 // The one export of a plug-in library, for its implementation class.
-#define ZELK_EXPORT_PLUGIN(Object)                                      \
-  ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) { \
-    return zelk::PluginSingleton<Object>::handOut(plugin);              \
-  }
+#define ZELK_EXPORT_PLUGIN(Object)                                           \
+    ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin) { \
+        return zelk::PluginSingleton<Object>::handOut(plugin);               \
+    }

@@ -10,8 +10,8 @@
 
 #include "EventsImpl.h"
 #include "events/ZelkEvents.h"
-#include "zelk/Attribute.h"
 #include "status/Status.h"
+#include "zelk/Attribute.h"
 #include "zelk/PluginObject.h"
 #include "zelk/Plugins.h"
 

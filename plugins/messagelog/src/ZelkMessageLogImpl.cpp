@@ -12,8 +12,7 @@ namespace messagelog {
 // The optional performance counter is named for the host's start order only:
 // nothing here calls it.
 PluginDependencies ZelkMessageLogImpl::dependencies() {
-  PluginDependencies description =
-      zelk::needsPlugins({events::ZelkEvents::pluginName, status::ZelkStatus::pluginName});
+  PluginDependencies description = zelk::needsPlugins({events::ZelkEvents::pluginName, status::ZelkStatus::pluginName});
   PluginDependency counter(L"PerformanceCounter");
   counter.kind = PluginDependency::kWeak;
   description.dependencies.insert(counter);

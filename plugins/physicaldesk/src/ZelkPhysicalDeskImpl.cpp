@@ -6,7 +6,8 @@
 #include "PhysicalDeskTree.h"
 #include "zelk/PluginObject.h"
 
-class ZelkPhysicalDeskImpl final : public zelk::PluginWithTree<ZelkPhysicalDeskImpl, physicaldesk::ZelkPhysicalDesk, PhysicalDeskImpl> {
+class ZelkPhysicalDeskImpl final
+    : public zelk::PluginWithTree<ZelkPhysicalDeskImpl, physicaldesk::ZelkPhysicalDesk, PhysicalDeskImpl> {
  public:
   physicaldesk::PhysicalDesk& physicalDesk() override { return root_; }
 };

@@ -6,7 +6,8 @@
 #include "VirtualDeskTree.h"
 #include "zelk/PluginObject.h"
 
-class ZelkVirtualDeskImpl final : public zelk::PluginWithTree<ZelkVirtualDeskImpl, virtualdesk::ZelkVirtualDesk, VirtualDeskImpl> {
+class ZelkVirtualDeskImpl final
+    : public zelk::PluginWithTree<ZelkVirtualDeskImpl, virtualdesk::ZelkVirtualDesk, VirtualDeskImpl> {
  public:
   virtualdesk::VirtualDesk& virtualDesk() override { return root_; }
 };
