@@ -37,6 +37,10 @@ struct Effect {
   List<WithMeters>& functions() { return fns; }
   List<WithParameters>& effectEngines() { return engines; }
 };
+struct Bus : WithParameters {
+  ParameterList field;
+  ParameterList& inputFieldParameters() { return field; }
+};
 struct Channel {
   List<WithMeters> fns;
   List<WithMeters>& functions() { return fns; }
@@ -44,14 +48,15 @@ struct Channel {
 struct Processor {
   List<WithMeters> io, fns;
   List<Effect> fx;
-  List<WithParameters> modules, busList;
+  List<WithParameters> modules;
+  List<Bus> busList;
   List<Channel> chans;
   List<WithMeters>& ioInterfaces() { return io; }
   List<Effect>& effects() { return fx; }
   List<WithParameters>& systemModules() { return modules; }
   List<Channel>& channels() { return chans; }
   List<WithMeters>& functions() { return fns; }
-  List<WithParameters>& buses() { return busList; }
+  List<Bus>& buses() { return busList; }
 };
 struct Board {
   List<Processor> procs;
@@ -92,7 +97,10 @@ TEST(CoreTreeWordsWalk, EveryCollectionIsGatheredInWalkOrderWithItsMeters) {
   channel.fns.items = {withMeters(1, 4), withMeters(0, 1)};
   processor.chans.items = {channel};
   processor.fns.items = {withMeters(2, 0)};
-  processor.busList.items = {WithParameters{params(1)}};
+  Bus bus;
+  bus.params = params(1);
+  bus.field = params(2);
+  processor.busList.items = {bus};
   Core core;
   core.boardList.items = {Board{List<Processor>{{processor, processor}}}};
 
@@ -109,14 +117,16 @@ TEST(CoreTreeWordsWalk, EveryCollectionIsGatheredInWalkOrderWithItsMeters) {
   EXPECT_EQ(p.channels[0].functions[1].meters, 1);
   EXPECT_TRUE(p.channels[0].functions[1].parameters.empty());
   EXPECT_EQ(p.functions[0].parameters.size(), 2U);
-  EXPECT_TRUE(p.buses[0].inputField.parameters.empty());
+  ASSERT_EQ(p.buses[0].inputField.parameters.size(), 2U);
+  EXPECT_EQ(p.buses[0].inputField.parameters[0], bus.field.items[0]);
   EXPECT_EQ(p.buses[0].parameters.parameters.size(), 1U);
 
   // The gathered tree builds the table: 16-bit fields, two per word.
   CoreChangeDispatcher dispatcher;
   CoreParameterTable table(words, dispatcher, CoreParameterTable::Ranges::record);
-  // Per processor: io 1, effect function 1, engine 1, module 2, channel 1 (+0), function 1, bus 1 = 8 words.
-  EXPECT_EQ(table.wordCount(), 16);
+  // Per processor: io 1, effect function 1, engine 1, module 2, channel 1 (+0), function 1, bus input
+  // field 1, bus 1 = 9 words.
+  EXPECT_EQ(table.wordCount(), 18);
   ASSERT_EQ(dispatcher.dspRanges().size(), 2U);
-  EXPECT_EQ(dispatcher.dspRanges()[1], (DspWordRange{1, 32, 32, 4 * 8, 4 * 8}));
+  EXPECT_EQ(dispatcher.dspRanges()[1], (DspWordRange{1, 4 * 9, 4 * 9, 4 * 8, 4 * 8}));
 }

@@ -76,11 +76,11 @@ CoreWords collectCoreWords(Core& core) {
       }
       auto& functions = processor.functions();
       for (std::size_t i = 0; i < functions.getCount(); ++i) out.functions.push_back(functionGroup(functions.getAt(i)));
-      // A bus's input-field parameters come first; the core tree's buses do
-      // not offer them yet, so the group stays empty and takes no word.
+      // A bus's input-field parameters come first, then its own.
       auto& buses = processor.buses();
       for (std::size_t i = 0; i < buses.getCount(); ++i) {
-        out.buses.push_back(BusWords{ParameterGroup{}, groupOf(buses.getAt(i).parameters())});
+        auto& bus = buses.getAt(i);
+        out.buses.push_back(BusWords{groupOf(bus.inputFieldParameters()), groupOf(bus.parameters())});
       }
       board.processors.push_back(std::move(out));
     }
