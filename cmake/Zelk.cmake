@@ -219,10 +219,16 @@ function(zelk_test name)
   if(NOT ZELK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "" "" "SOURCES;LINK;ENV" ${ARGN})
+  # SERIAL: the program's cases run while no other test runs (they look at
+  # the machine's processes, which other tests start).
+  cmake_parse_arguments(Z "SERIAL" "" "SOURCES;LINK;ENV" ${ARGN})
   add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
+  set(serial "")
+  if(Z_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   # Tests read the one built configuration tree.
   add_dependencies(${name} zelk_system)
   # Test properties keep only the first entry of a list on their way through
@@ -235,7 +241,7 @@ function(zelk_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 ${serial})
 endfunction()
 
 function(zelk_netns_test name)
