@@ -510,3 +510,61 @@ void withContextAttribute(const Attribute::Value& context, F&& f) {
 }
 
 }  // namespace zelk::detail
+
+// Every typed attribute class is instantiated once, in the item-tree library
+// (src/AttributeInstances.cpp), instead of again in every file that makes an
+// attribute: Extern is "extern" here and empty there.
+#define ZELK_ATTRIBUTE_CLASSES_OF(Extern, Type, Name, N)  \
+  Extern template class TypedAttributeCore<Type, N>;     \
+  Extern template class AttributeTypedOps<Type, N>;
+#define ZELK_ATTRIBUTE_CLASSES(Extern, N)                                          \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, std::int32_t, Long, N)                         \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, double, Double, N)                             \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, std::wstring, String, N)                       \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, zelk::ItemReference, ItemReference, N)         \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, zelk::LongArray, LongArray, N)                 \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, zelk::DoubleArray, DoubleArray, N)             \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, zelk::StringArray, StringArray, N)             \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, zelk::ItemReferenceArray, ItemReferenceArray, N) \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, zelk::LongList, LongList, N)                   \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, zelk::DoubleList, DoubleList, N)               \
+  ZELK_ATTRIBUTE_CLASSES_OF(Extern, zelk::StringList, StringList, N)               \
+  Extern template class AttributeContainerImpl<zelk::LongArray, N>;                \
+  Extern template class AttributeContainerImpl<zelk::DoubleArray, N>;              \
+  Extern template class AttributeContainerImpl<zelk::StringArray, N>;              \
+  Extern template class AttributeContainerImpl<zelk::ItemReferenceArray, N>;       \
+  Extern template class AttributeContainerImpl<zelk::LongList, N>;                 \
+  Extern template class AttributeContainerImpl<zelk::DoubleList, N>;               \
+  Extern template class AttributeContainerImpl<zelk::StringList, N>;               \
+  Extern template class AttributeArrayImpl<zelk::LongArray, N>;                    \
+  Extern template class AttributeArrayImpl<zelk::DoubleArray, N>;                  \
+  Extern template class AttributeArrayImpl<zelk::StringArray, N>;                  \
+  Extern template class AttributeArrayImpl<zelk::ItemReferenceArray, N>;           \
+  Extern template class AttributeListImpl<zelk::LongList, N>;                      \
+  Extern template class AttributeListImpl<zelk::DoubleList, N>;                    \
+  Extern template class AttributeListImpl<zelk::StringList, N>;                    \
+  Extern template class AttributeLongImpl<N>;                                      \
+  Extern template class AttributeDoubleImpl<N>;                                    \
+  Extern template class AttributeStringImpl<N>;                                    \
+  Extern template class AttributeItemReferenceImpl<N>;                             \
+  Extern template class AttributeLongArrayImpl<N>;                                 \
+  Extern template class AttributeDoubleArrayImpl<N>;                               \
+  Extern template class AttributeStringArrayImpl<N>;                               \
+  Extern template class AttributeItemReferenceArrayImpl<N>;                        \
+  Extern template class AttributeLongListImpl<N>;                                  \
+  Extern template class AttributeDoubleListImpl<N>;                                \
+  Extern template class AttributeStringListImpl<N>;
+#define ZELK_CONTEXT_ATTRIBUTE_CLASSES(Extern)                 \
+  Extern template class ContextAttributeImpl<std::int32_t>;   \
+  Extern template class ContextAttributeImpl<double>;         \
+  Extern template class ContextAttributeImpl<std::wstring>;   \
+  Extern template class ContextAttributeImpl<zelk::LongArray>;   \
+  Extern template class ContextAttributeImpl<zelk::DoubleArray>; \
+  Extern template class ContextAttributeImpl<zelk::StringArray>; \
+  Extern template class ContextAttributeImpl<zelk::StringList>;
+
+#ifndef ZELK_ATTRIBUTE_INSTANCES
+ZELK_ATTRIBUTE_CLASSES(extern, 0)
+ZELK_ATTRIBUTE_CLASSES(extern, 1)
+ZELK_CONTEXT_ATTRIBUTE_CLASSES(extern)
+#endif
