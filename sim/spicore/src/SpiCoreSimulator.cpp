@@ -70,7 +70,7 @@ bool parseFrame(const std::vector<std::uint8_t>& frame, std::vector<Block>& bloc
 
 }  // namespace
 
-SpiCoreSimulator::SpiCoreSimulator(int dspCount) : dspCount_(dspCount) {}
+SpiCoreSimulator::SpiCoreSimulator(int dspCount) : dspCount_(std::clamp(dspCount, 0, 8)) {}
 
 void SpiCoreSimulator::setFirmwareWord(int dsp, std::uint32_t value) {
   std::lock_guard guard(lock_);
@@ -119,11 +119,7 @@ std::vector<std::string> SpiCoreSimulator::protocolErrors() const {
 }
 std::uint8_t SpiCoreSimulator::downloadFlags() const {
   std::lock_guard guard(lock_);
-  std::uint8_t flags = fsValid_ ? 0x01 : 0x00;
-  bool allBooted = dspCount_ > 0;
-  for (int dsp = 1; dsp <= dspCount_; ++dsp) allBooted = allBooted && (alive_ & (1U << (dsp - 1))) != 0;
-  if (fsValid_ && allBooted) flags |= 0x02;
-  return flags;
+  return flags();
 }
 std::uint8_t SpiCoreSimulator::aliveBits() const {
   std::lock_guard guard(lock_);
@@ -162,6 +158,14 @@ std::uint8_t SpiCoreSimulator::clockDivisorLow() const {
 }
 
 void SpiCoreSimulator::error(const std::string& text) { errors_.push_back(text); }
+
+std::uint8_t SpiCoreSimulator::flags() const {
+  // I/O-Reconfig Ready once every DSP has taken its firmware, alive or not.
+  const auto all = static_cast<std::uint8_t>((1U << dspCount_) - 1);
+  std::uint8_t value = fsValid_ ? 0x01 : 0x00;
+  if (fsValid_ && dspCount_ > 0 && (booted_ & all) == all) value |= 0x02;
+  return value;
+}
 
 std::size_t SpiCoreSimulator::write(std::span<const std::uint8_t> bytes) {
   std::lock_guard guard(lock_);
@@ -227,6 +231,8 @@ void SpiCoreSimulator::execute(std::span<const std::uint8_t> bytes) {
         const auto data = bytes.subspan(at + 3, n);
         if (command == 0x11 && fpga_ == Fpga::programming) {
           bitstream_ += n;
+        } else if (command == 0x11 && (pinDirection_ & kChipSelect) == 0) {
+          // Clocks with chip select undriven reach only the FPGA (the filler after DONE).
         } else if (!chipSelected_) {
           error("data clocked while chip select is high");
         } else if (command == 0x31) {
@@ -245,7 +251,8 @@ void SpiCoreSimulator::execute(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint8_t SpiCoreSimulator::pinByte() {
-  std::uint8_t value = static_cast<std::uint8_t>(pinValue_ & pinDirection_);
+  // Outputs read back as driven; GPIOL1 is pulled up while it is an input.
+  std::uint8_t value = static_cast<std::uint8_t>((pinValue_ & pinDirection_) | (~pinDirection_ & 0x20));
   if (fpga_ == Fpga::programming) {
     // GPIOL2 is low while the FPGA waits for its bitstream and goes high (DONE)
     // once it has one.
@@ -276,6 +283,7 @@ void SpiCoreSimulator::setPins(std::uint8_t value, std::uint8_t direction) {
       bitstream_ = 0;
       fsValid_ = false;
       alive_ = 0;
+      booted_ = 0;
     }
     return;
   }
@@ -357,12 +365,7 @@ std::vector<std::uint8_t> SpiCoreSimulator::answerFor(const std::vector<std::uin
   if (devices) ++parameterFrames_;
 
   std::vector<std::uint8_t> answer(16, 0);
-  const std::uint8_t flags = [this] {
-    std::uint8_t value = fsValid_ ? 0x01 : 0x00;
-    bool allBooted = dspCount_ > 0;
-    for (int dsp = 1; dsp <= dspCount_; ++dsp) allBooted = allBooted && (alive_ & (1U << (dsp - 1))) != 0;
-    return fsValid_ && allBooted ? static_cast<std::uint8_t>(value | 0x02) : value;
-  }();
+  const std::uint8_t downloadFlags = flags();
   for (const Block& block : blocks) {
     std::vector<std::uint8_t> data;
     if (block.kind == 0) {
@@ -370,7 +373,7 @@ std::vector<std::uint8_t> SpiCoreSimulator::answerFor(const std::vector<std::uin
     } else {
       data.assign(block.readLength, 0);
       if (block.kind == 3 && data.size() >= 14) {
-        data[12] = flags;
+        data[12] = downloadFlags;
         data[13] = alive_;
       }
       if (block.kind == 4 && data.size() >= 4) {
@@ -409,12 +412,13 @@ void SpiCoreSimulator::takeBootFrame(const std::vector<std::uint8_t>& bytes) {
   if (fpga_ != Fpga::configured || !fsValid_) return error("boot frame before the FPGA is valid");
   const std::uint8_t bit = static_cast<std::uint8_t>(1U << (dsp - 1));
   // A DSP takes its bootloader (1,536 bytes) first, then its firmware.
-  if (blocks[0].writeLength == 1536 && (alive_ & bit) == 0 && bootloaders_[dsp] <= firmwares_[dsp]) {
+  if (blocks[0].writeLength == 1536 && (booted_ & bit) == 0 && bootloaders_[dsp] <= firmwares_[dsp]) {
     ++bootloaders_[dsp];
     return;
   }
   if (bootloaders_[dsp] <= firmwares_[dsp]) return error("firmware without a bootloader");
   ++firmwares_[dsp];
+  booted_ |= bit;
   if (configurations_ > failedConfigurations_) alive_ |= bit;
 }
 

@@ -25,6 +25,7 @@ namespace spicore {
 
 class SpiCoreSimulator {
  public:
+  // 1 to 8 DSPs (the alive bits are one byte).
   explicit SpiCoreSimulator(int dspCount);
 
   // ---- What the core answers --------------------------------------------
@@ -80,6 +81,7 @@ class SpiCoreSimulator {
   std::vector<std::uint8_t> answerFor(const std::vector<std::uint8_t>& frame);
   std::vector<std::uint8_t> meterBlock(int dsp, std::uint32_t readLength) const;
   std::uint8_t pinByte();
+  std::uint8_t flags() const;
   void error(const std::string& text);
 
   mutable std::mutex lock_;
@@ -112,6 +114,7 @@ class SpiCoreSimulator {
   bool fsValid_ = false;
   std::map<int, int> bootloaders_;
   std::map<int, int> firmwares_;
+  std::uint8_t booted_ = 0;
   std::uint8_t alive_ = 0;
   int parameterFrames_ = 0;
 };
