@@ -139,6 +139,15 @@ TEST_F(FirmwareDownloadTest, ADownloadBootsEveryDsp) {
   EXPECT_TRUE(zelktest::pumpUntil([&] { return tree["FW DSP2"].getValueAsLong() == 65543; }));
 }
 
+TEST_F(FirmwareDownloadTest, AFirmwareImageLargerThanFiveMegabytesGoesOutWhole) {
+  file(L"dsp1_01_006.ldr", 1536 + 5300000);
+  ASSERT_EQ(device.openDevice(L"FT1A"), 0);
+  plat::DebugOutputCapture quiet;
+  EXPECT_TRUE(download->download(device));
+  EXPECT_EQ(core.firmwareBytes(1), 5300000U);
+  EXPECT_EQ(core.firmwareBytes(2), 2000U);
+}
+
 TEST_F(FirmwareDownloadTest, FourAttemptsBeforeItGivesUp) {
   ASSERT_EQ(device.openDevice(L"FT1A"), 0);
   plat::DebugOutputCapture capture;

@@ -143,6 +143,11 @@ int SpiCoreSimulator::firmwares(int dsp) const {
   const auto found = firmwares_.find(dsp);
   return found == firmwares_.end() ? 0 : found->second;
 }
+std::size_t SpiCoreSimulator::firmwareBytes(int dsp) const {
+  std::lock_guard guard(lock_);
+  const auto found = firmwareBytes_.find(dsp);
+  return found == firmwareBytes_.end() ? 0 : found->second;
+}
 int SpiCoreSimulator::parameterFrames() const {
   std::lock_guard guard(lock_);
   return parameterFrames_;
@@ -418,6 +423,7 @@ void SpiCoreSimulator::takeBootFrame(const std::vector<std::uint8_t>& bytes) {
   }
   if (bootloaders_[dsp] <= firmwares_[dsp]) return error("firmware without a bootloader");
   ++firmwares_[dsp];
+  firmwareBytes_[dsp] = blocks[0].writeLength;
   booted_ |= bit;
   if (configurations_ > failedConfigurations_) alive_ |= bit;
 }

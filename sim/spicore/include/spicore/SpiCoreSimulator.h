@@ -60,6 +60,8 @@ class SpiCoreSimulator {
   // Boot frames taken per DSP (bootloader, firmware).
   int bootloaders(int dsp) const;
   int firmwares(int dsp) const;
+  // The size of DSP n's last firmware image.
+  std::size_t firmwareBytes(int dsp) const;
   // Parameter frames that arrived whole and well formed.
   int parameterFrames() const;
   // Word i of DSP n's parameter image, from the last parameter frame.
@@ -114,6 +116,7 @@ class SpiCoreSimulator {
   bool fsValid_ = false;
   std::map<int, int> bootloaders_;
   std::map<int, int> firmwares_;
+  std::map<int, std::size_t> firmwareBytes_;
   std::uint8_t booted_ = 0;
   std::uint8_t alive_ = 0;
   int parameterFrames_ = 0;
