@@ -1,0 +1,61 @@
+#pragma once
+
+// What the USB link's tests share: a status tree in one item (the lookup
+// ignores category and parameter), and a clock that only moves when waited on.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "coredriver/CoreStatus.h"
+#include "coredriverusb/Timing.h"
+#include "zelk/ItemImpl.h"
+
+namespace usbtest {
+
+class StatusReference : public zelk::ItemReference {
+ public:
+  using ItemReference::ItemReference;
+};
+class StatusItem : public zelk::ItemInterface<StatusReference> {};
+
+class StatusTree final : public GenericItemImpl<ItemImpl<StatusItem, StatusReference, 1>, 0, 0> {
+ public:
+  StatusTree() : GenericItemImpl("Status") {
+    auto& a = getAttributes();
+    for (int n = 1; n <= 8; ++n) {
+      a.add("FW DSP" + std::to_string(n), std::int32_t{0});
+      a.add("HEAD DSP" + std::to_string(n), std::wstring());
+    }
+    for (const char* name : {"FW FPGA", "Meter Mode", "Enabled", "Sample Rate", "Clock Sync Source",
+                             "Word Clock Connected", "Word Clock Sample Rate", "Dante Set As Master",
+                             "Dante Clock Sample Rate", "Count"}) {
+      a.add(name, std::int32_t{0});
+    }
+    a.add("Card Types", zelk::StringArray{});
+    a.add("Card States", zelk::StringArray{});
+    a.add("Card Revisions", zelk::LongArray{});
+    a.add("MeterValue", zelk::LongArray{});
+  }
+  zelk::Attribute& operator[](const std::string& name) { return getAttributes().find(name); }
+  coredriver::StatusLookup lookup() {
+    return [this](const std::string&, const std::string&, const std::string& name) -> zelk::Attribute& {
+      return (*this)[name];
+    };
+  }
+};
+
+// Every wait moves the clock by its period at once.
+class VirtualTiming final : public coredriverusb::Timing {
+ public:
+  void wait(std::chrono::nanoseconds period) override {
+    elapsed += period;
+    waits.push_back(period);
+  }
+  std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::time_point{} + elapsed; }
+  std::chrono::nanoseconds elapsed{0};
+  std::vector<std::chrono::nanoseconds> waits;
+};
+
+}  // namespace usbtest
