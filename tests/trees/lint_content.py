@@ -22,6 +22,7 @@ sys.dont_write_bytecode = True  # nothing of ours is written into the source tre
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "treefactory", "config"))
 import descriptions  # noqa: E402
+import lint_core  # noqa: E402
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",

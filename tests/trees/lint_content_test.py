@@ -19,7 +19,7 @@ sys.path.insert(0, HERE)
 import lint_content  # noqa: E402
 
 AREAS = (("mixer", "Mixer"), ("virtualdesk", "VirtualDesk"), ("physicaldesk", "PhysicalDesk"),
-         ("controlmapping", "ControlMapping"))
+         ("controlmapping", "ControlMapping"), ("core", "Core"))
 
 
 class LintTest(unittest.TestCase):
@@ -56,6 +56,7 @@ class LintTest(unittest.TestCase):
             lint.mixer()
             lint.desks()
             lint.control_mapping()
+            lint_content.lint_core.core(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -94,6 +95,21 @@ class LintTest(unittest.TestCase):
              ("Isolated",)),
             ("ControlMapping/controlmappings.xml", "<Type>RovudivadoKe1</Type>", "<Type>RovudivadoKe2</Type>",
              ("RovudivadoKe2",)),
+            ("Core/Functions.xml", "<Type>ThresholdParameter</Type>", "<Type>ThresholdParam</Type>",
+             ("ThresholdParam",)),
+            ("Core/Functions.xml", "<Name>Input</Name><Type>MeterParameter</Type>",
+             "<Name>Input</Name><Type>GainValue</Type>", ("as a MeterParameter",)),
+            ("Core/Processors.xml", "<Name>96</Name><Type>Input PostFaderInsert</Type>",
+             "<Name>97</Name><Type>Input PostFaderInsert</Type>", ("'Di6'", "first 96 inputs")),
+            ("Core/Processors.xml", "<Channel><Name>Mix C</Name><Type>Master</Type></Channel>", "",
+             ("not pairs",)),
+            ("Core/Processors.xml", "<Name>5 Bus Graphic Equalizer</Name>", "<Name>5 Bus Graphic Equaliser</Name>",
+             ("'5 Bus' has no graphic equaliser",)),
+            ("Core/Buses.xml", "<Name>Input Channel Nodes To</Name><Type>long</Type><Value>96</Value>",
+             "<Name>Input Channel Nodes To</Name><Type>long</Type><Value>97</Value>", ("beyond the mixer's 96",)),
+            ("Core/Boards.xml", "<Processor><Name>3</Name><Type>3 DSP Ke1</Type></Processor>",
+             "<Processor><Name>3</Name><Type>3 DSP Ke1x</Type></Processor>", ("3 DSP Ke1x",)),
+            ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
         for relative, old, new, words in cases:
             with self.subTest(file=relative, change=new):
