@@ -13,7 +13,8 @@ control mapping, the desk controls and bay attributes they address; the
 value tables the core parameter types name (each must exist and fit the
 parameter's bit field) and the tables of the effect engines; and the
 models, which must be the same twelve everywhere. Also refuses unknown type
-words and a name listed twice in one list. Exit status 1 on any finding.
+words and a name listed twice in one list. system/Core is checked by
+lint_core.py, against itself and the mixer. Exit status 1 on any finding.
 """
 
 import glob
@@ -301,8 +302,14 @@ class Lint:
                               "tables folder lacks")
                     continue
                 resolution = parameter.attribute("Resolution")
-                if resolution is not None and resolution[2] and len(tables[table[2]]) > 2 ** int(resolution[2]):
-                    self.fail(f"tables: '{table[2]}' has {len(tables[table[2]])} entries, more than the "
+                # The largest core value the type documents bounds the indexes it
+                # uses (a GainValue reaches index 1001 of the 1102 of CoreGain).
+                maximum = parameter.attribute("Maximum")
+                used = len(tables[table[2]])
+                if maximum is not None and maximum[2] and 0 < int(maximum[2]) < used:
+                    used = int(maximum[2]) + 1
+                if resolution is not None and resolution[2] and used > 2 ** int(resolution[2]):
+                    self.fail(f"tables: '{table[2]}' has {used} entries, more than the "
                               f"{resolution[2]} bits of '{parameter.name}' can address")
         unit = self.effects.get("Quorvane")
         for algorithm, function_type in (unit.entries("Functions") if unit else []):
@@ -334,6 +341,7 @@ def main(arguments):
     lint.mixer()
     lint.desks()
     lint.control_mapping()
+    lint_core.core(lint)
     lint.tables()
     for finding in lint.findings:
         print(finding)

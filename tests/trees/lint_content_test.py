@@ -125,14 +125,10 @@ class LintTest(unittest.TestCase):
                 self.assertFinding(*words)
 
     def test_table_cases(self):
-        # A core parameter type that names a table, in the form the core descriptions give it.
-        parameters = ("<Parameters><Parameter><Name>GainValue</Name><Attributes>"
-                      "<Attribute><Name>Resolution</Name><Type>long</Type><Value>11</Value></Attribute>"
-                      "<Attribute><Name>Table</Name><Type>string</Type><Value>CoreGain</Value></Attribute>"
-                      "</Attributes></Parameter></Parameters>")
         cases = [
             ("Core/Parameters.xml", "<Value>CoreGain</Value>", "<Value>CoreGian</Value>", ("CoreGian",)),
-            ("Core/Parameters.xml", "<Value>11</Value>", "<Value>10</Value>", ("CoreGain", "10 bits")),
+            ("Core/Parameters.xml", "<Name>Maximum</Name><Type>long</Type><Value>1001</Value>",
+             "<Name>Maximum</Name><Type>long</Type><Value>1101</Value>", ("CoreGain", "10 bits")),
             ("tables/FxTables.xml", "<StringValue>RT60HallSize_8_20m</StringValue>",
              "<StringValue>RT60HallSize_8_02m</StringValue>", ("RT60HallSize_8_02m", "Small Hall")),
             ("tables/FxTables.xml", 'Name="Pong Delay"', 'Name="Ping Delay"', ("Pong Delay", "no slot table")),
@@ -142,10 +138,6 @@ class LintTest(unittest.TestCase):
             with self.subTest(file=relative, change=new):
                 self.tearDown()
                 self.setUp()
-                os.makedirs(os.path.join(self.system, "Core"), exist_ok=True)
-                with open(os.path.join(self.system, "Core", "Parameters.xml"), "w", encoding="utf-8") as file:
-                    file.write(parameters)
-                self.assertEqual(self.findings(), [])
                 self.edit(relative, old, new)
                 self.assertFinding(*words)
 
