@@ -10,8 +10,8 @@ channel, effect and system-module types; the virtual strip templates the
 mixer descriptions name; strip, bay, control and setting templates of both
 desks; the bays, strips, mapping groups, modes, controls and mappings of the
 control mapping, the desk controls and bay attributes they address; the
-value tables the core parameter types name (each must exist and fit the
-parameter's bit field) and the tables of the effect engines; and the
+value tables the core parameter types name (each must exist and reach the
+parameter's maximum core value) and the tables of the effect engines; and the
 models, which must be the same twelve everywhere. Also refuses unknown type
 words and a name listed twice in one list. Exit status 1 on any finding.
 """
@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True  # nothing of ours is written into the source tre
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "treefactory", "config"))
 import descriptions  # noqa: E402
+import lint_core  # noqa: E402
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -299,10 +300,19 @@ class Lint:
                     self.fail(f"Core/Parameters.xml: '{parameter.name}' names the table '{table[2]}' that the "
                               "tables folder lacks")
                     continue
-                resolution = parameter.attribute("Resolution")
-                if resolution is not None and resolution[2] and len(tables[table[2]]) > 2 ** int(resolution[2]):
-                    self.fail(f"tables: '{table[2]}' has {len(tables[table[2]])} entries, more than the "
-                              f"{resolution[2]} bits of '{parameter.name}' can address")
+                # Meter parameters never convert through their table; the others reach its index Maximum.
+                maximum = parameter.attribute("Maximum")
+                if parameter.attribute("Type") is None and maximum is not None and maximum[2] and \
+                        len(tables[table[2]]) <= int(maximum[2]):
+                    self.fail(f"tables: '{table[2]}' has {len(tables[table[2]])} entries, too few for the core "
+                              f"values up to {maximum[2]} of '{parameter.name}'")
+        # Every effect function that carries an effect identifier gets it from "Effect Types", by its name.
+        kinds = {text for _, text in tables.get("Effect Types", [])}
+        for effect in self.effects.templates:
+            for name, function_type in effect.entries("Functions"):
+                function = self.functions.get(function_type)
+                if function and "Effect ID" in [n for n, _ in function.entries("Parameters")] and name not in kinds:
+                    self.fail(f"tables: 'Effect Types' lacks '{name}' of the effect '{effect.name}'")
         unit = self.effects.get("Quorvane")
         for algorithm, function_type in (unit.entries("Functions") if unit else []):
             if not function_type.startswith("FX ") or algorithm == "Tap Tempo":
