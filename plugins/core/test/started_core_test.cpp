@@ -39,9 +39,9 @@ class StartedCore : public testing::TestWithParam<const wchar_t*> {
   void SetUp() override {
     const fs::path program = folder_ / "program";
     fs::create_directories(program / "bin_release");
-    for (const char* module : {ZELK_XML_PLUGIN, ZELK_MIXER_PLUGIN, ZELK_TABLES_PLUGIN, ZELK_MESSAGELOG_PLUGIN,
-                               ZELK_EVENTS_PLUGIN, ZELK_STATUS_PLUGIN, ZELK_CORE_PLUGIN, ZELK_TREEFACTORY_PLUGIN,
-                               ZELK_BUSASSIGN_PLUGIN}) {
+    for (const char* module :
+         {ZELK_XML_PLUGIN, ZELK_MIXER_PLUGIN, ZELK_TABLES_PLUGIN, ZELK_MESSAGELOG_PLUGIN, ZELK_EVENTS_PLUGIN,
+          ZELK_STATUS_PLUGIN, ZELK_CORE_PLUGIN, ZELK_TREEFACTORY_PLUGIN, ZELK_BUSASSIGN_PLUGIN}) {
       fs::copy_file(module, program / "bin_release" / fs::path(module).filename());
     }
     fs::create_directory_symlink(ZELK_LIB_FOLDER, program / "lib");
@@ -73,7 +73,9 @@ TEST_P(StartedCore, TheFixtureCoreIsBuiltAndInitialiseFindsTheAssignParametersOf
   }
   // The core is built by the tree factory, which BusAssign waits for.
   const auto& order = host_->table().startOrder();
-  const auto position = [&](const wchar_t* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  const auto position = [&](const wchar_t* name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
   EXPECT_LT(position(L"Core"), position(L"TreeFactory"));
   EXPECT_LT(position(L"TreeFactory"), position(L"BusAssign"));
   auto& mixer = dynamic_cast<mixer::ZelkMixer&>(*host_->getPlugin(L"Mixer")).mixer();

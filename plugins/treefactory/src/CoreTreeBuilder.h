@@ -48,7 +48,8 @@ class CoreTreeBuilder {
   // For each (from, to): the child entries of collection `from` point at
   // collection `to`.
   void links(std::initializer_list<std::pair<std::size_t, std::size_t>> pairs) {
-    for (const auto& [from, to] : pairs) at(from).retarget(&at(to));
+    for (const auto& [from, to] : pairs)
+      at(from).retarget(&at(to));
   }
 
   core::Core& root_;
