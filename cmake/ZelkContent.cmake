@@ -12,6 +12,12 @@
 #       folder comes last) whenever the script or an input changes. Paths are
 #       relative to the calling folder. INPUTS are the tables the generator
 #       reads (add them to ARGS too when it takes them as arguments).
+#   zelk_system_area_part(area GENERATOR script [ARGS ...] [INPUTS file...])
+#       One more generator of an area that another generator writes (or, when
+#       none does, the area's only one): it runs after the area's own generator,
+#       whenever that one runs or the script or an input changes, on the same
+#       folder, and may read what that one wrote. It must write and remove only
+#       its own files. Call it in the folder that creates the area.
 #   zelk_system_files(area FILES file... [CHECK script [CHECK_ARGS ...]])
 #       A hand-written area kept beside its plug-in, copied as it stands.
 #   zelk_system_check(area script [ARGS ...])
@@ -93,6 +99,55 @@ function(zelk_system_area area)
   if(Z_CHECK)
     zelk_system_check(${area} "${Z_CHECK}" ${Z_CHECK_ARGS})
   endif()
+endfunction()
+
+# The parts of an area are added when the folder that calls them is done, so
+# that the area's own generator may be declared before or after them.
+function(zelk_system_area_part area)
+  cmake_parse_arguments(Z "" "GENERATOR" "ARGS;INPUTS" ${ARGN})
+  _zelk_absolute(generator "${Z_GENERATOR}")
+  _zelk_absolute(inputs ${Z_INPUTS})
+  set(arguments)
+  foreach(argument IN LISTS Z_ARGS)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${argument}")
+      set(argument "${CMAKE_CURRENT_SOURCE_DIR}/${argument}")
+    endif()
+    list(APPEND arguments "${argument}")
+  endforeach()
+  get_property(count GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area})
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area} ${count})
+  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_GENERATOR "${generator}")
+  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_ARGS "${arguments}")
+  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_INPUTS "${inputs}")
+  # A deferred call reads its arguments when it runs: the values go in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _zelk_system_area_part [[${area}]] ${count})")
+endfunction()
+
+function(_zelk_system_area_part area number)
+  get_property(generator GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_GENERATOR)
+  get_property(arguments GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_ARGS)
+  get_property(inputs GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_INPUTS)
+  get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
+  if(NOT area IN_LIST areas)
+    zelk_system_area(${area} GENERATOR "${generator}" ARGS ${arguments} INPUTS ${inputs})
+    return()
+  endif()
+  set(folder "${ZELK_SYSTEM_DIR}/${area}")
+  set(stamp "${ZELK_CONTENT_DIR}/${area}.part${number}.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
+    COMMAND Python3::Interpreter "${generator}" ${arguments} "${folder}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS "${ZELK_CONTENT_DIR}/${area}.stamp" "${generator}" ${inputs}
+    COMMENT "Generating part ${number} of the system area ${area}"
+    VERBATIM)
+  add_custom_target(zelk_system_${area}_part${number} DEPENDS "${stamp}")
+  add_dependencies(zelk_system_${area}_part${number} zelk_system_${area})
+  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREA_TARGETS zelk_system_${area}_part${number})
 endfunction()
 
 function(zelk_system_files area)
