@@ -20,10 +20,10 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "XmlImpl.h"
 #include "platform/text.h"
 #include "platform/xml.h"
 #include "xml/ProductFilter.h"
+#include "xml/XmlService.h"
 
 namespace {
 
@@ -74,9 +74,7 @@ const ConfigurationFile& file() {
 }
 
 std::unique_ptr<xml::Document> loaded() {
-  xml::XmlImpl factory;
-  factory.setProduct(product);
-  auto document = factory.createDocument();
+  auto document = xml::createXmlService(product)->createDocument();
   document->load(file().path());
   return document;
 }

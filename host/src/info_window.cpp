@@ -5,6 +5,7 @@
 
 #include "platform/draw/surface.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 
 namespace host {
@@ -61,7 +62,7 @@ std::wstring versionLine(const zelk::HostSystemInformation& info) {
 }
 
 std::unique_ptr<std::wstring> takeName(std::uintptr_t wParam) {
-    return std::unique_ptr<std::wstring>(reinterpret_cast<std::wstring*>(wParam));
+    return plat::takeOwned<std::wstring>(wParam);
 }
 
 }  // namespace
@@ -111,10 +112,7 @@ InfoWindow::InfoWindow(std::int32_t mode, const zelk::HostSystemInformation& inf
 
 void InfoWindowSink::postName(std::uint32_t message, const std::wstring& name) {
     auto copy = std::make_unique<std::wstring>(name);
-    if (plat::postMessage(window_, message, reinterpret_cast<std::uintptr_t>(copy.get()), 0) ==
-        plat::PostResult::ok) {
-        copy.release();
-    }
+    plat::postOwned(window_, message, copy);
 }
 
 void InfoWindowSink::pluginStarting(const std::wstring& name) {

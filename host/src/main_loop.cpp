@@ -5,6 +5,7 @@
 
 #include "host_object.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 #include "power_window.h"
 #include "report_writer.h"
@@ -28,9 +29,8 @@ zelk::Attribute* statusAttribute(Plugins& host, const char* category, const char
                : nullptr;
 }
 
-std::unique_ptr<std::wstring> takeHeapString(std::uintptr_t wParam) {
-    return std::unique_ptr<std::wstring>(reinterpret_cast<std::wstring*>(wParam));
-}
+// The plug-in name or path a request from the plug-ins window carries.
+std::unique_ptr<std::wstring> takeHeapString(std::uintptr_t wParam) { return plat::takeOwned<std::wstring>(wParam); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/owned_post.h"
 #include "platform/window.h"
 
 namespace host {
@@ -77,10 +78,7 @@ PluginsViewSink::PluginsViewSink(plat::Hwnd window, std::function<std::uint32_t(
 
 void PluginsViewSink::post(std::uint32_t message, PluginRecord record, std::intptr_t lParam) {
     auto heap = std::make_unique<PluginRecord>(std::move(record));
-    if (plat::postMessage(window_, message, reinterpret_cast<std::uintptr_t>(heap.get()), lParam) ==
-        plat::PostResult::ok) {
-        heap.release();
-    }
+    plat::postOwned(window_, message, heap, lParam);
 }
 
 void PluginsViewSink::pluginRegistered(const std::wstring& name, const PluginVersion& version,

@@ -8,6 +8,7 @@
 #include "main_loop.h"
 #include "platform/fs.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
@@ -25,7 +26,7 @@ std::atomic<plat::Hwnd> selfTestWindow{0};
 
 template <class T>
 std::unique_ptr<T> take(std::uintptr_t wParam) {
-    return std::unique_ptr<T>(reinterpret_cast<T*>(wParam));
+    return plat::takeOwned<T>(wParam);
 }
 
 struct ButtonSpec {
@@ -49,12 +50,7 @@ constexpr ButtonSpec kButtons[] = {
 
 template <class T>
 bool postToWindow(std::uint32_t message, std::unique_ptr<T> heap) {
-    if (plat::postMessage(selfTestWindow, message, reinterpret_cast<std::uintptr_t>(heap.get()), 0) !=
-        plat::PostResult::ok) {
-        return false;
-    }
-    heap.release();
-    return true;
+    return plat::postOwned(selfTestWindow, message, heap) == plat::PostResult::ok;
 }
 
 std::string processMap() {
@@ -191,12 +187,8 @@ void PluginsFrame::setLoadTime(int row, std::uint32_t ms) {
     list_.setColumnWidth(ColumnLoadTime, list_.textWidth(list_.column(ColumnLoadTime).title) + 15);
 }
 
-void PluginsFrame::postToMain(std::uint32_t message, const std::wstring* name) {
-    std::unique_ptr<const std::wstring> owned(name);
-    if (plat::postThreadMessage(mainThread_, message, reinterpret_cast<std::uintptr_t>(name), 0) ==
-        plat::PostResult::ok) {
-        owned.release();
-    }
+void PluginsFrame::postToMain(std::uint32_t message, std::unique_ptr<std::wstring> name) {
+    plat::postThreadOwned(mainThread_, message, name);
 }
 
 void PluginsFrame::command(int id) {
@@ -206,13 +198,14 @@ void PluginsFrame::command(int id) {
         case CommandRestart: commandOnSelection(id); break;
         case CommandDependencies:
             if (list_.selectedRow() >= 0) {
-                postToMain(kMsgShowDependencies, new std::wstring(list_.cell(list_.selectedRow(), ColumnName)));
+                postToMain(kMsgShowDependencies,
+                           std::make_unique<std::wstring>(list_.cell(list_.selectedRow(), ColumnName)));
             }
             break;
         case CommandModuleDetails: showModuleDetails(); break;
         case CommandLoadPlugin: loadPlugin_ = std::make_unique<LoadPluginWindow>(mainDirectory_, mainThread_); break;
-        case CommandTestAll: postToMain(kMsgTestAllPlugins, nullptr); break;
-        case CommandToggleEmulation: postToMain(kMsgToggleDisplayMode, nullptr); break;
+        case CommandTestAll: postToMain(kMsgTestAllPlugins); break;
+        case CommandToggleEmulation: postToMain(kMsgToggleDisplayMode); break;
         case CommandAbout: new InfoWindow(InfoWindow::About, info_, info_.privateBuild, mainDirectory_); break;
         case CommandExit: plat::postThreadMessage(plat::currentThreadId(), plat::WM_QUIT, 0, 0); break;
         default: break;
@@ -236,7 +229,7 @@ void PluginsFrame::commandOnSelection(int id) {
     const std::uint32_t message = id == CommandTest ? kMsgTestPlugin
                                   : id == CommandStop ? kMsgUnloadPlugin
                                                       : kMsgReloadPlugins;
-    postToMain(message, new std::wstring(name));
+    postToMain(message, std::make_unique<std::wstring>(name));
 }
 
 // The host process's own modules: on this system the process that shows
@@ -301,10 +294,7 @@ void LoadPluginWindow::loadSelected() {
         return;
     }
     auto path = std::make_unique<std::wstring>(folder_ + L"\\" + list_.cell(row, 0));
-    if (plat::postThreadMessage(mainThread_, kMsgLoadPlugin, reinterpret_cast<std::uintptr_t>(path.get()), 0) ==
-        plat::PostResult::ok) {
-        path.release();
-    }
+    plat::postThreadOwned(mainThread_, kMsgLoadPlugin, path);
     destroy();
 }
 

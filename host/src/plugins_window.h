@@ -8,6 +8,7 @@
 // the main thread as its thread messages. Owned by the window thread.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/window/list_view.h"
@@ -108,7 +109,8 @@ private:
     void setLoadTime(int row, std::uint32_t ms);
     void commandOnSelection(int id);
     void showModuleDetails();
-    void postToMain(std::uint32_t message, const std::wstring* name);
+    // A request to the main thread, with the plug-in's name where it names one.
+    void postToMain(std::uint32_t message, std::unique_ptr<std::wstring> name = nullptr);
 
     // The total of the load times shown, for the column header.
     static std::uint32_t totalLoadMs_;

@@ -16,21 +16,18 @@
 
 #include "logfile/LogFile.h"
 #include "platform/text.h"
+#include "zelktest/reset_hooks.h"
+#include "zelktest/scratch_folder.h"
 
 namespace {
 
 class LogFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
+    // Hooks run last-added first: the time zone is read again once TZ is back.
+    zelktest::addResetHook(tzset);
+    zelktest::setEnvironmentForTest("TZ", "UTC");
     tzset();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelklog-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-    std::filesystem::remove_all(folder_);
   }
 
   std::wstring dataDirectory() const { return plat::fromUtf8((folder_ / "data" / "Tallowmere").string()); }
@@ -53,7 +50,8 @@ class LogFileTest : public testing::Test {
     return std::chrono::system_clock::from_time_t(1709802301);
   }
 
-  std::filesystem::path folder_;
+  zelktest::ScratchFolder scratch_{"zelklog"};
+  const std::filesystem::path& folder_ = scratch_.path();
 };
 
 TEST_F(LogFileTest, OpenCreatesTheMissingFoldersAndWritesStampedLines) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "zelktest/scratch_folder.h"
 
 namespace fstest {
 
@@ -50,19 +51,6 @@ class EnvGuard {
 
 class TempFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (stdfs::temp_directory_path() / "zelk-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    // Read-only folders left by a test must not stop the clean-up.
-    for (const auto& entry : stdfs::recursive_directory_iterator(root_, ignored)) {
-      stdfs::permissions(entry.path(), stdfs::perms::owner_all, stdfs::perm_options::add, ignored);
-    }
-    stdfs::remove_all(root_, ignored);
-  }
 
   // The Linux path of a name below the test folder, as the system's text.
   std::wstring at(const std::string& relative) const { return plat::fromUtf8((root_ / relative).string()); }
@@ -83,7 +71,9 @@ class TempFolderTest : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(stdfs::directory_iterator(path(relative)), {}));
   }
 
-  stdfs::path root_;
+  // Read-only entries a test leaves do not stop the clean-up.
+  zelktest::ScratchFolder scratch_{"zelk-test"};
+  const stdfs::path& root_ = scratch_.path();
 };
 
 // Runs a check as a user who is refused what permissions forbid: in a child

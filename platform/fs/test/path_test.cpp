@@ -5,6 +5,7 @@
 
 #include "fs_fixture.h"
 #include "platform/fs.h"
+#include "zelktest/reset_hooks.h"
 
 namespace {
 
@@ -14,16 +15,10 @@ namespace stdfs = fstest::stdfs;
 class PathTest : public fstest::TempFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    dataRoot_.emplace("ZELK_DATA_ROOT", root_.c_str());
+    zelktest::setEnvironmentForTest("ZELK_DATA_ROOT", root_.c_str());
+    zelktest::setEnvironmentForTest("ZELK_DRIVE_D", nullptr);
+    zelktest::setEnvironmentForTest("ZELK_DRIVE_E", "/mnt//e-drive/");
   }
-  void TearDown() override {
-    dataRoot_.reset();
-    TempFolderTest::TearDown();
-  }
-  std::optional<EnvGuard> dataRoot_;
-  EnvGuard noDriveD_{"ZELK_DRIVE_D", nullptr};
-  EnvGuard driveE_{"ZELK_DRIVE_E", "/mnt//e-drive/"};
 };
 
 TEST_F(PathTest, MapsSystemPathsLexically) {
@@ -55,7 +50,6 @@ TEST_F(PathTest, MapsSystemPathsLexically) {
 
 TEST_F(PathTest, DataRootFallsBackToXdgThenHome) {
   EXPECT_EQ(plat::fs::dataRoot(), plat::fromUtf8(root_.string()));
-  dataRoot_.reset();
   EnvGuard noRoot("ZELK_DATA_ROOT", nullptr);
   {
     EnvGuard xdg("XDG_DATA_HOME", "/srv/xdg/");

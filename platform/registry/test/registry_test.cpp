@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "platform/text.h"
+#include "zelktest/reset_hooks.h"
+#include "zelktest/scratch_folder.h"
 
 namespace {
 
@@ -21,16 +23,9 @@ using V = std::vector<std::wstring>;
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (stdfs::temp_directory_path() / "zelk-registry-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    base_ = pattern;
     stdfs::create_directories(base_ / "outside");
     std::ofstream(base_ / "outside" / "keep") << "precious";
-    ::setenv("ZELK_REGISTRY_ROOT", (base_ / "reg").c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("ZELK_REGISTRY_ROOT");
-    stdfs::remove_all(base_);
+    zelktest::setEnvironmentForTest("ZELK_REGISTRY_ROOT", (base_ / "reg").c_str());
   }
   stdfs::path store(const std::string& relative) const { return base_ / "reg" / relative; }
   std::string fileText(const stdfs::path& file) const {
@@ -45,7 +40,8 @@ class RegistryTest : public ::testing::Test {
   }
   bool outsideIntact() const { return stdfs::exists(base_ / "outside" / "keep"); }
 
-  stdfs::path base_;
+  zelktest::ScratchFolder scratch_{"zelk-registry"};
+  const stdfs::path& base_ = scratch_.path();
 };
 
 TEST_F(RegistryTest, ValuesRoundTripWithCaseInsensitiveNames) {
@@ -150,12 +146,11 @@ TEST_F(RegistryTest, DeletingKeysAndValues) {
 }
 
 TEST_F(RegistryTest, DefaultRootIsBelowTheDataRoot) {
-  ::unsetenv("ZELK_REGISTRY_ROOT");
-  ::setenv("ZELK_DATA_ROOT", base_.c_str(), 1);
+  zelktest::setEnvironmentForTest("ZELK_REGISTRY_ROOT", nullptr);
+  zelktest::setEnvironmentForTest("ZELK_DATA_ROOT", base_.c_str());
   EXPECT_EQ(reg::root(), plat::fromUtf8((base_ / "registry").string()));
   ASSERT_TRUE(reg::createKey(L"SYSTEM\\CurrentControlSet"));
   EXPECT_TRUE(stdfs::is_directory(base_ / "registry" / "SYSTEM" / "CurrentControlSet"));
-  ::unsetenv("ZELK_DATA_ROOT");
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/window.h"
 #include "test_support.h"
 
@@ -29,7 +31,7 @@ std::intptr_t recordingProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wPa
     return static_cast<std::intptr_t>(currentThreadId());
 }
 
-// Messages of this class carry a heap int that only the discard hook frees
+// Messages of this class carry an owned int that only the discard hook frees
 // when they are dropped (ASan reports a leak otherwise).
 std::atomic<int> gDiscarded{0};
 
@@ -37,14 +39,14 @@ std::intptr_t quietProc(Hwnd, std::uint32_t, std::uintptr_t, std::intptr_t) { re
 
 std::intptr_t payloadProc(Hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
     if (message == WM_USER) {
-        delete reinterpret_cast<int*>(wParam);
+        takeOwned<int>(wParam);
     }
     return 0;
 }
 
 void freePayload(const Msg& msg) {
     if (msg.message == WM_USER) {
-        delete reinterpret_cast<int*>(msg.wParam);
+        dropOwned(msg.wParam);
         ++gDiscarded;
     }
 }
@@ -165,7 +167,8 @@ TEST_F(MessageQueueTest, DroppedMessagesGoThroughTheDiscardHook) {
     // Queued when the window is destroyed.
     Hwnd window = createWindow(L"Payload");
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(postMessage(window, WM_USER, reinterpret_cast<std::uintptr_t>(new int(i)), 0), PostResult::ok);
+        auto payload = std::make_unique<int>(i);
+        ASSERT_EQ(postOwned(window, WM_USER, payload), PostResult::ok);
     }
     ASSERT_EQ(postThreadMessage(currentThreadId(), WM_APP, 0, 0), PostResult::ok);
     destroyWindow(window);
@@ -175,7 +178,8 @@ TEST_F(MessageQueueTest, DroppedMessagesGoThroughTheDiscardHook) {
     // Taken from the queue, then the window destroyed before dispatch.
     test::drainQueue();
     window = createWindow(L"Payload");
-    ASSERT_EQ(postMessage(window, WM_USER, reinterpret_cast<std::uintptr_t>(new int(9)), 0), PostResult::ok);
+    auto nine = std::make_unique<int>(9);
+    ASSERT_EQ(postOwned(window, WM_USER, nine), PostResult::ok);
     Msg msg;
     ASSERT_TRUE(getMessage(msg));
     destroyWindow(window);
@@ -194,7 +198,8 @@ TEST_F(MessageQueueTest, DroppedMessagesGoThroughTheDiscardHook) {
     });
     waitForSingleObject(*ready, INFINITE);
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(postMessage(remote, WM_USER, reinterpret_cast<std::uintptr_t>(new int(i)), 0), PostResult::ok);
+        auto payload = std::make_unique<int>(i);
+        ASSERT_EQ(postOwned(remote, WM_USER, payload), PostResult::ok);
     }
     posted->set();
     owner->join();
@@ -207,7 +212,8 @@ std::intptr_t refusingProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t, std
         return 0;
     }
     setTimer(hwnd, 1, USER_TIMER_MINIMUM);
-    postMessage(hwnd, WM_USER, reinterpret_cast<std::uintptr_t>(new int(1)), 0);
+    auto payload = std::make_unique<int>(1);
+    postOwned(hwnd, WM_USER, payload);
     return -1;
 }
 

@@ -9,14 +9,13 @@
 
 #include "EventsConfiguration.h"
 #include "TestSupport.h"
-#include "XmlImpl.h"
 #include "ZelkEventsImpl.h"
 #include "xml/Exceptions.h"
-#include "xml/ZelkXml.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/SearchImpl.h"
 #include "zelktest/plugin_stub.h"
 #include "zelktest/test_host.h"
+#include "zelktest/xml_plugin.h"
 
 ZELK_GET_PLUGIN_EXPORT zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
@@ -24,15 +23,6 @@ namespace events::test {
 namespace {
 
 const std::string hookPath = "Status\\Categories\\Test\\Parameters\\add/remove directory change event\\Attributes\\";
-
-// The plug-in "Xml" as far as the events service uses it: its factory.
-class FakeXmlPlugin final : public zelktest::PluginStub<xml::ZelkXml> {
- public:
-  FakeXmlPlugin() : PluginStub(L"Xml") {}
-  xml::Xml& xml() override { return factory; }
-
-  xml::XmlImpl factory;
-};
 
 // The host as the plug-in sees it: a main folder, the plug-in "Xml" and the
 // status attributes of the test hook.
@@ -57,7 +47,7 @@ class FakeHost : public zelktest::TestHost {
     return const_cast<FakeHost*>(this)->getAttribute(path);
   }
 
-  FakeXmlPlugin xmlPlugin;
+  zelktest::XmlPlugin xmlPlugin;
 
  private:
   AttributesImpl<1> attributes_;

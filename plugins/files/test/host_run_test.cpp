@@ -1,5 +1,5 @@
 // The plug-ins "Tables" and "Files" as the host runs them: discovered with
-// their neighbours in a program folder over the shipped configuration,
+// their neighbours in a program folder over the built configuration,
 // started in dependency order, self-tested, and the file service's worker
 // carrying a folder copy through the real events, status tree and message log.
 
@@ -7,20 +7,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "files/Files.h"
-#include "host_object.h"
 #include "messagelog/MessageLog.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "recording_sink.h"
-#include "self_test_output.h"
 #include "tables/Tables.h"
 #include "zelk/Attribute.h"
-#include "zelktest/host_environment.h"
+#include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/scratch_folder.h"
+#include "zelktest/program_folder.h"
 
 namespace {
 
@@ -30,18 +27,13 @@ using zelktest::pumpUntil;
 class ServicesInTheHost : public testing::Test {
  protected:
   void SetUp() override {
-    host_ = zelktest::startedHost(plat::fromUtf8(ZELK_FILES_HOST_PROGRAM), L"Zo4", plat::currentThreadId(),
-                                  scratch_ / "appdata");
+    host_ = std::make_unique<zelkhost::InProcessHost>(program_.mainDirectory(), L"Zo4", program_.appDataFolder());
   }
-  void TearDown() override {
-    host_->stopAll([] { zelktest::pumpMessages(); });
-    host_->clearPlugins();
-    host_.reset();
-  }
+  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
 
-  zelktest::ScratchFolder scratchFolder_{"files-host"};
-  const stdfs::path& scratch_ = scratchFolder_.path();
-  std::unique_ptr<host::Plugins> host_;
+  zelktest::ProgramFolder program_;
+  const stdfs::path scratch_ = program_.appDataFolder();
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 TEST_F(ServicesInTheHost, BothStartAndPassTheirSelfTests) {
@@ -49,12 +41,10 @@ TEST_F(ServicesInTheHost, BothStartAndPassTheirSelfTests) {
   ASSERT_NE(host_->getPlugin(L"Files"), nullptr);
   auto& tables = dynamic_cast<tables::ZelkTables&>(*host_->getPlugin(L"Tables")).tables();
   EXPECT_EQ(tables.getTable("Gain")->getStringValue(-90.0), "Mute");
-  std::wostringstream text;
-  host::SelfTestLogfileOutput output(text);
-  host_->testAllPlugins(output);
-  EXPECT_EQ(output.failedCount(L"Tables"), 0) << plat::toUtf8(text.str());
-  EXPECT_EQ(output.succeededCount(L"Tables"), 27);
-  EXPECT_EQ(output.failedCount(L"Files"), 0);
+  const zelkhost::SelfTestRun run = host_->testAll();
+  EXPECT_EQ(run.counts.at(L"Tables").failed, 0) << plat::toUtf8(run.text);
+  EXPECT_EQ(run.counts.at(L"Tables").succeeded, 27);
+  EXPECT_EQ(run.counts.at(L"Files").failed, 0);
 }
 
 TEST_F(ServicesInTheHost, FolderCopyRunsThroughTheWorker) {

@@ -9,56 +9,35 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "host_object.h"
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "self_test_output.h"
 #include "zelk/Attribute.h"
-#include "zelktest/host_environment.h"
+#include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/scratch_folder.h"
+#include "zelktest/program_folder.h"
+#include "zelktest/status_table.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using zelkhost::PluginState;
+
 class HostRunTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const fs::path program = folder_ / "program";
-    fs::create_directories(program / "bin_release");
-    for (const char* module : {ZELK_XML_PLUGIN, ZELK_STATUS_PLUGIN, ZELK_EVENTS_PLUGIN, ZELK_MESSAGELOG_PLUGIN}) {
-      fs::copy_file(module, program / "bin_release" / fs::path(module).filename());
-    }
-    fs::create_directory_symlink(ZELK_LIB_FOLDER, program / "lib");
-    const fs::path shipped = fs::path(std::getenv("ZELK_OUT_DIR")) / "system";
-    fs::create_directories(program / "system");
-    fs::create_directory_symlink(shipped / "xml", program / "system" / "xml");
-    fs::create_directory_symlink(shipped / "events", program / "system" / "events");
-    fs::copy(shipped / "status", program / "system" / "status");
-  }
-  void TearDown() override {
-    if (host_) {
-      host_->stopAll([] {});
-      host_->clearPlugins();
-      host_.reset();
-    }
-  }
-
-  host::Plugins& startHost() {
-    host_ = zelktest::startedHost(plat::fromUtf8((folder_ / "program").string()), L"Ta2", 1, folder_ / "appdata");
+  zelkhost::InProcessHost& startHost() {
+    host_ = std::make_unique<zelkhost::InProcessHost>(program_.mainDirectory(), L"Ta2", program_.appDataFolder());
     return *host_;
   }
 
   std::vector<std::string> zelkLog() {
     std::vector<std::string> lines;
-    const auto path = plat::fs::realPath(host_->getValue(L"DataDirectory") + L"\\Logfiles\\Zelk.log");
+    const auto path = plat::fs::realPath(host_->plugins().getValue(L"DataDirectory") + L"\\Logfiles\\Zelk.log");
     std::ifstream in(plat::toUtf8(path ? *path : std::wstring()), std::ios::binary);
     for (std::string line; std::getline(in, line);) {
       lines.push_back(line);
@@ -66,16 +45,15 @@ class HostRunTest : public testing::Test {
     return lines;
   }
 
-  zelktest::ScratchFolder scratch_{"zelkhostrun"};
-  const fs::path& folder_ = scratch_.path();
-  std::unique_ptr<host::Plugins> host_;
+  zelktest::ProgramFolder program_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 TEST_F(HostRunTest, ServicesStartAndAMessageFromAnotherThreadIsLoggedAndListed) {
-  host::Plugins& host = startHost();
-  EXPECT_EQ(host.getLoadedPlugins(), (std::vector<std::wstring>{L"Xml", L"Status", L"Events", L"MessageLog"}));
+  zelkhost::InProcessHost& host = startHost();
+  EXPECT_EQ(host.loadedPlugins(), (std::vector<std::wstring>{L"Xml", L"Status", L"Events", L"MessageLog"}));
   for (const wchar_t* name : {L"Xml", L"Status", L"Events", L"MessageLog"}) {
-    EXPECT_EQ(host.stateOf(name), host::StateLoaded) << plat::toUtf8(name);
+    EXPECT_EQ(host.stateOf(name), PluginState::loaded) << plat::toUtf8(name);
   }
   auto& log = dynamic_cast<messagelog::ZelkMessageLog&>(*host.getPlugin(L"MessageLog")).messageLog();
   std::thread([&log] { log.postMessage(messagelog::kWarning, L"Core", L"Fan failed"); }).join();
@@ -91,28 +69,21 @@ TEST_F(HostRunTest, ServicesStartAndAMessageFromAnotherThreadIsLoggedAndListed) 
 }
 
 TEST_F(HostRunTest, TheHostsSelfTestRunPassesForTheLogAndTheTree) {
-  host::Plugins& host = startHost();
-  std::wostringstream text;
-  host::SelfTestLogfileOutput output(text);
-  host.testAllPlugins(output);
-  output.writeSummary();
-  EXPECT_EQ(output.succeededCount(L"MessageLog"), 4);
-  EXPECT_EQ(output.failedCount(L"MessageLog"), 0);
-  EXPECT_EQ(output.succeededCount(L"Status"), 1);
-  EXPECT_EQ(output.failedCount(L"Status"), 0) << plat::toUtf8(text.str());
+  const zelkhost::SelfTestRun run = startHost().testAll();
+  EXPECT_EQ(run.counts.at(L"MessageLog").succeeded, 4);
+  EXPECT_EQ(run.counts.at(L"MessageLog").failed, 0);
+  EXPECT_EQ(run.counts.at(L"Status").succeeded, 1);
+  EXPECT_EQ(run.counts.at(L"Status").failed, 0) << plat::toUtf8(run.text);
 }
 
 TEST_F(HostRunTest, ABrokenStatusConfigurationFailsItsStartAndTheHostGoesOn) {
-  std::ofstream(folder_ / "program" / "system" / "status" / "Status.xml", std::ios::trunc)
-      << "<Status><Categories><Category><Name>Gui</Name><Parameters><Parameter><Name>A</Name><Attributes>"
-         "<Attribute><Name>Value</Name><Type>Number</Type><InitialValue>1</InitialValue></Attribute>"
-         "</Attributes></Parameter></Parameters></Category></Categories></Status>";
+  zelktest::writeStatusTable(program_.path(), {{"Gui", "A", "Value", "Number", {"1"}}});
   testing::internal::CaptureStderr();
-  host::Plugins& host = startHost();
+  zelkhost::InProcessHost& host = startHost();
   const std::string trace = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(host.stateOf(L"Xml"), host::StateLoaded);
-  EXPECT_EQ(host.stateOf(L"Status"), host::StateFailed);
-  EXPECT_EQ(host.stateOf(L"MessageLog"), host::StateMissingDependencies);
+  EXPECT_EQ(host.stateOf(L"Xml"), PluginState::loaded);
+  EXPECT_EQ(host.stateOf(L"Status"), PluginState::failed);
+  EXPECT_EQ(host.stateOf(L"MessageLog"), PluginState::missingDependencies);
   EXPECT_NE(trace.find("category 'Gui', parameter 'A', attribute 'Value': unknown type word 'Number'"),
             std::string::npos)
       << trace;

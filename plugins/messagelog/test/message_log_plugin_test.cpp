@@ -24,6 +24,7 @@
 #include "zelk/AsyncAttributes.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/plugin_module.h"
+#include "zelktest/program_folder.h"
 #include "zelktest/recording_output.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/test_host.h"
@@ -38,21 +39,16 @@ class MessageLogTest : public testing::Test {
   void SetUp() override {
     host.mainDirectory = plat::fromUtf8(std::getenv("ZELK_OUT_DIR"));
     host.dataDirectory = plat::fromUtf8((folder_ / "data").string());
-    for (PluginModule* module : {&xml(), &status(), &events(), &messageLog()}) {
-      ASSERT_TRUE(module->isLoaded()) << plat::toUtf8(plat::Library::lastError());
-    }
+    ASSERT_TRUE(messageLog().isLoaded()) << plat::toUtf8(plat::Library::lastError());
   }
   void TearDown() override { host.releaseAll(); }
 
-  static PluginModule& xml() { return zelktest::moduleAt(ZELK_XML_PLUGIN); }
-  static PluginModule& status() { return zelktest::moduleAt(ZELK_STATUS_PLUGIN); }
-  static PluginModule& events() { return zelktest::moduleAt(ZELK_EVENTS_PLUGIN); }
-  static PluginModule& messageLog() { return zelktest::moduleAt(ZELK_MESSAGELOG_PLUGIN); }
+  static PluginModule& messageLog() {
+    return zelktest::moduleAt(zelktest::testPluginModule(L"MessageLog").c_str());
+  }
 
   void startAll() {
-    for (PluginModule* module : {&xml(), &status(), &events(), &messageLog()}) {
-      ASSERT_TRUE(host.start(module->plugin()));
-    }
+    ASSERT_EQ(host.startTestPlugins(), (std::vector<std::wstring>{L"Xml", L"Status", L"Events", L"MessageLog"}));
   }
   messagelog::MessageLog& log() {
     return dynamic_cast<messagelog::ZelkMessageLog&>(*host.getPlugin(L"MessageLog")).messageLog();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 
 namespace network {
@@ -528,11 +529,9 @@ void NetworkAdapterImpl::releaseDHCPAsync() { post(kMsgReleaseDhcp, 0); }
 void NetworkAdapterImpl::renewDHCPAsync() { post(kMsgRenewDhcp, 0); }
 
 void NetworkAdapterImpl::setStaticAsync(const IPv4Address& address, const IPv4Address& subnetMask) {
+  // The pair travels owned; the adapter stays where it is (lParam).
   auto pair = std::make_unique<IPConfigurationPair>(address, subnetMask);
-  if (plat::postThreadMessage(networkThread_, kMsgSetStatic, reinterpret_cast<std::uintptr_t>(this),
-                              reinterpret_cast<std::intptr_t>(pair.get())) == plat::PostResult::ok) {
-    pair.release();  // the network thread deletes it
-  }
+  plat::postThreadOwned(networkThread_, kMsgSetStatic, pair, reinterpret_cast<std::intptr_t>(this));
 }
 
 // ---- Adapters -------------------------------------------------------------

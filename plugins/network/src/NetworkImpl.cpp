@@ -6,6 +6,7 @@
 #include "platform/debug_output.h"
 #include "platform/handle.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 
 namespace network {
@@ -162,6 +163,7 @@ std::uint32_t NetworkImpl::runThread() {
     plat::Msg msg;
     while (plat::peekMessage(msg, plat::PM_REMOVE)) {
       if (msg.hwnd == 0 && msg.message == kMsgStop) {
+        dropPending();
         return 0;
       }
       handle(msg);
@@ -169,9 +171,29 @@ std::uint32_t NetworkImpl::runThread() {
   }
 }
 
+// Requests still queued when the thread stops are not carried out; the
+// addresses they carry are freed. Window messages still run.
+void NetworkImpl::dropPending() {
+  plat::Msg msg;
+  while (plat::peekMessage(msg, plat::PM_REMOVE)) {
+    if (msg.hwnd != 0) {
+      plat::dispatchMessage(msg);
+    } else if (msg.message == kMsgSetStatic) {
+      plat::dropOwned(msg.wParam);
+    }
+  }
+}
+
 void NetworkImpl::handle(const plat::Msg& msg) {
   if (msg.hwnd != 0) {
     plat::dispatchMessage(msg);
+    return;
+  }
+  if (msg.message == kMsgSetStatic) {
+    const std::unique_ptr<IPConfigurationPair> pair = plat::takeOwned<IPConfigurationPair>(msg.wParam);
+    if (pair) {
+      reinterpret_cast<NetworkAdapterImpl*>(msg.lParam)->setStatic(pair->first, pair->second);
+    }
     return;
   }
   auto* adapter = reinterpret_cast<NetworkAdapterImpl*>(msg.wParam);
@@ -185,11 +207,6 @@ void NetworkImpl::handle(const plat::Msg& msg) {
     case kMsgRenewDhcp:
       adapter->renewDHCP();
       break;
-    case kMsgSetStatic: {
-      std::unique_ptr<IPConfigurationPair> pair(reinterpret_cast<IPConfigurationPair*>(msg.lParam));
-      adapter->setStatic(pair->first, pair->second);
-      break;
-    }
     default:
       break;
   }

@@ -76,6 +76,7 @@ class NetworkImpl final : public GenericItemImpl<ItemImpl<Network, NetworkRefere
   void startThread();
   std::uint32_t runThread();
   void handle(const plat::Msg& msg);
+  void dropPending();
 
   std::unique_ptr<AdapterBackend> backend_;
   NetworkServices services_;

@@ -1,6 +1,6 @@
 // The plug-in as the host runs it, inside the private network namespace of
 // scripts/netns: a program folder with "Network" and the plug-ins it needs,
-// over the shipped configuration with a network.xml that counts the veth
+// over the built configuration with a network.xml that counts the veth
 // pair as adapters and names zelk0 "CoreAdapter". An address added through
 // the tree reaches the kernel, and the collection follows once the kernel's
 // report has come back as "NetworkAddressChangeEvent" on the main thread.
@@ -11,14 +11,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host_object.h"
 #include "network/Network.h"
 #include "platform/text.h"
 #include "platform/thread.h"
-#include "zelktest/host_environment.h"
+#include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
-#include "zelktest/scratch_folder.h"
+#include "zelktest/program_folder.h"
 
 namespace {
 
@@ -38,38 +37,21 @@ class NetworkInTheHost : public testing::Test {
  protected:
   void SetUp() override {
     ZELK_REQUIRE_NETNS();
-    const stdfs::path out = std::getenv("ZELK_OUT_DIR");
-    const stdfs::path program = scratch_.path() / "program";
-    stdfs::create_directories(program / "bin_release");
-    for (const char* module : {"ZelkXml", "ZelkEvents", "ZelkStatus", "ZelkMessageLog", "ZelkNetwork"}) {
-      stdfs::create_symlink(out / "bin_release" / (std::string(module) + ".so"),
-                            program / "bin_release" / (std::string(module) + ".so"));
-    }
-    stdfs::create_directory_symlink(out / "lib", program / "lib");
-    stdfs::create_directories(program / "system" / "network");
-    for (const auto& entry : stdfs::directory_iterator(out / "system")) {
-      if (entry.path().filename() != "network") {
-        stdfs::create_directory_symlink(entry.path(), program / "system" / entry.path().filename());
-      }
-    }
-    std::ofstream(program / "system" / "network" / "network.xml")
-        << "<Network><NetworkAdapters><NetworkAdapter><CustomName>CoreAdapter</CustomName>"
-           "<LocationInformation><Bus>0</Bus><Device>0</Device><Function>0</Function></LocationInformation>"
-           "</NetworkAdapter></NetworkAdapters><IncludeLoopback><Value>0</Value></IncludeLoopback>"
-           "<IncludeVirtual><Value>1</Value></IncludeVirtual></Network>";
-    host_ = zelktest::startedHost(plat::fromUtf8(program.string()), L"Ke5k", plat::currentThreadId(),
-                                  scratch_.path() / "appdata");
+    program_.write("system/network/network.xml",
+                   "<Network><NetworkAdapters><NetworkAdapter><CustomName>CoreAdapter</CustomName>"
+                   "<LocationInformation><Bus>0</Bus><Device>0</Device><Function>0</Function></LocationInformation>"
+                   "</NetworkAdapter></NetworkAdapters><IncludeLoopback><Value>0</Value></IncludeLoopback>"
+                   "<IncludeVirtual><Value>1</Value></IncludeVirtual></Network>");
+    host_ = std::make_unique<zelkhost::InProcessHost>(program_.mainDirectory(), L"Ke5k", program_.appDataFolder());
   }
   void TearDown() override {
     if (host_) {
-      host_->stopAll([] { zelktest::pumpMessages(); });
-      host_->clearPlugins();
-      host_.reset();
+      host_->stop([] { zelktest::pumpMessages(); });
     }
   }
 
-  zelktest::ScratchFolder scratch_{"network-host"};
-  std::unique_ptr<host::Plugins> host_;
+  zelktest::ProgramFolder program_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 TEST_F(NetworkInTheHost, StartsListsTheAdaptersAndFollowsTheKernel) {

@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "Configuration.h"
-#include "XmlImpl.h"
 #include "network_fixture.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/Plugin.h"
+#include "xml/XmlService.h"
 #include "zelk/SearchImpl.h"
 #include "zelktest/scratch_folder.h"
 
@@ -71,8 +71,7 @@ TEST_F(RootTest, TheRootHasOneCollection) {
 }
 
 TEST(ConfigurationTest, TheShippedFileNamesTheAdaptersOfEachModel) {
-  xml::XmlImpl factory;
-  factory.setProduct(L"Ke5k");
+  const std::unique_ptr<xml::XmlService> factory = xml::createXmlService(L"Ke5k");
   zelktest::ScratchFolder folder("network-config");
   std::filesystem::create_directories(folder.path() / "system" / "network");
   std::filesystem::copy_file(std::filesystem::path(std::getenv("ZELK_OUT_DIR")) / "system" / "network" / "network.xml",
@@ -81,7 +80,7 @@ TEST(ConfigurationTest, TheShippedFileNamesTheAdaptersOfEachModel) {
   const MessagePoster post = [&](std::int32_t, const std::wstring&, const std::wstring& text) {
     posted.push_back(text);
   };
-  const NetworkConfiguration configuration = readConfiguration(factory, plat::fromUtf8(folder.text()), post);
+  const NetworkConfiguration configuration = readConfiguration(*factory, plat::fromUtf8(folder.text()), post);
   EXPECT_TRUE(posted.empty());
   ASSERT_EQ(configuration.predefined.size(), 2u);
   EXPECT_EQ(configuration.predefined[0].customName, "CoreAdapter");
@@ -91,7 +90,7 @@ TEST(ConfigurationTest, TheShippedFileNamesTheAdaptersOfEachModel) {
   EXPECT_FALSE(configuration.includeLoopback);
   EXPECT_EQ(configuration.dhcpClient, L"/sbin/dhclient");
 
-  const NetworkConfiguration missing = readConfiguration(factory, L"/nonexistent-network-folder", post);
+  const NetworkConfiguration missing = readConfiguration(*factory, L"/nonexistent-network-folder", post);
   EXPECT_TRUE(missing.predefined.empty());
   EXPECT_EQ(posted.size(), 1u);
 }

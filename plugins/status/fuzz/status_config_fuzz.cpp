@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "StatusConfiguration.h"
 #include "StatusTree.h"
-#include "XmlImpl.h"
 #include "platform/text.h"
 #include "xml/Document.h"
+#include "xml/XmlService.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
 #include "zelk_fuzz.h"
@@ -39,12 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string content = input.ConsumeRemainingBytesAsString();
   zelkfuzz::writeFile(file, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
 
-  xml::XmlImpl factory;
-  factory.setProduct(model);
+  const std::unique_ptr<xml::XmlService> factory = xml::createXmlService(model);
   StatusImpl status;
   // The failures the plug-in's start turns into its reason.
   try {
-    const auto document = factory.createDocument();
+    const auto document = factory->createDocument();
     document->load(plat::fromUtf8(file.string()));
     readStatusConfiguration(*document, status.categories());
   } catch (const zelk::Exception&) {

@@ -9,12 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "TableImpl.h"
 #include "TablesImpl.h"
-#include "XmlImpl.h"
 #include "platform/text.h"
+#include "xml/XmlService.h"
 #include "zelk/Exception.h"
 #include "zelk_fuzz.h"
 
@@ -69,12 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zelkfuzz::writeFile(mainFolder / "system" / "tables" / "tables.xml",
                       reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
 
-  xml::XmlImpl factory;
-  factory.setProduct(L"Ke1");
+  const std::unique_ptr<xml::XmlService> factory = xml::createXmlService(L"Ke1");
   TablesImpl tables;
   // The faults the plug-in's start fails with.
   try {
-    tables.load(factory, plat::fromUtf8(mainFolder.string()), [](std::int32_t, const std::wstring&, const std::wstring&) {});
+    tables.load(*factory, plat::fromUtf8(mainFolder.string()), [](std::int32_t, const std::wstring&, const std::wstring&) {});
   } catch (const zelk::Exception&) {
   } catch (const std::exception&) {
   }

@@ -26,7 +26,7 @@ struct Posted {
 class TablesServiceTest : public TablesFixture {
  protected:
   bool load() {
-    return service_.load(factory_, mainDirectory(), [this](std::int32_t type, const std::wstring& category,
+    return service_.load(*factory_, mainDirectory(), [this](std::int32_t type, const std::wstring& category,
                                                            const std::wstring& text) {
       posted_.push_back({type, category, text});
     });
@@ -121,14 +121,14 @@ TEST_F(TablesServiceTest, EachModelSeesItsOwnVariant) {
   writeTablesFile("a.xml",
                   "<Table Name='Buses' ProductName='Ke1,Ke1k'>" + entries("ValueLong", {"24"}) + "</Table>"
                   "<Table Name='Buses' ProductName='Zo4'>" + entries("ValueLong", {"32"}) + "</Table>");
-  factory_.setProduct(L"Zo4");
+  factory_ = xml::createXmlService(L"Zo4");
   ASSERT_TRUE(load());
   EXPECT_EQ(service_.getTable("Buses")->getValueAsLong(0), 32);
 }
 
 TEST_F(TablesServiceTest, ShippedFilesLoad) {
   TablesImpl shipped;
-  ASSERT_TRUE(shipped.load(factory_, plat::fromUtf8(ZELK_SOURCE_ROOT), {}));
+  ASSERT_TRUE(shipped.load(*factory_, plat::fromUtf8(ZELK_SOURCE_ROOT), {}));
   EXPECT_EQ(shipped.getTable("Gain")->getMaxIndex(), 519);
   EXPECT_EQ(shipped.getTable("PanLR")->getValueAsLong(0), -50);
   EXPECT_EQ(shipped.getTable("PanLR")->getValueAsLong(50), 50);
@@ -185,9 +185,9 @@ TEST_F(TablesServiceTest, ShippedCoreTablesSpanTheirFieldsAndConvertAtTheirAncho
 }
 
 TEST(TablesSelfTest, EveryCasePassesOnTheShippedTables) {
-  xml::XmlImpl factory;
+  const auto factory = xml::createXmlService();
   zelktest::RecordingOutput output;
-  runTablesSelfTest(output, &factory, plat::fromUtf8(ZELK_SOURCE_ROOT));
+  runTablesSelfTest(output, factory.get(), plat::fromUtf8(ZELK_SOURCE_ROOT));
   ASSERT_EQ(output.lines.size(), 27U);
   for (const auto& line : output.lines) {
     EXPECT_TRUE(line.ends_with(L": ok")) << plat::toUtf8(line);
@@ -197,13 +197,13 @@ TEST(TablesSelfTest, EveryCasePassesOnTheShippedTables) {
 TEST_F(TablesFixture, SelfTestNamesTheMissingTableAndFailsOnWrongValues) {
   writeTablesFile("tables.xml", "<Table Name='Gain'>" + entries("ValueDouble", {"-90"}) + "</Table>");
   zelktest::RecordingOutput output;
-  runTablesSelfTest(output, &factory_, mainDirectory());
+  runTablesSelfTest(output, factory_.get(), mainDirectory());
   EXPECT_EQ(output.lines, (std::vector<std::wstring>{L"Load Tables XML file: ok",
                                                      L"Load Tables: Pan Table missing from Tables.xml."}));
   writeTablesFile("tables.xml", "<Table Name='Gain'/><Table Name='PanLR'/><Table Name='UnitTestsDouble'/>"
                                 "<Table Name='UnitTestsLong'/>");
   zelktest::RecordingOutput empty;
-  runTablesSelfTest(empty, &factory_, mainDirectory());
+  runTablesSelfTest(empty, factory_.get(), mainDirectory());
   EXPECT_EQ(empty.lines.back(), L"getValueAsDouble: Tables test failed");
   zelktest::RecordingOutput none;
   runTablesSelfTest(none, nullptr, mainDirectory());

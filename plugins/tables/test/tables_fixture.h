@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "TableImpl.h"
-#include "XmlImpl.h"
 #include "platform/text.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
+#include "xml/XmlService.h"
 #include "zelktest/recording_output.h"
 #include "zelktest/scratch_folder.h"
 
@@ -31,14 +31,14 @@ class TablesFixture : public testing::Test {
   // The first Table element of a file holding only the given text.
   std::unique_ptr<TableImpl> table(const std::string& element) {
     writeTablesFile("one.xml", element);
-    const auto document = factory_.createDocument();
+    const auto document = factory_->createDocument();
     document->load(mainDirectory() + L"\\system\\tables\\one.xml");
     return std::make_unique<TableImpl>(*document->findNode(L"Tables/Table"));
   }
 
   zelktest::ScratchFolder scratch_{"tables-test"};
   const std::filesystem::path& folder_ = scratch_.path();
-  xml::XmlImpl factory_;
+  std::unique_ptr<xml::XmlService> factory_ = xml::createXmlService();
 };
 
 // Table text of explicit entries: "<Entry><ValueDouble>v</ValueDouble></Entry>" per value.

@@ -3,21 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "host_object.h"
 #include "platform/text.h"
-#include "platform/thread.h"
 #include "wirelessmic/WirelessMic.h"
 #include "zelk/Attribute.h"
-#include "zelktest/host_environment.h"
+#include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/scratch_folder.h"
+#include "zelktest/program_folder.h"
 
 namespace {
 
 TEST(WirelessMicInTheHost, StartsWithTheEmptyRoot) {
-  zelktest::ScratchFolder scratch{"wirelessmic-host"};
-  auto host = zelktest::startedHost(plat::fromUtf8(ZELK_WIRELESSMIC_PROGRAM), L"Zo4", plat::currentThreadId(),
-                                    scratch.path() / "appdata");
+  zelktest::ProgramFolder program;
+  auto host = std::make_unique<zelkhost::InProcessHost>(program.mainDirectory(), L"Zo4", program.appDataFolder());
   auto* plugin = dynamic_cast<wirelessmic::ZelkWirelessMic*>(host->getPlugin(L"WirelessMic"));
   ASSERT_NE(plugin, nullptr);
   wirelessmic::WirelessMic* root = plugin->wirelessMic();
@@ -30,8 +27,7 @@ TEST(WirelessMicInTheHost, StartsWithTheEmptyRoot) {
   EXPECT_EQ(venue, &root->getAttributes().find("Venue"));
   EXPECT_EQ(root->getAttributes().find("Venue").getValueAsLong(), 0);
   // Stopping releases the plug-in object with its tree.
-  host->stopAll([] { zelktest::pumpMessages(); });
-  host->clearPlugins();
+  host->stop([] { zelktest::pumpMessages(); });
 }
 
 }  // namespace

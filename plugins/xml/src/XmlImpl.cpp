@@ -21,3 +21,14 @@ std::wstring xmlFolderOf(const std::wstring& mainDirectory) {
 }
 
 }  // namespace xml
+
+namespace xml {
+
+std::unique_ptr<XmlService> createXmlService(const std::wstring& product, const std::wstring& xmlFolder) {
+  auto service = std::make_unique<XmlImpl>();
+  service->setProduct(product);
+  service->setXmlFolder(xmlFolder);
+  return service;
+}
+
+}  // namespace xml

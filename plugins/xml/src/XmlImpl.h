@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "xml/Xml.h"
+#include "xml/XmlService.h"
 
 namespace xml {
 
 // The factory the Xml plug-in holds. Empty product name and XML folder until
 // the plug-in's start sets them; documents made before that filter with an
 // empty product (every node passes) and cannot be saved.
-class XmlImpl : public Xml {
+class XmlImpl : public XmlService {
 public:
   std::unique_ptr<Document> createDocument() override;
   // Only the plug-in's start calls these.

@@ -1,6 +1,13 @@
 #include "zelktest/test_host.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
 #include "platform/text.h"
+#include "zelktest/plugin_module.h"
+#include "zelktest/program_folder.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
 
@@ -12,6 +19,56 @@ bool TestHost::start(zelk::Plugin* plugin) {
     plugins_.push_back({plugin->name(), plugin, true});
   }
   return started;
+}
+
+std::vector<std::wstring> TestHost::startInHostOrder(const std::vector<zelk::Plugin*>& plugins) {
+  std::map<std::wstring, zelk::Plugin*> waiting;
+  for (zelk::Plugin* plugin : plugins) {
+    waiting[plugin->name()] = plugin;
+  }
+  std::vector<std::wstring> started;
+  std::set<std::wstring> visiting;
+  // Whether the plug-in is here and started once the call returns.
+  std::function<bool(std::wstring)> startNamed = [&](const std::wstring name) {
+    if (getPlugin(name) != nullptr) {
+      return true;
+    }
+    const auto found = waiting.find(name);
+    if (found == waiting.end() || !visiting.insert(name).second) {
+      return false;
+    }
+    zelk::Plugin* plugin = found->second;
+    bool ready = true;
+    for (const PluginDependency& dependency : plugin->dependencies().dependencies) {
+      if (!dependency.productFilter.empty() && dependency.productFilter.find(product) == std::wstring::npos) {
+        continue;
+      }
+      const bool present = startNamed(dependency.name);
+      ready = ready && (present || dependency.kind == PluginDependency::kWeak);
+    }
+    waiting.erase(found);
+    if (ready && start(plugin)) {
+      started.push_back(name);
+      return true;
+    }
+    plugin->release();
+    return false;
+  };
+  while (!waiting.empty()) {
+    startNamed(waiting.begin()->first);
+  }
+  return started;
+}
+
+std::vector<std::wstring> TestHost::startTestPlugins() {
+  std::vector<zelk::Plugin*> plugins;
+  for (const std::wstring& name : testPluginNames()) {
+    PluginModule& module = moduleAt(testPluginModule(name).c_str());
+    if (zelk::Plugin* plugin = module.plugin()) {
+      plugins.push_back(plugin);
+    }
+  }
+  return startInHostOrder(plugins);
 }
 
 void TestHost::add(zelk::Plugin& plugin) { plugins_.push_back({plugin.name(), &plugin, false}); }

@@ -15,13 +15,17 @@
 //
 // The list is one pointer: entries, the count of live ones and the count of
 // walks under way live in one block made by the first add and freed when the
-// last entry goes. It belongs to one thread (its owner's) and takes no lock.
+// last entry goes. It belongs to one thread (its owner's) and takes no lock:
+// the thread of the first add owns the block, and the debug build checks that
+// every add, remove and walk happens there (zelk/ThreadOwnership.h).
 // The list must outlive every walk of it.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
+
+#include "zelk/ThreadOwnership.h"
 
 namespace zelk::detail {
 
@@ -38,6 +42,9 @@ class ListenerList {
     if (sink == nullptr) {
       return;
     }
+    if (block_ != nullptr) {
+      block_->owner.check("subscribe");
+    }
     if (block_ == nullptr || block_->size == block_->capacity) {
       grow();
     }
@@ -50,6 +57,7 @@ class ListenerList {
     if (sink == nullptr || block_ == nullptr) {
       return false;
     }
+    block_->owner.check("unsubscribe");
     Sink** entries = block_->entries();
     for (std::uint32_t i = 0; i < block_->size; ++i) {
       if (entries[i] != sink) {
@@ -91,6 +99,7 @@ class ListenerList {
     if (empty()) {
       return;
     }
+    block_->owner.check("notify");
     const std::uint32_t count = block_->size;
     Walk walk(*this);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -107,6 +116,7 @@ class ListenerList {
     std::uint32_t capacity;
     std::uint32_t live;      // entries not marked removed
     std::uint32_t walks;     // walks under way
+    [[no_unique_address]] ThreadOwner owner;  // the thread of the first add (debug builds)
     Sink** entries() { return reinterpret_cast<Sink**>(this + 1); }
     const Sink* const* entries() const { return reinterpret_cast<const Sink* const*>(this + 1); }
   };
@@ -129,7 +139,7 @@ class ListenerList {
 
   static Block* allocate(std::uint32_t capacity) {
     void* memory = ::operator new(sizeof(Block) + capacity * sizeof(Sink*));
-    return new (memory) Block{0, capacity, 0, 0};
+    return new (memory) Block{0, capacity, 0, 0, {}};
   }
   static void release(Block* block) {
     if (block != nullptr) {
@@ -148,6 +158,7 @@ class ListenerList {
     bigger->size = block_->size;
     bigger->live = block_->live;
     bigger->walks = block_->walks;
+    bigger->owner = block_->owner;
     std::memcpy(bigger->entries(), block_->entries(), block_->size * sizeof(Sink*));
     release(block_);
     block_ = bigger;

@@ -24,6 +24,16 @@ class TestHost : public zelk::Plugins {
   // Makes a stand-in the test owns reachable by name without starting it;
   // releaseAll leaves it alone.
   void add(zelk::Plugin& plugin);
+  // Starts the plug-ins as the host orders them: by name, each after the
+  // plug-ins it depends on (strong and, where present, weak ones; entries
+  // filtered for other models are left out), as the host's table does; one
+  // whose strong dependency is missing or did not start is not started, and
+  // is released. Plug-ins already here (started or added) count as present.
+  // Returns the names started, in start order.
+  std::vector<std::wstring> startInHostOrder(const std::vector<zelk::Plugin*>& plugins);
+  // Loads the modules of the test's plug-ins (zelk_plugin_test PLUGINS) and
+  // starts them in the host's order; the modules stay loaded for the program.
+  std::vector<std::wstring> startTestPlugins();
   // Stops, then releases, the started plug-ins in reverse start order.
   void releaseAll();
 

@@ -19,6 +19,7 @@
 #include "main_loop.h"
 #include "platform/fs.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "zelk/Attribute.h"
@@ -146,12 +147,12 @@ TEST_F(MainLoopTest, DisplayModeToggle) {
 }
 
 TEST_F(MainLoopTest, UnloadReloadAndSelfTestRequestsCarryHeapNames) {
-    post(kMsgUnloadPlugin, reinterpret_cast<std::uintptr_t>(new std::wstring(L"Beta")));
+    post(kMsgUnloadPlugin, plat::packOwned(std::make_unique<std::wstring>(L"Beta")));
     EXPECT_EQ(host->stateOf(L"Beta"), StateStopped);
     EXPECT_EQ(host->stateOf(L"Alpha"), StateStopped);
-    post(kMsgReloadPlugins, reinterpret_cast<std::uintptr_t>(new std::wstring()));
+    post(kMsgReloadPlugins, plat::packOwned(std::make_unique<std::wstring>()));
     EXPECT_EQ(host->stateOf(L"Alpha"), StateLoaded);
-    post(kMsgTestPlugin, reinterpret_cast<std::uintptr_t>(new std::wstring(L"Gamma")));
+    post(kMsgTestPlugin, plat::packOwned(std::make_unique<std::wstring>(L"Gamma")));
     post(kMsgTestAllPlugins);
     ASSERT_EQ(selfTests.size(), 2U);
     EXPECT_TRUE(selfTests[0].starts_with(L"Testing Gamma|Testing Gamma\n")) << selfTests[0];
@@ -160,7 +161,7 @@ TEST_F(MainLoopTest, UnloadReloadAndSelfTestRequestsCarryHeapNames) {
 
 TEST_F(MainLoopTest, LoadRequestFromThePluginsWindowLoadsOnTheMainThread) {
     const std::wstring library = plat::fromUtf8(hosttest::programFolder().string()) + L"\\bin_release\\ZelkTestExtra.so_";
-    post(kMsgLoadPlugin, reinterpret_cast<std::uintptr_t>(new std::wstring(library)));
+    post(kMsgLoadPlugin, plat::packOwned(std::make_unique<std::wstring>(library)));
     EXPECT_EQ(host->stateOf(L"Extra"), StateLoaded);
 }
 

@@ -10,12 +10,14 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "info_window.h"
 #include "host_test_support.h"
 #include "main_loop.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "platform/window.h"
@@ -33,12 +35,17 @@ std::filesystem::path screenFile(const std::string& name) {
     return folder / name;
 }
 
-// Runs the body on a new thread that uses the back end, and waits for it.
+// Runs the body on a new thread that uses the back end, and waits for it. An
+// exception that ends the body fails the test (the thread would only trace it).
 void onWindowThread(Backend backend, const std::function<void()>& body) {
     auto thread = plat::Thread::start(L"HostWindowTest", [backend, &body] {
         plat::ensureMessageQueue();
         EXPECT_TRUE(plat::gui::useBackend(backend));
-        body();
+        try {
+            body();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the window thread ended by an exception: " << e.what();
+        }
         return 0U;
     });
     thread->join();
@@ -56,7 +63,7 @@ std::vector<ThreadRequest> pump() {
     plat::Msg message;
     while (plat::peekMessage(message, plat::PM_REMOVE)) {
         if (message.hwnd == 0) {
-            std::unique_ptr<std::wstring> name(reinterpret_cast<std::wstring*>(message.wParam));
+            std::unique_ptr<std::wstring> name = plat::takeOwned<std::wstring>(message.wParam);
             requests.push_back({message.message, name ? *name : L""});
         }
         plat::dispatchMessage(message);

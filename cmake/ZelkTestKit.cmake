@@ -1,0 +1,44 @@
+# The test kit's CMake helper (the kit itself is tests/support).
+#
+#   zelk_plugin_test(name SOURCES ... [PLUGINS Plugin...] [SYSTEM area...]
+#                    [LINK lib...] [ENV VAR=VALUE ...] [SERIAL] [NETNS [PAIR]])
+#       a zelk_test that links the kit (ZelkTestSupport) and the doors of the
+#       PLUGINS, waits for their modules, and tells the program which modules
+#       and which areas of the built system/ tree it was declared with:
+#       zelktest::ProgramFolder assembles a scratch program folder of them
+#       (for the host door, zelkhost/InProcessHost.h), and
+#       zelktest::TestHost::startTestPlugins loads and starts them in the
+#       host's order. NETNS: a zelk_netns_test (run whole in a private
+#       network namespace; PAIR with the second one), linking ZelkNetnsSupport.
+
+function(zelk_plugin_test name)
+  if(NOT ZELK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(Z "SERIAL;NETNS;PAIR" "" "SOURCES;PLUGINS;SYSTEM;LINK;ENV" ${ARGN})
+  set(modules "")
+  set(doors "")
+  foreach(plugin IN LISTS Z_PLUGINS)
+    string(APPEND modules "${plugin}=$<TARGET_FILE:Zelk${plugin}>|")
+    list(APPEND doors zelk_door_${plugin})
+  endforeach()
+  list(JOIN Z_SYSTEM "|" areas)
+  set(serial "")
+  if(Z_SERIAL)
+    set(serial SERIAL)
+  endif()
+  set(env ENV "ZELK_TEST_PLUGINS=${modules}" "ZELK_TEST_SYSTEM=${areas}" ${Z_ENV})
+  if(Z_NETNS)
+    set(pair "")
+    if(Z_PAIR)
+      set(pair PAIR)
+    endif()
+    zelk_netns_test(${name} ${pair} SOURCES ${Z_SOURCES} LINK ZelkTestSupport ZelkNetnsSupport ${doors} ${Z_LINK}
+      ${env})
+  else()
+    zelk_test(${name} ${serial} SOURCES ${Z_SOURCES} LINK ZelkTestSupport ${doors} ${Z_LINK} ${env})
+  endif()
+  foreach(plugin IN LISTS Z_PLUGINS)
+    add_dependencies(${name} Zelk${plugin})
+  endforeach()
+endfunction()

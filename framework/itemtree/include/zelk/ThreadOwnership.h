@@ -1,0 +1,57 @@
+#pragma once
+
+// The debug check that a tree's notifications stay on the thread that owns
+// them. Every listener list of the tree (an attribute's sinks, a dynamic
+// collection's, an event's) belongs to the thread that made its first
+// subscription, until its last sink goes: a subscribe, an unsubscribe or a
+// notification (a set, a collection change, a fire) from any other thread is
+// a fault, because the sinks would run there. Work for the owner is posted to
+// it (setValueAsync, the events' asynchronous sinks), never done in place.
+//
+// Built in when ZELK_THREAD_CHECKS is defined (the debug and test builds);
+// a release build carries neither the check nor the owner.
+
+#include <thread>
+
+namespace zelk {
+
+// Called with what was done on the wrong thread ("subscribe", "notify",
+// "unsubscribe"). The default writes the fault and the call stack to the
+// trace and aborts.
+using ThreadCheckHandler = void (*)(const char* what);
+
+// Puts a handler in place for this module's copy of the item-tree library
+// (a test that wants to see the fault); null restores the default. Returns
+// the handler that was in place.
+ThreadCheckHandler setThreadCheckHandler(ThreadCheckHandler handler);
+
+namespace detail {
+
+void reportWrongThread(const char* what);
+
+#ifdef ZELK_THREAD_CHECKS
+inline constexpr bool kThreadChecks = true;
+#else
+inline constexpr bool kThreadChecks = false;
+#endif
+
+// The owner a listener list records; empty in a release build.
+class ThreadOwner {
+ public:
+#ifdef ZELK_THREAD_CHECKS
+  ThreadOwner() : owner_(std::this_thread::get_id()) {}
+  void check(const char* what) const {
+    if (owner_ != std::this_thread::get_id()) {
+      reportWrongThread(what);
+    }
+  }
+
+ private:
+  std::thread::id owner_;
+#else
+  void check(const char*) const {}
+#endif
+};
+
+}  // namespace detail
+}  // namespace zelk

@@ -1,0 +1,84 @@
+#pragma once
+
+// The test door to the host (target ZelkHostTestDoor): the host object of
+// StartZelk run inside the calling program over a program folder, for the
+// tests of other modules and for tools that need the plug-ins as the host
+// starts them. It is a PC, not a console; files go through platform/fs. The
+// object and every call belong to the thread that made it, which plays the
+// host's main thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "zelk/Plugins.h"
+
+namespace host {
+class Plugins;
+}
+
+namespace zelkhost {
+
+// The host's word for where a plug-in stands (its numbers are the host's).
+enum class PluginState : std::int32_t {
+  notLoaded = 0,
+  loading = 1,
+  loaded = 2,
+  failed = 3,
+  missingDependencies = 4,
+  missingExtensions = 5,
+  notForProduct = 6,
+  stopping = 7,
+  stopped = 8,
+};
+
+// What the host's self-test run reported: cases passed and failed per
+// plug-in, and the log text the host writes.
+struct SelfTestRun {
+  struct Counts {
+    std::int32_t succeeded = 0;
+    std::int32_t failed = 0;
+  };
+  std::map<std::wstring, Counts> counts;
+  std::wstring text;
+};
+
+class InProcessHost {
+ public:
+  // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
+  // and starts them in the host's order for the product. Application data
+  // goes below appDataFolder.
+  InProcessHost(const std::wstring& programFolder, const std::wstring& product,
+                const std::filesystem::path& appDataFolder);
+  // Stops every plug-in (as the host does at its end) and unloads them.
+  ~InProcessHost();
+  InProcessHost(const InProcessHost&) = delete;
+  InProcessHost& operator=(const InProcessHost&) = delete;
+
+  // The host object as the plug-ins see it.
+  zelk::Plugins& plugins();
+  zelk::Plugin* getPlugin(const std::wstring& name);
+  zelk::Attribute* getAttribute(const std::string& path);
+  // The plug-ins that started, in start order.
+  std::vector<std::wstring> loadedPlugins();
+  // notLoaded for a name the host does not know.
+  PluginState stateOf(const std::wstring& name) const;
+  // Runs every started plug-in's self test as the host's command does.
+  SelfTestRun testAll();
+  // Stops and unloads every plug-in now (the destructor does it otherwise);
+  // betweenStops runs after each plug-in's stop, as the host's main loop
+  // runs its messages there.
+  void stop(const std::function<void()>& betweenStops = [] {});
+
+ private:
+  std::unique_ptr<host::Plugins> host_;
+};
+
+std::ostream& operator<<(std::ostream& out, PluginState state);
+
+}  // namespace zelkhost

@@ -1,0 +1,49 @@
+#pragma once
+
+// The plug-ins and system/ areas a test was declared with
+// (zelk_plugin_test(... PLUGINS Xml Status SYSTEM xml status)), and a scratch
+// program folder made of them: bin_release/ with copies of the chosen plug-in
+// modules, lib/ pointing at the build's shared libraries, and system/ with
+// copies of the chosen areas of the one built system/ tree, so a test may
+// change them. The folder goes with the object.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "zelktest/scratch_folder.h"
+
+namespace zelktest {
+
+// The plug-in names of the test's PLUGINS (and DOUBLES), in declaration order.
+std::vector<std::wstring> testPluginNames();
+// The built module of a plug-in of the test; throws std::invalid_argument for
+// a name the test was not declared with.
+std::filesystem::path testPluginModule(const std::wstring& name);
+// The area folder of the built system/ tree (build/out/system/<area>).
+std::filesystem::path builtSystemArea(const std::string& area);
+
+class ProgramFolder {
+ public:
+  // Assembles the folder from every plug-in and area the test was declared
+  // with. Throws std::filesystem::filesystem_error when a part is missing.
+  ProgramFolder();
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  // The program folder ("main folder" of the host) and its system form.
+  std::filesystem::path path() const { return scratch_.path() / "program"; }
+  std::wstring mainDirectory() const;
+  // A folder of the test's own for application data (outside the program).
+  std::filesystem::path appDataFolder() const { return scratch_.path() / "appdata"; }
+  // The copy of an area below system/.
+  std::filesystem::path system(const std::string& area) const { return path() / "system" / area; }
+  // Writes a file below the program folder (folders made as needed),
+  // replacing what is there.
+  void write(const std::filesystem::path& relative, const std::string& bytes) const;
+
+ private:
+  ScratchFolder scratch_{"zelkprogram"};
+};
+
+}  // namespace zelktest

@@ -1,0 +1,92 @@
+#include "zelktest/program_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/text.h"
+
+namespace zelktest {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// "a|b|c" as its parts; empty parts are skipped.
+std::vector<std::string> parts(const std::string& text) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('|', start), text.size());
+    if (end > start) {
+      result.push_back(text.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return result;
+}
+
+// ZELK_TEST_PLUGINS: "Name=module path|..."
+std::vector<std::pair<std::wstring, stdfs::path>> declaredPlugins() {
+  std::vector<std::pair<std::wstring, stdfs::path>> plugins;
+  for (const std::string& entry : parts(environment("ZELK_TEST_PLUGINS"))) {
+    const std::size_t equals = entry.find('=');
+    if (equals != std::string::npos) {
+      plugins.emplace_back(plat::fromUtf8(entry.substr(0, equals)), stdfs::path(entry.substr(equals + 1)));
+    }
+  }
+  return plugins;
+}
+
+}  // namespace
+
+std::vector<std::wstring> testPluginNames() {
+  std::vector<std::wstring> names;
+  for (const auto& [name, module] : declaredPlugins()) {
+    names.push_back(name);
+  }
+  return names;
+}
+
+stdfs::path testPluginModule(const std::wstring& name) {
+  for (const auto& [declared, module] : declaredPlugins()) {
+    if (declared == name) {
+      return module;
+    }
+  }
+  throw std::invalid_argument("the test was not declared with the plug-in " + plat::toUtf8(name));
+}
+
+stdfs::path builtSystemArea(const std::string& area) {
+  return stdfs::path(environment("ZELK_OUT_DIR")) / "system" / area;
+}
+
+ProgramFolder::ProgramFolder() {
+  const stdfs::path program = path();
+  stdfs::create_directories(program / "bin_release");
+  stdfs::create_directories(program / "system");
+  stdfs::create_directories(appDataFolder());
+  for (const auto& [name, module] : declaredPlugins()) {
+    stdfs::copy_file(module, program / "bin_release" / module.filename());
+  }
+  stdfs::create_directory_symlink(stdfs::path(environment("ZELK_OUT_DIR")) / "lib", program / "lib");
+  for (const std::string& area : parts(environment("ZELK_TEST_SYSTEM"))) {
+    stdfs::copy(builtSystemArea(area), system(area), stdfs::copy_options::recursive);
+  }
+}
+
+std::wstring ProgramFolder::mainDirectory() const { return plat::fromUtf8(path().string()); }
+
+void ProgramFolder::write(const stdfs::path& relative, const std::string& bytes) const {
+  const stdfs::path target = path() / relative;
+  stdfs::create_directories(target.parent_path());
+  std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace zelktest

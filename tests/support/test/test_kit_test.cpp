@@ -1,0 +1,146 @@
+// The test kit on the real Xml and Status modules: the program folder of
+// zelk_plugin_test under the host door, the test host's start order, the
+// status table, the doubles and the reset hooks.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "events/EventSinks.h"
+#include "platform/text.h"
+#include "status/Status.h"
+#include "zelk/Attribute.h"
+#include "zelkhost/InProcessHost.h"
+#include "zelktest/manual_events.h"
+#include "zelktest/plugin_module.h"
+#include "zelktest/program_folder.h"
+#include "zelktest/recording_message_log.h"
+#include "zelktest/reset_hooks.h"
+#include "zelktest/status_table.h"
+#include "zelktest/test_host.h"
+
+namespace {
+
+using zelkhost::PluginState;
+
+const std::vector<zelktest::StatusRow> kStatusRows = {
+    {"Gui", "Dimmer", "Value", "Long", {"7"}},
+    {"Gui", "Dimmer", "Range", "LongArray", {"0", "10"}},
+    {"System Information", "Fans", "Names", "StringList", {"left & right", "<rear>"}},
+};
+
+TEST(ProgramFolder, HoldsTheDeclaredModulesAndAreasAndTheHostDoorStartsThem) {
+  zelktest::ProgramFolder program;
+  EXPECT_EQ(zelktest::testPluginNames(), (std::vector<std::wstring>{L"Xml", L"Status"}));
+  for (const wchar_t* name : {L"Xml", L"Status"}) {
+    EXPECT_TRUE(std::filesystem::exists(program.path() / "bin_release" /
+                                        zelktest::testPluginModule(name).filename()));
+  }
+  EXPECT_TRUE(std::filesystem::exists(program.system("xml")));
+  EXPECT_THROW(zelktest::testPluginModule(L"Events"), std::invalid_argument);
+  zelktest::writeStatusTable(program.path(), kStatusRows);
+
+  zelkhost::InProcessHost host(program.mainDirectory(), L"Ke1", program.appDataFolder());
+  EXPECT_EQ(host.loadedPlugins(), (std::vector<std::wstring>{L"Xml", L"Status"}));
+  EXPECT_EQ(host.stateOf(L"Status"), PluginState::loaded);
+  EXPECT_EQ(host.stateOf(L"Nothing"), PluginState::notLoaded);
+  const zelk::Attribute* names =
+      host.getAttribute("Status\\Categories\\System Information\\Parameters\\Fans\\Attributes\\Names");
+  ASSERT_NE(names, nullptr);
+  const zelk::StringList& list = names->getValueAsStringList();
+  EXPECT_EQ(std::vector<std::wstring>(list.begin(), list.end()),
+            (std::vector<std::wstring>{L"left & right", L"<rear>"}));
+  const zelkhost::SelfTestRun run = host.testAll();
+  EXPECT_EQ(run.counts.at(L"Status").failed, 0) << plat::toUtf8(run.text);
+  EXPECT_GT(run.counts.at(L"Xml").succeeded, 0);
+}
+
+TEST(ProgramFolder, ABrokenTableFailsTheStartAsTheHostReportsIt) {
+  zelktest::ProgramFolder program;
+  zelktest::writeStatusTable(program.path(), {{"Gui", "A", "Value", "Number", {"1"}}});
+  testing::internal::CaptureStderr();
+  zelkhost::InProcessHost host(program.mainDirectory(), L"Ta2", program.appDataFolder());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(host.stateOf(L"Xml"), PluginState::loaded);
+  EXPECT_EQ(host.stateOf(L"Status"), PluginState::failed);
+}
+
+class TestHostTest : public testing::Test {
+ protected:
+  void TearDown() override { host.releaseAll(); }
+  zelktest::TestHost host;
+  zelktest::ProgramFolder program;
+};
+
+// Status needs Xml: whatever order the test names them in, Xml starts first;
+// without Xml, Status is not started.
+TEST_F(TestHostTest, StartsInTheHostsOrderAndLeavesOutAPlugInWhoseDependencyIsMissing) {
+  host.mainDirectory = program.mainDirectory();
+  zelk::Plugin* status = zelktest::moduleAt(zelktest::testPluginModule(L"Status").c_str()).plugin();
+  EXPECT_TRUE(host.startInHostOrder({status}).empty());
+  EXPECT_EQ(host.getPlugin(L"Status"), nullptr);
+
+  EXPECT_EQ(host.startTestPlugins(), (std::vector<std::wstring>{L"Xml", L"Status"}));
+  EXPECT_NE(status::findStatus(host), nullptr);
+}
+
+TEST_F(TestHostTest, ManualEventsFireTimersOnlyWhenTheTestAdvancesTime) {
+  zelktest::ManualEvents events;
+  host.add(events);
+  ASSERT_EQ(events::findEvents(host), &events.events());
+  events::Events& root = events.events();
+  root.timerEvents().create("250ms", 250);
+  root.timerEvents().create("100ms", 100);
+  struct Counter : events::EventSink {
+    void onEvent(events::EventSink*) override { ++calls; }
+    int calls = 0;
+  } counter;
+  root.timerEvents().find("100ms").addEventSink(&counter);
+  EXPECT_TRUE(events.journal.empty());
+  events.advance(99);
+  EXPECT_EQ(counter.calls, 0);
+  events.advance(451);  // to 550 ms
+  EXPECT_EQ(counter.calls, 5);
+  EXPECT_EQ(events.journal, (std::vector<std::string>{"timer 100ms", "timer 100ms", "timer 250ms", "timer 100ms",
+                                                      "timer 100ms", "timer 100ms", "timer 250ms"}));
+  EXPECT_FALSE(events.tick("1s"));
+  EXPECT_THROW(root.oneTimeTimerEvents(), std::logic_error);
+}
+
+TEST_F(TestHostTest, TheRecordingMessageLogKeepsPostsWithTheirThreadAndTellsMatchingReceivers) {
+  zelktest::RecordingMessageLog log;
+  host.add(log);
+  messagelog::MessageLog* found = messagelog::findMessageLog(host);
+  ASSERT_NE(found, nullptr);
+  struct Receiver : messagelog::LogmessageSink {
+    void onLogmessage(const events::LogmessageData& message) override { texts.push_back(message.text); }
+    std::vector<std::wstring> texts;
+  } errors;
+  auto subscription = found->subscribe(&errors, {messagelog::kAllCategories, messagelog::kError});
+  std::thread worker([found] { found->postMessage(messagelog::kError, L"Core", L"Link lost"); });
+  const std::thread::id workerId = worker.get_id();
+  worker.join();
+  found->postMessage(messagelog::kInfo, L"Core", L"Link up");
+  ASSERT_EQ(log.messages().size(), 2u);
+  EXPECT_EQ(log.messages()[0].thread, workerId);
+  EXPECT_EQ(log.texts(messagelog::kError), (std::vector<std::wstring>{L"Core: Link lost"}));
+  EXPECT_EQ(errors.texts, (std::vector<std::wstring>{L"Link lost"}));
+  subscription.reset();
+  found->postMessage(messagelog::kError, L"Core", L"again");
+  EXPECT_EQ(errors.texts.size(), 1u);
+}
+
+TEST(ResetHooks, PutTheEnvironmentBackAsItWasBeforeTheTest) {
+  const std::string out = std::getenv("ZELK_OUT_DIR");
+  zelktest::setEnvironmentForTest("ZELK_TEST_KIT_PROBE", "1");
+  zelktest::setEnvironmentForTest("ZELK_OUT_DIR", nullptr);
+  zelktest::setEnvironmentForTest("ZELK_OUT_DIR", "elsewhere");
+  EXPECT_STREQ(std::getenv("ZELK_TEST_KIT_PROBE"), "1");
+  EXPECT_STREQ(std::getenv("ZELK_OUT_DIR"), "elsewhere");
+  zelktest::runResetHooksNow();
+  EXPECT_EQ(std::getenv("ZELK_TEST_KIT_PROBE"), nullptr);
+  EXPECT_EQ(std::getenv("ZELK_OUT_DIR"), out);
+}
+
+}  // namespace
