@@ -152,7 +152,7 @@ TEST_F(TablesServiceTest, ShippedFilesLoad) {
 // mixer's values land on the steps an engineer expects.
 TEST_F(TablesServiceTest, ShippedCoreTablesSpanTheirFieldsAndConvertAtTheirAnchors) {
   TablesImpl shipped;
-  ASSERT_TRUE(shipped.load(factory_, plat::fromUtf8(ZELK_SOURCE_ROOT), {}));
+  ASSERT_TRUE(shipped.load(*factory_, plat::fromUtf8(ZELK_SOURCE_ROOT), {}));
   const std::pair<const char*, std::int32_t> maxima[] = {
       {"CoreGain", 1101}, {"GeneratorGain", 901}, {"Frequency", 120}, {"Selectivity", 4}, {"Sensitivity", 21},
       {"GateRange", 117}, {"DeesserRange", 36}, {"Q", 29}, {"GateAttack", 127}, {"GateHold", 127},
