@@ -137,6 +137,11 @@ std::uint32_t CoreConnection::run() {
     }
     loop(*timer);
     timer->cancel();
+    // Changes still queued go into the image (their records are freed), other deliveries run.
+    plat::Msg message;
+    while (plat::peekMessage(message, plat::PM_REMOVE)) {
+      if (!link_.dispatchThreadMessage(message) && message.hwnd != 0) plat::dispatchMessage(message);
+    }
   } catch (const zelk::Exception& e) {
     context_.post(messagelog::kSysError, L"The core link stopped: " + e.getMessage());
   } catch (const std::exception& e) {

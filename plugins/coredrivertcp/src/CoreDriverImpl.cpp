@@ -17,19 +17,6 @@ namespace coredrivertcp {
 
 namespace {
 
-// The link thread's writes reach the tree on the main thread.
-class AsyncStatusWriter final : public StatusWriter {
- public:
-  void set(zelk::Attribute& attribute, std::int32_t value) override { zelk::SetAsyncLong(&attribute, value); }
-  void set(zelk::Attribute& attribute, const std::wstring& value) override { zelk::SetAsyncString(&attribute, value); }
-  void set(zelk::Attribute& attribute, const zelk::LongArray& value) override {
-    zelk::SetAsyncLongArray(&attribute, value);
-  }
-  void set(zelk::Attribute& attribute, const zelk::StringArray& value) override {
-    zelk::SetAsyncStringArray(&attribute, value);
-  }
-};
-
 class DriverException : public zelk::Exception {};
 class DriverExceptionImpl final : public ExceptionImpl<DriverException> {
  public:

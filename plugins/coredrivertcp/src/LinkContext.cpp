@@ -4,8 +4,20 @@
 
 #include "messagelog/MessageLog.h"
 #include "platform/debug_output.h"
+#include "zelk/AsyncAttributes.h"
 
 namespace coredrivertcp {
+
+void AsyncStatusWriter::set(zelk::Attribute& attribute, std::int32_t value) { zelk::SetAsyncLong(&attribute, value); }
+void AsyncStatusWriter::set(zelk::Attribute& attribute, const std::wstring& value) {
+  zelk::SetAsyncString(&attribute, value);
+}
+void AsyncStatusWriter::set(zelk::Attribute& attribute, const zelk::LongArray& value) {
+  zelk::SetAsyncLongArray(&attribute, value);
+}
+void AsyncStatusWriter::set(zelk::Attribute& attribute, const zelk::StringArray& value) {
+  zelk::SetAsyncStringArray(&attribute, value);
+}
 
 std::uint32_t parseDottedAddress(const std::wstring& text) {
   std::vector<std::wstring> parts(1);

@@ -48,6 +48,15 @@ class DirectStatusWriter final : public StatusWriter {
   void set(zelk::Attribute& attribute, const zelk::StringArray& value) override { attribute.setValue(value); }
 };
 
+// Through the asynchronous setters: the tree changes on the main thread.
+class AsyncStatusWriter final : public StatusWriter {
+ public:
+  void set(zelk::Attribute& attribute, std::int32_t value) override;
+  void set(zelk::Attribute& attribute, const std::wstring& value) override;
+  void set(zelk::Attribute& attribute, const zelk::LongArray& value) override;
+  void set(zelk::Attribute& attribute, const zelk::StringArray& value) override;
+};
+
 // A host route to the core: destination and next hop in host order.
 struct HostRoute {
   std::uint32_t destination = 0;

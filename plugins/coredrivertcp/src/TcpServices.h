@@ -211,6 +211,8 @@ class ParameterService final : public coredriver::Service,
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
   bool sendSwitch() const { return sendSwitch_.load(); }
+  // Link thread: an image went out and its answer has not come.
+  bool imageOutstanding() const { return !answered_; }
   std::size_t backlogSize() const { return relay_.backlogSize(); }
 
  private:
