@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "ControlMappingTreeBuilder.h"
+#include "CoreTreeBuilder.h"
 #include "controlmapping/ControlMapping.h"
+#include "core/Core.h"
 #include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/debug_output.h"
@@ -85,8 +87,10 @@ void TreeFactoryImpl::build(zelk::Plugins& host) {
     ControlMappingTreeBuilder builder(folder, plugin->controlMapping());
     builder.build(productName_);
   }
-  // The core tree, built from the core configuration named by
-  // coreSelectionName(), comes with the core model's builder.
+  if (auto* plugin = zelk::findPlugin<core::ZelkCore>(host)) {
+    CoreTreeBuilder builder(folder, plugin->core());
+    builder.build(coreSelectionName(productName_, dspConfiguration_));
+  }
 }
 
 void TreeFactoryImpl::clear() {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The plug-in "TreeFactory": at its start it fills the item trees of the
-// plug-ins "Mixer", "VirtualDesk", "PhysicalDesk" and "ControlMapping" from
-// the descriptions below the program folder's "system" folder, in that order.
+// plug-ins "Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping" and
+// "Core" from the descriptions below the program folder's "system" folder,
+// in that order (the core with the configuration of the running model).
 // Afterwards its service adds physical bays, virtual bays and mixer
 // parameters on request. A description that cannot be read or is not
 // consistent fails the start with the file, line and template in the message
