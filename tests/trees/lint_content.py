@@ -9,19 +9,24 @@ file uses that the file meant to define it lacks: function, parameter,
 channel, effect and system-module types; the virtual strip templates the
 mixer descriptions name; strip, bay, control and setting templates of both
 desks; the bays, strips, mapping groups, modes, controls and mappings of the
-control mapping, the desk controls and bay attributes they address; and the
+control mapping, the desk controls and bay attributes they address; the
+value tables the core parameter types name (each must exist and fit the
+parameter's bit field) and the tables of the effect engines; and the
 models, which must be the same twelve everywhere. Also refuses unknown type
 words and a name listed twice in one list. Exit status 1 on any finding.
 """
 
+import glob
 import os
 import sys
+import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "treefactory", "config"))
 import descriptions  # noqa: E402
+import lint_core  # noqa: E402
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -254,6 +259,70 @@ class Lint:
                               f"that no virtual {element.lower()} it reaches from bay '{bay_name}' has")
 
 
+    # The value tables --------------------------------------------------------------------------------------------
+    # Tables the core and its buses and effect engines look up by a fixed name.
+    FIXED_TABLES = ("Gain", "panDb", "Effect Types", "Effect Parameter", "Effect Bypass", "Mix Wet")
+    EFFECT_SLOTS = 12
+
+    def read_tables(self):
+        """{name: [(value text, string value)]} of every table of the tables folder; a later file's table
+        replaces an earlier one of the same name, as the Tables service reads them."""
+        tables = {}
+        for path in sorted(glob.glob(os.path.join(self.system, "tables", "*.xml"))):
+            try:
+                root = ElementTree.parse(path).getroot()
+            except ElementTree.ParseError as error:
+                self.fail(f"tables/{os.path.basename(path)}: cannot be read: {error}")
+                continue
+            for table in root.findall("Table"):
+                entries = [(entry.findtext("ValueLong") or entry.findtext("ValueDouble"), entry.findtext("StringValue"))
+                           for entry in table.findall("Entry")]
+                if table.find("From") is not None:
+                    first, last = int(table.findtext("From/Value")), int(table.findtext("To/Value"))
+                    entries += [(str(v), None) for v in range(first, last + 1, int(table.findtext("Step")))]
+                if table.get("maxIndex") is not None:
+                    entries = entries[:int(table.get("maxIndex")) + 1]
+                tables[table.get("Name")] = entries
+        return tables
+
+    def tables(self):
+        tables = self.read_tables()
+        for name in self.FIXED_TABLES:
+            if name not in tables:
+                self.fail(f"tables: the table '{name}' is missing")
+        core_parameters = os.path.join(self.system, "Core", "Parameters.xml")
+        if os.path.exists(core_parameters):
+            for parameter in self.read("Core", "Parameters.xml", "Parameters", "Parameter").templates:
+                table = parameter.attribute("Table")
+                if table is None or not table[2]:
+                    continue
+                if table[2] not in tables:
+                    self.fail(f"Core/Parameters.xml: '{parameter.name}' names the table '{table[2]}' that the "
+                              "tables folder lacks")
+                    continue
+                resolution = parameter.attribute("Resolution")
+                if resolution is not None and resolution[2] and len(tables[table[2]]) > 2 ** int(resolution[2]):
+                    self.fail(f"tables: '{table[2]}' has {len(tables[table[2]])} entries, more than the "
+                              f"{resolution[2]} bits of '{parameter.name}' can address")
+        unit = self.effects.get("Quorvane")
+        for algorithm, function_type in (unit.entries("Functions") if unit else []):
+            if not function_type.startswith("FX ") or algorithm == "Tap Tempo":
+                continue
+            if algorithm not in tables:
+                self.fail(f"tables: the algorithm '{algorithm}' has no slot table")
+                continue
+            function = self.functions.get(function_type)
+            parameters = [name for name, _ in function.entries("Parameters")] if function else []
+            slots = tables[algorithm]
+            if len(slots) > min(self.EFFECT_SLOTS, len(parameters)):
+                self.fail(f"tables: '{algorithm}' has {len(slots)} slots for the {len(parameters)} parameters of "
+                          f"'{function_type}' and the engine's {self.EFFECT_SLOTS} slots")
+            for index, (_, conversion) in enumerate(slots):
+                if conversion and conversion not in tables:
+                    self.fail(f"tables: slot {index} of '{algorithm}' names the table '{conversion}' that the "
+                              "tables folder lacks")
+
+
 def descriptions_tokens(text):
     return [token for token in text.replace("{", "|").replace("}", "|").split("|") if token]
 
@@ -265,6 +334,7 @@ def main(arguments):
     lint.mixer()
     lint.desks()
     lint.control_mapping()
+    lint.tables()
     for finding in lint.findings:
         print(finding)
     if lint.findings:

@@ -19,7 +19,7 @@ sys.path.insert(0, HERE)
 import lint_content  # noqa: E402
 
 AREAS = (("mixer", "Mixer"), ("virtualdesk", "VirtualDesk"), ("physicaldesk", "PhysicalDesk"),
-         ("controlmapping", "ControlMapping"))
+         ("controlmapping", "ControlMapping"), ("core", "Core"))
 
 
 class LintTest(unittest.TestCase):
@@ -29,6 +29,11 @@ class LintTest(unittest.TestCase):
         for plugin, area in AREAS:
             script = os.path.join(SOURCE, "plugins", plugin, "config", f"generate_{plugin}.py")
             subprocess.run([sys.executable, script, os.path.join(cls.generated, area)], check=True)
+        mixer = os.path.join(SOURCE, "plugins", "mixer", "config")
+        tables = os.path.join(cls.generated, "tables")
+        subprocess.run([sys.executable, os.path.join(SOURCE, "plugins", "tables", "config", "generate_tables.py"),
+                        os.path.join(mixer, "functions.txt"), os.path.join(mixer, "effects.txt"), tables], check=True)
+        shutil.copy(os.path.join(SOURCE, "system", "tables", "tables.xml"), tables)
 
     @classmethod
     def tearDownClass(cls):
@@ -56,6 +61,8 @@ class LintTest(unittest.TestCase):
             lint.mixer()
             lint.desks()
             lint.control_mapping()
+            lint_content.lint_core.core(lint)
+            lint.tables()
         return lint.findings
 
     def assertFinding(self, *words):
@@ -94,11 +101,51 @@ class LintTest(unittest.TestCase):
              ("Isolated",)),
             ("ControlMapping/controlmappings.xml", "<Type>RovudivadoKe1</Type>", "<Type>RovudivadoKe2</Type>",
              ("RovudivadoKe2",)),
+            ("Core/Functions.xml", "<Type>ThresholdParameter</Type>", "<Type>ThresholdParam</Type>",
+             ("ThresholdParam",)),
+            ("Core/Functions.xml", "<Name>Input</Name><Type>MeterParameter</Type>",
+             "<Name>Input</Name><Type>GainValue</Type>", ("as a MeterParameter",)),
+            ("Core/Processors.xml", "<Name>96</Name><Type>Input PostFaderInsert</Type>",
+             "<Name>97</Name><Type>Input PostFaderInsert</Type>", ("'Di6'", "first 96 inputs")),
+            ("Core/Processors.xml", "<Channel><Name>Mix C</Name><Type>Master</Type></Channel>", "",
+             ("not pairs",)),
+            ("Core/Processors.xml", "<Name>5 Bus Graphic Equalizer</Name>", "<Name>5 Bus Graphic Equaliser</Name>",
+             ("'5 Bus' has no graphic equaliser",)),
+            ("Core/Buses.xml", "<Name>Input Channel Nodes To</Name><Type>long</Type><Value>96</Value>",
+             "<Name>Input Channel Nodes To</Name><Type>long</Type><Value>97</Value>", ("beyond the mixer's 96",)),
+            ("Core/Boards.xml", "<Processor><Name>3</Name><Type>3 DSP Ke1</Type></Processor>",
+             "<Processor><Name>3</Name><Type>3 DSP Ke1x</Type></Processor>", ("3 DSP Ke1x",)),
+            ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
         for relative, old, new, words in cases:
             with self.subTest(file=relative, change=new):
                 self.tearDown()
                 self.setUp()
+                self.edit(relative, old, new)
+                self.assertFinding(*words)
+
+    def test_table_cases(self):
+        # A core parameter type that names a table, in the form the core descriptions give it.
+        parameters = ("<Parameters><Parameter><Name>GainValue</Name><Attributes>"
+                      "<Attribute><Name>Resolution</Name><Type>long</Type><Value>11</Value></Attribute>"
+                      "<Attribute><Name>Table</Name><Type>string</Type><Value>CoreGain</Value></Attribute>"
+                      "</Attributes></Parameter></Parameters>")
+        cases = [
+            ("Core/Parameters.xml", "<Value>CoreGain</Value>", "<Value>CoreGian</Value>", ("CoreGian",)),
+            ("Core/Parameters.xml", "<Value>11</Value>", "<Value>10</Value>", ("CoreGain", "10 bits")),
+            ("tables/FxTables.xml", "<StringValue>RT60HallSize_8_20m</StringValue>",
+             "<StringValue>RT60HallSize_8_02m</StringValue>", ("RT60HallSize_8_02m", "Small Hall")),
+            ("tables/FxTables.xml", 'Name="Pong Delay"', 'Name="Ping Delay"', ("Pong Delay", "no slot table")),
+            ("tables/FxTables.xml", 'Name="Effect Bypass"', 'Name="Effect Bypas"', ("Effect Bypass",)),
+        ]
+        for relative, old, new, words in cases:
+            with self.subTest(file=relative, change=new):
+                self.tearDown()
+                self.setUp()
+                os.makedirs(os.path.join(self.system, "Core"), exist_ok=True)
+                with open(os.path.join(self.system, "Core", "Parameters.xml"), "w", encoding="utf-8") as file:
+                    file.write(parameters)
+                self.assertEqual(self.findings(), [])
                 self.edit(relative, old, new)
                 self.assertFinding(*words)
 

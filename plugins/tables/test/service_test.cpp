@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <tuple>
+#include <utility>
 
 #include "Operation.h"
 #include "TablesImpl.h"
@@ -143,6 +145,43 @@ TEST_F(TablesServiceTest, ShippedFilesLoad) {
     EXPECT_EQ(pins.getMaxIndex(), 79) << name;
     EXPECT_EQ(pins.getStringValueAt(79), "80") << name;
   }
+}
+
+// The core's conversion tables: the index is the value the DSP receives, so
+// each table has one entry per core value of its parameter type, and the
+// mixer's values land on the steps an engineer expects.
+TEST_F(TablesServiceTest, ShippedCoreTablesSpanTheirFieldsAndConvertAtTheirAnchors) {
+  TablesImpl shipped;
+  ASSERT_TRUE(shipped.load(factory_, plat::fromUtf8(ZELK_SOURCE_ROOT), {}));
+  const std::pair<const char*, std::int32_t> maxima[] = {
+      {"CoreGain", 1101}, {"GeneratorGain", 901}, {"Frequency", 120}, {"Selectivity", 4}, {"Sensitivity", 21},
+      {"GateRange", 117}, {"DeesserRange", 36}, {"Q", 29}, {"GateAttack", 127}, {"GateHold", 127},
+      {"GateRelease", 127}, {"CompAttack", 127}, {"CompRelease", 127}, {"LimiterAttack", 127},
+      {"LimiterRelease", 127}, {"Threshold", 116}, {"CompressorRatio", 54}, {"EQGain", 72}, {"CompressorGain", 80},
+      {"TrimGain", 360}, {"ExtTrimGain", 541}, {"EQHighBellShelfSwitch", 3}, {"GEQ Gain", 255}, {"DEQ Q", 26},
+      {"DEQ Ratio", 58}, {"zAzo ResponseTime", 58}, {"zAzo Cal Weight", 48},
+      {"DelayTempo60000_12bpm_5000", 5000}, {"DelayTempo60000_12bpm_2500", 2500},
+      {"DelayTempo60000_12bpm_1000", 1000}};
+  for (const auto& [name, maximum] : maxima) {
+    EXPECT_EQ(shipped.getTable(name)->getMaxIndex(), maximum) << name;
+  }
+  const std::tuple<const char*, double, std::int32_t> anchors[] = {
+      {"CoreGain", -10.0, 801}, {"CoreGain", 0.0, 901}, {"CoreGain", 20.0, 1101}, {"CoreGain", -90.0, 1},
+      {"GeneratorGain", 0.0, 901}, {"Frequency", 1000.0, 68}, {"Frequency", 19952.6231, 120},
+      {"Frequency", 20.0, 0}, {"Q", 1.0, 8}, {"TrimGain", 0.0, 180}, {"ExtTrimGain", -27.0, 1},
+      {"EQGain", 0.0, 36}, {"GEQ Gain", 15.0, 248}, {"Threshold", 0.0, 96}, {"CompressorRatio", 4.0, 16},
+      {"GateAttack", 0.01, 0}, {"CompRelease", 5000.0, 127}};
+  for (const auto& [name, value, index] : anchors) {
+    EXPECT_EQ(shipped.getTable(name)->getIndex(value), index) << name << " " << value;
+  }
+  // The engines' tables: bypass falls as On/Off rises; a delay's tempo is its time in ms.
+  const tables::Table& bypass = *shipped.getTable("Effect Bypass");
+  EXPECT_EQ(bypass.getIndex(std::int32_t{1}), 0);
+  EXPECT_EQ(bypass.getIndex(std::int32_t{0}), 1);
+  EXPECT_EQ(shipped.getTable("DelayTempo60000_12bpm_2500")->getIndex(std::int32_t{1234}), 1234);
+  const tables::Table& studio = *shipped.getTable("Studio Delay");
+  EXPECT_EQ(studio.getStringValueAt(8), "DelayTempo60000_12bpm_5000");
+  EXPECT_EQ(shipped.getTable("Effect Types")->getStringValueAt(0), "Graphic EQ +15/-15");
 }
 
 TEST(TablesSelfTest, EveryCasePassesOnTheShippedTables) {
