@@ -7,23 +7,17 @@
 # removed. Tests read this one tree (target zelk_system; ZELK_SYSTEM_DIR).
 #
 #   zelk_system_area(area GENERATOR script [ARGS ...] [INPUTS file...]
-#                    [PART name] [CHECK script [CHECK_ARGS ...]])
+#                    [CHECK script [CHECK_ARGS ...]])
 #       Runs `python3 script ARGS... <out>/system/<area>` (the emptied output
 #       folder comes last) whenever the script or an input changes. Paths are
 #       relative to the calling folder. INPUTS are the tables the generator
 #       reads (add them to ARGS too when it takes them as arguments).
-#       With PART, the generator writes one named part of an area that
-#       several sources fill: each part is generated into a folder of its own
-#       and the area is assembled from all its parts and from the hand-written
-#       folder system/<area>, if there is one. Two parts that give a file of
-#       the same name (in any case) fail the build.
 #   zelk_system_area_part(area GENERATOR script [ARGS ...] [INPUTS file...])
 #       One more generator of an area that another generator writes (or, when
 #       none does, the area's only one): it runs after the area's own generator,
 #       whenever that one runs or the script or an input changes, on the same
 #       folder, and may read what that one wrote. It must write and remove only
-#       its own files; on an area of parts it runs on the assembled folder.
-#       Call it in the folder that creates the area.
+#       its own files. Call it in the folder that creates the area.
 #   zelk_system_files(area FILES file... [CHECK script [CHECK_ARGS ...]])
 #       A hand-written area kept beside its plug-in, copied as it stands.
 #   zelk_system_check(area script [ARGS ...])
@@ -55,23 +49,10 @@ endfunction()
 
 function(_zelk_claim_area area)
   get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
-  get_property(parted GLOBAL PROPERTY ZELK_SYSTEM_PARTED_AREAS)
-  if(area IN_LIST areas OR area IN_LIST parted OR IS_DIRECTORY "${PROJECT_SOURCE_DIR}/system/${area}")
+  if(area IN_LIST areas OR IS_DIRECTORY "${PROJECT_SOURCE_DIR}/system/${area}")
     message(FATAL_ERROR "the system area '${area}' has two sources")
   endif()
   set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREAS "${area}")
-endfunction()
-
-function(_zelk_claim_part area part)
-  get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
-  get_property(parts GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area})
-  if(area IN_LIST areas OR part IN_LIST parts)
-    message(FATAL_ERROR "the system area '${area}' has two sources of the part '${part}'")
-  endif()
-  if(NOT parts)
-    set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_PARTED_AREAS "${area}")
-  endif()
-  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_PARTS_${area} "${part}")
 endfunction()
 
 function(zelk_system_check area script)
@@ -93,12 +74,8 @@ function(_zelk_area_target area stamp)
 endfunction()
 
 function(zelk_system_area area)
-  cmake_parse_arguments(Z "" "GENERATOR;CHECK;PART" "ARGS;INPUTS;CHECK_ARGS" ${ARGN})
-  if(Z_PART)
-    _zelk_claim_part(${area} ${Z_PART})
-  else()
-    _zelk_claim_area(${area})
-  endif()
+  cmake_parse_arguments(Z "" "GENERATOR;CHECK" "ARGS;INPUTS;CHECK_ARGS" ${ARGN})
+  _zelk_claim_area(${area})
   _zelk_absolute(generator "${Z_GENERATOR}")
   _zelk_absolute(inputs ${Z_INPUTS})
   set(arguments)
@@ -110,26 +87,15 @@ function(zelk_system_area area)
   endforeach()
   set(folder "${ZELK_SYSTEM_DIR}/${area}")
   set(stamp "${ZELK_CONTENT_DIR}/${area}.stamp")
-  if(Z_PART)
-    set(folder "${ZELK_CONTENT_DIR}/parts/${area}/${Z_PART}")
-    set(stamp "${ZELK_CONTENT_DIR}/parts/${area}/${Z_PART}.stamp")
-  endif()
   add_custom_command(OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${folder}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
     COMMAND Python3::Interpreter "${generator}" ${arguments} "${folder}"
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
     DEPENDS "${generator}" ${inputs}
-    COMMENT "Generating the system area ${area} ${Z_PART}"
+    COMMENT "Generating the system area ${area}"
     VERBATIM)
-  if(Z_PART)
-    add_custom_target(zelk_system_${area}_${Z_PART} DEPENDS "${stamp}")
-    set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_PART_TARGETS_${area} zelk_system_${area}_${Z_PART})
-    set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_PART_FOLDERS_${area} "${folder}")
-    set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_PART_STAMPS_${area} "${stamp}")
-  else()
-    _zelk_area_target(${area} "${stamp}")
-  endif()
+  _zelk_area_target(${area} "${stamp}")
   if(Z_CHECK)
     zelk_system_check(${area} "${Z_CHECK}" ${Z_CHECK_ARGS})
   endif()
@@ -148,12 +114,12 @@ function(zelk_system_area_part area)
     endif()
     list(APPEND arguments "${argument}")
   endforeach()
-  get_property(count GLOBAL PROPERTY ZELK_SYSTEM_AFTER_STEPS_${area})
+  get_property(count GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area})
   if(NOT count)
     set(count 0)
   endif()
   math(EXPR count "${count} + 1")
-  set_property(GLOBAL PROPERTY ZELK_SYSTEM_AFTER_STEPS_${area} ${count})
+  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area} ${count})
   set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_GENERATOR "${generator}")
   set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_ARGS "${arguments}")
   set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_INPUTS "${inputs}")
@@ -166,8 +132,7 @@ function(_zelk_system_area_part area number)
   get_property(arguments GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_ARGS)
   get_property(inputs GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_INPUTS)
   get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
-  get_property(parted GLOBAL PROPERTY ZELK_SYSTEM_PARTED_AREAS)
-  if(NOT area IN_LIST areas AND NOT area IN_LIST parted)
+  if(NOT area IN_LIST areas)
     zelk_system_area(${area} GENERATOR "${generator}" ARGS ${arguments} INPUTS ${inputs})
     return()
   endif()
@@ -205,45 +170,13 @@ function(zelk_system_files area)
   endif()
 endfunction()
 
-# An area of several parts: its folder is emptied and filled with every
-# part's files and the hand-written folder system/<area>, if any.
-function(_zelk_assemble_area area)
-  get_property(targets GLOBAL PROPERTY ZELK_SYSTEM_PART_TARGETS_${area})
-  get_property(folders GLOBAL PROPERTY ZELK_SYSTEM_PART_FOLDERS_${area})
-  get_property(stamps GLOBAL PROPERTY ZELK_SYSTEM_PART_STAMPS_${area})
-  set(handwritten "${PROJECT_SOURCE_DIR}/system/${area}")
-  set(files)
-  if(IS_DIRECTORY "${handwritten}")
-    list(APPEND folders "${handwritten}")
-    file(GLOB_RECURSE files CONFIGURE_DEPENDS "${handwritten}/*")
-  endif()
-  set(stamp "${ZELK_CONTENT_DIR}/${area}.stamp")
-  add_custom_command(OUTPUT "${stamp}"
-    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/cmake/assemble_system_area.py"
-            "${ZELK_SYSTEM_DIR}/${area}" ${folders}
-    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS ${stamps} ${files} "${PROJECT_SOURCE_DIR}/cmake/assemble_system_area.py"
-    COMMENT "Assembling the system area ${area}"
-    VERBATIM)
-  _zelk_area_target(${area} "${stamp}")
-  add_dependencies(zelk_system_${area} ${targets})
-endfunction()
-
 # Called once every folder is configured: the hand-written areas of system/
 # are copied afresh on every build, folders no area claims are removed, and
 # every area gets its well-formedness test.
 function(_zelk_system_tree)
-  get_property(parted GLOBAL PROPERTY ZELK_SYSTEM_PARTED_AREAS)
-  foreach(area IN LISTS parted)
-    _zelk_assemble_area(${area})
-  endforeach()
   get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
-  list(APPEND areas ${parted})
   get_property(targets GLOBAL PROPERTY ZELK_SYSTEM_AREA_TARGETS)
   file(GLOB handwritten LIST_DIRECTORIES true RELATIVE "${PROJECT_SOURCE_DIR}/system" "${PROJECT_SOURCE_DIR}/system/*")
-  if(parted)
-    list(REMOVE_ITEM handwritten ${parted})
-  endif()
   list(JOIN areas "," built)
   add_custom_target(zelk_system ALL
     COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}/system" "-DDESTINATION=${ZELK_SYSTEM_DIR}"

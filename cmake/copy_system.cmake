@@ -2,9 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Copies the hand-written areas of system/ (SOURCE) into the built tree
 # (DESTINATION) afresh, and removes every folder of the built tree that is
 # neither one of them nor one of the built areas (BUILT, comma-separated), so
-# nothing stale survives a rebuild. A hand-written folder that is part of a
-# built area is assembled with it, not copied here. Run by the target
-# zelk_system.
+# nothing stale survives a rebuild. Run by the target zelk_system.
 string(REPLACE "," ";" built "${BUILT}")
 file(GLOB sources LIST_DIRECTORIES true RELATIVE "${SOURCE}" "${SOURCE}/*")
 file(MAKE_DIRECTORY "${DESTINATION}")
@@ -15,8 +13,5 @@ foreach(entry IN LISTS present)
   endif()
 endforeach()
 foreach(entry IN LISTS sources)
-  if(entry IN_LIST built)
-    continue()
-  endif()
   file(COPY "${SOURCE}/${entry}" DESTINATION "${DESTINATION}")
 endforeach()

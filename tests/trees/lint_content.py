@@ -10,10 +10,11 @@ channel, effect and system-module types; the virtual strip templates the
 mixer descriptions name; strip, bay, control and setting templates of both
 desks; the bays, strips, mapping groups, modes, controls and mappings of the
 control mapping, the desk controls and bay attributes they address; the
-value tables the core parameter types name (each must exist and fit the
-parameter's bit field) and the tables of the effect engines; and the
+value tables the core parameter types name (each must exist and reach the
+parameter's maximum core value) and the tables of the effect engines; and the
 models, which must be the same twelve everywhere. Also refuses unknown type
-words and a name listed twice in one list. Exit status 1 on any finding.
+words and a name listed twice in one list. system/Core is checked by
+lint_core.py, against itself and the mixer. Exit status 1 on any finding.
 """
 
 import glob
@@ -300,10 +301,19 @@ class Lint:
                     self.fail(f"Core/Parameters.xml: '{parameter.name}' names the table '{table[2]}' that the "
                               "tables folder lacks")
                     continue
-                resolution = parameter.attribute("Resolution")
-                if resolution is not None and resolution[2] and len(tables[table[2]]) > 2 ** int(resolution[2]):
-                    self.fail(f"tables: '{table[2]}' has {len(tables[table[2]])} entries, more than the "
-                              f"{resolution[2]} bits of '{parameter.name}' can address")
+                # Meter parameters never convert through their table; the others reach its index Maximum.
+                maximum = parameter.attribute("Maximum")
+                if parameter.attribute("Type") is None and maximum is not None and maximum[2] and \
+                        len(tables[table[2]]) <= int(maximum[2]):
+                    self.fail(f"tables: '{table[2]}' has {len(tables[table[2]])} entries, too few for the core "
+                              f"values up to {maximum[2]} of '{parameter.name}'")
+        # Every effect function that carries an effect identifier gets it from "Effect Types", by its name.
+        kinds = {text for _, text in tables.get("Effect Types", [])}
+        for effect in self.effects.templates:
+            for name, function_type in effect.entries("Functions"):
+                function = self.functions.get(function_type)
+                if function and "Effect ID" in [n for n, _ in function.entries("Parameters")] and name not in kinds:
+                    self.fail(f"tables: 'Effect Types' lacks '{name}' of the effect '{effect.name}'")
         unit = self.effects.get("Quorvane")
         for algorithm, function_type in (unit.entries("Functions") if unit else []):
             if not function_type.startswith("FX ") or algorithm == "Tap Tempo":
@@ -334,6 +344,7 @@ def main(arguments):
     lint.mixer()
     lint.desks()
     lint.control_mapping()
+    lint_core.core(lint)
     lint.tables()
     for finding in lint.findings:
         print(finding)

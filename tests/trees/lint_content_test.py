@@ -30,10 +30,10 @@ class LintTest(unittest.TestCase):
             script = os.path.join(SOURCE, "plugins", plugin, "config", f"generate_{plugin}.py")
             subprocess.run([sys.executable, script, os.path.join(cls.generated, area)], check=True)
         mixer = os.path.join(SOURCE, "plugins", "mixer", "config")
-        tables = os.path.join(cls.generated, "tables")
-        subprocess.run([sys.executable, os.path.join(SOURCE, "plugins", "tables", "config", "generate_tables.py"),
-                        os.path.join(mixer, "functions.txt"), os.path.join(mixer, "effects.txt"), tables], check=True)
-        shutil.copy(os.path.join(SOURCE, "system", "tables", "tables.xml"), tables)
+        tables = os.path.join(SOURCE, "plugins", "tables", "config")
+        subprocess.run([sys.executable, os.path.join(tables, "generate_tables.py"), os.path.join(tables, "tables.xml"),
+                        os.path.join(mixer, "functions.txt"), os.path.join(mixer, "effects.txt"),
+                        os.path.join(cls.generated, "tables")], check=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -125,27 +125,20 @@ class LintTest(unittest.TestCase):
                 self.assertFinding(*words)
 
     def test_table_cases(self):
-        # A core parameter type that names a table, in the form the core descriptions give it.
-        parameters = ("<Parameters><Parameter><Name>GainValue</Name><Attributes>"
-                      "<Attribute><Name>Resolution</Name><Type>long</Type><Value>11</Value></Attribute>"
-                      "<Attribute><Name>Table</Name><Type>string</Type><Value>CoreGain</Value></Attribute>"
-                      "</Attributes></Parameter></Parameters>")
         cases = [
             ("Core/Parameters.xml", "<Value>CoreGain</Value>", "<Value>CoreGian</Value>", ("CoreGian",)),
-            ("Core/Parameters.xml", "<Value>11</Value>", "<Value>10</Value>", ("CoreGain", "10 bits")),
+            ("Core/Parameters.xml", "<Value>1101</Value>", "<Value>1102</Value>", ("CoreGain", "1102")),
             ("tables/FxTables.xml", "<StringValue>RT60HallSize_8_20m</StringValue>",
              "<StringValue>RT60HallSize_8_02m</StringValue>", ("RT60HallSize_8_02m", "Small Hall")),
             ("tables/FxTables.xml", 'Name="Pong Delay"', 'Name="Ping Delay"', ("Pong Delay", "no slot table")),
             ("tables/FxTables.xml", 'Name="Effect Bypass"', 'Name="Effect Bypas"', ("Effect Bypass",)),
+            ("tables/FxTables.xml", "<StringValue>Graphic EQ +15/-15</StringValue>",
+             "<StringValue>Graphic EQ +12/-12</StringValue>", ("Effect Types", "Graphic EQ +15/-15")),
         ]
         for relative, old, new, words in cases:
             with self.subTest(file=relative, change=new):
                 self.tearDown()
                 self.setUp()
-                os.makedirs(os.path.join(self.system, "Core"), exist_ok=True)
-                with open(os.path.join(self.system, "Core", "Parameters.xml"), "w", encoding="utf-8") as file:
-                    file.write(parameters)
-                self.assertEqual(self.findings(), [])
                 self.edit(relative, old, new)
                 self.assertFinding(*words)
 

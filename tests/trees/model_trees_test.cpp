@@ -1,17 +1,20 @@
 // Every model started the way StartZelk starts it, on the built program folder
 // and its shipped system tree: the tree factory fills the mixer, the virtual
 // desk's strips and effects and the control mapping, and builds the physical
-// and virtual bays the surface driver asks for on that model.
+// and virtual bays the surface driver asks for on that model; the core tree
+// of the model's core configuration is built and laid out into DSP words.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/Core.h"
 #include "host_object.h"
 #include "platform/text.h"
 #include "platform/thread.h"
@@ -36,6 +39,8 @@ struct Model {
   std::size_t effects;
   std::size_t functions;
   std::vector<Bay> bays;  // in the order the surface driver creates them
+  std::size_t boards, processors;  // of the core tree
+  std::int32_t tasks;
 };
 
 const std::vector<Bay> kTwoBays = {{L"Dazedazo 1", L"Dazedazo"}, {L"Rovudivado 1", L"Rovudivado"}};
@@ -50,18 +55,18 @@ const std::vector<Bay> kFiveBays = {{L"Dazedazo 1", L"Dazedazo"},
                                     {L"Dazedazo 4", L"Dazedazo"}};
 
 const Model kModels[] = {
-    {L"Ke1", 110, 39, 1683, {{L"Dazedazo 1", L"DazedazoKe1"}, {L"Rovudivado 1", L"RovudivadoKe1"}}},
-    {L"Ke1k", 198, 81, 3081, kTwoBays},
-    {L"Ta2", 198, 75, 3179, kFiveBays},
-    {L"Ru2r", 198, 75, 3179, kFiveBays},
-    {L"De2d", 198, 81, 3081, {{L"Dazedazo 1", L"Dazedazo"}, {L"Rovudivado 1", L"Rovudivado"}, {L"Dazedazo 2", L"Dazedazo"}}},
-    {L"Ke3k", 198, 81, 3081, kFourBays},
-    {L"Zo4", 198, 75, 3179, kFourBays},
-    {L"Ze4v", 198, 75, 3179, kFourBays},
-    {L"Ke5k", 230, 95, 3815, kFourBays},
-    {L"Di6", 198, 75, 3179, kFiveBays},
-    {L"Ta6r", 198, 75, 3179, kFiveBays},
-    {L"Ke7k", 230, 95, 3815, kFiveBays},
+    {L"Ke1", 110, 39, 1683, {{L"Dazedazo 1", L"DazedazoKe1"}, {L"Rovudivado 1", L"RovudivadoKe1"}}, 1, 4, 1},
+    {L"Ke1k", 198, 81, 3081, kTwoBays, 1, 8, 1},
+    {L"Ta2", 198, 75, 3179, kFiveBays, 5, 54, 9},
+    {L"Ru2r", 198, 75, 3179, kFiveBays, 5, 54, 9},
+    {L"De2d", 198, 81, 3081, {{L"Dazedazo 1", L"Dazedazo"}, {L"Rovudivado 1", L"Rovudivado"}, {L"Dazedazo 2", L"Dazedazo"}}, 1, 8, 1},
+    {L"Ke3k", 198, 81, 3081, kFourBays, 1, 8, 1},
+    {L"Zo4", 198, 75, 3179, kFourBays, 5, 54, 9},
+    {L"Ze4v", 198, 75, 3179, kFourBays, 5, 54, 9},
+    {L"Ke5k", 230, 95, 3815, kFourBays, 6, 66, 11},
+    {L"Di6", 198, 75, 3179, kFiveBays, 5, 54, 9},
+    {L"Ta6r", 198, 75, 3179, kFiveBays, 5, 54, 9},
+    {L"Ke7k", 230, 95, 3815, kFiveBays, 6, 66, 11},
 };
 
 const zelk::GenericCollection& collection(const zelk::GenericItem& item, const std::string& name) {
@@ -110,6 +115,7 @@ class ModelTrees : public testing::TestWithParam<Model> {
   void checkMixerAndVirtualStrips();
   void checkControlMapping();
   void checkSurfaceBays();
+  void checkCore();
 
   zelktest::ScratchFolder scratch_{"model-trees"};
   std::unique_ptr<host::Plugins> host_;
@@ -129,6 +135,10 @@ TEST_P(ModelTrees, StartFillsTheFourTrees) {
   {
     SCOPED_TRACE("surface bays");
     checkSurfaceBays();
+  }
+  {
+    SCOPED_TRACE("core");
+    checkCore();
   }
 }
 
@@ -209,6 +219,35 @@ void ModelTrees::checkSurfaceBays() {
   const zelk::GenericItem& virtualBay = collection(root(L"VirtualDesk"), "Bays").getAt(0);
   EXPECT_EQ(text(virtualBay, "Name"), L"Dazedazo 1");
   EXPECT_EQ(virtualBay.getAttributes().lookup("SelectedStripIndex")->getValueAsLong(), -1);
+}
+
+// The core tree of the model's core configuration (Ke5k and Ke7k start in
+// 128ch48kHz): its boards, processors and DSP tasks, then the layout of the
+// words, which follows every core parameter to its mixer parameter and value
+// table. The counts are printed for the record.
+void ModelTrees::checkCore() {
+  const Model& model = GetParam();
+  auto* plugin = dynamic_cast<core::ZelkCore*>(host_->getPlugin(L"Core"));
+  ASSERT_NE(plugin, nullptr);
+  core::Core& core = plugin->core();
+  const zelk::GenericCollection& boards = collection(core, "Boards");
+  std::int32_t tasks = 0;
+  for (std::size_t i = 0; i < boards.getCount(); ++i)
+    tasks += boards.getAt(i).getAttributes().find("TaskCount").getValueAsLong();
+  const std::size_t processors = countBelow(boards, "Processors");
+  std::cout << plat::toUtf8(model.name) << " core: " << boards.getCount() << " boards, " << processors
+            << " processors, " << tasks << " tasks";
+  EXPECT_EQ(boards.getCount(), model.boards);
+  EXPECT_EQ(processors, model.processors);
+  EXPECT_EQ(tasks, model.tasks);
+  try {
+    const std::int32_t words = core.isInitialised() ? -1 : core.initialise(*host_);
+    std::cout << ", " << words << " words" << std::endl;
+  } catch (const std::exception& error) {
+    std::cout << std::endl;
+    ADD_FAILURE() << "initialise: " << error.what();
+  }
+  EXPECT_TRUE(core.isInitialised());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ModelTrees, testing::ValuesIn(kModels),

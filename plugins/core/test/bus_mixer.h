@@ -57,7 +57,7 @@ inline mixer::Channel& addBusChannel(mixer::Channels& channels, const std::strin
   addAudioValue(f, "Fader", "Level", 0.0);
   addAudioValue(f, "Dynamics", "Dynamics Solo", std::int32_t{0});
   addAudioValue(f, "Solo", "Patch Source", std::int32_t{-1});
-  for (const char* p : {"Gate/Deesser", "Pre Fader", "Pre Processing"}) {
+  for (const char* p : {"Gate/Deesser", "Gate", "Pre Fader", "Post Fader", "Pre Processing"}) {
     addAudioValue(f, "Channel Sources", p, std::int32_t{-1});
   }
   addAudioValue(f, "Bus Out", "Bus Out", std::int32_t{-1});
@@ -74,6 +74,8 @@ inline mixer::Channel& addBusChannel(mixer::Channels& channels, const std::strin
     f.find("Assign").parameters().find(bus + " Send Level").getAttributes().add("Valid", std::int32_t{1});
     addAudioValue(f, "Assign", bus + " Position", std::int32_t{0});
     addAudioValue(f, "Assign", bus + " Point Position", std::int32_t{3});
+    // The source a stereo-matrix input selector sends outside the contribution mode.
+    f.find("Assign").parameters().find(bus + " Point Position").getAttributes().add("CoreAudioValue", std::int32_t{-1});
     addAudioValue(f, "Assign", bus + " Pan", std::int32_t{0});
   }
   return channel;

@@ -10,6 +10,7 @@
 
 #include "bus_mixer.h"
 #include "buses/BusKinds.h"
+#include "buses/StereoMatrixBuses.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(BusKinds, PositionsByExactName) {
 TEST_F(Buses, AddMakesTheKindTheNameGives) {
   EXPECT_NE(dynamic_cast<core::MonoBusImpl*>(&buses.add("Mix L")), nullptr);
   EXPECT_NE(dynamic_cast<core::CollectBusImpl*>(&buses.add("1 Distributed Matrix Bus Collect")), nullptr);
-  EXPECT_EQ(dynamic_cast<core::MonoBusImpl*>(&buses.add("3 Matrix")), nullptr);
+  EXPECT_NE(dynamic_cast<core::StereoMatrixMatrixKe1BusImpl*>(&buses.add("3 Matrix")), nullptr);
   EXPECT_EQ(buses.count(), 3U);
   EXPECT_EQ(dynamic_cast<core::MonoBusImpl&>(buses.item(0)).position(), -2);
 }

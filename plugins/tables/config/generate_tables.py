@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the value tables the core model, its buses and its effect engines read.
 
-    generate_tables.py FUNCTIONS_TABLE EFFECTS_TABLE OUTPUT_FOLDER
+    generate_tables.py TABLES_XML FUNCTIONS_TABLE EFFECTS_TABLE OUTPUT_FOLDER
 
-Two files of the tables folder: CoreTables.xml, the conversion tables the core
+The tables folder: TABLES_XML, the hand-written tables (the fader table
+"Gain", the pan law "panDb" and the others defined there), copied as it
+stands, and two generated files: CoreTables.xml, the conversion tables the core
 parameter types name (the table index is the value the DSP receives, the
 entry the value of the mixer parameter in the mixer's own unit), and
 FxTables.xml, the effect engines' tables: the effect identifiers, the engines'
@@ -12,8 +14,7 @@ those name. The slot tables follow the parameter lists of the mixer's effect
 functions (FUNCTIONS_TABLE, EFFECTS_TABLE: the mixer's own template tables),
 since slot i of an algorithm follows parameter i of its function.
 
-The fader table "Gain", the pan law "panDb" and the other tables of tables.xml
-are kept there; nothing here repeats them.
+Nothing here repeats a table of tables.xml.
 
 Where the DSP's own scale is not given, each table below says the rule that
 builds it, in the physical unit a sound engineer reads on the console.
@@ -21,6 +22,7 @@ builds it, in the physical unit a sound engineer reads on the console.
 
 import math
 import os
+import shutil
 import sys
 from xml.sax.saxutils import escape, quoteattr
 
@@ -318,10 +320,11 @@ def fx_tables(found):
 
 
 def main(arguments):
-    if len(arguments) != 3:
+    if len(arguments) != 4:
         raise SystemExit(__doc__)
-    functions_path, effects_path, folder = arguments
+    tables_path, functions_path, effects_path, folder = arguments
     os.makedirs(folder, exist_ok=True)
+    shutil.copyfile(tables_path, os.path.join(folder, "tables.xml"))
     write(folder, "CoreTables.xml", "Conversion tables of the core parameter types.", core_tables())
     write(folder, "FxTables.xml", "Tables of the effect engines.", fx_tables(algorithms(functions_path, effects_path)))
 

@@ -4,8 +4,11 @@
 // first asks the tree factory for the model's surface bays, in the order and
 // with the names the surface driver gives them.
 //
-//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping
+//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core
 //                [--depth N] [--no-attributes] [--counts]
+//
+// The core tree is the one of the model's core configuration; the plug-ins
+// the core needs start with it.
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +33,14 @@ namespace {
 
 const std::map<std::string, std::wstring> kAreas = {
     {"mixer", L"Mixer"}, {"virtualdesk", L"VirtualDesk"}, {"physicaldesk", L"PhysicalDesk"},
-    {"controlmapping", L"ControlMapping"}};
+    {"controlmapping", L"ControlMapping"}, {"core", L"Core"}};
+
+// The plug-ins a tree's plug-in needs started beside it (the core's strong
+// dependencies).
+std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
+  if (plugin == L"Core") return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events"};
+  return {};
+}
 
 // The bays of each model: name and bay template, fader bays numbered from 1.
 std::vector<std::pair<std::wstring, std::wstring>> baysOf(const std::wstring& model) {
@@ -56,7 +66,7 @@ std::vector<std::pair<std::wstring, std::wstring>> baysOf(const std::wstring& mo
 }
 
 int usage() {
-  std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping "
+  std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core "
                "[--depth N] [--no-attributes] [--counts]\n";
   return 2;
 }
@@ -106,6 +116,8 @@ int main(int argc, char** argv) {
 
   auto host = std::make_unique<host::Plugins>(environment(appData), [](std::int32_t) {});
   host->initialise(folder, plat::currentThreadId(), model, 2);
+  for (const std::wstring& companion : companionsOf(pluginName))
+    host->loadLibraries(folder + L"\\bin_release", L"Zelk" + companion + L".so");
   host->loadLibraries(folder + L"\\bin_release", L"Zelk" + pluginName + L".so");
   host->loadLibraries(folder + L"\\bin_release", L"ZelkTreeFactory.so");
   host->registerPlugins();

@@ -46,7 +46,9 @@ class BusAssignNode : public AssignParameterImpl {
 
   // Moves the node to another mixer channel and follows that channel.
   void setChannel(mixer::Channel& channel);
-  bool isAssigned() const { return assignSwitch_->getValueAsLong() != 0; }
+  // Whether the route is switched on for the bus; a route may answer by
+  // another switch than "<busName> On/Off".
+  virtual bool isAssigned() const { return assignSwitch_->getValueAsLong() != 0; }
   mixer::Channel& channel() const { return *channel_; }
   const std::string& busName() const { return busName_; }
 
@@ -120,7 +122,7 @@ class BusAssignNodePan : public BusAssignNode {
   StageKind stereoStage(std::int32_t targetSide, bool balanced) const {
     return stereoGainStage(side_, targetSide, balanced);
   }
-  bool isMono() const { return channelWidth_->getValueAsLong() == 1; }
+  virtual bool isMono() const { return channelWidth_->getValueAsLong() == 1; }
   void setStage(StageKind kind) { pan_ = &stage(kind); }
 
   void sourceChanged(zelk::Attribute& attribute) override;

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "Mappings.h"
+#include "buses/StereoMatrixBuses.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
@@ -14,8 +15,8 @@ namespace {
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// The mixer name the mapping gives for a core name; empty when it gives
-// none or names a channel the mixer lacks.
+}  // namespace
+
 std::string mappedMixerName(const CoreToMixerMapping& mapping, const std::string& coreName) {
   try {
     return mapping.mixerChannelName(coreName);
@@ -23,8 +24,6 @@ std::string mappedMixerName(const CoreToMixerMapping& mapping, const std::string
     return {};
   }
 }
-
-}  // namespace
 
 BusKind busKindOf(const std::string& name) {
   if (contains(name, "NoCollect Stereo Matrix")) return BusKind::StereoMatrixNoCollect;
@@ -47,11 +46,12 @@ std::int32_t busPosition(const std::string& name) {
 std::unique_ptr<BusImpl> createBus(const std::string& name, CoreContext& context) {
   switch (busKindOf(name)) {
     case BusKind::Collect: return std::make_unique<CollectBusImpl>(name, context);
-    case BusKind::Mono: return std::make_unique<MonoBusImpl>(name, context);
-    default:
-      // The stereo-matrix kinds are kept with their configured parameters.
-      return std::make_unique<PlainBusImpl>(name, context);
+    case BusKind::StereoMatrixNoCollect: return std::make_unique<StereoMatrixNoCollectBusImpl>(name, context);
+    case BusKind::StereoMatrix: return std::make_unique<StereoMatrixBusImpl>(name, context);
+    case BusKind::StereoMatrixMatrixKe1: return std::make_unique<StereoMatrixMatrixKe1BusImpl>(name, context);
+    case BusKind::Mono: break;
   }
+  return std::make_unique<MonoBusImpl>(name, context);
 }
 
 // ---- mono buses ---------------------------------------------------------------

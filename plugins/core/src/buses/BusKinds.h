@@ -29,6 +29,10 @@ BusKind busKindOf(const std::string& name);
 // "Solo R" +2, any other name -1.
 std::int32_t busPosition(const std::string& name);
 
+// The mixer name the mapping gives for a core name; empty when it gives
+// none or names a channel the mixer lacks.
+std::string mappedMixerName(const CoreToMixerMapping& mapping, const std::string& coreName);
+
 // A new bus of the kind its name gives.
 std::unique_ptr<BusImpl> createBus(const std::string& name, CoreContext& context);
 
@@ -46,7 +50,7 @@ class MonoBusImpl : public BusImpl, public BusWiring {
 
   // "Mix" (master legs "Mix L", "Mix R", "Mix C" by position, else mix),
   // "Matrix" and "Solo"; another "Type" leaves none.
-  void chooseBehaviour();
+  virtual void chooseBehaviour();
   const BusBehaviour* behaviour() const { return behaviour_; }
   std::int32_t position() const { return position_; }
 
@@ -71,8 +75,12 @@ class MonoBusImpl : public BusImpl, public BusWiring {
 
  protected:
   ParameterImpl& append(std::unique_ptr<ParameterImpl> node) { return parameterItems().append(std::move(node)); }
+  // The behaviour, chosen first when there is none; a "Type" that gives
+  // none is refused (zelk::NotFoundException naming the bus and the type).
   const BusBehaviour& requireBehaviour();
+  void setBehaviour(const BusBehaviour* behaviour) { behaviour_ = behaviour; }
   mixer::Functions* mixerFunctions() const { return mixerFunctions_; }
+  void setMixerFunctions(mixer::Functions* functions) { mixerFunctions_ = functions; }
 
  private:
   // Real nodes for the list entries from..min(size, to), sides -1, +1, ...,
@@ -123,7 +131,8 @@ class CollectBusImpl final : public BusImpl, public zelk::AttributeEventSink {
   Target left_, right_, upper_;
 };
 
-// A bus the tree keeps with its configured parameters only.
+// The bus base alone: its configured parameters, packed plainly (the base's
+// own tests use it).
 class PlainBusImpl final : public BusImpl {
  public:
   using BusImpl::BusImpl;
