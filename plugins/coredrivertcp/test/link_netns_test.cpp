@@ -152,6 +152,8 @@ TEST_F(LinkInNamespace, ConnectsCarriesValuesAndMetersAndReconnectsARestartedCor
 TEST_F(LinkInNamespace, StopBeforeStartLeavesAtOnceAndNoCoreLeavesAllButTheFirstInitialized) {
   connection = std::make_unique<CoreConnection>(link, threadStatus);
   EXPECT_TRUE(connection->stop());
+  // An address on the namespace's link where nothing answers (a core that is off).
+  link.settings.coreAddress = 0x0A4D0002;  // 10.77.0.2
   connection = std::make_unique<CoreConnection>(link, threadStatus);
   connection->start();
   zelktest::pumpFor(300ms);
@@ -161,34 +163,17 @@ TEST_F(LinkInNamespace, StopBeforeStartLeavesAtOnceAndNoCoreLeavesAllButTheFirst
   EXPECT_EQ(status.core("Status").getValueAsLong(), -1);
 }
 
-// The plug-in as StartZelk runs it on a Di6, over the shipped tree with the
-// core's hardware settings and code files pointing at the simulated core.
-TEST(DriverInTheHost, Di6ConnectsToTheSimulatedCoreAndSendsItsWords) {
+// The plug-in as StartZelk runs it on a Di6, on the shipped tree (whose
+// hardware settings name the simulated core's address): every service
+// starts, the core status reads 1, and a fader move on an input channel
+// reaches the core's image at the word the core laid out for it.
+TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   ZELK_REQUIRE_NETNS();
   zelktest::ScratchFolder scratch{"coredrivertcp-host"};
-  const stdfs::path out = std::getenv("ZELK_OUT_DIR");
-  const stdfs::path program = scratch.path() / "program";
-  stdfs::create_directories(program);
-  for (const char* folder : {"bin_release", "lib", "controls"}) {
-    if (stdfs::exists(out / folder)) stdfs::create_directory_symlink(out / folder, program / folder);
-  }
-  stdfs::create_directories(program / "system" / "core");
-  for (const auto& entry : stdfs::directory_iterator(out / "system")) {
-    stdfs::create_directory_symlink(entry.path(), program / "system" / entry.path().filename());
-  }
-  std::ofstream(program / "system" / "core" / "HardwareSettings.xml")
-      << "<HardwareSettings><IP-Address>127.0.0.2</IP-Address><TryConnectTime>1500</TryConnectTime></HardwareSettings>";
-  for (const char* configuration : {"", "128ch48kHz", "64ch96kHz"}) {
-    std::ofstream(program / "system" / "core" / ("Core" + std::string(configuration) + ".cor"), std::ios::binary)
-        << codeFile(1);
-    std::ofstream(program / "system" / "core" / ("core" + std::string(configuration) + ".bcf"), std::ios::binary)
-        << "setup";
-  }
-
-  CoreSimulator core{CoreSimulator::Options{}};
+  CoreSimulator simulator{CoreSimulator::Options{}};
   std::string why;
-  ASSERT_TRUE(core.start(&why)) << why;
-  auto host = zelktest::startedHost(plat::fromUtf8(program.string()), L"Di6", plat::currentThreadId(),
+  ASSERT_TRUE(simulator.start(&why)) << why;
+  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", plat::currentThreadId(),
                                     scratch.path() / "appdata");
   ASSERT_NE(host->getPlugin(L"CoreDriverTCP"), nullptr);
   auto attribute = [&](const std::string& path) { return host->getAttribute("Status\\Categories\\" + path); };
@@ -197,9 +182,47 @@ TEST(DriverInTheHost, Di6ConnectsToTheSimulatedCoreAndSendsItsWords) {
   zelk::Attribute* address = attribute("System Information\\Parameters\\Core\\Attributes\\IP Address");
   ASSERT_TRUE(coreStatus && sendSwitch && address);
   EXPECT_EQ(address->getValueAsString(), L"127.0.0.2");
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return coreStatus->getValueAsLong() == 1; }, 10s));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return coreStatus->getValueAsLong() == 1; }, 15s));
   EXPECT_EQ(sendSwitch->getValueAsLong(), 1);  // every plug-in has started
-  EXPECT_TRUE(core.waitUntil([](const CoreSimulator& c) { return c.imagesReceived() > 0; }, 5000));
+
+  // The first input channel the core carries, and its fader level.
+  core::Core* core = core::findCore(*host);
+  ASSERT_NE(core, nullptr);
+  core::Channel* channel = nullptr;
+  auto& processors = core->boards().getAt(0).processors();
+  for (std::size_t p = 0; p < processors.getCount() && channel == nullptr; ++p) {
+    auto& channels = processors.getAt(p).channels();
+    for (std::size_t c = 0; c < channels.getCount() && channel == nullptr; ++c) {
+      core::Channel& candidate = channels.getAt(c);
+      if (candidate.assignedMixerChannel() != nullptr && candidate.functions().lookup("Fader") != nullptr) {
+        channel = &candidate;
+      }
+    }
+  }
+  ASSERT_NE(channel, nullptr);
+  core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
+  zelk::Attribute& fader = channel->assignedMixerChannel()->functions().find("Fader").parameters().find("Level")
+                               .getAttributes().find("AudioValue");
+  coredriver::CoreChangeDispatcher dispatcher;  // the driver's layout, computed again
+  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
+                                       coredriver::CoreParameterTable::Ranges::none);
+  const coredriver::Parameter* placed = nullptr;
+  for (const auto& parameter : table.parameters()) {
+    if (&parameter->item() == static_cast<zelk::GenericItem*>(&level)) placed = parameter.get();
+  }
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(level.getAttributes().find("Offset").getValueAsLong(), placed->word());
+
+  fader.setValue(-10.0);
+  const std::uint32_t coreValue = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
+  const auto field = [&](const CoreSimulator& c) {
+    const auto image = c.image();
+    const auto word = static_cast<std::size_t>(placed->word());
+    return word < image.size() ? (image[word] & placed->mask()) >> placed->shift() : ~0U;
+  };
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return field(simulator) == (coreValue & (placed->mask() >> placed->shift())); }, 5s))
+      << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << coreValue;
+  EXPECT_EQ(simulator.image().size(), static_cast<std::size_t>(table.wordCount()));
 
   host->stopAll([] { zelktest::pumpMessages(); });
   host->clearPlugins();
