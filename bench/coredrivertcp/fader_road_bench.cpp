@@ -77,8 +77,8 @@ class StatusItemImpl final : public GenericItemImpl<ItemImpl<StatusItem, StatusR
   }
 };
 
-// One channel's fader, its core function (with filler words around it, as a
-// small console's image), the parameter service and the simulated core.
+// One channel's fader, its core function (with filler words after it, so the
+// image has a Di6's size), the parameter service and the simulated core.
 struct Road {
   Road() {
     context.tables = &tables;
@@ -134,12 +134,16 @@ struct Road {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (service->imageOutstanding() || !service->isWritable()) {
       if (Clock::now() > deadline) return false;
-      connection.pump(1);
+      if (connection.pump(1)) {
+        plat::Msg msg;
+        while (plat::peekMessage(msg, plat::PM_REMOVE)) connection.dispatchThreadMessage(msg);
+      }
     }
     return true;
   }
 
-  static constexpr int kFillers = 2000;
+  // A Di6 image: 15,470 words.
+  static constexpr int kFillers = 15469;
   ServiceTables tables;
   core::CoreContext context;
   MixerImpl mixer;
