@@ -224,6 +224,16 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
       << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << coreValue;
   EXPECT_EQ(simulator.image().size(), static_cast<std::size_t>(table.wordCount()));
 
+  // Meters of every block reach the mixer's meters through the core's meter parameters.
+  zelk::Attribute& meter = channel->assignedMixerChannel()->functions().find("Fader").parameters()
+                               .find("After Fader Meter").getAttributes().find("AudioValue");
+  const double silent = meter.getValueAsDouble();
+  std::vector<coresim::MeterBlock> blocks;
+  for (std::uint32_t block = 0; block < 8; ++block) blocks.push_back({block, std::vector<float>(256, 0.5F)});
+  simulator.setMeterBlocks(blocks);
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return meter.getValueAsDouble() != silent; }, 5s))
+      << "the meter still reads " << silent;
+
   host->stopAll([] { zelktest::pumpMessages(); });
   host->clearPlugins();
 }
