@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -41,6 +43,7 @@ struct Model {
   std::vector<Bay> bays;  // in the order the surface driver creates them
   std::size_t boards, processors;  // of the core tree
   std::int32_t tasks;
+  const char* dspConfiguration = nullptr;  // Ke5k, Ke7k: the one in ZelkRW.ini, else 128ch48kHz
 };
 
 const std::vector<Bay> kTwoBays = {{L"Dazedazo 1", L"Dazedazo"}, {L"Rovudivado 1", L"Rovudivado"}};
@@ -67,6 +70,7 @@ const Model kModels[] = {
     {L"Di6", 198, 75, 3179, kFiveBays, 5, 54, 9},
     {L"Ta6r", 198, 75, 3179, kFiveBays, 5, 54, 9},
     {L"Ke7k", 230, 95, 3815, kFiveBays, 6, 66, 11},
+    {L"Ke5k", 230, 95, 3815, kFourBays, 9, 102, 17, "64ch96kHz"},
 };
 
 const zelk::GenericCollection& collection(const zelk::GenericItem& item, const std::string& name) {
@@ -99,6 +103,11 @@ std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")
 class ModelTrees : public testing::TestWithParam<Model> {
  protected:
   void SetUp() override {
+    if (GetParam().dspConfiguration != nullptr) {
+      const std::filesystem::path user = scratch_.path() / "appdata" / "Tallowmere Ke000" / plat::toUtf8(GetParam().name);
+      std::filesystem::create_directories(user);
+      std::ofstream(user / "ZelkRW.ini") << "DSPConfig=" << GetParam().dspConfiguration << "\n";
+    }
     host_ = zelktest::startedHost(programFolder(), GetParam().name, plat::currentThreadId(), scratch_.path() / "appdata");
   }
   void TearDown() override {
@@ -222,7 +231,7 @@ void ModelTrees::checkSurfaceBays() {
 }
 
 // The core tree of the model's core configuration (Ke5k and Ke7k start in
-// 128ch48kHz): its boards, processors and DSP tasks, then the layout of the
+// 128ch48kHz unless their ZelkRW.ini says 64ch96kHz): its boards, processors and DSP tasks, then the layout of the
 // words, which follows every core parameter to its mixer parameter and value
 // table. The counts are printed for the record.
 void ModelTrees::checkCore() {
@@ -251,6 +260,9 @@ void ModelTrees::checkCore() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ModelTrees, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<Model>& info) { return plat::toUtf8(info.param.name); });
+                         [](const testing::TestParamInfo<Model>& info) {
+                           const char* dsp = info.param.dspConfiguration;
+                           return plat::toUtf8(info.param.name) + (dsp ? std::string("_") + dsp : std::string());
+                         });
 
 }  // namespace

@@ -64,15 +64,6 @@ class Table:
     def __init__(self, scope, name):
         self.scope, self.name = scope, name
         self.entries = []  # (core parameter, mixer function, mixer parameter, mixer attribute or None)
-        self.models = {}  # entry -> "Ke1,Ta2" (only those models) or "-Ke1" (all but those)
-
-    def applies(self, entry, model):
-        models = self.models.get(entry)
-        if models is None:
-            return True
-        if models.startswith("-"):
-            return model not in models[1:].split(",")
-        return model in models.split(",")
 
 
 def read_tables(path=os.path.join(HERE, "mappings.txt")):
@@ -93,19 +84,12 @@ def read_tables(path=os.path.join(HERE, "mappings.txt")):
                 continue
             if not tables:
                 raise descriptions.TableError(f"{where}: an entry outside any table")
-            models = None
-            if line.startswith("["):
-                qualifier, _, line = line[1:].partition("] ")
-                models = qualifier
             for expanded in descriptions.expand(line):
                 fields = descriptions.FIELDS.split(expanded.strip())
                 if len(fields) not in (3, 4):
                     raise descriptions.TableError(f"{where}: an entry wants a core parameter, a mixer function, "
                                                   f"a mixer parameter and maybe an attribute: {expanded!r}")
-                entry = (fields[0], fields[1], fields[2], fields[3] if len(fields) == 4 else None)
-                tables[-1].entries.append(entry)
-                if models is not None:
-                    tables[-1].models[entry] = models
+                tables[-1].entries.append((fields[0], fields[1], fields[2], fields[3] if len(fields) == 4 else None))
     return tables
 
 
@@ -464,7 +448,7 @@ def model_tables(tables, mixer, used=None):
         if used is not None and table.name not in used:
             continue
         result.append((table.name, [entry for entry in table.entries
-                                    if table.applies(entry, mixer.name) and mixer.uses(table.scope, entry) and
+                                    if mixer.uses(table.scope, entry) and
                                     (used is None or entry[0] in used[table.name])]))
     return result
 
@@ -484,8 +468,7 @@ def generate(core_folder=None, mixers=None, tables=None):
     tables = read_tables() if tables is None else tables
     for table in tables:
         for entry in table.entries:
-            if not any(table.applies(entry, mixer.name) and mixer.uses(table.scope, entry)
-                       for mixer in mixers.values()):
+            if not any(mixer.uses(table.scope, entry) for mixer in mixers.values()):
                 raise descriptions.TableError(f"mappings.txt: '{table.name}' maps '{entry[0]}' to "
                                               f"{entry[1]}/{entry[2]}, which no model's mixer has")
     core = read_core(core_folder) if core_folder else generated_core()

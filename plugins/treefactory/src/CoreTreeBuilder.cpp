@@ -20,16 +20,16 @@ struct Collection {
 
 // The 25 collections in field order; the walks name them by number.
 constexpr Collection kCollectionTable[CoreTreeBuilder::kCollections] = {
-    {L"Parameters", L"Parameter", nullptr, nullptr},                 // 1
-    {L"PatchSources", L"PatchSource", nullptr, nullptr},             // 2
-    {L"Functions", L"Function", L"Parameters", L"Parameter"},        // 3
-    {L"EffectEngines", L"EffectEngine", L"Parameters", L"Parameter"},  // 4
-    {L"Functions", L"Function", L"Parameters", L"MeterParameter"},   // 5
-    {L"Channels", L"Channel", L"PatchSources", L"PatchSource"},      // 6
-    {L"Effects", L"Effect", L"PatchSources", L"PatchSource"},        // 7
-    {L"Channels", L"Channel", L"Functions", L"Function"},            // 8
-    {L"Effects", L"Effect", L"EffectEngines", L"EffectEngine"},      // 9
-    {L"Effects", L"Effect", L"Functions", L"Function"},              // 10
+    {L"Parameters", L"Parameter", nullptr, nullptr},                       // 1
+    {L"PatchSources", L"PatchSource", nullptr, nullptr},                   // 2
+    {L"Functions", L"Function", L"Parameters", L"Parameter"},              // 3
+    {L"EffectEngines", L"EffectEngine", L"Parameters", L"Parameter"},      // 4
+    {L"Functions", L"Function", L"Parameters", L"MeterParameter"},         // 5
+    {L"Channels", L"Channel", L"PatchSources", L"PatchSource"},            // 6
+    {L"Effects", L"Effect", L"PatchSources", L"PatchSource"},              // 7
+    {L"Channels", L"Channel", L"Functions", L"Function"},                  // 8
+    {L"Effects", L"Effect", L"EffectEngines", L"EffectEngine"},            // 9
+    {L"Effects", L"Effect", L"Functions", L"Function"},                    // 10
     {L"SystemModules", L"SystemModule", L"Parameters", L"Parameter"},      // 11
     {L"SystemModules", L"SystemModule", L"PatchSources", L"PatchSource"},  // 12
     {L"IOInterfaces", L"IOInterface", L"Parameters", L"Parameter"},        // 13
@@ -68,11 +68,6 @@ const File kFiles[] = {
     {L"\\system\\Core\\DspCore.xml", {24}},
 };
 
-template <class Parent, class Get>
-Level level(AttributeRule rule, const Level& child, Get get) {
-  return collectionLevel<Parent>(rule, child, get);
-}
-
 // The item levels of the core tree. A level is an item kind together with
 // the child collection a walk fills or descends through; its rule is that
 // kind's attribute rule.
@@ -81,62 +76,63 @@ struct CoreLevels {
   Level meterParameter = leafLevel(AttributeRule::Values);
   Level patchSource = leafLevel(AttributeRule::Defaults);
 
-  Level functionParameters =
-      level<core::Function>(AttributeRule::Defaults, parameter, [](core::Function& f) -> core::Parameters& {
-        return f.parameters();
-      });
-  Level functionMeters = level<core::Function>(
-      AttributeRule::Defaults, meterParameter,
-      [](core::Function& f) -> core::MeterParameters& { return f.meterParameters(); });
-  Level engineParameters = level<core::EffectEngine>(
+  Level functionParameters = collectionLevel<core::Function>(
+      AttributeRule::Defaults, parameter, [](core::Function& f) -> core::Parameters& { return f.parameters(); });
+  Level functionMeters =
+      collectionLevel<core::Function>(AttributeRule::Defaults, meterParameter,
+                                      [](core::Function& f) -> core::MeterParameters& { return f.meterParameters(); });
+  Level engineParameters = collectionLevel<core::EffectEngine>(
       AttributeRule::Defaults, parameter, [](core::EffectEngine& e) -> core::Parameters& { return e.parameters(); });
 
-  Level channelFunctions = level<core::Channel>(
+  Level channelFunctions = collectionLevel<core::Channel>(
       AttributeRule::Defaults, functionParameters, [](core::Channel& c) -> core::Functions& { return c.functions(); });
-  Level channelPatchSources = level<core::Channel>(
+  Level channelPatchSources = collectionLevel<core::Channel>(
       AttributeRule::Defaults, patchSource, [](core::Channel& c) -> core::PatchSources& { return c.patchSources(); });
-  Level moduleParameters = level<core::SystemModule>(
+  Level moduleParameters = collectionLevel<core::SystemModule>(
       AttributeRule::Defaults, parameter, [](core::SystemModule& m) -> core::Parameters& { return m.parameters(); });
-  Level modulePatchSources = level<core::SystemModule>(
+  Level modulePatchSources = collectionLevel<core::SystemModule>(
       AttributeRule::Defaults, patchSource,
       [](core::SystemModule& m) -> core::PatchSources& { return m.patchSources(); });
-  Level ioParameters = level<core::IOInterface>(
+  Level ioParameters = collectionLevel<core::IOInterface>(
       AttributeRule::Defaults, parameter, [](core::IOInterface& i) -> core::Parameters& { return i.parameters(); });
-  Level ioMeters = level<core::IOInterface>(
+  Level ioMeters = collectionLevel<core::IOInterface>(
       AttributeRule::Defaults, meterParameter,
       [](core::IOInterface& i) -> core::MeterParameters& { return i.meterParameters(); });
-  Level ioPatchSources = level<core::IOInterface>(
-      AttributeRule::Defaults, patchSource, [](core::IOInterface& i) -> core::PatchSources& { return i.patchSources(); });
-  Level busParameters = level<core::Bus>(AttributeRule::Values, parameter,
-                                         [](core::Bus& b) -> core::Parameters& { return b.parameters(); });
-  Level busPatchSources = level<core::Bus>(AttributeRule::Values, patchSource,
-                                           [](core::Bus& b) -> core::PatchSources& { return b.patchSources(); });
-  Level effectEngines = level<core::Effect>(
-      AttributeRule::Defaults, engineParameters,
-      [](core::Effect& e) -> core::EffectEngines& { return e.effectEngines(); });
-  Level effectFunctions = level<core::Effect>(
+  Level ioPatchSources =
+      collectionLevel<core::IOInterface>(AttributeRule::Defaults, patchSource,
+                                         [](core::IOInterface& i) -> core::PatchSources& { return i.patchSources(); });
+  Level busParameters = collectionLevel<core::Bus>(AttributeRule::Values, parameter,
+                                                   [](core::Bus& b) -> core::Parameters& { return b.parameters(); });
+  Level busPatchSources = collectionLevel<core::Bus>(
+      AttributeRule::Values, patchSource, [](core::Bus& b) -> core::PatchSources& { return b.patchSources(); });
+  Level effectEngines =
+      collectionLevel<core::Effect>(AttributeRule::Defaults, engineParameters,
+                                    [](core::Effect& e) -> core::EffectEngines& { return e.effectEngines(); });
+  Level effectFunctions = collectionLevel<core::Effect>(
       AttributeRule::Defaults, functionParameters, [](core::Effect& e) -> core::Functions& { return e.functions(); });
-  Level effectPatchSources = level<core::Effect>(
+  Level effectPatchSources = collectionLevel<core::Effect>(
       AttributeRule::Defaults, patchSource, [](core::Effect& e) -> core::PatchSources& { return e.patchSources(); });
 
-  Level processorChannels = level<core::Processor>(
+  Level processorChannels = collectionLevel<core::Processor>(
       AttributeRule::Defaults, channelFunctions, [](core::Processor& p) -> core::Channels& { return p.channels(); });
-  Level processorModules = level<core::Processor>(
-      AttributeRule::Defaults, moduleParameters,
-      [](core::Processor& p) -> core::SystemModules& { return p.systemModules(); });
-  Level processorIOInterfaces = level<core::Processor>(
-      AttributeRule::Defaults, ioParameters, [](core::Processor& p) -> core::IOInterfaces& { return p.ioInterfaces(); });
-  Level processorFunctions = level<core::Processor>(
-      AttributeRule::Defaults, functionParameters, [](core::Processor& p) -> core::Functions& { return p.functions(); });
-  Level processorBuses = level<core::Processor>(AttributeRule::Defaults, busParameters,
-                                                [](core::Processor& p) -> core::Buses& { return p.buses(); });
-  Level processorEffects = level<core::Processor>(
+  Level processorModules =
+      collectionLevel<core::Processor>(AttributeRule::Defaults, moduleParameters,
+                                       [](core::Processor& p) -> core::SystemModules& { return p.systemModules(); });
+  Level processorIOInterfaces =
+      collectionLevel<core::Processor>(AttributeRule::Defaults, ioParameters,
+                                       [](core::Processor& p) -> core::IOInterfaces& { return p.ioInterfaces(); });
+  Level processorFunctions =
+      collectionLevel<core::Processor>(AttributeRule::Defaults, functionParameters,
+                                       [](core::Processor& p) -> core::Functions& { return p.functions(); });
+  Level processorBuses = collectionLevel<core::Processor>(AttributeRule::Defaults, busParameters,
+                                                          [](core::Processor& p) -> core::Buses& { return p.buses(); });
+  Level processorEffects = collectionLevel<core::Processor>(
       AttributeRule::Defaults, effectEngines, [](core::Processor& p) -> core::Effects& { return p.effects(); });
 
-  Level boardProcessors = level<core::Board>(AttributeRule::Values, processorChannels,
-                                             [](core::Board& b) -> core::Processors& { return b.processors(); });
-  Level coreBoards = level<core::Core>(AttributeRule::Defaults, boardProcessors,
-                                       [](core::Core& c) -> core::Boards& { return c.boards(); });
+  Level boardProcessors = collectionLevel<core::Board>(
+      AttributeRule::Values, processorChannels, [](core::Board& b) -> core::Processors& { return b.processors(); });
+  Level coreBoards = collectionLevel<core::Core>(AttributeRule::Defaults, boardProcessors,
+                                                 [](core::Core& c) -> core::Boards& { return c.boards(); });
 };
 
 const CoreLevels& levels() {
@@ -157,12 +153,14 @@ CoreTreeBuilder::CoreTreeBuilder(const std::wstring& programFolder, core::Core& 
     XMLFileRead reader;
     for (const File& file : kFiles) {
       std::vector<XMLElement*> readers;
-      for (std::size_t number : file.collections) readers.push_back(&at(number));
+      for (std::size_t number : file.collections)
+        readers.push_back(&at(number));
       reader.setReaders(readers);
       reader.read(descriptionPath(programFolder, file.path));
     }
   }
-  for (const auto& types : collections_) types->checkTypeWords();
+  for (const auto& types : collections_)
+    types->checkTypeWords();
 }
 
 void CoreTreeBuilder::build(const std::wstring& selectionName) {

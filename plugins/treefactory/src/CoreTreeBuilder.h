@@ -43,15 +43,13 @@ class CoreTreeBuilder {
   // configuration).
   void build(const std::wstring& selectionName);
 
-  // The collection of that number (1 to 25, in the order of the fields).
-  const Types& collection(std::size_t number) const { return *collections_.at(number - 1); }
-
  private:
   Types& at(std::size_t number) { return *collections_.at(number - 1); }
   // For each (from, to): the child entries of collection `from` point at
   // collection `to`.
   void links(std::initializer_list<std::pair<std::size_t, std::size_t>> pairs) {
-    for (const auto& [from, to] : pairs) at(from).retarget(&at(to));
+    for (const auto& [from, to] : pairs)
+      at(from).retarget(&at(to));
   }
 
   core::Core& root_;

@@ -3,8 +3,9 @@
 // The bus kinds of a processor, chosen by the bus name: mono buses (mix,
 // master legs, matrix, solo), wired by their behaviour into assign, feed and
 // system-input nodes, and the collect buses that gather a bus mixed on
-// several DSPs and publish their patch-source numbers into the mixer. Main
-// thread only.
+// several DSPs and publish their patch-source numbers into the mixer. The
+// stereo-matrix kinds build on the mono bus (buses/StereoMatrixBuses.h).
+// Main thread only.
 
 #include <cstdint>
 #include <memory>

@@ -97,6 +97,10 @@ void StereoMatrixBusImpl::resolveTargets() {
 std::int32_t StereoMatrixBusImpl::allocateParameterWords(std::int32_t word) {
   resolveTargets();
   requireBehaviour().wire(*this, context_.mixerMapping);
+  // Plainly, never through the mixer mapping of the bus's "Type": packed
+  // that way every selector would stay unbound, without a core value, and
+  // the first update would throw. The level nodes find their mixer sources
+  // by their own names either way.
   return parameterItems().assignOffsets(word);
 }
 
