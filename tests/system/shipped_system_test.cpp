@@ -60,10 +60,15 @@ TEST_P(ShippedSystem, EveryPluginStartsAndTheSelfTestRunPasses) {
   ASSERT_TRUE(listing.ok());
   ASSERT_FALSE(listing->empty());
   const std::vector<std::wstring> started = host_->getLoadedPlugins();
-  EXPECT_EQ(started.size(), listing->size()) << "a library of bin_release did not register";
   const std::vector<std::wstring> expected = expectedPlugins();
   ASSERT_FALSE(expected.empty());
+  // A plug-in made for other models only (the core driver of the other kind
+  // of core link) registers but is not started.
+  auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == host::StateNotForProduct; };
+  const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel));
+  EXPECT_EQ(started.size() + skipped, listing->size()) << "a library of bin_release did not register";
   for (const std::wstring& name : expected) {
+    if (notForModel(name)) continue;
     EXPECT_NE(std::find(started.begin(), started.end(), name), started.end())
         << "the build declares the plug-in " << plat::toUtf8(name) << ", but it did not register";
   }

@@ -1,0 +1,106 @@
+// The plug-in object of "CoreDriverTCP". Its start builds the driver; a
+// message to its own window, which the main loop runs once every plug-in's
+// start has returned, lets the parameter words go to the core.
+
+#include "CoreDriverImpl.h"
+#include "core/Core.h"
+#include "coredrivertcp/CoreDriverTCP.h"
+#include "messagelog/MessageLog.h"
+#include "messagelog/MessagePoster.h"
+#include "platform/window.h"
+#include "zelk/PluginObject.h"
+
+namespace coredrivertcp {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"ZelkCoreDriverTCPStarted";
+constexpr std::uint32_t kAllStartedMessage = plat::WM_USER + 1;
+
+}  // namespace
+
+class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDriverTCPImpl, ZelkCoreDriverTCP> {
+ public:
+  PluginDependencies dependencies() override {
+    PluginDependencies record = zelk::needsPlugins({L"Mixer", L"Xml", L"Tables", L"Core", L"TreeFactory", L"BusAssign",
+                                                    L"MessageLog", L"Events", L"Status", L"Network"});
+    record.products = {L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
+    return record;
+  }
+
+  // False, with the reason in the message log, when the core, the status
+  // tree or the hardware settings are missing or the link cannot start.
+  bool start(zelk::Plugins& host) override {
+    poster_ = messagelog::posterFor(host);
+    try {
+      core::Core* core = core::findCore(host);
+      if (core == nullptr) {
+        log(L"The core driver cannot start: the plug-in \"Core\" is not loaded.");
+        return false;
+      }
+      if (!core->isInitialised()) core->initialise(host);
+      driver_ = std::make_unique<CoreDriverImpl>(host, *core, poster_);
+      openWindow();
+      return true;
+    } catch (const zelk::Exception& e) {
+      log(L"The core driver cannot start: " + e.getMessage());
+    } catch (const std::exception& e) {
+      const std::string what = e.what();
+      log(L"The core driver cannot start: " + std::wstring(what.begin(), what.end()));
+    }
+    driver_.reset();
+    return false;
+  }
+
+  void stop() override {
+    closeWindow();
+    if (driver_) driver_->stop();
+  }
+
+  void resume() override {
+    if (driver_) driver_->releaseSendSwitch();
+  }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkCoreDriverTCPImpl>;
+  ZelkCoreDriverTCPImpl() = default;
+  ~ZelkCoreDriverTCPImpl() override {
+    closeWindow();
+    driver_.reset();
+  }
+
+  static std::intptr_t windowProc(plat::Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == kAllStartedMessage) {
+      auto* self = reinterpret_cast<ZelkCoreDriverTCPImpl*>(plat::windowUserData(window));
+      if (self != nullptr && self->driver_) self->driver_->releaseSendSwitch();
+      return 0;
+    }
+    return plat::defWindowProc(window, message, wParam, lParam);
+  }
+
+  void openWindow() {
+    plat::registerClass({kWindowClass, &windowProc, nullptr});
+    window_ = plat::createWindow(kWindowClass);
+    if (window_ == 0) return;
+    plat::setWindowUserData(window_, reinterpret_cast<std::intptr_t>(this));
+    plat::postMessage(window_, kAllStartedMessage, 0, 0);
+  }
+
+  void closeWindow() {
+    if (window_ != 0) plat::destroyWindow(window_);
+    window_ = 0;
+    plat::unregisterClass(kWindowClass);
+  }
+
+  void log(const std::wstring& text) {
+    if (poster_) poster_(messagelog::kError, L"Core", text);
+  }
+
+  messagelog::MessagePoster poster_;
+  std::unique_ptr<CoreDriverImpl> driver_;
+  plat::Hwnd window_ = 0;
+};
+
+}  // namespace coredrivertcp
+
+ZELK_EXPORT_PLUGIN(coredrivertcp::ZelkCoreDriverTCPImpl)

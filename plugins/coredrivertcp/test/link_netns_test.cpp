@@ -1,0 +1,279 @@
+// The TCP core link on the core's own ports (UDP and TCP 50001 to 50008),
+// inside the private network namespace of scripts/netns: the simulated core
+// listens on 127.0.0.2 as a real core would on its address. First the
+// connection with its thread on a hand-made parameter table, then the
+// plug-in in the host on a Di6.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "CoreConnection.h"
+#include "TcpTestSupport.h"
+#include "core/Core.h"
+#include "coredriver/CoreTreeWords.h"
+#include "coresim/CoreSimulator.h"
+#include "host_object.h"
+#include "platform/text.h"
+#include "platform/thread.h"
+#include "status/Status.h"
+#include "zelktest/host_environment.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/network_namespace.h"
+#include "zelktest/scratch_folder.h"
+
+using namespace coredrivertcp;
+using namespace tcptest;
+using coresim::CoreSimulator;
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kCoreAddress = 0x7F000002;  // 127.0.0.2
+
+std::string codeFile(std::int32_t version) {
+  std::string bytes = "ZCOR0000code";
+  coredriver::putBigEndian32(reinterpret_cast<std::uint8_t*>(bytes.data()) + 4, static_cast<std::uint32_t>(version));
+  return bytes;
+}
+
+// Hand-made core parameters: a name, "Resolution" and "CoreValue".
+class ParameterItem final : public GenericItemImpl<ItemImpl<StatusItem, StatusReference, 1>, 0, 0> {
+ public:
+  ParameterItem(const std::string& name, std::int32_t width) : GenericItemImpl(name) {
+    getAttributes().add("Resolution", width);
+    getAttributes().add("CoreValue", std::int32_t{0});
+  }
+  zelk::Attribute& coreValue() { return getAttributes().find("CoreValue"); }
+};
+
+class LinkInNamespace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZELK_REQUIRE_NETNS();
+    std::ofstream(scratch.path() / "Core.cor", std::ios::binary) << codeFile(1);
+    std::ofstream(scratch.path() / "core.bcf", std::ios::binary) << "setup";
+    auto& settings = link.settings;
+    settings.coreAddress = kCoreAddress;
+    settings.coreAddressText = L"127.0.0.2";
+    settings.codeFilePath = plat::fromUtf8((scratch.path() / "Core.cor").string());
+    settings.setupFilePath = plat::fromUtf8((scratch.path() / "core.bcf").string());
+    link.dispatcher = &dispatcher;
+    link.meterValue = &status.meterValue();
+    link.localAddresses = [] { return std::vector<std::uint32_t>{}; };
+
+    // Eleven-bit gains packed two to a word, then one full word.
+    for (int i = 0; i < 5; ++i) parameters.push_back(std::make_unique<ParameterItem>("P" + std::to_string(i), i < 4 ? 11 : 32));
+    coredriver::ParameterGroup group;
+    for (auto& parameter : parameters) group.parameters.push_back(parameter.get());
+    coredriver::CoreWords words;
+    words.boards.resize(1);
+    words.boards[0].processors.resize(1);
+    words.boards[0].processors[0].functions.push_back(group);
+    table = std::make_unique<coredriver::CoreParameterTable>(words, dispatcher, coredriver::CoreParameterTable::Ranges::none);
+    dispatcher.createMessageImage(table->wordCount());
+    threadStatus = &status.comThreadStatus();
+  }
+  void TearDown() override {
+    connection.reset();
+    zelktest::pumpMessages();
+  }
+  bool startCore() {
+    simulator = std::make_unique<CoreSimulator>(CoreSimulator::Options{});
+    std::string why;
+    const bool started = simulator->start(&why);
+    EXPECT_TRUE(started) << why;
+    return started;
+  }
+  bool coreStatusIs(std::int32_t value, std::chrono::milliseconds limit = 10s) {
+    return zelktest::pumpUntil([&] { return status.core("Status").getValueAsLong() == value; }, limit);
+  }
+
+  zelktest::ScratchFolder scratch{"coredrivertcp-netns"};
+  StatusItems status;
+  Recorder recorder;
+  AsyncStatusWriter writer;
+  coredriver::CoreChangeDispatcher dispatcher;
+  LinkContext link{status.lookup(), writer, recorder.poster(), recorder.trace()};
+  std::vector<std::unique_ptr<ParameterItem>> parameters;
+  std::unique_ptr<coredriver::CoreParameterTable> table;
+  zelk::Attribute* threadStatus = nullptr;
+  std::unique_ptr<CoreSimulator> simulator;
+  std::unique_ptr<CoreConnection> connection;
+};
+
+TEST_F(LinkInNamespace, ConnectsCarriesValuesAndMetersAndReconnectsARestartedCore) {
+  ASSERT_TRUE(startCore());
+  simulator->setMeterBlocks({{3, {0.5F, 1.0F}}});
+  ConnectionOptions options;
+  options.tickMs = 2;  // the same tick counts, ten times as fast
+  connection = std::make_unique<CoreConnection>(link, threadStatus, options);
+  connection->start();
+  ASSERT_TRUE(coreStatusIs(1));
+  for (const char* name : {"UdpSystemStatusService", "SystemStatusService", "DownloadService", "MeterService",
+                           "ParameterService", "Q47BackService", "Q47Service"}) {
+    EXPECT_EQ(status.core(name).getValueAsString(), L"Started") << name;
+  }
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return threadStatus->getValueAsLong() == 1; }));
+
+  table->startAll();
+  status("Core", "Parameter Communication", "SendCoreStatus").setValue(std::int32_t{1});
+  parameters[1]->coreValue().setValue(std::int32_t{0x321});
+  parameters[4]->coreValue().setValue(std::int32_t{-7});
+  const auto& placed = table->parameters();
+  ASSERT_EQ(table->wordCount(), 3);
+  ASSERT_TRUE(simulator->waitUntil(
+      [&](const CoreSimulator& c) {
+        const auto image = c.image();
+        return image.size() == 3 && image[2] == 0xFFFFFFF9U;
+      },
+      5000));
+  EXPECT_EQ((simulator->image()[placed[1]->word()] & placed[1]->mask()) >> placed[1]->shift(), 0x321U);
+
+  const zelk::LongArray meters = {3, 0, 0x3F000000, 3, 1, 0x3F800000};
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return status.meterValue().getValueAsLongArray() == meters; }));
+
+  // The core goes away: every service fails; it comes back: all connect again.
+  simulator.reset();
+  ASSERT_TRUE(coreStatusIs(0));
+  ASSERT_TRUE(startCore());
+  ASSERT_TRUE(coreStatusIs(1, 20s));
+  EXPECT_TRUE(simulator->waitUntil([](const CoreSimulator& c) { return c.image().size() == 3 && c.image()[2] == 0xFFFFFFF9U; }, 5000));
+
+  EXPECT_TRUE(connection->stop());
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return status.core("Q47Service").getValueAsString() == L"Uninitialized"; }));
+}
+
+TEST_F(LinkInNamespace, StopBeforeStartLeavesAtOnceAndNoCoreLeavesAllButTheFirstInitialized) {
+  connection = std::make_unique<CoreConnection>(link, threadStatus);
+  EXPECT_TRUE(connection->stop());
+  // An address on the namespace's link where nothing answers (a core that is off).
+  link.settings.coreAddress = 0x0A4D0002;  // 10.77.0.2
+  connection = std::make_unique<CoreConnection>(link, threadStatus);
+  connection->start();
+  zelktest::pumpFor(300ms);
+  EXPECT_EQ(status.core("SystemStatusService").getValueAsString(), L"Initialized");
+  EXPECT_EQ(status.core("Q47Service").getValueAsString(), L"Initialized");
+  EXPECT_NE(status.core("UdpSystemStatusService").getValueAsString(), L"Initialized");
+  EXPECT_EQ(status.core("Status").getValueAsLong(), -1);
+}
+
+// The plug-in as StartZelk runs it on a Di6, on the shipped tree (whose
+// hardware settings name the simulated core's address): every service
+// starts, the core status reads 1, and a fader move on an input channel
+// reaches the core's image at the word the core laid out for it.
+TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
+  ZELK_REQUIRE_NETNS();
+  zelktest::ScratchFolder scratch{"coredrivertcp-host"};
+  CoreSimulator simulator{CoreSimulator::Options{}};
+  std::string why;
+  ASSERT_TRUE(simulator.start(&why)) << why;
+  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", plat::currentThreadId(),
+                                    scratch.path() / "appdata");
+  ASSERT_NE(host->getPlugin(L"CoreDriverTCP"), nullptr);
+  auto attribute = [&](const std::string& path) { return host->getAttribute("Status\\Categories\\" + path); };
+  zelk::Attribute* coreStatus = attribute("System Information\\Parameters\\Core\\Attributes\\Status");
+  zelk::Attribute* sendSwitch = attribute("Core\\Parameters\\Parameter Communication\\Attributes\\SendCoreStatus");
+  zelk::Attribute* address = attribute("System Information\\Parameters\\Core\\Attributes\\IP Address");
+  ASSERT_TRUE(coreStatus && sendSwitch && address);
+  EXPECT_EQ(address->getValueAsString(), L"127.0.0.2");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return coreStatus->getValueAsLong() == 1; }, 15s));
+  EXPECT_EQ(sendSwitch->getValueAsLong(), 1);  // every plug-in has started
+
+  // The first input channel the core carries, and its fader level.
+  core::Core* core = core::findCore(*host);
+  ASSERT_NE(core, nullptr);
+  core::Channel* channel = nullptr;
+  auto& processors = core->boards().getAt(0).processors();
+  for (std::size_t p = 0; p < processors.getCount() && channel == nullptr; ++p) {
+    auto& channels = processors.getAt(p).channels();
+    for (std::size_t c = 0; c < channels.getCount() && channel == nullptr; ++c) {
+      core::Channel& candidate = channels.getAt(c);
+      if (candidate.assignedMixerChannel() != nullptr && candidate.functions().lookup("Fader") != nullptr) {
+        channel = &candidate;
+      }
+    }
+  }
+  ASSERT_NE(channel, nullptr);
+  core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
+  zelk::Attribute& fader = channel->assignedMixerChannel()->functions().find("Fader").parameters().find("Level")
+                               .getAttributes().find("AudioValue");
+  coredriver::CoreChangeDispatcher dispatcher;  // the driver's layout, computed again
+  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
+                                       coredriver::CoreParameterTable::Ranges::none);
+  const coredriver::Parameter* placed = nullptr;
+  for (const auto& parameter : table.parameters()) {
+    if (&parameter->item() == static_cast<zelk::GenericItem*>(&level)) placed = parameter.get();
+  }
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(level.getAttributes().find("Offset").getValueAsLong(), placed->word());
+
+  fader.setValue(-10.0);
+  const std::uint32_t coreValue = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
+  const auto field = [&](const CoreSimulator& c) {
+    const auto image = c.image();
+    const auto word = static_cast<std::size_t>(placed->word());
+    return word < image.size() ? (image[word] & placed->mask()) >> placed->shift() : ~0U;
+  };
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return field(simulator) == (coreValue & (placed->mask() >> placed->shift())); }, 5s))
+      << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << coreValue;
+  EXPECT_EQ(simulator.image().size(), static_cast<std::size_t>(table.wordCount()));
+
+  // Meters of every block reach the mixer's meters through the core's meter parameters.
+  zelk::Attribute& meter = channel->assignedMixerChannel()->functions().find("Fader").parameters()
+                               .find("After Fader Meter").getAttributes().find("AudioValue");
+  const double silent = meter.getValueAsDouble();
+  std::vector<coresim::MeterBlock> blocks;
+  for (std::uint32_t block = 0; block < 8; ++block) blocks.push_back({block, std::vector<float>(256, 0.5F)});
+  simulator.setMeterBlocks(blocks);
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return meter.getValueAsDouble() != silent; }, 5s))
+      << "the meter still reads " << silent;
+
+  host->stopAll([] { zelktest::pumpMessages(); });
+  host->clearPlugins();
+}
+
+}  // namespace
+
+namespace {
+
+// Every TCP model on the shipped tree: the word the core laid out for each
+// of its parameters ("Offset") is the word the driver's table gives it, and
+// no two fields of the table overlap.
+class WordsOnEveryTcpModel : public testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
+  ZELK_REQUIRE_NETNS();
+  zelktest::ScratchFolder scratch{"coredrivertcp-words"};
+  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), plat::currentThreadId(),
+                                    scratch.path() / "appdata");
+  core::Core* core = core::findCore(*host);
+  ASSERT_NE(core, nullptr);
+  if (!core->isInitialised()) core->initialise(*host);
+  coredriver::CoreChangeDispatcher dispatcher;
+  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
+                                       coredriver::CoreParameterTable::Ranges::none);
+  std::map<std::int32_t, std::uint32_t> used;
+  for (const auto& parameter : table.parameters()) {
+    const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
+    ASSERT_NE(offset, nullptr) << parameter->item().getName();
+    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << parameter->item().getName();
+    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << parameter->item().getName();
+    used[parameter->word()] |= parameter->mask();
+  }
+  RecordProperty("parameters", static_cast<int>(table.parameters().size()));
+  RecordProperty("words", table.wordCount());
+  host->stopAll([] { zelktest::pumpMessages(); });
+  host->clearPlugins();
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpModels, WordsOnEveryTcpModel,
+                         testing::Values(L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+
+}  // namespace
