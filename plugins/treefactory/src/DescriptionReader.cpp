@@ -134,9 +134,10 @@ void TypeFactory::releaseText(const SharedText* text) {
   if (text == nullptr) return;
   TextTable& table = textTable();
   const std::lock_guard<std::mutex> lock(table.lock);
+  // The text is found again only to take it out of the table.
+  if (--text->users > 0) return;
   const auto found = table.texts.find(std::wstring_view(text->text));
-  if (found == table.texts.end() || --found->second->users > 0) return;
-  table.texts.erase(found);
+  if (found != table.texts.end()) table.texts.erase(found);
   if (table.texts.empty()) decltype(table.texts)().swap(table.texts);
 }
 

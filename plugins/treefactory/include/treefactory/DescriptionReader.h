@@ -166,7 +166,8 @@ class TypeFactory : public XMLElement {
   struct SharedText {
     std::wstring text;
     std::string itemName;
-    std::size_t users;
+    // Changed under the table's lock only.
+    mutable std::size_t users;
   };
 
   // The name of the template that holds the entry (for messages).
