@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/fs.h"
@@ -94,34 +96,103 @@ const std::array<std::wstring, 3> kEntryTexts{L"Name", L"Type", L"Value"};
 
 }  // namespace
 
+namespace {
+
+// Every kept text, by its content; a text's entry never moves.
+struct TextTable {
+  std::mutex lock;
+  std::unordered_map<std::wstring_view, std::unique_ptr<TypeFactory::SharedText>> texts;
+};
+
+// Never destroyed, so that an entry destroyed late (by another static's
+// destructor) still finds it; when the last text goes the table gives its
+// buckets back.
+TextTable& textTable() {
+  alignas(TextTable) static unsigned char storage[sizeof(TextTable)];
+  static TextTable* const instance = new (storage) TextTable;
+  return *instance;
+}
+
+}  // namespace
+
+const TypeFactory::SharedText* TypeFactory::acquireText(const std::wstring& text) {
+  if (text.empty()) return nullptr;
+  TextTable& table = textTable();
+  const std::lock_guard<std::mutex> lock(table.lock);
+  const auto found = table.texts.find(std::wstring_view(text));
+  if (found != table.texts.end()) {
+    ++found->second->users;
+    return found->second.get();
+  }
+  auto made = std::make_unique<SharedText>(SharedText{text, plat::narrowLow8(text), 1});
+  const SharedText* kept = made.get();
+  table.texts.emplace(std::wstring_view(kept->text), std::move(made));
+  return kept;
+}
+
+void TypeFactory::releaseText(const SharedText* text) {
+  if (text == nullptr) return;
+  TextTable& table = textTable();
+  const std::lock_guard<std::mutex> lock(table.lock);
+  // The text is found again only to take it out of the table.
+  if (--text->users > 0) return;
+  const auto found = table.texts.find(std::wstring_view(text->text));
+  if (found != table.texts.end()) table.texts.erase(found);
+  if (table.texts.empty()) decltype(table.texts)().swap(table.texts);
+}
+
+TypeFactory::~TypeFactory() {
+  for (const SharedText* text : shared_) releaseText(text);
+}
+
+const std::wstring& TypeFactory::text(Text k) const {
+  static const std::wstring none;
+  if (shared_[k] != nullptr) return shared_[k]->text;
+  return reading_ != nullptr ? reading_->texts[k] : none;
+}
+
 void TypeFactory::innerStart(const std::wstring& name) {
   for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
-    if (textStates_[k] == XMLReadState::Wait && name == kEntryTexts[k]) textStates_[k] = XMLReadState::Consume;
+    if (textStates_[k] == XMLReadState::Wait && name == kEntryTexts[k]) {
+      textStates_[k] = XMLReadState::Consume;
+      if (reading_ == nullptr) reading_ = std::make_unique<Reading>();
+    }
   }
 }
 
 void TypeFactory::innerEnd(const std::wstring& name) {
+  bool kept = false;
   for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
-    if (textStates_[k] == XMLReadState::Consume && name == kEntryTexts[k]) textStates_[k] = XMLReadState::Processed;
+    if (textStates_[k] == XMLReadState::Consume && name == kEntryTexts[k]) {
+      textStates_[k] = XMLReadState::Processed;
+      shared_[k] = acquireText(reading_->texts[k]);
+      reading_->texts[k].clear();
+      kept = true;
+    }
+  }
+  if (kept && std::none_of(textStates_.begin(), textStates_.end(),
+                           [](XMLReadState state) { return state == XMLReadState::Consume; })) {
+    reading_.reset();
   }
 }
 
 void TypeFactory::innerCharacters(const std::wstring& text) {
   for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
-    if (textStates_[k] == XMLReadState::Consume) texts_[k] += text;
+    if (textStates_[k] == XMLReadState::Consume) reading_->texts[k] += text;
   }
 }
 
 const std::string& TypeFactory::getItemName() const {
-  if (!itemNameKnown_) {
-    itemName_ = plat::narrowLow8(getName());
-    itemNameKnown_ = true;
-  }
-  return itemName_;
+  static const std::string none;
+  if (shared_[kName] != nullptr) return shared_[kName]->itemName;
+  if (reading_ == nullptr) return none;
+  // A Name still being read (only while its file is parsed).
+  reading_->itemName = plat::narrowLow8(reading_->texts[kName]);
+  return reading_->itemName;
 }
 
 ValueType TypeFactory::getValueType() const {
-  if (valueType_ < 0) valueType_ = static_cast<int>(valueTypeOf(getType()));
+  if (valueType_ < 0) valueType_ = static_cast<std::int8_t>(valueTypeOf(getType()));
   return static_cast<ValueType>(valueType_);
 }
 
@@ -132,7 +203,14 @@ const std::wstring& TypeFactory::holder() const {
 
 const std::wstring& TypeFactory::file() const {
   static const std::wstring none;
-  return file_ ? *file_ : none;
+  return file_ != nullptr ? *file_ : none;
+}
+
+const std::wstring* TypeFactory::keepFileName(const std::wstring& name) {
+  static std::mutex guard;
+  static std::set<std::wstring, std::less<>> names;
+  const std::lock_guard<std::mutex> lock(guard);
+  return &*names.insert(name).first;
 }
 
 TypeFactories::TypeFactories(const std::wstring& listElement, std::wstring entryElement, Entries& destination,
@@ -156,7 +234,7 @@ void TypeFactories::innerCharacters(const std::wstring& text) { current_->charac
 void TypeFactories::innerEnd(const std::wstring& name) {
   current_->end(name);
   if (name == *entryElement_) {
-    if (file_ != nullptr) current_->setOrigin(file_->currentFileShared(), entryLine_);
+    if (file_ != nullptr) current_->setOrigin(file_->currentFileKept(), entryLine_);
     destination_.push_back(std::move(current_));
     startEntry();
   }
@@ -191,7 +269,7 @@ void Types::freshTemplate() { current_ = std::make_unique<Type>(templateElement_
 void Types::innerStart(const std::wstring& name) {
   if (current_->state() == XMLReadState::Wait && name == templateElement_ && file_ != nullptr) {
     templateLine_ = file_->currentLine();
-    if (readFrom_ != file_->currentFile()) readFrom_ = file_->currentFile();
+    readFrom_ = file_->currentFileKept();
   }
   current_->start(name);
 }
@@ -256,7 +334,7 @@ const Types::Template& Types::require(const std::wstring& name, const TypeFactor
   if (found != templates_.end()) return found->second;
   const std::wstring message = L"no " + templateElement_ + L" template \"" + name + L"\" in \"" + elementName() + L"\"";
   if (askedBy != nullptr) throw DescriptionError(askedBy->file(), askedBy->line(), askedBy->holder(), message);
-  throw DescriptionError(readFrom_, 0, name, message);
+  throw DescriptionError(readFrom_ != nullptr ? *readFrom_ : std::wstring(), 0, name, message);
 }
 
 void Types::checkTypeWords() const {
@@ -377,7 +455,7 @@ void XMLFileRead::read(const std::wstring& path, XMLElement& reader) {
 }
 
 void XMLFileRead::read(const std::wstring& path) {
-  file_ = std::make_shared<const std::wstring>(path);
+  file_ = TypeFactory::keepFileName(path);
   // The descriptions' paths keep their own form (backslashes, mixed-case
   // folder names over lower-case files): platform/fs maps them.
   const plat::Result<std::string> bytes = plat::fs::readFile(path);
@@ -386,7 +464,7 @@ void XMLFileRead::read(const std::wstring& path) {
 }
 
 void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {
-  file_ = std::make_shared<const std::wstring>(name);
+  file_ = TypeFactory::keepFileName(name);
   parse(bytes);
 }
 

@@ -49,7 +49,8 @@ class XMLElement;
 enum class ValueType { Double, Long, String, ItemReference, DoubleArray, LongArray, StringArray, ItemReferenceArray };
 
 // One of the three reading states an element reader is in.
-enum class XMLReadState { Wait, Consume, Processed };
+// One byte: entries keep three of them beside their element reader's own.
+enum class XMLReadState : std::uint8_t { Wait, Consume, Processed };
 
 class XMLFileReadEvents {
  public:
@@ -122,21 +123,27 @@ class Types;
 // An entry of a template: a child entry ("Name", "Type") or an attribute
 // entry ("Name", "Type", "Value").
 // Its three text elements are read as three XMLElementData readers would read
-// them (each takes the first element of its name inside the entry), kept in
-// the entry itself: entries are made by the hundred thousand.
+// them (each takes the first element of its name inside the entry). Entries
+// are made by the hundred thousand and their texts repeat (the same mapping
+// mode names and template names in every control), so a text read whole is
+// kept once for all entries that read it (see SharedText); only a text still
+// being read is the entry's own.
 class TypeFactory : public XMLElement {
  public:
   explicit TypeFactory(const std::wstring& element) : XMLElement(element) {}
+  ~TypeFactory() override;
+  TypeFactory(const TypeFactory&) = delete;
+  TypeFactory& operator=(const TypeFactory&) = delete;
   void innerStart(const std::wstring& name) override;
   void innerEnd(const std::wstring& name) override;
   void innerCharacters(const std::wstring& text) override;
-  const std::wstring& getName() const { return texts_[kName]; }
+  const std::wstring& getName() const { return text(kName); }
   // The Name text as an item name: the low 8 bits of each character.
   const std::string& getItemName() const;
   // The value type of the Type text (an attribute entry's type word).
   ValueType getValueType() const;
-  const std::wstring& getType() const { return texts_[kType]; }
-  const std::wstring& getValue() const { return texts_[kValue]; }
+  const std::wstring& getType() const { return text(kType); }
+  const std::wstring& getValue() const { return text(kValue); }
   Types* getTarget() const { return target_; }
   void retarget(Types* target) {
     target_ = target;
@@ -145,10 +152,24 @@ class TypeFactory : public XMLElement {
   // Where the entry was read from (for messages).
   const std::wstring& file() const;
   int line() const { return line_; }
-  void setOrigin(std::shared_ptr<const std::wstring> file, int line) {
-    file_ = std::move(file);
+  // The file name must outlive the entry (one kept for the whole program:
+  // see keepFileName).
+  void setOrigin(const std::wstring* file, int line) {
+    file_ = file;
     line_ = line;
   }
+  // The one copy of a file name that entries point at; the few description
+  // files are named once for the whole program instead of once per entry.
+  static const std::wstring* keepFileName(const std::wstring& name);
+  // A text kept once for every entry that reads it: the wide text and its
+  // item name (low 8 bits), counted by its users.
+  struct SharedText {
+    std::wstring text;
+    std::string itemName;
+    // Changed under the table's lock only.
+    mutable std::size_t users;
+  };
+
   // The name of the template that holds the entry (for messages).
   const std::wstring& holder() const;
   // The name must outlive the entry (the key of the template that holds it).
@@ -163,18 +184,28 @@ class TypeFactory : public XMLElement {
 
  private:
   enum Text : std::size_t { kName, kType, kValue };
-  std::array<std::wstring, 3> texts_;
+  // The kept text of that content (null for the empty text, which is not kept).
+  static const SharedText* acquireText(const std::wstring& text);
+  static void releaseText(const SharedText* text);
+  // The texts being read: made when the first one starts, gone when the last
+  // one is kept.
+  struct Reading {
+    std::array<std::wstring, 3> texts;
+    std::string itemName;
+  };
+  const std::wstring& text(Text k) const;
+
+  // The small members first, in the element reader's tail padding.
   std::array<XMLReadState, 3> textStates_{XMLReadState::Wait, XMLReadState::Wait, XMLReadState::Wait};
-  Types* target_ = nullptr;
-  std::shared_ptr<const std::wstring> file_;
+  mutable std::int8_t valueType_ = -1;
   int line_ = 0;
+  std::array<const SharedText*, 3> shared_{};
+  std::unique_ptr<Reading> reading_;
+  Types* target_ = nullptr;
+  const std::wstring* file_ = nullptr;
   const std::wstring* holder_ = nullptr;
   mutable const Types* rememberedIn_ = nullptr;
   mutable const void* remembered_ = nullptr;
-  // Worked out once, on first use: the walks ask for them per item built.
-  mutable std::string itemName_;
-  mutable bool itemNameKnown_ = false;
-  mutable int valueType_ = -1;
 };
 
 using Entries = std::vector<std::unique_ptr<TypeFactory>>;
@@ -223,7 +254,9 @@ class Types : public XMLElement {
   struct Template {
     Entries children;
     Entries attributes;
-    std::wstring file;
+    // The file it was read from, kept for the whole program (see
+    // TypeFactory::keepFileName); null for a template stored by hand.
+    const std::wstring* file = nullptr;
     int line = 0;
   };
 
@@ -267,7 +300,7 @@ class Types : public XMLElement {
   int templateLine_ = 0;
   std::map<std::wstring, Template> templates_;
   const XMLFileRead* file_ = nullptr;
-  std::wstring readFrom_;
+  const std::wstring* readFrom_ = nullptr;
   std::wstring lastTemplate_;
 };
 
@@ -288,13 +321,14 @@ class XMLFileRead {
 
   // While a parse runs: the file and the line the parser is at.
   const std::wstring& currentFile() const { return *file_; }
-  const std::shared_ptr<const std::wstring>& currentFileShared() const { return file_; }
+  // The same name, kept for the whole program: entries point at it.
+  const std::wstring* currentFileKept() const { return file_; }
   int currentLine() const;
 
  private:
   void parse(const std::string& bytes);
   std::vector<XMLElement*> readers_;
-  std::shared_ptr<const std::wstring> file_ = std::make_shared<const std::wstring>();
+  const std::wstring* file_ = TypeFactory::keepFileName(std::wstring());
   void* parser_ = nullptr;
 };
 
