@@ -182,6 +182,9 @@ void completeEnvironment(UpgraderEnvironment& environment) {
   if (!environment.debugText) {
     environment.debugText = [](const std::wstring& text) { plat::debugOutput(text); };
   }
+  if (environment.fileVersion.empty()) {
+    environment.fileVersion = fileVersionText(ownProgramPath());
+  }
 }
 
 int runUpgrader(const std::wstring& commandLine, UpgraderEnvironment environment) {

@@ -73,8 +73,9 @@ struct UpgraderEnvironment {
   std::function<void(MainFrame&)> windowStarted;
   // Called before the window is destroyed (tests take its picture).
   std::function<void(MainFrame&)> windowEnding;
-  // The program's file version shown in the window.
-  std::wstring fileVersion = L"5.0.0.39";
+  // The program's file version shown in the window; empty: the one of the
+  // running program's version block.
+  std::wstring fileVersion;
 };
 
 // Fills what the caller left empty with the machine's own.

@@ -10,7 +10,9 @@
 #include "MainFrame.h"
 #include "ScriptedWriteFilter.h"
 #include "SurfaceBay.h"
+#include "UpdateDescription.h"
 #include "UpgraderEntry.h"
+#include "platform/version.h"
 #include "platform/window.h"
 #include "platform/window/messages.h"
 #include "recording_sink.h"
@@ -197,12 +199,19 @@ TEST_F(Entry, OfflineInstallsOnEnterAndEndsThroughTheButton) {
   installThenEnd();
   auto started = drive;
   int selected = -1;
+  std::wstring version;
   drive = [&](MainFrame& frame) {
     selected = frame.view().selectedButton();
+    version = frame.view().versionText();
     started(frame);
   };
   EXPECT_EQ(run(L"-offlineeditor"), 1);
   EXPECT_EQ(selected, 1);
+  // The version shown is the running program's own, from its version block.
+  const auto block = plat::readFileVersionBlock(L"/proc/self/exe");
+  ASSERT_TRUE(block && block->productVersion);
+  EXPECT_EQ(version.rfind(L"System Installer\n" + *block->productVersion + L".", 0), 0U) << plat::toUtf8(version);
+  EXPECT_EQ(version, L"System Installer\n" + fileVersionText(L"/proc/self/exe"));
   EXPECT_EQ(read("d/DB5/db.xml"), "new");
   EXPECT_TRUE(restarts.empty());
   EXPECT_FALSE(exists("tmp/Tallowmere Ke"));
