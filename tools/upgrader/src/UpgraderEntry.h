@@ -44,7 +44,7 @@ UpgraderOptions parseUpgraderOptions(const std::wstring& commandLine);
 
 // Where the window goes: offline 800 x 330 centred on the primary display; on
 // a console across the top of it, half its height on a Ke1, else 310 pixels.
-// All zeros without a primary display.
+// Without a display marked primary, the first one; all zeros without any.
 plat::draw::Rect upgraderWindowRect(bool offline, const std::wstring& productName,
                                     const std::vector<plat::gui::DisplayInfo>& displays);
 

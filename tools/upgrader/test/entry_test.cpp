@@ -53,7 +53,10 @@ TEST(UpgraderWindowRect, OfflineCentredConsoleAcrossTheTop) {
   EXPECT_EQ(upgraderWindowRect(true, L"Di6", displays), (plat::draw::Rect{560, 375, 1360, 705}));
   EXPECT_EQ(upgraderWindowRect(false, L"Di6", displays), (plat::draw::Rect{0, 0, 1920, 310}));
   EXPECT_EQ(upgraderWindowRect(false, L"Ke1", displays), (plat::draw::Rect{0, 0, 1920, 540}));
-  EXPECT_EQ(upgraderWindowRect(true, L"Di6", {{{0, 0, 800, 600}, false, L"x"}}), (plat::draw::Rect{}));
+  // An X server that marks no output primary: its first display.
+  EXPECT_EQ(upgraderWindowRect(true, L"Di6", {{{0, 0, 1024, 768}, false, L"x"}, {{1024, 0, 2048, 768}, false, L"y"}}),
+            (plat::draw::Rect{112, 219, 912, 549}));
+  EXPECT_EQ(upgraderWindowRect(true, L"Di6", {}), (plat::draw::Rect{}));
 }
 
 // The test keeps the scripted filter to look at after the run.
