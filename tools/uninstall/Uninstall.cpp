@@ -1,7 +1,8 @@
 // Uninstall [--yes] [--remove-shows] [--prefix DIR]: removes the PC edition.
 // It refuses while the console software runs. Without --yes it asks in its
-// window (UninstallDialog), or on the terminal where there is no display. It removes, in this order, the desktop entries, the menu folder,
-// the user's shows and libraries (only with --remove-shows or when asked),
+// window (UninstallDialog), or on the terminal where there is no display.
+// It removes, in this order, the desktop entries, the menu folder, the
+// user's shows and libraries (only with --remove-shows or when asked),
 // the program folder (by default the folder it runs from) and the uninstall
 // entry of the key store. Exit codes: 0 answered no, 1 removed, 2 a failure
 // (the console software runs, or the menu, data or program folder was not
@@ -11,11 +12,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "PcEdition.h"
 #include "SystemFolders.h"
