@@ -1,7 +1,8 @@
 // Uninstall [--yes] [--remove-shows] [--prefix DIR]: removes the PC edition.
-// It refuses while the console software runs. Without --yes it asks on the
-// terminal. It removes, in this order, the desktop entries, the menu folder,
-// the user's shows and libraries (only with --remove-shows or when asked),
+// It refuses while the console software runs. Without --yes it asks in its
+// window (UninstallDialog), or on the terminal where there is no display.
+// It removes, in this order, the desktop entries, the menu folder, the
+// user's shows and libraries (only with --remove-shows or when asked),
 // the program folder (by default the folder it runs from) and the uninstall
 // entry of the key store. Exit codes: 0 answered no, 1 removed, 2 a failure
 // (the console software runs, or the menu, data or program folder was not
@@ -10,13 +11,16 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "PcEdition.h"
 #include "SystemFolders.h"
+#include "UninstallDialog.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 
@@ -79,7 +83,21 @@ int main(int argc, char** argv) {
   if (programFolder.empty()) {
     programFolder = stdfs::path(plat::toUtf8(ownProgramPath())).parent_path();
   }
-  if (!yes) {
+  if (!yes && std::getenv("DISPLAY") != nullptr && *std::getenv("DISPLAY") != '\0') {
+    const std::vector<plat::gui::DisplayInfo> displays = plat::gui::displays();
+    plat::draw::Rect screen{0, 0, 1024, 768};
+    if (!displays.empty()) screen = displays.front().bounds;  // the primary ones come first
+    UninstallDialog dialog;
+    dialog.setRemoveShows(removeShows);
+    if (!dialog.open(screen)) {
+      std::cerr << kTitle << ": the window could not be shown\n";
+      return kNo;
+    }
+    const UninstallDialog::Answer answer = dialog.run();
+    dialog.destroy();
+    if (!answer.yes) return kNo;
+    removeShows = answer.removeShows;
+  } else if (!yes) {
     std::cout << "Are you sure you want to remove Tallowmere Virtual Ke from your computer? [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer) || (answer != "y" && answer != "Y" && answer != "yes")) return kNo;

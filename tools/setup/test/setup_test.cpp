@@ -19,6 +19,8 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "platform/version.h"
+#include "../../upgrader/test/x_display.h"
 
 namespace stdfs = std::filesystem;
 using namespace pcedition;
@@ -165,6 +167,48 @@ TEST_F(Setup, InstallsProgramFolderEntriesAndTheUninstallEntry) {
     ASSERT_TRUE(read.ok()) << plat::toUtf8(name);
     EXPECT_EQ(read.value(), value);
   }
+}
+
+// The payload the build makes, as a user installs it: the real upgrader shows
+// its window (on a private X server) and installs the program folder on Enter.
+TEST_F(Setup, TheBuiltPayloadInstallsTheProgramFolder) {
+  const auto xvfb = upgradertest::XDisplay::findXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  upgradertest::XDisplay display;
+  const std::string name = display.start(xvfb);
+  ASSERT_FALSE(name.empty()) << "Xvfb did not start";
+  set("DISPLAY", name);
+  const stdfs::path out(ZELK_OUT_DIR);
+  pid_t pid = 0;
+  plat::StartOptions options;
+  options.inputFromNull = true;
+  ASSERT_EQ(plat::startProcess(plat::fromUtf8((out / "KeSetup").string()),
+                               {L"--prefix", plat::fromUtf8((root / "prefix").string()), L"--silent"}, options, pid),
+            0);
+  // Enter installs; once the run has finished, Enter ends the upgrader.
+  std::optional<int> status;
+  for (int i = 0; i < 3000 && !status; ++i) {
+    if (display.windowAt(512, 384)) display.press(XK_Return);
+    status = plat::waitForExit(pid, 100);
+  }
+  if (!status) {
+    ::kill(pid, SIGKILL);
+    (void)plat::waitForExit(pid, plat::INFINITE);
+  }
+  ASSERT_EQ(status, 0);
+  const auto installed = plat::readFileVersionBlock(plat::fromUtf8((program() / "StartZelk").string()));
+  const auto built = plat::readFileVersionBlock(plat::fromUtf8((out / "StartZelk").string()));
+  ASSERT_TRUE(installed && built && built->fileVersion);
+  EXPECT_EQ(installed->fileVersion, built->fileVersion);
+  EXPECT_EQ(stdfs::file_size(program() / "bin_release" / "ZelkMixer.so"),
+            stdfs::file_size(out / "bin_release" / "ZelkMixer.so"));
+  EXPECT_TRUE(stdfs::is_directory(program() / "system"));
+  EXPECT_EQ(readAll(program() / "All About Tallowmere Ke.txt"),
+            readAll(stdfs::path(ZELK_SOURCE_DIR) / "tools/setup/payload/All About Tallowmere Ke.txt"));
+  EXPECT_TRUE(stdfs::exists(program() / "Uninstall"));
+  EXPECT_FALSE(stdfs::exists(program() / "ZelkUpgrader"));  // it ran from the temporary folder, now gone
+  EXPECT_TRUE(stdfs::is_empty(root / "tmp"));
+  EXPECT_NE(execLine(root / "desktop" / "Ke5000.desktop").find("/StartZelk\" Ke5k L3"), std::string::npos);
 }
 
 TEST_F(Setup, AnInstallationOverAnEarlierOneReplacesItsEntriesAndTheOldFolder) {

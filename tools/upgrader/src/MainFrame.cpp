@@ -166,6 +166,11 @@ std::wstring InstallerView::statusText() const {
   return status_;
 }
 
+std::wstring InstallerView::versionText() const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return version_;
+}
+
 bool InstallerView::warning() const {
   const std::lock_guard<std::mutex> hold(lock_);
   return warning_;

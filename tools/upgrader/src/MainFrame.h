@@ -48,6 +48,7 @@ class InstallerView {
   int buttonMode() const;
   int selectedButton() const;
   std::wstring statusText() const;
+  std::wstring versionText() const;
   bool warning() const;
   // Asks the window to paint again (message 1025).
   void repaint() const;

@@ -125,9 +125,16 @@ UpgraderOptions parseUpgraderOptions(const std::wstring& commandLine) {
 
 plat::draw::Rect upgraderWindowRect(bool offline, const std::wstring& productName,
                                     const std::vector<plat::gui::DisplayInfo>& displays) {
+  // Where no output is marked primary (an X server may mark none), the first.
+  const plat::gui::DisplayInfo* primary = displays.empty() ? nullptr : &displays.front();
   for (const plat::gui::DisplayInfo& display : displays) {
-    if (!display.primary) continue;
-    const plat::draw::Rect& b = display.bounds;
+    if (display.primary) {
+      primary = &display;
+      break;
+    }
+  }
+  if (primary != nullptr) {
+    const plat::draw::Rect& b = primary->bounds;
     const int x = b.left, y = b.top, w = b.width(), h = b.height();
     if (offline) {
       const int left = x + (w - 800) / 2;
@@ -181,6 +188,9 @@ void completeEnvironment(UpgraderEnvironment& environment) {
   }
   if (!environment.debugText) {
     environment.debugText = [](const std::wstring& text) { plat::debugOutput(text); };
+  }
+  if (environment.fileVersion.empty()) {
+    environment.fileVersion = fileVersionText(ownProgramPath());
   }
 }
 

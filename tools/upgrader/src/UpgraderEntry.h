@@ -44,7 +44,7 @@ UpgraderOptions parseUpgraderOptions(const std::wstring& commandLine);
 
 // Where the window goes: offline 800 x 330 centred on the primary display; on
 // a console across the top of it, half its height on a Ke1, else 310 pixels.
-// All zeros without a primary display.
+// Without a display marked primary, the first one; all zeros without any.
 plat::draw::Rect upgraderWindowRect(bool offline, const std::wstring& productName,
                                     const std::vector<plat::gui::DisplayInfo>& displays);
 
@@ -73,8 +73,9 @@ struct UpgraderEnvironment {
   std::function<void(MainFrame&)> windowStarted;
   // Called before the window is destroyed (tests take its picture).
   std::function<void(MainFrame&)> windowEnding;
-  // The program's file version shown in the window.
-  std::wstring fileVersion = L"5.0.0.39";
+  // The program's file version shown in the window; empty: the one of the
+  // running program's version block.
+  std::wstring fileVersion;
 };
 
 // Fills what the caller left empty with the machine's own.

@@ -10,7 +10,9 @@
 #include "MainFrame.h"
 #include "ScriptedWriteFilter.h"
 #include "SurfaceBay.h"
+#include "UpdateDescription.h"
 #include "UpgraderEntry.h"
+#include "platform/version.h"
 #include "platform/window.h"
 #include "platform/window/messages.h"
 #include "recording_sink.h"
@@ -51,7 +53,10 @@ TEST(UpgraderWindowRect, OfflineCentredConsoleAcrossTheTop) {
   EXPECT_EQ(upgraderWindowRect(true, L"Di6", displays), (plat::draw::Rect{560, 375, 1360, 705}));
   EXPECT_EQ(upgraderWindowRect(false, L"Di6", displays), (plat::draw::Rect{0, 0, 1920, 310}));
   EXPECT_EQ(upgraderWindowRect(false, L"Ke1", displays), (plat::draw::Rect{0, 0, 1920, 540}));
-  EXPECT_EQ(upgraderWindowRect(true, L"Di6", {{{0, 0, 800, 600}, false, L"x"}}), (plat::draw::Rect{}));
+  // An X server that marks no output primary: its first display.
+  EXPECT_EQ(upgraderWindowRect(true, L"Di6", {{{0, 0, 1024, 768}, false, L"x"}, {{1024, 0, 2048, 768}, false, L"y"}}),
+            (plat::draw::Rect{112, 219, 912, 549}));
+  EXPECT_EQ(upgraderWindowRect(true, L"Di6", {}), (plat::draw::Rect{}));
 }
 
 // The test keeps the scripted filter to look at after the run.
@@ -197,12 +202,19 @@ TEST_F(Entry, OfflineInstallsOnEnterAndEndsThroughTheButton) {
   installThenEnd();
   auto started = drive;
   int selected = -1;
+  std::wstring version;
   drive = [&](MainFrame& frame) {
     selected = frame.view().selectedButton();
+    version = frame.view().versionText();
     started(frame);
   };
   EXPECT_EQ(run(L"-offlineeditor"), 1);
   EXPECT_EQ(selected, 1);
+  // The version shown is the running program's own, from its version block.
+  const auto block = plat::readFileVersionBlock(L"/proc/self/exe");
+  ASSERT_TRUE(block && block->productVersion);
+  EXPECT_EQ(version.rfind(L"System Installer\n" + *block->productVersion + L".", 0), 0U) << plat::toUtf8(version);
+  EXPECT_EQ(version, L"System Installer\n" + fileVersionText(L"/proc/self/exe"));
   EXPECT_EQ(read("d/DB5/db.xml"), "new");
   EXPECT_TRUE(restarts.empty());
   EXPECT_FALSE(exists("tmp/Tallowmere Ke"));
