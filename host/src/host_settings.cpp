@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ini_file.h"
+#include "platform/fs.h"
 
 namespace host {
 namespace {
@@ -89,6 +90,21 @@ std::wstring perUserDataFolder(const std::wstring& appData, const std::wstring& 
         ke000 = ke000 || product == name;
     }
     return appData + L"\\" + (ke000 ? L"Tallowmere Ke000" : L"Tallowmere Ke") + L"\\" + product + L"\\";
+}
+
+HostEnvironment fileEnvironment(const std::wstring& appDataFolder) {
+    HostEnvironment environment;
+    environment.readFile = [](const std::wstring& path) -> std::optional<std::string> {
+        auto bytes = plat::fs::readFile(path);
+        return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
+    };
+    environment.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
+        return plat::fs::writeFileAtomically(path, bytes).ok();
+    };
+    environment.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
+    environment.isConsole = [] { return false; };
+    environment.appDataFolder = [appDataFolder] { return appDataFolder; };
+    return environment;
 }
 
 }  // namespace host

@@ -26,6 +26,10 @@ struct HostEnvironment {
     std::function<std::wstring()> appDataFolder;
 };
 
+// The machine's own files through the platform layer, on a PC (not a console),
+// with the given application-data folder; start-up replaces the last two.
+HostEnvironment fileEnvironment(const std::wstring& appDataFolder);
+
 class HostSettings {
 public:
     void initialise(const std::wstring& mainFolder, std::uint32_t mainThreadId,

@@ -13,18 +13,7 @@ namespace zelkhost {
 namespace {
 
 host::HostEnvironment environmentFor(const std::filesystem::path& appDataFolder) {
-  host::HostEnvironment env;
-  env.readFile = [](const std::wstring& path) -> std::optional<std::string> {
-    auto bytes = plat::fs::readFile(path);
-    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
-  };
-  env.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
-    return plat::fs::writeFileAtomically(path, bytes).ok();
-  };
-  env.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
-  env.isConsole = [] { return false; };
-  env.appDataFolder = [folder = plat::fromUtf8(appDataFolder.string())] { return folder; };
-  return env;
+  return host::fileEnvironment(plat::fromUtf8(appDataFolder.string()));
 }
 
 }  // namespace

@@ -51,15 +51,7 @@ std::wstring applicationDataFolder() {
 }
 
 HostEnvironment machineEnvironment() {
-    HostEnvironment environment;
-    environment.readFile = [](const std::wstring& path) -> std::optional<std::string> {
-        auto bytes = plat::fs::readFile(path);
-        return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
-    };
-    environment.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
-        return plat::fs::writeFileAtomically(path, bytes).ok();
-    };
-    environment.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
+    HostEnvironment environment = fileEnvironment(std::wstring());
     environment.isConsole = isConsoleMachine;
     environment.appDataFolder = applicationDataFolder;
     return environment;

@@ -17,18 +17,7 @@
 namespace zelktest {
 
 inline host::HostEnvironment hostEnvironment(const std::filesystem::path& appDataFolder) {
-  host::HostEnvironment env;
-  env.readFile = [](const std::wstring& path) -> std::optional<std::string> {
-    auto bytes = plat::fs::readFile(path);
-    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
-  };
-  env.writeFileAtomically = [](const std::wstring& path, const std::string& bytes) {
-    return plat::fs::writeFileAtomically(path, bytes).ok();
-  };
-  env.directoryExists = [](const std::wstring& path) { return plat::fs::isFolder(path); };
-  env.isConsole = [] { return false; };
-  env.appDataFolder = [folder = plat::fromUtf8(appDataFolder.string())] { return folder; };
-  return env;
+  return host::fileEnvironment(plat::fromUtf8(appDataFolder.string()));
 }
 
 // A host object on the program folder with every plug-in of its bin_release
