@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/owned_post.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
 namespace lumnetlibrary {
 
 namespace {
-using Holder = std::shared_ptr<HandBack::Event>;
-}
+// What one posted message carries: an owned post (platform/owned_post.h).
+struct Holder final : plat::Parcel {
+    explicit Holder(std::shared_ptr<HandBack::Event> posted) : event(std::move(posted)) {}
+    std::shared_ptr<HandBack::Event> event;
+};
+
+bool isEventMessage(std::uint32_t message) { return message == 1204 || message == 1124; }
+}  // namespace
 
 HandBack::HandBack(std::wstring className, std::uint32_t message, Deliver deliver)
     : className_(std::move(className)), message_(message), deliver_(std::move(deliver))
@@ -108,9 +115,9 @@ void HandBack::post(plat::Hwnd hwnd, std::shared_ptr<Event> event)
         }
         it->second.waiting.push_back(event);
     }
-    auto* holder = new Holder(event);
-    if (plat::postMessage(hwnd, message_, 0, reinterpret_cast<std::intptr_t>(holder)) != plat::PostResult::ok) {
-        delete holder;
+    auto holder = std::make_unique<Holder>(event);
+    if (plat::postOwned(hwnd, message_, holder) != plat::PostResult::ok) {
+        holder.reset();
         event->taken = true;
         std::lock_guard lock(mutex_);
         for (auto& [thread, window] : byThread_) {
@@ -130,10 +137,10 @@ std::intptr_t HandBack::windowProc(plat::Hwnd hwnd, std::uint32_t message, std::
                                    std::intptr_t lParam)
 {
     auto* self = reinterpret_cast<HandBack*>(plat::windowUserData(hwnd));
-    if (lParam != 0 && (message == 1204 || message == 1124) && (self == nullptr || message == self->message_)) {
-        std::unique_ptr<Holder> holder(reinterpret_cast<Holder*>(lParam));
-        if (self != nullptr) {
-            self->deliverPosted(hwnd, *holder);
+    if (wParam != 0 && isEventMessage(message) && (self == nullptr || message == self->message_)) {
+        const std::unique_ptr<Holder> holder = plat::takeOwned<Holder>(wParam);
+        if (self != nullptr && holder) {
+            self->deliverPosted(hwnd, holder->event);
         }
         return 0;
     }
@@ -142,8 +149,8 @@ std::intptr_t HandBack::windowProc(plat::Hwnd hwnd, std::uint32_t message, std::
 
 void HandBack::discard(const plat::Msg& msg)
 {
-    if (msg.lParam != 0 && (msg.message == 1204 || msg.message == 1124)) {
-        delete reinterpret_cast<Holder*>(msg.lParam);
+    if (msg.wParam != 0 && isEventMessage(msg.message)) {
+        plat::dropOwned(msg.wParam);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Protocol.h"
 #include "platform/debug_output.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 
 namespace sennheiser {
@@ -342,12 +343,14 @@ void SennheiserLinkController::readerLoop() {
   }
 }
 
+// Runs until the end message, which shutdown always posts, so that every
+// event posted before it is delivered or freed here.
 void SennheiserLinkController::eventPump() {
-  if (!running_) return;
   plat::Msg msg;
   while (plat::getMessage(msg)) {
     if (msg.message == kEndPump) break;
-    std::unique_ptr<EventRecord> record(reinterpret_cast<EventRecord*>(msg.lParam));
+    const std::unique_ptr<EventRecord> record = plat::takeOwned<EventRecord>(msg.wParam);
+    if (!record) continue;
     if (msg.message == kDeviceFound) {
       events_->deviceConnected(record->text1, record->text2, record->text3);
     } else if (msg.message == kDeviceLost) {
@@ -357,7 +360,7 @@ void SennheiserLinkController::eventPump() {
   // Events still queued at the end are dropped with their records.
   while (plat::peekMessage(msg, plat::PM_REMOVE)) {
     if (msg.message == kDeviceFound || msg.message == kDeviceLost) {
-      delete reinterpret_cast<EventRecord*>(msg.lParam);
+      plat::dropOwned(msg.wParam);
     }
   }
 }
@@ -365,9 +368,8 @@ void SennheiserLinkController::eventPump() {
 void SennheiserLinkController::postEvent(std::uint32_t number, const SSCDeviceDTO& device) {
   if (!pumpThread_) return;
   auto record = std::make_unique<EventRecord>(EventRecord{device.domainName, device.domainName, device.address});
-  const auto posted = plat::postThreadMessage(pumpThread_->id(), number, 0,
-                                              reinterpret_cast<std::intptr_t>(record.get()));
-  if (posted == plat::PostResult::ok) record.release();
+  // Not posted (queue full, pump gone): the record is freed here.
+  plat::postThreadOwned(pumpThread_->id(), number, record);
 }
 
 void SennheiserLinkController::onDeviceFound(const SSCDeviceDTO& device) {

@@ -7,15 +7,15 @@
 
 #include "platform/debug_output.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 
 namespace shurelink {
 
 using namespace acn;
 
-struct ShureLinkController::Record {
-    virtual ~Record() = default;
-};
+// What travels to a pump: an owned post (platform/owned_post.h).
+struct ShureLinkController::Record : plat::Parcel {};
 
 namespace {
 
@@ -201,7 +201,9 @@ bool ShureLinkController::shutdown()
     for (auto* pump : {&eventPump_, &setPump_}) {
         if (!*pump)
             continue;
-        plat::postThreadMessage((*pump)->id(), message::kQuit, 0, 0);
+        // A full queue empties as the pump works: retry until the quit is in.
+        while (plat::postThreadMessage((*pump)->id(), message::kQuit, 0, 0) == plat::PostResult::queueFull)
+            std::this_thread::yield();
         (*pump)->join();
     }
     tickThread_.reset();
@@ -284,17 +286,17 @@ void ShureLinkController::receiveLoop()
 
 void ShureLinkController::pumpLoop(bool eventPump)
 {
-    if (!running_)
-        return;
+    // The pump runs until the quit message, which shutdown always posts, so
+    // that what was posted to it before is handled or freed here.
     for (;;) {
         plat::msgWaitForMultipleObjects({}, 1000, plat::QS_ALLPOSTMESSAGE);
         plat::Msg msg;
         while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-            std::unique_ptr<Record> record(reinterpret_cast<Record*>(msg.wParam));
+            const std::unique_ptr<Record> record = plat::takeOwned<Record>(msg.wParam);
             if (msg.message == message::kQuit) {
                 // Whatever was posted after the quit is dropped with its record.
                 while (plat::peekMessage(msg, plat::PM_REMOVE))
-                    delete reinterpret_cast<Record*>(msg.wParam);
+                    plat::dropOwned(msg.wParam);
                 return;
             }
             if (eventPump == (msg.message != message::kSet))
@@ -357,9 +359,8 @@ void ShureLinkController::post(bool toEventPump, std::uint32_t messageId, std::u
     const plat::ThreadId target = toEventPump ? eventPumpId_.load() : setPumpId_.load();
     if (target == 0)
         return;
-    if (plat::postThreadMessage(target, messageId, reinterpret_cast<std::uintptr_t>(record.get()), 0) ==
-        plat::PostResult::ok)
-        record.release();
+    // Not posted (queue full, pump gone): the record is freed here.
+    plat::postThreadOwned(target, messageId, record);
 }
 
 void ShureLinkController::runPending()

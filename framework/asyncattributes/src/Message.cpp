@@ -53,15 +53,12 @@ PendingQueue& pending() {
 // nothing waits any more. Called with the lock held.
 bool flushLocked(PendingQueue& queue) {
   while (!queue.waiting.empty()) {
-    const plat::PostResult result = queue.waiting.front()->post();
-    if (result == plat::PostResult::queueFull) {
+    if (Message::post(queue.waiting.front()) == plat::PostResult::queueFull) {
       return false;
     }
-    if (result == plat::PostResult::ok) {
-      queue.waiting.front().release();  // now owned by the target's queue
-    }
-    // A message for a window that is gone can never be posted; it is freed
-    // here so it does not hold back everything behind it.
+    // Posted, the front is empty now. A message for a window that is gone
+    // can never be posted; it is freed here so it does not hold back
+    // everything behind it.
     queue.waiting.pop_front();
     queue.count.store(queue.waiting.size(), std::memory_order_release);
   }
@@ -98,16 +95,17 @@ class RouteCache {
     }
   }
 
-  // A post of the message on its own.
-  plat::PostResult post(plat::Hwnd window, std::uintptr_t wParam) {
+  // A post of the message on its own; on ok `message` is empty.
+  plat::PostResult post(std::unique_ptr<Message>& message) {
+    const plat::Hwnd window = message->window();
     if (closed_) {
-      return plat::postMessage(window, kMessageNumber, wParam, 0);
+      return plat::postOwned(window, kMessageNumber, message);
     }
     Slot* slot = find(window);
     if (slot == nullptr) {
       return plat::PostResult::gone;
     }
-    return posted(*slot, plat::postThroughRoute(*slot->route, kMessageNumber, wParam, 0));
+    return posted(*slot, plat::postOwnedThroughRoute(*slot->route, kMessageNumber, message));
   }
 
   // Adds the message to this thread's batch for its window, or posts a new
@@ -128,12 +126,7 @@ class RouteCache {
     slot->batch.reset();
     if (!batchingAllowed()) {
       message->countInFlight();
-      const plat::PostResult result = posted(
-          *slot, plat::postThroughRoute(*slot->route, kMessageNumber, reinterpret_cast<std::uintptr_t>(message.get()), 0));
-      if (result == plat::PostResult::ok) {
-        message.release();  // now owned by the target's queue
-      }
-      return result;
+      return posted(*slot, plat::postOwnedThroughRoute(*slot->route, kMessageNumber, message));
     }
     auto items = std::make_shared<BatchMessage::Items>();
     items->capacity = std::min(BatchMessage::kCapacity, plat::messageQueueLimit());
@@ -141,11 +134,9 @@ class RouteCache {
     auto batch = std::make_unique<BatchMessage>(slot->window, items);
     batch->countInFlight();
     std::uint64_t position = 0;
-    const plat::PostResult result = posted(
-        *slot, plat::postThroughRoute(*slot->route, kMessageNumber, reinterpret_cast<std::uintptr_t>(batch.get()), 0,
-                                      &position));
-    if (result == plat::PostResult::ok) {
-      batch.release();  // now owned by the target's queue
+    const plat::PostResult result =
+        posted(*slot, plat::postOwnedThroughRoute(*slot->route, kMessageNumber, batch, 0, &position));
+    if (result == plat::PostResult::ok) {  // the batch is the target's queue's now
       slot->batch = std::move(items);
       slot->position = position;
       return result;
@@ -165,11 +156,7 @@ class RouteCache {
 
   plat::PostResult sendAlone(std::unique_ptr<Message>& message) {
     message->countInFlight();
-    const plat::PostResult result = message->post();
-    if (result == plat::PostResult::ok) {
-      message.release();
-    }
-    return result;
+    return Message::post(message);
   }
 
   // The slot of the window, made now when there is none; null when the
@@ -231,7 +218,7 @@ Message::~Message() {
   }
 }
 
-plat::PostResult Message::post() { return tRoutes.post(window_, reinterpret_cast<std::uintptr_t>(this)); }
+plat::PostResult Message::post(std::unique_ptr<Message>& message) { return tRoutes.post(message); }
 
 BatchMessage::BatchMessage(plat::Hwnd window, std::shared_ptr<Items> items)
     : Message(window, items.get()), items_(std::move(items)) {}
@@ -302,9 +289,8 @@ void queueMessage(std::unique_ptr<Message> message) {
   message->countInFlight();
   std::unique_lock lock(queue.lock);
   if (flushLocked(queue)) {
-    switch (message->post()) {
+    switch (Message::post(message)) {
       case plat::PostResult::ok:
-        message.release();
         return;
       case plat::PostResult::gone:
         return;

@@ -1,8 +1,10 @@
 #pragma once
 
 // A crossing between threads: a heap object posted as window message 1524 to
-// a window of the library's class. The window's thread runs it and deletes
-// it. Each message keeps its own copy of its value.
+// a window of the library's class, as an owned post (platform/owned_post.h).
+// The window's thread takes it back, runs it and deletes it; one never
+// received is freed by the class's discard hook. Each message keeps its own
+// copy of its value.
 
 #include <cstdint>
 #include <cstddef>
@@ -11,29 +13,32 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/owned_post.h"
 
 namespace zelk::async {
 
 // The first user message number plus 500.
 inline constexpr std::uint32_t kMessageNumber = plat::WM_USER + 500;
 
-class Message {
+class Message : public plat::Parcel {
  public:
   Message(plat::Hwnd window, const void* target);
   Message(const Message&) = delete;
   Message& operator=(const Message&) = delete;
-  virtual ~Message();
+  ~Message() override;
 
   // Small messages come from blocks the making thread keeps, and go back to
   // that thread's blocks wherever they are freed (see MessageMemory.cpp).
   static void* operator new(std::size_t size);
   static void operator delete(void* memory, std::size_t size);
 
-  // Posts this message to its window. "gone" is final: the window or its
-  // thread no longer exists (a message for a window destroyed on a thread
-  // that lives on may also be accepted; that thread then frees it unrun
-  // through the discard hook). "queueFull" asks for a later retry.
-  virtual plat::PostResult post();
+  // Posts the message to its window; on ok the window's queue owns it and
+  // `message` is empty, otherwise it stays with the caller. "gone" is final:
+  // the window or its thread no longer exists (a message for a window
+  // destroyed on a thread that lives on may also be accepted; that thread
+  // then frees it unrun through the discard hook). "queueFull" asks for a
+  // later retry.
+  static plat::PostResult post(std::unique_ptr<Message>& message);
   // Performs the message's action on the window's thread.
   virtual void execute() = 0;
 

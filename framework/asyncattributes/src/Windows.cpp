@@ -93,7 +93,7 @@ void runBatch(BatchMessage& batch) {
 }
 
 void runMessage(std::uintptr_t wParam) {
-  std::unique_ptr<Message> message(reinterpret_cast<Message*>(wParam));
+  std::unique_ptr<Message> message = plat::takeOwned<Message>(wParam);
   if (!message) {
     return;
   }
@@ -128,7 +128,7 @@ std::intptr_t windowProc(plat::Hwnd hwnd, std::uint32_t number, std::uintptr_t w
 // A message left for a window that was destroyed or whose thread ended.
 void discardMessage(const plat::Msg& msg) {
   if (msg.message == kMessageNumber) {
-    delete reinterpret_cast<Message*>(msg.wParam);
+    plat::dropOwned(msg.wParam);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/event.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/thread.h"
 #include "zelk/AsyncAttributes.h"
 
@@ -72,8 +73,9 @@ class LoopThread {
       plat::Msg msg;
       while (plat::getMessage(msg)) {
         if (msg.hwnd == 0 && msg.message == kRunMessage) {
-          std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(msg.wParam));
-          (*work)();
+          if (const auto work = plat::takeOwned<std::function<void()>>(msg.wParam)) {
+            (*work)();
+          }
         } else {
           plat::dispatchMessage(msg);
         }
@@ -90,9 +92,8 @@ class LoopThread {
 
   // Queues work without waiting for it.
   void post(std::function<void()> work) {
-    auto* heap = new std::function<void()>(std::move(work));
-    if (plat::postThreadMessage(id(), kRunMessage, reinterpret_cast<std::uintptr_t>(heap), 0) != plat::PostResult::ok) {
-      delete heap;
+    auto heap = std::make_unique<std::function<void()>>(std::move(work));
+    if (plat::postThreadOwned(id(), kRunMessage, heap) != plat::PostResult::ok) {
       ADD_FAILURE() << "the loop thread did not take the work";
     }
   }

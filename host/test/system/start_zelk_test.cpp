@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -263,30 +264,34 @@ TEST_F(StartZelkTest, HibernateModeMarksTheDataDriveAndKeepsItsFolder) {
 }
 
 // The whole hibernation of a console, driven by the manager's timer: both
-// phases, the detach, the (scripted) hibernation, the resume broadcast.
+// phases, the detach, the (scripted) hibernation, the resume broadcast. The
+// test ticks the timer itself, one step at a time, through a pipe the stand-in
+// Events plug-in reads.
 TEST_F(StartZelkTest, HibernateModeWalksThePreparationHibernationAndResume) {
-    launch({"/hibernate"}, false, {"HOST_TEST_TIMER_MS=20"},
+    int ticks[2] = {-1, -1};
+    ASSERT_EQ(pipe(ticks), 0);
+    // The program inherits the read end only.
+    ASSERT_EQ(fcntl(ticks[1], F_SETFD, FD_CLOEXEC), 0);
+    launch({"/hibernate"}, false, {"HOST_TEST_TICK_FD=" + std::to_string(ticks[0])},
            std::filesystem::path(HOST_HIBERNATE_PROGRAM) / "HibernateZelk");
-    const Lines expected{"start Beta",
-                         "start Status",
-                         "hibernate Initialized",
-                         "hibernate Preparing Phase 1...",
-                         "prepare 1 Beta",
-                         "prepare 1 Status",
-                         "hibernate Prepared Phase 1",
-                         "hibernate Preparing Phase 2...",
-                         "prepare 2 Beta",
-                         "prepare 2 Status",
-                         "hibernate Prepared Phase 2",
-                         "hibernate Hibernating...",
-                         "machine unmount D:",
-                         "machine hibernate",
-                         "hibernate Resuming...",
-                         "machine mount \\Device\\HarddiskVolume2 D:",
-                         "resume Beta",
-                         "resume Status",
-                         "hibernate Resumed"};
-    ASSERT_TRUE(waitForLog(expected)) << ::testing::PrintToString(hosttest::readLines(log()));
+    close(ticks[0]);
+    const Lines steps[] = {{"start Beta", "start Status", "hibernate Initialized"},
+                           {"hibernate Preparing Phase 1...", "prepare 1 Beta", "prepare 1 Status",
+                            "hibernate Prepared Phase 1"},
+                           {"hibernate Preparing Phase 2...", "prepare 2 Beta", "prepare 2 Status",
+                            "hibernate Prepared Phase 2"},
+                           {"hibernate Hibernating...", "machine unmount D:", "machine hibernate",
+                            "hibernate Resuming...", "machine mount \\Device\\HarddiskVolume2 D:", "resume Beta",
+                            "resume Status", "hibernate Resumed"}};
+    Lines expected;
+    for (const Lines& step : steps) {
+        if (!expected.empty()) {  // each step after the start takes one tick
+            ASSERT_EQ(write(ticks[1], "t", 1), 1);
+        }
+        expected.insert(expected.end(), step.begin(), step.end());
+        ASSERT_TRUE(waitForLog(expected)) << ::testing::PrintToString(hosttest::readLines(log()));
+    }
+    close(ticks[1]);
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "d" / "RevoUpdateInProgress.exists"));
     kill(child_, SIGTERM);
     EXPECT_EQ(exitCode(), 0);

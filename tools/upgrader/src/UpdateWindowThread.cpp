@@ -1,7 +1,10 @@
 #include "UpdateWindowThread.h"
 
+#include <thread>
+
 #include "UpdateHandler.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 
 namespace {
 
@@ -16,16 +19,17 @@ UpdateWindowThread::UpdateWindowThread() : ready_(plat::Event::create(plat::Even
 }
 
 UpdateWindowThread::~UpdateWindowThread() {
-  (void)plat::postThreadMessage(thread_->id(), kEndLoop, 0, 0);
+  // A full queue empties as the loop works: retry until the end is in.
+  while (plat::postThreadMessage(thread_->id(), kEndLoop, 0, 0) == plat::PostResult::queueFull) {
+    std::this_thread::yield();
+  }
   thread_->join();
 }
 
 void UpdateWindowThread::post(std::function<void()> work) {
-  auto* call = new std::function<void()>(std::move(work));
-  if (plat::postThreadMessage(thread_->id(), kRunCall, 0, reinterpret_cast<std::intptr_t>(call)) !=
-      plat::PostResult::ok) {
-    delete call;
-  }
+  auto call = std::make_unique<std::function<void()>>(std::move(work));
+  // Not posted (queue full, thread gone): the work is dropped here.
+  (void)plat::postThreadOwned(thread_->id(), kRunCall, call);
 }
 
 std::uint32_t UpdateWindowThread::loop() {
@@ -34,12 +38,19 @@ std::uint32_t UpdateWindowThread::loop() {
   plat::Msg message{};
   while (plat::getMessage(message)) {
     if (message.message == kRunCall) {
-      const std::unique_ptr<std::function<void()>> call(reinterpret_cast<std::function<void()>*>(message.lParam));
-      (*call)();
+      if (const auto call = plat::takeOwned<std::function<void()>>(message.wParam)) {
+        (*call)();
+      }
     } else if (message.message == kEndLoop) {
       plat::postQuitMessage(0);
     } else if (UpdateHandler* handler = handler_.load()) {
       handler->dispatch(message);
+    }
+  }
+  // Calls posted after the end are dropped with their work.
+  while (plat::peekMessage(message, plat::PM_REMOVE)) {
+    if (message.message == kRunCall) {
+      plat::dropOwned(message.wParam);
     }
   }
   return 0;

@@ -1,14 +1,20 @@
 // A stand-in for the plug-in "Events" in the host's tests: the standard event
 // "MacroStopRecording", the data events "MacroStartRecording" and "MacroRun"
-// and the timer event "2500ms". Fires are written to HOST_TEST_LOG; the timer
-// ticks every HOST_TEST_TIMER_MS milliseconds on the main thread when that is
-// set, and only when fired otherwise.
+// and the timer event "2500ms". Fires are written to HOST_TEST_LOG. The timer
+// ticks only when fired, or when the test says so: with HOST_TEST_TICK_FD
+// set, every byte the test writes into that descriptor (a pipe the program
+// inherits) is one tick on the main thread, so the test decides when the
+// timer ticks and no clock does.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
 #include "events/ZelkEvents.h"
+#include "platform/message_queue.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "test_log.h"
@@ -161,16 +167,19 @@ public:
     FakeEvents() : PluginStub(L"Events") {}
     events::Events& events() override { return root_; }
     bool start(zelk::Plugins&) override {
-        const char* period = std::getenv("HOST_TEST_TIMER_MS");
-        if (period != nullptr && plat::registerClass({kTickClass, &FakeEvents::tick, nullptr})) {
+        const char* descriptor = std::getenv("HOST_TEST_TICK_FD");
+        if (descriptor != nullptr && plat::registerClass({kTickClass, &FakeEvents::tick, nullptr})) {
+            tickFd_ = std::atoi(descriptor);
+            ::fcntl(tickFd_, F_SETFL, ::fcntl(tickFd_, F_GETFL) | O_NONBLOCK);
             ticks_ = plat::createWindow(kTickClass);
             plat::setWindowUserData(ticks_, reinterpret_cast<std::intptr_t>(this));
-            plat::setTimer(ticks_, 1, static_cast<std::uint32_t>(std::atoi(period)));
+            source_ = plat::addPollSource(tickFd_, [this] { readTicks(); });
         }
         return true;
     }
     void stop() override {
         if (ticks_ != 0) {
+            plat::removePollSource(source_);
             plat::destroyWindow(ticks_);
             plat::unregisterClass(kTickClass);
             ticks_ = 0;
@@ -181,8 +190,26 @@ public:
     zelk::GenericItem* getRoot() override { return &root_; }
 
 private:
+    static constexpr std::uint32_t kTick = plat::WM_APP + 1;
+
+    // The poll source runs inside every peek: each byte read becomes a
+    // posted tick, fired when the main loop comes to it.
+    void readTicks() {
+        char bytes[16];
+        ssize_t got = 0;
+        while ((got = ::read(tickFd_, bytes, sizeof bytes)) > 0) {
+            for (ssize_t i = 0; i < got; ++i) {
+                plat::postMessage(ticks_, kTick, 0, 0);
+            }
+        }
+        if (got == 0) {  // the test closed its end: no more ticks
+            plat::removePollSource(source_);
+            source_ = 0;
+        }
+    }
+
     static std::intptr_t tick(plat::Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-        if (message == plat::WM_TIMER) {
+        if (message == kTick) {
             auto* self = reinterpret_cast<FakeEvents*>(plat::windowUserData(hwnd));
             self->root_.timerEvents().find("2500ms").fire();
             return 0;
@@ -192,6 +219,8 @@ private:
 
     FakeEventsRoot root_;
     plat::Hwnd ticks_ = 0;
+    int tickFd_ = -1;
+    plat::PollSourceId source_ = 0;
 };
 
 }  // namespace

@@ -98,6 +98,15 @@ PostResult postThreadOwned(ThreadId thread, std::uint32_t message, std::unique_p
         payload, [&](std::uintptr_t wParam) { return postThreadMessage(thread, message, wParam, lParam); });
 }
 
+// The same through a route to a window's queue (platform/window.h); position
+// as postThroughRoute gives it.
+template <class T>
+PostResult postOwnedThroughRoute(const PostRoute& route, std::uint32_t message, std::unique_ptr<T>& payload,
+                                 std::intptr_t lParam = 0, std::uint64_t* position = nullptr) {
+    return detail::postParcel(
+        payload, [&](std::uintptr_t wParam) { return postThroughRoute(route, message, wParam, lParam, position); });
+}
+
 // The payload of a message posted with postOwned or postThreadOwned: the
 // receiver owns it from here. Null for a wParam of 0; a payload of another
 // type is destroyed and gives null (a mismatch costs the message, never a

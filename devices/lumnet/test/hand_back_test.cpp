@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "MessageHandler.h"
@@ -75,6 +76,49 @@ TEST(HandBack, EventsForAThreadThatEndedAreFreed)
     // sanitizer run would tell).
     handler.postNodeEvent(NodeEvent::connected, 7);
     EXPECT_TRUE(sink.calls.empty());
+}
+
+// Events that wait in the queue of a thread that ends without pumping go
+// with its window, freed by the class's discard hook.
+TEST(HandBack, EventsLeftInTheQueueOfAnEndingThreadAreFreed)
+{
+    MessageHandler handler;
+    RecordingConsumer sink;
+    std::promise<void> registered;
+    std::promise<void> posted;
+    std::thread caller([&] {
+        handler.addConsumerSink(&sink);
+        registered.set_value();
+        posted.get_future().wait();
+    });
+    registered.get_future().wait();
+    handler.postNodeEvent(NodeEvent::connected, 7);
+    handler.postMessage(makeSetValue(LumnetAddressImpl(9), LumnetAddressImpl(1, 2, 3), 4, kTypeInt32, 5).bytes());
+    posted.set_value();
+    caller.join();
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+// An event the window's queue refuses is dropped at once: neither delivered
+// later nor leaked.
+TEST(HandBack, AnEventTheFullQueueRefusesIsDropped)
+{
+    struct QueueLimit {
+        QueueLimit() { plat::setMessageQueueLimit(1); }
+        ~QueueLimit() { plat::setMessageQueueLimit(plat::DEFAULT_MESSAGE_QUEUE_LIMIT); }
+    };
+    MessageHandler handler;
+    RecordingConsumer sink;
+    handler.addConsumerSink(&sink);
+    {
+        QueueLimit limit;
+        handler.postNodeEvent(NodeEvent::connected, 7);
+        handler.postNodeEvent(NodeEvent::disconnected, 7);
+    }
+    pump();
+    handler.removeConsumerSink(&sink);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0], L"connected 7.0.0");
 }
 
 }  // namespace
