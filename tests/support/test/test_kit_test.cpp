@@ -104,7 +104,7 @@ TEST(ProgramFolder, ABrokenTableFailsTheStartAsTheHostReportsIt) {
   zelktest::ProgramFolder program;
   zelktest::writeStatusTable(program.path(), {{"Gui", "A", "Value", "Number", {"1"}}});
   testing::internal::CaptureStderr();
-  zelkhost::InProcessHost host(program.mainDirectory(), L"Ta2", program.appDataFolder());
+  zelkhost::InProcessHost host(program.mainDirectory(), L"Ta2", program.appDataFolder(), zelktest::testHostLog());
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(host.stateOf(L"Xml"), PluginState::loaded);
   EXPECT_EQ(host.stateOf(L"Status"), PluginState::failed);
