@@ -79,7 +79,9 @@ CoreConnection::CoreConnection(LinkContext& context, zelk::Attribute* threadStat
   link_.setLocalDatagramPort(options_.localDatagramPort);
 
   try {
-    ready_ = plat::Event::create(plat::Event::Reset::automatic, false, L"CoreConnectionThread ready");
+    // Unnamed: a named event is shared by every connection of the process.
+    ready_ = plat::Event::create(plat::Event::Reset::automatic, false);
+    stopRequest_ = plat::Event::create(plat::Event::Reset::manual, false);
     thread_ = plat::Thread::start(L"Core Control Thread", [this] { return run(); });
   } catch (const std::system_error& error) {
     throw OperatingSystemResourceExceptionImpl(L"Create CoreConnection thread", error.code().value());
@@ -112,7 +114,10 @@ void CoreConnection::start() {
 bool CoreConnection::stop() {
   stopped_ = true;
   if (!thread_ || thread_->hasEnded()) return true;
-  post(kStopServicesMessage);
+  // Not a queued message: the queue may be full of parameter records (a
+  // whole table's worth after a start), and the stop must not wait behind
+  // them or be refused by them.
+  stopRequest_->set();
   if (thread_->join(options_.stopWaitMs)) return true;
   post(kLeaveLoopMessage);
   if (thread_->join(options_.stopWaitMs)) return true;
@@ -152,6 +157,14 @@ std::uint32_t CoreConnection::run() {
   return 0;
 }
 
+void CoreConnection::stopServices(bool started) {
+  context_.trace(L"Stop Core Services.\n");
+  if (!started) return;
+  for (const auto& service : services_) service->stop();
+  active_ = 0;
+  context_.trace(L"Active core connection services : 0\n");
+}
+
 void CoreConnection::loop(plat::Waitable& timer) {
   bool started = false;
   bool leave = false;
@@ -163,9 +176,14 @@ void CoreConnection::loop(plat::Waitable& timer) {
       if (service->wantsReadable()) sockets.emplace_back(service->socketFd(), plat::WaitDirection::readable);
       if (service->wantsWritable()) sockets.emplace_back(service->socketFd(), plat::WaitDirection::writable);
     }
-    objects.assign(1, &timer);
+    objects.assign({&timer, stopRequest_.get()});
     for (auto& wait : sockets) objects.push_back(&wait);
     const std::uint32_t woke = plat::msgWaitForMultipleObjects(objects, plat::INFINITE, plat::QS_ALLINPUT);
+    if (woke == plat::WAIT_OBJECT_0 + 1 || plat::waitForSingleObject(*stopRequest_, 0) == plat::WAIT_OBJECT_0) {
+      // Records still queued are applied and freed after the loop.
+      stopServices(started);
+      break;
+    }
 
     plat::Msg message;
     while (!leave && plat::peekMessage(message, plat::PM_REMOVE)) {
@@ -185,12 +203,7 @@ void CoreConnection::loop(plat::Waitable& timer) {
           if (threadStatus_ != nullptr) context_.writer().set(*threadStatus_, 1);
           break;
         case kStopServicesMessage:
-          context_.trace(L"Stop Core Services.\n");
-          if (started) {
-            for (const auto& service : services_) service->stop();
-            active_ = 0;
-            context_.trace(L"Active core connection services : 0\n");
-          }
+          stopServices(started);
           leave = true;
           break;
         case kLeaveLoopMessage: leave = true; break;

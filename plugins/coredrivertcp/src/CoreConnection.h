@@ -70,9 +70,10 @@ class CoreConnection {
 
   // Asks the thread to connect the services, from the first.
   void start();
-  // Asks the thread to stop the services and end; waits for it within the
-  // bound. False when it did not end: the connection must then be left
-  // alive (it cannot be destroyed under a running thread).
+  // Tells the thread to stop the services and end (ahead of anything still
+  // queued for it); waits for it within the bound. False when it did not
+  // end: the connection must then be left alive (it cannot be destroyed
+  // under a running thread).
   bool stop();
   bool hasEnded() const { return !thread_ || thread_->hasEnded(); }
 
@@ -82,6 +83,7 @@ class CoreConnection {
  private:
   std::uint32_t run();
   void loop(plat::Waitable& timer);
+  void stopServices(bool started);
   bool post(std::uint32_t message);
 
   LinkContext& context_;
@@ -91,6 +93,8 @@ class CoreConnection {
   std::vector<std::unique_ptr<coredriver::Service>> services_;
   coredriver::ServiceConnection link_;
   std::shared_ptr<plat::Event> ready_;
+  // Set by stop; the thread watches it beside its queue.
+  std::shared_ptr<plat::Event> stopRequest_;
   std::unique_ptr<plat::Thread> thread_;
   std::uint32_t active_ = 0;
   bool stopped_ = false;

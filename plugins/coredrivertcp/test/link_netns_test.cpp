@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 
 #include "CoreConnection.h"
@@ -17,6 +18,8 @@
 #include "coredriver/CoreTreeWords.h"
 #include "coresim/CoreSimulator.h"
 #include "host_object.h"
+#include "platform/debug_output.h"
+#include "platform/message_queue.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "status/Status.h"
@@ -35,6 +38,31 @@ namespace stdfs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t kCoreAddress = 0x7F000002;  // 127.0.0.2
+
+// The host's start and stop lines and the link's developer trace (nine host
+// starts' worth) go to a file beside the test, so the test's own output
+// stays short and a failure or a sanitizer report at its end stays visible.
+class QuietTraces final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const stdfs::path path = stdfs::absolute("coredrivertcp_netns_test.trace");
+    std::ofstream(path, std::ios::trunc).close();
+    file_.open(path, std::ios::app);  // appends, as the platform's trace does
+    if (!file_ || !plat::setDebugOutputDestination(plat::fromUtf8(path.string()))) return;
+    std::cout << "Host and link traces: " << path.string() << std::endl;
+    saved_ = std::cerr.rdbuf(file_.rdbuf());
+  }
+  void TearDown() override {
+    if (saved_ != nullptr) std::cerr.rdbuf(saved_);
+    saved_ = nullptr;
+  }
+
+ private:
+  std::ofstream file_;
+  std::streambuf* saved_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const quietTraces = ::testing::AddGlobalTestEnvironment(new QuietTraces);
 
 std::string codeFile(std::int32_t version) {
   std::string bytes = "ZCOR0000code";
@@ -161,6 +189,26 @@ TEST_F(LinkInNamespace, StopBeforeStartLeavesAtOnceAndNoCoreLeavesAllButTheFirst
   EXPECT_EQ(status.core("Q47Service").getValueAsString(), L"Initialized");
   EXPECT_NE(status.core("UdpSystemStatusService").getValueAsString(), L"Initialized");
   EXPECT_EQ(status.core("Status").getValueAsLong(), -1);
+}
+
+// A whole table's records (as after a start) fill the link thread's queue:
+// the stop goes ahead of them rather than waiting behind them or being
+// refused by the full queue, and every record is applied or freed.
+TEST_F(LinkInNamespace, StopGoesAheadOfAFullQueueOfParameterRecords) {
+  ConnectionOptions options;
+  options.stopWaitMs = 1000;
+  link.settings.coreAddress = 0x0A4D0002;  // 10.77.0.2: nothing answers
+  connection = std::make_unique<CoreConnection>(link, threadStatus, options);
+  connection->start();
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return threadStatus->getValueAsLong() == 1; }));
+  table->startAll();
+  plat::setMessageQueueLimit(16);
+  for (std::int32_t value = 1; value <= 3000; ++value) parameters[4]->coreValue().setValue(value);
+  const bool stopped = connection->stop();
+  plat::setMessageQueueLimit(plat::DEFAULT_MESSAGE_QUEUE_LIMIT);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(connection->hasEnded());
+  EXPECT_EQ(recorder.traces().find(L"Post message"), std::wstring::npos) << plat::toUtf8(recorder.traces().substr(0, 2000));
 }
 
 // The plug-in as StartZelk runs it on a Di6, on the shipped tree (whose
