@@ -4,7 +4,9 @@
 #                    [LINK lib...] [ENV VAR=VALUE ...] [SERIAL] [NETNS [PAIR]])
 #       a zelk_test that links the kit (ZelkTestSupport) and the doors of the
 #       PLUGINS, waits for their modules, and tells the program which modules
-#       and which areas of the built system/ tree it was declared with:
+#       and which areas of the built system/ tree it was declared with (an
+#       area given as Area=folder is that folder of the test's own, e.g. a
+#       small hand-written core area):
 #       zelktest::ProgramFolder assembles a scratch program folder of them
 #       (for the host door, zelkhost/InProcessHost.h), and
 #       zelktest::TestHost::startTestPlugins loads and starts them in the
@@ -41,4 +43,8 @@ function(zelk_plugin_test name)
   foreach(plugin IN LISTS Z_PLUGINS)
     add_dependencies(${name} Zelk${plugin})
   endforeach()
+  # The built areas: the hand-written ones and the generated content.
+  if(Z_SYSTEM)
+    add_dependencies(${name} zelk_system zelk_content)
+  endif()
 endfunction()

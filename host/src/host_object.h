@@ -75,6 +75,9 @@ public:
     void prepareHibernate(std::int32_t phase);
     void resumeAll();
     const PluginTable& table() const { return table_; }
+    // Where the table writes its start and stop log; the error stream when
+    // not set.
+    void setTrace(std::function<void(const std::wstring&)> trace) { table_.setTrace(std::move(trace)); }
     const std::map<std::wstring, plat::Library>& libraries() const { return libraries_; }
 
     // zelk::Plugins

@@ -19,8 +19,11 @@ host::HostEnvironment environmentFor(const std::filesystem::path& appDataFolder)
 }  // namespace
 
 InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                             const std::filesystem::path& appDataFolder)
+                             const std::filesystem::path& appDataFolder, HostLog log)
     : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
+  if (log) {
+    host_->setTrace(std::move(log));
+  }
   host_->initialise(programFolder, plat::currentThreadId(), product, 2);
   host_->loadLibraries(programFolder + L"\\bin_release", L"*.so");
   host_->registerPlugins();
@@ -58,6 +61,8 @@ SelfTestRun InProcessHost::testAll() {
   for (const std::wstring& name : host_->getLoadedPlugins()) {
     run.counts[name] = {output.succeededCount(name), output.failedCount(name)};
   }
+  run.succeeded = output.totalSucceeded();
+  run.failed = output.totalFailed();
   run.text = text.str();
   return run;
 }

@@ -13,15 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "host_object.h"
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "platform/thread.h"
-#include "plugin_table.h"
-#include "self_test_output.h"
-#include "zelktest/host_environment.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
+#include "zelktest/started_host.h"
 
 namespace {
 
@@ -43,28 +39,24 @@ std::vector<std::wstring> expectedPlugins() {
 class ShippedSystem : public testing::TestWithParam<const wchar_t*> {
  protected:
   void SetUp() override {
-    host_ = zelktest::startedHost(programFolder(), GetParam(), plat::currentThreadId(), scratch_.path() / "appdata");
+    host_ = zelktest::startedHost(programFolder(), GetParam(), scratch_.path() / "appdata");
   }
-  void TearDown() override {
-    host_->stopAll([] { zelktest::pumpMessages(); });
-    host_->clearPlugins();
-    host_.reset();
-  }
+  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
 
   zelktest::ScratchFolder scratch_{"shipped-system"};
-  std::unique_ptr<host::Plugins> host_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 TEST_P(ShippedSystem, EveryPluginStartsAndTheSelfTestRunPasses) {
   const auto listing = plat::fs::listDirectory(programFolder() + L"\\bin_release", L"Zelk*.so");
   ASSERT_TRUE(listing.ok());
   ASSERT_FALSE(listing->empty());
-  const std::vector<std::wstring> started = host_->getLoadedPlugins();
+  const std::vector<std::wstring> started = host_->loadedPlugins();
   const std::vector<std::wstring> expected = expectedPlugins();
   ASSERT_FALSE(expected.empty());
   // A plug-in made for other models only (the core driver of the other kind
   // of core link) registers but is not started.
-  auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == host::StateNotForProduct; };
+  auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == zelkhost::PluginState::notForProduct; };
   const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel));
   EXPECT_EQ(started.size() + skipped, listing->size()) << "a library of bin_release did not register";
   for (const std::wstring& name : expected) {
@@ -73,16 +65,14 @@ TEST_P(ShippedSystem, EveryPluginStartsAndTheSelfTestRunPasses) {
         << "the build declares the plug-in " << plat::toUtf8(name) << ", but it did not register";
   }
   for (const std::wstring& name : started) {
-    EXPECT_EQ(host_->stateOf(name), host::StateLoaded) << plat::toUtf8(name);
+    EXPECT_EQ(host_->stateOf(name), zelkhost::PluginState::loaded) << plat::toUtf8(name);
   }
 
-  std::wostringstream text;
-  host::SelfTestLogfileOutput output(text);
-  host_->testAllPlugins(output);
-  output.writeSummary();
-  EXPECT_EQ(output.totalFailed(), 0) << plat::toUtf8(text.str());
+  const zelkhost::SelfTestRun run = host_->testAll();
+  EXPECT_EQ(run.failed, 0) << plat::toUtf8(run.text);
   for (const wchar_t* tested : {L"Xml", L"Tables", L"MessageLog", L"Status"}) {
-    EXPECT_GT(output.succeededCount(tested), 0) << plat::toUtf8(tested) << " ran no case";
+    const auto counts = run.counts.find(tested);
+    EXPECT_TRUE(counts != run.counts.end() && counts->second.succeeded > 0) << plat::toUtf8(tested) << " ran no case";
   }
 }
 

@@ -17,16 +17,14 @@
 #include <vector>
 
 #include "core/Core.h"
-#include "host_object.h"
 #include "platform/text.h"
-#include "platform/thread.h"
 #include "treefactory/TreeFactory.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
 #include "zelk/Item.h"
-#include "zelktest/host_environment.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
+#include "zelktest/started_host.h"
 
 namespace {
 
@@ -108,13 +106,9 @@ class ModelTrees : public testing::TestWithParam<Model> {
       std::filesystem::create_directories(user);
       std::ofstream(user / "ZelkRW.ini") << "DSPConfig=" << GetParam().dspConfiguration << "\n";
     }
-    host_ = zelktest::startedHost(programFolder(), GetParam().name, plat::currentThreadId(), scratch_.path() / "appdata");
+    host_ = zelktest::startedHost(programFolder(), GetParam().name, scratch_.path() / "appdata");
   }
-  void TearDown() override {
-    host_->stopAll([] { zelktest::pumpMessages(); });
-    host_->clearPlugins();
-    host_.reset();
-  }
+  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
   const zelk::GenericItem& root(const wchar_t* plugin) {
     zelk::Plugin* found = host_->getPlugin(plugin);
     if (found == nullptr || found->getRoot() == nullptr) throw std::runtime_error("no tree " + plat::toUtf8(plugin));
@@ -127,7 +121,7 @@ class ModelTrees : public testing::TestWithParam<Model> {
   void checkCore();
 
   zelktest::ScratchFolder scratch_{"model-trees"};
-  std::unique_ptr<host::Plugins> host_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 // One start per model (every plug-in of the program folder starts, as on the
@@ -250,7 +244,7 @@ void ModelTrees::checkCore() {
   EXPECT_EQ(processors, model.processors);
   EXPECT_EQ(tasks, model.tasks);
   try {
-    const std::int32_t words = core.isInitialised() ? -1 : core.initialise(*host_);
+    const std::int32_t words = core.isInitialised() ? -1 : core.initialise(host_->plugins());
     std::cout << ", " << words << " words" << std::endl;
   } catch (const std::exception& error) {
     std::cout << std::endl;

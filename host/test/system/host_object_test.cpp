@@ -13,7 +13,6 @@
 #include "self_test_output.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
-#include "zelktest/host_environment.h"
 #include "zelktest/scratch_folder.h"
 
 namespace host {
@@ -34,7 +33,7 @@ protected:
 
     // Without Zelk.ini the program folder reads as if it had none.
     HostEnvironment environment(bool withZelkIni = true) {
-        HostEnvironment env = zelktest::hostEnvironment(scratch.path());
+        HostEnvironment env = fileEnvironment(plat::fromUtf8(scratch.path().string()));
         if (!withZelkIni) {
             env.readFile = [read = env.readFile](const std::wstring& path) -> std::optional<std::string> {
                 return path.ends_with(L"Zelk.ini") ? std::nullopt : read(path);

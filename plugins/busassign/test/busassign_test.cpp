@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "AssignableChannels.h"
-#include "host_object.h"
 #include "mixer/Mixer.h"
 #include "platform/text.h"
-#include "platform/thread.h"
 #include "zelk/Attribute.h"
 #include "zelk/ItemReference.h"
-#include "zelktest/host_environment.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
+#include "zelktest/started_host.h"
 
 namespace {
 
@@ -54,12 +52,10 @@ class BusAssign : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     scratch_ = new zelktest::ScratchFolder("busassign");
-    host_ = zelktest::startedHost(programFolder(), L"Ke1", plat::currentThreadId(), scratch_->path() / "appdata")
-                .release();
+    host_ = zelktest::startedHost(programFolder(), L"Ke1", scratch_->path() / "appdata").release();
   }
   static void TearDownTestSuite() {
-    host_->stopAll([] { zelktest::pumpMessages(); });
-    host_->clearPlugins();
+    host_->stop([] { zelktest::pumpMessages(); });
     delete host_;
     delete scratch_;
   }
@@ -79,7 +75,7 @@ class BusAssign : public testing::Test {
   }
 
   static inline zelktest::ScratchFolder* scratch_ = nullptr;
-  static inline host::Plugins* host_ = nullptr;
+  static inline zelkhost::InProcessHost* host_ = nullptr;
   mixer::Mixer* mixer_ = nullptr;
   mixer::Channel* input_ = nullptr;
 };
@@ -92,21 +88,17 @@ const char* const kBusSuffixes[] = {" On/Off", " Aux On/Off", " Group On/Off", "
 class BusAssignOnEveryModel : public testing::TestWithParam<const wchar_t*> {
  protected:
   void SetUp() override {
-    host_ = zelktest::startedHost(programFolder(), GetParam(), plat::currentThreadId(), scratch_.path() / "appdata");
+    host_ = zelktest::startedHost(programFolder(), GetParam(), scratch_.path() / "appdata");
     auto* plugin = dynamic_cast<mixer::ZelkMixer*>(host_->getPlugin(L"Mixer"));
     ASSERT_NE(plugin, nullptr);
     mixer_ = &plugin->mixer();
     ASSERT_NE(host_->getPlugin(L"BusAssign"), nullptr);
   }
-  void TearDown() override {
-    host_->stopAll([] { zelktest::pumpMessages(); });
-    host_->clearPlugins();
-    host_.reset();
-  }
+  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
   mixer::Channel& channel(const std::string& name) { return mixer_->channels().find(name); }
 
   zelktest::ScratchFolder scratch_{"busassign-models"};
-  std::unique_ptr<host::Plugins> host_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
   mixer::Mixer* mixer_ = nullptr;
 };
 

@@ -13,12 +13,12 @@
 #include "Mappings.h"
 #include "MixerStandIn.h"
 #include "TimerEventsStandIn.h"
-#include "XmlImpl.h"
 #include "events/ZelkEvents.h"
 #include "mixer/Mixer.h"
 #include "platform/text.h"
 #include "tables/Tables.h"
 #include "xml/Document.h"
+#include "xml/XmlService.h"
 #include "zelktest/plugin_stub.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/test_host.h"
@@ -92,8 +92,7 @@ struct CoreTreeFixture {
     const std::string path = folder.text() + "/Core2MixerMappings.xml";
     std::ofstream(path) << "<CoreToMixerMapping><ChannelMappings>" << channelMappings << "</ChannelMappings>"
                         << parameterMappings << "</CoreToMixerMapping>";
-    xml::XmlImpl factory;
-    auto document = factory.createDocument();
+    auto document = xml::createXmlService()->createDocument();
     document->load(plat::fromUtf8(path));
     root.context().mixerMapping.read(*document);
   }

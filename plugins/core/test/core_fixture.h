@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "CoreContext.h"
-#include "XmlImpl.h"
 #include "platform/text.h"
 #include "xml/Document.h"
+#include "xml/XmlService.h"
 #include "mixer/Mixer.h"
 #include "zelk/Attribute.h"
 #include "zelk/ExceptionImpl.h"
@@ -112,8 +112,7 @@ inline std::unique_ptr<xml::Document> mappingDocument(const std::string& body) {
   const auto path = std::filesystem::temp_directory_path() /
                     ("zelk-core-mapping-" + std::to_string(reinterpret_cast<std::uintptr_t>(&body)) + ".xml");
   std::ofstream(path) << "<CoreToMixerMapping>" << body << "</CoreToMixerMapping>";
-  xml::XmlImpl factory;
-  auto document = factory.createDocument();
+  auto document = xml::createXmlService()->createDocument();
   document->load(plat::fromUtf8(path.string()));
   std::filesystem::remove(path);
   return document;

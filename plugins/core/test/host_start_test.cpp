@@ -6,57 +6,37 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/Core.h"
-#include "host_object.h"
 #include "mixer/Mixer.h"
 #include "platform/text.h"
-#include "plugin_table.h"
 #include "zelk/Attribute.h"
-#include "zelktest/host_environment.h"
-#include "zelktest/scratch_folder.h"
+#include "zelktest/program_folder.h"
+#include "zelktest/started_host.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::int32_t longOf(const zelk::GenericItem& item, const std::string& name) {
   return item.getAttributes().find(name).getValueAsLong();
 }
 
+// The program folder of the test's declaration: the seven modules, the
+// shipped xml, events and status areas, and the Core and tables areas beside
+// this test.
 class HostStartTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const fs::path program = folder_ / "program";
-    fs::create_directories(program / "bin_release");
-    for (const char* module : {ZELK_XML_PLUGIN, ZELK_MIXER_PLUGIN, ZELK_TABLES_PLUGIN, ZELK_MESSAGELOG_PLUGIN,
-                               ZELK_EVENTS_PLUGIN, ZELK_STATUS_PLUGIN, ZELK_CORE_PLUGIN}) {
-      fs::copy_file(module, program / "bin_release" / fs::path(module).filename());
-    }
-    fs::create_directory_symlink(ZELK_LIB_FOLDER, program / "lib");
-    const fs::path shipped = fs::path(std::getenv("ZELK_OUT_DIR")) / "system";
-    const fs::path fixture = fs::path(std::getenv("ZELK_SOURCE_DIR")) / "plugins" / "core" / "test" / "system";
-    fs::create_directories(program / "system");
-    for (const char* area : {"xml", "events", "status"}) fs::create_directory_symlink(shipped / area, program / "system" / area);
-    for (const char* area : {"Core", "tables"}) fs::create_directory_symlink(fixture / area, program / "system" / area);
-    host_ = zelktest::startedHost(plat::fromUtf8(program.string()), L"Di6", 1, folder_ / "appdata");
-  }
-  void TearDown() override {
-    host_->stopAll([] {});
-    host_->clearPlugins();
-    host_.reset();
-  }
+  void SetUp() override { host_ = zelktest::startedHost(program_.mainDirectory(), L"Di6", program_.appDataFolder()); }
+  void TearDown() override { host_.reset(); }
 
-  zelktest::ScratchFolder scratch_{"core-host"};
-  const fs::path& folder_ = scratch_.path();
-  std::unique_ptr<host::Plugins> host_;
+  zelktest::ProgramFolder program_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 TEST_F(HostStartTest, CoreStartsOnTheFixtureAndAFaderMoveReachesItsCoreValue) {
   for (const wchar_t* name : {L"Xml", L"Mixer", L"Tables", L"MessageLog", L"Events", L"Status", L"Core"}) {
-    ASSERT_EQ(host_->stateOf(name), host::StateLoaded) << plat::toUtf8(name);
+    ASSERT_EQ(host_->stateOf(name), zelkhost::PluginState::loaded) << plat::toUtf8(name);
   }
   auto& mixer = dynamic_cast<mixer::ZelkMixer&>(*host_->getPlugin(L"Mixer")).mixer();
   auto& core = dynamic_cast<core::ZelkCore&>(*host_->getPlugin(L"Core")).core();
@@ -95,7 +75,7 @@ TEST_F(HostStartTest, CoreStartsOnTheFixtureAndAFaderMoveReachesItsCoreValue) {
   }
 
   // Talkback word 0; each input's fader word 1 and 2.
-  EXPECT_EQ(core.initialise(*host_), 3);
+  EXPECT_EQ(core.initialise(host_->plugins()), 3);
   auto& input1 = processor.channels().find("Input 1");
   auto& input2 = processor.channels().find("Input 2");
   auto& gain1 = input1.functions().find("Fader").parameters().find("Gain");

@@ -9,20 +9,19 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Core.h"
-#include "host_object.h"
+#include "messagelog/MessageLog.h"
 #include "mixer/Mixer.h"
 #include "platform/text.h"
-#include "plugin_table.h"
 #include "zelk/Attribute.h"
-#include "zelktest/host_environment.h"
-#include "zelktest/scratch_folder.h"
+#include "zelktest/program_folder.h"
+#include "zelktest/started_host.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::int32_t longOf(const zelk::GenericItem& item, const std::string& name) {
   return item.getAttributes().find(name).getValueAsLong();
@@ -34,34 +33,15 @@ float floatOf(std::int32_t bits) {
   return value;
 }
 
+// The program folder of the test's declaration: the nine modules, the
+// shipped areas and the tree factory's fixture cores as the core area.
 class StartedCore : public testing::TestWithParam<const wchar_t*> {
  protected:
-  void SetUp() override {
-    const fs::path program = folder_ / "program";
-    fs::create_directories(program / "bin_release");
-    for (const char* module :
-         {ZELK_XML_PLUGIN, ZELK_MIXER_PLUGIN, ZELK_TABLES_PLUGIN, ZELK_MESSAGELOG_PLUGIN, ZELK_EVENTS_PLUGIN,
-          ZELK_STATUS_PLUGIN, ZELK_CORE_PLUGIN, ZELK_TREEFACTORY_PLUGIN, ZELK_BUSASSIGN_PLUGIN}) {
-      fs::copy_file(module, program / "bin_release" / fs::path(module).filename());
-    }
-    fs::create_directory_symlink(ZELK_LIB_FOLDER, program / "lib");
-    const fs::path shipped = fs::path(std::getenv("ZELK_OUT_DIR")) / "system";
-    fs::create_directories(program / "system");
-    for (const char* area : {"xml", "events", "status", "tables", "Mixer", "busassign"}) {
-      fs::create_directory_symlink(shipped / area, program / "system" / area);
-    }
-    fs::create_directory_symlink(ZELK_CORE_FIXTURE, program / "system" / "Core");
-    host_ = zelktest::startedHost(plat::fromUtf8(program.string()), GetParam(), 1, folder_ / "appdata");
-  }
-  void TearDown() override {
-    host_->stopAll([] {});
-    host_->clearPlugins();
-    host_.reset();
-  }
+  void SetUp() override { host_ = zelktest::startedHost(program_.mainDirectory(), GetParam(), program_.appDataFolder()); }
+  void TearDown() override { host_.reset(); }
 
-  zelktest::ScratchFolder scratch_{"core-started"};
-  const fs::path& folder_ = scratch_.path();
-  std::unique_ptr<host::Plugins> host_;
+  zelktest::ProgramFolder program_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Models, StartedCore, testing::Values(L"Ke1", L"Di6"),
@@ -69,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Models, StartedCore, testing::Values(L"Ke1", L"Di6"),
 
 TEST_P(StartedCore, TheFixtureCoreIsBuiltAndInitialiseFindsTheAssignParametersOfBusAssign) {
   for (const wchar_t* name : {L"Mixer", L"TreeFactory", L"BusAssign", L"Core"}) {
-    ASSERT_EQ(host_->stateOf(name), host::StateLoaded) << plat::toUtf8(name);
+    ASSERT_EQ(host_->stateOf(name), zelkhost::PluginState::loaded) << plat::toUtf8(name);
   }
   // The core is built by the tree factory, which BusAssign waits for.
-  const auto& order = host_->table().startOrder();
+  const std::vector<std::wstring> order = host_->loadedPlugins();
   const auto position = [&](const wchar_t* name) {
     return std::find(order.begin(), order.end(), name) - order.begin();
   };
@@ -84,7 +64,7 @@ TEST_P(StartedCore, TheFixtureCoreIsBuiltAndInitialiseFindsTheAssignParametersOf
   core::Processor& dsp = core.boards().getAt(0).processors().getAt(0);
   ASSERT_EQ(dsp.buses().getCount(), 4u);
 
-  EXPECT_GT(core.initialise(*host_), 0);
+  EXPECT_GT(core.initialise(host_->plugins()), 0);
   ASSERT_TRUE(core.isInitialised());
 
   // The mix bus "1 Bus" wired one node per input channel after its own
@@ -111,6 +91,32 @@ TEST_P(StartedCore, TheFixtureCoreIsBuiltAndInitialiseFindsTheAssignParametersOf
   // The master leg and the solo bus found their assign switches and positions too.
   EXPECT_NE(dsp.buses().find("Mix L").parameters().lookup("Channel 1"), nullptr);
   EXPECT_NE(dsp.buses().find("Solo L").parameters().lookup("Mix L"), nullptr);
+}
+
+// A core area with the mappings but without the core descriptions: the tree
+// factory's start fails as for any missing description, naming the file, and
+// neither the core it extends nor the bus assignment waiting for it starts.
+TEST(StartedCoreWithoutDescriptions, TheTreeFactoryFailsNamingTheMissingFile) {
+  zelktest::ProgramFolder program;
+  for (const auto& file : std::filesystem::directory_iterator(program.system("Core"))) {
+    if (plat::asciiLower(plat::fromUtf8(file.path().filename().string())) == L"dspcore.xml") {
+      std::filesystem::remove(file.path());
+    }
+  }
+  const auto host = zelktest::startedHost(program.mainDirectory(), L"Ke1", program.appDataFolder());
+  EXPECT_EQ(host->stateOf(L"TreeFactory"), zelkhost::PluginState::failed);
+  // The core, whose tree the factory extends, is left without it.
+  EXPECT_EQ(host->stateOf(L"Core"), zelkhost::PluginState::missingExtensions);
+  EXPECT_NE(host->stateOf(L"BusAssign"), zelkhost::PluginState::loaded);
+
+  messagelog::MessageLog* log = messagelog::findMessageLog(host->plugins());
+  ASSERT_NE(log, nullptr);
+  const std::vector<events::LogmessageData> messages = log->getLogmessages({L"TreeFactory", -1});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].type, messagelog::kError);
+  const std::string text = plat::toUtf8(messages[0].text);
+  EXPECT_NE(plat::toUtf8(plat::asciiLower(messages[0].text)).find("dspcore.xml"), std::string::npos) << text;
+  EXPECT_NE(text.find("the file cannot be opened"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "UsbTestSupport.h"
-#include "XmlImpl.h"
 #include "coredriverusb/CoreSettings.h"
 #include "platform/text.h"
 #include "spicore/SpiCoreSimulator.h"
 #include "xml/Exceptions.h"
+#include "xml/XmlService.h"
 #include "zelktest/scratch_folder.h"
 
 using namespace coredriverusb;
@@ -57,9 +57,8 @@ class CoreSettingsFile : public ::testing::Test {
     std::ofstream(folder.path() / "system" / "core" / "QuillonCoreSettings.xml") << text;
   }
   void read(const std::wstring& product) {
-    xml::XmlImpl xml;
-    xml.setProduct(product);
-    settings.read(xml, plat::fromUtf8(folder.text()));
+    const auto xml = xml::createXmlService(product);
+    settings.read(*xml, plat::fromUtf8(folder.text()));
   }
   zelktest::ScratchFolder folder;
   CoreSettings settings;

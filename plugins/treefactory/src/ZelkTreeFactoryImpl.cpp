@@ -10,7 +10,6 @@
 #include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/debug_output.h"
-#include "platform/fs.h"
 #include "platform/text.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/ExceptionImpl.h"
@@ -89,17 +88,8 @@ void TreeFactoryImpl::build(zelk::Plugins& host) {
     builder.build(productName_);
   }
   if (auto* plugin = zelk::findPlugin<core::ZelkCore>(host)) {
-    // A program folder whose core area holds no core configurations at all
-    // (the core descriptions are not installed yet) leaves the core tree
-    // empty and says so; an area that has them must be whole.
-    const std::wstring configurations = descriptionPath(folder, L"\\system\\Core\\DspCore.xml");
-    if (plat::fs::exists(configurations)) {
-      CoreTreeBuilder builder(folder, plugin->core());
-      builder.build(coreSelectionName(productName_, dspConfiguration_));
-    } else if (messagelog::MessageLog* log = messagelog::findMessageLog(host)) {
-      log->postMessage(messagelog::kSysWarning, L"TreeFactory",
-                       L"No core descriptions (" + configurations + L"): the core tree stays empty");
-    }
+    CoreTreeBuilder builder(folder, plugin->core());
+    builder.build(coreSelectionName(productName_, dspConfiguration_));
   }
 }
 

@@ -6,25 +6,21 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "controlmapping/ControlMapping.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
-#include "platform/thread.h"
-#include "plugin_table.h"
 #include "treefactory/TreeFactory.h"
 #include "virtualdesk/VirtualDesk.h"
-#include "zelktest/host_environment.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/scratch_folder.h"
+#include "zelktest/program_folder.h"
+#include "zelktest/started_host.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class HostStart : public testing::Test {
  protected:
@@ -32,32 +28,20 @@ class HostStart : public testing::Test {
     // The parser library stays with the program, as it does in StartZelk,
     // rather than leave with the last module that uses it.
     xmlInitParser();
-    const fs::path program = scratch_.path() / "program";
-    fs::create_directories(program / "bin_release");
-    fs::copy(ZELK_TREEFACTORY_FIXTURES "/system", program / "system", fs::copy_options::recursive);
-    fs::create_directory_symlink(fs::path(std::getenv("ZELK_OUT_DIR")) / "lib", program / "lib");
-    for (const char* module : {ZELK_MIXER_PLUGIN, ZELK_VIRTUALDESK_PLUGIN, ZELK_PHYSICALDESK_PLUGIN,
-                               ZELK_CONTROLMAPPING_PLUGIN, ZELK_TREEFACTORY_PLUGIN}) {
-      fs::copy_file(module, program / "bin_release" / fs::path(module).filename());
-    }
-    host_ = zelktest::startedHost(plat::fromUtf8(program.string()), L"Ke1", plat::currentThreadId(),
-                                  scratch_.path() / "appdata");
+    host_ = zelktest::startedHost(program_.mainDirectory(), L"Ke1", program_.appDataFolder());
   }
-  void TearDown() override {
-    host_->stopAll([] { zelktest::pumpMessages(); });
-    host_->clearPlugins();
-    host_.reset();
-  }
+  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
 
-  zelktest::ScratchFolder scratch_{"treefactory-host"};
-  std::unique_ptr<host::Plugins> host_;
+  // The fixture's areas: the four trees' descriptions and its cores.
+  zelktest::ProgramFolder program_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 TEST_F(HostStart, StartsTheTreeFactoryAfterTheTreesItFills) {
-  const std::vector<std::wstring> order = host_->getLoadedPlugins();
+  const std::vector<std::wstring> order = host_->loadedPlugins();
   ASSERT_EQ(order.size(), 5u);
   EXPECT_EQ(order.back(), L"TreeFactory");
-  for (const std::wstring& name : order) EXPECT_EQ(host_->stateOf(name), host::StateLoaded) << plat::toUtf8(name);
+  for (const std::wstring& name : order) EXPECT_EQ(host_->stateOf(name), zelkhost::PluginState::loaded) << plat::toUtf8(name);
 
   auto* mixer = dynamic_cast<mixer::ZelkMixer*>(host_->getPlugin(L"Mixer"));
   auto* virtualDesk = dynamic_cast<virtualdesk::ZelkVirtualDesk*>(host_->getPlugin(L"VirtualDesk"));

@@ -76,8 +76,12 @@ ProgramFolder::ProgramFolder() {
     stdfs::copy_file(module, program / "bin_release" / module.filename());
   }
   stdfs::create_directory_symlink(stdfs::path(environment("ZELK_OUT_DIR")) / "lib", program / "lib");
-  for (const std::string& area : parts(environment("ZELK_TEST_SYSTEM"))) {
-    stdfs::copy(builtSystemArea(area), system(area), stdfs::copy_options::recursive);
+  // "area" is the built area; "area=folder" a folder of the test's own.
+  for (const std::string& entry : parts(environment("ZELK_TEST_SYSTEM"))) {
+    const std::size_t equals = entry.find('=');
+    const std::string area = entry.substr(0, equals);
+    const stdfs::path source = equals == std::string::npos ? builtSystemArea(area) : stdfs::path(entry.substr(equals + 1));
+    stdfs::copy(source, system(area), stdfs::copy_options::recursive);
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 #include "events/EventSinks.h"
@@ -12,6 +14,7 @@
 #include "status/Status.h"
 #include "zelk/Attribute.h"
 #include "zelkhost/InProcessHost.h"
+#include "zelktest/host_log.h"
 #include "zelktest/manual_events.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/program_folder.h"
@@ -38,11 +41,16 @@ TEST(ProgramFolder, HoldsTheDeclaredModulesAndAreasAndTheHostDoorStartsThem) {
                                         zelktest::testPluginModule(name).filename()));
   }
   EXPECT_TRUE(std::filesystem::exists(program.system("xml")));
+  // An area declared as a folder of the test's own (here: this test's folder).
+  EXPECT_TRUE(std::filesystem::exists(program.system("own") / "test_kit_test.cpp"));
   EXPECT_THROW(zelktest::testPluginModule(L"Events"), std::invalid_argument);
   zelktest::writeStatusTable(program.path(), kStatusRows);
 
-  zelkhost::InProcessHost host(program.mainDirectory(), L"Ke1", program.appDataFolder());
+  std::vector<std::wstring> log;
+  zelkhost::InProcessHost host(program.mainDirectory(), L"Ke1", program.appDataFolder(),
+                               [&log](const std::wstring& entry) { log.push_back(entry); });
   EXPECT_EQ(host.loadedPlugins(), (std::vector<std::wstring>{L"Xml", L"Status"}));
+  EXPECT_EQ(std::count(log.begin(), log.end(), L"Status : starting..."), 1);
   EXPECT_EQ(host.stateOf(L"Status"), PluginState::loaded);
   EXPECT_EQ(host.stateOf(L"Nothing"), PluginState::notLoaded);
   const zelk::Attribute* names =
@@ -54,13 +62,49 @@ TEST(ProgramFolder, HoldsTheDeclaredModulesAndAreasAndTheHostDoorStartsThem) {
   const zelkhost::SelfTestRun run = host.testAll();
   EXPECT_EQ(run.counts.at(L"Status").failed, 0) << plat::toUtf8(run.text);
   EXPECT_GT(run.counts.at(L"Xml").succeeded, 0);
+  EXPECT_EQ(run.succeeded, run.counts.at(L"Xml").succeeded + run.counts.at(L"Status").succeeded);
+  EXPECT_EQ(run.failed, 0);
+
+  const std::size_t started = log.size();
+  host.stop();
+  EXPECT_EQ(std::count(log.begin() + static_cast<std::ptrdiff_t>(started), log.end(), L"Xml : stopping..."), 1);
+}
+
+// The host's log in tests: kept while the test runs, printed at its end only
+// when it failed; with verbose every entry at once.
+TEST(HostLogKeeper, PrintsTheKeptEntriesOnlyForAFailedTestUnlessVerbose) {
+  struct Case {
+    bool verbose;
+    bool failed;
+    const char* duringTest;
+    const char* atItsEnd;
+  };
+  const Case cases[] = {
+      {false, false, "", ""},
+      {false, true, "", "The host's log during the failed test:\nXml : starting...\nXml : ok\n"},
+      {true, false, "Xml : starting...\nXml : ok\n", ""},
+      {true, true, "Xml : starting...\nXml : ok\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "verbose " << c.verbose << " failed " << c.failed);
+    std::ostringstream out;
+    zelktest::HostLogKeeper keeper(out, c.verbose);
+    keeper.add(L"Xml : starting...");
+    keeper.add(L"Xml : ok");
+    EXPECT_EQ(out.str(), c.duringTest);
+    keeper.testEnded(c.failed);
+    EXPECT_EQ(out.str().substr(std::string(c.duringTest).size()), c.atItsEnd);
+    // What was kept belongs to that test alone.
+    keeper.testEnded(true);
+    EXPECT_EQ(out.str().substr(std::string(c.duringTest).size()), c.atItsEnd);
+  }
 }
 
 TEST(ProgramFolder, ABrokenTableFailsTheStartAsTheHostReportsIt) {
   zelktest::ProgramFolder program;
   zelktest::writeStatusTable(program.path(), {{"Gui", "A", "Value", "Number", {"1"}}});
   testing::internal::CaptureStderr();
-  zelkhost::InProcessHost host(program.mainDirectory(), L"Ta2", program.appDataFolder());
+  zelkhost::InProcessHost host(program.mainDirectory(), L"Ta2", program.appDataFolder(), zelktest::testHostLog());
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(host.stateOf(L"Xml"), PluginState::loaded);
   EXPECT_EQ(host.stateOf(L"Status"), PluginState::failed);

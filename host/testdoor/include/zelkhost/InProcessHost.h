@@ -45,16 +45,24 @@ struct SelfTestRun {
     std::int32_t failed = 0;
   };
   std::map<std::wstring, Counts> counts;
+  // Over every case the run reported, as its summary line counts them.
+  std::int32_t succeeded = 0;
+  std::int32_t failed = 0;
   std::wstring text;
 };
+
+// Where the host writes its start and stop log, one call per entry
+// ("Mixer : starting...", "Mixer : ok", the start-up time). Empty: the
+// host's own place, the error stream.
+using HostLog = std::function<void(const std::wstring& entry)>;
 
 class InProcessHost {
  public:
   // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
   // and starts them in the host's order for the product. Application data
-  // goes below appDataFolder.
+  // goes below appDataFolder; the start and stop log goes to log.
   InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                const std::filesystem::path& appDataFolder);
+                const std::filesystem::path& appDataFolder, HostLog log = {});
   // Stops every plug-in (as the host does at its end) and unloads them.
   ~InProcessHost();
   InProcessHost(const InProcessHost&) = delete;
