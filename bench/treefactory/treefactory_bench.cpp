@@ -26,6 +26,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -502,8 +503,17 @@ Case caseOf(Source source) {
   return {programFolder().string(), L"Ke7k"};
 }
 
-// The mean of each figure over the runs, as counters.
+// The mean of each figure over the runs, as counters, and the spread of the
+// CPU time (the machine may be shared).
 void report(benchmark::State& state, const std::vector<Figures>& runs) {
+  if (runs.empty()) return;
+  double least = runs.front().cpu_ms, most = least;
+  for (const Figures& run : runs) {
+    least = std::min(least, run.cpu_ms);
+    most = std::max(most, run.cpu_ms);
+  }
+  state.counters["cpu_ms_min"] = least;
+  state.counters["cpu_ms_max"] = most;
   Figures mean;
   for (Figures run : runs) {
     std::vector<double> values;
@@ -523,8 +533,19 @@ int firstStartChild(const std::string& folder, const std::string& product) {
   return 0;
 }
 
+// The environment of this process, with the heap of a child on transparent
+// huge pages (glibc's tunable, read when a program starts) where asked.
+std::vector<std::string> childEnvironment(bool hugePages) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!hugePages || std::strncmp(*entry, "GLIBC_TUNABLES=", 15) != 0) entries.emplace_back(*entry);
+  }
+  if (hugePages) entries.emplace_back("GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
+  return entries;
+}
+
 // Runs this program as a child that makes one start and reads its figures.
-Figures firstStartInChild(const Case& c) {
+Figures firstStartInChild(const Case& c, bool hugePages) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
   posix_spawn_file_actions_t actions;
@@ -535,8 +556,12 @@ Figures firstStartInChild(const Case& c) {
   std::string self = "/proc/self/exe", flag = "--first-start";
   std::string folder = c.folder, model = product;
   char* argv[] = {self.data(), flag.data(), folder.data(), model.data(), nullptr};
+  std::vector<std::string> environment = childEnvironment(hugePages);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (spawned != 0) {
@@ -563,18 +588,27 @@ Figures firstStartInChild(const Case& c) {
 }
 
 // The first start of a fresh process; the iteration time is the child's wall
-// time of the start alone (not its loading).
-void BM_FirstStart(benchmark::State& state, Source source) {
+// time of the start alone (not its loading). The "huge_pages" cases run the
+// child with its heap on transparent huge pages, as a launcher can ask of the
+// C library: a first start pays mostly for touching fresh pages, and a huge
+// page is one fault instead of 512.
+void BM_FirstStart(benchmark::State& state, Source source, bool hugePages) {
   const Case c = caseOf(source);
   std::vector<Figures> runs;
   for (auto _ : state) {
-    runs.push_back(firstStartInChild(c));
+    runs.push_back(firstStartInChild(c, hugePages));
     state.SetIterationTime(runs.back().wall_ms / 1e3);
   }
   report(state, runs);
 }
-BENCHMARK_CAPTURE(BM_FirstStart, shipped, Source::Shipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK_CAPTURE(BM_FirstStart, fixture, Source::Fixture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstStart, shipped, Source::Shipped, false)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstStart, fixture, Source::Fixture, false)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstStart, shipped_huge_pages, Source::Shipped, true)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstStart, fixture_huge_pages, Source::Fixture, true)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Later starts in this process, after one start left its memory freed.
 void BM_LaterStart(benchmark::State& state, Source source) {
