@@ -401,7 +401,8 @@ rusage usage() {
 // The figures of one start; the names are the counters' names.
 struct Figures {
   double cpu_ms = 0, wall_ms = 0, mixer_desks_ms = 0, mapping_read_ms = 0, mapping_build_ms = 0;
-  double page_faults = 0, heap_MB = 0, peak_RSS_MB = 0, items = 0, attributes = 0;
+  double page_faults = 0, mapping_read_faults = 0, mapping_build_faults = 0;
+  double heap_MB = 0, peak_RSS_MB = 0, items = 0, attributes = 0;
 
   template <class F>
   void each(F&& f) {
@@ -411,6 +412,8 @@ struct Figures {
     f("mapping_read_ms", mapping_read_ms);
     f("mapping_build_ms", mapping_build_ms);
     f("page_faults", page_faults);
+    f("mapping_read_faults", mapping_read_faults);
+    f("mapping_build_faults", mapping_build_faults);
     f("heap_MB", heap_MB);
     f("peak_RSS_MB", peak_RSS_MB);
     f("items", items);
@@ -438,14 +441,18 @@ Figures start(const std::wstring& folder, const std::wstring& product, Roots& ro
   roots.virtualBuilder->createEffects();
   roots.deskBuilder = std::make_unique<treefactory::DeskFactory>(folder, product, roots.physicalDesk->physicalDesk());
   const Clock::time_point desks = Clock::now();
+  const long desksFaults = usage().ru_minflt;
   Clock::time_point mappingRead;
+  long mappingReadFaults = 0;
   {
     // Deleted right after its build, as the plug-in does.
     treefactory::ControlMappingTreeBuilder mappingBuilder(folder, roots.mapping->controlMapping());
     mappingRead = Clock::now();
+    mappingReadFaults = usage().ru_minflt;
     mappingBuilder.build(product);
   }
   const Clock::time_point mappingBuilt = Clock::now();
+  const long mappingBuiltFaults = usage().ru_minflt;
   for (const wchar_t* bay : {L"Rovudivado 1", L"Dazedazo 1", L"Dazedazo 2"}) {
     const std::wstring type = std::wstring(bay).substr(0, std::wstring(bay).find(L' '));
     roots.deskBuilder->addBay(bay, type);
@@ -456,6 +463,8 @@ Figures start(const std::wstring& folder, const std::wstring& product, Roots& ro
   figures.cpu_ms = processCpuMs() - cpuBefore;
   const rusage after = usage();
   figures.page_faults = static_cast<double>(after.ru_minflt - faultsBefore);
+  figures.mapping_read_faults = static_cast<double>(mappingReadFaults - desksFaults);
+  figures.mapping_build_faults = static_cast<double>(mappingBuiltFaults - mappingReadFaults);
   figures.peak_RSS_MB = static_cast<double>(after.ru_maxrss) / 1024.0;
   // With the builders the plug-in keeps.
   figures.heap_MB = static_cast<double>(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
@@ -570,7 +579,9 @@ Figures firstStartInChild(const Case& c, bool hugePages) {
   }
   std::string output;
   char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
