@@ -1,25 +1,45 @@
-// The tree factory's start for a console of the largest model's size, on
-// descriptions generated here (as many templates, entries and attributes as
-// the largest shipped model needs): 230 channels, 4 system modules and 95
-// effects with about 3,800 functions, 37,800 parameters and 160,000
-// attributes; one virtual strip per channel and one virtual effect per effect;
-// a physical and a virtual surface of three bays; and a control-mapping tree
-// of 2 bays, 76 mapping groups and about 250,000 mappings. One iteration
-// reads every description and builds all four trees into fresh roots, as the
-// plug-in's start does (the bays as the surface driver then asks for them).
-// Reports the time, the items built and the heap the trees and the kept
-// builders hold afterwards.
+// The tree factory's start: the mixer, virtual-desk, physical-desk (with the
+// bays of a full surface) and control-mapping trees, built into fresh roots as
+// the plug-in's start does (the bays as the surface driver then asks for
+// them), for two cases:
+// - "shipped": the largest shipped model (Ke7k) from the built configuration
+//   tree beside the program (ZELK_OUT_DIR, by default the out/ folder of the
+//   build tree this benchmark belongs to);
+// - "fixture": descriptions generated here of the size the largest model
+//   needs with its full control mapping: 230 channels, 4 system modules and
+//   95 effects with about 3,800 functions, 37,800 parameters and 160,000
+//   attributes; one virtual strip per channel and one virtual effect per
+//   effect; a physical and a virtual surface of three bays; and a
+//   control-mapping tree of 2 bays, 76 mapping groups and about 250,000
+//   mappings.
+// Each case is measured twice: the first start in a fresh process (a child
+// process of this program, which pays for every page of heap it touches
+// first), and later starts in this process after one untimed start (freed
+// memory reused). Reports CPU and wall time, the page faults, the heap the
+// trees and the kept builders hold afterwards and the process's peak RSS as
+// counters; the Time column of later starts also holds the heap count, which
+// walks the allocator's free lists.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 #include "ControlMappingTreeBuilder.h"
@@ -331,11 +351,25 @@ class Fresh {
     library.function<zelk::Plugin**(zelk::Plugin**)>("GetPlugin")(&plugin);
     plugin_ = dynamic_cast<Plugin*>(plugin);
   }
+  Fresh(const Fresh&) = delete;
+  Fresh& operator=(const Fresh&) = delete;
   ~Fresh() { plugin_->release(); }
   Plugin* operator->() const { return plugin_; }
 
  private:
   Plugin* plugin_;
+};
+
+// The four roots of one start and the builders the plug-in keeps after it
+// (these go first).
+struct Roots {
+  Fresh<mixer::ZelkMixer> mixer{ZELK_MIXER_PLUGIN};
+  Fresh<virtualdesk::ZelkVirtualDesk> virtualDesk{ZELK_VIRTUALDESK_PLUGIN};
+  Fresh<physicaldesk::ZelkPhysicalDesk> physicalDesk{ZELK_PHYSICALDESK_PLUGIN};
+  Fresh<controlmapping::ZelkControlMapping> mapping{ZELK_CONTROLMAPPING_PLUGIN};
+  std::unique_ptr<treefactory::MixerTreeBuilder> mixerBuilder;
+  std::unique_ptr<treefactory::VirtualDeskFactory> virtualBuilder;
+  std::unique_ptr<treefactory::DeskFactory> deskBuilder;
 };
 
 std::size_t countItems(const zelk::GenericItem& item, std::size_t& attributes) {
@@ -348,69 +382,282 @@ std::size_t countItems(const zelk::GenericItem& item, std::size_t& attributes) {
   return count;
 }
 
-void BM_StartLargestModel(benchmark::State& state) {
-  const std::wstring folder = plat::fromUtf8(programFolder().string());
-  std::size_t items = 0, attributes = 0, heap = 0;
-  double mixerAndDesks = 0, mappingReading = 0, mappingBuilding = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    Fresh<mixer::ZelkMixer> mixer(ZELK_MIXER_PLUGIN);
-    Fresh<virtualdesk::ZelkVirtualDesk> virtualDesk(ZELK_VIRTUALDESK_PLUGIN);
-    Fresh<physicaldesk::ZelkPhysicalDesk> physicalDesk(ZELK_PHYSICALDESK_PLUGIN);
-    Fresh<controlmapping::ZelkControlMapping> mapping(ZELK_CONTROLMAPPING_PLUGIN);
-    const std::size_t before = mallinfo2().uordblks;
+// --- one start ------------------------------------------------------------------
 
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point began = Clock::now();
-    auto mixers = std::make_shared<treefactory::MixerDescription>(folder);
-    treefactory::MixerTreeBuilder mixerBuilder(folder, mixer->mixer(), mixers);
-    mixerBuilder.build(L"Ke7k");
-    treefactory::VirtualDeskFactory virtualBuilder(folder, L"Ke7k", virtualDesk->virtualDesk(), mixers);
-    mixers.reset();
-    virtualBuilder.checkPasses();
-    virtualBuilder.createStrips();
-    virtualBuilder.createEffects();
-    treefactory::DeskFactory deskBuilder(folder, L"Ke7k", physicalDesk->physicalDesk());
-    const Clock::time_point desks = Clock::now();
-    Clock::time_point mappingRead;
-    {
-      // Deleted right after its build, as the plug-in does.
-      treefactory::ControlMappingTreeBuilder mappingBuilder(folder, mapping->controlMapping());
-      mappingRead = Clock::now();
-      mappingBuilder.build(L"Ke7k");
-    }
-    const Clock::time_point mappingBuilt = Clock::now();
-    for (const wchar_t* bay : {L"Rovudivado 1", L"Dazedazo 1", L"Dazedazo 2"}) {
-      const std::wstring type = std::wstring(bay).substr(0, std::wstring(bay).find(L' '));
-      deskBuilder.addBay(bay, type);
-      virtualBuilder.addBay(bay, type);
-    }
+using Clock = std::chrono::steady_clock;
 
-    state.PauseTiming();
-    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    mixerAndDesks += ms(desks - began);
-    mappingReading += ms(mappingRead - desks);
-    mappingBuilding += ms(mappingBuilt - mappingRead);
-    ++runs;
-    heap = mallinfo2().uordblks - before;
-    items = attributes = 0;
-    for (const zelk::GenericItem* root :
-         {static_cast<const zelk::GenericItem*>(&mixer->mixer()), static_cast<const zelk::GenericItem*>(&virtualDesk->virtualDesk()),
-          static_cast<const zelk::GenericItem*>(&physicalDesk->physicalDesk()),
-          static_cast<const zelk::GenericItem*>(&mapping->controlMapping())}) {
-      items += countItems(*root, attributes);
-    }
-    state.ResumeTiming();
-  }
-  state.counters["items"] = static_cast<double>(items);
-  state.counters["attributes"] = static_cast<double>(attributes);
-  state.counters["mixer_desks_ms"] = mixerAndDesks / runs;
-  state.counters["mapping_read_ms"] = mappingReading / runs;
-  state.counters["mapping_build_ms"] = mappingBuilding / runs;
-  state.counters["heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
-BENCHMARK(BM_StartLargestModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+rusage usage() {
+  rusage now{};
+  getrusage(RUSAGE_SELF, &now);
+  return now;
+}
+
+// The figures of one start; the names are the counters' names.
+struct Figures {
+  double cpu_ms = 0, wall_ms = 0, mixer_desks_ms = 0, mapping_read_ms = 0, mapping_build_ms = 0;
+  double page_faults = 0, mapping_read_faults = 0, mapping_build_faults = 0;
+  double heap_MB = 0, peak_RSS_MB = 0, items = 0, attributes = 0;
+
+  template <class F>
+  void each(F&& f) {
+    f("cpu_ms", cpu_ms);
+    f("wall_ms", wall_ms);
+    f("mixer_desks_ms", mixer_desks_ms);
+    f("mapping_read_ms", mapping_read_ms);
+    f("mapping_build_ms", mapping_build_ms);
+    f("page_faults", page_faults);
+    f("mapping_read_faults", mapping_read_faults);
+    f("mapping_build_faults", mapping_build_faults);
+    f("heap_MB", heap_MB);
+    f("peak_RSS_MB", peak_RSS_MB);
+    f("items", items);
+    f("attributes", attributes);
+  }
+};
+
+// Builds the four trees of the product into the roots as the plug-in's start
+// does, then the bays of a surface of one Rovudivado and two Dazedazo bays.
+Figures start(const std::wstring& folder, const std::wstring& product, Roots& roots) {
+  Figures figures;
+  const std::size_t heapBefore = mallinfo2().uordblks;
+  const long faultsBefore = usage().ru_minflt;
+  const double cpuBefore = processCpuMs();
+  const Clock::time_point began = Clock::now();
+
+  auto mixers = std::make_shared<treefactory::MixerDescription>(folder);
+  roots.mixerBuilder = std::make_unique<treefactory::MixerTreeBuilder>(folder, roots.mixer->mixer(), mixers);
+  roots.mixerBuilder->build(product);
+  roots.virtualBuilder =
+      std::make_unique<treefactory::VirtualDeskFactory>(folder, product, roots.virtualDesk->virtualDesk(), mixers);
+  mixers.reset();
+  roots.virtualBuilder->checkPasses();
+  roots.virtualBuilder->createStrips();
+  roots.virtualBuilder->createEffects();
+  roots.deskBuilder = std::make_unique<treefactory::DeskFactory>(folder, product, roots.physicalDesk->physicalDesk());
+  const Clock::time_point desks = Clock::now();
+  const long desksFaults = usage().ru_minflt;
+  Clock::time_point mappingRead;
+  long mappingReadFaults = 0;
+  {
+    // Deleted right after its build, as the plug-in does.
+    treefactory::ControlMappingTreeBuilder mappingBuilder(folder, roots.mapping->controlMapping());
+    mappingRead = Clock::now();
+    mappingReadFaults = usage().ru_minflt;
+    mappingBuilder.build(product);
+  }
+  const Clock::time_point mappingBuilt = Clock::now();
+  const long mappingBuiltFaults = usage().ru_minflt;
+  for (const wchar_t* bay : {L"Rovudivado 1", L"Dazedazo 1", L"Dazedazo 2"}) {
+    const std::wstring type = std::wstring(bay).substr(0, std::wstring(bay).find(L' '));
+    roots.deskBuilder->addBay(bay, type);
+    roots.virtualBuilder->addBay(bay, type);
+  }
+
+  const Clock::time_point ended = Clock::now();
+  figures.cpu_ms = processCpuMs() - cpuBefore;
+  const rusage after = usage();
+  figures.page_faults = static_cast<double>(after.ru_minflt - faultsBefore);
+  figures.mapping_read_faults = static_cast<double>(mappingReadFaults - desksFaults);
+  figures.mapping_build_faults = static_cast<double>(mappingBuiltFaults - mappingReadFaults);
+  figures.peak_RSS_MB = static_cast<double>(after.ru_maxrss) / 1024.0;
+  // With the builders the plug-in keeps.
+  figures.heap_MB = static_cast<double>(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  figures.wall_ms = ms(ended - began);
+  figures.mixer_desks_ms = ms(desks - began);
+  figures.mapping_read_ms = ms(mappingRead - desks);
+  figures.mapping_build_ms = ms(mappingBuilt - mappingRead);
+  return figures;
+}
+
+// The items and attributes the four trees hold.
+void count(const Roots& roots, Figures& figures) {
+  std::size_t items = 0, attributes = 0;
+  for (const zelk::GenericItem* root :
+       {static_cast<const zelk::GenericItem*>(&roots.mixer->mixer()),
+        static_cast<const zelk::GenericItem*>(&roots.virtualDesk->virtualDesk()),
+        static_cast<const zelk::GenericItem*>(&roots.physicalDesk->physicalDesk()),
+        static_cast<const zelk::GenericItem*>(&roots.mapping->controlMapping())}) {
+    items += countItems(*root, attributes);
+  }
+  figures.items = static_cast<double>(items);
+  figures.attributes = static_cast<double>(attributes);
+}
+
+// --- the cases ------------------------------------------------------------------
+
+// The largest shipped model.
+const wchar_t* const kShippedModel = L"Ke7k";
+
+std::string shippedFolder() {
+  const char* out = std::getenv("ZELK_OUT_DIR");
+  return out != nullptr && *out != '\0' ? out : ZELK_DEFAULT_OUT_DIR;
+}
+
+struct Case {
+  std::string folder;
+  std::wstring product;
+};
+
+enum class Source { Shipped, Fixture };
+
+Case caseOf(Source source) {
+  if (source == Source::Shipped) return {shippedFolder(), kShippedModel};
+  return {programFolder().string(), L"Ke7k"};
+}
+
+// The mean of each figure over the runs, as counters, and the spread of the
+// CPU time (the machine may be shared).
+void report(benchmark::State& state, const std::vector<Figures>& runs) {
+  if (runs.empty()) return;
+  double least = runs.front().cpu_ms, most = least;
+  for (const Figures& run : runs) {
+    least = std::min(least, run.cpu_ms);
+    most = std::max(most, run.cpu_ms);
+  }
+  state.counters["cpu_ms_min"] = least;
+  state.counters["cpu_ms_max"] = most;
+  Figures mean;
+  for (Figures run : runs) {
+    std::vector<double> values;
+    run.each([&](const char*, double value) { values.push_back(value); });
+    std::size_t i = 0;
+    mean.each([&](const char*, double& total) { total += values[i++] / static_cast<double>(runs.size()); });
+  }
+  mean.each([&](const char* name, double value) { state.counters[name] = value; });
+}
+
+// The child's side: one start, its figures as "name value" lines on stdout.
+int firstStartChild(const std::string& folder, const std::string& product) {
+  Roots roots;
+  Figures figures = start(plat::fromUtf8(folder), plat::fromUtf8(product), roots);
+  count(roots, figures);
+  figures.each([](const char* name, double value) { std::printf("%s %.6f\n", name, value); });
+  return 0;
+}
+
+// The environment of this process, with the heap of a child on transparent
+// huge pages (glibc's tunable, read when a program starts) where asked.
+std::vector<std::string> childEnvironment(bool hugePages) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!hugePages || std::strncmp(*entry, "GLIBC_TUNABLES=", 15) != 0) entries.emplace_back(*entry);
+  }
+  if (hugePages) entries.emplace_back("GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
+  return entries;
+}
+
+// Runs this program as a child that makes one start and reads its figures.
+Figures firstStartInChild(const Case& c, bool hugePages) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  const std::string product = plat::toUtf8(c.product);
+  std::string self = "/proc/self/exe", flag = "--first-start";
+  std::string folder = c.folder, model = product;
+  char* argv[] = {self.data(), flag.data(), folder.data(), model.data(), nullptr};
+  std::vector<std::string> environment = childEnvironment(hugePages);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (spawned != 0) {
+    close(pipeEnds[0]);
+    throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+  }
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the first-start child failed");
+  Figures figures;
+  std::istringstream lines(output);
+  std::string name;
+  double value = 0;
+  while (lines >> name >> value) {
+    figures.each([&](const char* mine, double& field) {
+      if (name == mine) field = value;
+    });
+  }
+  return figures;
+}
+
+// The first start of a fresh process; the iteration time is the child's wall
+// time of the start alone (not its loading). The "huge_pages" cases run the
+// child with its heap on transparent huge pages, as a launcher can ask of the
+// C library: a first start pays mostly for touching fresh pages, and a huge
+// page is one fault instead of 512.
+void BM_FirstStart(benchmark::State& state, Source source, bool hugePages) {
+  const Case c = caseOf(source);
+  std::vector<Figures> runs;
+  for (auto _ : state) {
+    runs.push_back(firstStartInChild(c, hugePages));
+    state.SetIterationTime(runs.back().wall_ms / 1e3);
+  }
+  report(state, runs);
+}
+BENCHMARK_CAPTURE(BM_FirstStart, shipped, Source::Shipped, false)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstStart, fixture, Source::Fixture, false)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstStart, shipped_huge_pages, Source::Shipped, true)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstStart, fixture_huge_pages, Source::Fixture, true)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Later starts in this process, after one start left its memory freed.
+void BM_LaterStart(benchmark::State& state, Source source) {
+  const Case c = caseOf(source);
+  const std::wstring folder = plat::fromUtf8(c.folder);
+  {
+    Roots warmUp;
+    start(folder, c.product, warmUp);
+  }
+  std::vector<Figures> runs;
+  std::optional<Roots> roots;
+  for (auto _ : state) {
+    state.PauseTiming();
+    roots.reset();
+    roots.emplace();
+    state.ResumeTiming();
+    runs.push_back(start(folder, c.product, *roots));
+  }
+  // Every start builds the same trees.
+  Figures counted;
+  count(*roots, counted);
+  for (Figures& run : runs) {
+    run.items = counted.items;
+    run.attributes = counted.attributes;
+  }
+  roots.reset();
+  report(state, runs);
+}
+BENCHMARK_CAPTURE(BM_LaterStart, shipped, Source::Shipped)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_LaterStart, fixture, Source::Fixture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--first-start") == 0) return firstStartChild(argv[2], argv[3]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -434,6 +435,25 @@ Result<std::string> readFile(std::wstring_view path) {
   }
   bytes.resize(have);
   return bytes;
+}
+
+Status readFileInPieces(std::wstring_view path, std::size_t pieceSize,
+                        const std::function<bool(std::string_view)>& take) {
+  auto real = detail::existingPath(path);
+  if (!real) return real.status();
+  Descriptor fd(::open(real->c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return failFromErrno();
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return failFromErrno();
+  if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+  // One buffer for every piece: a file of any size touches only its pages.
+  std::string buffer(std::max<std::size_t>(pieceSize, 1), '\0');
+  for (;;) {
+    const ssize_t got = readSome(fd.get(), buffer.data(), buffer.size());
+    if (got < 0) return failFromErrno();
+    if (got == 0) return {};
+    if (!take(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return {};
+  }
 }
 
 Status writeFileAtomically(std::wstring_view path, std::string_view bytes) {

@@ -287,6 +287,51 @@ TEST_F(FilesTest, ReadFileGivesTheBytesOrTheError) {
   EXPECT_EQ(*plat::fs::readFile(at("empty")), "");
 }
 
+TEST_F(FilesTest, ReadFileInPiecesHandsEveryByteInOrder) {
+  std::string large(300001, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
+  writeText("large", large);
+  writeText("empty", "");
+  struct Case {
+    const char* file;
+    std::size_t pieceSize;
+    std::size_t pieces;
+  };
+  for (const Case& c : {Case{"large", 65536, 5}, Case{"large", 300001, 1}, Case{"large", 0, 300001},
+                        Case{"empty", 16, 0}}) {
+    SCOPED_TRACE(std::string(c.file) + " in pieces of " + std::to_string(c.pieceSize));
+    std::string read;
+    std::size_t pieces = 0, longest = 0;
+    const plat::Status status = plat::fs::readFileInPieces(at(c.file), c.pieceSize, [&](std::string_view piece) {
+      read.append(piece);
+      longest = std::max(longest, piece.size());
+      ++pieces;
+      return true;
+    });
+    ASSERT_TRUE(status);
+    EXPECT_EQ(read, c.file == std::string("large") ? large : "");
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_LE(longest, std::max<std::size_t>(c.pieceSize, 1));
+  }
+  // A reader may stop early; the rest is not read.
+  std::size_t pieces = 0;
+  EXPECT_TRUE(plat::fs::readFileInPieces(at("large"), 1000, [&](std::string_view) { return ++pieces < 3; }));
+  EXPECT_EQ(pieces, 3u);
+  // Files that report no size are read to their end.
+  std::string maps;
+  EXPECT_TRUE(plat::fs::readFileInPieces(L"/proc/self/maps", 100, [&](std::string_view piece) {
+    maps.append(piece);
+    return true;
+  }));
+  EXPECT_EQ(maps.back(), '\n');
+  const auto never = [](std::string_view) {
+    ADD_FAILURE() << "no piece expected";
+    return true;
+  };
+  EXPECT_EQ(plat::fs::readFileInPieces(at(""), 16, never).error(), EISDIR);
+  EXPECT_EQ(plat::fs::readFileInPieces(at("missing"), 16, never).error(), ENOENT);
+}
+
 TEST_F(FilesTest, VolumeSpaceOfTheTempFolder) {
   const auto space = plat::fs::volumeSpace(at(""));
   ASSERT_TRUE(space);

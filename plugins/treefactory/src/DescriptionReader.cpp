@@ -458,17 +458,33 @@ void XMLFileRead::read(const std::wstring& path) {
   file_ = TypeFactory::keepFileName(path);
   // The descriptions' paths keep their own form (backslashes, mixed-case
   // folder names over lower-case files): platform/fs maps them.
-  const plat::Result<std::string> bytes = plat::fs::readFile(path);
-  if (!bytes.ok()) throw DescriptionError(path, 0, {}, L"the file cannot be opened");
-  parse(*bytes);
+  // Read in pieces: the parser keeps what it needs, so only one piece of a
+  // large file is held at a time.
+  constexpr std::size_t kPiece = 65536;
+  parse([&](const PieceSink& sink) {
+    bool someRead = false;
+    const plat::Status status = plat::fs::readFileInPieces(path, kPiece, [&](std::string_view piece) {
+      someRead = true;
+      return sink(piece);
+    });
+    if (!status.ok()) {
+      throw DescriptionError(path, someRead ? currentLine() : 0, {},
+                             someRead ? L"the file cannot be read to its end" : L"the file cannot be opened");
+    }
+  });
 }
 
 void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {
   file_ = TypeFactory::keepFileName(name);
-  parse(bytes);
+  constexpr std::size_t kPiece = 16384;
+  parse([&](const PieceSink& sink) {
+    for (std::size_t offset = 0; offset < bytes.size(); offset += kPiece) {
+      if (!sink(std::string_view(bytes).substr(offset, kPiece))) return;
+    }
+  });
 }
 
-void XMLFileRead::parse(const std::string& bytes) {
+void XMLFileRead::parse(const std::function<void(const PieceSink&)>& source) {
   xmlSAXHandler handler{};
   handler.initialized = XML_SAX2_MAGIC;
   handler.startElementNs = onStart;
@@ -504,16 +520,15 @@ void XMLFileRead::parse(const std::string& bytes) {
     }
   } done{this};
 
-  constexpr std::size_t kChunk = 16384;
-  std::size_t offset = 0;
-  bool last = false;
-  while (!last && state.error.empty()) {
-    const std::size_t length = std::min(kChunk, bytes.size() - offset);
-    last = offset + length == bytes.size();
-    const int result = xmlParseChunk(context.get(), bytes.data() + offset, static_cast<int>(length), last ? 1 : 0);
-    offset += length;
+  const auto parsed = [&](int result) {
     if (result != 0 && state.error.empty()) setError(state, L"the XML is not well formed", currentLine());
-  }
+    return state.error.empty();
+  };
+  source([&](std::string_view piece) {
+    return parsed(xmlParseChunk(context.get(), piece.data(), static_cast<int>(piece.size()), 0));
+  });
+  // The end of the text ends the document.
+  if (state.error.empty()) parsed(xmlParseChunk(context.get(), nullptr, 0, 1));
   if (state.error.empty() && !context->wellFormed) setError(state, L"the XML is not well formed", currentLine());
   if (!state.error.empty()) {
     std::wstring templateName;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -250,6 +251,43 @@ TEST(DescriptionReader, ReadsAFileFromDisk) {
   reader.read(path.wstring(), types);
   EXPECT_EQ(types.getChildren(L"EQ").size(), 2u);
   EXPECT_EQ(types.getChildren(L"EQ")[0]->file(), path.wstring());
+  std::filesystem::remove(path);
+}
+
+TEST(DescriptionReader, AFileOfSeveralPiecesReadsAsOneText) {
+  // Files are read from disk in pieces of 64 KiB: the two bytes of the "è"
+  // of one name lie on either side of the first piece's end, and templates
+  // stand in every piece.
+  constexpr std::size_t kPiece = 65536;
+  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Fs>\n";
+  int count = 0;
+  while (text.size() + 64 < kPiece) text += "<F><Name>T" + std::to_string(count++) + "</Name></F>\n";
+  const std::string head = "<F><Name>Pi";
+  text += std::string(kPiece - 1 - text.size() - head.size(), ' ') + head + "\xC3\xA8" + "ce</Name></F>\n";
+  ASSERT_EQ(text.substr(kPiece - 1, 2), "\xC3\xA8");
+  while (text.size() < 3 * kPiece) text += "<F><Name>T" + std::to_string(count++) + "</Name></F>\n";
+  const auto path = std::filesystem::temp_directory_path() / "treefactory_reader_pieces_test.xml";
+  { std::ofstream(path, std::ios::binary) << text << "</Fs>\n"; }
+  {
+    Types types(L"Fs", L"F");
+    XMLFileRead reader;
+    reader.read(path.wstring(), types);
+    EXPECT_TRUE(types.contains(L"Pi\u00E8ce"));
+    EXPECT_TRUE(types.contains(L"T0"));
+    EXPECT_TRUE(types.contains(L"T" + std::to_wstring(count - 1)));
+  }
+  // Cut before its end, the file fails at its last line, past the first piece.
+  { std::ofstream(path, std::ios::binary | std::ios::trunc) << text; }
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  Types types(L"Fs", L"F");
+  XMLFileRead reader;
+  try {
+    reader.read(path.wstring(), types);
+    ADD_FAILURE() << "no error";
+  } catch (const DescriptionError& error) {
+    EXPECT_EQ(error.file(), path.wstring());
+    EXPECT_GE(error.line(), lines);
+  }
   std::filesystem::remove(path);
 }
 

@@ -149,6 +149,14 @@ ZELK_EXPORT Status rename(std::wstring_view from, std::wstring_view to);
 // The whole content of a file as bytes.
 ZELK_EXPORT Result<std::string> readFile(std::wstring_view path);
 
+// Reads a file from its start to its end in pieces of at most pieceSize bytes
+// (at least one), handing each to take in order, so that the whole content is
+// never held at once; an empty file gives no piece. take returns false to stop
+// early, which is no failure. A file that cannot be opened or read gives the
+// error (EISDIR for a folder); the pieces handed before a read error stand.
+ZELK_EXPORT Status readFileInPieces(std::wstring_view path, std::size_t pieceSize,
+                                    const std::function<bool(std::string_view)>& take);
+
 // Writes a file so that it survives a crash: the bytes go to a temporary file
 // in the same folder, which is flushed to disk and renamed over the target,
 // then the folder is flushed. On failure the old content stays and the

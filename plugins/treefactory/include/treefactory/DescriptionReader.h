@@ -16,10 +16,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -326,7 +328,10 @@ class XMLFileRead {
   int currentLine() const;
 
  private:
-  void parse(const std::string& bytes);
+  // The source hands the text piece by piece to the function it is given,
+  // which answers false once the parse has failed.
+  using PieceSink = std::function<bool(std::string_view)>;
+  void parse(const std::function<void(const PieceSink&)>& source);
   std::vector<XMLElement*> readers_;
   const std::wstring* file_ = TypeFactory::keepFileName(std::wstring());
   void* parser_ = nullptr;
