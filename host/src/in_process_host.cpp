@@ -19,20 +19,26 @@ host::HostEnvironment environmentFor(const std::filesystem::path& appDataFolder)
 }  // namespace
 
 InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
+                             const std::filesystem::path& appDataFolder)
+    : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
+  host_->initialise(programFolder, plat::currentThreadId(), product, 2);
+  host_->loadLibraries(programFolder + L"\\bin_release", L"*.so");
+  host_->registerPlugins();
+  host_->startAll();
+}
+
+InProcessHost::~InProcessHost() { stop(); }
+
+InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
                              const std::filesystem::path& appDataFolder, const std::vector<std::wstring>& modules)
     : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
   host_->initialise(programFolder, plat::currentThreadId(), product, 2);
-  if (modules.empty()) {
-    host_->loadLibraries(programFolder + L"\\bin_release", L"*.so");
-  }
   for (const std::wstring& module : modules) {
     host_->loadLibraries(programFolder + L"\\bin_release", module);
   }
   host_->registerPlugins();
   host_->startAll();
 }
-
-InProcessHost::~InProcessHost() { stop(); }
 
 void InProcessHost::stop(const std::function<void()>& betweenStops) {
   if (host_) {

@@ -50,16 +50,19 @@ struct SelfTestRun {
 
 class InProcessHost {
  public:
-  // Loads every "*.so" of <programFolder>\bin_release (or only the modules
-  // named, file names such as "ZelkMixer.so", in that order), registers the
-  // plug-ins and starts them in the host's order for the product.
-  // Application data goes below appDataFolder.
+  // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
+  // and starts them in the host's order for the product. Application data
+  // goes below appDataFolder.
   InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                const std::filesystem::path& appDataFolder, const std::vector<std::wstring>& modules = {});
+                const std::filesystem::path& appDataFolder);
   // Stops every plug-in (as the host does at its end) and unloads them.
   ~InProcessHost();
   InProcessHost(const InProcessHost&) = delete;
   InProcessHost& operator=(const InProcessHost&) = delete;
+  // As above, but loads only the modules of bin_release named, file names
+  // such as "ZelkMixer.so", in that order (for a tool that needs a few).
+  InProcessHost(const std::wstring& programFolder, const std::wstring& product,
+                const std::filesystem::path& appDataFolder, const std::vector<std::wstring>& modules);
 
   // The host object as the plug-ins see it.
   zelk::Plugins& plugins();
