@@ -11,8 +11,10 @@
 #       those its own door's headers include. Every plug-in links the item
 #       tree, the host interface and the platform. Its objects are also the
 #       target zelk_plugin_<Name>_objects (with src/ on the include path) so
-#       its own tests can link them directly. A name in USES that no plug-in
-#       of the tree declares stops the configuration.
+#       its own tests can link them directly, and the static library
+#       zelk_code_<Name> (only the door on the include path) for benchmarks
+#       and tools that call the service functions its door offers. A name in
+#       USES that no plug-in of the tree declares stops the configuration.
 #   zelk_door(Name [USES Plugin...])
 #       only the door of a plug-in whose library is not in this tree
 #   zelk_module_code(target)
@@ -191,6 +193,8 @@ function(zelk_plugin name)
   target_link_libraries(${objects} PUBLIC zelk_door_${name} ZelkItemTree ZelkHostInterface ZelkPlatform ${Z_LINK})
   _zelk_uses(${objects} PUBLIC ${Z_USES})
   zelk_module_code(${objects})
+  add_library(zelk_code_${name} STATIC EXCLUDE_FROM_ALL)
+  target_link_libraries(zelk_code_${name} PUBLIC zelk_door_${name} PRIVATE ${objects})
   add_library(Zelk${name} MODULE $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(Zelk${name} PRIVATE ${objects})
   _zelk_rpath(Zelk${name} "../lib")

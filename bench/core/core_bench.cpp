@@ -15,19 +15,30 @@
 #include <string>
 #include <vector>
 
-#include "CoreContext.h"
-#include "FunctionImpl.h"
-#include "MixerTree.h"
-#include "TableImpl.h"
-#include "XmlImpl.h"
+#include "BenchHost.h"
+#include "core/CoreService.h"
+#include "mixer/MixerService.h"
 #include "platform/text.h"
+#include "tables/TablesService.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
+#include "xml/XmlService.h"
 
 namespace {
 
+// A document of the text, read through the XML service.
+std::unique_ptr<xml::Document> documentOf(const std::string& text, const char* file) {
+  static const std::unique_ptr<xml::XmlService> factory = xml::createXmlService();
+  const auto path = std::filesystem::temp_directory_path() / file;
+  std::ofstream(path) << text;
+  auto document = factory->createDocument();
+  document->load(plat::fromUtf8(path.string()));
+  std::filesystem::remove(path);
+  return document;
+}
+
 // "CoreGain": -90 dB to +20 dB in 0.1 dB steps.
-std::unique_ptr<TableImpl> gainTable() {
+tables::OwnedTables gainTable() {
   std::string text = "<Tables><Table Name=\"CoreGain\">";
   char entry[80];
   for (int i = 0; i <= 1100; ++i) {
@@ -35,32 +46,31 @@ std::unique_ptr<TableImpl> gainTable() {
     text += entry;
   }
   text += "</Table></Tables>";
-  const auto path = std::filesystem::temp_directory_path() / "zelk-core-bench-tables.xml";
-  std::ofstream(path) << text;
-  xml::XmlImpl factory;
-  auto document = factory.createDocument();
-  document->load(plat::fromUtf8(path.string()));
-  std::filesystem::remove(path);
-  return std::make_unique<TableImpl>(*document->findNode(L"Tables/Table"));
+  return tables::readTables(*documentOf(text, "zelk-core-bench-tables.xml")->findNode(L"Tables"));
 }
 
-class ServiceTables final : public core::TableSource {
- public:
-  ServiceTables() : table_(gainTable()), adapter_(core::adaptTable(*table_)) {}
-  const core::ValueTable& table(const std::string&) override { return *adapter_; }
+// The core function "Fader" follows the mixer function "Fader" of the mixer
+// channel of the core channel's name: its "Gain" the "AudioValue" of "Level".
+std::unique_ptr<xml::Document> faderMapping() {
+  return documentOf(
+      "<CoreToMixerMapping><ChannelMappings></ChannelMappings><ParameterMappings><CoreFunction>Fader</CoreFunction>"
+      "<ParameterMapping><CoreParameter>Gain</CoreParameter><MixerFunction>Fader</MixerFunction>"
+      "<MixerParameter>Level</MixerParameter></ParameterMapping></ParameterMappings></CoreToMixerMapping>",
+      "zelk-core-bench-mapping.xml");
+}
 
- private:
-  std::unique_ptr<TableImpl> table_;
-  std::unique_ptr<core::ValueTable> adapter_;
-};
-
-// One mixer channel's fader and the core function that follows it.
+// One mixer channel's fader and the core function that follows it, laid out
+// as the core's start lays out the whole core.
 struct FaderMove {
   explicit FaderMove(bool withTable) {
-    context.tables = &tables;
-    auto& level = mixer.channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
+    auto& level = mixer->channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
     source = &level.getAttributes().add("AudioValue", -90.0);
-    auto& gain = function.parameters().add("Gain");
+    core->useTables(*tables);
+    core->useMixerMapping(*mixer, *faderMapping());
+    core::Board& board = core->core().boards().add("Board 0");
+    board.getAttributes().add("TaskCount", std::int32_t{1});
+    core::Channel& channel = board.processors().add("DSP 0").channels().add("Ch 1");
+    auto& gain = channel.functions().add("Fader").parameters().add("Gain");
     // A table turns the value into a step index; without one the parameter
     // keeps the double itself.
     if (withTable) {
@@ -70,16 +80,14 @@ struct FaderMove {
     }
     gain.getAttributes().add("Resolution", std::int32_t{withTable ? 11 : 32});
     if (withTable) gain.getAttributes().add("Table", std::wstring(L"CoreGain"));
-    mapping.emplace("Gain", core::MixerLink{"Fader", "Level", "AudioValue"});
-    function.allocateAndLinkParameterWords(0, &mixer.channels().find("Ch 1").functions(), 0, &mapping, -1);
+    core->core().initialise(host);
     coreValue = &gain.getAttributes().find("CoreValue");
   }
 
-  ServiceTables tables;
-  core::CoreContext context;
-  MixerImpl mixer;
-  core::FunctionImpl function{"Fader", context};
-  core::ParameterMapping mapping;
+  BenchHost host{L"Di6"};
+  tables::OwnedTables tables = gainTable();
+  mixer::OwnedMixer mixer = mixer::createMixerTree();
+  std::unique_ptr<core::CoreService> core = core::createCoreService();
   zelk::Attribute* source = nullptr;
   zelk::Attribute* coreValue = nullptr;
 };

@@ -17,44 +17,22 @@
 #include <string>
 #include <vector>
 
-#include "CoreTree.h"
-#include "Mappings.h"
-#include "MixerTree.h"
-#include "XmlImpl.h"
+#include "BenchHost.h"
+#include "core/CoreService.h"
+#include "mixer/MixerService.h"
 #include "platform/text.h"
 #include "xml/Document.h"
-#include "zelk/Plugins.h"
+#include "xml/XmlService.h"
 
 namespace {
 
 constexpr int functionsPerChannel = 6;
 constexpr int parametersPerFunction = 6;
 
-// The host as the layout asks it: the product, nothing loaded.
-class BenchHost final : public zelk::Plugins {
- public:
-  zelk::Plugin* getPlugin(const std::wstring&) override { return nullptr; }
-  std::vector<std::wstring> getLoadedPlugins() override { return {}; }
-  std::wstring getValue(const std::wstring&) override { return {}; }
-  zelk::HostSystemInformation getSystemInformation() override {
-    zelk::HostSystemInformation information;
-    information.productName = L"Di6";
-    return information;
-  }
-  void loadPlugin(const std::wstring&) override {}
-  void exit(std::int32_t) override {}
-  void search(zelk::ConstSearch&) override {}
-  void search(zelk::Search&) override {}
-  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
-  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
-  zelk::Attribute* getAttribute(const std::string&) override { return nullptr; }
-  const zelk::Attribute* getAttribute(const std::string&) const override { return nullptr; }
-};
-
 std::string name(const char* prefix, int i) { return prefix + std::to_string(i); }
 
 // The mixer: one channel per core channel, with the functions the mapping names.
-void fillMixer(MixerImpl& mixer, int channels) {
+void fillMixer(mixer::Mixer& mixer, int channels) {
   for (int c = 0; c < channels; ++c) {
     mixer::Channel& channel = mixer.channels().add(name("In ", c));
     channel.getAttributes().add("Next Attached Channel", zelk::ItemReference());
@@ -105,7 +83,7 @@ void addSources(core::PatchSources& sources, int count) {
 }
 
 // A core of the Di6's size; returns the number of core channels.
-int fillCore(core::CoreImpl& root) {
+int fillCore(core::Core& root) {
   int channel = 0;
   for (int b = 0; b < 5; ++b) {
     const bool effectsBoard = b == 4;
@@ -133,34 +111,38 @@ int fillCore(core::CoreImpl& root) {
         }
       }
       for (int f = 0; f < 4; ++f) addParameters(processor.functions().add(name("Mix ", f)).parameters(), "P", 8, 16);
-      for (int u = 0; u < 8; ++u) addParameters(processor.buses().add(name("Bus ", i * 8 + u)).parameters(), "P", 4, 18);
+      for (int u = 0; u < 8; ++u) {
+        core::Bus& bus = processor.buses().add(name("Bus ", i * 8 + u));
+        // Matrix buses: a bus needs its kind, and this kind wires no nodes.
+        bus.getAttributes().add("Type", std::wstring(L"Matrix"));
+        addParameters(bus.parameters(), "P", 4, 18);
+      }
     }
   }
   return channel;
 }
 
 void BM_InitialiseDi6SizedCore(benchmark::State& state) {
-  MixerImpl mixer;
+  const mixer::OwnedMixer mixer = mixer::createMixerTree();
   const int channels = 4 * 12 * 4;
-  fillMixer(mixer, channels);
+  fillMixer(*mixer, channels);
   const auto path = std::filesystem::temp_directory_path() / "zelk-core-initialise-bench.xml";
   std::ofstream(path) << mappingText(channels);
-  xml::XmlImpl factory;
-  auto document = factory.createDocument();
+  const std::unique_ptr<xml::XmlService> factory = xml::createXmlService();
+  auto document = factory->createDocument();
   document->load(plat::fromUtf8(path.string()));
   std::filesystem::remove(path);
-  BenchHost host;
+  BenchHost host(L"Di6");
   std::int32_t words = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto root = std::make_unique<core::CoreImpl>();
-    root->context().mixerMapping.mixer = &mixer;
-    root->context().mixerMapping.read(*document);
-    fillCore(*root);
+    std::unique_ptr<core::CoreService> core = core::createCoreService();
+    core->useMixerMapping(*mixer, *document);
+    fillCore(core->core());
     state.ResumeTiming();
-    words = root->initialise(host);
+    words = core->core().initialise(host);
     state.PauseTiming();
-    root.reset();
+    core.reset();
     state.ResumeTiming();
   }
   state.counters["words"] = words;

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-#include "OneTimeTimerEventsImpl.h"
-#include "StandardEventImpl.h"
+#include "events/EventsService.h"
 
 namespace {
 
@@ -23,34 +22,34 @@ class IdleTimeoutSink final : public events::OneTimeTimerEventSink {
 };
 
 void fireWithSinks(benchmark::State& state) {
-  StandardEventImpl event("Bench");
+  const events::OwnedStandardEvent event = events::createStandardEvent("Bench");
   std::vector<CountingSink> sinks(static_cast<std::size_t>(state.range(0)));
   for (CountingSink& sink : sinks) {
-    event.addEventSink(&sink);
+    event->addEventSink(&sink);
   }
   for (auto _ : state) {
-    event.fire(nullptr);
+    event->fire(nullptr);
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(fireWithSinks)->Arg(0)->Arg(1)->Arg(8);
 
 void fireAsyncWithoutSubscribers(benchmark::State& state) {
-  StandardEventImpl event("Bench");
+  const events::OwnedStandardEvent event = events::createStandardEvent("Bench");
   for (auto _ : state) {
-    event.fireAsync(nullptr);
+    event->fireAsync(nullptr);
   }
 }
 BENCHMARK(fireAsyncWithoutSubscribers);
 
 void checkIdleOneShotTimers(benchmark::State& state) {
-  OneTimeTimerEventsImpl timers;
+  const events::OwnedOneTimeTimerEvents timers = events::createOneTimeTimerEvents();
   IdleTimeoutSink sink;
   for (long i = 0; i < state.range(0); ++i) {
-    timers.create(&sink, true);
+    timers->create(&sink, true);
   }
   for (auto _ : state) {
-    timers.checkTimers();
+    timers->checkTimers();
   }
 }
 BENCHMARK(checkIdleOneShotTimers)->Arg(10)->Arg(100);

@@ -13,8 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "MixerTree.h"
-#include "ZelkMixerImpl.h"
+#include "mixer/MixerService.h"
 #include "zelk/SearchImpl.h"
 
 namespace {
@@ -66,7 +65,7 @@ void fillFunctions(mixer::Functions& functions, std::size_t count, std::size_t& 
 }
 
 // withAttributes false leaves every item without attributes.
-Counts build(MixerImpl& root, bool withAttributes) {
+Counts build(mixer::Mixer& root, bool withAttributes) {
   Counts counts;
   std::size_t functionIndex = 0;
   root.channels().reserve(kChannels);
@@ -93,14 +92,14 @@ void BM_BuildKe7kMixer(benchmark::State& state) {
   double treeBytes = 0;
   for (auto _ : state) {
     const std::size_t before = heapInUse();
-    auto root = std::make_unique<MixerImpl>();
+    mixer::OwnedMixer root = mixer::createMixerTree();
     counts = build(*root, true);
     treeBytes = static_cast<double>(heapInUse() - before);
     state.PauseTiming();
     root.reset();
     state.ResumeTiming();
   }
-  auto bare = std::make_unique<MixerImpl>();
+  const mixer::OwnedMixer bare = mixer::createMixerTree();
   const std::size_t before = heapInUse();
   build(*bare, false);
   const double itemBytes = static_cast<double>(heapInUse() - before);
@@ -113,9 +112,8 @@ void BM_BuildKe7kMixer(benchmark::State& state) {
 BENCHMARK(BM_BuildKe7kMixer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 struct BuiltMixer {
-  BuiltMixer() { build(root(), true); }
-  MixerImpl& root() { return static_cast<MixerImpl&>(*plugin.getRoot()); }
-  ZelkMixerImpl plugin;
+  BuiltMixer() { build(plugin->mixer(), true); }
+  mixer::OwnedZelkMixer plugin = mixer::createMixerPlugin();
 };
 
 BuiltMixer& builtMixer() {
@@ -124,7 +122,7 @@ BuiltMixer& builtMixer() {
 }
 
 void BM_LookupByNameThroughGetters(benchmark::State& state) {
-  mixer::Mixer& root = builtMixer().plugin.mixer();
+  mixer::Mixer& root = builtMixer().plugin->mixer();
   for (auto _ : state) {
     zelk::Attribute& attribute = root.channels()
                                      .find("230")
@@ -140,7 +138,7 @@ void BM_LookupByNameThroughGetters(benchmark::State& state) {
 BENCHMARK(BM_LookupByNameThroughGetters);
 
 void BM_LookupByPathThroughPluginSearch(benchmark::State& state) {
-  ZelkMixerImpl& plugin = builtMixer().plugin;
+  zelk::Plugin& plugin = *builtMixer().plugin;
   for (auto _ : state) {
     SearchImpl search("Mixer\\Channels\\230\\Functions\\Function 10\\Parameters\\Parameter 8\\Attributes\\AudioValue");
     plugin.search(search);

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "NoNetwork.h"
-#include "ShureLinkController.h"
+#include "shurelink/ShureLinkController.h"
 
 namespace {
 

@@ -8,12 +8,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
-#include "SevenZipFile.h"
-#include "PackageWriter.h"
 #include "platform/text.h"
+#include "upgrader/CompressedFile.h"
+#include "upgrader/PackageWriter.h"
 
 namespace {
 
@@ -73,12 +74,12 @@ void ExtractDirectoryOfSolidSevenZip(benchmark::State& state) {
   const std::wstring target = plat::fromUtf8((package.root_ / "out").string());
   for (auto _ : state) {
     Progress progress;
-    SevenZipFile archive;
-    if (!archive.open(plat::fromUtf8((package.root_ / "package.7z").string()), &progress)) {
+    const std::unique_ptr<CompressedFile> archive = createCompressedFile(sevenZipArchive, L"");
+    if (!archive->open(plat::fromUtf8((package.root_ / "package.7z").string()), &progress)) {
       state.SkipWithError("the package does not open");
       return;
     }
-    archive.extractDirectory(L"DeskSoftware", target, true);
+    archive->extractDirectory(L"DeskSoftware", target, true);
     if (progress.last != 1.0) {
       state.SkipWithError("the extraction did not finish");
       return;

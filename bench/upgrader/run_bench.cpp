@@ -12,34 +12,15 @@
 #include <random>
 #include <string>
 
-#include "CoreLink.h"
-#include "PackageWriter.h"
-#include "UpdateDescription.h"
-#include "UpdateHandler.h"
-#include "UpdateRules.h"
 #include "platform/text.h"
+#include "upgrader/CompressedFile.h"
+#include "upgrader/OfflineUpdate.h"
+#include "upgrader/PackageWriter.h"
+#include "upgrader/UpdateRules.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-
-class NoEcho : public Pinger {
- public:
-  bool ping(const std::wstring&) override { return false; }
-};
-
-class QuietSink : public UpdateHandlerEventSink {
- public:
-  void showMessage(const std::wstring&) override {}
-  void showError(const std::wstring& text) override { error = text; }
-  void saveMessage() override {}
-  void restoreMessage() override {}
-  void setProgress(double) override {}
-  void refresh() override {}
-  void postCoreAction(Action*) override {}
-  void finished() override {}
-  std::wstring error;
-};
 
 std::string content(std::mt19937& random, std::size_t size) {
   static const char* const words[] = {"<Show>", "fader ", "channel ", "bus ", "snapshot ", "gain ", "</Show>\n"};
@@ -123,20 +104,13 @@ class Fixture {
 
 void OfflineRunWithDeskSoftwareAndEightModels(benchmark::State& state) {
   static const Fixture fixture;
-  NoEcho pinger;
   for (auto _ : state) {
     state.PauseTiming();
     fixture.clearDrives();
-    UpdateDescription description(fixture.package(), sevenZipArchive, fixture.unpack(), 0, L"Ke5k", L"", false,
-                                  UpgraderSettings{});
-    UpdateEnvironment environment;
-    environment.pinger = &pinger;
-    UpdateHandler handler(description, nullptr, false, true, environment);
-    QuietSink sink;
-    handler.setSink(&sink, 0);
+    OfflineUpdate update(fixture.package(), sevenZipArchive, fixture.unpack(), L"Ke5k");
     state.ResumeTiming();
-    if (!handler.update()) {
-      state.SkipWithError(plat::toUtf8(sink.error).c_str());
+    if (!update.run()) {
+      state.SkipWithError(plat::toUtf8(update.error()).c_str());
       break;
     }
   }

@@ -32,6 +32,17 @@ InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstri
 
 InProcessHost::~InProcessHost() { stop(); }
 
+InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
+                             const std::filesystem::path& appDataFolder, const std::vector<std::wstring>& modules)
+    : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
+  host_->initialise(programFolder, plat::currentThreadId(), product, 2);
+  for (const std::wstring& module : modules) {
+    host_->loadLibraries(programFolder + L"\\bin_release", module);
+  }
+  host_->registerPlugins();
+  host_->startAll();
+}
+
 void InProcessHost::stop(const std::function<void()>& betweenStops) {
   if (host_) {
     host_->stopAll(betweenStops);

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "CompressedFile.h"
 #include "PcEdition.h"
-#include "SystemFolders.h"
 #include "platform/messages.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "upgrader/CompressedFile.h"
+#include "upgrader/SystemFolders.h"
 
 namespace stdfs = std::filesystem;
 using namespace pcedition;

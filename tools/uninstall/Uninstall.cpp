@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "PcEdition.h"
-#include "SystemFolders.h"
 #include "UninstallDialog.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "upgrader/SystemFolders.h"
 
 namespace stdfs = std::filesystem;
 using namespace pcedition;

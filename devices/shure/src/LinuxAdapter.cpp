@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "ShureLinkController.h"
+#include "shurelink/ShureLinkController.h"
 
 namespace shurelink {
 

@@ -1,4 +1,4 @@
-#include "ShureLinkController.h"
+#include "shurelink/ShureLinkController.h"
 
 #include <chrono>
 #include <future>

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <optional>
 
-#include "ShureLinkController.h"
 #include "platform/debug_output.h"
 #include "shurelink/ShureLink.h"
+#include "shurelink/ShureLinkController.h"
 
 namespace shurelink {
 

@@ -10,8 +10,8 @@
 
 #include "RecordingSink.h"
 #include "RecordingSockets.h"
-#include "ShureLinkController.h"
 #include "shurelink/ShureLink.h"
+#include "shurelink/ShureLinkController.h"
 
 namespace shurelink {
 namespace {

@@ -100,6 +100,15 @@ TEST(HostLogKeeper, PrintsTheKeptEntriesOnlyForAFailedTestUnlessVerbose) {
   }
 }
 
+// A tool names the modules it needs: only those are loaded, in its order.
+TEST(ProgramFolder, TheHostDoorLoadsOnlyTheModulesItIsGiven) {
+  zelktest::ProgramFolder program;
+  zelktest::writeStatusTable(program.path(), kStatusRows);
+  zelkhost::InProcessHost host(program.mainDirectory(), L"Ke1", program.appDataFolder(), {L"ZelkXml.so"});
+  EXPECT_EQ(host.loadedPlugins(), (std::vector<std::wstring>{L"Xml"}));
+  EXPECT_EQ(host.stateOf(L"Status"), PluginState::notLoaded);
+}
+
 TEST(ProgramFolder, ABrokenTableFailsTheStartAsTheHostReportsIt) {
   zelktest::ProgramFolder program;
   zelktest::writeStatusTable(program.path(), {{"Gui", "A", "Value", "Number", {"1"}}});

@@ -13,13 +13,15 @@
 #include <map>
 #include <sstream>
 
-#include "PackageWriter.h"
 #include "PcEdition.h"
 #include "platform/messages.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/version.h"
+#include "upgrader/PackageWriter.h"
+
+// Last: the X headers define Status.
 #include "../../upgrader/test/x_display.h"
 
 namespace stdfs = std::filesystem;

@@ -20,14 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "host_object.h"
-#include "plugin_table.h"
-#include "platform/fs.h"
 #include "platform/text.h"
-#include "platform/thread.h"
 #include "treedump/TreeDump.h"
 #include "treefactory/TreeFactory.h"
 #include "zelk/Plugin.h"
+#include "zelkhost/InProcessHost.h"
 
 namespace {
 
@@ -71,10 +68,6 @@ int usage() {
   return 2;
 }
 
-host::HostEnvironment environment(const std::filesystem::path& appData) {
-  return host::fileEnvironment(plat::fromUtf8(appData.string()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,14 +96,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(appData, error);
   const std::wstring folder = plat::fromUtf8(program.string());
 
-  auto host = std::make_unique<host::Plugins>(environment(appData), [](std::int32_t) {});
-  host->initialise(folder, plat::currentThreadId(), model, 2);
+  std::vector<std::wstring> modules;
   for (const std::wstring& companion : companionsOf(pluginName))
-    host->loadLibraries(folder + L"\\bin_release", L"Zelk" + companion + L".so");
-  host->loadLibraries(folder + L"\\bin_release", L"Zelk" + pluginName + L".so");
-  host->loadLibraries(folder + L"\\bin_release", L"ZelkTreeFactory.so");
-  host->registerPlugins();
-  host->startAll();
+    modules.push_back(L"Zelk" + companion + L".so");
+  modules.push_back(L"Zelk" + pluginName + L".so");
+  modules.push_back(L"ZelkTreeFactory.so");
+  auto host = std::make_unique<zelkhost::InProcessHost>(folder, model, appData, modules);
 
   int status = 0;
   zelk::Plugin* plugin = host->getPlugin(pluginName);
@@ -130,15 +121,14 @@ int main(int argc, char** argv) {
         }
       }
     }
-    for (const std::wstring& name : host->getLoadedPlugins())
-      if (host->stateOf(name) != host::StateLoaded)
+    for (const std::wstring& name : host->loadedPlugins())
+      if (host->stateOf(name) != zelkhost::PluginState::loaded)
         std::cerr << "ZelkTreeDump: " << plat::toUtf8(name) << " did not start\n";
     if (countsOnly)
       treedump::printCounts(treedump::countTree(*plugin->getRoot()), std::cout);
     else
       treedump::printTree(*plugin->getRoot(), std::cout, depth, attributes);
   }
-  host->stopAll([] {});
-  host->clearPlugins();
+  host->stop();
   return status;
 }

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "MixerTree.h"
+#include "mixer/MixerService.h"
 #include "treedump/TreeDump.h"
 #include "treefactory/DescriptionReader.h"
 
@@ -14,24 +14,24 @@ namespace {
 class TreeDumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mixer::Channel& first = root_.channels().add("1");
+    mixer::Channel& first = root_->channels().add("1");
     treefactory::addAttributeFromText(first.getAttributes(), "Type", L"string", L"Input");
     treefactory::addAttributeFromText(first.getAttributes(), "Width", L"long", L"1");
     mixer::Function& fader = first.functions().add("Fader");
     mixer::Parameter& level = fader.parameters().add("Level");
     treefactory::addAttributeFromText(level.getAttributes(), "AudioValue", L"double", L"-12.5");
     fader.parameters().add("Mute");
-    mixer::Channel& second = root_.channels().add("Mix L");
+    mixer::Channel& second = root_->channels().add("Mix L");
     treefactory::addAttributeFromText(second.getAttributes(), "Next Attached Channel", L"itemreference", L"");
     treefactory::addAttributeFromText(second.getAttributes(), "Selection", L"longarray", L"{1|0|1}");
-    root_.effects().add("1");
+    root_->effects().add("1");
   }
-  MixerImpl root_;
+  mixer::OwnedMixer root_ = mixer::createMixerTree();
 };
 
 TEST_F(TreeDumpTest, PrintsItemsWithAttributesAndCollectionsWithCounts) {
   std::ostringstream out;
-  treedump::printTree(root_, out);
+  treedump::printTree(*root_, out);
   const std::string text = out.str();
   EXPECT_NE(text.find("Mixer\n  Channels: 2\n    1  Type=\"Input\", Width=1\n      Functions: 1\n"), std::string::npos)
       << text;
@@ -47,12 +47,12 @@ TEST_F(TreeDumpTest, PrintsItemsWithAttributesAndCollectionsWithCounts) {
 
 TEST_F(TreeDumpTest, DepthLimitKeepsTheCountsOfTheCollectionsItLeavesOut) {
   std::ostringstream out;
-  treedump::printTree(root_, out, 1, false);
+  treedump::printTree(*root_, out, 1, false);
   const std::string text = out.str();
   EXPECT_NE(text.find("    1  (2 attributes)\n      Functions: 1\n    Mix L  (2 attributes)\n"), std::string::npos)
       << text;
   EXPECT_EQ(text.find("Fader"), std::string::npos) << text;
-  const treedump::TreeCounts counts = treedump::countTree(root_);
+  const treedump::TreeCounts counts = treedump::countTree(*root_);
   EXPECT_EQ(counts.items.at("Parameters"), 2u);
   EXPECT_EQ(counts.attributes, 5u);
 }

@@ -1,4 +1,4 @@
-#include "CompressedFile.h"
+#include "upgrader/CompressedFile.h"
 
 #include "SevenZipFile.h"
 #include "ZipFile.h"

@@ -4,7 +4,7 @@
 
 #include "FileOperation.h"
 #include "UpdateHandler.h"
-#include "UpdateRules.h"
+#include "upgrader/UpdateRules.h"
 
 namespace {
 

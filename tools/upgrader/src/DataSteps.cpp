@@ -6,8 +6,8 @@
 #include "DeskFirmware.h"
 #include "FileOperation.h"
 #include "UpdateHandler.h"
-#include "UpdateRules.h"
 #include "platform/fs.h"
+#include "upgrader/UpdateRules.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Exceptions.h"
+#include "upgrader/Exceptions.h"
 
 class FileOperation {
  public:

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "CompressedFile.h"
 #include "platform/volumes.h"
+#include "upgrader/CompressedFile.h"
 
 struct PackageLocation {
   std::wstring path;  // empty: no package

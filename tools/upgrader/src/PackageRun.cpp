@@ -5,7 +5,6 @@
 
 #include "ConsoleIni.h"
 #include "FileOperation.h"
-#include "SystemFolders.h"
 #include "TcxUsbDevice.h"
 #include "UpdateDescription.h"
 #include "UpdateHandler.h"
@@ -14,6 +13,7 @@
 #include "platform/message_queue.h"
 #include "platform/text.h"
 #include "surfacesim/SimulatedSurface.h"
+#include "upgrader/SystemFolders.h"
 
 namespace {
 

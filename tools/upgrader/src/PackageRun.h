@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "UpgraderSettings.h"
+#include "upgrader/UpgraderSettings.h"
 
 class Pinger;
 class FirmwareBays;

@@ -1,14 +1,14 @@
 #include "PackageTool.h"
 
-#include "CompressedFile.h"
 #include "FileOperation.h"
 #include "PackageLocation.h"
 #include "PackageRun.h"
-#include "PackageWriter.h"
-#include "SystemFolders.h"
 #include "UpdateDescription.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "upgrader/CompressedFile.h"
+#include "upgrader/PackageWriter.h"
+#include "upgrader/SystemFolders.h"
 
 namespace {
 

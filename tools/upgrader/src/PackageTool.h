@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "UpgraderSettings.h"
 #include "platform/volumes.h"
+#include "upgrader/UpgraderSettings.h"
 
 int runPackageTool(const std::vector<std::string>& arguments, const UpgraderSettings& settings, std::ostream& out,
                    std::ostream& err, const plat::fs::MachinePaths& machine = {});

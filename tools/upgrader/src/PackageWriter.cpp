@@ -1,4 +1,4 @@
-#include "PackageWriter.h"
+#include "upgrader/PackageWriter.h"
 
 #include <archive.h>
 #include <archive_entry.h>

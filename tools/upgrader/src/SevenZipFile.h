@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "CompressedFile.h"
+#include "upgrader/CompressedFile.h"
 
 class SevenZipFile : public CompressedFile {
  public:

@@ -1,4 +1,4 @@
-#include "SystemFolders.h"
+#include "upgrader/SystemFolders.h"
 
 #include <pwd.h>
 #include <unistd.h>

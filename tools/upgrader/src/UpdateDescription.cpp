@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "CompressedFile.h"
 #include "FileOperation.h"
-#include "SystemFolders.h"
 #include "platform/version.h"
 #include "platform/xml.h"
+#include "upgrader/CompressedFile.h"
+#include "upgrader/SystemFolders.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "PackageInformation.h"
-#include "UpgraderSettings.h"
+#include "upgrader/UpgraderSettings.h"
 
 class CompressedFile;
 namespace plat {

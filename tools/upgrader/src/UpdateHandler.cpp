@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "EwfManager.h"
-#include "UpdateRules.h"
 #include "platform/debug_output.h"
 #include "platform/message_queue.h"
+#include "upgrader/UpdateRules.h"
 
 UpdateHandler::UpdateHandler(UpdateDescription& description, FirmwareBays* bays, bool onlyUpgrader, bool offline,
                              UpdateEnvironment environment)

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "Action.h"
-#include "CompressedFile.h"
 #include "CoreFtp.h"
 #include "CoreLink.h"
 #include "SurfaceBay.h"
@@ -31,6 +30,7 @@
 #include "WriteFilter.h"
 #include "platform/event.h"
 #include "platform/messages.h"
+#include "upgrader/CompressedFile.h"
 
 // What the window shows of the run. Every operation may be called from the
 // update thread; the window posts its own repaints.

@@ -1,4 +1,4 @@
-#include "UpdateRules.h"
+#include "upgrader/UpdateRules.h"
 
 #include <array>
 

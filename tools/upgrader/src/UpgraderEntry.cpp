@@ -3,10 +3,8 @@
 #include <fstream>
 
 #include "EwfManager.h"
-#include "Exceptions.h"
 #include "FileOperation.h"
 #include "MainFrame.h"
-#include "SystemFolders.h"
 #include "TcxUsbDevice.h"
 #include "UpdateDescription.h"
 #include "platform/debug_output.h"
@@ -14,6 +12,8 @@
 #include "platform/text.h"
 #include "platform/tool_runner.h"
 #include "platform/volumes.h"
+#include "upgrader/Exceptions.h"
+#include "upgrader/SystemFolders.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "DeviceArrivalNotifier.h"
 #include "PackageLocation.h"
 #include "UpdateHandler.h"
-#include "UpgraderSettings.h"
 #include "WriteFilter.h"
 #include "platform/draw/types.h"
 #include "platform/surface_usb.h"
 #include "platform/window/window.h"
+#include "upgrader/UpgraderSettings.h"
 
 class MainFrame;
 

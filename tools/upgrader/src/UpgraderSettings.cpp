@@ -1,9 +1,9 @@
-#include "UpgraderSettings.h"
+#include "upgrader/UpgraderSettings.h"
 
 #include "KeyValueLines.h"
-#include "SystemFolders.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "upgrader/SystemFolders.h"
 
 namespace {
 

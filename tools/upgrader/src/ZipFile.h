@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "CompressedFile.h"
+#include "upgrader/CompressedFile.h"
 
 class OutputTree;
 

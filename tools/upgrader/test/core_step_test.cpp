@@ -12,13 +12,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "CompressedFile.h"
 #include "PackageTool.h"
 #include "UpdateDescription.h"
 #include "UpdateHandler.h"
 #include "UpdateWindowThread.h"
 #include "coreupdatesim/CoreUpdateSim.h"
 #include "recording_sink.h"
+#include "upgrader/CompressedFile.h"
 #include "upgrader_fixture.h"
 #include "zelktest/network_namespace.h"
 

@@ -1,6 +1,6 @@
 // The run's decisions: model groups, the commit, the final texts, suffixes.
 
-#include "UpdateRules.h"
+#include "upgrader/UpdateRules.h"
 
 #include <gtest/gtest.h>
 

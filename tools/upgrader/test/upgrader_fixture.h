@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "CompressedFile.h"
-#include "PackageWriter.h"
 #include "platform/text.h"
+#include "upgrader/CompressedFile.h"
+#include "upgrader/PackageWriter.h"
 
 namespace upgradertest {
 

@@ -67,6 +67,10 @@ class InProcessHost {
   ~InProcessHost();
   InProcessHost(const InProcessHost&) = delete;
   InProcessHost& operator=(const InProcessHost&) = delete;
+  // As above, but loads only the modules of bin_release named, file names
+  // such as "ZelkMixer.so", in that order (for a tool that needs a few).
+  InProcessHost(const std::wstring& programFolder, const std::wstring& product,
+                const std::filesystem::path& appDataFolder, const std::vector<std::wstring>& modules);
 
   // The host object as the plug-ins see it.
   zelk::Plugins& plugins();

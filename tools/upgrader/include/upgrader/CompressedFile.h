@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Exceptions.h"
+#include "upgrader/Exceptions.h"
 
 class CompressedFileEventSink {
  public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "UpgraderSettings.h"
+#include "upgrader/UpgraderSettings.h"
 
 // $HOME, else the account's home folder; empty when neither is known.
 std::wstring homeFolder();
