@@ -363,6 +363,7 @@ void SPICommunication::runLoop() {
       setCounter(timeouts_, timeoutCount_, timeouts_ + 1);
       escalate();
     }
+    if (env_.tickDone) env_.tickDone();
   }
 }
 

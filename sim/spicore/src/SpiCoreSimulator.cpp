@@ -105,6 +105,11 @@ void SpiCoreSimulator::setSilent(bool silent) {
   silent_ = silent;
 }
 
+void SpiCoreSimulator::corruptAnswers(int count) {
+  std::lock_guard guard(lock_);
+  corruptAnswers_ = count;
+}
+
 std::vector<std::vector<std::uint8_t>> SpiCoreSimulator::writes() const {
   std::lock_guard guard(lock_);
   return writes_;
@@ -317,7 +322,11 @@ void SpiCoreSimulator::clockInOut(std::span<const std::uint8_t> bytes) {
       transaction_.size() >= word(transaction_.data() + 4)) {
     answer_.clear();
     append(answer_, kJunkWord);
-    const auto frame = answerFor(transaction_);
+    auto frame = answerFor(transaction_);
+    if (corruptAnswers_ > 0 && frame.size() >= 4) {
+      --corruptAnswers_;
+      frame[0] ^= 0xFF;
+    }
     answer_.insert(answer_.end(), frame.begin(), frame.end());
   }
   for (std::size_t i = offset; i < transaction_.size(); ++i) readQueue_.push_back(i < answer_.size() ? answer_[i] : 0);

@@ -71,6 +71,8 @@ struct SpiLinkEnvironment {
   // event it sets itself. Called on the control thread at its start and at
   // every resume.
   std::function<std::shared_ptr<plat::Waitable>()> ticker;
+  // Called on the control thread when it has handled a tick (tests wait for it).
+  std::function<void()> tickDone;
   // How long stop waits for the thread, twice (after the stop message and
   // after the end message), and how long preparing and resuming wait.
   std::uint32_t stopWaitMs = 5000;

@@ -45,6 +45,8 @@ class SpiCoreSimulator {
   void setShortWrites(int count);
   // Every read returns nothing.
   void setSilent(bool silent);
+  // The next `count` parameter frames are answered with a wrong frame magic.
+  void corruptAnswers(int count);
 
   // ---- What a test looks at ---------------------------------------------
   // Every library write, as written.
@@ -97,6 +99,7 @@ class SpiCoreSimulator {
   bool fpgaInitNever_ = false;
   int shortWrites_ = 0;
   bool silent_ = false;
+  int corruptAnswers_ = 0;
 
   std::vector<std::vector<std::uint8_t>> writes_;
   std::vector<std::string> errors_;
