@@ -322,11 +322,7 @@ void SpiCoreSimulator::clockInOut(std::span<const std::uint8_t> bytes) {
       transaction_.size() >= word(transaction_.data() + 4)) {
     answer_.clear();
     append(answer_, kJunkWord);
-    auto frame = answerFor(transaction_);
-    if (corruptAnswers_ > 0 && frame.size() >= 4) {
-      --corruptAnswers_;
-      frame[0] ^= 0xFF;
-    }
+    const auto frame = answerFor(transaction_);
     answer_.insert(answer_.end(), frame.begin(), frame.end());
   }
   for (std::size_t i = offset; i < transaction_.size(); ++i) readQueue_.push_back(i < answer_.size() ? answer_[i] : 0);
@@ -411,6 +407,10 @@ std::vector<std::uint8_t> SpiCoreSimulator::answerFor(const std::vector<std::uin
   append(header, static_cast<std::uint32_t>(blocks.size()));
   append(header, crc(header.data(), 3));
   std::copy(header.begin(), header.end(), answer.begin());
+  if (devices && corruptAnswers_ > 0) {
+    --corruptAnswers_;
+    answer[0] ^= 0xFF;
+  }
   return answer;
 }
 
