@@ -3,6 +3,9 @@
 // (readdressing, routing of the blocks to send, the send queue, wellness,
 // silence, reopen and hibernation).
 
+#include <fcntl.h>
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -329,6 +332,46 @@ TEST_F(Q47LinkTest, HibernationClosesThePortAndIgnoresReopensUntilResumed) {
   link_.reopen();
   EXPECT_EQ(source_.opens, opens + 1);
   EXPECT_TRUE(link_.portOpen());
+}
+
+TEST(Q47SerialPortSource, TheChannelIsTheTtyItsSerialNumberNames) {
+  plat::UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  ASSERT_TRUE(master);
+  ASSERT_EQ(::grantpt(master.get()), 0);
+  ASSERT_EQ(::unlockpt(master.get()), 0);
+  const std::string terminal = ::ptsname(master.get());
+  iorack::IoRackSimulator rack(std::move(master), 0);
+
+  struct Case {
+    const char* setting;
+    std::int32_t result;
+  };
+  const coredriverusb::PortSettings settings = q47test::portSettings(5, L"QX9C");
+  coredriverusb::SerialPortSource source(::testing::TempDir() + "no-such-folder");
+  for (const Case& c : {Case{nullptr, plat::ftdi::kDeviceNotFound}, Case{"/nonexistent/ttyUSB7", plat::ftdi::kDeviceNotFound},
+                        Case{"/", plat::ftdi::kDeviceNotOpened}, Case{terminal.c_str(), plat::ftdi::kOk}}) {
+    if (c.setting != nullptr) {
+      ::setenv("ZELK_SERIAL_QX9C", c.setting, 1);
+    } else {
+      ::unsetenv("ZELK_SERIAL_QX9C");
+    }
+    std::unique_ptr<coredriverusb::Q47Port> port;
+    EXPECT_EQ(source.open(settings, port), c.result) << (c.setting ? c.setting : "unset");
+    EXPECT_EQ(port != nullptr, c.result == plat::ftdi::kOk);
+  }
+  ::unsetenv("ZELK_SERIAL_QX9C");
+
+  q47test::RecordingOutlets outlets;
+  ::setenv("ZELK_SERIAL_QX9C", terminal.c_str(), 1);
+  Q47Link link(settings, source, outlets);
+  link.activate();
+  link.spiStarted();
+  link.reopen();
+  ::unsetenv("ZELK_SERIAL_QX9C");
+  ASSERT_TRUE(link.portOpen());
+  link.send(Bytes{0x85, 0x01, 0x01, 0xFD});
+  for (int i = 0; i < 20 && rack.received.empty(); ++i) rack.serve(100);
+  EXPECT_EQ(rack.received, std::vector<Bytes>{Bytes({0x85, 0x01, 0x01, 0xFD})});
 }
 
 }  // namespace
