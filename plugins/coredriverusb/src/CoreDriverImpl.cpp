@@ -6,8 +6,9 @@
 
 namespace coredriverusb {
 
-CoreDriverImpl::CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment, xml::Xml& xml)
-    : env_(std::move(environment)) {
+CoreDriverImpl::CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment, xml::Xml& xml,
+                               events::Events* events)
+    : env_(std::move(environment)), events_(events) {
   zelk::Attributes& rootAttributes = core.getAttributes();
   threadStatus_ = rootAttributes.lookup("ComThreadStatus");
   if (threadStatus_ == nullptr) threadStatus_ = &rootAttributes.add("ComThreadStatus", std::int32_t{0});
@@ -28,7 +29,7 @@ CoreDriverImpl::~CoreDriverImpl() {
 }
 
 bool CoreDriverImpl::start() {
-  links_ = std::make_unique<CoreLinks>(env_);
+  links_ = std::make_unique<CoreLinks>(env_, events_);
   links_->start();
   threadStatus_->addEventSink(this);
   started_ = true;

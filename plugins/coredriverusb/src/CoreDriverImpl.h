@@ -18,6 +18,9 @@ class Core;
 namespace xml {
 class Xml;
 }
+namespace events {
+class Events;
+}
 
 namespace coredriverusb {
 
@@ -26,7 +29,8 @@ class CoreDriverImpl final : public zelk::AttributeEventSink {
   // Adds "ComThreadStatus" (0) to the core root, reads the core settings,
   // builds the table and the image. Exceptions of the settings and the
   // status tree leave it.
-  CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment, xml::Xml& xml);
+  // The serial links use the events of `events` (may be null).
+  CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment, xml::Xml& xml, events::Events* events);
   ~CoreDriverImpl();
   CoreDriverImpl(const CoreDriverImpl&) = delete;
   CoreDriverImpl& operator=(const CoreDriverImpl&) = delete;
@@ -47,6 +51,7 @@ class CoreDriverImpl final : public zelk::AttributeEventSink {
 
  private:
   SpiLinkEnvironment env_;
+  events::Events* events_;
   std::unique_ptr<coredriver::CoreParameterTable> table_;
   std::unique_ptr<CoreLinks> links_;
   zelk::Attribute* threadStatus_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
+#include "events/ZelkEvents.h"
 #include "coredriverusb/CoreDriverUSB.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
@@ -72,7 +73,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
       environment.poster = poster_;
       environment.driver = ftdiDriver(environment);
 
-      driver_ = std::make_unique<CoreDriverImpl>(*core, environment, *xml);
+      driver_ = std::make_unique<CoreDriverImpl>(*core, environment, *xml, events::findEvents(host));
       driver_->start();
       openWindow();
       return true;
