@@ -161,6 +161,7 @@ class SpiLinkTest : public ::testing::Test {
     env.ticker = [this] { return ticker; };
     env.tickDone = [this] { ++ticks; };
     env.stopWaitMs = 5000;
+    env.dumpFolder = plat::fromUtf8(folder.text());
     return env;
   }
   // Starts the link and sending; returns once the channel is open and the firmware loaded.
@@ -283,9 +284,18 @@ TEST_F(SpiLinkTest, ShutdownModeAndCommandsOfTheCoreRoot) {
   tree.link("ShutdownMode").setValue(std::int32_t{1});
   tick(3);
   EXPECT_EQ(core.parameterFrames(), frames);  // no frames, the channel stays open
+  const int controlWords = core.controlWords();
   tree.link("ShutdownMode").setValue(std::int32_t{0});
   tick();
   EXPECT_EQ(core.parameterFrames(), frames + 1);
+  EXPECT_EQ(core.controlWords(), controlWords + 1);  // the next frame carries "Audio Mute" = 1
+  EXPECT_EQ(core.controlWord() & 1U, 1U);
+
+  root["CopyDataToDisk"].setValue(std::int32_t{1});  // the current frame into "SPIDump.bin"
+  tick();
+  const auto dump = folder.path() / "SPIDump.bin";
+  ASSERT_TRUE(std::filesystem::exists(dump));
+  EXPECT_GT(std::filesystem::file_size(dump), 4U * 400U);
 
   root["DownloadSetupFiles"].setValue(std::int32_t{1});  // any change forces the download
   tick();

@@ -69,6 +69,10 @@ class SpiCoreSimulator {
   // Word i of DSP n's parameter image, from the last parameter frame.
   std::uint32_t dspWord(int dsp, std::size_t index) const;
   std::uint8_t clockDivisorLow() const;
+  // The last control word a parameter frame carried (its switches), and how
+  // many frames carried one.
+  std::uint32_t controlWord() const;
+  int controlWords() const;
 
   // ---- The channel's side -----------------------------------------------
   std::size_t write(std::span<const std::uint8_t> bytes);
@@ -123,6 +127,8 @@ class SpiCoreSimulator {
   std::uint8_t booted_ = 0;
   std::uint8_t alive_ = 0;
   int parameterFrames_ = 0;
+  std::uint32_t controlWord_ = 0;
+  int controlWords_ = 0;
 };
 
 // A scripted device information list; channels with a core lead to it.
