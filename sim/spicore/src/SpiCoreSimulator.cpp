@@ -105,6 +105,21 @@ void SpiCoreSimulator::setSilent(bool silent) {
   silent_ = silent;
 }
 
+std::uint32_t SpiCoreSimulator::controlWord() const {
+  std::lock_guard guard(lock_);
+  return controlWord_;
+}
+
+int SpiCoreSimulator::controlWords() const {
+  std::lock_guard guard(lock_);
+  return controlWords_;
+}
+
+void SpiCoreSimulator::corruptAnswers(int count) {
+  std::lock_guard guard(lock_);
+  corruptAnswers_ = count;
+}
+
 std::vector<std::vector<std::uint8_t>> SpiCoreSimulator::writes() const {
   std::lock_guard guard(lock_);
   return writes_;
@@ -368,6 +383,12 @@ std::vector<std::uint8_t> SpiCoreSimulator::answerFor(const std::vector<std::uin
     devices = true;
   }
   if (devices) ++parameterFrames_;
+  for (const Block& block : blocks) {
+    if (devices && block.kind == 3 && block.writeLength >= 4) {
+      controlWord_ = word(frame.data() + block.data);
+      ++controlWords_;
+    }
+  }
 
   std::vector<std::uint8_t> answer(16, 0);
   const std::uint8_t downloadFlags = flags();
@@ -402,6 +423,10 @@ std::vector<std::uint8_t> SpiCoreSimulator::answerFor(const std::vector<std::uin
   append(header, static_cast<std::uint32_t>(blocks.size()));
   append(header, crc(header.data(), 3));
   std::copy(header.begin(), header.end(), answer.begin());
+  if (devices && corruptAnswers_ > 0) {
+    --corruptAnswers_;
+    answer[0] ^= 0xFF;
+  }
   return answer;
 }
 

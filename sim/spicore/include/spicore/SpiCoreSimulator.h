@@ -45,6 +45,8 @@ class SpiCoreSimulator {
   void setShortWrites(int count);
   // Every read returns nothing.
   void setSilent(bool silent);
+  // The next `count` parameter frames are answered with a wrong frame magic.
+  void corruptAnswers(int count);
 
   // ---- What a test looks at ---------------------------------------------
   // Every library write, as written.
@@ -67,6 +69,10 @@ class SpiCoreSimulator {
   // Word i of DSP n's parameter image, from the last parameter frame.
   std::uint32_t dspWord(int dsp, std::size_t index) const;
   std::uint8_t clockDivisorLow() const;
+  // The last control word a parameter frame carried (its switches), and how
+  // many frames carried one.
+  std::uint32_t controlWord() const;
+  int controlWords() const;
 
   // ---- The channel's side -----------------------------------------------
   std::size_t write(std::span<const std::uint8_t> bytes);
@@ -97,6 +103,7 @@ class SpiCoreSimulator {
   bool fpgaInitNever_ = false;
   int shortWrites_ = 0;
   bool silent_ = false;
+  int corruptAnswers_ = 0;
 
   std::vector<std::vector<std::uint8_t>> writes_;
   std::vector<std::string> errors_;
@@ -120,6 +127,8 @@ class SpiCoreSimulator {
   std::uint8_t booted_ = 0;
   std::uint8_t alive_ = 0;
   int parameterFrames_ = 0;
+  std::uint32_t controlWord_ = 0;
+  int controlWords_ = 0;
 };
 
 // A scripted device information list; channels with a core lead to it.

@@ -1,0 +1,114 @@
+// One cycle's frame work of the SPI link on a Ke1-sized image: four DSPs
+// whose words fill the frame buffer nearly to its end, 256 meters each. The
+// answer to check comes once from the simulated core.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+#include "coredriverusb/AnswerDispatch.h"
+#include "coredriverusb/SPICtrl.h"
+#include "coredriverusb/SpiFrame.h"
+#include "spicore/SpiCoreSimulator.h"
+#include "zelk/ItemImpl.h"
+
+using namespace coredriverusb;
+
+namespace {
+
+constexpr int kDsps = 4;
+constexpr int kWordsPerDsp = 3000;
+constexpr int kMetersPerDsp = 256;
+
+class TimingWithoutWaits final : public Timing {
+ public:
+  void wait(std::chrono::nanoseconds) override {}
+  std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
+};
+
+class BenchReference : public zelk::ItemReference {
+ public:
+  using ItemReference::ItemReference;
+};
+class BenchItem : public zelk::ItemInterface<BenchReference> {};
+class Tree final : public GenericItemImpl<ItemImpl<BenchItem, BenchReference, 1>, 0, 0> {
+ public:
+  Tree() : GenericItemImpl("Status") {
+    for (int n = 1; n <= kDsps; ++n) {
+      getAttributes().add("FW DSP" + std::to_string(n), std::int32_t{0});
+      getAttributes().add("HEAD DSP" + std::to_string(n), std::wstring());
+    }
+    for (const char* name : {"FW FPGA", "Meter Mode", "Enabled", "MeterValue"}) getAttributes().add(name, std::int32_t{0});
+  }
+  coredriver::StatusLookup lookup() {
+    return [this](const std::string&, const std::string&, const std::string& name) -> zelk::Attribute& {
+      return getAttributes().find(name);
+    };
+  }
+};
+
+struct Cycle {
+  Cycle() {
+    for (int n = 0; n < kDsps; ++n) dispatcher.addDspRange(n, n * kWordsPerDsp, kWordsPerDsp, n * kMetersPerDsp, kMetersPerDsp);
+    dispatcher.createImage(kDsps * kWordsPerDsp, "");
+    for (int w = 0; w < kDsps * kWordsPerDsp; ++w) dispatcher.apply({w, 0, 0xFFFFFFFF, w * 7});
+    for (int n = 1; n <= kDsps; ++n) {
+      core.setFirmwareWord(n, 65536);
+      core.setMeters(n, std::vector<float>(kMetersPerDsp, 0.5F));
+    }
+    driver.addDevice({0, 7, 0x04036011, 0, "A", ""}, &core);
+    SPICtrl device(driver, timing);
+    device.openDevice(L"A");
+    builder.buildFrame(*dispatcher.image(), dispatcher.dspRanges());
+    answer.resize(builder.exchangeLength());
+    std::size_t received = 0;
+    device.transfer(builder.data(), answer.data(), answer.size(), received);
+    answer.resize(received);
+  }
+  coredriver::CoreChangeDispatcher dispatcher;
+  spicore::SpiCoreSimulator core{kDsps};
+  spicore::SimulatedFtdiDriver driver;
+  TimingWithoutWaits timing;
+  FrameBuilder builder;
+  std::vector<std::uint8_t> answer;
+};
+
+Cycle& cycle() {
+  static Cycle instance;
+  return instance;
+}
+
+void BM_BuildFrame(benchmark::State& state) {
+  Cycle& c = cycle();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c.builder.buildFrame(*c.dispatcher.image(), c.dispatcher.dspRanges()));
+  }
+  state.counters["frame_bytes"] = static_cast<double>(c.builder.frameLength());
+}
+BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+
+// The answer's checks and its meter blocks, up to the values that would be published.
+void BM_CheckAnswer(benchmark::State& state) {
+  Cycle& c = cycle();
+  Tree tree;
+  Tree root;
+  MeterStatus meters(tree.lookup(), root, tree.getAttributes().find("MeterValue"), c.dispatcher);
+  // The meter blocks must carry the firmware the status names.
+  for (int n = 1; n <= kDsps; ++n) tree.getAttributes().find("FW DSP" + std::to_string(n)).setValue(std::int32_t{65536});
+  std::size_t taken = 0;
+  for (auto _ : state) {
+    const ReceivedFrame frame = readDeviceHeaders(c.answer, c.builder.blocksSent());
+    std::int32_t index = 0;
+    for (const BlockRecord& record : frame.records) {
+      if (record.kind == kDeviceBlock) taken += static_cast<std::size_t>(meters.parseMeterBlock(record, c.answer, index));
+    }
+    meters.discard();
+    benchmark::DoNotOptimize(frame.valid);
+  }
+  state.counters["meters_per_frame"] = static_cast<double>(taken) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CheckAnswer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

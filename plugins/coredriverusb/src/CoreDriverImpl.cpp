@@ -1,0 +1,65 @@
+#include "CoreDriverImpl.h"
+
+#include "core/Core.h"
+#include "coredriver/CoreTreeWords.h"
+#include "xml/Xml.h"
+
+namespace coredriverusb {
+
+CoreDriverImpl::CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment, xml::Xml& xml,
+                               events::Events* events)
+    : env_(std::move(environment)), events_(events) {
+  zelk::Attributes& rootAttributes = core.getAttributes();
+  threadStatus_ = rootAttributes.lookup("ComThreadStatus");
+  if (threadStatus_ == nullptr) threadStatus_ = &rootAttributes.add("ComThreadStatus", std::int32_t{0});
+  threadStatus_->setValue(std::int32_t{0});  // a new run starts the parameters again
+
+  env_.settings->read(xml, env_.mainDirectory);
+  table_ = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core),
+                                                             *env_.dispatcher,
+                                                             coredriver::CoreParameterTable::Ranges::record);
+  env_.dispatcher->createImage(table_->wordCount());
+  sendCoreStatus_ = &env_.lookup("Core", "Parameter Communication", "SendCoreStatus");
+}
+
+CoreDriverImpl::~CoreDriverImpl() {
+  stop();
+  if (threadStatus_ != nullptr) threadStatus_->removeEventSink(this);
+  table_.reset();
+}
+
+bool CoreDriverImpl::start() {
+  links_ = std::make_unique<CoreLinks>(env_, events_);
+  links_->start();
+  threadStatus_->addEventSink(this);
+  started_ = true;
+  return true;
+}
+
+void CoreDriverImpl::stop() {
+  if (!links_) return;
+  if (!links_->stop()) {
+    // A thread still runs in them: they stay, unowned, rather than being destroyed under it.
+    static_cast<void>(links_.release());
+    return;
+  }
+  links_.reset();
+}
+
+void CoreDriverImpl::prepareHibernate(std::int32_t phase) {
+  if (links_) links_->prepareHibernate(phase);
+}
+
+void CoreDriverImpl::resume() {
+  if (links_) links_->resume();
+}
+
+void CoreDriverImpl::releaseSendSwitch() {
+  if (sendCoreStatus_ != nullptr && sendCoreStatus_->getValueAsLong() == -1) sendCoreStatus_->setValue(std::int32_t{1});
+}
+
+void CoreDriverImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  if (&attribute == threadStatus_ && attribute.getType() == zelk::kTypeLong) table_->startAll();
+}
+
+}  // namespace coredriverusb

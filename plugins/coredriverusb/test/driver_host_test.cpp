@@ -1,0 +1,101 @@
+// The plug-in as StartZelk runs it on a Ke1 on the shipped tree, beside the
+// simulated SPI core that ZELK_FTDI_SIMULATOR names: the link starts, frames
+// flow at the 20 ms rate, and a mixer level set reaches the simulated core's
+// image at the word the core laid out for it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/Core.h"
+#include "coredriver/CoreTreeWords.h"
+#include "platform/text.h"
+#include "platform/thread.h"
+#include "spicore/SpiCoreServer.h"
+#include "spicore/SpiCoreSimulator.h"
+#include "zelktest/host_environment.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/scratch_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
+  zelktest::ScratchFolder scratch{"coredriverusb-host"};
+  spicore::SpiCoreSimulator simulator(4);
+  for (int n = 1; n <= 4; ++n) simulator.setFirmwareWord(n, 65536);  // the shipped stand-ins' version 01_000
+  spicore::SimulatedFtdiDriver driver;
+  driver.addDevice({0, 7, 0x04036011, 0, "A", "Simulated SPI core"}, &simulator);
+  const std::string socket = (scratch.path() / "spicore").string();
+  spicore::SpiCoreServer server(driver, socket);
+  ::setenv("ZELK_FTDI_SIMULATOR", socket.c_str(), 1);
+  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Ke1", plat::currentThreadId(),
+                                    scratch.path() / "appdata");
+  ::unsetenv("ZELK_FTDI_SIMULATOR");
+  ASSERT_NE(host->getPlugin(L"CoreDriverUSB"), nullptr);
+  auto attribute = [&](const std::string& path) { return host->getAttribute("Status\\Categories\\" + path); };
+  zelk::Attribute* spi = attribute("System Information\\Parameters\\Core\\Attributes\\SPI Communication");
+  const std::string link = "Core\\Parameters\\Parameter Communication\\Attributes\\";
+  zelk::Attribute* rate = attribute(link + "BlockTransferRate");
+  zelk::Attribute* timeouts = attribute(link + "TimeoutCount");
+  zelk::Attribute* sendSwitch = attribute(link + "SendCoreStatus");
+  ASSERT_TRUE(spi && rate && timeouts && sendSwitch);
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return spi->getValueAsString() == L"Started"; }, 20s));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return sendSwitch->getValueAsLong() == 1; }));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return rate->getValueAsLong() >= 40; }, 10s)) << rate->getValueAsLong();
+  EXPECT_LE(rate->getValueAsLong(), 51);
+  EXPECT_EQ(timeouts->getValueAsLong(), 0);
+
+  // The first input channel the core carries, and its fader level.
+  core::Core* core = core::findCore(*host);
+  ASSERT_NE(core, nullptr);
+  core::Channel* channel = nullptr;
+  auto& processors = core->boards().getAt(0).processors();
+  for (std::size_t p = 0; p < processors.getCount() && channel == nullptr; ++p) {
+    auto& channels = processors.getAt(p).channels();
+    for (std::size_t c = 0; c < channels.getCount() && channel == nullptr; ++c) {
+      core::Channel& candidate = channels.getAt(c);
+      if (candidate.assignedMixerChannel() != nullptr && candidate.functions().lookup("Fader") != nullptr) {
+        channel = &candidate;
+      }
+    }
+  }
+  ASSERT_NE(channel, nullptr);
+  core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
+  zelk::Attribute& fader = channel->assignedMixerChannel()->functions().find("Fader").parameters().find("Level")
+                               .getAttributes().find("AudioValue");
+  coredriver::CoreChangeDispatcher dispatcher;  // the driver's layout, computed again
+  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
+                                       coredriver::CoreParameterTable::Ranges::record);
+  const coredriver::Parameter* placed = nullptr;
+  for (const auto& parameter : table.parameters()) {
+    if (&parameter->item() == static_cast<zelk::GenericItem*>(&level)) placed = parameter.get();
+  }
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(level.getAttributes().find("Offset").getValueAsLong(), placed->word());
+  // The word's DSP and its index in that DSP's image.
+  int dsp = 0;
+  std::size_t index = 0;
+  for (const auto& range : dispatcher.dspRanges()) {
+    const std::int32_t first = range.firstParameterByte / 4;
+    if (placed->word() >= first && placed->word() < first + range.parameterBytes / 4) {
+      dsp = range.dsp + 1;
+      index = static_cast<std::size_t>(placed->word() - first);
+    }
+  }
+  ASSERT_GT(dsp, 0);
+
+  fader.setValue(-10.0);
+  const std::uint32_t coreValue = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
+  const std::uint32_t field = placed->mask() >> placed->shift();
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] { return ((simulator.dspWord(dsp, index) & placed->mask()) >> placed->shift()) == (coreValue & field); }, 5s))
+      << "DSP " << dsp << " word " << index << " holds " << simulator.dspWord(dsp, index);
+  EXPECT_TRUE(simulator.protocolErrors().empty()) << simulator.protocolErrors().front();
+
+  host->stopAll([] { zelktest::pumpMessages(); });
+  host->clearPlugins();
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The receive parser's fuzz harness on its seed corpus, with a fixed series
+// of mutations of each input and a long stream of random bytes, so every
+// build runs it (the coverage-guided fuzzer runs only where the compiler
+// offers one).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "Q47ParserHarness.h"
+
+namespace {
+
+std::vector<std::vector<std::uint8_t>> corpus() {
+  const std::filesystem::path folder =
+      std::filesystem::path(std::getenv("ZELK_SOURCE_DIR")) / "plugins/coredriverusb/fuzz/q47-corpus";
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::vector<std::uint8_t>> inputs;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return inputs;
+}
+
+TEST(Q47ParserFuzzReplay, CorpusMutationsAndNoiseHandOnOnlyGoodFrames) {
+  const auto inputs = corpus();
+  ASSERT_GE(inputs.size(), 4U);
+  std::size_t frames = 0;
+  std::size_t total = 0;
+  std::mt19937 random(47);
+  for (const auto& input : inputs) {
+    EXPECT_EQ(q47fuzz::parse(input.data(), input.size(), &frames), 0U);
+    total += frames;
+    for (int round = 0; round < 500; ++round) {
+      std::vector<std::uint8_t> mutated = input;
+      const int edits = 1 + static_cast<int>(random() % 4);
+      for (int e = 0; e < edits && !mutated.empty(); ++e) {
+        const std::size_t at = random() % mutated.size();
+        switch (random() % 3) {
+          case 0: mutated[at] ^= static_cast<std::uint8_t>(1U << (random() % 8)); break;
+          case 1: mutated[at] = static_cast<std::uint8_t>(random()); break;
+          default: mutated.insert(mutated.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
+        }
+      }
+      ASSERT_EQ(q47fuzz::parse(mutated.data(), mutated.size()), 0U);
+    }
+  }
+  EXPECT_EQ(total, 3U) << "the corpus holds three good frames";
+
+  std::vector<std::uint8_t> noise(1 << 20);
+  for (auto& byte : noise) byte = static_cast<std::uint8_t>(random());
+  EXPECT_EQ(q47fuzz::parse(noise.data(), noise.size(), &frames), 0U);
+  EXPECT_GT(frames, 0U) << "random bytes make some good frames too";
+}
+
+}  // namespace

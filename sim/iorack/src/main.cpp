@@ -1,0 +1,80 @@
+// ZelkIoRack: a simulated I/O rack on a pseudo-terminal, for a console run
+// on a PC. It prints the terminal's path and the setting that points the
+// console's serial channel at it, then answers the console's wellness and
+// module-type requests until it is interrupted.
+//
+//   ZelkIoRack [--serial FT1B] [--address 0]
+//
+// --serial   the channel's serial number in the core settings (for the hint)
+// --address  the module address the rack puts on its frames (0..63)
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "iorack/IoRackSimulator.h"
+
+namespace {
+
+volatile std::sig_atomic_t running = 1;
+
+void onSignal(int) { running = 0; }
+
+void printFrame(const char* direction, const std::vector<std::uint8_t>& bytes) {
+  std::printf("%s", direction);
+  for (std::uint8_t byte : bytes) std::printf(" %02X", byte);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string serial = "FT1B";
+  long address = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--serial") == 0) {
+      serial = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--address") == 0) {
+      address = std::strtol(argv[i + 1], nullptr, 10);
+    } else {
+      std::fprintf(stderr, "usage: %s [--serial SN] [--address 0..63]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (address < 0 || address > 63) {
+    std::fprintf(stderr, "the address must lie in 0..63\n");
+    return 2;
+  }
+  plat::UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!master || ::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0) {
+    std::perror("pseudo-terminal");
+    return 1;
+  }
+  const std::string path = ::ptsname(master.get());
+  // Held open so the rack's end stays usable while the console closes and reopens the port.
+  plat::UniqueFd keep(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  std::string variable = "ZELK_SERIAL_";
+  for (char c : serial) variable += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  std::printf("I/O rack (address %ld) on %s\nStart the console with %s=%s\n", address, path.c_str(), variable.c_str(),
+              path.c_str());
+  std::fflush(stdout);
+
+  iorack::IoRackSimulator rack(std::move(master), static_cast<std::uint8_t>(address));
+  std::size_t shown = 0;
+  while (running != 0) {
+    rack.serve(200);
+    for (; shown < rack.received.size(); ++shown) printFrame("<-", rack.received[shown]);
+  }
+  std::printf("%zu frames taken, %zu wellness requests answered\n", rack.received.size(), rack.wellnessRequests);
+  return 0;
+}
