@@ -17,13 +17,11 @@
 #include "core/Core.h"
 #include "coredriver/CoreTreeWords.h"
 #include "coresim/CoreSimulator.h"
-#include "host_object.h"
 #include "platform/debug_output.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
-#include "platform/thread.h"
 #include "status/Status.h"
-#include "zelktest/host_environment.h"
+#include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/scratch_folder.h"
@@ -221,10 +219,10 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   CoreSimulator simulator{CoreSimulator::Options{}};
   std::string why;
   ASSERT_TRUE(simulator.start(&why)) << why;
-  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", plat::currentThreadId(),
-                                    scratch.path() / "appdata");
-  ASSERT_NE(host->getPlugin(L"CoreDriverTCP"), nullptr);
-  auto attribute = [&](const std::string& path) { return host->getAttribute("Status\\Categories\\" + path); };
+  // Stopped by its destructor too when an assertion ends the test early.
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", scratch.path() / "appdata");
+  ASSERT_NE(host.getPlugin(L"CoreDriverTCP"), nullptr);
+  auto attribute = [&](const std::string& path) { return host.getAttribute("Status\\Categories\\" + path); };
   zelk::Attribute* coreStatus = attribute("System Information\\Parameters\\Core\\Attributes\\Status");
   zelk::Attribute* sendSwitch = attribute("Core\\Parameters\\Parameter Communication\\Attributes\\SendCoreStatus");
   zelk::Attribute* address = attribute("System Information\\Parameters\\Core\\Attributes\\IP Address");
@@ -234,7 +232,7 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   EXPECT_EQ(sendSwitch->getValueAsLong(), 1);  // every plug-in has started
 
   // The first input channel the core carries, and its fader level.
-  core::Core* core = core::findCore(*host);
+  core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
   core::Channel* channel = nullptr;
   auto& processors = core->boards().getAt(0).processors();
@@ -282,8 +280,7 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   EXPECT_TRUE(zelktest::pumpUntil([&] { return meter.getValueAsDouble() != silent; }, 5s))
       << "the meter still reads " << silent;
 
-  host->stopAll([] { zelktest::pumpMessages(); });
-  host->clearPlugins();
+  host.stop([] { zelktest::pumpMessages(); });
 }
 
 }  // namespace
@@ -298,11 +295,10 @@ class WordsOnEveryTcpModel : public testing::TestWithParam<const wchar_t*> {};
 TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
   ZELK_REQUIRE_NETNS();
   zelktest::ScratchFolder scratch{"coredrivertcp-words"};
-  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), plat::currentThreadId(),
-                                    scratch.path() / "appdata");
-  core::Core* core = core::findCore(*host);
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
+  core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
-  if (!core->isInitialised()) core->initialise(*host);
+  if (!core->isInitialised()) core->initialise(host.plugins());
   coredriver::CoreChangeDispatcher dispatcher;
   coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
                                        coredriver::CoreParameterTable::Ranges::none);
@@ -316,8 +312,7 @@ TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
   }
   RecordProperty("parameters", static_cast<int>(table.parameters().size()));
   RecordProperty("words", table.wordCount());
-  host->stopAll([] { zelktest::pumpMessages(); });
-  host->clearPlugins();
+  host.stop([] { zelktest::pumpMessages(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpModels, WordsOnEveryTcpModel,
