@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "core/Core.h"
 #include "coredriver/CoreTreeWords.h"
 #include "coresim/CoreSimulator.h"
+#include "events/DataEvent.h"
+#include "events/ZelkEvents.h"
 #include "platform/debug_output.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
@@ -279,6 +282,20 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   simulator.setMeterBlocks(blocks);
   EXPECT_TRUE(zelktest::pumpUntil([&] { return meter.getValueAsDouble() != silent; }, 5s))
       << "the meter still reads " << silent;
+
+  // Bytes fired on "Q47DataSend" through the Events plug-in reach the core.
+  events::Events* eventTree = events::findEvents(host.plugins());
+  ASSERT_NE(eventTree, nullptr);
+  events::DataEvent* q47Send = eventTree->dataEvents().lookup("Q47DataSend");
+  ASSERT_NE(q47Send, nullptr);
+  const std::vector<std::uint8_t> bytes = {0x83, 0x02, 0x11, 0xEC, 0x85, 0x02};
+  q47Send->fire(events::Data{bytes});
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const auto received = simulator.q47Bytes();
+        return std::search(received.begin(), received.end(), bytes.begin(), bytes.end()) != received.end();
+      },
+      5s));
 
   host.stop([] { zelktest::pumpMessages(); });
 }

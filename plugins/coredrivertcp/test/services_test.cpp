@@ -391,9 +391,9 @@ TEST_F(Chain, AFourthUnansweredPingFailsEveryService) {
   startChain();
   core.setAnswersPings(false);
   tick(51 + 101 + 101);  // three pings, none answered
-  EXPECT_FALSE(allFailed());
+  EXPECT_FALSE(pumpUntil(connection, [&] { return allFailed(); }, 200));
   tick(101);
-  EXPECT_TRUE(allFailed());
+  EXPECT_TRUE(pumpUntil(connection, [&] { return allFailed(); }));
 }
 
 TEST_F(Chain, AnsweredPingsKeepTheLinkUp) {
