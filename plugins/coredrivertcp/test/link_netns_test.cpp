@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,13 +18,13 @@
 #include "core/Core.h"
 #include "coredriver/CoreTreeWords.h"
 #include "coresim/CoreSimulator.h"
-#include "host_object.h"
+#include "events/DataEvent.h"
+#include "events/ZelkEvents.h"
 #include "platform/debug_output.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
-#include "platform/thread.h"
 #include "status/Status.h"
-#include "zelktest/host_environment.h"
+#include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/scratch_folder.h"
@@ -221,10 +222,10 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   CoreSimulator simulator{CoreSimulator::Options{}};
   std::string why;
   ASSERT_TRUE(simulator.start(&why)) << why;
-  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", plat::currentThreadId(),
-                                    scratch.path() / "appdata");
-  ASSERT_NE(host->getPlugin(L"CoreDriverTCP"), nullptr);
-  auto attribute = [&](const std::string& path) { return host->getAttribute("Status\\Categories\\" + path); };
+  // Stopped by its destructor too when an assertion ends the test early.
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", scratch.path() / "appdata");
+  ASSERT_NE(host.getPlugin(L"CoreDriverTCP"), nullptr);
+  auto attribute = [&](const std::string& path) { return host.getAttribute("Status\\Categories\\" + path); };
   zelk::Attribute* coreStatus = attribute("System Information\\Parameters\\Core\\Attributes\\Status");
   zelk::Attribute* sendSwitch = attribute("Core\\Parameters\\Parameter Communication\\Attributes\\SendCoreStatus");
   zelk::Attribute* address = attribute("System Information\\Parameters\\Core\\Attributes\\IP Address");
@@ -234,7 +235,7 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   EXPECT_EQ(sendSwitch->getValueAsLong(), 1);  // every plug-in has started
 
   // The first input channel the core carries, and its fader level.
-  core::Core* core = core::findCore(*host);
+  core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
   core::Channel* channel = nullptr;
   auto& processors = core->boards().getAt(0).processors();
@@ -282,8 +283,21 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   EXPECT_TRUE(zelktest::pumpUntil([&] { return meter.getValueAsDouble() != silent; }, 5s))
       << "the meter still reads " << silent;
 
-  host->stopAll([] { zelktest::pumpMessages(); });
-  host->clearPlugins();
+  // Bytes fired on "Q47DataSend" through the Events plug-in reach the core.
+  events::Events* eventTree = events::findEvents(host.plugins());
+  ASSERT_NE(eventTree, nullptr);
+  events::DataEvent* q47Send = eventTree->dataEvents().lookup("Q47DataSend");
+  ASSERT_NE(q47Send, nullptr);
+  const std::vector<std::uint8_t> bytes = {0x83, 0x02, 0x11, 0xEC, 0x85, 0x02};
+  q47Send->fire(events::Data{bytes});
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const auto received = simulator.q47Bytes();
+        return std::search(received.begin(), received.end(), bytes.begin(), bytes.end()) != received.end();
+      },
+      5s));
+
+  host.stop([] { zelktest::pumpMessages(); });
 }
 
 }  // namespace
@@ -298,11 +312,10 @@ class WordsOnEveryTcpModel : public testing::TestWithParam<const wchar_t*> {};
 TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
   ZELK_REQUIRE_NETNS();
   zelktest::ScratchFolder scratch{"coredrivertcp-words"};
-  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), plat::currentThreadId(),
-                                    scratch.path() / "appdata");
-  core::Core* core = core::findCore(*host);
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
+  core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
-  if (!core->isInitialised()) core->initialise(*host);
+  if (!core->isInitialised()) core->initialise(host.plugins());
   coredriver::CoreChangeDispatcher dispatcher;
   coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
                                        coredriver::CoreParameterTable::Ranges::none);
@@ -316,8 +329,7 @@ TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
   }
   RecordProperty("parameters", static_cast<int>(table.parameters().size()));
   RecordProperty("words", table.wordCount());
-  host->stopAll([] { zelktest::pumpMessages(); });
-  host->clearPlugins();
+  host.stop([] { zelktest::pumpMessages(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpModels, WordsOnEveryTcpModel,

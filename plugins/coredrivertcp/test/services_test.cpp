@@ -386,6 +386,23 @@ TEST_F(Chain, ParameterFailureIsLoggedOnceAndTheNextImageStillGoesOut) {
   EXPECT_FALSE(allFailed());
 }
 
+// A ping goes out at the 51st tick and then every 101 ticks.
+TEST_F(Chain, AFourthUnansweredPingFailsEveryService) {
+  startChain();
+  core.setAnswersPings(false);
+  tick(51 + 101 + 101);  // three pings, none answered
+  EXPECT_FALSE(pumpUntil(connection, [&] { return allFailed(); }, 200));
+  tick(101);
+  EXPECT_TRUE(pumpUntil(connection, [&] { return allFailed(); }));
+}
+
+TEST_F(Chain, AnsweredPingsKeepTheLinkUp) {
+  startChain();
+  for (int i = 0; i < 60; ++i) tick(10);  // six pings, each answered long before the next
+  EXPECT_FALSE(allFailed());
+  EXPECT_TRUE(allStarted());
+}
+
 TEST_F(Chain, NoAnswerToTheAddressListFailsEveryServiceAfter200Ticks) {
   core.setBehaviour(coresim::udpSystemStatus, Behaviour::silent);
   build();

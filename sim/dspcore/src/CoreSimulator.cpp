@@ -89,6 +89,7 @@ struct CoreSimulator::State {
   std::map<std::uint8_t, bool> listening;
   std::set<std::uint8_t> dropRequests;
   std::int32_t codeVersion = 1;
+  bool answerPings = true;
   StatusRecord status = StatusRecord::typical();
   std::vector<MeterBlock> meters;
   std::set<std::uint8_t> racks;
@@ -234,6 +235,11 @@ void CoreSimulator::setListening(std::uint8_t service, bool listening) {
 void CoreSimulator::setCodeVersion(std::int32_t version) {
   std::lock_guard guard(state_->lock);
   state_->codeVersion = version;
+}
+
+void CoreSimulator::setAnswersPings(bool answers) {
+  std::lock_guard guard(state_->lock);
+  state_->answerPings = answers;
 }
 
 void CoreSimulator::setStatusRecord(StatusRecord record) {
@@ -559,7 +565,9 @@ class Engine {
           answer(c, 2, s_.status.encode(), behaviour);
         }
         return;
-      case 8: answer(c, 8, {}, behaviour); return;
+      case 8:
+        if (s_.answerPings) answer(c, 8, {}, behaviour);
+        return;
       default: return;
     }
   }

@@ -93,6 +93,8 @@ class CoreSimulator {
   // A service that does not listen refuses connections; returns once that holds.
   void setListening(std::uint8_t service, bool listening);
   void setCodeVersion(std::int32_t version);
+  // A core that keeps its connections but no longer answers pings (type 8).
+  void setAnswersPings(bool answers);
   void setStatusRecord(StatusRecord record);
   void setMeterBlocks(std::vector<MeterBlock> blocks);
   // I/O-system addresses (0..6) whose racks answer wellness requests.
