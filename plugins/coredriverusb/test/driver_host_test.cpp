@@ -13,9 +13,9 @@
 #include "platform/thread.h"
 #include "spicore/SpiCoreServer.h"
 #include "spicore/SpiCoreSimulator.h"
-#include "zelktest/host_environment.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
+#include "zelktest/started_host.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
   const std::string socket = (scratch.path() / "spicore").string();
   spicore::SpiCoreServer server(driver, socket);
   ::setenv("ZELK_FTDI_SIMULATOR", socket.c_str(), 1);
-  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Ke1", plat::currentThreadId(),
-                                    scratch.path() / "appdata");
+  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Ke1", scratch.path() / "appdata");
   ::unsetenv("ZELK_FTDI_SIMULATOR");
   ASSERT_NE(host->getPlugin(L"CoreDriverUSB"), nullptr);
   auto attribute = [&](const std::string& path) { return host->getAttribute("Status\\Categories\\" + path); };
@@ -48,7 +47,7 @@ TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
   EXPECT_EQ(timeouts->getValueAsLong(), 0);
 
   // The first input channel the core carries, and its fader level.
-  core::Core* core = core::findCore(*host);
+  core::Core* core = core::findCore(host->plugins());
   ASSERT_NE(core, nullptr);
   core::Channel* channel = nullptr;
   auto& processors = core->boards().getAt(0).processors();
@@ -94,8 +93,7 @@ TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
       << "DSP " << dsp << " word " << index << " holds " << simulator.dspWord(dsp, index);
   EXPECT_TRUE(simulator.protocolErrors().empty()) << simulator.protocolErrors().front();
 
-  host->stopAll([] { zelktest::pumpMessages(); });
-  host->clearPlugins();
+  host->stop([] { zelktest::pumpMessages(); });
 }
 
 }  // namespace
