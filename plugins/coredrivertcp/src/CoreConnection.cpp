@@ -5,8 +5,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "OperatingSystemResourceException.h"
 #include "TcpServices.h"
+#include "coredriver/OperatingSystemResourceException.h"
 #include "messagelog/MessageLog.h"
 #include "platform/message_queue.h"
 #include "platform/waitable_timer.h"
@@ -84,7 +84,7 @@ CoreConnection::CoreConnection(LinkContext& context, zelk::Attribute* threadStat
     stopRequest_ = plat::Event::create(plat::Event::Reset::manual, false);
     thread_ = plat::Thread::start(L"Core Control Thread", [this] { return run(); });
   } catch (const std::system_error& error) {
-    throw OperatingSystemResourceExceptionImpl(L"Create CoreConnection thread", error.code().value());
+    throw coredriver::OperatingSystemResourceExceptionImpl(L"Create CoreConnection thread", error.code().value());
   }
   plat::waitForSingleObject(*ready_, plat::INFINITE);
 }
@@ -135,10 +135,10 @@ std::uint32_t CoreConnection::run() {
     try {
       timer = plat::WaitableTimer::create(L"CoreConnection Timeout");
     } catch (const std::system_error& error) {
-      throw OperatingSystemResourceExceptionImpl(L"Create WaitableTimer in CoreConnection thread", error.code().value());
+      throw coredriver::OperatingSystemResourceExceptionImpl(L"Create WaitableTimer in CoreConnection thread", error.code().value());
     }
     if (!timer->set(std::chrono::milliseconds(2), options_.tickMs)) {
-      throw OperatingSystemResourceExceptionImpl(L"Set WaitableTimer in CoreConnection thread", errno);
+      throw coredriver::OperatingSystemResourceExceptionImpl(L"Set WaitableTimer in CoreConnection thread", errno);
     }
     loop(*timer);
     timer->cancel();

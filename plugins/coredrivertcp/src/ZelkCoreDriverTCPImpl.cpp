@@ -4,10 +4,10 @@
 
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
+#include "coredriver/AfterAllStarts.h"
 #include "coredrivertcp/CoreDriverTCP.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
-#include "platform/window.h"
 #include "zelk/PluginObject.h"
 
 namespace coredrivertcp {
@@ -15,7 +15,6 @@ namespace coredrivertcp {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"ZelkCoreDriverTCPStarted";
-constexpr std::uint32_t kAllStartedMessage = plat::WM_USER + 1;
 
 }  // namespace
 
@@ -40,7 +39,9 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
       }
       if (!core->isInitialised()) core->initialise(host);
       driver_ = std::make_unique<CoreDriverImpl>(host, *core, poster_);
-      openWindow();
+      afterAllStarts_.open(kWindowClass, [this] {
+        if (driver_) driver_->releaseSendSwitch();
+      });
       return true;
     } catch (const zelk::Exception& e) {
       log(L"The core driver cannot start: " + e.getMessage());
@@ -53,7 +54,7 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   }
 
   void stop() override {
-    closeWindow();
+    afterAllStarts_.close();
     if (driver_) driver_->stop();
   }
 
@@ -65,31 +66,8 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   friend class zelk::PluginSingleton<ZelkCoreDriverTCPImpl>;
   ZelkCoreDriverTCPImpl() = default;
   ~ZelkCoreDriverTCPImpl() override {
-    closeWindow();
+    afterAllStarts_.close();
     driver_.reset();
-  }
-
-  static std::intptr_t windowProc(plat::Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (message == kAllStartedMessage) {
-      auto* self = reinterpret_cast<ZelkCoreDriverTCPImpl*>(plat::windowUserData(window));
-      if (self != nullptr && self->driver_) self->driver_->releaseSendSwitch();
-      return 0;
-    }
-    return plat::defWindowProc(window, message, wParam, lParam);
-  }
-
-  void openWindow() {
-    plat::registerClass({kWindowClass, &windowProc, nullptr});
-    window_ = plat::createWindow(kWindowClass);
-    if (window_ == 0) return;
-    plat::setWindowUserData(window_, reinterpret_cast<std::intptr_t>(this));
-    plat::postMessage(window_, kAllStartedMessage, 0, 0);
-  }
-
-  void closeWindow() {
-    if (window_ != 0) plat::destroyWindow(window_);
-    window_ = 0;
-    plat::unregisterClass(kWindowClass);
   }
 
   void log(const std::wstring& text) {
@@ -98,7 +76,7 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
 
   messagelog::MessagePoster poster_;
   std::unique_ptr<CoreDriverImpl> driver_;
-  plat::Hwnd window_ = 0;
+  coredriver::AfterAllStarts afterAllStarts_;
 };
 
 }  // namespace coredrivertcp

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Trace.h"
+#include "coredriver/OperatingSystemResourceException.h"
 #include "coredriverusb/Q47Link.h"
 #include "coredriverusb/SPICtrl.h"
 #include "events/DataEvent.h"
@@ -24,14 +25,7 @@ namespace coredriverusb {
 
 namespace {
 
-class OperatingSystemResourceException : public zelk::Exception {};
-
-// The given text, a line end, "GetLastError() returned : ", the code and a line end.
-class OperatingSystemResourceExceptionImpl final : public ExceptionImpl<OperatingSystemResourceException> {
- public:
-  OperatingSystemResourceExceptionImpl(const std::wstring& text, std::int32_t code)
-      : ExceptionImpl(text + L"\nGetLastError() returned : " + std::to_wstring(code) + L"\n") {}
-};
+using coredriver::OperatingSystemResourceExceptionImpl;
 
 std::wstring widen(const char* text) { return std::wstring(text, text + std::strlen(text)); }
 

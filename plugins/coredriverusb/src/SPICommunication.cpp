@@ -4,8 +4,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "OperatingSystemResourceException.h"
 #include "Trace.h"
+#include "coredriver/OperatingSystemResourceException.h"
 #include "coredriverusb/AnswerDispatch.h"
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
@@ -186,7 +186,7 @@ void SPICommunication::createThread() {
     resetDone_ = plat::Event::create(plat::Event::Reset::automatic, false);
     thread_ = plat::Thread::start(L"Core SPI Control Thread", [this] { return threadMain(); });
   } catch (const std::system_error& error) {
-    throw OperatingSystemResourceExceptionImpl(L"Create SPIConnectionThread thread", error.code().value());
+    throw coredriver::OperatingSystemResourceExceptionImpl(L"Create SPIConnectionThread thread", error.code().value());
   }
   // The thread sets it once its queue exists, or when it ends before.
   plat::Waitable* waits[] = {ready_.get(), thread_.get()};
@@ -339,11 +339,11 @@ std::shared_ptr<plat::Waitable> SPICommunication::createTimer() {
   try {
     timer = plat::WaitableTimer::create(L"Core SPI-Connection Timeout");
   } catch (const std::system_error& error) {
-    throw OperatingSystemResourceExceptionImpl(L"Create WaitableTimer in Core SPI-Connection thread",
+    throw coredriver::OperatingSystemResourceExceptionImpl(L"Create WaitableTimer in Core SPI-Connection thread",
                                                error.code().value());
   }
   if (!timer->set(std::chrono::milliseconds(2), 20)) {
-    throw OperatingSystemResourceExceptionImpl(L"Set WaitableTimer in Core SPIConnectionThread", errno);
+    throw coredriver::OperatingSystemResourceExceptionImpl(L"Set WaitableTimer in Core SPIConnectionThread", errno);
   }
   return timer;
 }

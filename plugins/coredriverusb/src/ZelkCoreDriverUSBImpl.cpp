@@ -7,6 +7,7 @@
 
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
+#include "coredriver/AfterAllStarts.h"
 #include "events/ZelkEvents.h"
 #include "coredriverusb/CoreDriverUSB.h"
 #include "messagelog/MessageLog.h"
@@ -15,7 +16,6 @@
 #include "platform/ftdi_libftdi.h"
 #include "platform/ftdi_socket.h"
 #include "platform/text.h"
-#include "platform/window.h"
 #include "status/Status.h"
 #include "xml/ZelkXml.h"
 #include "zelk/PluginObject.h"
@@ -25,7 +25,6 @@ namespace coredriverusb {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"ZelkCoreDriverUSBStarted";
-constexpr std::uint32_t kAllStartedMessage = plat::WM_USER + 1;
 // Stop, prepare-hibernation and resume give the links' hardware a second after forwarding.
 constexpr std::uint32_t kSettleMs = 1000;
 
@@ -75,7 +74,9 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
 
       driver_ = std::make_unique<CoreDriverImpl>(*core, environment, *xml, events::findEvents(host));
       driver_->start();
-      openWindow();
+      afterAllStarts_.open(kWindowClass, [this] {
+        if (driver_) driver_->releaseSendSwitch();
+      });
       return true;
     } catch (const zelk::Exception& e) {
       log(L"The core driver cannot start: " + e.getMessage());
@@ -87,7 +88,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   }
 
   void stop() override {
-    closeWindow();
+    afterAllStarts_.close();
     if (!driver_) return;
     driver_->stop();
     settle();
@@ -109,7 +110,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   friend class zelk::PluginSingleton<ZelkCoreDriverUSBImpl>;
   ZelkCoreDriverUSBImpl() = default;
   ~ZelkCoreDriverUSBImpl() override {
-    closeWindow();
+    afterAllStarts_.close();
     driver_.reset();
   }
 
@@ -131,29 +132,6 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
     plat::waitForSingleObject(*never, kSettleMs);
   }
 
-  static std::intptr_t windowProc(plat::Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (message == kAllStartedMessage) {
-      auto* self = reinterpret_cast<ZelkCoreDriverUSBImpl*>(plat::windowUserData(window));
-      if (self != nullptr && self->driver_) self->driver_->releaseSendSwitch();
-      return 0;
-    }
-    return plat::defWindowProc(window, message, wParam, lParam);
-  }
-
-  void openWindow() {
-    plat::registerClass({kWindowClass, &windowProc, nullptr});
-    window_ = plat::createWindow(kWindowClass);
-    if (window_ == 0) return;
-    plat::setWindowUserData(window_, reinterpret_cast<std::intptr_t>(this));
-    plat::postMessage(window_, kAllStartedMessage, 0, 0);
-  }
-
-  void closeWindow() {
-    if (window_ != 0) plat::destroyWindow(window_);
-    window_ = 0;
-    plat::unregisterClass(kWindowClass);
-  }
-
   void log(const std::wstring& text) {
     if (poster_) poster_(messagelog::kError, kMessageCategory, text);
   }
@@ -161,7 +139,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   messagelog::MessagePoster poster_;
   std::unique_ptr<plat::ftdi::Driver> ftdi_;
   std::unique_ptr<CoreDriverImpl> driver_;
-  plat::Hwnd window_ = 0;
+  coredriver::AfterAllStarts afterAllStarts_;
 };
 
 }  // namespace coredriverusb

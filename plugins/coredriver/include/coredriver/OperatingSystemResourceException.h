@@ -1,7 +1,7 @@
 #pragma once
 
-// A thread, event or waitable timer of the core link that the system would
-// not give: the given text, a line end, "GetLastError() returned : ", the
+// A thread, event or waitable timer of a core link (network, SPI or serial)
+// that the system would not give: the given text, a line end, "GetLastError() returned : ", the
 // system's error code and a line end.
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
 
-namespace coredriverusb {
+namespace coredriver {
 
 class OperatingSystemResourceException : public zelk::Exception {};
 
@@ -24,4 +24,4 @@ class OperatingSystemResourceExceptionImpl final : public ExceptionImpl<Operatin
   std::int32_t code_;
 };
 
-}  // namespace coredriverusb
+}  // namespace coredriver
