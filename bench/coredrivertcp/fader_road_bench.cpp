@@ -219,6 +219,12 @@ void BM_FaderRoadToSocket(benchmark::State& state) {
       return;
     }
   }
+  // The fader's word as the core holds it is the one the last set made.
+  const std::vector<std::uint32_t> atCore = road.simulator.image();
+  if (atCore.empty() || atCore[0] != road.dispatcher.image()->word(0) || atCore[0] == 0) {
+    state.SkipWithError("the fader's word did not reach the core");
+    return;
+  }
   const Spread road_(samples), set_(sets), take_(takes), tick_(ticks);
   state.counters["median_us"] = road_.median;
   state.counters["p99_us"] = road_.p99;
