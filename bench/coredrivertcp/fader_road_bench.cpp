@@ -6,7 +6,16 @@
 // Each iteration is timed from the set to the return of the send (the word
 // has left on the socket); the core's answer is awaited outside the timing.
 // The 20 ms tick the link waits for between images is the protocol's, not
-// the road's, and is left out. Reported: median and 99th percentile.
+// the road's, and is left out. Reported: median and 99th percentile, and the
+// median and 99th percentile of the three pieces: the set (conversion, change
+// record, post), the link side's taking of the record into the image, and
+// the tick with the send.
+//
+// The floor beside it: the same number of bytes sent on a socket of its own
+// to the same simulated core, which answers each image the same way. What the
+// road costs above the floor is the road's own; the floor is the system's
+// loopback send, which wakes the core's thread from within the sender's call.
+// The last case sends the same bytes with no thread waiting to receive them.
 
 #include <benchmark/benchmark.h>
 
@@ -19,26 +28,57 @@
 #include <string>
 #include <vector>
 
-#include "CoreContext.h"
-#include "FunctionImpl.h"
-#include "LinkContext.h"
-#include "MixerTree.h"
-#include "TableImpl.h"
-#include "TcpServices.h"
-#include "XmlImpl.h"
+#include "core/CoreService.h"
+#include "coredriver/CoreTreeWords.h"
+#include "coredriver/Framing.h"
+#include "coredriver/Words.h"
+#include "coredrivertcp/ParameterLinkService.h"
 #include "coresim/CoreSimulator.h"
-#include "platform/message_queue.h"
+#include "mixer/MixerService.h"
+#include "platform/handle.h"
+#include "platform/socket.h"
 #include "platform/text.h"
+#include "tables/TablesService.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
-#include "zelk/ItemImpl.h"
+#include "xml/XmlService.h"
+#include "zelk/CollectionImpl.h"
+#include "zelk/Plugins.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A Di6 image: 15,470 words, the fader's and one filler word each after it.
+constexpr int kFillers = 15469;
+
+double microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
+
+// Sorts the samples; the median and the 99th percentile.
+struct Spread {
+  explicit Spread(std::vector<double>& samples) {
+    std::sort(samples.begin(), samples.end());
+    if (samples.empty()) return;
+    median = samples[samples.size() / 2];
+    p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  }
+  double median = 0;
+  double p99 = 0;
+};
+
+// A document of the text, read through the XML service.
+std::unique_ptr<xml::Document> documentOf(const std::string& text, const char* file) {
+  static const std::unique_ptr<xml::XmlService> factory = xml::createXmlService();
+  const auto path = std::filesystem::temp_directory_path() / file;
+  std::ofstream(path) << text;
+  auto document = factory->createDocument();
+  document->load(plat::fromUtf8(path.string()));
+  std::filesystem::remove(path);
+  return document;
+}
+
 // "CoreGain": -90 dB to +20 dB in 0.1 dB steps.
-std::unique_ptr<TableImpl> gainTable() {
+tables::OwnedTables gainTable() {
   std::string text = "<Tables><Table Name=\"CoreGain\">";
   char entry[80];
   for (int i = 0; i <= 1100; ++i) {
@@ -46,122 +86,105 @@ std::unique_ptr<TableImpl> gainTable() {
     text += entry;
   }
   text += "</Table></Tables>";
-  const auto path = std::filesystem::temp_directory_path() / "zelk-fader-road-tables.xml";
-  std::ofstream(path) << text;
-  xml::XmlImpl factory;
-  auto document = factory.createDocument();
-  document->load(plat::fromUtf8(path.string()));
-  std::filesystem::remove(path);
-  return std::make_unique<TableImpl>(*document->findNode(L"Tables/Table"));
+  return tables::readTables(*documentOf(text, "zelk-fader-road-tables.xml")->findNode(L"Tables"));
 }
 
-class ServiceTables final : public core::TableSource {
- public:
-  ServiceTables() : table_(gainTable()), adapter_(core::adaptTable(*table_)) {}
-  const core::ValueTable& table(const std::string&) override { return *adapter_; }
+// The core function "Fader" follows the mixer function "Fader" of the mixer
+// channel of the core channel's name: its "Gain" the "AudioValue" of "Level".
+std::unique_ptr<xml::Document> faderMapping() {
+  return documentOf(
+      "<CoreToMixerMapping><ChannelMappings></ChannelMappings><ParameterMappings><CoreFunction>Fader</CoreFunction>"
+      "<ParameterMapping><CoreParameter>Gain</CoreParameter><MixerFunction>Fader</MixerFunction>"
+      "<MixerParameter>Level</MixerParameter></ParameterMapping></ParameterMappings></CoreToMixerMapping>",
+      "zelk-fader-road-mapping.xml");
+}
 
- private:
-  std::unique_ptr<TableImpl> table_;
-  std::unique_ptr<core::ValueTable> adapter_;
-};
-
-class StatusReference : public zelk::ItemReference {
+// The host as the core's layout asks it: the product, nothing loaded.
+class RoadHost final : public zelk::Plugins {
  public:
-  using ItemReference::ItemReference;
-};
-class StatusItem : public zelk::ItemInterface<StatusReference> {};
-class StatusItemImpl final : public GenericItemImpl<ItemImpl<StatusItem, StatusReference, 1>, 0, 0> {
- public:
-  StatusItemImpl() : GenericItemImpl("Parameter Communication") {
-    getAttributes().add("SendCoreStatus", std::int32_t{1});
+  zelk::Plugin* getPlugin(const std::wstring&) override { return nullptr; }
+  std::vector<std::wstring> getLoadedPlugins() override { return {}; }
+  std::wstring getValue(const std::wstring&) override { return {}; }
+  zelk::HostSystemInformation getSystemInformation() override {
+    zelk::HostSystemInformation information;
+    information.productName = L"Di6";
+    return information;
   }
+  void loadPlugin(const std::wstring&) override {}
+  void exit(std::int32_t) override {}
+  void search(zelk::ConstSearch&) override {}
+  void search(zelk::Search&) override {}
+  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
+  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
+  zelk::Attribute* getAttribute(const std::string&) override { return nullptr; }
+  const zelk::Attribute* getAttribute(const std::string&) const override { return nullptr; }
 };
 
-// One channel's fader, its core function (with filler words after it, so the
-// image has a Di6's size), the parameter service and the simulated core.
-struct Road {
-  Road() {
-    context.tables = &tables;
-    auto& level = mixer.channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
+// The core laid out as the core's start lays it out: one channel's fader and
+// a processor function of filler words after it, so the image has a Di6's
+// size; the driver's table and image over it.
+struct CoreWithImage {
+  CoreWithImage() {
+    auto& level = mixer->channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
     source = &level.getAttributes().add("AudioValue", -90.0);
-    auto& gain = function.parameters().add("Gain");
+    core->useTables(*tables);
+    core->useMixerMapping(*mixer, *faderMapping());
+    core::Board& board = core->core().boards().add("Board 0");
+    board.getAttributes().add("TaskCount", std::int32_t{1});
+    core::Processor& processor = board.processors().add("DSP 0");
+    auto& gain = processor.channels().add("Ch 1").functions().add("Fader").parameters().add("Gain");
     gain.getAttributes().add("AudioValue", std::int32_t{0});
     gain.getAttributes().add("Resolution", std::int32_t{11});
     gain.getAttributes().add("Table", std::wstring(L"CoreGain"));
+    auto& fillers = processor.functions().add("Filler").parameters();
     for (int i = 0; i < kFillers; ++i) {
-      auto& filler = function.parameters().add("Filler " + std::to_string(i));
+      auto& filler = fillers.add("Filler " + std::to_string(i));
       filler.getAttributes().add("AudioValue", std::int32_t{0});
       filler.getAttributes().add("Resolution", std::int32_t{32});
     }
-    mapping.emplace("Gain", core::MixerLink{"Fader", "Level", "AudioValue"});
-    function.allocateAndLinkParameterWords(0, &mixer.channels().find("Ch 1").functions(), 0, &mapping, -1);
-
-    coredriver::ParameterGroup group;
-    for (std::size_t i = 0; i < function.parameters().getCount(); ++i) {
-      group.parameters.push_back(&function.parameters().getAt(i));
-    }
-    coredriver::CoreWords words;
-    words.boards.resize(1);
-    words.boards[0].processors.resize(1);
-    words.boards[0].processors[0].functions.push_back(group);
-    table = std::make_unique<coredriver::CoreParameterTable>(words, dispatcher,
+    core->core().initialise(host);
+    table = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core->core()), dispatcher,
                                                              coredriver::CoreParameterTable::Ranges::none);
     dispatcher.createMessageImage(table->wordCount());
+  }
 
-    link.dispatcher = &dispatcher;
-    service = std::make_unique<coredrivertcp::ParameterService>(link, 0);
-    connection.add(*service);
-    std::string why;
-    started = simulator.start(&why);
-    connection.setPort(0, simulator.port(coresim::parameter));
-    connection.initializeAll();
-    connection.startServices();
+  RoadHost host;
+  tables::OwnedTables tables = gainTable();
+  mixer::OwnedMixer mixer = mixer::createMixerTree();
+  std::unique_ptr<core::CoreService> core = core::createCoreService();
+  zelk::Attribute* source = nullptr;
+  coredriver::CoreChangeDispatcher dispatcher;
+  std::unique_ptr<coredriver::CoreParameterTable> table;
+};
+
+// The road: the core above, the parameter service and the simulated core.
+struct Road : CoreWithImage {
+  Road() {
+    started = simulator.start();
+    if (!started) return;
+    link = coredrivertcp::createParameterLink(dispatcher, sendCoreStatus, 0x7F000001,
+                                              simulator.port(coresim::parameter));
     table->startAll();
   }
   ~Road() {
-    connection.stopAll();
-    connection.deinitializeAll();
+    link.reset();
+    table.reset();
   }
 
-  // The link side of one change: the posted record into the image, then the tick that sends it.
-  void linkSide() {
-    plat::Msg msg;
-    while (plat::peekMessage(msg, plat::PM_REMOVE)) connection.dispatchThreadMessage(msg);
-    connection.tick();
-  }
-  // Until the core has answered the last image.
+  // Until the core has answered the last image and the socket took all of it.
   bool awaitAnswer() {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (service->imageOutstanding() || !service->isWritable()) {
+    while (!link->connected() || link->imageOutstanding() || !link->idle()) {
       if (Clock::now() > deadline) return false;
-      if (connection.pump(1)) {
-        plat::Msg msg;
-        while (plat::peekMessage(msg, plat::PM_REMOVE)) connection.dispatchThreadMessage(msg);
-      }
+      link->pump(1);
     }
     return true;
   }
 
-  // A Di6 image: 15,470 words.
-  static constexpr int kFillers = 15469;
-  ServiceTables tables;
-  core::CoreContext context;
-  MixerImpl mixer;
-  core::FunctionImpl function{"Fader", context};
-  core::ParameterMapping mapping;
-  zelk::Attribute* source = nullptr;
-  coredriver::CoreChangeDispatcher dispatcher;
-  std::unique_ptr<coredriver::CoreParameterTable> table;
-  StatusItemImpl status;
-  coredrivertcp::DirectStatusWriter writer;
-  coredrivertcp::LinkContext link{
-      [this](const std::string&, const std::string&, const std::string& name) -> zelk::Attribute& {
-        return status.getAttributes().find(name);
-      },
-      writer, {}, [](const std::wstring&) {}};
-  std::unique_ptr<coredrivertcp::ParameterService> service;
+  AttributesImpl<1> status;
+  zelk::Attribute& sendCoreStatus = status.add("SendCoreStatus", std::int32_t{1});
   coresim::CoreSimulator simulator{coresim::CoreSimulator::ephemeral()};
-  coredriver::ServiceConnection connection{0x7F000001};
+  std::unique_ptr<coredrivertcp::ParameterLink> link;
   bool started = false;
 };
 
@@ -171,33 +194,154 @@ void BM_FaderRoadToSocket(benchmark::State& state) {
     state.SkipWithError("the simulated core did not answer");
     return;
   }
-  road.linkSide();  // the first image, with every start value
+  road.link->tick();  // the first image, with every start value
   road.awaitAnswer();
-  std::vector<double> samples;
-  samples.reserve(100000);
+  std::vector<double> samples, sets, takes, ticks;
   std::size_t i = 0;
+  std::size_t cutShort = 0;
   for (auto _ : state) {
     const double value = -90.0 + static_cast<double>((i++ * 37) % 1100) * 0.1 + 0.03;
     const auto begin = Clock::now();
     road.source->setValue(value);
-    road.linkSide();
+    const auto set = Clock::now();
+    road.link->applyPostedChanges();
+    const auto taken = Clock::now();
+    road.link->tick();
     const auto end = Clock::now();
-    const double seconds = std::chrono::duration<double>(end - begin).count();
-    state.SetIterationTime(seconds);
-    samples.push_back(seconds * 1e6);
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    samples.push_back(microseconds(end - begin));
+    sets.push_back(microseconds(set - begin));
+    takes.push_back(microseconds(taken - set));
+    ticks.push_back(microseconds(end - taken));
+    if (!road.link->idle()) ++cutShort;
     if (!road.awaitAnswer()) {
       state.SkipWithError("the simulated core stopped answering");
       return;
     }
   }
-  std::sort(samples.begin(), samples.end());
-  if (samples.empty()) return;
-  state.counters["median_us"] = samples[samples.size() / 2];
-  state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  // The fader's word as the core holds it is the one the last set made.
+  const std::vector<std::uint32_t> atCore = road.simulator.image();
+  if (atCore.empty() || atCore[0] != road.dispatcher.image()->word(0) || atCore[0] == 0) {
+    state.SkipWithError("the fader's word did not reach the core");
+    return;
+  }
+  const Spread road_(samples), set_(sets), take_(takes), tick_(ticks);
+  state.counters["median_us"] = road_.median;
+  state.counters["p99_us"] = road_.p99;
+  state.counters["set_median_us"] = set_.median;
+  state.counters["set_p99_us"] = set_.p99;
+  state.counters["take_median_us"] = take_.median;
+  state.counters["take_p99_us"] = take_.p99;
+  state.counters["tick_median_us"] = tick_.median;
+  state.counters["tick_p99_us"] = tick_.p99;
+  state.counters["sends_cut_short"] = static_cast<double>(cutShort);
   state.counters["image_words"] = road.table->wordCount();
   state.counters["images_at_core"] = static_cast<double>(road.simulator.imagesReceived());
 }
 BENCHMARK(BM_FaderRoadToSocket)->UseManualTime()->Iterations(5000);
+
+// The floor: an image's bytes sent whole on a plain socket to the simulated
+// core's parameter port, timed around the send alone.
+void BM_ImageSendFloor(benchmark::State& state) {
+  coresim::CoreSimulator simulator{coresim::CoreSimulator::ephemeral()};
+  if (!simulator.start()) {
+    state.SkipWithError("the simulated core did not start");
+    return;
+  }
+  const coredriver::Message image = coredriver::makeMessage(
+      coredriver::kParameterId, 1, std::vector<std::uint8_t>(4 * static_cast<std::size_t>(kFillers + 1)));
+  plat::Socket socket = plat::Socket::open(plat::Socket::Type::stream);
+  socket.setNoDelay(true);
+  socket.setSendBufferSize(static_cast<int>(image.size()));
+  const int connect = socket.connect(plat::SocketAddress::loopback(simulator.port(coresim::parameter)));
+  plat::DescriptorWait writable = socket.writable();
+  if ((connect != 0 && connect != EINPROGRESS) || plat::waitForSingleObject(writable, 5000) != plat::WAIT_OBJECT_0 ||
+      socket.connectResult() != 0) {
+    state.SkipWithError("no connection to the simulated core");
+    return;
+  }
+  // Until the core's answer (8 bytes) to the last image has come.
+  auto awaitAnswer = [&socket] {
+    std::uint8_t answer[coredriver::kHeaderSize];
+    std::size_t got = 0;
+    while (got < sizeof answer) {
+      plat::DescriptorWait readable = socket.readable();
+      if (plat::waitForSingleObject(readable, 5000) != plat::WAIT_OBJECT_0) return false;
+      const plat::IoResult result = socket.receive(std::span<std::uint8_t>(answer).subspan(got));
+      if (!result.ok() && !result.wouldBlock()) return false;
+      if (result.ok() && result.bytes == 0) return false;
+      got += result.bytes;
+    }
+    return true;
+  };
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    const plat::IoResult result = socket.send(image);
+    const auto end = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    samples.push_back(microseconds(end - begin));
+    if (!result.ok() || result.bytes != image.size() || !awaitAnswer()) {
+      state.SkipWithError("the image did not go out whole or was not answered");
+      return;
+    }
+  }
+  const Spread floor(samples);
+  state.counters["median_us"] = floor.median;
+  state.counters["p99_us"] = floor.p99;
+}
+BENCHMARK(BM_ImageSendFloor)->UseManualTime()->Iterations(5000);
+
+// The same send with no thread waiting on the receiving socket: this thread
+// reads the bytes itself after the timing. What remains is the send's own
+// work (the copy into the system and its loopback delivery) without waking
+// a receiver; the difference to the floor above is that wake-up.
+void BM_ImageSendNobodyWaiting(benchmark::State& state) {
+  plat::Socket listener = plat::Socket::open(plat::Socket::Type::stream);
+  if (listener.bind(plat::SocketAddress::loopback(0)) != 0 || listener.listen() != 0) {
+    state.SkipWithError("no listening socket");
+    return;
+  }
+  plat::Socket socket = plat::Socket::open(plat::Socket::Type::stream);
+  socket.setNoDelay(true);
+  const coredriver::Message image = coredriver::makeMessage(
+      coredriver::kParameterId, 1, std::vector<std::uint8_t>(4 * static_cast<std::size_t>(kFillers + 1)));
+  socket.setSendBufferSize(static_cast<int>(image.size()));
+  const int connect = socket.connect(*listener.localAddress());
+  plat::DescriptorWait writable = socket.writable();
+  plat::DescriptorWait waiting = listener.readable();
+  if ((connect != 0 && connect != EINPROGRESS) || plat::waitForSingleObject(writable, 5000) != plat::WAIT_OBJECT_0 ||
+      plat::waitForSingleObject(waiting, 5000) != plat::WAIT_OBJECT_0) {
+    state.SkipWithError("no loopback connection");
+    return;
+  }
+  plat::Socket peer = listener.accept();
+  std::vector<std::uint8_t> received(image.size());
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    const plat::IoResult result = socket.send(image);
+    const auto end = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    samples.push_back(microseconds(end - begin));
+    std::size_t got = 0;
+    while (result.ok() && got < result.bytes) {
+      plat::DescriptorWait readable = peer.readable();
+      if (plat::waitForSingleObject(readable, 5000) != plat::WAIT_OBJECT_0) break;
+      const plat::IoResult read = peer.receive(std::span<std::uint8_t>(received).subspan(got));
+      if (!read.ok() || read.bytes == 0) break;
+      got += read.bytes;
+    }
+    if (!result.ok() || result.bytes != image.size() || got != image.size()) {
+      state.SkipWithError("the image did not go out whole");
+      return;
+    }
+  }
+  const Spread floor(samples);
+  state.counters["median_us"] = floor.median;
+  state.counters["p99_us"] = floor.p99;
+}
+BENCHMARK(BM_ImageSendNobodyWaiting)->UseManualTime()->Iterations(5000);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "coredriver/Service.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "coredriver/NetworkError.h"
@@ -91,6 +92,7 @@ class ServiceStateImpl : public ServiceState {
     }
   }
   static void sendOrDrop(Service& s) { s.sendOrDrop(); }
+  static void sendFromCaller(Service& s, std::span<const std::uint8_t> message) { s.sendFromCaller(message); }
   static void tickStarted(Service& s) {
     try {
       s.onTick();
@@ -133,6 +135,7 @@ class Started final : public ServiceStateImpl {
   void readable(Service& s) const override { receive(s); }
   void writable(Service& s) const override { becomeWritable(s); }
   void send(Service& s) const override { sendOrDrop(s); }
+  void send(Service& s, std::span<const std::uint8_t> message) const override { sendFromCaller(s, message); }
   void tick(Service& s) const override { tickStarted(s); }
   void fail(Service& s) const override { failService(s, true); }
   void stop(Service& s) const override { s.shutdown(); }
@@ -145,6 +148,7 @@ class DataPending final : public ServiceStateImpl {
   void readable(Service& s) const override { receive(s); }
   void writable(Service& s) const override { becomeWritable(s); }
   void send(Service& s) const override { sendOrDrop(s); }
+  void send(Service& s, std::span<const std::uint8_t> message) const override { sendFromCaller(s, message); }
   void fail(Service& s) const override { failService(s, true); }
   void stop(Service& s) const override {
     s.setState(serviceStateStarted(), true);
@@ -163,6 +167,10 @@ class Failed final : public ServiceStateImpl {
 };
 
 }  // namespace
+
+void ServiceState::send(Service& service, std::span<const std::uint8_t> message) const {
+  service.queueMessage(Message(message.begin(), message.end()));
+}
 
 void ServiceState::failNow(Service& service) const { service.setState(serviceStateFailed(), true); }
 
@@ -243,6 +251,11 @@ void Service::queueMessage(Message message) {
   state_->send(*this);
 }
 
+void Service::sendMessage(std::span<const std::uint8_t> message) {
+  if (message.size() < kHeaderSize) return;
+  state_->send(*this, message);
+}
+
 bool Service::postToSelf(std::uintptr_t first, std::intptr_t second) {
   if (connection_ == nullptr) return false;
   return plat::postThreadMessage(connection_->thread(),
@@ -305,6 +318,12 @@ void Service::configureSocket() {
   } else {
     check(518, socket_.setReuseAddress(true));
     check(528, socket_.setNoDelay(true));
+    // A send buffer that takes the largest message whole: the system's own
+    // starts small on a network link and grows only with the traffic, so a
+    // large message would be cut short and finished at a later write event.
+    // (The system keeps room for its bookkeeping beside the bytes.)
+    const std::size_t largest = largestMessage();
+    if (largest > 0) check(530, socket_.setSendBufferSize(static_cast<int>(std::min<std::size_t>(largest, 1U << 30))));
   }
 }
 
@@ -367,6 +386,31 @@ void Service::sendQueued() {
     } else {
       throw NetworkExceptionImpl(result.error);
     }
+  }
+}
+
+void Service::sendFromCaller(std::span<const std::uint8_t> message) {
+  if (!writable_ || !socket_.valid() || unsent_ || !queue_.empty()) {
+    // Behind what waits, or until there is room: as a queued copy.
+    queueMessage(Message(message.begin(), message.end()));
+    return;
+  }
+  const plat::IoResult result = socket_.send(message);
+  if (result.ok() && result.bytes >= message.size()) return;
+  // What did not leave is kept as sendQueued keeps it: the whole message
+  // with the count already sent, so a connection that ends meanwhile drops
+  // it if it was cut off and sends it again if none of it left.
+  unsent_.emplace(message.begin(), message.end());
+  unsentOffset_ = result.ok() ? result.bytes : 0;
+  if (result.wouldBlock()) {
+    writable_ = false;
+    return;
+  }
+  try {
+    if (!result.ok()) throw NetworkExceptionImpl(result.error);
+    sendQueued();
+  } catch (const NetworkException& e) {
+    failFromException(e.getMessage());
   }
 }
 

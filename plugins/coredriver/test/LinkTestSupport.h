@@ -46,6 +46,7 @@ class Probe : public Service {
   const char* name() const override { return name_; }
   bool isDatagram() const override { return datagram_; }
   std::uint32_t payloadLimit() const override { return limit; }
+  std::size_t largestMessage() const override { return largest; }
   bool onConnected() override {
     ++connects;
     if (request >= 0) queueMessage(makeEmptyMessage(static_cast<std::uint16_t>(request)));
@@ -83,6 +84,7 @@ class Probe : public Service {
   int connects = 0;
   int failures = 0;
   std::uint32_t limit = Service::kDefaultPayloadLimit;
+  std::size_t largest = 0;    // the send buffer's size for the next connect (0: the system's)
 
  private:
   std::uint8_t id_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LinkTestSupport.h"
 #include "platform/socket.h"
 
@@ -175,6 +177,80 @@ TEST_F(CoreLink, BlockedSendKeepsItsMessageAndAFullQueueIsDropped) {
   EXPECT_EQ(words.back(), sent);
   EXPECT_EQ(core.openConnections(coresim::parameter), 1U);
   EXPECT_TRUE(allStarted());
+}
+
+// A parameter image of `words` words whose word i holds mark * 0x10000 + i.
+Message markedImage(Service& service, std::uint32_t words, std::uint32_t mark) {
+  Message message = service.makeMessage(1, 4 * words);
+  for (std::uint32_t i = 0; i < words; ++i) putBigEndian32(message.data() + kHeaderSize + 4 * i, mark * 0x10000 + i);
+  return message;
+}
+
+bool holdsMarkedImage(const std::vector<std::uint32_t>& words, std::uint32_t count, std::uint32_t mark) {
+  if (words.size() != count) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (words[i] != mark * 0x10000 + i) return false;
+  }
+  return true;
+}
+
+TEST_F(CoreLink, SendFromTheCallersBytesCutShortIsFinishedLaterWithTheBytesOfTheSend) {
+  startChain();
+  core.setBehaviour(coresim::parameter, Behaviour::stall);
+  ASSERT_TRUE(pumpUntil(connection, [&] { return parameter.isWritable(); }));
+
+  // Sent straight from the caller's bytes until one no longer fits whole.
+  constexpr std::uint32_t kWords = 1U << 18;
+  Message bytes;
+  std::uint32_t sent = 0;
+  while (!parameter.hasUnsent() && sent < 200) {
+    bytes = markedImage(parameter, kWords, ++sent);
+    parameter.sendMessage(bytes);
+  }
+  ASSERT_TRUE(parameter.hasUnsent());
+  EXPECT_FALSE(parameter.isWritable());
+  EXPECT_EQ(parameter.queuedCount(), 0U);
+  // The caller's bytes are free again once the call returns.
+  std::fill(bytes.begin() + kHeaderSize, bytes.end(), std::uint8_t{0xEE});
+
+  core.setBehaviour(coresim::parameter, Behaviour::normal);
+  ASSERT_TRUE(pumpUntil(connection, [&] { return core.imagesReceived() == sent; }, 20000));
+  EXPECT_TRUE(holdsMarkedImage(core.image(), kWords, sent));
+  EXPECT_TRUE(pumpUntil(connection, [&] { return !parameter.hasUnsent() && parameter.isWritable(); }));
+  EXPECT_EQ(core.openConnections(coresim::parameter), 1U);
+  EXPECT_TRUE(allStarted());
+}
+
+TEST_F(CoreLink, MessageLargerThanTheSendBufferArrivesWholeAndWhatFollowsWaitsBehindIt) {
+  parameter.largest = 16 * 1024;  // the socket takes far less than one image
+  startChain();
+  ASSERT_TRUE(pumpUntil(connection, [&] { return parameter.isWritable(); }));
+
+  constexpr std::uint32_t kWords = 1U << 18;
+  Message first = markedImage(parameter, kWords, 1);
+  parameter.sendMessage(first);
+  ASSERT_TRUE(parameter.hasUnsent());
+  Message second = markedImage(parameter, kWords, 2);
+  parameter.sendMessage(second);
+  EXPECT_EQ(parameter.queuedCount(), 1U);  // behind the rest of the first, as a copy
+  std::fill(first.begin() + kHeaderSize, first.end(), std::uint8_t{0xEE});
+  std::fill(second.begin() + kHeaderSize, second.end(), std::uint8_t{0xEE});
+
+  ASSERT_TRUE(pumpUntil(connection, [&] { return core.imagesReceived() == 2; }, 20000));
+  EXPECT_TRUE(holdsMarkedImage(core.image(), kWords, 2));
+  EXPECT_TRUE(pumpUntil(connection, [&] { return !parameter.hasUnsent() && parameter.queuedCount() == 0; }));
+  EXPECT_EQ(core.openConnections(coresim::parameter), 1U);
+  EXPECT_TRUE(allStarted());
+}
+
+TEST_F(CoreLink, SendBeforeTheConnectionKeepsACopyThatLeavesOnceConnected) {
+  Message bytes = markedImage(parameter, 16, 3);
+  parameter.sendMessage(bytes);
+  EXPECT_EQ(parameter.queuedCount(), 1U);
+  std::fill(bytes.begin() + kHeaderSize, bytes.end(), std::uint8_t{0xEE});
+  startChain();
+  ASSERT_TRUE(pumpUntil(connection, [&] { return core.imagesReceived() == 1; }));
+  EXPECT_TRUE(holdsMarkedImage(core.image(), 16, 3));
 }
 
 TEST_F(CoreLink, PeerCloseFailsEveryServiceAtOnce) {

@@ -1,6 +1,7 @@
 // The parameter words to the core: changes cross from the main thread to the
 // link thread as heap records, are written into the word image there, and
-// the whole image goes out on the tick, one image per answer.
+// the whole image goes out on the tick, one image per answer, straight from
+// the image into a socket whose send buffer takes it whole.
 
 #include <cerrno>
 
@@ -64,8 +65,14 @@ void ParameterService::onTick() {
   }
   const coredriver::WordImage* image = context_.dispatcher->image();
   if (!sendSwitch_.load() || image == nullptr) return;
-  queueMessage(coredriver::Message(image->data(), image->data() + image->byteCount()));
+  // Straight from the image: a copy is made only of what cannot leave now.
+  sendMessage(std::span<const std::uint8_t>(image->data(), image->byteCount()));
   answered_ = false;
+}
+
+std::size_t ParameterService::largestMessage() const {
+  const coredriver::WordImage* image = context_.dispatcher->image();
+  return image == nullptr ? 0 : image->byteCount();
 }
 
 void ParameterService::onMessage(const MessageHeader& header, std::span<const std::uint8_t>) {

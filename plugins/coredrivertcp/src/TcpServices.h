@@ -198,6 +198,8 @@ class ParameterService final : public coredriver::Service,
   std::uint16_t port() const override { return 50002; }
   const char* name() const override { return "ParameterService"; }
   std::uint32_t payloadLimit() const override { return 64 * 1024; }
+  // The whole word image, header included (0 before the image exists).
+  std::size_t largestMessage() const override;
 
   void onInitialize() override;
   bool onConnected() override;

@@ -59,6 +59,9 @@ class ServiceState {
   virtual void closed(Service&) const {}
   virtual void tick(Service&) const {}
   virtual void send(Service&) const {}
+  // A message offered from the caller's bytes (Service::sendMessage); the
+  // states that do not send keep a copy in the queue.
+  virtual void send(Service&, std::span<const std::uint8_t> message) const;
   virtual void fail(Service&) const {}
   virtual void close(Service&) const {}
   void failNow(Service& service) const;
@@ -92,6 +95,10 @@ class Service {
   virtual bool isDatagram() const { return false; }
   // The longest payload the core may send this service; a longer one fails the link.
   virtual std::uint32_t payloadLimit() const { return kDefaultPayloadLimit; }
+  // The longest message the service sends in one piece: a stream socket gets
+  // a send buffer that takes it whole, so such a send is never cut short
+  // while nothing else waits in the socket. 0 keeps the system's buffer.
+  virtual std::size_t largestMessage() const { return 0; }
 
   // What each service does with the shared machinery.
   virtual void onInitialize() {}
@@ -121,6 +128,14 @@ class Service {
   Message makeEmptyMessage(std::uint16_t type) const;
   // Queues the message (an empty one is ignored) and lets the state send.
   void queueMessage(Message message);
+  // The complete message (header included) from the caller's bytes, which
+  // need to live only for the call. In the states that send, with nothing
+  // waiting before it and room in the socket, it leaves at once without a
+  // copy; the rest of a send cut short is copied and finished first when the
+  // socket has room again. Otherwise it goes into the queue as a copy, as by
+  // queueMessage (the queue limit included). A message shorter than a header
+  // is ignored.
+  void sendMessage(std::span<const std::uint8_t> message);
   // Posts thread message 1024 + index with the two values to the connection
   // thread; false when the post failed.
   bool postToSelf(std::uintptr_t first, std::intptr_t second);
@@ -158,6 +173,7 @@ class Service {
   void finishConnect();
   void sendQueued();
   void sendOrDrop();
+  void sendFromCaller(std::span<const std::uint8_t> message);
   void receive();
   void receiveDatagram();
   void failFromException(const std::wstring& why);
