@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,26 @@ inline std::vector<std::string> programEnvironment(const stdfs::path& scratch) {
   return environment;
 }
 
+// The process whose parent is `parent` and whose program file is named
+// `program`; 0 when there is none.
+inline pid_t childRunning(pid_t parent, const std::string& program) {
+  std::error_code error;
+  for (const auto& entry : stdfs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = fileText(entry.path() / "stat");
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos) continue;
+    char state = 0;
+    int parentPid = 0;
+    if (std::sscanf(stat.c_str() + end + 1, " %c %d", &state, &parentPid) != 2 || parentPid != parent) continue;
+    if (stdfs::read_symlink(entry.path() / "exe", error).filename() == program) {
+      return static_cast<pid_t>(std::stoi(name));
+    }
+  }
+  return 0;
+}
+
 // A program started with exactly the arguments and environment given, its
 // standard output and error in one file. Killed when the object goes while
 // it still runs.
@@ -146,8 +167,9 @@ class ChildProcess {
     eventually([this] { return !running(); }, limit);
     return status_;
   }
-  std::optional<int> exitStatus() {
-    running();
+  // Waits for the end without asking for it.
+  std::optional<int> waitForEnd(std::chrono::milliseconds limit) {
+    eventually([this] { return !running(); }, limit);
     return status_;
   }
 

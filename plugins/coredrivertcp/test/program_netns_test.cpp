@@ -207,4 +207,76 @@ TEST_F(ProgramBesideTheCore, ReconnectsTheCoreAfterItWasKilledAndRestarted) {
   EXPECT_TRUE(simulator_->waitUntil(noConnectionOpen, 5000));
 }
 
+// The README's run command with the simulated core, "scripts/run
+// --with-core di6", as on a machine where the build is done (a copy of the
+// script beside a program folder made from the build's, nothing installed or
+// built); inside this namespace it makes none of its own. Once with the
+// shipped core address, once with one that the script has to make local.
+class RunCommand : public testing::TestWithParam<const char*> {
+ protected:
+  void TearDown() override {
+    if (std::string(GetParam()) != kShippedAddress) {
+      static_cast<void>(std::system(("ip addr del " + std::string(GetParam()) + "/32 dev lo 2>/dev/null").c_str()));
+    }
+    if (HasFailure()) {
+      std::cout << "The run command's output:\n" << fileText(output()) << "\nStartZelk's trace:\n"
+                << fileText(trace()) << std::endl;
+    }
+  }
+  stdfs::path output() const { return scratch_.path() / "output.txt"; }
+  stdfs::path trace() const { return scratch_.path() / "trace.txt"; }
+
+  static constexpr const char* kShippedAddress = "127.0.0.2";
+  zelktest::ScratchFolder scratch_{"coredrivertcp-run"};
+};
+
+TEST_P(RunCommand, StartsTheProgramBesideTheSimulatedCoreAndEndsWithIt) {
+  ZELK_REQUIRE_NETNS();
+  const stdfs::path tree = scratch_.path() / "tree";
+  stdfs::create_directories(tree / "scripts");
+  stdfs::copy_file(stdfs::path(std::getenv("ZELK_SOURCE_DIR")) / "scripts" / "run", tree / "scripts" / "run");
+  makeProgramFolder(outFolder(), tree / "build" / "out", {"StartZelk", "ZelkCoreSim"});
+  const std::string address = GetParam();
+  if (address != kShippedAddress) {
+    replaceFile(tree / "build" / "out" / "system" / "Core" / "HardwareSettings.xml",
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HardwareSettings>\n  <IP-Address>" + address +
+                    "</IP-Address>\n  <TryConnectTime>1500</TryConnectTime>\n</HardwareSettings>\n");
+  }
+  std::vector<std::string> environment = programEnvironment(scratch_.path());
+  environment.push_back("ZELK_TRACE=" + trace().string());
+  environment.push_back("ZELK_RUN_INSIDE=1");
+  ChildProcess run({(tree / "scripts" / "run").string(), "--with-core", "di6"}, environment, output());
+  ASSERT_TRUE(run.started());
+
+  // The simulated core prints what it sees: the program's announcement
+  // answered, then every TCP service.
+  const char* const seen[] = {"udp: addresses announced by",      "service 2: connection accepted",
+                              "service 3: connection accepted",   "service 4: connection accepted",
+                              "service 5: connection accepted",   "service 6: connection accepted",
+                              "service 9: connection accepted"};
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::string text = fileText(output());
+        return std::all_of(std::begin(seen), std::end(seen),
+                           [&](const char* line) { return text.find(line) != std::string::npos; });
+      },
+      kStartLimit));
+  EXPECT_NE(fileText(trace()).find("Active core connection services : 7\n"), std::string::npos);
+
+  // Ending the program ends the command, with the program's status, and the
+  // simulated core with it.
+  const pid_t program = childRunning(run.pid(), "StartZelk");
+  const pid_t core = childRunning(run.pid(), "ZelkCoreSim");
+  ASSERT_NE(program, 0);
+  ASSERT_NE(core, 0);
+  ::kill(program, SIGTERM);
+  EXPECT_EQ(run.waitForEnd(60s), 0);
+  EXPECT_FALSE(stdfs::exists("/proc/" + std::to_string(core))) << "the simulated core still runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(CoreAddresses, RunCommand, testing::Values("127.0.0.2", "10.77.5.2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "127.0.0.2" ? "Shipped" : "MadeLocal";
+                         });
+
 }  // namespace
