@@ -40,7 +40,7 @@ const std::uint8_t kTcpServices[] = {coresim::systemStatus, coresim::parameter, 
 // A full start under the sanitizers takes some seconds; these limits only
 // guard against a hang.
 constexpr auto kStartLimit = 120s;
-constexpr int kStartLimitMs = 120000;
+constexpr int kStartLimitMs = static_cast<int>(std::chrono::milliseconds(kStartLimit).count());
 
 // The version a core reports when it runs none of the shipped code, so the
 // program downloads it.
@@ -49,7 +49,8 @@ constexpr std::int32_t kNoCode = 0;
 stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
 
 // The word count of the Di6's parameter table, as the driver lays it out:
-// the model started once inside this program.
+// the model started once inside this program, while no core and no other
+// program run here (its own driver looks for the core too).
 std::int32_t di6WordCount() {
   static const std::int32_t count = [] {
     zelktest::ScratchFolder scratch{"coredrivertcp-di6-words"};
@@ -90,6 +91,8 @@ class ProgramBesideTheCore : public testing::Test {
  protected:
   void SetUp() override {
     ZELK_REQUIRE_NETNS();
+    words_ = di6WordCount();
+    ASSERT_GT(words_, 0);
     environment_ = programEnvironment(scratch_.path());
     environment_.push_back("ZELK_TRACE=" + tracePath().string());
   }
@@ -141,12 +144,12 @@ class ProgramBesideTheCore : public testing::Test {
     EXPECT_TRUE(shipped) << "the core received " << code.size() << " bytes of code, not a shipped code file";
     EXPECT_NE(simulator_->codeVersion(), kNoCode);
 
-    const std::int32_t words = di6WordCount();
-    ASSERT_GT(words, 0);
     EXPECT_TRUE(simulator_->waitUntil(
-        [&](const CoreSimulator& c) { return c.imagesReceived() >= 1 && c.image().size() == static_cast<std::size_t>(words); },
+        [&](const CoreSimulator& c) {
+          return c.imagesReceived() >= 1 && c.image().size() == static_cast<std::size_t>(words_);
+        },
         10000))
-        << "the image holds " << simulator_->image().size() << " words, the Di6's table " << words;
+        << "the image holds " << simulator_->image().size() << " words, the Di6's table " << words_;
   }
 
   stdfs::path outputPath() const { return scratch_.path() / "output.txt"; }
@@ -158,6 +161,7 @@ class ProgramBesideTheCore : public testing::Test {
   std::string messageLog() const { return fileText(messageLogPath()); }
 
   zelktest::ScratchFolder scratch_{"coredrivertcp-program"};
+  std::int32_t words_ = 0;
   std::vector<std::string> environment_;
   std::unique_ptr<CoreSimulator> simulator_;
   std::unique_ptr<ChildProcess> program_;
