@@ -237,7 +237,9 @@ function(zelk_test name)
     set(serial RUN_SERIAL TRUE)
   endif()
   if(Z_CORE_PORTS)
-    list(APPEND serial RESOURCE_LOCK zelk_core_ports)
+    # They run one after the other, so a run without timings of an earlier
+    # one (CI) starts them first, beside the rest, not in a row at the end.
+    list(APPEND serial RESOURCE_LOCK zelk_core_ports COST 10)
   endif()
   # Tests read the one built configuration tree.
   add_dependencies(${name} zelk_system)
