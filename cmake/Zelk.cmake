@@ -23,8 +23,11 @@
 #       -fno-gnu-unique is set for the whole tree in the top CMakeLists.txt.
 #   zelk_control(Name SOURCES ... [INCLUDE ...] [LINK ...])
 #       control module ZelkNameControl.so in out/controls/bin_release
-#   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...])
-#       GoogleTest program registered with CTest
+#   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS])
+#       GoogleTest program registered with CTest. CORE_PORTS: its cases start
+#       a TCP core driver on the machine's own network (UDP 50001, the core's
+#       fixed ports), so they hold the resource lock zelk_core_ports and no
+#       two such cases run at once
 #   zelk_netns_test(name SOURCES ... [LINK ...] [ENV ...] [PAIR])
 #       GoogleTest program run whole inside a private network namespace
 #       (scripts/netns, PAIR: with the second namespace); skipped where none
@@ -225,13 +228,18 @@ function(zelk_test name)
   endif()
   # SERIAL: the program's cases run while no other test runs (they look at
   # the machine's processes, which other tests start).
-  cmake_parse_arguments(Z "SERIAL" "" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;CORE_PORTS" "" "SOURCES;LINK;ENV" ${ARGN})
   add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
   set(serial "")
   if(Z_SERIAL)
     set(serial RUN_SERIAL TRUE)
+  endif()
+  if(Z_CORE_PORTS)
+    # They run one after the other, so a run without timings of an earlier
+    # one (CI) starts them first, beside the rest, not in a row at the end.
+    list(APPEND serial RESOURCE_LOCK zelk_core_ports COST 10)
   endif()
   # Tests read the one built configuration tree.
   add_dependencies(${name} zelk_system)

@@ -244,11 +244,17 @@ TEST_F(EndToEnd, TheLibraryConnectsToADeviceAndRunsTheSession)
     consumer.calls.clear();
     simulator->setSilent(true);
     ASSERT_TRUE(pumpUntil([&] { return has(consumer.calls, L"disconnected 20.0.0"); }, 4s));
+    const auto speaksAgain = std::chrono::steady_clock::now();
     simulator->setSilent(false);
     ASSERT_TRUE(pumpUntil([&] { return has(consumer.calls, L"connected 20.0.0"); }, 4s));
+    // "connected" comes with the connection, before the Hello exchange; the
+    // session has started once the library subscribes on it. (The session
+    // after the Goodbye above subscribed too, so only a subscription after
+    // the node spoke again counts; stopping before it would say Goodbye
+    // without unsubscribing.)
     ASSERT_TRUE(simulator->waitFor(
         [&](const Record& r) {
-            return fromLibrary(lumnetsim::id::SubscribeEventLog)(r) && r.at > startedAt + 1s;
+            return fromLibrary(lumnetsim::id::SubscribeEventLog)(r) && r.at > speaksAgain;
         },
         3s));
 

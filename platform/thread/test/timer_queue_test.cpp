@@ -38,34 +38,44 @@ TEST(TimerQueueTest, PeriodicTimerKeepsToItsScheduleWithoutDrift) {
     TimerQueue queue;
     Ticks ticks;
     auto done = Event::create(Event::Reset::manual, false);
-    constexpr int kTicks = 15;
-    // Each callback takes 10 ms: rescheduling from the callback's end would
-    // drift 150 ms behind the schedule by the last tick.
+    // Each callback takes 10 ms of a 20 ms period. Rescheduled from the
+    // callback's end, the next tick would come 30 ms after the last one
+    // started, every time; on its schedule it comes 20 ms after it, unless
+    // the machine delivers that tick late (and a tick more than a period late
+    // skips to the next deadline). A busy machine delays ticks by any amount,
+    // but not each one later than the one before for ever: the timer runs
+    // until two ticks came less than 25 ms apart, which a drifting schedule
+    // never gives, and gives up after kMostTicks.
+    constexpr std::size_t kTicks = 15;
+    constexpr std::size_t kMostTicks = 250;
+    constexpr double kOnSchedule = 25.0;
     auto id = queue.createTimer(
         [&] {
             ticks.record();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (ticks.snapshot().size() == kTicks) {
+            const auto at = ticks.snapshot();
+            bool closeTicks = false;
+            for (std::size_t i = 1; i < at.size(); ++i) {
+                closeTicks = closeTicks || at[i] - at[i - 1] < kOnSchedule;
+            }
+            if ((at.size() >= kTicks && closeTicks) || at.size() >= kMostTicks) {
                 done->set();
             }
         },
         10, 20);
-    ASSERT_EQ(waitForSingleObject(*done, 3000), WAIT_OBJECT_0);
+    ASSERT_EQ(waitForSingleObject(*done, 30000), WAIT_OBJECT_0);
     queue.deleteTimer(id);
-    auto at = ticks.snapshot();
-    ASSERT_GE(at.size(), static_cast<std::size_t>(kTicks));
-    // A busy machine may deliver any single tick late, but a schedule that
-    // drifts makes every late tick later still: the best of the last five
-    // ticks would be at least 100 ms behind.
-    double bestLateness = 1e9;
-    for (int i = 0; i < kTicks; ++i) {
-        const double scheduled = 10 + 20.0 * i;
-        EXPECT_GE(at[i], scheduled - 1.0) << "tick " << i << " early";
-        if (i >= kTicks - 5) {
-            bestLateness = std::min(bestLateness, at[i] - scheduled);
+    const auto at = ticks.snapshot();
+    ASSERT_GE(at.size(), kTicks);
+    double closest = 1e9;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        // Late or skipped ticks only come later than their place on the grid.
+        EXPECT_GE(at[i], 10 + 20.0 * static_cast<double>(i) - 1.0) << "tick " << i << " early";
+        if (i > 0) {
+            closest = std::min(closest, at[i] - at[i - 1]);
         }
     }
-    EXPECT_LT(bestLateness, 60.0) << "the schedule drifts";
+    EXPECT_LT(closest, kOnSchedule) << "the schedule drifts: no two of " << at.size() << " ticks came on schedule";
 }
 
 TEST(TimerQueueTest, AnOverrunSkipsMissedTicksInsteadOfBursting) {

@@ -3,7 +3,14 @@
 # package, the upgrader and the uninstaller. Both with the package tool.
 #   cmake -DOUT=<program folder> -DSOURCE=<this folder> -DSTAGE=<scratch folder>
 #         -DTOOL=<zelk-package> -DPAYLOAD=<KeSetup.7z> -P make_payload.cmake
+#
+# Two builds of one tree may make the payload at once (a build of one test's
+# targets beside a whole build): each run stages in a folder of its own below
+# STAGE and moves its payload into place in one step, so neither removes the
+# other's files and a reader of KeSetup.7z never sees a half-written one.
 
+string(RANDOM LENGTH 12 run)
+set(STAGE "${STAGE}/${run}")
 file(REMOVE_RECURSE "${STAGE}")
 set(desk "${STAGE}/package/DeskSoftware")
 file(MAKE_DIRECTORY "${desk}" "${STAGE}/payload")
@@ -17,6 +24,7 @@ endforeach()
 function(_make description folder archive)
   execute_process(COMMAND "${TOOL}" make "${description}" "${folder}" "${archive}" RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
+    file(REMOVE_RECURSE "${STAGE}")
     message(FATAL_ERROR "zelk-package make ${archive}: ${result}")
   endif()
 endfunction()
