@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "BenchHost.h"
 #include "core/CoreService.h"
 #include "mixer/MixerService.h"
 #include "platform/text.h"
@@ -23,41 +22,10 @@
 #include "xml/Document.h"
 #include "xml/Node.h"
 #include "xml/XmlService.h"
+#include "zelkbench/BenchHost.h"
+#include "zelkbench/FaderFixtures.h"
 
 namespace {
-
-// A document of the text, read through the XML service.
-std::unique_ptr<xml::Document> documentOf(const std::string& text, const char* file) {
-  static const std::unique_ptr<xml::XmlService> factory = xml::createXmlService();
-  const auto path = std::filesystem::temp_directory_path() / file;
-  std::ofstream(path) << text;
-  auto document = factory->createDocument();
-  document->load(plat::fromUtf8(path.string()));
-  std::filesystem::remove(path);
-  return document;
-}
-
-// "CoreGain": -90 dB to +20 dB in 0.1 dB steps.
-tables::OwnedTables gainTable() {
-  std::string text = "<Tables><Table Name=\"CoreGain\">";
-  char entry[80];
-  for (int i = 0; i <= 1100; ++i) {
-    std::snprintf(entry, sizeof entry, "<Entry><ValueDouble>%.1f</ValueDouble></Entry>", -90.0 + i * 0.1);
-    text += entry;
-  }
-  text += "</Table></Tables>";
-  return tables::readTables(*documentOf(text, "zelk-core-bench-tables.xml")->findNode(L"Tables"));
-}
-
-// The core function "Fader" follows the mixer function "Fader" of the mixer
-// channel of the core channel's name: its "Gain" the "AudioValue" of "Level".
-std::unique_ptr<xml::Document> faderMapping() {
-  return documentOf(
-      "<CoreToMixerMapping><ChannelMappings></ChannelMappings><ParameterMappings><CoreFunction>Fader</CoreFunction>"
-      "<ParameterMapping><CoreParameter>Gain</CoreParameter><MixerFunction>Fader</MixerFunction>"
-      "<MixerParameter>Level</MixerParameter></ParameterMapping></ParameterMappings></CoreToMixerMapping>",
-      "zelk-core-bench-mapping.xml");
-}
 
 // One mixer channel's fader and the core function that follows it, laid out
 // as the core's start lays out the whole core.
@@ -66,7 +34,7 @@ struct FaderMove {
     auto& level = mixer->channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
     source = &level.getAttributes().add("AudioValue", -90.0);
     core->useTables(*tables);
-    core->useMixerMapping(*mixer, *faderMapping());
+    core->useMixerMapping(*mixer, *zelkbench::faderMapping("zelk-core-bench-mapping.xml"));
     core::Board& board = core->core().boards().add("Board 0");
     board.getAttributes().add("TaskCount", std::int32_t{1});
     core::Channel& channel = board.processors().add("DSP 0").channels().add("Ch 1");
@@ -84,8 +52,8 @@ struct FaderMove {
     coreValue = &gain.getAttributes().find("CoreValue");
   }
 
-  BenchHost host{L"Di6"};
-  tables::OwnedTables tables = gainTable();
+  zelkbench::BenchHost host{L"Di6"};
+  tables::OwnedTables tables = zelkbench::gainTable("zelk-core-bench-tables.xml");
   mixer::OwnedMixer mixer = mixer::createMixerTree();
   std::unique_ptr<core::CoreService> core = core::createCoreService();
   zelk::Attribute* source = nullptr;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchHost.h"
+#include "zelkbench/BenchHost.h"
 #include "core/CoreService.h"
 #include "mixer/MixerService.h"
 #include "platform/text.h"
@@ -132,7 +132,7 @@ void BM_InitialiseDi6SizedCore(benchmark::State& state) {
   auto document = factory->createDocument();
   document->load(plat::fromUtf8(path.string()));
   std::filesystem::remove(path);
-  BenchHost host(L"Di6");
+  zelkbench::BenchHost host(L"Di6");
   std::int32_t words = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@
 #include "xml/XmlService.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/Plugins.h"
+#include "zelkbench/BenchHost.h"
+#include "zelkbench/FaderFixtures.h"
 
 namespace {
 
@@ -66,59 +69,23 @@ struct Spread {
   double p99 = 0;
 };
 
-// A document of the text, read through the XML service.
-std::unique_ptr<xml::Document> documentOf(const std::string& text, const char* file) {
-  static const std::unique_ptr<xml::XmlService> factory = xml::createXmlService();
-  const auto path = std::filesystem::temp_directory_path() / file;
-  std::ofstream(path) << text;
-  auto document = factory->createDocument();
-  document->load(plat::fromUtf8(path.string()));
-  std::filesystem::remove(path);
-  return document;
+// One send of the bytes, timed; the time goes to the benchmark and the samples.
+plat::IoResult timedSend(benchmark::State& state, plat::Socket& socket, std::span<const std::uint8_t> bytes,
+                         std::vector<double>& samples) {
+  const auto begin = Clock::now();
+  const plat::IoResult result = socket.send(bytes);
+  const auto end = Clock::now();
+  state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+  samples.push_back(microseconds(end - begin));
+  return result;
 }
 
-// "CoreGain": -90 dB to +20 dB in 0.1 dB steps.
-tables::OwnedTables gainTable() {
-  std::string text = "<Tables><Table Name=\"CoreGain\">";
-  char entry[80];
-  for (int i = 0; i <= 1100; ++i) {
-    std::snprintf(entry, sizeof entry, "<Entry><ValueDouble>%.1f</ValueDouble></Entry>", -90.0 + i * 0.1);
-    text += entry;
-  }
-  text += "</Table></Tables>";
-  return tables::readTables(*documentOf(text, "zelk-fader-road-tables.xml")->findNode(L"Tables"));
+void reportSpread(benchmark::State& state, std::vector<double>& samples) {
+  const Spread spread(samples);
+  state.counters["median_us"] = spread.median;
+  state.counters["p99_us"] = spread.p99;
 }
 
-// The core function "Fader" follows the mixer function "Fader" of the mixer
-// channel of the core channel's name: its "Gain" the "AudioValue" of "Level".
-std::unique_ptr<xml::Document> faderMapping() {
-  return documentOf(
-      "<CoreToMixerMapping><ChannelMappings></ChannelMappings><ParameterMappings><CoreFunction>Fader</CoreFunction>"
-      "<ParameterMapping><CoreParameter>Gain</CoreParameter><MixerFunction>Fader</MixerFunction>"
-      "<MixerParameter>Level</MixerParameter></ParameterMapping></ParameterMappings></CoreToMixerMapping>",
-      "zelk-fader-road-mapping.xml");
-}
-
-// The host as the core's layout asks it: the product, nothing loaded.
-class RoadHost final : public zelk::Plugins {
- public:
-  zelk::Plugin* getPlugin(const std::wstring&) override { return nullptr; }
-  std::vector<std::wstring> getLoadedPlugins() override { return {}; }
-  std::wstring getValue(const std::wstring&) override { return {}; }
-  zelk::HostSystemInformation getSystemInformation() override {
-    zelk::HostSystemInformation information;
-    information.productName = L"Di6";
-    return information;
-  }
-  void loadPlugin(const std::wstring&) override {}
-  void exit(std::int32_t) override {}
-  void search(zelk::ConstSearch&) override {}
-  void search(zelk::Search&) override {}
-  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
-  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
-  zelk::Attribute* getAttribute(const std::string&) override { return nullptr; }
-  const zelk::Attribute* getAttribute(const std::string&) const override { return nullptr; }
-};
 
 // The core laid out as the core's start lays it out: one channel's fader and
 // a processor function of filler words after it, so the image has a Di6's
@@ -128,7 +95,7 @@ struct CoreWithImage {
     auto& level = mixer->channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
     source = &level.getAttributes().add("AudioValue", -90.0);
     core->useTables(*tables);
-    core->useMixerMapping(*mixer, *faderMapping());
+    core->useMixerMapping(*mixer, *zelkbench::faderMapping("zelk-fader-road-mapping.xml"));
     core::Board& board = core->core().boards().add("Board 0");
     board.getAttributes().add("TaskCount", std::int32_t{1});
     core::Processor& processor = board.processors().add("DSP 0");
@@ -148,8 +115,8 @@ struct CoreWithImage {
     dispatcher.createMessageImage(table->wordCount());
   }
 
-  RoadHost host;
-  tables::OwnedTables tables = gainTable();
+  zelkbench::BenchHost host{L"Di6"};
+  tables::OwnedTables tables = zelkbench::gainTable("zelk-fader-road-tables.xml");
   mixer::OwnedMixer mixer = mixer::createMixerTree();
   std::unique_ptr<core::CoreService> core = core::createCoreService();
   zelk::Attribute* source = nullptr;
@@ -276,19 +243,13 @@ void BM_ImageSendFloor(benchmark::State& state) {
   };
   std::vector<double> samples;
   for (auto _ : state) {
-    const auto begin = Clock::now();
-    const plat::IoResult result = socket.send(image);
-    const auto end = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-    samples.push_back(microseconds(end - begin));
+    const plat::IoResult result = timedSend(state, socket, image, samples);
     if (!result.ok() || result.bytes != image.size() || !awaitAnswer()) {
       state.SkipWithError("the image did not go out whole or was not answered");
       return;
     }
   }
-  const Spread floor(samples);
-  state.counters["median_us"] = floor.median;
-  state.counters["p99_us"] = floor.p99;
+  reportSpread(state, samples);
 }
 BENCHMARK(BM_ImageSendFloor)->UseManualTime()->Iterations(5000);
 
@@ -319,11 +280,7 @@ void BM_ImageSendNobodyWaiting(benchmark::State& state) {
   std::vector<std::uint8_t> received(image.size());
   std::vector<double> samples;
   for (auto _ : state) {
-    const auto begin = Clock::now();
-    const plat::IoResult result = socket.send(image);
-    const auto end = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-    samples.push_back(microseconds(end - begin));
+    const plat::IoResult result = timedSend(state, socket, image, samples);
     std::size_t got = 0;
     while (result.ok() && got < result.bytes) {
       plat::DescriptorWait readable = peer.readable();
@@ -337,9 +294,7 @@ void BM_ImageSendNobodyWaiting(benchmark::State& state) {
       return;
     }
   }
-  const Spread floor(samples);
-  state.counters["median_us"] = floor.median;
-  state.counters["p99_us"] = floor.p99;
+  reportSpread(state, samples);
 }
 BENCHMARK(BM_ImageSendNobodyWaiting)->UseManualTime()->Iterations(5000);
 

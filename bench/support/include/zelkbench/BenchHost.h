@@ -8,6 +8,8 @@
 
 #include "zelk/Plugins.h"
 
+namespace zelkbench {
+
 class BenchHost final : public zelk::Plugins {
  public:
   explicit BenchHost(std::wstring product) : product_(std::move(product)) {}
@@ -32,3 +34,5 @@ class BenchHost final : public zelk::Plugins {
  private:
   std::wstring product_;
 };
+
+}  // namespace zelkbench
