@@ -113,15 +113,25 @@ int TcxUsbDevice::setSnapshotLeds(bool lit) {
 int TcxUsbDevice::clearFirmware() {
   if (!device_) return ENODEV;
   const surfacebay::BayDescription bay = description();
+  const bool mainBay = bay.kind == surfacebay::BayKind::ke1MainBay;
+  const std::int32_t before = statusVersion_;
+  if (mainBay) {
+    // Before the command: the main bay may ask for its firmware, get it and
+    // report the new version before the command's call returns, and that
+    // report must neither be overwritten nor mixed up with an earlier one.
+    statusVersion_ = 0;
+    statusReport_->reset();
+  }
   if (const auto command = surfacebay::clearFirmwareCommand(bay)) {
     if (const int error = send(*device_, usb::kCommand, *command); error != 0) {
+      // Not cleared: the version stays, unless a report has come meanwhile.
+      std::int32_t cleared = 0;
+      if (mainBay) statusVersion_.compare_exchange_strong(cleared, before);
       return error;
     }
     (void)readDescription();
   }
-  if (bay.kind == surfacebay::BayKind::ke1MainBay) {
-    statusVersion_ = 0;
-  } else {
+  if (!mainBay) {
     const std::lock_guard<std::mutex> hold(lock_);
     description_.thirdRevision = 0;
   }

@@ -82,7 +82,8 @@ class TcxUsbDevice {
   std::int32_t statusVersion() const { return statusVersion_; }
   std::int32_t firmwareVersion() const;
   int index() const { return index_; }
-  // Signalled for every status report (tests and the window wait on it).
+  // Signalled for every status report; a clear of the main bay forgets one
+  // not yet waited for (tests and the window wait on it).
   plat::Event& statusReportEvent() { return *statusReport_; }
 
  private:
