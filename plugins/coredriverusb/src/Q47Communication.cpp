@@ -117,9 +117,11 @@ std::uint32_t Q47Communication::Worker::run() {
     if (options_.ticker) {
       ticker = options_.ticker();
     } else {
+      // Each link has a timer of its own: links sharing one named timer would
+      // re-arm it for each other and split its ticks between their threads.
       std::shared_ptr<plat::WaitableTimer> timer;
       try {
-        timer = plat::WaitableTimer::create(L"Q47 Timer");
+        timer = plat::WaitableTimer::create();
       } catch (const std::system_error& error) {
         throw OperatingSystemResourceExceptionImpl(L"Create WaitableTimer in Core Q47-Connection Thread", error.code().value());
       }

@@ -47,8 +47,8 @@ struct Q47Options {
   std::uint32_t stopWaitMs = 5000;
   // How long prepareHibernate waits for the thread to close the port.
   std::uint32_t hibernateWaitMs = 10000;
-  // The link's ticks: empty for the waitable timer "Q47 Timer" (first tick
-  // after firstTickMs, then every tickMs). A test gives an auto-reset event
+  // The link's ticks: empty for a waitable timer of the link's own (first
+  // tick after firstTickMs, then every tickMs). A test gives an auto-reset event
   // and sets it once for each tick.
   std::function<std::shared_ptr<plat::Waitable>()> ticker;
 };
