@@ -6,29 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
 #include "Q47ParserHarness.h"
+#include "zelktest/fuzz_corpus.h"
 
 namespace {
 
-std::vector<std::vector<std::uint8_t>> corpus() {
-  const std::filesystem::path folder =
-      std::filesystem::path(std::getenv("ZELK_SOURCE_DIR")) / "plugins/coredriverusb/fuzz/q47-corpus";
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::vector<std::uint8_t>> inputs;
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return inputs;
-}
+std::vector<std::vector<std::uint8_t>> corpus() { return zelktest::fuzzCorpus("plugins/coredriverusb/fuzz/q47-corpus"); }
 
 TEST(Q47ParserFuzzReplay, CorpusMutationsAndNoiseHandOnOnlyGoodFrames) {
   const auto inputs = corpus();
