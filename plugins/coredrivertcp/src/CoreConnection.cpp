@@ -9,6 +9,7 @@
 #include "coredriver/OperatingSystemResourceException.h"
 #include "messagelog/MessageLog.h"
 #include "platform/message_queue.h"
+#include "platform/text.h"
 #include "platform/waitable_timer.h"
 #include "platform/window.h"
 
@@ -150,7 +151,7 @@ std::uint32_t CoreConnection::run() {
   } catch (const zelk::Exception& e) {
     context_.post(messagelog::kSysError, L"The core link stopped: " + e.getMessage());
   } catch (const std::exception& e) {
-    context_.post(messagelog::kSysError, L"The core link stopped: " + std::wstring(e.what(), e.what() + std::strlen(e.what())));
+    context_.post(messagelog::kSysError, L"The core link stopped: " + plat::fromUtf8(e.what()));
   }
   ready_->reset();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->deinitialize();

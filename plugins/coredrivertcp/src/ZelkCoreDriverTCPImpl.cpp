@@ -8,6 +8,7 @@
 #include "coredrivertcp/CoreDriverTCP.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
+#include "platform/text.h"
 #include "zelk/PluginObject.h"
 
 namespace coredrivertcp {
@@ -46,8 +47,7 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
     } catch (const zelk::Exception& e) {
       log(L"The core driver cannot start: " + e.getMessage());
     } catch (const std::exception& e) {
-      const std::string what = e.what();
-      log(L"The core driver cannot start: " + std::wstring(what.begin(), what.end()));
+      log(L"The core driver cannot start: " + plat::fromUtf8(e.what()));
     }
     driver_.reset();
     return false;

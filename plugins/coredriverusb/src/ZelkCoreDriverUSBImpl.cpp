@@ -28,11 +28,6 @@ constexpr wchar_t kWindowClass[] = L"ZelkCoreDriverUSBStarted";
 // Stop, prepare-hibernation and resume give the links' hardware a second after forwarding.
 constexpr std::uint32_t kSettleMs = 1000;
 
-std::wstring exceptionText(const std::exception& e) {
-  const std::string what = e.what();
-  return std::wstring(what.begin(), what.end());
-}
-
 }  // namespace
 
 class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDriverUSBImpl, ZelkCoreDriverUSB> {
@@ -81,7 +76,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
     } catch (const zelk::Exception& e) {
       log(L"The core driver cannot start: " + e.getMessage());
     } catch (const std::exception& e) {
-      log(L"The core driver cannot start: " + exceptionText(e));
+      log(L"The core driver cannot start: " + plat::fromUtf8(e.what()));
     }
     driver_.reset();
     return false;
