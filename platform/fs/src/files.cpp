@@ -413,7 +413,16 @@ Status rename(std::wstring_view from, std::wstring_view to) {
   return renameNoReplace(*source, target);
 }
 
-Result<std::string> readFile(std::wstring_view path) {
+namespace {
+
+// An existing file opened for reading, with the size the system reports for
+// it; a folder is refused.
+struct ReadableFile {
+  Descriptor fd;
+  off_t size = 0;
+};
+
+Result<ReadableFile> openForReading(std::wstring_view path) {
   auto real = detail::existingPath(path);
   if (!real) return real.status();
   Descriptor fd(::open(real->c_str(), O_RDONLY | O_CLOEXEC));
@@ -421,10 +430,19 @@ Result<std::string> readFile(std::wstring_view path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return failFromErrno();
   if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+  return ReadableFile{std::move(fd), info.st_size};
+}
+
+}  // namespace
+
+Result<std::string> readFile(std::wstring_view path) {
+  auto file = openForReading(path);
+  if (!file) return file.status();
+  const Descriptor& fd = file->fd;
   // The bytes are read straight into the string that is returned, so a large
   // file is held once. The size is only a hint: files under /proc report 0
   // and files may grow; one byte beyond it shows the end without a regrowth.
-  std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536, '\0');
+  std::string bytes(file->size > 0 ? static_cast<std::size_t>(file->size) + 1 : 65536, '\0');
   std::size_t have = 0;
   for (;;) {
     if (have == bytes.size()) bytes.resize(bytes.size() * 2);
@@ -439,13 +457,9 @@ Result<std::string> readFile(std::wstring_view path) {
 
 Status readFileInPieces(std::wstring_view path, std::size_t pieceSize,
                         const std::function<bool(std::string_view)>& take) {
-  auto real = detail::existingPath(path);
-  if (!real) return real.status();
-  Descriptor fd(::open(real->c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return failFromErrno();
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return failFromErrno();
-  if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+  auto file = openForReading(path);
+  if (!file) return file.status();
+  const Descriptor& fd = file->fd;
   // One buffer for every piece: a file of any size touches only its pages.
   std::string buffer(std::max<std::size_t>(pieceSize, 1), '\0');
   for (;;) {
