@@ -5,10 +5,10 @@
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
 #include "coredriver/AfterAllStarts.h"
+#include "coredriver/DriverStart.h"
 #include "coredrivertcp/CoreDriverTCP.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
-#include "platform/text.h"
 #include "zelk/PluginObject.h"
 
 namespace coredrivertcp {
@@ -32,7 +32,7 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   // tree or the hardware settings are missing or the link cannot start.
   bool start(zelk::Plugins& host) override {
     poster_ = messagelog::posterFor(host);
-    try {
+    const bool started = coredriver::startLoggingFailures([&] {
       core::Core* core = core::findCore(host);
       if (core == nullptr) {
         log(L"The core driver cannot start: the plug-in \"Core\" is not loaded.");
@@ -44,13 +44,9 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
         if (driver_) driver_->releaseSendSwitch();
       });
       return true;
-    } catch (const zelk::Exception& e) {
-      log(L"The core driver cannot start: " + e.getMessage());
-    } catch (const std::exception& e) {
-      log(L"The core driver cannot start: " + plat::fromUtf8(e.what()));
-    }
-    driver_.reset();
-    return false;
+    }, [this](const std::wstring& text) { log(text); });
+    if (!started) driver_.reset();
+    return started;
   }
 
   void stop() override {

@@ -8,6 +8,7 @@
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
 #include "coredriver/AfterAllStarts.h"
+#include "coredriver/DriverStart.h"
 #include "events/ZelkEvents.h"
 #include "coredriverusb/CoreDriverUSB.h"
 #include "messagelog/MessageLog.h"
@@ -15,7 +16,6 @@
 #include "platform/event.h"
 #include "platform/ftdi_libftdi.h"
 #include "platform/ftdi_socket.h"
-#include "platform/text.h"
 #include "status/Status.h"
 #include "xml/ZelkXml.h"
 #include "zelk/PluginObject.h"
@@ -46,7 +46,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   // tree or the core settings are missing or the links cannot be made.
   bool start(zelk::Plugins& host) override {
     poster_ = messagelog::posterFor(host);
-    try {
+    const bool started = coredriver::startLoggingFailures([&] {
       core::Core* core = core::findCore(host);
       status::Status* status = status::findStatus(host);
       xml::Xml* xml = xml::findXml(host);
@@ -73,13 +73,9 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
         if (driver_) driver_->releaseSendSwitch();
       });
       return true;
-    } catch (const zelk::Exception& e) {
-      log(L"The core driver cannot start: " + e.getMessage());
-    } catch (const std::exception& e) {
-      log(L"The core driver cannot start: " + plat::fromUtf8(e.what()));
-    }
-    driver_.reset();
-    return false;
+    }, [this](const std::wstring& text) { log(text); });
+    if (!started) driver_.reset();
+    return started;
   }
 
   void stop() override {
