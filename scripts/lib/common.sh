@@ -1,0 +1,42 @@
+# Sourced by the build and test scripts: the compiler cache's settings and the
+# stage timer.
+
+# The compiler cache hits for the same sources built in another folder (CI's
+# clone beside a work tree): paths below the top of the tree are hashed
+# relative to it, the build folder's own path is left out of the hash, and the
+# compiler is known by its contents, not by the time stamp of its file.
+zelk_top=$(pwd)
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$zelk_top}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+export CCACHE_COMPILERCHECK=${CCACHE_COMPILERCHECK:-content}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-25G}
+# Precompiled headers are cached when the cache may ignore their time stamps.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+
+zelk_stage_log=${ZELK_STAGE_LOG:-}
+
+# zelk_stage NAME COMMAND...: runs COMMAND, then prints its wall time and the
+# CPU time of everything it ran; the status is COMMAND's.
+zelk_stage() {
+  local name=$1 times status=0 start end
+  shift
+  times=$(mktemp)
+  start=$(date +%s.%N)
+  /usr/bin/time -f '%U %S' -o "$times" "$@" || status=$?
+  end=$(date +%s.%N)
+  local line
+  line=$(awk -v n="$name" -v s="$start" -v e="$end" '{ printf "stage %-16s wall %7.1f s  cpu %6.1f min\n", n, e - s, ($1 + $2) / 60 }' "$times")
+  rm -f "$times"
+  echo "$line"
+  [[ -z "$zelk_stage_log" ]] || echo "$line" >>"$zelk_stage_log"
+  return "$status"
+}
+
+# Prints how often the compiler cache hit since the counters were last zeroed.
+zelk_cache_report() {
+  command -v ccache >/dev/null || return 0
+  ccache --print-stats 2>/dev/null | awk -F'\t' '
+    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hit += $2 }
+    $1 == "cache_miss" { miss += $2 }
+    END { if (hit + miss > 0) printf "compiler cache: %d hits, %d misses (%.0f%% hit)\n", hit, miss, 100 * hit / (hit + miss) }'
+}
