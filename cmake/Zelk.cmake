@@ -23,17 +23,22 @@
 #       -fno-gnu-unique is set for the whole tree in the top CMakeLists.txt.
 #   zelk_control(Name SOURCES ... [INCLUDE ...] [LINK ...])
 #       control module ZelkNameControl.so in out/controls/bin_release
-#   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS])
+#   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS])
 #       GoogleTest program registered with CTest. CORE_PORTS: its cases start
 #       a TCP core driver on the machine's own network (UDP 50001, the core's
 #       fixed ports), so they hold the resource lock zelk_core_ports and no
-#       two such cases run at once
+#       two such cases run at once. WAITS: its cases mostly wait (real timers,
+#       peers, programs started as children) rather than compute: see
+#       "Test slots" below
 #   zelk_netns_test(name SOURCES ... [LINK ...] [ENV ...] [PAIR])
 #       GoogleTest program run whole inside a private network namespace
 #       (scripts/netns, PAIR: with the second namespace); skipped where none
 #       can be made. Link ZelkNetnsSupport for zelktest/network_namespace.h.
+#       It waits on its peers (WAITS).
 #   zelk_benchmark(name SOURCES ... [LINK ...])
-#       Google Benchmark program in bench-bin/
+#       Google Benchmark program in bench-bin/ (target zelk_benchmarks builds
+#       them all), with the fixtures of bench/support; a CTest (label "bench")
+#       runs each case once as a smoke test (zelkbench/Smoke.h)
 #   zelk_fuzzer(name SOURCES ... [LINK ...] CORPUS dir)
 #       libFuzzer program in fuzz-bin/, built only when the compiler offers
 #       libFuzzer (target zelk_fuzzers builds them all); a CTest (label "fuzz")
@@ -45,6 +50,13 @@
 #       puts the build's version block into the section ".zelk_version" of the
 #       program or library (the helpers above do it themselves; every other
 #       program and shared library of the tree gets it at the end of configure)
+
+# Test slots: the test command runs CTest with two slots per processor. A
+# test that computes takes two (PROCESSORS 2), so no more of them run than
+# there are processors; a test that mostly waits (WAITS, label "waits") takes
+# one, so waiting tests fill the time the processors would stand idle.
+set(ZELK_TEST_SLOTS_COMPUTE PROCESSORS 2)
+set(ZELK_TEST_SLOTS_WAITS PROCESSORS 1 LABELS waits)
 
 function(zelk_add_subdirectories dir)
   if(NOT IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
@@ -228,13 +240,17 @@ function(zelk_test name)
   endif()
   # SERIAL: the program's cases run while no other test runs (they look at
   # the machine's processes, which other tests start).
-  cmake_parse_arguments(Z "SERIAL;CORE_PORTS" "" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS" "" "SOURCES;LINK;ENV" ${ARGN})
   add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
-  set(serial "")
+  _zelk_test_headers(${name})
+  set(serial ${ZELK_TEST_SLOTS_COMPUTE})
+  if(Z_WAITS)
+    set(serial ${ZELK_TEST_SLOTS_WAITS})
+  endif()
   if(Z_SERIAL)
-    set(serial RUN_SERIAL TRUE)
+    list(APPEND serial RUN_SERIAL TRUE)
   endif()
   if(Z_CORE_PORTS)
     # They run one after the other, so a run without timings of an earlier
@@ -264,6 +280,7 @@ function(zelk_netns_test name)
   add_executable(${name} ${Z_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/test_env.cpp")
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
+  _zelk_test_headers(${name})
   add_dependencies(${name} zelk_system)
   set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${Z_ENV})
   list(JOIN env "\\n" env_text)
@@ -276,9 +293,23 @@ function(zelk_netns_test name)
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/netns" ${pair} --skip-code 77 "$<TARGET_FILE:${name}>"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   # The peers in these tests keep real protocol time (keep-alives, discovery
-  # periods): they run alone, so a machine busy with the other tests does not
-  # starve them.
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+  # periods) and mostly wait for it; the slots keep the computing tests beside
+  # them to one per processor, so they are not starved.
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ${ZELK_TEST_SLOTS_WAITS})
+endfunction()
+
+# The fast build's test programs share one precompiled header of the test
+# framework and the standard headers every test pulls in (cmake/test_pch.h).
+function(_zelk_test_headers name)
+  if(NOT ZELK_FAST_BUILD)
+    return()
+  endif()
+  if(NOT TARGET zelk_test_pch)
+    add_library(zelk_test_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp")
+    target_link_libraries(zelk_test_pch PRIVATE GTest::gmock GTest::gtest)
+    target_precompile_headers(zelk_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake/test_pch.h")
+  endif()
+  target_precompile_headers(${name} REUSE_FROM zelk_test_pch)
 endfunction()
 
 function(zelk_benchmark name)
@@ -287,8 +318,17 @@ function(zelk_benchmark name)
   endif()
   cmake_parse_arguments(Z "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
-  target_link_libraries(${name} PRIVATE ${Z_LINK} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${Z_LINK} ZelkBenchSupport benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_BENCH_BIN_DIR}")
+  if(NOT TARGET zelk_benchmarks)
+    add_custom_target(zelk_benchmarks)
+  endif()
+  add_dependencies(zelk_benchmarks ${name})
+  # The smoke test (label "bench"): every case once, in a tree that runs tests
+  # (the Clang tree of the test command). scripts/bench measures for real.
+  add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001)
+  set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "ZELK_BENCH_SMOKE=1;ZELK_OUT_DIR=${ZELK_OUT_DIR}"
+                       TIMEOUT 300)
 endfunction()
 
 function(zelk_fuzzer name)

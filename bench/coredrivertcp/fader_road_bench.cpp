@@ -18,6 +18,7 @@
 // The last case sends the same bytes with no thread waiting to receive them.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/Smoke.h"
 
 #include <algorithm>
 #include <chrono>
@@ -205,7 +206,7 @@ void BM_FaderRoadToSocket(benchmark::State& state) {
   state.counters["image_words"] = road.table->wordCount();
   state.counters["images_at_core"] = static_cast<double>(road.simulator.imagesReceived());
 }
-BENCHMARK(BM_FaderRoadToSocket)->UseManualTime()->Iterations(5000);
+BENCHMARK(BM_FaderRoadToSocket)->UseManualTime()->Iterations(zelkbench::count(5000));
 
 // The floor: an image's bytes sent whole on a plain socket to the simulated
 // core's parameter port, timed around the send alone.
@@ -251,7 +252,7 @@ void BM_ImageSendFloor(benchmark::State& state) {
   }
   reportSpread(state, samples);
 }
-BENCHMARK(BM_ImageSendFloor)->UseManualTime()->Iterations(5000);
+BENCHMARK(BM_ImageSendFloor)->UseManualTime()->Iterations(zelkbench::count(5000));
 
 // The same send with no thread waiting on the receiving socket: this thread
 // reads the bytes itself after the timing. What remains is the send's own
@@ -296,7 +297,7 @@ void BM_ImageSendNobodyWaiting(benchmark::State& state) {
   }
   reportSpread(state, samples);
 }
-BENCHMARK(BM_ImageSendNobodyWaiting)->UseManualTime()->Iterations(5000);
+BENCHMARK(BM_ImageSendNobodyWaiting)->UseManualTime()->Iterations(zelkbench::count(5000));
 
 }  // namespace
 

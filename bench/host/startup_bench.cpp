@@ -11,6 +11,7 @@
 // how much of the start-up is the host's code rather than what it links.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/Smoke.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -117,9 +118,9 @@ void LoadWithHostLibraries(benchmark::State& state) {
   timeUntilMarker(state, {LIBRARIES_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
 }
 
-BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
+BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
+BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // Keeps the time per iteration of every benchmark for the ratios: the median
 // of its repetitions (the machine is shared, so single runs vary), or its

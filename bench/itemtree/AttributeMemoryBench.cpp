@@ -6,6 +6,7 @@
 // divided by the number of attributes. It includes the collection's slots.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/Smoke.h"
 
 #include <atomic>
 #include <cstddef>
@@ -89,7 +90,7 @@ void HeapPerLongAttribute(benchmark::State& state) {
   state.counters["bytes_per_attribute"] = perAttribute;
   state.counters["object_size"] = static_cast<double>(sizeof(AttributeLongImpl<1>));
 }
-BENCHMARK(HeapPerLongAttribute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HeapPerLongAttribute)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 
 }  // namespace
 

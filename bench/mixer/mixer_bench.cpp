@@ -7,6 +7,7 @@
 // channel by name through the typed getters and by a search path.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/Smoke.h"
 #include <malloc.h>
 
 #include <cstdint>
@@ -109,7 +110,7 @@ void BM_BuildKe7kMixer(benchmark::State& state) {
   state.counters["tree_bytes_per_attr"] = treeBytes / counts.attributes;
   state.counters["attr_bytes_per_attr"] = (treeBytes - itemBytes) / counts.attributes;
 }
-BENCHMARK(BM_BuildKe7kMixer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BuildKe7kMixer)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10));
 
 struct BuiltMixer {
   BuiltMixer() { build(plugin->mixer(), true); }

@@ -21,6 +21,7 @@
 // walks the allocator's free lists.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/Smoke.h"
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -613,13 +614,13 @@ void BM_FirstStart(benchmark::State& state, Source source, bool hugePages) {
   report(state, runs);
 }
 BENCHMARK_CAPTURE(BM_FirstStart, shipped, Source::Shipped, false)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 BENCHMARK_CAPTURE(BM_FirstStart, fixture, Source::Fixture, false)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 BENCHMARK_CAPTURE(BM_FirstStart, shipped_huge_pages, Source::Shipped, true)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 BENCHMARK_CAPTURE(BM_FirstStart, fixture_huge_pages, Source::Fixture, true)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 
 // Later starts in this process, after one start left its memory freed.
 void BM_LaterStart(benchmark::State& state, Source source) {
@@ -648,8 +649,8 @@ void BM_LaterStart(benchmark::State& state, Source source) {
   roots.reset();
   report(state, runs);
 }
-BENCHMARK_CAPTURE(BM_LaterStart, shipped, Source::Shipped)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_LaterStart, fixture, Source::Fixture)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_LaterStart, shipped, Source::Shipped)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(5));
+BENCHMARK_CAPTURE(BM_LaterStart, fixture, Source::Fixture)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(5));
 
 }  // namespace
 

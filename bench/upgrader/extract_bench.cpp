@@ -4,6 +4,7 @@
 // of the folder's content (default 300).
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/Smoke.h"
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -92,7 +93,7 @@ void ExtractDirectoryOfSolidSevenZip(benchmark::State& state) {
   state.counters["package_MB"] =
       static_cast<double>(stdfs::file_size(package.root_ / "package.7z")) / (1024.0 * 1024.0);
 }
-BENCHMARK(ExtractDirectoryOfSolidSevenZip)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ExtractDirectoryOfSolidSevenZip)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3))->UseRealTime();
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // counters give the bytes installed per second.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/Smoke.h"
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -117,7 +118,7 @@ void OfflineRunWithDeskSoftwareAndEightModels(benchmark::State& state) {
   state.counters["installed_MB"] = static_cast<double>(fixture.bytes()) / (1 << 20);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.bytes()));
 }
-BENCHMARK(OfflineRunWithDeskSoftwareAndEightModels)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(OfflineRunWithDeskSoftwareAndEightModels)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(5))->UseRealTime();
 
 }  // namespace
 

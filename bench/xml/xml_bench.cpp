@@ -7,6 +7,7 @@
 //   - a load of the service against a load with libxml2 alone and pugixml.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/Smoke.h"
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <malloc.h>
@@ -98,7 +99,7 @@ void loadConfiguration(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file().size()));
   state.counters["file_MB"] = static_cast<double>(file().size()) / 1e6;
 }
-BENCHMARK(loadConfiguration)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(loadConfiguration)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // libxml2 alone, with the parser options of the XML layer.
 void loadLibxml2Anchor(benchmark::State& state) {
@@ -112,7 +113,7 @@ void loadLibxml2Anchor(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file().size()));
 }
-BENCHMARK(loadLibxml2Anchor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(loadLibxml2Anchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 void loadPugixmlAnchor(benchmark::State& state) {
   (void)pugi::xml_document().load_file(file().nativePath().c_str());
@@ -125,7 +126,7 @@ void loadPugixmlAnchor(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file().size()));
 }
-BENCHMARK(loadPugixmlAnchor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(loadPugixmlAnchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 void loadAndReleaseConfiguration(benchmark::State& state) {
   (void)loaded();
@@ -147,7 +148,7 @@ void filteredSearchOfAllParameters(benchmark::State& state) {
   }
   state.counters["nodes"] = found;
 }
-BENCHMARK(filteredSearchOfAllParameters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(filteredSearchOfAllParameters)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // The same path without the filter, as a libxml2 program evaluates it.
 void plainPathLibxml2Anchor(benchmark::State& state) {
@@ -166,7 +167,7 @@ void plainPathLibxml2Anchor(benchmark::State& state) {
   state.counters["nodes"] = found;
   xmlFreeDoc(document);
 }
-BENCHMARK(plainPathLibxml2Anchor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(plainPathLibxml2Anchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // The same path without the filter through the XML layer.
 void plainPathOfTheXmlLayer(benchmark::State& state) {
@@ -179,7 +180,7 @@ void plainPathOfTheXmlLayer(benchmark::State& state) {
   }
   state.counters["nodes"] = static_cast<double>(found);
 }
-BENCHMARK(plainPathOfTheXmlLayer)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(plainPathOfTheXmlLayer)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // The filtered query, as the service would write it, in pugixml.
 void filteredQueryPugixmlAnchor(benchmark::State& state) {
@@ -193,7 +194,7 @@ void filteredQueryPugixmlAnchor(benchmark::State& state) {
   }
   state.counters["nodes"] = static_cast<double>(found);
 }
-BENCHMARK(filteredQueryPugixmlAnchor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(filteredQueryPugixmlAnchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // --- one channel by a condition ----------------------------------------------
 
@@ -204,7 +205,7 @@ void filteredSearchOfOneChannelByCondition(benchmark::State& state) {
     benchmark::DoNotOptimize(channels->findNode(L"Channel", channelCondition));
   }
 }
-BENCHMARK(filteredSearchOfOneChannelByCondition)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(filteredSearchOfOneChannelByCondition)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 void conditionWithoutFilterLibxml2Anchor(benchmark::State& state) {
   xmlDocPtr document = xmlReadFile(file().nativePath().c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
@@ -222,7 +223,7 @@ void conditionWithoutFilterLibxml2Anchor(benchmark::State& state) {
   state.counters["nodes"] = found;
   xmlFreeDoc(document);
 }
-BENCHMARK(conditionWithoutFilterLibxml2Anchor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(conditionWithoutFilterLibxml2Anchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 void conditionQueryPugixmlAnchor(benchmark::State& state) {
   pugi::xml_document document;
@@ -233,7 +234,7 @@ void conditionQueryPugixmlAnchor(benchmark::State& state) {
     benchmark::DoNotOptimize(channels.select_node(query.c_str()));
   }
 }
-BENCHMARK(conditionQueryPugixmlAnchor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(conditionQueryPugixmlAnchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // Keeps the time per iteration of every benchmark for the ratios: the median
 // of its repetitions (the machine is shared, so single runs vary), or its

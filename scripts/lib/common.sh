@@ -40,3 +40,24 @@ zelk_cache_report() {
     $1 == "cache_miss" { miss += $2 }
     END { if (hit + miss > 0) printf "compiler cache: %d hits, %d misses (%.0f%% hit)\n", hit, miss, 100 * hit / (hit + miss) }'
 }
+
+# The sanitizers' settings of every test run.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# The Clang tree build-fuzz/: the fuzzers and the benchmarks, compiled once,
+# with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage.
+zelk_configure_clang() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELK_SANITIZE=ON \
+    -DZELK_TESTS=OFF -DZELK_BENCH=ON -DZELK_FUZZ=ON -DZELK_FAST_BUILD=ON >/dev/null
+}
+
+# CTest starts the tests that took longest first, by the timings of the last
+# run in that folder; a folder without any gets those kept in the tree.
+zelk_seed_test_costs() {
+  local costs="$1/Testing/Temporary/CTestCostData.txt"
+  if [[ ! -f "$costs" && -f tests/test-costs.txt ]]; then
+    mkdir -p "$(dirname "$costs")"
+    cp tests/test-costs.txt "$costs"
+  fi
+}

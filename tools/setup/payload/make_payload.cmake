@@ -2,7 +2,9 @@
 # of the program folder, then the payload itself with the read-me, that
 # package, the upgrader and the uninstaller. Both with the package tool.
 #   cmake -DOUT=<program folder> -DSOURCE=<this folder> -DSTAGE=<scratch folder>
-#         -DTOOL=<zelk-package> -DPAYLOAD=<KeSetup.7z> -P make_payload.cmake
+#         -DTOOL=<zelk-package> -DPAYLOAD=<KeSetup.7z> [-DLEVEL=0-9] -P make_payload.cmake
+# LEVEL is the packages' compression level (the package tool's own default
+# unless given).
 #
 # Two builds of one tree may make the payload at once (a build of one test's
 # targets beside a whole build): each run stages in a folder of its own below
@@ -22,7 +24,11 @@ foreach(item StartZelk ZelkHibernate ZelkHooks.so Zelk.ini lib bin_release contr
 endforeach()
 
 function(_make description folder archive)
-  execute_process(COMMAND "${TOOL}" make "${description}" "${folder}" "${archive}" RESULT_VARIABLE result)
+  set(level "")
+  if(DEFINED LEVEL AND NOT LEVEL STREQUAL "")
+    set(level --level "${LEVEL}")
+  endif()
+  execute_process(COMMAND "${TOOL}" make "${description}" "${folder}" "${archive}" ${level} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     file(REMOVE_RECURSE "${STAGE}")
     message(FATAL_ERROR "zelk-package make ${archive}: ${result}")

@@ -21,7 +21,7 @@ const char* const kUsage =
     "       zelk-package extract PKG NAME DIR\n"
     "       zelk-package describe PKG --model M [--offline]\n"
     "       zelk-package find DIR|--volumes [--only-upgrader]\n"
-    "       zelk-package make DESCRIPTION FOLDER OUT.7z|OUT.zip\n"
+    "       zelk-package make DESCRIPTION FOLDER OUT.7z|OUT.zip [--level 0-9]\n"
     "       zelk-package run PKG [--offline] [--model M]\n";
 
 std::string utf8(const std::wstring& text) { return plat::toUtf8(text); }
@@ -172,9 +172,14 @@ int runPackageTool(const std::vector<std::string>& arguments, const UpgraderSett
         return result;
       }
     }
-    if (command == "make" && count == 4) {
+    const bool levelGiven = count == 6 && arguments[4] == "--level" && arguments[5].size() == 1 &&
+                            arguments[5][0] >= '0' && arguments[5][0] <= '9';
+    if (command == "make" && (count == 4 || levelGiven)) {
       PackageOptions options;
       options.zipPassword = settings.zipPassword;
+      if (levelGiven) {
+        options.compressionLevel = arguments[5][0] - '0';
+      }
       makePackage(plat::fromUtf8(arguments[1]), plat::fromUtf8(arguments[2]), plat::fromUtf8(arguments[3]), options);
       return kDone;
     }

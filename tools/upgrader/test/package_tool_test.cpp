@@ -56,6 +56,20 @@ TEST_F(Tool, MakesListsExtractsAndDescribesBothKinds) {
   }
 }
 
+TEST_F(Tool, EveryCompressionLevelMakesThePackageItDescribes) {
+  write("desc.xml", description);
+  write("content/DeskSoftware/ZelkDesk", std::string(64 * 1024, 'z'));
+  for (const std::string level : {"0", "1", "9"}) {
+    SCOPED_TRACE(level);
+    const std::string name = "pkg" + level + ".7z";
+    ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s(name), "--level", level}), 0) << err_.str();
+    ASSERT_EQ(run({"extract", s(name), "DeskSoftware\\ZelkDesk", s("x" + level)}), 0) << err_.str();
+    EXPECT_EQ(read("x" + level + "/DeskSoftware/ZelkDesk"), std::string(64 * 1024, 'z'));
+  }
+  // The level reaches the compressor: the stored package is the largest.
+  EXPECT_GT(stdfs::file_size(at("pkg0.7z")), stdfs::file_size(at("pkg9.7z")));
+}
+
 TEST_F(Tool, ARefusedPackageIsReportedWithItsReason) {
   const EnvGuard temp("TMPDIR", s("tmp"));
   stdfs::create_directories(at("outside"));
@@ -84,7 +98,8 @@ TEST_F(Tool, FindsThePackageTheUpgraderWouldTake) {
 TEST_F(Tool, WrongUseShowsHowToUseIt) {
   const std::vector<std::vector<std::string>> wrong = {
       {}, {"list"}, {"describe", "p.7z", "--model"}, {"describe", "p.7z", "--offline", "x"}, {"make", "a", "b"},
-      {"find", "x", "--all"}};
+      {"find", "x", "--all"}, {"make", "a", "b", "c.7z", "--level"}, {"make", "a", "b", "c.7z", "--level", "10"},
+      {"make", "a", "b", "c.7z", "--level", "x"}, {"make", "a", "b", "c.7z", "--speed", "1"}};
   for (const auto& arguments : wrong) {
     EXPECT_EQ(run(arguments), 2);
     EXPECT_NE(err_.str().find("usage: zelk-package"), std::string::npos);

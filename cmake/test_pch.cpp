@@ -1,0 +1,1 @@
+// Only the owner of the test programs' precompiled header (cmake/test_pch.h).
