@@ -26,8 +26,9 @@
 #   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS])
 #       GoogleTest program registered with CTest. CORE_PORTS: its cases start
 #       a TCP core driver on the machine's own network (UDP 50001, the core's
-#       fixed ports), so they hold the resource lock zelk_core_ports and no
-#       two such cases run at once. WAITS: its cases mostly wait (real timers,
+#       fixed ports), so each runs in a private network namespace of its own
+#       (scripts/netns; where none can be made, on the machine's network and
+#       no two such cases at once). WAITS: its cases mostly wait (real timers,
 #       peers, programs started as children) rather than compute: see
 #       "Test slots" below
 #   zelk_netns_test(name SOURCES ... [LINK ...] [ENV ...] [PAIR])
@@ -253,9 +254,14 @@ function(zelk_test name)
     list(APPEND serial RUN_SERIAL TRUE)
   endif()
   if(Z_CORE_PORTS)
-    # They run one after the other, so a run without timings of an earlier
-    # one (CI) starts them first, beside the rest, not in a row at the end.
-    list(APPEND serial RESOURCE_LOCK zelk_core_ports COST 10)
+    # Each case runs in a private network namespace of its own, where the
+    # core's fixed ports are its alone, so such cases run side by side. Where
+    # no namespace can be made, they run on the machine's own network, one at
+    # a time (the lock file). COST: a run without timings of an earlier one
+    # (CI) starts them first.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+      "${PROJECT_SOURCE_DIR}/scripts/netns" --or-lock "${PROJECT_BINARY_DIR}/zelk_core_ports.lock")
+    list(APPEND serial COST 10)
   endif()
   # Tests read the one built configuration tree.
   add_dependencies(${name} zelk_system)

@@ -1,7 +1,7 @@
 # The test kit's CMake helper (the kit itself is tests/support).
 #
 #   zelk_plugin_test(name SOURCES ... [PLUGINS Plugin...] [SYSTEM area...]
-#                    [LINK lib...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS]
+#                    [LINK lib...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS]
 #                    [NETNS [PAIR]])
 #       a zelk_test that links the kit (ZelkTestSupport) and the doors of the
 #       PLUGINS, waits for their modules, and tells the program which modules
@@ -11,16 +11,16 @@
 #       zelktest::ProgramFolder assembles a scratch program folder of them
 #       (for the host door, zelkhost/InProcessHost.h), and
 #       zelktest::TestHost::startTestPlugins loads and starts them in the
-#       host's order. CORE_PORTS: the test starts a TCP core driver on the
-#       machine's own network and holds the lock on its fixed ports (see
-#       zelk_test). NETNS: a zelk_netns_test (run whole in a private network
+#       host's order. CORE_PORTS: the test starts a TCP core driver, which
+#       takes the core's fixed ports, so each case runs in a private network
+#       namespace of its own; WAITS: its cases mostly wait (see zelk_test). NETNS: a zelk_netns_test (run whole in a private network
 #       namespace; PAIR with the second one), linking ZelkNetnsSupport.
 
 function(zelk_plugin_test name)
   if(NOT ZELK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;NETNS;PAIR" "" "SOURCES;PLUGINS;SYSTEM;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS;NETNS;PAIR" "" "SOURCES;PLUGINS;SYSTEM;LINK;ENV" ${ARGN})
   set(modules "")
   set(doors "")
   foreach(plugin IN LISTS Z_PLUGINS)
@@ -34,6 +34,9 @@ function(zelk_plugin_test name)
   endif()
   if(Z_CORE_PORTS)
     list(APPEND serial CORE_PORTS)
+  endif()
+  if(Z_WAITS)
+    list(APPEND serial WAITS)
   endif()
   set(env ENV "ZELK_TEST_PLUGINS=${modules}" "ZELK_TEST_SYSTEM=${areas}" ${Z_ENV})
   if(Z_NETNS)
