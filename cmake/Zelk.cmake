@@ -317,6 +317,8 @@ function(_zelk_test_headers name)
     target_precompile_headers(zelk_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake/test_pch.h")
   endif()
   target_precompile_headers(${name} REUSE_FROM zelk_test_pch)
+  # A header the compiler cannot use is said, not silently compiled anew.
+  target_compile_options(${name} PRIVATE -Winvalid-pch)
 endfunction()
 
 function(zelk_benchmark name)
