@@ -1,4 +1,5 @@
-// Linked into every test program: sets the environment the test was declared
+// Compiled into every test program through its generated environment source
+// (cmake/Zelk.cmake, _zelk_test_environment): sets the environment the test was declared
 // with (the build's out folder, the source folder and the test's own ENV
 // entries) before any test runs, unless the caller has set a variable already.
 #include <cstdlib>
