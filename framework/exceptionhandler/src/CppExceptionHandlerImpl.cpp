@@ -7,10 +7,6 @@
 
 namespace exceptionhandler {
 
-namespace {
-constexpr int kMaxFrames = 128;
-}
-
 CppExceptionHandlerImpl::CppExceptionHandlerImpl(const std::wstring& typeName,
                                                  const std::wstring& message)
     : description_(detail::programBaseName() + L" caused a " + typeName + L"\ndescription: "
@@ -19,8 +15,8 @@ CppExceptionHandlerImpl::CppExceptionHandlerImpl(const std::wstring& typeName,
     // Taken right here, so the first frame is this constructor and the next
     // ones are create and its caller. A sanitizer build wraps backtrace in a
     // frame of its own, which is not part of the story.
-    void* frames[kMaxFrames];
-    const int count = ::backtrace(frames, kMaxFrames);
+    void* frames[kMaxStackFrames];
+    const int count = ::backtrace(frames, kMaxStackFrames);
     int first = 0;
     while (first < count && !detail::isInThisLibrary(reinterpret_cast<std::uintptr_t>(frames[first]))) {
         ++first;

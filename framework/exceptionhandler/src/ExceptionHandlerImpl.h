@@ -13,6 +13,9 @@ class SymbolSession;
 
 namespace exceptionhandler {
 
+// The deepest stack a description records.
+inline constexpr int kMaxStackFrames = 128;
+
 // One frame of a walked stack.
 struct WalkFrame {
     std::uintptr_t programCounter = 0;

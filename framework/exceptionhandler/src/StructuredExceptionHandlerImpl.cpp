@@ -13,8 +13,6 @@ namespace exceptionhandler {
 
 namespace {
 
-constexpr int kMaxFrames = 128;
-
 // The interrupted frame from the registers, then its callers: the unwinder
 // steps through the signal frame, so the handler's own stack holds the
 // faulting address followed by the return addresses of the interrupted code.
@@ -24,15 +22,15 @@ std::vector<WalkFrame> walkFrames(const ucontext_t& context)
 {
     const detail::InterruptedRegisters registers = detail::interruptedRegisters(context);
     std::vector<WalkFrame> frames;
-    frames.reserve(kMaxFrames);
+    frames.reserve(kMaxStackFrames);
     WalkFrame faulting;
     faulting.programCounter = registers.programCounter;
     faulting.parameters = registers.arguments;
     faulting.interrupted = true;
     frames.push_back(faulting);
 
-    void* stack[kMaxFrames];
-    const int count = ::backtrace(stack, kMaxFrames);
+    void* stack[kMaxStackFrames];
+    const int count = ::backtrace(stack, kMaxStackFrames);
     const auto faultingPc = reinterpret_cast<void*>(registers.programCounter);
     void** const end = stack + count;
     void** found = std::find(stack, end, faultingPc);

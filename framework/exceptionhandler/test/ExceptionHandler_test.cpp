@@ -42,17 +42,11 @@ namespace {
 
 using namespace ehtest;
 
-std::wstring programBaseName()
-{
-    const std::wstring path = testProgramPath();
-    return path.substr(path.find_last_of(L'/') + 1);
-}
-
 TEST(ThrownExceptionDescription, NamesProgramTypeAndMessage)
 {
     Captured captured = describeHere();
     EXPECT_EQ(captured.description->getDescription(),
-              programBaseName() + L" caused a ehtest::SampleError*\ndescription: disk full");
+              testProgramName() + L" caused a ehtest::SampleError*\ndescription: disk full");
 }
 
 TEST(ThrownExceptionDescription, FirstLineIsTheCaptureThenTheCallerWithFileAndLine)
@@ -135,10 +129,6 @@ TEST(ThrownExceptionDescription, DescriptionsOnSeveralThreadsNameTheirOwnStacks)
     }
 }
 
-struct LibraryCloser {
-    void operator()(void* library) const { ::dlclose(library); }
-};
-
 TEST(ThrownExceptionDescription, ExceptionFromLoadedModuleShowsTypeMessageAndThrower)
 {
     // Symbolise once before the module is there, so the shared symbol session
@@ -157,7 +147,7 @@ TEST(ThrownExceptionDescription, ExceptionFromLoadedModuleShowsTypeMessageAndThr
     } catch (const ModuleError& error) {
         ExceptionHandler& description = error.description();
         EXPECT_EQ(description.getDescription(),
-                  programBaseName() + L" caused a ehtest::ModuleErrorImpl*\ndescription: fader lost");
+                  testProgramName() + L" caused a ehtest::ModuleErrorImpl*\ndescription: fader lost");
         const std::vector<std::wstring> lines = callStack(description);
         const int thrower = findLine(lines, L" ehtest::failInsideModule(wchar_t const*) ");
         ASSERT_GE(thrower, 0);
@@ -261,7 +251,7 @@ TEST(SignalDescription, FaultingFrameWithRegistersModuleAndFunction)
     const auto pc = reinterpret_cast<std::uintptr_t>(&faultSite) + 4;
     const auto description =
         ExceptionHandler::create(SIGSEGV, signalInfo(SIGSEGV, SEGV_MAPERR, 0x10), interruptedAt(pc));
-    const std::wstring expected = programBaseName()
+    const std::wstring expected = testProgramName()
                                   + L" caused a EXCEPTION_ACCESS_VIOLATION in module "
                                   + testProgramPath();
     EXPECT_EQ(description->getDescription(), expected);
@@ -286,7 +276,7 @@ TEST(SignalDescription, AddressOutsideEveryModuleIsUnknown)
     const auto description =
         ExceptionHandler::create(SIGABRT, signalInfo(SIGABRT, SI_TKILL, 0), interruptedAt(0x10));
     EXPECT_EQ(description->getDescription(),
-              programBaseName() + L" caused a <UNKNOWN> EXCEPTION in module <unknown>");
+              testProgramName() + L" caused a <UNKNOWN> EXCEPTION in module <unknown>");
     EXPECT_EQ(description->getFirstCallStackLine(),
               L"0x0000000000000010 (0x0000000000001111 0x0000000000002222 0x0000000000003333 "
               L"0x0000000000004444 ) <unknown>");

@@ -177,10 +177,9 @@ std::string programPath()
     return plat::toUtf8(testProgramPath());
 }
 
-std::string programBaseName()
+std::string programName()
 {
-    const std::string path = programPath();
-    return path.substr(path.find_last_of('/') + 1);
+    return plat::toUtf8(testProgramName());
 }
 
 // What a child does after installing the handlers; set before the fork.
@@ -229,7 +228,7 @@ TEST(FatalSignal, DescribedAndHandedToTheCallbackThenExitOne)
         gFailure = c.failure;
         const ChildResult result = runInChild(&failWithSignalHandlers);
         EXPECT_EQ(result.exitCode, 1);
-        const std::string head = std::string("code ") + c.code + "\n" + programBaseName()
+        const std::string head = std::string("code ") + c.code + "\n" + programName()
                                  + " caused a " + c.name + " in module ";
         EXPECT_EQ(result.output.rfind(head, 0), 0u) << result.output;
         EXPECT_NE(result.output.find(std::string(" ") + c.function + " "), std::string::npos)
@@ -243,7 +242,7 @@ TEST(FatalSignal, DescribedAndHandedToTheCallbackThenExitOne)
             const std::string line = result.output.substr(firstLine, result.output.find('\n', firstLine) - firstLine);
             EXPECT_NE(line.find("FatalErrors_test.cpp Line "), std::string::npos) << result.output;
         }
-        const std::string after = "after " + programBaseName() + " caused a " + c.name + " in module ";
+        const std::string after = "after " + programName() + " caused a " + c.name + " in module ";
         const std::size_t afterAt = result.output.rfind(after);
         ASSERT_NE(afterAt, std::string::npos) << result.output;
         EXPECT_EQ(result.output.substr(afterAt + after.size()) == programPath() + "\n", c.walkEndsInProgram)
@@ -262,7 +261,7 @@ TEST(FatalSignal, ReportedAfterStaticDestructionAtExit)
         ::execl(program.c_str(), program.c_str(), "--gtest_list_tests", static_cast<char*>(nullptr));
     });
     EXPECT_EQ(result.exitCode, 1);
-    const std::string head = "code c0000005\n" + programBaseName() + " caused a EXCEPTION_ACCESS_VIOLATION in module "
+    const std::string head = "code c0000005\n" + programName() + " caused a EXCEPTION_ACCESS_VIOLATION in module "
                              + programPath() + "\n";
     EXPECT_EQ(result.output.rfind(head, 0), 0u) << result.output;
     EXPECT_NE(result.output.find(" ehtest::crashByNullWrite() "), std::string::npos) << result.output;
@@ -304,7 +303,7 @@ TEST(UncaughtException, TerminateHandsTypeMessageAndThrowerToTheCallback)
         gFailure = c.failure;
         const ChildResult result = runInChild(&failWithTerminateHandler);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.output.rfind("code 00000000\n" + programBaseName() + c.description, 0), 0u)
+        EXPECT_EQ(result.output.rfind("code 00000000\n" + programName() + c.description, 0), 0u)
             << result.output;
         EXPECT_NE(result.output.find(c.function), std::string::npos) << result.output;
     }

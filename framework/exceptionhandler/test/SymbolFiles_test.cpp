@@ -20,14 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct LibraryCloser {
-    void operator()(void* library) const { ::dlclose(library); }
-};
-
 // The first call-stack line of a fault inside the stripped module.
 std::wstring lineInStrippedModule()
 {
-    std::unique_ptr<void, LibraryCloser> library(::dlopen(kStrippedModulePath, RTLD_NOW));
+    std::unique_ptr<void, ehtest::LibraryCloser> library(::dlopen(kStrippedModulePath, RTLD_NOW));
     if (!library) {
         return L"module not loaded";
     }

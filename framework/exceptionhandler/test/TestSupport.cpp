@@ -33,4 +33,10 @@ std::wstring testProgramPath()
     return plat::fromUtf8(std::string(path, length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
+std::wstring testProgramName()
+{
+    const std::wstring path = testProgramPath();
+    return path.substr(path.find_last_of(L'/') + 1);
+}
+
 }  // namespace ehtest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dlfcn.h>
+
 #include <string>
 #include <vector>
 
@@ -15,5 +17,13 @@ int findLine(const std::vector<std::wstring>& lines, const std::wstring& text);
 
 // The full path of this test program, as descriptions name it.
 std::wstring testProgramPath();
+
+// The file name of this test program, with which descriptions begin.
+std::wstring testProgramName();
+
+// Closes a library opened with dlopen, for a std::unique_ptr that holds it.
+struct LibraryCloser {
+    void operator()(void* library) const { ::dlclose(library); }
+};
 
 }  // namespace ehtest
