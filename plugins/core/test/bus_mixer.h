@@ -6,6 +6,8 @@
 // "Point Position", "Pan"), which the running system gets from the
 // BusAssign plug-in.
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -17,6 +19,12 @@
 #include "pan_table.h"
 
 namespace coretest {
+
+// The core word of a linear gain: its bits as a float.
+inline std::int32_t gainBits(double gain) { return std::bit_cast<std::int32_t>(static_cast<float>(gain)); }
+
+// The core word of a level in dB.
+inline std::int32_t levelBits(double db) { return gainBits(std::pow(10.0, db / 20.0)); }
 
 // Pan tables of their own for the core context.
 class PanTables final : public core::TableSource {

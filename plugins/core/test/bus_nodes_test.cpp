@@ -16,11 +16,10 @@
 namespace {
 
 using coretest::addBusChannel;
+using coretest::gainBits;
 using coretest::setDouble;
 using coretest::setLong;
 using core::StageKind;
-
-std::int32_t bitsOf(double value) { return std::bit_cast<std::int32_t>(static_cast<float>(value)); }
 
 struct BusNodes : ::testing::Test {
   coretest::MixerRoot mixer;
@@ -73,14 +72,14 @@ TEST_F(BusNodes, InputToMasterCentreLegByPanMode) {
   setDouble(ch, "Fader", "Level", -6.0);
   auto node = bound(std::make_unique<core::BusAssignNodeInputMaster>("Channel Ch 1", context, mixC, ch, -1, 0));
   EXPECT_EQ(&node->panStage(), &stage(StageKind::NoGain));
-  EXPECT_EQ(coreValue(*node), bitsOf(std::pow(10.0, -6.0 / 20.0)));
+  EXPECT_EQ(coreValue(*node), gainBits(std::pow(10.0, -6.0 / 20.0)));
   setLong(ch, "Pan", "PanMode", 1);
   EXPECT_EQ(&node->panStage(), &stage(StageKind::MonoToCenterPanner));
-  EXPECT_EQ(coreValue(*node), bitsOf(std::pow(10.0, -9.0 / 20.0)));
+  EXPECT_EQ(coreValue(*node), gainBits(std::pow(10.0, -9.0 / 20.0)));
   // A pan mode outside 0 and 1 keeps the previous one.
   setLong(ch, "Pan", "PanMode", 2);
   EXPECT_EQ(&node->panStage(), &stage(StageKind::MonoToCenterPanner));
-  EXPECT_EQ(coreValue(*node), bitsOf(std::pow(10.0, -9.0 / 20.0)));
+  EXPECT_EQ(coreValue(*node), gainBits(std::pow(10.0, -9.0 / 20.0)));
 }
 
 TEST_F(BusNodes, AssignSwitchMuteAndFloorSilenceTheRoute) {
@@ -100,7 +99,7 @@ TEST_F(BusNodes, AssignSwitchMuteAndFloorSilenceTheRoute) {
   setDouble(ch, "Fader", "Level", -87.0);  // -90 dB with the pan: still silent
   EXPECT_EQ(coreValue(*node), 0);
   setDouble(ch, "Fader", "Level", -86.0);
-  EXPECT_EQ(coreValue(*node), bitsOf(std::pow(10.0, -89.0 / 20.0)));
+  EXPECT_EQ(coreValue(*node), gainBits(std::pow(10.0, -89.0 / 20.0)));
 }
 
 struct InputMix : BusNodes {
@@ -122,11 +121,11 @@ TEST_F(InputMix, PointPositionValidAndMuteDecideTheTerms) {
   setDouble(ch, "Assign", "1 Bus Send Level", -4.0);
   auto n = node();
   // Post fader (point position 3): pan -3, level -10, send -4.
-  EXPECT_EQ(coreValue(*n), bitsOf(std::pow(10.0, -17.0 / 20.0)));
+  EXPECT_EQ(coreValue(*n), gainBits(std::pow(10.0, -17.0 / 20.0)));
   setLong(ch, "Assign", "1 Bus Point Position", 1);
-  EXPECT_EQ(coreValue(*n), bitsOf(std::pow(10.0, -7.0 / 20.0)));
+  EXPECT_EQ(coreValue(*n), gainBits(std::pow(10.0, -7.0 / 20.0)));
   ch.functions().find("Assign").parameters().find("1 Bus Send Level").getAttributes().find("Valid").setValue(0);
-  EXPECT_EQ(coreValue(*n), bitsOf(std::pow(10.0, -3.0 / 20.0)));
+  EXPECT_EQ(coreValue(*n), gainBits(std::pow(10.0, -3.0 / 20.0)));
   setLong(ch, "Fader", "Mute", 1);
   EXPECT_EQ(coreValue(*n), 0);
 }
@@ -167,9 +166,9 @@ TEST_F(BusNodes, InputToSoloByPosition) {
   setLong(ch, "Assign", "Solo L Position", 0);
   EXPECT_EQ(coreValue(*node), 0);  // muted
   setLong(ch, "Fader", "Mute", 0);
-  EXPECT_EQ(coreValue(*node), bitsOf(std::pow(10.0, -23.0 / 20.0)));
+  EXPECT_EQ(coreValue(*node), gainBits(std::pow(10.0, -23.0 / 20.0)));
   setLong(ch, "Pan", "PanLR", -30);
-  EXPECT_EQ(coreValue(*node), bitsOf(std::pow(10.0, -20.0 / 20.0)));
+  EXPECT_EQ(coreValue(*node), gainBits(std::pow(10.0, -20.0 / 20.0)));
 }
 
 TEST_F(BusNodes, MasterToSoloByPosition) {
@@ -202,7 +201,7 @@ TEST_F(BusNodes, MixToMasterMonoAndStereo) {
   EXPECT_EQ(&node->panStage(), &stage(StageKind::LeftToLeftBalance));
   EXPECT_EQ(coreValue(*node), 1065353216);  // balance centred: 0 dB
   setLong(bus, "Pan", "Balance", -30);
-  EXPECT_EQ(coreValue(*node), bitsOf(std::pow(10.0, 3.0 / 20.0)));
+  EXPECT_EQ(coreValue(*node), gainBits(std::pow(10.0, 3.0 / 20.0)));
 }
 
 TEST_F(BusNodes, WidthZeroTurnsAChannelSideRightButNotAFixedLeg) {

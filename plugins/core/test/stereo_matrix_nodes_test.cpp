@@ -15,11 +15,10 @@
 namespace {
 
 using coretest::addBusChannel;
+using coretest::levelBits;
 using coretest::setDouble;
 using coretest::setLong;
 using core::StageKind;
-
-std::int32_t bitsOf(double db) { return std::bit_cast<std::int32_t>(static_cast<float>(std::pow(10.0, db / 20.0))); }
 
 struct StereoNodes : ::testing::Test {
   coretest::MixerRoot mixer;
@@ -65,11 +64,11 @@ TEST_F(StereoNodes, InputMasterStageByPanModeAndSwitch) {
   EXPECT_EQ(coreValue(*centre), 1060453359);
   // Pan mode 1 narrows the side legs by the pan width: width 50 reads index 45.
   setLong(ch, "Pan", "Width", 50);
-  EXPECT_EQ(coreValue(*left), bitsOf(-3.0103 - 3.0));
+  EXPECT_EQ(coreValue(*left), levelBits(-3.0103 - 3.0));
   // A pan mode outside 0 and 1 keeps the previous mode and stage.
   setLong(ch, "Pan", "PanMode", 3);
   EXPECT_EQ(&centre->panStage(), &stage(StageKind::MonoToCenterPanner));
-  EXPECT_EQ(coreValue(*left), bitsOf(-3.0103 - 3.0));
+  EXPECT_EQ(coreValue(*left), levelBits(-3.0103 - 3.0));
   // The pan switch off: MonoPanner, -3 dB, in every leg.
   setLong(ch, "Pan", "On/Off", 0);
   for (auto* node : {left.get(), centre.get()}) {
@@ -148,9 +147,9 @@ TEST_F(StereoMix, SendLevelAndPanOutsideContributionMode) {
   setDouble(ch, "Fader", "Level", -30.0);  // the fader level never takes part
   auto left = node(-1);
   EXPECT_EQ(&left->panStage(), &stage(StageKind::MonoToLeftPanner));
-  EXPECT_EQ(coreValue(*left), bitsOf(-7.0));
+  EXPECT_EQ(coreValue(*left), levelBits(-7.0));
   ch.functions().find("Assign").parameters().find("12 Bus Send Level").getAttributes().find("Valid").setValue(0);
-  EXPECT_EQ(coreValue(*left), bitsOf(-3.0));
+  EXPECT_EQ(coreValue(*left), levelBits(-3.0));
   ch.functions().find("Assign").parameters().find("12 Bus Send Level").getAttributes().find("Valid").setValue(1);
   setLong(ch, "Fader", "Mute", 1);
   EXPECT_EQ(coreValue(*left), 0);
@@ -160,7 +159,7 @@ TEST_F(StereoMix, SendLevelAndPanOutsideContributionMode) {
   setLong(ch, "Pan", "On/Off", 0);
   setLong(ch, "Assign", "12 Bus Pan", -30);
   EXPECT_EQ(&left->panStage(), &stage(StageKind::MonoToLeftPanner));
-  EXPECT_EQ(coreValue(*left), bitsOf(-4.0));
+  EXPECT_EQ(coreValue(*left), levelBits(-4.0));
   format.followChannelPan->setValue(1);
   EXPECT_EQ(&left->panStage(), &stage(StageKind::MonoPanner));
 }
@@ -185,24 +184,24 @@ TEST_F(StereoMix, ContributionModeFollowsTheContribution) {
   auto left = node(-1);
   EXPECT_EQ(&left->muteStage(), &stage(StageKind::Mute));
   EXPECT_EQ(&left->panStage(), &stage(StageKind::LeftToLeftBalance));  // a stereo source, expanded off
-  EXPECT_EQ(coreValue(*left), bitsOf(3.0 - 6.0));
+  EXPECT_EQ(coreValue(*left), levelBits(3.0 - 6.0));
   // The send's "Valid" does not bring the send level into the contribution.
   zelk::Attribute& valid =
       ch.functions().find("Assign").parameters().find("12 Bus Send Level").getAttributes().find("Valid");
   setDouble(ch, "Assign", "12 Bus Send Level", -10.0);
   valid.setValue(0);
   valid.setValue(1);
-  EXPECT_EQ(coreValue(*left), bitsOf(3.0 - 6.0));
+  EXPECT_EQ(coreValue(*left), levelBits(3.0 - 6.0));
   contribution.find("Mute").setValue(std::int32_t{1});
   EXPECT_EQ(coreValue(*left), 0);
   contribution.find("Mute").setValue(std::int32_t{0});
   contribution.find("Connected Format").setValue(std::int32_t{0});  // a mono source
   EXPECT_EQ(&left->panStage(), &stage(StageKind::MonoToLeftPanner));
-  EXPECT_EQ(coreValue(*left), bitsOf(0.0 - 6.0));
+  EXPECT_EQ(coreValue(*left), levelBits(0.0 - 6.0));
   // Back out of the contribution mode: the send counts again as "Valid" has it.
   setLong(ch, "Assign", "12 Bus On/Off", 1);
   format.type->setValue(1);
-  EXPECT_EQ(coreValue(*left), bitsOf(-3.0 - 10.0));
+  EXPECT_EQ(coreValue(*left), levelBits(-3.0 - 10.0));
 }
 
 TEST_F(StereoMix, NoContributionSilencesTheContributionMode) {
@@ -212,7 +211,7 @@ TEST_F(StereoMix, NoContributionSilencesTheContributionMode) {
   EXPECT_EQ(&left->muteStage(), &stage(StageKind::NoAudio));
   EXPECT_EQ(coreValue(*left), 0);
   format.type->setValue(0);
-  EXPECT_EQ(coreValue(*left), bitsOf(-3.0));
+  EXPECT_EQ(coreValue(*left), levelBits(-3.0));
 }
 
 TEST_F(StereoMix, ContributionMuteStageBySourceSideSwitchFormatAndLeg) {
@@ -287,7 +286,7 @@ TEST_F(Ke1Source, StagesByMatrixWidthAndSourceFormat) {
   matrix.getAttributes().find("Width").setValue(2);
   attribute("Connected Format").setValue(0);
   attribute("Level").setValue(-10.0);
-  EXPECT_EQ(coreValue(*left), bitsOf(-13.0));
+  EXPECT_EQ(coreValue(*left), levelBits(-13.0));
   attribute("Level").setValue(-87.0);  // -90 dB with the pan
   EXPECT_EQ(left->getAttributes().find("AudioValue").getValueAsDouble(), 0.0);
   EXPECT_EQ(coreValue(*left), 0);

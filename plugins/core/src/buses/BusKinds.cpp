@@ -11,11 +11,6 @@
 #include "zelk/ExceptionImpl.h"
 
 namespace core {
-namespace {
-
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-}  // namespace
 
 std::string mappedMixerName(const CoreToMixerMapping& mapping, const std::string& coreName) {
   try {
@@ -26,10 +21,10 @@ std::string mappedMixerName(const CoreToMixerMapping& mapping, const std::string
 }
 
 BusKind busKindOf(const std::string& name) {
-  if (contains(name, "NoCollect Stereo Matrix")) return BusKind::StereoMatrixNoCollect;
-  if (contains(name, "Stereo Matrix")) return BusKind::StereoMatrix;
-  if (contains(name, "Distributed Matrix Bus Collect")) return BusKind::Collect;
-  if (contains(name, " Matrix")) return BusKind::StereoMatrixMatrixKe1;
+  if (nameContains(name, "NoCollect Stereo Matrix")) return BusKind::StereoMatrixNoCollect;
+  if (nameContains(name, "Stereo Matrix")) return BusKind::StereoMatrix;
+  if (nameContains(name, "Distributed Matrix Bus Collect")) return BusKind::Collect;
+  if (nameContains(name, " Matrix")) return BusKind::StereoMatrixMatrixKe1;
   return BusKind::Mono;
 }
 
@@ -230,9 +225,9 @@ void MonoBusImpl::addMasterSystemInputs(std::int32_t count, const SystemInput& i
 // ---- collect buses ----------------------------------------------------------------
 
 CollectBusImpl::CollectBusImpl(const std::string& name, CoreContext& context) : BusImpl(name, context) {
-  if (contains(name, "Master LR") || contains(name, "Master C") || contains(name, "Solo")) {
+  if (nameContains(name, "Master LR") || nameContains(name, "Master C") || nameContains(name, "Solo")) {
     numbered_ = false;
-    centreCollect_ = contains(name, "Master C");
+    centreCollect_ = nameContains(name, "Master C");
     return;
   }
   for (const char c : name) {

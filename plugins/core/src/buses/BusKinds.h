@@ -18,6 +18,10 @@
 
 namespace core {
 
+// Whether a bus name holds `part`: the kinds and legs of a bus are told by
+// parts of its name.
+inline bool nameContains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+
 enum class BusKind : std::int32_t { StereoMatrixNoCollect, StereoMatrix, Collect, StereoMatrixMatrixKe1, Mono };
 
 // By substring, the first that matches: "NoCollect Stereo Matrix", "Stereo

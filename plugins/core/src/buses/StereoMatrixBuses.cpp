@@ -11,8 +11,6 @@
 namespace core {
 namespace {
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
 bool oneOf(const std::wstring& type, std::initializer_list<const wchar_t*> names) {
   return std::any_of(names.begin(), names.end(), [&](const wchar_t* name) { return type == name; });
 }
@@ -20,9 +18,9 @@ bool oneOf(const std::wstring& type, std::initializer_list<const wchar_t*> names
 }  // namespace
 
 std::pair<std::string, std::string> stereoMatrixTargets(const std::string& busName) {
-  if (contains(busName, "Solo")) return {"Solo L", "Solo R"};
-  if (contains(busName, "Master LR")) return {"Mix L", "Mix R"};
-  if (contains(busName, "Master C")) return {"Mix C", ""};
+  if (nameContains(busName, "Solo")) return {"Solo L", "Solo R"};
+  if (nameContains(busName, "Master LR")) return {"Mix L", "Mix R"};
+  if (nameContains(busName, "Master C")) return {"Mix C", ""};
   std::uint32_t n = 0;
   for (const char c : busName) {
     if (std::isdigit(static_cast<unsigned char>(c)) == 0) break;
