@@ -5,6 +5,7 @@
 
 #include "FolderOperations.h"
 #include "Progress.h"
+#include "messagelog/MessageLog.h"
 #include "platform/event.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
@@ -12,8 +13,6 @@
 #include "zelk/Exception.h"
 
 namespace {
-
-constexpr std::int32_t kError = 2;
 
 // Runs one operation; the message of what stopped it, none when it ended well.
 // Nothing may end the worker thread, so every error is caught here.
@@ -151,6 +150,6 @@ void FileWorker::complete(const std::wstring& text) {
 
 void FileWorker::logError(const std::wstring& text) {
   if (bindings_.post) {
-    bindings_.post(kError, L"Files", text);
+    bindings_.post(messagelog::kError, L"Files", text);
   }
 }

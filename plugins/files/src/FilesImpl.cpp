@@ -4,14 +4,11 @@
 
 #include "FolderOperations.h"
 #include "Progress.h"
+#include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "zelk/AsyncAttributes.h"
 
 namespace {
-
-constexpr std::int32_t kError = 2;
-constexpr std::int32_t kSysError = 16;
-constexpr std::int32_t kSysInfo = 32;
 
 const wchar_t* word(bool value) { return value ? L"true" : L"false"; }
 
@@ -110,7 +107,7 @@ void FilesImpl::fileName(const std::wstring& path, std::wstring& name) {
 void FilesImpl::request(Table table, const std::wstring& key, files::FilesEventSink* sink, const std::wstring& logText,
                         const std::function<bool(FileWorker&)>& handOver, Completion failed) {
   assert(zelk::VerifyMainThread() && "the waiter tables belong to the main thread");
-  post(kSysInfo, logText);
+  post(messagelog::kSysInfo, logText);
   if (worker_) {
     const auto waiter = waiters_[table].emplace(key, sink);
     if (handOver(*worker_)) {
@@ -118,7 +115,7 @@ void FilesImpl::request(Table table, const std::wstring& key, files::FilesEventS
     }
     waiters_[table].erase(waiter);
   }
-  post(kError, L"The file worker did not take the request " + key);
+  post(messagelog::kError, L"The file worker did not take the request " + key);
   if (sink != nullptr) {
     tell(failed, key, *sink);
   }
@@ -144,8 +141,8 @@ void FilesImpl::startCopy(CopyRequest copy, files::FilesEventSink* sink, const s
   const std::wstring key = copyKey(copy);
   if (!fitsCopyKey(copy)) {
     // A "%" would split the key at the wrong place and mislead the completion.
-    post(kSysInfo, logText);
-    post(kError, L"Copy directory async refused: a path, extension list or filter contains '%'");
+    post(messagelog::kSysInfo, logText);
+    post(messagelog::kError, L"Copy directory async refused: a path, extension list or filter contains '%'");
     if (sink != nullptr) {
       sink->copyDirectoryFailed(copy.source, copy.destination, copy.extensions, copy.filter, copy.removeReadOnly);
     }
@@ -202,14 +199,14 @@ void FilesImpl::onData(const events::StringData& data) {
     const wchar_t* message;
     bool withKey;
   } rows[] = {
-      {copyTable, kSysInfo, L"Copy directory async finished.", false},
-      {copyTable, kSysError, L"Copy directory async failed ", true},
-      {createTable, kSysInfo, L"Create directory async finished.", false},
-      {createTable, kSysError, L"Create directory async failed ", true},
-      {deleteTable, kSysError, L"Delete directory async failed ", true},
-      {deleteTable, kSysInfo, L"Delete directory async finished.", false},
-      {clearTable, kSysInfo, L"Clear directory async finished.", false},
-      {clearTable, kSysError, L"Clear directory async failed ", true},
+      {copyTable, messagelog::kSysInfo, L"Copy directory async finished.", false},
+      {copyTable, messagelog::kSysError, L"Copy directory async failed ", true},
+      {createTable, messagelog::kSysInfo, L"Create directory async finished.", false},
+      {createTable, messagelog::kSysError, L"Create directory async failed ", true},
+      {deleteTable, messagelog::kSysError, L"Delete directory async failed ", true},
+      {deleteTable, messagelog::kSysInfo, L"Delete directory async finished.", false},
+      {clearTable, messagelog::kSysInfo, L"Clear directory async finished.", false},
+      {clearTable, messagelog::kSysError, L"Clear directory async failed ", true},
   };
   const auto& row = rows[static_cast<int>(code)];
   post(row.type, row.withKey ? row.message + key : std::wstring(row.message));
