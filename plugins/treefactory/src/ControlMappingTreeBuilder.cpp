@@ -69,7 +69,7 @@ struct MappingLevels {
   }
 };
 
-const MappingLevels& levels() {
+const MappingLevels& mappingLevels() {
   static const MappingLevels instance;
   return instance;
 }
@@ -117,7 +117,7 @@ void ControlMappingTreeBuilder::build(const std::wstring& productName) {
     controls_[k]->retarget(mappings_[k].get());
     groups_[k]->retarget(controls_[k].get());
   }
-  const MappingLevels& level = levels();
+  const MappingLevels& level = mappingLevels();
   std::vector<Walk> walks;
   // 1: bays, strips, their mapping groups and the groups' buttons.
   walks.push_back({[this] {

@@ -135,7 +135,7 @@ struct CoreLevels {
                                                  [](core::Core& c) -> core::Boards& { return c.boards(); });
 };
 
-const CoreLevels& levels() {
+const CoreLevels& coreLevels() {
   static const CoreLevels instance;
   return instance;
 }
@@ -164,7 +164,7 @@ CoreTreeBuilder::CoreTreeBuilder(const std::wstring& programFolder, core::Core& 
 }
 
 void CoreTreeBuilder::build(const std::wstring& selectionName) {
-  const CoreLevels& l = levels();
+  const CoreLevels& l = coreLevels();
   const Types* top = &at(24);
   // Every walk starts at the core root with the configuration's template;
   // the links a walk does not set stay as the walks before left them.

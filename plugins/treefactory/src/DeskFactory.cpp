@@ -41,7 +41,7 @@ struct DeskLevels {
   }
 };
 
-const DeskLevels& levels() {
+const DeskLevels& deskLevels() {
   static const DeskLevels instance;
   return instance;
 }
@@ -97,7 +97,7 @@ void DeskFactory::addBay(const std::wstring& bayName, const std::wstring& bayTem
   bayStrips_.require(bayTemplate);
   std::unique_ptr<Types> description = bayDescription(productName_, L"Bay", bayName, bayTemplate);
   Types* desk = description.get();
-  const DeskLevels& level = levels();
+  const DeskLevels& level = deskLevels();
 
   std::vector<Walk> walks;
   walks.push_back({[this, desk] {

@@ -29,7 +29,7 @@ struct MixerLevels {
       AttributeRule::Defaults, effect, [](mixer::Mixer& m) -> mixer::Effects& { return m.effects(); });
 };
 
-const MixerLevels& levels() {
+const MixerLevels& mixerLevels() {
   static const MixerLevels instance;
   return instance;
 }
@@ -68,7 +68,7 @@ void MixerTreeBuilder::build(const std::wstring& productName) {
   effects_.retarget(&functions_);
   mixers_->effects.retarget(&effects_);
 
-  const MixerLevels& level = levels();
+  const MixerLevels& level = mixerLevels();
   WalkCheck check;
   check.instantiation(level.rootChannels, productName, &mixers_->channels);
   check.instantiation(level.rootSystemModules, productName, &mixers_->systemModules);

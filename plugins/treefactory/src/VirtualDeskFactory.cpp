@@ -55,7 +55,7 @@ struct VirtualDeskLevels {
   }
 };
 
-const VirtualDeskLevels& levels() {
+const VirtualDeskLevels& virtualDeskLevels() {
   static const VirtualDeskLevels instance;
   return instance;
 }
@@ -104,7 +104,7 @@ VirtualDeskFactory::VirtualDeskFactory(const std::wstring& programFolder, const 
 }
 
 std::vector<Walk> VirtualDeskFactory::stripWalks() {
-  const VirtualDeskLevels& level = levels();
+  const VirtualDeskLevels& level = virtualDeskLevels();
   Types* channels = &mixers_->channels;
   std::vector<Walk> walks;
   walks.push_back({[this, channels] { channels->retarget(strips_[kButtons].get()); }, channels, &level.rootStrips, {}});
@@ -116,7 +116,7 @@ std::vector<Walk> VirtualDeskFactory::stripWalks() {
 }
 
 std::vector<Walk> VirtualDeskFactory::effectWalks() {
-  const VirtualDeskLevels& level = levels();
+  const VirtualDeskLevels& level = virtualDeskLevels();
   Types* effects = &mixers_->effects;
   std::vector<Walk> walks;
   walks.push_back({[this, effects] { effects->retarget(strips_[kButtons].get()); }, effects, &level.rootEffects, {}});
@@ -154,7 +154,7 @@ void VirtualDeskFactory::addBay(const std::wstring& bayName, const std::wstring&
   bayStrips_.require(bayTemplate);
   std::unique_ptr<Types> description = bayDescription(productName_, L"VirtualBay", bayName, bayTemplate);
   Types* desk = description.get();
-  const VirtualDeskLevels& level = levels();
+  const VirtualDeskLevels& level = virtualDeskLevels();
 
   std::vector<Walk> walks;
   walks.push_back({[this, desk] { desk->retarget(bayControls_[kButtons].get()); }, desk, &level.rootBays, {}});
