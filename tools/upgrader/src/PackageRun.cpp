@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kWrongUse = 2;
-
 // The window's part as lines of text: every text as it is shown, progress in
 // steps of ten percent.
 class ConsoleSink : public UpdateHandlerEventSink {
@@ -72,11 +68,6 @@ class ConsoleSink : public UpdateHandlerEventSink {
   int shownPercent_ = -1;
 };
 
-int kindOf(const std::wstring& path) {
-  const std::wstring lower = plat::asciiLower(path);
-  return lower.size() > 3 && lower.compare(lower.size() - 3, 3, L".7z") == 0 ? sevenZipArchive : zipArchive;
-}
-
 }  // namespace
 
 bool addSimulatedBays(surfacesim::SimulatedSurface& surface, const std::wstring& items, std::ostream& err) {
@@ -109,7 +100,7 @@ bool addSimulatedBays(surfacesim::SimulatedSurface& surface, const std::wstring&
 int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings& settings, std::ostream& out,
                std::ostream& err, const RunHooks& hooks) {
   if (arguments.size() < 2) {
-    return kWrongUse;
+    return kPackageWrongUse;
   }
   const ConsoleIni console;
   std::wstring model = console.ProductName;
@@ -120,13 +111,13 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
     } else if (arguments[i] == "--model" && i + 1 < arguments.size()) {
       model = plat::fromUtf8(arguments[++i]);
     } else {
-      return kWrongUse;
+      return kPackageWrongUse;
     }
   }
   const std::wstring package = plat::fromUtf8(arguments[1]);
   surfacesim::SimulatedSurface surface;
   if (!addSimulatedBays(surface, settings.simulatedSurfaceBays, err)) {
-    return kFailed;
+    return kPackageFailed;
   }
   std::unique_ptr<TcxUsbDevices> simulatedBays;
   FirmwareBays* bays = hooks.bays;
@@ -149,12 +140,12 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
     files.createFolderPath(unpack);
   } catch (const deskupdater::Exception& failure) {
     err << plat::toUtf8(failure.text()) << "\n";
-    return kFailed;
+    return kPackageFailed;
   }
 
-  int result = kFailed;
+  int result = kPackageFailed;
   try {
-    UpdateDescription description(package, kindOf(package), unpack, lowestBayVersion, model, offline ? L"" : console.EwfVolumeName,
+    UpdateDescription description(package, archiveKindOf(package), unpack, lowestBayVersion, model, offline ? L"" : console.EwfVolumeName,
                                   false, settings);
     if (!description.isTargetProduct()) {
       out << "Package refused: it is not for " << plat::toUtf8(model) << "\n";
@@ -178,7 +169,7 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
         if (const CoreSoftwareInformation* core = description.coreSoftware()) {
           out << "Core version: " << plat::toUtf8(core->getCurrentVersion()) << "\n";
         }
-        result = handler.update() ? kDone : kFailed;
+        result = handler.update() ? kPackageDone : kPackageFailed;
         if (simulatedBays) {
           for (const auto& bay : simulatedBays->devices()) {
             out << "Bay " << bay->address() << " " << plat::toUtf8(surfacebay::bayKindText(bay->kind()))
@@ -200,7 +191,7 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
     files.deleteFolder(unpack);
   } catch (const deskupdater::Exception& failure) {
     err << plat::toUtf8(failure.text()) << "\n";
-    result = kFailed;
+    result = kPackageFailed;
   }
   return result;
 }

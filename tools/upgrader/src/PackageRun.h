@@ -29,6 +29,11 @@ struct RunHooks {
   FirmwareBays* bays = nullptr;  // default: none
 };
 
+// The exit codes of the package tool, its run included.
+inline constexpr int kPackageDone = 0;
+inline constexpr int kPackageFailed = 1;
+inline constexpr int kPackageWrongUse = 2;
+
 // Exit codes as the package tool's: 0 installed, 1 failed or refused, 2 wrong use.
 int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings& settings, std::ostream& out,
                std::ostream& err, const RunHooks& hooks = {});

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kWrongUse = 2;
-
 const char* const kUsage =
     "usage: zelk-package list PKG\n"
     "       zelk-package extract PKG NAME DIR\n"
@@ -26,13 +22,8 @@ const char* const kUsage =
 
 std::string utf8(const std::wstring& text) { return plat::toUtf8(text); }
 
-int kindOf(const std::wstring& path) {
-  const std::wstring lower = plat::asciiLower(path);
-  return lower.size() > 3 && lower.compare(lower.size() - 3, 3, L".7z") == 0 ? sevenZipArchive : zipArchive;
-}
-
 std::unique_ptr<CompressedFile> openPackage(const std::wstring& path, const UpgraderSettings& settings, std::ostream& err) {
-  auto reader = createCompressedFile(kindOf(path), settings.zipPassword);
+  auto reader = createCompressedFile(archiveKindOf(path), settings.zipPassword);
   if (!reader->open(path, nullptr)) {
     err << "Cannot open the package " << utf8(path) << "\n";
     return nullptr;
@@ -75,21 +66,21 @@ int describe(const std::vector<std::string>& arguments, const UpgraderSettings& 
       offline = true;
     } else {
       err << kUsage;
-      return kWrongUse;
+      return kPackageWrongUse;
     }
   }
   if (model.empty()) {
     err << kUsage;
-    return kWrongUse;
+    return kPackageWrongUse;
   }
   const std::wstring package = plat::fromUtf8(arguments[1]);
   const std::wstring unpack = unpackFolder(offline);
   if (!prepareUnpackFolder(unpack, err)) {
-    return kFailed;
+    return kPackageFailed;
   }
-  int result = kDone;
+  int result = kPackageDone;
   try {
-    const UpdateDescription description(package, kindOf(package), unpack, 0, model, L"", false, settings);
+    const UpdateDescription description(package, archiveKindOf(package), unpack, 0, model, L"", false, settings);
     out << "Target products: " << utf8(description.targetProducts()) << " ("
         << (description.isTargetProduct() ? "includes " : "does not include ") << utf8(model) << ")\n";
     if (!description.coreAddress().empty()) {
@@ -114,7 +105,7 @@ int describe(const std::vector<std::string>& arguments, const UpgraderSettings& 
     FileOperation().deleteFolder(unpack);
   } catch (const deskupdater::Exception& failure) {
     err << utf8(failure.text()) << "\n";
-    result = kFailed;
+    result = kPackageFailed;
   }
   return result;
 }
@@ -129,10 +120,10 @@ int find(const std::vector<std::string>& arguments, const UpgraderSettings& sett
           : search.searchFolder(plat::fromUtf8(arguments[1]), onlyUpgrader);
   if (found.path.empty()) {
     out << "No package found\n";
-    return kFailed;
+    return kPackageFailed;
   }
   out << utf8(found.path) << "\t" << (found.archiveKind == sevenZipArchive ? "7z" : "zip") << "\n";
-  return kDone;
+  return kPackageDone;
 }
 
 }  // namespace
@@ -145,20 +136,20 @@ int runPackageTool(const std::vector<std::string>& arguments, const UpgraderSett
     if (command == "list" && count == 2) {
       const auto reader = openPackage(plat::fromUtf8(arguments[1]), settings, err);
       if (!reader) {
-        return kFailed;
+        return kPackageFailed;
       }
       for (const std::wstring& name : reader->entryNames()) {
         out << utf8(name) << "\n";
       }
-      return kDone;
+      return kPackageDone;
     }
     if (command == "extract" && count == 4) {
       const auto reader = openPackage(plat::fromUtf8(arguments[1]), settings, err);
       if (!reader) {
-        return kFailed;
+        return kPackageFailed;
       }
       reader->extractFile(plat::fromUtf8(arguments[2]), plat::fromUtf8(arguments[3]));
-      return kDone;
+      return kPackageDone;
     }
     if (command == "describe" && count >= 4) {
       return describe(arguments, settings, out, err);
@@ -168,7 +159,7 @@ int runPackageTool(const std::vector<std::string>& arguments, const UpgraderSett
     }
     if (command == "run" && count >= 2) {
       const int result = runPackage(arguments, settings, out, err);
-      if (result != kWrongUse) {
+      if (result != kPackageWrongUse) {
         return result;
       }
     }
@@ -181,15 +172,15 @@ int runPackageTool(const std::vector<std::string>& arguments, const UpgraderSett
         options.compressionLevel = arguments[5][0] - '0';
       }
       makePackage(plat::fromUtf8(arguments[1]), plat::fromUtf8(arguments[2]), plat::fromUtf8(arguments[3]), options);
-      return kDone;
+      return kPackageDone;
     }
   } catch (const deskupdater::Exception& failure) {
     err << utf8(failure.text()) << "\n";
-    return kFailed;
+    return kPackageFailed;
   } catch (const PackageWriteError& failure) {
     err << failure.what() << "\n";
-    return kFailed;
+    return kPackageFailed;
   }
   err << kUsage;
-  return kWrongUse;
+  return kPackageWrongUse;
 }

@@ -45,5 +45,9 @@ class CompressedFile {
 // The package kinds, as the package search answers them.
 enum ArchiveKind { zipArchive = 0, sevenZipArchive = 1 };
 
+// The kind a package's name gives: a name ending in ".7z" (in any case) is a
+// 7z archive, any other a zip archive.
+ArchiveKind archiveKindOf(const std::wstring& packagePath);
+
 // A reader for the kind; the zip reader opens with the package password.
 std::unique_ptr<CompressedFile> createCompressedFile(int archiveKind, const std::wstring& zipPassword);
