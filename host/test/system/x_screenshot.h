@@ -65,3 +65,11 @@ inline std::optional<plat::draw::Surface> screenshotOfWindow(const std::string& 
 }
 
 }  // namespace hosttest
+
+// Xlib defines common words as macros; a file compiled after this header in
+// the same unit (a unity batch) must not see them.
+#undef Bool
+#undef False
+#undef None
+#undef Status
+#undef True

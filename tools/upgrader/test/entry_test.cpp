@@ -74,7 +74,7 @@ class SharedFilter : public WriteFilter {
   std::shared_ptr<ScriptedWriteFilter> filter_;
 };
 
-const std::string kPackage = R"(<Update>
+const std::string kThreeModelPackage = R"(<Update>
   <TargetProducts>Di6,Ke1k,Ke1</TargetProducts>
   <DB><Name>DB</Name><SourcePath>DB</SourcePath><Version>2.0</Version>
     <TargetPath>D:\DB</TargetPath><TargetPath ProductName="Ke5k">D:\DB5</TargetPath></DB>
@@ -110,7 +110,7 @@ class Entry : public UpgraderTest {
     };
   }
 
-  void usePackage(const std::string& description = kPackage) {
+  void usePackage(const std::string& description = kThreeModelPackage) {
     location.path = package("pkg/p.7z", {fileItem("UpdateDescription5.xml", description), folderItem("DB"),
                                          fileItem("DB/db.xml", "new")});
     location.archiveKind = sevenZipArchive;

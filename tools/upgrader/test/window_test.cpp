@@ -28,7 +28,7 @@ constexpr draw::Colour hex(std::uint32_t rrggbb) {
   return draw::rgb(std::uint8_t(rrggbb >> 16), std::uint8_t(rrggbb >> 8), std::uint8_t(rrggbb));
 }
 
-const std::string kPackage = R"(<Update>
+const std::string kDi6Package = R"(<Update>
   <TargetProducts>Di6</TargetProducts>
   <DB><Name>DB</Name><SourcePath>DB</SourcePath><Version>2.0</Version>
     <TargetPath>D:\DB</TargetPath></DB>
@@ -40,7 +40,7 @@ class Window : public UpgraderTest {
     UpgraderTest::SetUp();
     plat::gui::setDefaultBackend(plat::gui::Backend::Headless);
     stdfs::create_directories(at("unpack"));
-    const std::wstring path = package("p.7z", {fileItem("UpdateDescription5.xml", kPackage), folderItem("DB"),
+    const std::wstring path = package("p.7z", {fileItem("UpdateDescription5.xml", kDi6Package), folderItem("DB"),
                                                fileItem("DB/db.xml", "new")});
     description = std::make_unique<UpdateDescription>(path, sevenZipArchive, wide("unpack"), 0, L"Di6", L"", false,
                                                       UpgraderSettings{});

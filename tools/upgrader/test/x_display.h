@@ -97,3 +97,11 @@ class XDisplay {
 };
 
 }  // namespace upgradertest
+
+// Xlib defines common words as macros; a file compiled after this header in
+// the same unit (a unity batch) must not see them.
+#undef Bool
+#undef False
+#undef None
+#undef Status
+#undef True
