@@ -6,7 +6,7 @@
 namespace plat::draw {
 namespace {
 
-constexpr Colour white = rgb(255, 255, 255);
+using testing::white;
 constexpr Colour red = rgb(255, 0, 0);
 constexpr Colour blue = rgb(0, 0, 255);
 

@@ -4,6 +4,9 @@
 
 namespace plat::draw::testing {
 
+// The background the tests paint their surfaces with.
+inline constexpr Colour white = rgb(255, 255, 255);
+
 // The bounding box of the pixels that differ from the background colour
 // (empty when none do).
 inline Rect inkBounds(const Surface& s, Colour background, const Rect& area = {0, 0, 1 << 20, 1 << 20}) {

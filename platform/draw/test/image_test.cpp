@@ -13,7 +13,7 @@
 namespace plat::draw {
 namespace {
 
-constexpr Colour white = rgb(255, 255, 255);
+using testing::white;
 constexpr Colour magenta = rgb(255, 0, 255);
 
 std::filesystem::path tempFile(const char* name) {

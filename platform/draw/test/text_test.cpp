@@ -7,7 +7,7 @@ namespace plat::draw {
 namespace {
 
 using testing::inkBounds;
-constexpr Colour white = rgb(255, 255, 255);
+using testing::white;
 constexpr Colour black = rgb(0, 0, 0);
 
 struct TextCanvas {

@@ -18,6 +18,7 @@ namespace {
 
 using test::Clock;
 using test::msSince;
+using test::quietProc;
 
 // Records window messages (not WM_CREATE/WM_DESTROY) per receiving window.
 std::mutex gRecordMutex;
@@ -34,8 +35,6 @@ std::intptr_t recordingProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wPa
 // Messages of this class carry an owned int that only the discard hook frees
 // when they are dropped (ASan reports a leak otherwise).
 std::atomic<int> gDiscarded{0};
-
-std::intptr_t quietProc(Hwnd, std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
 
 std::intptr_t payloadProc(Hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
     if (message == WM_USER) {

@@ -30,6 +30,9 @@ inline void ensureClass(const std::wstring& name, WindowProc proc, DiscardHook d
     registerClass(WindowClass{name, proc, discard});
 }
 
+// A window procedure that answers every message with 0.
+inline std::intptr_t quietProc(Hwnd, std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
+
 // Removes whatever earlier tests left in the calling thread's queue.
 inline void drainQueue() {
     Msg msg;

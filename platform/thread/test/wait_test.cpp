@@ -17,8 +17,7 @@ namespace {
 
 using test::Clock;
 using test::msSince;
-
-std::intptr_t quietProc(Hwnd, std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
+using test::quietProc;
 
 class WaitTest : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@ namespace {
 using draw::rgb;
 
 // A parent that records the commands its children send.
-class Frame : public Window {
+class CommandRecorder : public Window {
 public:
     std::vector<std::pair<std::uintptr_t, std::intptr_t>> commands;
 
@@ -35,7 +35,7 @@ protected:
     static void post(const Window& w, std::uint32_t message, draw::Point p, std::uintptr_t wParam = 0) {
         ASSERT_EQ(postMessage(w.hwnd(), message, wParam, packPoint(p)), PostResult::ok);
     }
-    Frame frame;
+    CommandRecorder frame;
 };
 
 std::vector<std::wstring> firstColumn(const ListView& list) {
