@@ -1,5 +1,6 @@
 #include "GoldenMessages.h"
 
+#include "TestAddresses.h"
 #include "lumnet/Builders.h"
 
 using namespace lumnetlibrary;
@@ -8,8 +9,8 @@ namespace lumnettest {
 
 namespace {
 
-const LumnetAddressImpl kOwn(1, 0, 0);
-const LumnetAddressImpl kRemote(0x1234, 2, 0x010203);
+// A remote address with each of its parts set.
+const LumnetAddressImpl kFullRemote(0x1234, 2, 0x010203);
 const BLOCK kSerial{0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
 
 NetworkInfo sampleInfo()
@@ -108,7 +109,7 @@ SubscriptionInfo subscription()
     SubscriptionInfo record;
     record.id = 1;
     record.type = 2;
-    record.subscriber = kRemote;
+    record.subscriber = kFullRemote;
     record.subscriberId = 3;
     record.byteField = 4;
     record.field = 5;
@@ -146,78 +147,78 @@ std::vector<GoldenMessage> goldenMessages()
     const NetworkInfo info = sampleInfo();
 
     add<DiscoInfo>(out, "DiscoInfo", kOwn, allDevices(), kSerial, info, kKeepAlivePeriod);
-    out.push_back({"DiscoInfoReply", std::make_unique<DiscoInfo>(makeDiscoReply(kOwn, kRemote, kSerial, info))});
-    add<GetNetworkInfo>(out, "GetNetworkInfo", kOwn, kRemote, kSerial);
-    add<GetNetworkInfoInformation>(out, "GetNetworkInfoInformation", kOwn, kRemote, kSerial, info);
-    add<RequestAddress>(out, "RequestAddress", kOwn, kRemote, std::uint16_t{77});
-    add<AddressUsed>(out, "AddressUsed", kOwn, kRemote);
-    add<SetAddress>(out, "SetAddress", kOwn, kRemote, kSerial, std::uint16_t{9}, info);
-    add<Goodbye>(out, "Goodbye", kOwn, kRemote, std::uint16_t{1});
-    add<Hello>(out, "Hello", kOwn, kRemote, std::uint16_t{4711}, Hello::kFlagMask);
-    add<Locate>(out, "Locate", kOwn, kRemote, std::uint16_t{3}, kSerial);
-    add<Reset>(out, "Reset", kOwn, kRemote, BLOCK{9, 8, 7});
+    out.push_back({"DiscoInfoReply", std::make_unique<DiscoInfo>(makeDiscoReply(kOwn, kFullRemote, kSerial, info))});
+    add<GetNetworkInfo>(out, "GetNetworkInfo", kOwn, kFullRemote, kSerial);
+    add<GetNetworkInfoInformation>(out, "GetNetworkInfoInformation", kOwn, kFullRemote, kSerial, info);
+    add<RequestAddress>(out, "RequestAddress", kOwn, kFullRemote, std::uint16_t{77});
+    add<AddressUsed>(out, "AddressUsed", kOwn, kFullRemote);
+    add<SetAddress>(out, "SetAddress", kOwn, kFullRemote, kSerial, std::uint16_t{9}, info);
+    add<Goodbye>(out, "Goodbye", kOwn, kFullRemote, std::uint16_t{1});
+    add<Hello>(out, "Hello", kOwn, kFullRemote, std::uint16_t{4711}, Hello::kFlagMask);
+    add<Locate>(out, "Locate", kOwn, kFullRemote, std::uint16_t{3}, kSerial);
+    add<Reset>(out, "Reset", kOwn, kFullRemote, BLOCK{9, 8, 7});
 
-    add<MultiSVSet>(out, "MultiSVSet", kOwn, kRemote, everyType(false));
-    add<MultiSVSetInformation>(out, "MultiSVSetInformation", kOwn, kRemote, everyType(false));
+    add<MultiSVSet>(out, "MultiSVSet", kOwn, kFullRemote, everyType(false));
+    add<MultiSVSetInformation>(out, "MultiSVSetInformation", kOwn, kFullRemote, everyType(false));
     ValueGroupsCollectionImpl<std::uint32_t> objects;
     objects.add(0x010203, everyType(false));
     objects.add(0x000007, EntryList());
-    add<MultiObjectSVSet>(out, "MultiObjectSVSet", kOwn, kRemote, objects);
-    add<MultiObjectSVSetInformation>(out, "MultiObjectSVSetInformation", kOwn, kRemote, objects);
-    add<MultiSVSetPercent>(out, "MultiSVSetPercent", kOwn, kRemote, ids({1, 2}));
-    add<MultiSVSetPercentInformation>(out, "MultiSVSetPercentInformation", kOwn, kRemote, percents());
-    add<MultiSVGet>(out, "MultiSVGet", kOwn, kRemote, ids({1, 2, 3}));
-    add<MultiSVGetInformation>(out, "MultiSVGetInformation", kOwn, kRemote, everyType(false));
-    add<MultiSVGetPercent>(out, "MultiSVGetPercent", kOwn, kRemote, ids({4}));
-    add<MultiSVGetPercentInformation>(out, "MultiSVGetPercentInformation", kOwn, kRemote, percents());
-    add<MultiSVGetValueString>(out, "MultiSVGetValueString", kOwn, kRemote, ids({5, 6}));
-    add<MultiSVGetValueStringInformation>(out, "MultiSVGetValueStringInformation", kOwn, kRemote, valueStrings());
-    add<MultiSVBump>(out, "MultiSVBump", kOwn, kRemote, ids({7}));
-    add<MultiSVBumpInformation>(out, "MultiSVBumpInformation", kOwn, kRemote, everyType(false));
-    add<MultiSVBumpPercent>(out, "MultiSVBumpPercent", kOwn, kRemote, ids({8}));
-    add<MultiSVBumpPercentInformation>(out, "MultiSVBumpPercentInformation", kOwn, kRemote, percents());
+    add<MultiObjectSVSet>(out, "MultiObjectSVSet", kOwn, kFullRemote, objects);
+    add<MultiObjectSVSetInformation>(out, "MultiObjectSVSetInformation", kOwn, kFullRemote, objects);
+    add<MultiSVSetPercent>(out, "MultiSVSetPercent", kOwn, kFullRemote, ids({1, 2}));
+    add<MultiSVSetPercentInformation>(out, "MultiSVSetPercentInformation", kOwn, kFullRemote, percents());
+    add<MultiSVGet>(out, "MultiSVGet", kOwn, kFullRemote, ids({1, 2, 3}));
+    add<MultiSVGetInformation>(out, "MultiSVGetInformation", kOwn, kFullRemote, everyType(false));
+    add<MultiSVGetPercent>(out, "MultiSVGetPercent", kOwn, kFullRemote, ids({4}));
+    add<MultiSVGetPercentInformation>(out, "MultiSVGetPercentInformation", kOwn, kFullRemote, percents());
+    add<MultiSVGetValueString>(out, "MultiSVGetValueString", kOwn, kFullRemote, ids({5, 6}));
+    add<MultiSVGetValueStringInformation>(out, "MultiSVGetValueStringInformation", kOwn, kFullRemote, valueStrings());
+    add<MultiSVBump>(out, "MultiSVBump", kOwn, kFullRemote, ids({7}));
+    add<MultiSVBumpInformation>(out, "MultiSVBumpInformation", kOwn, kFullRemote, everyType(false));
+    add<MultiSVBumpPercent>(out, "MultiSVBumpPercent", kOwn, kFullRemote, ids({8}));
+    add<MultiSVBumpPercentInformation>(out, "MultiSVBumpPercentInformation", kOwn, kFullRemote, percents());
 
     out.push_back({"MultiSVGetAttributes",
-                   std::make_unique<MultiSVGetAttributes>(makeSVAttributeQuery(kOwn, kRemote, {0x0102, 0x0304}))});
+                   std::make_unique<MultiSVGetAttributes>(makeSVAttributeQuery(kOwn, kFullRemote, {0x0102, 0x0304}))});
     ValueGroupsCollectionImpl<std::uint16_t> attributes;
     attributes.add(0x0102, everyType(true));
-    add<MultiSVGetAttributesInformation>(out, "MultiSVGetAttributesInformation", kOwn, kRemote, attributes);
-    add<GetAttributes>(out, "GetAttributes", kOwn, kRemote, ids({0, 1, 2}));
-    add<GetAttributesInformation>(out, "GetAttributesInformation", kOwn, kRemote, everyType(true));
-    add<SetAttributes>(out, "SetAttributes", kOwn, kRemote, ids({3, 4}));
-    add<SetAttributesInformation>(out, "SetAttributesInformation", kOwn, kRemote, everyType(true));
-    add<CreateVD>(out, "CreateVD", kOwn, kRemote, StoreID(std::uint16_t{513}));
-    add<EndCreateVD>(out, "EndCreateVD", kOwn, kRemote, std::uint8_t{1});
-    add<DescribeVD>(out, "DescribeVD", kOwn, kRemote, std::uint8_t{2}, StoreID(L"Input 1"), L"Channel", std::uint8_t{3});
-    add<GetVDList>(out, "GetVDList", kOwn, kRemote, L"");
+    add<MultiSVGetAttributesInformation>(out, "MultiSVGetAttributesInformation", kOwn, kFullRemote, attributes);
+    add<GetAttributes>(out, "GetAttributes", kOwn, kFullRemote, ids({0, 1, 2}));
+    add<GetAttributesInformation>(out, "GetAttributesInformation", kOwn, kFullRemote, everyType(true));
+    add<SetAttributes>(out, "SetAttributes", kOwn, kFullRemote, ids({3, 4}));
+    add<SetAttributesInformation>(out, "SetAttributesInformation", kOwn, kFullRemote, everyType(true));
+    add<CreateVD>(out, "CreateVD", kOwn, kFullRemote, StoreID(std::uint16_t{513}));
+    add<EndCreateVD>(out, "EndCreateVD", kOwn, kFullRemote, std::uint8_t{1});
+    add<DescribeVD>(out, "DescribeVD", kOwn, kFullRemote, std::uint8_t{2}, StoreID(L"Input 1"), L"Channel", std::uint8_t{3});
+    add<GetVDList>(out, "GetVDList", kOwn, kFullRemote, L"");
     out.push_back({"GetVDListInformation",
-                   std::make_unique<GetVDListInformation>(makeVDListReply(kOwn, kRemote, {1, 2}, {0x100, 0x200}))});
-    add<SetSVList>(out, "SetSVList", kOwn, kRemote);
-    add<SetSVListInformation>(out, "SetSVListInformation", kOwn, kRemote,
+                   std::make_unique<GetVDListInformation>(makeVDListReply(kOwn, kFullRemote, {1, 2}, {0x100, 0x200}))});
+    add<SetSVList>(out, "SetSVList", kOwn, kFullRemote);
+    add<SetSVListInformation>(out, "SetSVListInformation", kOwn, kFullRemote,
                               records<SVListInfo>({svList(1, 0x10), svList(2, 0x20)}));
-    add<GetSVList>(out, "GetSVList", kOwn, kRemote);
-    add<GetSVListInformation>(out, "GetSVListInformation", kOwn, kRemote,
+    add<GetSVList>(out, "GetSVList", kOwn, kFullRemote);
+    add<GetSVListInformation>(out, "GetSVListInformation", kOwn, kFullRemote,
                               records<SVListInfo>({svList(3, 0x30)}));
-    add<SetObjectList>(out, "SetObjectList", kOwn, kRemote);
-    add<SetObjectListInformation>(out, "SetObjectListInformation", kOwn, kRemote,
+    add<SetObjectList>(out, "SetObjectList", kOwn, kFullRemote);
+    add<SetObjectListInformation>(out, "SetObjectListInformation", kOwn, kFullRemote,
                                   records<ObjectListInfo>({objectList(0x010203, 7)}));
-    add<GetObjectList>(out, "GetObjectList", kOwn, kRemote);
-    add<GetObjectListInformation>(out, "GetObjectListInformation", kOwn, kRemote,
+    add<GetObjectList>(out, "GetObjectList", kOwn, kFullRemote);
+    add<GetObjectListInformation>(out, "GetObjectListInformation", kOwn, kFullRemote,
                                   records<ObjectListInfo>({objectList(5, 6), objectList(0xFFFFFF, 0)}));
 
-    out.push_back({"MultiSVSubscribe", std::make_unique<MultiSVSubscribe>(makeSubscribe(kOwn, kRemote, {16, 17}, 3))});
-    add<MultiSVSubscribePercent>(out, "MultiSVSubscribePercent", kOwn, kRemote,
+    out.push_back({"MultiSVSubscribe", std::make_unique<MultiSVSubscribe>(makeSubscribe(kOwn, kFullRemote, {16, 17}, 3))});
+    add<MultiSVSubscribePercent>(out, "MultiSVSubscribePercent", kOwn, kFullRemote,
                                  records<SubscriptionInfo>({subscription()}));
-    add<MultiSVSubscribeString>(out, "MultiSVSubscribeString", kOwn, kRemote, kOwn,
+    add<MultiSVSubscribeString>(out, "MultiSVSubscribeString", kOwn, kFullRemote, kOwn,
                                 records<ShortSubscriptionInfo>({shortSubscription(1, 2)}));
-    out.push_back({"MultiSVUnSubscribe", std::make_unique<MultiSVUnSubscribe>(makeUnsubscribe(kOwn, kRemote, {1, 2}))});
-    out.push_back({"SVSubscribeAll", std::make_unique<SVSubscribeAll>(makeSubscribeAll(kOwn, kRemote, true))});
-    out.push_back({"SVUnSubscribeAll", std::make_unique<SVUnSubscribeAll>(makeUnsubscribeAll(kOwn, kRemote))});
+    out.push_back({"MultiSVUnSubscribe", std::make_unique<MultiSVUnSubscribe>(makeUnsubscribe(kOwn, kFullRemote, {1, 2}))});
+    out.push_back({"SVSubscribeAll", std::make_unique<SVSubscribeAll>(makeSubscribeAll(kOwn, kFullRemote, true))});
+    out.push_back({"SVUnSubscribeAll", std::make_unique<SVUnSubscribeAll>(makeUnsubscribeAll(kOwn, kFullRemote))});
 
-    out.push_back({"SubscribeEventLog", std::make_unique<SubscribeEventLog>(makeEventLogSubscribe(kOwn, kRemote))});
+    out.push_back({"SubscribeEventLog", std::make_unique<SubscribeEventLog>(makeEventLogSubscribe(kOwn, kFullRemote))});
     out.push_back(
-        {"UnSubscribeEventLog", std::make_unique<UnSubscribeEventLog>(makeEventLogUnsubscribe(kOwn, kRemote))});
-    add<RequestEventLog>(out, "RequestEventLog", kOwn, kRemote);
+        {"UnSubscribeEventLog", std::make_unique<UnSubscribeEventLog>(makeEventLogUnsubscribe(kOwn, kFullRemote))});
+    add<RequestEventLog>(out, "RequestEventLog", kOwn, kFullRemote);
     EventLogInfo entry;
     entry.field1 = 1;
     entry.field2 = 2;
@@ -229,34 +230,34 @@ std::vector<GoldenMessage> goldenMessages()
     entry.data = {0xDE, 0xAD};
     EventLogInfo quiet = entry;
     quiet.level = 2;
-    add<RequestEventLogInformation>(out, "RequestEventLogInformation", kOwn, kRemote,
+    add<RequestEventLogInformation>(out, "RequestEventLogInformation", kOwn, kFullRemote,
                                     records<EventLogInfo>({entry, quiet}));
 
-    add<Store>(out, "Store", kOwn, kRemote, std::uint8_t{1}, std::uint16_t{2}, L"Scene", std::uint8_t{3});
-    add<StoreInformation>(out, "StoreInformation", kOwn, kRemote, std::uint8_t{1}, std::uint16_t{2}, L"",
+    add<Store>(out, "Store", kOwn, kFullRemote, std::uint8_t{1}, std::uint16_t{2}, L"Scene", std::uint8_t{3});
+    add<StoreInformation>(out, "StoreInformation", kOwn, kFullRemote, std::uint8_t{1}, std::uint16_t{2}, L"",
                           std::uint8_t{0});
-    out.push_back({"Recall", std::make_unique<RecallMessage>(makeRecall(kOwn, kRemote, 2, 7))});
+    out.push_back({"Recall", std::make_unique<RecallMessage>(makeRecall(kOwn, kFullRemote, 2, 7))});
     VenueRecallMappings numbers(3);
     VenueRecallActions numberActions;
     numberActions.add(VenueRecallAction<std::uint16_t>(5, 1, 0));
     numberActions.add(VenueRecallAction<std::uint16_t>(6, 0, 1));
     numbers.add(0x0001, numberActions);
     numbers.add(0x0203, VenueRecallActions());
-    add<SetVenueTable>(out, "SetVenueTable", kOwn, kRemote, numbers);
-    add<GetVenueTable>(out, "GetVenueTable", kOwn, kRemote);
+    add<SetVenueTable>(out, "SetVenueTable", kOwn, kFullRemote, numbers);
+    add<GetVenueTable>(out, "GetVenueTable", kOwn, kFullRemote);
     VenueRecallMappings texts(9);
     VenueRecallActions textActions;
     textActions.add(VenueRecallAction<STRING>(L"Venue A", 1, 2));
     texts.add(0x0102, textActions);
-    add<GetVenueTableInformation>(out, "GetVenueTableInformation", kOwn, kRemote, texts);
-    add<StartFlashSession>(out, "StartFlashSession", kOwn, kRemote, std::uint16_t{1});
-    add<EndFlashSession>(out, "EndFlashSession", kOwn, kRemote, std::uint16_t{2});
-    add<EndFlashSessionInformation>(out, "EndFlashSessionInformation", kOwn, kRemote, std::uint16_t{3});
-    add<FlashErase>(out, "FlashErase", kOwn, kRemote, std::uint32_t{0x00010000});
-    add<FlashWrite>(out, "FlashWrite", kOwn, kRemote, std::uint32_t{0x00010000}, BLOCK{1, 2, 3});
+    add<GetVenueTableInformation>(out, "GetVenueTableInformation", kOwn, kFullRemote, texts);
+    add<StartFlashSession>(out, "StartFlashSession", kOwn, kFullRemote, std::uint16_t{1});
+    add<EndFlashSession>(out, "EndFlashSession", kOwn, kFullRemote, std::uint16_t{2});
+    add<EndFlashSessionInformation>(out, "EndFlashSessionInformation", kOwn, kFullRemote, std::uint16_t{3});
+    add<FlashErase>(out, "FlashErase", kOwn, kFullRemote, std::uint32_t{0x00010000});
+    add<FlashWrite>(out, "FlashWrite", kOwn, kFullRemote, std::uint32_t{0x00010000}, BLOCK{1, 2, 3});
 
     // Optional header fields: an error, multi-part fields and a session.
-    auto withHeader = std::make_unique<Goodbye>(kOwn, kRemote, std::uint16_t{1});
+    auto withHeader = std::make_unique<Goodbye>(kOwn, kFullRemote, std::uint16_t{1});
     withHeader->setError(17, L"Busy");
     withHeader->setMultiPart(5, 0x01020304);
     withHeader->setSessionNumber(99);

@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "TestAddresses.h"
 #include "lumnet/Builders.h"
 
 using namespace lumnetlibrary;
 
 namespace {
 
-const LumnetAddressImpl kOwn(1, 0, 0);
-const LumnetAddressImpl kRemote(12, 0, 0);
+using lumnettest::kOwn;
+using lumnettest::kRemote;
 
 template <class M>
 M readBack(const LumnetMessage& message)

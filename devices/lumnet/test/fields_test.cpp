@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "TestAddresses.h"
 #include "lumnet/Builders.h"
 #include "platform/text.h"
 
@@ -13,8 +14,8 @@ using namespace lumnetlibrary;
 
 namespace {
 
-const LumnetAddressImpl kOwn(1, 0, 0);
-const LumnetAddressImpl kRemote(12, 0, 0);
+using lumnettest::kOwn;
+using lumnettest::kRemote;
 
 TEST(LumnetFields, ReceivedStringOfByteCountTwoIsEmpty)
 {

@@ -6,14 +6,15 @@
 #include <functional>
 #include <sstream>
 
+#include "TestAddresses.h"
 #include "lumnet/Builders.h"
 
 using namespace lumnetlibrary;
 
 namespace {
 
-const LumnetAddressImpl kOwn(1, 0, 0);
-const LumnetAddressImpl kRemote(12, 0, 0);
+using lumnettest::kOwn;
+using lumnettest::kRemote;
 
 Bytes hex(const char* text)
 {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "GoldenMessages.h"
+#include "TestAddresses.h"
 #include "lumnet/Builders.h"
 #include "platform/text.h"
 
@@ -14,8 +15,8 @@ using namespace lumnetlibrary;
 
 namespace {
 
-const LumnetAddressImpl kOwn(1, 0, 0);
-const LumnetAddressImpl kRemote(12, 0, 0);
+using lumnettest::kOwn;
+using lumnettest::kRemote;
 
 void setMessageLength(Bytes& bytes, std::uint32_t length)
 {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "CidText.h"
 #include "RecordingSink.h"
 #include "RecordingSockets.h"
 #include "shurelink/ShureLink.h"
@@ -17,19 +18,13 @@ namespace shurelink {
 namespace {
 
 using namespace acn;
+using acn::test::cidOf;
 using shurelink::test::RecordingSink;
 using RecordingSockets = acn::test::RecordingSockets;
 
 constexpr const char* kUlxdQuad = "CCD3A842-E139-11DF-8DA7-0015C5F3F612";
 constexpr const char* kAxientDigitalDual = "CD282D40-E139-11DF-8481-0015C5F3F612";
 constexpr const char* kPsm1000 = "CCC93646-E139-11DF-81B4-0015C5F3F612";
-
-Cid cidOf(const char* text)
-{
-    Cid cid;
-    cidFromText(text, cid);
-    return cid;
-}
 
 Cid seeded(std::uint8_t seed)
 {

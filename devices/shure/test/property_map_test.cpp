@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "CidText.h"
 #include "shurelink/DmpAddresses.h"
 
 namespace shurelink {
 namespace {
+
+using acn::test::cidOf;
 
 // Records every call as one line: "operation cid [channel] value".
 class RecordingEvents : public IShureLinkEvents {
@@ -61,13 +64,6 @@ private:
 };
 
 const char* kCid = "00112233-4455-6677-8899-AABBCCDDEEFF";
-
-acn::Cid cidOf(const char* text)
-{
-    acn::Cid cid;
-    EXPECT_EQ(acn::cidFromText(text, cid), 0);
-    return cid;
-}
 
 class PropertyMap : public ::testing::Test {
 protected:

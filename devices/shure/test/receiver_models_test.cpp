@@ -6,18 +6,14 @@
 #include <set>
 #include <string>
 
+#include "CidText.h"
 #include "shurelink/DmpAddresses.h"
 #include "shurelink/ReceiverModels.h"
 
 namespace shurelink {
 namespace {
 
-acn::Cid cidOf(const char* text)
-{
-    acn::Cid cid;
-    EXPECT_EQ(acn::cidFromText(text, cid), 0);
-    return cid;
-}
+using acn::test::cidOf;
 
 class ReceiverModels : public ::testing::Test {
 protected:
