@@ -3,6 +3,7 @@
 // What the USB link's tests share: a status tree in one item (the lookup
 // ignores category and parameter), and a clock that only moves when waited on.
 
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,11 @@
 #include "zelk/ItemImpl.h"
 
 namespace usbtest {
+
+// A float's bits as a data word of the core carries them, and as a long
+// array of the status holds them.
+inline std::uint32_t floatWord(float value) { return std::bit_cast<std::uint32_t>(value); }
+inline std::int32_t floatLong(float value) { return std::bit_cast<std::int32_t>(value); }
 
 class StatusReference : public zelk::ItemReference {
  public:

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "UsbTestSupport.h"
 #include "coredriverusb/AnswerDispatch.h"
 #include "coredriverusb/SPICtrl.h"
@@ -13,16 +11,7 @@
 #include "zelktest/message_pump.h"
 
 using namespace coredriverusb;
-
-namespace {
-
-std::int32_t bitsOf(float value) {
-  std::int32_t bits = 0;
-  std::memcpy(&bits, &value, 4);
-  return bits;
-}
-
-}  // namespace
+using usbtest::floatLong;
 
 TEST(LinkCycle, WordsReachTheCoreAndItsMetersComeBack) {
   spicore::SpiCoreSimulator core(2);
@@ -69,7 +58,7 @@ TEST(LinkCycle, WordsReachTheCoreAndItsMetersComeBack) {
   EXPECT_TRUE(outcome.published);
   ASSERT_TRUE(zelktest::pumpUntil([&] { return tree["MeterValue"].getValueAsLongArray().size() == 5; }));
   EXPECT_EQ(tree["MeterValue"].getValueAsLongArray(),
-            (zelk::LongArray{bitsOf(0.25F), bitsOf(0.5F), bitsOf(1.0F), bitsOf(-1.0F), bitsOf(2.0F)}));
+            (zelk::LongArray{floatLong(0.25F), floatLong(0.5F), floatLong(1.0F), floatLong(-1.0F), floatLong(2.0F)}));
   ASSERT_TRUE(zelktest::pumpUntil([&] { return tree["Dante Clock Sample Rate"].getValueAsLong() == 5; }));
   EXPECT_EQ(tree["HEAD DSP2"].getValueAsString(), L"b 10009 2 0 0 0 0 0  Meter Count : 2");
 }

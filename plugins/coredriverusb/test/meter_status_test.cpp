@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "UsbTestSupport.h"
@@ -18,11 +17,7 @@ using namespace coredriverusb;
 
 namespace {
 
-std::uint32_t bitsOf(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, 4);
-  return bits;
-}
+using usbtest::floatWord;
 
 // A received block holding these data words, the whole buffer its own.
 struct Received {
@@ -76,7 +71,7 @@ TEST_F(MeterStatusTest, BindsItsAttributesAndAddsMeterTest) {
 TEST_F(MeterStatusTest, BlockRules) {
   tree["FW DSP2"].setValue(std::int32_t{65545});
   const std::uint32_t nan = 0x7FC00001;
-  const std::uint32_t one = bitsOf(1.0F);
+  const std::uint32_t one = floatWord(1.0F);
   struct Case {
     const char* name;
     Received received;
@@ -85,7 +80,7 @@ TEST_F(MeterStatusTest, BlockRules) {
   };
   const Case cases[] = {
       {"one value in 36 bytes", block(0, 2, meterWords(65545, {one})), 1, L""},
-      {"infinity is a value", block(0, 2, meterWords(65545, {bitsOf(std::numeric_limits<float>::infinity())})), 1, L""},
+      {"infinity is a value", block(0, 2, meterWords(65545, {floatWord(std::numeric_limits<float>::infinity())})), 1, L""},
       {"32 bytes carry none", block(0, 2, meterWords(65545, {})), 0, L"SPI: Wrong write length in meter header : 0x32\n"},
       {"magic", block(0, 2, {12, 65545, 0, 0, 0, 0, 0, 0, one}), 0,
        L"SPI: Wrong magic number in meter header : 0xc of DSP-2\n"},
@@ -114,7 +109,7 @@ TEST_F(MeterStatusTest, BlockRules) {
 }
 
 TEST_F(MeterStatusTest, AFailingBlockDiscardsTheFrameSoFarAndASkippedOneDoesNot) {
-  const std::uint32_t one = bitsOf(1.0F);
+  const std::uint32_t one = floatWord(1.0F);
   plat::DebugOutputCapture quiet;
   EXPECT_EQ(parse(block(0, 1, meterWords(0, {one, one}))), 2);
   EXPECT_EQ(parse(block(0, 9, meterWords(0, {one}))), MeterStatus::kSkipped);
@@ -124,7 +119,7 @@ TEST_F(MeterStatusTest, AFailingBlockDiscardsTheFrameSoFarAndASkippedOneDoesNot)
 }
 
 TEST_F(MeterStatusTest, AChangedFirmwareFailsLaterBlocks) {
-  const std::uint32_t one = bitsOf(1.0F);
+  const std::uint32_t one = floatWord(1.0F);
   tree["FW DSP1"].setValue(std::int32_t{196609});
   plat::DebugOutputCapture quiet;
   EXPECT_EQ(parse(block(0, 1, meterWords(196609, {one}))), 1);
@@ -134,7 +129,7 @@ TEST_F(MeterStatusTest, AChangedFirmwareFailsLaterBlocks) {
 }
 
 TEST_F(MeterStatusTest, HeaderTextAndPublication) {
-  const std::uint32_t half = bitsOf(0.5F);
+  const std::uint32_t half = floatWord(0.5F);
   EXPECT_EQ(parse(block(0, 1, meterWords(0, {half, 0}))), 2);
   meters().publish();
   EXPECT_TRUE(meters().values().empty());
@@ -150,7 +145,7 @@ TEST_F(MeterStatusTest, HeaderTextAndPublication) {
 TEST_F(MeterStatusTest, MirroredMetersAreNotWrittenButTheCollectionIsEmptied) {
   tree["Meter Mode"].setValue(std::int32_t{1});
   tree["Enabled"].setValue(std::int32_t{1});
-  EXPECT_EQ(parse(block(0, 1, meterWords(0, {bitsOf(1.0F)}))), 1);
+  EXPECT_EQ(parse(block(0, 1, meterWords(0, {floatWord(1.0F)}))), 1);
   meters().publish();
   EXPECT_TRUE(meters().values().empty());
   meters().publishSilence();
@@ -164,7 +159,7 @@ TEST_F(MeterStatusTest, MirroredMetersAreNotWrittenButTheCollectionIsEmptied) {
 
 TEST_F(MeterStatusTest, DispatchOfAnAnswerFrame) {
   SystemStatus system(tree.lookup());
-  const std::uint32_t one = bitsOf(1.0F);
+  const std::uint32_t one = floatWord(1.0F);
   auto first = block(0, 1, meterWords(0, {one}));
   auto second = block(0, 2, meterWords(0, {one, one}));
   auto clock = block(4, 1, {0x20});
