@@ -16,10 +16,11 @@
 #include "platform/library.h"
 #include "platform/text.h"
 #include "recording_client.h"
+#include "zelk_test_env.h"
 
 namespace hubtest {
 
-inline const std::string kFakes = ZELK_WIRELESSHUB_FAKES;
+inline const std::string kFakes = zelktest::declared("ZELK_WIRELESSHUB_FAKES");
 
 // A folder holding only the named stand-ins (links to them).
 class LibraryFolder {

@@ -11,6 +11,7 @@
 #include "ModuleError.h"
 #include "TestSupport.h"
 #include "platform/text.h"
+#include "zelk_test_env.h"
 
 using exceptionhandler::ExceptionHandler;
 
@@ -135,7 +136,7 @@ TEST(ThrownExceptionDescription, ExceptionFromLoadedModuleShowsTypeMessageAndThr
     // has to notice the new library.
     callStack(*describeHere().description);
 
-    std::unique_ptr<void, LibraryCloser> library(::dlopen(kThrowerModulePath, RTLD_NOW));
+    std::unique_ptr<void, LibraryCloser> library(::dlopen(zelktest::declared("ZELK_THROWER_MODULE"), RTLD_NOW));
     ASSERT_NE(library, nullptr) << ::dlerror();
     auto throwFromModule =
         reinterpret_cast<ThrowFromModule>(::dlsym(library.get(), "throwFromModule"));

@@ -13,6 +13,7 @@
 
 #include "TestSupport.h"
 #include "platform/text.h"
+#include "zelk_test_env.h"
 
 #if defined(__x86_64__)
 
@@ -23,9 +24,9 @@ namespace fs = std::filesystem;
 // The first call-stack line of a fault inside the stripped module.
 std::wstring lineInStrippedModule()
 {
-    std::unique_ptr<void, ehtest::LibraryCloser> library(::dlopen(kStrippedModulePath, RTLD_NOW));
-    if (!library) {
-        return L"module not loaded";
+  std::unique_ptr<void, ehtest::LibraryCloser> library(::dlopen(zelktest::declared("ZELK_STRIPPED_MODULE"), RTLD_NOW));
+  if (!library) {
+    return L"module not loaded";
     }
     void* function = ::dlsym(library.get(), "scaleInStrippedModule");
     ucontext_t context{};
@@ -51,7 +52,8 @@ public:
         }
         if (!folder_.empty()) {
             fs::create_directories(folder_);
-            fs::copy_file(kSymbolFilePath, folder_ / fs::path(kSymbolFilePath).filename(),
+            fs::copy_file(zelktest::declared("ZELK_SYMBOL_FILE"),
+                          folder_ / fs::path(zelktest::declared("ZELK_SYMBOL_FILE")).filename(),
                           fs::copy_options::overwrite_existing);
         }
     }
@@ -59,9 +61,9 @@ public:
     ~PlacedSymbolFile()
     {
         if (!folder_.empty()) {
-            fs::remove(folder_ / fs::path(kSymbolFilePath).filename());
-            std::error_code keepNonEmpty;
-            fs::remove(folder_, keepNonEmpty);
+          fs::remove(folder_ / fs::path(zelktest::declared("ZELK_SYMBOL_FILE")).filename());
+          std::error_code keepNonEmpty;
+          fs::remove(folder_, keepNonEmpty);
         }
         ::unsetenv("ZELK_DRIVE_C");
     }

@@ -4,10 +4,11 @@
 
 #include <memory>
 
+#include "exceptionhandler/ExceptionHandler.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Item.h"
 #include "zelk/SearchImpl.h"
-#include "exceptionhandler/ExceptionHandler.h"
+#include "zelk_test_env.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using FindInTree = void (*)(zelk::GenericItem*, const char*);
 
 class Module {
  public:
-  Module() : handle_(dlopen(ZELK_TREE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+  Module() : handle_(dlopen(zelktest::declared("ZELK_TREE_MODULE_PATH"), RTLD_NOW | RTLD_LOCAL)) {}
   ~Module() {
     if (handle_ != nullptr) {
       dlclose(handle_);

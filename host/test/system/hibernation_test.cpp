@@ -21,6 +21,7 @@
 #include "revo_mgr.h"
 #include "scripted_console.h"
 #include "zelk/Attribute.h"
+#include "zelk_test_env.h"
 #include "zelktest/scratch_folder.h"
 
 namespace host {
@@ -318,7 +319,7 @@ TEST_F(HibernationTest, RequestsArriveThroughThePowerWindowAndTheRequestSocket) 
     pump();
     EXPECT_TRUE(manager->state().phase1Prepared);
     EXPECT_EQ(listener->path(), hibernationSocketPath());
-    const std::string tool = HOST_HIBERNATE_TOOL;
+    const std::string tool = zelktest::declared("HOST_HIBERNATE_TOOL");
     EXPECT_EQ(WEXITSTATUS(std::system((tool + " prepare").c_str())), 0);
     pump();
     EXPECT_TRUE(manager->state().phase2Prepared);

@@ -8,13 +8,12 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "zelk_test_env.h"
 
 namespace hosttest {
 
 // The program folder the build prepared for these tests.
-inline std::filesystem::path programFolder() {
-    return HOST_TEST_PROGRAM;
-}
+inline std::filesystem::path programFolder() { return zelktest::declared("HOST_TEST_PROGRAM"); }
 
 inline std::vector<std::string> readLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;

@@ -18,6 +18,7 @@
 #include "host_test_support.h"
 #include "x_screenshot.h"
 #include "xvfb_server.h"
+#include "zelk_test_env.h"
 #include "zelktest/scratch_folder.h"
 
 namespace {
@@ -273,7 +274,7 @@ TEST_F(StartZelkTest, HibernateModeWalksThePreparationHibernationAndResume) {
     // The program inherits the read end only.
     ASSERT_EQ(fcntl(ticks[1], F_SETFD, FD_CLOEXEC), 0);
     launch({"/hibernate"}, false, {"HOST_TEST_TICK_FD=" + std::to_string(ticks[0])},
-           std::filesystem::path(HOST_HIBERNATE_PROGRAM) / "HibernateZelk");
+           std::filesystem::path(zelktest::declared("HOST_HIBERNATE_PROGRAM")) / "HibernateZelk");
     close(ticks[0]);
     const Lines steps[] = {{"start Beta", "start Status", "hibernate Initialized"},
                            {"hibernate Preparing Phase 1...", "prepare 1 Beta", "prepare 1 Status",

@@ -8,12 +8,13 @@
 #include <sstream>
 
 #include "platform/text.h"
+#include "zelk_test_env.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 
-const std::wstring kModule = plat::fromUtf8(ZELK_TEST_MODULE);
+const std::wstring kModule = plat::fromUtf8(zelktest::declared("ZELK_TEST_MODULE"));
 using Sum = int(int, int);
 
 // Whether a file is mapped into this process, to see that an unload really
@@ -64,7 +65,7 @@ TEST(Library, SystemFormPathsAreMappedAndMatchedIgnoringCase) {
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const stdfs::path folder(pattern);
   stdfs::create_directories(folder / "Bin_Release");
-  stdfs::copy_file(ZELK_TEST_MODULE, folder / "Bin_Release" / "ZelkTest.so");
+  stdfs::copy_file(zelktest::declared("ZELK_TEST_MODULE"), folder / "Bin_Release" / "ZelkTest.so");
   {
     auto library = plat::Library::load(plat::fromUtf8(pattern) + L"\\bin_release\\\\zelktest.SO");
     ASSERT_TRUE(library) << plat::toUtf8(plat::Library::lastError());

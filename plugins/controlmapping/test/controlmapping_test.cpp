@@ -13,12 +13,15 @@
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/test_host.h"
 
 namespace {
 
-zelktest::PluginModule& controlMappingModule() { return zelktest::moduleAt(ZELK_CONTROLMAPPING_PLUGIN); }
+zelktest::PluginModule& controlMappingModule() {
+  return zelktest::moduleAt(zelktest::declared("ZELK_CONTROLMAPPING_PLUGIN"));
+}
 
 std::vector<std::string> namesOf(const zelk::GenericItem& item) {
   std::vector<std::string> names;

@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "CoreContext.h"
+#include "mixer/Mixer.h"
 #include "platform/text.h"
 #include "xml/Document.h"
 #include "xml/XmlService.h"
-#include "mixer/Mixer.h"
 #include "zelk/Attribute.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_module.h"
 
 namespace coretest {
@@ -74,7 +75,8 @@ class CoreFixture : public testing::Test {
     tables_.add("Level", {-90.0, -10.0, 0.0, 10.0});
     context_.tables = &tables_;
     context_.log = [this](std::int32_t, const std::wstring&, const std::wstring& text) { log_.push_back(text); };
-    mixerPlugin_ = dynamic_cast<mixer::ZelkMixer*>(zelktest::moduleAt(ZELK_MIXER_PLUGIN).plugin());
+    mixerPlugin_ =
+        dynamic_cast<mixer::ZelkMixer*>(zelktest::moduleAt(zelktest::declared("ZELK_MIXER_PLUGIN")).plugin());
     context_.mixerMapping.mixer = &mixerPlugin_->mixer();
   }
   ~CoreFixture() override { mixerPlugin_->release(); }

@@ -15,6 +15,7 @@
 #include "status/Status.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_stub.h"
 #include "zelktest/recording_output.h"
 #include "zelktest/scratch_folder.h"
@@ -127,7 +128,8 @@ class PluginTest : public testing::Test {
   // Starts Xml, Mixer and Status, then the plug-in object.
   bool startCore() {
     if (host_.getPlugin(L"MessageLog") == nullptr) host_.add(log_);
-    for (const char* path : {ZELK_XML_PLUGIN, ZELK_MIXER_PLUGIN, ZELK_STATUS_PLUGIN}) {
+    for (const char* path : {zelktest::declared("ZELK_XML_PLUGIN"), zelktest::declared("ZELK_MIXER_PLUGIN"),
+                             zelktest::declared("ZELK_STATUS_PLUGIN")}) {
       EXPECT_TRUE(host_.start(zelktest::moduleAt(path).plugin())) << path;
     }
     zelk::Plugin* plugin = nullptr;

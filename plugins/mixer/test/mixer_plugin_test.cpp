@@ -11,13 +11,14 @@
 #include "mixer/Mixer.h"
 #include "platform/library.h"
 #include "platform/text.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/recording_output.h"
 #include "zelktest/test_host.h"
 
 namespace {
 
-zelktest::PluginModule& mixerModule() { return zelktest::moduleAt(ZELK_MIXER_PLUGIN); }
+zelktest::PluginModule& mixerModule() { return zelktest::moduleAt(zelktest::declared("ZELK_MIXER_PLUGIN")); }
 
 const wchar_t* const kCases[] = {
     L"mixer::Channels::getCount() and mixer::Channels::add()",

@@ -13,12 +13,15 @@
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/test_host.h"
 
 namespace {
 
-zelktest::PluginModule& physicalDeskModule() { return zelktest::moduleAt(ZELK_PHYSICALDESK_PLUGIN); }
+zelktest::PluginModule& physicalDeskModule() {
+  return zelktest::moduleAt(zelktest::declared("ZELK_PHYSICALDESK_PLUGIN"));
+}
 
 const std::vector<std::string> kControlCollections = {"Buttons", "Leds",    "LedRings",   "Knobs",  "Faders",
                                                       "Motors",  "Touches", "FaderHalos", "Meters", "Displays"};

@@ -15,6 +15,7 @@
 #include "status/Status.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/recording_output.h"
 #include "zelktest/scratch_folder.h"
@@ -30,8 +31,8 @@ class StatusFixture : public testing::Test {
   }
   void TearDown() override { host.releaseAll(); }
 
-  static zelktest::PluginModule& xmlModule() { return zelktest::moduleAt(ZELK_XML_PLUGIN); }
-  static zelktest::PluginModule& statusModule() { return zelktest::moduleAt(ZELK_STATUS_PLUGIN); }
+  static zelktest::PluginModule& xmlModule() { return zelktest::moduleAt(zelktest::declared("ZELK_XML_PLUGIN")); }
+  static zelktest::PluginModule& statusModule() { return zelktest::moduleAt(zelktest::declared("ZELK_STATUS_PLUGIN")); }
 
   void writeConfiguration(const std::string& categories) {
     std::ofstream(folder_ / "system" / "status" / "Status.xml")

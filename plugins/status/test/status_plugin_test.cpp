@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "status_fixture.h"
 #include "zelk/Attribute.h"
+#include "zelk_test_env.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::pair<std::string, std::string> nameAndModels(const std::string& field) {
 
 std::vector<Row> readTable() {
   std::vector<Row> rows;
-  std::ifstream table(ZELK_STATUS_TABLE);
+  std::ifstream table(zelktest::declared("ZELK_STATUS_TABLE"));
   for (std::string line; std::getline(table, line);) {
     if (line.empty() || line[0] == '#') {
       continue;

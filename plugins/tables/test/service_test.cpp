@@ -15,6 +15,7 @@
 #include "tables_fixture.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelk_test_env.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(TablesServiceTest, EachModelSeesItsOwnVariant) {
 
 TEST_F(TablesServiceTest, ShippedFilesLoad) {
   TablesImpl shipped;
-  ASSERT_TRUE(shipped.load(*factory_, plat::fromUtf8(ZELK_SOURCE_ROOT), {}));
+  ASSERT_TRUE(shipped.load(*factory_, plat::fromUtf8(zelktest::declared("ZELK_SOURCE_ROOT")), {}));
   EXPECT_EQ(shipped.getTable("Gain")->getMaxIndex(), 519);
   EXPECT_EQ(shipped.getTable("PanLR")->getValueAsLong(0), -50);
   EXPECT_EQ(shipped.getTable("PanLR")->getValueAsLong(50), 50);
@@ -152,7 +153,7 @@ TEST_F(TablesServiceTest, ShippedFilesLoad) {
 // mixer's values land on the steps an engineer expects.
 TEST_F(TablesServiceTest, ShippedCoreTablesSpanTheirFieldsAndConvertAtTheirAnchors) {
   TablesImpl shipped;
-  ASSERT_TRUE(shipped.load(*factory_, plat::fromUtf8(ZELK_SOURCE_ROOT), {}));
+  ASSERT_TRUE(shipped.load(*factory_, plat::fromUtf8(zelktest::declared("ZELK_SOURCE_ROOT")), {}));
   const std::pair<const char*, std::int32_t> maxima[] = {
       {"CoreGain", 1101}, {"GeneratorGain", 901}, {"Frequency", 120}, {"Selectivity", 4}, {"Sensitivity", 21},
       {"GateRange", 117}, {"DeesserRange", 36}, {"Q", 29}, {"GateAttack", 127}, {"GateHold", 127},
@@ -187,7 +188,7 @@ TEST_F(TablesServiceTest, ShippedCoreTablesSpanTheirFieldsAndConvertAtTheirAncho
 TEST(TablesSelfTest, EveryCasePassesOnTheShippedTables) {
   const auto factory = xml::createXmlService();
   zelktest::RecordingOutput output;
-  runTablesSelfTest(output, factory.get(), plat::fromUtf8(ZELK_SOURCE_ROOT));
+  runTablesSelfTest(output, factory.get(), plat::fromUtf8(zelktest::declared("ZELK_SOURCE_ROOT")));
   ASSERT_EQ(output.lines.size(), 27U);
   for (const auto& line : output.lines) {
     EXPECT_TRUE(line.ends_with(L": ok")) << plat::toUtf8(line);

@@ -14,6 +14,7 @@
 #include "physicaldesk/PhysicalDesk.h"
 #include "tree_test_support.h"
 #include "virtualdesk/VirtualDesk.h"
+#include "zelk_test_env.h"
 #include "zelktest/scratch_folder.h"
 
 using namespace treefactory;
@@ -29,7 +30,7 @@ class MixerBuilder : public testing::Test {
   std::unique_ptr<MixerTreeBuilder> builder(const std::wstring& folder = fixtureFolder()) {
     return std::make_unique<MixerTreeBuilder>(folder, root_, std::make_shared<MixerDescription>(folder));
   }
-  Fresh<mixer::ZelkMixer> plugin_{ZELK_MIXER_PLUGIN};
+  Fresh<mixer::ZelkMixer> plugin_{zelktest::declared("ZELK_MIXER_PLUGIN")};
   mixer::Mixer& root_ = plugin_->mixer();
 };
 
@@ -108,7 +109,7 @@ class VirtualDeskBuilder : public testing::Test {
     return std::make_unique<VirtualDeskFactory>(fixtureFolder(), product, root_,
                                                 std::make_shared<MixerDescription>(fixtureFolder()));
   }
-  Fresh<virtualdesk::ZelkVirtualDesk> plugin_{ZELK_VIRTUALDESK_PLUGIN};
+  Fresh<virtualdesk::ZelkVirtualDesk> plugin_{zelktest::declared("ZELK_VIRTUALDESK_PLUGIN")};
   virtualdesk::VirtualDesk& root_ = plugin_->virtualDesk();
 };
 
@@ -172,7 +173,7 @@ TEST_F(VirtualDeskBuilder, AddBayBuildsOwnControlsAttributesAndStripsAndRefusesA
 
 class PhysicalDeskBuilder : public testing::Test {
  protected:
-  Fresh<physicaldesk::ZelkPhysicalDesk> plugin_{ZELK_PHYSICALDESK_PLUGIN};
+  Fresh<physicaldesk::ZelkPhysicalDesk> plugin_{zelktest::declared("ZELK_PHYSICALDESK_PLUGIN")};
   physicaldesk::PhysicalDesk& root_ = plugin_->physicalDesk();
 };
 
@@ -232,7 +233,7 @@ TEST_F(PhysicalDeskBuilder, BaysOfOneTemplateAreSeparateAndARepeatedNameOrUnknow
 
 class ControlMappingBuilder : public testing::Test {
  protected:
-  Fresh<controlmapping::ZelkControlMapping> plugin_{ZELK_CONTROLMAPPING_PLUGIN};
+  Fresh<controlmapping::ZelkControlMapping> plugin_{zelktest::declared("ZELK_CONTROLMAPPING_PLUGIN")};
   controlmapping::ControlMapping& root_ = plugin_->controlMapping();
 };
 
@@ -330,7 +331,7 @@ TEST_P(BrokenDescription, IsRefusedWithFileLineAndTemplateAndTheTreeIsUntouched)
   const std::string area = std::string(c.file).substr(0, std::string(c.file).find('/'));
   try {
     if (area == "mixer") {
-      Fresh<mixer::ZelkMixer> plugin(ZELK_MIXER_PLUGIN);
+      Fresh<mixer::ZelkMixer> plugin(zelktest::declared("ZELK_MIXER_PLUGIN"));
       try {
         MixerTreeBuilder(folder_, plugin->mixer(), std::make_shared<MixerDescription>(folder_)).build(L"Ke1");
       } catch (...) {
@@ -338,7 +339,7 @@ TEST_P(BrokenDescription, IsRefusedWithFileLineAndTemplateAndTheTreeIsUntouched)
         throw;
       }
     } else if (area == "virtualdesk") {
-      Fresh<virtualdesk::ZelkVirtualDesk> plugin(ZELK_VIRTUALDESK_PLUGIN);
+      Fresh<virtualdesk::ZelkVirtualDesk> plugin(zelktest::declared("ZELK_VIRTUALDESK_PLUGIN"));
       try {
         VirtualDeskFactory desk(folder_, L"Ke1", plugin->virtualDesk(), std::make_shared<MixerDescription>(folder_));
         desk.checkPasses();
@@ -349,7 +350,7 @@ TEST_P(BrokenDescription, IsRefusedWithFileLineAndTemplateAndTheTreeIsUntouched)
         throw;
       }
     } else if (area == "physicaldesk") {
-      Fresh<physicaldesk::ZelkPhysicalDesk> plugin(ZELK_PHYSICALDESK_PLUGIN);
+      Fresh<physicaldesk::ZelkPhysicalDesk> plugin(zelktest::declared("ZELK_PHYSICALDESK_PLUGIN"));
       try {
         DeskFactory(folder_, L"Ke1", plugin->physicalDesk()).addBay(L"Dazedazo 1", L"Dazedazo");
       } catch (...) {
@@ -357,7 +358,7 @@ TEST_P(BrokenDescription, IsRefusedWithFileLineAndTemplateAndTheTreeIsUntouched)
         throw;
       }
     } else {
-      Fresh<controlmapping::ZelkControlMapping> plugin(ZELK_CONTROLMAPPING_PLUGIN);
+      Fresh<controlmapping::ZelkControlMapping> plugin(zelktest::declared("ZELK_CONTROLMAPPING_PLUGIN"));
       try {
         ControlMappingTreeBuilder(folder_, plugin->controlMapping()).build(L"Ke1");
       } catch (...) {

@@ -10,6 +10,7 @@
 #include "core/Core.h"
 #include "tree_test_support.h"
 #include "zelk/Exception.h"
+#include "zelk_test_env.h"
 #include "zelktest/scratch_folder.h"
 
 using namespace treefactory;
@@ -25,7 +26,7 @@ class CoreBuilder : public testing::Test {
   }
   core::Processor& processor(std::size_t i) { return root_.boards().getAt(0).processors().getAt(i); }
 
-  Fresh<core::ZelkCore> plugin_{ZELK_CORE_PLUGIN};
+  Fresh<core::ZelkCore> plugin_{zelktest::declared("ZELK_CORE_PLUGIN")};
   core::Core& root_ = plugin_->core();
 };
 

@@ -9,6 +9,7 @@
 #include "mixer/Mixer.h"
 #include "tree_test_support.h"
 #include "zelk/Exception.h"
+#include "zelk_test_env.h"
 
 using namespace treefactory;
 using namespace treefactorytest;
@@ -33,7 +34,7 @@ void read(Types& types, const std::string& xml, const std::wstring& file = L"Tes
 
 class Instantiation : public testing::Test {
  protected:
-  Fresh<mixer::ZelkMixer> plugin_{ZELK_MIXER_PLUGIN};
+  Fresh<mixer::ZelkMixer> plugin_{zelktest::declared("ZELK_MIXER_PLUGIN")};
   mixer::Mixer& root_ = plugin_->mixer();
   Levels levels_;
 };

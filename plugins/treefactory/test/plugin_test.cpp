@@ -18,6 +18,7 @@
 #include "zelk/Exception.h"
 #include "zelk/PluginObject.h"
 #include "zelk/SearchImpl.h"
+#include "zelk_test_env.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/test_host.h"
 
@@ -26,7 +27,9 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-zelktest::PluginModule& treeFactoryModule() { return zelktest::moduleAt(ZELK_TREEFACTORY_PLUGIN); }
+zelktest::PluginModule& treeFactoryModule() {
+  return zelktest::moduleAt(zelktest::declared("ZELK_TREEFACTORY_PLUGIN"));
+}
 
 // Keeps what is posted; nothing else of the log is used.
 class RecordingLog final : public zelk::PluginWithoutTree<RecordingLog, messagelog::ZelkMessageLog>,
@@ -75,8 +78,9 @@ class TreeFactoryPlugin : public testing::Test {
     return started_;
   }
   bool startAll() {
-    return startWith({ZELK_MIXER_PLUGIN, ZELK_VIRTUALDESK_PLUGIN, ZELK_PHYSICALDESK_PLUGIN,
-                      ZELK_CONTROLMAPPING_PLUGIN});
+    return startWith({zelktest::declared("ZELK_MIXER_PLUGIN"), zelktest::declared("ZELK_VIRTUALDESK_PLUGIN"),
+                      zelktest::declared("ZELK_PHYSICALDESK_PLUGIN"),
+                      zelktest::declared("ZELK_CONTROLMAPPING_PLUGIN")});
   }
   template <class Plugin>
   Plugin& tree(const wchar_t* name) {
@@ -177,9 +181,9 @@ TEST_F(TreeFactoryPlugin, StartFillsTheTreesAndTheServiceAddsBaysAndParametersUn
 }
 
 TEST_F(TreeFactoryPlugin, ATreeWhosePluginIsNotLoadedIsSkippedAndItsServiceDoesNothing) {
-  ASSERT_TRUE(startWith({ZELK_PHYSICALDESK_PLUGIN}));
+  ASSERT_TRUE(startWith({zelktest::declared("ZELK_PHYSICALDESK_PLUGIN")}));
   EXPECT_TRUE(log_.messages.empty());
-  Fresh<mixer::ZelkMixer> unloaded(ZELK_MIXER_PLUGIN);
+  Fresh<mixer::ZelkMixer> unloaded(zelktest::declared("ZELK_MIXER_PLUGIN"));
   mixer::Parameters& parameters = unloaded->mixer().channels().add("1").functions().add("F").parameters();
   factory_->treeFactory().createParameter("Send", L"Switch", parameters);
   factory_->treeFactory().createVirtualBay(L"Dazedazo 1", L"Dazedazo");

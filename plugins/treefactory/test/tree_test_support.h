@@ -13,6 +13,7 @@
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
 #include "zelk/Item.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_module.h"
 
 namespace treefactorytest {
@@ -36,11 +37,12 @@ class Fresh {
 };
 
 // The program folder whose "system" folder holds the hand-written fixture.
-inline std::wstring fixtureFolder() { return plat::fromUtf8(ZELK_TREEFACTORY_FIXTURES); }
+inline std::wstring fixtureFolder() { return plat::fromUtf8(zelktest::declared("ZELK_TREEFACTORY_FIXTURES")); }
 
 // A copy of the fixture program folder below the given folder, to break.
 inline std::wstring copyFixture(const std::filesystem::path& into) {
-  std::filesystem::copy(ZELK_TREEFACTORY_FIXTURES, into, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(zelktest::declared("ZELK_TREEFACTORY_FIXTURES"), into,
+                        std::filesystem::copy_options::recursive);
   return plat::fromUtf8(into.string());
 }
 

@@ -13,12 +13,15 @@
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/test_host.h"
 
 namespace {
 
-zelktest::PluginModule& virtualDeskModule() { return zelktest::moduleAt(ZELK_VIRTUALDESK_PLUGIN); }
+zelktest::PluginModule& virtualDeskModule() {
+  return zelktest::moduleAt(zelktest::declared("ZELK_VIRTUALDESK_PLUGIN"));
+}
 
 const std::vector<std::string> kControlCollections = {"Buttons", "Leds", "LedRings",
                                                       "Knobs",   "Faders", "Motors", "Touches", "FaderHalos",

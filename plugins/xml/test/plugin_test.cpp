@@ -16,6 +16,7 @@
 #include "xml_self_test_cases.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelk_test_env.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/test_host.h"
 
@@ -29,7 +30,7 @@ class XmlPluginTest : public TempFolder {
 protected:
   void SetUp() override {
     TempFolder::SetUp();
-    module_ = std::make_unique<zelktest::PluginModule>(ZELK_XML_PLUGIN);
+    module_ = std::make_unique<zelktest::PluginModule>(zelktest::declared("ZELK_XML_PLUGIN"));
     ASSERT_TRUE(module_->isLoaded()) << plat::toUtf8(plat::Library::lastError());
     getPlugin_ = module_->getPluginFunction();
     ASSERT_NE(getPlugin_, nullptr);
@@ -80,7 +81,7 @@ TEST_F(XmlPluginTest, DescribesAPluginWithoutDependenciesOrTree) {
 
 TEST_F(XmlPluginTest, StartGivesNewDocumentsTheProductAndTheXmlFolder) {
   std::filesystem::create_directories(folder_ / "system" / "xml");
-  std::filesystem::copy_file(std::filesystem::path(ZELK_XML_SYSTEM_DIR) / "PrettyPrint.xsl",
+  std::filesystem::copy_file(std::filesystem::path(zelktest::declared("ZELK_XML_SYSTEM_DIR")) / "PrettyPrint.xsl",
                              folder_ / "system" / "xml" / "PrettyPrint.xsl");
   const auto before = factory().createDocument();
   EXPECT_EQ(itemsSeenBy(*before), 3);
@@ -163,8 +164,8 @@ TEST_F(XmlPluginTest, NothingLiesBelowThePlugin) {
 // "system/xml" below it, which the test asks for as "\system\Xml\".
 TEST_F(XmlPluginTest, SelfTestPassesOnTheShippedFiles) {
   host_.product = L"Di6";
-  host_.mainDirectory =
-      plat::fromUtf8(std::filesystem::path(ZELK_XML_SYSTEM_DIR).parent_path().parent_path().string());
+  host_.mainDirectory = plat::fromUtf8(
+      std::filesystem::path(zelktest::declared("ZELK_XML_SYSTEM_DIR")).parent_path().parent_path().string());
   ASSERT_TRUE(plugin_->start(host_));
   zelktest::RecordingOutput output;
   plugin_->selfTest(output, host_);

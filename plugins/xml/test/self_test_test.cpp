@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "service_fixture.h"
-#include "xml_self_test_cases.h"
 #include "xml/Exceptions.h"
+#include "xml_self_test_cases.h"
+#include "zelk_test_env.h"
 
 namespace {
 
 // The shipped folder is "system/xml"; the test asks for "\system\Xml\", which
 // the file layer finds regardless of case.
 TEST(XmlSelfTest, RunsEveryCaseOnTheShippedFiles) {
-  const std::wstring mainDirectory =
-      plat::fromUtf8(std::filesystem::path(ZELK_XML_SYSTEM_DIR).parent_path().parent_path().string());
+  const std::wstring mainDirectory = plat::fromUtf8(
+      std::filesystem::path(zelktest::declared("ZELK_XML_SYSTEM_DIR")).parent_path().parent_path().string());
   xml::XmlImpl factory;
   factory.setProduct(L"Di6");
   zelktest::RecordingOutput output;

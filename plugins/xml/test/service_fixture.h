@@ -13,6 +13,7 @@
 #include "temp_folder.h"
 #include "xml/Document.h"
 #include "xml/ProductFilter.h"
+#include "zelk_test_env.h"
 
 inline std::unique_ptr<xml::Document> documentFor(const std::wstring& product, const std::string& text,
                                                   const TempFolder& folder) {
@@ -24,6 +25,4 @@ inline std::unique_ptr<xml::Document> documentFor(const std::wstring& product, c
 }
 
 // The folder of the shipped configuration files below the source tree.
-inline std::wstring shippedXmlFolder() {
-  return plat::fromUtf8(ZELK_XML_SYSTEM_DIR);
-}
+inline std::wstring shippedXmlFolder() { return plat::fromUtf8(zelktest::declared("ZELK_XML_SYSTEM_DIR")); }

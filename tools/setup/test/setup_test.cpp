@@ -23,6 +23,7 @@
 
 // Last: the X headers define Status.
 #include "../../upgrader/test/x_display.h"
+#include "zelk_test_env.h"
 
 namespace stdfs = std::filesystem;
 using namespace pcedition;
@@ -98,7 +99,7 @@ class Setup : public ::testing::Test {
     writer->addFile("All About Tallowmere Ke.txt", "read me", 0644);
     writer->addFile("V6.4.8.360_Update_OfflineEditor.7z", "package", 0644);
     writer->addFile("ZelkUpgrader", upgrader, 0755);
-    writer->addFile("Uninstall", readAll(stdfs::path(ZELK_OUT_DIR) / "Uninstall"), 0755);
+    writer->addFile("Uninstall", readAll(stdfs::path(zelktest::declared("ZELK_OUT_DIR")) / "Uninstall"), 0755);
     writer->addFile("vcredist_x86.exe", "not for this system", 0644);
     writer->finish();
   }
@@ -113,8 +114,9 @@ class Setup : public ::testing::Test {
     return result.exitStatus.value_or(-1);
   }
   int install() {
-    return run(stdfs::path(ZELK_OUT_DIR) / "KeSetup",
-               {"--prefix", (root / "prefix").string(), "--silent", "--payload", (root / "bin" / "KeSetup.7z").string()});
+    return run(
+        stdfs::path(zelktest::declared("ZELK_OUT_DIR")) / "KeSetup",
+        {"--prefix", (root / "prefix").string(), "--silent", "--payload", (root / "bin" / "KeSetup.7z").string()});
   }
   stdfs::path program() const { return root / "prefix" / kProgramFolder; }
   stdfs::path menu() const { return root / "data" / "applications" / kMenuFolder; }
@@ -180,7 +182,7 @@ TEST_F(Setup, TheBuiltPayloadInstallsTheProgramFolder) {
   const std::string name = display.start(xvfb);
   ASSERT_FALSE(name.empty()) << "Xvfb did not start";
   set("DISPLAY", name);
-  const stdfs::path out(ZELK_OUT_DIR);
+  const stdfs::path out(zelktest::declared("ZELK_OUT_DIR"));
   pid_t pid = 0;
   plat::StartOptions options;
   options.inputFromNull = true;
@@ -205,8 +207,9 @@ TEST_F(Setup, TheBuiltPayloadInstallsTheProgramFolder) {
   EXPECT_EQ(stdfs::file_size(program() / "bin_release" / "ZelkMixer.so"),
             stdfs::file_size(out / "bin_release" / "ZelkMixer.so"));
   EXPECT_TRUE(stdfs::is_directory(program() / "system"));
-  EXPECT_EQ(readAll(program() / "All About Tallowmere Ke.txt"),
-            readAll(stdfs::path(ZELK_SOURCE_DIR) / "tools/setup/payload/All About Tallowmere Ke.txt"));
+  EXPECT_EQ(
+      readAll(program() / "All About Tallowmere Ke.txt"),
+      readAll(stdfs::path(zelktest::declared("ZELK_SOURCE_DIR")) / "tools/setup/payload/All About Tallowmere Ke.txt"));
   EXPECT_TRUE(stdfs::exists(program() / "Uninstall"));
   EXPECT_FALSE(stdfs::exists(program() / "ZelkUpgrader"));  // it ran from the temporary folder, now gone
   EXPECT_TRUE(stdfs::is_empty(root / "tmp"));

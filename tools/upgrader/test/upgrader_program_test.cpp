@@ -18,6 +18,7 @@
 #include "platform/version.h"
 #include "upgrader_fixture.h"
 #include "x_display.h"
+#include "zelk_test_env.h"
 
 using namespace upgradertest;
 
@@ -41,7 +42,7 @@ class UpgraderProgram : public UpgraderTest {
     env_.emplace_back("TMPDIR", at("tmp").string());
     env_.emplace_back("ZELK_REGISTRY_ROOT", at("registry").string());
     env_.emplace_back("DISPLAY", std::nullopt);
-    stdfs::copy_file(stdfs::path(ZELK_OUT_DIR) / "ZelkUpgrader", at("bin/ZelkUpgrader"));
+    stdfs::copy_file(stdfs::path(zelktest::declared("ZELK_OUT_DIR")) / "ZelkUpgrader", at("bin/ZelkUpgrader"));
     write("bin/ZelkUpgrader.ini", "ProgramFiles=" + at("programs").string() + "\n");
   }
 
