@@ -203,6 +203,17 @@ function(zelk_plugin name)
     file(GLOB Z_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
   endif()
   zelk_door(${name} USES ${Z_DOOR_USES})
+  # The source that exports the plug-in (ZELK_EXPORT_PLUGIN, GetPlugin) stays
+  # an object of its own outside the unity batches: a program linking the
+  # static zelk_code_ libraries of several plug-ins takes only the objects it
+  # uses, and a batch holding GetPlugin beside used code would bring every
+  # plug-in's GetPlugin into it.
+  foreach(source IN LISTS Z_SOURCES)
+    file(STRINGS "${source}" exports REGEX "^ZELK_EXPORT_PLUGIN\\(")
+    if(exports)
+      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   set(objects zelk_plugin_${name}_objects)
   add_library(${objects} OBJECT ${Z_SOURCES})
   target_include_directories(${objects} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/src" ${Z_INCLUDE})
