@@ -219,7 +219,8 @@ def input_channel():
         F("Delay", "Input", [delay()])])
     misc = G("MISC", "PanIsolationSelection", pan_functions() + [
         F("Insert", "Pan", [insert()]),
-        F("ZAZO", "ZAZO", [PG("ZAZO", "Isolate ZAZO", [
+        # The Ke1 has no ZAZO groups, and its inputs no function "ZAZO".
+        F("ZAZO", "ZAZO", models=NOT_KE1, parameter_groups=[PG("ZAZO", "Isolate ZAZO", [
             P("On/Off", "ZAZO On/Off"), P("Weight", "ZAZO Weight"), P("Calibration", "ZAZO Calibration"),
             P("Assigned ZAZO Group", "ZAZO Assigned ZAZO Group")])]),
         F("Direct Out", "Pan", [PG("DIR", "Isolate Direct Out", [
