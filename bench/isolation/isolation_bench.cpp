@@ -82,7 +82,8 @@ std::size_t countItems(const zelk::GenericItem& item, std::size_t& attributes) {
   attributes += item.getAttributes().size();
   for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
     const zelk::GenericCollection& collection = item.getCollection(c);
-    for (std::size_t i = 0; i < collection.getCount(); ++i) count += countItems(collection.getAt(i), attributes);
+    for (std::size_t i = 0; i < collection.getCount(); ++i)
+      count += countItems(collection.getAt(i), attributes);
   }
   return count;
 }
@@ -137,7 +138,8 @@ class Setting {
 std::vector<std::pair<std::string, double>> gKept;
 
 void report(benchmark::State& state, const std::vector<Figures>& runs, const char* name) {
-  if (runs.empty()) return;
+  if (runs.empty())
+    return;
   Figures mean;
   for (Figures run : runs) {
     std::vector<double> values;
@@ -162,7 +164,8 @@ int firstStartChild() {
 
 Figures firstStartInChild() {
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  if (pipe(pipeEnds) != 0)
+    throw std::system_error(errno, std::generic_category(), "pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
@@ -185,14 +188,16 @@ Figures firstStartInChild() {
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the first-start child failed");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("the first-start child failed");
   Figures figures;
   std::istringstream lines(output);
   std::string name;
   double value = 0;
   while (lines >> name >> value) {
     figures.each([&](const char* mine, double& field) {
-      if (name == mine) field = value;
+      if (name == mine)
+        field = value;
     });
   }
   return figures;
@@ -232,7 +237,8 @@ void printRatios() {
                                                                {"later start heap_MB", 100.0}};
   for (const auto& [name, limit] : anchors) {
     for (const auto& [kept, value] : gKept) {
-      if (kept == name) std::printf("ratio %s / %.0f = %.2f\n", name.c_str(), limit, value / limit);
+      if (kept == name)
+        std::printf("ratio %s / %.0f = %.2f\n", name.c_str(), limit, value / limit);
     }
   }
   std::fflush(stdout);
@@ -241,9 +247,11 @@ void printRatios() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--first-start") == 0) return firstStartChild();
+  if (argc == 2 && std::strcmp(argv[1], "--first-start") == 0)
+    return firstStartChild();
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
   benchmark::RunSpecifiedBenchmarks();
   printRatios();
   benchmark::Shutdown();

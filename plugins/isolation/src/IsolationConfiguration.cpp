@@ -29,7 +29,8 @@ class IsolationConfigurationReader {
   template <class F>
   static void forEachChild(const xml::Node& parent, const wchar_t* name, F&& f) {
     std::unique_ptr<xml::Nodes> nodes = parent.findNodes(std::wstring(name));
-    for (std::int32_t i = 0; i < nodes->getCount(); ++i) f(*nodes->getAt(i));
+    for (std::int32_t i = 0; i < nodes->getCount(); ++i)
+      f(*nodes->getAt(i));
   }
 
   static ParameterDefinition parameter(const xml::Node& node) {
@@ -120,31 +121,7 @@ class IsolationConfigurationReader {
   }
 };
 
-const ChannelDefinition& ChannelDefinitions::get(const std::string& type) const {
-  const auto found = byType_.find(type);
-  if (found == byType_.end()) {
-    throw NotFoundExceptionImpl("ChannelType not found in ZelkIsolation::ChannelDefinitions : " + type);
-  }
-  return found->second;
-}
-
-void ChannelDefinitions::put(ChannelDefinition definition) {
-  const std::string type = definition.type;
-  byType_.insert_or_assign(type, std::move(definition));
-}
-
-const EffectDefinition& EffectDefinitions::get(const std::string& type) const {
-  const auto found = byType_.find(type);
-  if (found == byType_.end()) {
-    throw NotFoundExceptionImpl("EffectType not found in ZelkIsolation::EffectDefinitions : " + type);
-  }
-  return found->second;
-}
-
-void EffectDefinitions::put(EffectDefinition definition) {
-  const std::string type = definition.type;
-  byType_.insert_or_assign(type, std::move(definition));
-}
+void throwUnknownType(const std::string& text) { throw NotFoundExceptionImpl(text); }
 
 IsolationConfiguration::IsolationConfiguration(const xml::Document& document) {
   IsolationConfigurationReader::forEachChild(
@@ -155,7 +132,8 @@ IsolationConfiguration::IsolationConfiguration(const xml::Document& document) {
 IsolationConfiguration::IsolationConfiguration(zelk::Plugins& host)
     : IsolationConfiguration(*[&] {
         xml::Xml* xml = xml::findXml(host);
-        if (xml == nullptr) throw NotFoundExceptionImpl("the plug-in Xml is not loaded");
+        if (xml == nullptr)
+          throw NotFoundExceptionImpl("the plug-in Xml is not loaded");
         std::unique_ptr<xml::Document> document = xml->createDocument();
         document->load(isolationConfigurationPath(host.getValue(L"MainDirectory")));
         return document;
@@ -170,8 +148,10 @@ std::vector<std::wstring> splitAtBars(const std::wstring& text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(L'|', start);
-    if (end == std::wstring::npos) end = text.size();
-    if (end > start) pieces.push_back(text.substr(start, end - start));
+    if (end == std::wstring::npos)
+      end = text.size();
+    if (end > start)
+      pieces.push_back(text.substr(start, end - start));
     start = end + 1;
   }
   return pieces;

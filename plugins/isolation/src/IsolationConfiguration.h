@@ -77,31 +77,37 @@ struct EffectDefinition {
   std::string buttonName;
 };
 
-// Channel definitions by type (exact, case-sensitive); a later definition of
-// a type replaces an earlier one.
-class ChannelDefinitions {
+// Throws zelk::NotFoundException with the text.
+[[noreturn]] void throwUnknownType(const std::string& text);
+
+// Definitions by type (exact, case-sensitive); a later definition of a type
+// replaces an earlier one. Kind names the type in the failure of get
+// ("ChannelType", "EffectType"), Collection the records ("ChannelDefinitions").
+template <class Definition, const char* Kind, const char* Collection>
+class DefinitionsByType {
  public:
   bool contains(const std::string& type) const { return byType_.contains(type); }
-  // zelk::NotFoundException "ChannelType not found in ZelkIsolation::ChannelDefinitions : <type>".
-  const ChannelDefinition& get(const std::string& type) const;
-  void put(ChannelDefinition definition);
+  // zelk::NotFoundException "<Kind> not found in ZelkIsolation::<Collection> : <type>".
+  const Definition& get(const std::string& type) const {
+    const auto found = byType_.find(type);
+    if (found == byType_.end())
+      throwUnknownType(std::string(Kind) + " not found in ZelkIsolation::" + Collection + " : " + type);
+    return found->second;
+  }
+  void put(Definition definition) {
+    const std::string type = definition.type;
+    byType_.insert_or_assign(type, std::move(definition));
+  }
   std::size_t size() const { return byType_.size(); }
 
  private:
-  std::map<std::string, ChannelDefinition> byType_;
+  std::map<std::string, Definition> byType_;
 };
 
-class EffectDefinitions {
- public:
-  bool contains(const std::string& type) const { return byType_.contains(type); }
-  // zelk::NotFoundException "EffectType not found in ZelkIsolation::EffectDefinitions : <type>".
-  const EffectDefinition& get(const std::string& type) const;
-  void put(EffectDefinition definition);
-  std::size_t size() const { return byType_.size(); }
-
- private:
-  std::map<std::string, EffectDefinition> byType_;
-};
+inline constexpr char kChannelType[] = "ChannelType", kChannelDefinitions[] = "ChannelDefinitions",
+                      kEffectType[] = "EffectType", kEffectDefinitions[] = "EffectDefinitions";
+using ChannelDefinitions = DefinitionsByType<ChannelDefinition, kChannelType, kChannelDefinitions>;
+using EffectDefinitions = DefinitionsByType<EffectDefinition, kEffectType, kEffectDefinitions>;
 
 struct ScopeDefinition {
   ScopeGroupDefinitions groups;

@@ -12,7 +12,7 @@
 #include "xml/Exceptions.h"
 #include "zelk/Exception.h"
 
-namespace {
+namespace isolationconfigurationtest {
 
 using isolation::IsolationConfiguration;
 using isolationtest::document;
@@ -44,7 +44,8 @@ class IsolationConfigurationTest : public testing::Test {
 };
 
 std::string channel(const std::string& type, const std::string& body = "<Groups/>") {
-  return "<Channel>" + body + "<Type>" + type + "</Type><AutomationGroup>" + type + " Group</AutomationGroup></Channel>";
+  return "<Channel>" + body + "<Type>" + type + "</Type><AutomationGroup>" + type +
+         " Group</AutomationGroup></Channel>";
 }
 
 std::string parameterGroup(const std::string& parameters, const std::string& extra = "") {
@@ -77,19 +78,21 @@ TEST_F(IsolationConfigurationTest, AMissingRequiredElementFailsNamingItsPath) {
       {document(tree("Snapshot", "<Channels/><Scopes/>")), "Effects"},
       {document(tree("Snapshot", "<Scopes/><Effects/>")), "Channels"},
       {document("<Tree>" + std::string(kEmptyLists) + "</Tree>"), "Name"},
-      {document(tree("Snapshot", "<Channels><Channel><Type>Input</Type><AutomationGroup>A</AutomationGroup>"
-                                 "</Channel></Channels><Scopes/><Effects/>")),
+      {document(tree("Snapshot",
+                     "<Channels><Channel><Type>Input</Type><AutomationGroup>A</AutomationGroup>"
+                     "</Channel></Channels><Scopes/><Effects/>")),
        "Groups"},
-      {document(tree("Snapshot", "<Channels><Channel><Groups/><Type>Input</Type></Channel></Channels>"
-                                 "<Scopes/><Effects/>")),
+      {document(tree("Snapshot",
+                     "<Channels><Channel><Groups/><Type>Input</Type></Channel></Channels>"
+                     "<Scopes/><Effects/>")),
        "AutomationGroup"},
-      {document(tree("Snapshot", "<Channels>" + channel("Input", "<Groups/><Button/>") + "</Channels><Scopes/><Effects/>")),
+      {document(
+           tree("Snapshot", "<Channels>" + channel("Input", "<Groups/><Button/>") + "</Channels><Scopes/><Effects/>")),
        "Name"},
       {document(tree("Snapshot", "<Channels>" + channel("Input", parameterGroup("<Parameter/>")) +
                                      "</Channels><Scopes/><Effects/>")),
        "Name"},
-      {document(tree("Snapshot", "<Channels/><Scopes><Scope>" + group +
-                                     "<Name>S</Name></Scope></Scopes><Effects/>")),
+      {document(tree("Snapshot", "<Channels/><Scopes><Scope>" + group + "<Name>S</Name></Scope></Scopes><Effects/>")),
        "Type"},
       {document(tree("Snapshot", "<Channels/><Scopes/><Effects><Effect><Type>Reverix</Type></Effect></Effects>")),
        "AutomationGroup"},
@@ -128,16 +131,17 @@ TEST_F(IsolationConfigurationTest, ALaterChannelOrEffectOfATypeReplacesTheEarlie
 }
 
 TEST_F(IsolationConfigurationTest, OptionalElementsOfAChannelAndTheirDefaults) {
-  const auto configuration = read(document(tree(
-      "Show", "<Channels>" +
-                  channel("Input",
-                          "<Groups/><Link>Snapshot</Link><Button><Name>Iso</Name></Button>"
-                          "<RelatedEffectAttributes>|EffectToDisplay||DEQToDisplay|</RelatedEffectAttributes>"
-                          "<Attributes><Attribute><Name>VCA Assign</Name></Attribute>"
-                          "<Attribute><Name>Mute Group Assign</Name></Attribute></Attributes>") +
-                  channel("Bus", "<Groups/><RelatedEffectAttributes>EffectToDisplay|DEQToDisplay|GEQ"
-                                 "</RelatedEffectAttributes>") +
-                  channel("VCA") + "</Channels><Scopes/><Effects/>")));
+  const auto configuration = read(document(
+      tree("Show", "<Channels>" +
+                       channel("Input",
+                               "<Groups/><Link>Snapshot</Link><Button><Name>Iso</Name></Button>"
+                               "<RelatedEffectAttributes>|EffectToDisplay||DEQToDisplay|</RelatedEffectAttributes>"
+                               "<Attributes><Attribute><Name>VCA Assign</Name></Attribute>"
+                               "<Attribute><Name>Mute Group Assign</Name></Attribute></Attributes>") +
+                       channel("Bus",
+                               "<Groups/><RelatedEffectAttributes>EffectToDisplay|DEQToDisplay|GEQ"
+                               "</RelatedEffectAttributes>") +
+                       channel("VCA") + "</Channels><Scopes/><Effects/>")));
   const isolation::ChannelDefinitions& channels = configuration->trees()[0].channels;
   const isolation::ChannelDefinition& input = channels.get("Input");
   EXPECT_EQ(input.link, "Snapshot");
@@ -195,13 +199,13 @@ TEST_F(IsolationConfigurationTest, AutomationItemNamesEmptyGivenOrAbsent) {
 // An element for other models is skipped as if absent: an optional one gives
 // its default, a required one fails the reading.
 TEST_F(IsolationConfigurationTest, TheProductFilterHidesElementsOfOtherModels) {
-  const std::string text = document(tree(
-      "Snapshot", "<Channels>" + channel("Input", "<Groups/><Link ProductName=\"Ke5k,Ke7k\">Snapshot</Link>") +
-                      "</Channels><Scopes/><Effects>"
-                      "<Effect ProductName=\"Ke1k,De2d,Ke3k,Ke5k,Ke7k\"><Type>DynamicEQ</Type>"
-                      "<AutomationGroup>DynamicEQ Effects</AutomationGroup></Effect>"
-                      "<Effect><Type>Reverix</Type><AutomationGroup ProductName=\"Ke7k\">Reverix Effects"
-                      "</AutomationGroup></Effect></Effects>"));
+  const std::string text = document(
+      tree("Snapshot", "<Channels>" + channel("Input", "<Groups/><Link ProductName=\"Ke5k,Ke7k\">Snapshot</Link>") +
+                           "</Channels><Scopes/><Effects>"
+                           "<Effect ProductName=\"Ke1k,De2d,Ke3k,Ke5k,Ke7k\"><Type>DynamicEQ</Type>"
+                           "<AutomationGroup>DynamicEQ Effects</AutomationGroup></Effect>"
+                           "<Effect><Type>Reverix</Type><AutomationGroup ProductName=\"Ke7k\">Reverix Effects"
+                           "</AutomationGroup></Effect></Effects>"));
   const auto onKe7k = read(text, L"Ke7k");
   EXPECT_EQ(onKe7k->trees()[0].channels.get("Input").link, "Snapshot");
   EXPECT_TRUE(onKe7k->trees()[0].effects.contains("DynamicEQ"));
@@ -209,11 +213,11 @@ TEST_F(IsolationConfigurationTest, TheProductFilterHidesElementsOfOtherModels) {
   const std::string message = failure(text, L"Ta2");
   EXPECT_NE(message.find("AutomationGroup"), std::string::npos) << message;
 
-  const std::string withoutReverix = document(tree(
-      "Snapshot", "<Channels>" + channel("Input", "<Groups/><Link ProductName=\"Ke5k,Ke7k\">Snapshot</Link>") +
-                      "</Channels><Scopes/><Effects><Effect ProductName=\"Ke1k,De2d,Ke3k,Ke5k,Ke7k\">"
-                      "<Type>DynamicEQ</Type><AutomationGroup>DynamicEQ Effects</AutomationGroup></Effect>"
-                      "</Effects>"));
+  const std::string withoutReverix = document(
+      tree("Snapshot", "<Channels>" + channel("Input", "<Groups/><Link ProductName=\"Ke5k,Ke7k\">Snapshot</Link>") +
+                           "</Channels><Scopes/><Effects><Effect ProductName=\"Ke1k,De2d,Ke3k,Ke5k,Ke7k\">"
+                           "<Type>DynamicEQ</Type><AutomationGroup>DynamicEQ Effects</AutomationGroup></Effect>"
+                           "</Effects>"));
   const auto onTa2 = read(withoutReverix, L"Ta2");
   EXPECT_EQ(onTa2->trees()[0].channels.get("Input").link, "");
   EXPECT_FALSE(onTa2->trees()[0].effects.contains("DynamicEQ"));
@@ -225,9 +229,10 @@ TEST_F(IsolationConfigurationTest, ScopesKeepTheirGroupsInOrder) {
       "<ParameterGroup><Parameters/><Name>FX1</Name></ParameterGroup>"
       "<ParameterGroup><Parameters/><Name>FX2</Name></ParameterGroup>"
       "</ParameterGroups><Name>FX</Name></Function></Functions><Name>FX</Name></Group></Groups>";
-  const auto configuration = read(document(tree(
-      "Snapshot", "<Channels/><Scopes><Scope>" + groups + "<Type>Misc</Type><Name>Misc</Name></Scope>"
-                  "<Scope><Groups/><Type>Bus</Type><Name>Master</Name></Scope></Scopes><Effects/>")));
+  const auto configuration = read(
+      document(tree("Snapshot", "<Channels/><Scopes><Scope>" + groups +
+                                    "<Type>Misc</Type><Name>Misc</Name></Scope>"
+                                    "<Scope><Groups/><Type>Bus</Type><Name>Master</Name></Scope></Scopes><Effects/>")));
   const isolation::ScopeDefinitions& scopes = configuration->trees()[0].scopes;
   ASSERT_EQ(scopes.size(), 2u);
   EXPECT_EQ(scopes[0].name, "Misc");
@@ -247,4 +252,4 @@ TEST(IsolationSplitAtBars, EmptyPiecesAreSkipped) {
   EXPECT_TRUE(splitAtBars(L"||").empty());
 }
 
-}  // namespace
+}  // namespace isolationconfigurationtest

@@ -23,14 +23,14 @@ namespace {
 
 struct Model {
   const wchar_t* name;
-  bool dynamicEqs;     // the model has dynamic equalisers
-  bool busDynamics;    // the buses have the function "Dynamics"
-  int auxSends;        // "AUX<k> SEND" groups of an input
+  bool dynamicEqs;            // the model has dynamic equalisers
+  bool busDynamics;           // the buses have the function "Dynamics"
+  int auxSends;               // "AUX<k> SEND" groups of an input
   std::size_t auxParameters;  // parameters of each
 };
 
 const Model kModels[] = {
-    {L"Ke1", false, false, 24, 7},  {L"Ke1k", true, false, 32, 14},  {L"Ta2", false, false, 32, 14},
+    {L"Ke1", false, false, 24, 7},   {L"Ke1k", true, false, 32, 14},  {L"Ta2", false, false, 32, 14},
     {L"Ru2r", false, false, 32, 14}, {L"De2d", true, false, 32, 14},  {L"Ke3k", true, false, 32, 14},
     {L"Zo4", false, false, 32, 14},  {L"Ze4v", false, false, 32, 14}, {L"Ke5k", true, true, 32, 14},
     {L"Di6", false, false, 32, 14},  {L"Ta6r", false, false, 32, 14}, {L"Ke7k", true, true, 32, 14},
@@ -40,7 +40,8 @@ void PrintTo(const Model& model, std::ostream* out) { *out << plat::toUtf8(model
 
 std::vector<std::string> names(const zelk::GenericCollection& items) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < items.getCount(); ++i) out.push_back(items.getAt(i).getName());
+  for (std::size_t i = 0; i < items.getCount(); ++i)
+    out.push_back(items.getAt(i).getName());
   return out;
 }
 
@@ -53,7 +54,8 @@ template <class Items>
 std::vector<std::string> ofTypes(const Items& items, const std::set<std::wstring>& types) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < items.getCount(); ++i)
-    if (types.contains(text(items.getAt(i), "Type"))) out.push_back(items.getAt(i).getName());
+    if (types.contains(text(items.getAt(i), "Type")))
+      out.push_back(items.getAt(i).getName());
   return out;
 }
 
@@ -65,11 +67,13 @@ class IsolationOnAModel {
     isolation_ = isolation::findIsolation(host_->plugins());
   }
   void stop() {
-    if (host_ != nullptr) host_->stop([] { zelktest::pumpMessages(); });
+    if (host_ != nullptr)
+      host_->stop([] { zelktest::pumpMessages(); });
   }
   const isolation::Channel& firstOf(const isolation::Tree& tree, const std::wstring& type) {
     for (std::size_t i = 0; i < tree.channels().getCount(); ++i)
-      if (text(tree.channels().getAt(i), "Type") == type) return tree.channels().getAt(i);
+      if (text(tree.channels().getAt(i), "Type") == type)
+        return tree.channels().getAt(i);
     throw std::runtime_error("no channel of that type");
   }
 
@@ -93,7 +97,9 @@ TEST_P(IsolationOnEveryModel, TheTreesFollowTheMixer) {
   ASSERT_NE(mixer_, nullptr);
   ASSERT_NE(isolation_, nullptr);
   const std::vector<std::wstring> started = host_->loadedPlugins();
-  const auto at = [&](const wchar_t* name) { return std::find(started.begin(), started.end(), name) - started.begin(); };
+  const auto at = [&](const wchar_t* name) {
+    return std::find(started.begin(), started.end(), name) - started.begin();
+  };
   EXPECT_GT(at(L"Isolation"), at(L"Xml"));
   EXPECT_GT(at(L"Isolation"), at(L"Mixer"));
   EXPECT_GT(at(L"Isolation"), at(L"TreeFactory")) << "the mixer is filled before";
@@ -110,14 +116,16 @@ TEST_P(IsolationOnEveryModel, TheTreesFollowTheMixer) {
   const std::vector<std::string> dynamicEqs = ofTypes(effects, {L"DynamicEQ"});
   EXPECT_EQ(!dynamicEqs.empty(), model.dynamicEqs);
   std::set<std::wstring> effectTypes = {L"Graphic EQ", L"Reverix"};
-  if (model.dynamicEqs) effectTypes.insert(L"DynamicEQ");
+  if (model.dynamicEqs)
+    effectTypes.insert(L"DynamicEQ");
   EXPECT_EQ(names(snapshot.effects()), ofTypes(effects, effectTypes));
   EXPECT_FALSE(ofTypes(effects, {L"Reverix"}).empty());
   EXPECT_EQ(show.effects().getCount(), 0u);
   for (const isolation::Tree* tree : {&snapshot, &show}) {
     EXPECT_EQ(names(tree->scopeChannels()), ofTypes(channels, {L"Input", L"Bus", L"VCA", L"Master"}));
     std::vector<std::string> all;
-    for (std::size_t i = 0; i < effects.getCount(); ++i) all.push_back(effects.getAt(i).getName());
+    for (std::size_t i = 0; i < effects.getCount(); ++i)
+      all.push_back(effects.getAt(i).getName());
     EXPECT_EQ(names(tree->scopeEffects()), all);
   }
 
@@ -133,7 +141,8 @@ TEST_P(IsolationOnEveryModel, TheTreesFollowTheMixer) {
     }
   }
   std::vector<std::string> expected;
-  for (int k = 1; k <= model.auxSends; ++k) expected.push_back("AUX" + std::to_string(k) + " SEND");
+  for (int k = 1; k <= model.auxSends; ++k)
+    expected.push_back("AUX" + std::to_string(k) + " SEND");
   EXPECT_EQ(auxNames, expected);
   EXPECT_EQ(shortest, model.auxParameters);
   EXPECT_EQ(longest, model.auxParameters);
@@ -190,9 +199,10 @@ TEST_F(ShippedIsolation, GroupsParameterGroupsAndScopes) {
   for (std::size_t i = 0; i < vca.getCount(); ++i)
     for (std::size_t j = 0; j < vca.getAt(i).parameters().getCount(); ++j)
       EXPECT_EQ(text(vca.getAt(i).parameters().getAt(j), "AutomationItemNameParameter"), L"");
-  EXPECT_EQ(text(firstOf(snapshot, L"Input").groups().find("Input").parameterGroups().find("GAIN").parameters().find("Gain"),
-                 "AutomationItemNameParameter"),
-            L"Gain");
+  EXPECT_EQ(
+      text(firstOf(snapshot, L"Input").groups().find("Input").parameterGroups().find("GAIN").parameters().find("Gain"),
+           "AutomationItemNameParameter"),
+      L"Gain");
   EXPECT_EQ(firstOf(snapshot, L"Input").getAttributes().find("RelatedEffectAttributeNames").getValueAsStringArray(),
             (zelk::StringArray{L"EffectToDisplay", L"DEQToDisplay"}));
   EXPECT_EQ(names(firstOf(snapshot, L"Bus").channelAttributes()),

@@ -18,7 +18,7 @@
 
 extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
-namespace {
+namespace isolationtreetest {
 
 using isolationtest::document;
 using isolationtest::tree;
@@ -60,17 +60,21 @@ const char* const kScopeMisc =
 std::string snapshotTree() {
   return tree("Snapshot",
               "<Channels>"
-              "<Channel><Groups>" + std::string(kMisc) + "<Group><Functions/><Name>ALWAYS ISOLATE</Name></Group>"
-              "</Groups><Type>Input</Type><AutomationGroup>Input Channels</AutomationGroup>"
-              "<RelatedEffectAttributes>EffectToDisplay|DEQToDisplay</RelatedEffectAttributes>"
-              "<Attributes><Attribute><Name>Mute Group Assign</Name></Attribute>"
-              "<Attribute><Name>VCA Assign</Name></Attribute></Attributes></Channel>"
-              "<Channel><Groups/><Type>VCA</Type><AutomationGroup>VCA Channels</AutomationGroup></Channel>"
-              "</Channels>"
-              "<Scopes><Scope><Groups>" + std::string(kScopeMisc) + "</Groups><Type>Bus</Type><Name>Master</Name></Scope>"
-              "<Scope><Groups/><Type>Bus</Type><Name>Bus</Name></Scope></Scopes>"
-              "<Effects><Effect><Type>Graphic EQ</Type><AutomationGroup>Graphic EQ</AutomationGroup>"
-              "<Button><Name>GEQIsolateSelection</Name></Button></Effect></Effects>");
+              "<Channel><Groups>" +
+                  std::string(kMisc) +
+                  "<Group><Functions/><Name>ALWAYS ISOLATE</Name></Group>"
+                  "</Groups><Type>Input</Type><AutomationGroup>Input Channels</AutomationGroup>"
+                  "<RelatedEffectAttributes>EffectToDisplay|DEQToDisplay</RelatedEffectAttributes>"
+                  "<Attributes><Attribute><Name>Mute Group Assign</Name></Attribute>"
+                  "<Attribute><Name>VCA Assign</Name></Attribute></Attributes></Channel>"
+                  "<Channel><Groups/><Type>VCA</Type><AutomationGroup>VCA Channels</AutomationGroup></Channel>"
+                  "</Channels>"
+                  "<Scopes><Scope><Groups>" +
+                  std::string(kScopeMisc) +
+                  "</Groups><Type>Bus</Type><Name>Master</Name></Scope>"
+                  "<Scope><Groups/><Type>Bus</Type><Name>Bus</Name></Scope></Scopes>"
+                  "<Effects><Effect><Type>Graphic EQ</Type><AutomationGroup>Graphic EQ</AutomationGroup>"
+                  "<Button><Name>GEQIsolateSelection</Name></Button></Effect></Effects>");
 }
 
 std::string showTree() {
@@ -81,7 +85,8 @@ std::string showTree() {
 
 std::vector<std::string> names(const zelk::GenericCollection& items) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < items.getCount(); ++i) out.push_back(items.getAt(i).getName());
+  for (std::size_t i = 0; i < items.getCount(); ++i)
+    out.push_back(items.getAt(i).getName());
   return out;
 }
 
@@ -132,7 +137,8 @@ class IsolationTreeTest : public testing::Test {
     folder_.write(document(trees));
     EXPECT_TRUE(plugin_->start(host_));
     isolation::Isolation* root = plugin_->isolation();
-    if (root == nullptr) throw std::runtime_error("no root");
+    if (root == nullptr)
+      throw std::runtime_error("no root");
     return *root;
   }
 
@@ -174,8 +180,9 @@ TEST_F(IsolationTreeTest, PluginRecordDependenciesAndSearch) {
 
 TEST_F(IsolationTreeTest, RootAndTreesWithTheirSwitches) {
   isolation::Isolation& root = start(tree("Snapshot", "<Channels/><Scopes/><Effects/>") +
-                                     tree("Snapshot", "<Channels/><Scopes/><Effects><Effect><Type>Reverix</Type>"
-                                                      "<AutomationGroup>R</AutomationGroup></Effect></Effects>"));
+                                     tree("Snapshot",
+                                          "<Channels/><Scopes/><Effects><Effect><Type>Reverix</Type>"
+                                          "<AutomationGroup>R</AutomationGroup></Effect></Effects>"));
   EXPECT_EQ(root.getName(), "Isolation");
   EXPECT_EQ(attributeNames(root),
             (std::vector<std::string>{"Global Isolation", "INPUT FDR ASSN", "OUTPUT FDR ASSN", "TIE LINES"}));
@@ -189,7 +196,8 @@ TEST_F(IsolationTreeTest, RootAndTreesWithTheirSwitches) {
             (std::vector<std::string>{"Use Scope", "Use AutoMode from Scope", "SwitchPosition", "Crossfade"}));
   EXPECT_EQ(snapshot.getCollectionCount(), 5u);
   std::vector<std::string> collections;
-  for (std::size_t i = 0; i < 5; ++i) collections.push_back(snapshot.getCollection(i).getName());
+  for (std::size_t i = 0; i < 5; ++i)
+    collections.push_back(snapshot.getCollection(i).getName());
   EXPECT_EQ(collections, (std::vector<std::string>{"Channels", "Effects", "Scopes", "ScopeChannels", "ScopeEffects"}));
   EXPECT_THROW(snapshot.getCollection(5), zelk::InvalidIndexException);
   EXPECT_THROW(root.getCollection(1), zelk::InvalidIndexException);
@@ -264,10 +272,9 @@ TEST_F(IsolationTreeTest, ParameterGroupsMergeAcrossFunctions) {
   EXPECT_EQ(&delay.parameters().find("On/Off"), &delay.parameters().getAt(0));
   const isolation::Parameter& phase = delay.parameters().getAt(2);
   EXPECT_EQ(attributeNames(phase),
-            (std::vector<std::string>{"AutoMode", "Scope", "IsolationState", "FunctionName",
-                                      "AutomationItemNameGroup", "AutomationItemNameParameter",
-                                      "ParameterAttributeName", "ValidAttributeName", "AutomationAutoMode",
-                                      "LinkMixerAttributeName"}));
+            (std::vector<std::string>{"AutoMode", "Scope", "IsolationState", "FunctionName", "AutomationItemNameGroup",
+                                      "AutomationItemNameParameter", "ParameterAttributeName", "ValidAttributeName",
+                                      "AutomationAutoMode", "LinkMixerAttributeName"}));
   EXPECT_EQ(text(phase, "FunctionName"), L"Bus Out");
   EXPECT_EQ(text(phase, "AutomationItemNameGroup"), L"Bus Out");
   EXPECT_EQ(text(phase, "AutomationItemNameParameter"), L"Phase");
@@ -355,4 +362,4 @@ TEST_F(IsolationTreeTest, ATypeThatIsNotAStringFailsTheStart) {
   EXPECT_EQ(plugin_->isolation(), nullptr);
 }
 
-}  // namespace
+}  // namespace isolationtreetest

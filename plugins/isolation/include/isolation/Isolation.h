@@ -43,11 +43,11 @@
 
 namespace isolation {
 
-#define ZELK_ISOLATION_REFERENCE(Name)                      \
-  class ZELK_EXPORT Name : public zelk::ItemReference {     \
-   public:                                                  \
-    Name() = default;                                       \
-    using zelk::ItemReference::ItemReference;               \
+#define ZELK_ISOLATION_REFERENCE(Name)                  \
+  class ZELK_EXPORT Name : public zelk::ItemReference { \
+   public:                                              \
+    Name() = default;                                   \
+    using zelk::ItemReference::ItemReference;           \
   };
 ZELK_ISOLATION_REFERENCE(IsolationReference)
 ZELK_ISOLATION_REFERENCE(TreeReference)
