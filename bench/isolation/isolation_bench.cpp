@@ -15,9 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,13 +25,12 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "isolation/Isolation.h"
 #include "platform/text.h"
+#include "zelkbench/ChildRun.h"
 #include "zelkhost/InProcessHost.h"
 
 extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
@@ -155,52 +152,14 @@ void report(benchmark::State& state, const std::vector<Figures>& runs, const cha
 // The child's side: the host untimed, then one measured start.
 int firstStartChild() {
   Setting setting;
-  Figures figures = setting.start();
+  const Figures figures = setting.start();
   setting.stop();
-  figures.each([](const char* name, double value) { std::printf("%s %.6f\n", name, value); });
-  std::fflush(stdout);
+  zelkbench::writeFigures(figures);
   return 0;
 }
 
 Figures firstStartInChild() {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0)
-    throw std::system_error(errno, std::generic_category(), "pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::string self = "/proc/self/exe", flag = "--first-start";
-  char* argv[] = {self.data(), flag.data(), nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (spawned != 0) {
-    close(pipeEnds[0]);
-    throw std::system_error(spawned, std::generic_category(), "posix_spawn");
-  }
-  std::string output;
-  char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    output.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("the first-start child failed");
-  Figures figures;
-  std::istringstream lines(output);
-  std::string name;
-  double value = 0;
-  while (lines >> name >> value) {
-    figures.each([&](const char* mine, double& field) {
-      if (name == mine)
-        field = value;
-    });
-  }
-  return figures;
+  return zelkbench::readFigures<Figures>(zelkbench::runSelf({"/proc/self/exe", "--first-start"}));
 }
 
 // The iteration time is the child's wall time of the start alone.
