@@ -23,9 +23,7 @@
 #include <benchmark/benchmark.h>
 #include "zelkbench/Smoke.h"
 #include <malloc.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +35,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,6 +49,7 @@
 #include "platform/library.h"
 #include "platform/text.h"
 #include "virtualdesk/VirtualDesk.h"
+#include "zelkbench/ChildRun.h"
 
 namespace {
 
@@ -539,7 +537,7 @@ int firstStartChild(const std::string& folder, const std::string& product) {
   Roots roots;
   Figures figures = start(plat::fromUtf8(folder), plat::fromUtf8(product), roots);
   count(roots, figures);
-  figures.each([](const char* name, double value) { std::printf("%s %.6f\n", name, value); });
+  zelkbench::writeFigures(figures);
   return 0;
 }
 
@@ -556,47 +554,9 @@ std::vector<std::string> childEnvironment(bool hugePages) {
 
 // Runs this program as a child that makes one start and reads its figures.
 Figures firstStartInChild(const Case& c, bool hugePages) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  const std::string product = plat::toUtf8(c.product);
-  std::string self = "/proc/self/exe", flag = "--first-start";
-  std::string folder = c.folder, model = product;
-  char* argv[] = {self.data(), flag.data(), folder.data(), model.data(), nullptr};
-  std::vector<std::string> environment = childEnvironment(hugePages);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (spawned != 0) {
-    close(pipeEnds[0]);
-    throw std::system_error(spawned, std::generic_category(), "posix_spawn");
-  }
-  std::string output;
-  char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    output.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the first-start child failed");
-  Figures figures;
-  std::istringstream lines(output);
-  std::string name;
-  double value = 0;
-  while (lines >> name >> value) {
-    figures.each([&](const char* mine, double& field) {
-      if (name == mine) field = value;
-    });
-  }
-  return figures;
+  return zelkbench::readFigures<Figures>(
+      zelkbench::runSelf({"/proc/self/exe", "--first-start", c.folder, plat::toUtf8(c.product)},
+                         childEnvironment(hugePages)));
 }
 
 // The first start of a fresh process; the iteration time is the child's wall

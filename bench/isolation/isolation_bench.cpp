@@ -1,0 +1,218 @@
+// The start of the plug-in "Isolation" on the largest shipped model (Ke7k):
+// the configuration read through the XML service and both recall trees
+// ("Snapshot" with about 85,000 items, "Show") built over the mixer that the
+// tree factory filled from the built configuration tree beside the program
+// (ZELK_OUT_DIR, by default the out/ folder of this build tree). The host
+// with Xml, Mixer and the tree factory starts untimed; only the plug-in's
+// start is measured:
+// - the first start in a fresh process (a child process of this program,
+//   which pays for every page of heap it touches first);
+// - later starts in this process, each after a stop (freed memory reused).
+// Reports CPU and wall time, page faults, the heap the model holds, its
+// items and attributes and the heap per attribute as counters, and at the
+// end each figure against what it is held to: 800 ms CPU for a first start,
+// 300 ms for a later one, 100 MB of heap.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "isolation/Isolation.h"
+#include "platform/text.h"
+#include "zelkbench/ChildRun.h"
+#include "zelkhost/InProcessHost.h"
+
+extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const wchar_t* const kModel = L"Ke7k";
+
+std::string outFolder() {
+  const char* out = std::getenv("ZELK_OUT_DIR");
+  return out != nullptr && *out != '\0' ? out : ZELK_DEFAULT_OUT_DIR;
+}
+
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+long minorFaults() {
+  rusage now{};
+  getrusage(RUSAGE_SELF, &now);
+  return now.ru_minflt;
+}
+
+struct Figures {
+  double cpu_ms = 0, wall_ms = 0, page_faults = 0, heap_MB = 0, items = 0, attributes = 0, bytes_per_attribute = 0;
+
+  template <class F>
+  void each(F&& f) {
+    f("cpu_ms", cpu_ms);
+    f("wall_ms", wall_ms);
+    f("page_faults", page_faults);
+    f("heap_MB", heap_MB);
+    f("items", items);
+    f("attributes", attributes);
+    f("bytes_per_attribute", bytes_per_attribute);
+  }
+};
+
+std::size_t countItems(const zelk::GenericItem& item, std::size_t& attributes) {
+  std::size_t count = 1;
+  attributes += item.getAttributes().size();
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    const zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i)
+      count += countItems(collection.getAt(i), attributes);
+  }
+  return count;
+}
+
+// The host with the plug-ins the isolation model needs, and the plug-in
+// object of this program's own code, not started.
+class Setting {
+ public:
+  Setting()
+      : appData_(fs::temp_directory_path() / ("isolation-bench-" + std::to_string(getpid()))),
+        host_(plat::fromUtf8(outFolder()), kModel, appData_,
+              std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMixer.so", L"ZelkTreeFactory.so"}) {
+    zelk::Plugin* plugin = nullptr;
+    GetPlugin(&plugin);
+    plugin_ = dynamic_cast<isolation::ZelkIsolation*>(plugin);
+  }
+  ~Setting() {
+    plugin_->release();
+    host_.stop();
+    std::error_code ignored;
+    fs::remove_all(appData_, ignored);
+  }
+
+  // One start, measured; the model stays until the next stop.
+  Figures start() {
+    Figures figures;
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    const long faultsBefore = minorFaults();
+    const double cpuBefore = processCpuMs();
+    const Clock::time_point began = Clock::now();
+    plugin_->start(host_.plugins());
+    figures.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    figures.cpu_ms = processCpuMs() - cpuBefore;
+    figures.page_faults = static_cast<double>(minorFaults() - faultsBefore);
+    const double heap = static_cast<double>(mallinfo2().uordblks - heapBefore);
+    figures.heap_MB = heap / (1024.0 * 1024.0);
+    std::size_t attributes = 0;
+    figures.items = static_cast<double>(countItems(*plugin_->isolation(), attributes));
+    figures.attributes = static_cast<double>(attributes);
+    figures.bytes_per_attribute = heap / figures.attributes;
+    return figures;
+  }
+  void stop() { plugin_->stop(); }
+
+ private:
+  fs::path appData_;
+  zelkhost::InProcessHost host_;
+  isolation::ZelkIsolation* plugin_ = nullptr;
+};
+
+// The mean of each figure over the runs, as counters; kept for the ratios.
+std::vector<std::pair<std::string, double>> gKept;
+
+void report(benchmark::State& state, const std::vector<Figures>& runs, const char* name) {
+  if (runs.empty())
+    return;
+  Figures mean;
+  for (Figures run : runs) {
+    std::vector<double> values;
+    run.each([&](const char*, double value) { values.push_back(value); });
+    std::size_t i = 0;
+    mean.each([&](const char*, double& total) { total += values[i++] / static_cast<double>(runs.size()); });
+  }
+  mean.each([&](const char* counter, double value) { state.counters[counter] = value; });
+  gKept.emplace_back(std::string(name) + " cpu_ms", mean.cpu_ms);
+  gKept.emplace_back(std::string(name) + " heap_MB", mean.heap_MB);
+}
+
+// The child's side: the host untimed, then one measured start.
+int firstStartChild() {
+  Setting setting;
+  const Figures figures = setting.start();
+  setting.stop();
+  zelkbench::writeFigures(figures);
+  return 0;
+}
+
+Figures firstStartInChild() {
+  return zelkbench::readFigures<Figures>(zelkbench::runSelf({"/proc/self/exe", "--first-start"}));
+}
+
+// The iteration time is the child's wall time of the start alone.
+void BM_FirstStart(benchmark::State& state) {
+  std::vector<Figures> runs;
+  for (auto _ : state) {
+    runs.push_back(firstStartInChild());
+    state.SetIterationTime(runs.back().wall_ms / 1e3);
+  }
+  report(state, runs, "first start");
+}
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_LaterStart(benchmark::State& state) {
+  Setting setting;
+  setting.start();
+  std::vector<Figures> runs;
+  for (auto _ : state) {
+    state.PauseTiming();
+    setting.stop();
+    state.ResumeTiming();
+    runs.push_back(setting.start());
+  }
+  setting.stop();
+  report(state, runs, "later start");
+}
+BENCHMARK(BM_LaterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The figures against what they are held to (below 1: within it).
+void printRatios() {
+  const std::vector<std::pair<std::string, double>> anchors = {{"first start cpu_ms", 800.0},
+                                                               {"later start cpu_ms", 300.0},
+                                                               {"first start heap_MB", 100.0},
+                                                               {"later start heap_MB", 100.0}};
+  for (const auto& [name, limit] : anchors) {
+    for (const auto& [kept, value] : gKept) {
+      if (kept == name)
+        std::printf("ratio %s / %.0f = %.2f\n", name.c_str(), limit, value / limit);
+    }
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--first-start") == 0)
+    return firstStartChild();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  printRatios();
+  benchmark::Shutdown();
+  return 0;
+}
