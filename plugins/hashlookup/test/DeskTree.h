@@ -1,0 +1,137 @@
+#pragma once
+
+// A small tree for the index tests: a root "Desk" with a fixed collection
+// "Bays" (bays may be appended later, as the surface driver does) and a
+// dynamic collection "Scenes", whose scenes have a fixed collection "Layers".
+
+#include <memory>
+#include <string>
+
+#include "zelk/CollectionImpl.h"
+#include "zelk/DynamicCollectionImpl.h"
+#include "zelk/ItemImpl.h"
+
+namespace desktree {
+
+class LayerReference : public zelk::ItemReference {
+ public:
+  using ItemReference::ItemReference;
+};
+class Layer : public zelk::ItemInterface<LayerReference> {};
+class Layers : public zelk::CollectionInterface<Layer> {};
+
+class LayerImpl final : public GenericItemImpl<ItemImpl<Layer, LayerReference, 1>, 0, 0> {
+ public:
+  explicit LayerImpl(const std::string& name) : GenericItemImpl(name) { getAttributes().add("Value", 0); }
+};
+
+class LayersImpl final : public GenericCollectionImpl<CollectionImpl<Layers, Layer, LayerImpl>> {
+ public:
+  const std::string& getName() const override {
+    static const std::string name = "Layers";
+    return name;
+  }
+  LayerImpl& create(const std::string& name) { return append(std::make_unique<LayerImpl>(name)); }
+};
+
+class SceneReference : public zelk::ItemReference {
+ public:
+  using ItemReference::ItemReference;
+};
+class Scene : public zelk::DynamicItemInterface<SceneReference> {};
+class Scenes : public zelk::DynamicCollectionInterface<Scene> {};
+
+class SceneImpl final : public GenericItemImpl<DynamicItemImpl<Scene, SceneReference, 1>, 1, 0> {
+ public:
+  explicit SceneImpl(const std::string& name) : GenericItemImpl(name) {
+    getAttributes().add("Number", 0);
+    layers_.create("A");
+    layers_.create("B");
+  }
+  const zelk::GenericCollection& getCollection(std::size_t index) const override {
+    return index == 0 ? layers_ : GenericItemImpl::getCollection(index);
+  }
+  zelk::GenericCollection& getCollection(std::size_t index) override {
+    return index == 0 ? layers_ : GenericItemImpl::getCollection(index);
+  }
+  void searchCollections(zelk::ConstSearch& search) const override { layers_.searchCollection("Layers", search); }
+  void searchCollections(zelk::Search& search) override { layers_.searchCollection("Layers", search); }
+  using GenericItemImpl::searchCollections;
+
+ private:
+  LayersImpl layers_;
+};
+
+class ScenesImpl final
+    : public GenericDynamicCollectionImpl<Scenes, Scene, SceneImpl, DontSort<Scene>, CompareCaseSensitive> {
+ public:
+  const std::string& name() const override {
+    static const std::string name = "Scenes";
+    return name;
+  }
+};
+
+class BayReference : public zelk::ItemReference {
+ public:
+  using ItemReference::ItemReference;
+};
+class Bay : public zelk::ItemInterface<BayReference> {};
+class Bays : public zelk::CollectionInterface<Bay> {};
+
+class BayImpl final : public GenericItemImpl<ItemImpl<Bay, BayReference, 1>, 0, 0> {
+ public:
+  explicit BayImpl(const std::string& name) : GenericItemImpl(name) {
+    getAttributes().add("Value", 0);
+    getAttributes().add("Label", std::wstring());
+  }
+};
+
+class BaysImpl final : public GenericCollectionImpl<CollectionImpl<Bays, Bay, BayImpl>> {
+ public:
+  const std::string& getName() const override {
+    static const std::string name = "Bays";
+    return name;
+  }
+  BayImpl& create(const std::string& name) { return append(std::make_unique<BayImpl>(name)); }
+};
+
+class DeskReference : public zelk::ItemReference {
+ public:
+  using ItemReference::ItemReference;
+};
+class Desk : public zelk::ItemInterface<DeskReference> {};
+
+class DeskImpl final : public GenericItemImpl<ItemImpl<Desk, DeskReference, 1>, 1, 1> {
+ public:
+  DeskImpl() : GenericItemImpl("Desk") { getAttributes().add("Name", std::wstring(L"desk")); }
+  BaysImpl& bays() { return bays_; }
+  ScenesImpl& scenes() { return scenes_; }
+
+  const zelk::GenericCollection& getCollection(std::size_t index) const override {
+    return index == 0 ? bays_ : GenericItemImpl::getCollection(index);
+  }
+  zelk::GenericCollection& getCollection(std::size_t index) override {
+    return index == 0 ? bays_ : GenericItemImpl::getCollection(index);
+  }
+  const zelk::GenericDynamicCollection& getDynamicCollection(std::size_t index) const override {
+    return index == 0 ? scenes_ : GenericItemImpl::getDynamicCollection(index);
+  }
+  zelk::GenericDynamicCollection& getDynamicCollection(std::size_t index) override {
+    return index == 0 ? scenes_ : GenericItemImpl::getDynamicCollection(index);
+  }
+  void searchCollections(zelk::ConstSearch& search) const override { walk(*this, search); }
+  void searchCollections(zelk::Search& search) override { walk(*this, search); }
+  using GenericItemImpl::searchCollections;
+
+ private:
+  template <class Self, class S>
+  static void walk(Self& self, S& search) {
+    self.bays_.searchCollection("Bays", search);
+    self.scenes_.search("Scenes", search);
+  }
+
+  BaysImpl bays_;
+  ScenesImpl scenes_;
+};
+
+}  // namespace desktree

@@ -1,0 +1,222 @@
+// The index on a small tree of its own: path hashes in both widths, the way
+// back to items, attributes and paths, the dynamic collection's changes, a
+// fixed collection that grows after the start, and readers on another
+// thread while the tree changes.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DeskTree.h"
+#include "HashIndex.h"
+#include "zelk/HashBytes.h"
+
+namespace {
+
+using hashlookup::EntryKind;
+using hashlookup::HashIndex;
+using hashlookup::HashWidth;
+
+std::uint64_t itemHash(const std::string& path) { return pathHash(std::string_view(path), 0); }
+std::uint64_t attributeHash(const std::string& itemPath, const std::string& name) {
+  return pathHash(std::string_view(name), attributesSeed(itemHash(itemPath)));
+}
+
+class HashIndexTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    desk_.bays().create("1");
+    desk_.bays().create("2");
+    desk_.scenes().create("Intro");
+  }
+  void build(HashIndex& index) { index.build({{L"PhysicalDesk", &desk_}}); }
+
+  static std::uint64_t hashOf(const HashIndex& index, const void* target, EntryKind kind,
+                              HashWidth width = HashWidth::longHashes) {
+    std::uint64_t hash = 0;
+    return index.hashOf(target, kind, width, hash) ? hash : 0;
+  }
+  static const zelk::Attribute* attribute(zelk::GenericItem& item, const char* name) {
+    return &item.getAttributes().find(name);
+  }
+
+  desktree::DeskImpl desk_;
+  HashIndex index_{std::chrono::milliseconds(0)};
+};
+
+TEST_F(HashIndexTest, EveryItemAndAttributeByPathBothWaysAndWidths) {
+  build(index_);
+  zelk::GenericItem& scene = desk_.scenes().get("Intro");
+  struct Case {
+    const void* target;
+    EntryKind kind;
+    std::string path;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {static_cast<zelk::GenericItem*>(&desk_), EntryKind::item, "PhysicalDesk", itemHash("PhysicalDesk")},
+      {attribute(desk_, "Name"), EntryKind::attribute, "PhysicalDesk\\Attributes\\Name",
+       attributeHash("PhysicalDesk", "Name")},
+      {static_cast<zelk::GenericItem*>(&desk_.bays().find("2")), EntryKind::item, "PhysicalDesk\\Bays\\2",
+       itemHash("PhysicalDesk\\Bays\\2")},
+      {attribute(desk_.bays().find("2"), "Label"), EntryKind::attribute, "PhysicalDesk\\Bays\\2\\Attributes\\Label",
+       attributeHash("PhysicalDesk\\Bays\\2", "Label")},
+      {&scene, EntryKind::item, "PhysicalDesk\\Scenes\\Intro", itemHash("PhysicalDesk\\Scenes\\Intro")},
+      {attribute(scene.getCollection(0).find("B"), "Value"), EntryKind::attribute,
+       "PhysicalDesk\\Scenes\\Intro\\Layers\\B\\Attributes\\Value",
+       attributeHash("PhysicalDesk\\Scenes\\Intro\\Layers\\B", "Value")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(hashOf(index_, c.target, c.kind), c.hash);
+    EXPECT_EQ(hashOf(index_, c.target, c.kind, HashWidth::shortHashes), c.hash & 0xFFFFFFFFu);
+    EXPECT_EQ(index_.targetOf(c.hash, c.kind, HashWidth::longHashes), c.target);
+    EXPECT_EQ(index_.targetOf(c.hash & 0xFFFFFFFFu, c.kind, HashWidth::shortHashes), c.target);
+    const EntryKind other = c.kind == EntryKind::item ? EntryKind::attribute : EntryKind::item;
+    EXPECT_EQ(index_.targetOf(c.hash, other, HashWidth::longHashes), nullptr);
+    EXPECT_EQ(hashOf(index_, c.target, other), 0u);
+    EXPECT_EQ(index_.pathOf(c.hash, HashWidth::longHashes), std::wstring(c.path.begin(), c.path.end()));
+    EXPECT_EQ(index_.pathOf(c.hash & 0xFFFFFFFFu, HashWidth::shortHashes), index_.pathOf(c.hash, HashWidth::longHashes));
+  }
+  // 2 + 2 × 3 + (2 + 2 × 2): the desk, bays, scene and layers with their attributes.
+  EXPECT_EQ(index_.counts().items, 6u);
+  EXPECT_EQ(index_.counts().attributes, 8u);
+  EXPECT_FALSE(index_.knows(0, HashWidth::longHashes));
+  EXPECT_FALSE(index_.knows(itemHash("PhysicalDesk\\Bays\\3"), HashWidth::longHashes));
+  EXPECT_FALSE(index_.knows(itemHash("PhysicalDesk"), HashWidth::shortHashes)) << "a long hash is no short one";
+
+  index_.clear();
+  EXPECT_EQ(hashOf(index_, &desk_, EntryKind::item), 0u);
+  EXPECT_EQ(index_.pathOf(itemHash("PhysicalDesk"), HashWidth::longHashes), L"");
+}
+
+TEST_F(HashIndexTest, FollowsTheDynamicCollection) {
+  build(index_);
+  desktree::ScenesImpl& scenes = desk_.scenes();
+
+  zelk::GenericItem* verse = scenes.create("Verse");
+  const std::string versePath = "PhysicalDesk\\Scenes\\Verse";
+  EXPECT_EQ(hashOf(index_, verse, EntryKind::item), itemHash(versePath));
+  const zelk::Attribute* layerValue = attribute(verse->getCollection(0).find("A"), "Value");
+  EXPECT_EQ(hashOf(index_, layerValue, EntryKind::attribute), attributeHash(versePath + "\\Layers\\A", "Value"));
+
+  // A second scene of one name: the later one is refused, the first keeps it.
+  zelk::GenericItem* twin = scenes.create("Verse");
+  EXPECT_EQ(hashOf(index_, twin, EntryKind::item), 0u);
+  EXPECT_EQ(hashOf(index_, twin, EntryKind::item, HashWidth::shortHashes), 0u);
+  EXPECT_EQ(index_.targetOf(itemHash(versePath), EntryKind::item, HashWidth::longHashes), verse);
+  EXPECT_EQ(index_.counts().refusedLong, 6u);  // the twin, its attribute, both layers and theirs
+  scenes.remove("Verse");  // the first of the name
+  EXPECT_EQ(index_.targetOf(itemHash(versePath), EntryKind::item, HashWidth::longHashes), nullptr);
+
+  // Renamed: the scene and its whole subtree hash anew, the old hashes are gone.
+  scenes.rename("Verse", "Chorus");
+  const std::string chorusPath = "PhysicalDesk\\Scenes\\Chorus";
+  EXPECT_EQ(hashOf(index_, twin, EntryKind::item), itemHash(chorusPath));
+  const zelk::Attribute* twinLayer = attribute(twin->getCollection(0).find("B"), "Value");
+  EXPECT_EQ(hashOf(index_, twinLayer, EntryKind::attribute), attributeHash(chorusPath + "\\Layers\\B", "Value"));
+  EXPECT_EQ(index_.targetOf(attributeHash(chorusPath + "\\Layers\\B", "Value"), EntryKind::attribute,
+                            HashWidth::longHashes),
+            twinLayer);
+  EXPECT_EQ(index_.pathOf(itemHash(chorusPath + "\\Layers\\B"), HashWidth::longHashes),
+            L"PhysicalDesk\\Scenes\\Chorus\\Layers\\B");
+  EXPECT_FALSE(index_.knows(attributeHash(versePath + "\\Layers\\B", "Value"), HashWidth::longHashes));
+  EXPECT_EQ(index_.counts().refusedLong, 0u);
+
+  // Removed: forgotten before it is deleted; an item made afterwards (at
+  // whatever address) has its own hash only.
+  scenes.remove("Chorus");
+  EXPECT_FALSE(index_.knows(itemHash(chorusPath), HashWidth::longHashes));
+  EXPECT_FALSE(index_.knows(attributeHash(chorusPath + "\\Layers\\B", "Value"), HashWidth::longHashes));
+  zelk::GenericItem* outro = scenes.create("Outro");
+  EXPECT_EQ(hashOf(index_, outro, EntryKind::item), itemHash("PhysicalDesk\\Scenes\\Outro"));
+  EXPECT_EQ(index_.targetOf(itemHash(chorusPath), EntryKind::item, HashWidth::longHashes), nullptr);
+  EXPECT_EQ(index_.counts().items, 6u + 3u);  // and the outro with its layers
+}
+
+TEST_F(HashIndexTest, FixedCollectionThatGrewIsFoundOnTheNextMiss) {
+  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  HashIndex index(std::chrono::milliseconds(100), [&now] { return now; });
+  build(index);
+  zelk::GenericItem& third = desk_.bays().create("3");
+  const std::uint64_t hash = itemHash("PhysicalDesk\\Bays\\3");
+  // The first miss searches; the next search waits for the interval.
+  EXPECT_EQ(index.targetOf(hash, EntryKind::item, HashWidth::longHashes), &third);
+  zelk::GenericItem& fourth = desk_.bays().create("4");
+  EXPECT_EQ(hashOf(index, &fourth, EntryKind::item), 0u);
+  now += std::chrono::milliseconds(100);
+  EXPECT_EQ(hashOf(index, &fourth, EntryKind::item), itemHash("PhysicalDesk\\Bays\\4"));
+  EXPECT_EQ(hashOf(index, attribute(fourth, "Label"), EntryKind::attribute),
+            attributeHash("PhysicalDesk\\Bays\\4", "Label"));
+  // A miss on another thread leaves the index alone.
+  zelk::GenericItem& fifth = desk_.bays().create("5");
+  now += std::chrono::milliseconds(100);
+  std::uint64_t elsewhere = 1;
+  std::thread([&] { elsewhere = hashOf(index, &fifth, EntryKind::item); }).join();
+  EXPECT_EQ(elsewhere, 0u);
+  EXPECT_EQ(hashOf(index, &fifth, EntryKind::item), itemHash("PhysicalDesk\\Bays\\5"));
+}
+
+TEST_F(HashIndexTest, ReadersOnAnotherThreadSeeConsistentAnswers) {
+  build(index_);
+  constexpr int kNames = 8;
+  struct Known {
+    std::uint64_t hash;
+    std::wstring path;
+    EntryKind kind;
+  };
+  std::vector<Known> known;
+  for (int n = 0; n < kNames; ++n) {
+    const std::string path = "PhysicalDesk\\Scenes\\S" + std::to_string(n);
+    known.push_back({itemHash(path), std::wstring(path.begin(), path.end()), EntryKind::item});
+    const std::string layer = path + "\\Layers\\A\\Attributes\\Value";
+    known.push_back({attributeHash(path + "\\Layers\\A", "Value"), std::wstring(layer.begin(), layer.end()),
+                     EntryKind::attribute});
+  }
+  std::atomic<bool> done{false};
+  std::atomic<int> faults{0};
+  std::atomic<long> seen{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      for (const Known& k : known) {
+        const std::wstring path = index_.pathOf(k.hash, HashWidth::longHashes);
+        if (!path.empty()) {
+          ++seen;
+          if (path != k.path) ++faults;
+        }
+        const std::wstring shortPath = index_.pathOf(k.hash & 0xFFFFFFFFu, HashWidth::shortHashes);
+        if (!shortPath.empty() && shortPath != k.path) ++faults;
+        const EntryKind other = k.kind == EntryKind::item ? EntryKind::attribute : EntryKind::item;
+        if (index_.targetOf(k.hash, other, HashWidth::longHashes) != nullptr) ++faults;
+      }
+    }
+  });
+  desktree::ScenesImpl& scenes = desk_.scenes();
+  for (int change = 0; change < 1000; ++change) {
+    const std::string name = "S" + std::to_string(change % kNames);
+    const std::string next = "S" + std::to_string((change + 3) % kNames);
+    switch (change % 3) {
+      case 0: scenes.create(name); break;
+      case 1: scenes.rename(name, next); break;
+      default: scenes.remove(next); break;
+    }
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(faults.load(), 0);
+  EXPECT_GT(seen.load(), 0);
+  // Whatever is left answers its own path.
+  std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(static_cast<zelk::GenericDynamicCollection&>(scenes).iterator());
+  for (; !it->atEnd(); it->next()) {
+    std::uint64_t hash = 0;
+    if (index_.hashOf(it->current(), EntryKind::item, HashWidth::longHashes, hash)) {
+      EXPECT_EQ(hash, itemHash("PhysicalDesk\\Scenes\\" + it->current()->getName()));
+    }
+  }
+}
+
+}  // namespace
