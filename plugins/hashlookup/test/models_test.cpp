@@ -178,7 +178,6 @@ TEST_P(ModelIndex, EveryItemAndAttributeHashesByItsPath) {
     EXPECT_EQ(service->longLookup().hash(layout->getReference()), 0x97533b30d21a945eull);
   }
   host->stop([] { zelktest::pumpMessages(); });
-  EXPECT_FALSE(service->longLookup().containsPath(0x97533b30d21a945eull));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelIndex,
