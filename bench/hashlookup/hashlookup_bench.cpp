@@ -23,8 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "HashIndex.h"
 #include "RatioReporter.h"
+#include "hashlookup/HashLookupService.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
@@ -35,9 +35,6 @@
 
 namespace {
 
-using hashlookup::EntryKind;
-using hashlookup::HashIndex;
-using hashlookup::HashWidth;
 
 const wchar_t* const kTreePlugins[] = {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping", L"Core"};
 
@@ -46,7 +43,7 @@ struct Model {
   std::vector<hashlookup::IndexedTree> trees;
   std::vector<const zelk::Attribute*> attributes;
   std::vector<std::uint64_t> hashes;  // of the attributes, in their order
-  std::unique_ptr<HashIndex> index;
+  std::unique_ptr<hashlookup::OwnedHashLookup> lookup;
 };
 
 void collect(const zelk::GenericItem& item, std::vector<const zelk::Attribute*>& attributes) {
@@ -86,12 +83,9 @@ Model& ke7k() {
         collect(*plugin->getRoot(), m.attributes);
       }
     }
-    m.index = std::make_unique<HashIndex>();
-    m.index->build(m.trees);
+    m.lookup = hashlookup::createHashLookup(m.trees);
     for (const zelk::Attribute* attribute : m.attributes) {
-      std::uint64_t hash = 0;
-      m.index->hashOf(attribute, EntryKind::attribute, HashWidth::longHashes, hash);
-      m.hashes.push_back(hash);
+      m.hashes.push_back(m.lookup->longLookup().hash(attribute->getReference()));
     }
     return m;
   }();
@@ -103,13 +97,12 @@ void Index(benchmark::State& state) {
   std::size_t entries = 0;
   double bytes = 0;
   for (auto _ : state) {
-    HashIndex index;
-    index.build(model.trees);
-    const hashlookup::IndexCounts counts = index.counts();
+    auto lookup = hashlookup::createHashLookup(model.trees);
+    const hashlookup::IndexCounts counts = lookup->counts();
     entries = counts.items + counts.attributes;
     bytes = static_cast<double>(counts.bytes);
     state.PauseTiming();
-    index.clear();
+    lookup.reset();
     state.ResumeTiming();
   }
   state.counters["entries"] = static_cast<double>(entries);
@@ -127,21 +120,24 @@ void IndexAnchorWalk(benchmark::State& state) {
 
 void AttributeHash(benchmark::State& state) {
   Model& model = ke7k();
+  hashlookup::LongLookup& lookup = model.lookup->longLookup();
+  std::vector<zelk::AttributeReference> references;
+  for (const zelk::Attribute* attribute : model.attributes) references.push_back(attribute->getReference());
   std::size_t i = 0;
   for (auto _ : state) {
-    std::uint64_t hash = 0;
-    benchmark::DoNotOptimize(
-        model.index->hashOf(model.attributes[i], EntryKind::attribute, HashWidth::longHashes, hash));
-    benchmark::DoNotOptimize(hash);
+    benchmark::DoNotOptimize(lookup.hash(references[i]));
     i = (i + 7919) % model.attributes.size();
   }
 }
 
 void HashToAttribute(benchmark::State& state) {
   Model& model = ke7k();
+  hashlookup::LongLookup& lookup = model.lookup->longLookup();
   std::size_t i = 0;
+  zelk::AttributeReference found;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(model.index->targetOf(model.hashes[i], EntryKind::attribute, HashWidth::longHashes));
+    lookup.attributeReference(found, model.hashes[i]);
+    benchmark::DoNotOptimize(found);
     i = (i + 7919) % model.hashes.size();
   }
 }
@@ -162,9 +158,10 @@ void AnchorUnorderedMap(benchmark::State& state) {
 
 void Path(benchmark::State& state) {
   Model& model = ke7k();
+  hashlookup::LongLookup& lookup = model.lookup->longLookup();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(model.index->pathOf(model.hashes[i], HashWidth::longHashes));
+    benchmark::DoNotOptimize(lookup.path(model.hashes[i]));
     i = (i + 7919) % model.hashes.size();
   }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "SlotTable.h"
+#include "hashlookup/HashLookupService.h"
 
 namespace zelk {
 class GenericCollection;
@@ -38,19 +39,6 @@ enum class HashWidth { shortHashes, longHashes };
 
 // What a hash or an address names.
 enum class EntryKind : std::uint8_t { item, attribute };
-
-struct IndexedTree {
-  std::wstring pluginName;
-  zelk::GenericItem* root;
-};
-
-struct IndexCounts {
-  std::size_t items = 0;
-  std::size_t attributes = 0;
-  std::size_t refusedShort = 0;
-  std::size_t refusedLong = 0;
-  std::size_t bytes = 0;  // entries, tables and names held
-};
 
 class HashIndex {
  public:

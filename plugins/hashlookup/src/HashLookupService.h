@@ -19,19 +19,20 @@ namespace hashlookup {
 
 class HashLookupService final : public HashLookup {
  public:
+  // The plug-in's one, for the life of the library.
   static HashLookupService& instance();
+  HashLookupService() = default;
 
   ShortLookup& shortLookup() override { return shortLookup_; }
   LongLookup& longLookup() override { return longLookup_; }
 
   // Indexes the trees of the named plug-ins that are loaded, in that order.
   void start(zelk::Plugins& host, const std::vector<std::wstring>& treePlugins);
+  void start(const std::vector<IndexedTree>& trees);
   void stop() { index_.clear(); }
   const HashIndex& index() const { return index_; }
 
  private:
-  HashLookupService() = default;
-
   HashIndex index_;
   LookupImpl<std::uint32_t, HashWidth::shortHashes> shortLookup_{index_};
   LookupImpl<std::uint64_t, HashWidth::longHashes> longLookup_{index_};
