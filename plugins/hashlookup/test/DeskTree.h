@@ -4,7 +4,9 @@
 // "Bays" (bays may be appended later, as the surface driver does) and a
 // dynamic collection "Scenes", whose scenes have a fixed collection "Layers".
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "zelk/CollectionImpl.h"
@@ -41,7 +43,7 @@ class SceneReference : public zelk::ItemReference {
 class Scene : public zelk::DynamicItemInterface<SceneReference> {};
 class Scenes : public zelk::DynamicCollectionInterface<Scene> {};
 
-class SceneImpl final : public GenericItemImpl<DynamicItemImpl<Scene, SceneReference, 1>, 1, 0> {
+class SceneImpl : public GenericItemImpl<DynamicItemImpl<Scene, SceneReference, 1>, 1, 0> {
  public:
   explicit SceneImpl(const std::string& name) : GenericItemImpl(name) {
     getAttributes().add("Number", 0);
@@ -60,6 +62,24 @@ class SceneImpl final : public GenericItemImpl<DynamicItemImpl<Scene, SceneRefer
 
  private:
   LayersImpl layers_;
+};
+
+// A scene that always lives at the same address: its class keeps one block
+// and hands it out again once the previous scene is deleted, so a test can
+// make an item where a removed one was.
+class RecycledScene final : public SceneImpl {
+ public:
+  using SceneImpl::SceneImpl;
+  static void* operator new(std::size_t size) {
+    if (size > sizeof(block_) || inUse_) throw std::bad_alloc();
+    inUse_ = true;
+    return block_;
+  }
+  static void operator delete(void*) { inUse_ = false; }
+
+ private:
+  alignas(std::max_align_t) static inline unsigned char block_[1024];
+  static inline bool inUse_ = false;
 };
 
 class ScenesImpl final

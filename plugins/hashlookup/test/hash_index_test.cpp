@@ -138,6 +138,33 @@ TEST_F(HashIndexTest, FollowsTheDynamicCollection) {
   EXPECT_EQ(index_.counts().items, 6u + 3u);  // and the outro with its layers
 }
 
+TEST_F(HashIndexTest, ItemMadeWhereARemovedOneWasAnswersOnlyItsOwnHash) {
+  build(index_);
+  static_assert(sizeof(desktree::RecycledScene) <= 1024);
+  auto* old = new desktree::RecycledScene("Old");
+  desk_.scenes().add(old);
+  const void* oldAddress = static_cast<zelk::GenericItem*>(old);
+  const std::uint64_t oldHash = itemHash("PhysicalDesk\\Scenes\\Old");
+  ASSERT_EQ(hashOf(index_, oldAddress, EntryKind::item), oldHash);
+  desk_.scenes().remove("Old");
+
+  auto* fresh = new desktree::RecycledScene("New");
+  ASSERT_EQ(static_cast<const void*>(static_cast<zelk::GenericItem*>(fresh)), oldAddress) << "not the same block";
+  EXPECT_EQ(hashOf(index_, oldAddress, EntryKind::item), 0u) << "not indexed before it is added";
+  desk_.scenes().add(fresh);
+  EXPECT_EQ(hashOf(index_, oldAddress, EntryKind::item), itemHash("PhysicalDesk\\Scenes\\New"));
+  EXPECT_EQ(hashOf(index_, attribute(*fresh, "Number"), EntryKind::attribute),
+            attributeHash("PhysicalDesk\\Scenes\\New", "Number"));
+  for (HashWidth width : {HashWidth::longHashes, HashWidth::shortHashes}) {
+    const std::uint64_t hash = width == HashWidth::longHashes ? oldHash : oldHash & 0xFFFFFFFFu;
+    EXPECT_EQ(index_.targetOf(hash, EntryKind::item, width), nullptr);
+    EXPECT_FALSE(index_.knows(hash, width));
+    EXPECT_EQ(index_.pathOf(hash, width), L"");
+  }
+  EXPECT_FALSE(index_.knows(attributeHash("PhysicalDesk\\Scenes\\Old", "Number"), HashWidth::longHashes));
+  desk_.scenes().remove("New");
+}
+
 TEST_F(HashIndexTest, FixedCollectionThatGrewIsFoundOnTheNextMiss) {
   auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
   HashIndex index(std::chrono::milliseconds(100), [&now] { return now; });
