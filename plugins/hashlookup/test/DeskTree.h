@@ -11,9 +11,16 @@
 
 #include "zelk/CollectionImpl.h"
 #include "zelk/DynamicCollectionImpl.h"
+#include "zelk/HashBytes.h"
 #include "zelk/ItemImpl.h"
 
 namespace desktree {
+
+// The hashes of an item path and of an attribute of it, as the index forms them.
+inline std::uint64_t itemHash(const std::string& path) { return pathHash(std::string_view(path), 0); }
+inline std::uint64_t attributeHash(const std::string& itemPath, const std::string& name) {
+  return pathHash(std::string_view(name), attributesSeed(itemHash(itemPath)));
+}
 
 class LayerReference : public zelk::ItemReference {
  public:

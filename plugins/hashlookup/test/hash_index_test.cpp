@@ -21,10 +21,8 @@ using hashlookup::EntryKind;
 using hashlookup::HashIndex;
 using hashlookup::HashWidth;
 
-std::uint64_t itemHash(const std::string& path) { return pathHash(std::string_view(path), 0); }
-std::uint64_t attributeHash(const std::string& itemPath, const std::string& name) {
-  return pathHash(std::string_view(name), attributesSeed(itemHash(itemPath)));
-}
+using desktree::attributeHash;
+using desktree::itemHash;
 
 class HashIndexTest : public testing::Test {
  protected:

@@ -23,7 +23,7 @@ class StatusDouble final : public zelktest::PluginStub<> {
   desktree::DeskImpl desk;
 };
 
-std::uint64_t itemHash(const std::string& path) { return pathHash(std::string_view(path), 0); }
+using desktree::itemHash;
 
 TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   StatusDouble status;
@@ -50,7 +50,7 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   hashlookup::ShortLookup& a = service->shortLookup();
   zelk::GenericItem& bay = status.desk.bays().find("1");
   const zelk::AttributeReference value = bay.getAttributes().find("Value").getReference();
-  const std::uint64_t valueHash = pathHash(std::string_view("Value"), attributesSeed(itemHash("Status\\Bays\\1")));
+  const std::uint64_t valueHash = desktree::attributeHash("Status\\Bays\\1", "Value");
   ASSERT_TRUE(b.canHash(value));
   EXPECT_EQ(b.hash(value), valueHash);
   EXPECT_EQ(a.hash(value), static_cast<std::uint32_t>(valueHash));
