@@ -6,6 +6,8 @@
 #include "platform/text.h"
 #include "zelk/HashBytes.h"
 
+#include "LittleEndianWords.h"
+
 namespace zelk::lookup3 {
 
 inline std::uint32_t rotate(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
@@ -29,10 +31,6 @@ inline void finalRound(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) {
   c ^= b; c -= rotate(b, 24);
 }
 
-inline std::uint32_t wordAt(const std::uint8_t* k) {
-  return std::uint32_t(k[0]) | std::uint32_t(k[1]) << 8 | std::uint32_t(k[2]) << 16 | std::uint32_t(k[3]) << 24;
-}
-
 inline std::uint64_t joinHalves(std::uint32_t primary, std::uint32_t secondary) {
   return std::uint64_t(secondary) << 32 | primary;
 }
@@ -54,29 +52,18 @@ void hashLittle2(const std::uint8_t* bytes, std::size_t length, std::uint32_t& p
   const std::uint8_t* k = bytes;
   std::size_t left = length;
   for (; left > 12; k += 12, left -= 12) {
-    a += wordAt(k);
-    b += wordAt(k + 4);
-    c += wordAt(k + 8);
+    a += zelk::bytewords::littleEndianWord(k);
+    b += zelk::bytewords::littleEndianWord(k + 4);
+    c += zelk::bytewords::littleEndianWord(k + 8);
     mixRound(a, b, c);
   }
-  switch (left) {
-    case 12: c += std::uint32_t(k[11]) << 24; [[fallthrough]];
-    case 11: c += std::uint32_t(k[10]) << 16; [[fallthrough]];
-    case 10: c += std::uint32_t(k[9]) << 8; [[fallthrough]];
-    case 9: c += k[8]; [[fallthrough]];
-    case 8: b += std::uint32_t(k[7]) << 24; [[fallthrough]];
-    case 7: b += std::uint32_t(k[6]) << 16; [[fallthrough]];
-    case 6: b += std::uint32_t(k[5]) << 8; [[fallthrough]];
-    case 5: b += k[4]; [[fallthrough]];
-    case 4: a += std::uint32_t(k[3]) << 24; [[fallthrough]];
-    case 3: a += std::uint32_t(k[2]) << 16; [[fallthrough]];
-    case 2: a += std::uint32_t(k[1]) << 8; [[fallthrough]];
-    case 1:
-      a += k[0];
-      finalRound(a, b, c);
-      break;
-    default:  // nothing left: the state stands as it is
-      break;
+  // An empty key keeps the state as it is; any other ends with a last mix.
+  if (left != 0) {
+    const zelk::bytewords::TailWords tail = zelk::bytewords::tailWords(k, left);
+    a += tail.first;
+    b += tail.second;
+    c += tail.third;
+    finalRound(a, b, c);
   }
   primary = c;
   secondary = b;

@@ -41,6 +41,67 @@ TEST(HashLittle2, PublishedValues) {
   }
 }
 
+// A second hashlittle2, written from the published algorithm in another
+// shape: the tail added byte by byte through a fall-through switch.
+Pair referenceLookup3(const std::vector<std::uint8_t>& key, Pair start) {
+  auto rot = [](std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); };
+  std::uint32_t a = 0xdeadbeefu + static_cast<std::uint32_t>(key.size()) + start.primary;
+  std::uint32_t b = a;
+  std::uint32_t c = a + start.secondary;
+  const std::uint8_t* k = key.data();
+  std::size_t length = key.size();
+  while (length > 12) {
+    a += k[0] + (std::uint32_t(k[1]) << 8) + (std::uint32_t(k[2]) << 16) + (std::uint32_t(k[3]) << 24);
+    b += k[4] + (std::uint32_t(k[5]) << 8) + (std::uint32_t(k[6]) << 16) + (std::uint32_t(k[7]) << 24);
+    c += k[8] + (std::uint32_t(k[9]) << 8) + (std::uint32_t(k[10]) << 16) + (std::uint32_t(k[11]) << 24);
+    a -= c; a ^= rot(c, 4);  c += b;
+    b -= a; b ^= rot(a, 6);  a += c;
+    c -= b; c ^= rot(b, 8);  b += a;
+    a -= c; a ^= rot(c, 16); c += b;
+    b -= a; b ^= rot(a, 19); a += c;
+    c -= b; c ^= rot(b, 4);  b += a;
+    length -= 12;
+    k += 12;
+  }
+  switch (length) {
+    case 12: c += std::uint32_t(k[11]) << 24; [[fallthrough]];
+    case 11: c += std::uint32_t(k[10]) << 16; [[fallthrough]];
+    case 10: c += std::uint32_t(k[9]) << 8; [[fallthrough]];
+    case 9: c += k[8]; [[fallthrough]];
+    case 8: b += std::uint32_t(k[7]) << 24; [[fallthrough]];
+    case 7: b += std::uint32_t(k[6]) << 16; [[fallthrough]];
+    case 6: b += std::uint32_t(k[5]) << 8; [[fallthrough]];
+    case 5: b += k[4]; [[fallthrough]];
+    case 4: a += std::uint32_t(k[3]) << 24; [[fallthrough]];
+    case 3: a += std::uint32_t(k[2]) << 16; [[fallthrough]];
+    case 2: a += std::uint32_t(k[1]) << 8; [[fallthrough]];
+    case 1: a += k[0]; break;
+    default: return {c, b};
+  }
+  c ^= b; c -= rot(b, 14);
+  a ^= c; a -= rot(c, 11);
+  b ^= a; b -= rot(a, 25);
+  c ^= b; c -= rot(b, 16);
+  a ^= c; a -= rot(c, 4);
+  b ^= a; b -= rot(a, 14);
+  c ^= b; c -= rot(b, 24);
+  return {c, b};
+}
+
+TEST(HashLittle2, AgreesWithReferenceForEveryTailLength) {
+  std::vector<std::uint8_t> key;
+  for (int length = 0; length <= 40; ++length) {
+    for (Pair start : {Pair{0, 0}, Pair{0xdeadbeefu, 1}, Pair{0xFFFFFFFFu, 0xFFFFFFFFu}}) {
+      Pair ours = start;
+      hashLittle2(key.data(), key.size(), ours.primary, ours.secondary);
+      const Pair reference = referenceLookup3(key, start);
+      EXPECT_EQ(ours.primary, reference.primary) << "length " << length;
+      EXPECT_EQ(ours.secondary, reference.secondary) << "length " << length;
+    }
+    key.push_back(static_cast<std::uint8_t>(0x80 + length * 13));
+  }
+}
+
 TEST(HashLittle2, SameResultAtEveryOffset) {
   const std::string text = "The quick brown fox jumps over the lazy dog, twice over";
   for (std::size_t length : {0u, 1u, 11u, 12u, 13u, 24u, 25u, 55u}) {

@@ -17,45 +17,43 @@ class LookupImpl final : public Lookup<Hash> {
   explicit LookupImpl(const HashIndex& index) : index_(index) {}
 
   bool containsReference(const zelk::ItemReference& item) const override {
-    std::uint64_t hash = 0;
-    return index_.hashOf(item.getItem(), EntryKind::item, Width, hash);
+    return knows(item.getItem(), EntryKind::item);
   }
-  bool containsHash(Hash hash) const override {
-    return index_.targetOf(hash, EntryKind::item, Width) != nullptr;
-  }
+  bool containsHash(Hash hash) const override { return target(hash, EntryKind::item) != nullptr; }
   Hash getHash(const zelk::ItemReference& item) const override {
-    std::uint64_t hash = 0;
-    if (!index_.hashOf(item.getItem(), EntryKind::item, Width, hash)) {
-      throw NotFoundExceptionImpl("HashLookup: the item has no hash");
-    }
-    return static_cast<Hash>(hash);
+    return hashOrThrow(item.getItem(), EntryKind::item, "HashLookup: the item has no hash");
   }
   void getReference(zelk::ItemReference& item, Hash hash) const override {
-    item = zelk::ItemReference(static_cast<const zelk::GenericItem*>(index_.targetOf(hash, EntryKind::item, Width)));
+    item = zelk::ItemReference(static_cast<const zelk::GenericItem*>(target(hash, EntryKind::item)));
   }
   bool canHash(const zelk::AttributeReference& attribute) const override {
-    std::uint64_t hash = 0;
-    return index_.hashOf(attribute.getAttribute(), EntryKind::attribute, Width, hash);
+    return knows(attribute.getAttribute(), EntryKind::attribute);
   }
-  bool containsAttributeHash(Hash hash) const override {
-    return index_.targetOf(hash, EntryKind::attribute, Width) != nullptr;
-  }
+  bool containsAttributeHash(Hash hash) const override { return target(hash, EntryKind::attribute) != nullptr; }
   Hash hash(const zelk::AttributeReference& attribute) const override {
-    std::uint64_t hash = 0;
-    if (!index_.hashOf(attribute.getAttribute(), EntryKind::attribute, Width, hash)) {
-      throw NotFoundExceptionImpl("HashLookup: the attribute has no hash");
-    }
-    return static_cast<Hash>(hash);
+    return hashOrThrow(attribute.getAttribute(), EntryKind::attribute, "HashLookup: the attribute has no hash");
   }
   void attributeReference(zelk::AttributeReference& attribute, Hash hash) const override {
-    attribute = zelk::AttributeReference(
-        static_cast<const zelk::Attribute*>(index_.targetOf(hash, EntryKind::attribute, Width)));
+    attribute = zelk::AttributeReference(static_cast<const zelk::Attribute*>(target(hash, EntryKind::attribute)));
   }
   std::int32_t load() override { return 0; }
   bool containsPath(Hash hash) const override { return index_.knows(hash, Width); }
   std::wstring path(Hash hash) const override { return index_.pathOf(hash, Width); }
 
  private:
+  bool knows(const void* address, EntryKind kind) const {
+    std::uint64_t hash = 0;
+    return index_.hashOf(address, kind, Width, hash);
+  }
+  Hash hashOrThrow(const void* address, EntryKind kind, const char* failure) const {
+    std::uint64_t hash = 0;
+    if (!index_.hashOf(address, kind, Width, hash)) {
+      throw NotFoundExceptionImpl(failure);
+    }
+    return static_cast<Hash>(hash);
+  }
+  void* target(Hash hash, EntryKind kind) const { return index_.targetOf(hash, kind, Width); }
+
   const HashIndex& index_;
 };
 
