@@ -1,6 +1,5 @@
 // lookup3's hashlittle2, byte by byte, and the path hashes built on it.
 
-#include <array>
 #include <vector>
 
 #include "platform/text.h"
@@ -29,6 +28,13 @@ inline void finalRound(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) {
   a ^= c; a -= rotate(c, 4);
   b ^= a; b -= rotate(a, 14);
   c ^= b; c -= rotate(b, 24);
+}
+
+// Characters first and first + 1 of the text's count, as one word of their
+// little-endian UTF-16 units (zero past the end).
+inline std::uint32_t unitPair(const std::uint8_t* text, std::size_t count, std::size_t first) {
+  return (first < count ? std::uint32_t(text[first]) : 0u) |
+         (first + 1 < count ? std::uint32_t(text[first + 1]) << 16 : 0u);
 }
 
 inline std::uint64_t joinHalves(std::uint32_t primary, std::uint32_t secondary) {
@@ -70,20 +76,29 @@ void hashLittle2(const std::uint8_t* bytes, std::size_t length, std::uint32_t& p
 }
 
 std::uint64_t pathHash(std::string_view narrowText, std::uint64_t seed) {
-  // Names are short; a longer text takes the heap.
-  constexpr std::size_t kOnStack = 128;
-  std::array<std::uint8_t, 2 * kOnStack> buffer;
-  std::vector<std::uint8_t> large;
-  std::uint8_t* units = buffer.data();
-  if (narrowText.size() > kOnStack) {
-    large.resize(2 * narrowText.size());
-    units = large.data();
+  // Widened, each byte is a unit: its low byte, then a zero byte. A 32-bit
+  // word of those bytes is two characters, so the words are read straight
+  // from the narrow text.
+  using namespace zelk::lookup3;
+  const auto* t = reinterpret_cast<const std::uint8_t*>(narrowText.data());
+  const std::size_t length = 2 * narrowText.size();
+  std::uint32_t a = 0xdeadbeefu + static_cast<std::uint32_t>(length) + static_cast<std::uint32_t>(seed);
+  std::uint32_t b = a;
+  std::uint32_t c = a + static_cast<std::uint32_t>(seed >> 32);
+  std::size_t left = narrowText.size();  // characters
+  for (; left > 6; t += 6, left -= 6) {
+    a += unitPair(t, 6, 0);
+    b += unitPair(t, 6, 2);
+    c += unitPair(t, 6, 4);
+    mixRound(a, b, c);
   }
-  for (std::size_t i = 0; i < narrowText.size(); ++i) {
-    units[2 * i] = static_cast<std::uint8_t>(narrowText[i]);
-    units[2 * i + 1] = 0;
+  if (left != 0) {
+    a += unitPair(t, left, 0);
+    b += unitPair(t, left, 2);
+    c += unitPair(t, left, 4);
+    finalRound(a, b, c);
   }
-  return zelk::lookup3::hashUnits(units, 2 * narrowText.size(), seed);
+  return joinHalves(c, b);
 }
 
 std::uint64_t pathHash(std::wstring_view text, std::uint64_t seed) {

@@ -138,7 +138,10 @@ TEST(PathHash, UnitsAndSeedHalves) {
 }
 
 TEST(PathHash, NarrowAndWideFormsAgree) {
-  const std::string names[] = {"", "Value", "Gain \xE9", std::string(300, 'x'), "\\Attributes\\"};
+  std::vector<std::string> names = {"Gain \xE9", std::string(300, 'x'), "\\Attributes\\"};
+  for (std::size_t length = 0; length <= 26; ++length) {
+    names.push_back(std::string("Status\\Categories\\Keyboard\xFF").substr(0, length));
+  }
   for (const std::string& name : names) {
     const std::wstring wide(name.begin(), name.end());
     std::wstring widened;

@@ -34,6 +34,24 @@ class PathStep {
   std::size_t length_;
 };
 
+// Items and attributes below and with the item: what the start walk will enter.
+std::size_t countEntries(const zelk::GenericItem& item) {
+  std::size_t count = 1 + item.getAttributes().getCount();
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    const zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i) {
+      count += countEntries(collection.getAt(i));
+    }
+  }
+  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+    std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> it(item.getDynamicCollection(d).iterator());
+    for (; !it->atEnd(); it->next()) {
+      count += countEntries(*it->current());
+    }
+  }
+  return count;
+}
+
 }  // namespace indexwalk
 
 using indexwalk::kLowHalf;
@@ -55,6 +73,15 @@ std::uint64_t HashIndex::targetKey(std::uint32_t entry) const {
 void HashIndex::build(const std::vector<IndexedTree>& trees) {
   std::unique_lock lock(mutex_);
   owner_ = std::this_thread::get_id();
+  std::size_t expected = entries_.size();
+  for (const IndexedTree& tree : trees) {
+    if (tree.root != nullptr) {
+      expected += indexwalk::countEntries(*tree.root);
+    }
+  }
+  entries_.reserve(expected);
+  byTarget_.reserve(expected, [this](std::uint32_t e) { return targetKey(e); });
+  byHash_.reserve(expected);
   for (const IndexedTree& tree : trees) {
     if (tree.root == nullptr) {
       continue;
@@ -65,7 +92,7 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     std::string path = treeNames_.back();
     Entry root;
     root.target = static_cast<const void*>(tree.root);
-    root.root = true;
+    root.flags = kRoot;
     root.parent = number;
     root.hash = pathHash(std::string_view(path), 0);
     const std::uint32_t entry = addEntry(root);
@@ -85,8 +112,7 @@ void HashIndex::clear() {
     entries_.shrink_to_fit();
     freeEntries_.clear();
     byTarget_.clear();
-    byLong_.clear();
-    byShort_.clear();
+    byHash_.clear();
     names_.clear();
     fixedCollections_.clear();
     fixedCollections_.shrink_to_fit();
@@ -96,16 +122,16 @@ void HashIndex::clear() {
   watches.clear();
 }
 
-void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, const std::string* collection,
-                          bool dynamic, std::string& path, bool recordFixed) {
+void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection,
+                          std::string& path, bool recordFixed) {
   Entry entry;
   entry.target = static_cast<const void*>(&item);
   entry.collection = collection;
   entry.parent = parent;
-  entry.dynamic = dynamic;
+  entry.flags = (collection & kDynamicCollection) != 0 ? kDynamic : 0;
   entry.hash = pathHash(std::string_view(path), 0);
   const std::uint32_t number = addEntry(entry);
-  if (dynamic) {
+  if (has(entry, kDynamic)) {
     names_[number] = item.getName();
   }
   enterHashes(number);
@@ -120,7 +146,7 @@ void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, 
     const zelk::Attribute& attribute = attributes.getAt(i);
     Entry entry;
     entry.target = static_cast<const void*>(&attribute);
-    entry.kind = EntryKind::attribute;
+    entry.flags = kAttribute;
     entry.parent = itemEntry;
     entry.hash = pathHash(std::string_view(attribute.getName()), seed);
     enterHashes(addEntry(entry));
@@ -134,7 +160,7 @@ void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, 
     for (std::size_t i = 0; i < count; ++i) {
       zelk::GenericItem& child = collection.getAt(i);
       PathStep step(path, collection.getName(), child.getName());
-      indexItem(child, itemEntry, &collection.getName(), false, path, recordFixed);
+      indexItem(child, itemEntry, static_cast<std::uint16_t>(c), path, recordFixed);
     }
   }
   for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
@@ -144,7 +170,7 @@ void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, 
     for (; !it->atEnd(); it->next()) {
       zelk::GenericItem& child = *it->current();
       PathStep step(path, collection.name(), child.getName());
-      indexItem(child, itemEntry, &collection.name(), true, path, false);
+      indexItem(child, itemEntry, static_cast<std::uint16_t>(kDynamicCollection | d), path, false);
     }
   }
 }
@@ -160,61 +186,61 @@ std::uint32_t HashIndex::addEntry(const Entry& entry) {
     entries_.push_back(entry);
   }
   byTarget_.insert(number, [this](std::uint32_t e) { return targetKey(e); });
-  ++(entry.kind == EntryKind::item ? counts_.items : counts_.attributes);
+  ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
   return number;
 }
 
 void HashIndex::removeEntry(std::uint32_t number) {
   leaveHashes(number);
   byTarget_.erase(number, [this](std::uint32_t e) { return targetKey(e); });
-  --(entries_[number].kind == EntryKind::item ? counts_.items : counts_.attributes);
-  if (entries_[number].dynamic) {
+  --(has(entries_[number], kAttribute) ? counts_.attributes : counts_.items);
+  if (has(entries_[number], kDynamic)) {
     names_.erase(number);
   }
   entries_[number] = Entry();
-  entries_[number].free = true;
   freeEntries_.push_back(number);
 }
 
 void HashIndex::enterHashes(std::uint32_t number) {
   Entry& entry = entries_[number];
-  const auto longKey = [this](std::uint32_t e) { return entries_[e].hash; };
-  const auto shortKey = [this](std::uint32_t e) { return entries_[e].hash & kLowHalf; };
-  entry.refusedLong = entry.hash == 0 || byLong_.find(entry.hash, longKey) != SlotTable::kNone;
-  if (!entry.refusedLong) {
-    byLong_.insert(number, longKey);
+  const std::uint32_t low = lowHalf(entry.hash);
+  bool sameHash = false;
+  bool sameLow = false;
+  byHash_.visit(low, [&](std::uint32_t other) {
+    sameHash = entries_[other].hash == entry.hash;
+    sameLow = true;
+    return sameHash;
+  });
+  const bool refusedLong = entry.hash == 0 || sameHash;
+  const bool refusedShort = refusedLong || low == 0 || sameLow;
+  entry.flags = static_cast<std::uint8_t>((entry.flags & ~(kRefusedLong | kRefusedShort)) |
+                                          (refusedLong ? kRefusedLong : 0) | (refusedShort ? kRefusedShort : 0));
+  if (!refusedLong) {
+    byHash_.insert(number, low);
   }
-  const std::uint64_t low = entry.hash & kLowHalf;
-  entry.refusedShort = low == 0 || byShort_.find(low, shortKey) != SlotTable::kNone;
-  if (!entry.refusedShort) {
-    byShort_.insert(number, shortKey);
-  }
-  if (entry.refusedLong || entry.refusedShort) {
-    counts_.refusedLong += entry.refusedLong ? 1 : 0;
-    counts_.refusedShort += entry.refusedShort ? 1 : 0;
+  if (refusedShort) {
+    counts_.refusedLong += refusedLong ? 1 : 0;
+    ++counts_.refusedShort;
     char hash[24];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.hash));
     plat::debugOutput(L"HashLookup: \"" + plat::widenBytes(narrowPathOf(number)) + L"\" (" +
                       plat::widenBytes(hash) + L") refused by the " +
-                      (entry.refusedLong ? L"64-bit and 32-bit lookups" : L"32-bit lookup") +
+                      (refusedLong ? L"64-bit and 32-bit lookups" : L"32-bit lookup") +
                       L": an earlier entry has its hash\n");
   }
 }
 
 void HashIndex::leaveHashes(std::uint32_t number) {
   Entry& entry = entries_[number];
-  if (entry.refusedLong) {
+  if (has(entry, kRefusedLong)) {
     --counts_.refusedLong;
   } else {
-    byLong_.erase(number, [this](std::uint32_t e) { return entries_[e].hash; });
+    byHash_.erase(number, lowHalf(entry.hash));
   }
-  if (entry.refusedShort) {
+  if (has(entry, kRefusedShort)) {
     --counts_.refusedShort;
-  } else {
-    byShort_.erase(number, [this](std::uint32_t e) { return entries_[e].hash & kLowHalf; });
   }
-  entry.refusedLong = false;
-  entry.refusedShort = false;
+  entry.flags = static_cast<std::uint8_t>(entry.flags & ~(kRefusedLong | kRefusedShort));
 }
 
 void HashIndex::watch(zelk::GenericDynamicCollection& collection, std::uint32_t parent) {
@@ -230,24 +256,38 @@ std::uint32_t HashIndex::entryAt(const void* target) const {
 }
 
 std::uint32_t HashIndex::entryOf(std::uint64_t hash, HashWidth width) const {
-  if (width == HashWidth::longHashes) {
-    return byLong_.find(hash, [this](std::uint32_t e) { return entries_[e].hash; });
+  std::uint32_t found = SlotTable::kNone;
+  if (width == HashWidth::shortHashes && hash > kLowHalf) {
+    return found;
   }
-  if (hash > kLowHalf) {
-    return SlotTable::kNone;
+  byHash_.visit(lowHalf(hash), [&](std::uint32_t entry) {
+    const bool answers = width == HashWidth::longHashes ? entries_[entry].hash == hash
+                                                        : !has(entries_[entry], kRefusedShort);
+    if (answers) {
+      found = entry;
+    }
+    return answers;
+  });
+  return found;
+}
+
+const std::string& HashIndex::collectionNameOf(const Entry& entry) const {
+  const auto* parent = static_cast<const zelk::GenericItem*>(entries_[entry.parent].target);
+  if ((entry.collection & kDynamicCollection) != 0) {
+    return parent->getDynamicCollection(entry.collection & ~kDynamicCollection).name();
   }
-  return byShort_.find(hash, [this](std::uint32_t e) { return entries_[e].hash & kLowHalf; });
+  return parent->getCollection(entry.collection).getName();
 }
 
 const std::string& HashIndex::nameOf(std::uint32_t number) const {
   const Entry& entry = entries_[number];
-  if (entry.root) {
+  if (has(entry, kRoot)) {
     return treeNames_[entry.parent];
   }
-  if (entry.dynamic) {
+  if (has(entry, kDynamic)) {
     return names_.at(number);
   }
-  if (entry.kind == EntryKind::attribute) {
+  if (has(entry, kAttribute)) {
     return static_cast<const zelk::Attribute*>(entry.target)->getName();
   }
   return static_cast<const zelk::GenericItem*>(entry.target)->getName();
@@ -255,17 +295,17 @@ const std::string& HashIndex::nameOf(std::uint32_t number) const {
 
 std::string HashIndex::narrowPathOf(std::uint32_t number) const {
   std::vector<std::uint32_t> chain;
-  for (std::uint32_t at = number; !entries_[at].root; at = entries_[at].parent) {
+  for (std::uint32_t at = number; !has(entries_[at], kRoot); at = entries_[at].parent) {
     chain.push_back(at);
   }
   std::uint32_t root = chain.empty() ? number : entries_[chain.back()].parent;
   std::string path = nameOf(root);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Entry& entry = entries_[*it];
-    if (entry.kind == EntryKind::attribute) {
+    if (has(entry, kAttribute)) {
       path.append("\\Attributes\\");
     } else {
-      path.append(1, '\\').append(*entry.collection).append(1, '\\');
+      path.append(1, '\\').append(collectionNameOf(entry)).append(1, '\\');
     }
     path.append(nameOf(*it));
   }
@@ -298,8 +338,8 @@ bool HashIndex::hashOf(const void* target, EntryKind kind, HashWidth width, std:
       return std::nullopt;
     }
     const Entry& entry = entries_[number];
-    const bool refused = width == HashWidth::longHashes ? entry.refusedLong : entry.refusedShort;
-    if (entry.kind != kind || refused) {
+    const bool refused = has(entry, width == HashWidth::longHashes ? kRefusedLong : kRefusedShort);
+    if (kindOf(entry) != kind || refused) {
       return std::nullopt;
     }
     return width == HashWidth::longHashes ? entry.hash : entry.hash & kLowHalf;
@@ -316,7 +356,7 @@ void* HashIndex::targetOf(std::uint64_t hash, EntryKind kind, HashWidth width) c
   }
   return withRescan([&]() -> void* {
     const std::uint32_t number = entryOf(hash, width);
-    if (number == SlotTable::kNone || entries_[number].kind != kind) {
+    if (number == SlotTable::kNone || kindOf(entries_[number]) != kind) {
       return nullptr;
     }
     return const_cast<void*>(entries_[number].target);
@@ -348,7 +388,7 @@ IndexCounts HashIndex::counts() const {
   std::shared_lock lock(mutex_);
   IndexCounts counts = counts_;
   counts.bytes = entries_.capacity() * sizeof(Entry) + freeEntries_.capacity() * sizeof(std::uint32_t) +
-                 byTarget_.bytes() + byLong_.bytes() + byShort_.bytes() +
+                 byTarget_.bytes() + byHash_.bytes() +
                  fixedCollections_.capacity() * sizeof(FixedCollection);
   for (const auto& [number, name] : names_) {
     counts.bytes += sizeof(number) + sizeof(name) + name.capacity() + 2 * sizeof(void*);
@@ -377,13 +417,18 @@ bool HashIndex::rescanIfDue() {
     }
     fixedCollections_[k].count = static_cast<std::uint32_t>(count);
     std::string path = narrowPathOf(record.parent);
+    const auto* parent = static_cast<const zelk::GenericItem*>(entries_[record.parent].target);
+    std::uint16_t index = 0;
+    while (&parent->getCollection(index) != record.collection) {
+      ++index;
+    }
     for (std::size_t i = 0; i < count; ++i) {
       zelk::GenericItem& child = collection.getAt(i);
       if (entryAt(&child) != SlotTable::kNone) {
         continue;
       }
       PathStep step(path, collection.getName(), child.getName());
-      indexItem(child, record.parent, &collection.getName(), false, path, true);
+      indexItem(child, record.parent, index, path, true);
       found = true;
     }
   }
@@ -396,9 +441,14 @@ void HashIndex::itemAdded(std::uint32_t parent, const zelk::GenericDynamicCollec
   if (entryAt(&item) != SlotTable::kNone) {
     return;
   }
+  const auto* owner = static_cast<const zelk::GenericItem*>(entries_[parent].target);
+  std::uint16_t index = 0;
+  while (&owner->getDynamicCollection(index) != &collection) {
+    ++index;
+  }
   std::string path = narrowPathOf(parent);
   PathStep step(path, collection.name(), item.getName());
-  indexItem(item, parent, &collection.name(), true, path, false);
+  indexItem(item, parent, static_cast<std::uint16_t>(kDynamicCollection | index), path, false);
 }
 
 void HashIndex::itemRemoving(zelk::GenericItem& item) {
@@ -448,7 +498,7 @@ void HashIndex::itemRenamed(zelk::GenericItem& item) {
   if (number == SlotTable::kNone) {
     return;
   }
-  if (entries_[number].dynamic) {
+  if (has(entries_[number], kDynamic)) {
     names_[number] = item.getName();
   }
   std::string path = narrowPathOf(number);

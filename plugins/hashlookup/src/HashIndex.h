@@ -75,18 +75,28 @@ class HashIndex {
   void itemRenamed(zelk::GenericItem& item);
 
  private:
+  // 24 bytes an entry: the index holds about a million of them for the
+  // largest model.
   struct Entry {
-    const void* target = nullptr;          // the item or attribute
-    const std::string* collection = nullptr;  // an item's collection name; null for roots and attributes
+    const void* target = nullptr;  // the item or attribute
     std::uint64_t hash = 0;
     std::uint32_t parent = SlotTable::kNone;  // the item's entry; for a root, its tree's number
-    EntryKind kind = EntryKind::item;
-    bool root = false;
-    bool dynamic = false;   // its name is kept in names_ (it can change)
-    bool refusedShort = false;
-    bool refusedLong = false;
-    bool free = false;
+    // An item's collection in its parent: the fixed collection's index, or
+    // the dynamic one's with kDynamicCollection added.
+    std::uint16_t collection = 0;
+    std::uint8_t flags = 0;
   };
+  static constexpr std::uint16_t kDynamicCollection = 0x8000;
+  enum Flag : std::uint8_t {
+    kAttribute = 1,
+    kRoot = 2,
+    kDynamic = 4,  // an item of a dynamic collection: its name is kept in names_ (it can change)
+    kRefusedShort = 8,
+    kRefusedLong = 16,
+  };
+  static bool has(const Entry& entry, Flag flag) { return (entry.flags & flag) != 0; }
+  static EntryKind kindOf(const Entry& entry) { return has(entry, kAttribute) ? EntryKind::attribute : EntryKind::item; }
+
   struct FixedCollection {
     const zelk::GenericCollection* collection;
     std::uint32_t parent;
@@ -98,8 +108,8 @@ class HashIndex {
 
   // path is the item's own; recordFixed: its fixed collections may grow
   // later (items outside dynamic collections).
-  void indexItem(zelk::GenericItem& item, std::uint32_t parent, const std::string* collection, bool dynamic,
-                 std::string& path, bool recordFixed);
+  void indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection, std::string& path,
+                 bool recordFixed);
   void indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed);
   std::uint32_t addEntry(const Entry& entry);
   void removeEntry(std::uint32_t entry);
@@ -113,14 +123,15 @@ class HashIndex {
   // True when a search ran and found new items.
   bool rescanIfDue();
   std::uint32_t entryAt(const void* target) const;
+  // The entry the lookup of that width answers for the hash.
   std::uint32_t entryOf(std::uint64_t hash, HashWidth width) const;
   std::string narrowPathOf(std::uint32_t entry) const;
   const std::string& nameOf(std::uint32_t entry) const;
   bool onOwnerThread() const { return std::this_thread::get_id() == owner_; }
 
+  const std::string& collectionNameOf(const Entry& entry) const;
   std::uint64_t targetKey(std::uint32_t entry) const;
-  std::uint64_t longKey(std::uint32_t entry) const { return entries_[entry].hash; }
-  std::uint64_t shortKey(std::uint32_t entry) const { return entries_[entry].hash & 0xFFFFFFFFu; }
+  static std::uint32_t lowHalf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
 
   mutable std::shared_mutex mutex_;
   std::thread::id owner_;
@@ -129,8 +140,9 @@ class HashIndex {
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> freeEntries_;
   SlotTable byTarget_;
-  SlotTable byLong_;
-  SlotTable byShort_;
+  // By the low half of the hash: every entry the long lookup does not refuse
+  // (those the short lookup refuses share their low half with another).
+  KeyedSlotTable byHash_;
   std::unordered_map<std::uint32_t, std::string> names_;  // of items in dynamic collections
   std::vector<FixedCollection> fixedCollections_;
   std::unordered_map<const zelk::GenericDynamicCollection*, std::unique_ptr<CollectionWatch>> watches_;

@@ -1,15 +1,50 @@
 #pragma once
 
-// An open-addressing table of entry numbers, for the hash index: four bytes a
-// slot, linear probing, removal by shifting the run back (no tombstones).
-// The table keeps no keys; the caller's keyOf(entry) gives an entry's key, a
-// number that is already well spread (a path hash, or a mixed address).
+// The open-addressing tables of the hash index: linear probing over a power
+// of two of slots, removal by shifting the run back (no tombstones), grown
+// at seven tenths full.
+//
+// SlotTable holds entry numbers alone (four bytes a slot); the caller's
+// keyOf(entry) gives an entry's key. KeyedSlotTable also keeps each entry's
+// 32-bit key in its slot, so a probe reads no entry until the key matches,
+// and several entries may share a key.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace hashlookup {
+
+namespace slots {
+
+inline std::size_t spread(std::uint64_t key) {
+  return static_cast<std::size_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 32);
+}
+
+inline std::size_t capacityFor(std::size_t count) {
+  std::size_t capacity = 64;
+  while (capacity * 7 < count * 10) {
+    capacity *= 2;
+  }
+  return capacity;
+}
+
+// Linear probing over slots that are 0 when empty; Home(slot) gives a
+// filled slot's wanted position. Shared by both tables.
+template <class Slot, class Home>
+void eraseAt(std::vector<Slot>& table, std::size_t mask, std::size_t hole, const Home& home) {
+  for (std::size_t j = (hole + 1) & mask; !(table[j] == Slot{}); j = (j + 1) & mask) {
+    const std::size_t wanted = home(table[j]) & mask;
+    const bool between = hole <= j ? (wanted > hole && wanted <= j) : (wanted > hole || wanted <= j);
+    if (!between) {
+      table[hole] = table[j];
+      hole = j;
+    }
+  }
+  table[hole] = Slot{};
+}
+
+}  // namespace slots
 
 class SlotTable {
  public:
@@ -21,15 +56,12 @@ class SlotTable {
     if (slots_.empty()) {
       return kNone;
     }
-    for (std::size_t i = home(key);; i = (i + 1) & mask_) {
-      const std::uint32_t slot = slots_[i];
-      if (slot == 0) {
-        return kNone;
-      }
-      if (keyOf(slot - 1) == key) {
-        return slot - 1;
+    for (std::size_t i = slots::spread(key) & mask_; slots_[i] != 0; i = (i + 1) & mask_) {
+      if (keyOf(slots_[i] - 1) == key) {
+        return slots_[i] - 1;
       }
     }
+    return kNone;
   }
 
   // Enters the entry under its key; the caller has made sure no other entry
@@ -37,10 +69,18 @@ class SlotTable {
   template <class KeyOf>
   void insert(std::uint32_t entry, const KeyOf& keyOf) {
     if ((used_ + 1) * 10 > slots_.size() * 7) {
-      grow(keyOf);
+      rebuild(slots::capacityFor(used_ + 1), keyOf);
     }
     place(entry, keyOf(entry));
     ++used_;
+  }
+
+  // Room for count entries without growing.
+  template <class KeyOf>
+  void reserve(std::size_t count, const KeyOf& keyOf) {
+    if (slots::capacityFor(count) > slots_.size()) {
+      rebuild(slots::capacityFor(count), keyOf);
+    }
   }
 
   // Takes the entry out; an entry that is not there changes nothing.
@@ -49,29 +89,17 @@ class SlotTable {
     if (slots_.empty()) {
       return;
     }
-    std::size_t i = home(keyOf(entry));
-    while (slots_[i] != entry + 1) {
-      if (slots_[i] == 0) {
+    for (std::size_t i = slots::spread(keyOf(entry)) & mask_; slots_[i] != 0; i = (i + 1) & mask_) {
+      if (slots_[i] == entry + 1) {
+        slots::eraseAt(slots_, mask_, i, [&](std::uint32_t slot) { return slots::spread(keyOf(slot - 1)); });
+        --used_;
         return;
       }
-      i = (i + 1) & mask_;
     }
-    // Every later member of the run that may sit in the hole moves back.
-    for (std::size_t j = (i + 1) & mask_; slots_[j] != 0; j = (j + 1) & mask_) {
-      const std::size_t wanted = home(keyOf(slots_[j] - 1));
-      const bool between = i <= j ? (wanted > i && wanted <= j) : (wanted > i || wanted <= j);
-      if (!between) {
-        slots_[i] = slots_[j];
-        i = j;
-      }
-    }
-    slots_[i] = 0;
-    --used_;
   }
 
   void clear() {
-    slots_.clear();
-    slots_.shrink_to_fit();
+    slots_ = {};
     used_ = 0;
     mask_ = 0;
   }
@@ -79,12 +107,8 @@ class SlotTable {
   std::size_t bytes() const { return slots_.capacity() * sizeof(std::uint32_t); }
 
  private:
-  std::size_t home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 32) & mask_;
-  }
-
   void place(std::uint32_t entry, std::uint64_t key) {
-    std::size_t i = home(key);
+    std::size_t i = slots::spread(key) & mask_;
     while (slots_[i] != 0) {
       i = (i + 1) & mask_;
     }
@@ -92,10 +116,9 @@ class SlotTable {
   }
 
   template <class KeyOf>
-  void grow(const KeyOf& keyOf) {
-    std::vector<std::uint32_t> old;
+  void rebuild(std::size_t capacity, const KeyOf& keyOf) {
+    std::vector<std::uint32_t> old(capacity, 0);
     old.swap(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
     mask_ = slots_.size() - 1;
     for (std::uint32_t slot : old) {
       if (slot != 0) {
@@ -105,6 +128,89 @@ class SlotTable {
   }
 
   std::vector<std::uint32_t> slots_;
+  std::size_t used_ = 0;
+  std::size_t mask_ = 0;
+};
+
+class KeyedSlotTable {
+ public:
+  // Calls visit(entry) for each entry under the key, in no set order, until
+  // visit answers true.
+  template <class Visit>
+  void visit(std::uint32_t key, const Visit& visit) const {
+    if (slots_.empty()) {
+      return;
+    }
+    for (std::size_t i = slots::spread(key) & mask_; slots_[i].entry != 0; i = (i + 1) & mask_) {
+      if (slots_[i].key == key && visit(slots_[i].entry - 1)) {
+        return;
+      }
+    }
+  }
+
+  void insert(std::uint32_t entry, std::uint32_t key) {
+    if ((used_ + 1) * 10 > slots_.size() * 7) {
+      rebuild(slots::capacityFor(used_ + 1));
+    }
+    place({entry + 1, key});
+    ++used_;
+  }
+
+  void reserve(std::size_t count) {
+    if (slots::capacityFor(count) > slots_.size()) {
+      rebuild(slots::capacityFor(count));
+    }
+  }
+
+  // Takes the entry out of its key; one that is not there changes nothing.
+  void erase(std::uint32_t entry, std::uint32_t key) {
+    if (slots_.empty()) {
+      return;
+    }
+    for (std::size_t i = slots::spread(key) & mask_; slots_[i].entry != 0; i = (i + 1) & mask_) {
+      if (slots_[i].entry == entry + 1) {
+        slots::eraseAt(slots_, mask_, i, [](const Slot& slot) { return slots::spread(slot.key); });
+        --used_;
+        return;
+      }
+    }
+  }
+
+  void clear() {
+    slots_ = {};
+    used_ = 0;
+    mask_ = 0;
+  }
+
+  std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
+
+ private:
+  struct Slot {
+    std::uint32_t entry = 0;  // entry number + 1, 0 when empty
+    std::uint32_t key = 0;
+    friend bool operator==(const Slot& a, const Slot& b) { return a.entry == b.entry; }
+  };
+
+  void place(const Slot& slot) {
+    std::size_t i = slots::spread(slot.key) & mask_;
+    while (slots_[i].entry != 0) {
+      i = (i + 1) & mask_;
+    }
+    slots_[i] = slot;
+  }
+
+  void rebuild(std::size_t capacity) {
+    std::vector<Slot> old(capacity);
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.entry != 0) {
+        place(slot);
+      }
+    }
+  }
+
+  std::vector<Slot> slots_;
   std::size_t used_ = 0;
   std::size_t mask_ = 0;
 };
