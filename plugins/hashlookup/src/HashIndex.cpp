@@ -82,6 +82,8 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
   entries_.reserve(expected);
   byTarget_.reserve(expected, [this](std::uint32_t e) { return targetKey(e); });
   byHash_.reserve(expected);
+  const auto first = static_cast<std::uint32_t>(entries_.size());
+  deferTables_ = true;
   for (const IndexedTree& tree : trees) {
     if (tree.root == nullptr) {
       continue;
@@ -99,6 +101,39 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     enterHashes(entry);
     indexChildren(entry, *tree.root, path, true);
   }
+  deferTables_ = false;
+  const auto targetKeyOf = [this](std::uint32_t e) { return targetKey(e); };
+  for (const KeyedEntry& keyed : inSlotOrder(first, byTarget_.capacity(), targetKeyOf,
+                                             [this](std::uint64_t key) { return byTarget_.slotOf(key); })) {
+    byTarget_.insert(keyed.entry, keyed.key, targetKeyOf);
+  }
+  for (const KeyedEntry& keyed : inSlotOrder(
+           first, byHash_.capacity(), [this](std::uint32_t e) { return entries_[e].hash; },
+           [this](std::uint64_t key) { return byHash_.slotOf(lowHalf(key)); })) {
+    enterHash(keyed.entry, keyed.key);
+  }
+}
+
+template <class KeyOf, class SlotOf>
+std::vector<HashIndex::KeyedEntry> HashIndex::inSlotOrder(std::uint32_t first, std::size_t capacity,
+                                                          const KeyOf& keyOf, const SlotOf& slotOf) const {
+  constexpr std::size_t kParts = 1024;
+  const std::size_t count = entries_.size() - first;
+  std::vector<std::uint32_t> part(count);
+  std::vector<std::size_t> start(kParts + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    part[i] = static_cast<std::uint32_t>(slotOf(keyOf(static_cast<std::uint32_t>(first + i))) * kParts / capacity);
+    ++start[part[i] + 1];
+  }
+  for (std::size_t p = 0; p < kParts; ++p) {
+    start[p + 1] += start[p];
+  }
+  std::vector<KeyedEntry> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto entry = static_cast<std::uint32_t>(first + i);
+    order[start[part[i]]++] = {keyOf(entry), entry};
+  }
+  return order;
 }
 
 void HashIndex::clear() {
@@ -185,7 +220,9 @@ std::uint32_t HashIndex::addEntry(const Entry& entry) {
     number = static_cast<std::uint32_t>(entries_.size());
     entries_.push_back(entry);
   }
-  byTarget_.insert(number, [this](std::uint32_t e) { return targetKey(e); });
+  if (!deferTables_) {
+    byTarget_.insert(number, [this](std::uint32_t e) { return targetKey(e); });
+  }
   ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
   return number;
 }
@@ -202,32 +239,37 @@ void HashIndex::removeEntry(std::uint32_t number) {
 }
 
 void HashIndex::enterHashes(std::uint32_t number) {
-  Entry& entry = entries_[number];
-  const std::uint32_t low = lowHalf(entry.hash);
+  if (!deferTables_) {
+    enterHash(number, entries_[number].hash);
+  }
+}
+
+void HashIndex::enterHash(std::uint32_t number, std::uint64_t hash) {
+  const std::uint32_t low = lowHalf(hash);
   bool sameHash = false;
   bool sameLow = false;
   byHash_.visit(low, [&](std::uint32_t other) {
-    sameHash = entries_[other].hash == entry.hash;
+    sameHash = entries_[other].hash == hash;
     sameLow = true;
     return sameHash;
   });
-  const bool refusedLong = entry.hash == 0 || sameHash;
+  const bool refusedLong = hash == 0 || sameHash;
   const bool refusedShort = refusedLong || low == 0 || sameLow;
-  entry.flags = static_cast<std::uint8_t>((entry.flags & ~(kRefusedLong | kRefusedShort)) |
-                                          (refusedLong ? kRefusedLong : 0) | (refusedShort ? kRefusedShort : 0));
   if (!refusedLong) {
     byHash_.insert(number, low);
   }
-  if (refusedShort) {
-    counts_.refusedLong += refusedLong ? 1 : 0;
-    ++counts_.refusedShort;
-    char hash[24];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.hash));
-    plat::debugOutput(L"HashLookup: \"" + plat::widenBytes(narrowPathOf(number)) + L"\" (" +
-                      plat::widenBytes(hash) + L") refused by the " +
-                      (refusedLong ? L"64-bit and 32-bit lookups" : L"32-bit lookup") +
-                      L": an earlier entry has its hash\n");
+  if (!refusedShort) {
+    return;
   }
+  Entry& entry = entries_[number];
+  entry.flags = static_cast<std::uint8_t>(entry.flags | kRefusedShort | (refusedLong ? kRefusedLong : 0));
+  counts_.refusedLong += refusedLong ? 1 : 0;
+  ++counts_.refusedShort;
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  plat::debugOutput(L"HashLookup: \"" + plat::widenBytes(narrowPathOf(number)) + L"\" (" + plat::widenBytes(text) +
+                    L") refused by the " + (refusedLong ? L"64-bit and 32-bit lookups" : L"32-bit lookup") +
+                    L": an earlier entry has its hash\n");
 }
 
 void HashIndex::leaveHashes(std::uint32_t number) {

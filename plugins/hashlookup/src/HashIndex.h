@@ -116,6 +116,19 @@ class HashIndex {
   // Enters the entry's hash in both tables, or marks it refused where an
   // earlier entry holds the hash.
   void enterHashes(std::uint32_t entry);
+  // An entry with its key in a table: the entries from first on, with their
+  // keys, in the order of the slots their probes start at (the table's
+  // capacity split in parts, each part in entry order), so entering them
+  // touches one stretch of the table after another and reads no entry.
+  struct KeyedEntry {
+    std::uint64_t key;
+    std::uint32_t entry;
+  };
+  template <class KeyOf, class SlotOf>
+  std::vector<KeyedEntry> inSlotOrder(std::uint32_t first, std::size_t capacity, const KeyOf& keyOf,
+                                      const SlotOf& slotOf) const;
+  // enterHashes for an entry whose hash the caller read.
+  void enterHash(std::uint32_t entry, std::uint64_t hash);
   void leaveHashes(std::uint32_t entry);
   void forgetSubtree(zelk::GenericItem& item, std::vector<std::unique_ptr<CollectionWatch>>& unwatched);
   void rehashSubtree(zelk::GenericItem& item, std::string& path);
@@ -147,6 +160,9 @@ class HashIndex {
   std::vector<FixedCollection> fixedCollections_;
   std::unordered_map<const zelk::GenericDynamicCollection*, std::unique_ptr<CollectionWatch>> watches_;
   IndexCounts counts_;
+  // While the start walk runs, entries are only listed; the tables take them
+  // all afterwards.
+  bool deferTables_ = false;
 
   std::chrono::milliseconds rescanInterval_;
   Clock clock_;

@@ -68,10 +68,15 @@ class SlotTable {
   // holds the key.
   template <class KeyOf>
   void insert(std::uint32_t entry, const KeyOf& keyOf) {
+    insert(entry, keyOf(entry), keyOf);
+  }
+  // The same for a caller that knows the entry's key.
+  template <class KeyOf>
+  void insert(std::uint32_t entry, std::uint64_t key, const KeyOf& keyOf) {
     if ((used_ + 1) * 10 > slots_.size() * 7) {
       rebuild(slots::capacityFor(used_ + 1), keyOf);
     }
-    place(entry, keyOf(entry));
+    place(entry, key);
     ++used_;
   }
 
@@ -105,6 +110,9 @@ class SlotTable {
   }
 
   std::size_t bytes() const { return slots_.capacity() * sizeof(std::uint32_t); }
+  std::size_t capacity() const { return slots_.size(); }
+  // Where a probe for the key starts.
+  std::size_t slotOf(std::uint64_t key) const { return slots::spread(key) & mask_; }
 
  private:
   void place(std::uint32_t entry, std::uint64_t key) {
@@ -183,6 +191,8 @@ class KeyedSlotTable {
   }
 
   std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
+  std::size_t capacity() const { return slots_.size(); }
+  std::size_t slotOf(std::uint32_t key) const { return slots::spread(key) & mask_; }
 
  private:
   struct Slot {
