@@ -66,8 +66,9 @@ HashIndex::HashIndex(std::chrono::milliseconds rescanInterval, Clock clock)
 
 HashIndex::~HashIndex() { clear(); }
 
-std::uint64_t HashIndex::targetKey(std::uint32_t entry) const {
-  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entries_[entry].target));
+std::uint32_t HashIndex::addressKey(const void* target) {
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+  return static_cast<std::uint32_t>((address ^ (address >> 32)) * 0x9E3779B97F4A7C15ull >> 32);
 }
 
 void HashIndex::build(const std::vector<IndexedTree>& trees) {
@@ -80,7 +81,7 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     }
   }
   entries_.reserve(expected);
-  byTarget_.reserve(expected, [this](std::uint32_t e) { return targetKey(e); });
+  byTarget_.reserve(expected);
   byHash_.reserve(expected);
   const auto first = static_cast<std::uint32_t>(entries_.size());
   deferTables_ = true;
@@ -102,10 +103,10 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     indexChildren(entry, *tree.root, path, true);
   }
   deferTables_ = false;
-  const auto targetKeyOf = [this](std::uint32_t e) { return targetKey(e); };
-  for (const KeyedEntry& keyed : inSlotOrder(first, byTarget_.capacity(), targetKeyOf,
-                                             [this](std::uint64_t key) { return byTarget_.slotOf(key); })) {
-    byTarget_.insert(keyed.entry, keyed.key, targetKeyOf);
+  for (const KeyedEntry& keyed : inSlotOrder(
+           first, byTarget_.capacity(), [this](std::uint32_t e) { return targetKey(e); },
+           [this](std::uint64_t key) { return byTarget_.slotOf(static_cast<std::uint32_t>(key)); })) {
+    byTarget_.insert(keyed.entry, static_cast<std::uint32_t>(keyed.key));
   }
   for (const KeyedEntry& keyed : inSlotOrder(
            first, byHash_.capacity(), [this](std::uint32_t e) { return entries_[e].hash; },
@@ -221,7 +222,7 @@ std::uint32_t HashIndex::addEntry(const Entry& entry) {
     entries_.push_back(entry);
   }
   if (!deferTables_) {
-    byTarget_.insert(number, [this](std::uint32_t e) { return targetKey(e); });
+    byTarget_.insert(number, targetKey(number));
   }
   ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
   return number;
@@ -229,7 +230,7 @@ std::uint32_t HashIndex::addEntry(const Entry& entry) {
 
 void HashIndex::removeEntry(std::uint32_t number) {
   leaveHashes(number);
-  byTarget_.erase(number, [this](std::uint32_t e) { return targetKey(e); });
+  byTarget_.erase(number, targetKey(number));
   --(has(entries_[number], kAttribute) ? counts_.attributes : counts_.items);
   if (has(entries_[number], kDynamic)) {
     names_.erase(number);
@@ -293,8 +294,15 @@ void HashIndex::watch(zelk::GenericDynamicCollection& collection, std::uint32_t 
 }
 
 std::uint32_t HashIndex::entryAt(const void* target) const {
-  const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
-  return byTarget_.find(key, [this](std::uint32_t e) { return targetKey(e); });
+  std::uint32_t found = SlotTable::kNone;
+  byTarget_.visit(addressKey(target), [&](std::uint32_t entry) {
+    if (entries_[entry].target != target) {
+      return false;
+    }
+    found = entry;
+    return true;
+  });
+  return found;
 }
 
 std::uint32_t HashIndex::entryOf(std::uint64_t hash, HashWidth width) const {

@@ -143,7 +143,9 @@ class HashIndex {
   bool onOwnerThread() const { return std::this_thread::get_id() == owner_; }
 
   const std::string& collectionNameOf(const Entry& entry) const;
-  std::uint64_t targetKey(std::uint32_t entry) const;
+  // The 32-bit key of an address in the table by address.
+  static std::uint32_t addressKey(const void* target);
+  std::uint32_t targetKey(std::uint32_t entry) const { return addressKey(entries_[entry].target); }
   static std::uint32_t lowHalf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
 
   mutable std::shared_mutex mutex_;
@@ -155,7 +157,7 @@ class HashIndex {
   SlotTable byTarget_;
   // By the low half of the hash: every entry the long lookup does not refuse
   // (those the short lookup refuses share their low half with another).
-  KeyedSlotTable byHash_;
+  SlotTable byHash_;
   std::unordered_map<std::uint32_t, std::string> names_;  // of items in dynamic collections
   std::vector<FixedCollection> fixedCollections_;
   std::unordered_map<const zelk::GenericDynamicCollection*, std::unique_ptr<CollectionWatch>> watches_;

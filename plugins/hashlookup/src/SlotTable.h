@@ -1,13 +1,10 @@
 #pragma once
 
-// The open-addressing tables of the hash index: linear probing over a power
-// of two of slots, removal by shifting the run back (no tombstones), grown
-// at seven tenths full.
-//
-// SlotTable holds entry numbers alone (four bytes a slot); the caller's
-// keyOf(entry) gives an entry's key. KeyedSlotTable also keeps each entry's
-// 32-bit key in its slot, so a probe reads no entry until the key matches,
-// and several entries may share a key.
+// The open-addressing tables of the hash index: an entry number and its
+// 32-bit key a slot, so a probe reads no entry until the key matches;
+// several entries may share a key. Linear probing over a power of two of
+// slots, removal by shifting the run back (no tombstones), grown at seven
+// tenths full.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +26,8 @@ inline std::size_t capacityFor(std::size_t count) {
   return capacity;
 }
 
-// Linear probing over slots that are 0 when empty; Home(slot) gives a
-// filled slot's wanted position. Shared by both tables.
+// Closes the hole a removal leaves in a run: every later member of the run
+// that may sit there moves back. Home(slot) gives a slot's wanted position.
 template <class Slot, class Home>
 void eraseAt(std::vector<Slot>& table, std::size_t mask, std::size_t hole, const Home& home) {
   for (std::size_t j = (hole + 1) & mask; !(table[j] == Slot{}); j = (j + 1) & mask) {
@@ -50,98 +47,6 @@ class SlotTable {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-  // The entry under the key, kNone when there is none.
-  template <class KeyOf>
-  std::uint32_t find(std::uint64_t key, const KeyOf& keyOf) const {
-    if (slots_.empty()) {
-      return kNone;
-    }
-    for (std::size_t i = slots::spread(key) & mask_; slots_[i] != 0; i = (i + 1) & mask_) {
-      if (keyOf(slots_[i] - 1) == key) {
-        return slots_[i] - 1;
-      }
-    }
-    return kNone;
-  }
-
-  // Enters the entry under its key; the caller has made sure no other entry
-  // holds the key.
-  template <class KeyOf>
-  void insert(std::uint32_t entry, const KeyOf& keyOf) {
-    insert(entry, keyOf(entry), keyOf);
-  }
-  // The same for a caller that knows the entry's key.
-  template <class KeyOf>
-  void insert(std::uint32_t entry, std::uint64_t key, const KeyOf& keyOf) {
-    if ((used_ + 1) * 10 > slots_.size() * 7) {
-      rebuild(slots::capacityFor(used_ + 1), keyOf);
-    }
-    place(entry, key);
-    ++used_;
-  }
-
-  // Room for count entries without growing.
-  template <class KeyOf>
-  void reserve(std::size_t count, const KeyOf& keyOf) {
-    if (slots::capacityFor(count) > slots_.size()) {
-      rebuild(slots::capacityFor(count), keyOf);
-    }
-  }
-
-  // Takes the entry out; an entry that is not there changes nothing.
-  template <class KeyOf>
-  void erase(std::uint32_t entry, const KeyOf& keyOf) {
-    if (slots_.empty()) {
-      return;
-    }
-    for (std::size_t i = slots::spread(keyOf(entry)) & mask_; slots_[i] != 0; i = (i + 1) & mask_) {
-      if (slots_[i] == entry + 1) {
-        slots::eraseAt(slots_, mask_, i, [&](std::uint32_t slot) { return slots::spread(keyOf(slot - 1)); });
-        --used_;
-        return;
-      }
-    }
-  }
-
-  void clear() {
-    slots_ = {};
-    used_ = 0;
-    mask_ = 0;
-  }
-
-  std::size_t bytes() const { return slots_.capacity() * sizeof(std::uint32_t); }
-  std::size_t capacity() const { return slots_.size(); }
-  // Where a probe for the key starts.
-  std::size_t slotOf(std::uint64_t key) const { return slots::spread(key) & mask_; }
-
- private:
-  void place(std::uint32_t entry, std::uint64_t key) {
-    std::size_t i = slots::spread(key) & mask_;
-    while (slots_[i] != 0) {
-      i = (i + 1) & mask_;
-    }
-    slots_[i] = entry + 1;
-  }
-
-  template <class KeyOf>
-  void rebuild(std::size_t capacity, const KeyOf& keyOf) {
-    std::vector<std::uint32_t> old(capacity, 0);
-    old.swap(slots_);
-    mask_ = slots_.size() - 1;
-    for (std::uint32_t slot : old) {
-      if (slot != 0) {
-        place(slot - 1, keyOf(slot - 1));
-      }
-    }
-  }
-
-  std::vector<std::uint32_t> slots_;
-  std::size_t used_ = 0;
-  std::size_t mask_ = 0;
-};
-
-class KeyedSlotTable {
- public:
   // Calls visit(entry) for each entry under the key, in no set order, until
   // visit answers true.
   template <class Visit>
