@@ -35,8 +35,8 @@
 
 namespace {
 
-
-const wchar_t* const kTreePlugins[] = {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping", L"Core"};
+const wchar_t* const kTreePlugins[] = {L"Status",       L"Mixer",          L"VirtualDesk",
+                                       L"PhysicalDesk", L"ControlMapping", L"Core"};
 
 struct Model {
   std::unique_ptr<zelkhost::InProcessHost> host;
@@ -47,10 +47,12 @@ struct Model {
 };
 
 void collect(const zelk::GenericItem& item, std::vector<const zelk::Attribute*>& attributes) {
-  for (std::size_t i = 0; i < item.getAttributes().getCount(); ++i) attributes.push_back(&item.getAttributes().getAt(i));
+  for (std::size_t i = 0; i < item.getAttributes().getCount(); ++i)
+    attributes.push_back(&item.getAttributes().getAt(i));
   for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
     const zelk::GenericCollection& collection = item.getCollection(c);
-    for (std::size_t i = 0; i < collection.getCount(); ++i) collect(collection.getAt(i), attributes);
+    for (std::size_t i = 0; i < collection.getCount(); ++i)
+      collect(collection.getAt(i), attributes);
   }
 }
 
@@ -58,7 +60,8 @@ std::size_t countItems(const zelk::GenericItem& item) {
   std::size_t count = 1 + item.getAttributes().getCount();
   for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
     const zelk::GenericCollection& collection = item.getCollection(c);
-    for (std::size_t i = 0; i < collection.getCount(); ++i) count += countItems(collection.getAt(i));
+    for (std::size_t i = 0; i < collection.getCount(); ++i)
+      count += countItems(collection.getAt(i));
   }
   return count;
 }
@@ -113,7 +116,8 @@ void IndexAnchorWalk(benchmark::State& state) {
   Model& model = ke7k();
   for (auto _ : state) {
     std::size_t count = 0;
-    for (const auto& tree : model.trees) count += countItems(*tree.root);
+    for (const auto& tree : model.trees)
+      count += countItems(*tree.root);
     benchmark::DoNotOptimize(count);
   }
 }
@@ -122,7 +126,8 @@ void AttributeHash(benchmark::State& state) {
   Model& model = ke7k();
   hashlookup::LongLookup& lookup = model.lookup->longLookup();
   std::vector<zelk::AttributeReference> references;
-  for (const zelk::Attribute* attribute : model.attributes) references.push_back(attribute->getReference());
+  for (const zelk::Attribute* attribute : model.attributes)
+    references.push_back(attribute->getReference());
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(lookup.hash(references[i]));
@@ -146,7 +151,8 @@ void AnchorUnorderedMap(benchmark::State& state) {
   Model& model = ke7k();
   static const std::unordered_map<const void*, std::uint64_t> map = [&model] {
     std::unordered_map<const void*, std::uint64_t> m;
-    for (std::size_t i = 0; i < model.attributes.size(); ++i) m.emplace(model.attributes[i], model.hashes[i]);
+    for (std::size_t i = 0; i < model.attributes.size(); ++i)
+      m.emplace(model.attributes[i], model.hashes[i]);
     return m;
   }();
   std::size_t i = 0;
@@ -168,12 +174,14 @@ void Path(benchmark::State& state) {
 
 void PathAnchorWiden(benchmark::State& state) {
   const std::string path = "Mixer\\Channels\\101\\Functions\\Assign\\Parameters\\21 Bus Position\\Attributes\\Value";
-  for (auto _ : state) benchmark::DoNotOptimize(plat::widenBytes(path));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(plat::widenBytes(path));
 }
 
 std::vector<std::uint8_t> twoHundredBytes() {
   std::vector<std::uint8_t> bytes(200);
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<std::uint8_t>(i * 31 + 7);
   return bytes;
 }
 
@@ -190,7 +198,8 @@ void HashLittle2_200(benchmark::State& state) {
 
 void HashBytes_200(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = twoHundredBytes();
-  for (auto _ : state) benchmark::DoNotOptimize(hashBytes(bytes.data(), bytes.size(), 0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(hashBytes(bytes.data(), bytes.size(), 0));
 }
 
 BENCHMARK(Index)->Unit(benchmark::kMillisecond)->Iterations(5);

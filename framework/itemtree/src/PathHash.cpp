@@ -11,6 +11,8 @@ namespace zelk::lookup3 {
 
 inline std::uint32_t rotate(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
+// The rounds in the published rows of three.
+// clang-format off
 inline void mixRound(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) {
   a -= c; a ^= rotate(c, 4);  c += b;
   b -= a; b ^= rotate(a, 6);  a += c;
@@ -29,6 +31,7 @@ inline void finalRound(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) {
   b ^= a; b -= rotate(a, 14);
   c ^= b; c -= rotate(b, 24);
 }
+// clang-format on
 
 // Characters first and first + 1 of the text's count, as one word of their
 // little-endian UTF-16 units (zero past the end).

@@ -50,6 +50,7 @@ Pair referenceLookup3(const std::vector<std::uint8_t>& key, Pair start) {
   std::uint32_t c = a + start.secondary;
   const std::uint8_t* k = key.data();
   std::size_t length = key.size();
+  // clang-format off
   while (length > 12) {
     a += k[0] + (std::uint32_t(k[1]) << 8) + (std::uint32_t(k[2]) << 16) + (std::uint32_t(k[3]) << 24);
     b += k[4] + (std::uint32_t(k[5]) << 8) + (std::uint32_t(k[6]) << 16) + (std::uint32_t(k[7]) << 24);
@@ -85,6 +86,7 @@ Pair referenceLookup3(const std::vector<std::uint8_t>& key, Pair start) {
   a ^= c; a -= rot(c, 4);
   b ^= a; b -= rot(a, 14);
   c ^= b; c -= rot(b, 24);
+  // clang-format on
   return {c, b};
 }
 

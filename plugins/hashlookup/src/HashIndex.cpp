@@ -116,8 +116,8 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
 }
 
 template <class KeyOf, class SlotOf>
-std::vector<HashIndex::KeyedEntry> HashIndex::inSlotOrder(std::uint32_t first, std::size_t capacity,
-                                                          const KeyOf& keyOf, const SlotOf& slotOf) const {
+std::vector<HashIndex::KeyedEntry> HashIndex::inSlotOrder(std::uint32_t first, std::size_t capacity, const KeyOf& keyOf,
+                                                          const SlotOf& slotOf) const {
   constexpr std::size_t kParts = 1024;
   const std::size_t count = entries_.size() - first;
   std::vector<std::uint32_t> part(count);
@@ -158,8 +158,8 @@ void HashIndex::clear() {
   watches.clear();
 }
 
-void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection,
-                          std::string& path, bool recordFixed) {
+void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection, std::string& path,
+                          bool recordFixed) {
   Entry entry;
   entry.target = static_cast<const void*>(&item);
   entry.collection = collection;
@@ -174,8 +174,7 @@ void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::ui
   indexChildren(number, item, path, recordFixed);
 }
 
-void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path,
-                              bool recordFixed) {
+void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed) {
   const std::uint64_t seed = attributesSeed(entries_[itemEntry].hash);
   const zelk::Attributes& attributes = item.getAttributes();
   for (std::size_t i = 0; i < attributes.getCount(); ++i) {
@@ -311,8 +310,8 @@ std::uint32_t HashIndex::entryOf(std::uint64_t hash, HashWidth width) const {
     return found;
   }
   byHash_.visit(lowHalf(hash), [&](std::uint32_t entry) {
-    const bool answers = width == HashWidth::longHashes ? entries_[entry].hash == hash
-                                                        : !has(entries_[entry], kRefusedShort);
+    const bool answers =
+        width == HashWidth::longHashes ? entries_[entry].hash == hash : !has(entries_[entry], kRefusedShort);
     if (answers) {
       found = entry;
     }
@@ -438,8 +437,7 @@ IndexCounts HashIndex::counts() const {
   std::shared_lock lock(mutex_);
   IndexCounts counts = counts_;
   counts.bytes = entries_.capacity() * sizeof(Entry) + freeEntries_.capacity() * sizeof(std::uint32_t) +
-                 byTarget_.bytes() + byHash_.bytes() +
-                 fixedCollections_.capacity() * sizeof(FixedCollection);
+                 byTarget_.bytes() + byHash_.bytes() + fixedCollections_.capacity() * sizeof(FixedCollection);
   for (const auto& [number, name] : names_) {
     counts.bytes += sizeof(number) + sizeof(name) + name.capacity() + 2 * sizeof(void*);
   }
@@ -452,7 +450,8 @@ bool HashIndex::rescanIfDue() {
   }
   std::unique_lock lock(mutex_);
   const auto now = clock_();
-  if (trees_.empty() || (lastRescan_ != std::chrono::steady_clock::time_point{} && now - lastRescan_ < rescanInterval_)) {
+  if (trees_.empty() ||
+      (lastRescan_ != std::chrono::steady_clock::time_point{} && now - lastRescan_ < rescanInterval_)) {
     return false;
   }
   lastRescan_ = now;

@@ -95,7 +95,9 @@ class HashIndex {
     kRefusedLong = 16,
   };
   static bool has(const Entry& entry, Flag flag) { return (entry.flags & flag) != 0; }
-  static EntryKind kindOf(const Entry& entry) { return has(entry, kAttribute) ? EntryKind::attribute : EntryKind::item; }
+  static EntryKind kindOf(const Entry& entry) {
+    return has(entry, kAttribute) ? EntryKind::attribute : EntryKind::item;
+  }
 
   struct FixedCollection {
     const zelk::GenericCollection* collection;

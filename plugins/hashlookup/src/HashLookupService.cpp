@@ -29,8 +29,8 @@ void HashLookupService::start(zelk::Plugins& host, const std::vector<std::wstrin
   const IndexCounts counts = index_.counts();
   plat::debugOutput(L"HashLookup: " + std::to_wstring(trees.size()) + L" trees, " + std::to_wstring(counts.items) +
                     L" items, " + std::to_wstring(counts.attributes) + L" attributes indexed; refused: " +
-                    std::to_wstring(counts.refusedLong) + L" by the 64-bit, " +
-                    std::to_wstring(counts.refusedShort) + L" by the 32-bit lookup\n");
+                    std::to_wstring(counts.refusedLong) + L" by the 64-bit, " + std::to_wstring(counts.refusedShort) +
+                    L" by the 32-bit lookup\n");
 }
 
 namespace {

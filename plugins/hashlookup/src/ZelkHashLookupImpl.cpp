@@ -23,11 +23,14 @@ namespace hashlookup {
 // own none but fill the others, so they are waited for as well. A plug-in
 // listed here must never depend on HashLookup.
 inline const std::vector<std::wstring>& indexedPlugins() {
-  static const std::vector<std::wstring> names = {
-      status::ZelkStatus::pluginName,         mixer::ZelkMixer::pluginName,
-      virtualdesk::ZelkVirtualDesk::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
-      controlmapping::ZelkControlMapping::pluginName, core::ZelkCore::pluginName,
-      busassign::ZelkBusAssign::pluginName,   treefactory::ZelkTreeFactory::pluginName};
+  static const std::vector<std::wstring> names = {status::ZelkStatus::pluginName,
+                                                  mixer::ZelkMixer::pluginName,
+                                                  virtualdesk::ZelkVirtualDesk::pluginName,
+                                                  physicaldesk::ZelkPhysicalDesk::pluginName,
+                                                  controlmapping::ZelkControlMapping::pluginName,
+                                                  core::ZelkCore::pluginName,
+                                                  busassign::ZelkBusAssign::pluginName,
+                                                  treefactory::ZelkTreeFactory::pluginName};
   return names;
 }
 

@@ -78,7 +78,8 @@ class RecycledScene final : public SceneImpl {
  public:
   using SceneImpl::SceneImpl;
   static void* operator new(std::size_t size) {
-    if (size > sizeof(block_) || inUse_) throw std::bad_alloc();
+    if (size > sizeof(block_) || inUse_)
+      throw std::bad_alloc();
     inUse_ = true;
     return block_;
   }

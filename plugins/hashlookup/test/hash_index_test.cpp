@@ -78,7 +78,8 @@ TEST_F(HashIndexTest, EveryItemAndAttributeByPathBothWaysAndWidths) {
     EXPECT_EQ(index_.targetOf(c.hash, other, HashWidth::longHashes), nullptr);
     EXPECT_EQ(hashOf(index_, c.target, other), 0u);
     EXPECT_EQ(index_.pathOf(c.hash, HashWidth::longHashes), std::wstring(c.path.begin(), c.path.end()));
-    EXPECT_EQ(index_.pathOf(c.hash & 0xFFFFFFFFu, HashWidth::shortHashes), index_.pathOf(c.hash, HashWidth::longHashes));
+    EXPECT_EQ(index_.pathOf(c.hash & 0xFFFFFFFFu, HashWidth::shortHashes),
+              index_.pathOf(c.hash, HashWidth::longHashes));
   }
   // 2 + 2 × 3 + (2 + 2 × 2): the desk, bays, scene and layers with their attributes.
   EXPECT_EQ(index_.counts().items, 6u);
@@ -108,7 +109,7 @@ TEST_F(HashIndexTest, FollowsTheDynamicCollection) {
   EXPECT_EQ(hashOf(index_, twin, EntryKind::item, HashWidth::shortHashes), 0u);
   EXPECT_EQ(index_.targetOf(itemHash(versePath), EntryKind::item, HashWidth::longHashes), verse);
   EXPECT_EQ(index_.counts().refusedLong, 6u);  // the twin, its attribute, both layers and theirs
-  scenes.remove("Verse");  // the first of the name
+  scenes.remove("Verse");                      // the first of the name
   EXPECT_EQ(index_.targetOf(itemHash(versePath), EntryKind::item, HashWidth::longHashes), nullptr);
 
   // Renamed: the scene and its whole subtree hash anew, the old hashes are gone.
@@ -117,9 +118,9 @@ TEST_F(HashIndexTest, FollowsTheDynamicCollection) {
   EXPECT_EQ(hashOf(index_, twin, EntryKind::item), itemHash(chorusPath));
   const zelk::Attribute* twinLayer = attribute(twin->getCollection(0).find("B"), "Value");
   EXPECT_EQ(hashOf(index_, twinLayer, EntryKind::attribute), attributeHash(chorusPath + "\\Layers\\B", "Value"));
-  EXPECT_EQ(index_.targetOf(attributeHash(chorusPath + "\\Layers\\B", "Value"), EntryKind::attribute,
-                            HashWidth::longHashes),
-            twinLayer);
+  EXPECT_EQ(
+      index_.targetOf(attributeHash(chorusPath + "\\Layers\\B", "Value"), EntryKind::attribute, HashWidth::longHashes),
+      twinLayer);
   EXPECT_EQ(index_.pathOf(itemHash(chorusPath + "\\Layers\\B"), HashWidth::longHashes),
             L"PhysicalDesk\\Scenes\\Chorus\\Layers\\B");
   EXPECT_FALSE(index_.knows(attributeHash(versePath + "\\Layers\\B", "Value"), HashWidth::longHashes));
@@ -199,8 +200,8 @@ TEST_F(HashIndexTest, ReadersOnAnotherThreadSeeConsistentAnswers) {
     const std::string path = "PhysicalDesk\\Scenes\\S" + std::to_string(n);
     known.push_back({itemHash(path), std::wstring(path.begin(), path.end()), EntryKind::item});
     const std::string layer = path + "\\Layers\\A\\Attributes\\Value";
-    known.push_back({attributeHash(path + "\\Layers\\A", "Value"), std::wstring(layer.begin(), layer.end()),
-                     EntryKind::attribute});
+    known.push_back(
+        {attributeHash(path + "\\Layers\\A", "Value"), std::wstring(layer.begin(), layer.end()), EntryKind::attribute});
   }
   std::atomic<bool> done{false};
   std::atomic<int> faults{0};
@@ -211,12 +212,15 @@ TEST_F(HashIndexTest, ReadersOnAnotherThreadSeeConsistentAnswers) {
         const std::wstring path = index_.pathOf(k.hash, HashWidth::longHashes);
         if (!path.empty()) {
           ++seen;
-          if (path != k.path) ++faults;
+          if (path != k.path)
+            ++faults;
         }
         const std::wstring shortPath = index_.pathOf(k.hash & 0xFFFFFFFFu, HashWidth::shortHashes);
-        if (!shortPath.empty() && shortPath != k.path) ++faults;
+        if (!shortPath.empty() && shortPath != k.path)
+          ++faults;
         const EntryKind other = k.kind == EntryKind::item ? EntryKind::attribute : EntryKind::item;
-        if (index_.targetOf(k.hash, other, HashWidth::longHashes) != nullptr) ++faults;
+        if (index_.targetOf(k.hash, other, HashWidth::longHashes) != nullptr)
+          ++faults;
       }
     }
   });
@@ -225,9 +229,15 @@ TEST_F(HashIndexTest, ReadersOnAnotherThreadSeeConsistentAnswers) {
     const std::string name = "S" + std::to_string(change % kNames);
     const std::string next = "S" + std::to_string((change + 3) % kNames);
     switch (change % 3) {
-      case 0: scenes.create(name); break;
-      case 1: scenes.rename(name, next); break;
-      default: scenes.remove(next); break;
+      case 0:
+        scenes.create(name);
+        break;
+      case 1:
+        scenes.rename(name, next);
+        break;
+      default:
+        scenes.remove(next);
+        break;
     }
   }
   done = true;
@@ -235,7 +245,8 @@ TEST_F(HashIndexTest, ReadersOnAnotherThreadSeeConsistentAnswers) {
   EXPECT_EQ(faults.load(), 0);
   EXPECT_GT(seen.load(), 0);
   // Whatever is left answers its own path.
-  std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(static_cast<zelk::GenericDynamicCollection&>(scenes).iterator());
+  std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(
+      static_cast<zelk::GenericDynamicCollection&>(scenes).iterator());
   for (; !it->atEnd(); it->next()) {
     std::uint64_t hash = 0;
     if (index_.hashOf(it->current(), EntryKind::item, HashWidth::longHashes, hash)) {

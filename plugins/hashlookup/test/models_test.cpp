@@ -132,7 +132,8 @@ class TreeCheck {
   static const void* heldBy(hashlookup::Lookup<Hash>& lookup, Hash hash) {
     zelk::ItemReference item;
     lookup.getReference(item, hash);
-    if (!item.isNull()) return item.getItem();
+    if (!item.isNull())
+      return item.getItem();
     zelk::AttributeReference attribute;
     lookup.attributeReference(attribute, hash);
     return attribute.getAttribute();
@@ -147,7 +148,8 @@ class ModelIndex : public testing::TestWithParam<const wchar_t*> {};
 
 TEST_P(ModelIndex, EveryItemAndAttributeHashesByItsPath) {
   zelktest::ScratchFolder scratch("hashlookup");
-  auto host = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
+  auto host =
+      zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
   const std::vector<std::wstring> loaded = host->loadedPlugins();
   const auto position = [&loaded](const std::wstring& name) {
     return std::find(loaded.begin(), loaded.end(), name) - loaded.begin();
@@ -173,7 +175,8 @@ TEST_P(ModelIndex, EveryItemAndAttributeHashesByItsPath) {
   EXPECT_GT(tally.attributes, 10000u);
 
   // The Status tree's keyboard layout, hashed as snapshot files store it.
-  const zelk::Attribute* layout = host->getAttribute("Status\\Categories\\Keyboard\\Parameters\\Layout\\Attributes\\Value");
+  const zelk::Attribute* layout =
+      host->getAttribute("Status\\Categories\\Keyboard\\Parameters\\Layout\\Attributes\\Value");
   if (layout != nullptr) {
     EXPECT_EQ(service->longLookup().hash(layout->getReference()), 0x97533b30d21a945eull);
   }
@@ -181,10 +184,8 @@ TEST_P(ModelIndex, EveryItemAndAttributeHashesByItsPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelIndex,
-                         testing::Values(L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k", L"Zo4", L"Ze4v",
-                                         L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) {
-                           return plat::toUtf8(info.param);
-                         });
+                         testing::Values(L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k", L"Zo4", L"Ze4v", L"Ke5k",
+                                         L"Di6", L"Ta6r", L"Ke7k"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
 
 }  // namespace

@@ -80,11 +80,14 @@ treedump::PathHashes hashesOf(hashlookup::HashLookup& service, const zelk::Gener
   treedump::PathHashes hashes;
   if (attribute != nullptr) {
     const zelk::AttributeReference reference = attribute->getReference();
-    if (service.longLookup().canHash(reference)) hashes.longHash = service.longLookup().hash(reference);
-    if (service.shortLookup().canHash(reference)) hashes.shortHash = service.shortLookup().hash(reference);
+    if (service.longLookup().canHash(reference))
+      hashes.longHash = service.longLookup().hash(reference);
+    if (service.shortLookup().canHash(reference))
+      hashes.shortHash = service.shortLookup().hash(reference);
   } else {
     const zelk::ItemReference reference = item.getReference();
-    if (service.longLookup().containsReference(reference)) hashes.longHash = service.longLookup().getHash(reference);
+    if (service.longLookup().containsReference(reference))
+      hashes.longHash = service.longLookup().getHash(reference);
     if (service.shortLookup().containsReference(reference))
       hashes.shortHash = service.shortLookup().getHash(reference);
   }
@@ -127,7 +130,8 @@ int main(int argc, char** argv) {
     modules.push_back(L"Zelk" + companion + L".so");
   modules.push_back(L"Zelk" + pluginName + L".so");
   modules.push_back(L"ZelkTreeFactory.so");
-  if (hashes) modules.push_back(L"ZelkHashLookup.so");
+  if (hashes)
+    modules.push_back(L"ZelkHashLookup.so");
   auto host = std::make_unique<zelkhost::InProcessHost>(folder, model, appData, modules);
 
   int status = 0;
@@ -156,9 +160,9 @@ int main(int argc, char** argv) {
       std::cerr << "ZelkTreeDump: HashLookup did not start\n";
       status = 1;
     } else if (service != nullptr)
-      treedump::printHashes(*plugin->getRoot(), plat::narrowLow8(pluginName), [service](auto& item, auto* attribute) {
-        return hashesOf(*service, item, attribute);
-      }, std::cout);
+      treedump::printHashes(
+          *plugin->getRoot(), plat::narrowLow8(pluginName),
+          [service](auto& item, auto* attribute) { return hashesOf(*service, item, attribute); }, std::cout);
     else if (countsOnly)
       treedump::printCounts(treedump::countTree(*plugin->getRoot()), std::cout);
     else
