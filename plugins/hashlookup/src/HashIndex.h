@@ -10,6 +10,7 @@
 // collections after a miss there. Every query may come from any thread; a
 // reader-writer lock keeps them apart.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -151,7 +152,7 @@ class HashIndex {
   static std::uint32_t lowHalf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
 
   mutable std::shared_mutex mutex_;
-  std::thread::id owner_;
+  std::atomic<std::thread::id> owner_{};  // read without the lock by every query
   std::vector<IndexedTree> trees_;
   std::vector<std::string> treeNames_;  // narrow plug-in names
   std::vector<Entry> entries_;
