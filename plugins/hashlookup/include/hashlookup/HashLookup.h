@@ -8,11 +8,13 @@
 // It indexes the trees of the plug-ins it lists as weak dependencies (the
 // status tree, the mixer, both desks, the control mapping and the core tree),
 // walked at its start in that order, depth first, and follows their dynamic
-// collections while it runs. An item's path is its plug-in's name, then the
-// collection and item names down to it ("Mixer\Channels\1"); the item hashes
-// to pathHash(path, 0), its attribute N to pathHash(N, attributesSeed(item
-// hash)) (zelk/HashBytes.h). The long lookup answers those 64-bit hashes; the
-// short lookup answers their low 32 bits.
+// collections while it runs. Items that a fixed collection gains after the
+// start (the bays the surface driver adds) are found when a query on the
+// main thread misses (at most one search every 100 ms). An item's path is
+// its plug-in's name, then the collection and item names down to it
+// ("Mixer\Channels\1"); the item hashes to pathHash(path, 0), its attribute
+// N to pathHash(N, attributesSeed(item hash)) (zelk/HashBytes.h). The long
+// lookup answers those 64-bit hashes; the short lookup their low 32 bits.
 //
 // A reference whose hash an earlier one in index order already holds (two
 // items of one name in one collection, or two whose low halves meet in the
