@@ -4,10 +4,15 @@
 // "Bays" (bays may be appended later, as the surface driver does) and a
 // dynamic collection "Scenes", whose scenes have a fixed collection "Layers".
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "zelk/CollectionImpl.h"
 #include "zelk/DynamicCollectionImpl.h"
@@ -161,5 +166,70 @@ class DeskImpl final : public GenericItemImpl<ItemImpl<Desk, DeskReference, 1>, 
   BaysImpl bays_;
   ScenesImpl scenes_;
 };
+
+// The item and the "Value" attribute of layer A of the scenes S0 to S<n - 1>
+// below the root path, with their 64-bit hashes.
+struct KnownPath {
+  std::uint64_t hash;
+  std::wstring path;
+  bool attribute;
+};
+
+inline std::vector<KnownPath> scenePaths(const std::string& root, int names) {
+  std::vector<KnownPath> known;
+  for (int n = 0; n < names; ++n) {
+    const std::string path = root + "\\Scenes\\S" + std::to_string(n);
+    known.push_back({itemHash(path), std::wstring(path.begin(), path.end()), false});
+    const std::string layer = path + "\\Layers\\A\\Attributes\\Value";
+    known.push_back({attributeHash(path + "\\Layers\\A", "Value"), std::wstring(layer.begin(), layer.end()), true});
+  }
+  return known;
+}
+
+// Adds, renames and removes scenes among S0 to S<names - 1>, one change at a time.
+inline void churnScenes(ScenesImpl& scenes, int changes, int names) {
+  for (int change = 0; change < changes; ++change) {
+    const std::string name = "S" + std::to_string(change % names);
+    const std::string next = "S" + std::to_string((change + 3) % names);
+    switch (change % 3) {
+      case 0:
+        scenes.create(name);
+        break;
+      case 1:
+        scenes.rename(name, next);
+        break;
+      default:
+        scenes.remove(next);
+        break;
+    }
+  }
+}
+
+struct ReaderTally {
+  int faults = 0;
+  long seen = 0;  // paths found
+};
+
+// Runs read over the known paths again and again on a second thread while
+// changes runs on this one. read(known) answers the path it found for the
+// hash (empty: none) and whether anything else it asked was wrong.
+template <class Read>
+ReaderTally readWhile(const std::vector<KnownPath>& known, const std::function<void()>& changes, const Read& read) {
+  std::atomic<bool> done{false};
+  ReaderTally tally;
+  std::thread reader([&] {
+    while (!done.load()) {
+      for (const KnownPath& k : known) {
+        const auto [path, wrong] = read(k);
+        tally.seen += path.empty() ? 0 : 1;
+        tally.faults += (!path.empty() && path != k.path) || wrong ? 1 : 0;
+      }
+    }
+  });
+  changes();
+  done = true;
+  reader.join();
+  return tally;
+}
 
 }  // namespace desktree

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -189,61 +188,18 @@ TEST_F(HashIndexTest, FixedCollectionThatGrewIsFoundOnTheNextMiss) {
 
 TEST_F(HashIndexTest, ReadersOnAnotherThreadSeeConsistentAnswers) {
   build(index_);
-  constexpr int kNames = 8;
-  struct Known {
-    std::uint64_t hash;
-    std::wstring path;
-    EntryKind kind;
-  };
-  std::vector<Known> known;
-  for (int n = 0; n < kNames; ++n) {
-    const std::string path = "PhysicalDesk\\Scenes\\S" + std::to_string(n);
-    known.push_back({itemHash(path), std::wstring(path.begin(), path.end()), EntryKind::item});
-    const std::string layer = path + "\\Layers\\A\\Attributes\\Value";
-    known.push_back(
-        {attributeHash(path + "\\Layers\\A", "Value"), std::wstring(layer.begin(), layer.end()), EntryKind::attribute});
-  }
-  std::atomic<bool> done{false};
-  std::atomic<int> faults{0};
-  std::atomic<long> seen{0};
-  std::thread reader([&] {
-    while (!done.load()) {
-      for (const Known& k : known) {
-        const std::wstring path = index_.pathOf(k.hash, HashWidth::longHashes);
-        if (!path.empty()) {
-          ++seen;
-          if (path != k.path)
-            ++faults;
-        }
-        const std::wstring shortPath = index_.pathOf(k.hash & 0xFFFFFFFFu, HashWidth::shortHashes);
-        if (!shortPath.empty() && shortPath != k.path)
-          ++faults;
-        const EntryKind other = k.kind == EntryKind::item ? EntryKind::attribute : EntryKind::item;
-        if (index_.targetOf(k.hash, other, HashWidth::longHashes) != nullptr)
-          ++faults;
-      }
-    }
-  });
   desktree::ScenesImpl& scenes = desk_.scenes();
-  for (int change = 0; change < 1000; ++change) {
-    const std::string name = "S" + std::to_string(change % kNames);
-    const std::string next = "S" + std::to_string((change + 3) % kNames);
-    switch (change % 3) {
-      case 0:
-        scenes.create(name);
-        break;
-      case 1:
-        scenes.rename(name, next);
-        break;
-      default:
-        scenes.remove(next);
-        break;
-    }
-  }
-  done = true;
-  reader.join();
-  EXPECT_EQ(faults.load(), 0);
-  EXPECT_GT(seen.load(), 0);
+  const desktree::ReaderTally tally = desktree::readWhile(
+      desktree::scenePaths("PhysicalDesk", 8), [&] { desktree::churnScenes(scenes, 1000, 8); },
+      [this](const desktree::KnownPath& k) {
+        const std::wstring shortPath = index_.pathOf(k.hash & 0xFFFFFFFFu, HashWidth::shortHashes);
+        const EntryKind other = k.attribute ? EntryKind::item : EntryKind::attribute;
+        const bool wrong = (!shortPath.empty() && shortPath != k.path) ||
+                           index_.targetOf(k.hash, other, HashWidth::longHashes) != nullptr;
+        return std::make_pair(index_.pathOf(k.hash, HashWidth::longHashes), wrong);
+      });
+  EXPECT_EQ(tally.faults, 0);
+  EXPECT_GT(tally.seen, 0);
   // Whatever is left answers its own path.
   std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(
       static_cast<zelk::GenericDynamicCollection&>(scenes).iterator());

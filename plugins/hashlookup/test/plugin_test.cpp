@@ -84,6 +84,18 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   a.getReference(found, 0);
   EXPECT_TRUE(found.isNull());
 
+  // Readers on another thread while the double's scenes change.
+  const desktree::ReaderTally tally = desktree::readWhile(
+      desktree::scenePaths("Status", 8), [&] { desktree::churnScenes(status.desk.scenes(), 1000, 8); },
+      [&a, &b](const desktree::KnownPath& k) {
+        const std::wstring shortPath = a.path(static_cast<std::uint32_t>(k.hash));
+        const bool wrong = (!shortPath.empty() && shortPath != k.path) ||
+                           (k.attribute ? b.containsHash(k.hash) : b.containsAttributeHash(k.hash));
+        return std::make_pair(b.path(k.hash), wrong);
+      });
+  EXPECT_EQ(tally.faults, 0);
+  EXPECT_GT(tally.seen, 0);
+
   // After the stop the service stays, knowing nothing.
   host.releaseAll();
   EXPECT_FALSE(b.canHash(value));
