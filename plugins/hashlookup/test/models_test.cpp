@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hashlookup/HashLookup.h"
+#include "hashlookup/HashLookupService.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
@@ -28,11 +29,9 @@ namespace {
 const wchar_t* const kTreePlugins[] = {L"Status",         L"Mixer", L"VirtualDesk", L"PhysicalDesk",
                                        L"ControlMapping", L"Core",  L"BusAssign",   L"TreeFactory"};
 
-struct Tally {
-  std::size_t items = 0;
-  std::size_t attributes = 0;
-  std::size_t refusedLong = 0;
-  std::size_t refusedShort = 0;
+// What the walk met, in the index's own terms, and how many paths it
+// resolved through the host.
+struct Tally : hashlookup::IndexCounts {
   std::size_t resolved = 0;
 };
 
