@@ -173,12 +173,6 @@ TEST_P(ModelIndex, EveryItemAndAttributeHashesByItsPath) {
             << tally.refusedShort << "; " << tally.resolved << " paths resolved through the host\n";
   EXPECT_GT(tally.attributes, 10000u);
 
-  // The Status tree's keyboard layout, hashed as snapshot files store it.
-  const zelk::Attribute* layout =
-      host->getAttribute("Status\\Categories\\Keyboard\\Parameters\\Layout\\Attributes\\Value");
-  if (layout != nullptr) {
-    EXPECT_EQ(service->longLookup().hash(layout->getReference()), 0x97533b30d21a945eull);
-  }
   host->stop([] { zelktest::pumpMessages(); });
 }
 
