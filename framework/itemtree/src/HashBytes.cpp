@@ -1,5 +1,7 @@
 #include "zelk/HashBytes.h"
 
+#include "LittleEndianWords.h"
+
 namespace {
 
 void mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) {
@@ -14,10 +16,6 @@ void mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) {
   c -= a; c -= b; c ^= (b >> 15);
 }
 
-std::uint32_t littleEndianWord(const std::uint8_t* k) {
-  return std::uint32_t(k[0]) | std::uint32_t(k[1]) << 8 | std::uint32_t(k[2]) << 16 | std::uint32_t(k[3]) << 24;
-}
-
 }  // namespace
 
 std::uint32_t hashBytes(const std::uint8_t* bytes, std::size_t length, std::uint32_t startValue) {
@@ -27,28 +25,18 @@ std::uint32_t hashBytes(const std::uint8_t* bytes, std::size_t length, std::uint
   const std::uint8_t* k = bytes;
   std::size_t left = length;
   for (; left >= 12; k += 12, left -= 12) {
-    a += littleEndianWord(k);
-    b += littleEndianWord(k + 4);
-    c += littleEndianWord(k + 8);
+    a += zelk::bytewords::littleEndianWord(k);
+    b += zelk::bytewords::littleEndianWord(k + 4);
+    c += zelk::bytewords::littleEndianWord(k + 8);
     mix(a, b, c);
   }
   c += static_cast<std::uint32_t>(length);
   // The lowest byte of c is taken by the length, so the tail's bytes 8..10
   // start one byte higher.
-  switch (left) {
-    case 11: c += std::uint32_t(k[10]) << 24; [[fallthrough]];
-    case 10: c += std::uint32_t(k[9]) << 16; [[fallthrough]];
-    case 9: c += std::uint32_t(k[8]) << 8; [[fallthrough]];
-    case 8: b += std::uint32_t(k[7]) << 24; [[fallthrough]];
-    case 7: b += std::uint32_t(k[6]) << 16; [[fallthrough]];
-    case 6: b += std::uint32_t(k[5]) << 8; [[fallthrough]];
-    case 5: b += k[4]; [[fallthrough]];
-    case 4: a += std::uint32_t(k[3]) << 24; [[fallthrough]];
-    case 3: a += std::uint32_t(k[2]) << 16; [[fallthrough]];
-    case 2: a += std::uint32_t(k[1]) << 8; [[fallthrough]];
-    case 1: a += k[0]; [[fallthrough]];
-    default: break;
-  }
+  const zelk::bytewords::TailWords tail = zelk::bytewords::tailWords(k, left);
+  a += tail.first;
+  b += tail.second;
+  c += tail.third << 8;
   mix(a, b, c);
   return c;
 }

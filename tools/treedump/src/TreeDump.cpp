@@ -1,10 +1,13 @@
 #include "treedump/TreeDump.h"
 
+#include <cstdio>
+#include <memory>
 #include <sstream>
 
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
+#include "zelk/DynamicCollection.h"
 #include "zelk/Item.h"
 
 namespace treedump {
@@ -111,6 +114,49 @@ void printCounts(const TreeCounts& counts, std::ostream& out) {
 void printTree(const zelk::GenericItem& root, std::ostream& out, int maxDepth, bool withAttributes) {
   print(root, out, 0, maxDepth, withAttributes);
   printCounts(countTree(root), out);
+}
+
+namespace hashes {
+
+std::string hex(std::uint64_t value, int digits) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+  return text;
+}
+
+void printLine(const std::string& path, const PathHashes& hashes, std::ostream& out) {
+  out << path << "  " << (hashes.longHash ? hex(*hashes.longHash, 16) : "refused") << "  "
+      << (hashes.shortHash ? hex(*hashes.shortHash, 8) : "refused") << '\n';
+}
+
+void walk(const zelk::GenericItem& item, const std::string& path, const HashesOf& hashesOf, std::ostream& out) {
+  printLine(path, hashesOf(item, nullptr), out);
+  const zelk::Attributes& attributes = item.getAttributes();
+  for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+    const zelk::Attribute& attribute = attributes.getAt(i);
+    printLine(path + "\\Attributes\\" + attribute.getName(), hashesOf(item, &attribute), out);
+  }
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    const zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i) {
+      const zelk::GenericItem& child = collection.getAt(i);
+      walk(child, path + "\\" + collection.getName() + "\\" + child.getName(), hashesOf, out);
+    }
+  }
+  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+    const zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
+    std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> it(collection.iterator());
+    for (; !it->atEnd(); it->next()) {
+      walk(*it->current(), path + "\\" + collection.name() + "\\" + it->current()->getName(), hashesOf, out);
+    }
+  }
+}
+
+}  // namespace hashes
+
+void printHashes(const zelk::GenericItem& root, const std::string& rootPath, const HashesOf& hashesOf,
+                 std::ostream& out) {
+  hashes::walk(root, rootPath, hashesOf, out);
 }
 
 }  // namespace treedump

@@ -5,7 +5,10 @@
 // with the names the surface driver gives them.
 //
 //   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation
-//                [--depth N] [--no-attributes] [--counts]
+//                [--depth N] [--no-attributes] [--counts] [--hashes]
+//
+// --hashes starts HashLookup beside the tree and prints every item and
+// attribute path with its 64-bit and 32-bit hash, or "refused".
 //
 // The core tree is the one of the model's core configuration; the plug-ins
 // the core needs start with it. The isolation model is built over the
@@ -21,9 +24,12 @@
 #include <utility>
 #include <vector>
 
+#include "hashlookup/HashLookup.h"
 #include "platform/text.h"
 #include "treedump/TreeDump.h"
 #include "treefactory/TreeFactory.h"
+#include "zelk/Attribute.h"
+#include "zelk/Item.h"
 #include "zelk/Plugin.h"
 #include "zelkhost/InProcessHost.h"
 
@@ -66,8 +72,28 @@ std::vector<std::pair<std::wstring, std::wstring>> baysOf(const std::wstring& mo
 
 int usage() {
   std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation "
-               "[--depth N] [--no-attributes] [--counts]\n";
+               "[--depth N] [--no-attributes] [--counts] [--hashes]\n";
   return 2;
+}
+
+// Both lookups' hashes of one item or attribute.
+treedump::PathHashes hashesOf(hashlookup::HashLookup& service, const zelk::GenericItem& item,
+                              const zelk::Attribute* attribute) {
+  treedump::PathHashes hashes;
+  if (attribute != nullptr) {
+    const zelk::AttributeReference reference = attribute->getReference();
+    if (service.longLookup().canHash(reference))
+      hashes.longHash = service.longLookup().hash(reference);
+    if (service.shortLookup().canHash(reference))
+      hashes.shortHash = service.shortLookup().hash(reference);
+  } else {
+    const zelk::ItemReference reference = item.getReference();
+    if (service.longLookup().containsReference(reference))
+      hashes.longHash = service.longLookup().getHash(reference);
+    if (service.shortLookup().containsReference(reference))
+      hashes.shortHash = service.shortLookup().getHash(reference);
+  }
+  return hashes;
 }
 
 }  // namespace
@@ -79,6 +105,7 @@ int main(int argc, char** argv) {
   int depth = -1;
   bool attributes = true;
   bool countsOnly = false;
+  bool hashes = false;
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--depth" && i + 1 < argc) {
@@ -87,6 +114,8 @@ int main(int argc, char** argv) {
       attributes = false;
     } else if (option == "--counts") {
       countsOnly = true;
+    } else if (option == "--hashes") {
+      hashes = true;
     } else {
       return usage();
     }
@@ -103,6 +132,8 @@ int main(int argc, char** argv) {
     modules.push_back(L"Zelk" + companion + L".so");
   modules.push_back(L"Zelk" + pluginName + L".so");
   modules.push_back(L"ZelkTreeFactory.so");
+  if (hashes)
+    modules.push_back(L"ZelkHashLookup.so");
   auto host = std::make_unique<zelkhost::InProcessHost>(folder, model, appData, modules);
 
   int status = 0;
@@ -126,7 +157,15 @@ int main(int argc, char** argv) {
     for (const std::wstring& name : host->loadedPlugins())
       if (host->stateOf(name) != zelkhost::PluginState::loaded)
         std::cerr << "ZelkTreeDump: " << plat::toUtf8(name) << " did not start\n";
-    if (countsOnly)
+    hashlookup::HashLookup* service = hashes ? hashlookup::findHashLookup(host->plugins()) : nullptr;
+    if (hashes && service == nullptr) {
+      std::cerr << "ZelkTreeDump: HashLookup did not start\n";
+      status = 1;
+    } else if (service != nullptr)
+      treedump::printHashes(
+          *plugin->getRoot(), plat::narrowLow8(pluginName),
+          [service](auto& item, auto* attribute) { return hashesOf(*service, item, attribute); }, std::cout);
+    else if (countsOnly)
       treedump::printCounts(treedump::countTree(*plugin->getRoot()), std::cout);
     else
       treedump::printTree(*plugin->getRoot(), std::cout, depth, attributes);

@@ -2,6 +2,7 @@
 // collection lines with their counts, the depth limit and the totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -55,6 +56,38 @@ TEST_F(TreeDumpTest, DepthLimitKeepsTheCountsOfTheCollectionsItLeavesOut) {
   const treedump::TreeCounts counts = treedump::countTree(*root_);
   EXPECT_EQ(counts.items.at("Parameters"), 2u);
   EXPECT_EQ(counts.attributes, 5u);
+}
+
+TEST_F(TreeDumpTest, PrintsEveryPathWithBothHashesOrRefused) {
+  std::ostringstream out;
+  int calls = 0;
+  treedump::printHashes(
+      *root_, "Mixer",
+      [&calls](const zelk::GenericItem& item, const zelk::Attribute* attribute) {
+        ++calls;
+        treedump::PathHashes hashes;
+        if (attribute == nullptr && item.getName() == "Mix L")
+          return hashes;  // refused by both
+        hashes.longHash = 0x0123456789abcdefull + static_cast<std::uint64_t>(calls);
+        if (attribute == nullptr || attribute->getName() != "Width")
+          hashes.shortHash = 0x89abcdefu;
+        return hashes;
+      },
+      out);
+  const std::string text = out.str();
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Mixer  0123456789abcdf0  89abcdef");
+  const std::string width = "\nMixer\\Channels\\1\\Attributes\\Width  ";
+  const std::size_t at = text.find(width);
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.substr(at + width.size(), 26),
+            "0123456789abcdf" + text.substr(at + width.size() + 15, 1) + "  refused\n");
+  EXPECT_NE(text.find("\nMixer\\Channels\\1\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue  "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nMixer\\Channels\\Mix L  refused  refused\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nMixer\\Effects\\1  "), std::string::npos) << text;
+  // One line per item and attribute.
+  EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), calls);
 }
 
 }  // namespace

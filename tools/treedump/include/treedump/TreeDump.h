@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -34,5 +37,20 @@ std::string valueText(const zelk::Attribute& attribute);
 void printTree(const zelk::GenericItem& root, std::ostream& out, int maxDepth = -1, bool withAttributes = true);
 
 void printCounts(const TreeCounts& counts, std::ostream& out);
+
+// What a hash lookup gives one item (attribute null) or attribute: its 64-bit
+// and 32-bit hash, each empty where that lookup refuses it.
+struct PathHashes {
+  std::optional<std::uint64_t> longHash;
+  std::optional<std::uint32_t> shortHash;
+};
+using HashesOf = std::function<PathHashes(const zelk::GenericItem& item, const zelk::Attribute* attribute)>;
+
+// One line per item and attribute, depth first (an item, its attributes, its
+// collections' items, its dynamic collections' items): the path below
+// rootPath ("Mixer\Channels\1\Attributes\Type"), then the 64-bit and the
+// 32-bit hash in hexadecimal, "refused" for a hash the lookup refuses.
+void printHashes(const zelk::GenericItem& root, const std::string& rootPath, const HashesOf& hashesOf,
+                 std::ostream& out);
 
 }  // namespace treedump

@@ -1,0 +1,595 @@
+#include "HashIndex.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "CollectionWatch.h"
+#include "platform/debug_output.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/Collection.h"
+#include "zelk/DynamicCollection.h"
+#include "zelk/HashBytes.h"
+#include "zelk/Item.h"
+
+namespace hashlookup {
+
+namespace indexwalk {
+
+constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;
+
+// A path grows by "\collection\item" on the way down and shrinks back.
+class PathStep {
+ public:
+  PathStep(std::string& path, const std::string& collection, const std::string& item)
+      : path_(path), length_(path.size()) {
+    path_.append(1, '\\').append(collection).append(1, '\\').append(item);
+  }
+  ~PathStep() { path_.resize(length_); }
+  PathStep(const PathStep&) = delete;
+  PathStep& operator=(const PathStep&) = delete;
+
+ private:
+  std::string& path_;
+  std::size_t length_;
+};
+
+// Items and attributes below and with the item: what the start walk will enter.
+std::size_t countEntries(const zelk::GenericItem& item) {
+  std::size_t count = 1 + item.getAttributes().getCount();
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    const zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i) {
+      count += countEntries(collection.getAt(i));
+    }
+  }
+  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+    std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> it(item.getDynamicCollection(d).iterator());
+    for (; !it->atEnd(); it->next()) {
+      count += countEntries(*it->current());
+    }
+  }
+  return count;
+}
+
+}  // namespace indexwalk
+
+using indexwalk::kLowHalf;
+using indexwalk::PathStep;
+
+HashIndex::HashIndex(std::chrono::milliseconds rescanInterval, Clock clock)
+    : rescanInterval_(rescanInterval), clock_(std::move(clock)) {
+  if (!clock_) {
+    clock_ = [] { return std::chrono::steady_clock::now(); };
+  }
+}
+
+HashIndex::~HashIndex() { clear(); }
+
+std::uint32_t HashIndex::addressKey(const void* target) {
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+  return static_cast<std::uint32_t>((address ^ (address >> 32)) * 0x9E3779B97F4A7C15ull >> 32);
+}
+
+void HashIndex::build(const std::vector<IndexedTree>& trees) {
+  std::unique_lock lock(mutex_);
+  owner_ = std::this_thread::get_id();
+  std::size_t expected = entries_.size();
+  for (const IndexedTree& tree : trees) {
+    if (tree.root != nullptr) {
+      expected += indexwalk::countEntries(*tree.root);
+    }
+  }
+  entries_.reserve(expected);
+  byTarget_.reserve(expected);
+  byHash_.reserve(expected);
+  const auto first = static_cast<std::uint32_t>(entries_.size());
+  deferTables_ = true;
+  for (const IndexedTree& tree : trees) {
+    if (tree.root == nullptr) {
+      continue;
+    }
+    const auto number = static_cast<std::uint32_t>(trees_.size());
+    trees_.push_back(tree);
+    treeNames_.push_back(plat::narrowLow8(tree.pluginName));
+    std::string path = treeNames_.back();
+    Entry root;
+    root.target = static_cast<const void*>(tree.root);
+    root.flags = kRoot;
+    root.parent = number;
+    root.hash = pathHash(std::string_view(path), 0);
+    const std::uint32_t entry = addEntry(root);
+    enterHashes(entry);
+    indexChildren(entry, *tree.root, path, true);
+  }
+  deferTables_ = false;
+  for (const KeyedEntry& keyed : inSlotOrder(
+           first, byTarget_.capacity(), [this](std::uint32_t e) { return targetKey(e); },
+           [this](std::uint64_t key) { return byTarget_.slotOf(static_cast<std::uint32_t>(key)); })) {
+    byTarget_.insert(keyed.entry, static_cast<std::uint32_t>(keyed.key));
+  }
+  for (const KeyedEntry& keyed : inSlotOrder(
+           first, byHash_.capacity(), [this](std::uint32_t e) { return entries_[e].hash; },
+           [this](std::uint64_t key) { return byHash_.slotOf(lowHalf(key)); })) {
+    enterHash(keyed.entry, keyed.key);
+  }
+}
+
+template <class KeyOf, class SlotOf>
+std::vector<HashIndex::KeyedEntry> HashIndex::inSlotOrder(std::uint32_t first, std::size_t capacity, const KeyOf& keyOf,
+                                                          const SlotOf& slotOf) const {
+  constexpr std::size_t kParts = 1024;
+  const std::size_t count = entries_.size() - first;
+  std::vector<std::uint32_t> part(count);
+  std::vector<std::size_t> start(kParts + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    part[i] = static_cast<std::uint32_t>(slotOf(keyOf(static_cast<std::uint32_t>(first + i))) * kParts / capacity);
+    ++start[part[i] + 1];
+  }
+  for (std::size_t p = 0; p < kParts; ++p) {
+    start[p + 1] += start[p];
+  }
+  std::vector<KeyedEntry> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto entry = static_cast<std::uint32_t>(first + i);
+    order[start[part[i]]++] = {keyOf(entry), entry};
+  }
+  return order;
+}
+
+void HashIndex::clear() {
+  decltype(watches_) watches;
+  {
+    std::unique_lock lock(mutex_);
+    watches.swap(watches_);
+    trees_.clear();
+    treeNames_.clear();
+    entries_.clear();
+    entries_.shrink_to_fit();
+    freeEntries_.clear();
+    byTarget_.clear();
+    byHash_.clear();
+    names_.clear();
+    fixedCollections_.clear();
+    fixedCollections_.shrink_to_fit();
+    counts_ = {};
+  }
+  // Unsubscribed outside the lock: nothing the sinks do can wait on it then.
+  watches.clear();
+}
+
+void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection, std::string& path,
+                          bool recordFixed) {
+  Entry entry;
+  entry.target = static_cast<const void*>(&item);
+  entry.collection = collection;
+  entry.parent = parent;
+  entry.flags = (collection & kDynamicCollection) != 0 ? kDynamic : 0;
+  entry.hash = pathHash(std::string_view(path), 0);
+  const std::uint32_t number = addEntry(entry);
+  if (has(entry, kDynamic)) {
+    names_[number] = item.getName();
+  }
+  enterHashes(number);
+  indexChildren(number, item, path, recordFixed);
+}
+
+void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed) {
+  const std::uint64_t seed = attributesSeed(entries_[itemEntry].hash);
+  const zelk::Attributes& attributes = item.getAttributes();
+  for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+    const zelk::Attribute& attribute = attributes.getAt(i);
+    Entry entry;
+    entry.target = static_cast<const void*>(&attribute);
+    entry.flags = kAttribute;
+    entry.parent = itemEntry;
+    entry.hash = pathHash(std::string_view(attribute.getName()), seed);
+    enterHashes(addEntry(entry));
+  }
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    zelk::GenericCollection& collection = item.getCollection(c);
+    const std::size_t count = collection.getCount();
+    if (recordFixed) {
+      fixedCollections_.push_back({&collection, itemEntry, static_cast<std::uint32_t>(count)});
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      zelk::GenericItem& child = collection.getAt(i);
+      PathStep step(path, collection.getName(), child.getName());
+      indexItem(child, itemEntry, static_cast<std::uint16_t>(c), path, recordFixed);
+    }
+  }
+  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+    zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
+    watch(collection, itemEntry);
+    std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(collection.iterator());
+    for (; !it->atEnd(); it->next()) {
+      zelk::GenericItem& child = *it->current();
+      PathStep step(path, collection.name(), child.getName());
+      indexItem(child, itemEntry, static_cast<std::uint16_t>(kDynamicCollection | d), path, false);
+    }
+  }
+}
+
+std::uint32_t HashIndex::addEntry(const Entry& entry) {
+  std::uint32_t number;
+  if (!freeEntries_.empty()) {
+    number = freeEntries_.back();
+    freeEntries_.pop_back();
+    entries_[number] = entry;
+  } else {
+    number = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back(entry);
+  }
+  if (!deferTables_) {
+    byTarget_.insert(number, targetKey(number));
+  }
+  ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
+  return number;
+}
+
+void HashIndex::removeEntry(std::uint32_t number) {
+  leaveHashes(number);
+  byTarget_.erase(number, targetKey(number));
+  --(has(entries_[number], kAttribute) ? counts_.attributes : counts_.items);
+  if (has(entries_[number], kDynamic)) {
+    names_.erase(number);
+  }
+  entries_[number] = Entry();
+  freeEntries_.push_back(number);
+}
+
+void HashIndex::enterHashes(std::uint32_t number) {
+  if (!deferTables_) {
+    enterHash(number, entries_[number].hash);
+  }
+}
+
+void HashIndex::enterHash(std::uint32_t number, std::uint64_t hash) {
+  const std::uint32_t low = lowHalf(hash);
+  bool sameHash = false;
+  bool sameLow = false;
+  byHash_.visit(low, [&](std::uint32_t other) {
+    sameHash = entries_[other].hash == hash;
+    sameLow = true;
+    return sameHash;
+  });
+  const bool refusedLong = hash == 0 || sameHash;
+  const bool refusedShort = refusedLong || low == 0 || sameLow;
+  if (!refusedLong) {
+    byHash_.insert(number, low);
+  }
+  if (!refusedShort) {
+    return;
+  }
+  Entry& entry = entries_[number];
+  entry.flags = static_cast<std::uint8_t>(entry.flags | kRefusedShort | (refusedLong ? kRefusedLong : 0));
+  counts_.refusedLong += refusedLong ? 1 : 0;
+  ++counts_.refusedShort;
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  plat::debugOutput(L"HashLookup: \"" + plat::widenBytes(narrowPathOf(number)) + L"\" (" + plat::widenBytes(text) +
+                    L") refused by the " + (refusedLong ? L"64-bit and 32-bit lookups" : L"32-bit lookup") +
+                    L": an earlier entry has its hash\n");
+}
+
+void HashIndex::leaveHashes(std::uint32_t number) {
+  Entry& entry = entries_[number];
+  if (has(entry, kRefusedLong)) {
+    --counts_.refusedLong;
+  } else {
+    byHash_.erase(number, lowHalf(entry.hash));
+  }
+  if (has(entry, kRefusedShort)) {
+    --counts_.refusedShort;
+  }
+  entry.flags = static_cast<std::uint8_t>(entry.flags & ~(kRefusedLong | kRefusedShort));
+}
+
+void HashIndex::watch(zelk::GenericDynamicCollection& collection, std::uint32_t parent) {
+  auto& slot = watches_[&collection];
+  if (!slot) {
+    slot = std::make_unique<CollectionWatch>(*this, collection, parent);
+  }
+}
+
+std::uint32_t HashIndex::entryAt(const void* target) const {
+  std::uint32_t found = SlotTable::kNone;
+  byTarget_.visit(addressKey(target), [&](std::uint32_t entry) {
+    if (entries_[entry].target != target) {
+      return false;
+    }
+    found = entry;
+    return true;
+  });
+  return found;
+}
+
+std::uint32_t HashIndex::entryOf(std::uint64_t hash, HashWidth width) const {
+  std::uint32_t found = SlotTable::kNone;
+  if (width == HashWidth::shortHashes && hash > kLowHalf) {
+    return found;
+  }
+  byHash_.visit(lowHalf(hash), [&](std::uint32_t entry) {
+    const bool answers =
+        width == HashWidth::longHashes ? entries_[entry].hash == hash : !has(entries_[entry], kRefusedShort);
+    if (answers) {
+      found = entry;
+    }
+    return answers;
+  });
+  return found;
+}
+
+const std::string& HashIndex::collectionNameOf(const Entry& entry) const {
+  const auto* parent = static_cast<const zelk::GenericItem*>(entries_[entry.parent].target);
+  if ((entry.collection & kDynamicCollection) != 0) {
+    return parent->getDynamicCollection(entry.collection & ~kDynamicCollection).name();
+  }
+  return parent->getCollection(entry.collection).getName();
+}
+
+const std::string& HashIndex::nameOf(std::uint32_t number) const {
+  const Entry& entry = entries_[number];
+  if (has(entry, kRoot)) {
+    return treeNames_[entry.parent];
+  }
+  if (has(entry, kDynamic)) {
+    return names_.at(number);
+  }
+  if (has(entry, kAttribute)) {
+    return static_cast<const zelk::Attribute*>(entry.target)->getName();
+  }
+  return static_cast<const zelk::GenericItem*>(entry.target)->getName();
+}
+
+std::string HashIndex::narrowPathOf(std::uint32_t number) const {
+  std::vector<std::uint32_t> chain;
+  for (std::uint32_t at = number; !has(entries_[at], kRoot); at = entries_[at].parent) {
+    chain.push_back(at);
+  }
+  std::uint32_t root = chain.empty() ? number : entries_[chain.back()].parent;
+  std::string path = nameOf(root);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Entry& entry = entries_[*it];
+    if (has(entry, kAttribute)) {
+      path.append("\\Attributes\\");
+    } else {
+      path.append(1, '\\').append(collectionNameOf(entry)).append(1, '\\');
+    }
+    path.append(nameOf(*it));
+  }
+  return path;
+}
+
+template <class Body>
+auto HashIndex::withRescan(Body body) const -> decltype(body()) {
+  {
+    std::shared_lock lock(mutex_);
+    auto result = body();
+    if (result) {
+      return result;
+    }
+  }
+  if (!const_cast<HashIndex*>(this)->rescanIfDue()) {
+    return {};
+  }
+  std::shared_lock lock(mutex_);
+  return body();
+}
+
+bool HashIndex::hashOf(const void* target, EntryKind kind, HashWidth width, std::uint64_t& hash) const {
+  if (target == nullptr) {
+    return false;
+  }
+  const std::optional<std::uint64_t> found = withRescan([&]() -> std::optional<std::uint64_t> {
+    const std::uint32_t number = entryAt(target);
+    if (number == SlotTable::kNone) {
+      return std::nullopt;
+    }
+    const Entry& entry = entries_[number];
+    const bool refused = has(entry, width == HashWidth::longHashes ? kRefusedLong : kRefusedShort);
+    if (kindOf(entry) != kind || refused) {
+      return std::nullopt;
+    }
+    return width == HashWidth::longHashes ? entry.hash : entry.hash & kLowHalf;
+  });
+  if (found) {
+    hash = *found;
+  }
+  return found.has_value();
+}
+
+void* HashIndex::targetOf(std::uint64_t hash, EntryKind kind, HashWidth width) const {
+  if (hash == 0) {
+    return nullptr;
+  }
+  return withRescan([&]() -> void* {
+    const std::uint32_t number = entryOf(hash, width);
+    if (number == SlotTable::kNone || kindOf(entries_[number]) != kind) {
+      return nullptr;
+    }
+    return const_cast<void*>(entries_[number].target);
+  });
+}
+
+bool HashIndex::knows(std::uint64_t hash, HashWidth width) const {
+  if (hash == 0) {
+    return false;
+  }
+  return withRescan([&] { return entryOf(hash, width) != SlotTable::kNone; });
+}
+
+std::wstring HashIndex::pathOf(std::uint64_t hash, HashWidth width) const {
+  if (hash == 0) {
+    return {};
+  }
+  const std::optional<std::string> path = withRescan([&]() -> std::optional<std::string> {
+    const std::uint32_t number = entryOf(hash, width);
+    if (number == SlotTable::kNone) {
+      return std::nullopt;
+    }
+    return narrowPathOf(number);
+  });
+  return path ? plat::widenBytes(*path) : std::wstring();
+}
+
+IndexCounts HashIndex::counts() const {
+  std::shared_lock lock(mutex_);
+  IndexCounts counts = counts_;
+  counts.bytes = entries_.capacity() * sizeof(Entry) + freeEntries_.capacity() * sizeof(std::uint32_t) +
+                 byTarget_.bytes() + byHash_.bytes() + fixedCollections_.capacity() * sizeof(FixedCollection);
+  for (const auto& [number, name] : names_) {
+    counts.bytes += sizeof(number) + sizeof(name) + name.capacity() + 2 * sizeof(void*);
+  }
+  return counts;
+}
+
+bool HashIndex::rescanIfDue() {
+  if (!onOwnerThread()) {
+    return false;
+  }
+  std::unique_lock lock(mutex_);
+  const auto now = clock_();
+  if (trees_.empty() ||
+      (lastRescan_ != std::chrono::steady_clock::time_point{} && now - lastRescan_ < rescanInterval_)) {
+    return false;
+  }
+  lastRescan_ = now;
+  bool found = false;
+  // By number: indexing a grown collection may record more.
+  for (std::size_t k = 0; k < fixedCollections_.size(); ++k) {
+    const FixedCollection record = fixedCollections_[k];
+    auto& collection = const_cast<zelk::GenericCollection&>(*record.collection);
+    const std::size_t count = collection.getCount();
+    if (count == record.count) {
+      continue;
+    }
+    fixedCollections_[k].count = static_cast<std::uint32_t>(count);
+    std::string path = narrowPathOf(record.parent);
+    const auto* parent = static_cast<const zelk::GenericItem*>(entries_[record.parent].target);
+    std::uint16_t index = 0;
+    while (&parent->getCollection(index) != record.collection) {
+      ++index;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      zelk::GenericItem& child = collection.getAt(i);
+      if (entryAt(&child) != SlotTable::kNone) {
+        continue;
+      }
+      PathStep step(path, collection.getName(), child.getName());
+      indexItem(child, record.parent, index, path, true);
+      found = true;
+    }
+  }
+  return found;
+}
+
+void HashIndex::itemAdded(std::uint32_t parent, const zelk::GenericDynamicCollection& collection,
+                          zelk::GenericItem& item) {
+  std::unique_lock lock(mutex_);
+  if (entryAt(&item) != SlotTable::kNone) {
+    return;
+  }
+  const auto* owner = static_cast<const zelk::GenericItem*>(entries_[parent].target);
+  std::uint16_t index = 0;
+  while (&owner->getDynamicCollection(index) != &collection) {
+    ++index;
+  }
+  std::string path = narrowPathOf(parent);
+  PathStep step(path, collection.name(), item.getName());
+  indexItem(item, parent, static_cast<std::uint16_t>(kDynamicCollection | index), path, false);
+}
+
+void HashIndex::itemRemoving(zelk::GenericItem& item) {
+  std::vector<std::unique_ptr<CollectionWatch>> unwatched;
+  {
+    std::unique_lock lock(mutex_);
+    forgetSubtree(item, unwatched);
+  }
+}
+
+void HashIndex::forgetSubtree(zelk::GenericItem& item, std::vector<std::unique_ptr<CollectionWatch>>& unwatched) {
+  const std::uint32_t number = entryAt(&item);
+  if (number == SlotTable::kNone) {
+    return;
+  }
+  const zelk::Attributes& attributes = item.getAttributes();
+  for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+    const std::uint32_t attribute = entryAt(&attributes.getAt(i));
+    if (attribute != SlotTable::kNone) {
+      removeEntry(attribute);
+    }
+  }
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i) {
+      forgetSubtree(collection.getAt(i), unwatched);
+    }
+  }
+  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+    zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
+    const auto watched = watches_.find(&collection);
+    if (watched != watches_.end()) {
+      unwatched.push_back(std::move(watched->second));
+      watches_.erase(watched);
+    }
+    std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(collection.iterator());
+    for (; !it->atEnd(); it->next()) {
+      forgetSubtree(*it->current(), unwatched);
+    }
+  }
+  removeEntry(number);
+}
+
+void HashIndex::itemRenamed(zelk::GenericItem& item) {
+  std::unique_lock lock(mutex_);
+  const std::uint32_t number = entryAt(&item);
+  if (number == SlotTable::kNone) {
+    return;
+  }
+  if (has(entries_[number], kDynamic)) {
+    names_[number] = item.getName();
+  }
+  std::string path = narrowPathOf(number);
+  rehashSubtree(item, path);
+}
+
+void HashIndex::rehashSubtree(zelk::GenericItem& item, std::string& path) {
+  const std::uint32_t number = entryAt(&item);
+  if (number == SlotTable::kNone) {
+    return;
+  }
+  leaveHashes(number);
+  entries_[number].hash = pathHash(std::string_view(path), 0);
+  enterHashes(number);
+  const std::uint64_t seed = attributesSeed(entries_[number].hash);
+  const zelk::Attributes& attributes = item.getAttributes();
+  for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+    const zelk::Attribute& attribute = attributes.getAt(i);
+    const std::uint32_t entry = entryAt(&attribute);
+    if (entry != SlotTable::kNone) {
+      leaveHashes(entry);
+      entries_[entry].hash = pathHash(std::string_view(attribute.getName()), seed);
+      enterHashes(entry);
+    }
+  }
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i) {
+      zelk::GenericItem& child = collection.getAt(i);
+      PathStep step(path, collection.getName(), child.getName());
+      rehashSubtree(child, path);
+    }
+  }
+  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+    zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
+    std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(collection.iterator());
+    for (; !it->atEnd(); it->next()) {
+      zelk::GenericItem& child = *it->current();
+      PathStep step(path, collection.name(), child.getName());
+      rehashSubtree(child, path);
+    }
+  }
+}
+
+}  // namespace hashlookup

@@ -1,0 +1,133 @@
+#pragma once
+
+// The open-addressing tables of the hash index: an entry number and its
+// 32-bit key a slot, so a probe reads no entry until the key matches;
+// several entries may share a key. Linear probing over a power of two of
+// slots, removal by shifting the run back (no tombstones), grown at seven
+// tenths full.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace hashlookup {
+
+namespace slots {
+
+inline std::size_t spread(std::uint64_t key) {
+  return static_cast<std::size_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 32);
+}
+
+inline std::size_t capacityFor(std::size_t count) {
+  std::size_t capacity = 64;
+  while (capacity * 7 < count * 10) {
+    capacity *= 2;
+  }
+  return capacity;
+}
+
+// Closes the hole a removal leaves in a run: every later member of the run
+// that may sit there moves back. Home(slot) gives a slot's wanted position.
+template <class Slot, class Home>
+void eraseAt(std::vector<Slot>& table, std::size_t mask, std::size_t hole, const Home& home) {
+  for (std::size_t j = (hole + 1) & mask; !(table[j] == Slot{}); j = (j + 1) & mask) {
+    const std::size_t wanted = home(table[j]) & mask;
+    const bool between = hole <= j ? (wanted > hole && wanted <= j) : (wanted > hole || wanted <= j);
+    if (!between) {
+      table[hole] = table[j];
+      hole = j;
+    }
+  }
+  table[hole] = Slot{};
+}
+
+}  // namespace slots
+
+class SlotTable {
+ public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+  // Calls visit(entry) for each entry under the key, in no set order, until
+  // visit answers true.
+  template <class Visit>
+  void visit(std::uint32_t key, const Visit& visit) const {
+    if (slots_.empty()) {
+      return;
+    }
+    for (std::size_t i = slots::spread(key) & mask_; slots_[i].entry != 0; i = (i + 1) & mask_) {
+      if (slots_[i].key == key && visit(slots_[i].entry - 1)) {
+        return;
+      }
+    }
+  }
+
+  void insert(std::uint32_t entry, std::uint32_t key) {
+    if ((used_ + 1) * 10 > slots_.size() * 7) {
+      rebuild(slots::capacityFor(used_ + 1));
+    }
+    place({entry + 1, key});
+    ++used_;
+  }
+
+  void reserve(std::size_t count) {
+    if (slots::capacityFor(count) > slots_.size()) {
+      rebuild(slots::capacityFor(count));
+    }
+  }
+
+  // Takes the entry out of its key; one that is not there changes nothing.
+  void erase(std::uint32_t entry, std::uint32_t key) {
+    if (slots_.empty()) {
+      return;
+    }
+    for (std::size_t i = slots::spread(key) & mask_; slots_[i].entry != 0; i = (i + 1) & mask_) {
+      if (slots_[i].entry == entry + 1) {
+        slots::eraseAt(slots_, mask_, i, [](const Slot& slot) { return slots::spread(slot.key); });
+        --used_;
+        return;
+      }
+    }
+  }
+
+  void clear() {
+    slots_ = {};
+    used_ = 0;
+    mask_ = 0;
+  }
+
+  std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
+  std::size_t capacity() const { return slots_.size(); }
+  std::size_t slotOf(std::uint32_t key) const { return slots::spread(key) & mask_; }
+
+ private:
+  struct Slot {
+    std::uint32_t entry = 0;  // entry number + 1, 0 when empty
+    std::uint32_t key = 0;
+    friend bool operator==(const Slot& a, const Slot& b) { return a.entry == b.entry; }
+  };
+
+  void place(const Slot& slot) {
+    std::size_t i = slots::spread(slot.key) & mask_;
+    while (slots_[i].entry != 0) {
+      i = (i + 1) & mask_;
+    }
+    slots_[i] = slot;
+  }
+
+  void rebuild(std::size_t capacity) {
+    std::vector<Slot> old(capacity);
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.entry != 0) {
+        place(slot);
+      }
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::size_t mask_ = 0;
+};
+
+}  // namespace hashlookup

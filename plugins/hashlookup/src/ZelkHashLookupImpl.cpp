@@ -1,0 +1,66 @@
+// The plug-in object of "HashLookup": it lists the tree plug-ins as weak
+// dependencies, so they start before it and stop after it, indexes their
+// trees at its start and forgets them at its stop.
+
+#include <string>
+#include <vector>
+
+#include "HashLookupService.h"
+#include "busassign/ZelkBusAssign.h"
+#include "controlmapping/ControlMapping.h"
+#include "core/Core.h"
+#include "hashlookup/HashLookup.h"
+#include "mixer/Mixer.h"
+#include "physicaldesk/PhysicalDesk.h"
+#include "status/Status.h"
+#include "treefactory/TreeFactory.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "zelk/PluginObject.h"
+
+namespace hashlookup {
+
+// The indexed trees in the order they are walked; BusAssign and TreeFactory
+// own none but fill the others, so they are waited for as well. A plug-in
+// listed here must never depend on HashLookup.
+inline const std::vector<std::wstring>& indexedPlugins() {
+  static const std::vector<std::wstring> names = {status::ZelkStatus::pluginName,
+                                                  mixer::ZelkMixer::pluginName,
+                                                  virtualdesk::ZelkVirtualDesk::pluginName,
+                                                  physicaldesk::ZelkPhysicalDesk::pluginName,
+                                                  controlmapping::ZelkControlMapping::pluginName,
+                                                  core::ZelkCore::pluginName,
+                                                  busassign::ZelkBusAssign::pluginName,
+                                                  treefactory::ZelkTreeFactory::pluginName};
+  return names;
+}
+
+class ZelkHashLookupImpl final : public zelk::PluginWithoutTree<ZelkHashLookupImpl, ZelkHashLookup> {
+ public:
+  PluginDependencies dependencies() override {
+    PluginDependencies description;
+    for (const std::wstring& name : indexedPlugins()) {
+      PluginDependency entry(name);
+      entry.kind = PluginDependency::kWeak;
+      description.dependencies.insert(entry);
+    }
+    return description;
+  }
+
+  bool start(zelk::Plugins& host) override {
+    HashLookupService::instance().start(host, indexedPlugins());
+    return true;
+  }
+
+  void stop() override { HashLookupService::instance().stop(); }
+
+  HashLookup& service() override { return HashLookupService::instance(); }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkHashLookupImpl>;
+  ZelkHashLookupImpl() = default;
+  ~ZelkHashLookupImpl() override = default;
+};
+
+}  // namespace hashlookup
+
+ZELK_EXPORT_PLUGIN(hashlookup::ZelkHashLookupImpl)

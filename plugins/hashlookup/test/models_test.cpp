@@ -1,0 +1,184 @@
+// Every model started on the built program folder and its shipped system
+// tree: HashLookup starts after the tree plug-ins, and through its door every
+// item and attribute of their trees has the path hash of its path, built here
+// apart from the index, in both widths, and comes back from its hash.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hashlookup/HashLookup.h"
+#include "hashlookup/HashLookupService.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/Collection.h"
+#include "zelk/DynamicCollection.h"
+#include "zelk/HashBytes.h"
+#include "zelk/Item.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/scratch_folder.h"
+#include "zelktest/started_host.h"
+
+namespace {
+
+const wchar_t* const kTreePlugins[] = {L"Status",         L"Mixer", L"VirtualDesk", L"PhysicalDesk",
+                                       L"ControlMapping", L"Core",  L"BusAssign",   L"TreeFactory"};
+
+// What the walk met, in the index's own terms, and how many paths it
+// resolved through the host.
+struct Tally : hashlookup::IndexCounts {
+  std::size_t resolved = 0;
+};
+
+class TreeCheck {
+ public:
+  TreeCheck(zelkhost::InProcessHost& host, hashlookup::HashLookup& service)
+      : host_(host), a_(service.shortLookup()), b_(service.longLookup()) {}
+
+  void item(zelk::GenericItem& item, const std::string& path) {
+    ++tally.items;
+    const std::uint64_t hash = pathHash(std::string_view(path), 0);
+    const zelk::ItemReference reference = item.getReference();
+    if (!b_.containsReference(reference)) {
+      expectRefusedLong(hash, &item, path);
+    } else {
+      EXPECT_EQ(b_.getHash(reference), hash) << path;
+      zelk::ItemReference back;
+      b_.getReference(back, hash);
+      EXPECT_EQ(back, reference) << path;
+      EXPECT_EQ(b_.path(hash), plat::widenBytes(path));
+      if (!a_.containsReference(reference)) {
+        expectRefusedShort(hash, &item, path);
+      } else {
+        EXPECT_EQ(a_.getHash(reference), static_cast<std::uint32_t>(hash)) << path;
+        a_.getReference(back, static_cast<std::uint32_t>(hash));
+        EXPECT_EQ(back, reference) << path;
+      }
+    }
+    const std::uint64_t seed = attributesSeed(hash);
+    zelk::Attributes& attributes = item.getAttributes();
+    for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+      attribute(attributes.getAt(i), seed, path);
+    }
+    for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+      zelk::GenericCollection& collection = item.getCollection(c);
+      for (std::size_t i = 0; i < collection.getCount(); ++i) {
+        zelk::GenericItem& child = collection.getAt(i);
+        this->item(child, path + "\\" + collection.getName() + "\\" + child.getName());
+      }
+    }
+    for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+      zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
+      std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(collection.iterator());
+      for (; !it->atEnd(); it->next()) {
+        this->item(*it->current(), path + "\\" + collection.name() + "\\" + it->current()->getName());
+      }
+    }
+  }
+
+  Tally tally;
+
+ private:
+  void attribute(zelk::Attribute& attribute, std::uint64_t seed, const std::string& itemPath) {
+    ++tally.attributes;
+    const std::string path = itemPath + "\\Attributes\\" + attribute.getName();
+    const std::uint64_t hash = pathHash(std::string_view(attribute.getName()), seed);
+    const zelk::AttributeReference reference = attribute.getReference();
+    if (!b_.canHash(reference)) {
+      expectRefusedLong(hash, &attribute, path);
+      return;
+    }
+    EXPECT_EQ(b_.hash(reference), hash) << path;
+    zelk::AttributeReference back;
+    b_.attributeReference(back, hash);
+    EXPECT_EQ(back, reference) << path;
+    const std::wstring found = b_.path(hash);
+    EXPECT_EQ(found, plat::widenBytes(path));
+    // The host's walk by names is linear in each collection: every 16th.
+    if (tally.attributes % 16 == 0) {
+      ++tally.resolved;
+      EXPECT_EQ(host_.getAttribute(plat::narrowLow8(found)), &attribute) << path;
+    }
+    if (!a_.canHash(reference)) {
+      expectRefusedShort(hash, &attribute, path);
+    } else {
+      EXPECT_EQ(a_.hash(reference), static_cast<std::uint32_t>(hash)) << path;
+      a_.attributeReference(back, static_cast<std::uint32_t>(hash));
+      EXPECT_EQ(back, reference) << path;
+    }
+  }
+  // Refused only where an earlier entry holds the hash.
+  void expectRefusedLong(std::uint64_t hash, const void* target, const std::string& path) {
+    ++tally.refusedLong;
+    ++tally.refusedShort;
+    EXPECT_TRUE(b_.containsPath(hash)) << path << " refused, but its hash is free";
+    EXPECT_NE(heldBy(b_, hash), target) << path;
+    std::cout << "refused by both: " << path << " (" << plat::toUtf8(b_.path(hash)) << " holds its hash)\n";
+  }
+  void expectRefusedShort(std::uint64_t hash, const void* target, const std::string& path) {
+    ++tally.refusedShort;
+    const auto low = static_cast<std::uint32_t>(hash);
+    EXPECT_TRUE(low == 0 || a_.containsPath(low)) << path << " refused, but its short hash is free";
+    EXPECT_NE(heldBy(a_, low), target) << path;
+    std::cout << "refused by the 32-bit lookup: " << path << " (" << plat::toUtf8(a_.path(low)) << ")\n";
+  }
+  template <class Hash>
+  static const void* heldBy(hashlookup::Lookup<Hash>& lookup, Hash hash) {
+    zelk::ItemReference item;
+    lookup.getReference(item, hash);
+    if (!item.isNull())
+      return item.getItem();
+    zelk::AttributeReference attribute;
+    lookup.attributeReference(attribute, hash);
+    return attribute.getAttribute();
+  }
+
+  zelkhost::InProcessHost& host_;
+  hashlookup::ShortLookup& a_;
+  hashlookup::LongLookup& b_;
+};
+
+class ModelIndex : public testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(ModelIndex, EveryItemAndAttributeHashesByItsPath) {
+  zelktest::ScratchFolder scratch("hashlookup");
+  auto host =
+      zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
+  const std::vector<std::wstring> loaded = host->loadedPlugins();
+  const auto position = [&loaded](const std::wstring& name) {
+    return std::find(loaded.begin(), loaded.end(), name) - loaded.begin();
+  };
+  ASSERT_NE(host->getPlugin(L"HashLookup"), nullptr);
+  for (const wchar_t* name : kTreePlugins) {
+    ASSERT_NE(host->getPlugin(name), nullptr) << plat::toUtf8(name);
+    EXPECT_LT(position(name), position(L"HashLookup")) << plat::toUtf8(name);
+  }
+  hashlookup::HashLookup* service = hashlookup::findHashLookup(host->plugins());
+  ASSERT_NE(service, nullptr);
+
+  TreeCheck check(*host, *service);
+  for (const wchar_t* name : kTreePlugins) {
+    if (zelk::GenericItem* root = host->getPlugin(name)->getRoot()) {
+      check.item(*root, plat::narrowLow8(name));
+    }
+  }
+  const Tally& tally = check.tally;
+  std::cout << plat::toUtf8(GetParam()) << ": " << tally.items << " items, " << tally.attributes
+            << " attributes; refused by the 64-bit lookup " << tally.refusedLong << ", by the 32-bit lookup "
+            << tally.refusedShort << "; " << tally.resolved << " paths resolved through the host\n";
+  EXPECT_GT(tally.attributes, 10000u);
+
+  host->stop([] { zelktest::pumpMessages(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ModelIndex,
+                         testing::Values(L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k", L"Zo4", L"Ze4v", L"Ke5k",
+                                         L"Di6", L"Ta6r", L"Ke7k"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+
+}  // namespace
