@@ -29,7 +29,7 @@ class ParameterSide : public StatusEvent {
   void applyPosted() {
     plat::Msg msg;
     while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-      if (auto change = relay_.take(msg)) dispatcher_.apply(*change);
+      if (auto change = relay_.take(msg)) change->applyTo(dispatcher_);
     }
   }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "zelkhost/ModelWord.h"
+
 #include "platform/text.h"
 
 namespace host {
@@ -44,11 +46,9 @@ void applyWord(std::wstring_view word, CommandLine& line) {
         applySwitch(word.substr(1), line);
         return;
     }
-    for (const Word& model : kModels) {
-        if (word == model.word) {
-            line.product = model.value;
-            return;
-        }
+    if (std::wstring product = zelkhost::productOfModelWord(word); !product.empty()) {
+        line.product = std::move(product);
+        return;
     }
     if (word.size() == 2 && word[0] == L'l' && word[1] >= L'0' && word[1] <= L'3') {
         line.capacity = std::wstring(1, word[1]);
@@ -84,3 +84,13 @@ std::int32_t startModeOf(std::int32_t mode) {
 }
 
 }  // namespace host
+
+std::wstring zelkhost::productOfModelWord(std::wstring_view word) {
+    const std::wstring lowered = plat::asciiLower(word);
+    for (const host::Word& model : host::kModels) {
+        if (lowered == model.word) {
+            return std::wstring(model.value);
+        }
+    }
+    return {};
+}

@@ -78,7 +78,11 @@ Nodes::Nodes(NodeContext& context, NodeReports& reports, std::size_t maxNodes)
     discovery_.add(*this);
 }
 
-Nodes::~Nodes() { nodes_.clear(); }
+Nodes::~Nodes()
+{
+    cancelHelloTimeouts();
+    nodes_.clear();
+}
 
 void Nodes::start(const std::string& localAddress, std::uint16_t hostSessionNumber)
 {
@@ -94,6 +98,7 @@ void Nodes::start(const std::string& localAddress, std::uint16_t hostSessionNumb
 
 void Nodes::stop()
 {
+    cancelHelloTimeouts();
     discovery_.cancel();
     startup_.stop();
     context_.transport.datagrams().stop();
@@ -126,6 +131,8 @@ std::vector<std::uint16_t> Nodes::nodeDeviceNumbers() const
 
 void Nodes::dropAllNodes()
 {
+    cancelHelloTimeouts();
+    retired_.clear();
     for (auto& node : nodes_) {
         if (node->identified()) {
             reports_.postNodeEvent(NodeEvent::removed, node->deviceNumber());
@@ -144,6 +151,16 @@ void Nodes::broadcastDiscoInfo(bool information)
 Node* Nodes::addNode(std::unique_ptr<StreamSocket> socket)
 {
     if (nodes_.size() >= maxNodes_) {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!nodes_[i]->identified()) {
+                trace(L"Lumnet node table is full; the unidentified connection from '" +
+                      plat::widenBytes(nodes_[i]->ipAddress()) + L"' gives way\n");
+                retire(i);
+                break;
+            }
+        }
+    }
+    if (nodes_.size() >= maxNodes_) {
         trace(L"Lumnet node table is full (" + std::to_wstring(maxNodes_) + L" nodes); a new device is ignored\n");
         return nullptr;
     }
@@ -153,8 +170,58 @@ Node* Nodes::addNode(std::unique_ptr<StreamSocket> socket)
     return node;
 }
 
+void Nodes::retire(std::size_t index)
+{
+    Node& node = *nodes_[index];
+    cancelHelloTimeout(node);
+    node.clearNodeEventSink();
+    node.close(false);
+    retired_.push_back(std::move(nodes_[index]));
+    nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Nodes::armHelloTimeout(Node& node)
+{
+    cancelHelloTimeout(node);
+    const Node* key = &node;
+    helloTimeouts_[key] = context_.clock.callAfter(kHelloTimeout, [this, key] { onHelloTimeout(key); });
+}
+
+void Nodes::cancelHelloTimeout(const Node& node)
+{
+    const auto found = helloTimeouts_.find(&node);
+    if (found != helloTimeouts_.end()) {
+        context_.clock.cancel(found->second);
+        helloTimeouts_.erase(found);
+    }
+}
+
+void Nodes::cancelHelloTimeouts()
+{
+    for (const auto& [node, timer] : helloTimeouts_) {
+        context_.clock.cancel(timer);
+    }
+    helloTimeouts_.clear();
+}
+
+void Nodes::onHelloTimeout(const Node* node)
+{
+    helloTimeouts_.erase(node);
+    retired_.clear();
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i].get() == node && !node->identified()) {
+            trace(L"Lumnet connection from '" + plat::widenBytes(node->ipAddress()) +
+                  L"' did not identify itself; it is closed\n");
+            retire(i);
+            retired_.clear();
+            return;
+        }
+    }
+}
+
 void Nodes::onDatagram(ReceivedBytes message)
 {
+    retired_.clear();
     try {
         const MessageHeader header(message);
         if (header.isError()) {
@@ -198,13 +265,13 @@ void Nodes::onDiscoInfo(ReceivedBytes message)
         return;
     }
     const std::string address = dottedAddress(info.networkInfo().ipAddress);
+    // An idle unidentified connection must not keep later ones from being identified.
     for (auto& node : nodes_) {
-        if (!node->identified()) {
-            if (node->ipAddress() == address) {
-                node->identify(info, hostSession_);
-                node->startTimers();
-                reports_.postNodeEvent(NodeEvent::connected, info.deviceNumber());
-            }
+        if (!node->identified() && node->ipAddress() == address) {
+            cancelHelloTimeout(*node);
+            node->identify(info, hostSession_);
+            node->startTimers();
+            reports_.postNodeEvent(NodeEvent::connected, info.deviceNumber());
             break;
         }
     }
@@ -245,6 +312,7 @@ void Nodes::nodeDisconnected(std::uint16_t device) { reports_.postNodeEvent(Node
 
 void Nodes::onAccept(std::unique_ptr<StreamSocket> socket)
 {
+    retired_.clear();
     const std::string remote = socket->remoteAddress();
     Node* found = nullptr;
     for (auto& node : nodes_) {
@@ -264,6 +332,7 @@ void Nodes::onAccept(std::unique_ptr<StreamSocket> socket)
         found->replaceSocket(std::move(socket));
     }
     found->setIpAddress(remote);
+    armHelloTimeout(*found);
     accepted->startAccepted();
     found->onAcceptedOpen();
 }

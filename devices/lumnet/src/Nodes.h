@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ private:
 class Nodes final : public NodeEventSink, public DatagramEventSink, public TcpServerEventSink, public TimerEventSink {
 public:
     static constexpr std::uint32_t kDiscoveryPeriod = 60000;
+    // An incoming connection that has not said who it is (its DiscoInfo)
+    // within a node's supervision period leaves the table.
+    static constexpr std::uint32_t kHelloTimeout = kSupervisionMs;
 
     Nodes(NodeContext& context, NodeReports& reports, std::size_t maxNodes);
     ~Nodes() override;
@@ -95,12 +99,22 @@ public:
 
 private:
     void broadcastDiscoInfo(bool information);
+    // A full table first gives up its oldest unidentified entry.
     Node* addNode(std::unique_ptr<StreamSocket> socket);
+    void armHelloTimeout(Node& node);
+    void cancelHelloTimeout(const Node& node);
+    void cancelHelloTimeouts();
+    void onHelloTimeout(const Node* node);
+    // Takes the node out of the list; it is deleted at the next event from
+    // the network, so a node that is on the stack is never deleted under it.
+    void retire(std::size_t index);
 
     NodeContext& context_;
     NodeReports& reports_;
     const std::size_t maxNodes_;
     std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<std::unique_ptr<Node>> retired_;
+    std::map<const Node*, Clock::TimerId> helloTimeouts_;
     std::uint16_t hostSession_ = 0;
     DatagramSender datagrams_;
     StartupSequence startup_;

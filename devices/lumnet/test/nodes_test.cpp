@@ -276,6 +276,47 @@ TEST_F(Table, TheNodeTableIsBounded)
     EXPECT_EQ(nodes.size(), 8u);
 }
 
+// Connections that never say who they are neither fill the table for good
+// nor stand in the way of a real device.
+TEST_F(Table, UnidentifiedConnectionsGiveWayWhenTheTableIsFullAndAgeOut)
+{
+    for (int i = 0; i < 20; ++i) {
+        transport.server->onAccept(transport.accepted("10.0.1." + std::to_string(i)));
+    }
+    EXPECT_EQ(nodes.size(), 8u);
+    clock.advance(1000);
+    datagram(peerDisco());
+    EXPECT_EQ(nodes.size(), 8u);
+    ASSERT_NE(nodes.findNode(kPeer), nullptr);
+    EXPECT_TRUE(nodes.findNode(kPeer)->identified());
+
+    clock.advance(Nodes::kHelloTimeout - 1001);
+    EXPECT_EQ(nodes.size(), 8u);
+    clock.advance(1);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes.node(0).deviceNumber(), kPeer);
+    for (const auto& event : reports.events) {
+        EXPECT_NE(event.first, NodeEvent::removed);
+    }
+}
+
+TEST_F(Table, AnIdentifiedConnectionStaysAndAnIdleOneDoesNotBlockTheNext)
+{
+    transport.server->onAccept(transport.accepted("10.0.0.99"));
+    transport.server->onAccept(transport.accepted("10.0.0.7"));
+    FakeStream& peer = *transport.streams.back();
+    peer.receive(peerDisco());
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_FALSE(nodes.node(0).identified());
+    EXPECT_TRUE(nodes.node(1).identified());
+    ASSERT_EQ(reports.events.size(), 1u);
+    EXPECT_EQ(reports.events[0], std::make_pair(NodeEvent::connected, kPeer));
+
+    clock.advance(Nodes::kHelloTimeout);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes.node(0).deviceNumber(), kPeer);
+}
+
 TEST_F(Table, DroppingAllNodesReportsOnlyIdentifiedOnes)
 {
     datagram(peerDisco());

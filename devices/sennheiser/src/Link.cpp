@@ -287,6 +287,17 @@ bool SennheiserLinkController::startLink(const std::string& adapterName) {
 
 bool SennheiserLinkController::runLink(const std::string& localAddress) {
   running_ = true;
+  // The pump and its queue exist before the thread that posts to it starts,
+  // so a device found at once keeps its event.
+  std::promise<void> ready;
+  auto queued = ready.get_future();
+  pumpThread_ = plat::Thread::start(L"SSCEventPump", [this, &ready] {
+    plat::ensureMessageQueue();
+    ready.set_value();
+    eventPump();
+    return 0U;
+  });
+  queued.wait();
   discovery_.openSocket(localAddress);
   discovery_.setCallbacks([this](const SSCDeviceDTO& device) { onDeviceFound(device); },
                           [this](const SSCDeviceDTO& device) { onDeviceLost(device); });
@@ -298,16 +309,6 @@ bool SennheiserLinkController::runLink(const std::string& localAddress) {
     readerLoop();
     return 0U;
   });
-  // The pump's queue exists before anything is posted to it.
-  std::promise<void> ready;
-  auto queued = ready.get_future();
-  pumpThread_ = plat::Thread::start(L"SSCEventPump", [this, &ready] {
-    plat::ensureMessageQueue();
-    ready.set_value();
-    eventPump();
-    return 0U;
-  });
-  queued.wait();
   threadsStarted_ = true;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <Poco/JSON/Object.h>
 #include <Poco/JSON/Parser.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -97,7 +98,11 @@ std::int64_t toInteger(const Poco::Dynamic::Var& value) {
   throw std::invalid_argument("not a number");
 }
 
-std::int32_t truncated(double value) { return static_cast<std::int32_t>(std::trunc(value)); }
+// A converted meter level, truncated toward zero and held to the signed
+// 16-bit field it goes to: a device's huge numbers give the field's ends.
+std::int32_t meterLevel(double value) {
+  return static_cast<std::int32_t>(std::clamp(std::trunc(value), -32768.0, 32767.0));
+}
 
 void decodeMeters(const std::string& key, const Poco::JSON::Array::Ptr& meters, ISennheiserLinkEvents& sink) {
   std::int64_t e[2][9] = {};
@@ -111,10 +116,10 @@ void decodeMeters(const std::string& key, const Poco::JSON::Array::Ptr& meters, 
   }
   for (std::uint32_t i = 0; i < 2; ++i) {
     const auto* v = e[i];
-    const std::int32_t level7 = truncated((static_cast<double>(v[7]) + 1) * 0.5 - 128);
-    sink.meterElement0Level(key, i, truncated((static_cast<double>(v[0]) - 255) * 0.5));
+    const std::int32_t level7 = meterLevel((static_cast<double>(v[7]) + 1) * 0.5 - 128);
+    sink.meterElement0Level(key, i, meterLevel((static_cast<double>(v[0]) - 255) * 0.5));
     sink.meterElement1(key, i, static_cast<std::uint32_t>(v[1]));
-    sink.meterElement2Level(key, i, truncated((static_cast<double>(v[2]) - 255) * 0.5));
+    sink.meterElement2Level(key, i, meterLevel((static_cast<double>(v[2]) - 255) * 0.5));
     sink.meterElement3(key, i, static_cast<std::uint32_t>(v[3]));
     sink.meterElement4(key, i, static_cast<std::uint32_t>(v[4]));
     sink.meterElement5(key, i, static_cast<std::uint32_t>(v[5]));
@@ -262,7 +267,9 @@ BatteryState parseBatteryText(const std::string& t) {
     if (s != std::string::npos) {
       const std::string digits = t.substr(q + 1, s - q - 1);
       state.percentText = digits + "%";
-      state.bars = static_cast<std::uint32_t>(std::trunc(static_cast<double>(leadingInteger(digits)) * 5.0 / 100));
+      // Bars are 0 to 5, whatever percentage the device writes.
+      const double bars = std::trunc(static_cast<double>(leadingInteger(digits)) * 5.0 / 100);
+      state.bars = static_cast<std::uint32_t>(std::clamp(bars, 0.0, 5.0));
     }
   }
   if (t.find("\"-:--\"") != std::string::npos) {

@@ -152,6 +152,9 @@ TEST(Answers, DecoderTable) {
       {R"({"mm":[[1,2,3],[255,0,255,0,0,0,0,255,0]]})", join(zeros0, meterCalls(1, 0, 0, 0, 0, 0, 0, 0, 0, 0))},
       {R"({"mm":[[1,2,3,4,5,6,7,8,9]]})", join(zeros0, zeros1)},
       {R"({"mm":[]})", join(zeros0, zeros1)},
+      // Numbers no receiver sends: the levels keep to their 16-bit fields.
+      {R"({"mm":[[4000000000000,0,-4000000000000,0,0,0,0,9000000000000000000,0],[255,0,255,0,0,0,0,255,0]]})",
+       join(meterCalls(0, 32767, 0, -32768, 0, 0, 0, 0, 32767, 0), meterCalls(1, 0, 0, 0, 0, 0, 0, 0, 0, 0))},
       {R"({"mm":[["x",0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0]]})", {}},
       {R"({"rx2":{"name":"Vocal"}})", {"channelName(k,1,Vocal)"}},
       {R"({"rx1":{"carrier":2}})", {"carrier(k,0,2)"}},
@@ -198,6 +201,10 @@ TEST(Answers, BatteryTexts) {
       {R"(["0%","0:05"])", 0, 5, "0%", "0:05"},
       {"42", 0, 0, "-", "-:--"},
       {R"(["19%"])", 0, 0, "19%", "19%"},
+      // Out of range: the bars stay within 0 to 5.
+      {R"(["-50%","1:00"])", 0, 60, "-50%", "1:00"},
+      {R"(["150%","1:00"])", 5, 60, "150%", "1:00"},
+      {R"(["99999999999%","1:00"])", 5, 60, "99999999999%", "1:00"},
   };
   for (const auto& c : cases) {
     const BatteryState state = parseBatteryText(c.text);

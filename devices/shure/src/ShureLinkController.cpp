@@ -159,6 +159,7 @@ bool ShureLinkController::start()
             local_->fctn = componentType_;
             local_->uacn = componentName_;
             local_->state = 1;
+            joinAnnouncedReceivers();
         }
     }
     started_ = true;
@@ -467,6 +468,16 @@ void ShureLinkController::onDiscovery(int event, Component* component)
     DeviceEntry entry = entryFrom(*info);
     entry.connecting = true;
     devices_.emplace(component->cid, std::move(entry));
+}
+
+void ShureLinkController::joinAnnouncedReceivers()
+{
+    if (!stack_)
+        return;
+    std::lock_guard guard(stack_->lock());
+    for (Component* c = stack_->componentList(); c; c = c->next)
+        if (c != local_ && !c->local && c->state == 3 && devices_.count(c->cid) == 0)
+            onDiscovery(0, c);
 }
 
 void ShureLinkController::connectionCheck()

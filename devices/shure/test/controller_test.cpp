@@ -261,6 +261,24 @@ TEST_F(Controller, DiscoveryTracksReceiversOfTheModelTableOnly)
     EXPECT_EQ(controller->devices().size(), 3u);
 }
 
+// A receiver announced in the start's window between starting discovery and
+// making the own component is in the stack but was never joined; the start
+// takes it up once the own component exists. One already tracked is left.
+TEST_F(Controller, ReceiversAnnouncedBeforeTheOwnComponentAreJoinedOnce)
+{
+    start();
+    Component* tracked = discovered(0x30, kAxientDigitalDual);
+    sdt(sdt_event::kOutgoingUp, tracked);
+    Component* early = receiver(0x10, kUlxdQuad);
+    Component* transmitter = receiver(0x70, kPsm1000);
+    controller->joinAnnouncedReceivers();
+    EXPECT_TRUE(entryOf(early).connecting);
+    EXPECT_TRUE(entryOf(tracked).connected);
+    EXPECT_FALSE(entryOf(tracked).connecting);
+    EXPECT_EQ(controller->devices().count(transmitter->cid), 0u);
+    EXPECT_EQ(controller->devices().size(), 2u);
+}
+
 TEST_F(Controller, UlxdQuadRunsThroughSubscribeGetSubscribeAndEvents)
 {
     start();

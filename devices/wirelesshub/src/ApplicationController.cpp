@@ -154,11 +154,14 @@ void ApplicationController::addTo(RepositoryService& service, int channelCount, 
 
 void ApplicationController::removeFrom(RepositoryService& service, const std::string& deviceKey)
 {
+    // Only a device the client was told of is reported gone, and only once:
+    // a receiver that refuses the connection again and again was never added.
+    bool removed = false;
     {
         std::lock_guard guard(lock_);
-        service.removeDevice(deviceKey);
+        removed = service.removeDevice(deviceKey);
     }
-    if (events_)
+    if (removed && events_)
         events_->deviceRemoved(deviceKey);
 }
 

@@ -33,9 +33,9 @@ void DeviceRepository::addDevice(int channelCount, const std::string& deviceKey,
     devices_[deviceKey] = std::move(device);
 }
 
-void DeviceRepository::removeDevice(const std::string& deviceKey)
+bool DeviceRepository::removeDevice(const std::string& deviceKey)
 {
-    devices_.erase(deviceKey);
+    return devices_.erase(deviceKey) != 0;
 }
 
 std::shared_ptr<WirelessMicDevice> DeviceRepository::findDevice(const std::string& deviceKey) const

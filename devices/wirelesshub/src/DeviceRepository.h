@@ -101,8 +101,8 @@ public:
     // named "CH-1".. for "SHURE", "RX1".. for "SENNHEISER", "???1".. else.
     void addDevice(int channelCount, const std::string& deviceKey, const std::string& description,
                    const std::string& manufacturer, const std::string& address);
-    // Nothing happens for an unknown key.
-    void removeDevice(const std::string& deviceKey);
+    // Nothing happens for an unknown key; true when the device was there.
+    bool removeDevice(const std::string& deviceKey);
     // Empty when the device or channel is not there; a channel handed out
     // stays readable while it is held.
     std::shared_ptr<domainelement::RFChannel> findChannel(const std::string& deviceKey, int channel) const;
@@ -137,7 +137,7 @@ public:
     {
         repository_->addDevice(channelCount, deviceKey, description, manufacturer, address);
     }
-    void removeDevice(std::string deviceKey) { repository_->removeDevice(deviceKey); }
+    bool removeDevice(std::string deviceKey) { return repository_->removeDevice(deviceKey); }
     std::shared_ptr<domainelement::RFChannel> findChannel(std::string deviceKey, int channel)
     {
         return repository_->findChannel(deviceKey, channel);

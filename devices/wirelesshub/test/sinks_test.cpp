@@ -130,13 +130,20 @@ TEST_F(Sinks, DeviceTextsLogsTicksAndRemovals)
     EXPECT_EQ(client.lines(), (std::vector<std::string>{"log|APC : DeviceId =S  Model = ULXD4\n", "channelChanged|S|0",
                                                         "tick", "log|PROT : x\n", "tick"}));
     client.clear();
+    // Removals reach the client only for a device it was told of, once.
+    shure()->onDeviceRefused("S", "ULXD Single Receiver");
     shure()->onDeviceRefused("S", "ULXD Single Receiver");
     shure()->onDeviceDisconnected("never-added", "PSM1000 Rack Transmitter");
+    for (int i = 0; i < 3; ++i)
+        shure()->onDeviceRefused("R", "ULXD Single Receiver");
     EXPECT_EQ(client.lines(), (std::vector<std::string>{
                                   "log|APC : Id = 'S'   'ULXD Single Receiver' refused !\n",
                                   "deviceRemoved|S",
+                                  "log|APC : Id = 'S'   'ULXD Single Receiver' refused !\n",
                                   "log|APC : Id = 'never-added'   'PSM1000 Rack Transmitter' disconnected !\n",
-                                  "deviceRemoved|never-added",
+                                  "log|APC : Id = 'R'   'ULXD Single Receiver' refused !\n",
+                                  "log|APC : Id = 'R'   'ULXD Single Receiver' refused !\n",
+                                  "log|APC : Id = 'R'   'ULXD Single Receiver' refused !\n",
                               }));
     EXPECT_EQ(repository.deviceCount(), 0);
     // Events for a device that is not there report a default record.

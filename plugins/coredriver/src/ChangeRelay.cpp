@@ -16,7 +16,15 @@ void ChangeRelay::setTarget(plat::ThreadId thread) {
   target_ = thread;
 }
 
-bool ChangeRelay::post(std::unique_ptr<CoreParameterChange>& record) {
+void RelayedChange::applyTo(CoreChangeDispatcher& dispatcher) const {
+  if (words.empty()) {
+    dispatcher.apply(change);
+  } else {
+    dispatcher.assign(words);
+  }
+}
+
+bool ChangeRelay::post(std::unique_ptr<RelayedChange>& record) {
   if (target_ == 0) return false;
   const auto result = plat::postThreadMessage(target_, message_, 0, reinterpret_cast<std::intptr_t>(record.get()));
   if (result != plat::PostResult::ok) return false;
@@ -33,11 +41,24 @@ bool ChangeRelay::drainLocked() {
   return true;
 }
 
-void ChangeRelay::relay(const CoreParameterChange& change) {
-  auto record = std::make_unique<CoreParameterChange>(change);
+void ChangeRelay::send(std::unique_ptr<RelayedChange> record) {
   std::lock_guard guard(lock_);
+  if (!record->words.empty()) backlog_.clear();  // the image holds every value they carried
   if (drainLocked() && post(record)) return;
   backlog_.push_back(std::move(record));
+}
+
+void ChangeRelay::relay(const CoreParameterChange& change) {
+  auto record = std::make_unique<RelayedChange>();
+  record->change = change;
+  send(std::move(record));
+}
+
+void ChangeRelay::relayImage(std::span<const std::uint32_t> words) {
+  auto record = std::make_unique<RelayedChange>();
+  record->words.assign(words.begin(), words.end());
+  if (record->words.empty()) return;  // no word, nothing to carry
+  send(std::move(record));
 }
 
 bool ChangeRelay::drain() {
@@ -50,9 +71,13 @@ std::size_t ChangeRelay::backlogSize() const {
   return backlog_.size();
 }
 
-std::unique_ptr<CoreParameterChange> ChangeRelay::take(const plat::Msg& message) const {
-  if (message.hwnd != 0 || message.message != message_ || message.lParam == 0) return nullptr;
-  return std::unique_ptr<CoreParameterChange>(reinterpret_cast<CoreParameterChange*>(message.lParam));
+std::unique_ptr<RelayedChange> ChangeRelay::take(const plat::Msg& message) const {
+  if (message.hwnd != 0 || message.message != message_) return nullptr;
+  return adopt(message.lParam);
+}
+
+std::unique_ptr<RelayedChange> ChangeRelay::adopt(std::intptr_t second) {
+  return std::unique_ptr<RelayedChange>(reinterpret_cast<RelayedChange*>(second));
 }
 
 }  // namespace coredriver

@@ -72,6 +72,18 @@ void WordImage::apply(const CoreParameterChange& change) {
   }
 }
 
+void WordImage::assign(std::span<const std::uint32_t> words) {
+  const std::size_t count = std::min(words.size(), static_cast<std::size_t>(words_));
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t* at = bytes_ + 8 + 4 * i;
+    if (form_ == Form::littleEndian) {
+      putLittleEndian(at, words[i]);
+    } else {
+      putBigEndian(at, words[i]);
+    }
+  }
+}
+
 const std::string& WordImage::sharedName() const {
   static const std::string none;
   return none;
@@ -119,6 +131,21 @@ void CoreChangeDispatcher::apply(const CoreParameterChange& change) {
   if (image_) image_->apply(change);
 }
 
+void CoreChangeDispatcher::assign(std::span<const std::uint32_t> words) {
+  if (image_) image_->assign(words);
+}
+
+void StatusEvent::onImage(std::span<const std::uint32_t> words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    onParameterChange(CoreParameterChange{static_cast<std::int32_t>(i), 0, 0xFFFFFFFFU,
+                                          static_cast<std::int32_t>(words[i])});
+  }
+}
+
+void CoreChangeDispatcher::dispatchImage(std::span<const std::uint32_t> words) {
+  for (StatusEvent* listener : listeners_) listener->onImage(words);
+}
+
 void CoreChangeDispatcher::dispatch(std::int32_t word, std::int32_t shift, std::uint32_t mask, std::int32_t value) {
   const CoreParameterChange change{word, shift, mask, value};
   for (StatusEvent* listener : listeners_) listener->onParameterChange(change);
@@ -158,6 +185,17 @@ Parameter::~Parameter() {
 
 void Parameter::start() {
   deliver(coreValue_);
+  if (!subscribed_) {
+    coreValue_.addEventSink(this);
+    subscribed_ = true;
+  }
+}
+
+void Parameter::startInto(std::vector<std::uint32_t>& words) {
+  if (valueType_ == zelk::kTypeLong && word_ >= 0 && static_cast<std::size_t>(word_) < words.size()) {
+    auto& word = words[static_cast<std::size_t>(word_)];
+    word = applyToWord(word, CoreParameterChange{word_, shift_, mask_, coreValue_.getValueAsLong()});
+  }
   if (!subscribed_) {
     coreValue_.addEventSink(this);
     subscribed_ = true;
@@ -229,7 +267,16 @@ void CoreParameterTable::pack(const ParameterGroup& group) {
 }
 
 void CoreParameterTable::startAll() {
-  for (auto& parameter : parameters_) parameter->start();
+  // One image for all, not one record per parameter: a start of a large
+  // console would otherwise flood the link's queue.
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(words_), 0);
+  bool uninitialized = false;
+  for (auto& parameter : parameters_) {
+    uninitialized = uninitialized || parameter->valueType() == zelk::kTypeNone;
+    parameter->startInto(words);
+  }
+  dispatcher_.dispatchImage(words);
+  if (uninitialized) throw std::runtime_error("Core Parameter not initialized");
 }
 
 std::wstring CoreParameterTable::dump() const {

@@ -24,7 +24,7 @@ std::vector<CoreParameterChange> takeAll(const ChangeRelay& relay) {
   std::vector<CoreParameterChange> changes;
   plat::Msg msg;
   while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-    if (auto record = relay.take(msg)) changes.push_back(*record);
+    if (auto record = relay.take(msg)) changes.push_back(record->change);
   }
   return changes;
 }
@@ -73,4 +73,33 @@ TEST(ChangeRelayOrder, ChangesBeforeTheLinkThreadWaitInTheBacklog) {
   EXPECT_EQ(changes[2].value, 1);
   plat::Msg other{0, kChange + 1, 0, 0};
   EXPECT_EQ(relay.take(other), nullptr);
+}
+
+// An image carries every value: changes still waiting before it are dropped,
+// changes after it follow it in order, and it lands in the word image whole.
+TEST(ChangeRelayOrder, AnImageReplacesWhatWaitedBeforeIt) {
+  plat::ensureMessageQueue();
+  ChangeRelay relay(kChange, [](const std::wstring&) {});
+  relay.relay({0, 0, 0xFF, 1});
+  relay.relay({1, 0, 0xFF, 2});
+  relay.relayImage(std::vector<std::uint32_t>{7, 8, 9});
+  relay.relay({2, 0, 0xFF, 4});
+  EXPECT_EQ(relay.backlogSize(), 2U);
+  relay.setTarget(plat::currentThreadId());
+  ASSERT_TRUE(relay.drain());
+
+  CoreChangeDispatcher dispatcher;
+  dispatcher.createMessageImage(3);
+  std::vector<std::unique_ptr<RelayedChange>> records;
+  plat::Msg msg;
+  while (plat::peekMessage(msg, plat::PM_REMOVE)) {
+    if (auto record = relay.take(msg)) records.push_back(std::move(record));
+  }
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0]->words, (std::vector<std::uint32_t>{7, 8, 9}));
+  EXPECT_TRUE(records[1]->words.empty());
+  for (const auto& record : records) record->applyTo(dispatcher);
+  EXPECT_EQ(dispatcher.image()->word(0), 7U);
+  EXPECT_EQ(dispatcher.image()->word(1), 8U);
+  EXPECT_EQ(dispatcher.image()->word(2), 4U);
 }

@@ -39,6 +39,13 @@ class RecordingListener : public StatusEvent {
   std::vector<CoreParameterChange> changes;
 };
 
+// Takes a start's words whole, as the links do.
+class ImageListener final : public RecordingListener {
+ public:
+  void onImage(std::span<const std::uint32_t> words) override { images.emplace_back(words.begin(), words.end()); }
+  std::vector<std::vector<std::uint32_t>> images;
+};
+
 }  // namespace
 
 TEST(CoreParameterPlacement, FieldsFillWordsWithoutStraddling) {
@@ -165,11 +172,11 @@ TEST(CoreChangeDispatch, ChangesFanOutToEveryListenerOnceInOrder) {
   items.at(1).coreValue().setValue(std::int32_t{5});  // not started: nobody listens yet
   EXPECT_TRUE(first.changes.empty());
 
-  table.startAll();  // the current values first
-  ASSERT_EQ(first.changes.size(), 2U);
-  EXPECT_EQ(first.changes[1].value, 5);
-  EXPECT_EQ(first.changes[1].shift, 8);
-  EXPECT_EQ(first.changes[1].mask, 0xFF00U);
+  table.startAll();  // the current values first, a whole word each for a listener without images
+  ASSERT_EQ(first.changes.size(), 1U);
+  EXPECT_EQ(first.changes[0].word, 0);
+  EXPECT_EQ(first.changes[0].mask, 0xFFFFFFFFU);
+  EXPECT_EQ(first.changes[0].value, 0x500);
   table.startAll();  // a second start does not subscribe again
   first.changes.clear();
   second.changes.clear();
@@ -185,6 +192,36 @@ TEST(CoreChangeDispatch, ChangesFanOutToEveryListenerOnceInOrder) {
   EXPECT_EQ(first.changes.size(), 3U);
   EXPECT_EQ(second.changes.size(), 4U);
   dispatcher.unsubscribe(&second);
+}
+
+// A start builds the words from the table and hands them on once, however
+// many parameters there are; changes after it come one by one.
+TEST(CoreChangeDispatch, AStartHandsOnOneImageBuiltFromTheTable) {
+  Items items;
+  ProcessorWords processor;
+  processor.functions.push_back(items.group({8, 8, 16}));
+  processor.functions.push_back(items.group({32}));
+  processor.functions.push_back(items.group({4}));
+  CoreChangeDispatcher dispatcher;
+  CoreParameterTable table(oneProcessor(processor), dispatcher, CoreParameterTable::Ranges::none);
+  ImageListener listener;
+  dispatcher.subscribe(&listener);
+  items.at(0).coreValue().setValue(std::int32_t{0x1FF});  // cut to its 8 bits
+  items.at(1).coreValue().setValue(std::int32_t{-1});
+  items.at(2).coreValue().setValue(std::int32_t{0x1234});
+  items.at(3).coreValue().setValue(std::int32_t{0x7EADBEEF});
+  items.at(4).coreValue().setValue(std::int32_t{9});
+
+  table.startAll();
+  EXPECT_TRUE(listener.changes.empty());
+  ASSERT_EQ(listener.images.size(), 1U);
+  EXPECT_EQ(listener.images[0], (std::vector<std::uint32_t>{0x1234FFFFU, 0x7EADBEEFU, 9U}));
+
+  items.at(4).coreValue().setValue(std::int32_t{3});
+  ASSERT_EQ(listener.changes.size(), 1U);
+  EXPECT_EQ(listener.changes[0].word, 2);
+  EXPECT_EQ(listener.changes[0].value, 3);
+  dispatcher.unsubscribe(&listener);
 }
 
 TEST(CoreChangeDispatch, DestroyedParameterStopsListening) {

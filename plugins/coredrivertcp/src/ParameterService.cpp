@@ -35,15 +35,14 @@ void ParameterService::onInitialize() {
 
 void ParameterService::onParameterChange(const coredriver::CoreParameterChange& change) { relay_.relay(change); }
 
+void ParameterService::onImage(std::span<const std::uint32_t> words) { relay_.relayImage(words); }
+
 void ParameterService::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   sendSwitch_ = attribute.getValueAsLong() == 1;
 }
 
 void ParameterService::onThreadMessage(std::uintptr_t, std::intptr_t second) {
-  if (second == 0) return;
-  const std::unique_ptr<coredriver::CoreParameterChange> record(
-      reinterpret_cast<coredriver::CoreParameterChange*>(second));
-  context_.dispatcher->apply(*record);
+  if (const auto record = coredriver::ChangeRelay::adopt(second)) record->applyTo(*context_.dispatcher);
 }
 
 bool ParameterService::onConnected() {

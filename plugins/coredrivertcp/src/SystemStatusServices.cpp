@@ -185,7 +185,10 @@ void SystemStatusService::onMessage(const MessageHeader& header, std::span<const
     case 3:
       if (statusOutstanding_ > 0) --statusOutstanding_;
       break;
-    case 8: --pingsOutstanding_; break;
+    case 8:
+      // A core may answer one ping more than once; the count stops at zero.
+      if (pingsOutstanding_ > 0) --pingsOutstanding_;
+      break;
     default: break;
   }
 }

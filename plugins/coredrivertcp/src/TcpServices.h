@@ -209,6 +209,7 @@ class ParameterService final : public coredriver::Service,
 
   // Main thread (or whichever thread changed the core value).
   void onParameterChange(const coredriver::CoreParameterChange& change) override;
+  void onImage(std::span<const std::uint32_t> words) override;
   // Main thread: "SendCoreStatus" changed.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 

@@ -403,6 +403,24 @@ TEST_F(Chain, AnsweredPingsKeepTheLinkUp) {
   EXPECT_TRUE(allStarted());
 }
 
+// Extra answers do not bank credit: a core that answered every ping three
+// times and then falls silent fails at its fourth unanswered ping.
+TEST_F(Chain, RepeatedPingAnswersDoNotDelayTheFailureOfASilentCore) {
+  startChain();
+  core.setPingAnswers(3);
+  tick(51);
+  for (int ping = 0; ping < 3; ++ping) {
+    pumpUntil(connection, [] { return false; }, 100);  // all three answers are in
+    tick(101);
+  }
+  pumpUntil(connection, [] { return false; }, 100);
+  core.setPingAnswers(0);
+  tick(101 + 101 + 101);  // three pings, none answered
+  EXPECT_FALSE(pumpUntil(connection, [&] { return allFailed(); }, 200));
+  tick(101);
+  EXPECT_TRUE(pumpUntil(connection, [&] { return allFailed(); }));
+}
+
 TEST_F(Chain, NoAnswerToTheAddressListFailsEveryServiceAfter200Ticks) {
   core.setBehaviour(coresim::udpSystemStatus, Behaviour::silent);
   build();

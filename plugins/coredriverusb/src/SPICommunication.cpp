@@ -288,6 +288,11 @@ void SPICommunication::onParameterChange(const coredriver::CoreParameterChange& 
   relay_.relay(change);
 }
 
+void SPICommunication::onImage(std::span<const std::uint32_t> words) {
+  if (threadEnded()) return;
+  relay_.relayImage(words);
+}
+
 // ---------------------------------------------------------------------------
 // The control thread
 
@@ -357,6 +362,7 @@ void SPICommunication::runLoop() {
       if (!handleMessage(next)) return;
     }
     if (woke != plat::WAIT_OBJECT_0) continue;
+    if (!takeHeldChanges()) return;
     if (running_) {
       cycle();
     } else if (sending_ && hibernate_ != kPrepared) {
@@ -364,6 +370,21 @@ void SPICommunication::runLoop() {
       escalate();
     }
     if (env_.tickDone) env_.tickDone();
+  }
+}
+
+bool SPICommunication::takeHeldChanges() {
+  // Every tick, as the TCP link does: a change a full queue refused would
+  // otherwise wait until the main thread makes the next one.
+  for (;;) {
+    const bool drained = relay_.drain();
+    bool handled = false;
+    plat::Msg next;
+    while (plat::peekMessage(next, plat::PM_REMOVE)) {
+      handled = true;
+      if (!handleMessage(next)) return false;
+    }
+    if (drained || !handled) return true;
   }
 }
 
@@ -391,7 +412,7 @@ bool SPICommunication::handleMessage(const plat::Msg& message) {
       resetDone_->set();
       return true;
     case kChangeMessage:
-      if (auto change = relay_.take(message)) env_.dispatcher->apply(*change);
+      if (auto change = relay_.take(message)) change->applyTo(*env_.dispatcher);
       return true;
     case kDumpMessage:
       dumpFrame();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ class RackSource final : public coredriverusb::Q47PortSource {
   std::int32_t result = plat::ftdi::kOk;
   bool throwOnOpen = false;
   bool blockOpens = false;
-  int opens = 0;
+  std::atomic<int> opens{0};  // read by the test while the link thread opens
   std::vector<std::wstring> serialNumbers;
 
  private:

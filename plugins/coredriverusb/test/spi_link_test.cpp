@@ -15,6 +15,7 @@
 #include "spicore/SpiCoreSimulator.h"
 #include "zelk/ItemImpl.h"
 #include "zelktest/message_pump.h"
+#include "zelktest/reset_hooks.h"
 #include "zelktest/scratch_folder.h"
 
 using namespace coredriverusb;
@@ -231,6 +232,35 @@ TEST_F(SpiLinkTest, FiftyFramesASecondCarryTheWordsAndTheMeters) {
   EXPECT_EQ(spiState(), L"Started");
   EXPECT_TRUE(link->stop());
   EXPECT_TRUE(zelktest::pumpUntil([&] { return spiState() == L"Stopped"; }));
+}
+
+// A burst larger than the link's queue: what waited reaches the core on the
+// next ticks though no further change comes from the main thread.
+TEST_F(SpiLinkTest, ChangesAFullQueueHeldBackReachTheCoreWithinAFewTicks) {
+  startLink();
+  tick();
+  zelktest::setMessageQueueLimitForTest(0);  // every post is refused: the burst waits whole
+  for (std::int32_t value = 1; value <= 1000; ++value) dispatcher.dispatch(5, 0, 0xFFFF, value);
+  zelktest::setMessageQueueLimitForTest(16);
+  tick(3);
+  EXPECT_EQ(core.dspWord(1, 5), 1000U);
+  EXPECT_TRUE(link->stop());
+}
+
+// A start hands the words of every parameter over as one image: the link's
+// queue takes it at once, and the core receives every value.
+TEST_F(SpiLinkTest, TheFirstImageOfAStartArrivesWhole) {
+  startLink();
+  tick();
+  zelktest::setMessageQueueLimitForTest(16);
+  std::vector<std::uint32_t> words(400);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = 0xA0000000U + static_cast<std::uint32_t>(i);
+  dispatcher.dispatchImage(words);
+  tick(2);
+  EXPECT_EQ(core.dspWord(1, 0), 0xA0000000U);
+  EXPECT_EQ(core.dspWord(2, 99), 0xA0000000U + 199);
+  EXPECT_EQ(core.dspWord(4, 99), 0xA0000000U + 399);
+  EXPECT_TRUE(link->stop());
 }
 
 TEST_F(SpiLinkTest, EscalationCountersFollowFailedTransfersAndBadAnswers) {

@@ -89,7 +89,7 @@ struct CoreSimulator::State {
   std::map<std::uint8_t, bool> listening;
   std::set<std::uint8_t> dropRequests;
   std::int32_t codeVersion = 1;
-  bool answerPings = true;
+  int pingAnswers = 1;  // answers to each ping
   StatusRecord status = StatusRecord::typical();
   std::vector<MeterBlock> meters;
   std::set<std::uint8_t> racks;
@@ -239,7 +239,12 @@ void CoreSimulator::setCodeVersion(std::int32_t version) {
 
 void CoreSimulator::setAnswersPings(bool answers) {
   std::lock_guard guard(state_->lock);
-  state_->answerPings = answers;
+  state_->pingAnswers = answers ? 1 : 0;
+}
+
+void CoreSimulator::setPingAnswers(int count) {
+  std::lock_guard guard(state_->lock);
+  state_->pingAnswers = count < 0 ? 0 : count;
 }
 
 void CoreSimulator::setStatusRecord(StatusRecord record) {
@@ -566,7 +571,7 @@ class Engine {
         }
         return;
       case 8:
-        if (s_.answerPings) answer(c, 8, {}, behaviour);
+        for (int i = 0; i < s_.pingAnswers; ++i) answer(c, 8, {}, behaviour);
         return;
       default: return;
     }

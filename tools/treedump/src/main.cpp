@@ -32,6 +32,7 @@
 #include "zelk/Item.h"
 #include "zelk/Plugin.h"
 #include "zelkhost/InProcessHost.h"
+#include "zelkhost/ModelWord.h"
 
 namespace {
 
@@ -100,7 +101,12 @@ treedump::PathHashes hashesOf(hashlookup::HashLookup& service, const zelk::Gener
 
 int main(int argc, char** argv) {
   if (argc < 3 || kAreas.count(argv[2]) == 0) return usage();
-  const std::wstring model = plat::fromUtf8(argv[1]);
+  // The model word as StartZelk takes it ("ke1", "KE1" or "Ke1").
+  const std::wstring model = zelkhost::productOfModelWord(plat::fromUtf8(argv[1]));
+  if (model.empty()) {
+    std::cerr << "ZelkTreeDump: \"" << argv[1] << "\" names no model\n";
+    return usage();
+  }
   const std::wstring pluginName = kAreas.at(argv[2]);
   int depth = -1;
   bool attributes = true;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ inline std::uint32_t applyToWord(std::uint32_t word, const CoreParameterChange& 
 class StatusEvent {
  public:
   virtual void onParameterChange(const CoreParameterChange& change) = 0;
+  // Every word at once, word i at index i, as a start builds them from the
+  // table. A listener that does not take the words whole receives one
+  // change per word.
+  virtual void onImage(std::span<const std::uint32_t> words);
 
  protected:
   ~StatusEvent() = default;
@@ -80,6 +85,8 @@ class WordImage {
   std::uint32_t word(std::int32_t index) const;
   // Writes one change; a change for a word outside the image is dropped.
   void apply(const CoreParameterChange& change);
+  // Writes the words from word 0 on; words beyond the image are dropped.
+  void assign(std::span<const std::uint32_t> words);
 
   // In ordinary memory, every word 0.
   static std::unique_ptr<WordImage> inMemory(Form form, std::int32_t words);
@@ -129,10 +136,14 @@ class CoreChangeDispatcher {
   WordImage* image() { return image_.get(); }
   // Writes one change into the image; nothing without an image.
   void apply(const CoreParameterChange& change);
+  // Writes every word of the image from a start's words; nothing without an image.
+  void assign(std::span<const std::uint32_t> words);
 
   // Hands the change to every listener in turn, synchronously; with no
   // listener it goes nowhere.
   void dispatch(std::int32_t word, std::int32_t shift, std::uint32_t mask, std::int32_t value);
+  // Hands every word at once to every listener in turn (see StatusEvent::onImage).
+  void dispatchImage(std::span<const std::uint32_t> words);
   // A listener is registered at most once; removing an unknown one does nothing.
   void subscribe(StatusEvent* listener);
   void unsubscribe(StatusEvent* listener);
@@ -159,6 +170,9 @@ class Parameter final : public zelk::AttributeEventSink {
 
   // Delivers the current value as a change, then listens (once).
   void start();
+  // Writes the current value into its field of the words (word index as
+  // placed), then listens (once); what start does without the change.
+  void startInto(std::vector<std::uint32_t>& words);
   // A long "CoreValue" is dispatched; one of no type throws
   // std::runtime_error "Core Parameter not initialized"; other types are ignored.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
@@ -168,6 +182,7 @@ class Parameter final : public zelk::AttributeEventSink {
   std::int32_t shift() const { return shift_; }
   std::uint32_t mask() const { return mask_; }
   bool subscribed() const { return subscribed_; }
+  std::int32_t valueType() const { return valueType_; }
 
  private:
   void deliver(const zelk::Attribute& value);
@@ -228,7 +243,11 @@ class CoreParameterTable {
 
   std::int32_t wordCount() const { return words_; }
   const std::vector<std::unique_ptr<Parameter>>& parameters() const { return parameters_; }
-  // Starts every parameter in table order (see Parameter::start).
+  // Starts every parameter in table order: the words of all current values
+  // are built from the table and handed on as one image
+  // (CoreChangeDispatcher::dispatchImage), then every parameter listens.
+  // A "CoreValue" of no type fails it as Parameter::start would, after the
+  // others have started.
   void startAll();
   // "word.shift.width  <item name>" per parameter, one line each, for people
   // and tests reading images.

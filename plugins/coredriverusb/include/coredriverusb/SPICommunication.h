@@ -124,6 +124,7 @@ class SPICommunication final : public coredriver::StatusEvent, public zelk::Attr
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
   // A parameter change on its way to the word image (main thread).
   void onParameterChange(const coredriver::CoreParameterChange& change) override;
+  void onImage(std::span<const std::uint32_t> words) override;
 
   // An exception ended the control thread.
   bool failed() const { return failed_; }
@@ -163,6 +164,9 @@ class SPICommunication final : public coredriver::StatusEvent, public zelk::Attr
   void runLoop();
   std::shared_ptr<plat::Waitable> createTimer();
   bool handleMessage(const plat::Msg& message);
+  // Posts the changes a full queue held back and handles them; false when a
+  // message among them ends the loop.
+  bool takeHeldChanges();
   bool startCommunication(bool force);
   void cycle();
   void exchange();

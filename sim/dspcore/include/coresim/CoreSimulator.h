@@ -95,6 +95,8 @@ class CoreSimulator {
   void setCodeVersion(std::int32_t version);
   // A core that keeps its connections but no longer answers pings (type 8).
   void setAnswersPings(bool answers);
+  // A core that answers every ping that many times (0: not at all).
+  void setPingAnswers(int count);
   void setStatusRecord(StatusRecord record);
   void setMeterBlocks(std::vector<MeterBlock> blocks);
   // I/O-system addresses (0..6) whose racks answer wellness requests.

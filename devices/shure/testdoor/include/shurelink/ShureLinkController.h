@@ -110,6 +110,11 @@ public:
     // Once a second on the tick thread: joins again at most one idle device
     // still discovered, erases idle devices no longer discovered.
     void connectionCheck();
+    // Start, once the own component exists: the discovery handler for every
+    // receiver announced before it did. Those announcements found no own
+    // component to join from, and a receiver's later announcements change
+    // nothing in the stack, so nothing else would join it.
+    void joinAnnouncedReceivers();
 
     // --- without threads ---
     // Serves every queued set request and event record, oldest first.
