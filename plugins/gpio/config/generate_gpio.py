@@ -7,13 +7,17 @@ of port control), "GPIOPorts.xml" (the kinds of port with their controls),
 follow and drive). The tables below are the whole shipped content. The number
 of ports of a card is not here: the I/O system reports it with each card.
 
-Usage: generate_gpio.py OUT_FOLDER [--check]
+Usage: generate_gpio.py [--check] OUT_FOLDER
   --check compares the folder with what would be written and fails on any
   difference, writing nothing.
 """
 import os
 import sys
 from xml.sax.saxutils import escape
+
+sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "treefactory", "config"))
+import descriptions  # noqa: E402  (the shared command line and file writer)
 
 # Control definition -> its attributes (name, type word).
 CONTROLS = [
@@ -110,31 +114,5 @@ def files():
             "GPIOVirtuals.xml": virtuals_xml()}
 
 
-def main(arguments):
-    check = "--check" in arguments
-    folders = [a for a in arguments if a != "--check"]
-    if len(folders) != 1:
-        raise SystemExit(__doc__)
-    folder = folders[0]
-    wanted = files()
-    if check:
-        different = []
-        for name, text in wanted.items():
-            path = os.path.join(folder, name)
-            if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
-                different.append(name)
-        for name in different:
-            print(f"{name} differs")
-        return 1 if different else 0
-    os.makedirs(folder, exist_ok=True)
-    for name in os.listdir(folder):
-        if name not in wanted and name.endswith(".xml"):
-            os.remove(os.path.join(folder, name))
-    for name, text in wanted.items():
-        with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as file:
-            file.write(text)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    descriptions.main_for(files, __doc__)

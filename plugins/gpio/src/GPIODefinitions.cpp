@@ -24,6 +24,13 @@ struct GPIODefinitionReading {
     return node.findNode(std::string(element))->getValueAsStringNarrow();
   }
 
+  // The record of the key; null when the map has none.
+  template <class Map>
+  static const typename Map::mapped_type* lookup(const Map& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
+  }
+
   // The "Name" (and "VirtualContact", when asked) of the optional element.
   static void optional(const xml::Node& ports, const char* element, std::string& name, std::string* path) {
     if (!ports.hasNode(std::string(element))) return;
@@ -108,8 +115,8 @@ void GPIOPortDefinitions::read(xml::Xml& xml, const std::wstring& path, const st
 }
 
 const GPIOPortImpl* GPIOPortDefinitions::prototype(const std::string& definition) const {
-  const auto found = prototypes_.find(definition);
-  return found == prototypes_.end() ? nullptr : found->second.get();
+  const std::unique_ptr<GPIOPortImpl>* found = GPIODefinitionReading::lookup(prototypes_, definition);
+  return found != nullptr ? found->get() : nullptr;
 }
 
 void GPIOCardDefinitions::read(xml::Xml& xml, const std::wstring& path) {
@@ -136,8 +143,7 @@ std::string GPIOCardDefinitions::typeLabel(const std::string& type) const {
 }
 
 const GPIOCardDefinition* GPIOCardDefinitions::find(const std::string& type) const {
-  const auto found = cards_.find(type);
-  return found == cards_.end() ? nullptr : &found->second;
+  return GPIODefinitionReading::lookup(cards_, type);
 }
 
 void GPIOVirtualDefinitions::read(xml::Xml& xml, const std::wstring& path) {
@@ -164,8 +170,7 @@ std::string GPIOVirtualDefinitions::typeLabel(const std::string& type) const {
 }
 
 const GPIOVirtualDefinition* GPIOVirtualDefinitions::find(const std::string& type) const {
-  const auto found = virtuals_.find(type);
-  return found == virtuals_.end() ? nullptr : &found->second;
+  return GPIODefinitionReading::lookup(virtuals_, type);
 }
 
 void GPIODefinitions::readFolder(xml::Xml& xml, const std::wstring& folder) {
