@@ -202,6 +202,33 @@ TEST_P(IOModels, GPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap) {
   root.removeVirtual("FX Tap");
 }
 
+// The self test builds its cards from definitions of its own: the running
+// tree keeps its cards, its definitions and its listeners, and no listener
+// hears of the self test's cards.
+class IOSelfTest : public IOModels {};
+
+TEST_P(IOSelfTest, LeavesTheRunningTreeAsItWas) {
+  auto* plugin = dynamic_cast<io::ZelkIO*>(host_->getPlugin(L"IO"));
+  ASSERT_NE(plugin, nullptr);
+  io::IO& root = plugin->io();
+  AttributesImpl<1> system;
+  std::vector<zelk::Attribute*> channels{&system.add("in", std::int32_t{3}), &system.add("in", std::int32_t{4})};
+  Sink<io::IOCard> sink;
+  root.cards().addEventSink(&sink);
+  root.addCard("MADI", 0, 0, channels, {}, {}, 0, false);
+  zelkhost::SelfTestRun run = host_->testAll();
+  EXPECT_EQ(run.counts[L"IO"].failed, 0) << plat::toUtf8(run.text);
+  EXPECT_GT(run.counts[L"IO"].succeeded, 0) << plat::toUtf8(run.text);
+  ASSERT_NE(root.addCard("MIC EVEN", 0, 1, channels, {}, {}, 0, false), nullptr);
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"added MADI:LOC:A 2", "added MIC:LOC:B 2"}));
+  root.cards().removeEventSink(&sink);
+  root.removeCard("MADI", 0, 0);
+  root.removeCard("MIC EVEN", 0, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneModel, IOSelfTest, testing::Values(L"Ke3k"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Models, IOModels, testing::ValuesIn(kModels),
                          [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
 
