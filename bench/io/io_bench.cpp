@@ -81,12 +81,14 @@ void BM_AnchorAttributes(benchmark::State& state) {
   for (std::size_t i = 0; i < card->ports().getCount(); ++i) {
     const io::IOPort& port = card->ports().getAt(i);
     count += port.getAttributes().getCount();
-    for (std::size_t j = 0; j < port.controls().getCount(); ++j) count += port.controls().getAt(j).getAttributes().getCount();
+    for (std::size_t j = 0; j < port.controls().getCount(); ++j)
+      count += port.controls().getAt(j).getAttributes().getCount();
   }
   root.removeCard("MADI", 0, 0);
   for (auto _ : state) {
     auto attributes = std::make_unique<AttributesImpl<1>>();
-    for (std::size_t i = 0; i < count; ++i) attributes->add("AudioValue", std::int32_t{0});
+    for (std::size_t i = 0; i < count; ++i)
+      attributes->add("AudioValue", std::int32_t{0});
     benchmark::DoNotOptimize(attributes.get());
   }
 }
@@ -113,7 +115,8 @@ void BM_OutputValueReachesTheSystem(benchmark::State& state) {
     output.value->setValue(++next);
     benchmark::DoNotOptimize(output.side.outputs[0]->getValueAsLong());
   }
-  if (output.side.outputs[0]->getValueAsLong() != next) state.SkipWithError("the value did not arrive");
+  if (output.side.outputs[0]->getValueAsLong() != next)
+    state.SkipWithError("the value did not arrive");
 }
 BENCHMARK(BM_OutputValueReachesTheSystem);
 
@@ -137,7 +140,8 @@ BENCHMARK(BM_AnchorSetWithOneSink);
 
 std::vector<double> gains() {
   std::vector<double> values;
-  for (int i = 0; i < 1024; ++i) values.push_back(-90.0 + (i * 37 % 1100) * 0.1 + 0.03);
+  for (int i = 0; i < 1024; ++i)
+    values.push_back(-90.0 + (i * 37 % 1100) * 0.1 + 0.03);
   return values;
 }
 
@@ -150,13 +154,15 @@ void BM_GainReachesItsCoreGainIndex(benchmark::State& state) {
     benchmark::DoNotOptimize(output.side.gains[0]->getValueAsLong());
   }
   output.gain->setValue(0.0);
-  if (output.side.gains[0]->getValueAsLong() != 901) state.SkipWithError("0 dB did not reach index 901");
+  if (output.side.gains[0]->getValueAsLong() != 901)
+    state.SkipWithError("0 dB did not reach index 901");
 }
 BENCHMARK(BM_GainReachesItsCoreGainIndex);
 
 void BM_AnchorBinarySearch(benchmark::State& state) {
   std::vector<double> table;
-  for (int i = 0; i < 1102; ++i) table.push_back(-90.1 + i * 0.1);
+  for (int i = 0; i < 1102; ++i)
+    table.push_back(-90.1 + i * 0.1);
   const std::vector<double> values = gains();
   std::size_t i = 0;
   for (auto _ : state) {

@@ -16,7 +16,8 @@ struct GPIODefinitionReading {
                                            const std::wstring& itemName) {
     std::unique_ptr<xml::Document> document = xml.createDocument();
     document->load(path);
-    if (!document->hasNode(rootName)) return nullptr;
+    if (!document->hasNode(rootName))
+      return nullptr;
     return document->findNode(rootName)->findNodes(itemName);
   }
 
@@ -33,17 +34,20 @@ struct GPIODefinitionReading {
 
   // The "Name" (and "VirtualContact", when asked) of the optional element.
   static void optional(const xml::Node& ports, const char* element, std::string& name, std::string* path) {
-    if (!ports.hasNode(std::string(element))) return;
+    if (!ports.hasNode(std::string(element)))
+      return;
     std::unique_ptr<xml::Node> found = ports.findNode(std::string(element));
     name = text(*found, "Name");
-    if (path != nullptr) *path = text(*found, "VirtualContact");
+    if (path != nullptr)
+      *path = text(*found, "VirtualContact");
   }
 };
 
 void GPIOControlDefinitions::read(xml::Xml& xml, const std::wstring& path, const std::wstring& rootName,
                                   const std::wstring& itemName) {
   std::unique_ptr<xml::Nodes> items = GPIODefinitionReading::items(xml, path, rootName, itemName);
-  if (!items) return;
+  if (!items)
+    return;
   try {
     for (std::int32_t i = 0; i < items->getCount(); ++i) {
       std::unique_ptr<xml::Node> item = items->getAt(i);
@@ -87,7 +91,8 @@ std::unique_ptr<GPIOControlImpl> GPIOControlDefinitions::create(const std::strin
 void GPIOPortDefinitions::read(xml::Xml& xml, const std::wstring& path, const std::wstring& rootName,
                                const std::wstring& itemName) {
   std::unique_ptr<xml::Nodes> items = GPIODefinitionReading::items(xml, path, rootName, itemName);
-  if (!items) return;
+  if (!items)
+    return;
   try {
     for (std::int32_t i = 0; i < items->getCount(); ++i) {
       std::unique_ptr<xml::Node> item = items->getAt(i);
@@ -99,7 +104,8 @@ void GPIOPortDefinitions::read(xml::Xml& xml, const std::wstring& path, const st
       }
       attributes.add("Label", std::wstring());
       attributes.add("Contact", std::int32_t{0});
-      if (auto portType = controls_.create("Long", "Port Type")) prototype->addControl(std::move(portType));
+      if (auto portType = controls_.create("Long", "Port Type"))
+        prototype->addControl(std::move(portType));
       std::unique_ptr<xml::Nodes> controls = item->findNode(std::string("Controls"))->findNodes(std::string("Control"));
       for (std::int32_t j = 0; j < controls->getCount(); ++j) {
         std::unique_ptr<xml::Node> control = controls->getAt(j);
@@ -121,7 +127,8 @@ const GPIOPortImpl* GPIOPortDefinitions::prototype(const std::string& definition
 
 void GPIOCardDefinitions::read(xml::Xml& xml, const std::wstring& path) {
   std::unique_ptr<xml::Nodes> items = GPIODefinitionReading::items(xml, path, L"Cards", L"Card");
-  if (!items) return;
+  if (!items)
+    return;
   try {
     for (std::int32_t i = 0; i < items->getCount(); ++i) {
       std::unique_ptr<xml::Node> item = items->getAt(i);
@@ -148,7 +155,8 @@ const GPIOCardDefinition* GPIOCardDefinitions::find(const std::string& type) con
 
 void GPIOVirtualDefinitions::read(xml::Xml& xml, const std::wstring& path) {
   std::unique_ptr<xml::Nodes> items = GPIODefinitionReading::items(xml, path, L"Virtuals", L"Virtual");
-  if (!items) return;
+  if (!items)
+    return;
   try {
     for (std::int32_t i = 0; i < items->getCount(); ++i) {
       std::unique_ptr<xml::Node> item = items->getAt(i);

@@ -101,22 +101,26 @@ void GPIOImpl::removeCard(const std::string& type, std::int32_t unit, std::int32
 }
 
 const zelk::GenericCollection& GPIOImpl::getCollection(std::size_t index) const {
-  if (index != 0) zelk::detail::throwInvalidIndex();
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
   return assignables_;
 }
 
 zelk::GenericCollection& GPIOImpl::getCollection(std::size_t index) {
-  if (index != 0) zelk::detail::throwInvalidIndex();
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
   return assignables_;
 }
 
 const zelk::GenericDynamicCollection& GPIOImpl::getDynamicCollection(std::size_t index) const {
-  if (index > 1) zelk::detail::throwInvalidIndex();
+  if (index > 1)
+    zelk::detail::throwInvalidIndex();
   return index == 0 ? static_cast<const zelk::GenericDynamicCollection&>(virtuals_) : cards_;
 }
 
 zelk::GenericDynamicCollection& GPIOImpl::getDynamicCollection(std::size_t index) {
-  if (index > 1) zelk::detail::throwInvalidIndex();
+  if (index > 1)
+    zelk::detail::throwInvalidIndex();
   return index == 0 ? static_cast<zelk::GenericDynamicCollection&>(virtuals_) : cards_;
 }
 

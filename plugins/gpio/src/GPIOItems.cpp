@@ -41,7 +41,8 @@ std::string paddedNumber(std::int64_t number) {
 
 GPIOControlImpl::GPIOControlImpl(const GPIOControlImpl& prototype, const std::string& name) : GenericItemImpl(name) {
   const zelk::Attributes& source = prototype.getAttributes();
-  for (std::size_t i = 0; i < source.getCount(); ++i) getAttributes().add(source.getAt(i).getName(), source.getAt(i));
+  for (std::size_t i = 0; i < source.getCount(); ++i)
+    getAttributes().add(source.getAt(i).getName(), source.getAt(i));
 }
 
 const std::string& GPIOControlsImpl::getName() const {
@@ -51,7 +52,8 @@ const std::string& GPIOControlsImpl::getName() const {
 
 GPIOPortImpl::GPIOPortImpl(const GPIOPortImpl& prototype, const std::string& name) : GenericItemImpl(name) {
   const zelk::Attributes& source = prototype.getAttributes();
-  for (std::size_t i = 0; i < source.getCount(); ++i) getAttributes().add(source.getAt(i).getName(), source.getAt(i));
+  for (std::size_t i = 0; i < source.getCount(); ++i)
+    getAttributes().add(source.getAt(i).getName(), source.getAt(i));
   for (std::size_t i = 0; i < prototype.controls_.elementCount(); ++i) {
     const GPIOControlImpl& control = *prototype.controls_.elementAt(i);
     controls_.add(std::make_unique<GPIOControlImpl>(control, control.getName()));
@@ -65,16 +67,19 @@ GPIOPortImpl::GPIOPortImpl(const GPIOPortImpl& prototype, const std::string& nam
 }
 
 GPIOPortImpl::~GPIOPortImpl() {
-  if (contact_ != nullptr) contact_->removeEventSink(this);
+  if (contact_ != nullptr)
+    contact_->removeEventSink(this);
 }
 
 const zelk::GenericCollection& GPIOPortImpl::getCollection(std::size_t index) const {
-  if (index != 0) zelk::detail::throwInvalidIndex();
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
   return controls_;
 }
 
 zelk::GenericCollection& GPIOPortImpl::getCollection(std::size_t index) {
-  if (index != 0) zelk::detail::throwInvalidIndex();
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
   return controls_;
 }
 
@@ -85,11 +90,13 @@ void GPIOPortImpl::searchCollections(zelk::ConstSearch& search) const {
 void GPIOPortImpl::searchCollections(zelk::Search& search) { controls_.searchCollection(controls_.getName(), search); }
 
 void GPIOPortImpl::updateLabel() {
-  if (zelk::Attribute* label = getAttributes().lookup("Label")) label->setValue(plat::widenBytes(getName()));
+  if (zelk::Attribute* label = getAttributes().lookup("Label"))
+    label->setValue(plat::widenBytes(getName()));
 }
 
 void GPIOPortImpl::assignText(const std::string& name) {
-  if (!getAttributes().contains("TypeLabel") || !getAttributes().contains("Direction")) return;
+  if (!getAttributes().contains("TypeLabel") || !getAttributes().contains("Direction"))
+    return;
   changeName(name);
   updateLabel();
 }
@@ -111,13 +118,16 @@ void GPIOLocalPort::assignName(std::int32_t slot, std::int32_t index) {
 void GPIORemotePort::assignName(std::int32_t unit, std::int32_t slot, std::int32_t index) {
   std::string name = isInput() ? "IP:R" : "OP:R";
   name += paddedNumber(unit) + ":" + typeLabel() + ":";
-  if (slot != 12) name += static_cast<char>('A' + slot);
+  if (slot != 12)
+    name += static_cast<char>('A' + slot);
   assignText(name + paddedNumber(std::int64_t{index} + 1));
 }
 
 GPIOVirtualPort::~GPIOVirtualPort() {
-  if (target_ != nullptr && isInput()) target_->removeEventSink(this);
-  if (listenedContact_ != nullptr) listenedContact_->removeEventSink(this);
+  if (target_ != nullptr && isInput())
+    target_->removeEventSink(this);
+  if (listenedContact_ != nullptr)
+    listenedContact_->removeEventSink(this);
 }
 
 void GPIOVirtualPort::connect(zelk::Attribute& target) {
@@ -135,17 +145,18 @@ void GPIOVirtualPort::assignName(const std::string& type, std::int32_t index) {
 }
 
 void GPIOVirtualPort::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  if (target_ == nullptr) return;
+  if (target_ == nullptr)
+    return;
   try {
     zelk::Attribute* own = getAttributes().lookup("Contact");
     if (&attribute == target_) {
-      if (own != nullptr) own->setValue(target_->getValueAsLong());
+      if (own != nullptr)
+        own->setValue(target_->getValueAsLong());
     } else if (&attribute == own) {
       target_->setValue(own->getValueAsLong());
     }
   } catch (...) {
-    traceGPIO(L"the port '" + plat::widenBytes(getName()) + L"' cannot copy its contact: " +
-              currentGPIOFailureText());
+    traceGPIO(L"the port '" + plat::widenBytes(getName()) + L"' cannot copy its contact: " + currentGPIOFailureText());
   }
 }
 
@@ -155,15 +166,18 @@ template <class P>
 GPIOCardImpl<P>::GPIOCardImpl(const GPIOCardDefinition& definition, const GPIOPortDefinitions& ports,
                               const std::string& name, std::int32_t inputs, std::int32_t outputs)
     : GPIOPortHolder<GPIOCard, GPIOCardReference, P>(name) {
-  for (auto [portName, count] : {std::pair{&definition.inputPort, inputs}, std::pair{&definition.outputPort, outputs}}) {
-    if (count <= 0 || portName->empty()) continue;
+  for (auto [portName, count] :
+       {std::pair{&definition.inputPort, inputs}, std::pair{&definition.outputPort, outputs}}) {
+    if (count <= 0 || portName->empty())
+      continue;
     const GPIOPortImpl* prototype = ports.prototype(*portName);
     if (prototype == nullptr) {
       traceGPIO(L"the card '" + plat::widenBytes(name) + L"' names the port definition '" +
                 plat::widenBytes(*portName) + L"', which \"GPIOPorts.xml\" lacks: no such ports");
       continue;
     }
-    for (std::int32_t i = 0; i < count; ++i) this->ports_.add(std::make_unique<P>(*prototype, *portName + std::to_string(i)));
+    for (std::int32_t i = 0; i < count; ++i)
+      this->ports_.add(std::make_unique<P>(*prototype, *portName + std::to_string(i)));
   }
 }
 
@@ -185,7 +199,8 @@ GPIOVirtualConcrete::GPIOVirtualConcrete(zelk::Plugins& host, const GPIOVirtualD
     : GPIOVirtualImpl(name) {
   for (auto [portName, path] : {std::pair{&definition.inputPort, &definition.inputPath},
                                 std::pair{&definition.outputPort, &definition.outputPath}}) {
-    if (path->empty() || portName->empty()) continue;
+    if (path->empty() || portName->empty())
+      continue;
     const GPIOPortImpl* prototype = ports.prototype(*portName);
     if (prototype == nullptr) {
       traceGPIO(L"the virtual GPIO '" + plat::widenBytes(name) + L"' names the port definition '" +
@@ -240,7 +255,8 @@ void GPIOAssignablesImpl::read(xml::Xml& xml, const std::wstring& path) {
       const char* prefix = name == L"Signaling Assignable GPI Parameters"   ? "Pin In "
                            : name == L"Signaling Assignable GPO Parameters" ? "Pin Out "
                                                                             : nullptr;
-      if (prefix == nullptr) continue;
+      if (prefix == nullptr)
+        continue;
       std::unique_ptr<xml::Nodes> entries = table->findNodes(std::string("Entry"));
       for (std::int32_t j = 0; j < entries->getCount(); ++j) {
         create(prefix + entries->getAt(j)->findNode(std::string("StringValue"))->getValueAsStringNarrow());

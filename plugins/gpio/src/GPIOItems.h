@@ -140,7 +140,8 @@ class GPIOPortsImpl final : public GenericCollectionImpl<CollectionImpl<GPIOPort
     std::int32_t outputs = 0;
     for (std::size_t i = 0; i < this->elementCount(); ++i) {
       P& port = *this->elementAt(i);
-      if (!port.getAttributes().contains("Direction")) continue;
+      if (!port.getAttributes().contains("Direction"))
+        continue;
       f(port, port.isInput() ? inputs++ : outputs++);
     }
   }
@@ -158,11 +159,13 @@ class GPIOPortHolder : public GenericItemImpl<DynamicItemImpl<I, Ref, 1>, 1, 0> 
   const GPIOPorts& ports() const override { return ports_; }
   GPIOPorts& ports() override { return ports_; }
   const zelk::GenericCollection& getCollection(std::size_t index) const override {
-    if (index != 0) zelk::detail::throwInvalidIndex();
+    if (index != 0)
+      zelk::detail::throwInvalidIndex();
     return ports_;
   }
   zelk::GenericCollection& getCollection(std::size_t index) override {
-    if (index != 0) zelk::detail::throwInvalidIndex();
+    if (index != 0)
+      zelk::detail::throwInvalidIndex();
     return ports_;
   }
   using Base::searchCollections;
@@ -206,8 +209,8 @@ class GPIOVirtualConcrete final : public GPIOVirtualImpl<GPIOVirtualPort> {
  public:
   // One port per attribute each contact path finds through the host, in
   // result order, connected to it.
-  GPIOVirtualConcrete(zelk::Plugins& host, const GPIOVirtualDefinition& definition,
-                      const GPIOPortDefinitions& ports, const std::string& name);
+  GPIOVirtualConcrete(zelk::Plugins& host, const GPIOVirtualDefinition& definition, const GPIOPortDefinitions& ports,
+                      const std::string& name);
   void nameVirtualPorts(const std::string& type);
 };
 
@@ -225,8 +228,7 @@ class GPIOVirtualsImpl final
 };
 
 // A pin: one long "Value", change policy 0.
-class GPIOAssignableImpl final
-    : public GenericItemImpl<ItemImpl<GPIOAssignable, GPIOAssignableReference, 0>, 0, 0> {
+class GPIOAssignableImpl final : public GenericItemImpl<ItemImpl<GPIOAssignable, GPIOAssignableReference, 0>, 0, 0> {
  public:
   using GenericItemImpl::GenericItemImpl;
 };

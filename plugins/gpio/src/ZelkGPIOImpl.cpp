@@ -20,7 +20,8 @@ class ZelkGPIOImpl final : public zelk::PluginObject<ZelkGPIOImpl, ZelkGPIO> {
   bool start(zelk::Plugins& host) override { return root().init(host); }
 
   void stop() override {
-    if (root_) root_->shutdown();
+    if (root_)
+      root_->shutdown();
     root_.reset();
   }
 
@@ -43,7 +44,8 @@ class ZelkGPIOImpl final : public zelk::PluginObject<ZelkGPIOImpl, ZelkGPIO> {
 
   // The root exists from its first use until stop.
   GPIOImpl& root() const {
-    if (!root_) root_ = std::make_unique<GPIOImpl>();
+    if (!root_)
+      root_ = std::make_unique<GPIOImpl>();
     return *root_;
   }
 

@@ -39,7 +39,8 @@ inline std::unique_ptr<gpio::GPIODefinitions> shippedDefinitions() {
 
 inline std::vector<std::string> portNames(const gpio::GPIOPorts& ports) {
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < ports.getCount(); ++i) names.push_back(ports.getAt(i).getName());
+  for (std::size_t i = 0; i < ports.getCount(); ++i)
+    names.push_back(ports.getAt(i).getName());
   return names;
 }
 

@@ -36,7 +36,7 @@ TEST_F(GPIOCards, CardNamesFollowUnitAndSlot) {
     std::int32_t unit, slot;
     const char* name;
   };
-  const Case cases[] = {{0, 0, "GPIO:LOC:A"}, {0, 12, "GPIO:LOC:1"},   {3, 1, "GPIO:R03:B"}, {3, 12, "GPIO:R03:"},
+  const Case cases[] = {{0, 0, "GPIO:LOC:A"}, {0, 12, "GPIO:LOC:1"},   {3, 1, "GPIO:R03:B"},    {3, 12, "GPIO:R03:"},
                         {7, 12, "GPIO:R07:"}, {123, 2, "GPIO:R123:C"}, {100, 0, "GPIO:R100:A"}, {0, 25, "GPIO:LOC:Z"}};
   for (const Case& c : cases) {
     EXPECT_EQ(root_.cardName("GPIO STAGEBOX", c.unit, c.slot), c.name);
@@ -69,11 +69,13 @@ TEST_F(GPIOCards, PortNamesCountInputsAndOutputsApart) {
     root_.removeCard("GPIO WITH SLAVE", c.unit, c.slot);
   }
   gpio::GPIOCard* outputs = root_.addCard("GPIO", 0, 0, 0, 8);
-  EXPECT_EQ(portNames(outputs->ports()), (Names{"OP:LOC:GPO:A01", "OP:LOC:GPO:A02", "OP:LOC:GPO:A03", "OP:LOC:GPO:A04",
-                                                "OP:LOC:GPO:A05", "OP:LOC:GPO:A06", "OP:LOC:GPO:A07", "OP:LOC:GPO:A08"}));
+  EXPECT_EQ(portNames(outputs->ports()),
+            (Names{"OP:LOC:GPO:A01", "OP:LOC:GPO:A02", "OP:LOC:GPO:A03", "OP:LOC:GPO:A04", "OP:LOC:GPO:A05",
+                   "OP:LOC:GPO:A06", "OP:LOC:GPO:A07", "OP:LOC:GPO:A08"}));
   const gpio::GPIOPort& port = outputs->ports().getAt(0);
   Names controls;
-  for (std::size_t i = 0; i < port.controls().getCount(); ++i) controls.push_back(port.controls().getAt(i).getName());
+  for (std::size_t i = 0; i < port.controls().getCount(); ++i)
+    controls.push_back(port.controls().getAt(i).getName());
   EXPECT_EQ(controls, (Names{"Port Type", "On/Off", "Function", "Parameter", "Polarity", "Time", "Edge"}));
   EXPECT_EQ(port.getAttributes().find("Type").getValueAsString(), L"GPO");
   EXPECT_EQ(port.getAttributes().find("Direction").getValueAsString(), L"Output");
@@ -88,8 +90,8 @@ TEST_F(GPIOCards, SinksSeeCompleteCardsAndTheFirstOfANameGoes) {
   root_.removeCard("GPIO WITH SLAVE", 0, 0);
   ASSERT_EQ(root_.cards().size(), 1U);
   EXPECT_EQ(root_.cards().get("GPIO:LOC:A").ports().getCount(), 2U);
-  EXPECT_EQ(sink.events, (Names{"added GPIO:LOC:A 32 IP:LOC:GPI:A01", "added GPIO:LOC:A 2 IP:LOC:GPI:A01",
-                                "removing GPIO:LOC:A"}));
+  EXPECT_EQ(sink.events,
+            (Names{"added GPIO:LOC:A 32 IP:LOC:GPI:A01", "added GPIO:LOC:A 2 IP:LOC:GPI:A01", "removing GPIO:LOC:A"}));
   root_.cards().removeEventSink(&sink);
 }
 
@@ -149,7 +151,8 @@ TEST_F(GPIOPins, NamesComeFromTheStringValuesOfTheTwoTablesOnly) {
             "</Tables>"));
   const gpio::GPIOAssignables& pins = root_.assignables();
   Names names;
-  for (std::size_t i = 0; i < pins.getCount(); ++i) names.push_back(pins.getAt(i).getName());
+  for (std::size_t i = 0; i < pins.getCount(); ++i)
+    names.push_back(pins.getAt(i).getName());
   // An entry without a string value ends the reading.
   EXPECT_EQ(names, (Names{"Pin Out 2", "Pin In ", "Pin In 5", "Pin In 5"}));
   EXPECT_EQ(&pins.find("Pin In 5"), &pins.getAt(2));
@@ -170,16 +173,17 @@ TEST_F(GPIODefinitionFiles, ShippedFilesHoldTheFourPortsThreeCardsAndTheTap) {
 TEST_F(GPIODefinitionFiles, ReadersFollowTheirRules) {
   gpio::GPIODefinitions definitions;
   xml::Xml& xml = gpiotest::xmlService();
-  definitions.controls.read(xml,
-                            write("c.xml",
-                                  "<Controls><Control><Name>Long</Name><Attributes><Attribute><Name>AudioValue</Name>"
-                                  "<Type>Long</Type></Attribute></Attributes></Control>"
-                                  "<Control><Name>Long</Name><Attributes><Attribute><Name>AudioValue</Name>"
-                                  "<Type>long</Type></Attribute></Attributes></Control>"
-                                  "<Control><Name>Ref</Name><Attributes><Attribute><Name>AudioValue</Name>"
-                                  "<Type>String</Type></Attribute></Attributes></Control><Control><Name>Bare</Name></Control>"
-                                  "</Controls>"),
-                            L"Controls", L"Control");
+  definitions.controls.read(
+      xml,
+      write("c.xml",
+            "<Controls><Control><Name>Long</Name><Attributes><Attribute><Name>AudioValue</Name>"
+            "<Type>Long</Type></Attribute></Attributes></Control>"
+            "<Control><Name>Long</Name><Attributes><Attribute><Name>AudioValue</Name>"
+            "<Type>long</Type></Attribute></Attributes></Control>"
+            "<Control><Name>Ref</Name><Attributes><Attribute><Name>AudioValue</Name>"
+            "<Type>String</Type></Attribute></Attributes></Control><Control><Name>Bare</Name></Control>"
+            "</Controls>"),
+      L"Controls", L"Control");
   EXPECT_EQ(definitions.controls.create("Long", "x")->getAttributes().find("AudioValue").getType(), zelk::kTypeLong);
   EXPECT_EQ(definitions.controls.create("Ref", "x")->getAttributes().find("AudioValue").getType(),
             zelk::kTypeItemReference);

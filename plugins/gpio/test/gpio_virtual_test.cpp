@@ -20,8 +20,8 @@ using Names = std::vector<std::string>;
 class TreeNodeInterface : public zelk::ItemInterface<zelk::ItemReference> {};
 
 class TreeNode;
-class TreeNodes final
-    : public GenericCollectionImpl<CollectionImpl<zelk::CollectionInterface<TreeNodeInterface>, TreeNodeInterface, TreeNode>> {
+class TreeNodes final : public GenericCollectionImpl<
+                            CollectionImpl<zelk::CollectionInterface<TreeNodeInterface>, TreeNodeInterface, TreeNode>> {
  public:
   explicit TreeNodes(std::string name) : name_(std::move(name)) {}
   const std::string& getName() const override { return name_; }
@@ -39,7 +39,9 @@ class TreeNode final : public GenericItemImpl<ItemImpl<TreeNodeInterface, zelk::
   const zelk::GenericCollection& getCollection(std::size_t) const override { return children_; }
   zelk::GenericCollection& getCollection(std::size_t) override { return children_; }
   using GenericItemImpl::searchCollections;
-  void searchCollections(zelk::ConstSearch& search) const override { children_.searchCollection(children_.getName(), search); }
+  void searchCollections(zelk::ConstSearch& search) const override {
+    children_.searchCollection(children_.getName(), search);
+  }
   void searchCollections(zelk::Search& search) override { children_.searchCollection(children_.getName(), search); }
 
  private:
@@ -95,11 +97,12 @@ TEST_F(VirtualGPIOs, FxTapGetsAPortPairPerTapTempoEffectAndCopiesBothWays) {
   gpio::GPIOVirtual* tap = root_.addVirtual("FX Tap");
   ASSERT_NE(tap, nullptr);
   EXPECT_EQ(tap->getName(), "VGPIO:FX Tap");
-  EXPECT_EQ(portNames(tap->ports()), (Names{"IP:VGPI:FX Tap 1", "IP:VGPI:FX Tap 2", "IP:VGPI:FX Tap 3",
-                                            "IP:VGPI:FX Tap 4", "OP:VGPO:FX Tap 1", "OP:VGPO:FX Tap 2",
-                                            "OP:VGPO:FX Tap 3", "OP:VGPO:FX Tap 4"}));
+  EXPECT_EQ(portNames(tap->ports()),
+            (Names{"IP:VGPI:FX Tap 1", "IP:VGPI:FX Tap 2", "IP:VGPI:FX Tap 3", "IP:VGPI:FX Tap 4", "OP:VGPO:FX Tap 1",
+                   "OP:VGPO:FX Tap 2", "OP:VGPO:FX Tap 3", "OP:VGPO:FX Tap 4"}));
   EXPECT_EQ(port(*tap, 4).getAttributes().find("Label").getValueAsString(), L"OP:VGPO:FX Tap 1");
-  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(contact(*tap, i).getValueAsLong(), 0) << i;
+  for (std::size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(contact(*tap, i).getValueAsLong(), 0) << i;
   // The fourth effect with a tap is the mixer's fifth.
   mixer_.value(4, "Tap Indication").setValue(std::int32_t{0});
   mixer_.value(4, "Tap Indication").setValue(std::int32_t{1});
@@ -128,8 +131,10 @@ TEST_F(VirtualGPIOs, WithoutEffectsFxTapHasNoPorts) {
 }
 
 TEST_F(VirtualGPIOs, AWrongTypedTargetIsTracedAndTheSetStands) {
-  TreeNodes& parameters = mixer_.root_.children().add("Odd", "Functions").children().add("Tap Tempo", "Parameters").children();
-  zelk::Attribute& indication = parameters.add("Tap Indication", "none").getAttributes().add("AudioValue", std::wstring(L"on"));
+  TreeNodes& parameters =
+      mixer_.root_.children().add("Odd", "Functions").children().add("Tap Tempo", "Parameters").children();
+  zelk::Attribute& indication =
+      parameters.add("Tap Indication", "none").getAttributes().add("AudioValue", std::wstring(L"on"));
   gpio::GPIOVirtual* tap = root_.addVirtual("FX Tap");
   ASSERT_EQ(tap->ports().getCount(), 1U);
   plat::DebugOutputCapture trace;

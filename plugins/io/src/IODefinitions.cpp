@@ -20,7 +20,8 @@ struct IODefinitionReading {
                                            const std::wstring& itemName) {
     std::unique_ptr<xml::Document> document = xml.createDocument();
     document->load(path);
-    if (!document->hasNode(rootName)) return nullptr;
+    if (!document->hasNode(rootName))
+      return nullptr;
     return document->findNode(rootName)->findNodes(itemName);
   }
 
@@ -39,7 +40,8 @@ struct IODefinitionReading {
 void IOControlDefinitions::read(xml::Xml& xml, const std::wstring& path, const std::wstring& rootName,
                                 const std::wstring& itemName) {
   std::unique_ptr<xml::Nodes> items = IODefinitionReading::items(xml, path, rootName, itemName);
-  if (!items) return;
+  if (!items)
+    return;
   try {
     for (std::int32_t i = 0; i < items->getCount(); ++i) {
       std::unique_ptr<xml::Node> item = items->getAt(i);
@@ -74,8 +76,8 @@ void IOControlDefinitions::read(xml::Xml& xml, const std::wstring& path, const s
 std::unique_ptr<IOControlImpl> IOControlDefinitions::create(const std::string& type, const std::string& name) const {
   const auto found = prototypes_.find(type);
   if (found == prototypes_.end()) {
-    traceIO(L"the control '" + plat::widenBytes(name) + L"' names the control definition '" +
-            plat::widenBytes(type) + L"', which \"IOControls.xml\" lacks: left out");
+    traceIO(L"the control '" + plat::widenBytes(name) + L"' names the control definition '" + plat::widenBytes(type) +
+            L"', which \"IOControls.xml\" lacks: left out");
     return nullptr;
   }
   return std::make_unique<IOControlImpl>(*found->second, name);
@@ -86,7 +88,8 @@ std::unique_ptr<IOControlImpl> IOControlDefinitions::create(const std::string& t
 void IOPortDefinitions::read(xml::Xml& xml, const std::wstring& path, const std::wstring& rootName,
                              const std::wstring& itemName) {
   std::unique_ptr<xml::Nodes> items = IODefinitionReading::items(xml, path, rootName, itemName);
-  if (!items) return;
+  if (!items)
+    return;
   try {
     for (std::int32_t i = 0; i < items->getCount(); ++i) {
       std::unique_ptr<xml::Node> item = items->getAt(i);
@@ -109,13 +112,15 @@ void IOPortDefinitions::read(xml::Xml& xml, const std::wstring& path, const std:
         attributes.add("Value", zelk::ItemReference());
         attributes.add("Value61", zelk::ItemReference());
       }
-      if (auto portType = controls_.create("Long", "Port Type")) prototype->addControl(std::move(portType));
+      if (auto portType = controls_.create("Long", "Port Type"))
+        prototype->addControl(std::move(portType));
       std::unique_ptr<xml::Nodes> entries = controls->findNodes(std::string("Control"));
       for (std::int32_t j = 0; j < entries->getCount(); ++j) {
         std::unique_ptr<xml::Node> entry = entries->getAt(j);
         const std::string controlName = IODefinitionReading::text(*entry, "Name");
         const std::string type = IODefinitionReading::text(*entry, "Type");
-        if (auto control = controls_.create(type, controlName)) prototype->addControl(std::move(control));
+        if (auto control = controls_.create(type, controlName))
+          prototype->addControl(std::move(control));
       }
       try {
         prototype->completePrototype();
@@ -150,7 +155,8 @@ std::unique_ptr<RemotePort> IOPortDefinitions::createRemote(const std::string& d
 
 void IOCardDefinitions::read(xml::Xml& xml, const std::wstring& path) {
   std::unique_ptr<xml::Nodes> items = IODefinitionReading::items(xml, path, L"Cards", L"Card");
-  if (!items) return;
+  if (!items)
+    return;
   try {
     for (std::int32_t i = 0; i < items->getCount(); ++i) {
       std::unique_ptr<xml::Node> item = items->getAt(i);
@@ -163,7 +169,8 @@ void IOCardDefinitions::read(xml::Xml& xml, const std::wstring& path) {
         for (std::int32_t j = 0; j < entries->getCount(); ++j) {
           std::unique_ptr<xml::Node> entry = entries->getAt(j);
           IOPortEntry read;
-          if (entry->hasNode(std::string("Count"))) read.count = entry->findNode(std::string("Count"))->getValueAsLong();
+          if (entry->hasNode(std::string("Count")))
+            read.count = entry->findNode(std::string("Count"))->getValueAsLong();
           read.name = IODefinitionReading::text(*entry, "Name");
           list->push_back(std::move(read));
         }

@@ -51,14 +51,17 @@ bool IOImpl::start(zelk::Plugins& host) {
 }
 
 void IOImpl::watchShowLoading(zelk::Attribute* isLoading, const zelk::Attribute* copyShow) {
-  if (isLoading_ != nullptr) isLoading_->removeEventSink(this);
+  if (isLoading_ != nullptr)
+    isLoading_->removeEventSink(this);
   isLoading_ = isLoading;
   copyShow_ = copyShow;
-  if (isLoading_ != nullptr) isLoading_->addEventSink(this);
+  if (isLoading_ != nullptr)
+    isLoading_->addEventSink(this);
 }
 
 void IOImpl::shutdown() {
-  if (listensToCards_) cards_.removeEventSink(this);
+  if (listensToCards_)
+    cards_.removeEventSink(this);
   listensToCards_ = false;
   watchShowLoading(nullptr, nullptr);
   definitions_.reset();
@@ -82,13 +85,13 @@ IOCard* IOImpl::addCard(const std::string& type, std::int32_t unit, std::int32_t
   const std::string name = cardName(type, unit, slot);
   IOCard* card = nullptr;
   if (unit != 0) {
-    auto remote = std::make_unique<RemoteCard>(*definition, definitions_->ports, name, inputs, outputs, outputGains,
-                                               outputCount);
+    auto remote =
+        std::make_unique<RemoteCard>(*definition, definitions_->ports, name, inputs, outputs, outputGains, outputCount);
     remote->nameRemotePorts(unit, slot);
     card = remote.release();
   } else {
-    auto local = std::make_unique<LocalCard>(*definition, definitions_->ports, name, inputs, outputs, outputGains,
-                                             outputCount);
+    auto local =
+        std::make_unique<LocalCard>(*definition, definitions_->ports, name, inputs, outputs, outputGains, outputCount);
     local->nameLocalPorts(slot, plus);
     card = local.release();
   }
@@ -101,20 +104,24 @@ void IOImpl::removeCard(const std::string& type, std::int32_t unit, std::int32_t
 }
 
 const zelk::GenericDynamicCollection& IOImpl::getDynamicCollection(std::size_t index) const {
-  if (index != 0) zelk::detail::throwInvalidIndex();
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
   return cards_;
 }
 
 zelk::GenericDynamicCollection& IOImpl::getDynamicCollection(std::size_t index) {
-  if (index != 0) zelk::detail::throwInvalidIndex();
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
   return cards_;
 }
 
 void IOImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  if (&attribute != isLoading_) return;
+  if (&attribute != isLoading_)
+    return;
   try {
     const std::int32_t on = attribute.getValueAsLong() != 1 ? 1 : 0;
-    if (copyShow_ != nullptr && !copyShow_->getValueAsString().empty()) return;
+    if (copyShow_ != nullptr && !copyShow_->getValueAsString().empty())
+      return;
     setAutoMode(on);
   } catch (...) {
     traceIO(L"the show's loading state cannot reach \"AutoMode\": " + currentFailureText());

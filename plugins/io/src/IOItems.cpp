@@ -34,10 +34,11 @@ std::string twoDigits(std::int64_t number) {
 
 std::int32_t portTypeCode(const std::wstring& typeName) {
   static const std::pair<const wchar_t*, std::int32_t> kCodes[] = {
-      {L"LINE", 1},     {L"MIC", 2},         {L"MIC LINE", 3},    {L"MIC LOCAL", 4},
-      {L"MIC KE1", 5},  {L"MIC KE3K", 6},    {L"MIC HQ KE3K", 7}, {L"MIC FULL RANGE", 8}};
+      {L"LINE", 1},    {L"MIC", 2},      {L"MIC LINE", 3},    {L"MIC LOCAL", 4},
+      {L"MIC KE1", 5}, {L"MIC KE3K", 6}, {L"MIC HQ KE3K", 7}, {L"MIC FULL RANGE", 8}};
   for (const auto& [name, code] : kCodes) {
-    if (typeName == name) return code;
+    if (typeName == name)
+      return code;
   }
   return 0;
 }
@@ -71,21 +72,26 @@ IOPortImpl::IOPortImpl(const IOPortImpl& prototype, const std::string& name)
     const IOControlImpl& control = *prototype.controls_.elementAt(i);
     controls_.add(std::make_unique<IOControlImpl>(control, control.getName()));
   }
-  if (target_) listen();
+  if (target_)
+    listen();
 }
 
 IOPortImpl::~IOPortImpl() {
-  if (audioValue_ != nullptr) audioValue_->removeEventSink(this);
-  if (gainValue_ != nullptr) gainValue_->removeEventSink(this);
+  if (audioValue_ != nullptr)
+    audioValue_->removeEventSink(this);
+  if (gainValue_ != nullptr)
+    gainValue_->removeEventSink(this);
 }
 
 const zelk::GenericCollection& IOPortImpl::getCollection(std::size_t index) const {
-  if (index != 0) zelk::detail::throwInvalidIndex();
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
   return controls_;
 }
 
 zelk::GenericCollection& IOPortImpl::getCollection(std::size_t index) {
-  if (index != 0) zelk::detail::throwInvalidIndex();
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
   return controls_;
 }
 
@@ -98,7 +104,8 @@ void IOPortImpl::searchCollections(zelk::Search& search) { controls_.searchColle
 void IOPortImpl::completePrototype() {
   const zelk::Attribute* direction = getAttributes().lookup("Direction");
   target_ = direction != nullptr && direction->getValueAsString() == L"Target";
-  if (target_) listen();
+  if (target_)
+    listen();
 }
 
 void IOPortImpl::listen() {
@@ -113,7 +120,8 @@ void IOPortImpl::listen() {
 
 void IOPortImpl::bindValue(zelk::Attribute* attribute) {
   boundValue_ = attribute;
-  if (attribute == nullptr) return;
+  if (attribute == nullptr)
+    return;
   zelk::Attribute& own = getAttributes().find("AudioValue");
   if (target_) {
     attribute->setValue(own.getValueAsLong());
@@ -124,18 +132,21 @@ void IOPortImpl::bindValue(zelk::Attribute* attribute) {
 
 void IOPortImpl::bindGain(zelk::Attribute* attribute) {
   boundGain_ = attribute;
-  if (attribute != nullptr && target_) writeGain();
+  if (attribute != nullptr && target_)
+    writeGain();
 }
 
 void IOPortImpl::writeGain() {
-  if (boundGain_ == nullptr || coreGain_ == nullptr || gainValue_ == nullptr) return;
+  if (boundGain_ == nullptr || coreGain_ == nullptr || gainValue_ == nullptr)
+    return;
   boundGain_->setValue(coreGain_->getIndex(gainValue_->getValueAsDouble()));
 }
 
 void IOPortImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   try {
     if (&attribute == audioValue_) {
-      if (boundValue_ != nullptr) boundValue_->setValue(attribute.getValueAsLong());
+      if (boundValue_ != nullptr)
+        boundValue_->setValue(attribute.getValueAsLong());
     } else if (&attribute == gainValue_) {
       writeGain();
     }
@@ -154,7 +165,8 @@ void IOPortImpl::finishSetup(std::int32_t index) {
     zelk::Attribute& width = attributes.find("Width");
     // A width of 0 (or below) would divide by nothing: it counts as 1.
     const std::int32_t pair = width.getValueAsLong() > 0 ? width.getValueAsLong() : 1;
-    if (index % pair != 0) width.setValue(std::int32_t{0});
+    if (index % pair != 0)
+      width.setValue(std::int32_t{0});
   } catch (const zelk::NotFoundException&) {
     // A port without one of them keeps what it has.
   }
@@ -163,9 +175,8 @@ void IOPortImpl::finishSetup(std::int32_t index) {
 // ---- cards
 
 template <class P>
-IOCardImpl<P>::IOCardImpl(const IOCardDefinition& definition, const IOPortDefinitions& ports,
-                          const std::string& name, const std::vector<zelk::Attribute*>& inputs,
-                          const std::vector<zelk::Attribute*>& outputs,
+IOCardImpl<P>::IOCardImpl(const IOCardDefinition& definition, const IOPortDefinitions& ports, const std::string& name,
+                          const std::vector<zelk::Attribute*>& inputs, const std::vector<zelk::Attribute*>& outputs,
                           const std::vector<zelk::Attribute*>& outputGains, std::uint32_t outputCount)
     : GenericItemImpl<DynamicItemImpl<IOCard, IOCardReference, 1>, 1, 0>(name) {
   // Each channel takes the kind of the entry in hand; an entry serves its
@@ -173,7 +184,8 @@ IOCardImpl<P>::IOCardImpl(const IOCardDefinition& definition, const IOPortDefini
   // channels keep its kind, so every channel the I/O system reports has a port.
   auto expand = [&](const std::vector<IOPortEntry>& entries, const std::vector<zelk::Attribute*>& values,
                     const std::vector<zelk::Attribute*>* gains) {
-    if (values.empty() || entries.empty()) return;
+    if (values.empty() || entries.empty())
+      return;
     std::size_t entry = 0;
     std::int32_t remaining = entries[0].count;
     std::size_t traced = entries.size();
@@ -184,7 +196,8 @@ IOCardImpl<P>::IOCardImpl(const IOCardDefinition& definition, const IOPortDefini
         port.bindValue(values[i]);
         if (gains != nullptr) {
           port.bindGain((*gains)[i]);
-          if (i >= outputCount) port.markSurplus();
+          if (i >= outputCount)
+            port.markSurplus();
         }
       } else if (traced != entry) {
         traced = entry;
@@ -203,7 +216,8 @@ IOCardImpl<P>::IOCardImpl(const IOCardDefinition& definition, const IOPortDefini
     }
   };
   expand(definition.inputs, inputs, nullptr);
-  if (outputs.size() == outputGains.size()) expand(definition.outputs, outputs, &outputGains);
+  if (outputs.size() == outputGains.size())
+    expand(definition.outputs, outputs, &outputGains);
 }
 
 template <class P>
@@ -213,7 +227,8 @@ void IOCardImpl<P>::namePorts(NameOf&& nameOf) {
   std::int32_t outputs = 0;
   ports_.forEachPort([&](P& port) {
     const zelk::Attribute* direction = port.getAttributes().lookup("Direction");
-    if (direction == nullptr) return;
+    if (direction == nullptr)
+      return;
     const bool source = direction->getValueAsString() == L"Source";
     const std::int32_t index = source ? inputs++ : outputs++;
     if (const zelk::Attribute* label = port.getAttributes().lookup("TypeLabel")) {
@@ -232,7 +247,8 @@ void LocalCard::nameLocalPorts(std::int32_t slot, bool plus) {
     std::string name = source ? "IP:" : "OP:";
     name += plus && slot < 6 && label == "LINE" ? "LOC+:" : "LOC:";
     name += label + ":";
-    if (slot == 7 && label == "PLK") name += "1";
+    if (slot == 7 && label == "PLK")
+      name += "1";
     name += static_cast<char>('A' + slot);
     return name + twoDigits(std::int64_t{index} + 1);
   });

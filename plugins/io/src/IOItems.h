@@ -48,8 +48,7 @@ class IOControlsImpl final : public GenericCollectionImpl<CollectionImpl<IOContr
 // A port; LocalPort and RemotePort name the console's own and a stage box's
 // ports. An output ("Target") listens to its own "AudioValue" and to its
 // control "Gain" and mirrors both into the attributes bound to it.
-class IOPortImpl : public GenericItemImpl<ItemImpl<IOPort, IOPortReference, 1>, 1, 0>,
-                   public zelk::AttributeEventSink {
+class IOPortImpl : public GenericItemImpl<ItemImpl<IOPort, IOPortReference, 1>, 1, 0>, public zelk::AttributeEventSink {
  public:
   // A bare port without attributes or controls (what a prototype starts as).
   IOPortImpl(const std::string& name, const tables::Table* coreGain);
@@ -125,7 +124,8 @@ class IOPortsImpl final : public GenericCollectionImpl<CollectionImpl<IOPorts, I
   P& add(std::unique_ptr<P> port) { return this->append(std::move(port)); }
   template <class F>
   void forEachPort(F&& f) {
-    for (std::size_t i = 0; i < this->elementCount(); ++i) f(*this->elementAt(i));
+    for (std::size_t i = 0; i < this->elementCount(); ++i)
+      f(*this->elementAt(i));
   }
 };
 
@@ -136,7 +136,8 @@ template <class P>
 class IOCardImpl : public GenericItemImpl<DynamicItemImpl<IOCard, IOCardReference, 1>, 1, 0> {
  public:
   // A card without ports (what the collection's create-by-name makes).
-  explicit IOCardImpl(const std::string& name) : GenericItemImpl<DynamicItemImpl<IOCard, IOCardReference, 1>, 1, 0>(name) {}
+  explicit IOCardImpl(const std::string& name)
+      : GenericItemImpl<DynamicItemImpl<IOCard, IOCardReference, 1>, 1, 0>(name) {}
   IOCardImpl(const IOCardDefinition& definition, const IOPortDefinitions& ports, const std::string& name,
              const std::vector<zelk::Attribute*>& inputs, const std::vector<zelk::Attribute*>& outputs,
              const std::vector<zelk::Attribute*>& outputGains, std::uint32_t outputCount);
@@ -145,11 +146,13 @@ class IOCardImpl : public GenericItemImpl<DynamicItemImpl<IOCard, IOCardReferenc
   IOPorts& ports() override { return ports_; }
 
   const zelk::GenericCollection& getCollection(std::size_t index) const override {
-    if (index != 0) zelk::detail::throwInvalidIndex();
+    if (index != 0)
+      zelk::detail::throwInvalidIndex();
     return ports_;
   }
   zelk::GenericCollection& getCollection(std::size_t index) override {
-    if (index != 0) zelk::detail::throwInvalidIndex();
+    if (index != 0)
+      zelk::detail::throwInvalidIndex();
     return ports_;
   }
   using GenericItemImpl<DynamicItemImpl<IOCard, IOCardReference, 1>, 1, 0>::searchCollections;
@@ -182,8 +185,8 @@ class RemoteCard final : public IOCardImpl<RemotePort> {
   void nameRemotePorts(std::int32_t unit, std::int32_t slot);
 };
 
-class IOCardsImpl final : public GenericDynamicCollectionImpl<IOCards, IOCard, IOCardImpl<IOPortImpl>,
-                                                              DontSort<IOCard>, CompareCaseSensitive> {
+class IOCardsImpl final : public GenericDynamicCollectionImpl<IOCards, IOCard, IOCardImpl<IOPortImpl>, DontSort<IOCard>,
+                                                              CompareCaseSensitive> {
  public:
   const std::string& name() const override;
 };

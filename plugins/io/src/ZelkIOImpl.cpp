@@ -27,7 +27,8 @@ class ZelkIOImpl final : public zelk::PluginObject<ZelkIOImpl, ZelkIO> {
   bool start(zelk::Plugins& host) override { return root().start(host); }
 
   void stop() override {
-    if (root_) root_->shutdown();
+    if (root_)
+      root_->shutdown();
     root_.reset();
   }
 
@@ -52,7 +53,8 @@ class ZelkIOImpl final : public zelk::PluginObject<ZelkIOImpl, ZelkIO> {
 
   // The root exists from its first use until stop.
   IOImpl& root() const {
-    if (!root_) root_ = std::make_unique<IOImpl>();
+    if (!root_)
+      root_ = std::make_unique<IOImpl>();
     return *root_;
   }
 
@@ -64,7 +66,8 @@ class ZelkIOImpl final : public zelk::PluginObject<ZelkIOImpl, ZelkIO> {
 void ZelkIOImpl::selfTest(zelk::SelfTest& output, zelk::Plugins& host) {
   xml::Xml* xml = xml::findXml(host);
   tables::Tables* tables = tables::findTables(host);
-  if (xml == nullptr || tables == nullptr) return;
+  if (xml == nullptr || tables == nullptr)
+    return;
   output.startTest(L"Testing Prototype Card Creation");
   try {
     auto definitions = std::make_unique<IODefinitions>(tables->getTable("CoreGain"));

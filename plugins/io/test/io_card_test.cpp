@@ -72,9 +72,9 @@ TEST_F(IOCards, TheHundredthOutputWritesThreeDigits) {
 }
 
 TEST_F(IOCards, PortTypeCodesComeFromTheTypeName) {
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"ANALOG LINE IN", 1}, {"STAGEBOX MIC", 2}, {"KE3K HQ MIC", 2}, {"MIC EVEN", 4},
-      {"KE1 MIC", 5},        {"KE3K MIC", 5},     {"FULL RANGE MIC", 8}, {"MADI", 0}};
+  const std::pair<const char*, std::int32_t> cases[] = {{"ANALOG LINE IN", 1}, {"STAGEBOX MIC", 2}, {"KE3K HQ MIC", 2},
+                                                        {"MIC EVEN", 4},       {"KE1 MIC", 5},      {"KE3K MIC", 5},
+                                                        {"FULL RANGE MIC", 8}, {"MADI", 0}};
   for (const auto& [type, code] : cases) {
     io::IOCard* card = add(type, 0, 0, 1, 0);
     ASSERT_EQ(card->ports().getCount(), 1U) << type;
@@ -89,7 +89,8 @@ TEST_F(IOCards, PortTypeCodesComeFromTheTypeName) {
 TEST_F(IOCards, AesPortsPairUp) {
   io::IOCard* card = add("AES", 0, 0, 4, 0);
   std::vector<std::int32_t> widths;
-  for (std::size_t i = 0; i < card->ports().getCount(); ++i) widths.push_back(longOf(card->ports().getAt(i), "Width"));
+  for (std::size_t i = 0; i < card->ports().getCount(); ++i)
+    widths.push_back(longOf(card->ports().getAt(i), "Width"));
   EXPECT_EQ(widths, (std::vector<std::int32_t>{2, 0, 2, 0}));
 }
 
@@ -105,8 +106,8 @@ TEST_F(IOCards, CountedEntriesSplitTheOutputsAndTheLastKindServesTheRest) {
 
 TEST_F(IOCards, ListsThatDoNotFitGiveNoPorts) {
   // Eight outputs with seven gains: no output port, the inputs as usual.
-  io::IOCard* mismatched = root_.addCard("MIC LINE OUT EVEN", 0, 0, system_.longs(2), system_.longs(8),
-                                         system_.longs(7), 8, false);
+  io::IOCard* mismatched =
+      root_.addCard("MIC LINE OUT EVEN", 0, 0, system_.longs(2), system_.longs(8), system_.longs(7), 8, false);
   EXPECT_EQ(portNames(*mismatched), (Names{"IP:LOC:MIC:A01", "IP:LOC:MIC:A02"}));
   EXPECT_EQ(add("MIC EVEN", 0, 1, 0, 4)->ports().getCount(), 0U);
   EXPECT_EQ(add("EMPTY SLOT", 0, 2, 8, 8)->ports().getCount(), 0U);

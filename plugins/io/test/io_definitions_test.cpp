@@ -59,8 +59,7 @@ TEST(ShippedDefinitions, HoldEveryControlPortAndCardType) {
   EXPECT_EQ(mic->controls().getAt(0).getName(), "Port Type");
   EXPECT_EQ(mic->controls().getAt(5).getName(), "Mic Gain");
   EXPECT_EQ(mic->controls().getAt(26).getName(), "Wireless Gain Selector");
-  EXPECT_EQ(mic->controls().find("Corvel Frequency").getAttributes().find("AudioValue").getType(),
-            zelk::kTypeString);
+  EXPECT_EQ(mic->controls().find("Corvel Frequency").getAttributes().find("AudioValue").getType(), zelk::kTypeString);
   EXPECT_FALSE(mic->getAttributes().contains("AutoMode"));
   const io::IOPortImpl* out = definitions->ports.prototype("LINE OUT");
   ASSERT_NE(out, nullptr);

@@ -34,13 +34,15 @@ std::unique_ptr<io::IODefinitions> shippedDefinitions() {
 
 std::vector<zelk::Attribute*> SystemAttributes::longs(std::size_t count, std::int32_t value) {
   std::vector<zelk::Attribute*> made;
-  for (std::size_t i = 0; i < count; ++i) made.push_back(&attributes_.add("channel", value));
+  for (std::size_t i = 0; i < count; ++i)
+    made.push_back(&attributes_.add("channel", value));
   return made;
 }
 
 std::vector<std::string> IOFixture::portNames(const io::IOCard& card) {
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < card.ports().getCount(); ++i) names.push_back(card.ports().getAt(i).getName());
+  for (std::size_t i = 0; i < card.ports().getCount(); ++i)
+    names.push_back(card.ports().getAt(i).getName());
   return names;
 }
 

@@ -28,8 +28,8 @@
 
 namespace {
 
-const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k",
-                                  L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
+const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2",  L"Ru2r", L"De2d", L"Ke3k",
+                                  L"Zo4", L"Ze4v", L"Ke5k", L"Di6",  L"Ta6r", L"Ke7k"};
 
 std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
 
@@ -67,7 +67,8 @@ const Shipped& shipped() {
         auto entries = cards->getAt(i)->findNodes(std::string(element));
         for (std::int32_t j = 0; j < entries->getCount(); ++j) {
           auto entry = entries->getAt(j);
-          const std::int32_t count = entry->hasNode(std::string("Count")) ? entry->findNode(std::string("Count"))->getValueAsLong() : 0;
+          const std::int32_t count =
+              entry->hasNode(std::string("Count")) ? entry->findNode(std::string("Count"))->getValueAsLong() : 0;
           list->emplace_back(count, text(*entry, "Name"));
         }
       }
@@ -75,7 +76,8 @@ const Shipped& shipped() {
     }
     document->load(programFolder() + L"\\system\\gpio\\GPIOCards.xml");
     auto gpioCards = document->findNodes(L"Cards/Card");
-    for (std::int32_t i = 0; i < gpioCards->getCount(); ++i) made.gpioCards.push_back(text(*gpioCards->getAt(i), "Type"));
+    for (std::int32_t i = 0; i < gpioCards->getCount(); ++i)
+      made.gpioCards.push_back(text(*gpioCards->getAt(i), "Type"));
     return made;
   }();
   return read;
@@ -85,7 +87,8 @@ const Shipped& shipped() {
 std::vector<std::string> expectedLabels(const std::vector<std::pair<std::int32_t, std::string>>& entries,
                                         std::size_t channels) {
   std::vector<std::string> labels;
-  if (entries.empty()) return labels;
+  if (entries.empty())
+    return labels;
   std::size_t entry = 0;
   std::int32_t used = 0;
   for (std::size_t i = 0; i < channels; ++i) {
@@ -102,7 +105,9 @@ std::vector<std::string> expectedLabels(const std::vector<std::pair<std::int32_t
 // Records every card the collection reports, with its ports at that moment.
 template <class Card>
 struct Sink : zelk::DynamicCollectionEventSink<Card> {
-  void added(Card* card) override { events.push_back("added " + card->getName() + " " + std::to_string(card->ports().getCount())); }
+  void added(Card* card) override {
+    events.push_back("added " + card->getName() + " " + std::to_string(card->ports().getCount()));
+  }
   void removing(Card* card) override { events.push_back("removing " + card->getName()); }
   void renamed(Card*) override {}
   std::vector<std::string> events;
@@ -111,7 +116,9 @@ struct Sink : zelk::DynamicCollectionEventSink<Card> {
 class IOModels : public testing::TestWithParam<const wchar_t*> {
  protected:
   void SetUp() override { host_ = zelktest::startedHost(programFolder(), GetParam(), scratch_.path() / "appdata"); }
-  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
+  void TearDown() override {
+    host_->stop([] { zelktest::pumpMessages(); });
+  }
 
   std::size_t startedAt(const wchar_t* name) {
     const std::vector<std::wstring> started = host_->loadedPlugins();
@@ -125,7 +132,8 @@ class IOModels : public testing::TestWithParam<const wchar_t*> {
 TEST_P(IOModels, IOStartsAfterItsNeighboursAndBuildsEveryCardType) {
   const std::size_t io = startedAt(L"IO");
   ASSERT_LT(io, host_->loadedPlugins().size());
-  for (const wchar_t* before : {L"Core", L"Tables", L"Xml", L"Status"}) EXPECT_LT(startedAt(before), io) << plat::toUtf8(before);
+  for (const wchar_t* before : {L"Core", L"Tables", L"Xml", L"Status"})
+    EXPECT_LT(startedAt(before), io) << plat::toUtf8(before);
   auto* plugin = dynamic_cast<io::ZelkIO*>(host_->getPlugin(L"IO"));
   ASSERT_NE(plugin, nullptr);
   io::IO& root = plugin->io();
@@ -133,9 +141,12 @@ TEST_P(IOModels, IOStartsAfterItsNeighboursAndBuildsEveryCardType) {
   root.cards().addEventSink(&sink);
   AttributesImpl<1> system;
   std::vector<zelk::Attribute*> inputs, outputs, gains;
-  for (int i = 0; i < 12; ++i) inputs.push_back(&system.add("in", std::int32_t{i}));
-  for (int i = 0; i < 20; ++i) outputs.push_back(&system.add("out", std::int32_t{0}));
-  for (int i = 0; i < 20; ++i) gains.push_back(&system.add("gain", std::int32_t{0}));
+  for (int i = 0; i < 12; ++i)
+    inputs.push_back(&system.add("in", std::int32_t{i}));
+  for (int i = 0; i < 20; ++i)
+    outputs.push_back(&system.add("out", std::int32_t{0}));
+  for (int i = 0; i < 20; ++i)
+    gains.push_back(&system.add("gain", std::int32_t{0}));
   std::vector<std::string> expectedEvents;
   for (const CardType& type : shipped().ioCards) {
     std::vector<std::string> labels = expectedLabels(type.inputs, inputs.size());
@@ -148,7 +159,8 @@ TEST_P(IOModels, IOStartsAfterItsNeighboursAndBuildsEveryCardType) {
       ASSERT_EQ(card->ports().getCount(), labels.size()) << type.type;
       for (std::size_t i = 0; i < labels.size(); ++i) {
         const io::IOPort& port = card->ports().getAt(i);
-        EXPECT_EQ(plat::narrowLow8(port.getAttributes().find("TypeLabel").getValueAsString()), labels[i]) << type.type << " " << i;
+        EXPECT_EQ(plat::narrowLow8(port.getAttributes().find("TypeLabel").getValueAsString()), labels[i])
+            << type.type << " " << i;
         EXPECT_NE(port.getName().find(unit == 0 ? ":LOC" : ":R03:"), std::string::npos) << port.getName();
       }
       const std::string path = "IO\\Cards\\" + card->getName() + "\\Ports\\*\\Attributes\\Direction";
@@ -167,7 +179,8 @@ TEST_P(IOModels, IOStartsAfterItsNeighboursAndBuildsEveryCardType) {
 TEST_P(IOModels, GPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap) {
   const std::size_t started = startedAt(L"GPIO");
   ASSERT_LT(started, host_->loadedPlugins().size());
-  for (const wchar_t* before : {L"Core", L"Xml"}) EXPECT_LT(startedAt(before), started) << plat::toUtf8(before);
+  for (const wchar_t* before : {L"Core", L"Xml"})
+    EXPECT_LT(startedAt(before), started) << plat::toUtf8(before);
   auto* plugin = dynamic_cast<gpio::ZelkGPIO*>(host_->getPlugin(L"GPIO"));
   ASSERT_NE(plugin, nullptr);
   gpio::GPIO& root = plugin->gpio();

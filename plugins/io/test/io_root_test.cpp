@@ -57,8 +57,8 @@ TEST_F(IORoot, SinksSeeEachCardOnceCompleteAndBeforeItGoes) {
   root_.removeCard("MIC ODD", 0, 0);  // same name: the first card goes
   EXPECT_EQ(root_.cards().size(), 1U);
   EXPECT_EQ(root_.cards().get("MIC:LOC:A").ports().getCount(), 1U);
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"added MIC:LOC:A 2 IP:LOC:MIC:A01", "added MIC:LOC:A 1 IP:LOC:MIC:A01",
-                                                   "removing MIC:LOC:A"}));
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"added MIC:LOC:A 2 IP:LOC:MIC:A01",
+                                                   "added MIC:LOC:A 1 IP:LOC:MIC:A01", "removing MIC:LOC:A"}));
   root_.cards().removeEventSink(&sink);
 }
 
@@ -77,7 +77,9 @@ TEST_F(IORoot, AutoModeFollowsShowLoadingOnOutputsToTheMonitor) {
   root_.watchShowLoading(&isLoading, &copyShow);
   io::IOCard* card = add("MIC LINE OUT EVEN", 0, 0, 1, 3);
   io::IOPorts& ports = card->ports();
-  auto set = [&](std::size_t port, const char* name, auto value) { ports.getAt(port).getAttributes().find(name).setValue(value); };
+  auto set = [&](std::size_t port, const char* name, auto value) {
+    ports.getAt(port).getAttributes().find(name).setValue(value);
+  };
   set(0, "Connected Device Name", std::wstring(L"Monitor"));
   set(1, "Connected Device Name", std::wstring(L"Monitor"));
   set(2, "Connected Device Name", std::wstring(L"Monitor"));
@@ -86,7 +88,8 @@ TEST_F(IORoot, AutoModeFollowsShowLoadingOnOutputsToTheMonitor) {
   set(3, "AutoMode", std::int32_t{1});
   auto autoModes = [&] {
     std::vector<std::int32_t> modes;
-    for (std::size_t i = 1; i < ports.getCount(); ++i) modes.push_back(ports.getAt(i).getAttributes().find("AutoMode").getValueAsLong());
+    for (std::size_t i = 1; i < ports.getCount(); ++i)
+      modes.push_back(ports.getAt(i).getAttributes().find("AutoMode").getValueAsLong());
     return modes;
   };
   struct Step {
@@ -94,7 +97,7 @@ TEST_F(IORoot, AutoModeFollowsShowLoadingOnOutputsToTheMonitor) {
     const wchar_t* copy;
     std::vector<std::int32_t> modes;
   };
-  const Step steps[] = {{1, L"", {0, 0, 1}}, {0, L"", {1, 1, 1}}, {1, L"", {0, 0, 1}},
+  const Step steps[] = {{1, L"", {0, 0, 1}}, {0, L"", {1, 1, 1}},       {1, L"", {0, 0, 1}},
                         {2, L"", {1, 1, 1}}, {1, L"Show B", {1, 1, 1}}, {0, L"Show B", {1, 1, 1}}};
   for (const Step& step : steps) {
     copyShow.setValue(std::wstring(step.copy));

@@ -120,8 +120,7 @@ class ZELK_EXPORT IO : public zelk::ItemInterface<IOReference> {
   // A type without definition builds nothing and gives null (traced).
   virtual IOCard* addCard(const std::string& type, std::int32_t unit, std::int32_t slot,
                           const std::vector<zelk::Attribute*>& inputs, const std::vector<zelk::Attribute*>& outputs,
-                          const std::vector<zelk::Attribute*>& outputGains, std::uint32_t outputCount,
-                          bool plus) = 0;
+                          const std::vector<zelk::Attribute*>& outputGains, std::uint32_t outputCount, bool plus) = 0;
   // Removes the first card of the name the type, unit and slot give (sinks
   // told first); a name not present changes nothing.
   virtual void removeCard(const std::string& type, std::int32_t unit, std::int32_t slot) = 0;
