@@ -19,7 +19,7 @@ sys.path.insert(0, HERE)
 import lint_content  # noqa: E402
 
 AREAS = (("mixer", "Mixer"), ("virtualdesk", "VirtualDesk"), ("physicaldesk", "PhysicalDesk"),
-         ("controlmapping", "ControlMapping"), ("core", "Core"))
+         ("controlmapping", "ControlMapping"), ("core", "Core"), ("io", "io"), ("gpio", "gpio"))
 
 
 class LintTest(unittest.TestCase):
@@ -63,6 +63,7 @@ class LintTest(unittest.TestCase):
             lint.control_mapping()
             lint_content.lint_core.core(lint)
             lint.tables()
+            lint_content.lint_io.io(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -134,6 +135,29 @@ class LintTest(unittest.TestCase):
             ("tables/FxTables.xml", 'Name="Effect Bypass"', 'Name="Effect Bypas"', ("Effect Bypass",)),
             ("tables/FxTables.xml", "<StringValue>Graphic EQ +15/-15</StringValue>",
              "<StringValue>Graphic EQ +12/-12</StringValue>", ("Effect Types", "Graphic EQ +15/-15")),
+        ]
+        for relative, old, new, words in cases:
+            with self.subTest(file=relative, change=new):
+                self.tearDown()
+                self.setUp()
+                self.edit(relative, old, new)
+                self.assertFinding(*words)
+
+    def test_io_cases(self):
+        cases = [
+            ("io/IOPorts.xml", "<Name>Mic Gain</Name>\n        <Type>Double</Type>",
+             "<Name>Mic Gain</Name>\n        <Type>Doubel</Type>", ("Doubel", "IOControls.xml")),
+            ("io/IOControls.xml", "<Type>double</Type>", "<Type>Double</Type>", ("type word 'Double'",)),
+            ("io/IOCards.xml", "<Name>MADI OUT</Name>", "<Name>MADI OUTPUT</Name>", ("MADI OUTPUT", "IOPorts.xml")),
+            ("io/IOCards.xml", "<Type>LUMNET LINK</Type>", "<Type>LUMNET</Type>", ("'LUMNET LINK'",)),
+            ("io/IOPorts.xml", "<Name>Gain</Name>", "<Name>Level</Name>", ("has no control 'Gain'",)),
+            ("gpio/GPIOPorts.xml", "<Direction>Output</Direction>", "<Direction>output</Direction>",
+             ("direction 'output'",)),
+            ("gpio/GPIOCards.xml", "<Type>GPIO STAGEBOX</Type>", "<Type>GPIO STAGE BOX</Type>",
+             ("'GPIO STAGEBOX'",)),
+            ("gpio/GPIOVirtuals.xml", "<Name>VGPIO IN</Name>", "<Name>VGPIO INPUT</Name>", ("VGPIO INPUT",)),
+            ("tables/tables.xml", "<Entry><ValueLong>79</ValueLong><StringValue>80</StringValue></Entry>", "",
+             ("Signaling Assignable GPI", "80")),
         ]
         for relative, old, new, words in cases:
             with self.subTest(file=relative, change=new):

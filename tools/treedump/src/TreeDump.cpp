@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "platform/text.h"
 #include "zelk/Attribute.h"
@@ -14,12 +15,25 @@ namespace treedump {
 
 namespace {
 
+// The items of a dynamic collection, in its order.
+std::vector<const zelk::GenericItem*> itemsOf(const zelk::GenericDynamicCollection& collection) {
+  std::vector<const zelk::GenericItem*> items;
+  std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> it(collection.iterator());
+  for (; !it->atEnd(); it->next()) items.push_back(it->current());
+  return items;
+}
+
 void count(const zelk::GenericItem& item, TreeCounts& counts) {
   counts.attributes += item.getAttributes().getCount();
   for (std::size_t i = 0; i < item.getCollectionCount(); ++i) {
     const zelk::GenericCollection& collection = item.getCollection(i);
     counts.items[collection.getName()] += collection.getCount();
     for (std::size_t k = 0; k < collection.getCount(); ++k) count(collection.getAt(k), counts);
+  }
+  for (std::size_t i = 0; i < item.getDynamicCollectionCount(); ++i) {
+    const zelk::GenericDynamicCollection& collection = item.getDynamicCollection(i);
+    counts.items[collection.name()] += collection.size();
+    for (const zelk::GenericItem* element : itemsOf(collection)) count(*element, counts);
   }
 }
 
@@ -65,6 +79,12 @@ void print(const zelk::GenericItem& item, std::ostream& out, int level, int maxD
     if (maxDepth >= 0 && level >= maxDepth) continue;
     for (std::size_t k = 0; k < collection.getCount(); ++k)
       print(collection.getAt(k), out, level + 1, maxDepth, withAttributes);
+  }
+  for (std::size_t i = 0; i < item.getDynamicCollectionCount(); ++i) {
+    const zelk::GenericDynamicCollection& collection = item.getDynamicCollection(i);
+    out << indent << "  " << collection.name() << ": " << collection.size() << '\n';
+    if (maxDepth >= 0 && level >= maxDepth) continue;
+    for (const zelk::GenericItem* element : itemsOf(collection)) print(*element, out, level + 1, maxDepth, withAttributes);
   }
 }
 

@@ -4,7 +4,7 @@
 // first asks the tree factory for the model's surface bays, in the order and
 // with the names the surface driver gives them.
 //
-//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation
+//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio
 //                [--depth N] [--no-attributes] [--counts] [--hashes]
 //
 // --hashes starts HashLookup beside the tree and prints every item and
@@ -12,7 +12,9 @@
 //
 // The core tree is the one of the model's core configuration; the plug-ins
 // the core needs start with it. The isolation model is built over the
-// model's mixer.
+// model's mixer. The I/O trees start with the core and their own neighbours;
+// they hold the cards only the I/O system reports, so "io" shows its empty
+// card collection and "gpio" its assignable pins.
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,13 +40,17 @@ namespace {
 
 const std::map<std::string, std::wstring> kAreas = {
     {"mixer", L"Mixer"}, {"virtualdesk", L"VirtualDesk"}, {"physicaldesk", L"PhysicalDesk"},
-    {"controlmapping", L"ControlMapping"}, {"core", L"Core"}, {"isolation", L"Isolation"}};
+    {"controlmapping", L"ControlMapping"}, {"core", L"Core"}, {"isolation", L"Isolation"}, {"io", L"IO"},
+    {"gpio", L"GPIO"}};
 
 // The plug-ins a tree's plug-in needs started beside it (the core's strong
 // dependencies).
 std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
   if (plugin == L"Core") return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events"};
   if (plugin == L"Isolation") return {L"Xml", L"Mixer"};
+  if (plugin == L"IO" || plugin == L"GPIO") {
+    return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events", L"Core"};
+  }
   return {};
 }
 
@@ -72,7 +78,7 @@ std::vector<std::pair<std::wstring, std::wstring>> baysOf(const std::wstring& mo
 }
 
 int usage() {
-  std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation "
+  std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio "
                "[--depth N] [--no-attributes] [--counts] [--hashes]\n";
   return 2;
 }
