@@ -9,7 +9,9 @@
 #include "busassign/ZelkBusAssign.h"
 #include "controlmapping/ControlMapping.h"
 #include "core/Core.h"
+#include "gpio/GPIO.h"
 #include "hashlookup/HashLookup.h"
+#include "io/IO.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "status/Status.h"
@@ -29,6 +31,8 @@ inline const std::vector<std::wstring>& indexedPlugins() {
                                                   physicaldesk::ZelkPhysicalDesk::pluginName,
                                                   controlmapping::ZelkControlMapping::pluginName,
                                                   core::ZelkCore::pluginName,
+                                                  io::ZelkIO::pluginName,
+                                                  gpio::ZelkGPIO::pluginName,
                                                   busassign::ZelkBusAssign::pluginName,
                                                   treefactory::ZelkTreeFactory::pluginName};
   return names;

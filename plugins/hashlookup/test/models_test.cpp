@@ -26,8 +26,8 @@
 
 namespace {
 
-const wchar_t* const kTreePlugins[] = {L"Status",         L"Mixer", L"VirtualDesk", L"PhysicalDesk",
-                                       L"ControlMapping", L"Core",  L"BusAssign",   L"TreeFactory"};
+const wchar_t* const kTreePlugins[] = {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping",
+                                       L"Core",   L"IO",    L"GPIO",        L"BusAssign",    L"TreeFactory"};
 
 // What the walk met, in the index's own terms, and how many paths it
 // resolved through the host.
