@@ -12,7 +12,6 @@ using namespace wire;
 
 namespace {
 constexpr std::uint8_t kPreamble[16] = {0x00, 0x10, 0x00, 0x00, 'A', 'S', 'C', '-', 'E', '1', '.', '1', '7', 0, 0, 0};
-constexpr std::size_t kRootHeader = 38;
 constexpr std::uint32_t kVectorSdt = 1;
 }  // namespace
 

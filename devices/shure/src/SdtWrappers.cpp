@@ -13,7 +13,6 @@ using namespace wire;
 
 namespace {
 constexpr std::size_t kWrapperHeader = 23;  // flags and length, vector, 20 header bytes
-constexpr std::size_t kRootHeader = 38;
 }  // namespace
 
 std::size_t Stack::buildWrapper(std::uint8_t* out, bool reliable, Channel* channel, std::uint16_t firstMak,

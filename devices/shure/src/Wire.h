@@ -7,6 +7,10 @@
 
 namespace shurelink::acn::wire {
 
+// The bytes of a root-layer PDU before its data: the preamble, flags and
+// length, vector and the sender's CID.
+inline constexpr std::size_t kRootHeader = 38;
+
 inline std::uint16_t get16(const std::uint8_t* p) { return std::uint16_t((p[0] << 8) | p[1]); }
 inline std::uint32_t get32(const std::uint8_t* p)
 {

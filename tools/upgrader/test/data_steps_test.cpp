@@ -15,7 +15,7 @@ namespace {
 
 using namespace upgradertest;
 
-std::string program(const std::wstring& version) {
+std::string deskProgram(const std::wstring& version) {
   plat::FileVersionTexts texts;
   texts.fileVersion = version;
   return plat::versionedElfImage(texts);
@@ -65,7 +65,7 @@ class DataSteps : public UpgraderTest {
 
   // What the console had before the run.
   void installOld() {
-    write("c/Program/Zelk/ZelkDesk", program(L"1.0.0.0"));
+    write("c/Program/Zelk/ZelkDesk", deskProgram(L"1.0.0.0"));
     write("d/Shows/1.0.version");
     write("d/Shows/Show A/show.xml", "user modified");
     write("d/Libraries/1.0.version");
@@ -77,7 +77,7 @@ class DataSteps : public UpgraderTest {
 
   std::wstring makePackage(const std::string& description = kDescription) {
     return package("pkg/p.7z", {fileItem("UpdateDescription5.xml", description),
-                                fileItem("Desk/ZelkDesk", program(L"2.0.0.0"), 0755),
+                                fileItem("Desk/ZelkDesk", deskProgram(L"2.0.0.0"), 0755),
                                 fileItem("Shows/Di6/Show A/show.xml", "package show"),
                                 fileItem("Shows/Ke5k/Show K/show.xml", "package show"),
                                 fileItem("Libraries/Di6/Lib1/_a.xml", "new package entry"),
@@ -180,8 +180,8 @@ TEST_F(DataSteps, AFailureRestoresWhatTheRunReplacedAndNothingElse) {
 
 TEST_F(DataSteps, AStaleOldFolderNeverReplacesANewerInstallation) {
   // The desk software is already the package's; an earlier run left its Old.
-  write("c/Program/Zelk/ZelkDesk", program(L"2.0.0.0"));
-  write("c/Program/ZelkOld/ZelkDesk", program(L"0.9.0.0"));
+  write("c/Program/Zelk/ZelkDesk", deskProgram(L"2.0.0.0"));
+  write("c/Program/ZelkOld/ZelkDesk", deskProgram(L"0.9.0.0"));
   write("d/DB/1.0.version");
   write("d/DB/db.xml", "old db");
   EXPECT_FALSE(run(L"DB"));
