@@ -141,6 +141,12 @@ std::wstring release(const FileOperation& files, const std::wstring& folder, con
 
 }  // namespace keptbackup
 
+std::wstring UpdateHandler::fileFailureText(const std::wstring& name, const deskupdater::FileException& failure) const {
+  // A full volume is named, so the user knows what to free.
+  const bool full = dynamic_cast<const deskupdater::NoSpaceException*>(&failure) != nullptr;
+  return L"Failed to update " + name + (full ? L": " + failure.text() : std::wstring()) + continueSuffix();
+}
+
 void UpdateHandler::stepBoundary() const {
   if (environment_.stepBoundary) environment_.stepBoundary();
 }
@@ -191,7 +197,7 @@ bool UpdateHandler::updateDeskSoftware() {
                                                                      : DeskSoftwareProgress::untouched;
   } catch (const deskupdater::FileException& failure) {
     debugText(L"UpdateHandler::updateDeskSoftware() FileException: " + failure.text() + L"\n");
-    showError(L"Failed to update " + entry->getName() + continueSuffix());
+    showError(fileFailureText(entry->getName(), failure));
     success = false;
   } catch (const deskupdater::CompressedFileException& failure) {
     debugText(L"UpdateHandler::updateDeskSoftware() CompressedFileException: " + failure.text() + L"\n");
@@ -274,7 +280,7 @@ bool UpdateHandler::updateFolderEntry(FolderPackageInformation& entry, FolderKin
       success = installFolderEntryForModel(entry, kind, model);
     } catch (const deskupdater::FileException& failure) {
       debugText(L"UpdateHandler::" + debugName + L"() FileException: " + failure.text() + L"\n");
-      showError(L"Failed to update " + entry.getName() + continueSuffix());
+      showError(fileFailureText(entry.getName(), failure));
       success = false;
     } catch (const deskupdater::CompressedFileException& failure) {
       debugText(L"UpdateHandler::" + debugName + L"() CompressedFileException: " + failure.text() + L"\n");
@@ -419,7 +425,7 @@ bool UpdateHandler::updateDB() {
       writeVersionMarker(files, target, entry->getNewVersion());
     } catch (const deskupdater::FileException& failure) {
       debugText(L"UpdateHandler::updateDB() FileException: " + failure.text() + L"\n");
-      showError(L"Failed to update " + entry->getName() + continueSuffix());
+      showError(fileFailureText(entry->getName(), failure));
       success = false;
     } catch (const deskupdater::CompressedFileException& failure) {
       debugText(L"UpdateHandler::updateDB() CompressedFileException: " + failure.text() + L"\n");
@@ -537,7 +543,7 @@ bool UpdateHandler::updateDeskFirmware() {
     success = false;
   } catch (const deskupdater::FileException& failure) {
     debugText(L"UpdateHandler::updateDeskFirmware() FileException: " + failure.text() + L"\n");
-    failureText = L"Failed to update " + entry->getName() + continueSuffix();
+    failureText = fileFailureText(entry->getName(), failure);
     success = false;
   }
   if (!success) {

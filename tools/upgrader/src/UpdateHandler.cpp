@@ -1,6 +1,7 @@
 #include "UpdateHandler.h"
 
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "EwfManager.h"
@@ -191,6 +192,10 @@ bool UpdateHandler::update() {
   } catch (const deskupdater::Exception& failure) {
     debugText(L"UpdateHandler::update() Exception: " + failure.text() + L"\n");
     showError(L"Failed to update " + failure.text() + continueSuffix());
+  } catch (const std::bad_alloc&) {
+    runResult_ = false;
+    debugText(L"UpdateHandler::update() " + deskupdater::notEnoughMemoryText + L"\n");
+    showError(L"Failed to update " + deskupdater::notEnoughMemoryText + continueSuffix());
   }
   archive_ = nullptr;
   archive.reset();

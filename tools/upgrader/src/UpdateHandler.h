@@ -167,6 +167,8 @@ class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, 
   void endStep(PackageInformation& entry, bool success);
   void renameWithRetry(const std::wstring& source, const std::wstring& target);
   void stepBoundary() const;
+  // "Failed to update <name>", with the reason when a volume is full, and the continue suffix.
+  std::wstring fileFailureText(const std::wstring& name, const deskupdater::FileException& failure) const;
   bool updateFolderEntry(FolderPackageInformation& entry, FolderKind kind);
   // False when the package has no folder for the model (its text is shown).
   bool installFolderEntryForModel(FolderPackageInformation& entry, FolderKind kind, const std::wstring& model);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 #include "FileOperation.h"
 #include "ScriptedWriteFilter.h"
@@ -26,13 +27,15 @@ std::string program(const std::wstring& version) {
 // A package reader that fails to take out the folders that begin with a text.
 class FailingArchive : public CompressedFile {
  public:
-  FailingArchive(std::unique_ptr<CompressedFile> real, std::wstring failing)
-      : real_(std::move(real)), failing_(std::move(failing)) {}
+  FailingArchive(std::unique_ptr<CompressedFile> real, std::wstring failing, bool outOfMemory = false)
+      : real_(std::move(real)), failing_(std::move(failing)), outOfMemory_(outOfMemory) {}
   bool open(const std::wstring& path, CompressedFileEventSink* sink) override { return real_->open(path, sink); }
   bool contains(const std::wstring& name) const override { return real_->contains(name); }
+  std::optional<std::uint64_t> fileSize(const std::wstring& name) const override { return real_->fileSize(name); }
   void extractFile(const std::wstring& name, const std::wstring& target) override { real_->extractFile(name, target); }
   void extractDirectory(const std::wstring& folder, const std::wstring& target, bool progress) override {
     if (!failing_.empty() && folder.rfind(failing_, 0) == 0) {
+      if (outOfMemory_) throw std::bad_alloc();
       throw deskupdater::CompressedFileExceptionImpl(L"broken entry in " + folder);
     }
     real_->extractDirectory(folder, target, progress);
@@ -43,6 +46,7 @@ class FailingArchive : public CompressedFile {
  private:
   std::unique_ptr<CompressedFile> real_;
   std::wstring failing_;
+  bool outOfMemory_;
 };
 
 const std::string kDescription = R"(<Update>
@@ -95,8 +99,9 @@ class DataSteps : public UpgraderTest {
     UpdateEnvironment environment;
     environment.pinger = &pinger_;
     environment.pause = [](std::uint32_t) {};
-    environment.openArchive = [failing](int kind, const std::wstring& password) -> std::unique_ptr<CompressedFile> {
-      return std::make_unique<FailingArchive>(createCompressedFile(kind, password), failing);
+    environment.openArchive = [failing, this](int kind,
+                                              const std::wstring& password) -> std::unique_ptr<CompressedFile> {
+      return std::make_unique<FailingArchive>(createCompressedFile(kind, password), failing, outOfMemory_);
     };
     environment.stepBoundary = boundary_;
     handler_ = std::make_unique<UpdateHandler>(*description_, nullptr, false, offline, environment);
@@ -140,6 +145,7 @@ class DataSteps : public UpgraderTest {
   }
 
   std::function<void()> boundary_;
+  bool outOfMemory_ = false;  // the failing folder runs out of memory
   FakePinger pinger_;
   RecordingSink sink_;
   std::unique_ptr<UpdateDescription> description_;
@@ -277,6 +283,17 @@ TEST_F(DataSteps, ALaterRunNeverOverwritesAFinishedBackup) {
   ASSERT_TRUE(run(L""));
   EXPECT_EQ(read("d/Shows backup 1.0/Show A/show.xml"), "user modified");
   EXPECT_EQ(read("d/Shows backup 1.0 (2)/Show A/show.xml"), "user modified again");
+}
+
+TEST_F(DataSteps, RunningOutOfMemoryFailsTheRunWithItsTextAndRestores) {
+  installOld();
+  outOfMemory_ = true;
+  EXPECT_FALSE(run(L"Libraries"));
+  EXPECT_EQ(sink_.errors().back(), L"Failed to update not enough memory. Press RECALL to continue.");
+  EXPECT_EQ(sink_.last(), L"(restore)");
+  EXPECT_EQ(deskVersion(), L"1.0.0.0");
+  EXPECT_EQ(read("d/Shows/Show A/show.xml"), "user modified");
+  EXPECT_TRUE(exists("d/Shows/1.0.version"));
 }
 
 TEST_F(DataSteps, AStaleOldFolderNeverReplacesANewerInstallation) {
