@@ -20,12 +20,16 @@ struct SimulatedSurface::Bay {
   std::deque<std::vector<std::uint8_t>> serviceReports;
   std::shared_ptr<plat::Event> inputReady = plat::Event::create(plat::Event::Reset::manual, false);
   std::shared_ptr<plat::Event> serviceReady = plat::Event::create(plat::Event::Reset::manual, false);
+  // Set while a reader waits for a service report and none is queued.
+  std::shared_ptr<plat::Event> serviceReaderIdle = plat::Event::create(plat::Event::Reset::manual, false);
   BayRecord record;
   std::vector<std::uint8_t> download;  // data of the blocks received so far
+  std::size_t nextBlock = 0;           // the number the download's next block must have
 
   void queue(std::deque<std::vector<std::uint8_t>>& reports, plat::Event& ready, std::vector<std::uint8_t> report) {
     reports.push_back(std::move(report));
     ready.set();
+    if (&reports == &serviceReports) serviceReaderIdle->reset();
   }
   void queueStatus() {
     std::vector<std::uint8_t> report(60, 0);
@@ -104,9 +108,14 @@ class SimulatedDevice : public usb::Device {
           *received = size;
           return 0;
         }
+        if (!input) bay_->serviceReaderIdle->set();
       }
       plat::Waitable* objects[] = {&stop, input ? bay_->inputReady.get() : bay_->serviceReady.get()};
       const std::uint32_t woke = plat::waitForMultipleObjects(objects, plat::INFINITE);
+      if (!input) {
+        std::lock_guard<std::mutex> hold(bay_->lock);
+        bay_->serviceReaderIdle->reset();
+      }
       if (woke == plat::WAIT_OBJECT_0) return ECANCELED;
       if (woke != plat::WAIT_OBJECT_0 + 1) return EIO;
     }
@@ -120,6 +129,7 @@ class SimulatedDevice : public usb::Device {
     if (in[0] == 1) {
       bay_->awaitingFirmware = true;
       bay_->download.clear();
+      bay_->nextBlock = 0;
       if (bay_->mainBay) {
         bay_->statusVersion = 0;
         bay_->queue(bay_->serviceReports, *bay_->serviceReady, {0, 2});
@@ -137,6 +147,13 @@ class SimulatedDevice : public usb::Device {
     bay_->record.blocks.emplace_back(in.begin(), in.end());
     const std::size_t total = in[2] | (in[3] << 8);
     const std::size_t number = in[5];
+    // Blocks count from 0 without a gap; one out of turn starts the download over.
+    if (number != bay_->nextBlock) {
+      bay_->download.clear();
+      bay_->nextBlock = 0;
+      if (number != 0) return 0;
+    }
+    ++bay_->nextBlock;
     bay_->download.insert(bay_->download.end(), in.begin() + 6, in.end());
     if (bay_->awaitingFirmware && number == total / 256) {
       bay_->awaitingFirmware = false;
@@ -205,6 +222,11 @@ void SimulatedSurface::failCommands(int index, int error) {
   auto found = bay(index);
   std::lock_guard<std::mutex> hold(found->lock);
   found->commandError = error;
+}
+
+bool SimulatedSurface::waitForServiceReader(int index, std::uint32_t timeoutMs) const {
+  auto found = bay(index);
+  return found && plat::waitForSingleObject(*found->serviceReaderIdle, timeoutMs) == plat::WAIT_OBJECT_0;
 }
 
 BayRecord SimulatedSurface::record(int index) const {

@@ -1,7 +1,13 @@
 // The steps that install content on the console's own disks, and their
 // restores after a failed run. A restore puts back only what this run
 // replaced: the desk software when this run moved its folders, the data of
-// the models this run backed up.
+// the models this run backed up. The user's shows and libraries are kept
+// beside their folder before anything there changes, so that a run cut
+// short at any point leaves them somewhere: the next run finds that backup
+// and restores from it, never from the half-replaced folder.
+
+#include <optional>
+#include <utility>
 
 #include "DeskFirmware.h"
 #include "FileOperation.h"
@@ -49,6 +55,102 @@ void writeVersionMarker(const FileOperation& files, const std::wstring& folder, 
 
 }  // namespace
 
+// The backups of a model's folder beside it: "<folder> backup <version>".
+// While one is made it is "<folder> backup <version> (incomplete)", which
+// holds nothing of value; once complete and while a run replaces the
+// folder's content it is "<folder> backup <version> (update running)", the
+// one place of the user's data until the run is done with the folder. A
+// finished backup is never written again: a later one of the same version
+// takes the next free name ("... (2)").
+namespace keptbackup {
+
+const std::wstring incompleteSuffix = L" (incomplete)";
+const std::wstring inUseSuffix = L" (update running)";
+
+std::wstring parentOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::wstring baseName(const std::wstring& folder) { return folder + L" backup "; }
+
+// The backups beside the folder whose names end in the suffix, with the
+// version their name holds.
+std::vector<std::pair<std::wstring, std::wstring>> find(const FileOperation& files, const std::wstring& folder,
+                                                        const std::wstring& suffix) {
+  const std::wstring prefix = nameOf(baseName(folder));
+  std::vector<std::pair<std::wstring, std::wstring>> found;
+  for (const std::wstring& path : files.listFolder(parentOf(folder), L"*", FileOperation::folders)) {
+    const std::wstring name = nameOf(path);
+    if (name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      found.emplace_back(path, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    }
+  }
+  return found;
+}
+
+// The backup an interrupted run left in use, with its version.
+std::optional<std::pair<std::wstring, std::wstring>> inUse(const FileOperation& files, const std::wstring& folder) {
+  auto found = find(files, folder, inUseSuffix);
+  if (found.empty()) return std::nullopt;
+  return found.front();
+}
+
+// An empty folder for a new backup, after what unfinished ones were left.
+std::wstring startBuilding(const FileOperation& files, const std::wstring& folder, const std::wstring& version) {
+  for (const auto& [path, unused] : find(files, folder, incompleteSuffix)) {
+    files.deleteFolder(path);
+  }
+  const std::wstring building = baseName(folder) + version + incompleteSuffix;
+  files.createFolderPath(building);
+  return building;
+}
+
+void rename(const std::wstring& from, const std::wstring& to) {
+  const plat::Status renamed = plat::fs::rename(from, to);
+  if (!renamed.ok()) {
+    throw deskupdater::FileExceptionImpl(L"Renaming " + from + L" to " + to + L" failed. (" +
+                                         std::to_wstring(renamed.error()) + L")");
+  }
+}
+
+// The complete backup, marked as the one holding the user's data.
+std::wstring markInUse(const std::wstring& folder, const std::wstring& building, const std::wstring& version) {
+  const std::wstring marked = baseName(folder) + version + inUseSuffix;
+  rename(building, marked);
+  return marked;
+}
+
+// The run is done with the folder: its backup takes its lasting name, or
+// goes when it holds nothing (the folder had none of the entries).
+std::wstring release(const FileOperation& files, const std::wstring& folder, const std::wstring& backup,
+                     const std::wstring& version) {
+  if (entriesOf(files, backup).empty()) {
+    files.deleteFolder(backup);
+    return {};
+  }
+  const std::wstring base = baseName(folder) + version;
+  std::wstring lasting = base;
+  for (int n = 2; files.pathExists(lasting); ++n) {
+    lasting = base + L" (" + std::to_wstring(n) + L")";
+  }
+  rename(backup, lasting);
+  return lasting;
+}
+
+}  // namespace keptbackup
+
+std::wstring UpdateHandler::fileFailureText(const std::wstring& name, const deskupdater::FileException& failure) const {
+  // A full volume is named, so the user knows what to free.
+  const bool full = dynamic_cast<const deskupdater::NoSpaceException*>(&failure) != nullptr;
+  return L"Failed to update " + name + (full ? L": " + failure.text() : std::wstring()) + continueSuffix();
+}
+
+void UpdateHandler::stepBoundary() const {
+  if (environment_.stepBoundary) environment_.stepBoundary();
+}
+
 void UpdateHandler::renameWithRetry(const std::wstring& source, const std::wstring& target) {
   if (plat::fs::rename(source, target).ok()) {
     return;
@@ -95,7 +197,7 @@ bool UpdateHandler::updateDeskSoftware() {
                                                                      : DeskSoftwareProgress::untouched;
   } catch (const deskupdater::FileException& failure) {
     debugText(L"UpdateHandler::updateDeskSoftware() FileException: " + failure.text() + L"\n");
-    showError(L"Failed to update " + entry->getName() + continueSuffix());
+    showError(fileFailureText(entry->getName(), failure));
     success = false;
   } catch (const deskupdater::CompressedFileException& failure) {
     debugText(L"UpdateHandler::updateDeskSoftware() CompressedFileException: " + failure.text() + L"\n");
@@ -168,14 +270,17 @@ bool UpdateHandler::updateFolderEntry(FolderPackageInformation& entry, FolderKin
       debugText(L"UpdateHandler::" + debugName + L"() no target folder for " + model + L": skipped\n");
       continue;
     }
-    if (entry.getInstalledVersion(model) == entry.getNewVersion()) {
+    // A folder whose backup an interrupted run still holds is done again,
+    // whatever its marker says: the run may have ended inside its restore.
+    if (entry.getInstalledVersion(model) == entry.getNewVersion() &&
+        !keptbackup::inUse(FileOperation(), entry.targetFolders.at(model))) {
       continue;
     }
     try {
       success = installFolderEntryForModel(entry, kind, model);
     } catch (const deskupdater::FileException& failure) {
       debugText(L"UpdateHandler::" + debugName + L"() FileException: " + failure.text() + L"\n");
-      showError(L"Failed to update " + entry.getName() + continueSuffix());
+      showError(fileFailureText(entry.getName(), failure));
       success = false;
     } catch (const deskupdater::CompressedFileException& failure) {
       debugText(L"UpdateHandler::" + debugName + L"() CompressedFileException: " + failure.text() + L"\n");
@@ -197,10 +302,7 @@ bool UpdateHandler::installFolderEntryForModel(FolderPackageInformation& entry, 
   const std::wstring unpack = description_.unpackFolder();
   const std::wstring source = unpack + L"\\" + entry.sourcePath + L" " + model;
   archive_->extractDirectory(entry.sourcePath + archive_->pathSeparator() + model, source, false);
-  const std::wstring backup = unpack + (shows ? L"\\ShowsBackup " : L"\\ClipboardLibrariesBackup ") + model;
-  files.createFolderPath(backup);
-  (shows ? showsBackedUp_ : librariesBackedUp_).insert(model);
-
+  stepBoundary();
   const auto listing = files.listFolder(source, L"*", FileOperation::files | FileOperation::folders);
   if (listing.empty()) {
     showError(std::wstring(shows ? L"Update Failed: No default shows in update package for this product"
@@ -209,35 +311,16 @@ bool UpdateHandler::installFolderEntryForModel(FolderPackageInformation& entry, 
     return false;
   }
   const std::wstring folder = entry.targetFolders.at(model);
-  const std::wstring installed = entry.getInstalledVersion(model);
-  // What the user had is kept beside the target folder too, since the unpack
-  // folder goes at exit.
-  const std::wstring keep = folder + L" backup " + installed;
   const std::vector<std::wstring> names = entriesOf(files, source);
+  Backups& backups = shows ? showsBackedUp_ : librariesBackedUp_;
+  backups[model] = keepUserData(entry, kind, model, names);
   std::size_t done = 0;
   for (const std::wstring& name : names) {
     const std::wstring target = folder + L"\\" + name;
-    const std::wstring kept = backup + L"\\" + name;
-    if (shows && static_cast<DefaultShowsInformation&>(entry).replaceMnoWithMono) {
-      const std::size_t mono = name.find(L" Mono");
-      if (mono != std::wstring::npos) {
-        std::wstring oldName = name;
-        oldName.replace(mono, 5, L" Mno");
-        const std::wstring oldPath = folder + L"\\" + oldName;
-        if (files.pathExists(oldPath) && !files.pathExists(target)) {
-          renameWithRetry(oldPath, target);
-        }
-      }
-    }
     if (files.pathExists(target)) {
-      files.createFolderPath(kept);
-      files.copyFolder(target, kept);
-      files.createFolderPath(keep + L"\\" + name);
-      files.copyFolder(target, keep + L"\\" + name);
-      debugText(L"UpdateHandler::" + std::wstring(shows ? L"updateDefaultShows" : L"updateDefaultClipboardLibraries") +
-                L"() kept " + target + L" in " + keep + L"\\" + name + L"\n");
       if (shows) {
         files.deleteFolder(target);
+        stepBoundary();
         files.createFolderPath(target);
       } else {
         files.deleteMatchingFiles(target, L"_*.xml");
@@ -245,12 +328,66 @@ bool UpdateHandler::installFolderEntryForModel(FolderPackageInformation& entry, 
     } else {
       files.createFolderPath(target);
     }
+    stepBoundary();
     files.copyFolder(source + L"\\" + name, target);
+    stepBoundary();
     ++done;
     setProgress(static_cast<double>(done) / static_cast<double>(names.size()));
   }
   writeVersionMarker(files, folder, entry.getNewVersion());
+  stepBoundary();
+  Backup& backup = backups[model];
+  backup.folder = keptbackup::release(files, folder, backup.folder, backup.version);
+  backup.inUse = false;
+  stepBoundary();
   return true;
+}
+
+UpdateHandler::Backup UpdateHandler::keepUserData(FolderPackageInformation& entry, FolderKind kind,
+                                                  const std::wstring& model, const std::vector<std::wstring>& names) {
+  const FileOperation files;
+  const std::wstring folder = entry.targetFolders.at(model);
+  const std::wstring debugName =
+      kind == FolderKind::shows ? L"updateDefaultShows" : L"updateDefaultClipboardLibraries";
+  // A run cut short while it replaced this folder left the user's data in
+  // its backup, and the folder half replaced: that backup stays the one.
+  if (auto interrupted = keptbackup::inUse(files, folder)) {
+    debugText(L"UpdateHandler::" + debugName + L"() the user's data of " + folder + L" is in " + interrupted->first +
+              L" since an earlier run\n");
+    return Backup{interrupted->first, interrupted->second, true};
+  }
+  if (kind == FolderKind::shows && static_cast<DefaultShowsInformation&>(entry).replaceMnoWithMono) {
+    for (const std::wstring& name : names) {
+      const std::size_t mono = name.find(L" Mono");
+      if (mono == std::wstring::npos) continue;
+      std::wstring oldName = name;
+      oldName.replace(mono, 5, L" Mno");
+      const std::wstring oldPath = folder + L"\\" + oldName;
+      const std::wstring target = folder + L"\\" + name;
+      if (files.pathExists(oldPath) && !files.pathExists(target)) {
+        renameWithRetry(oldPath, target);
+        stepBoundary();
+      }
+    }
+  }
+  // What the user had is kept beside the target folder, since the unpack
+  // folder goes at exit; it is made under a name of its own and marked in
+  // use only once complete.
+  const std::wstring version = entry.getInstalledVersion(model);
+  const std::wstring building = keptbackup::startBuilding(files, folder, version);
+  stepBoundary();
+  for (const std::wstring& name : names) {
+    const std::wstring target = folder + L"\\" + name;
+    if (files.pathExists(target)) {
+      files.createFolderPath(building + L"\\" + name);
+      files.copyFolder(target, building + L"\\" + name);
+      stepBoundary();
+    }
+  }
+  const std::wstring kept = keptbackup::markInUse(folder, building, version);
+  stepBoundary();
+  debugText(L"UpdateHandler::" + debugName + L"() kept " + folder + L" in " + kept + L"\n");
+  return Backup{kept, version, true};
 }
 
 bool UpdateHandler::updateDB() {
@@ -278,15 +415,17 @@ bool UpdateHandler::updateDB() {
       files.createFolderPath(backup);
       if (files.pathExists(target)) {
         files.copyFolder(target, backup);
-        databaseBackedUp_.insert(model);
+        databaseBackedUp_[model] = Backup{backup, entry->getInstalledVersion(model), false};
       } else {
         files.createFolderPath(target);
       }
+      stepBoundary();
       files.copyFolder(source, target);
+      stepBoundary();
       writeVersionMarker(files, target, entry->getNewVersion());
     } catch (const deskupdater::FileException& failure) {
       debugText(L"UpdateHandler::updateDB() FileException: " + failure.text() + L"\n");
-      showError(L"Failed to update " + entry->getName() + continueSuffix());
+      showError(fileFailureText(entry->getName(), failure));
       success = false;
     } catch (const deskupdater::CompressedFileException& failure) {
       debugText(L"UpdateHandler::updateDB() CompressedFileException: " + failure.text() + L"\n");
@@ -302,27 +441,25 @@ bool UpdateHandler::updateDB() {
   return success;
 }
 
-void UpdateHandler::restoreFolderEntry(FolderPackageInformation* entry, const std::wstring& backupName,
-                                       const std::set<std::wstring>& models, double start,
+void UpdateHandler::restoreFolderEntry(FolderPackageInformation* entry, Backups& backups, double start,
                                        const std::wstring& debugName) {
   if (entry == nullptr || entry->getState() == PackageInformation::notRun) {
     return;
   }
-  const bool database = backupName == L"DBBackup";
+  const bool database = entry == description_.database();
   setProgress(start);
   showMessage(L"Restoring previous " + entry->getName());
   const FileOperation files;
   try {
-    for (const std::wstring& model : models) {
-      const std::wstring backup = description_.unpackFolder() + L"\\" + backupName + L" " + model;
+    for (auto& [model, backup] : backups) {
       const std::wstring folder = entry->targetFolders.at(model);
       if (database) {
         // The backup is the whole folder as it was.
         files.deleteFolder(folder);
         files.createFolderPath(folder);
-        files.copyFolder(backup, folder);
-      } else {
-        const std::vector<std::wstring> names = entriesOf(files, backup);
+        files.copyFolder(backup.folder, folder);
+      } else if (!backup.folder.empty()) {
+        const std::vector<std::wstring> names = entriesOf(files, backup.folder);
         std::size_t done = 0;
         for (const std::wstring& name : names) {
           const std::wstring target = folder + L"\\" + name;
@@ -330,12 +467,19 @@ void UpdateHandler::restoreFolderEntry(FolderPackageInformation* entry, const st
             files.deleteFolder(target);
           }
           files.createFolderPath(target);
-          files.copyFolder(backup + L"\\" + name, target);
+          files.copyFolder(backup.folder + L"\\" + name, target);
+          stepBoundary();
           ++done;
           setProgress(static_cast<double>(done) / static_cast<double>(names.size()));
         }
       }
-      writeVersionMarker(files, folder, entry->getInstalledVersion(model));
+      writeVersionMarker(files, folder, backup.version);
+      stepBoundary();
+      if (backup.inUse) {
+        backup.folder = keptbackup::release(files, folder, backup.folder, backup.version);
+        backup.inUse = false;
+        stepBoundary();
+      }
     }
   } catch (const deskupdater::FileException& failure) {
     debugText(L"UpdateHandler::" + debugName + L"() FileException: " + failure.text() + L"\n");
@@ -399,7 +543,7 @@ bool UpdateHandler::updateDeskFirmware() {
     success = false;
   } catch (const deskupdater::FileException& failure) {
     debugText(L"UpdateHandler::updateDeskFirmware() FileException: " + failure.text() + L"\n");
-    failureText = L"Failed to update " + entry->getName() + continueSuffix();
+    failureText = fileFailureText(entry->getName(), failure);
     success = false;
   }
   if (!success) {

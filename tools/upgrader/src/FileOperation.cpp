@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "DiskSpace.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -66,22 +67,23 @@ void FileOperation::createFolderPath(const std::wstring& folderPath) const {
   }
 }
 
-std::uint32_t FileOperation::directorySize(const std::wstring& folder) const {
-  std::uint32_t total = 0;
+std::uint64_t FileOperation::directorySize(const std::wstring& folder) const {
+  std::uint64_t total = 0;
   for (const auto& entry : listOrFail(folder, L"FileOperation::getDirectorySize")) {
     const std::wstring path = join(folder, entry.name);
     if (entry.isFolder && !entry.isLink) {
       total += directorySize(path);
     } else if (const auto info = plat::fs::fileInfo(path)) {
-      total += static_cast<std::uint32_t>(info->size);
+      total += info->size;
     }
   }
   return total;
 }
 
 void FileOperation::copyFolder(const std::wstring& source, const std::wstring& target) const {
-  // The total is not used, but a source that cannot be listed fails here, before anything is copied.
-  (void)directorySize(source);
+  // A source that cannot be listed, or a target volume without room for
+  // the whole tree, fails here, before anything is copied.
+  diskspace::require(target, directorySize(source));
   copyTree(source, target);
 }
 
@@ -97,18 +99,26 @@ void FileOperation::copyTree(const std::wstring& source, const std::wstring& tar
       continue;
     }
     removeReadOnly(to);
-    if (!plat::fs::copyFile(from, to, true)) {
-      fail(L"Cannot copy file " + from);
-    }
+    copyOneFile(from, to);
   }
 }
 
 void FileOperation::copyFile(const std::wstring& source, const std::wstring& target) const {
-  if (!plat::fs::fileInfo(source)) {
+  const auto info = plat::fs::fileInfo(source);
+  if (!info) {
     fail(L"Cannot get file attributes " + source);
   }
+  diskspace::require(target, info->size);
   removeReadOnly(target);
-  if (!plat::fs::copyFile(source, target, true)) {
+  copyOneFile(source, target);
+}
+
+void FileOperation::copyOneFile(const std::wstring& source, const std::wstring& target) const {
+  const plat::Status copied = plat::fs::copyFile(source, target, true);
+  if (!copied) {
+    if (diskspace::meansFull(copied.error())) {
+      diskspace::full(target);
+    }
     fail(L"Cannot copy file " + source);
   }
 }

@@ -9,6 +9,7 @@
 //
 // Threads: no state; any instance on the calling thread.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ class FileOperation {
   // attribute away. "Cannot create directory <path so far>".
   void createFolderPath(const std::wstring& folderPath) const;
   // Copies the tree below the source into the target folder (which must
-  // exist), replacing files, read-only ones too.
+  // exist), replacing files, read-only ones too. A target volume with less
+  // free space than the tree's size, or full at a copy: "not enough space
+  // on <volume>" (deskupdater::NoSpaceException).
   void copyFolder(const std::wstring& source, const std::wstring& target) const;
   // Replaces the target with a copy of the source. "Cannot get file
   // attributes <source>" when the source is missing.
@@ -48,6 +51,8 @@ class FileOperation {
 
  private:
   void removeReadOnly(const std::wstring& path) const;
-  std::uint32_t directorySize(const std::wstring& folder) const;
+  std::uint64_t directorySize(const std::wstring& folder) const;
+  // One copy; a full volume throws deskupdater::NoSpaceException.
+  void copyOneFile(const std::wstring& source, const std::wstring& target) const;
   void copyTree(const std::wstring& source, const std::wstring& target) const;
 };

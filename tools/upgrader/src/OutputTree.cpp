@@ -47,6 +47,7 @@ class PosixOutputFile : public OutputFile {
         continue;
       }
       if (written <= 0) {
+        error_ = written < 0 ? errno : ENOSPC;
         return false;
       }
       bytes += written;
@@ -54,6 +55,7 @@ class PosixOutputFile : public OutputFile {
     }
     return true;
   }
+  int error() const override { return error_; }
   bool finish(std::optional<unsigned> mode, std::optional<std::chrono::system_clock::time_point> modified) override {
     bool ok = true;
     if (modified) {
@@ -67,11 +69,16 @@ class PosixOutputFile : public OutputFile {
     if (mode) {
       ok = ::fchmod(fd_.get(), *mode & 0777) == 0 && ok;
     }
-    return ::close(fd_.release()) == 0 && ok;
+    if (::close(fd_.release()) != 0) {
+      error_ = errno;
+      return false;
+    }
+    return ok;
   }
 
  private:
   Descriptor fd_;
+  int error_ = 0;
 };
 
 bool isDriveLetter(const std::wstring& part) {

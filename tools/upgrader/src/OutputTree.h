@@ -21,8 +21,10 @@ std::optional<std::vector<std::string>> safeEntryParts(const std::wstring& name)
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
-  // False when the bytes cannot be written.
+  // False when the bytes cannot be written; error() then tells why.
   virtual bool write(const void* data, std::size_t size) = 0;
+  // The system error code of the write that failed, else 0.
+  virtual int error() const = 0;
   // Sets the permission bits (only the 0777 part) and the modification time
   // when given, and closes the file; false when that fails.
   virtual bool finish(std::optional<unsigned> mode, std::optional<std::chrono::system_clock::time_point> modified) = 0;

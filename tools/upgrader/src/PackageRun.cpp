@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <new>
 
 #include "ConsoleIni.h"
 #include "FileOperation.h"
@@ -186,6 +187,9 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
     }
   } catch (const deskupdater::Exception& refused) {
     out << "Package refused: " << plat::toUtf8(refused.text()) << "\n";
+  } catch (const std::bad_alloc&) {
+    out << "Package refused: " << plat::toUtf8(deskupdater::notEnoughMemoryText) << "\n";
+    result = kFailed;
   }
   try {
     files.deleteFolder(unpack);

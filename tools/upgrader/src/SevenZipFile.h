@@ -1,7 +1,7 @@
 #pragma once
 
-// 7z packages through libarchive, linked into the program: no module is
-// written or loaded at run time. Entry paths are reported with "\" between
+// 7z packages through libarchive (ArchiveReading.h), linked into the
+// program: no module is written or loaded at run time. Entry paths are reported with "\" between
 // folders whatever the archive stores, so a package made on any system is
 // matched the same way. Taking out a folder reads the archive once, so a solid
 // archive is decoded once.
@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "ArchiveReading.h"
 #include "upgrader/CompressedFile.h"
 
 class SevenZipFile : public CompressedFile {
@@ -17,6 +18,8 @@ class SevenZipFile : public CompressedFile {
   bool open(const std::wstring& archivePath, CompressedFileEventSink* sink) override;
   // True when any entry's path contains the name (case-sensitive).
   bool contains(const std::wstring& name) const override;
+  // The declared size of the entry extractFile takes.
+  std::optional<std::uint64_t> fileSize(const std::wstring& name) const override;
   // The first entry whose path contains the name, with its full path below
   // the target. No match or any error: "Failed to unzip <name> to <target>".
   void extractFile(const std::wstring& name, const std::wstring& targetFolder) override;
@@ -43,5 +46,6 @@ class SevenZipFile : public CompressedFile {
   std::string path_;  // the Linux path of the open archive
   bool opened_ = false;
   std::vector<Entry> entries_;
+  std::vector<archivereading::ListedEntry> listed_;  // the same entries as the archive lists them
   CompressedFileEventSink* sink_ = nullptr;
 };

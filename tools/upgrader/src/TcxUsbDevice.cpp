@@ -119,6 +119,8 @@ int TcxUsbDevice::clearFirmware() {
     // Before the command: the main bay may ask for its firmware, get it and
     // report the new version before the command's call returns, and that
     // report must neither be overwritten nor mixed up with an earlier one.
+    // A report being handled now is either all before this or all after.
+    const std::lock_guard<std::mutex> hold(statusLock_);
     statusVersion_ = 0;
     statusReport_->reset();
   }
@@ -174,6 +176,7 @@ std::uint32_t TcxUsbDevice::serviceReader() {
     if (what.kind == surfacebay::ServiceReport::Kind::firmwareRequest) {
       downloadRequest_->set();
     } else if (what.kind == surfacebay::ServiceReport::Kind::status) {
+      const std::lock_guard<std::mutex> hold(statusLock_);
       statusVersion_ = what.statusVersion;
       statusReport_->set();
     }

@@ -98,6 +98,8 @@ class TcxUsbDevice {
   mutable std::mutex lock_;
   surfacebay::BayDescription description_;
   std::atomic<std::int32_t> statusVersion_{0};
+  // Keeps a status report's version and its signal together against a clear.
+  std::mutex statusLock_;
   std::set<TcxUsbDeviceEvents*> listeners_;
   std::shared_ptr<plat::Event> eventStop_, serviceStop_, downloadStop_, downloadRequest_, statusReport_;
   std::unique_ptr<plat::Thread> eventThread_, serviceThread_, downloader_;

@@ -83,6 +83,12 @@ UpdateDescription::UpdateDescription(const std::wstring& packagePath, int archiv
   if (!archive->open(packagePath, nullptr)) {
     return;
   }
+  // Checked before anything is taken out: the whole description is read
+  // into memory.
+  if (archive->fileSize(kDescriptionFile).value_or(0) > maxDescriptionBytes) {
+    throw deskupdater::XmlExceptionImpl(std::wstring(kDescriptionFile) + L" is larger than " +
+                                        std::to_wstring(maxDescriptionBytes / (1024 * 1024)) + L" MB");
+  }
   archive->extractFile(kDescriptionFile, unpackFolder);
   const std::wstring path = unpackFolder + L"\\" + kDescriptionFile;
   plat::XmlDocument document;

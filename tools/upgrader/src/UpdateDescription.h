@@ -22,6 +22,10 @@ class XmlNode;
 
 class UpdateDescription {
  public:
+  // A description file larger than this refuses the package before it is
+  // taken out ("UpdateDescription5.xml is larger than 4 MB").
+  static constexpr std::uint64_t maxDescriptionBytes = 4 * 1024 * 1024;
+
   UpdateDescription(const std::wstring& packagePath, int archiveKind, const std::wstring& unpackFolder,
                     std::int32_t lowestBayFirmwareVersion, const std::wstring& consoleModel,
                     const std::wstring& ewfVolumeName, bool onlyUpgrader, const UpgraderSettings& settings);

@@ -1,6 +1,7 @@
 #include "UpdateHandler.h"
 
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "EwfManager.h"
@@ -191,6 +192,10 @@ bool UpdateHandler::update() {
   } catch (const deskupdater::Exception& failure) {
     debugText(L"UpdateHandler::update() Exception: " + failure.text() + L"\n");
     showError(L"Failed to update " + failure.text() + continueSuffix());
+  } catch (const std::bad_alloc&) {
+    runResult_ = false;
+    debugText(L"UpdateHandler::update() " + deskupdater::notEnoughMemoryText + L"\n");
+    showError(L"Failed to update " + deskupdater::notEnoughMemoryText + continueSuffix());
   }
   archive_ = nullptr;
   archive.reset();
@@ -243,11 +248,11 @@ bool UpdateHandler::commitWriteFilter() {
 
 void UpdateHandler::restore() {
   if (sink_ != nullptr) sink_->saveMessage();
-  restoreFolderEntry(description_.defaultClipboardLibraries(), L"ClipboardLibrariesBackup", librariesBackedUp_, 0.1,
+  restoreFolderEntry(description_.defaultClipboardLibraries(), librariesBackedUp_, 0.1,
                      L"revertDefaultClipboardLibraries");
-  restoreFolderEntry(description_.defaultShows(), L"ShowsBackup", showsBackedUp_, 0.1, L"revertDefaultShows");
+  restoreFolderEntry(description_.defaultShows(), showsBackedUp_, 0.1, L"revertDefaultShows");
   restoreDeskSoftware();
-  restoreFolderEntry(description_.database(), L"DBBackup", databaseBackedUp_, 0.01, L"revertDB");
+  restoreFolderEntry(description_.database(), databaseBackedUp_, 0.01, L"revertDB");
   setProgress(1.0);
   if (sink_ != nullptr) sink_->restoreMessage();
 }

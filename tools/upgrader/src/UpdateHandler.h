@@ -17,8 +17,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +81,9 @@ struct UpdateEnvironment {
   // bays to come back (ms).
   std::uint32_t coreAnswerTimeoutMs = 120000;
   std::uint32_t bayReturnTimeoutMs = 600000;
+  // Called at every point of the data steps where the run may be cut short
+  // (a power cut, a kill); tests end the run there. Default: nothing.
+  std::function<void()> stepBoundary;
 };
 
 class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, public CoreActions {
@@ -144,6 +147,14 @@ class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, 
  private:
   enum class DeskSoftwareProgress { untouched, newExtracted, oldMoved, replaced };
   enum class FolderKind { shows, clipboardLibraries };
+  // Where a model's data as it was before the run is kept, and its version.
+  struct Backup {
+    std::wstring folder;
+    std::wstring version;
+    // A backup beside the target folder that is still marked as in use by a run.
+    bool inUse = false;
+  };
+  using Backups = std::map<std::wstring, Backup>;  // by model
 
   std::wstring continueSuffix() const;
   std::wstring secondContinueSuffix() const;
@@ -155,11 +166,18 @@ class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, 
   void beginStep(PackageInformation& entry);
   void endStep(PackageInformation& entry, bool success);
   void renameWithRetry(const std::wstring& source, const std::wstring& target);
+  void stepBoundary() const;
+  // "Failed to update <name>", with the reason when a volume is full, and the continue suffix.
+  std::wstring fileFailureText(const std::wstring& name, const deskupdater::FileException& failure) const;
   bool updateFolderEntry(FolderPackageInformation& entry, FolderKind kind);
   // False when the package has no folder for the model (its text is shown).
   bool installFolderEntryForModel(FolderPackageInformation& entry, FolderKind kind, const std::wstring& model);
-  void restoreFolderEntry(FolderPackageInformation* entry, const std::wstring& backupName,
-                          const std::set<std::wstring>& models, double start, const std::wstring& debugName);
+  // The user's data of the model's folder, kept beside it before anything
+  // there changes; the one an interrupted run left when there is one.
+  Backup keepUserData(FolderPackageInformation& entry, FolderKind kind, const std::wstring& model,
+                      const std::vector<std::wstring>& names);
+  void restoreFolderEntry(FolderPackageInformation* entry, Backups& backups, double start,
+                          const std::wstring& debugName);
   void restoreDeskSoftware();
   bool coreTextsValid() const;
   std::wstring remoteFile() const;
@@ -186,7 +204,7 @@ class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, 
 
   // What this run changed, so that a restore undoes that and nothing else.
   DeskSoftwareProgress deskProgress_ = DeskSoftwareProgress::untouched;
-  std::set<std::wstring> showsBackedUp_;
-  std::set<std::wstring> librariesBackedUp_;
-  std::set<std::wstring> databaseBackedUp_;
+  Backups showsBackedUp_;
+  Backups librariesBackedUp_;
+  Backups databaseBackedUp_;
 };

@@ -1,6 +1,7 @@
 #include "UpgraderEntry.h"
 
 #include <fstream>
+#include <new>
 
 #include "EwfManager.h"
 #include "FileOperation.h"
@@ -225,6 +226,13 @@ int runUpgrader(const std::wstring& commandLine, UpgraderEnvironment environment
       description = std::make_unique<UpdateDescription>(package.path, package.archiveKind, unpack.path(), lowestVersion,
                                                         product, environment.console.EwfVolumeName,
                                                         options.onlyUpgrader, environment.settings);
+    } catch (const std::bad_alloc&) {
+      // Refused as a package that cannot be read; the unpack folder goes.
+      environment.debugText(L"Exit ZelkUpgrader - reason: " + deskupdater::notEnoughMemoryText + L"\n");
+      if (control.bay != nullptr) {
+        (void)control.bay->setSnapshotLeds(false);
+      }
+      return kNothing;
     } catch (const deskupdater::Exception& refused) {
       // A package that cannot be read is no package: nothing is shown or changed.
       environment.debugText(L"Exit ZelkUpgrader - reason: " + refused.text() + L"\n");

@@ -2,7 +2,8 @@
 
 // Traditional zip encryption (the one zip readers everywhere know): three
 // keys driven by the password and the plain text. The system's zip library
-// is built without it, so the package reader and writer bring their own.
+// is built without it, so the package writer brings its own (the reader
+// decrypts through libarchive).
 
 #include <zlib.h>
 

@@ -1,24 +1,29 @@
 #pragma once
 
-// Zip packages through minizip, opened with the package password (traditional
-// zip encryption; entries without encryption are read as they are).
+// Zip packages through libarchive (ArchiveReading.h): zip64 sizes, and the
+// package password for entries with the traditional zip encryption; entries
+// without encryption are read as they are.
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "ArchiveReading.h"
 #include "upgrader/CompressedFile.h"
-
-class OutputTree;
 
 class ZipFile : public CompressedFile {
  public:
+  // The zip reader's result codes that extraction failures carry.
+  static constexpr int errorWriting = -1;
+  static constexpr int errorBadZip = -103;
+
   explicit ZipFile(std::wstring password) : password_(std::move(password)) {}
-  ~ZipFile() override;
 
   bool open(const std::wstring& archivePath, CompressedFileEventSink* sink) override;
   // True when an entry has exactly this name, compared without regard to case.
   bool contains(const std::wstring& name) const override;
+  // The declared size of the entry extractFile takes.
+  std::optional<std::uint64_t> fileSize(const std::wstring& name) const override;
   // That entry under its own name below the target. Not found or any error:
   // "Failed to unzip <name> to <target>".
   void extractFile(const std::wstring& name, const std::wstring& targetFolder) override;
@@ -31,21 +36,11 @@ class ZipFile : public CompressedFile {
   wchar_t pathSeparator() const override { return L'/'; }
 
  private:
-  struct Entry {
-    std::wstring name;
-    bool isFolder = false;
-    bool isPlain = true;  // a regular file or a folder: nothing else is taken out
-    std::optional<unsigned> mode;  // permission bits of entries made on a POSIX system
-    std::uint64_t position = 0;
-    std::uint64_t number = 0;
-  };
-
-  void close();
-  // Takes out one entry to the parts below the target; 0 or the error code.
-  int extractEntry(const Entry& entry, const std::vector<std::string>& parts, OutputTree& tree);
+  std::optional<std::size_t> find(const std::wstring& name) const;
+  archivereading::Setup setup() const;
 
   std::wstring password_;
-  void* zip_ = nullptr;  // unzFile
-  std::vector<Entry> entries_;
+  std::string path_;  // the Linux path of the open archive; empty when none is open
+  std::vector<archivereading::ListedEntry> entries_;
   CompressedFileEventSink* sink_ = nullptr;
 };

@@ -1,7 +1,14 @@
 // Taking files and folders out of 7z and password zip packages made at run time.
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <chrono>
 
+#include "FileOperation.h"
 #include "SevenZipFile.h"
 #include "ZipFile.h"
 #include "upgrader_fixture.h"
@@ -180,8 +187,9 @@ TEST_F(Archive, HostileSingleFilesAreRefused) {
       SCOPED_TRACE(std::to_string(kind) + " " + item.name);
       stdfs::remove_all(at("t"));
       const auto reader = opened(kind, {item});
-      // 7z finds the entry by a part of its path, zip by its whole name.
-      const std::wstring name = kind == sevenZipArchive ? L"evil" : plat::fromUtf8(item.name);
+      // 7z finds the entry by a part of its path, zip by its whole name as
+      // the reader lists it (a name made on DOS reads with "/" for "\").
+      const std::wstring name = kind == sevenZipArchive ? L"evil" : reader->entryNames().front();
       ASSERT_TRUE(reader->contains(name));
       EXPECT_EQ(thrownText([&] { reader->extractFile(name, wide("t/out")); }), L"Failed to unzip " + name + L" to " + wide("t/out"));
       EXPECT_FALSE(exists("evil"));
@@ -202,6 +210,91 @@ TEST_F(Archive, ALinkInsideTheTargetIsNotFollowed) {
     EXPECT_NE(thrownText([&] { reader->extractDirectory(L"DeskSoftware", wide("t/out"), false); }), L"(nothing thrown)");
     EXPECT_FALSE(exists("t/elsewhere/libZelk.so"));
   }
+}
+
+// A zip whose one entry of zeros is described in zip64 form only (sizes
+// and offset 0xFFFFFFFF in the 32-bit fields), as writers store entries above
+// 2 GiB. The entry is stored, its zeros a hole of the sparse file.
+void writeZip64OfZeros(const stdfs::path& path, const std::string& name, std::uint64_t size) {
+  uLong crc = crc32(0, nullptr, 0);
+  const std::vector<unsigned char> zeros(1 << 22, 0);
+  for (std::uint64_t left = size; left > 0;) {
+    const auto piece = static_cast<uInt>(std::min<std::uint64_t>(left, zeros.size()));
+    crc = crc32(crc, zeros.data(), piece);
+    left -= piece;
+  }
+  std::string bytes;
+  const auto le = [&](std::uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const std::uint64_t none = 0xFFFFFFFF;
+  le(0x04034b50, 4), le(45, 2), le(0, 2), le(0, 2), le(0, 2), le(0x21, 2), le(crc, 4), le(none, 4), le(none, 4);
+  le(name.size(), 2), le(20, 2), bytes += name;
+  le(1, 2), le(16, 2), le(size, 8), le(size, 8);
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  out.seekp(static_cast<std::streamoff>(bytes.size() + size));
+  const std::uint64_t directory = bytes.size() + size;
+  bytes.clear();
+  le(0x02014b50, 4), le((3 << 8) | 45, 2), le(45, 2), le(0, 2), le(0, 2), le(0, 2), le(0x21, 2), le(crc, 4);
+  le(none, 4), le(none, 4), le(name.size(), 2), le(28, 2), le(0, 2), le(0, 2), le(0, 2), le(0100644U << 16, 4);
+  le(none, 4), bytes += name;
+  le(1, 2), le(24, 2), le(size, 8), le(size, 8), le(0, 8);
+  const std::uint64_t directorySize = bytes.size();
+  const std::uint64_t end64 = directory + bytes.size();
+  le(0x06064b50, 4), le(44, 8), le(45, 2), le(45, 2), le(0, 4), le(0, 4), le(1, 8), le(1, 8);
+  le(directorySize, 8), le(directory, 8);
+  le(0x07064b50, 4), le(0, 4), le(end64, 8), le(1, 4);
+  le(0x06054b50, 4), le(0, 2), le(0, 2), le(0xFFFF, 2), le(0xFFFF, 2), le(none, 4), le(none, 4), le(0, 2);
+  out << bytes;
+}
+
+TEST_F(Archive, AZip64EntryAbove2GiBIsTakenOutWhole) {
+  const std::uint64_t size = (std::uint64_t{2} << 30) + 4099;
+  writeZip64OfZeros(at("big.zip"), "Big/zeros.bin", size);
+  ZipFile reader(L"Plomek");
+  ASSERT_TRUE(reader.open(wide("big.zip"), nullptr));
+  EXPECT_EQ(reader.fileSize(L"Big/zeros.bin"), size);
+  reader.extractDirectory(L"Big", wide("out"), false);
+  EXPECT_EQ(stdfs::file_size(at("out/zeros.bin")), size);
+  std::ifstream in(at("out/zeros.bin"), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(size - 4096));
+  std::string tail(4096, 'x');
+  in.read(tail.data(), 4096);
+  EXPECT_EQ(tail, std::string(4096, '\0'));
+}
+
+TEST_F(Archive, AVolumeWithoutRoomIsNamedBeforeAnythingIsWrittenAndWhenAWriteFindsItFull) {
+  // In a child process of its own, with a 1 MiB volume mounted in a private
+  // mount namespace at "small".
+  stdfs::create_directories(at("small"));
+  std::string source(3000, 'x');
+  for (int i = 0; i < 300; ++i) write("tree/f" + std::to_string(i), source);  // 900 KB in 300 pages of 4 KB
+  const auto reader = opened(zipArchive, {fileItem("DeskSoftware/big", std::string(2 << 20, 'y')),
+                                          fileItem("DeskSoftware/small", "fits")});
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ofstream result(at("result.txt"));
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", at("small").c_str(), "tmpfs", 0, "size=1m") != 0) {
+      result << "skip\n";
+      result.close();
+      ::_exit(0);
+    }
+    result << plat::toUtf8(thrownText([&] { reader->extractDirectory(L"DeskSoftware", wide("small/new"), false); }))
+           << "\n" << stdfs::exists(at("small/new/small")) << "\n";
+    result << plat::toUtf8(thrownText([&] { FileOperation().copyFolder(wide("tree"), wide("small")); })) << "\n";
+    result.close();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string result = read("result.txt");
+  if (result == "skip\n") GTEST_SKIP() << "no private mount namespace here";
+  const std::string full = "not enough space on " + at("small").string();
+  EXPECT_EQ(result, full + "\n0\n" + full + "\n");
 }
 
 TEST_F(Archive, ZipErrorTextNamesTheTargetPathAndTheCode) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+
 #include "FileOperation.h"
 #include "ScriptedWriteFilter.h"
 #include "UpdateDescription.h"
@@ -24,13 +27,15 @@ std::string deskProgram(const std::wstring& version) {
 // A package reader that fails to take out the folders that begin with a text.
 class FailingArchive : public CompressedFile {
  public:
-  FailingArchive(std::unique_ptr<CompressedFile> real, std::wstring failing)
-      : real_(std::move(real)), failing_(std::move(failing)) {}
+  FailingArchive(std::unique_ptr<CompressedFile> real, std::wstring failing, bool outOfMemory = false)
+      : real_(std::move(real)), failing_(std::move(failing)), outOfMemory_(outOfMemory) {}
   bool open(const std::wstring& path, CompressedFileEventSink* sink) override { return real_->open(path, sink); }
   bool contains(const std::wstring& name) const override { return real_->contains(name); }
+  std::optional<std::uint64_t> fileSize(const std::wstring& name) const override { return real_->fileSize(name); }
   void extractFile(const std::wstring& name, const std::wstring& target) override { real_->extractFile(name, target); }
   void extractDirectory(const std::wstring& folder, const std::wstring& target, bool progress) override {
     if (!failing_.empty() && folder.rfind(failing_, 0) == 0) {
+      if (outOfMemory_) throw std::bad_alloc();
       throw deskupdater::CompressedFileExceptionImpl(L"broken entry in " + folder);
     }
     real_->extractDirectory(folder, target, progress);
@@ -41,6 +46,7 @@ class FailingArchive : public CompressedFile {
  private:
   std::unique_ptr<CompressedFile> real_;
   std::wstring failing_;
+  bool outOfMemory_;
 };
 
 const std::string kDescription = R"(<Update>
@@ -93,9 +99,11 @@ class DataSteps : public UpgraderTest {
     UpdateEnvironment environment;
     environment.pinger = &pinger_;
     environment.pause = [](std::uint32_t) {};
-    environment.openArchive = [failing](int kind, const std::wstring& password) -> std::unique_ptr<CompressedFile> {
-      return std::make_unique<FailingArchive>(createCompressedFile(kind, password), failing);
+    environment.openArchive = [failing, this](int kind,
+                                              const std::wstring& password) -> std::unique_ptr<CompressedFile> {
+      return std::make_unique<FailingArchive>(createCompressedFile(kind, password), failing, outOfMemory_);
     };
+    environment.stepBoundary = boundary_;
     handler_ = std::make_unique<UpdateHandler>(*description_, nullptr, false, offline, environment);
     handler_->setSink(&sink_, 0);
     return handler_->update();
@@ -103,6 +111,41 @@ class DataSteps : public UpgraderTest {
 
   std::wstring deskVersion() const { return fileVersionText(wide("c/Program/Zelk/ZelkDesk")); }
 
+  // Runs the package with the run ended at its cut-th step boundary, as a
+  // kill or a power cut ends it (nothing after that point runs, no restore);
+  // false when the run ended by itself before.
+  bool runCutShortAt(int cut) {
+    struct CutShort {};
+    int passed = 0;
+    boundary_ = [&passed, cut] {
+      if (++passed == cut) throw CutShort{};
+    };
+    bool cutShort = false;
+    try {
+      run(L"");
+    } catch (const CutShort&) {
+      cutShort = true;
+    }
+    boundary_ = nullptr;
+    handler_.reset();
+    description_.reset();
+    return cutShort;
+  }
+
+  // The names below d/ of the backups that a run still holds or left unfinished.
+  std::vector<std::string> backupsInUse() const {
+    std::vector<std::string> names;
+    for (const auto& item : stdfs::directory_iterator(at("d"))) {
+      const std::string name = item.path().filename().string();
+      if (name.find(" (update running)") != std::string::npos || name.find(" (incomplete)") != std::string::npos) {
+        names.push_back(name);
+      }
+    }
+    return names;
+  }
+
+  std::function<void()> boundary_;
+  bool outOfMemory_ = false;  // the failing folder runs out of memory
   FakePinger pinger_;
   RecordingSink sink_;
   std::unique_ptr<UpdateDescription> description_;
@@ -176,6 +219,81 @@ TEST_F(DataSteps, AFailureRestoresWhatTheRunReplacedAndNothingElse) {
     EXPECT_EQ(states, c.states);
     (void)F;
   }
+}
+
+TEST_F(DataSteps, ARunCutShortAtAnyPointLeavesTheUsersFilesToTheNextRun) {
+  // The next run after the cut either completes or fails at the database and restores.
+  for (const bool nextFails : {false, true}) {
+    for (int cut = 1;; ++cut) {
+      SCOPED_TRACE(testing::Message() << "cut at boundary " << cut << (nextFails ? ", next run fails" : ""));
+      TearDown();
+      SetUp();
+      installOld();
+      if (!runCutShortAt(cut)) {
+        EXPECT_GT(cut, 10);
+        break;
+      }
+      EXPECT_EQ(run(nextFails ? L"DB" : L""), !nextFails) << testing::PrintToString(sink_.texts());
+      // The user's show is in its folder or in the backup beside it, never lost
+      // nor overwritten by the package's.
+      const std::string show = read("d/Shows/Show A/show.xml");
+      if (show != "user modified") {
+        EXPECT_EQ(read("d/Shows backup 1.0/Show A/show.xml"), "user modified");
+      }
+      if (!nextFails) {
+        EXPECT_EQ(show, "package show");
+        EXPECT_EQ(read("d/Libraries/Lib1/_a.xml"), "new package entry");
+        EXPECT_EQ(read("d/Libraries backup 1.0/Lib1/_a.xml"), "old package entry");
+        EXPECT_TRUE(exists("d/Shows/2.0.version"));
+      }
+      EXPECT_EQ(read("d/Libraries/Lib1/mine.xml"), "user entry");
+      EXPECT_EQ(read("d/Libraries backup 1.0/Lib1/mine.xml"), "user entry");
+      // Each kept backup was made once, from what the user had.
+      EXPECT_FALSE(exists("d/Shows backup 1.0 (2)"));
+      EXPECT_FALSE(exists("d/Libraries backup 1.0 (2)"));
+      EXPECT_EQ(backupsInUse(), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(DataSteps, AFirstInstallationCutShortKeepsNoBackupOfThePackagesFiles) {
+  for (int cut = 1;; ++cut) {
+    SCOPED_TRACE(testing::Message() << "cut at boundary " << cut);
+    TearDown();
+    SetUp();
+    if (!runCutShortAt(cut)) {
+      break;
+    }
+    EXPECT_TRUE(run(L"")) << testing::PrintToString(sink_.texts());
+    EXPECT_EQ(read("d/Shows/Show A/show.xml"), "package show");
+    EXPECT_EQ(read("d/Libraries/Lib1/_a.xml"), "new package entry");
+    EXPECT_FALSE(exists("d/Shows backup -.-"));
+    EXPECT_FALSE(exists("d/Libraries backup -.-"));
+    EXPECT_EQ(backupsInUse(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(DataSteps, ALaterRunNeverOverwritesAFinishedBackup) {
+  installOld();
+  ASSERT_TRUE(run(L""));
+  // The same version installed again, with new user data, and updated again.
+  write("d/Shows/Show A/show.xml", "user modified again");
+  stdfs::remove(at("d/Shows/2.0.version"));
+  write("d/Shows/1.0.version");
+  ASSERT_TRUE(run(L""));
+  EXPECT_EQ(read("d/Shows backup 1.0/Show A/show.xml"), "user modified");
+  EXPECT_EQ(read("d/Shows backup 1.0 (2)/Show A/show.xml"), "user modified again");
+}
+
+TEST_F(DataSteps, RunningOutOfMemoryFailsTheRunWithItsTextAndRestores) {
+  installOld();
+  outOfMemory_ = true;
+  EXPECT_FALSE(run(L"Libraries"));
+  EXPECT_EQ(sink_.errors().back(), L"Failed to update not enough memory. Press RECALL to continue.");
+  EXPECT_EQ(sink_.last(), L"(restore)");
+  EXPECT_EQ(deskVersion(), L"1.0.0.0");
+  EXPECT_EQ(read("d/Shows/Show A/show.xml"), "user modified");
+  EXPECT_TRUE(exists("d/Shows/1.0.version"));
 }
 
 TEST_F(DataSteps, AStaleOldFolderNeverReplacesANewerInstallation) {

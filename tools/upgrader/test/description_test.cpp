@@ -190,6 +190,23 @@ TEST_F(Description, BrokenPackagesAreRefusedWithTheirReason) {
             L"Failed to unzip UpdateDescription5.xml to " + wide("unpack"));
 }
 
+TEST_F(Description, ADescriptionOverTheSizeLimitIsRefusedBeforeItIsTakenOut) {
+  const std::string big = "<Update>" + std::string(UpdateDescription::maxDescriptionBytes, ' ') + "</Update>";
+  for (const int kind : {sevenZipArchive, zipArchive}) {
+    SCOPED_TRACE(kind);
+    const std::wstring path =
+        package(kind == sevenZipArchive ? "pkg/big.7z" : "pkg/big.zip", {fileItem("UpdateDescription5.xml", big)});
+    stdfs::create_directories(at("unpack"));
+    EXPECT_EQ(thrownText([&] { UpdateDescription(path, kind, wide("unpack"), 0, L"Ke1", L"", false, settings_); }),
+              L"UpdateDescription5.xml is larger than 4 MB");
+    EXPECT_FALSE(exists("unpack/UpdateDescription5.xml"));
+  }
+  // Up to the limit it is read.
+  const std::string fits = "<Update>" + std::string(UpdateDescription::maxDescriptionBytes - 17, ' ') + "</Update>";
+  EXPECT_EQ(fits.size(), UpdateDescription::maxDescriptionBytes);
+  EXPECT_EQ(refusal(fits), L"(nothing thrown)");
+}
+
 TEST_F(Description, APackageThatDoesNotOpenHasNoEntries) {
   write("pkg/broken.7z", "not an archive");
   const UpdateDescription description(wide("pkg/broken.7z"), sevenZipArchive, wide("unpack"), 0, L"Ke1", L"", false,

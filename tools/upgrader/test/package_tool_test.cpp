@@ -141,6 +141,20 @@ TEST_F(Tool, RunInstallsIntoTheDrivesAndPrintsTextsAndProgress) {
 
 namespace {
 
+TEST_F(Tool, RunRefusesAnOversizedDescriptionBeforeItIsTakenOut) {
+  const EnvGuard temp("TMPDIR", s("tmp"));
+  stdfs::create_directories(at("tmp"));
+  write("desc.xml", "<Update>" + std::string(5 << 20, ' ') + "</Update>");
+  write("content/DB/data.db", "rows");
+  for (const char* name : {"pkg.7z", "pkg.zip"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s(name)}), 0) << err_.str();
+    EXPECT_EQ(run({"run", s(name), "--offline", "--model", "Ke5k"}), 1);
+    EXPECT_EQ(out_.str(), "Package refused: UpdateDescription5.xml is larger than 4 MB\n");
+    EXPECT_FALSE(exists("tmp/Tallowmere Ke"));
+  }
+}
+
 TEST_F(Tool, RunClearsSimulatedBaysOnAnotherFirmware) {
   const EnvGuard temp("TMPDIR", s("tmp"));
   stdfs::create_directories(at("tmp"));

@@ -234,13 +234,25 @@ TEST_F(SurfaceDevices, AtStartTheFirstDeskFirmwareGoesIntoClearedBays) {
 
 TEST_F(SurfaceDevices, TheMainBayFetchesItsFirmwareWhenItAsks) {
   surface_.addBay(0, SimulatedSurface::description(kMain, 1, 1, 0, 0), 30407);
-  Bytes file(300, 0xAB);
-  file[1] = 42;  // the version byte of the first block
+  // The file is made of download blocks already: version 42, 350 data bytes,
+  // blocks 0 and 1, the last one cut short (the bay takes it padded with zeros).
+  Bytes file(262 + 100, 0xAB);
+  for (const std::size_t block : {0U, 262U}) {
+    file[block] = 0;
+    file[block + 1] = 42;
+    file[block + 2] = 350 % 256;
+    file[block + 3] = 350 / 256;
+    file[block + 4] = 0;
+    file[block + 5] = block == 0 ? 0 : 1;
+  }
   write("d/NewDeskFirmware/ke1_42.hex", std::string(file.begin(), file.end()));
   TcxUsbDevice bay(surface_);
   ASSERT_TRUE(bay.open(0));
   bay.start();
-  if (bay.statusVersion() == 0) plat::waitForSingleObject(bay.statusReportEvent(), 5000);
+  // The status report asked for at start has been handled in full, however
+  // long that took: the bay's service reader is back waiting for the next.
+  ASSERT_TRUE(surface_.waitForServiceReader(0, 5000));
+  EXPECT_EQ(bay.statusVersion(), 30407);
   ASSERT_EQ(bay.clearFirmware(), 0);
   // The bay restarts, asks for firmware, gets it and reports its new version.
   ASSERT_EQ(plat::waitForSingleObject(bay.statusReportEvent(), 5000), plat::WAIT_OBJECT_0);
@@ -248,8 +260,8 @@ TEST_F(SurfaceDevices, TheMainBayFetchesItsFirmwareWhenItAsks) {
   const auto blocks = surface_.record(0).blocks;
   ASSERT_EQ(blocks.size(), 2U);
   EXPECT_TRUE(std::equal(blocks[0].begin(), blocks[0].end(), file.begin()));
-  EXPECT_EQ(blocks[1][300 - 262 - 1], 0xAB);
-  EXPECT_EQ(blocks[1][300 - 262], 0);
+  EXPECT_EQ(blocks[1][100 - 1], 0xAB);
+  EXPECT_EQ(blocks[1][100], 0);
   bay.stop();
 }
 

@@ -8,7 +8,8 @@
 // Firmware: command 1 (set boot mode) clears a bay's firmware; the bay then
 // waits for firmware (its service report begins with two zero bytes) and a
 // Ke1 main bay asks for it with a download request. A complete download (the
-// blocks 0 to N/256) gives the bay the version of the blocks: a fader or
+// blocks 0 to N/256, in this order; a block out of turn starts it over) gives
+// the bay the version of the blocks: a fader or
 // control bay's third revision number, a main bay's status version (with a
 // status report queued). Command 9 queues a status report.
 //
@@ -51,6 +52,11 @@ class SimulatedSurface : public plat::surfaceusb::Driver {
   void queueServiceReport(int index, std::vector<std::uint8_t> report);
   // A command of the index fails with this errno value from now on (0: works).
   void failCommands(int index, int error);
+
+  // Waits until every service report queued for the bay has been taken and
+  // its reader has come back for the next one, so the reports were handled
+  // in full; false after the time (ms) or without a reader.
+  bool waitForServiceReader(int index, std::uint32_t timeoutMs) const;
 
   BayRecord record(int index) const;
   std::wstring bayDescription(int index) const;

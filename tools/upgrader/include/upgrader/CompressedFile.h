@@ -3,11 +3,14 @@
 // Reading an update package: a 7z archive or a password-protected zip
 // archive. A package is never unpacked as a whole; single files or whole
 // folders are taken out of it. Failures to take something out are thrown as
-// deskupdater::CompressedFileException; opening never throws.
+// deskupdater::CompressedFileException, a volume without room for them as
+// deskupdater::NoSpaceException; opening never throws.
 //
 // Threads: one reader is used by one thread at a time.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,9 @@ class CompressedFile {
   // Whether the archive has an entry that matches the name (the kinds differ:
   // a substring of the path for 7z, the whole name in any case for zip).
   virtual bool contains(const std::wstring& name) const = 0;
+  // The size the archive declares for the entry extractFile takes (none
+  // without a match or a declared size), known before anything is taken out.
+  virtual std::optional<std::uint64_t> fileSize(const std::wstring& name) const = 0;
   // Takes out the matching entry with its path below the target folder.
   virtual void extractFile(const std::wstring& name, const std::wstring& targetFolder) = 0;
   // Takes out every entry below the folder into the target folder, without

@@ -9,6 +9,10 @@
 
 namespace deskupdater {
 
+// The text a run that ran out of memory (std::bad_alloc) ends with: the
+// package is refused, or the run fails and restores.
+inline const std::wstring notEnoughMemoryText = L"not enough memory";
+
 class Exception {
  public:
   virtual std::wstring text() const = 0;
@@ -18,6 +22,8 @@ class Exception {
 class CompressedFileException : public Exception {};
 class FileException : public Exception {};
 class XmlException : public Exception {};
+// A file failure for want of space: "not enough space on <volume>".
+class NoSpaceException : public FileException {};
 
 template <typename Kind>
 class ExceptionImpl : public Kind {
@@ -36,6 +42,9 @@ class FileExceptionImpl : public ExceptionImpl<FileException> {
   using ExceptionImpl::ExceptionImpl;
 };
 class XmlExceptionImpl : public ExceptionImpl<XmlException> {
+  using ExceptionImpl::ExceptionImpl;
+};
+class NoSpaceExceptionImpl : public ExceptionImpl<NoSpaceException> {
   using ExceptionImpl::ExceptionImpl;
 };
 
