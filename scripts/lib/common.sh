@@ -25,7 +25,7 @@ zelk_stage() {
   /usr/bin/time -f '%U %S' -o "$times" "$@" || status=$?
   end=$(date +%s.%N)
   local line
-  line=$(awk -v n="$name" -v s="$start" -v e="$end" '{ printf "stage %-16s wall %7.1f s  cpu %6.1f min\n", n, e - s, ($1 + $2) / 60 }' "$times")
+  line=$(tail -n 1 "$times" | awk -v n="$name" -v s="$start" -v e="$end" '{ printf "stage %-16s wall %7.1f s  cpu %6.1f min\n", n, e - s, ($1 + $2) / 60 }')
   rm -f "$times"
   echo "$line"
   [[ -z "$zelk_stage_log" ]] || echo "$line" >>"$zelk_stage_log"

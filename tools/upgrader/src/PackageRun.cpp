@@ -189,7 +189,7 @@ int runPackage(const std::vector<std::string>& arguments, const UpgraderSettings
     out << "Package refused: " << plat::toUtf8(refused.text()) << "\n";
   } catch (const std::bad_alloc&) {
     out << "Package refused: " << plat::toUtf8(deskupdater::notEnoughMemoryText) << "\n";
-    result = kFailed;
+    result = kPackageFailed;
   }
   try {
     files.deleteFolder(unpack);
