@@ -7,7 +7,7 @@
 
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
-#include "coredriver/AfterAllStarts.h"
+#include "zelk/AfterAllStarts.h"
 #include "coredriver/DriverStart.h"
 #include "events/ZelkEvents.h"
 #include "coredriverusb/CoreDriverUSB.h"
@@ -130,7 +130,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   messagelog::MessagePoster poster_;
   std::unique_ptr<plat::ftdi::Driver> ftdi_;
   std::unique_ptr<CoreDriverImpl> driver_;
-  coredriver::AfterAllStarts afterAllStarts_;
+  zelk::AfterAllStarts afterAllStarts_;
 };
 
 }  // namespace coredriverusb
