@@ -1,14 +1,20 @@
 // ZelkTreeDump: starts the plug-in of one model tree, with the tree factory
 // that fills it, on the configuration tree beside the program, and prints the
-// tree with the number of items in every collection. For the two desks it
-// first asks the tree factory for the model's surface bays, in the order and
-// with the names the surface driver gives them.
+// tree with the number of items in every collection. The two desks start
+// with the surface driver, which makes the model's bays.
 //
 //   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core
 //                [--depth N] [--no-attributes] [--counts]
 //
 // The core tree is the one of the model's core configuration; the plug-ins
 // the core needs start with it.
+//
+//   ZelkTreeDump <model> --live [--follow PATH]...
+//
+// The live probe: every shipped plug-in started through the host's test door
+// as StartZelk starts them; each change of a followed attribute is printed as
+// "PATH = VALUE", and lines "set PATH VALUE" read from standard input set an
+// attribute (its value as text); "quit" or the end of the input ends it.
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +27,8 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "treedump/LiveProbe.h"
 #include "treedump/TreeDump.h"
-#include "treefactory/TreeFactory.h"
 #include "zelk/Plugin.h"
 #include "zelkhost/InProcessHost.h"
 
@@ -36,41 +42,34 @@ const std::map<std::string, std::wstring> kAreas = {
 // dependencies).
 std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
   if (plugin == L"Core") return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events"};
+  if (plugin == L"PhysicalDesk" || plugin == L"VirtualDesk")
+    return {L"Xml", L"Status", L"MessageLog", L"Events", L"PhysicalDesk", L"VirtualDesk", L"RizeDuzuvu"};
   return {};
-}
-
-// The bays of each model: name and bay template, fader bays numbered from 1.
-std::vector<std::pair<std::wstring, std::wstring>> baysOf(const std::wstring& model) {
-  if (model == L"Ke1") return {{L"Dazedazo 1", L"DazedazoKe1"}, {L"Rovudivado 1", L"RovudivadoKe1"}};
-  int faders = 0;
-  int controlAt = 0;
-  if (model == L"Ke1k") {
-    faders = 1, controlAt = 1;
-  } else if (model == L"De2d") {
-    faders = 2, controlAt = 1;
-  } else if (model == L"Ke3k" || model == L"Ke5k" || model == L"Zo4" || model == L"Ze4v") {
-    faders = 3, controlAt = 2;
-  } else if (model == L"Ta2" || model == L"Ru2r" || model == L"Di6" || model == L"Ta6r" || model == L"Ke7k") {
-    faders = 4, controlAt = 3;
-  }
-  std::vector<std::pair<std::wstring, std::wstring>> bays;
-  for (int fader = 1; fader <= faders; ++fader) {
-    if (static_cast<int>(bays.size()) == controlAt) bays.emplace_back(L"Rovudivado 1", L"Rovudivado");
-    bays.emplace_back(L"Dazedazo " + std::to_wstring(fader), L"Dazedazo");
-  }
-  if (faders != 0 && static_cast<int>(bays.size()) == controlAt) bays.emplace_back(L"Rovudivado 1", L"Rovudivado");
-  return bays;
 }
 
 int usage() {
   std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core "
-               "[--depth N] [--no-attributes] [--counts]\n";
+               "[--depth N] [--no-attributes] [--counts]\n"
+               "       ZelkTreeDump <model> --live [--follow PATH]...\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[2]) == "--live") {
+    std::vector<std::string> follows;
+    for (int i = 3; i + 1 < argc; i += 2) {
+      if (std::string(argv[i]) != "--follow") return usage();
+      follows.emplace_back(argv[i + 1]);
+    }
+    if (argc % 2 == 0) return usage();
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path appData = std::filesystem::temp_directory_path() / "ZelkTreeDump";
+    std::filesystem::create_directories(appData, error);
+    return treedump::runLiveProbe(plat::fromUtf8(program.string()), plat::fromUtf8(argv[1]), appData, follows);
+  }
   if (argc < 3 || kAreas.count(argv[2]) == 0) return usage();
   const std::wstring model = plat::fromUtf8(argv[1]);
   const std::wstring pluginName = kAreas.at(argv[2]);
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::wstring> modules;
   for (const std::wstring& companion : companionsOf(pluginName))
-    modules.push_back(L"Zelk" + companion + L".so");
+    if (companion != pluginName) modules.push_back(L"Zelk" + companion + L".so");
   modules.push_back(L"Zelk" + pluginName + L".so");
   modules.push_back(L"ZelkTreeFactory.so");
   auto host = std::make_unique<zelkhost::InProcessHost>(folder, model, appData, modules);
@@ -109,18 +108,6 @@ int main(int argc, char** argv) {
     std::cerr << "ZelkTreeDump: the plug-in " << plat::toUtf8(pluginName) << " did not start\n";
     status = 1;
   } else {
-    auto* factory = dynamic_cast<treefactory::ZelkTreeFactory*>(host->getPlugin(L"TreeFactory"));
-    if (factory != nullptr && (pluginName == L"PhysicalDesk" || pluginName == L"VirtualDesk")) {
-      for (const auto& [bay, type] : baysOf(model)) {
-        try {
-          if (pluginName == L"PhysicalDesk") factory->treeFactory().createPhysicalBay(bay, type);
-          else factory->treeFactory().createVirtualBay(bay, type);
-        } catch (const std::exception& error) {
-          std::cerr << "ZelkTreeDump: bay " << plat::toUtf8(bay) << ": " << error.what() << '\n';
-          status = 1;
-        }
-      }
-    }
     for (const std::wstring& name : host->loadedPlugins())
       if (host->stateOf(name) != zelkhost::PluginState::loaded)
         std::cerr << "ZelkTreeDump: " << plat::toUtf8(name) << " did not start\n";
