@@ -64,7 +64,7 @@ class SurfaceFixture : public testing::Test {
       pauses_.push_back(span);
     };
     timing_.threadLimit = std::chrono::milliseconds(5000);
-    bays_ = std::make_unique<rizeduzuvu::Bays>(product_, surface_, timing_, [this](std::int32_t type, const std::wstring& text) {
+    bays_ = std::make_unique<rizeduzuvu::Bays>(product_, driver_ != nullptr ? *driver_ : surface_, timing_, [this](std::int32_t type, const std::wstring& text) {
       std::lock_guard<std::mutex> hold(lock_);
       messages_.emplace_back(type, text);
     });
@@ -125,6 +125,7 @@ class SurfaceFixture : public testing::Test {
   std::wstring product_;
   std::unique_ptr<zelkhost::InProcessHost> host_;
   surfacesim::SimulatedSurface surface_;
+  plat::surfaceusb::Driver* driver_ = nullptr;  // null: the simulated bays in process
   rizeduzuvu::Timing timing_;
   std::unique_ptr<rizeduzuvu::Bays> bays_;
   std::mutex lock_;

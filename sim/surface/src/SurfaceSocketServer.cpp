@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/handle.h"
 #include "platform/surface_usb_socket.h"
 
 namespace surfacesim {
@@ -61,6 +62,11 @@ struct SurfaceSocketServer::State {
   }
 
   void serve(int fd, int port) {
+    // Whatever ends the service ends the connection, so the client learns of it.
+    struct Hangup {
+      int fd;
+      ~Hangup() { ::shutdown(fd, SHUT_RDWR); }
+    } hangup{fd};
     std::uint8_t hello[4];
     if (::recv(fd, hello, sizeof(hello), 0) != 4) return;
     const std::uint32_t kind = word(hello);
@@ -86,7 +92,12 @@ struct SurfaceSocketServer::State {
     }
     if (!device || (kind != usb::kInputReport && kind != usb::kServiceReport)) return;
     std::vector<std::uint8_t> report(64);
+    // The client sends nothing more: its connection turns readable only when
+    // it goes, and then no report may be taken for it.
+    plat::DescriptorWait peer(fd, plat::WaitDirection::readable);
     for (;;) {
+      plat::Waitable* waits[] = {stop.get(), &peer, &device->reportReady(kind)};
+      if (plat::waitForMultipleObjects(waits, plat::INFINITE) != plat::WAIT_OBJECT_0 + 2) return;
       std::size_t received = 0;
       const int result = device->readReport(kind, report, &received, *stop);
       if (result != 0) return;  // stopped, or the bay has gone: the connection ends
