@@ -478,23 +478,28 @@ void Bays::stopThreads() {
   writerReady_->reset();
 }
 
-std::uint32_t Bays::deskRead() {
+SurfaceBay* Bays::nextReport(std::uint32_t code) {
   for (;;) {
     std::vector<plat::Waitable*> waits{stop_.get()};
     std::vector<SurfaceBay*> readers;
     for (const auto& bay : bays_) {
-      if (bay->hasDevice && bay->inputActive() && bay->device() != nullptr) {
-        waits.push_back(&bay->device()->reportReady(plat::surfaceusb::kInputReport));
+      const bool reading = code == plat::surfaceusb::kServiceReport ? bay->ke1Main && bay->serviceInActive()
+                                                                    : bay->inputActive();
+      if (bay->hasDevice && reading && bay->device() != nullptr) {
+        waits.push_back(&bay->device()->reportReady(code));
         readers.push_back(bay.get());
       }
     }
     const std::uint32_t woke = plat::waitForMultipleObjects(waits, plat::INFINITE);
-    if (woke == plat::WAIT_OBJECT_0) return 0;
-    if (woke == plat::WAIT_FAILED || woke < plat::WAIT_OBJECT_0 + 1 || woke >= plat::WAIT_OBJECT_0 + waits.size()) {
-      if (plat::waitForSingleObject(*stop_, 10) == plat::WAIT_OBJECT_0) return 0;
-      continue;
-    }
-    SurfaceBay* bay = readers[woke - plat::WAIT_OBJECT_0 - 1];
+    if (woke == plat::WAIT_OBJECT_0) return nullptr;
+    if (woke > plat::WAIT_OBJECT_0 && woke < plat::WAIT_OBJECT_0 + waits.size()) return readers[woke - plat::WAIT_OBJECT_0 - 1];
+    // A failed wait: try again unless stopped.
+    if (plat::waitForSingleObject(*stop_, 10) == plat::WAIT_OBJECT_0) return nullptr;
+  }
+}
+
+std::uint32_t Bays::deskRead() {
+  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kInputReport)) {
     SurfaceBay* target = nullptr;
     if (emulationEnabled_.load() && emulationBayIndex_.load() != -1 && bay->hasFaderKind())
       target = bayAt(emulationBayIndex_.load());
@@ -504,26 +509,12 @@ std::uint32_t Bays::deskRead() {
       trace(L"RizeDuzuvu: an input report failed: " + plat::fromUtf8(error.what()));
     }
   }
+  return 0;
 }
 
 std::uint32_t Bays::deskServiceIn() {
-  for (;;) {
-    std::vector<plat::Waitable*> waits{stop_.get()};
-    std::vector<SurfaceBay*> readers;
-    for (const auto& bay : bays_) {
-      if (bay->hasDevice && bay->ke1Main && bay->serviceInActive() && bay->device() != nullptr) {
-        waits.push_back(&bay->device()->reportReady(plat::surfaceusb::kServiceReport));
-        readers.push_back(bay.get());
-      }
-    }
-    const std::uint32_t woke = plat::waitForMultipleObjects(waits, plat::INFINITE);
-    if (woke == plat::WAIT_OBJECT_0) return 0;
-    if (woke == plat::WAIT_FAILED || woke < plat::WAIT_OBJECT_0 + 1 || woke >= plat::WAIT_OBJECT_0 + waits.size()) {
-      if (plat::waitForSingleObject(*stop_, 10) == plat::WAIT_OBJECT_0) return 0;
-      continue;
-    }
-    readers[woke - plat::WAIT_OBJECT_0 - 1]->readServiceIn(*stop_);
-  }
+  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kServiceReport)) bay->readServiceIn(*stop_);
+  return 0;
 }
 
 void Bays::writePass() {

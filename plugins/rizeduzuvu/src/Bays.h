@@ -98,6 +98,8 @@ class Bays : public BayStateSink, public EventLogSink, public WriteElementEventS
   void startThreads();
   void stopThreads();
   void writePass();
+  // The next bay with a report of the code waiting; null once stopped.
+  SurfaceBay* nextReport(std::uint32_t code);
   std::uint32_t deskRead();
   std::uint32_t deskServiceIn();
   std::uint32_t deskWrite();

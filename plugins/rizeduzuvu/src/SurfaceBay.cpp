@@ -175,13 +175,7 @@ bool SurfaceBay::readInput(SurfaceBay* target, plat::Waitable& stop) {
   std::size_t received = 0;
   const int result = device_->readReport(usb::kInputReport, report, &received, stop);
   if (result == ECANCELED) return true;
-  if (result != 0) {
-    inputActive_ = false;
-    setState(kFailed, true);
-    links_.post(messagelog::kSysError, L"DeviceIoControl (read) failed with error code : " + std::to_wstring(result) +
-                                           L" on Bay " + std::to_wstring(descriptorId));
-    return false;
-  }
+  if (result != 0) return channelRefused(inputActive_, L"read", result);
   handleReport(std::span<const std::uint8_t>(report.data(), received), target);
   if (state.load() == kFailed) setState(kOk, true);
   return true;
@@ -193,15 +187,17 @@ bool SurfaceBay::readServiceIn(plat::Waitable& stop) {
   std::size_t received = 0;
   const int result = device_->readReport(usb::kServiceReport, report, &received, stop);
   if (result == ECANCELED) return true;
-  if (result != 0) {
-    serviceInActive_ = false;
-    setState(kFailed, true);
-    links_.post(messagelog::kSysError, L"DeviceIoControl (serviceIn) failed with error code : " +
-                                           std::to_wstring(result) + L" on Bay " + std::to_wstring(descriptorId));
-    return false;
-  }
+  if (result != 0) return channelRefused(serviceInActive_, L"serviceIn", result);
   if (state.load() == kFailed) setState(kOk, true);
   return true;
+}
+
+bool SurfaceBay::channelRefused(std::atomic<bool>& active, const wchar_t* channel, int error) {
+  active = false;
+  setState(kFailed, true);
+  links_.post(messagelog::kSysError, L"DeviceIoControl (" + std::wstring(channel) + L") failed with error code : " +
+                                         std::to_wstring(error) + L" on Bay " + std::to_wstring(descriptorId));
+  return false;
 }
 
 void SurfaceBay::handleReport(std::span<const std::uint8_t> report, SurfaceBay* target) {

@@ -107,6 +107,8 @@ class SurfaceBay {
  private:
   void setState(int next, bool tell);
   void sendFailed(const std::wstring& message);
+  // A refused read stops its channel (until a restart): the bay fails.
+  bool channelRefused(std::atomic<bool>& active, const wchar_t* channel, int error);
   void nudgeMotorFaders(SurfaceBay& target);
 
   BayLinks& links_;

@@ -17,16 +17,7 @@ TEST(SurfaceInputFuzzReplay, CorpusAndItsMutationsStayInsideTheirBytes) {
   for (const auto& input : inputs) {
     rizeduzuvufuzz::readInput(input.data(), input.size());
     for (int round = 0; round < 300; ++round) {
-      std::vector<std::uint8_t> mutated = input;
-      const int edits = 1 + static_cast<int>(random() % 4);
-      for (int e = 0; e < edits && !mutated.empty(); ++e) {
-        const std::size_t at = random() % mutated.size();
-        switch (random() % 3) {
-          case 0: mutated[at] ^= static_cast<std::uint8_t>(1U << (random() % 8)); break;
-          case 1: mutated[at] = static_cast<std::uint8_t>(random()); break;
-          default: mutated.resize(at); break;
-        }
-      }
+      const std::vector<std::uint8_t> mutated = zelktest::mutatedInput(input, random);
       rizeduzuvufuzz::readInput(mutated.data(), mutated.size());
     }
   }
