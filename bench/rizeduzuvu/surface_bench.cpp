@@ -33,14 +33,16 @@ using Clock = std::chrono::steady_clock;
 
 void runMessages() {
   plat::Msg message{};
-  while (plat::peekMessage(message, plat::PM_REMOVE)) plat::dispatchMessage(message);
+  while (plat::peekMessage(message, plat::PM_REMOVE))
+    plat::dispatchMessage(message);
 }
 
 struct Desk {
   Desk() {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zelk-surface-bench";
     surface.setImageListener([this](int, std::uint32_t code, const std::vector<std::uint8_t>&) {
-      if (code == usb::kOutputReport) ledImages.fetch_add(1);
+      if (code == usb::kOutputReport)
+        ledImages.fetch_add(1);
     });
     for (int id = 1; id <= 5; ++id)
       surface.addBay(id - 1, std::wstring(L"Mirak ") + (id == 4 ? L"rovudivado" : L"dazedazo") + L" address " +
@@ -55,7 +57,8 @@ struct Desk {
         std::vector<std::wstring>{L"ZelkXml.so", L"ZelkStatus.so", L"ZelkMessageLog.so", L"ZelkEvents.so",
                                   L"ZelkPhysicalDesk.so", L"ZelkVirtualDesk.so", L"ZelkTreeFactory.so",
                                   L"ZelkRizeDuzuvu.so"});
-    for (int i = 0; i < 50; ++i) runMessages();
+    for (int i = 0; i < 50; ++i)
+      runMessages();
     if (auto* time = host->getAttribute("Status\\Categories\\Desk\\Parameters\\Write Update Time\\Attributes\\Value"))
       time->setValue(std::int32_t{0});
     fader = host->getAttribute("PhysicalDesk\\Bays\\Dazedazo 1\\Strips\\Strip 1\\Faders\\FADER\\Attributes\\Value");
@@ -76,14 +79,16 @@ Desk& desk() {
 }
 
 void report(benchmark::State& state, std::vector<double>& micros, double medianTarget, double p99Target) {
-  if (micros.empty()) return;
+  if (micros.empty())
+    return;
   std::sort(micros.begin(), micros.end());
   const double median = micros[micros.size() / 2];
   const double p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
   state.counters["median_us"] = median;
   state.counters["p99_us"] = p99;
   state.counters["median_vs_target"] = median / medianTarget;
-  if (p99Target > 0) state.counters["p99_vs_target"] = p99 / p99Target;
+  if (p99Target > 0)
+    state.counters["p99_vs_target"] = p99 / p99Target;
 }
 
 void BM_FaderRoad(benchmark::State& state) {
@@ -109,7 +114,8 @@ void BM_FaderRoad(benchmark::State& state) {
     d.surface.queueInputReport(0, bytes);
     while (d.fader->getValueAsLong() != value) {
       runMessages();
-      if (Clock::now() - begin > std::chrono::seconds(2)) break;
+      if (Clock::now() - begin > std::chrono::seconds(2))
+        break;
     }
     const auto end = Clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
@@ -134,7 +140,8 @@ void BM_LedToSeam(benchmark::State& state) {
     d.led->setValue(on);
     while (d.ledImages.load() == before) {
       runMessages();
-      if (Clock::now() - begin > std::chrono::seconds(2)) break;
+      if (Clock::now() - begin > std::chrono::seconds(2))
+        break;
     }
     const auto end = Clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());

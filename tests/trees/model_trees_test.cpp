@@ -206,7 +206,8 @@ void ModelTrees::checkSurfaceBays() {
     for (std::size_t i = 0; i < bays.getCount(); ++i) {
       EXPECT_EQ(bays.getAt(i).getName(), plat::toUtf8(GetParam().bays[i].name));
       EXPECT_EQ(text(bays.getAt(i), "Bay Type"), GetParam().bays[i].type);
-      if (std::wstring(desk) == L"PhysicalDesk") EXPECT_EQ(text(bays.getAt(i), "Status"), L"not connected");
+      if (std::wstring(desk) == L"PhysicalDesk")
+        EXPECT_EQ(text(bays.getAt(i), "Status"), L"not connected");
     }
     const zelk::GenericItem* control = nullptr;
     for (std::size_t i = 0; i < bays.getCount(); ++i)

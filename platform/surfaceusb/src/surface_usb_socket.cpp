@@ -21,15 +21,18 @@ namespace socketlink {
 UniqueFd connectTo(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof(address.sun_path)) return UniqueFd();
+  if (path.size() >= sizeof(address.sun_path))
+    return UniqueFd();
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-  if (!fd || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) return UniqueFd();
+  if (!fd || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+    return UniqueFd();
   return fd;
 }
 
 void putWord(std::vector<std::uint8_t>& bytes, std::uint32_t word) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
 }
 
 std::uint32_t wordAt(const std::uint8_t* bytes) {
@@ -41,7 +44,8 @@ bool readable(int fd, std::chrono::milliseconds limit) {
   pollfd entry{fd, POLLIN, 0};
   for (;;) {
     const int ready = ::poll(&entry, 1, limit.count() < 0 ? -1 : static_cast<int>(limit.count()));
-    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 && errno == EINTR)
+      continue;
     return ready > 0;
   }
 }
@@ -55,7 +59,8 @@ bool sendPacket(int fd, const std::vector<std::uint8_t>& bytes) {
 ssize_t receivePacket(int fd, std::uint8_t* into, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::recv(fd, into, capacity, 0);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR)
+      continue;
     return got <= 0 ? -1 : got;
   }
 }
@@ -64,15 +69,17 @@ class SocketDevice final : public Device {
  public:
   SocketDevice(std::string path, UniqueFd control) : path_(std::move(path)), control_(std::move(control)) {}
 
-  int control(std::uint32_t code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out,
-              std::size_t* received, std::chrono::milliseconds limit) override {
+  int control(std::uint32_t code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out, std::size_t* received,
+              std::chrono::milliseconds limit) override {
     *received = 0;
     std::lock_guard<std::mutex> hold(lock_);
-    if (!control_) return ENODEV;
+    if (!control_)
+      return ENODEV;
     std::vector<std::uint8_t> request;
     putWord(request, code);
     request.insert(request.end(), in.begin(), in.end());
-    if (!sendPacket(control_.get(), request)) return gone();
+    if (!sendPacket(control_.get(), request))
+      return gone();
     if (!readable(control_.get(), limit)) {
       // An answer that came later would be taken for the next request's.
       control_.reset();
@@ -80,9 +87,11 @@ class SocketDevice final : public Device {
     }
     std::vector<std::uint8_t> answer(4 + 4096);
     const ssize_t got = receivePacket(control_.get(), answer.data(), answer.size());
-    if (got < 4) return gone();
+    if (got < 4)
+      return gone();
     const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(got) - 4, out.size());
-    if (size > 0) std::memcpy(out.data(), answer.data() + 4, size);
+    if (size > 0)
+      std::memcpy(out.data(), answer.data() + 4, size);
     *received = size;
     return static_cast<int>(wordAt(answer.data()));
   }
@@ -91,12 +100,15 @@ class SocketDevice final : public Device {
 
   int readReport(std::uint32_t code, std::span<std::uint8_t> out, std::size_t* received, Waitable& stop) override {
     *received = 0;
-    if (code != kInputReport && code != kServiceReport) return EINVAL;
+    if (code != kInputReport && code != kServiceReport)
+      return EINVAL;
     Channel& reports = channel(code);
-    if (!reports.fd) return ENODEV;
+    if (!reports.fd)
+      return ENODEV;
     Waitable* waits[] = {&stop, &reports.ready()};
     const std::uint32_t woke = waitForMultipleObjects(waits, INFINITE);
-    if (woke == WAIT_OBJECT_0) return ECANCELED;
+    if (woke == WAIT_OBJECT_0)
+      return ECANCELED;
     std::uint8_t packet[256];
     const ssize_t got = receivePacket(reports.fd.get(), packet, sizeof(packet));
     if (got < 0) {
@@ -105,7 +117,8 @@ class SocketDevice final : public Device {
       return ENODEV;
     }
     const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(got), out.size());
-    if (size > 0) std::memcpy(out.data(), packet, size);
+    if (size > 0)
+      std::memcpy(out.data(), packet, size);
     *received = size;
     return 0;
   }
@@ -160,7 +173,8 @@ class SocketDriver final : public Driver {
   std::unique_ptr<Device> open(int index) override {
     const std::string path = socketPath(folder_, index);
     UniqueFd fd = connectTo(path);
-    if (!fd) return nullptr;
+    if (!fd)
+      return nullptr;
     std::vector<std::uint8_t> hello;
     putWord(hello, kOpenDevice);
     std::uint8_t answer[4] = {};

@@ -4,11 +4,11 @@
 
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
-#include "zelk/AfterAllStarts.h"
 #include "coredriver/DriverStart.h"
 #include "coredrivertcp/CoreDriverTCP.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
+#include "zelk/AfterAllStarts.h"
 #include "zelk/PluginObject.h"
 
 namespace coredrivertcp {

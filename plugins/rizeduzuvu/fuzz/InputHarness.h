@@ -23,11 +23,12 @@ class CountingElement : public rizeduzuvu::DeskReadElement {
 };
 
 inline void readInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return;
+  if (size == 0)
+    return;
   static rizeduzuvu::NoSurface driver;
   static rizeduzuvu::Timing timing;
-  static rizeduzuvu::BayLinks links{driver, timing, [](std::int32_t, const std::wstring&) {}, nullptr, nullptr,
-                                    nullptr, [](std::function<void()> change) { change(); }};
+  static rizeduzuvu::BayLinks links{driver,  timing,  [](std::int32_t, const std::wstring&) {},      nullptr,
+                                    nullptr, nullptr, [](std::function<void()> change) { change(); }};
   const std::span<const std::uint8_t> input(data + 1, size - 1);
   rizeduzuvu::SurfaceBay bay(data[0] & 1 ? L"Ke3k" : L"Ke1", links);
   if (data[0] & 2) {
@@ -42,7 +43,8 @@ inline void readInput(const std::uint8_t* data, std::size_t size) {
   }
   bay.lock.locked = (data[0] & 4) != 0;
   bay.lock.ignoreLock.insert(3);
-  for (std::size_t at = 0; at + 60 <= input.size(); at += 60) bay.handleReport(input.subspan(at, 60), nullptr);
+  for (std::size_t at = 0; at + 60 <= input.size(); at += 60)
+    bay.handleReport(input.subspan(at, 60), nullptr);
   bay.handleReport(input.first(std::min<std::size_t>(input.size(), 59)), nullptr);
 }
 

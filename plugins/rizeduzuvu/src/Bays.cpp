@@ -28,11 +28,13 @@ zelk::Attribute* statusAttribute(status::Status& root, const char* category, con
 }
 
 void setIfPresent(zelk::GenericItem& item, const char* name, std::int32_t value) {
-  if (zelk::Attribute* found = item.getAttributes().lookup(name)) found->setValue(value);
+  if (zelk::Attribute* found = item.getAttributes().lookup(name))
+    found->setValue(value);
 }
 
 void setIfPresent(zelk::GenericItem& item, const char* name, const std::wstring& value) {
-  if (zelk::Attribute* found = item.getAttributes().lookup(name)) found->setValue(value);
+  if (zelk::Attribute* found = item.getAttributes().lookup(name))
+    found->setValue(value);
 }
 
 }  // namespace bayslist
@@ -43,10 +45,16 @@ Bays::Bays(std::wstring product, plat::surfaceusb::Driver& driver, Timing timing
     : product_(std::move(product)),
       timing_(std::move(timing)),
       post_(std::move(post)),
-      links_{driver, timing_, post_, this, this, this, [this](std::function<void()> change) {
-               runOnWriter(std::move(change));
-             }} {
-  if (!links_.post) links_.post = [](std::int32_t, const std::wstring&) {};
+      links_{driver,
+             timing_,
+             post_,
+             this,
+             this,
+             this,
+             [this](std::function<void()> change) {
+               runOnWriter(std::move(change)); }} {
+  if (!links_.post)
+    links_.post = [](std::int32_t, const std::wstring&) {};
   stop_ = plat::Event::create(plat::Event::Reset::manual, false);
   writerReady_ = plat::Event::create(plat::Event::Reset::manual, false);
   writerChangesWaiting_ = plat::Event::create(plat::Event::Reset::automatic, false);
@@ -58,30 +66,36 @@ Bays::~Bays() {
   stopThreads();
   bays_.clear();
   std::lock_guard<std::mutex> hold(eventLogLock_);
-  if (eventLog_.is_open()) eventLog_.close();
+  if (eventLog_.is_open())
+    eventLog_.close();
 }
 
 SurfaceBay* Bays::bayAt(int index) const {
-  if (index < 0) return nullptr;
-  if (product_ == L"Ke1") return static_cast<std::size_t>(index) < baysByKind_.size() ? baysByKind_[index] : nullptr;
+  if (index < 0)
+    return nullptr;
+  if (product_ == L"Ke1")
+    return static_cast<std::size_t>(index) < baysByKind_.size() ? baysByKind_[index] : nullptr;
   return static_cast<std::size_t>(index) < bays_.size() ? bays_[index].get() : nullptr;
 }
 
 SurfaceBay* Bays::findBayById(int id) const {
   for (const auto& bay : bays_)
-    if (bay->descriptorId == id) return bay.get();
+    if (bay->descriptorId == id)
+      return bay.get();
   return nullptr;
 }
 
 void Bays::follow(zelk::Attribute*& slot, const char* category, const char* parameter, const char* attribute) {
   slot = status_ != nullptr ? statusAttribute(*status_, category, parameter, attribute) : nullptr;
-  if (slot != nullptr) slot->addEventSink(this);
+  if (slot != nullptr)
+    slot->addEventSink(this);
 }
 
 void Bays::unfollowAll() {
   for (zelk::Attribute** slot : {&writeUpdateTimeAttribute_, &lockDesk_, &eventLogging_, &emulationEnabledAttribute_,
                                  &emulationBayIndexAttribute_, &blackout_}) {
-    if (*slot != nullptr) (*slot)->removeEventSink(this);
+    if (*slot != nullptr)
+      (*slot)->removeEventSink(this);
     *slot = nullptr;
   }
 }
@@ -95,11 +109,13 @@ bool Bays::start(Services& services, const std::wstring& mainDirectory) {
   deskStatus_ = statusAttribute(*status_, "System Information", "Desk", "Status");
 
   follow(eventLogging_, "Desk", "Enable Desk Event Logging", "Value");
-  if (eventLogging_ != nullptr) attributeChanged(*eventLogging_, *eventLogging_);
+  if (eventLogging_ != nullptr)
+    attributeChanged(*eventLogging_, *eventLogging_);
 
   // Detection on ports 0 to 14; the first bay of an id wins.
   std::set<int> expected;
-  for (int id = 1; id <= expectedBayCount(product_); ++id) expected.insert(id);
+  for (int id = 1; id <= expectedBayCount(product_); ++id)
+    expected.insert(id);
   std::set<int> seen;
   std::set<int> duplicates;
   bool controlFound = false;
@@ -109,7 +125,8 @@ bool Bays::start(Services& services, const std::wstring& mainDirectory) {
   };
   for (int port = 0; port <= 14; ++port) {
     auto bay = std::make_unique<SurfaceBay>(product_, links_);
-    if (!bay->open(port)) continue;
+    if (!bay->open(port))
+      continue;
     const int id = bay->descriptorId;
     if (seen.count(id) != 0) {
       duplicates.insert(id);
@@ -117,7 +134,8 @@ bool Bays::start(Services& services, const std::wstring& mainDirectory) {
     }
     expected.erase(id);
     seen.insert(id);
-    if (bay->hasKind(kRovudivado) || bay->hasKind(kRovudivadoKe1)) controlFound = true;
+    if (bay->hasKind(kRovudivado) || bay->hasKind(kRovudivadoKe1))
+      controlFound = true;
     add(std::move(bay));
   }
   // Bays without hardware for the expected ids left: the control bay first.
@@ -129,7 +147,8 @@ bool Bays::start(Services& services, const std::wstring& mainDirectory) {
   };
   if (!controlFound && !expected.empty())
     addWithoutHardware(expected.count(controlBayId(product_)) != 0 ? controlBayId(product_) : *expected.begin());
-  while (!expected.empty()) addWithoutHardware(*expected.begin());
+  while (!expected.empty())
+    addWithoutHardware(*expected.begin());
   std::stable_sort(bays_.begin(), bays_.end(),
                    [](const auto& a, const auto& b) { return a->descriptorId < b->descriptorId; });
 
@@ -150,17 +169,20 @@ bool Bays::start(Services& services, const std::wstring& mainDirectory) {
   }
   mapping.readIgnoreLock(bays_);
   follow(lockDesk_, "Desk", "Lock Desk", "Value");
-  if (lockDesk_ != nullptr) attributeChanged(*lockDesk_, *lockDesk_);
+  if (lockDesk_ != nullptr)
+    attributeChanged(*lockDesk_, *lockDesk_);
   follow(writeUpdateTimeAttribute_, "Desk", "Write Update Time", "Value");
-  if (writeUpdateTimeAttribute_ != nullptr) attributeChanged(*writeUpdateTimeAttribute_, *writeUpdateTimeAttribute_);
+  if (writeUpdateTimeAttribute_ != nullptr)
+    attributeChanged(*writeUpdateTimeAttribute_, *writeUpdateTimeAttribute_);
   follow(emulationEnabledAttribute_, "Gui", "DisplayMode", "EmulationEnabled");
   follow(emulationBayIndexAttribute_, "Gui", "DisplayMode", "EmulationBayIndex");
   follow(blackout_, "Desk", "Blackout", "Active");
 
   writerReady_->reset();
   startThreads();
-  if (!writerReady_->isSet() && plat::waitForSingleObject(*writerReady_, static_cast<std::uint32_t>(
-                                                                            timing_.threadLimit.count())) != plat::WAIT_OBJECT_0)
+  if (!writerReady_->isSet() &&
+      plat::waitForSingleObject(*writerReady_, static_cast<std::uint32_t>(timing_.threadLimit.count())) !=
+          plat::WAIT_OBJECT_0)
     post_(messagelog::kSysError, L"The surface's writing thread did not get ready");
   publishPhysicalBays(services.physical);
   publishStates(false);
@@ -190,7 +212,8 @@ void Bays::createDeskBays(Services& services) {
         setIfPresent(*physical, "Bay Type", type);
         setIfPresent(*physical, (plat::toUtf8(type) + " Index").c_str(), index);
       }
-      if (virtualdesk::Bay* desk = services.virtualBays.lookup(plat::toUtf8(name))) setIfPresent(*desk, "Bay Type", type);
+      if (virtualdesk::Bay* desk = services.virtualBays.lookup(plat::toUtf8(name)))
+        setIfPresent(*desk, "Bay Type", type);
     }
   }
 }
@@ -200,24 +223,28 @@ void Bays::publishTypes() {
   zelk::StringArray revisions;
   for (const auto& bay : bays_) {
     for (const int kind : bay->kinds) {
-      types.push_back(kind == kRovudivado || kind == kRovudivadoKe1   ? L"MASTER BAY"
-                      : kind == kDazedazo || kind == kDazedazoKe1 ? L"INPUT BAY"
-                                                                   : L"UNKNOWN BAY");
+      types.push_back(kind == kRovudivado || kind == kRovudivadoKe1 ? L"MASTER BAY"
+                      : kind == kDazedazo || kind == kDazedazoKe1   ? L"INPUT BAY"
+                                                                    : L"UNKNOWN BAY");
       revisions.push_back(bay->revisionText());
     }
   }
-  if (bayTypes_ != nullptr) bayTypes_->setValue(types);
-  if (bayRevisions_ != nullptr) bayRevisions_->setValue(revisions);
+  if (bayTypes_ != nullptr)
+    bayTypes_->setValue(types);
+  if (bayRevisions_ != nullptr)
+    bayRevisions_->setValue(revisions);
 }
 
 void Bays::publishPhysicalBays(physicaldesk::Bays& physical) {
   for (std::size_t i = 0; i < physical.getCount(); ++i) {
     SurfaceBay* bay = bayAt(static_cast<int>(i));
-    if (bay == nullptr) continue;
+    if (bay == nullptr)
+      continue;
     physicaldesk::Bay& item = physical.getAt(i);
     setIfPresent(item, "USB ID", product_ == L"Ke1" ? static_cast<std::int32_t>(i + 1) : bay->descriptorId);
     setIfPresent(item, "Product Descriptor", bay->deskType);
-    if (const wchar_t* text = stateBayText(bay->state.load())) setIfPresent(item, "Status", std::wstring(text));
+    if (const wchar_t* text = stateBayText(bay->state.load()))
+      setIfPresent(item, "Status", std::wstring(text));
   }
 }
 
@@ -231,17 +258,22 @@ void Bays::publishStates(bool async) {
     const int state = bay != nullptr ? bay->state.load() : kNotSet;
     texts[i] = stateListText(state);
     if (state == kNotConnected) {
-      if (code == 1) code = -1;
+      if (code == 1)
+        code = -1;
     } else if (state != kConnected && state != kOk) {
       code = 0;
     }
   }
   if (async) {
-    if (bayStates_ != nullptr) zelk::SetAsyncStringArray(bayStates_, texts);
-    if (deskStatus_ != nullptr) zelk::SetAsyncLong(deskStatus_, code);
+    if (bayStates_ != nullptr)
+      zelk::SetAsyncStringArray(bayStates_, texts);
+    if (deskStatus_ != nullptr)
+      zelk::SetAsyncLong(deskStatus_, code);
   } else {
-    if (bayStates_ != nullptr) bayStates_->setValue(texts);
-    if (deskStatus_ != nullptr) deskStatus_->setValue(code);
+    if (bayStates_ != nullptr)
+      bayStates_->setValue(texts);
+    if (deskStatus_ != nullptr)
+      deskStatus_->setValue(code);
   }
 }
 
@@ -252,9 +284,11 @@ void Bays::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) 
     const std::int32_t value = attribute.getValueAsLong();
     if (&attribute == eventLogging_) {
       eventLogEnabled_ = value == 1;
-      if (eventLogEnabled_) openEventLog();
+      if (eventLogEnabled_)
+        openEventLog();
     } else if (&attribute == lockDesk_) {
-      for (const auto& bay : bays_) bay->lock.locked = value != 0;
+      for (const auto& bay : bays_)
+        bay->lock.locked = value != 0;
     } else if (&attribute == writeUpdateTimeAttribute_) {
       const std::int32_t old = writeUpdateTime_.exchange(value);
       if ((old == -1 && value != -1) || (value == 0 && writeTimerArmed_.load())) {
@@ -271,7 +305,8 @@ void Bays::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) 
         elementChanged();
       }
     } else if (&attribute == blackout_) {
-      if (product_ == L"Ke1") return;
+      if (product_ == L"Ke1")
+        return;
       const bool active = value != 0;
       for (auto bay = bays_.rbegin(); bay != bays_.rend(); ++bay) {
         SurfaceBay* target = bay->get();
@@ -289,8 +324,10 @@ void Bays::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) 
 
 void Bays::elementChanged() {
   const std::int32_t period = writeUpdateTime_.load();
-  if (period == -1 || writeTimerArmed_.exchange(true)) return;
-  if (writeTimer_) writeTimer_->set(std::max(std::chrono::microseconds(1), std::chrono::microseconds(period) * 1000), 0);
+  if (period == -1 || writeTimerArmed_.exchange(true))
+    return;
+  if (writeTimer_)
+    writeTimer_->set(std::max(std::chrono::microseconds(1), std::chrono::microseconds(period) * 1000), 0);
 }
 
 void Bays::releaseWriteTime() {
@@ -302,7 +339,8 @@ void Bays::releaseWriteTime() {
 
 void Bays::openEventLog() {
   std::lock_guard<std::mutex> hold(eventLogLock_);
-  if (eventLog_.is_open()) return;
+  if (eventLog_.is_open())
+    return;
   std::wstring root = L"c:\\";
   if (plat::fs::createFile(L"d:\\check.exists", false)) {
     (void)plat::fs::deleteFile(L"d:\\check.exists");
@@ -320,7 +358,8 @@ void Bays::openEventLog() {
 
 void Bays::writeBayList() {
   std::lock_guard<std::mutex> hold(eventLogLock_);
-  if (!eventLogEnabled_ || !eventLog_.is_open()) return;
+  if (!eventLogEnabled_ || !eventLog_.is_open())
+    return;
   for (const auto& bay : bays_) {
     eventLog_ << "Bay " << int{bay->descriptorId};
     for (const int kind : bay->kinds) {
@@ -328,34 +367,45 @@ void Bays::writeBayList() {
       if (bay->deskType.empty())
         eventLog_ << " (virtual bay)\n";
       else
-        eventLog_ << " - Desktype: " << plat::toUtf8(bay->deskType) << " - Revision: "
-                  << plat::toUtf8(bay->revisionText()) << "\n";
+        eventLog_ << " - Desktype: " << plat::toUtf8(bay->deskType)
+                  << " - Revision: " << plat::toUtf8(bay->revisionText()) << "\n";
     }
   }
   eventLog_.flush();
 }
 
 void Bays::logRecord(std::uint8_t bayId, std::uint8_t kind, std::uint16_t v) {
-  if (!eventLogEnabled_) return;
+  if (!eventLogEnabled_)
+    return;
   std::lock_guard<std::mutex> hold(eventLogLock_);
-  if (!eventLog_.is_open()) return;
+  if (!eventLog_.is_open())
+    return;
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTick_).count();
   eventLog_ << elapsed << ' ' << int{bayId};
   std::int32_t button = 0;
   switch (kind) {
-    case 1: eventLog_ << " f " << (v & 0xF) << ' ' << (v >> 4); break;
+    case 1:
+      eventLog_ << " f " << (v & 0xF) << ' ' << (v >> 4);
+      break;
     case 2:
       eventLog_ << " b " << (v & 0xFFF) << ' ';
-      if (DeskReadElementButton::valueOfState(v >> 12, button)) eventLog_ << button;
+      if (DeskReadElementButton::valueOfState(v >> 12, button))
+        eventLog_ << button;
       break;
-    case 3: eventLog_ << " k " << (v & 0xFF) << ' ' << int{static_cast<std::int8_t>(v >> 8)}; break;
+    case 3:
+      eventLog_ << " k " << (v & 0xFF) << ' ' << int{static_cast<std::int8_t>(v >> 8)};
+      break;
     case 4:
       eventLog_ << " b " << (v & 0x1FFF) << ' ';
-      if (DeskReadElementButton::valueOfState(v >> 13, button)) eventLog_ << button;
+      if (DeskReadElementButton::valueOfState(v >> 13, button))
+        eventLog_ << button;
       break;
-    case 5: eventLog_ << " f " << (v >> 10) << ' ' << (v & 0x3FF); break;
-    default: break;
+    case 5:
+      eventLog_ << " f " << (v >> 10) << ' ' << (v & 0x3FF);
+      break;
+    default:
+      break;
   }
   eventLog_ << '\n';
   eventLog_.flush();
@@ -365,14 +415,17 @@ void Bays::logRecord(std::uint8_t bayId, std::uint8_t kind, std::uint16_t v) {
 
 void Bays::prepareHibernate(std::int32_t phase) {
   trace(L"Bays: Prepare to Hibernate\n");
-  if (phase != 2) return;
+  if (phase != 2)
+    return;
   // The threads end before the devices go, so no thread reads a closed one.
   stopThreads();
   for (const auto& bay : bays_)
-    if (bay->hasDevice) bay->closeHandles();
+    if (bay->hasDevice)
+      bay->closeHandles();
   timing_.pause(std::chrono::milliseconds(1000));
   std::lock_guard<std::mutex> hold(eventLogLock_);
-  if (eventLog_.is_open()) eventLog_.close();
+  if (eventLog_.is_open())
+    eventLog_.close();
 }
 
 void Bays::resume() {
@@ -380,16 +433,19 @@ void Bays::resume() {
   stopThreads();
   writerReady_->reset();
   for (const auto& bay : bays_)
-    if (bay->hasDevice) bay->restart();
+    if (bay->hasDevice)
+      bay->restart();
   startThreads();
   if (plat::waitForSingleObject(*writerReady_, static_cast<std::uint32_t>(timing_.threadLimit.count())) !=
       plat::WAIT_OBJECT_0)
     post_(messagelog::kSysError, L"The surface's writing thread did not get ready after the resume");
   for (const auto& bay : bays_) {
-    if (!bay->hasDevice) continue;
+    if (!bay->hasDevice)
+      continue;
     const std::int32_t remembered =
         writeUpdateTimeAttribute_ != nullptr ? writeUpdateTimeAttribute_->getValueAsLong() : -1;
-    if (writeUpdateTimeAttribute_ != nullptr) writeUpdateTimeAttribute_->setValue(std::int32_t{-1});
+    if (writeUpdateTimeAttribute_ != nullptr)
+      writeUpdateTimeAttribute_->setValue(std::int32_t{-1});
     if (bay->deskType == L"Ke1") {
       bay->lock.locked = true;
       bay->sendLedReset();
@@ -397,21 +453,24 @@ void Bays::resume() {
     SurfaceBay* target = bay.get();
     runOnWriter([target] {
       target->writeList.resetAll();
-      for (DeskWriteElement* leds : {static_cast<DeskWriteElement*>(target->leds160),
-                                     static_cast<DeskWriteElement*>(target->leds188),
-                                     static_cast<DeskWriteElement*>(target->leds256),
-                                     static_cast<DeskWriteElement*>(target->displays),
-                                     static_cast<DeskWriteElement*>(target->meters)})
-        if (leds != nullptr) leds->setBlackout(false, false);
+      for (DeskWriteElement* leds :
+           {static_cast<DeskWriteElement*>(target->leds160), static_cast<DeskWriteElement*>(target->leds188),
+            static_cast<DeskWriteElement*>(target->leds256), static_cast<DeskWriteElement*>(target->displays),
+            static_cast<DeskWriteElement*>(target->meters)})
+        if (leds != nullptr)
+          leds->setBlackout(false, false);
       for (DeskWriteElementFaders* faders : {target->faders, static_cast<DeskWriteElementFaders*>(target->extFaders)})
-        if (faders != nullptr) faders->offsetPositions(0);
+        if (faders != nullptr)
+          faders->offsetPositions(0);
     });
-    if (writeUpdateTimeAttribute_ != nullptr) writeUpdateTimeAttribute_->setValue(remembered);
+    if (writeUpdateTimeAttribute_ != nullptr)
+      writeUpdateTimeAttribute_->setValue(remembered);
     timing_.pause(std::chrono::milliseconds(100));
   }
   timing_.pause(std::chrono::milliseconds(500));
   for (const auto& bay : bays_)
-    if (bay->hasDevice && bay->deskType == L"Ke1") bay->lock.locked = lockDesk_ != nullptr && lockDesk_->getValueAsLong() != 0;
+    if (bay->hasDevice && bay->deskType == L"Ke1")
+      bay->lock.locked = lockDesk_ != nullptr && lockDesk_->getValueAsLong() != 0;
   publishStates(false);
 }
 
@@ -434,7 +493,8 @@ void Bays::runWriterChanges() {
     std::function<void()> change;
     {
       std::lock_guard<std::mutex> hold(writerChangesLock_);
-      if (writerChanges_.empty()) return;
+      if (writerChanges_.empty())
+        return;
       change = std::move(writerChanges_.front());
       writerChanges_.pop_front();
     }
@@ -457,7 +517,8 @@ void Bays::startThreads() {
 }
 
 bool Bays::joinThread(std::unique_ptr<plat::Thread>& thread) {
-  if (!thread) return true;
+  if (!thread)
+    return true;
   if (!thread->join(static_cast<std::uint32_t>(timing_.threadLimit.count()))) {
     post_(messagelog::kSysError, L"The surface thread " + thread->name() + L" did not end within " +
                                      std::to_wstring(timing_.threadLimit.count()) + L" ms");
@@ -483,18 +544,21 @@ SurfaceBay* Bays::nextReport(std::uint32_t code) {
     std::vector<plat::Waitable*> waits{stop_.get()};
     std::vector<SurfaceBay*> readers;
     for (const auto& bay : bays_) {
-      const bool reading = code == plat::surfaceusb::kServiceReport ? bay->ke1Main && bay->serviceInActive()
-                                                                    : bay->inputActive();
+      const bool reading =
+          code == plat::surfaceusb::kServiceReport ? bay->ke1Main && bay->serviceInActive() : bay->inputActive();
       if (bay->hasDevice && reading && bay->device() != nullptr) {
         waits.push_back(&bay->device()->reportReady(code));
         readers.push_back(bay.get());
       }
     }
     const std::uint32_t woke = plat::waitForMultipleObjects(waits, plat::INFINITE);
-    if (woke == plat::WAIT_OBJECT_0) return nullptr;
-    if (woke > plat::WAIT_OBJECT_0 && woke < plat::WAIT_OBJECT_0 + waits.size()) return readers[woke - plat::WAIT_OBJECT_0 - 1];
+    if (woke == plat::WAIT_OBJECT_0)
+      return nullptr;
+    if (woke > plat::WAIT_OBJECT_0 && woke < plat::WAIT_OBJECT_0 + waits.size())
+      return readers[woke - plat::WAIT_OBJECT_0 - 1];
     // A failed wait: try again unless stopped.
-    if (plat::waitForSingleObject(*stop_, 10) == plat::WAIT_OBJECT_0) return nullptr;
+    if (plat::waitForSingleObject(*stop_, 10) == plat::WAIT_OBJECT_0)
+      return nullptr;
   }
 }
 
@@ -513,7 +577,8 @@ std::uint32_t Bays::deskRead() {
 }
 
 std::uint32_t Bays::deskServiceIn() {
-  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kServiceReport)) bay->readServiceIn(*stop_);
+  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kServiceReport))
+    bay->readServiceIn(*stop_);
   return 0;
 }
 
@@ -526,47 +591,57 @@ void Bays::writePass() {
     if (bay == emulatedBay && bay->hasFaderKind() && output != -1) {
       SurfaceBay* receiver = bayAt(output);
       if (receiver != nullptr && receiver->hasDevice) {
-        if (fullRefreshPending_.exchange(false)) bay->writeList.sendAll(*receiver);
-        else bay->writeList.sendChanged(*receiver);
+        if (fullRefreshPending_.exchange(false))
+          bay->writeList.sendAll(*receiver);
+        else
+          bay->writeList.sendChanged(*receiver);
       }
       continue;
     }
-    if (bay->hasDevice) bay->writeList.sendChanged(*bay);
+    if (bay->hasDevice)
+      bay->writeList.sendChanged(*bay);
   }
   writeTimerArmed_ = false;
 }
 
 std::uint32_t Bays::deskWrite() {
   plat::ensureMessageQueue();
-  for (const auto& bay : bays_) bay->writeList.subscribeAll();
+  for (const auto& bay : bays_)
+    bay->writeList.subscribeAll();
   writeTimer_ = plat::WaitableTimer::create();
   writeTimerArmed_ = false;
   writerRunning_ = true;
   writerReady_->set();
   // Changes made before the thread ran wait for their first pass.
   for (const auto& bay : bays_)
-    if (bay->writeList.hasChanged()) elementChanged();
+    if (bay->writeList.hasChanged())
+      elementChanged();
   plat::Waitable* waits[] = {stop_.get(), writeTimer_.get(), writerChangesWaiting_.get()};
   for (;;) {
     plat::Msg message{};
-    while (plat::peekMessage(message, plat::PM_REMOVE)) plat::dispatchMessage(message);
+    while (plat::peekMessage(message, plat::PM_REMOVE))
+      plat::dispatchMessage(message);
     const std::uint32_t woke = plat::msgWaitForMultipleObjects(waits, plat::INFINITE, plat::QS_ALLPOSTMESSAGE);
     try {
       if (woke == plat::WAIT_OBJECT_0) {
         runWriterChanges();
         for (const auto& bay : bays_)
-          if (bay->hasDevice) bay->writeList.sendChanged(*bay);
+          if (bay->hasDevice)
+            bay->writeList.sendChanged(*bay);
         break;
       }
-      if (woke == plat::WAIT_OBJECT_0 + 1) writePass();
-      if (woke == plat::WAIT_OBJECT_0 + 2) runWriterChanges();
+      if (woke == plat::WAIT_OBJECT_0 + 1)
+        writePass();
+      if (woke == plat::WAIT_OBJECT_0 + 2)
+        runWriterChanges();
     } catch (const std::exception& error) {
       trace(L"RizeDuzuvu: a write pass failed: " + plat::fromUtf8(error.what()));
     }
   }
   writerRunning_ = false;
   runWriterChanges();
-  for (const auto& bay : bays_) bay->writeList.unsubscribeAll();
+  for (const auto& bay : bays_)
+    bay->writeList.unsubscribeAll();
   std::shared_ptr<plat::WaitableTimer> timer = std::move(writeTimer_);
   (void)timer;
   return 0;

@@ -19,8 +19,20 @@ namespace deskmapping {
 
 // What an entry of a collection becomes.
 enum class Target {
-  button, fader, knob, tactronixKnob, led, ledRing, ledRingRovudivado, ledRing2ndType, ledRingKe1, faderHalo,
-  motor, meter, overloadMeter, display
+  button,
+  fader,
+  knob,
+  tactronixKnob,
+  led,
+  ledRing,
+  ledRingRovudivado,
+  ledRing2ndType,
+  ledRingKe1,
+  faderHalo,
+  motor,
+  meter,
+  overloadMeter,
+  display
 };
 
 struct Reader {
@@ -48,46 +60,57 @@ constexpr Reader kDisplays{L"Displays", L"Display", "Displays", Target::display}
 
 zelk::GenericCollection* collectionOf(zelk::GenericItem& item, const std::string& name) {
   for (std::size_t i = 0; i < item.getCollectionCount(); ++i)
-    if (item.getCollection(i).getName() == name) return &item.getCollection(i);
+    if (item.getCollection(i).getName() == name)
+      return &item.getCollection(i);
   return nullptr;
 }
 
 zelk::Attribute* valueOf(zelk::GenericItem& item, const std::string& collection, const std::string& name) {
   zelk::GenericCollection* items = collectionOf(item, collection);
-  if (items == nullptr) return nullptr;
+  if (items == nullptr)
+    return nullptr;
   for (std::size_t i = 0; i < items->getCount(); ++i) {
     zelk::GenericItem& control = items->getAt(i);
-    if (control.getName() == name) return control.getAttributes().lookup("Value");
+    if (control.getName() == name)
+      return control.getAttributes().lookup("Value");
   }
   return nullptr;
 }
 
 std::unique_ptr<xml::Node> child(const xml::Node& node, const wchar_t* name) {
-  if (!node.hasNode(std::wstring(name))) return nullptr;
+  if (!node.hasNode(std::wstring(name)))
+    return nullptr;
   return node.findNode(std::wstring(name));
 }
 
 std::vector<std::unique_ptr<xml::Node>> children(const xml::Node& node, const wchar_t* name) {
   std::vector<std::unique_ptr<xml::Node>> found;
-  if (!node.hasNode(std::wstring(name))) return found;
+  if (!node.hasNode(std::wstring(name)))
+    return found;
   std::unique_ptr<xml::Nodes> nodes = node.findNodes(std::wstring(name));
-  for (std::int32_t i = 0; i < nodes->getCount(); ++i) found.push_back(nodes->getAt(i));
+  for (std::int32_t i = 0; i < nodes->getCount(); ++i)
+    found.push_back(nodes->getAt(i));
   return found;
 }
 
 // The number of a node's text, or false for an empty or malformed one.
 bool numberOf(const xml::Node& node, std::int64_t& value) {
   const std::wstring text = node.getText();
-  if (text.empty()) return false;
+  if (text.empty())
+    return false;
   std::size_t at = 0;
   bool negative = false;
-  if (text[0] == L'-' || text[0] == L'+') negative = text[at++] == L'-';
-  if (at >= text.size()) return false;
+  if (text[0] == L'-' || text[0] == L'+')
+    negative = text[at++] == L'-';
+  if (at >= text.size())
+    return false;
   std::int64_t number = 0;
   for (; at < text.size(); ++at) {
-    if (text[at] < L'0' || text[at] > L'9') return false;
+    if (text[at] < L'0' || text[at] > L'9')
+      return false;
     number = number * 10 + (text[at] - L'0');
-    if (number > 0xFFFFFFFFLL) return false;
+    if (number > 0xFFFFFFFFLL)
+      return false;
   }
   value = negative ? -number : number;
   return true;
@@ -117,9 +140,12 @@ DeskMapping::DeskMapping(xml::Xml& xml, std::wstring mainDirectory, std::wstring
       scrollTimer_(scrollTimer) {}
 
 DeskMapping::Family DeskMapping::familyOf(const std::wstring& deskType) {
-  if (deskType == L"Mirak" || deskType == L"Mirak1") return Family::mirak;
-  if (deskType == L"Ke1") return Family::ke1;
-  if (deskType.find(L"ORLAN") != std::wstring::npos) return Family::orlan;
+  if (deskType == L"Mirak" || deskType == L"Mirak1")
+    return Family::mirak;
+  if (deskType == L"Ke1")
+    return Family::ke1;
+  if (deskType.find(L"ORLAN") != std::wstring::npos)
+    return Family::orlan;
   return Family::other;
 }
 
@@ -129,14 +155,16 @@ std::wstring DeskMapping::deskTypeOf(const SurfaceBay& bay) const {
 
 void DeskMapping::fault(const Context& context, const std::wstring& entry) const {
   if (post_)
-    post_(messagelog::kSysError, L"Desk mapping " + context.file + L", bay type " + context.bayType +
-                                     L": the entry " + entry + L" cannot apply and is skipped");
+    post_(messagelog::kSysError, L"Desk mapping " + context.file + L", bay type " + context.bayType + L": the entry " +
+                                     entry + L" cannot apply and is skipped");
 }
 
 void DeskMapping::setKindsWithoutHardware(SurfaceBay& bay, std::uint8_t id, bool duplicate, bool& controlFound) {
   if (!controlFound) {
-    if (bay.product == L"Ke1") bay.kinds = {kDazedazoKe1, kRovudivadoKe1};
-    else bay.kinds = {kRovudivado};
+    if (bay.product == L"Ke1")
+      bay.kinds = {kDazedazoKe1, kRovudivadoKe1};
+    else
+      bay.kinds = {kRovudivado};
     controlFound = true;
   } else if (bay.product != L"Ke1") {
     bay.kinds = {kDazedazo};
@@ -155,7 +183,8 @@ bool DeskMapping::apply(const std::vector<std::unique_ptr<SurfaceBay>>& bays, ph
     try {
       document->load(file);
     } catch (const zelk::Exception& error) {
-      if (post_) post_(messagelog::kSysError, L"The desk mapping cannot be read: " + error.getMessage());
+      if (post_)
+        post_(messagelog::kSysError, L"The desk mapping cannot be read: " + error.getMessage());
       return false;
     }
     for (const int kind : bay->kinds) {
@@ -181,7 +210,8 @@ bool DeskMapping::apply(const std::vector<std::unique_ptr<SurfaceBay>>& bays, ph
       } else {
         mapBay(*bay, *physicalBay, *node, deskType, file);
       }
-      if (kind != kRovudivadoKe1) (control ? controlCounter : faderCounter) += 1;
+      if (kind != kRovudivadoKe1)
+        (control ? controlCounter : faderCounter) += 1;
     }
   }
   return true;
@@ -190,9 +220,11 @@ bool DeskMapping::apply(const std::vector<std::unique_ptr<SurfaceBay>>& bays, ph
 void DeskMapping::mapBay(SurfaceBay& bay, zelk::GenericItem& physicalBay, const xml::Node& bayNode,
                          const std::wstring& deskType, const std::wstring& file) {
   Context context{bay, physicalBay, bayNode, deskType, familyOf(deskType), file, {}, {}};
-  if (auto type = child(bayNode, L"Type")) context.bayType = type->getText();
+  if (auto type = child(bayNode, L"Type"))
+    context.bayType = type->getText();
   for (auto& strips : children(bayNode, L"Strips")) {
-    if (!child(*strips, L"Type")) break;
+    if (!child(*strips, L"Type"))
+      break;
     readStrips(context, *strips);
   }
   context.strips.clear();
@@ -220,31 +252,50 @@ class ElementMaker {
         break;
       case Target::ledRing:
       case Target::ledRingRovudivado:
-      case Target::ledRing2ndType: leds160(); break;
-      case Target::ledRingKe1: leds188(); break;
-      case Target::motor: faderWriter(); break;
+      case Target::ledRing2ndType:
+        leds160();
+        break;
+      case Target::ledRingKe1:
+        leds188();
+        break;
+      case Target::motor:
+        faderWriter();
+        break;
       case Target::meter:
       case Target::overloadMeter:
-        if (!bay_.meters) bay_.meters = &bay_.writeList.add<DeskWriteElementMeters>();
+        if (!bay_.meters)
+          bay_.meters = &bay_.writeList.add<DeskWriteElementMeters>();
         break;
       case Target::display:
-        if (!bay_.displays) bay_.displays = &bay_.writeList.add<DeskWriteElementDisplays>();
+        if (!bay_.displays)
+          bay_.displays = &bay_.writeList.add<DeskWriteElementDisplays>();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
   void make(Target target, zelk::Attribute* value, std::int32_t id, const std::array<std::int32_t, 4>& colours) {
     const auto key = static_cast<std::int16_t>(id);
     switch (target) {
-      case Target::button: bay_.input.buttons[key] = std::make_unique<DeskReadElementButton>(value); break;
-      case Target::fader: bay_.input.faders[key] = std::make_unique<DeskReadElementGeneric>(value); break;
-      case Target::knob: bay_.input.encoders[key] = std::make_unique<DeskReadElementKnob>(value); break;
+      case Target::button:
+        bay_.input.buttons[key] = std::make_unique<DeskReadElementButton>(value);
+        break;
+      case Target::fader:
+        bay_.input.faders[key] = std::make_unique<DeskReadElementGeneric>(value);
+        break;
+      case Target::knob:
+        bay_.input.encoders[key] = std::make_unique<DeskReadElementKnob>(value);
+        break;
       case Target::tactronixKnob:
         bay_.input.encoders[key] = std::make_unique<DeskReadElementTactronixKnob>(value);
         break;
-      case Target::led: addLed(std::make_unique<DeskWriteElementLed>(value, id, ledSink())); break;
-      case Target::ledRing: leds160()->add(std::make_unique<DeskWriteElementLedRing>(value, id, *leds160())); break;
+      case Target::led:
+        addLed(std::make_unique<DeskWriteElementLed>(value, id, ledSink()));
+        break;
+      case Target::ledRing:
+        leds160()->add(std::make_unique<DeskWriteElementLedRing>(value, id, *leds160()));
+        break;
       case Target::ledRingRovudivado:
         leds160()->add(std::make_unique<DeskWriteElementRovudivadoLedRing>(value, id, *leds160()));
         break;
@@ -263,7 +314,9 @@ class ElementMaker {
         writer->add(id, std::make_unique<DeskWriteElementFader>(value, id, *writer));
         break;
       }
-      case Target::meter: bay_.meters->add(std::make_unique<DeskWriteElementMeter>(value, id, *bay_.meters)); break;
+      case Target::meter:
+        bay_.meters->add(std::make_unique<DeskWriteElementMeter>(value, id, *bay_.meters));
+        break;
       case Target::overloadMeter:
         bay_.meters->add(std::make_unique<DeskWriteElementOverloadMeter>(value, id, *bay_.meters));
         break;
@@ -275,33 +328,42 @@ class ElementMaker {
 
  private:
   DeskWriteElementLeds160* leds160() {
-    if (!bay_.leds160) bay_.leds160 = &bay_.writeList.add<DeskWriteElementLeds160>();
+    if (!bay_.leds160)
+      bay_.leds160 = &bay_.writeList.add<DeskWriteElementLeds160>();
     return bay_.leds160;
   }
   DeskWriteElementLeds188* leds188() {
-    if (!bay_.leds188) bay_.leds188 = &bay_.writeList.add<DeskWriteElementLeds188>();
+    if (!bay_.leds188)
+      bay_.leds188 = &bay_.writeList.add<DeskWriteElementLeds188>();
     return bay_.leds188;
   }
   DeskWriteElementLeds256* leds256() {
-    if (!bay_.leds256) bay_.leds256 = &bay_.writeList.add<DeskWriteElementLeds256>();
+    if (!bay_.leds256)
+      bay_.leds256 = &bay_.writeList.add<DeskWriteElementLeds256>();
     return bay_.leds256;
   }
   void ledWriter() { ledSink(); }
   DeskWriteElementLedEventSink& ledSink() {
-    if (orlan) return *leds256();
+    if (orlan)
+      return *leds256();
     return ke1_ ? static_cast<DeskWriteElementLedEventSink&>(*leds188()) : *leds160();
   }
   void addLed(std::unique_ptr<DeskWriteElementLed> element) {
-    if (orlan) leds256()->add(std::move(element));
-    else if (ke1_) leds188()->add(std::move(element));
-    else leds160()->add(std::move(element));
+    if (orlan)
+      leds256()->add(std::move(element));
+    else if (ke1_)
+      leds188()->add(std::move(element));
+    else
+      leds160()->add(std::move(element));
   }
   DeskWriteElementFaders* faderWriter() {
     if (ke1_) {
-      if (!bay_.extFaders) bay_.extFaders = &bay_.writeList.add<DeskWriteElementExtFaders>();
+      if (!bay_.extFaders)
+        bay_.extFaders = &bay_.writeList.add<DeskWriteElementExtFaders>();
       return bay_.extFaders;
     }
-    if (!bay_.faders) bay_.faders = &bay_.writeList.add<DeskWriteElementFaders>();
+    if (!bay_.faders)
+      bay_.faders = &bay_.writeList.add<DeskWriteElementFaders>();
     return bay_.faders;
   }
 
@@ -328,7 +390,8 @@ void DeskMapping::readStrips(Context& context, const xml::Node& stripsNode) {
     for (std::size_t i = 0; i < strips->getCount(); ++i) {
       zelk::GenericItem& strip = strips->getAt(i);
       const zelk::Attribute* type = strip.getAttributes().lookup("Type");
-      if (type != nullptr && type->getValueAsString() == stripType) context.strips.push_back(&strip);
+      if (type != nullptr && type->getValueAsString() == stripType)
+        context.strips.push_back(&strip);
     }
   }
   std::vector<Reader> readers = {kButtons, kKnobs, kTactronixKnobs, kFaders, kTouches};
@@ -344,12 +407,15 @@ void DeskMapping::readStrips(Context& context, const xml::Node& stripsNode) {
   ElementMaker maker(context.bay, context.family == Family::ke1, scrollTimer_);
   maker.orlan = context.family == Family::orlan;
   for (const Reader& reader : readers) {
-    if (isOutput(reader.target)) maker.prepare(reader.target);
+    if (isOutput(reader.target))
+      maker.prepare(reader.target);
     std::unique_ptr<xml::Node> collection = child(stripsNode, reader.collection);
-    if (!collection) continue;
+    if (!collection)
+      continue;
     for (auto& entry : children(*collection, reader.entry)) {
       std::unique_ptr<xml::Node> nameNode = child(*entry, L"Name");
-      if (!nameNode) break;
+      if (!nameNode)
+        break;
       const std::wstring name = nameNode->getText();
       const auto strips = children(*entry, L"Strip");
       const bool halo = reader.target == Target::faderHalo;
@@ -361,8 +427,8 @@ void DeskMapping::readStrips(Context& context, const xml::Node& stripsNode) {
         ids.push_back(children(*entry, L"ID"));
       }
       for (std::size_t j = 0; j < strips.size(); ++j) {
-        const std::wstring where = std::wstring(reader.entry) + L" " + name + L" (" + stripsNode.findNode(L"Type")->getText() +
-                                   L" strip " + strips[j]->getText() + L")";
+        const std::wstring where = std::wstring(reader.entry) + L" " + name + L" (" +
+                                   stripsNode.findNode(L"Type")->getText() + L" strip " + strips[j]->getText() + L")";
         std::int64_t stripNumber = 0;
         if (!numberOf(*strips[j], stripNumber) || stripNumber < 1 ||
             static_cast<std::size_t>(stripNumber) > context.strips.size()) {
@@ -373,11 +439,14 @@ void DeskMapping::readStrips(Context& context, const xml::Node& stripsNode) {
         bool complete = true;
         for (std::size_t c = 0; c < ids.size(); ++c) {
           std::int64_t number = 0;
-          if (j >= ids[c].size() || !numberOf(*ids[c][j], number)) complete = false;
-          else numbers[c] = isOutput(reader.target) ? static_cast<std::uint16_t>(number) : static_cast<std::int16_t>(number);
+          if (j >= ids[c].size() || !numberOf(*ids[c][j], number))
+            complete = false;
+          else
+            numbers[c] =
+                isOutput(reader.target) ? static_cast<std::uint16_t>(number) : static_cast<std::int16_t>(number);
         }
-        zelk::Attribute* value = complete ? valueOf(*context.strips[stripNumber - 1], reader.physical, plat::toUtf8(name))
-                                          : nullptr;
+        zelk::Attribute* value =
+            complete ? valueOf(*context.strips[stripNumber - 1], reader.physical, plat::toUtf8(name)) : nullptr;
         if (value == nullptr) {
           fault(context, where);
           continue;
@@ -400,14 +469,18 @@ void DeskMapping::readBayLevel(Context& context) {
   ElementMaker maker(context.bay, context.family == Family::ke1, scrollTimer_);
   maker.orlan = context.family == Family::orlan;
   for (const Reader& reader : readers) {
-    if (isOutput(reader.target)) maker.prepare(reader.target);
+    if (isOutput(reader.target))
+      maker.prepare(reader.target);
     std::unique_ptr<xml::Node> collection = child(context.bayNode, reader.collection);
-    if (!collection) continue;
+    if (!collection)
+      continue;
     for (auto& entry : children(*collection, reader.entry)) {
       std::unique_ptr<xml::Node> nameNode = child(*entry, L"Name");
       std::unique_ptr<xml::Node> idNode = child(*entry, L"ID");
-      if (!nameNode || !idNode) break;
-      if (idNode->getText().empty()) continue;
+      if (!nameNode || !idNode)
+        break;
+      if (idNode->getText().empty())
+        continue;
       const std::wstring name = nameNode->getText();
       std::int64_t number = 0;
       zelk::Attribute* value =
@@ -427,7 +500,8 @@ void DeskMapping::readSettings(Context& context, bool calibration) {
   for (auto& node : children(context.bayNode, calibration ? L"FaderCalibration" : L"Settings")) {
     std::unique_ptr<xml::Node> purposeNode = child(*node, L"Purpose");
     std::int64_t purpose = 0;
-    if (!purposeNode || !numberOf(*purposeNode, purpose)) return;
+    if (!purposeNode || !numberOf(*purposeNode, purpose))
+      return;
     DeskWriteElementSettings& writer =
         calibration ? context.bay.writeList.add<DeskWriteElementFaderCalibration>(static_cast<std::uint16_t>(purpose))
                     : context.bay.writeList.add<DeskWriteElementSettings>(static_cast<std::uint16_t>(purpose));
@@ -437,12 +511,14 @@ void DeskMapping::readSettings(Context& context, bool calibration) {
       std::unique_ptr<xml::Node> nameNode = child(*setting, L"Name");
       std::int64_t id = 0;
       std::int64_t size = 0;
-      if (!idNode || !sizeNode || !nameNode || !numberOf(*idNode, id) || !numberOf(*sizeNode, size)) return;
+      if (!idNode || !sizeNode || !nameNode || !numberOf(*idNode, id) || !numberOf(*sizeNode, size))
+        return;
       const std::wstring name = nameNode->getText();
       zelk::Attribute* value = nullptr;
       if (settings != nullptr) {
         for (std::size_t i = 0; i < settings->getCount() && value == nullptr; ++i)
-          if (settings->getAt(i).getName() == plat::toUtf8(name)) value = settings->getAt(i).getAttributes().lookup("Value");
+          if (settings->getAt(i).getName() == plat::toUtf8(name))
+            value = settings->getAt(i).getAttributes().lookup("Value");
       }
       if (value == nullptr) {
         fault(context, L"Setting " + name);
@@ -452,25 +528,30 @@ void DeskMapping::readSettings(Context& context, bool calibration) {
       const auto length = static_cast<std::uint16_t>(size);
       writer.add(std::make_unique<DeskWriteElementSetting>(value, offset, length, writer), offset, length);
     }
-    if (!calibration) writer.refresh();
+    if (!calibration)
+      writer.refresh();
   }
 }
 
 void DeskMapping::readSensitivities(Context& context) {
   std::unique_ptr<xml::Node> node = child(context.bayNode, L"Sensitivities");
-  if (!node) return;
+  if (!node)
+    return;
   std::map<std::wstring, double> values;
   for (auto& sensitivity : children(*node, L"Sensitivity")) {
     std::unique_ptr<xml::Node> name = child(*sensitivity, L"Name");
     std::unique_ptr<xml::Node> value = child(*sensitivity, L"Value");
-    if (!name || !value) break;
+    if (!name || !value)
+      break;
     values[name->getText()] = value->getValueAsDouble();
   }
   for (auto& [id, element] : context.bay.input.encoders) {
     auto* knob = dynamic_cast<DeskReadElementKnob*>(element.get());
-    if (knob == nullptr) continue;
+    if (knob == nullptr)
+      continue;
     const auto found = values.find(knob->sensitivityName());
-    if (found != values.end()) knob->sensitivity = found->second;
+    if (found != values.end())
+      knob->sensitivity = found->second;
   }
 }
 
@@ -480,26 +561,32 @@ void DeskMapping::readIgnoreLock(const std::vector<std::unique_ptr<SurfaceBay>>&
   try {
     document->load(file);
   } catch (const zelk::Exception& error) {
-    if (post_) post_(messagelog::kSysWarning, L"No buttons act while the desk is locked: " + error.getMessage());
+    if (post_)
+      post_(messagelog::kSysWarning, L"No buttons act while the desk is locked: " + error.getMessage());
     return;
   }
   if (!document->hasNode(L"/RizeDuzuvu/IgnoreLock/Bays")) {
-    if (post_) post_(messagelog::kSysWarning, L"No buttons act while the desk is locked: " + file + L" has no IgnoreLock/Bays");
+    if (post_)
+      post_(messagelog::kSysWarning, L"No buttons act while the desk is locked: " + file + L" has no IgnoreLock/Bays");
     return;
   }
   std::unique_ptr<xml::Nodes> entries = document->findNode(L"/RizeDuzuvu/IgnoreLock/Bays")->getChildNodes();
   for (std::int32_t i = 0; i < entries->getCount(); ++i) {
     std::unique_ptr<xml::Node> entry = entries->getAt(i);
-    if (entry->getName().empty() || entry->getName()[0] == L'#') continue;  // text and comments
+    if (entry->getName().empty() || entry->getName()[0] == L'#')
+      continue;  // text and comments
     std::unique_ptr<xml::Node> idNode = child(*entry, L"ID");
     std::int64_t id = 0;
-    if (!idNode || !numberOf(*idNode, id)) continue;
+    if (!idNode || !numberOf(*idNode, id))
+      continue;
     for (const auto& bay : bays) {
-      if (bay->descriptorId != id) continue;
+      if (bay->descriptorId != id)
+        continue;
       for (auto& buttons : children(*entry, L"Buttons"))
         for (auto& button : children(*buttons, L"ID")) {
           std::int64_t number = 0;
-          if (numberOf(*button, number)) bay->lock.ignoreLock.insert(static_cast<std::uint16_t>(number));
+          if (numberOf(*button, number))
+            bay->lock.ignoreLock.insert(static_cast<std::uint16_t>(number));
         }
       break;
     }

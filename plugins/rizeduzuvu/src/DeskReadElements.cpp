@@ -12,14 +12,16 @@ void DeskReadElement::set(std::int32_t value) {
 
 bool DeskReadElementButton::valueOfState(std::int32_t state, std::int32_t& value) {
   static constexpr std::int32_t kValues[] = {1, 0, -1, 3, 2};
-  if (state < 0 || state > 4) return false;
+  if (state < 0 || state > 4)
+    return false;
   value = kValues[state];
   return true;
 }
 
 void DeskReadElementButton::process(std::int32_t payload) {
   std::int32_t value = 0;
-  if (valueOfState(payload, value)) set(value);
+  if (valueOfState(payload, value))
+    set(value);
 }
 
 void DeskReadElementGeneric::process(std::int32_t payload) { set(payload); }
@@ -36,7 +38,8 @@ namespace {
 
 void processIn(ElementTable& table, std::int32_t id, std::int32_t payload) {
   const auto found = table.find(static_cast<std::int16_t>(id));
-  if (found != table.end()) found->second->process(payload);
+  if (found != table.end())
+    found->second->process(payload);
 }
 
 bool passesLock(const InputLock& lock, std::uint16_t id) {
@@ -49,22 +52,28 @@ RecordOutcome decodeInputRecord(std::uint8_t kind, std::uint16_t value, const In
   const bool locked = lock.locked.load(std::memory_order_relaxed);
   switch (kind) {
     case 1:
-      if (!locked) processIn(tables.faders, value & 0xF, value >> 4);
+      if (!locked)
+        processIn(tables.faders, value & 0xF, value >> 4);
       break;
     case 2:
-      if (passesLock(lock, value & 0xFFF)) processIn(tables.buttons, value & 0xFFF, (value >> 12) & 0xF);
+      if (passesLock(lock, value & 0xFFF))
+        processIn(tables.buttons, value & 0xFFF, (value >> 12) & 0xF);
       break;
     case 3:
-      if (!locked) processIn(tables.encoders, value & 0xFF, static_cast<std::int8_t>(value >> 8));
+      if (!locked)
+        processIn(tables.encoders, value & 0xFF, static_cast<std::int8_t>(value >> 8));
       break;
     case 4:
-      if (passesLock(lock, value & 0x1FFF)) processIn(tables.buttons, value & 0x1FFF, (value >> 13) & 7);
+      if (passesLock(lock, value & 0x1FFF))
+        processIn(tables.buttons, value & 0x1FFF, (value >> 13) & 7);
       break;
     case 5:
-      if (locked) return RecordOutcome::nudgeMotorFaders;
+      if (locked)
+        return RecordOutcome::nudgeMotorFaders;
       processIn(tables.faders, value >> 10, widePosition(value));
       break;
-    default: break;
+    default:
+      break;
   }
   return RecordOutcome::handled;
 }

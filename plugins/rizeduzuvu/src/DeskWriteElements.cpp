@@ -58,7 +58,8 @@ void DeskWriteElementFaderHalo::receive(std::int32_t value) {
     value = (value & ~0xA) | (green << 1) | (green << 3);
   }
   std::vector<std::pair<std::int32_t, bool>> leds;
-  for (std::size_t j = 0; j < positions_.size(); ++j) leds.emplace_back(positions_[j], ((value >> j) & 1) != 0);
+  for (std::size_t j = 0; j < positions_.size(); ++j)
+    leds.emplace_back(positions_[j], ((value >> j) & 1) != 0);
   writer_.setLeds(leds);
 }
 
@@ -67,23 +68,30 @@ DeskWriteElementLeds<N>::DeskWriteElementLeds(WriteElementList& list) : DeskWrit
 
 template <std::size_t N>
 bool DeskWriteElementLeds<N>::store(std::int32_t number, bool on) {
-  if (number < 0 || static_cast<std::size_t>(number) >= 8 * N) return false;
+  if (number < 0 || static_cast<std::size_t>(number) >= 8 * N)
+    return false;
   const auto bit = static_cast<std::uint8_t>(1u << (number % 8));
-  if (on) image_[number / 8] |= bit;
-  else image_[number / 8] &= static_cast<std::uint8_t>(~bit);
+  if (on)
+    image_[number / 8] |= bit;
+  else
+    image_[number / 8] &= static_cast<std::uint8_t>(~bit);
   return true;
 }
 
 template <std::size_t N>
 void DeskWriteElementLeds<N>::setLed(std::int32_t number, bool on) {
-  if (blackoutActive_) return;
-  if (store(number, on)) markChanged();
+  if (blackoutActive_)
+    return;
+  if (store(number, on))
+    markChanged();
 }
 
 template <std::size_t N>
 void DeskWriteElementLeds<N>::setLeds(const std::vector<std::pair<std::int32_t, bool>>& leds) {
-  if (blackoutActive_) return;
-  for (const auto& [number, on] : leds) store(number, on);
+  if (blackoutActive_)
+    return;
+  for (const auto& [number, on] : leds)
+    store(number, on);
   markChanged();
 }
 
@@ -95,7 +103,8 @@ void DeskWriteElementLeds<N>::reset() {
 
 template <std::size_t N>
 void DeskWriteElementLeds<N>::reapply() {
-  for (auto& element : elements_) element->receive(element->lastValue());
+  for (auto& element : elements_)
+    element->receive(element->lastValue());
 }
 
 template <std::size_t N>
@@ -107,7 +116,8 @@ void DeskWriteElementLeds<N>::setBlackout(bool active, bool clear) {
     image_.fill(0);
     for (auto& element : elements_) {
       const std::int32_t number = element->number();
-      if (number == 601 || number == 717 || number == 725) store(number, true);
+      if (number == 601 || number == 717 || number == 725)
+        store(number, true);
     }
   }
   markChanged();
@@ -123,18 +133,21 @@ DeskWriteElementMeters::DeskWriteElementMeters(WriteElementList& list) : DeskWri
 
 void DeskWriteElementMeters::add(std::unique_ptr<DeskWriteElementMeter> element) {
   const auto needed = static_cast<std::size_t>(std::max(0, element->number()) + 1);
-  if (image_.size() < needed) image_.resize(needed, 0);
+  if (image_.size() < needed)
+    image_.resize(needed, 0);
   elements_.push_back(std::move(element));
 }
 
 void DeskWriteElementMeters::setLevel(std::int32_t number, std::int32_t level) {
-  if (frozen_ || number < 0 || static_cast<std::size_t>(number) >= image_.size()) return;
+  if (frozen_ || number < 0 || static_cast<std::size_t>(number) >= image_.size())
+    return;
   image_[number] = static_cast<std::uint8_t>((image_[number] & 0x80) | (level & 0x7F));
   markChanged();
 }
 
 void DeskWriteElementMeters::setOverload(std::int32_t number, std::int32_t on) {
-  if (frozen_ || number < 0 || static_cast<std::size_t>(number) >= image_.size()) return;
+  if (frozen_ || number < 0 || static_cast<std::size_t>(number) >= image_.size())
+    return;
   image_[number] = static_cast<std::uint8_t>((image_[number] & 0x7F) | ((on & 1) << 7));
   markChanged();
 }
@@ -146,7 +159,8 @@ void DeskWriteElementMeters::reset() {
 
 void DeskWriteElementMeters::setBlackout(bool active, bool clear) {
   if (active) {
-    if (clear) std::fill(image_.begin(), image_.end(), 0);
+    if (clear)
+      std::fill(image_.begin(), image_.end(), 0);
     markChanged();
     frozen_ = true;
   } else {
@@ -159,16 +173,21 @@ void DeskWriteElementMeters::setBlackout(bool active, bool clear) {
 DeskWriteElementFaders::DeskWriteElementFaders(WriteElementList& list) : DeskWriteElement(list, usb::kFaderImage) {}
 
 void DeskWriteElementFaders::add(std::int32_t number, std::unique_ptr<DeskWriteElementFader> element) {
-  if (number < 0) return;
+  if (number < 0)
+    return;
   const auto needed = static_cast<std::size_t>(number) + 1;
-  if (elements_.size() < needed) elements_.resize(needed);
-  if (positions_.size() < needed) positions_.resize(needed, 0);
+  if (elements_.size() < needed)
+    elements_.resize(needed);
+  if (positions_.size() < needed)
+    positions_.resize(needed, 0);
   elements_[number] = std::move(element);
 }
 
 void DeskWriteElementFaders::setPosition(std::int32_t number, std::int32_t value) {
-  if (blackoutActive_ && !blackoutClear_) return;
-  if (number < 0 || static_cast<std::size_t>(number) >= positions_.size()) return;
+  if (blackoutActive_ && !blackoutClear_)
+    return;
+  if (number < 0 || static_cast<std::size_t>(number) >= positions_.size())
+    return;
   positions_[number] = converted(value);
   markChanged();
 }
@@ -200,7 +219,8 @@ std::vector<std::uint8_t> DeskWriteElementFaders::image() const {
 void DeskWriteElementFaders::offsetPositions(std::int32_t amount) {
   amount = std::min(amount, 260);
   for (auto& element : elements_) {
-    if (!element) continue;
+    if (!element)
+      continue;
     const std::int32_t current = element->lastValue();
     element->receive(current + amount < 520 ? current + amount : current - amount);
   }
@@ -211,7 +231,8 @@ void DeskWriteElementFaders::offsetPositions(std::int32_t amount) {
 std::string displayText(const std::wstring& text) {
   std::string bytes;
   bytes.reserve(text.size());
-  for (const wchar_t c : text) bytes.push_back(c >= 0 && c <= 0xFF ? static_cast<char>(c) : '?');
+  for (const wchar_t c : text)
+    bytes.push_back(c >= 0 && c <= 0xFF ? static_cast<char>(c) : '?');
   return bytes;
 }
 
@@ -219,12 +240,15 @@ DeskWriteElementDisplay::DeskWriteElementDisplay(zelk::Attribute* attribute, std
                                                  DeskWriteElementDisplayEventSink& writer,
                                                  events::TimerEvent* scrollTimer)
     : attribute_(attribute), number_(number), writer_(writer), timer_(scrollTimer) {
-  if (attribute_ != nullptr) text_ = displayText(attribute_->getValueAsString());
-  if (timer_ != nullptr) timer_->addEventSink(this);
+  if (attribute_ != nullptr)
+    text_ = displayText(attribute_->getValueAsString());
+  if (timer_ != nullptr)
+    timer_->addEventSink(this);
 }
 
 DeskWriteElementDisplay::~DeskWriteElementDisplay() {
-  if (timer_ != nullptr) timer_->removeEventSink(this);
+  if (timer_ != nullptr)
+    timer_->removeEventSink(this);
 }
 
 void DeskWriteElementDisplay::valueChanged(const std::wstring& value) {
@@ -232,11 +256,13 @@ void DeskWriteElementDisplay::valueChanged(const std::wstring& value) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     std::string text = displayText(value);
-    if (text.size() != text_.size()) counter_ = 0;
+    if (text.size() != text_.size())
+      counter_ = 0;
     text_ = std::move(text);
     shown = text_;
   }
-  if (shown.size() < 6) shown.insert(0, (6 - shown.size()) / 2, ' ');
+  if (shown.size() < 6)
+    shown.insert(0, (6 - shown.size()) / 2, ' ');
   writer_.setText(number_, shown);
 }
 
@@ -246,7 +272,8 @@ void DeskWriteElementDisplay::reapply() {
     std::lock_guard<std::mutex> hold(lock_);
     shown = text_;
   }
-  if (shown.size() < 6) shown.insert(0, (6 - shown.size()) / 2, ' ');
+  if (shown.size() < 6)
+    shown.insert(0, (6 - shown.size()) / 2, ' ');
   writer_.setText(number_, shown);
 }
 
@@ -255,20 +282,24 @@ void DeskWriteElementDisplay::onEvent(events::EventSink*) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     const std::size_t length = text_.size();
-    if (length < 7) return;
+    if (length < 7)
+      return;
     if (counter_ < length) {
       const bool scroll = counter_ >= 3 && counter_ + 4 <= length;
       ++counter_;
-      if (!scroll) return;
+      if (!scroll)
+        return;
       std::rotate(text_.begin(), text_.begin() + 1, text_.end());
     } else {
       std::rotate(text_.begin(), text_.begin() + 6, text_.end());
       counter_ = 0;
     }
     next.assign(text_.begin(), text_.end());
-    for (std::size_t i = 0; i < next.size(); ++i) next[i] = static_cast<unsigned char>(text_[i]);
+    for (std::size_t i = 0; i < next.size(); ++i)
+      next[i] = static_cast<unsigned char>(text_[i]);
   }
-  if (attribute_ != nullptr) attribute_->setValue(next);
+  if (attribute_ != nullptr)
+    attribute_->setValue(next);
 }
 
 DeskWriteElementDisplays::DeskWriteElementDisplays(WriteElementList& list) : DeskWriteElement(list, usb::kCommand) {
@@ -276,13 +307,16 @@ DeskWriteElementDisplays::DeskWriteElementDisplays(WriteElementList& list) : Des
 }
 
 void DeskWriteElementDisplays::add(std::int32_t number, std::unique_ptr<DeskWriteElementDisplay> element) {
-  if (number < 0 || number > 7) return;
-  if (elements_.size() <= static_cast<std::size_t>(number)) elements_.resize(number + 1);
+  if (number < 0 || number > 7)
+    return;
+  if (elements_.size() <= static_cast<std::size_t>(number))
+    elements_.resize(number + 1);
   elements_[number] = std::move(element);
 }
 
 void DeskWriteElementDisplays::setText(std::int32_t number, const std::string& text) {
-  if (number < 0 || number > 7) return;
+  if (number < 0 || number > 7)
+    return;
   for (std::size_t i = 0; i < 6; ++i)
     image_[1 + 6 * number + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
   markChanged();
@@ -296,7 +330,8 @@ void DeskWriteElementDisplays::reset() {
 
 void DeskWriteElementDisplays::setBlackout(bool, bool) {
   for (auto& element : elements_)
-    if (element) element->reapply();
+    if (element)
+      element->reapply();
 }
 
 // Settings ----------------------------------------------------------------
@@ -307,7 +342,8 @@ DeskWriteElementSettings::DeskWriteElementSettings(WriteElementList& list, std::
 void DeskWriteElementSettings::add(std::unique_ptr<DeskWriteElementSetting> element, std::int32_t id,
                                    std::int32_t size) {
   const std::int64_t end = static_cast<std::int64_t>(id) + size;
-  if (end > 0 && static_cast<std::size_t>(end) > block_.size() && end <= 0xFFFF + 4) block_.resize(end, 0);
+  if (end > 0 && static_cast<std::size_t>(end) > block_.size() && end <= 0xFFFF + 4)
+    block_.resize(end, 0);
   elements_.push_back(std::move(element));
 }
 
@@ -320,14 +356,18 @@ void DeskWriteElementSettings::setField(std::int32_t offset, std::int32_t size, 
 }
 
 void DeskWriteElementSettings::refresh() {
-  for (auto& element : elements_) element->receive(element->lastValue());
+  for (auto& element : elements_)
+    element->receive(element->lastValue());
 }
 
 void DeskWriteElementSettings::setBlackout(bool, bool clear) {
-  if (block_.empty() || block_[0] != 3) return;
-  if (saved_.size() < block_.size()) saved_.resize(block_.size(), 0);
+  if (block_.empty() || block_[0] != 3)
+    return;
+  if (saved_.size() < block_.size())
+    saved_.resize(block_.size(), 0);
   for (const std::size_t at : {std::size_t{3}, std::size_t{6}, std::size_t{7}}) {
-    if (at >= block_.size()) continue;
+    if (at >= block_.size())
+      continue;
     if (clear) {
       saved_[at] = block_[at];
       block_[at] = 0;
@@ -347,7 +387,8 @@ void WriteElementList::markChanged(DeskWriteElement& writer) {
     std::lock_guard<std::mutex> hold(lock_);
     changed_.insert(&writer);
   }
-  if (sink_ != nullptr) sink_->elementChanged();
+  if (sink_ != nullptr)
+    sink_->elementChanged();
 }
 
 bool WriteElementList::hasChanged() const {
@@ -359,21 +400,27 @@ void WriteElementList::sendChanged(SurfaceBay& bay) {
   std::vector<DeskWriteElement*> due;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (changed_.empty()) return;
+    if (changed_.empty())
+      return;
     // In writer order, so a bay always gets its images in one order.
     for (auto& writer : writers_)
-      if (changed_.count(writer.get()) != 0) due.push_back(writer.get());
-    if (!blackoutActive_) changed_.clear();
+      if (changed_.count(writer.get()) != 0)
+        due.push_back(writer.get());
+    if (!blackoutActive_)
+      changed_.clear();
   }
-  for (DeskWriteElement* writer : due) writer->send(bay);
+  for (DeskWriteElement* writer : due)
+    writer->send(bay);
 }
 
 void WriteElementList::sendAll(SurfaceBay& bay) {
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (!blackoutActive_) changed_.clear();
+    if (!blackoutActive_)
+      changed_.clear();
   }
-  for (auto& writer : writers_) writer->send(bay);
+  for (auto& writer : writers_)
+    writer->send(bay);
 }
 
 void WriteElementList::setBlackout(bool active, bool clear) {
@@ -381,19 +428,23 @@ void WriteElementList::setBlackout(bool active, bool clear) {
     std::lock_guard<std::mutex> hold(lock_);
     blackoutActive_ = active;
   }
-  for (auto& writer : writers_) writer->setBlackout(active, clear);
+  for (auto& writer : writers_)
+    writer->setBlackout(active, clear);
 }
 
 void WriteElementList::resetAll() {
-  for (auto& writer : writers_) writer->reset();
+  for (auto& writer : writers_)
+    writer->reset();
 }
 
 void WriteElementList::subscribeAll() {
-  for (auto& writer : writers_) writer->subscribeAll();
+  for (auto& writer : writers_)
+    writer->subscribeAll();
 }
 
 void WriteElementList::unsubscribeAll() {
-  for (auto& writer : writers_) writer->unsubscribeAll();
+  for (auto& writer : writers_)
+    writer->unsubscribeAll();
 }
 
 }  // namespace rizeduzuvu

@@ -86,9 +86,12 @@ class DeskWriteElement {
   template <class Element>
   static void subscribe(std::vector<std::unique_ptr<Element>>& elements, bool on) {
     for (auto& element : elements) {
-      if (!element) continue;
-      if (on) element->attribute()->addEventSinkAsync(element.get());
-      else element->attribute()->removeEventSinkAsync(element.get());
+      if (!element)
+        continue;
+      if (on)
+        element->attribute()->addEventSinkAsync(element.get());
+      else
+        element->attribute()->removeEventSinkAsync(element.get());
     }
   }
 

@@ -28,7 +28,8 @@ namespace baydescriptor {
 // The unsigned decimal number at the start of text (0 without digits).
 std::uint32_t leadingNumber(const std::wstring& text, std::size_t at) {
   std::uint32_t value = 0;
-  while (at < text.size() && text[at] >= L'0' && text[at] <= L'9') value = value * 10 + (text[at++] - L'0');
+  while (at < text.size() && text[at] >= L'0' && text[at] <= L'9')
+    value = value * 10 + (text[at++] - L'0');
   return value;
 }
 
@@ -37,7 +38,8 @@ std::uint32_t leadingNumber(const std::wstring& text, std::size_t at) {
 bool SurfaceBay::parseDescriptor(const std::wstring& text, const std::wstring& productName) {
   deskType = text.substr(0, text.find(L' '));
   const std::size_t address = text.find(L"address ");
-  if (address == std::wstring::npos) return false;
+  if (address == std::wstring::npos)
+    return false;
   descriptorId = static_cast<std::uint8_t>(baydescriptor::leadingNumber(text, address + 8) & 0xFF);
   const std::size_t at = text.find(L"revision ");
   const std::wstring tail = at == std::wstring::npos ? std::wstring() : text.substr(at + 9);
@@ -46,12 +48,14 @@ bool SurfaceBay::parseDescriptor(const std::wstring& text, const std::wstring& p
   if (tail.size() > 9) {
     wchar_t* end = nullptr;
     const long number = std::wcstol(tail.c_str() + 9, &end, 10);
-    if (end != tail.c_str() + 9) protocolNumber = static_cast<std::int32_t>(number);
-    if (protocolNumber > 0) deskType += tail.substr(9);
+    if (end != tail.c_str() + 9)
+      protocolNumber = static_cast<std::int32_t>(number);
+    if (protocolNumber > 0)
+      deskType += tail.substr(9);
   } else if (productName == L"Ke3k") {
     deskType += L"1";
-    trace(L"-- RizeDuzuvu::initialze bay " + std::to_wstring(descriptorId) +
-                      L" KE3k proto override to type: " + deskType);
+    trace(L"-- RizeDuzuvu::initialze bay " + std::to_wstring(descriptorId) + L" KE3k proto override to type: " +
+          deskType);
   }
   bool found = false;
   if (text.find(L"dazedazo") != std::wstring::npos) {
@@ -66,7 +70,8 @@ bool SurfaceBay::parseDescriptor(const std::wstring& text, const std::wstring& p
   }
   if (text.find(L"Ke1 main bay") != std::wstring::npos) {
     kinds.push_back(kDazedazoKe1);
-    if (descriptorId == 0) descriptorId = 1;
+    if (descriptorId == 0)
+      descriptorId = 1;
     kinds.push_back(kRovudivadoKe1);
     ke1Main = true;
     found = true;
@@ -75,24 +80,28 @@ bool SurfaceBay::parseDescriptor(const std::wstring& text, const std::wstring& p
 }
 
 std::wstring SurfaceBay::revisionText() const {
-  if (protocolNumber >= 0) return revision + L" (" + std::to_wstring(protocolNumber) + L")";
+  if (protocolNumber >= 0)
+    return revision + L" (" + std::to_wstring(protocolNumber) + L")";
   return revision;
 }
 
 bool SurfaceBay::hasKind(int kind) const {
   for (const int k : kinds)
-    if (k == kind) return true;
+    if (k == kind)
+      return true;
   return false;
 }
 
 void SurfaceBay::setState(int next, bool tell) {
   state.store(next);
-  if (tell && links_.states != nullptr) links_.states->bayStateChanged();
+  if (tell && links_.states != nullptr)
+    links_.states->bayStateChanged();
 }
 
 bool SurfaceBay::open(int port) {
   device_ = links_.driver.open(port);
-  if (!device_) return false;
+  if (!device_)
+    return false;
   hasDevice = true;
   portId = static_cast<std::uint8_t>(port);
   descriptorId = static_cast<std::uint8_t>(port);
@@ -114,7 +123,8 @@ bool SurfaceBay::readDescriptor() {
 bool SurfaceBay::findPort(int& port) {
   for (int p = 0; p <= 15; ++p) {
     std::unique_ptr<usb::Device> device = links_.driver.open(p);
-    if (!device) continue;
+    if (!device)
+      continue;
     trace(L"-- RizeDuzuvu: Found bay at PortID: " + std::to_wstring(p));
     std::vector<std::uint8_t> buffer(200, 0);
     std::size_t received = 0;
@@ -126,10 +136,11 @@ bool SurfaceBay::findPort(int& port) {
     }
     const std::wstring text = descriptorText(std::span<const std::uint8_t>(buffer.data(), received));
     const std::size_t address = text.find(L"address ");
-    if (address == std::wstring::npos) continue;
+    if (address == std::wstring::npos)
+      continue;
     if ((baydescriptor::leadingNumber(text, address + 8) & 0xFF) == descriptorId) {
-      trace(L"-- RizeDuzuvu: Retrived bay (IOCTL_TACUSB_GET_BAY_ID) DescriptorId: " +
-                        std::to_wstring(descriptorId) + L" at PortID: " + std::to_wstring(p));
+      trace(L"-- RizeDuzuvu: Retrived bay (IOCTL_TACUSB_GET_BAY_ID) DescriptorId: " + std::to_wstring(descriptorId) +
+            L" at PortID: " + std::to_wstring(p));
       port = p;
       return true;
     }
@@ -163,32 +174,41 @@ void SurfaceBay::restart() {
 }
 
 void SurfaceBay::closeHandles() {
-  if (!device_) return;
+  if (!device_)
+    return;
   trace(L"-- RizeDuzuvu: close handles on bay " + std::to_wstring(descriptorId));
   device_.reset();
   setState(kNotConnected, true);
 }
 
 bool SurfaceBay::readInput(SurfaceBay* target, plat::Waitable& stop) {
-  if (!device_ || !inputActive_) return false;
+  if (!device_ || !inputActive_)
+    return false;
   std::vector<std::uint8_t> report(60, 0);
   std::size_t received = 0;
   const int result = device_->readReport(usb::kInputReport, report, &received, stop);
-  if (result == ECANCELED) return true;
-  if (result != 0) return channelRefused(inputActive_, L"read", result);
+  if (result == ECANCELED)
+    return true;
+  if (result != 0)
+    return channelRefused(inputActive_, L"read", result);
   handleReport(std::span<const std::uint8_t>(report.data(), received), target);
-  if (state.load() == kFailed) setState(kOk, true);
+  if (state.load() == kFailed)
+    setState(kOk, true);
   return true;
 }
 
 bool SurfaceBay::readServiceIn(plat::Waitable& stop) {
-  if (!device_ || !serviceInActive_) return false;
+  if (!device_ || !serviceInActive_)
+    return false;
   std::vector<std::uint8_t> report(64, 0);
   std::size_t received = 0;
   const int result = device_->readReport(usb::kServiceReport, report, &received, stop);
-  if (result == ECANCELED) return true;
-  if (result != 0) return channelRefused(serviceInActive_, L"serviceIn", result);
-  if (state.load() == kFailed) setState(kOk, true);
+  if (result == ECANCELED)
+    return true;
+  if (result != 0)
+    return channelRefused(serviceInActive_, L"serviceIn", result);
+  if (state.load() == kFailed)
+    setState(kOk, true);
   return true;
 }
 
@@ -201,27 +221,33 @@ bool SurfaceBay::channelRefused(std::atomic<bool>& active, const wchar_t* channe
 }
 
 void SurfaceBay::handleReport(std::span<const std::uint8_t> report, SurfaceBay* target) {
-  if (report.size() != 60) return;
+  if (report.size() != 60)
+    return;
   SurfaceBay& into = target != nullptr ? *target : *this;
   for (std::size_t at = 0; at < 60; at += 3) {
     const std::uint8_t kind = report[at];
     const auto value = static_cast<std::uint16_t>((report[at + 1] << 8) | report[at + 2]);
-    if (links_.eventLog != nullptr) links_.eventLog->logRecord(descriptorId, kind, value);
+    if (links_.eventLog != nullptr)
+      links_.eventLog->logRecord(descriptorId, kind, value);
     if (kind >= 1 && kind <= 5) {
       if (decodeInputRecord(kind, value, lock, into.input) == RecordOutcome::nudgeMotorFaders)
         nudgeMotorFaders(into);
     } else if (kind == 6) {
       const std::wstring bay = L"Bay Id " + std::to_wstring(descriptorId);
-      if (value & 0x0010) links_.post(messagelog::kError, bay + L" : Failed to load FPGA Gateware !");
-      if (value & 0x0004) links_.post(messagelog::kError, bay + L" : Failed to erase or write FLASH !");
-      if (value & 0x0100) links_.post(messagelog::kError, bay + L" : Flash Test failed !");
+      if (value & 0x0010)
+        links_.post(messagelog::kError, bay + L" : Failed to load FPGA Gateware !");
+      if (value & 0x0004)
+        links_.post(messagelog::kError, bay + L" : Failed to erase or write FLASH !");
+      if (value & 0x0100)
+        links_.post(messagelog::kError, bay + L" : Flash Test failed !");
     }
   }
 }
 
 void SurfaceBay::nudgeMotorFaders(SurfaceBay& target) {
   DeskWriteElementExtFaders* writer = target.extFaders;
-  if (writer == nullptr) return;
+  if (writer == nullptr)
+    return;
   links_.onWriter([writer] { writer->offsetPositions(1); });
   links_.timing.pause(links_.timing.nudgePause);
   links_.onWriter([writer] { writer->offsetPositions(0); });
@@ -230,11 +256,13 @@ void SurfaceBay::nudgeMotorFaders(SurfaceBay& target) {
 void SurfaceBay::sendFailed(const std::wstring& message) {
   setState(kFailed, true);
   links_.post(messagelog::kSysError, message + L"\n");
-  if (++sendFailures_ == 2) links_.post(messagelog::kError, L"Bay Id " + std::to_wstring(descriptorId) + L" failed !\n");
+  if (++sendFailures_ == 2)
+    links_.post(messagelog::kError, L"Bay Id " + std::to_wstring(descriptorId) + L" failed !\n");
 }
 
 void SurfaceBay::send(std::uint32_t code, const std::vector<std::uint8_t>& image) {
-  if (sendFailures_.load() >= 2 || !device_) return;
+  if (sendFailures_.load() >= 2 || !device_)
+    return;
   std::size_t received = 0;
   const int result = device_->control(code, image, {}, &received, links_.timing.sendLimit);
   if (result == 0) {
@@ -246,14 +274,15 @@ void SurfaceBay::send(std::uint32_t code, const std::vector<std::uint8_t>& image
     sendFailed(L"Sending USB message failed - timeout on ERROR_IO_PENDING !");
   } else {
     wchar_t text[120];
-    std::swprintf(text, 120, L"Sending USB message failed ! Error 0x%X IO Control Code:%X", static_cast<unsigned>(result),
-                  static_cast<unsigned>(code));
+    std::swprintf(text, 120, L"Sending USB message failed ! Error 0x%X IO Control Code:%X",
+                  static_cast<unsigned>(result), static_cast<unsigned>(code));
     sendFailed(text);
   }
 }
 
 void SurfaceBay::sendLedReset() {
-  if (!device_) return;
+  if (!device_)
+    return;
   const std::uint8_t reset[1] = {0};
   std::size_t received = 0;
   device_->control(usb::kOutputReport, reset, {}, &received, links_.timing.sendLimit);

@@ -41,7 +41,8 @@ class ZelkRizeDuzuvuImpl final : public zelk::PluginWithoutTree<ZelkRizeDuzuvuIm
   bool start(zelk::Plugins& host) override {
     messagelog::MessagePoster poster = messagelog::posterFor(host);
     post_ = [poster](std::int32_t type, const std::wstring& text) {
-      if (poster) poster(type, kCategory, text);
+      if (poster)
+        poster(type, kCategory, text);
     };
     try {
       return startBays(host);
@@ -60,13 +61,15 @@ class ZelkRizeDuzuvuImpl final : public zelk::PluginWithoutTree<ZelkRizeDuzuvuIm
   }
 
   void resume() override {
-    if (!bays_) return;
+    if (!bays_)
+      return;
     bays_->resume();
     bays_->releaseWriteTime();
   }
 
   void prepareHibernate(std::int32_t phase) override {
-    if (bays_) bays_->prepareHibernate(phase);
+    if (bays_)
+      bays_->prepareHibernate(phase);
   }
 
  private:
@@ -81,19 +84,23 @@ class ZelkRizeDuzuvuImpl final : public zelk::PluginWithoutTree<ZelkRizeDuzuvuIm
     xml::Xml* xml = xml::findXml(host);
     status::Status* status = status::findStatus(host);
     events::Events* events = events::findEvents(host);
-    if (!physical || !virtualDesk || !factory || !xml || !status || !events) return false;
+    if (!physical || !virtualDesk || !factory || !xml || !status || !events)
+      return false;
     const std::wstring product = host.getSystemInformation().productName;
 
     driver_ = surfaceDriverForThisMachine();
     if (!surfaceIsSimulated() && plat::registry::keyExists(L"SYSTEM\\CurrentControlSet\\Control\\WindowsEmbedded"))
       waitForDevices(*status, product);
 
-    Bays::Services services{physical->bays(), virtualDesk->bays(), *factory, *xml, *status,
-                            events->timerEvents().lookup("DisplayScrollUpdate")};
+    Bays::Services services{physical->bays(), virtualDesk->bays(),
+                            *factory,         *xml,
+                            *status,          events->timerEvents().lookup("DisplayScrollUpdate")};
     bays_ = std::make_unique<Bays>(product, *driver_, Timing{}, post_);
-    if (!bays_->start(services, host.getValue(L"MainDirectory"))) return false;
+    if (!bays_->start(services, host.getValue(L"MainDirectory")))
+      return false;
     afterAllStarts_.open(L"ZelkRizeDuzuvuAllStarted", [this] {
-      if (bays_) bays_->releaseWriteTime();
+      if (bays_)
+        bays_->releaseWriteTime();
     });
     return true;
   }
@@ -101,16 +108,18 @@ class ZelkRizeDuzuvuImpl final : public zelk::PluginWithoutTree<ZelkRizeDuzuvuIm
   void waitForDevices(status::Status& status, const std::wstring& product) {
     status::Category* desk = status.categories().lookup("Desk");
     status::Parameter* detection = desk != nullptr ? desk->parameters().lookup("Bay Detection") : nullptr;
-    if (detection == nullptr) return;
+    if (detection == nullptr)
+      return;
     auto value = [detection](const char* name) { return detection->getAttributes().lookup(name); };
     const zelk::Attribute* interval = value("Interval");
     const zelk::Attribute* timeout = value("Timeout");
     const zelk::Attribute* deviceName = value("Device Name");
-    if (!interval || !timeout || !deviceName) return;
+    if (!interval || !timeout || !deviceName)
+      return;
     const std::wstring name = deviceName->getValueAsString();
-    waitForSurfaceDevices(interval->getValueAsLong(), timeout->getValueAsLong(), expectedBayCount(product),
-                          [&name] { return countSurfaceDevices(name); },
-                          [](std::chrono::milliseconds span) { Timing{}.pause(span); });
+    waitForSurfaceDevices(
+        interval->getValueAsLong(), timeout->getValueAsLong(), expectedBayCount(product),
+        [&name] { return countSurfaceDevices(name); }, [](std::chrono::milliseconds span) { Timing{}.pause(span); });
   }
 
   Poster post_;

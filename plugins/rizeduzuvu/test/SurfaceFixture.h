@@ -28,9 +28,9 @@
 #include "xml/ZelkXml.h"
 #include "zelk/Attribute.h"
 #include "zelk/Plugin.h"
+#include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
-#include "zelkhost/InProcessHost.h"
 
 namespace rizeduzuvutest {
 
@@ -64,17 +64,19 @@ class SurfaceFixture : public testing::Test {
       pauses_.push_back(span);
     };
     timing_.threadLimit = std::chrono::milliseconds(5000);
-    bays_ = std::make_unique<rizeduzuvu::Bays>(product_, driver_ != nullptr ? *driver_ : surface_, timing_, [this](std::int32_t type, const std::wstring& text) {
-      std::lock_guard<std::mutex> hold(lock_);
-      messages_.emplace_back(type, text);
-    });
+    bays_ = std::make_unique<rizeduzuvu::Bays>(product_, driver_ != nullptr ? *driver_ : surface_, timing_,
+                                               [this](std::int32_t type, const std::wstring& text) {
+                                                 std::lock_guard<std::mutex> hold(lock_);
+                                                 messages_.emplace_back(type, text);
+                                               });
     auto* events = dynamic_cast<events::ZelkEvents*>(host_->getPlugin(L"Events"));
-    rizeduzuvu::Bays::Services services{physicalDesk().bays(),
-                                        virtualDesk().bays(),
-                                        dynamic_cast<treefactory::ZelkTreeFactory*>(host_->getPlugin(L"TreeFactory"))->treeFactory(),
-                                        dynamic_cast<xml::ZelkXml*>(host_->getPlugin(L"Xml"))->xml(),
-                                        dynamic_cast<status::ZelkStatus*>(host_->getPlugin(L"Status"))->status(),
-                                        events->events().timerEvents().lookup("DisplayScrollUpdate")};
+    rizeduzuvu::Bays::Services services{
+        physicalDesk().bays(),
+        virtualDesk().bays(),
+        dynamic_cast<treefactory::ZelkTreeFactory*>(host_->getPlugin(L"TreeFactory"))->treeFactory(),
+        dynamic_cast<xml::ZelkXml*>(host_->getPlugin(L"Xml"))->xml(),
+        dynamic_cast<status::ZelkStatus*>(host_->getPlugin(L"Status"))->status(),
+        events->events().timerEvents().lookup("DisplayScrollUpdate")};
     return bays_->start(services, plat::fromUtf8(std::getenv("ZELK_OUT_DIR")));
   }
 
@@ -92,7 +94,8 @@ class SurfaceFixture : public testing::Test {
   }
   zelk::Attribute& attribute(const std::string& path) {
     zelk::Attribute* found = host_->getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("no attribute " + path);
+    if (found == nullptr)
+      throw std::runtime_error("no attribute " + path);
     return *found;
   }
   zelk::Attribute& status(const std::string& category, const std::string& parameter, const std::string& name) {
@@ -102,14 +105,16 @@ class SurfaceFixture : public testing::Test {
   std::int32_t deskStatus() { return status("System Information", "Desk", "Status").getValueAsLong(); }
   std::vector<std::string> physicalBayNames() {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < physicalDesk().bays().getCount(); ++i) names.push_back(physicalDesk().bays().getAt(i).getName());
+    for (std::size_t i = 0; i < physicalDesk().bays().getCount(); ++i)
+      names.push_back(physicalDesk().bays().getAt(i).getName());
     return names;
   }
   std::vector<std::wstring> messageTexts(std::int32_t type) {
     std::lock_guard<std::mutex> hold(lock_);
     std::vector<std::wstring> texts;
     for (const auto& [t, text] : messages_)
-      if (t == type) texts.push_back(text);
+      if (t == type)
+        texts.push_back(text);
     return texts;
   }
   std::size_t pauseCount() {

@@ -60,12 +60,15 @@ TEST_F(BayStart, HardwareBaysAreOrderedByIdAndMissingOnesAdded) {
   startHost(L"Di6");
   ASSERT_TRUE(startBays());
   std::vector<int> ids;
-  for (const auto& bay : bays_->bays()) ids.push_back(bay->descriptorId);
+  for (const auto& bay : bays_->bays())
+    ids.push_back(bay->descriptorId);
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(bays_->bays()[3]->kinds, std::vector<int>{rizeduzuvu::kDazedazo});
   EXPECT_FALSE(bays_->bays()[3]->hasDevice);
-  EXPECT_EQ(physicalBayNames(), (std::vector<std::string>{"Dazedazo 1", "Rovudivado 1", "Dazedazo 2", "Dazedazo 3", "Dazedazo 4"}));
-  EXPECT_EQ(bayStates(), (zelk::StringArray{L"connected", L"connected", L"connected", L"not connected", L"not connected"}));
+  EXPECT_EQ(physicalBayNames(),
+            (std::vector<std::string>{"Dazedazo 1", "Rovudivado 1", "Dazedazo 2", "Dazedazo 3", "Dazedazo 4"}));
+  EXPECT_EQ(bayStates(),
+            (zelk::StringArray{L"connected", L"connected", L"connected", L"not connected", L"not connected"}));
   EXPECT_EQ(deskStatus(), -1);
   EXPECT_EQ(physicalDesk().bays().getAt(0).getAttributes().find("Product Descriptor").getValueAsString(), L"Mirak");
   EXPECT_EQ(physicalDesk().bays().getAt(2).getAttributes().find("USB ID").getValueAsLong(), 3);
@@ -135,7 +138,8 @@ TEST(Descriptor, IsParsedIntoTheBaysIdentity) {
     EXPECT_EQ(bay.parseDescriptor(c.text, c.product), c.parsed);
     EXPECT_EQ(bay.descriptorId, c.id);
     EXPECT_EQ(bay.deskType, c.deskType);
-    if (!c.parsed) continue;
+    if (!c.parsed)
+      continue;
     EXPECT_EQ(bay.revision, c.revision);
     EXPECT_EQ(bay.protocolNumber, c.protocol);
     EXPECT_EQ(bay.kinds, c.kinds);
@@ -145,7 +149,8 @@ TEST(Descriptor, IsParsedIntoTheBaysIdentity) {
 
 TEST(Descriptor, TextStopsAtNulOrAHundredUnits) {
   std::vector<std::uint8_t> buffer(200, 'A');
-  for (std::size_t i = 1; i < buffer.size(); i += 2) buffer[i] = 0;
+  for (std::size_t i = 1; i < buffer.size(); i += 2)
+    buffer[i] = 0;
   EXPECT_EQ(rizeduzuvu::descriptorText(buffer), std::wstring(100, L'A'));
   buffer[20] = 0;
   EXPECT_EQ(rizeduzuvu::descriptorText(buffer), std::wstring(10, L'A'));
@@ -169,8 +174,7 @@ TEST(DeviceWait, CountsUntilTheBaysAreThereOrThePausesAreMade) {
     int made = 0;
     std::vector<std::chrono::milliseconds> slept;
     const int pauses = rizeduzuvu::waitForSurfaceDevices(
-        c.interval, c.timeout, 5,
-        [&] { return c.counts[std::min<std::size_t>(made++, c.counts.size() - 1)]; },
+        c.interval, c.timeout, 5, [&] { return c.counts[std::min<std::size_t>(made++, c.counts.size() - 1)]; },
         [&](std::chrono::milliseconds span) { slept.push_back(span); });
     EXPECT_EQ(pauses, c.pauses);
     EXPECT_EQ(made, c.countsMade);

@@ -20,7 +20,8 @@ class Input : public SurfaceFixture {
 
   static std::int16_t idOf(const rizeduzuvu::ElementTable& table, const zelk::Attribute& attribute) {
     for (const auto& [id, element] : table)
-      if (element->attribute() == &attribute) return id;
+      if (element->attribute() == &attribute)
+        return id;
     throw std::runtime_error("no element of " + attribute.getName());
   }
   // Hands one record to the bay as its reading thread would and lets the
@@ -120,7 +121,8 @@ TEST_F(Ke1Input, LockedWideFaderNudgesTheMotorFadersAndSetsNothing) {
   const std::size_t before = pauseCount();
   std::int16_t id = -1;
   for (const auto& [key, element] : bay.input.faders)
-    if (element->attribute() == &fader) id = key;
+    if (element->attribute() == &fader)
+      id = key;
   ASSERT_GE(id, 0);
   bay.handleReport(report({{5, static_cast<std::uint16_t>(id << 10 | 512)}}), nullptr);
   zelktest::pumpMessages();

@@ -32,7 +32,8 @@ class Link : public testing::Test {
   std::vector<std::wstring> messages(std::int32_t type) {
     std::vector<std::wstring> texts;
     for (const auto& [t, text] : messages_)
-      if (t == type) texts.push_back(text);
+      if (t == type)
+        texts.push_back(text);
     return texts;
   }
   std::size_t imageCount() { return surface_.record(2).images.size(); }
@@ -41,9 +42,14 @@ class Link : public testing::Test {
   rizeduzuvu::Timing timing_;
   Recorder recorder_;
   std::vector<std::pair<std::int32_t, std::wstring>> messages_;
-  rizeduzuvu::BayLinks links_{surface_, timing_,
-                              [this](std::int32_t type, const std::wstring& text) { messages_.emplace_back(type, text); },
-                              &recorder_, &recorder_, nullptr, [](std::function<void()> f) { f(); }};
+  rizeduzuvu::BayLinks links_{
+      surface_,
+      timing_,
+      [this](std::int32_t type, const std::wstring& text) { messages_.emplace_back(type, text); },
+      &recorder_,
+      &recorder_,
+      nullptr,
+      [](std::function<void()> f) { f(); }};
   std::unique_ptr<SurfaceBay> bay_;
   plat::Event never_{plat::Event::Reset::manual, false};
 };
@@ -58,9 +64,9 @@ TEST_F(Link, EveryRecordIsLoggedWhateverItsKind) {
 
 TEST_F(Link, StatusRecordPostsEachFailedPartInOrder) {
   bay_->handleReport(report({{6, 0x0114}}), nullptr);
-  EXPECT_EQ(messages(messagelog::kError),
-            (std::vector<std::wstring>{L"Bay Id 3 : Failed to load FPGA Gateware !", L"Bay Id 3 : Failed to erase or write FLASH !",
-                                       L"Bay Id 3 : Flash Test failed !"}));
+  EXPECT_EQ(messages(messagelog::kError), (std::vector<std::wstring>{L"Bay Id 3 : Failed to load FPGA Gateware !",
+                                                                     L"Bay Id 3 : Failed to erase or write FLASH !",
+                                                                     L"Bay Id 3 : Flash Test failed !"}));
 }
 
 TEST_F(Link, ShortReportIsDroppedAndReadingGoesOn) {
@@ -81,7 +87,8 @@ TEST_F(Link, TwoFailedSendsDarkenTheBayUntilItIsRestarted) {
             std::vector<std::wstring>{L"Sending USB message failed - timeout on ERROR_IO_PENDING !\n"});
   surface_.failSends(2, EIO);
   bay_->send(usb::kMeterImage, image);
-  EXPECT_EQ(messages(messagelog::kSysError).back(), L"Sending USB message failed ! Error 0x5 IO Control Code:80002C00\n");
+  EXPECT_EQ(messages(messagelog::kSysError).back(),
+            L"Sending USB message failed ! Error 0x5 IO Control Code:80002C00\n");
   EXPECT_EQ(messages(messagelog::kError), std::vector<std::wstring>{L"Bay Id 3 failed !\n"});
   surface_.failSends(2, 0);
   bay_->send(usb::kOutputReport, image);  // not attempted
@@ -152,7 +159,8 @@ class Threads : public SurfaceFixture {
   std::vector<std::vector<std::uint8_t>> images(std::uint32_t code) {
     std::vector<std::vector<std::uint8_t>> found;
     for (const auto& [c, image] : surface_.record(0).images)
-      if (c == code) found.push_back(image);
+      if (c == code)
+        found.push_back(image);
     return found;
   }
   zelk::Attribute& lamp(const std::string& bay, int strip, const std::string& name) {
@@ -161,7 +169,8 @@ class Threads : public SurfaceFixture {
   }
   static int litCount(const std::vector<std::uint8_t>& image) {
     int count = 0;
-    for (const std::uint8_t byte : image) count += __builtin_popcount(byte);
+    for (const std::uint8_t byte : image)
+      count += __builtin_popcount(byte);
     return count;
   }
 };
@@ -223,7 +232,8 @@ TEST_F(Threads, UnpluggedBayFailsAndResumeBringsItBack) {
   bays_->resume();
   EXPECT_EQ(bayStates()[0], L"connected");
   surface_.queueInputReport(0, report({{1, static_cast<std::uint16_t>(300 << 4 | 0)}}));
-  zelk::Attribute& fader = attribute("PhysicalDesk\\Bays\\Dazedazo 1\\Strips\\Strip 1\\Faders\\FADER\\Attributes\\Value");
+  zelk::Attribute& fader =
+      attribute("PhysicalDesk\\Bays\\Dazedazo 1\\Strips\\Strip 1\\Faders\\FADER\\Attributes\\Value");
   EXPECT_TRUE(zelktest::pumpUntil([&] { return fader.getValueAsLong() == 300; }, std::chrono::seconds(30)));
 }
 

@@ -43,30 +43,48 @@ TEST(Leds, RingsAndHalosLightTheirTables) {
   };
   const Case cases[] = {
       {"ring 0 bit 0", [](auto& w) { return std::make_unique<DeskWriteElementLedRing>(nullptr, 0, w); }, 1, {539}, 21},
-      {"ring 1 bit 20", [](auto& w) { return std::make_unique<DeskWriteElementLedRing>(nullptr, 1, w); }, 0x100000,
-       {551}, 21},
+      {"ring 1 bit 20",
+       [](auto& w) { return std::make_unique<DeskWriteElementLedRing>(nullptr, 1, w); },
+       0x100000,
+       {551},
+       21},
       {"Ke1 ring 0", [](auto& w) { return std::make_unique<DeskWriteElementLedRingKe1>(nullptr, 0, w); }, 1, {635}, 21},
-      {"control ring bit 10", [](auto& w) { return std::make_unique<DeskWriteElementRovudivadoLedRing>(nullptr, 0, w); },
-       1 << 10, {512}, 21},
-      {"2nd type bit 10", [](auto& w) { return std::make_unique<DeskWriteElementRovudivadoLedRing2ndType>(nullptr, 0, w); },
-       1 << 10, {567}, 21},
-      {"halo green = dim green", [](auto& w) { return std::make_unique<DeskWriteElementFaderHalo>(nullptr, 10, 11, 12, 11, w); },
-       2, {11}, 3},
-      {"halo blue and dim", [](auto& w) { return std::make_unique<DeskWriteElementFaderHalo>(nullptr, 10, 11, 12, 13, w); },
-       0xC, {12, 13}, 4},
+      {"control ring bit 10",
+       [](auto& w) { return std::make_unique<DeskWriteElementRovudivadoLedRing>(nullptr, 0, w); },
+       1 << 10,
+       {512},
+       21},
+      {"2nd type bit 10",
+       [](auto& w) { return std::make_unique<DeskWriteElementRovudivadoLedRing2ndType>(nullptr, 0, w); },
+       1 << 10,
+       {567},
+       21},
+      {"halo green = dim green",
+       [](auto& w) { return std::make_unique<DeskWriteElementFaderHalo>(nullptr, 10, 11, 12, 11, w); },
+       2,
+       {11},
+       3},
+      {"halo blue and dim",
+       [](auto& w) { return std::make_unique<DeskWriteElementFaderHalo>(nullptr, 10, 11, 12, 13, w); },
+       0xC,
+       {12, 13},
+       4},
   };
   for (const Case& c : cases) {
     WriteElementList list(nullptr);
     auto& leds = list.add<DeskWriteElementLeds188>();
     std::unique_ptr<DeskWriteElementLed> element = c.make(leds);
     // Every LED of the ring or halo is set, the others cleared.
-    for (int led = 0; led < 188 * 8; ++led) leds.setLed(led, true);
+    for (int led = 0; led < 188 * 8; ++led)
+      leds.setLed(led, true);
     element->receive(0);
     element->receive(c.value);
     const auto image = leds.image();
-    for (const int led : c.on) EXPECT_TRUE(lit(image, led)) << c.what << " LED " << led;
+    for (const int led : c.on)
+      EXPECT_TRUE(lit(image, led)) << c.what << " LED " << led;
     int count = 0;
-    for (int led = 0; led < 188 * 8; ++led) count += lit(image, led);
+    for (int led = 0; led < 188 * 8; ++led)
+      count += lit(image, led);
     EXPECT_EQ(count, 188 * 8 - c.span + static_cast<int>(c.on.size())) << c.what;
   }
 }
@@ -75,8 +93,10 @@ TEST(Leds, BlackoutDarkensAllButThreeAndBringsThemBack) {
   CountingSink sink;
   WriteElementList list(&sink);
   auto& leds = list.add<DeskWriteElementLeds160>();
-  for (const int number : {5, 601, 717, 725}) leds.add(std::make_unique<DeskWriteElementLed>(nullptr, number, leds));
-  for (const int number : {5, 601, 717, 725}) leds.setLed(number, true);
+  for (const int number : {5, 601, 717, 725})
+    leds.add(std::make_unique<DeskWriteElementLed>(nullptr, number, leds));
+  for (const int number : {5, 601, 717, 725})
+    leds.setLed(number, true);
   list.setBlackout(true, true);
   auto image = leds.image();
   EXPECT_FALSE(lit(image, 5));
@@ -144,8 +164,8 @@ TEST(Displays, ShortTextsAreCentredAndLongOnesScroll) {
   display.valueChanged(std::wstring(L"0123456789"));
   // The timer rotates the stored text; without an attribute the display
   // takes it on the next receive, as the attribute's echo would bring it.
-  const char* expected[] = {"012345", "012345", "012345", "123456", "234567", "345678", "456789",
-                            "456789", "456789", "456789", "012345"};
+  const char* expected[] = {"012345", "012345", "012345", "123456", "234567", "345678",
+                            "456789", "456789", "456789", "456789", "012345"};
   for (int tick = 1; tick <= 11; ++tick) {
     display.onEvent(nullptr);
     display.reapply();

@@ -37,7 +37,8 @@ class SocketBays : public SurfaceFixture {
   }
   std::uint16_t menuId() {
     for (const auto& [id, element] : bays_->bays()[3]->input.buttons)
-      if (element->attribute() == &menu()) return static_cast<std::uint16_t>(id);
+      if (element->attribute() == &menu())
+        return static_cast<std::uint16_t>(id);
     throw std::runtime_error("no MENU");
   }
 
@@ -58,7 +59,8 @@ TEST_F(SocketBays, PlayTheDeskBothWays) {
   ASSERT_TRUE(zelktest::pumpUntil(
       [&] {
         for (const auto& [code, image] : surface_.record(3).images)
-          if (code == usb::kOutputReport && image.size() == 160 && (image[725 / 8] >> (725 % 8) & 1)) return true;
+          if (code == usb::kOutputReport && image.size() == 160 && (image[725 / 8] >> (725 % 8) & 1))
+            return true;
         return false;
       },
       std::chrono::seconds(20)));

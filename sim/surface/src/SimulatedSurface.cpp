@@ -55,23 +55,30 @@ class SimulatedDevice : public usb::Device {
                   std::shared_ptr<SimulatedSurface::ImageListener> listener)
       : bay_(std::move(bay)), index_(index), listener_(std::move(listener)) {}
 
-  int control(std::uint32_t code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out,
-              std::size_t* received, std::chrono::milliseconds) override {
+  int control(std::uint32_t code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out, std::size_t* received,
+              std::chrono::milliseconds) override {
     *received = 0;
-    const bool image = code == usb::kMeterImage || code == usb::kOutputReport || code == usb::kFaderImage ||
-                       code == usb::kCommand;
+    const bool image =
+        code == usb::kMeterImage || code == usb::kOutputReport || code == usb::kFaderImage || code == usb::kCommand;
     {
       std::lock_guard<std::mutex> hold(bay_->lock);
-      if (bay_->gone) return ENODEV;
-      if (image && bay_->sendError != 0) return bay_->sendError;
-      if (code == usb::kDescription && bay_->holdDescription) return ETIMEDOUT;
-      if (!image) return answer(code, in, out, received);
+      if (bay_->gone)
+        return ENODEV;
+      if (image && bay_->sendError != 0)
+        return bay_->sendError;
+      if (code == usb::kDescription && bay_->holdDescription)
+        return ETIMEDOUT;
+      if (!image)
+        return answer(code, in, out, received);
       const int result = code == usb::kCommand ? command(in) : 0;
-      if (result != 0) return result;
-      if (code == usb::kOutputReport) bay_->record.outputReports.emplace_back(in.begin(), in.end());
+      if (result != 0)
+        return result;
+      if (code == usb::kOutputReport)
+        bay_->record.outputReports.emplace_back(in.begin(), in.end());
       bay_->record.images.emplace_back(code, std::vector<std::uint8_t>(in.begin(), in.end()));
     }
-    if (listener_ && *listener_) (*listener_)(index_, code, std::vector<std::uint8_t>(in.begin(), in.end()));
+    if (listener_ && *listener_)
+      (*listener_)(index_, code, std::vector<std::uint8_t>(in.begin(), in.end()));
     return 0;
   }
 
@@ -117,7 +124,8 @@ class SimulatedDevice : public usb::Device {
       {
         std::lock_guard<std::mutex> hold(bay_->lock);
         if (bay_->gone) return ENODEV;
-        if (input && bay_->readError != 0) return bay_->readError;
+        if (input && bay_->readError != 0)
+          return bay_->readError;
         auto& reports = input ? bay_->inputReports : bay_->serviceReports;
         if (!reports.empty()) {
           const std::vector<std::uint8_t> report = std::move(reports.front());
@@ -237,7 +245,8 @@ void SimulatedSurface::failReads(int index, int error) {
   auto found = bay(index);
   std::lock_guard<std::mutex> hold(found->lock);
   found->readError = error;
-  if (error != 0) found->inputReady->set();
+  if (error != 0)
+    found->inputReady->set();
 }
 
 void SimulatedSurface::holdDescription(int index, bool hold) {

@@ -19,12 +19,16 @@ namespace liveprobe {
 // A value as text, whatever the attribute's type.
 std::string valueText(const zelk::Attribute& attribute) {
   switch (attribute.getType()) {
-    case zelk::kTypeLong: return std::to_string(attribute.getValueAsLong());
-    case zelk::kTypeDouble: return std::to_string(attribute.getValueAsDouble());
-    case zelk::kTypeString: return plat::toUtf8(attribute.getValueAsString());
+    case zelk::kTypeLong:
+      return std::to_string(attribute.getValueAsLong());
+    case zelk::kTypeDouble:
+      return std::to_string(attribute.getValueAsDouble());
+    case zelk::kTypeString:
+      return plat::toUtf8(attribute.getValueAsString());
     case zelk::kTypeStringArray: {
       std::string text;
-      for (const std::wstring& item : attribute.getValueAsStringArray()) text += (text.empty() ? "" : "|") + plat::toUtf8(item);
+      for (const std::wstring& item : attribute.getValueAsStringArray())
+        text += (text.empty() ? "" : "|") + plat::toUtf8(item);
       return text;
     }
     case zelk::kTypeLongArray: {
@@ -33,7 +37,8 @@ std::string valueText(const zelk::Attribute& attribute) {
         text += (text.empty() ? "" : "|") + std::to_string(item);
       return text;
     }
-    default: return "<" + std::to_string(static_cast<int>(attribute.getType())) + ">";
+    default:
+      return "<" + std::to_string(static_cast<int>(attribute.getType())) + ">";
   }
 }
 
@@ -54,18 +59,20 @@ class Follower final : public zelk::AttributeEventSink {
 
 void runMessages() {
   plat::Msg message{};
-  while (plat::peekMessage(message, plat::PM_REMOVE)) plat::dispatchMessage(message);
+  while (plat::peekMessage(message, plat::PM_REMOVE))
+    plat::dispatchMessage(message);
 }
 
 }  // namespace liveprobe
 
-int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWord,
-                 const std::filesystem::path& appData, const std::vector<std::string>& follows) {
+int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWord, const std::filesystem::path& appData,
+                 const std::vector<std::string>& follows) {
   // The model word as StartZelk takes it ("di6"), the product as the host names it ("Di6").
   std::wstring model = modelWord;
-  for (const wchar_t* name : {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k", L"Zo4", L"Ze4v", L"Ke5k", L"Di6",
-                              L"Ta6r", L"Ke7k"})
-    if (plat::equalsIgnoreAsciiCase(name, modelWord)) model = name;
+  for (const wchar_t* name :
+       {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"})
+    if (plat::equalsIgnoreAsciiCase(name, modelWord))
+      model = name;
   auto host = std::make_unique<zelkhost::InProcessHost>(programFolder, model, appData);
   int status = 0;
   {
@@ -86,10 +93,12 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
     for (bool running = true; running;) {
       liveprobe::runMessages();
       const std::uint32_t woke = plat::msgWaitForMultipleObjects(waits, 100, plat::QS_ALLINPUT);
-      if (woke != plat::WAIT_OBJECT_0) continue;
+      if (woke != plat::WAIT_OBJECT_0)
+        continue;
       char bytes[4096];
       const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof(bytes));
-      if (got <= 0) break;
+      if (got <= 0)
+        break;
       pending.append(bytes, static_cast<std::size_t>(got));
       for (std::size_t end; running && (end = pending.find('\n')) != std::string::npos;) {
         const std::string line = pending.substr(0, end);

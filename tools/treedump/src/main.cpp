@@ -60,10 +60,12 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[2]) == "--live") {
     std::vector<std::string> follows;
     for (int i = 3; i + 1 < argc; i += 2) {
-      if (std::string(argv[i]) != "--follow") return usage();
+      if (std::string(argv[i]) != "--follow")
+        return usage();
       follows.emplace_back(argv[i + 1]);
     }
-    if (argc % 2 == 0) return usage();
+    if (argc % 2 == 0)
+      return usage();
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     const std::filesystem::path appData = std::filesystem::temp_directory_path() / "ZelkTreeDump";
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::wstring> modules;
   for (const std::wstring& companion : companionsOf(pluginName))
-    if (companion != pluginName) modules.push_back(L"Zelk" + companion + L".so");
+    if (companion != pluginName)
+      modules.push_back(L"Zelk" + companion + L".so");
   modules.push_back(L"Zelk" + pluginName + L".so");
   modules.push_back(L"ZelkTreeFactory.so");
   auto host = std::make_unique<zelkhost::InProcessHost>(folder, model, appData, modules);

@@ -28,9 +28,15 @@ std::vector<std::uint8_t> mutatedInput(const std::vector<std::uint8_t>& input, s
   for (int e = 0; e < edits && !mutated.empty(); ++e) {
     const std::size_t at = random() % mutated.size();
     switch (random() % 3) {
-      case 0: mutated[at] ^= static_cast<std::uint8_t>(1U << (random() % 8)); break;
-      case 1: mutated[at] = static_cast<std::uint8_t>(random()); break;
-      default: mutated.resize(at); break;
+      case 0:
+        mutated[at] ^= static_cast<std::uint8_t>(1U << (random() % 8));
+        break;
+      case 1:
+        mutated[at] = static_cast<std::uint8_t>(random());
+        break;
+      default:
+        mutated.resize(at);
+        break;
     }
   }
   return mutated;
