@@ -58,6 +58,9 @@ Bays::Bays(std::wstring product, plat::surfaceusb::Driver& driver, Timing timing
   stop_ = plat::Event::create(plat::Event::Reset::manual, false);
   writerReady_ = plat::Event::create(plat::Event::Reset::manual, false);
   writerChangesWaiting_ = plat::Event::create(plat::Event::Reset::automatic, false);
+  // One timer for the manager's life: the threads come and go, the main
+  // thread arms it at any time.
+  writeTimer_ = plat::WaitableTimer::create();
 }
 
 Bays::~Bays() {
@@ -326,8 +329,7 @@ void Bays::elementChanged() {
   const std::int32_t period = writeUpdateTime_.load();
   if (period == -1 || writeTimerArmed_.exchange(true))
     return;
-  if (writeTimer_)
-    writeTimer_->set(std::max(std::chrono::microseconds(1), std::chrono::microseconds(period) * 1000), 0);
+  writeTimer_->set(std::max(std::chrono::microseconds(1), std::chrono::microseconds(period) * 1000), 0);
 }
 
 void Bays::releaseWriteTime() {
@@ -608,7 +610,8 @@ std::uint32_t Bays::deskWrite() {
   plat::ensureMessageQueue();
   for (const auto& bay : bays_)
     bay->writeList.subscribeAll();
-  writeTimer_ = plat::WaitableTimer::create();
+  // A write armed while no thread ran is made again below, for this thread.
+  writeTimer_->cancel();
   writeTimerArmed_ = false;
   writerRunning_ = true;
   writerReady_->set();
@@ -642,8 +645,7 @@ std::uint32_t Bays::deskWrite() {
   runWriterChanges();
   for (const auto& bay : bays_)
     bay->writeList.unsubscribeAll();
-  std::shared_ptr<plat::WaitableTimer> timer = std::move(writeTimer_);
-  (void)timer;
+  writeTimer_->cancel();
   return 0;
 }
 
