@@ -34,7 +34,7 @@ std::int32_t widePosition(std::uint16_t raw) {
   return static_cast<std::int32_t>(static_cast<double>(raw & 0x3FF) * (1.0 / 1024.0) * 520.0 + 0.5);
 }
 
-namespace {
+namespace readdecoding {
 
 void processIn(ElementTable& table, std::int32_t id, std::int32_t payload) {
   const auto found = table.find(static_cast<std::int16_t>(id));
@@ -46,7 +46,10 @@ bool passesLock(const InputLock& lock, std::uint16_t id) {
   return !lock.locked.load(std::memory_order_relaxed) || lock.ignoreLock.count(id) != 0;
 }
 
-}  // namespace
+}  // namespace readdecoding
+
+using readdecoding::passesLock;
+using readdecoding::processIn;
 
 RecordOutcome decodeInputRecord(std::uint8_t kind, std::uint16_t value, const InputLock& lock, InputTables& tables) {
   const bool locked = lock.locked.load(std::memory_order_relaxed);

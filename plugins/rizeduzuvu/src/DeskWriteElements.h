@@ -297,7 +297,7 @@ class DeskWriteElementDisplayEventSink {
 
 // One six-character display: short texts centred, long ones scrolled by the
 // timer event "DisplayScrollUpdate" (main thread), which sets the rotated text.
-class DeskWriteElementDisplay : public DeskAttributeEventSink, public events::EventSink {
+class DeskWriteElementDisplay final : public DeskAttributeEventSink, public events::EventSink {
  public:
   DeskWriteElementDisplay(zelk::Attribute* attribute, std::int32_t number, DeskWriteElementDisplayEventSink& writer,
                           events::TimerEvent* scrollTimer);
