@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,16 @@ Desk& desk() {
   return instance;
 }
 
+// Runs the main thread's messages until done holds (two seconds at most);
+// the iteration's time since begin, in microseconds.
+double timeUntil(Clock::time_point begin, const std::function<bool()>& done, benchmark::State& state) {
+  while (!done() && Clock::now() - begin < std::chrono::seconds(2))
+    runMessages();
+  const auto end = Clock::now();
+  state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+  return std::chrono::duration<double, std::micro>(end - begin).count();
+}
+
 void report(benchmark::State& state, std::vector<double>& micros, double medianTarget, double p99Target) {
   if (micros.empty())
     return;
@@ -112,14 +123,7 @@ void BM_FaderRoad(benchmark::State& state) {
     }
     const auto begin = Clock::now();
     d.surface.queueInputReport(0, bytes);
-    while (d.fader->getValueAsLong() != value) {
-      runMessages();
-      if (Clock::now() - begin > std::chrono::seconds(2))
-        break;
-    }
-    const auto end = Clock::now();
-    micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    micros.push_back(timeUntil(begin, [&] { return d.fader->getValueAsLong() == value; }, state));
   }
   report(state, micros, 200.0, 1000.0);
 }
@@ -138,14 +142,7 @@ void BM_LedToSeam(benchmark::State& state) {
     const std::uint64_t before = d.ledImages.load();
     const auto begin = Clock::now();
     d.led->setValue(on);
-    while (d.ledImages.load() == before) {
-      runMessages();
-      if (Clock::now() - begin > std::chrono::seconds(2))
-        break;
-    }
-    const auto end = Clock::now();
-    micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    micros.push_back(timeUntil(begin, [&] { return d.ledImages.load() != before; }, state));
   }
   report(state, micros, 300.0, 0);
 }
