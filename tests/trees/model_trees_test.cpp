@@ -1,7 +1,8 @@
 // Every model started the way StartZelk starts it, on the built program folder
 // and its shipped system tree: the tree factory fills the mixer, the virtual
-// desk's strips and effects and the control mapping, and builds the physical
-// and virtual bays the surface driver asks for on that model; the core tree
+// desk's strips and effects and the control mapping, and the surface driver
+// builds the physical and virtual bays of that model (no hardware here, so
+// every bay is "not connected"); the core tree
 // of the model's core configuration is built and laid out into DSP words.
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 
 #include "core/Core.h"
 #include "platform/text.h"
-#include "treefactory/TreeFactory.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
 #include "zelk/Item.h"
@@ -195,17 +195,20 @@ void ModelTrees::checkControlMapping() {
 }
 
 void ModelTrees::checkSurfaceBays() {
-  auto* factory = dynamic_cast<treefactory::ZelkTreeFactory*>(host_->getPlugin(L"TreeFactory"));
-  ASSERT_NE(factory, nullptr);
-  for (const Bay& bay : GetParam().bays) {
-    factory->treeFactory().createPhysicalBay(bay.name, bay.type);
-    factory->treeFactory().createVirtualBay(bay.name, bay.type);
-  }
+  // The surface driver has made them: without hardware, every bay the model
+  // expects, "not connected".
+  ASSERT_EQ(host_->stateOf(L"RizeDuzuvu"), zelkhost::PluginState::loaded);
   const bool ke1 = std::wstring(GetParam().name) == L"Ke1";
   for (const wchar_t* desk : {L"PhysicalDesk", L"VirtualDesk"}) {
     SCOPED_TRACE(plat::toUtf8(desk));
     const zelk::GenericCollection& bays = collection(root(desk), "Bays");
     ASSERT_EQ(bays.getCount(), GetParam().bays.size());
+    for (std::size_t i = 0; i < bays.getCount(); ++i) {
+      EXPECT_EQ(bays.getAt(i).getName(), plat::toUtf8(GetParam().bays[i].name));
+      EXPECT_EQ(text(bays.getAt(i), "Bay Type"), GetParam().bays[i].type);
+      if (std::wstring(desk) == L"PhysicalDesk")
+        EXPECT_EQ(text(bays.getAt(i), "Status"), L"not connected");
+    }
     const zelk::GenericItem* control = nullptr;
     for (std::size_t i = 0; i < bays.getCount(); ++i)
       if (bays.getAt(i).getName() == "Rovudivado 1") control = &bays.getAt(i);

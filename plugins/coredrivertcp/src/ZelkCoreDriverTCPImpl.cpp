@@ -4,11 +4,11 @@
 
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
-#include "coredriver/AfterAllStarts.h"
 #include "coredriver/DriverStart.h"
 #include "coredrivertcp/CoreDriverTCP.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
+#include "zelk/AfterAllStarts.h"
 #include "zelk/PluginObject.h"
 
 namespace coredrivertcp {
@@ -72,7 +72,7 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
 
   messagelog::MessagePoster poster_;
   std::unique_ptr<CoreDriverImpl> driver_;
-  coredriver::AfterAllStarts afterAllStarts_;
+  zelk::AfterAllStarts afterAllStarts_;
 };
 
 }  // namespace coredrivertcp

@@ -7,10 +7,9 @@
 
 #include "CoreDriverImpl.h"
 #include "core/Core.h"
-#include "coredriver/AfterAllStarts.h"
 #include "coredriver/DriverStart.h"
-#include "events/ZelkEvents.h"
 #include "coredriverusb/CoreDriverUSB.h"
+#include "events/ZelkEvents.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
 #include "platform/event.h"
@@ -18,6 +17,7 @@
 #include "platform/ftdi_socket.h"
 #include "status/Status.h"
 #include "xml/ZelkXml.h"
+#include "zelk/AfterAllStarts.h"
 #include "zelk/PluginObject.h"
 
 namespace coredriverusb {
@@ -130,7 +130,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   messagelog::MessagePoster poster_;
   std::unique_ptr<plat::ftdi::Driver> ftdi_;
   std::unique_ptr<CoreDriverImpl> driver_;
-  coredriver::AfterAllStarts afterAllStarts_;
+  zelk::AfterAllStarts afterAllStarts_;
 };
 
 }  // namespace coredriverusb

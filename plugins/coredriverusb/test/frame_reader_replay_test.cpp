@@ -24,16 +24,7 @@ TEST(FrameReaderFuzzReplay, CorpusAndItsMutationsKeepTheReaderInsideItsBytes) {
   for (const auto& input : inputs) {
     coredriverusbfuzz::readAnswer(input.data(), input.size());
     for (int round = 0; round < 500; ++round) {
-      std::vector<std::uint8_t> mutated = input;
-      const int edits = 1 + static_cast<int>(random() % 4);
-      for (int e = 0; e < edits && !mutated.empty(); ++e) {
-        const std::size_t at = random() % mutated.size();
-        switch (random() % 3) {
-          case 0: mutated[at] ^= static_cast<std::uint8_t>(1U << (random() % 8)); break;
-          case 1: mutated[at] = static_cast<std::uint8_t>(random()); break;
-          default: mutated.resize(at); break;
-        }
-      }
+      const std::vector<std::uint8_t> mutated = zelktest::mutatedInput(input, random);
       coredriverusbfuzz::readAnswer(mutated.data(), mutated.size());
     }
   }

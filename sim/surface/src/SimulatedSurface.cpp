@@ -15,6 +15,9 @@ struct SimulatedSurface::Bay {
   bool gone = false;
   bool awaitingFirmware = false;
   int commandError = 0;
+  int sendError = 0;
+  int readError = 0;
+  bool holdDescription = false;
   std::int32_t statusVersion = 0;
   std::deque<std::vector<std::uint8_t>> inputReports;
   std::deque<std::vector<std::uint8_t>> serviceReports;
@@ -52,18 +55,44 @@ struct SimulatedSurface::Bay {
 
 class SimulatedDevice : public usb::Device {
  public:
-  explicit SimulatedDevice(std::shared_ptr<SimulatedSurface::Bay> bay) : bay_(std::move(bay)) {}
+  SimulatedDevice(std::shared_ptr<SimulatedSurface::Bay> bay, int index,
+                  std::shared_ptr<SimulatedSurface::ImageListener> listener)
+      : bay_(std::move(bay)), index_(index), listener_(std::move(listener)) {}
 
-  int control(std::uint32_t code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out,
-              std::size_t* received) override {
+  int control(std::uint32_t code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out, std::size_t* received,
+              std::chrono::milliseconds) override {
     *received = 0;
-    std::lock_guard<std::mutex> hold(bay_->lock);
-    if (bay_->gone) return ENODEV;
-    switch (code) {
-      case usb::kOutputReport:
+    const bool image =
+        code == usb::kMeterImage || code == usb::kOutputReport || code == usb::kFaderImage || code == usb::kCommand;
+    {
+      std::lock_guard<std::mutex> hold(bay_->lock);
+      if (bay_->gone)
+        return ENODEV;
+      if (image && bay_->sendError != 0)
+        return bay_->sendError;
+      if (code == usb::kDescription && bay_->holdDescription)
+        return ETIMEDOUT;
+      if (!image)
+        return answer(code, in, out, received);
+      const int result = code == usb::kCommand ? command(in) : 0;
+      if (result != 0)
+        return result;
+      if (code == usb::kOutputReport)
         bay_->record.outputReports.emplace_back(in.begin(), in.end());
-        return 0;
-      case usb::kCommand: return command(in);
+      bay_->record.images.emplace_back(code, std::vector<std::uint8_t>(in.begin(), in.end()));
+    }
+    if (listener_ && *listener_)
+      (*listener_)(index_, code, std::vector<std::uint8_t>(in.begin(), in.end()));
+    return 0;
+  }
+
+  plat::Waitable& reportReady(std::uint32_t code) override {
+    return code == usb::kServiceReport ? *bay_->serviceReady : *bay_->inputReady;
+  }
+
+ private:
+  int answer(std::uint32_t code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out, std::size_t* received) {
+    switch (code) {
       case usb::kDownloadBlock: return block(in);
       case usb::kDescription: {
         const std::wstring& text = bay_->description;
@@ -89,6 +118,7 @@ class SimulatedDevice : public usb::Device {
     }
   }
 
+ public:
   int readReport(std::uint32_t code, std::span<std::uint8_t> out, std::size_t* received,
                  plat::Waitable& stop) override {
     *received = 0;
@@ -98,6 +128,8 @@ class SimulatedDevice : public usb::Device {
       {
         std::lock_guard<std::mutex> hold(bay_->lock);
         if (bay_->gone) return ENODEV;
+        if (input && bay_->readError != 0)
+          return bay_->readError;
         auto& reports = input ? bay_->inputReports : bay_->serviceReports;
         if (!reports.empty()) {
           const std::vector<std::uint8_t> report = std::move(reports.front());
@@ -168,6 +200,8 @@ class SimulatedDevice : public usb::Device {
   }
 
   std::shared_ptr<SimulatedSurface::Bay> bay_;
+  int index_;
+  std::shared_ptr<SimulatedSurface::ImageListener> listener_;
 };
 
 SimulatedSurface::SimulatedSurface() = default;
@@ -218,6 +252,31 @@ void SimulatedSurface::queueServiceReport(int index, std::vector<std::uint8_t> r
   found->queue(found->serviceReports, *found->serviceReady, std::move(report));
 }
 
+void SimulatedSurface::failSends(int index, int error) {
+  auto found = bay(index);
+  std::lock_guard<std::mutex> hold(found->lock);
+  found->sendError = error;
+}
+
+void SimulatedSurface::failReads(int index, int error) {
+  auto found = bay(index);
+  std::lock_guard<std::mutex> hold(found->lock);
+  found->readError = error;
+  if (error != 0)
+    found->inputReady->set();
+}
+
+void SimulatedSurface::holdDescription(int index, bool hold) {
+  auto found = bay(index);
+  std::lock_guard<std::mutex> guard(found->lock);
+  found->holdDescription = hold;
+}
+
+void SimulatedSurface::setImageListener(ImageListener listener) {
+  std::lock_guard<std::mutex> hold(lock_);
+  listener_ = std::make_shared<ImageListener>(std::move(listener));
+}
+
 void SimulatedSurface::failCommands(int index, int error) {
   auto found = bay(index);
   std::lock_guard<std::mutex> hold(found->lock);
@@ -260,7 +319,8 @@ std::unique_ptr<plat::surfaceusb::Device> SimulatedSurface::open(int index) {
     std::lock_guard<std::mutex> hold(found->lock);
     if (found->gone) return nullptr;
   }
-  return std::make_unique<SimulatedDevice>(std::move(found));
+  std::lock_guard<std::mutex> hold(lock_);
+  return std::make_unique<SimulatedDevice>(std::move(found), index, listener_);
 }
 
 }  // namespace surfacesim

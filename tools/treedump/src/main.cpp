@@ -1,8 +1,7 @@
 // ZelkTreeDump: starts the plug-in of one model tree, with the tree factory
 // that fills it, on the configuration tree beside the program, and prints the
-// tree with the number of items in every collection. For the two desks it
-// first asks the tree factory for the model's surface bays, in the order and
-// with the names the surface driver gives them.
+// tree with the number of items in every collection. The two desks start
+// with the surface driver, which makes the model's bays.
 //
 //   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio
 //                [--depth N] [--no-attributes] [--counts] [--hashes]
@@ -15,6 +14,13 @@
 // model's mixer. The I/O trees start with the core and their own neighbours;
 // they hold the cards only the I/O system reports, so "io" shows its empty
 // card collection and "gpio" its assignable pins.
+//
+//   ZelkTreeDump <model> --live [--follow PATH]...
+//
+// The live probe: every shipped plug-in started through the host's test door
+// as StartZelk starts them; each change of a followed attribute is printed as
+// "PATH = VALUE", and lines "set PATH VALUE" read from standard input set an
+// attribute (its value as text); "quit" or the end of the input ends it.
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +34,8 @@
 
 #include "hashlookup/HashLookup.h"
 #include "platform/text.h"
+#include "treedump/LiveProbe.h"
 #include "treedump/TreeDump.h"
-#include "treefactory/TreeFactory.h"
 #include "zelk/Attribute.h"
 #include "zelk/Item.h"
 #include "zelk/Plugin.h"
@@ -51,35 +57,15 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
   if (plugin == L"IO" || plugin == L"GPIO") {
     return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events", L"Core"};
   }
+  if (plugin == L"PhysicalDesk" || plugin == L"VirtualDesk")
+    return {L"Xml", L"Status", L"MessageLog", L"Events", L"PhysicalDesk", L"VirtualDesk", L"RizeDuzuvu"};
   return {};
-}
-
-// The bays of each model: name and bay template, fader bays numbered from 1.
-std::vector<std::pair<std::wstring, std::wstring>> baysOf(const std::wstring& model) {
-  if (model == L"Ke1") return {{L"Dazedazo 1", L"DazedazoKe1"}, {L"Rovudivado 1", L"RovudivadoKe1"}};
-  int faders = 0;
-  int controlAt = 0;
-  if (model == L"Ke1k") {
-    faders = 1, controlAt = 1;
-  } else if (model == L"De2d") {
-    faders = 2, controlAt = 1;
-  } else if (model == L"Ke3k" || model == L"Ke5k" || model == L"Zo4" || model == L"Ze4v") {
-    faders = 3, controlAt = 2;
-  } else if (model == L"Ta2" || model == L"Ru2r" || model == L"Di6" || model == L"Ta6r" || model == L"Ke7k") {
-    faders = 4, controlAt = 3;
-  }
-  std::vector<std::pair<std::wstring, std::wstring>> bays;
-  for (int fader = 1; fader <= faders; ++fader) {
-    if (static_cast<int>(bays.size()) == controlAt) bays.emplace_back(L"Rovudivado 1", L"Rovudivado");
-    bays.emplace_back(L"Dazedazo " + std::to_wstring(fader), L"Dazedazo");
-  }
-  if (faders != 0 && static_cast<int>(bays.size()) == controlAt) bays.emplace_back(L"Rovudivado 1", L"Rovudivado");
-  return bays;
 }
 
 int usage() {
   std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio "
-               "[--depth N] [--no-attributes] [--counts] [--hashes]\n";
+               "[--depth N] [--no-attributes] [--counts] [--hashes]\n"
+               "       ZelkTreeDump <model> --live [--follow PATH]...\n";
   return 2;
 }
 
@@ -106,6 +92,26 @@ treedump::PathHashes hashesOf(hashlookup::HashLookup& service, const zelk::Gener
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[2]) == "--live") {
+    std::vector<std::string> follows;
+    for (int i = 3; i + 1 < argc; i += 2) {
+      if (std::string(argv[i]) != "--follow")
+        return usage();
+      follows.emplace_back(argv[i + 1]);
+    }
+    if (argc % 2 == 0)
+      return usage();
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path appData = std::filesystem::temp_directory_path() / "ZelkTreeDump";
+    std::filesystem::create_directories(appData, error);
+    const std::wstring liveModel = zelkhost::productOfModelWord(plat::fromUtf8(argv[1]));
+    if (liveModel.empty()) {
+      std::cerr << "ZelkTreeDump: \"" << argv[1] << "\" names no model\n";
+      return usage();
+    }
+    return treedump::runLiveProbe(plat::fromUtf8(program.string()), liveModel, appData, follows);
+  }
   if (argc < 3 || kAreas.count(argv[2]) == 0) return usage();
   // The model word as StartZelk takes it ("ke1", "KE1" or "Ke1").
   const std::wstring model = zelkhost::productOfModelWord(plat::fromUtf8(argv[1]));
@@ -141,7 +147,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::wstring> modules;
   for (const std::wstring& companion : companionsOf(pluginName))
-    modules.push_back(L"Zelk" + companion + L".so");
+    if (companion != pluginName)
+      modules.push_back(L"Zelk" + companion + L".so");
   modules.push_back(L"Zelk" + pluginName + L".so");
   modules.push_back(L"ZelkTreeFactory.so");
   if (hashes)
@@ -154,18 +161,6 @@ int main(int argc, char** argv) {
     std::cerr << "ZelkTreeDump: the plug-in " << plat::toUtf8(pluginName) << " did not start\n";
     status = 1;
   } else {
-    auto* factory = dynamic_cast<treefactory::ZelkTreeFactory*>(host->getPlugin(L"TreeFactory"));
-    if (factory != nullptr && (pluginName == L"PhysicalDesk" || pluginName == L"VirtualDesk")) {
-      for (const auto& [bay, type] : baysOf(model)) {
-        try {
-          if (pluginName == L"PhysicalDesk") factory->treeFactory().createPhysicalBay(bay, type);
-          else factory->treeFactory().createVirtualBay(bay, type);
-        } catch (const std::exception& error) {
-          std::cerr << "ZelkTreeDump: bay " << plat::toUtf8(bay) << ": " << error.what() << '\n';
-          status = 1;
-        }
-      }
-    }
     for (const std::wstring& name : host->loadedPlugins())
       if (host->stateOf(name) != zelkhost::PluginState::loaded)
         std::cerr << "ZelkTreeDump: " << plat::toUtf8(name) << " did not start\n";

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,9 @@ struct BayRecord {
   std::vector<std::vector<std::uint8_t>> outputReports;
   std::vector<std::vector<std::uint8_t>> commands;
   std::vector<std::vector<std::uint8_t>> blocks;
+  // Every output image (meters, LEDs, faders, display and settings blocks)
+  // taken, with its control code, in arrival order.
+  std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> images;
 };
 
 class SimulatedSurface : public plat::surfaceusb::Driver {
@@ -52,6 +56,18 @@ class SimulatedSurface : public plat::surfaceusb::Driver {
   void queueServiceReport(int index, std::vector<std::uint8_t> report);
   // A command of the index fails with this errno value from now on (0: works).
   void failCommands(int index, int error);
+  // Every output image of the index (meters, LEDs, faders, blocks) fails with
+  // this errno value from now on; ETIMEDOUT plays a send left pending past its
+  // time limit (0: works).
+  void failSends(int index, int error);
+  // The next input report reads of the index fail with this errno value (0: work).
+  void failReads(int index, int error);
+  // The descriptor of the index is not answered within any time limit.
+  void holdDescription(int index, bool hold);
+  // Called on the sending thread for every output image taken by a device
+  // opened after this call (null: none).
+  using ImageListener = std::function<void(int index, std::uint32_t code, const std::vector<std::uint8_t>& image)>;
+  void setImageListener(ImageListener listener);
 
   // Waits until every service report queued for the bay has been taken and
   // its reader has come back for the next one, so the reports were handled
@@ -72,6 +88,7 @@ class SimulatedSurface : public plat::surfaceusb::Driver {
 
   mutable std::mutex lock_;
   std::map<int, std::shared_ptr<Bay>> bays_;
+  std::shared_ptr<ImageListener> listener_;
 };
 
 }  // namespace surfacesim

@@ -22,4 +22,24 @@ std::vector<std::vector<std::uint8_t>> fuzzCorpus(const std::string& folderInSou
   return inputs;
 }
 
+std::vector<std::uint8_t> mutatedInput(const std::vector<std::uint8_t>& input, std::mt19937& random) {
+  std::vector<std::uint8_t> mutated = input;
+  const int edits = 1 + static_cast<int>(random() % 4);
+  for (int e = 0; e < edits && !mutated.empty(); ++e) {
+    const std::size_t at = random() % mutated.size();
+    switch (random() % 3) {
+      case 0:
+        mutated[at] ^= static_cast<std::uint8_t>(1U << (random() % 8));
+        break;
+      case 1:
+        mutated[at] = static_cast<std::uint8_t>(random());
+        break;
+      default:
+        mutated.resize(at);
+        break;
+    }
+  }
+  return mutated;
+}
+
 }  // namespace zelktest

@@ -4,11 +4,16 @@
 // folder (relative to the source tree, ZELK_SOURCE_DIR), in name order.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace zelktest {
 
 std::vector<std::vector<std::uint8_t>> fuzzCorpus(const std::string& folderInSources);
+
+// A copy of the input with one to four edits drawn from random: a bit
+// flipped, a byte replaced, or the input cut at a position.
+std::vector<std::uint8_t> mutatedInput(const std::vector<std::uint8_t>& input, std::mt19937& random);
 
 }  // namespace zelktest

@@ -1,0 +1,291 @@
+#include "SurfaceBay.h"
+
+#include <cerrno>
+#include <cwchar>
+#include <sstream>
+
+#include "messagelog/MessageLog.h"
+#include "platform/text.h"
+
+namespace rizeduzuvu {
+
+namespace usb = plat::surfaceusb;
+
+std::wstring descriptorText(std::span<const std::uint8_t> buffer) {
+  std::size_t units = 0;
+  while (units < 100 && 2 * units + 1 < buffer.size() && (buffer[2 * units] != 0 || buffer[2 * units + 1] != 0))
+    ++units;
+  return plat::fromUtf16LeBytes(buffer.data(), 2 * units);
+}
+
+SurfaceBay::SurfaceBay(std::wstring productName, BayLinks& links)
+    : product(std::move(productName)), writeList(links.writes), links_(links) {}
+
+SurfaceBay::~SurfaceBay() = default;
+
+namespace baydescriptor {
+
+// The unsigned decimal number at the start of text (0 without digits).
+std::uint32_t leadingNumber(const std::wstring& text, std::size_t at) {
+  std::uint32_t value = 0;
+  while (at < text.size() && text[at] >= L'0' && text[at] <= L'9')
+    value = value * 10 + (text[at++] - L'0');
+  return value;
+}
+
+}  // namespace baydescriptor
+
+bool SurfaceBay::parseDescriptor(const std::wstring& text, const std::wstring& productName) {
+  deskType = text.substr(0, text.find(L' '));
+  const std::size_t address = text.find(L"address ");
+  if (address == std::wstring::npos)
+    return false;
+  descriptorId = static_cast<std::uint8_t>(baydescriptor::leadingNumber(text, address + 8) & 0xFF);
+  const std::size_t at = text.find(L"revision ");
+  const std::wstring tail = at == std::wstring::npos ? std::wstring() : text.substr(at + 9);
+  revision = tail.substr(0, 8);
+  protocolNumber = -1;
+  if (tail.size() > 9) {
+    wchar_t* end = nullptr;
+    const long number = std::wcstol(tail.c_str() + 9, &end, 10);
+    if (end != tail.c_str() + 9)
+      protocolNumber = static_cast<std::int32_t>(number);
+    if (protocolNumber > 0)
+      deskType += tail.substr(9);
+  } else if (productName == L"Ke3k") {
+    deskType += L"1";
+    trace(L"-- RizeDuzuvu::initialze bay " + std::to_wstring(descriptorId) + L" KE3k proto override to type: " +
+          deskType);
+  }
+  bool found = false;
+  if (text.find(L"dazedazo") != std::wstring::npos) {
+    kinds.push_back(kDazedazo);
+    ke1Main = false;
+    found = true;
+  }
+  if (text.find(L"rovudivado") != std::wstring::npos) {
+    kinds.push_back(kRovudivado);
+    ke1Main = false;
+    found = true;
+  }
+  if (text.find(L"Ke1 main bay") != std::wstring::npos) {
+    kinds.push_back(kDazedazoKe1);
+    if (descriptorId == 0)
+      descriptorId = 1;
+    kinds.push_back(kRovudivadoKe1);
+    ke1Main = true;
+    found = true;
+  }
+  return found;
+}
+
+std::wstring SurfaceBay::revisionText() const {
+  if (protocolNumber >= 0)
+    return revision + L" (" + std::to_wstring(protocolNumber) + L")";
+  return revision;
+}
+
+bool SurfaceBay::hasKind(int kind) const {
+  for (const int k : kinds)
+    if (k == kind)
+      return true;
+  return false;
+}
+
+void SurfaceBay::setState(int next, bool tell) {
+  state.store(next);
+  if (tell && links_.states != nullptr)
+    links_.states->bayStateChanged();
+}
+
+bool SurfaceBay::open(int port) {
+  device_ = links_.driver.open(port);
+  if (!device_)
+    return false;
+  hasDevice = true;
+  portId = static_cast<std::uint8_t>(port);
+  descriptorId = static_cast<std::uint8_t>(port);
+  state.store(kConnected);
+  inputActive_ = true;
+  serviceInActive_ = true;
+  trace(L"-- Found Tacusb driver on usb port " + std::to_wstring(port));
+  return readDescriptor();
+}
+
+bool SurfaceBay::readDescriptor() {
+  std::vector<std::uint8_t> buffer(200, 0);
+  std::size_t received = 0;
+  if (!device_ || device_->control(usb::kDescription, {}, buffer, &received, links_.timing.descriptorLimit) != 0)
+    return false;
+  return parseDescriptor(descriptorText(std::span<const std::uint8_t>(buffer.data(), received)), product);
+}
+
+bool SurfaceBay::findPort(int& port) {
+  for (int p = 0; p <= 15; ++p) {
+    std::unique_ptr<usb::Device> device = links_.driver.open(p);
+    if (!device)
+      continue;
+    trace(L"-- RizeDuzuvu: Found bay at PortID: " + std::to_wstring(p));
+    std::vector<std::uint8_t> buffer(200, 0);
+    std::size_t received = 0;
+    const int result = device->control(usb::kDescription, {}, buffer, &received, links_.timing.descriptorLimit);
+    if (result != 0) {
+      if (result != ETIMEDOUT)
+        trace(L"-- RizeDuzuvu: Could not retrieve bay descriptor id from PortID: " + std::to_wstring(p));
+      continue;
+    }
+    const std::wstring text = descriptorText(std::span<const std::uint8_t>(buffer.data(), received));
+    const std::size_t address = text.find(L"address ");
+    if (address == std::wstring::npos)
+      continue;
+    if ((baydescriptor::leadingNumber(text, address + 8) & 0xFF) == descriptorId) {
+      trace(L"-- RizeDuzuvu: Retrived bay (IOCTL_TACUSB_GET_BAY_ID) DescriptorId: " + std::to_wstring(descriptorId) +
+            L" at PortID: " + std::to_wstring(p));
+      port = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SurfaceBay::restart() {
+  const std::wstring name = std::to_wstring(descriptorId) + L" Type: " + deskType;
+  trace(L"-- RizeDuzuvu: Restart bay " + name);
+  int port = 0;
+  if (!findPort(port)) {
+    setState(kNotConnected, false);
+    trace(L"-- RizeDuzuvu: Bay " + name + L" could not be restarted");
+    return;
+  }
+  device_.reset();
+  device_ = links_.driver.open(port);
+  if (!device_) {
+    trace(L"-- RizeDuzuvu: Could not get new handles for bay " + name + L" at Restart");
+    return;
+  }
+  portId = static_cast<std::uint8_t>(port);
+  // A reopened bay starts afresh: earlier send failures and a refused read
+  // do not keep it dark.
+  sendFailures_ = 0;
+  inputActive_ = true;
+  serviceInActive_ = true;
+  setState(kConnected, true);
+  trace(L"-- Restart Tacusb driver on usb port " + std::to_wstring(port));
+}
+
+void SurfaceBay::closeHandles() {
+  if (!device_)
+    return;
+  trace(L"-- RizeDuzuvu: close handles on bay " + std::to_wstring(descriptorId));
+  device_.reset();
+  setState(kNotConnected, true);
+}
+
+bool SurfaceBay::readInput(SurfaceBay* target, plat::Waitable& stop) {
+  if (!device_ || !inputActive_)
+    return false;
+  std::vector<std::uint8_t> report(60, 0);
+  std::size_t received = 0;
+  const int result = device_->readReport(usb::kInputReport, report, &received, stop);
+  if (result == ECANCELED)
+    return true;
+  if (result != 0)
+    return channelRefused(inputActive_, L"read", result);
+  handleReport(std::span<const std::uint8_t>(report.data(), received), target);
+  if (state.load() == kFailed)
+    setState(kOk, true);
+  return true;
+}
+
+bool SurfaceBay::readServiceIn(plat::Waitable& stop) {
+  if (!device_ || !serviceInActive_)
+    return false;
+  std::vector<std::uint8_t> report(64, 0);
+  std::size_t received = 0;
+  const int result = device_->readReport(usb::kServiceReport, report, &received, stop);
+  if (result == ECANCELED)
+    return true;
+  if (result != 0)
+    return channelRefused(serviceInActive_, L"serviceIn", result);
+  if (state.load() == kFailed)
+    setState(kOk, true);
+  return true;
+}
+
+bool SurfaceBay::channelRefused(std::atomic<bool>& active, const wchar_t* channel, int error) {
+  active = false;
+  setState(kFailed, true);
+  links_.post(messagelog::kSysError, L"DeviceIoControl (" + std::wstring(channel) + L") failed with error code : " +
+                                         std::to_wstring(error) + L" on Bay " + std::to_wstring(descriptorId));
+  return false;
+}
+
+void SurfaceBay::handleReport(std::span<const std::uint8_t> report, SurfaceBay* target) {
+  if (report.size() != 60)
+    return;
+  SurfaceBay& into = target != nullptr ? *target : *this;
+  for (std::size_t at = 0; at < 60; at += 3) {
+    const std::uint8_t kind = report[at];
+    const auto value = static_cast<std::uint16_t>((report[at + 1] << 8) | report[at + 2]);
+    if (links_.eventLog != nullptr)
+      links_.eventLog->logRecord(descriptorId, kind, value);
+    if (kind >= 1 && kind <= 5) {
+      if (decodeInputRecord(kind, value, lock, into.input) == RecordOutcome::nudgeMotorFaders)
+        nudgeMotorFaders(into);
+    } else if (kind == 6) {
+      const std::wstring bay = L"Bay Id " + std::to_wstring(descriptorId);
+      if (value & 0x0010)
+        links_.post(messagelog::kError, bay + L" : Failed to load FPGA Gateware !");
+      if (value & 0x0004)
+        links_.post(messagelog::kError, bay + L" : Failed to erase or write FLASH !");
+      if (value & 0x0100)
+        links_.post(messagelog::kError, bay + L" : Flash Test failed !");
+    }
+  }
+}
+
+void SurfaceBay::nudgeMotorFaders(SurfaceBay& target) {
+  DeskWriteElementExtFaders* writer = target.extFaders;
+  if (writer == nullptr)
+    return;
+  links_.onWriter([writer] { writer->offsetPositions(1); });
+  links_.timing.pause(links_.timing.nudgePause);
+  links_.onWriter([writer] { writer->offsetPositions(0); });
+}
+
+void SurfaceBay::sendFailed(const std::wstring& message) {
+  setState(kFailed, true);
+  links_.post(messagelog::kSysError, message + L"\n");
+  if (++sendFailures_ == 2)
+    links_.post(messagelog::kError, L"Bay Id " + std::to_wstring(descriptorId) + L" failed !\n");
+}
+
+void SurfaceBay::send(std::uint32_t code, const std::vector<std::uint8_t>& image) {
+  if (sendFailures_.load() >= 2 || !device_)
+    return;
+  std::size_t received = 0;
+  const int result = device_->control(code, image, {}, &received, links_.timing.sendLimit);
+  if (result == 0) {
+    if (state.load() == kFailed) {
+      setState(kOk, true);
+      sendFailures_ = 0;
+    }
+  } else if (result == ETIMEDOUT) {
+    sendFailed(L"Sending USB message failed - timeout on ERROR_IO_PENDING !");
+  } else {
+    wchar_t text[120];
+    std::swprintf(text, 120, L"Sending USB message failed ! Error 0x%X IO Control Code:%X",
+                  static_cast<unsigned>(result), static_cast<unsigned>(code));
+    sendFailed(text);
+  }
+}
+
+void SurfaceBay::sendLedReset() {
+  if (!device_)
+    return;
+  const std::uint8_t reset[1] = {0};
+  std::size_t received = 0;
+  device_->control(usb::kOutputReport, reset, {}, &received, links_.timing.sendLimit);
+}
+
+}  // namespace rizeduzuvu

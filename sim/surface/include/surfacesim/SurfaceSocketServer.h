@@ -1,0 +1,29 @@
+#pragma once
+
+// Serves a surface driver (the simulated bays) to another program over the
+// sockets of platform/surface_usb_socket.h: one listening socket per port
+// below the folder, a thread per connection.
+
+#include <memory>
+#include <string>
+
+#include "platform/surface_usb.h"
+
+namespace surfacesim {
+
+class SurfaceSocketServer {
+ public:
+  // Listens on "<folder>/port0" to "port15" (the folder is made; stale
+  // sockets are replaced). Throws std::runtime_error when it cannot listen.
+  SurfaceSocketServer(plat::surfaceusb::Driver& driver, const std::string& folder);
+  // Closes every socket and ends every thread.
+  ~SurfaceSocketServer();
+  SurfaceSocketServer(const SurfaceSocketServer&) = delete;
+  SurfaceSocketServer& operator=(const SurfaceSocketServer&) = delete;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace surfacesim

@@ -1,0 +1,339 @@
+// ZelkSurfaceSim: plays a model's surface bays for a StartZelk that runs with
+// ZELK_SURFACE_SIMULATOR=<folder>, over one socket per port below the folder.
+//
+//   ZelkSurfaceSim --model di6 [--socket DIR] [--system DIR]
+//
+// It names the bays' elements by the desk mapping of the built system tree
+// (system/rizeduzuvu): a bay-level control by its name ("MENU"), a strip's by
+// the strip's number on the bay and its name ("3/ON", "9/FADER"). Commands,
+// one a line on standard input (BAY is the bay's id, 1 to 5):
+//   press BAY NAME | release BAY NAME     a button or touch
+//   fader BAY STRIP POS                   the strip's fader to POS
+//   turn BAY KNOB STEPS                   an encoder ("1/ENCODER", "LEVEL")
+//   status BAY FLAGS                      a status record (0x10 gateware ...)
+//   unplug BAY | plug BAY                 the bay goes or comes back
+//   quit
+// Every change of an output image is printed by element name.
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/surface_usb.h"
+#include "platform/text.h"
+#include "platform/xml.h"
+#include "surfacesim/SimulatedSurface.h"
+#include "surfacesim/SurfaceSocketServer.h"
+
+namespace {
+
+namespace usb = plat::surfaceusb;
+
+struct Model {
+  const char* word;
+  const wchar_t* product;
+  int bays;
+  int control;
+  const wchar_t* desk;  // the mapping file's desk type
+};
+
+const Model kModels[] = {
+    {"ke1", L"Ke1", 1, 1, L"Ke1"},     {"ke1k", L"Ke1k", 2, 2, L"Mirak1"}, {"ta2", L"Ta2", 5, 4, L"Mirak"},
+    {"ru2r", L"Ru2r", 5, 4, L"Mirak"}, {"de2d", L"De2d", 3, 2, L"Mirak1"}, {"ke3k", L"Ke3k", 4, 3, L"Mirak1"},
+    {"zo4", L"Zo4", 4, 3, L"Mirak"},   {"ze4v", L"Ze4v", 4, 3, L"Mirak"},  {"ke5k", L"Ke5k", 4, 3, L"Mirak1"},
+    {"di6", L"Di6", 5, 4, L"Mirak"},   {"ta6r", L"Ta6r", 5, 4, L"Mirak"},  {"ke7k", L"Ke7k", 5, 4, L"Mirak1"},
+};
+
+// The element names of one bay object by kind and number.
+struct DeskNames {
+  std::map<std::string, int> buttons, faders, encoders;
+  std::map<int, std::string> leds, motors, meters, overloads, displays;
+};
+
+void readBay(const plat::XmlNode& bay, DeskNames& names) {
+  auto record = [&](const std::string& collection, const std::string& name, int id) {
+    if (collection == "Buttons" || collection == "Touches")
+      names.buttons[name] = id;
+    else if (collection == "Faders")
+      names.faders[name] = id;
+    else if (collection == "Knobs" || collection == "TactronixKnobs")
+      names.encoders[name] = id;
+    else if (collection == "Leds")
+      names.leds[id] = name;
+    else if (collection == "Motors")
+      names.motors[id] = name;
+    else if (collection == "Displays")
+      names.displays[id] = name;
+  };
+  for (const plat::XmlNode& collection : bay.selectAll(L"*[Name or *[Name]]")) {
+    const std::string tag = plat::toUtf8(collection.name());
+    for (const plat::XmlNode& entry : collection.selectAll(L"*[Name]")) {
+      const auto id = entry.selectSingle(L"ID");
+      if (id)
+        record(tag, plat::toUtf8(entry.selectSingle(L"Name")->text()), std::stoi(plat::toUtf8(id->text())));
+    }
+  }
+  int first = 0;
+  for (const plat::XmlNode& group : bay.selectAll(L"Strips")) {
+    for (const plat::XmlNode& collection : group.selectAll(L"*[*/Name]")) {
+      const std::string tag = plat::toUtf8(collection.name());
+      for (const plat::XmlNode& entry : collection.selectAll(L"*[Name]")) {
+        const std::string name = plat::toUtf8(entry.selectSingle(L"Name")->text());
+        const auto strips = entry.selectAll(L"Strip");
+        const auto ids = entry.selectAll(L"ID");
+        for (std::size_t j = 0; j < strips.size() && j < ids.size(); ++j) {
+          const std::string full = std::to_string(first + std::stoi(plat::toUtf8(strips[j].text()))) + "/" + name;
+          const int id = std::stoi(plat::toUtf8(ids[j].text()));
+          if (tag == "Meters")
+            (plat::toUtf8(entry.name()) == "Overloadmeter" ? names.overloads : names.meters)[id] = full;
+          else
+            record(tag, full, id);
+        }
+        if (tag == "FaderHalos") {
+          const wchar_t* colours[] = {L"IDRed", L"IDGreen", L"IDBlue", L"IDDimGreen"};
+          const char* labels[] = {"red", "green", "blue", "dim green"};
+          for (int c = 0; c < 4; ++c) {
+            const auto leds = entry.selectAll(colours[c]);
+            for (std::size_t j = 0; j < strips.size() && j < leds.size(); ++j)
+              names.leds[std::stoi(plat::toUtf8(leds[j].text()))] =
+                  std::to_string(first + std::stoi(plat::toUtf8(strips[j].text()))) + "/" + name + " " + labels[c];
+          }
+        }
+      }
+    }
+    first += std::stoi(plat::toUtf8(group.selectSingle(L"Count")->text()));
+  }
+}
+
+class Player {
+ public:
+  Player(const Model& model, DeskNames control, DeskNames fader) : model_(model) {
+    names_[true] = std::move(control);
+    names_[false] = std::move(fader);
+  }
+
+  const DeskNames& namesOf(int bay) const { return names_.at(bay == model_.control || model_.bays == 1); }
+  int portOf(int bay) const { return bay - 1; }
+  bool ke1() const { return std::wstring(model_.product) == L"Ke1"; }
+
+  std::wstring descriptor(int bay) const {
+    const std::wstring revision = L" revision 0102AABB";
+    if (ke1())
+      return L"Ke1 main bay address " + std::to_wstring(bay) + revision;
+    const std::wstring kind = bay == model_.control ? L" rovudivado" : L" dazedazo";
+    const bool mirak1 = std::wstring(model_.desk) == L"Mirak1";
+    return std::wstring(L"Mirak") + kind + L" address " + std::to_wstring(bay) + revision + (mirak1 ? L" 1" : L"");
+  }
+
+  void image(int port, std::uint32_t code, const std::vector<std::uint8_t>& bytes) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const int bay = port + 1;
+    const DeskNames& names = namesOf(bay);
+    std::vector<std::uint8_t>& last = last_[{bay, code, code == usb::kCommand && !bytes.empty() ? bytes[0] : 0}];
+    if (bytes.size() == 1 && code == usb::kOutputReport) {
+      std::printf("bay %d LED reset\n", bay);
+      std::fflush(stdout);
+      return;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const std::uint8_t before = i < last.size() ? last[i] : 0;
+      if (before == bytes[i] && i < last.size())
+        continue;
+      if (code == usb::kOutputReport) {
+        for (int bit = 0; bit < 8; ++bit) {
+          if (((before ^ bytes[i]) >> bit & 1) == 0)
+            continue;
+          const int number = static_cast<int>(8 * i) + bit;
+          const auto found = names.leds.find(number);
+          std::printf("bay %d LED %s %s\n", bay,
+                      found != names.leds.end() ? found->second.c_str() : std::to_string(number).c_str(),
+                      (bytes[i] >> bit & 1) ? "on" : "off");
+        }
+      } else if (code == usb::kMeterImage) {
+        const auto found = names.meters.find(static_cast<int>(i));
+        std::printf("bay %d meter %s %d%s\n", bay,
+                    found != names.meters.end() ? found->second.c_str() : std::to_string(i).c_str(), bytes[i] & 0x7F,
+                    bytes[i] & 0x80 ? " overload" : "");
+      }
+    }
+    if (code == usb::kFaderImage) {
+      for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const bool known = i + 1 < last.size();
+        if (!known || last[i] != bytes[i] || last[i + 1] != bytes[i + 1]) {
+          const auto found = names.motors.find(static_cast<int>(i / 2));
+          std::printf("bay %d motor %s %d\n", bay,
+                      found != names.motors.end() ? found->second.c_str() : std::to_string(i / 2).c_str(),
+                      bytes[i] | (bytes[i + 1] << 8));
+        }
+      }
+    }
+    if (code == usb::kCommand && !bytes.empty() && bytes != last) {
+      if (bytes[0] == 4 && bytes.size() == 49) {
+        for (int d = 0; d < 8; ++d) {
+          const std::string text(bytes.begin() + 1 + 6 * d, bytes.begin() + 7 + 6 * d);
+          const std::string was = last.size() == 49 ? std::string(last.begin() + 1 + 6 * d, last.begin() + 7 + 6 * d)
+                                                    : std::string(6, '\0');
+          if (text == was)
+            continue;
+          const auto found = names.displays.find(d);
+          std::printf("bay %d display %s \"%s\"\n", bay,
+                      found != names.displays.end() ? found->second.c_str() : std::to_string(d).c_str(), text.c_str());
+        }
+      } else {
+        std::printf("bay %d settings %d:", bay, bytes[0]);
+        for (std::size_t i = 1; i < bytes.size(); ++i)
+          std::printf(" %d", bytes[i]);
+        std::printf("\n");
+      }
+    }
+    last = bytes;
+    std::fflush(stdout);
+  }
+
+ private:
+  const Model& model_;
+  std::map<bool, DeskNames> names_;
+  std::mutex lock_;
+  std::map<std::tuple<int, std::uint32_t, int>, std::vector<std::uint8_t>> last_;
+};
+
+std::vector<std::uint8_t> recordReport(std::uint8_t kind, std::uint16_t value) {
+  std::vector<std::uint8_t> report(60, 0);
+  report[0] = kind;
+  report[1] = static_cast<std::uint8_t>(value >> 8);
+  report[2] = static_cast<std::uint8_t>(value & 0xFF);
+  return report;
+}
+
+int usage() {
+  std::cerr << "usage: ZelkSurfaceSim --model MODEL [--socket DIR] [--system DIR]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string modelWord;
+  std::string folder;
+  std::string system;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--model")
+      modelWord = argv[i + 1];
+    else if (option == "--socket")
+      folder = argv[i + 1];
+    else if (option == "--system")
+      system = argv[i + 1];
+    else
+      return usage();
+  }
+  const Model* model = nullptr;
+  for (const Model& candidate : kModels)
+    if (modelWord == candidate.word)
+      model = &candidate;
+  if (model == nullptr || argc % 2 == 0)
+    return usage();
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  if (system.empty())
+    system = (program / "system").string();
+  if (folder.empty())
+    folder = (std::filesystem::temp_directory_path() / ("zelk-surface-" + std::to_string(::getuid()))).string();
+
+  plat::XmlDocument mapping;
+  const std::string file = system + "/rizeduzuvu/" + plat::toUtf8(model->desk) + "DeskMapping.xml";
+  if (auto failure = mapping.loadFile(plat::fromUtf8(file))) {
+    std::cerr << "ZelkSurfaceSim: cannot read " << file << "\n";
+    return 1;
+  }
+  DeskNames control;
+  DeskNames fader;
+  for (const plat::XmlNode& bay : mapping.node().selectAll(L"/Desk/Bays/Bay")) {
+    const std::wstring type = bay.selectSingle(L"Type")->text();
+    readBay(bay, type.find(L"Rovudivado") == 0 || model->bays == 1 ? control : fader);
+  }
+
+  Player player(*model, std::move(control), std::move(fader));
+  surfacesim::SimulatedSurface surface;
+  surface.setImageListener([&player](int port, std::uint32_t code, const std::vector<std::uint8_t>& image) {
+    player.image(port, code, image);
+  });
+  for (int bay = 1; bay <= model->bays; ++bay)
+    surface.addBay(player.portOf(bay), player.descriptor(bay));
+  surfacesim::SurfaceSocketServer server(surface, folder);
+  std::cout << "ZelkSurfaceSim: " << model->bays << " bays of " << plat::toUtf8(model->product)
+            << "; run StartZelk with ZELK_SURFACE_SIMULATOR=" << folder << std::endl;
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream words(line);
+    std::string command;
+    int bay = 0;
+    words >> command >> bay;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (command.empty() || command[0] == '#')
+      continue;
+    if (command == "quit")
+      break;
+    if (bay < 1 || bay > model->bays) {
+      std::cout << "no bay " << bay << std::endl;
+      continue;
+    }
+    const DeskNames& names = player.namesOf(bay);
+    const int port = player.portOf(bay);
+    try {
+      if (command == "press" || command == "release") {
+        const auto found = names.buttons.find(rest);
+        if (found == names.buttons.end())
+          throw std::runtime_error("no button " + rest);
+        const int state = command == "press" ? 0 : 1;
+        surface.queueInputReport(port, player.ke1()
+                                           ? recordReport(4, static_cast<std::uint16_t>(state << 13 | found->second))
+                                           : recordReport(2, static_cast<std::uint16_t>(state << 12 | found->second)));
+      } else if (command == "fader") {
+        std::istringstream values(rest);
+        int strip = 0;
+        int position = 0;
+        values >> strip >> position;
+        const auto found = names.faders.find(std::to_string(strip) + "/FADER");
+        if (found == names.faders.end())
+          throw std::runtime_error("no fader on strip " + std::to_string(strip));
+        surface.queueInputReport(
+            port,
+            player.ke1()
+                ? recordReport(5, static_cast<std::uint16_t>(found->second << 10 | ((position * 1024 / 520) & 0x3FF)))
+                : recordReport(1, static_cast<std::uint16_t>((position & 0xFFF) << 4 | found->second)));
+      } else if (command == "turn") {
+        const std::size_t blank = rest.rfind(' ');
+        const std::string knob = rest.substr(0, blank);
+        const int steps = blank == std::string::npos ? 1 : std::stoi(rest.substr(blank + 1));
+        const auto found = names.encoders.find(knob);
+        if (found == names.encoders.end())
+          throw std::runtime_error("no encoder " + knob);
+        surface.queueInputReport(port,
+                                 recordReport(3, static_cast<std::uint16_t>((steps & 0xFF) << 8 | found->second)));
+      } else if (command == "status") {
+        surface.queueInputReport(port, recordReport(6, static_cast<std::uint16_t>(std::stoi(rest, nullptr, 0))));
+      } else if (command == "unplug") {
+        surface.removeBay(port);
+      } else if (command == "plug") {
+        surface.addBay(port, player.descriptor(bay));
+      } else {
+        std::cout << "unknown command " << command << std::endl;
+      }
+    } catch (const std::exception& failure) {
+      std::cout << failure.what() << std::endl;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// The live probe of ZelkTreeDump: the shipped plug-ins started on a program
+// folder through the host's test door, the main thread's messages run as the
+// host's main loop runs them, followed attributes printed at every change and
+// attributes set from text lines.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace treedump {
+
+// Runs until "quit" or the end of the input; 0, or 1 when the host could not
+// start or a followed path names no attribute.
+int runLiveProbe(const std::wstring& programFolder, const std::wstring& model, const std::filesystem::path& appData,
+                 const std::vector<std::string>& follows);
+
+}  // namespace treedump

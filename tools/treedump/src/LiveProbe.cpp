@@ -1,0 +1,136 @@
+#include "treedump/LiveProbe.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+
+#include "platform/handle.h"
+#include "platform/message_queue.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/Exception.h"
+#include "zelkhost/InProcessHost.h"
+
+namespace treedump {
+
+namespace liveprobe {
+
+// A value as text, whatever the attribute's type.
+std::string valueText(const zelk::Attribute& attribute) {
+  switch (attribute.getType()) {
+    case zelk::kTypeLong:
+      return std::to_string(attribute.getValueAsLong());
+    case zelk::kTypeDouble:
+      return std::to_string(attribute.getValueAsDouble());
+    case zelk::kTypeString:
+      return plat::toUtf8(attribute.getValueAsString());
+    case zelk::kTypeStringArray: {
+      std::string text;
+      for (const std::wstring& item : attribute.getValueAsStringArray())
+        text += (text.empty() ? "" : "|") + plat::toUtf8(item);
+      return text;
+    }
+    case zelk::kTypeLongArray: {
+      std::string text;
+      for (const std::int32_t item : attribute.getValueAsLongArray())
+        text += (text.empty() ? "" : "|") + std::to_string(item);
+      return text;
+    }
+    default:
+      return "<" + std::to_string(static_cast<int>(attribute.getType())) + ">";
+  }
+}
+
+class Follower final : public zelk::AttributeEventSink {
+ public:
+  Follower(std::string path, zelk::Attribute& attribute) : path_(std::move(path)), attribute_(attribute) {
+    attribute_.addEventSink(this);
+    print();
+  }
+  ~Follower() { attribute_.removeEventSink(this); }
+  void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { print(); }
+
+ private:
+  void print() { std::cout << path_ << " = " << valueText(attribute_) << std::endl; }
+  std::string path_;
+  zelk::Attribute& attribute_;
+};
+
+void runMessages() {
+  plat::Msg message{};
+  while (plat::peekMessage(message, plat::PM_REMOVE))
+    plat::dispatchMessage(message);
+}
+
+}  // namespace liveprobe
+
+int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWord, const std::filesystem::path& appData,
+                 const std::vector<std::string>& follows) {
+  // The model word as StartZelk takes it ("di6"), the product as the host names it ("Di6").
+  std::wstring model = modelWord;
+  for (const wchar_t* name :
+       {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"})
+    if (plat::equalsIgnoreAsciiCase(name, modelWord))
+      model = name;
+  auto host = std::make_unique<zelkhost::InProcessHost>(programFolder, model, appData);
+  int status = 0;
+  {
+    std::vector<std::unique_ptr<liveprobe::Follower>> followers;
+    for (const std::string& path : follows) {
+      zelk::Attribute* attribute = host->getAttribute(path);
+      if (attribute == nullptr) {
+        std::cerr << "ZelkTreeDump: no attribute " << path << "\n";
+        status = 1;
+        continue;
+      }
+      followers.push_back(std::make_unique<liveprobe::Follower>(path, *attribute));
+    }
+    std::cout << "ready" << std::endl;
+    plat::DescriptorWait input(STDIN_FILENO, plat::WaitDirection::readable);
+    plat::Waitable* waits[] = {&input};
+    std::string pending;
+    for (bool running = true; running;) {
+      liveprobe::runMessages();
+      const std::uint32_t woke = plat::msgWaitForMultipleObjects(waits, 100, plat::QS_ALLINPUT);
+      if (woke != plat::WAIT_OBJECT_0)
+        continue;
+      char bytes[4096];
+      const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof(bytes));
+      if (got <= 0)
+        break;
+      pending.append(bytes, static_cast<std::size_t>(got));
+      for (std::size_t end; running && (end = pending.find('\n')) != std::string::npos;) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        // "set PATH VALUE": paths hold blanks, so the value is the last word.
+        const std::size_t first = line.find(' ');
+        const std::string command = line.substr(0, first);
+        const std::string rest = first == std::string::npos ? std::string() : line.substr(first + 1);
+        const std::size_t last = rest.rfind(' ');
+        const std::string path = rest.substr(0, last);
+        const std::string value = last == std::string::npos ? std::string() : rest.substr(last + 1);
+        if (command == "quit") {
+          running = false;
+        } else if (command == "set") {
+          zelk::Attribute* attribute = host->getAttribute(path);
+          if (attribute == nullptr) {
+            std::cout << "no attribute " << path << std::endl;
+            continue;
+          }
+          try {
+            attribute->setValueFromText(plat::fromUtf8(value));
+          } catch (const zelk::Exception& error) {
+            std::cout << "not set: " << plat::toUtf8(error.getMessage()) << std::endl;
+          }
+        } else if (!command.empty()) {
+          std::cout << "unknown command " << command << std::endl;
+        }
+      }
+    }
+  }
+  host->stop([] { liveprobe::runMessages(); });
+  return status;
+}
+
+}  // namespace treedump
