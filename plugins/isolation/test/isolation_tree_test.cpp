@@ -15,6 +15,7 @@
 #include "zelktest/plugin_module.h"
 #include "zelktest/test_host.h"
 #include "zelktest/xml_plugin.h"
+#include "zelk_test_env.h"
 
 extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
@@ -115,7 +116,7 @@ class IsolationTreeTest : public testing::Test {
   IsolationTreeTest() {
     host_.mainDirectory = folder_.mainDirectory();
     host_.add(xml_);
-    EXPECT_TRUE(host_.start(zelktest::moduleAt(ZELK_MIXER_PLUGIN).plugin()));
+    EXPECT_TRUE(host_.start(zelktest::moduleAt(zelktest::declared("ZELK_MIXER_PLUGIN")).plugin()));
     mixer_ = mixer::findMixer(host_);
     zelk::Plugin* plugin = nullptr;
     GetPlugin(&plugin);
