@@ -5,7 +5,7 @@
 
 namespace plat {
 
-using Names = detail::NamedObjects<Event>;
+using EventNames = detail::NamedObjects<Event>;
 
 Event::Event(Reset reset, bool initiallySet) : reset_(reset), fd_(detail::makeEventFd()) {
     if (initiallySet) {
@@ -15,7 +15,7 @@ Event::Event(Reset reset, bool initiallySet) : reset_(reset), fd_(detail::makeEv
 
 Event::~Event() {
     if (!name_.empty()) {
-        Names::instance().forget(name_);
+        EventNames::instance().forget(name_);
     }
 }
 
@@ -26,7 +26,7 @@ std::shared_ptr<Event> Event::create(Reset reset, bool initiallySet, const std::
         }
         return std::make_shared<Event>(reset, initiallySet);
     }
-    return Names::instance().createOrOpen(name, existed, [&] {
+    return EventNames::instance().createOrOpen(name, existed, [&] {
         auto event = std::make_shared<Event>(reset, initiallySet);
         event->name_ = name;
         return event;
@@ -34,7 +34,7 @@ std::shared_ptr<Event> Event::create(Reset reset, bool initiallySet, const std::
 }
 
 std::shared_ptr<Event> Event::open(const std::wstring& name) {
-    return name.empty() ? nullptr : Names::instance().open(name);
+    return name.empty() ? nullptr : EventNames::instance().open(name);
 }
 
 void Event::set() {

@@ -10,7 +10,7 @@
 
 namespace plat {
 
-using Names = detail::NamedObjects<WaitableTimer>;
+using TimerNames = detail::NamedObjects<WaitableTimer>;
 
 namespace {
 
@@ -29,7 +29,7 @@ WaitableTimer::WaitableTimer() : fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBL
 
 WaitableTimer::~WaitableTimer() {
     if (!name_.empty()) {
-        Names::instance().forget(name_);
+        TimerNames::instance().forget(name_);
     }
 }
 
@@ -40,7 +40,7 @@ std::shared_ptr<WaitableTimer> WaitableTimer::create(const std::wstring& name, b
         }
         return std::make_shared<WaitableTimer>();
     }
-    return Names::instance().createOrOpen(name, existed, [&] {
+    return TimerNames::instance().createOrOpen(name, existed, [&] {
         auto timer = std::make_shared<WaitableTimer>();
         timer->name_ = name;
         return timer;
