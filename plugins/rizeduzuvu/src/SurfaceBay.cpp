@@ -1,5 +1,6 @@
 #include "SurfaceBay.h"
 
+#include <array>
 #include <cerrno>
 #include <cwchar>
 #include <sstream>
@@ -184,7 +185,8 @@ void SurfaceBay::closeHandles() {
 bool SurfaceBay::readInput(SurfaceBay* target, plat::Waitable& stop) {
   if (!device_ || !inputActive_)
     return false;
-  std::vector<std::uint8_t> report(60, 0);
+  // On the stack: a report costs the heap nothing but the sets it posts.
+  std::array<std::uint8_t, 60> report{};
   std::size_t received = 0;
   const int result = device_->readReport(usb::kInputReport, report, &received, stop);
   if (result == ECANCELED)
@@ -200,7 +202,7 @@ bool SurfaceBay::readInput(SurfaceBay* target, plat::Waitable& stop) {
 bool SurfaceBay::readServiceIn(plat::Waitable& stop) {
   if (!device_ || !serviceInActive_)
     return false;
-  std::vector<std::uint8_t> report(64, 0);
+  std::array<std::uint8_t, 64> report{};
   std::size_t received = 0;
   const int result = device_->readReport(usb::kServiceReport, report, &received, stop);
   if (result == ECANCELED)

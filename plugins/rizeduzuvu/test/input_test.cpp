@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SurfaceFixture.h"
+#include "rizeduzuvu/InputService.h"
+#include "zelk/AttributeImpl.h"
 
 namespace rizeduzuvutest {
 namespace {
@@ -129,6 +131,33 @@ TEST_F(Ke1Input, LockedWideFaderNudgesTheMotorFadersAndSetsNothing) {
   EXPECT_EQ(fader.getValueAsLong(), 0);
   ASSERT_EQ(pauseCount(), before + 1);
   EXPECT_EQ(pauses_.back(), std::chrono::milliseconds(21));
+}
+
+// The service's bay decodes a whole report into the caller's attributes, each
+// value stored once the main thread runs its messages; empty and status
+// records set nothing.
+TEST(InputService, ReportReachesTheCallersAttributes) {
+  AttributeLongImpl<1> fader{"Value", -1};
+  AttributeLongImpl<1> button{"Value", -1};
+  AttributeLongImpl<1> knob{"Value", -1};
+  AttributeLongImpl<1> untouched{"Value", -1};
+  const auto input = rizeduzuvu::createInputService();
+  input->addControl(rizeduzuvu::InputControl::fader, 3, fader);
+  input->addControl(rizeduzuvu::InputControl::button, 300, button);
+  input->addControl(rizeduzuvu::InputControl::tactronixKnob, 7, knob);
+  input->addControl(rizeduzuvu::InputControl::button, 5, untouched);
+  input->decodeReport(report({{1, 100 << 4 | 3}, {0, 5}, {2, 300}, {6, 0x0114}, {3, 0xFD07}, {1, 200 << 4 | 3}}));
+  EXPECT_EQ(fader.getValueAsLong(), -1) << "stored on the main thread, not by the decode";
+  zelktest::pumpMessages();
+  EXPECT_EQ(fader.getValueAsLong(), 200);
+  EXPECT_EQ(button.getValueAsLong(), 1);
+  EXPECT_EQ(knob.getValueAsLong(), -3);
+  EXPECT_EQ(untouched.getValueAsLong(), -1);
+  std::vector<std::uint8_t> shortReport = report({{2, 1 << 12 | 300}});
+  shortReport.pop_back();
+  input->decodeReport(shortReport);
+  zelktest::pumpMessages();
+  EXPECT_EQ(button.getValueAsLong(), 1) << "a short report is dropped";
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 // "Status") and follows "Desk" \ "Lock Desk", "Write Update Time",
 // "Blackout", "Enable Desk Event Logging" and "Gui" \ "DisplayMode".
 //
-// The plug-in offers no tree and no service: others see its work only in the
-// physical desk and the status tree. Its configuration is the folder
+// The plug-in offers no tree and no service to other plug-ins: they see its
+// work only in the physical desk and the status tree. Programs without a
+// host decode input reports through rizeduzuvu/InputService.h. Its configuration is the folder
 // system\rizeduzuvu (desk mappings and RizeDuzuvu.xml).
 
 #include "zelk/Plugin.h"
