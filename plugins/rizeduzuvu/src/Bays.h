@@ -48,7 +48,7 @@ class Xml;
 
 namespace rizeduzuvu {
 
-class Bays : public BayStateSink, public EventLogSink, public WriteElementEventSink, public zelk::AttributeEventSink {
+class Bays final : public BayStateSink, public EventLogSink, public WriteElementEventSink, public zelk::AttributeEventSink {
  public:
   struct Services {
     physicaldesk::Bays& physical;
