@@ -342,10 +342,9 @@ function(_zelk_test_headers name)
     target_precompile_headers(zelk_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake/test_pch.h")
   endif()
   # A program whose libraries define macros of their own (_FILE_OFFSET_BITS,
-  # _REENTRANT: the drawing and archive libraries) cannot use it and compiles
-  # its headers itself, without a word about it.
+  # _REENTRANT: the drawing and archive libraries) cannot use it: the compiler
+  # says so and compiles its headers itself.
   target_precompile_headers(${name} REUSE_FROM zelk_test_pch)
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-invalid-pch>)
 endfunction()
 
 function(zelk_benchmark name)
