@@ -224,6 +224,9 @@ TEST_F(CoreLink, SendFromTheCallersBytesCutShortIsFinishedLaterWithTheBytesOfThe
 TEST_F(CoreLink, MessageLargerThanTheSendBufferArrivesWholeAndWhatFollowsWaitsBehindIt) {
   parameter.largest = 16 * 1024;  // the socket takes far less than one image
   startChain();
+  // The core reads nothing until both sends are made: a reader draining the
+  // loopback as fast as it fills would let one send take the whole image.
+  core.setBehaviour(coresim::parameter, Behaviour::stall);
   ASSERT_TRUE(pumpUntil(connection, [&] { return parameter.isWritable(); }));
 
   constexpr std::uint32_t kWords = 1U << 18;
@@ -236,6 +239,7 @@ TEST_F(CoreLink, MessageLargerThanTheSendBufferArrivesWholeAndWhatFollowsWaitsBe
   std::fill(first.begin() + kHeaderSize, first.end(), std::uint8_t{0xEE});
   std::fill(second.begin() + kHeaderSize, second.end(), std::uint8_t{0xEE});
 
+  core.setBehaviour(coresim::parameter, Behaviour::normal);
   ASSERT_TRUE(pumpUntil(connection, [&] { return core.imagesReceived() == 2; }, 20000));
   EXPECT_TRUE(holdsMarkedImage(core.image(), kWords, 2));
   EXPECT_TRUE(pumpUntil(connection, [&] { return !parameter.hasUnsent() && parameter.queuedCount() == 0; }));
