@@ -35,6 +35,10 @@ zelk_stage() {
 # Prints how often the compiler cache hit since the counters were last zeroed.
 zelk_cache_report() {
   command -v ccache >/dev/null || return 0
+  if [[ -n "${CCACHE_DISABLE:-}" ]]; then
+    echo "compiler cache: off (CCACHE_DISABLE)"
+    return 0
+  fi
   ccache --print-stats 2>/dev/null | awk -F'\t' '
     $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hit += $2 }
     $1 == "cache_miss" { miss += $2 }
