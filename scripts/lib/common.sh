@@ -10,6 +10,11 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$zelk_top}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 export CCACHE_COMPILERCHECK=${CCACHE_COMPILERCHECK:-content}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-25G}
+# Kept in the cache's own settings as well, so a build that does not come
+# through these scripts does not trim the cache back to the default 5 GB.
+if command -v ccache >/dev/null; then
+  ccache --max-size "$CCACHE_MAXSIZE" >/dev/null 2>&1 || true
+fi
 # Precompiled headers are cached when the cache may ignore their time stamps.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
