@@ -34,6 +34,10 @@ inline std::filesystem::path scratchFolder(const char* name) {
   return folder;
 }
 
+// The product words of the twelve consoles, for readers that take a model.
+inline constexpr const wchar_t* kModels[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k",
+                                             L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
+
 inline void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }

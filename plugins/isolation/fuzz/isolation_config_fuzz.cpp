@@ -22,9 +22,6 @@ namespace {
 
 std::filesystem::path file;
 
-const wchar_t* const models[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k",
-                                 L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -34,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const std::wstring model = input.PickValueInArray(models);
+  const std::wstring model = input.PickValueInArray(zelkfuzz::kModels);
   const std::string content = input.ConsumeRemainingBytesAsString();
   zelkfuzz::writeFile(file, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
 

@@ -24,9 +24,6 @@ namespace {
 
 std::filesystem::path file;
 
-const wchar_t* const models[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k",
-                                 L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
-
 template <class Value>
 void readValues(const Value& value) {
   const std::wstring text = value.getValueAsString();
@@ -69,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const std::wstring model = input.PickValueInArray(models);
+  const std::wstring model = input.PickValueInArray(zelkfuzz::kModels);
   const std::string content = input.ConsumeRemainingBytesAsString();
 
   // The number readers on the raw text.
