@@ -36,7 +36,7 @@
 #       (scripts/netns, PAIR: with the second namespace); skipped where none
 #       can be made. Link ZelkNetnsSupport for zelktest/network_namespace.h.
 #       It waits on its peers (WAITS).
-#   zelk_benchmark(name SOURCES ... [LINK ...])
+#   zelk_benchmark(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...])
 #       Google Benchmark program in bench-bin/ (target zelk_benchmarks builds
 #       them all), with the fixtures of bench/support; a CTest (label "bench")
 #       runs each case once as a smoke test (zelkbench/Smoke.h)
@@ -351,9 +351,11 @@ function(zelk_benchmark name)
   if(NOT ZELK_BENCH)
     return()
   endif()
-  cmake_parse_arguments(Z "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(Z "" "" "SOURCES;LINK;ENV" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LINK} ZelkBenchSupport benchmark::benchmark)
+  # Paths of this build reach the program as a test's do (zelk_test_env.h).
+  _zelk_test_environment(${name} ${Z_ENV})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_BENCH_BIN_DIR}")
   if(NOT TARGET zelk_benchmarks)
     add_custom_target(zelk_benchmarks)

@@ -31,6 +31,7 @@
 #include "zelk/DynamicCollection.h"
 #include "zelk/HashBytes.h"
 #include "zelk/Item.h"
+#include "zelk_test_env.h"
 #include "zelkhost/InProcessHost.h"
 
 namespace {
@@ -69,8 +70,7 @@ std::size_t countItems(const zelk::GenericItem& item) {
 Model& ke7k() {
   static Model model = [] {
     Model m;
-    const char* out = std::getenv("ZELK_OUT_DIR");
-    const std::wstring folder = plat::fromUtf8(out != nullptr ? out : ZELK_DEFAULT_OUT_DIR);
+    const std::wstring folder = plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR"));
     const std::filesystem::path appData = std::filesystem::temp_directory_path() / "hashlookup_bench";
     std::filesystem::create_directories(appData);
     std::vector<std::wstring> modules;

@@ -11,6 +11,7 @@
 // how much of the start-up is the host's code rather than what it links.
 
 #include <benchmark/benchmark.h>
+#include "zelk_test_env.h"
 #include "zelkbench/Smoke.h"
 
 #include <poll.h>
@@ -107,15 +108,15 @@ void timeUntilMarker(benchmark::State& state, std::vector<std::string> arguments
 }
 
 void StartUpToMainLoop(benchmark::State& state) {
-  timeUntilMarker(state, {START_ZELK}, "Total start-up time");
+  timeUntilMarker(state, {std::string(zelktest::declared("ZELK_OUT_DIR")) + "/StartZelk"}, "Total start-up time");
 }
 
 void LoadOnlyAnchor(benchmark::State& state) {
-  timeUntilMarker(state, {LOAD_ONLY_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
+  timeUntilMarker(state, {zelktest::declared("ZELK_LOAD_ONLY_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")}, "Libraries loaded");
 }
 
 void LoadWithHostLibraries(benchmark::State& state) {
-  timeUntilMarker(state, {LIBRARIES_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
+  timeUntilMarker(state, {zelktest::declared("ZELK_LIBRARIES_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")}, "Libraries loaded");
 }
 
 BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);

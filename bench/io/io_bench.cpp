@@ -26,6 +26,7 @@
 #include "xml/XmlService.h"
 #include "zelk/Attribute.h"
 #include "zelk/CollectionImpl.h"
+#include "zelk_test_env.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ constexpr std::size_t kChannels = 64;
 struct Shipped {
   Shipped() {
     auto document = xml->createDocument();
-    document->load(plat::fromUtf8(ZELK_SYSTEM_DIR) + L"\\tables\\CoreTables.xml");
+    document->load(plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\tables\\CoreTables.xml");
     tables = tables::readTables(*document->findNode(L"Tables"));
-    root = io::createIORoot(*xml, tables->getTable("CoreGain"), plat::fromUtf8(ZELK_SYSTEM_DIR) + L"\\io\\");
+    root = io::createIORoot(*xml, tables->getTable("CoreGain"), plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\io\\");
   }
   std::unique_ptr<xml::XmlService> xml = xml::createXmlService(L"Ke7k");
   tables::OwnedTables tables;

@@ -30,6 +30,7 @@
 
 #include "isolation/Isolation.h"
 #include "platform/text.h"
+#include "zelk_test_env.h"
 #include "zelkbench/ChildRun.h"
 #include "zelkhost/InProcessHost.h"
 
@@ -43,8 +44,7 @@ using Clock = std::chrono::steady_clock;
 const wchar_t* const kModel = L"Ke7k";
 
 std::string outFolder() {
-  const char* out = std::getenv("ZELK_OUT_DIR");
-  return out != nullptr && *out != '\0' ? out : ZELK_DEFAULT_OUT_DIR;
+  return zelktest::declared("ZELK_OUT_DIR");
 }
 
 double processCpuMs() {

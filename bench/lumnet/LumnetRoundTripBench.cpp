@@ -19,6 +19,7 @@
 #include "lumnet/LumnetLibrary.h"
 #include "lumnetsim/Simulator.h"
 #include "platform/message_queue.h"
+#include "zelk_test_env.h"
 #include "zelktest/network_namespace.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 void MultiSVSetToProviderSink(benchmark::State& state)
 {
-    const std::string path = std::string(ZELK_LIB_DIR) + "/libLumnetLibrary.so";
+    const std::string path = std::string(zelktest::declared("ZELK_LUMNET_LIBRARY"));
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         state.SkipWithError(::dlerror());

@@ -49,6 +49,7 @@
 #include "platform/library.h"
 #include "platform/text.h"
 #include "virtualdesk/VirtualDesk.h"
+#include "zelk_test_env.h"
 #include "zelkbench/ChildRun.h"
 
 namespace {
@@ -362,10 +363,10 @@ class Fresh {
 // The four roots of one start and the builders the plug-in keeps after it
 // (these go first).
 struct Roots {
-  Fresh<mixer::ZelkMixer> mixer{ZELK_MIXER_PLUGIN};
-  Fresh<virtualdesk::ZelkVirtualDesk> virtualDesk{ZELK_VIRTUALDESK_PLUGIN};
-  Fresh<physicaldesk::ZelkPhysicalDesk> physicalDesk{ZELK_PHYSICALDESK_PLUGIN};
-  Fresh<controlmapping::ZelkControlMapping> mapping{ZELK_CONTROLMAPPING_PLUGIN};
+  Fresh<mixer::ZelkMixer> mixer{zelktest::declared("ZELK_MIXER_PLUGIN")};
+  Fresh<virtualdesk::ZelkVirtualDesk> virtualDesk{zelktest::declared("ZELK_VIRTUALDESK_PLUGIN")};
+  Fresh<physicaldesk::ZelkPhysicalDesk> physicalDesk{zelktest::declared("ZELK_PHYSICALDESK_PLUGIN")};
+  Fresh<controlmapping::ZelkControlMapping> mapping{zelktest::declared("ZELK_CONTROLMAPPING_PLUGIN")};
   std::unique_ptr<treefactory::MixerTreeBuilder> mixerBuilder;
   std::unique_ptr<treefactory::VirtualDeskFactory> virtualBuilder;
   std::unique_ptr<treefactory::DeskFactory> deskBuilder;
@@ -495,8 +496,7 @@ void count(const Roots& roots, Figures& figures) {
 const wchar_t* const kShippedModel = L"Ke7k";
 
 std::string shippedFolder() {
-  const char* out = std::getenv("ZELK_OUT_DIR");
-  return out != nullptr && *out != '\0' ? out : ZELK_DEFAULT_OUT_DIR;
+  return zelktest::declared("ZELK_OUT_DIR");
 }
 
 struct Case {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cloudadapterclient/CloudAdapterClient.h"
+#include "core/Core.h"
 #include "events/ZelkEvents.h"
 #include "host_object.h"
 #include "platform/fs.h"
@@ -99,7 +100,7 @@ void setStatusString(Plugins& host, const std::string& path, const std::wstring&
 // Only a long attribute "RestartCore" of the core's root counts: the core
 // driver adds it when it starts, and nothing else of that name is asked to act.
 void restartCore(Plugins& host) {
-    zelk::Plugin* core = host.getPlugin(L"Core");
+    zelk::Plugin* core = host.getPlugin(core::ZelkCore::pluginName);
     zelk::GenericItem* root = core ? core->getRoot() : nullptr;
     if (root == nullptr || !root->getAttributes().contains("RestartCore")) {
         return;

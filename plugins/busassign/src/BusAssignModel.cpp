@@ -1,6 +1,7 @@
 #include "BusAssignModel.h"
 
 #include "status/Status.h"
+#include "treefactory/TreeFactory.h"
 #include "xml/Document.h"
 #include "xml/ZelkXml.h"
 #include "zelk/Exception.h"
@@ -48,7 +49,7 @@ void BusAssignModel::release() {
 bool BusAssignModel::initialise(zelk::Plugins& host) {
   xml::Xml* xml = xml::findXml(host);
   mixer::Mixer* mixer = mixer::findMixer(host);
-  auto* factory = dynamic_cast<treefactory::ZelkTreeFactory*>(host.getPlugin(L"TreeFactory"));
+  auto* factory = dynamic_cast<treefactory::ZelkTreeFactory*>(host.getPlugin(treefactory::ZelkTreeFactory::pluginName));
   status::Status* status = status::findStatus(host);
   if (xml == nullptr || mixer == nullptr || factory == nullptr || status == nullptr) return false;
 

@@ -3,6 +3,10 @@
 
 #include "BusAssignModel.h"
 #include "busassign/ZelkBusAssign.h"
+#include "mixer/Mixer.h"
+#include "status/Status.h"
+#include "treefactory/TreeFactory.h"
+#include "xml/ZelkXml.h"
 #include "zelk/PluginObject.h"
 
 namespace busassign {
@@ -10,7 +14,7 @@ namespace busassign {
 class ZelkBusAssignImpl final : public zelk::PluginWithoutTree<ZelkBusAssignImpl, ZelkBusAssign> {
  public:
   PluginDependencies dependencies() override {
-    return zelk::needsPlugins({L"Mixer", L"Xml", L"TreeFactory", L"Status"});
+    return zelk::needsPlugins({mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName, treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName});
   }
 
   // Succeeds even when a dependency is missing: the model then stays empty.

@@ -3,8 +3,10 @@
 
 #include "CoreTree.h"
 #include "core/PatchIds.h"
-#include "platform/text.h"
 #include "events/ZelkEvents.h"
+#include "mixer/Mixer.h"
+#include "platform/text.h"
+#include "tables/Tables.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/PluginService.h"
 
@@ -74,7 +76,7 @@ void EffectImpl::makeEqualizers(mixer::Effects* effects, zelk::Plugins& host) {
   for (std::size_t i = 0; i < functions.count(); ++i) {
     auto& link = *equalizerLinks_.emplace_back(std::make_unique<EqualizerLink>(functions.item(i), functions.context()));
     if (graphic) {
-      tables::Tables& tables = requirePlugin<tables::ZelkTables>(host, L"Tables").tables();
+      tables::Tables& tables = requirePlugin<tables::ZelkTables>(host, tables::ZelkTables::pluginName).tables();
       graphicEqualizers_.push_back(std::make_unique<GraphicEqualizer>(link, *effects, name, tables));
     } else {
       dynamicEqualizers_.push_back(std::make_unique<DynamicEqualizer>(link, *effects, name));
@@ -93,15 +95,15 @@ std::int32_t EffectImpl::allocatePlainParameterWords(std::int32_t word, zelk::Pl
 
 std::int32_t EffectImpl::layOut(std::int32_t word, std::int32_t task, std::int32_t index, zelk::Plugins& host,
                                 bool plain) {
-  auto* mixerPlugin = zelk::findPlugin<mixer::ZelkMixer>(host, L"Mixer");
+  auto* mixerPlugin = zelk::findPlugin<mixer::ZelkMixer>(host, mixer::ZelkMixer::pluginName);
   mixer::Effects* effects = mixerPlugin != nullptr ? &mixerPlugin->mixer().effects() : nullptr;
   word = layOutFunctions(word, task, index, effects, plain);
   makeEqualizers(effects, host);
   EffectEnginesImpl& engines = engineItems();
   if (engines.count() == 0) return word;
   if (effects == nullptr) throw NotFoundExceptionImpl("the plug-in Mixer is not loaded");
-  events::TimerEvents& timers = requirePlugin<events::ZelkEvents>(host, L"Events").events().timerEvents();
-  tables::Tables& tables = requirePlugin<tables::ZelkTables>(host, L"Tables").tables();
+  events::TimerEvents& timers = requirePlugin<events::ZelkEvents>(host, events::ZelkEvents::pluginName).events().timerEvents();
+  tables::Tables& tables = requirePlugin<tables::ZelkTables>(host, tables::ZelkTables::pluginName).tables();
   return engines.allocateParameterWords(word, *effects, timers, tables);
 }
 

@@ -3,11 +3,19 @@
 // start has returned, lets the parameter words go to the core.
 
 #include "CoreDriverImpl.h"
+#include "busassign/ZelkBusAssign.h"
 #include "core/Core.h"
 #include "coredriver/DriverStart.h"
 #include "coredrivertcp/CoreDriverTCP.h"
+#include "events/ZelkEvents.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
+#include "mixer/Mixer.h"
+#include "network/Network.h"
+#include "status/Status.h"
+#include "tables/Tables.h"
+#include "treefactory/TreeFactory.h"
+#include "xml/ZelkXml.h"
 #include "zelk/AfterAllStarts.h"
 #include "zelk/PluginObject.h"
 
@@ -22,8 +30,8 @@ constexpr wchar_t kWindowClass[] = L"ZelkCoreDriverTCPStarted";
 class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDriverTCPImpl, ZelkCoreDriverTCP> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies record = zelk::needsPlugins({L"Mixer", L"Xml", L"Tables", L"Core", L"TreeFactory", L"BusAssign",
-                                                    L"MessageLog", L"Events", L"Status", L"Network"});
+    PluginDependencies record = zelk::needsPlugins({mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName, tables::ZelkTables::pluginName, core::ZelkCore::pluginName, treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
+                                                    messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName, status::ZelkStatus::pluginName, network::ZelkNetwork::pluginName});
     record.products = {L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
     return record;
   }

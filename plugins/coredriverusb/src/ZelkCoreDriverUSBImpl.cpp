@@ -6,16 +6,20 @@
 #include <cstdlib>
 
 #include "CoreDriverImpl.h"
+#include "busassign/ZelkBusAssign.h"
 #include "core/Core.h"
 #include "coredriver/DriverStart.h"
 #include "coredriverusb/CoreDriverUSB.h"
 #include "events/ZelkEvents.h"
+#include "files/Files.h"
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
 #include "platform/event.h"
 #include "platform/ftdi_libftdi.h"
 #include "platform/ftdi_socket.h"
 #include "status/Status.h"
+#include "tables/Tables.h"
+#include "treefactory/TreeFactory.h"
 #include "xml/ZelkXml.h"
 #include "zelk/AfterAllStarts.h"
 #include "zelk/PluginObject.h"
@@ -34,7 +38,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
  public:
   PluginDependencies dependencies() override {
     PluginDependencies record = zelk::needsPlugins(
-        {L"Xml", L"Tables", L"Core", L"TreeFactory", L"BusAssign", L"MessageLog", L"Events", L"Status", L"Files"});
+        {xml::ZelkXml::pluginName, tables::ZelkTables::pluginName, core::ZelkCore::pluginName, treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName, messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName, status::ZelkStatus::pluginName, files::ZelkFiles::pluginName});
     PluginDependency information(L"SystemInformation");
     information.kind = PluginDependency::kWeak;
     record.dependencies.insert(information);
