@@ -25,6 +25,7 @@
 #include "platform/thread.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/AttributeImpl.h"
+#include "zelkbench/Ratios.h"
 
 namespace {
 
@@ -198,44 +199,6 @@ void BM_MinimalQueueBurst(benchmark::State& state) {
 }
 BENCHMARK(BM_MinimalQueueBurst)->Arg(kBurst)->UseRealTime();
 
-// Remembers the real time per iteration of each run, for the ratio. With
-// repetitions the ratio compares medians, which a busy machine disturbs
-// least.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-      }
-    }
-  }
-
-  double median(const std::string& name) const {
-    std::vector<double> times = sorted(name);
-    if (times.empty()) {
-      return 0.0;
-    }
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-  }
-  double best(const std::string& name) const {
-    std::vector<double> times = sorted(name);
-    return times.empty() ? 0.0 : times.front();
-  }
-
- private:
-  std::vector<double> sorted(const std::string& name) const {
-    auto found = times_.find(name);
-    std::vector<double> times = found == times_.end() ? std::vector<double>{} : found->second;
-    std::sort(times.begin(), times.end());
-    return times;
-  }
-
-  std::map<std::string, std::vector<double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,12 +211,13 @@ int main(int argc, char** argv) {
   args.insert(args.begin() + 1, {repetitions.data(), interleaving.data()});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
+  zelkbench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double burst = reporter.median("BM_AsyncSetBurst");
-  const double floor = reporter.median("BM_MinimalQueueBurst");
-  const double bestBurst = reporter.best("BM_AsyncSetBurst");
-  const double bestFloor = reporter.best("BM_MinimalQueueBurst");
+  // Nanoseconds per burst.
+  const double burst = reporter.median("BM_AsyncSetBurst") * 1e9;
+  const double floor = reporter.median("BM_MinimalQueueBurst") * 1e9;
+  const double bestBurst = reporter.best("BM_AsyncSetBurst") * 1e9;
+  const double bestFloor = reporter.best("BM_MinimalQueueBurst") * 1e9;
   if (burst > 0 && floor > 0) {
     std::printf("asynchronous burst / minimal queue: %.2f (medians %.1f ns / %.1f ns per set; best runs %.2f: %.1f ns / "
                 "%.1f ns)\n",

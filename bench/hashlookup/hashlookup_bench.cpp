@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RatioReporter.h"
+#include "zelkbench/Ratios.h"
 #include "hashlookup/HashLookupService.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
@@ -215,10 +215,11 @@ BENCHMARK(HashBytes_200);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return itemtree_bench::runWithRatios(argc, argv,
+  return zelkbench::runWithRatios(argc, argv,
                                        {{"Index/iterations:5", "IndexAnchorWalk/iterations:5"},
                                         {"AttributeHash", "AnchorUnorderedMap"},
                                         {"HashToAttribute", "AnchorUnorderedMap"},
                                         {"Path", "PathAnchorWiden"},
-                                        {"HashLittle2_200", "HashBytes_200"}});
+                                        {"HashLittle2_200", "HashBytes_200"}},
+                                       zelkbench::Clock::kCpu);
 }

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
 
 #include <poll.h>
@@ -123,41 +124,6 @@ BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
-// Keeps the time per iteration of every benchmark for the ratios: the median
-// of its repetitions (the machine is shared, so single runs vary), or its
-// one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!run.error_occurred && (median || single)) {
-        seconds_[run.run_name.function_name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // Without a target (0) the ratio is only shown.
-  void printRatio(const std::string& ours, const std::string& anchor, double target = 0) const {
-    const auto own = seconds_.find(ours);
-    const auto floor = seconds_.find(anchor);
-    if (own != seconds_.end() && floor != seconds_.end() && floor->second > 0) {
-      const double ratio = own->second / floor->second;
-      if (target > 0) {
-        std::printf("ratio %s / %s = %.2f (target %.1f: %s)\n", ours.c_str(), anchor.c_str(), ratio, target,
-                    ratio <= target ? "met" : "NOT met");
-      } else {
-        std::printf("ratio %s / %s = %.2f\n", ours.c_str(), anchor.c_str(), ratio);
-      }
-    }
-  }
-
-private:
-  std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
@@ -166,11 +132,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  RatioReporter reporter;
+  zelkbench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("StartUpToMainLoop", "LoadOnlyAnchor", 1.5);
-  reporter.printRatio("LoadWithHostLibraries", "LoadOnlyAnchor");
-  reporter.printRatio("StartUpToMainLoop", "LoadWithHostLibraries");
+  reporter.printRatios({{"StartUpToMainLoop", "LoadOnlyAnchor", 1.5},
+                        {"LoadWithHostLibraries", "LoadOnlyAnchor"},
+                        {"StartUpToMainLoop", "LoadWithHostLibraries"}});
   benchmark::Shutdown();
   return 0;
 }

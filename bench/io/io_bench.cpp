@@ -19,7 +19,7 @@
 
 #include "io/IOService.h"
 #include "platform/text.h"
-#include "ratio_reporter.h"
+#include "zelkbench/Ratios.h"
 #include "tables/TablesService.h"
 #include "xml/Document.h"
 #include "xml/Node.h"

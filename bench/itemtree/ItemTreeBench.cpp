@@ -15,7 +15,7 @@
 #include <limits>
 #include <string>
 
-#include "RatioReporter.h"
+#include "zelkbench/Ratios.h"
 #include "TestTree.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/AttributeImpl.h"
@@ -304,11 +304,12 @@ BENCHMARK(SearchItemsByCondition)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return itemtree_bench::runWithRatios(
+  return zelkbench::runWithRatios(
       argc, argv,
       {{"SetLongWithLongContext", "SetLongPlainOneSink"},
        {"SetLongWithStringContext", "SetLongPlainOneSink"},
        {"SetLongWithLongContextWhileAMessageIsInFlight", "SetLongPlainOneSink"},
        {"SetLong<0>/1", "SigcSignalEmit/1"},
-       {"SetLong<0>/8", "SigcSignalEmit/8"}});
+       {"SetLong<0>/8", "SigcSignalEmit/8"}},
+      zelkbench::Clock::kCpu);
 }

@@ -18,7 +18,7 @@
 #include "platform/message_queue.h"
 #include "platform/thread.h"
 #include "platform/window.h"
-#include "ratio_reporter.h"
+#include "zelkbench/Ratios.h"
 
 namespace {
 
@@ -149,5 +149,6 @@ BENCHMARK(MutexAndDeque);
 int main(int argc, char** argv) {
     return zelkbench::runWithRatios(argc, argv,
                                     {{"PostRoundTripBetweenThreads/real_time", "EventFdPingPong/real_time"},
-                                     {"PostAndDispatchOnOneThread", "MutexAndDeque"}});
+                                     {"PostAndDispatchOnOneThread", "MutexAndDeque"}},
+                                    zelkbench::Clock::kReal, zelkbench::Pick::kBest);
 }

@@ -25,6 +25,7 @@
 #include "platform/xml.h"
 #include "xml/ProductFilter.h"
 #include "xml/XmlService.h"
+#include "zelkbench/Ratios.h"
 
 namespace {
 
@@ -236,41 +237,6 @@ void conditionQueryPugixmlAnchor(benchmark::State& state) {
 }
 BENCHMARK(conditionQueryPugixmlAnchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
-// Keeps the time per iteration of every benchmark for the ratios: the median
-// of its repetitions (the machine is shared, so single runs vary), or its
-// one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!run.error_occurred && (median || single)) {
-        seconds_[run.run_name.function_name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // A target of 0 means the ratio is only reported.
-  void printRatio(const std::string& ours, const std::string& anchor, double target = 0) const {
-    const auto own = seconds_.find(ours);
-    const auto floor = seconds_.find(anchor);
-    if (own == seconds_.end() || floor == seconds_.end() || floor->second <= 0) {
-      return;
-    }
-    const double ratio = own->second / floor->second;
-    std::printf("ratio %s / %s = %.2f", ours.c_str(), anchor.c_str(), ratio);
-    if (target > 0) {
-      std::printf(" (target %.1f: %s)", target, ratio <= target ? "met" : "NOT met");
-    }
-    std::printf("\n");
-  }
-
-private:
-  std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
@@ -285,15 +251,15 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   (void)file();
-  RatioReporter reporter;
+  zelkbench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("filteredSearchOfAllParameters", "plainPathLibxml2Anchor", 1.5);
-  reporter.printRatio("filteredSearchOfAllParameters", "plainPathOfTheXmlLayer");
-  reporter.printRatio("filteredSearchOfAllParameters", "filteredQueryPugixmlAnchor");
-  reporter.printRatio("filteredSearchOfOneChannelByCondition", "conditionWithoutFilterLibxml2Anchor");
-  reporter.printRatio("filteredSearchOfOneChannelByCondition", "conditionQueryPugixmlAnchor");
-  reporter.printRatio("loadConfiguration", "loadLibxml2Anchor");
-  reporter.printRatio("loadConfiguration", "loadPugixmlAnchor");
+  reporter.printRatios({{"filteredSearchOfAllParameters", "plainPathLibxml2Anchor", 1.5},
+                        {"filteredSearchOfAllParameters", "plainPathOfTheXmlLayer"},
+                        {"filteredSearchOfAllParameters", "filteredQueryPugixmlAnchor"},
+                        {"filteredSearchOfOneChannelByCondition", "conditionWithoutFilterLibxml2Anchor"},
+                        {"filteredSearchOfOneChannelByCondition", "conditionQueryPugixmlAnchor"},
+                        {"loadConfiguration", "loadLibxml2Anchor"},
+                        {"loadConfiguration", "loadPugixmlAnchor"}});
   benchmark::Shutdown();
   return 0;
 }

@@ -1,0 +1,157 @@
+#pragma once
+
+// How every benchmark prints what its figures compare to: after the usual
+// table, one line "ratio OURS / ANCHOR = R" per named pair (below 1 ours is
+// faster), with "(target T: met|NOT met)" where the pair has a target, and
+// "ratio CASE = R" for each case that measures both sides itself and reports
+// the result in its counter "ratio".
+//
+// A case's time per iteration is the median of its repetitions (the median
+// aggregate when only aggregates are reported) or its one run; `Pick::kBest`
+// takes the fastest repetition instead, which a shared machine disturbs
+// least. Real time by default; `Clock::kCpu` where the neighbours' load would
+// stretch wall time. A case is found by its full run name ("Case/8",
+// "Case/real_time") or, when that is unambiguous, by its function's name.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelkbench {
+
+enum class Clock { kReal, kCpu };
+enum class Pick { kMedian, kBest };
+
+struct Ratio {
+  std::string ours;
+  std::string anchor;
+  double target = 0;  // 0: the ratio is only reported
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(Clock clock = Clock::kReal, Pick pick = Pick::kMedian) : clock_(clock), pick_(pick) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) {
+        continue;
+      }
+      const double seconds = (clock_ == Clock::kCpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        caseOf(run).samples.push_back(seconds);
+        const auto ratio = run.counters.find("ratio");
+        if (ratio != run.counters.end()) {
+          measured_[run.run_name.str()] = ratio->second.value;
+        }
+      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        caseOf(run).median = seconds;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Seconds per iteration; 0 when the case did not run.
+  double median(const std::string& name) const {
+    const Case* found = find(name);
+    if (found == nullptr) {
+      return 0;
+    }
+    if (found->median > 0 || found->samples.empty()) {
+      return found->median;
+    }
+    std::vector<double> times = found->samples;
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+  }
+  double best(const std::string& name) const {
+    const Case* found = find(name);
+    if (found == nullptr) {
+      return 0;
+    }
+    return found->samples.empty() ? found->median : *std::min_element(found->samples.begin(), found->samples.end());
+  }
+
+  // Nothing when either side did not run (filtered out, or failed).
+  void printRatio(const Ratio& ratio) const {
+    const double ours = pick_ == Pick::kBest ? best(ratio.ours) : median(ratio.ours);
+    const double anchor = pick_ == Pick::kBest ? best(ratio.anchor) : median(ratio.anchor);
+    if (ours <= 0 || anchor <= 0) {
+      return;
+    }
+    const double value = ours / anchor;
+    std::printf("ratio %s / %s = %.2f", ratio.ours.c_str(), ratio.anchor.c_str(), value);
+    if (ratio.target > 0) {
+      std::printf(" (target %.1f: %s)", ratio.target, value <= ratio.target ? "met" : "NOT met");
+    }
+    std::printf("\n");
+  }
+
+  void printRatios(const std::vector<Ratio>& ratios) const {
+    for (const Ratio& ratio : ratios) {
+      printRatio(ratio);
+    }
+    for (const auto& [name, value] : measured_) {
+      std::printf("ratio %s = %.2f\n", name.c_str(), value);
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  struct Case {
+    std::vector<double> samples;
+    double median = 0;
+  };
+
+  // By its full name; its function's name is remembered for the lookup
+  // while only one full name answers to it.
+  Case& caseOf(const Run& run) {
+    const std::string full = run.run_name.str();
+    const auto [known, added] = byFunction_.emplace(run.run_name.function_name, full);
+    if (!added && known->second != full) {
+      known->second.clear();
+    }
+    return cases_[full];
+  }
+
+  const Case* find(const std::string& name) const {
+    auto found = cases_.find(name);
+    if (found == cases_.end()) {
+      const auto function = byFunction_.find(name);
+      if (function == byFunction_.end() || function->second.empty()) {
+        return nullptr;
+      }
+      found = cases_.find(function->second);
+    }
+    return found == cases_.end() ? nullptr : &found->second;
+  }
+
+  Clock clock_;
+  Pick pick_;
+  std::map<std::string, Case> cases_;
+  std::map<std::string, std::string> byFunction_;  // empty: more than one case
+  std::map<std::string, double> measured_;
+};
+
+// Runs the registered benchmarks with the ratio reporter, then prints the ratios.
+inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, Clock clock = Clock::kReal,
+                         Pick pick = Pick::kMedian) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  RatioReporter reporter(clock, pick);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios(ratios);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace zelkbench
