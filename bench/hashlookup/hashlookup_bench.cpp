@@ -23,7 +23,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "zelkbench/Ratios.h"
 #include "hashlookup/HashLookupService.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
@@ -32,6 +31,7 @@
 #include "zelk/HashBytes.h"
 #include "zelk/Item.h"
 #include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
 #include "zelkhost/InProcessHost.h"
 
 namespace {
@@ -216,10 +216,10 @@ BENCHMARK(HashBytes_200);
 
 int main(int argc, char** argv) {
   return zelkbench::runWithRatios(argc, argv,
-                                       {{"Index/iterations:5", "IndexAnchorWalk/iterations:5"},
-                                        {"AttributeHash", "AnchorUnorderedMap"},
-                                        {"HashToAttribute", "AnchorUnorderedMap"},
-                                        {"Path", "PathAnchorWiden"},
-                                        {"HashLittle2_200", "HashBytes_200"}},
-                                       zelkbench::Clock::kCpu);
+                                  {{"Index/iterations:5", "IndexAnchorWalk/iterations:5"},
+                                   {"AttributeHash", "AnchorUnorderedMap"},
+                                   {"HashToAttribute", "AnchorUnorderedMap"},
+                                   {"Path", "PathAnchorWiden"},
+                                   {"HashLittle2_200", "HashBytes_200"}},
+                                  zelkbench::Clock::kCpu);
 }

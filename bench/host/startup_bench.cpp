@@ -113,17 +113,18 @@ void StartUpToMainLoop(benchmark::State& state) {
 }
 
 void LoadOnlyAnchor(benchmark::State& state) {
-  timeUntilMarker(state, {zelktest::declared("ZELK_LOAD_ONLY_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")}, "Libraries loaded");
+  timeUntilMarker(state, {zelktest::declared("ZELK_LOAD_ONLY_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")},
+                  "Libraries loaded");
 }
 
 void LoadWithHostLibraries(benchmark::State& state) {
-  timeUntilMarker(state, {zelktest::declared("ZELK_LIBRARIES_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")}, "Libraries loaded");
+  timeUntilMarker(state, {zelktest::declared("ZELK_LIBRARIES_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")},
+                  "Libraries loaded");
 }
 
 BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
-
 
 }  // namespace
 

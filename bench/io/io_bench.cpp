@@ -19,7 +19,6 @@
 
 #include "io/IOService.h"
 #include "platform/text.h"
-#include "zelkbench/Ratios.h"
 #include "tables/TablesService.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
@@ -27,6 +26,7 @@
 #include "zelk/Attribute.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ struct Shipped {
     auto document = xml->createDocument();
     document->load(plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\tables\\CoreTables.xml");
     tables = tables::readTables(*document->findNode(L"Tables"));
-    root = io::createIORoot(*xml, tables->getTable("CoreGain"), plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\io\\");
+    root = io::createIORoot(*xml, tables->getTable("CoreGain"),
+                            plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\io\\");
   }
   std::unique_ptr<xml::XmlService> xml = xml::createXmlService(L"Ke7k");
   tables::OwnedTables tables;

@@ -43,9 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 const wchar_t* const kModel = L"Ke7k";
 
-std::string outFolder() {
-  return zelktest::declared("ZELK_OUT_DIR");
-}
+std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
 double processCpuMs() {
   timespec now{};

@@ -15,11 +15,11 @@
 #include <limits>
 #include <string>
 
-#include "zelkbench/Ratios.h"
 #include "TestTree.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/AttributeImpl.h"
 #include "zelk/SearchImpl.h"
+#include "zelkbench/Ratios.h"
 
 namespace {
 
@@ -304,12 +304,11 @@ BENCHMARK(SearchItemsByCondition)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zelkbench::runWithRatios(
-      argc, argv,
-      {{"SetLongWithLongContext", "SetLongPlainOneSink"},
-       {"SetLongWithStringContext", "SetLongPlainOneSink"},
-       {"SetLongWithLongContextWhileAMessageIsInFlight", "SetLongPlainOneSink"},
-       {"SetLong<0>/1", "SigcSignalEmit/1"},
-       {"SetLong<0>/8", "SigcSignalEmit/8"}},
-      zelkbench::Clock::kCpu);
+  return zelkbench::runWithRatios(argc, argv,
+                                  {{"SetLongWithLongContext", "SetLongPlainOneSink"},
+                                   {"SetLongWithStringContext", "SetLongPlainOneSink"},
+                                   {"SetLongWithLongContextWhileAMessageIsInFlight", "SetLongPlainOneSink"},
+                                   {"SetLong<0>/1", "SigcSignalEmit/1"},
+                                   {"SetLong<0>/8", "SigcSignalEmit/8"}},
+                                  zelkbench::Clock::kCpu);
 }

@@ -495,9 +495,7 @@ void count(const Roots& roots, Figures& figures) {
 // The largest shipped model.
 const wchar_t* const kShippedModel = L"Ke7k";
 
-std::string shippedFolder() {
-  return zelktest::declared("ZELK_OUT_DIR");
-}
+std::string shippedFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
 struct Case {
   std::string folder;

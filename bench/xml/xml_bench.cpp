@@ -237,7 +237,6 @@ void conditionQueryPugixmlAnchor(benchmark::State& state) {
 }
 BENCHMARK(conditionQueryPugixmlAnchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

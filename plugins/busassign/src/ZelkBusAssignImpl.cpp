@@ -14,7 +14,8 @@ namespace busassign {
 class ZelkBusAssignImpl final : public zelk::PluginWithoutTree<ZelkBusAssignImpl, ZelkBusAssign> {
  public:
   PluginDependencies dependencies() override {
-    return zelk::needsPlugins({mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName, treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName});
+    return zelk::needsPlugins({mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName,
+                               treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName});
   }
 
   // Succeeds even when a dependency is missing: the model then stays empty.

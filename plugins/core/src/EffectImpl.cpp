@@ -102,7 +102,8 @@ std::int32_t EffectImpl::layOut(std::int32_t word, std::int32_t task, std::int32
   EffectEnginesImpl& engines = engineItems();
   if (engines.count() == 0) return word;
   if (effects == nullptr) throw NotFoundExceptionImpl("the plug-in Mixer is not loaded");
-  events::TimerEvents& timers = requirePlugin<events::ZelkEvents>(host, events::ZelkEvents::pluginName).events().timerEvents();
+  events::TimerEvents& timers =
+      requirePlugin<events::ZelkEvents>(host, events::ZelkEvents::pluginName).events().timerEvents();
   tables::Tables& tables = requirePlugin<tables::ZelkTables>(host, tables::ZelkTables::pluginName).tables();
   return engines.allocateParameterWords(word, *effects, timers, tables);
 }

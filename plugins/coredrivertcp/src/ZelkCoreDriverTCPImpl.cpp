@@ -30,8 +30,11 @@ constexpr wchar_t kWindowClass[] = L"ZelkCoreDriverTCPStarted";
 class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDriverTCPImpl, ZelkCoreDriverTCP> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies record = zelk::needsPlugins({mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName, tables::ZelkTables::pluginName, core::ZelkCore::pluginName, treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
-                                                    messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName, status::ZelkStatus::pluginName, network::ZelkNetwork::pluginName});
+    PluginDependencies record = zelk::needsPlugins(
+        {mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName, tables::ZelkTables::pluginName,
+         core::ZelkCore::pluginName, treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
+         messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName, status::ZelkStatus::pluginName,
+         network::ZelkNetwork::pluginName});
     record.products = {L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
     return record;
   }

@@ -37,8 +37,11 @@ constexpr std::uint32_t kSettleMs = 1000;
 class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDriverUSBImpl, ZelkCoreDriverUSB> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies record = zelk::needsPlugins(
-        {xml::ZelkXml::pluginName, tables::ZelkTables::pluginName, core::ZelkCore::pluginName, treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName, messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName, status::ZelkStatus::pluginName, files::ZelkFiles::pluginName});
+    PluginDependencies record =
+        zelk::needsPlugins({xml::ZelkXml::pluginName, tables::ZelkTables::pluginName, core::ZelkCore::pluginName,
+                            treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
+                            messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName,
+                            status::ZelkStatus::pluginName, files::ZelkFiles::pluginName});
     PluginDependency information(L"SystemInformation");
     information.kind = PluginDependency::kWeak;
     record.dependencies.insert(information);

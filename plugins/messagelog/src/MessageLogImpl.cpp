@@ -103,7 +103,8 @@ void MessageLogImpl::clear() {
 void MessageLogImpl::start(zelk::Plugins& host) {
   host_ = &host;
   logFile_.open(host.getValue(L"DataDirectory"), L"Zelk.log", 0);
-  events::DataEvents& dataEvents = loadedPlugin<events::ZelkEvents>(host, events::ZelkEvents::pluginName).events().dataEvents();
+  events::DataEvents& dataEvents =
+      loadedPlugin<events::ZelkEvents>(host, events::ZelkEvents::pluginName).events().dataEvents();
   dataEvents.create(kEventName);
   event_ = &dataEvents.find(kEventName);
   bindStatus(host);
@@ -117,7 +118,8 @@ void MessageLogImpl::reportAsyncFailure(void* log, const std::wstring& text) {
 }
 
 void MessageLogImpl::bindStatus(zelk::Plugins& host) {
-  status::Categories& categories = loadedPlugin<status::ZelkStatus>(host, status::ZelkStatus::pluginName).status().categories();
+  status::Categories& categories =
+      loadedPlugin<status::ZelkStatus>(host, status::ZelkStatus::pluginName).status().categories();
   zelk::Attributes& log = categories.find("System Information").parameters().find("MessageLog").getAttributes();
   messages_ = &log.find("Messages");
   unreadMessages_ = &log.find("Unread Messages");
