@@ -23,15 +23,23 @@
 #       -fno-gnu-unique is set for the whole tree in the top CMakeLists.txt.
 #   zelk_control(Name SOURCES ... [INCLUDE ...] [LINK ...])
 #       control module ZelkNameControl.so in out/controls/bin_release
-#   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS])
-#       GoogleTest program registered with CTest. CORE_PORTS: its cases start
+#   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS]
+#             [INCLUDE dir...] [DEFINITIONS def...] [DEPENDS target...] [ALL_PLUGINS] [TIMEOUT s])
+#       GoogleTest program registered with CTest. INCLUDE: folders of its own
+#       (relative ones below the current source folder), e.g. its module's
+#       src/ or a fuzzer's folder; DEFINITIONS: switches of its own (never a
+#       path: paths go in ENV); DEPENDS: targets built before it runs
+#       (plug-ins it loads, programs it starts); ALL_PLUGINS: it starts every
+#       plug-in of the program folder, declared before or after it, on the
+#       built system tree; TIMEOUT: seconds per case (120). CORE_PORTS: its cases start
 #       a TCP core driver on the machine's own network (UDP 50001, the core's
 #       fixed ports), so each runs in a private network namespace of its own
 #       (scripts/netns; where none can be made, on the machine's network and
 #       no two such cases at once). WAITS: its cases mostly wait (real timers,
 #       peers, programs started as children) rather than compute: see
 #       "Test slots" below
-#   zelk_netns_test(name SOURCES ... [LINK ...] [ENV ...] [PAIR])
+#   zelk_netns_test(name SOURCES ... [LINK ...] [ENV ...] [PAIR] [INCLUDE ...] [DEFINITIONS ...]
+#                   [DEPENDS ...] [ALL_PLUGINS] [TIMEOUT s])
 #       GoogleTest program run whole inside a private network namespace
 #       (scripts/netns, PAIR: with the second namespace); skipped where none
 #       can be made. Link ZelkNetnsSupport for zelktest/network_namespace.h.
@@ -40,7 +48,7 @@
 #       Google Benchmark program in bench-bin/ (target zelk_benchmarks builds
 #       them all), with the fixtures of bench/support; a CTest (label "bench")
 #       runs each case once as a smoke test (zelkbench/Smoke.h)
-#   zelk_fuzzer(name SOURCES ... [LINK ...] CORPUS dir)
+#   zelk_fuzzer(name SOURCES ... [LINK ...] [INCLUDE dir...] CORPUS dir)
 #       libFuzzer program in fuzz-bin/, built only when the compiler offers
 #       libFuzzer (target zelk_fuzzers builds them all); a CTest (label "fuzz")
 #       runs it for 3 seconds ($ZELK_FUZZ_SECONDS) on its seed corpus, keeping
@@ -252,9 +260,14 @@ function(zelk_test name)
   endif()
   # SERIAL: the program's cases run while no other test runs (they look at
   # the machine's processes, which other tests start).
-  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS" "" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS;ALL_PLUGINS" "TIMEOUT" "SOURCES;LINK;ENV;INCLUDE;DEFINITIONS;DEPENDS"
+    ${ARGN})
+  if(NOT Z_TIMEOUT)
+    set(Z_TIMEOUT 120)
+  endif()
   add_executable(${name} ${Z_SOURCES})
   _zelk_test_environment(${name} ${Z_ENV})
+  _zelk_test_options(${name})
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
   _zelk_test_headers(${name})
@@ -282,16 +295,20 @@ function(zelk_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES TIMEOUT 120 ${serial})
+    PROPERTIES TIMEOUT ${Z_TIMEOUT} ${serial})
 endfunction()
 
 function(zelk_netns_test name)
   if(NOT ZELK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "PAIR" "" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "PAIR;ALL_PLUGINS" "TIMEOUT" "SOURCES;LINK;ENV;INCLUDE;DEFINITIONS;DEPENDS" ${ARGN})
+  if(NOT Z_TIMEOUT)
+    set(Z_TIMEOUT 120)
+  endif()
   add_executable(${name} ${Z_SOURCES})
   _zelk_test_environment(${name} ${Z_ENV})
+  _zelk_test_options(${name})
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
   _zelk_test_headers(${name})
@@ -306,8 +323,36 @@ function(zelk_netns_test name)
   # The peers in these tests keep real protocol time (keep-alives, discovery
   # periods) and mostly wait for it; the slots keep the computing tests beside
   # them to one per processor, so they are not starved.
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ${ZELK_TEST_SLOTS_WAITS})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${Z_TIMEOUT} ${ZELK_TEST_SLOTS_WAITS})
 endfunction()
+
+# The options zelk_test and zelk_netns_test share (the caller's Z_ variables).
+macro(_zelk_test_options name)
+  if(Z_INCLUDE)
+    target_include_directories(${name} PRIVATE ${Z_INCLUDE})
+  endif()
+  if(Z_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${Z_DEFINITIONS})
+  endif()
+  if(Z_DEPENDS)
+    add_dependencies(${name} ${Z_DEPENDS})
+  endif()
+  if(Z_ALL_PLUGINS)
+    add_dependencies(${name} zelk_system zelk_content)
+    set_property(GLOBAL APPEND PROPERTY ZELK_ALL_PLUGIN_TESTS ${name})
+  endif()
+endmacro()
+
+# A test that starts every plug-in waits for all of them: the list is known
+# once the whole tree is configured.
+function(_zelk_all_plugin_tests_wait)
+  get_property(tests GLOBAL PROPERTY ZELK_ALL_PLUGIN_TESTS)
+  get_property(plugins GLOBAL PROPERTY ZELK_PLUGIN_TARGETS)
+  foreach(test IN LISTS tests)
+    add_dependencies(${test} ${plugins})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_all_plugin_tests_wait)
 
 # Test properties keep only the first entry of a list on their way through
 # test discovery, so the environment a test program is declared with travels
@@ -372,14 +417,14 @@ function(zelk_fuzzer name)
   if(NOT ZELK_HAVE_LIBFUZZER)
     return()
   endif()
-  cmake_parse_arguments(Z "" "CORPUS" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(Z "" "CORPUS" "SOURCES;LINK;INCLUDE" ${ARGN})
   if(NOT Z_CORPUS)
     message(FATAL_ERROR "zelk_fuzzer(${name}): a seed corpus (CORPUS dir) is required")
   endif()
   get_filename_component(corpus "${Z_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LINK})
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake" ${Z_INCLUDE})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_FUZZ_BIN_DIR}")

@@ -1,8 +1,8 @@
 # The test kit's CMake helper (the kit itself is tests/support).
 #
-#   zelk_plugin_test(name SOURCES ... [PLUGINS Plugin...] [SYSTEM area...]
+#   zelk_plugin_test(name SOURCES ... [PLUGINS Plugin...|ALL] [SYSTEM area...] [ROOM]
 #                    [LINK lib...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS]
-#                    [NETNS [PAIR]])
+#                    [NETNS [PAIR]] [INCLUDE ...] [DEFINITIONS ...] [DEPENDS ...] [TIMEOUT s])
 #       a zelk_test that links the kit (ZelkTestSupport) and the doors of the
 #       PLUGINS, waits for their modules, and tells the program which modules
 #       and which areas of the built system/ tree it was declared with (an
@@ -15,14 +15,33 @@
 #       takes the core's fixed ports, so each case runs in a private network
 #       namespace of its own; WAITS: its cases mostly wait (see zelk_test). NETNS: a zelk_netns_test (run whole in a private network
 #       namespace; PAIR with the second one), linking ZelkNetnsSupport.
+#       PLUGINS ALL: the test starts the whole program folder through the
+#       host's test door (zelktest/started_host.h) on the built system tree,
+#       and waits for every plug-in. ROOM: the test reaches its own module's
+#       src/. INCLUDE, DEFINITIONS, DEPENDS, TIMEOUT: as zelk_test's.
 
 function(zelk_plugin_test name)
   if(NOT ZELK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS;NETNS;PAIR" "" "SOURCES;PLUGINS;SYSTEM;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS;NETNS;PAIR;ROOM" "TIMEOUT"
+    "SOURCES;PLUGINS;SYSTEM;LINK;ENV;INCLUDE;DEFINITIONS;DEPENDS" ${ARGN})
   set(modules "")
   set(doors "")
+  set(options "")
+  if(Z_PLUGINS STREQUAL "ALL")
+    set(Z_PLUGINS "")
+    list(APPEND options ALL_PLUGINS)
+    list(APPEND doors ZelkHostTestDoor)
+  endif()
+  if(Z_ROOM)
+    list(APPEND Z_INCLUDE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+  endif()
+  foreach(kind INCLUDE DEFINITIONS DEPENDS TIMEOUT)
+    if(Z_${kind})
+      list(APPEND options ${kind} ${Z_${kind}})
+    endif()
+  endforeach()
   foreach(plugin IN LISTS Z_PLUGINS)
     string(APPEND modules "${plugin}=$<TARGET_FILE:Zelk${plugin}>|")
     list(APPEND doors zelk_door_${plugin})
@@ -45,9 +64,9 @@ function(zelk_plugin_test name)
       set(pair PAIR)
     endif()
     zelk_netns_test(${name} ${pair} SOURCES ${Z_SOURCES} LINK ZelkTestSupport ZelkNetnsSupport ${doors} ${Z_LINK}
-      ${env})
+      ${options} ${env})
   else()
-    zelk_test(${name} ${serial} SOURCES ${Z_SOURCES} LINK ZelkTestSupport ${doors} ${Z_LINK} ${env})
+    zelk_test(${name} ${serial} SOURCES ${Z_SOURCES} LINK ZelkTestSupport ${doors} ${Z_LINK} ${options} ${env})
   endif()
   foreach(plugin IN LISTS Z_PLUGINS)
     add_dependencies(${name} Zelk${plugin})
