@@ -257,9 +257,11 @@ void FilesImpl::watchRemovableDrives(bool on, files::FilesEventSink* sink) {
   }
   watching_ = on;
   if (on) {
-    watchers_.insert(sink);
+    if (!watchers_.contains(sink)) {
+      watchers_.add(sink);
+    }
   } else {
-    watchers_.erase(sink);
+    watchers_.remove(sink);
   }
 }
 
@@ -273,10 +275,5 @@ void FilesImpl::onEvent(events::EventSink*) {
   drivesPresent_ = present;
   // A sink may stop watching when told, and so may another one that then
   // goes away: each is called only while it still watches.
-  const std::set<files::FilesEventSink*> watchers = watchers_;
-  for (files::FilesEventSink* sink : watchers) {
-    if (sink != nullptr && watchers_.count(sink) != 0) {
-      sink->removableDrivesChanged(present);
-    }
-  }
+  watchers_.forEach([present](files::FilesEventSink* sink) { sink->removableDrivesChanged(present); });
 }

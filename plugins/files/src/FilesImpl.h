@@ -18,6 +18,7 @@
 #include "Requests.h"
 #include "events/EventSinks.h"
 #include "files/Files.h"
+#include "zelk/ListenerList.h"
 
 class FilesImpl final : public files::Files, public events::DataEventSink, public events::EventSink {
  public:
@@ -94,5 +95,5 @@ class FilesImpl final : public files::Files, public events::DataEventSink, publi
   std::vector<std::wstring> drives_;
   bool drivesPresent_ = false;
   bool watching_ = false;
-  std::set<files::FilesEventSink*> watchers_;
+  zelk::detail::ListenerList<files::FilesEventSink> watchers_;  // each sink once
 };

@@ -18,6 +18,7 @@
 #include "zelk/CollectionImpl.h"
 #include "zelk/DynamicCollectionImpl.h"
 #include "zelk/ItemImpl.h"
+#include "zelk/ListenerList.h"
 
 namespace network {
 
@@ -145,8 +146,13 @@ class NetworkAdapterImpl final
   IPConfigurations& ipConfigurations() override { return *configurations_; }
   const IPGateways& ipGateways() const override { return *gateways_; }
   IPGateways& ipGateways() override { return *gateways_; }
-  void addEventSink(NetworkAdapterEventSink* sink) override { sinks_.insert(sink); }
-  void removeEventSink(NetworkAdapterEventSink* sink) override { sinks_.erase(sink); }
+  // A sink added twice is told once.
+  void addEventSink(NetworkAdapterEventSink* sink) override {
+    if (!sinks_.contains(sink)) {
+      sinks_.add(sink);
+    }
+  }
+  void removeEventSink(NetworkAdapterEventSink* sink) override { sinks_.remove(sink); }
   bool hasIPAddress(const IPv4Address& address) override;
   void initialiseIPConfigurations() override;
   void initialiseGatewayConfigurations() override;
@@ -185,9 +191,7 @@ class NetworkAdapterImpl final
  private:
   template <class F>
   void notify(F&& call) {
-    for (NetworkAdapterEventSink* sink : sinks_) {
-      call(*sink);
-    }
+    sinks_.forEach([&call](NetworkAdapterEventSink* sink) { call(*sink); });
   }
   void post(std::uint32_t message, std::intptr_t parameter);
   const std::wstring& text(const char* attribute) const;
@@ -195,7 +199,7 @@ class NetworkAdapterImpl final
   const AdapterRecord& record_;
   const NetworkServices& services_;
   plat::ThreadId networkThread_;
-  std::set<NetworkAdapterEventSink*> sinks_;
+  zelk::detail::ListenerList<NetworkAdapterEventSink> sinks_;
   std::unique_ptr<IPConfigurationsImpl> configurations_;
   std::unique_ptr<IPGatewaysImpl> gateways_;
   MACAddress mac_;
