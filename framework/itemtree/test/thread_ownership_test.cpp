@@ -86,3 +86,21 @@ TEST_F(ThreadOwnershipTest, ACollectionChangeOnAnotherThreadIsAFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThreadOwnershipTest, AnObjectWithAThreadRuleBelongsToTheThreadThatAdoptedIt) {
+  zelk::ThreadOwner owner;  // the constructing thread's until adopted
+  owner.check("built here");
+  EXPECT_TRUE(gFaults.empty());
+
+  onOtherThread([&] {
+    owner.check("before the take-over");
+    owner.adopt();
+    owner.check("after the take-over");
+  });
+  owner.check("back on the first thread");
+  EXPECT_EQ(gFaults, (Faults{"before the take-over", "back on the first thread"}));
+}
+
+}  // namespace

@@ -208,6 +208,7 @@ Service::~Service() = default;
 void Service::shutdown() { state_->close(*this); }
 
 void Service::initialize(ServiceConnection& connection, std::int32_t index) {
+  connectionThread_.adopt();
   connection_ = &connection;
   index_ = index;
   reader_ = std::make_unique<FrameReader>(payloadLimit());
@@ -215,9 +216,15 @@ void Service::initialize(ServiceConnection& connection, std::int32_t index) {
 }
 
 void Service::deinitialize() { state_->deinitialize(*this); }
-void Service::connect() { state_->connect(*this); }
+void Service::connect() {
+  connectionThread_.check("connect");
+  state_->connect(*this);
+}
 void Service::stop() { state_->stop(*this); }
-void Service::tick() { state_->tick(*this); }
+void Service::tick() {
+  connectionThread_.check("tick");
+  state_->tick(*this);
+}
 
 void Service::fail() {
   writable_ = false;
@@ -228,6 +235,7 @@ bool Service::wantsReadable() const { return socket_.valid() && !connecting_; }
 bool Service::wantsWritable() const { return socket_.valid() && (connecting_ || !writable_); }
 
 void Service::handleNetworkEvents() {
+  connectionThread_.check("handle network events");
   if (!socket_.valid()) return;
   if (connecting_) {
     if (ready(socket_.fd(), plat::WaitDirection::writable)) state_->connected(*this);
@@ -246,12 +254,14 @@ Message Service::makeMessage(std::uint16_t type, std::uint32_t length) const {
 Message Service::makeEmptyMessage(std::uint16_t type) const { return makeMessage(type, 0); }
 
 void Service::queueMessage(Message message) {
+  connectionThread_.check("queue a message");
   if (message.size() < kHeaderSize) return;
   queue_.push_back(std::move(message));
   state_->send(*this);
 }
 
 void Service::sendMessage(std::span<const std::uint8_t> message) {
+  connectionThread_.check("send a message");
   if (message.size() < kHeaderSize) return;
   state_->send(*this, message);
 }

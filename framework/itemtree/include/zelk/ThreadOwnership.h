@@ -40,6 +40,7 @@ class ThreadOwner {
  public:
 #ifdef ZELK_THREAD_CHECKS
   ThreadOwner() : owner_(std::this_thread::get_id()) {}
+  void adopt() { owner_ = std::this_thread::get_id(); }
   void check(const char* what) const {
     if (owner_ != std::this_thread::get_id()) {
       reportWrongThread(what);
@@ -49,9 +50,17 @@ class ThreadOwner {
  private:
   std::thread::id owner_;
 #else
+  void adopt() {}
   void check(const char*) const {}
 #endif
 };
 
 }  // namespace detail
+
+// The same check for any class with a thread rule ("everything runs on the
+// link thread"): hold one as a member, let the owning thread adopt it where
+// it takes the object over (the constructing thread owns it until then), and
+// check it in the operations the rule covers. A fault goes where the
+// listener lists' faults go (setThreadCheckHandler).
+using ThreadOwner = detail::ThreadOwner;
 }  // namespace zelk

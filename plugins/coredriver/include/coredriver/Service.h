@@ -7,7 +7,9 @@
 //
 // Threads: a service is built and destroyed on the main thread while the
 // connection thread does not run; every other operation runs on the
-// connection thread and takes no lock.
+// connection thread and takes no lock. The connection thread takes the
+// service over in initialize, and the debug build checks that the
+// connect, tick, socket and send operations run there.
 
 #include <cstdint>
 #include <deque>
@@ -20,6 +22,7 @@
 #include "coredriver/Framing.h"
 #include "platform/messages.h"
 #include "platform/socket.h"
+#include "zelk/ThreadOwnership.h"
 
 namespace coredriver {
 
@@ -192,6 +195,7 @@ class Service {
   bool writable_ = false;
   bool connecting_ = false;
   std::int32_t queueLimit_ = 50;
+  zelk::ThreadOwner connectionThread_;
 };
 
 // The part of the core connection the services lean on: the ordered
