@@ -66,14 +66,23 @@ class PatchFixture : public testing::Test {
  protected:
   ~PatchFixture() override { patch::ConnectTriggers::releaseInstance(); }
 
+  // Every change of a bound attribute or a point's "Connect" is counted: a
+  // scenario ends within kChangeBound changes, or its chains do not end.
+  static constexpr int kChangeBound = 400;
+  void TearDown() override { EXPECT_LE(changes_.count, kChangeBound) << "the notification chains did not settle"; }
+
   Parameter parameter(std::int32_t audioValue = -1) {
-    return {&attributes_.add("AutoMode", std::int32_t{0}),
-            &attributes_.add("Value", zelk::ItemReference()),
-            &attributes_.add("Value61", zelk::ItemReference()),
-            &attributes_.add("AudioValue", audioValue),
-            &attributes_.add("Connected Label", std::wstring()),
-            &attributes_.add("Connected Type Name", std::wstring()),
-            &attributes_.add("Connected Device Name", std::wstring())};
+    Parameter made{&attributes_.add("AutoMode", std::int32_t{0}),
+                   &attributes_.add("Value", zelk::ItemReference()),
+                   &attributes_.add("Value61", zelk::ItemReference()),
+                   &attributes_.add("AudioValue", audioValue),
+                   &attributes_.add("Connected Label", std::wstring()),
+                   &attributes_.add("Connected Type Name", std::wstring()),
+                   &attributes_.add("Connected Device Name", std::wstring())};
+    for (zelk::Attribute* each : {made.autoMode, made.value, made.value61, made.audioValue, made.label,
+                                  made.typeName, made.deviceName})
+      each->addEventSink(&changes_);
+    return made;
   }
   zelk::Attribute& longAttribute(const std::string& name, std::int32_t value = 0) {
     return attributes_.add(name, value);
@@ -88,6 +97,7 @@ class PatchFixture : public testing::Test {
   template <class Point>
   Point& add(std::unique_ptr<Point> point) {
     Point& added = *point;
+    added.getAttributes().find("Connect").addEventSink(&changes_);
     patch::patchPointsOf(root_.types, added.typeName()).add(point.release());
     return added;
   }
@@ -122,6 +132,7 @@ class PatchFixture : public testing::Test {
 
   // The attributes outlive the points, as the mixer and I/O trees outlive the patch tree.
   AttributesImpl<1> attributes_;
+  ChangeCounter changes_;
   FixtureRoot root_;
 };
 
