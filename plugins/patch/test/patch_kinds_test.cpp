@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PatchPoolPatchPoint.h"
 #include "patch_fixture.h"
 
 namespace {
@@ -392,6 +393,36 @@ TEST_F(Kinds, NonAsciiLabelsReachTheConnectedInfoBothWays) {
   EXPECT_EQ(text(channel.label), L"\u00c9t\u00e9");
   shortLabel.setValue(std::wstring(L"Voix \u00e0"));
   EXPECT_EQ(text(port.label), L"Voix \u00e0");
+}
+
+TEST_F(Kinds, PoolPointStandsForTheConfiguredPoint) {
+  auto& rvx3 = unboundTarget("Reverix Input", "RVX 3|LEFT");
+  auto& other = unboundTarget("Reverix Input", "RVX 4|LEFT");
+  struct Case {
+    const wchar_t* initial;
+    std::int32_t ordinal;
+    bool hasReference;
+    patch::PatchPoint* expected;
+  };
+  const Case cases[] = {
+      {L"Reverix Input\\RVX %selecteditem%|LEFT", 3, true, &rvx3},
+      {L"Reverix Input\\RVX %selecteditem%|LEFT", 9, false, nullptr},  // no such point
+      {L"", 1, true, nullptr},
+      {L"Reverix Input", 1, false, nullptr},  // no backslash: no point
+  };
+  for (const Case& c : cases) {
+    patch::PatchPoolPatchPointImpl pool("In Left");
+    pool.initialize("Reverix Input", 1, c.initial, c.ordinal);
+    EXPECT_EQ(pool.getAttributes().contains("PatchPoint"), c.hasReference) << c.ordinal;
+    EXPECT_EQ(pool.referencedPoint(), c.expected) << c.ordinal;
+    EXPECT_EQ(pool.typeName(), "Reverix Input");
+    EXPECT_EQ(pool.outputFlag(), 1);
+    EXPECT_THROW(pool.control("Gain"), std::exception);
+    pool.connect(ref(other));
+    EXPECT_EQ(pool.referencedPoint(), c.hasReference ? &other : nullptr);
+    pool.disconnect();
+    EXPECT_EQ(pool.referencedPoint(), nullptr);
+  }
 }
 
 }  // namespace
