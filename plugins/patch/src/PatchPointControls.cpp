@@ -49,8 +49,8 @@ void PatchPointControls::connectControls(bool peerTakesMine) {
     const auto lockFound = theirs.locks_.find(name);
     zelk::Attribute* lock = lockFound != theirs.locks_.end() ? lockFound->second : nullptr;
     if (name == "Port Type") {
-      links_.push_back(std::make_unique<zelk::BidirectionalAttributeLink>(*peerAttribute, *mine->second, lock,
-                                                                          false, nullptr));
+      links_.push_back(
+          std::make_unique<zelk::BidirectionalAttributeLink>(*peerAttribute, *mine->second, lock, false, nullptr));
     } else if (name == "Mic Gain" || name == "Line Gain" || name == "Corvel Gain") {
       links_.push_back(std::make_unique<zelk::BidirectionalGainAttributeLink>(
           *peerAttribute, *mine->second, kGainMarker, lock, peerTakesMine, nullptr));
@@ -59,15 +59,22 @@ void PatchPointControls::connectControls(bool peerTakesMine) {
                                                                           peerTakesMine, nullptr));
     }
   }
-  if (!theirs.controls_.contains("Gain")) {
-    if (zelk::Attribute* gain = control("Gain")) {
-      gain->setValue(0.0);
+  for (const char* name : {"Gain", "Port Type"}) {
+    if (!theirs.controls_.contains(name)) {
+      if (zelk::Attribute* mine = control(name)) {
+        setToZero(*mine);
+      }
     }
   }
-  if (!theirs.controls_.contains("Port Type")) {
-    if (zelk::Attribute* portType = control("Port Type")) {
-      portType->setValue(std::int32_t{0});
-    }
+}
+
+void PatchPointControls::setToZero(zelk::Attribute& attribute) {
+  // "Gain" is a double and "Port Type" a long wherever they are built; a
+  // control of another type keeps its value.
+  if (attribute.getType() == zelk::kTypeDouble) {
+    attribute.setValue(0.0);
+  } else if (attribute.getType() == zelk::kTypeLong) {
+    attribute.setValue(std::int32_t{0});
   }
 }
 
@@ -157,8 +164,7 @@ void ConnectTriggers::attributeChanged(zelk::Attribute& trigger, const zelk::Att
   try {
     changeLinks(trigger);
   } catch (...) {
-    tracePatch(L"the connect trigger '" + wideText(trigger.getName()) + L"' cannot relink: " +
-               currentFailureText());
+    tracePatch(L"the connect trigger '" + wideText(trigger.getName()) + L"' cannot relink: " + currentFailureText());
   }
 }
 

@@ -62,6 +62,8 @@ class PatchPointControls {
   std::size_t linkCount() const { return links_.size(); }
 
  private:
+  static void setToZero(zelk::Attribute& attribute);
+
   std::map<std::string, zelk::Attribute*> controls_;
   std::map<std::string, zelk::Attribute*> locks_;
   std::vector<std::unique_ptr<zelk::BidirectionalAttributeLink>> links_;

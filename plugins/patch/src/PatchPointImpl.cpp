@@ -68,9 +68,7 @@ void PatchPointImpl::clearControls() { controls_.clearControls(); }
 
 zelk::Attribute* PatchPointImpl::control(const std::string& name) { return controls_.control(name); }
 
-const std::vector<std::wstring>& PatchPointImpl::possibleConnections() {
-  return possibleConnectionsOf(typeName());
-}
+const std::vector<std::wstring>& PatchPointImpl::possibleConnections() { return possibleConnectionsOf(typeName()); }
 
 void PatchPointImpl::unbind() {
   connectedLabel_ = nullptr;

@@ -39,8 +39,7 @@ class PatchPointConfigurationInterface {
   ~PatchPointConfigurationInterface() = default;
 };
 
-class ConfigurablePatchPoint
-    : public GenericItemImpl<DynamicItemImpl<PatchPoint, PatchPointReference, 1>, 0, 0> {
+class ConfigurablePatchPoint : public GenericItemImpl<DynamicItemImpl<PatchPoint, PatchPointReference, 1>, 0, 0> {
  public:
   using GenericItemImpl::GenericItemImpl;
 

@@ -15,10 +15,9 @@
 
 namespace patch {
 
-class PatchPointsImpl
-    : public GenericDynamicCollectionImpl<PatchPoints, PatchPoint, PatchPointImpl, DontSort<PatchPoint>,
-                                          CompareCaseSensitive>,
-      public zelk::DynamicCollectionEventSink<PatchPoint> {
+class PatchPointsImpl : public GenericDynamicCollectionImpl<PatchPoints, PatchPoint, PatchPointImpl,
+                                                            DontSort<PatchPoint>, CompareCaseSensitive>,
+                        public zelk::DynamicCollectionEventSink<PatchPoint> {
  public:
   explicit PatchPointsImpl(const std::string& typeName);
   ~PatchPointsImpl() override;
@@ -59,10 +58,9 @@ class PatchPointTypeImpl : public GenericItemImpl<DynamicItemImpl<PatchPointType
   PatchPointsImpl points_;
 };
 
-class PatchPointTypesImpl
-    : public GenericDynamicCollectionImpl<PatchPointTypes, PatchPointType, PatchPointTypeImpl,
-                                          DontSort<PatchPointType>, CompareCaseSensitive>,
-      public zelk::DynamicCollectionEventSink<PatchPointType> {
+class PatchPointTypesImpl : public GenericDynamicCollectionImpl<PatchPointTypes, PatchPointType, PatchPointTypeImpl,
+                                                                DontSort<PatchPointType>, CompareCaseSensitive>,
+                            public zelk::DynamicCollectionEventSink<PatchPointType> {
  public:
   PatchPointTypesImpl();
   ~PatchPointTypesImpl() override;

@@ -8,8 +8,7 @@
 
 namespace patch {
 
-SourcePatchPoint::SourcePatchPoint(const std::string& typeName, const std::string& name,
-                                   const std::string& deviceName)
+SourcePatchPoint::SourcePatchPoint(const std::string& typeName, const std::string& name, const std::string& deviceName)
     : PatchPointImpl(typeName, name, deviceName) {}
 
 SourcePatchPoint::~SourcePatchPoint() { detach(); }
@@ -25,8 +24,8 @@ void SourcePatchPoint::connect(const zelk::ItemReference& target) {
   } else if (PatchPointImpl* point = patchPointOf(target); point != nullptr && point->connectAttribute() != nullptr) {
     point->connectAttribute()->setValue(getReference());
   } else {
-    tracePatch(L"the source '" + wideText(getName()) + L"' cannot connect '" +
-               wideText(target.getItem()->getName()) + L"': it is no patch point");
+    tracePatch(L"the source '" + wideText(getName()) + L"' cannot connect '" + wideText(target.getItem()->getName()) +
+               L"': it is no patch point");
   }
   notifyChanged();
 }
@@ -43,7 +42,9 @@ void SourcePatchPoint::disconnect() {
   notifyChanged();
 }
 
-void SourcePatchPoint::accept(PatchPointConfigurationInterface& visitor) { visitor.source(*this, possibleConnections()); }
+void SourcePatchPoint::accept(PatchPointConfigurationInterface& visitor) {
+  visitor.source(*this, possibleConnections());
+}
 
 void SourcePatchPoint::unbind() {
   if (audioValue_ != nullptr) {

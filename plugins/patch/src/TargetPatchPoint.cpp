@@ -11,10 +11,7 @@
 
 namespace patch {
 
-
-
-TargetPatchPoint::TargetPatchPoint(const std::string& typeName, const std::string& name,
-                                   const std::string& deviceName)
+TargetPatchPoint::TargetPatchPoint(const std::string& typeName, const std::string& name, const std::string& deviceName)
     : PatchPointImpl(typeName, name, deviceName) {}
 
 TargetPatchPoint::~TargetPatchPoint() { detach(); }
@@ -44,7 +41,9 @@ void TargetPatchPoint::setAutoMode(bool on) {
   }
 }
 
-void TargetPatchPoint::accept(PatchPointConfigurationInterface& visitor) { visitor.target(*this, possibleConnections()); }
+void TargetPatchPoint::accept(PatchPointConfigurationInterface& visitor) {
+  visitor.target(*this, possibleConnections());
+}
 
 void TargetPatchPoint::unbind() {
   if (value_ != nullptr) {
@@ -286,12 +285,11 @@ const std::wstring& IOTargetPatchPoint::ownContext() {
 }
 
 bool IOTargetPatchPoint::isCardDeviceName(const std::string& text) {
-  static constexpr std::array<std::string_view, 16> kTokens{"DANTE", "MADI", "USB",   "ADAT",    "TDIF",  "AVB",
-                                                            "SDI",   "COBR", "PLK",   "ANX",     "AVIOM", "ES",
+  static constexpr std::array<std::string_view, 16> kTokens{"DANTE", "MADI",  "USB",     "ADAT",  "TDIF",  "AVB",
+                                                            "SDI",   "COBR",  "PLK",     "ANX",   "AVIOM", "ES",
                                                             "AV",    "DOLBY", "MICLINE", "LUMNET"};
-  return text.empty() || std::any_of(kTokens.begin(), kTokens.end(), [&text](std::string_view token) {
-           return text.find(token) != std::string::npos;
-         });
+  return text.empty() || std::any_of(kTokens.begin(), kTokens.end(),
+                                     [&text](std::string_view token) { return text.find(token) != std::string::npos; });
 }
 
 bool IOTargetPatchPoint::connectedToMonitor() const {

@@ -79,17 +79,15 @@ class PatchFixture : public testing::Test {
                    &attributes_.add("Connected Label", std::wstring()),
                    &attributes_.add("Connected Type Name", std::wstring()),
                    &attributes_.add("Connected Device Name", std::wstring())};
-    for (zelk::Attribute* each : {made.autoMode, made.value, made.value61, made.audioValue, made.label,
-                                  made.typeName, made.deviceName})
+    for (zelk::Attribute* each :
+         {made.autoMode, made.value, made.value61, made.audioValue, made.label, made.typeName, made.deviceName})
       each->addEventSink(&changes_);
     return made;
   }
   zelk::Attribute& longAttribute(const std::string& name, std::int32_t value = 0) {
     return attributes_.add(name, value);
   }
-  zelk::Attribute& doubleAttribute(const std::string& name, double value = 0.0) {
-    return attributes_.add(name, value);
-  }
+  zelk::Attribute& doubleAttribute(const std::string& name, double value = 0.0) { return attributes_.add(name, value); }
   zelk::Attribute& textAttribute(const std::string& name, const std::wstring& value = {}) {
     return attributes_.add(name, value);
   }

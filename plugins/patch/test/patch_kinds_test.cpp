@@ -184,12 +184,11 @@ TEST_F(Kinds, SelectiveTargetFollowsItsPositionAndTheSelectedTap) {
     std::int32_t expected;
   };
   const Step steps[] = {
-      {&position, 3, 13},      // the tap registered under 3
-      {&tap3, 23, 23},         // the selected tap changes
-      {&tap0, 20, 23},         // another tap: unchanged
-      {bus.audioValue, 7, 23}, // the source's own value: unchanged
-      {&position, 0, 20},
-      {&position, 5, -1},      // no tap under 5
+      {&position, 3, 13},                           // the tap registered under 3
+      {&tap3, 23, 23},                              // the selected tap changes
+      {&tap0, 20, 23},                              // another tap: unchanged
+      {bus.audioValue, 7, 23},                      // the source's own value: unchanged
+      {&position, 0, 20},      {&position, 5, -1},  // no tap under 5
       {&position, 2, 23},
   };
   for (const Step& step : steps) {
@@ -262,7 +261,9 @@ TEST_F(Kinds, IOTargetConnectedToMonitorTakesAutoMode) {
     std::vector<std::int32_t> autoModes;
     struct Recorder : zelk::AttributeEventSink {
       std::vector<std::int32_t>* seen;
-      void attributeChanged(zelk::Attribute& a, const zelk::Attribute&) override { seen->push_back(a.getValueAsLong()); }
+      void attributeChanged(zelk::Attribute& a, const zelk::Attribute&) override {
+        seen->push_back(a.getValueAsLong());
+      }
     } recorder;
     recorder.seen = &autoModes;
     port.autoMode->addEventSink(&recorder);
@@ -292,9 +293,8 @@ TEST_F(Kinds, SnapshotRecallReleasesCardOutputsExceptTieLines) {
     bool kept;
   };
   const Case cases[] = {
-      {"IP:MADI:1", false, true, 1, false}, {"IP:MADI:1", true, true, 1, true},
-      {"IP:MADI:1", false, true, 0, true},  {"IP:MADI:1", false, false, 1, true},
-      {"5", false, true, 1, true},          {"DANTE 3", false, true, 1, false},
+      {"IP:MADI:1", false, true, 1, false}, {"IP:MADI:1", true, true, 1, true}, {"IP:MADI:1", false, true, 0, true},
+      {"IP:MADI:1", false, false, 1, true}, {"5", false, true, 1, true},        {"DANTE 3", false, true, 1, false},
   };
   int n = 0;
   for (const Case& c : cases) {
