@@ -1,6 +1,5 @@
 #include "zelk/BidirectionalAttributeLink.h"
 
-#include <exception>
 #include <string>
 
 #include "platform/debug_output.h"
@@ -32,19 +31,8 @@ void BidirectionalAttributeLink::attributeChanged(Attribute& changed, const Attr
   try {
     copyChange(changed, context);
   } catch (...) {
-    std::wstring reason = L"an attribute holds another type";
-    try {
-      throw;
-    } catch (const Exception& error) {
-      reason = error.getMessage();
-    } catch (const std::exception& error) {
-      if (*error.what() != '\0') {
-        reason = plat::fromUtf8(error.what());
-      }
-    } catch (...) {
-    }
     plat::debugOutput(L"Attribute link between '" + plat::fromUtf8(first_.getName()) + L"' and '" +
-                      plat::fromUtf8(second_.getName()) + L"' cannot copy: " + reason + L"\n");
+                      plat::fromUtf8(second_.getName()) + L"' cannot copy: " + currentExceptionText() + L"\n");
   }
   tellFurther(changed, context);
 }

@@ -68,10 +68,11 @@ void TargetPatchPoint::sourceChanged(SourcePatchPoint& source) {
   if (!isBound()) {
     return;
   }
-  if (source.getReference() == value_->getValueAsItemReference()) {
+  zelk::Attribute* connection = connectionAttribute();
+  if (source.getReference() == connection->getValueAsItemReference()) {
     adoptSource(source);
   } else {
-    value_->setValue(source.getReference());
+    connection->setValue(source.getReference());
   }
 }
 
@@ -157,14 +158,22 @@ void TargetPatchPoint::connectChanged() {
   }
 }
 
-void TargetPatchPoint::connectFromValue(const zelk::ItemReference& reference) {
+bool TargetPatchPoint::leaveForSource(const zelk::ItemReference& reference, SourcePatchPoint*& next) {
   bool refused = false;
-  SourcePatchPoint* next = sourceNamed(reference, refused);
+  next = sourceNamed(reference, refused);
   if (refused) {
     restoreConnection();
-    return;
+    return false;
   }
   releaseSource(true);
+  return true;
+}
+
+void TargetPatchPoint::connectFromValue(const zelk::ItemReference& reference) {
+  SourcePatchPoint* next = nullptr;
+  if (!leaveForSource(reference, next)) {
+    return;
+  }
   zelk::ItemReference connection;
   if (next == nullptr) {
     writeAudioValue(-1);
@@ -370,17 +379,6 @@ void IOTargetPatchPoint::react(zelk::Attribute& attribute, const zelk::Attribute
   }
 }
 
-void IOTargetPatchPoint::sourceChanged(SourcePatchPoint& source) {
-  if (!isBound()) {
-    return;
-  }
-  if (source.getReference() == portValue_->getValueAsItemReference()) {
-    adoptSource(source);
-  } else {
-    portValue_->setValue(source.getReference());
-  }
-}
-
 void IOTargetPatchPoint::bindIOTarget(zelk::Attribute* autoMode, zelk::Attribute* value, zelk::Attribute* portValue,
                                       zelk::Attribute* audioValue, zelk::Attribute* connectedLabel,
                                       zelk::Attribute* connectedTypeName, zelk::Attribute* connectedDeviceName) {
@@ -463,13 +461,10 @@ void One2OneTargetPatchPoint::react(zelk::Attribute& attribute, const zelk::Attr
     return;
   }
   const zelk::ItemReference reference = connectReference();
-  bool refused = false;
-  SourcePatchPoint* next = sourceNamed(reference, refused);
-  if (refused) {
-    restoreConnection();
+  SourcePatchPoint* next = nullptr;
+  if (!leaveForSource(reference, next)) {
     return;
   }
-  releaseSource(true);
   if (next == nullptr) {
     setConnect(zelk::ItemReference());
   } else {

@@ -29,7 +29,7 @@ class TargetPatchPoint : public PatchPointImpl {
 
   void connect(const zelk::ItemReference& source) override;
   void disconnect() override;
-  bool isBound() const override { return value_ != nullptr; }
+  bool isBound() const override { return connectionAttribute() != nullptr; }
   bool hasGroupMembers(const std::string& typeName) const override;
   std::vector<PatchPoint*> groupMembers() const override { return group_; }
   void addGroupMember(PatchPoint* point) override { group_.push_back(point); }
@@ -41,7 +41,9 @@ class TargetPatchPoint : public PatchPointImpl {
   void labelChanged(const std::string& text) override;
   void removeGroupMember(PatchPoint* point) override;
 
-  // A source calls it on each of its targets when it binds its "AudioValue".
+  // A source calls it on each of its targets when it binds its "AudioValue":
+  // a bound target whose connection attribute names the source takes it as
+  // it stands, otherwise the attribute is set to the source.
   virtual void sourceChanged(SourcePatchPoint& source);
   // Forgets the source (telling it when tellSource) and unlinks the controls;
   // "AudioValue" stays.
@@ -57,6 +59,8 @@ class TargetPatchPoint : public PatchPointImpl {
   void writeAudioValue(std::int32_t value);
 
  protected:
+  // The attribute that holds the connection the target follows ("Value").
+  virtual zelk::Attribute* connectionAttribute() const { return value_; }
   void react(zelk::Attribute& attribute, const zelk::Attribute& context) override;
   void leave() override;
   // A change of "Connect".
@@ -68,6 +72,9 @@ class TargetPatchPoint : public PatchPointImpl {
   // The source a reference names; a reference to an item that is no source
   // puts the connection back as it was (traced) and gives null.
   SourcePatchPoint* sourceNamed(const zelk::ItemReference& reference, bool& refused);
+  // The source the reference names in next, the old source released; false
+  // (nothing released, the connection put back) when it names no source.
+  bool leaveForSource(const zelk::ItemReference& reference, SourcePatchPoint*& next);
   // Writes the current connection back where a refused reference was set.
   virtual void restoreConnection();
   void takeSourceInfo(SourcePatchPoint& source);
@@ -112,8 +119,6 @@ class IOTargetPatchPoint : public TargetPatchPoint {
                      std::int32_t role);
   ~IOTargetPatchPoint() override;
 
-  bool isBound() const override { return portValue_ != nullptr; }
-  void sourceChanged(SourcePatchPoint& source) override;
   void unbind() override;
   virtual void setRole(std::int32_t role) { role_ = role; }
   std::int32_t role() const { return role_; }
@@ -128,6 +133,8 @@ class IOTargetPatchPoint : public TargetPatchPoint {
   static const std::wstring& ownContext();
 
  protected:
+  // The output port's "Value61" plays the part of "Value".
+  zelk::Attribute* connectionAttribute() const override { return portValue_; }
   void react(zelk::Attribute& attribute, const zelk::Attribute& context) override;
   void leave() override;
   void restoreConnection() override;
