@@ -2,8 +2,7 @@
 
 #include "platform/text.h"
 
-NotFoundExceptionImpl::NotFoundExceptionImpl(const std::string& message)
-    : ExceptionImpl(plat::widenBytes(message)) {}
+NotFoundExceptionImpl::NotFoundExceptionImpl(const std::string& message) : ExceptionImpl(plat::widenBytes(message)) {}
 
 namespace zelk::detail {
 
@@ -14,3 +13,23 @@ void throwInvalidIndex() { throw InvalidIndexExceptionImpl(); }
 void throwNotFound(const std::string& name) { throw NotFoundExceptionImpl("find() '" + name + "' not found"); }
 
 }  // namespace zelk::detail
+
+namespace zelk {
+
+std::wstring currentExceptionText() {
+  try {
+    throw;
+  } catch (const Exception& error) {
+    return error.getMessage();
+  } catch (const BadType&) {
+    return L"an attribute holds another type";
+  } catch (const InvalidSearchString& error) {
+    return L"the path element '" + plat::widenBytes(error.element) + L"' finds nothing";
+  } catch (const std::exception& error) {
+    return plat::fromUtf8(error.what());
+  } catch (...) {
+    return L"an unknown error";
+  }
+}
+
+}  // namespace zelk

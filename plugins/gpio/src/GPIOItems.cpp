@@ -15,19 +15,7 @@
 namespace gpio {
 
 std::wstring currentGPIOFailureText() {
-  try {
-    throw;
-  } catch (const zelk::Exception& error) {
-    return error.getMessage();
-  } catch (const zelk::BadType&) {
-    return L"an attribute holds another type";
-  } catch (const zelk::InvalidSearchString& error) {
-    return L"the path element '" + plat::widenBytes(error.element) + L"' finds nothing";
-  } catch (const std::exception& error) {
-    return plat::fromUtf8(error.what());
-  } catch (...) {
-    return L"an unknown error";
-  }
+  return zelk::currentExceptionText();
 }
 
 void traceGPIO(const std::wstring& text) { plat::debugOutput(L"GPIO: " + text + L"\n"); }

@@ -10,19 +10,7 @@
 namespace io {
 
 std::wstring currentFailureText() {
-  try {
-    throw;
-  } catch (const zelk::Exception& error) {
-    return error.getMessage();
-  } catch (const zelk::BadType&) {
-    return L"an attribute holds another type";
-  } catch (const zelk::InvalidSearchString& error) {
-    return L"the path element '" + plat::widenBytes(error.element) + L"' finds nothing";
-  } catch (const std::exception& error) {
-    return plat::fromUtf8(error.what());
-  } catch (...) {
-    return L"an unknown error";
-  }
+  return zelk::currentExceptionText();
 }
 
 void traceIO(const std::wstring& text) { plat::debugOutput(L"IO: " + text + L"\n"); }

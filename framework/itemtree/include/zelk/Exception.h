@@ -43,6 +43,11 @@ struct ZELK_EXPORT InvalidSearchString {
   std::string element;
 };
 
+// Inside a catch block: what the exception being handled says (the message
+// of a zelk::Exception, the element of an InvalidSearchString, what() of a
+// standard exception), for the trace of a handler that stops it.
+std::wstring currentExceptionText();
+
 }  // namespace zelk
 
 namespace util {
