@@ -251,7 +251,8 @@ TEST_F(SystemInformationTest, WithoutDrivesEverythingIsEmptyAndAPackageInASubfol
 
 TEST_F(SystemInformationTest, UpdateTimeUpdatesAtOnceAndSetsThePeriodOrFallsBackToADay) {
   startStatus();
-  events::TimerEvent& timer = *timers().create("drives", 86400000);
+  zelktest::ManualEvents drivesOnly;  // this timer alone, so a day passes in few steps
+  events::TimerEvent& timer = *drivesOnly.events().timerEvents().create("drives", 86400000);
   int updates = 0;
   ExternalDrives drives(timer, parameter("External Drives"),
                         std::make_unique<VolumeTable>(
@@ -260,14 +261,14 @@ TEST_F(SystemInformationTest, UpdateTimeUpdatesAtOnceAndSetsThePeriodOrFallsBack
   attribute("External Drives", "Update Time").setValue(1000);
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(number("External Drives", "Count"), 1);
-  events_.advance(3000);
+  drivesOnly.advance(3000);
   EXPECT_EQ(updates, 4) << "then every second";
   attribute("External Drives", "Update Time").setValue(-1);
   EXPECT_EQ(updates, 4) << "no update at once";
-  events_.advance(60000);
+  drivesOnly.advance(60000);
   EXPECT_EQ(updates, 4) << "the next one a day later";
   attribute("External Drives", "Update Time").setValue(0);
-  events_.advance(86400000);
+  drivesOnly.advance(86400000);
   EXPECT_EQ(updates, 5);
 }
 
