@@ -24,6 +24,8 @@ InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstri
   if (log) {
     host_->setTrace(std::move(log));
   }
+  // As StartZelk without a capacity word on its command line.
+  host_->setValue(L"DSPCapacityLevel", L"0");
   host_->initialise(programFolder, plat::currentThreadId(), product, 2);
   host_->loadLibraries(programFolder + L"\\bin_release", L"*.so");
   host_->registerPlugins();
@@ -35,6 +37,7 @@ InProcessHost::~InProcessHost() { stop(); }
 InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
                              const std::filesystem::path& appDataFolder, const std::vector<std::wstring>& modules)
     : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
+  host_->setValue(L"DSPCapacityLevel", L"0");
   host_->initialise(programFolder, plat::currentThreadId(), product, 2);
   for (const std::wstring& module : modules) {
     host_->loadLibraries(programFolder + L"\\bin_release", module);

@@ -52,7 +52,9 @@ std::optional<std::size_t> KeyboardHandler::onKey(std::uint32_t message, std::ui
     }
     const bool down = message == plat::WM_KEYDOWN;
     if (zelk::Attribute* scan = statusAttribute(host_, "Keyboard", "ExternalKeyboardScanCode", "Value")) {
-        scan->setValue(zelk::LongArray{static_cast<std::int32_t>(keyData), down ? 1 : 0});
+        // Element 0 is the key's scan code, bits 16 to 23 of the key data.
+        const auto scanCode = static_cast<std::int32_t>((static_cast<std::uintptr_t>(keyData) >> 16) & 0xFF);
+        scan->setValue(zelk::LongArray{scanCode, down ? 1 : 0});
     }
     std::optional<std::size_t> command;
     if (!down) {

@@ -35,11 +35,7 @@
 namespace host {
 namespace {
 
-constexpr wchar_t kConsoleKey[] = L"SYSTEM\\CurrentControlSet\\Control\\WindowsEmbedded";
-
-bool isConsoleMachine() {
-    return plat::registry::keyExists(kConsoleKey);
-}
+bool isConsoleMachine() { return plat::registry::isConsoleMachine(); }
 
 std::wstring applicationDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

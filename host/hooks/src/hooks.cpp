@@ -76,10 +76,9 @@ std::uint32_t readKeys(std::uint32_t threadId, int stopFd) {
         if (count <= 0) {
             return 0;  // the terminal went away
         }
-        for (ssize_t i = 0; i < count; ++i) {
-            if (auto stroke = zelkhooks::translate(static_cast<unsigned char>(bytes[i]))) {
-                postKey(threadId, *stroke);
-            }
+        for (const zelkhooks::KeyStroke& stroke :
+             zelkhooks::translateTerminal(std::string_view(bytes, static_cast<std::size_t>(count)))) {
+            postKey(threadId, stroke);
         }
     }
 }

@@ -38,6 +38,12 @@ std::uint32_t scanCodeOf(std::uint32_t virtualKey) {
         case 0x0D: return 0x1C;
         case 0x1B: return 0x01;
         case 0x08: return 0x0E;
+        case 0x09: return 0x0F;
+        case 0x14: return 0x3A;
+        case 0x25: return 0x4B;  // the arrows
+        case 0x26: return 0x48;
+        case 0x27: return 0x4D;
+        case 0x28: return 0x50;
         default: return 0;
     }
 }
@@ -64,6 +70,25 @@ std::optional<KeyStroke> translate(unsigned char byte) {
         case 0x08: return KeyStroke{0x08, 0x0E, false};
         default: return std::nullopt;
     }
+}
+
+std::vector<KeyStroke> translateTerminal(std::string_view bytes) {
+    // The arrows arrive as ESC [ A (up), B (down), C (right), D (left).
+    constexpr std::string_view kArrows = "ABCD";
+    constexpr std::uint32_t kArrowKeys[] = {0x26, 0x28, 0x27, 0x25};
+    constexpr std::uint32_t kArrowScanCodes[] = {0x48, 0x50, 0x4D, 0x4B};
+    std::vector<KeyStroke> strokes;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 0x1B && i + 2 < bytes.size() && bytes[i + 1] == '[' &&
+            kArrows.find(bytes[i + 2]) != std::string_view::npos) {
+            const std::size_t arrow = kArrows.find(bytes[i + 2]);
+            strokes.push_back(KeyStroke{kArrowKeys[arrow], kArrowScanCodes[arrow], false});
+            i += 2;
+        } else if (auto stroke = translate(static_cast<unsigned char>(bytes[i]))) {
+            strokes.push_back(*stroke);
+        }
+    }
+    return strokes;
 }
 
 KeyMessage windowKeyMessage(bool down, std::uint32_t virtualKey) {

@@ -1,11 +1,11 @@
 #pragma once
 
 // Terminal bytes as the key messages a keyboard would give: the virtual-key
-// code and the key data word (repeat count 1, the scan code in bits 16 to 23,
-// bit 30 the previous key state and bit 31 the transition on a key-up).
+// code and the key data word (set-1 scan codes of a US keyboard; repeat count 1, the scan code in bits 16 to 23, bit 30 the previous key state and bit 31 the transition on a key-up).
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zelkhooks {
@@ -24,6 +24,10 @@ struct KeyMessage {
 
 // Letters, digits, blank, return, escape and backspace; nullopt for any other byte.
 std::optional<KeyStroke> translate(unsigned char byte);
+
+// The keys of what the terminal sent: the bytes above, and the escape
+// sequences of the four arrow keys (ESC [ A to D) as those keys.
+std::vector<KeyStroke> translateTerminal(std::string_view bytes);
 
 // Key-down and key-up of the key, wrapped in those of the shift key when shifted.
 std::vector<KeyMessage> messagesFor(const KeyStroke& stroke);

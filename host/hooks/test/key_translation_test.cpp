@@ -55,7 +55,20 @@ TEST(KeyTranslation, WindowKeysGetTheScanCodeATerminalWouldGive) {
         EXPECT_EQ(up.keyData, fromTerminal[1].keyData);
     }
     // A key without a US scan code still arrives, with scan code 0.
-    EXPECT_EQ(windowKeyMessage(true, 0x25).keyData, 1);
+    EXPECT_EQ(windowKeyMessage(true, 0x70).keyData, 1);
+    // The arrows give the scan codes of the keyboard's arrow block.
+    EXPECT_EQ(windowKeyMessage(true, 0x28).keyData, 0x00500001);
+    EXPECT_EQ(windowKeyMessage(true, 0x26).keyData, 0x00480001);
+}
+
+TEST(KeyTranslation, TerminalArrowSequencesBecomeArrowKeys) {
+    const std::vector<KeyStroke> strokes = translateTerminal("a\x1b[B\x1b[Dq\x1b");
+    ASSERT_EQ(strokes.size(), 5U);
+    EXPECT_EQ(strokes[0].virtualKey, static_cast<std::uint32_t>('A'));
+    EXPECT_EQ(strokes[1].scanCode, 80U);
+    EXPECT_EQ(strokes[2].scanCode, 75U);
+    EXPECT_EQ(strokes[3].virtualKey, static_cast<std::uint32_t>('Q'));
+    EXPECT_EQ(strokes[4].virtualKey, 0x1BU) << "a lone escape stays the escape key";
 }
 
 }  // namespace

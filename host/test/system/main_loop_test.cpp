@@ -92,7 +92,7 @@ TEST_F(MainLoopTest, KeyValuesOfAShortPressAndOfAHold) {
     key(plat::WM_KEYDOWN, kKeyA);
     EXPECT_EQ(keyValue(kKeyA), 1);
     EXPECT_EQ(status("Keyboard", "ExternalKeyboardScanCode", "Value").getValueAsLongArray(),
-              (zelk::LongArray{0x1E0001, 1}));
+              (zelk::LongArray{0x1E, 1}));
     key(plat::WM_KEYDOWN, kKeyA);  // auto-repeat: no second timer
     ASSERT_EQ(timers.size(), 1U);
     timers[0]();
@@ -110,7 +110,7 @@ TEST_F(MainLoopTest, KeyValuesOfAShortPressAndOfAHold) {
     runPosted();
     EXPECT_EQ(keyValue(kKeyA), 0);
     EXPECT_EQ(status("Keyboard", "ExternalKeyboardScanCode", "Value").getValueAsLongArray(),
-              (zelk::LongArray{0x1E0001, 0}));
+              (zelk::LongArray{0x1E, 0}));
 }
 
 TEST_F(MainLoopTest, ShiftStateAtKeyDown) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,18 @@ std::vector<MountEntry> parseMountInfo(const std::string& text) {
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+MachinePaths machinePaths() {
+  MachinePaths paths;
+  const char* root = std::getenv("ZELK_MACHINE_ROOT");
+  if (root != nullptr && *root != '\0') {
+    const std::string folder(root);
+    paths.mountInfo = folder + paths.mountInfo;
+    paths.sysRoot = folder + paths.sysRoot;
+    paths.labels = folder + paths.labels;
+  }
+  return paths;
 }
 
 std::vector<MountEntry> readMountTable(const MachinePaths& paths) {

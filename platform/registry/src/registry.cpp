@@ -120,6 +120,8 @@ bool keyExists(std::wstring_view key) {
   return path && fs::isFolder(*path);
 }
 
+bool isConsoleMachine() { return keyExists(kConsoleKey); }
+
 Status createKey(std::wstring_view key) {
   auto path = keyPath(key);
   if (!path) return path.status();

@@ -12,6 +12,7 @@
 #include "events/ZelkEvents.h"
 #include "messagelog/MessagePoster.h"
 #include "network/Network.h"
+#include "systeminformation/ZelkSystemInformation.h"
 #include "xml/ZelkXml.h"
 #include "zelk/PluginObject.h"
 #include "zelk/Plugins.h"
@@ -35,14 +36,11 @@ class ChangeSink final : public events::EventSink {
 class ZelkNetworkImpl final : public zelk::PluginObject<ZelkNetworkImpl, network::ZelkNetwork> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {xml::ZelkXml::pluginName, events::ZelkEvents::pluginName, messagelog::ZelkMessageLog::pluginName});
-    // Publishes whether the machine is an embedded console; nothing here
-    // depends on it on this platform, so the plug-in starts without it.
-    PluginDependency information(L"SystemInformation");
-    information.kind = PluginDependency::kWeak;
-    description.dependencies.insert(information);
-    return description;
+    // "SystemInformation" publishes whether the machine is an embedded console
+    // before this plug-in starts.
+    return zelk::needsPlugins({xml::ZelkXml::pluginName, events::ZelkEvents::pluginName,
+                               messagelog::ZelkMessageLog::pluginName,
+                               systeminformation::ZelkSystemInformation::pluginName});
   }
 
   bool start(zelk::Plugins& host) override {

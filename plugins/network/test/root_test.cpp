@@ -111,7 +111,7 @@ TEST(PluginTest, ThePluginBeforeStart) {
       strong.push_back(dependency.name);
     }
   }
-  EXPECT_EQ(strong, (std::vector<std::wstring>{L"Events", L"MessageLog", L"Xml"}));
+  EXPECT_EQ(strong, (std::vector<std::wstring>{L"Events", L"MessageLog", L"SystemInformation", L"Xml"}));
   EXPECT_TRUE(dependencies.extendedPlugins.empty());
   EXPECT_TRUE(dependencies.products.empty());
   plugin->stop();  // without a start: nothing

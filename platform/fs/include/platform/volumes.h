@@ -17,6 +17,10 @@ struct MachinePaths {
   std::string labels = "/dev/disk/by-label";
 };
 
+// The machine's own paths; with ZELK_MACHINE_ROOT set, the same paths below
+// that folder (a fake machine for the host's tests).
+ZELK_EXPORT MachinePaths machinePaths();
+
 struct MountEntry {
   std::string device;      // "major:minor"
   std::string mountPoint;  // unescaped

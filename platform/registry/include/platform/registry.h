@@ -34,6 +34,11 @@ namespace plat::registry {
 ZELK_EXPORT std::wstring root();
 
 ZELK_EXPORT bool keyExists(std::wstring_view key);
+
+// The key whose presence makes this machine a console (the embedded system's
+// key); everything that asks "console or PC" asks isConsoleMachine().
+inline constexpr wchar_t kConsoleKey[] = L"SYSTEM\\CurrentControlSet\\Control\\WindowsEmbedded";
+ZELK_EXPORT bool isConsoleMachine();
 // Creates the key and every missing key above it; an existing key is success.
 ZELK_EXPORT Status createKey(std::wstring_view key);
 // Deletes the key with its values and sub-keys (a symbolic link inside is

@@ -1,0 +1,72 @@
+// The plug-in "Keyboard": reads system\keyboard\keyboard.xml at start and
+// makes one bay keyboard per virtual-desk bay; stop ends them. The bays are
+// those the surface driver has made by then, and the screens those of the
+// graphical UI when it is loaded. Main thread only.
+
+#include <memory>
+#include <stdexcept>
+
+#include "AttributePathResolver.h"
+#include "KeyboardSet.h"
+#include "graphicalui/GraphicalUI.h"
+#include "keyboard/ZelkKeyboard.h"
+#include "messagelog/MessagePoster.h"
+#include "status/Status.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "xml/ZelkXml.h"
+#include "zelk/PluginObject.h"
+#include "zelk/Plugins.h"
+
+namespace keyboard {
+
+class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, ZelkKeyboard> {
+ public:
+  PluginDependencies dependencies() override {
+    PluginDependencies record = zelk::needsPlugins(
+        {virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName, xml::ZelkXml::pluginName});
+    // Without the screens the keyboards show no labels; the surface driver
+    // makes the bays, so it starts first when it is there.
+    for (const wchar_t* weak : {graphicalui::ZelkGraphicalUI::pluginName, L"RizeDuzuvu"}) {
+      PluginDependency dependency{std::wstring(weak)};
+      dependency.kind = PluginDependency::kWeak;
+      record.dependencies.insert(dependency);
+    }
+    return record;
+  }
+
+  bool start(zelk::Plugins& host) override {
+    virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
+    status::Status* status = status::findStatus(host);
+    xml::Xml* xml = xml::findXml(host);
+    if (desk == nullptr || status == nullptr || xml == nullptr) {
+      return false;
+    }
+    AttributePathResolver::instance().setHost(&host);
+    KeyboardFile file = readKeyboardFile(*xml, host.getValue(L"MainDirectory") + L"\\system\\keyboard\\keyboard.xml");
+    if (file.layouts.empty()) {
+      if (const messagelog::MessagePoster post = messagelog::posterFor(host)) {
+        post(16, L"Keyboard", L"keyboard.xml holds no layout: the bay keyboards are not made");
+      }
+      return false;
+    }
+    graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host);
+    keyboards_ = std::make_unique<KeyboardSet>(std::move(file), desk->bays(),
+                                               screens != nullptr ? &screens->bays() : nullptr, *status);
+    return true;
+  }
+
+  void stop() override {
+    keyboards_.reset();
+    AttributePathResolver::instance().setHost(nullptr);
+  }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkKeyboardImpl>;
+  ~ZelkKeyboardImpl() override { stop(); }
+
+  std::unique_ptr<KeyboardSet> keyboards_;
+};
+
+}  // namespace keyboard
+
+ZELK_EXPORT_PLUGIN(keyboard::ZelkKeyboardImpl)
