@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "patch/PatchPointService.h"
-#include "ratio_reporter.h"
 #include "zelk/AttributeImpl.h"
 #include "zelk/BidirectionalAttributeLink.h"
 #include "zelk/CollectionImpl.h"
+#include "zelkbench/Ratios.h"
 
 namespace {
 

@@ -66,14 +66,18 @@ struct Console {
                                   L"ZelkPhysicalDesk.so", L"ZelkVirtualDesk.so", L"ZelkTreeFactory.so",
                                   L"ZelkRizeDuzuvu.so", L"ZelkSystemInformation.so", L"ZelkKeyboard.so",
                                   L"ZelkDateTime.so"});
-    scanCode = host->getAttribute("Status\\Categories\\Keyboard\\Parameters\\ExternalKeyboardScanCode\\Attributes\\Value");
+    scanCode =
+        host->getAttribute("Status\\Categories\\Keyboard\\Parameters\\ExternalKeyboardScanCode\\Attributes\\Value");
     target = host->getAttribute("Status\\Categories\\Show\\Parameters\\RenameString\\Attributes\\Value");
-    updateTime = host->getAttribute("Status\\Categories\\System Information\\Parameters\\External Drives\\Attributes\\Update Time");
-    count = host->getAttribute("Status\\Categories\\System Information\\Parameters\\External Drives\\Attributes\\Count");
+    updateTime = host->getAttribute(
+        "Status\\Categories\\System Information\\Parameters\\External Drives\\Attributes\\Update Time");
+    count =
+        host->getAttribute("Status\\Categories\\System Information\\Parameters\\External Drives\\Attributes\\Count");
     if (auto* events = dynamic_cast<events::ZelkEvents*>(host->getPlugin(L"Events"))) {
       tick = events->events().timerEvents().lookup("100ms");
     }
-    if (zelk::Attribute* path = host->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\KeyboardInputLongLabel")) {
+    if (zelk::Attribute* path =
+            host->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\KeyboardInputLongLabel")) {
       path->setValue(std::wstring(L"Status\\Categories\\Show\\Parameters\\RenameString\\Attributes\\Value"));
     }
   }
@@ -106,7 +110,9 @@ void report(benchmark::State& state, std::vector<double>& micros, double medianT
   state.counters["median_vs_target"] = median / medianTarget;
 }
 
-double since(Clock::time_point begin) { return std::chrono::duration<double, std::micro>(Clock::now() - begin).count(); }
+double since(Clock::time_point begin) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+}
 
 void BM_KeyPress(benchmark::State& state) {
   Console& c = console();

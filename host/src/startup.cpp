@@ -35,7 +35,9 @@
 namespace host {
 namespace {
 
-bool isConsoleMachine() { return plat::registry::isConsoleMachine(); }
+bool isConsoleMachine() {
+    return plat::registry::isConsoleMachine();
+}
 
 std::wstring applicationDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs.h"
 #include "messagelog/MessageLog.h"
+#include "platform/fs.h"
+#include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Plugins.h"
-#include "platform/text.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/started_host.h"
@@ -113,8 +113,9 @@ TEST_P(ShippedSystem, TheSystemSettingsStartAfterTheirDependenciesAndFillTheStat
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->getValueAsString(), model);
   const auto version = host_->plugins().getSystemInformation().productVersion;
-  EXPECT_EQ(status("System Information\\Parameters\\Version Information\\Attributes\\Product Version")->getValueAsString(),
-            std::to_wstring(version[0]) + L"." + std::to_wstring(version[1]) + L"." + std::to_wstring(version[2]));
+  EXPECT_EQ(
+      status("System Information\\Parameters\\Version Information\\Attributes\\Product Version")->getValueAsString(),
+      std::to_wstring(version[0]) + L"." + std::to_wstring(version[1]) + L"." + std::to_wstring(version[2]));
   zelk::Attribute* uptime = status("System Information\\Parameters\\Time\\Attributes\\Uptime");
   EXPECT_TRUE(zelktest::pumpUntil([&] { return uptime->getValueAsLong() >= 1; }, std::chrono::seconds(5)));
 

@@ -137,3 +137,28 @@ TEST(ListenerList, AThrowingSinkEndsTheWalkAndLeavesTheListSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clearing inside a walk silences the rest of that walk; the list is empty
+// after it and takes new sinks.
+TEST(ListenerList, ClearTakesOutEveryEntryAlsoDuringAWalk) {
+  List list;
+  Sink a{"a", {}};
+  Sink b{"b", {}};
+  Sink c{"c", {}};
+  a.action = [&] { list.clear(); };
+  list.add(&a);
+  list.add(&b);
+  list.add(&c);
+  EXPECT_EQ(walk(list), Names{"a"});
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(walk(list), Names{});
+  list.add(&b);
+  list.clear();
+  EXPECT_TRUE(list.empty());
+  list.add(&c);
+  EXPECT_EQ(walk(list), Names{"c"});
+}
+
+}  // namespace

@@ -84,15 +84,15 @@ std::vector<MountEntry> parseMountInfo(const std::string& text) {
 }
 
 MachinePaths machinePaths() {
-  MachinePaths paths;
-  const char* root = std::getenv("ZELK_MACHINE_ROOT");
-  if (root != nullptr && *root != '\0') {
-    const std::string folder(root);
-    paths.mountInfo = folder + paths.mountInfo;
-    paths.sysRoot = folder + paths.sysRoot;
-    paths.labels = folder + paths.labels;
-  }
-  return paths;
+    MachinePaths paths;
+    const char* root = std::getenv("ZELK_MACHINE_ROOT");
+    if (root != nullptr && *root != '\0') {
+        const std::string folder(root);
+        paths.mountInfo = folder + paths.mountInfo;
+        paths.sysRoot = folder + paths.sysRoot;
+        paths.labels = folder + paths.labels;
+    }
+    return paths;
 }
 
 std::vector<MountEntry> readMountTable(const MachinePaths& paths) {

@@ -120,7 +120,9 @@ bool keyExists(std::wstring_view key) {
   return path && fs::isFolder(*path);
 }
 
-bool isConsoleMachine() { return keyExists(kConsoleKey); }
+bool isConsoleMachine() {
+    return keyExists(kConsoleKey);
+}
 
 Status createKey(std::wstring_view key) {
   auto path = keyPath(key);

@@ -6,12 +6,19 @@
 
 #include "AudioPlayerImpl.h"
 #include "audioplayer/ZelkAudioPlayer.h"
+#include "busassign/ZelkBusAssign.h"
+#include "core/Core.h"
 #include "events/Events.h"
 #include "events/ZelkEvents.h"
+#include "files/Files.h"
+#include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "status/Status.h"
 #include "systeminformation/ZelkSystemInformation.h"
+#include "tables/Tables.h"
+#include "treefactory/TreeFactory.h"
+#include "xml/ZelkXml.h"
 #include "zelk/PluginObject.h"
 #include "zelk/Plugins.h"
 
@@ -20,9 +27,11 @@ namespace audioplayer {
 class ZelkAudioPlayerImpl final : public zelk::PluginWithoutTree<ZelkAudioPlayerImpl, ZelkAudioPlayer> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies record = zelk::needsPlugins({L"Xml", L"Tables", L"Core", L"TreeFactory", L"BusAssign",
-                                                    L"MessageLog", events::ZelkEvents::pluginName,
-                                                    status::ZelkStatus::pluginName, L"Files"});
+    PluginDependencies record =
+        zelk::needsPlugins({xml::ZelkXml::pluginName, tables::ZelkTables::pluginName, core::ZelkCore::pluginName,
+                            treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
+                            messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName,
+                            status::ZelkStatus::pluginName, files::ZelkFiles::pluginName});
     PluginDependency information(systeminformation::ZelkSystemInformation::pluginName);
     information.kind = PluginDependency::kWeak;
     record.dependencies.insert(information);

@@ -27,7 +27,8 @@ inline void writeWav(const std::filesystem::path& file, double seconds) {
   u16(16);
   out.write("data", 4);
   u32(dataBytes);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(0);
+  for (std::uint32_t i = 0; i < samples; ++i)
+    u16(0);
 }
 
 }  // namespace audiotest

@@ -32,19 +32,24 @@ BrightnessLevels::BrightnessLevels(zelk::Attributes& settings, zelk::Attribute& 
   subscribed_.push_back(currentSetting_);
   for (const levels::PartNames& names : levels::kParts) {
     Part part{&settings.find(names.output), {}, {}};
-    for (int l = 0; l < 3; ++l) part.presets[l] = &settings.find(names.presets[l]);
+    for (int l = 0; l < 3; ++l)
+      part.presets[l] = &settings.find(names.presets[l]);
     parts_.push_back(part);
   }
-  for (int l = 0; l < 3; ++l) parts_.front().alsoStored[l] = &settings.find(levels::kLedMeters[l]);
-  for (const Part& part : parts_) subscribed_.push_back(part.output);
+  for (int l = 0; l < 3; ++l)
+    parts_.front().alsoStored[l] = &settings.find(levels::kLedMeters[l]);
+  for (const Part& part : parts_)
+    subscribed_.push_back(part.output);
   subscribed_.push_back(settingsButton_);
   subscribed_.push_back(isLoading_);
-  for (zelk::Attribute* attribute : subscribed_) attribute->addEventSink(this);
+  for (zelk::Attribute* attribute : subscribed_)
+    attribute->addEventSink(this);
   applyCurrentLevel();
 }
 
 BrightnessLevels::~BrightnessLevels() {
-  for (zelk::Attribute* attribute : subscribed_) attribute->removeEventSink(this);
+  for (zelk::Attribute* attribute : subscribed_)
+    attribute->removeEventSink(this);
 }
 
 int BrightnessLevels::level() const {
@@ -55,7 +60,8 @@ int BrightnessLevels::level() const {
 void BrightnessLevels::applyCurrentLevel() {
   const int l = level();
   if (l < 0) return;
-  for (const Part& part : parts_) part.output->setValue(part.presets[l]->getValueAsLong());
+  for (const Part& part : parts_)
+    part.output->setValue(part.presets[l]->getValueAsLong());
 }
 
 void BrightnessLevels::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

@@ -19,7 +19,13 @@ class BrightnessTest : public testing::Test {
   }
   ~BrightnessTest() override { host_.releaseAll(); }
   zelk::Attribute& setting(const char* name) {
-    return status::findStatus(host_)->categories().find("Desk").parameters().find("Brightness Settings").getAttributes().find(name);
+    return status::findStatus(host_)
+        ->categories()
+        .find("Desk")
+        .parameters()
+        .find("Brightness Settings")
+        .getAttributes()
+        .find(name);
   }
   std::int32_t value(const char* name) { return setting(name).getValueAsLong(); }
   std::vector<std::int32_t> outputs() {
@@ -69,7 +75,14 @@ TEST_F(BrightnessTest, TheSettingsButtonAndAShowLoadApplyTheLevelAgain) {
   setting("High TFT").setValue(5);
   setting("SettingsButton").setValue(0);
   EXPECT_EQ(value("BRT TFTs"), 3) << "the button's release does nothing";
-  status::findStatus(host_)->categories().find("Show").parameters().find("Current Show").getAttributes().find("IsLoading").setValue(1);
+  status::findStatus(host_)
+      ->categories()
+      .find("Show")
+      .parameters()
+      .find("Current Show")
+      .getAttributes()
+      .find("IsLoading")
+      .setValue(1);
   EXPECT_EQ(value("BRT TFTs"), 5);
 }
 

@@ -26,10 +26,14 @@ std::wstring dateText(std::int32_t day, std::int32_t month, std::int32_t year, s
     return std::to_wstring(a) + L"/" + std::to_wstring(b) + L"/" + std::to_wstring(c);
   };
   switch (format) {
-    case 0: return join(day, month, year);
-    case 1: return join(month, day, year);
-    case 2: return join(year, month, day);
-    default: return {};
+    case 0:
+      return join(day, month, year);
+    case 1:
+      return join(month, day, year);
+    case 2:
+      return join(year, month, day);
+    default:
+      return {};
   }
 }
 
@@ -37,7 +41,8 @@ std::wstring timeText(std::int32_t hours, std::int32_t minutes, std::int32_t sec
                       std::int32_t format) {
   const bool twelveHours = format == 0;
   const std::int32_t shown = twelveHours && hours == 0 ? 12 : hours;
-  std::wstring text = settings::twoDigits(shown) + L":" + settings::twoDigits(minutes) + L":" + settings::twoDigits(seconds);
+  std::wstring text =
+      settings::twoDigits(shown) + L":" + settings::twoDigits(minutes) + L":" + settings::twoDigits(seconds);
   if (twelveHours) text += afternoon == 1 ? L" PM" : L" AM";
   return text;
 }
@@ -62,7 +67,8 @@ DateTimeSettings::DateTimeSettings(zelk::Attributes& values, events::TimerEvent&
       cancel_(&bay.buttons().find("Date Time - Cancel").getAttributes().find("Value")),
       clock_(std::move(clock)) {
   std::vector<zelk::Attribute*> knobs;
-  for (const char* name : settings::kKnobs) knobs.push_back(&bay.knobs().find(name).getAttributes().find("Value"));
+  for (const char* name : settings::kKnobs)
+    knobs.push_back(&bay.knobs().find(name).getAttributes().find("Value"));
   copyClock();
   tick_.addEventSink(this);
   subscribed_ = {day_, month_, year_, hours_, minutes_, seconds_, afternoon_, dateFormat_, timeFormat_, setupActive_};
@@ -71,11 +77,13 @@ DateTimeSettings::DateTimeSettings(zelk::Attributes& values, events::TimerEvent&
     subscribed_.push_back(knob);
   }
   subscribed_.insert(subscribed_.end(), {apply_, cancel_, confirmedAction_});
-  for (zelk::Attribute* attribute : subscribed_) attribute->addEventSink(this);
+  for (zelk::Attribute* attribute : subscribed_)
+    attribute->addEventSink(this);
 }
 
 DateTimeSettings::~DateTimeSettings() {
-  for (zelk::Attribute* attribute : subscribed_) attribute->removeEventSink(this);
+  for (zelk::Attribute* attribute : subscribed_)
+    attribute->removeEventSink(this);
   tick_.removeEventSink(this);
 }
 
@@ -99,8 +107,7 @@ void DateTimeSettings::copyClock() {
 
 void DateTimeSettings::writeTexts() {
   textDate_->setValue(dateText(value(day_), value(month_), value(year_), value(dateFormat_)));
-  textTime_->setValue(
-      timeText(value(hours_), value(minutes_), value(seconds_), value(afternoon_), value(timeFormat_)));
+  textTime_->setValue(timeText(value(hours_), value(minutes_), value(seconds_), value(afternoon_), value(timeFormat_)));
 }
 
 void DateTimeSettings::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

@@ -55,8 +55,8 @@ class MachineClock final : public LocalClock {
 
 bool isValid(const LocalTime& t) {
   return t.year >= 1970 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= localclock::daysIn(t.month, t.year) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
-         t.second >= 0 && t.second <= 59;
+         t.day <= localclock::daysIn(t.month, t.year) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
+         t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
 std::string serviceText(const LocalTime& t) {

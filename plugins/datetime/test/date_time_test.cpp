@@ -46,9 +46,10 @@ class DateTimeTest : public testing::Test {
     host_.mainDirectory = program_.mainDirectory();
     host_.add(events_);
     tick_ = events_.events().timerEvents().create("100ms", 100);
-    EXPECT_EQ(host_.startInHostOrder({module(L"Xml"), module(L"Status"), module(L"VirtualDesk"), module(L"TreeFactory")})
-                  .size(),
-              4u);
+    EXPECT_EQ(
+        host_.startInHostOrder({module(L"Xml"), module(L"Status"), module(L"VirtualDesk"), module(L"TreeFactory")})
+            .size(),
+        4u);
     treefactory::findTreeFactory(host_)->createVirtualBay(L"Rovudivado 1", L"Rovudivado");
   }
   ~DateTimeTest() override {
@@ -63,7 +64,12 @@ class DateTimeTest : public testing::Test {
                                                              std::make_unique<FakeClock>(&now_, &sets_));
   }
   zelk::Attributes& values() {
-    return status::findStatus(host_)->categories().find("System Information").parameters().find("Date Time").getAttributes();
+    return status::findStatus(host_)
+        ->categories()
+        .find("System Information")
+        .parameters()
+        .find("Date Time")
+        .getAttributes();
   }
   virtualdesk::Bay& bay() { return virtualdesk::findVirtualDesk(host_)->bays().find("Rovudivado 1"); }
   zelk::Attribute& value(const char* name) { return values().find(name); }
@@ -181,7 +187,8 @@ TEST_F(DateTimeTest, ApplySetsTheClockOnPressAndReleaseFromTheValues) {
   button("Date Time - Apply").setValue(1);
   button("Date Time - Apply").setValue(0);
   ASSERT_EQ(sets_.size(), 2u);
-  for (const LocalTime& set : sets_) EXPECT_EQ(datetime::serviceText(set), "2020-02-29 13:05:09");
+  for (const LocalTime& set : sets_)
+    EXPECT_EQ(datetime::serviceText(set), "2020-02-29 13:05:09");
   EXPECT_TRUE(settings_->isFollowing());
 }
 

@@ -14,9 +14,7 @@
 
 namespace gpio {
 
-std::wstring currentGPIOFailureText() {
-  return zelk::currentExceptionText();
-}
+std::wstring currentGPIOFailureText() { return zelk::currentExceptionText(); }
 
 void traceGPIO(const std::wstring& text) { plat::debugOutput(L"GPIO: " + text + L"\n"); }
 

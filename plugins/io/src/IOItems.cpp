@@ -9,9 +9,7 @@
 
 namespace io {
 
-std::wstring currentFailureText() {
-  return zelk::currentExceptionText();
-}
+std::wstring currentFailureText() { return zelk::currentExceptionText(); }
 
 void traceIO(const std::wstring& text) { plat::debugOutput(L"IO: " + text + L"\n"); }
 

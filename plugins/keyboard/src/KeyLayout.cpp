@@ -39,7 +39,8 @@ KeyLayout readLayout(const xml::Node& node) {
     }
     for (std::size_t j = 0; j < layout.columns.size(); ++j) {
       const auto index = static_cast<std::int32_t>(j);
-      layout.columns[j].push_back(index < values->getCount() ? values->getAt(index)->getValueAsString() : std::wstring());
+      layout.columns[j].push_back(index < values->getCount() ? values->getAt(index)->getValueAsString()
+                                                             : std::wstring());
     }
   }
   return layout;

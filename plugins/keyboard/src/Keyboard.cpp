@@ -21,14 +21,14 @@ zelk::Attribute& buttonValue(virtualdesk::Bay& bay, const std::string& name) {
 std::string lowBytes(const std::wstring& text) {
   std::string narrow;
   narrow.reserve(text.size());
-  for (wchar_t c : text) narrow += static_cast<char>(static_cast<unsigned char>(c & 0xFF));
+  for (wchar_t c : text)
+    narrow += static_cast<char>(static_cast<unsigned char>(c & 0xFF));
   return narrow;
 }
 
 std::wstring lowerCase(std::wstring text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-  });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; });
   return text;
 }
 
@@ -88,12 +88,14 @@ Keyboard::Keyboard(KeyboardEventSink& sink, virtualdesk::Bay& bay, graphicalui::
 Keyboard::~Keyboard() {
   longLabelTouch_->removeEventSink(this);
   shortLabelTouch_->removeEventSink(this);
-  for (KeyButton& key : keys_) key.button->removeEventSink(this);
+  for (KeyButton& key : keys_)
+    key.button->removeEventSink(this);
   layoutName_->removeEventSink(this);
   longLabelPath_->removeEventSink(this);
   if (leftTarget_ != nullptr) leftTarget_->removeEventSink(this);
   if (rightTarget_ != nullptr && rightTarget_ != leftTarget_) rightTarget_->removeEventSink(this);
-  for (zelk::Attribute* button : colourButtons_) button->removeEventSink(this);
+  for (zelk::Attribute* button : colourButtons_)
+    button->removeEventSink(this);
   colourPath_->removeEventSink(this);
 }
 
@@ -402,12 +404,14 @@ void Keyboard::applyLayout(const std::wstring& name) {
   const std::size_t columns = keys_.empty() ? 0 : keys_.front().texts.size();
   for (std::size_t i = 0; i < keys_.size(); ++i) {
     keys_[i].scanCode = layout.scanCode(i);
-    for (std::size_t j = 0; j < columns; ++j) keys_[i].texts[j] = layout.text(j, i);
+    for (std::size_t j = 0; j < columns; ++j)
+      keys_[i].texts[j] = layout.text(j, i);
   }
   for (std::size_t j = 0; j < columns; ++j) {
     zelk::StringArray column;
     column.reserve(keys_.size());
-    for (const KeyButton& key : keys_) column.push_back(key.texts[j]);
+    for (const KeyButton& key : keys_)
+      column.push_back(key.texts[j]);
     bayAttributes_.find("KeyCollection" + std::to_string(j)).setValue(column);
   }
 }

@@ -58,7 +58,8 @@ void KeyboardSet::attributeChanged(zelk::Attribute& attribute, const zelk::Attri
 }
 
 void KeyboardSet::applyLayout(const std::wstring& name) {
-  for (const auto& keyboard : keyboards_) keyboard->layoutName().setValue(name);
+  for (const auto& keyboard : keyboards_)
+    keyboard->layoutName().setValue(name);
 }
 
 bool KeyboardSet::isActive(const Keyboard* keyboard) const {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "AttributePathResolver.h"
 #include "KeyLayout.h"
 #include "KeyboardSet.h"
-#include "AttributePathResolver.h"
 #include "graphicalui/GraphicalUI.h"
 #include "status/Status.h"
 #include "treefactory/TreeFactory.h"
@@ -75,7 +75,8 @@ class KeyboardTest : public testing::Test {
     for (const wchar_t* name : {L"Dazedazo 1", L"Dazedazo 2", L"Dazedazo 3"}) {
       factory.createVirtualBay(name, L"Dazedazo");
     }
-    for (const char* name : {"Bay 1", "Bay 2", "Bay 3", "Bay 4"}) screens_.add(name);
+    for (const char* name : {"Bay 1", "Bay 2", "Bay 3", "Bay 4"})
+      screens_.add(name);
     keyboard::AttributePathResolver::instance().setHost(&host_);
   }
   ~KeyboardTest() override {
@@ -88,10 +89,12 @@ class KeyboardTest : public testing::Test {
     return zelktest::moduleAt(zelktest::testPluginModule(name).c_str()).plugin();
   }
   keyboard::KeyboardFile shippedFile() {
-    return keyboard::readKeyboardFile(*xml::findXml(host_), program_.mainDirectory() + L"\\system\\keyboard\\keyboard.xml");
+    return keyboard::readKeyboardFile(*xml::findXml(host_),
+                                      program_.mainDirectory() + L"\\system\\keyboard\\keyboard.xml");
   }
   void makeKeyboards(bool withScreens = true) {
-    keyboards_ = std::make_unique<KeyboardSet>(shippedFile(), desk().bays(), withScreens ? &screens_ : nullptr, status());
+    keyboards_ =
+        std::make_unique<KeyboardSet>(shippedFile(), desk().bays(), withScreens ? &screens_ : nullptr, status());
   }
   virtualdesk::VirtualDesk& desk() { return *virtualdesk::findVirtualDesk(host_); }
   status::Status& status() { return *status::findStatus(host_); }
@@ -112,7 +115,9 @@ class KeyboardTest : public testing::Test {
     button(bay, "KeyboardInd_" + std::to_string(key)).setValue(1);
     button(bay, "KeyboardInd_" + std::to_string(key)).setValue(0);
   }
-  void press(int scanCode, int state) { statusValue("Keyboard", "ExternalKeyboardScanCode").setValue(zelk::LongArray{scanCode, state}); }
+  void press(int scanCode, int state) {
+    statusValue("Keyboard", "ExternalKeyboardScanCode").setValue(zelk::LongArray{scanCode, state});
+  }
   void typeExternally(int scanCode) {
     press(scanCode, 1);
     press(scanCode, 0);
@@ -298,7 +303,8 @@ TEST_F(KeyboardTest, ExternalKeysGoToTheCurrentKeyboardAndTheBayKeysMoveIt) {
   typeExternally(80);  // the last open keyboard stays current
   typeExternally(31);
   EXPECT_EQ(third.getValueAsString(), L"s");
-  for (int i = 0; i < 3; ++i) typeExternally(72);  // back to bay 0, which stays
+  for (int i = 0; i < 3; ++i)
+    typeExternally(72);  // back to bay 0, which stays
   typeExternally(18);
   EXPECT_EQ(target().getValueAsString(), L"qwe");
   EXPECT_EQ(rightTarget().getValueAsString(), L"a");

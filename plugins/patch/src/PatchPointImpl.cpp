@@ -156,14 +156,13 @@ std::string PatchPointImpl::displayLabel() const {
 }
 
 void PatchPointImpl::notifyChanged() {
-  const std::set<PatchPointEventSink*> sinks = sinks_;
-  for (PatchPointEventSink* sink : sinks) {
+  sinks_.forEach([this](PatchPointEventSink* sink) {
     try {
       sink->patchPointChanged(*this);
     } catch (...) {
       tracePatch(L"a watcher of the point '" + wideText(getName()) + L"' failed: " + currentFailureText());
     }
-  }
+  });
 }
 
 void PatchPointImpl::dropConnect() {

@@ -19,6 +19,7 @@
 #include "patch/PatchPoint.h"
 #include "zelk/DynamicCollectionImpl.h"
 #include "zelk/ItemImpl.h"
+#include "zelk/ListenerList.h"
 
 namespace patch {
 
@@ -105,8 +106,13 @@ class PatchPointImpl : public ConfigurablePatchPoint,
   void addGroupMember(PatchPoint*) override {}
   void clearGroupMembers() override {}
   std::string typeName() override;
-  void addEventSink(PatchPointEventSink* sink) override { sinks_.insert(sink); }
-  void removeEventSink(PatchPointEventSink* sink) override { sinks_.erase(sink); }
+  // A sink added twice is told once.
+  void addEventSink(PatchPointEventSink* sink) override {
+    if (!sinks_.contains(sink)) {
+      sinks_.add(sink);
+    }
+  }
+  void removeEventSink(PatchPointEventSink* sink) override { sinks_.remove(sink); }
   void addControl(const std::string& name, zelk::Attribute& attribute) override;
   void clearControls() override;
   void refreshControls() override {}
@@ -173,7 +179,7 @@ class PatchPointImpl : public ConfigurablePatchPoint,
   zelk::Attribute* connectedDeviceName_ = nullptr;
   std::string deviceName_;
   std::string typeNameCache_;
-  std::set<PatchPointEventSink*> sinks_;
+  zelk::detail::ListenerList<PatchPointEventSink> sinks_;
   bool hidden_ = false;
   bool paired_ = false;
   PatchPoint* pairFirst_ = nullptr;

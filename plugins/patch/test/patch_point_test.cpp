@@ -104,8 +104,7 @@ class GroupFixture : public PatchFixture {
   static void join(const std::vector<Point*>& points) {
     for (std::size_t i = 0; i < points.size(); ++i)
       for (std::size_t j = 0; j < points.size(); ++j)
-        if (i != j)
-          points[i]->addGroupMember(points[j]);
+        if (i != j) points[i]->addGroupMember(points[j]);
   }
 };
 
@@ -259,8 +258,7 @@ TEST_F(PatchFixture, RemovedPointsLeaveTheirPeers) {
 // subscribed before the point, so it is told first.
 struct RemoverOnChange : zelk::AttributeEventSink {
   void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override {
-    if (points != nullptr)
-      points->remove(name);
+    if (points != nullptr) points->remove(name);
     points = nullptr;
   }
   patch::PatchPointsImpl* points = nullptr;

@@ -89,8 +89,7 @@ class ZelkRizeDuzuvuImpl final : public zelk::PluginWithoutTree<ZelkRizeDuzuvuIm
     const std::wstring product = host.getSystemInformation().productName;
 
     driver_ = surfaceDriverForThisMachine();
-    if (!surfaceIsSimulated() && plat::registry::isConsoleMachine())
-      waitForDevices(*status, product);
+    if (!surfaceIsSimulated() && plat::registry::isConsoleMachine()) waitForDevices(*status, product);
 
     Bays::Services services{physical->bays(), virtualDesk->bays(),
                             *factory,         *xml,

@@ -45,23 +45,19 @@ Chips findChips(const std::string& sysRoot) {
     const stdfs::path temp = folder / "temp1_input";
     if (stdfs::exists(temp, ignored)) {
       if (isCpuChip(firstWord(folder / "name"))) {
-        if (!chips.cpuTemp)
-          chips.cpuTemp = temp;
+        if (!chips.cpuTemp) chips.cpuTemp = temp;
       } else if (!chips.systemTemp) {
         chips.systemTemp = temp;
       }
     }
-    if (!chips.fan1 && stdfs::exists(folder / "fan1_input", ignored))
-      chips.fan1 = folder / "fan1_input";
-    if (!chips.fan2 && stdfs::exists(folder / "fan2_input", ignored))
-      chips.fan2 = folder / "fan2_input";
+    if (!chips.fan1 && stdfs::exists(folder / "fan1_input", ignored)) chips.fan1 = folder / "fan1_input";
+    if (!chips.fan2 && stdfs::exists(folder / "fan2_input", ignored)) chips.fan2 = folder / "fan2_input";
   }
   return chips;
 }
 
 std::int64_t readNumber(const std::optional<stdfs::path>& file) {
-  if (!file)
-    return 0;
+  if (!file) return 0;
   std::ifstream in(*file);
   std::int64_t value = 0;
   return (in >> value) ? value : 0;
@@ -105,10 +101,8 @@ class HwmonBoardKit final : public BoardKit {
   }
   void close() override { chips_ = {}; }
   void thermSensorValue(std::int32_t index, std::int32_t& reading) override {
-    if (index == 0)
-      reading = wholeDegrees(chips_.cpuTemp);
-    if (index == 1)
-      reading = wholeDegrees(chips_.systemTemp);
+    if (index == 0) reading = wholeDegrees(chips_.cpuTemp);
+    if (index == 1) reading = wholeDegrees(chips_.systemTemp);
   }
 
  private:

@@ -24,8 +24,7 @@ events::TimerEvent& mainboardTimer(events::TimerEvents& timers) {
 MainboardInformation::MainboardInformation(std::unique_ptr<SensorKit> kit, events::TimerEvents& timers,
                                            zelk::Attributes& board) {
   if (!kit || (kit->initial() & mainboard::kReadyMask) != 0) {
-    if (kit)
-      kit->release();
+    if (kit) kit->release();
     return;
   }
   fan1_ = &board.find("Fan 1");
@@ -38,10 +37,8 @@ MainboardInformation::MainboardInformation(std::unique_ptr<SensorKit> kit, event
 }
 
 MainboardInformation::~MainboardInformation() {
-  if (timer_ != nullptr)
-    timer_->removeEventSink(this);
-  if (kit_)
-    kit_->release();
+  if (timer_ != nullptr) timer_->removeEventSink(this);
+  if (kit_) kit_->release();
 }
 
 void MainboardInformation::onEvent(events::EventSink*) {
@@ -56,8 +53,7 @@ void MainboardInformation::onEvent(events::EventSink*) {
 MainboardInformationKe1::MainboardInformationKe1(std::unique_ptr<BoardKit> kit, events::TimerEvents& timers,
                                                  zelk::Attributes& board) {
   if (!kit || kit->open() != 1) {
-    if (kit)
-      kit->close();
+    if (kit) kit->close();
     return;
   }
   systemTemperature_ = &board.find("System Temperature");
@@ -68,10 +64,8 @@ MainboardInformationKe1::MainboardInformationKe1(std::unique_ptr<BoardKit> kit, 
 }
 
 MainboardInformationKe1::~MainboardInformationKe1() {
-  if (timer_ != nullptr)
-    timer_->removeEventSink(this);
-  if (kit_)
-    kit_->close();
+  if (timer_ != nullptr) timer_->removeEventSink(this);
+  if (kit_) kit_->close();
 }
 
 void MainboardInformationKe1::onEvent(events::EventSink*) {

@@ -54,8 +54,7 @@ void publishOSInformation(status::Category& information) {
 
 std::wstring lowerAscii(std::wstring text) {
   for (wchar_t& c : text) {
-    if (c >= L'A' && c <= L'Z')
-      c = static_cast<wchar_t>(c - L'A' + L'a');
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   }
   return text;
 }
@@ -65,21 +64,18 @@ std::wstring lowerAscii(std::wstring text) {
 std::wstring runTimeOEMRev(const std::string& text) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> tokens;
     std::string token;
     for (char c : line) {
       if (c == '=') {
-        if (!token.empty())
-          tokens.push_back(token);
+        if (!token.empty()) tokens.push_back(token);
         token.clear();
       } else {
         token += c;
       }
     }
-    if (!token.empty())
-      tokens.push_back(token);
+    if (!token.empty()) tokens.push_back(token);
     if (tokens.size() == 2 && description::lowerAscii(plat::widenBytes(tokens[0])) == L"runtimeoemrev") {
       return plat::widenBytes(tokens[1]);
     }

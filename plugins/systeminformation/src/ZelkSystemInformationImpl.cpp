@@ -60,8 +60,7 @@ class ZelkSystemInformationImpl final
   }
 
   void resume() override {
-    if (uptime_)
-      uptime_->restart();
+    if (uptime_) uptime_->restart();
   }
 
  private:

@@ -184,15 +184,13 @@ class VolumeTable final : public VolumeSource {
   bool isRemovable(const std::wstring& root) override { return of(root).removable; }
   std::optional<VolumeSize> size(const std::wstring& root) override {
     const TableVolume& volume = of(root);
-    if (volume.sizeFails)
-      return std::nullopt;
+    if (volume.sizeFails) return std::nullopt;
     return VolumeSize{volume.totalBytes, volume.freeBytes};
   }
   std::wstring label(const std::wstring& root) override { return of(root).label; }
   bool holdsFile(const std::wstring& root, const std::wstring& pattern) override {
     for (const std::wstring& name : of(root).rootFiles) {
-      if (plat::fs::matchesPattern(name, pattern))
-        return true;
+      if (plat::fs::matchesPattern(name, pattern)) return true;
     }
     return false;
   }
@@ -200,8 +198,7 @@ class VolumeTable final : public VolumeSource {
  private:
   const TableVolume& of(const std::wstring& root) const {
     for (const TableVolume& volume : volumes_) {
-      if (volume.root == root)
-        return volume;
+      if (volume.root == root) return volume;
     }
     throw std::logic_error("no such volume");
   }
@@ -318,10 +315,8 @@ class ScriptedBoardKit final : public BoardKit {
   void close() override { ++calls_.releases; }
   void thermSensorValue(std::int32_t index, std::int32_t& reading) override {
     ++calls_.reads;
-    if (index == 1)
-      reading = 41;
-    if (index == 0)
-      reading = 63;
+    if (index == 1) reading = 41;
+    if (index == 0) reading = 63;
   }
 
  private:

@@ -76,6 +76,21 @@ class ListenerList {
     return false;
   }
 
+  // Takes out every entry, by the rules above.
+  void clear() {
+    if (block_ == nullptr) {
+      return;
+    }
+    block_->owner.check("unsubscribe");
+    if (block_->walks > 0) {
+      std::memset(block_->entries(), 0, block_->size * sizeof(Sink*));
+      block_->live = 0;
+    } else {
+      release(block_);
+      block_ = nullptr;
+    }
+  }
+
   bool contains(const Sink* sink) const {
     if (sink == nullptr || block_ == nullptr) {
       return false;
