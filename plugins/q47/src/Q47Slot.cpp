@@ -288,12 +288,22 @@ void Q47ModuleSlots::fumble(const Q47FumbleMessageToHost& reply) {
   if (reply.slot() <= kGpioSlot) slots_[reply.slot()]->fumbleReceived(reply);
 }
 
+Q47AttributeList Q47ModuleSlots::doubleSlotList(std::size_t k, int list) const {
+  Q47AttributeList joined;
+  for (std::size_t side = 0; side < 2; ++side) {
+    Q47Slot& slot = *slots_.at(2 * k + side);
+    const Q47AttributeList& part = list == 0 ? slot.coreIds() : list == 1 ? slot.targets() : slot.gains();
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  return joined;
+}
+
 void Q47ModuleSlots::requestFumbles() {
   for (auto& slot : slots_) slot->requestFumble();
 }
 
 void Q47ModuleSlots::reset() {
-  for (auto& slot : slots_) slot->moduleReset();
+  for (Q47Slot* slot : cardSlots_) slot->moduleReset();
 }
 
 }  // namespace q47

@@ -113,10 +113,13 @@ class Q47ModuleSlots {
   void fumble(const Q47FumbleMessageToHost& reply);
   // Asks every slot for its fumble reply.
   void requestFumbles();
-  // Every slot empty and "error" until its fumble reply (a restart).
+  // Every card slot empty and "error" until its fumble reply (a restart);
+  // the GPIO slot keeps its card.
   void reset();
 
   Q47Slot& slot(std::size_t number) { return *slots_.at(number); }
+  // The Core Ids, Targets and Gains of double slot k, left slot's first.
+  Q47AttributeList doubleSlotList(std::size_t k, int list) const;
   std::uint8_t module() const { return module_; }
 
  private:

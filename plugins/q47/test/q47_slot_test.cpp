@@ -142,7 +142,6 @@ TEST_F(Slots, RestartFumblesAndStates) {
   slots->reset();
   EXPECT_EQ(io_->cards().size(), 0U);
   for (std::size_t slot = 0; slot < 12; ++slot) EXPECT_EQ(stateAt(slot), L"error") << slot;
-  EXPECT_EQ(status_.find("GPIO State").getValueAsString(), L"error");
   fumble(*slots, 3, true);
   fumble(*slots, 5, false);
   EXPECT_EQ(stateAt(3), L"ok");
