@@ -25,16 +25,7 @@ TEST(Q47ReceiveFuzzReplay, CorpusMutationsAndNoiseHandOnOnlyGoodMessages) {
     EXPECT_EQ(q47fuzz::parse(input.data(), input.size(), &messages), 0U);
     total += messages;
     for (int round = 0; round < 500; ++round) {
-      std::vector<std::uint8_t> mutated = input;
-      const int edits = 1 + static_cast<int>(random() % 4);
-      for (int e = 0; e < edits && !mutated.empty(); ++e) {
-        const std::size_t at = random() % mutated.size();
-        switch (random() % 3) {
-          case 0: mutated[at] ^= static_cast<std::uint8_t>(1U << (random() % 8)); break;
-          case 1: mutated[at] = static_cast<std::uint8_t>(random()); break;
-          default: mutated.insert(mutated.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
-        }
-      }
+      const std::vector<std::uint8_t> mutated = zelktest::mutatedInput(input, random);
       ASSERT_EQ(q47fuzz::parse(mutated.data(), mutated.size()), 0U);
     }
   }
