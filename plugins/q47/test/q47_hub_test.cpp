@@ -256,3 +256,58 @@ TEST_F(Q47HubTest, CardCommandFieldsLeaveOnceTheCoreDriverOpensTheGate) {
 
 }  // namespace
 }  // namespace q47test
+
+namespace q47test {
+namespace {
+
+// Every card class in a slot of module 0 that may hold it, found through
+// the fumble and status replies, built in its tree with ports, and removed
+// when the rack empties the slot again.
+TEST_F(Q47HubTest, EveryClassComesAndGoesWithTheRacksSlots) {
+  RackModule& rack = rack_->modules[0];
+  rack.allocation13 = allocationField({kBoth8, kBoth8, kBoth8, kBoth8, kBoth8, kBoth8},
+                                      {kBoth8, kBoth8, kBoth8, kBoth8, kBoth8, kBoth8});
+  rack.slots = {};
+  connect();
+  ASSERT_EQ(io_->cards().size(), 0U);
+  auto reportSlot = [&](std::uint8_t slot) {
+    rack_->queue(0, {84, static_cast<std::uint8_t>(slot | 0x30)});
+    rack_->deliver();
+  };
+  int classes = 0;
+  for (const q47::Q47CardType& row : q47::q47CardTypes()) {
+    if (row.behaviour == q47::Q47Behaviour::None) continue;
+    ++classes;
+    const bool gpioCard = row.slot == q47::Q47SlotKind::Gpio;
+    const std::uint8_t slot = gpioCard ? 12 : row.slot == q47::Q47SlotKind::OddHalf ? 5 : 4;
+    std::vector<std::uint8_t> slots{slot};
+    auto card = [&](std::uint8_t type) {
+      const auto* typeRow = q47::findQ47CardType(type);
+      return RackCard{type, 0x11, false, static_cast<std::uint8_t>(std::max(typeRow->commandLength, 0)),
+                      static_cast<std::uint8_t>(std::max(typeRow->statusLength, 0)),
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(typeRow->statusLength, 0)), 0)};
+    };
+    rack.slots[slot] = card(row.code);
+    if (row.slot == q47::Q47SlotKind::OddHalf) {
+      rack.slots[4] = card(static_cast<std::uint8_t>(row.code - 1));
+      slots.insert(slots.begin(), 4);
+    }
+    for (std::uint8_t s : slots) reportSlot(s);
+    const std::size_t made = gpioCard ? gpio_->cards().size() : io_->cards().size();
+    EXPECT_EQ(made, slots.size()) << row.typeName;
+    if (gpioCard) {
+      EXPECT_EQ(local("GPIO Id").getValueAsLong(), row.code);
+    } else {
+      EXPECT_EQ(local("Card Ids").getValueAsLongArray()[slot], row.code) << row.typeName;
+      EXPECT_GT(local("Card Inputs").getValueAsLongArray()[slot] + local("Card Outputs").getValueAsLongArray()[slot], 0)
+          << row.typeName << ": ports";
+    }
+    for (std::uint8_t s : slots) rack.slots[s] = RackCard{};
+    for (std::uint8_t s : slots) reportSlot(s);
+    EXPECT_EQ(io_->cards().size() + gpio_->cards().size(), 0U) << row.typeName;
+  }
+  EXPECT_EQ(classes, 58);
+}
+
+}  // namespace
+}  // namespace q47test
