@@ -79,8 +79,13 @@ class ZelkQ47Impl final : public zelk::PluginWithoutTree<ZelkQ47Impl, ZelkQ47> {
     core::Core* core = core::findCore(host);
     if (events == nullptr || io == nullptr || gpio == nullptr || status == nullptr || core == nullptr) return false;
     try {
+      if (!core->isInitialised()) core->initialise(host);
+      Q47CoreParameters lists = q47CoreParametersOf(*core);
+      plat::debugOutput(L"Q47: " + std::to_wstring(lists.coreIds.size()) + L" core ids, " +
+                        std::to_wstring(lists.targets.size()) + L" targets, " + std::to_wstring(lists.gains.size()) +
+                        L" gains\n");
       Q47HubRoots roots{events, io, gpio, status, poster_};
-      hub_ = std::make_unique<Q47Hub>(std::move(roots), q47CoreParametersOf(*core));
+      hub_ = std::make_unique<Q47Hub>(std::move(roots), std::move(lists));
       return true;
     } catch (const std::exception& e) {
       plat::debugOutput(L"Q47: cannot start: " + plat::fromUtf8(e.what()) + L"\n");

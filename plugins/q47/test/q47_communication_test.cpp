@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Q47Communication.h"
 #include "Q47Frontpanel.h"
 #include "Q47SerialData.h"
+#include "Q47Status.h"
 #include "events/Events.h"
 #include "zelk/CollectionImpl.h"
 #include "zelktest/manual_events.h"
@@ -171,6 +173,52 @@ TEST_F(Q47FrontPanel, PowerSuppliesFanAndRestart) {
   EXPECT_EQ(value("Fan"), 1);
   stagebox.status(Bytes{0x01, 0x01});
   EXPECT_EQ(value("Fan"), 0);
+}
+
+TEST(Q47ModuleStatus, HealthyOnlyWhileConnectedAndEveryPartIsFine) {
+  AttributesImpl<1> item;
+  item.add("Status", std::int32_t{5});
+  item.add("Card Types", zelk::StringArray(12, L"x"));
+  item.add("Card States", zelk::StringArray(12, L"x"));
+  for (const char* name : {"Card Ids", "Card Inputs", "Card Outputs", "Card Width"}) item.add(name, zelk::LongArray(12, 7));
+  item.add("Power Supplies", zelk::LongArray{1, 1});
+  for (const char* name : {"Voltage Digital", "Voltage Analog", "Fan", "Communication", "GPIO Id", "GPIO Inputs",
+                           "GPIO Outputs", "GPIO Width"})
+    item.add(name, std::int32_t{7});
+  item.add("GPIO Type", std::wstring(L"x"));
+  item.add("GPIO State", std::wstring(L"x"));
+  AttributesImpl<1> core;
+  auto& coreStatus = core.add("Status", std::int32_t{-1});
+  auto status = std::make_unique<q47::Q47Status>(item, &coreStatus);
+  auto value = [&](const char* name) { return item.find(name).getValueAsLong(); };
+  EXPECT_EQ(value("Status"), -1);
+  EXPECT_EQ(item.find("Card Width").getValueAsLongArray(), zelk::LongArray(12, 1)) << "initial values written";
+  EXPECT_EQ(item.find("Power Supplies").getValueAsLongArray(), (zelk::LongArray{-1, -1}));
+
+  item.find("Card States").setValue(zelk::StringArray(12, L"ok"));
+  EXPECT_EQ(value("Status"), -1) << "healthy, not connected yet";
+  item.find("Communication").setValue(std::int32_t{1});
+  EXPECT_EQ(value("Status"), 1);
+  zelk::StringArray states(12, L"ok");
+  states[4] = L"error";
+  item.find("Card States").setValue(states);
+  EXPECT_EQ(value("Status"), 0);
+  item.find("Card States").setValue(zelk::StringArray(12, L"blocked"));
+  EXPECT_EQ(value("Status"), 1);
+  item.find("Power Supplies").setValue(zelk::LongArray{});
+  EXPECT_EQ(value("Status"), 0) << "no power supply reported at all";
+  item.find("Power Supplies").setValue(zelk::LongArray{1, -1});
+  EXPECT_EQ(value("Status"), 1);
+  coreStatus.setValue(std::int32_t{0});
+  EXPECT_EQ(value("Status"), 0) << "the core's own status";
+  coreStatus.setValue(std::int32_t{1});
+  item.find("Fan").setValue(std::int32_t{0});
+  EXPECT_EQ(value("Status"), 0);
+
+  status.reset();
+  EXPECT_EQ(value("Status"), -1);
+  EXPECT_EQ(value("Communication"), -1);
+  EXPECT_EQ(item.find("Card States").getValueAsStringArray(), zelk::StringArray(12));
 }
 
 }  // namespace
