@@ -86,6 +86,7 @@ CoreDriverImpl::CoreDriverImpl(zelk::Plugins& host, core::Core& core, LinkContex
     plat::addHostRoute({route.destination, route.nextHop, route.interfaceIndex, route.metric});
   };
   sendCoreStatus_ = &context_->status("Core", "Parameter Communication", "SendCoreStatus");
+  sendQ47mCommand_ = &context_->status("Core", "Parameter Communication", "SendQ47mCommand");
 
   coredriver::CoreChangeDispatcher& dispatcher = *context_->dispatcher;
   table_ = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core), dispatcher,
@@ -116,7 +117,10 @@ void CoreDriverImpl::stop() {
 }
 
 void CoreDriverImpl::releaseSendSwitch() {
-  if (sendCoreStatus_ != nullptr && sendCoreStatus_->getValueAsLong() == -1) sendCoreStatus_->setValue(std::int32_t{1});
+  // The I/O cards' command gate opens with the core's: nothing else opens it,
+  // and without it no preamplifier or GPO setting would reach the modules.
+  for (zelk::Attribute* gate : {sendCoreStatus_, sendQ47mCommand_})
+    if (gate != nullptr && gate->getValueAsLong() == -1) gate->setValue(std::int32_t{1});
 }
 
 void CoreDriverImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

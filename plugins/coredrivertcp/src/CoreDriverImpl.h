@@ -31,8 +31,8 @@ class CoreDriverImpl final : public zelk::AttributeEventSink {
   // Stops the connection within its bound and deletes it; a thread that did
   // not end keeps its connection (it is left, not destroyed under it).
   void stop();
-  // Once every plug-in has started (and after a resume): "SendCoreStatus" of
-  // "Core" / "Parameter Communication" becomes 1 when it still holds -1.
+  // Once every plug-in has started (and after a resume): "SendCoreStatus" and
+  // "SendQ47mCommand" of "Core" / "Parameter Communication" become 1 when they still hold -1.
   void releaseSendSwitch();
   // "ComThreadStatus" changed: every parameter delivers its value, then follows it.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
@@ -47,6 +47,7 @@ class CoreDriverImpl final : public zelk::AttributeEventSink {
   std::unique_ptr<CoreConnection> connection_;
   zelk::Attribute* threadStatus_ = nullptr;
   zelk::Attribute* sendCoreStatus_ = nullptr;
+  zelk::Attribute* sendQ47mCommand_ = nullptr;
   bool started_ = false;
 };
 

@@ -20,6 +20,7 @@ CoreDriverImpl::CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment,
                                                              coredriver::CoreParameterTable::Ranges::record);
   env_.dispatcher->createImage(table_->wordCount());
   sendCoreStatus_ = &env_.lookup("Core", "Parameter Communication", "SendCoreStatus");
+  sendQ47mCommand_ = &env_.lookup("Core", "Parameter Communication", "SendQ47mCommand");
 }
 
 CoreDriverImpl::~CoreDriverImpl() {
@@ -55,7 +56,10 @@ void CoreDriverImpl::resume() {
 }
 
 void CoreDriverImpl::releaseSendSwitch() {
-  if (sendCoreStatus_ != nullptr && sendCoreStatus_->getValueAsLong() == -1) sendCoreStatus_->setValue(std::int32_t{1});
+  // The I/O cards' command gate opens with the core's: nothing else opens it,
+  // and without it no preamplifier or GPO setting would reach the modules.
+  for (zelk::Attribute* gate : {sendCoreStatus_, sendQ47mCommand_})
+    if (gate != nullptr && gate->getValueAsLong() == -1) gate->setValue(std::int32_t{1});
 }
 
 void CoreDriverImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

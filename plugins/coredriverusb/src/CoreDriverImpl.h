@@ -42,7 +42,7 @@ class CoreDriverImpl final : public zelk::AttributeEventSink {
   void stop();
   void prepareHibernate(std::int32_t phase);
   void resume();
-  // Once every plug-in has started: "SendCoreStatus" becomes 1 when it still holds -1.
+  // Once every plug-in has started: "SendCoreStatus" and "SendQ47mCommand" become 1 when they still hold -1.
   void releaseSendSwitch();
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
@@ -56,6 +56,7 @@ class CoreDriverImpl final : public zelk::AttributeEventSink {
   std::unique_ptr<CoreLinks> links_;
   zelk::Attribute* threadStatus_ = nullptr;
   zelk::Attribute* sendCoreStatus_ = nullptr;
+  zelk::Attribute* sendQ47mCommand_ = nullptr;
   bool started_ = false;
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "coredriver/CoreStatus.h"
-#include "coredriverusb/Q47Messages.h"
 #include "platform/ftdi.h"
+#include "q47/Q47Frame.h"
 
 namespace coredriverusb {
 
@@ -125,7 +125,7 @@ void Q47Link::tick() {
   if (enabled_) {
     if (wellness_ > kWellnessTicks) {
       wellness_ = 0;
-      send(Q47ReqWellnessMessage(static_cast<std::uint8_t>(address_)).bytes());
+      send(q47::Q47ReqWellnessMessage(static_cast<std::uint8_t>(address_)).bytes());
     } else {
       ++wellness_;
     }

@@ -1,5 +1,7 @@
 #include "coredriverusb/Q47Parser.h"
 
+#include "q47/Q47Frame.h"
+
 namespace coredriverusb {
 
 namespace {
@@ -84,10 +86,10 @@ Q47Parser::Q47Parser(std::uint8_t ownAddress, Q47SerialDataEventSink* receiver)
       state_(&Q47SerialDataState::waitAddress()) {}
 
 void Q47Parser::feed(std::uint8_t byte) {
-  switch (byte & 0xC0) {
-    case 0x80: state_->address(*this, ownAddress_); break;
-    case 0xC0: state_->checksum(*this, static_cast<std::uint8_t>(byte & 0x3F)); break;
-    default: state_->data(*this, byte); break;
+  switch (q47::byteClass(byte)) {
+    case q47::ByteClass::Start: state_->address(*this, ownAddress_); break;
+    case q47::ByteClass::End: state_->checksum(*this, static_cast<std::uint8_t>(byte & 0x3F)); break;
+    case q47::ByteClass::Data: state_->data(*this, byte); break;
   }
 }
 

@@ -101,6 +101,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   void resume() override {
     if (!driver_) return;
     driver_->resume();
+    driver_->releaseSendSwitch();
     settle();
   }
 

@@ -14,8 +14,8 @@
 #include "Q47TestSupport.h"
 #include "coredriver/CoreStatus.h"
 #include "coredriverusb/Q47Link.h"
-#include "coredriverusb/Q47Messages.h"
 #include "coredriverusb/Q47Parser.h"
+#include "q47/Q47Frame.h"
 
 namespace {
 
@@ -97,15 +97,11 @@ TEST(Q47Messages, WellnessRequestsAndTheByteRules) {
       {0, {0x80, 0x01, 0x78, 0xC6}}, {2, {0x82, 0x01, 0x78, 0xC6}}, {6, {0x86, 0x01, 0x78, 0xC6}},
       {0x45, {0x85, 0x01, 0x78, 0xC6}}};
   for (const auto& [address, bytes] : requests) {
-    EXPECT_EQ(coredriverusb::Q47ReqWellnessMessage(address).bytes(), bytes) << int(address);
+    EXPECT_EQ(q47::Q47ReqWellnessMessage(address).bytes(), bytes) << int(address);
   }
-  coredriverusb::Q47MessageFromHostBase message;
-  message.append(0xC3);  // address: low six bits
-  message.append(0x02);
-  message.append(0xD1);  // data: low seven bits
-  message.append(0x03);
-  message.finish();
-  EXPECT_EQ(message.bytes(), (Bytes{0x83, 0x02, 0x51, 0x03, 0xC0 | (~(0x02 + 0x51 + 0x03) & 0x3F)}));
+  // The address keeps its low six bits, a data byte its low seven.
+  EXPECT_EQ(q47::Q47ReqSlotStatusMessage(0xC3, 0xD1).bytes(),
+            (Bytes{0x83, 0x01, 0x50, 0x51, static_cast<std::uint8_t>(0xC0 | (~(0x01 + 0x50 + 0x51) & 0x3F))}));
 }
 
 // The link of EXT1 (address 5) with a rack that puts 0 on the wire.
