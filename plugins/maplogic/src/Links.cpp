@@ -26,6 +26,20 @@ std::int32_t clampIndex(std::int32_t index, const tables::Table& table) {
 
 }  // namespace linkreaction
 
+std::wstring describeCurrentError() {
+  try {
+    throw;
+  } catch (const zelk::Exception& error) {
+    return error.getMessage();
+  } catch (const std::exception& error) {
+    return plat::fromUtf8(error.what());
+  } catch (const zelk::BadType&) {
+    return L"an attribute of another type";
+  } catch (...) {
+    return L"an unknown error";
+  }
+}
+
 AttributeLink::AttributeLink(zelk::Attribute& source, zelk::Attribute& target) : source_(source), target_(target) {
   source_.addEventSink(this);
 }
@@ -35,12 +49,8 @@ AttributeLink::~AttributeLink() { source_.removeEventSink(this); }
 void AttributeLink::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
   try {
     changed(attribute, context);
-  } catch (const zelk::Exception& error) {
-    linkreaction::trace(attribute.getName(), error.getMessage());
-  } catch (const std::exception& error) {
-    linkreaction::trace(attribute.getName(), plat::fromUtf8(error.what()));
-  } catch (const zelk::BadType&) {
-    linkreaction::trace(attribute.getName(), L"an attribute of another type");
+  } catch (...) {
+    linkreaction::trace(attribute.getName(), describeCurrentError());
   }
 }
 
@@ -204,12 +214,8 @@ void FlashingLedLink::onEvent(events::EventSink*) {
       lit_ = false;
       target().setValue(std::int32_t{0});
     }
-  } catch (const zelk::Exception& error) {
-    linkreaction::trace(target().getName(), error.getMessage());
-  } catch (const std::exception& error) {
-    linkreaction::trace(target().getName(), plat::fromUtf8(error.what()));
-  } catch (const zelk::BadType&) {
-    linkreaction::trace(target().getName(), L"an attribute of another type");
+  } catch (...) {
+    linkreaction::trace(target().getName(), describeCurrentError());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "MapEntry.h"
 #include "Services.h"
 #include "events/EventSinks.h"
+#include "tables/Tables.h"
 #include "zelk/Attribute.h"
 
 namespace mixer {
@@ -33,6 +34,9 @@ class TimerEvent;
 }
 
 namespace maplogic {
+
+// The text of the error being handled; called inside a catch block only.
+std::wstring describeCurrentError();
 
 class AttributeLink : public zelk::AttributeEventSink {
  public:

@@ -57,16 +57,8 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
           *root->findNodes(std::string("EffectMappings/EffectMapping")), *desk, *mixer, services_, where);
       bays_ = std::make_unique<BayMappingsImpl>(*root->findNodes(std::string("BayMappings/BayMapping")), *desk,
                                                 services_, where);
-    } catch (const zelk::Exception& error) {
-      servicestart::traceFailure(file, where, error.getMessage());
-      stop();
-      return false;
-    } catch (const std::exception& error) {
-      servicestart::traceFailure(file, where, plat::fromUtf8(error.what()));
-      stop();
-      return false;
-    } catch (const zelk::BadType&) {
-      servicestart::traceFailure(file, where, L"a value of another type");
+    } catch (...) {
+      servicestart::traceFailure(file, where, describeCurrentError());
       stop();
       return false;
     }

@@ -21,12 +21,8 @@ void MutableAttributeLink::attributeChanged(zelk::Attribute& attribute, const ze
   if (&attribute != &destination_) return;
   try {
     retarget();
-  } catch (const zelk::Exception& error) {
-    plat::debugOutput(L"MapLogic: a new destination was not taken: " + error.getMessage() + L"\n");
-  } catch (const std::exception& error) {
-    plat::debugOutput(L"MapLogic: a new destination was not taken: " + plat::fromUtf8(error.what()) + L"\n");
-  } catch (const zelk::BadType&) {
-    plat::debugOutput(L"MapLogic: a new destination was not taken: an attribute of another type\n");
+  } catch (...) {
+    plat::debugOutput(L"MapLogic: a new destination was not taken: " + describeCurrentError() + L"\n");
   }
 }
 
