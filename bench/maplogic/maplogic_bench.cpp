@@ -25,9 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "LinkTable.h"
-#include "Links.h"
 #include "maplogic/MapLogic.h"
+#include "maplogic/MapLogicService.h"
 #include "platform/text.h"
 #include "zelkbench/FaderRoad.h"
 #include "zelkbench/Smoke.h"
@@ -67,7 +66,7 @@ void BM_VirtualFaderToWordImage(benchmark::State& state) {
   const tables::Table& gain = *shipped->getTable("Gain");
   AttributesImpl<0> fader;
   zelk::Attribute& value = fader.add("Value", std::int32_t{0});
-  maplogic::FaderLink link(gain, value, *road.source, maplogic::LinkItem{});
+  const auto link = maplogic::createFaderLink(gain, value, *road.source);
   coredriver::WordImage& image = *road.dispatcher.image();
   std::vector<double> samples;
   std::size_t i = 0;
@@ -105,7 +104,7 @@ void BM_KnobTick(benchmark::State& state) {
   AttributesImpl<1> parameter;
   zelk::Attribute& ticks = knob.add("Value", std::int32_t{0});
   zelk::Attribute& target = parameter.add("AudioValue", -20.0);
-  maplogic::KnobLink<maplogic::AttributeLink> link(gain, {{-90, -40, 0.25}, {-40, 15, 1}}, ticks, target);
+  const auto link = maplogic::createKnobLink(gain, {{-90, -40, 0.25}, {-40, 15, 1}}, ticks, target);
   std::int32_t direction = 1;
   const auto began = Clock::now();
   for (auto _ : state) {
