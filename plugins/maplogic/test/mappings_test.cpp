@@ -119,6 +119,22 @@ TEST_F(MappingsTest, AMappingWithoutTypeFailsTheStartAndLeavesNoLink) {
   EXPECT_EQ(level.getValueAsDouble(), -90.0);
 }
 
+TEST_F(MappingsTest, WithoutXmlTheStartSucceedsWithoutTablesAndASecondStartKeepsTheFirstServices) {
+  zelktest::TestHost noXml;
+  for (const wchar_t* name : {L"Mixer", L"VirtualDesk", L"Status", L"Tables"}) noXml.add(*host.getPlugin(name));
+  zelktest::RecordingGrouping other;
+  noXml.add(other);
+  writeMappings("<Mappings/>");
+  ASSERT_TRUE(service.start(host));
+  EXPECT_NE(service.stripMappings(), nullptr);
+  service.stop();
+  ASSERT_TRUE(service.start(noXml));
+  EXPECT_EQ(service.stripMappings(), nullptr);
+  EXPECT_EQ(service.effectMappings(), nullptr);
+  EXPECT_EQ(service.bayMappings(), nullptr);
+  EXPECT_EQ(service.services().channelGrouping, &grouping);
+}
+
 TEST_F(MappingsTest, MissingFileFailsAndMissingNeighboursLeaveNoTables) {
   EXPECT_FALSE(service.start(host));  // no mappings.xml
   zelktest::TestHost bare;
