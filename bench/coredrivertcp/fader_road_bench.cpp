@@ -48,13 +48,14 @@
 #include "zelk/Plugins.h"
 #include "zelkbench/BenchHost.h"
 #include "zelkbench/FaderFixtures.h"
+#include "zelkbench/FaderRoad.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A Di6 image: 15,470 words, the fader's and one filler word each after it.
-constexpr int kFillers = 15469;
+using zelkbench::kFillers;
+using zelkbench::Road;
 
 double microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
 
@@ -87,74 +88,6 @@ void reportSpread(benchmark::State& state, std::vector<double>& samples) {
   state.counters["p99_us"] = spread.p99;
 }
 
-
-// The core laid out as the core's start lays it out: one channel's fader and
-// a processor function of filler words after it, so the image has a Di6's
-// size; the driver's table and image over it.
-struct CoreWithImage {
-  CoreWithImage() {
-    auto& level = mixer->channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
-    source = &level.getAttributes().add("AudioValue", -90.0);
-    core->useTables(*tables);
-    core->useMixerMapping(*mixer, *zelkbench::faderMapping("zelk-fader-road-mapping.xml"));
-    core::Board& board = core->core().boards().add("Board 0");
-    board.getAttributes().add("TaskCount", std::int32_t{1});
-    core::Processor& processor = board.processors().add("DSP 0");
-    auto& gain = processor.channels().add("Ch 1").functions().add("Fader").parameters().add("Gain");
-    gain.getAttributes().add("AudioValue", std::int32_t{0});
-    gain.getAttributes().add("Resolution", std::int32_t{11});
-    gain.getAttributes().add("Table", std::wstring(L"CoreGain"));
-    auto& fillers = processor.functions().add("Filler").parameters();
-    for (int i = 0; i < kFillers; ++i) {
-      auto& filler = fillers.add("Filler " + std::to_string(i));
-      filler.getAttributes().add("AudioValue", std::int32_t{0});
-      filler.getAttributes().add("Resolution", std::int32_t{32});
-    }
-    core->core().initialise(host);
-    table = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core->core()), dispatcher,
-                                                             coredriver::CoreParameterTable::Ranges::none);
-    dispatcher.createMessageImage(table->wordCount());
-  }
-
-  zelkbench::BenchHost host{L"Di6"};
-  tables::OwnedTables tables = zelkbench::gainTable("zelk-fader-road-tables.xml");
-  mixer::OwnedMixer mixer = mixer::createMixerTree();
-  std::unique_ptr<core::CoreService> core = core::createCoreService();
-  zelk::Attribute* source = nullptr;
-  coredriver::CoreChangeDispatcher dispatcher;
-  std::unique_ptr<coredriver::CoreParameterTable> table;
-};
-
-// The road: the core above, the parameter service and the simulated core.
-struct Road : CoreWithImage {
-  Road() {
-    started = simulator.start();
-    if (!started) return;
-    link = coredrivertcp::createParameterLink(dispatcher, sendCoreStatus, 0x7F000001,
-                                              simulator.port(coresim::parameter));
-    table->startAll();
-  }
-  ~Road() {
-    link.reset();
-    table.reset();
-  }
-
-  // Until the core has answered the last image and the socket took all of it.
-  bool awaitAnswer() {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!link->connected() || link->imageOutstanding() || !link->idle()) {
-      if (Clock::now() > deadline) return false;
-      link->pump(1);
-    }
-    return true;
-  }
-
-  AttributesImpl<1> status;
-  zelk::Attribute& sendCoreStatus = status.add("SendCoreStatus", std::int32_t{1});
-  coresim::CoreSimulator simulator{coresim::CoreSimulator::ephemeral()};
-  std::unique_ptr<coredrivertcp::ParameterLink> link;
-  bool started = false;
-};
 
 void BM_FaderRoadToSocket(benchmark::State& state) {
   Road road;

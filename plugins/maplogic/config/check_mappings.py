@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Checks the map-logic area against the trees and tables it names.
+
+    check_mappings.py MAPLOGIC_FOLDER SYSTEM_FOLDER
+
+SYSTEM_FOLDER is the built system/ tree: its VirtualDesk, Mixer, tables,
+status and busassign areas. For every entry of mappings.xml:
+- its Name is a control of its kind in every virtual strip, effect or bay
+  template of its mapping's type (a wildcard: in at least one), and a fader
+  halo without a link holds a single value;
+- its function, parameter and attribute exist for every mixer channel or
+  effect template of that type (on every model that has one); a wildcard's
+  parameters are the assign parameters BusAssign makes;
+- its table is a value table, and its sensitivities are not 0 and cover the
+  table's values;
+- its status path resolves in the status tree;
+- its link type is a known word of its kind; dynamic links are not shipped yet.
+Prints one line per finding; exit status 1 when there is one.
+"""
+
+import glob
+import os
+import sys
+import xml.etree.ElementTree as ElementTree
+
+KINDS = {"FaderMap": "Faders", "KnobMap": "Knobs", "ButtonMap": "Buttons", "LedMap": "Leds",
+         "LedRingMap": "LedRings", "MotorMap": "Motors", "TouchMap": "Touches", "FaderHaloMap": "FaderHalos",
+         "DisplayMap": "Displays"}
+CONTROL_FILES = {"Faders": "Faders.xml", "Knobs": "Knobs.xml", "Buttons": "Buttons.xml", "Leds": "Leds.xml",
+                 "LedRings": "LedRings.xml", "Motors": "Motors.xml", "Touches": "Touches.xml",
+                 "FaderHalos": "FaderHalos.xml", "Displays": "Displays.xml"}
+# Link types of the static links, per entry kind; None: any word.
+WORDS = {"ButtonMap": {"Button", "ValidButton", "ButtonDirect"}, "KnobMap": {"Knob", "ValidKnob"},
+         "LedMap": {"Led", "InvertedLed", "FlashingLed"}, "TouchMap": {"Touch", "ToggleTouch"},
+         "FaderMap": {"Fader"}, "MotorMap": {"Motor"}, "LedRingMap": {"LedRing"}, "DisplayMap": {"Display"},
+         "FaderHaloMap": {"FaderHalo"}}
+TABLE_KINDS = {"FaderMap", "KnobMap", "LedRingMap", "MotorMap", "DisplayMap"}
+
+
+def load(path):
+    return ElementTree.parse(path).getroot()
+
+
+class System:
+    def __init__(self, folder):
+        desk = os.path.join(folder, "VirtualDesk")
+        self.strips = {s.findtext("Name"): s for s in load(os.path.join(desk, "Strips.xml"))}
+        self.bays = {b.findtext("Name"): b for b in load(os.path.join(desk, "Bays.xml"))}
+        self.control_types = {}
+        for collection, name in CONTROL_FILES.items():
+            self.control_types[collection] = {
+                c.findtext("Name"): {a.findtext("Name"): a.findtext("Type") for a in c.iter("Attribute")}
+                for c in load(os.path.join(desk, name))}
+        mixer = os.path.join(folder, "Mixer")
+        self.channels = {c.findtext("Name"): c for c in load(os.path.join(mixer, "Channels.xml"))}
+        self.effects = {e.findtext("Name"): e for e in load(os.path.join(mixer, "Effects.xml"))}
+        self.functions = {f.findtext("Name"): f for f in load(os.path.join(mixer, "Functions.xml"))}
+        self.parameters = {p.findtext("Name"): {a.findtext("Name") for a in p.iter("Attribute")}
+                           for p in load(os.path.join(mixer, "Parameters.xml"))}
+        self.models = load(os.path.join(mixer, "Mixers.xml"))
+        self.tables = {}
+        for path in glob.glob(os.path.join(folder, "tables", "*.xml")):
+            for table in load(path).iter("Table"):
+                values = [float(e.findtext("ValueDouble") or e.findtext("ValueLong") or 0)
+                          for e in table.findall("Entry")]
+                self.tables.setdefault(table.get("Name"), values)
+        self.status = {}
+        for category in load(os.path.join(folder, "status", "Status.xml")).iter("Category"):
+            for parameter in category.iter("Parameter"):
+                key = (category.findtext("Name"), parameter.findtext("Name"))
+                self.status.setdefault(key, set()).update(a.findtext("Name") for a in parameter.iter("Attribute"))
+        self.assign_suffixes = set()
+        for bus in load(os.path.join(folder, "busassign", "AssignableBusses.xml")).iter("AssignableBus"):
+            for parameter in bus.iter("AssignParameter"):
+                self.assign_suffixes.add(" " + bus.findtext("Name") + " " + parameter.findtext("Name"))
+
+    def templates(self, items, used, type_name):
+        """The mixer templates of that "Type" that some model uses."""
+        found = []
+        for name, item in items.items():
+            types = [a.findtext("Value") for a in item.findall("Attributes/Attribute") if a.findtext("Name") == "Type"]
+            if types and types[0] == type_name and name in used:
+                found.append(name)
+        return found
+
+    def used(self, collection):
+        return {c.findtext("Type") for c in self.models.iter(collection)}
+
+    def target(self, item, function, parameter, attribute):
+        """None when found, else what is missing."""
+        functions = {f.findtext("Name"): f.findtext("Type") for f in item.findall("Functions/Function")}
+        if function not in functions:
+            return f"function '{function}'"
+        definition = self.functions.get(functions[function])
+        if definition is None:
+            return f"function type '{functions[function]}'"
+        if not parameter:
+            own = {a.findtext("Name") for a in definition.findall("Attributes/Attribute")}
+            return None if attribute in own else f"attribute '{attribute}' of function '{function}'"
+        parameters = {p.findtext("Name"): p.findtext("Type") for p in definition.findall("Parameters/Parameter")}
+        if parameter not in parameters:
+            return f"parameter '{parameter}' of function '{function}'"
+        if attribute not in self.parameters.get(parameters[parameter], set()):
+            return f"attribute '{attribute}' of parameter '{function}/{parameter}'"
+        return None
+
+
+def controls(template, collection):
+    return [c for c in template.findall(f"{collection}/*")]
+
+
+def check_entry(system, findings, where, kind, node, desk_templates, mixer_items, bay):
+    name = node.findtext("Name") or ""
+    link = node.findtext("LinkType") or ""
+    wildcard = "*" in name and kind != "FaderHaloMap"
+    stored = name.split("*", 1)[1] if wildcard else name
+    if "dynamic" in link.lower():
+        findings.append(f"{where}: '{name}': dynamic link type '{link}' is not shipped yet")
+        return
+    if kind != "FaderHaloMap" and not bay and link not in WORDS[kind]:
+        findings.append(f"{where}: '{name}': unknown link type '{link}'")
+    if bay and kind == "LedMap" and link not in WORDS[kind]:
+        findings.append(f"{where}: '{name}': unknown link type '{link}'")
+    collection = KINDS[kind]
+    matched = []
+    for template_name, template in desk_templates:
+        names = {c.findtext("Name"): c.findtext("Type") for c in controls(template, collection)}
+        hits = [n for n in names if stored in n] if wildcard else [n for n in names if n == stored]
+        if not hits and not wildcard:
+            findings.append(f"{where}: '{name}' is no control of {collection} in '{template_name}'")
+        for hit in hits:
+            matched.append(hit)
+            if kind == "FaderHaloMap":
+                value_type = system.control_types[collection].get(names[hit], {}).get("Value")
+                if value_type != "long":
+                    findings.append(f"{where}: '{name}' in '{template_name}' holds no single value")
+    if wildcard and not matched:
+        findings.append(f"{where}: '{name}' matches no control of {collection}")
+    if kind == "FaderHaloMap":
+        return
+    table = node.findtext("Table") or "Gain"
+    if kind in TABLE_KINDS:
+        if table not in system.tables:
+            findings.append(f"{where}: '{name}': no table '{table}'")
+        elif kind == "KnobMap":
+            check_ranges(system.tables[table], node, findings, f"{where}: '{name}'")
+    mixer = node.find("MixerParameter")
+    path = node.findtext("AttributePath")
+    if bay:
+        if mixer is not None or not path:
+            findings.append(f"{where}: '{name}': a shipped bay entry needs an attribute path")
+            return
+        parts = path.split("\\")
+        if len(parts) != 7 or parts[:2] != ["Status", "Categories"] or parts[3] != "Parameters" \
+                or parts[5] != "Attributes" or parts[6] not in system.status.get((parts[2], parts[4]), set()):
+            findings.append(f"{where}: '{name}': status path '{path}' does not resolve")
+        return
+    if mixer is None:
+        findings.append(f"{where}: '{name}': no mixer parameter")
+        return
+    function = mixer.findtext("Function")
+    parameter = mixer.findtext("Parameter") or ""
+    attribute = mixer.findtext("Attribute")
+    for item_name, item in mixer_items:
+        if wildcard:
+            functions = {f.findtext("Name") for f in item.findall("Functions/Function")}
+            if function not in functions:
+                findings.append(f"{where}: '{name}': no function '{function}' in '{item_name}'")
+            if not any(stored.endswith(suffix) or suffix.endswith(stored) for suffix in system.assign_suffixes):
+                findings.append(f"{where}: '{name}': no assign parameter ends so")
+            continue
+        missing = system.target(item, function, parameter, attribute)
+        if missing:
+            findings.append(f"{where}: '{name}': no {missing} in '{item_name}'")
+
+
+def check_ranges(values, node, findings, where):
+    elements = node.findall("Sensitivity")
+    if not elements:
+        return
+    ranges = [(float(e.get("From", 0)), float(e.get("To", 0)), float(e.text)) for e in elements]
+    if len(elements) == 1:
+        ranges = [(0.0, 0.0, ranges[0][2])]
+    if any(r[2] == 0 for r in ranges):
+        findings.append(f"{where}: a sensitivity of 0")
+    for value in values:
+        if not any(low == high or low <= value <= high for low, high, _ in ranges):
+            findings.append(f"{where}: no sensitivity for the table's value {value:g}")
+            break
+
+
+def check(folder, system_folder):
+    findings = []
+    system = System(system_folder)
+    root = load(os.path.join(folder, "mappings.xml"))
+    channel_templates = system.used("Channel")
+    effect_templates = system.used("Effect")
+    sections = [("StripMapping", system.channels, channel_templates, system.strips, False),
+                ("EffectMapping", system.effects, effect_templates, system.strips, False),
+                ("BayMapping", None, None, system.bays, True)]
+    for element, items, used, desk, bay in sections:
+        for mapping in root.iter(element):
+            types = mapping.findall("Type")
+            if not types:
+                findings.append(f"{element}: without Type")
+                continue
+            type_name = types[0].text
+            if bay:
+                desk_templates = [(type_name, desk[type_name])] if type_name in desk else []
+                mixer_items = []
+            else:
+                names = system.templates(items, used, type_name)
+                mixer_items = [(n, items[n]) for n in names]
+                desk_templates = [(n, system.strips[n]) for n in names if n in system.strips]
+            if not desk_templates:
+                findings.append(f"{element} '{type_name}': no virtual template of that type")
+                continue
+            for kind in KINDS:
+                for node in mapping.iter(kind):
+                    check_entry(system, findings, f"{element} '{type_name}' {kind}", kind, node, desk_templates,
+                                mixer_items, bay)
+    return findings
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.exit(__doc__)
+    findings = check(argv[0], argv[1])
+    for finding in findings:
+        print(finding)
+    sys.exit(1 if findings else 0)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""The map-logic lint finds the faults planted in copies of the generated
+mappings file, and none in the file as generated.
+
+    check_mappings_test.py SYSTEM_FOLDER
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GENERATOR = os.path.join(HERE, "generate_mappings.py")
+CHECK = os.path.join(HERE, "check_mappings.py")
+
+# (what is planted, text replaced, replacement, a text the findings must hold)
+FAULTS = [
+    ("unknown control", "<Name>Tap</Name>", "<Name>Tapp</Name>", "'Tapp' is no control of Buttons"),
+    ("unknown parameter", "<Parameter>Tap Indication</Parameter>", "<Parameter>Tap Light</Parameter>",
+     "no parameter 'Tap Light'"),
+    ("unknown table", "<Table>Brightness</Table>", "<Table>Brightnes</Table>", "no table 'Brightnes'"),
+    ("unresolved status path", "Attributes\\BRT TFTs<", "Attributes\\BRT TFT<", "does not resolve"),
+    ("lower-case dynamic", "<LinkType>Touch</LinkType>", "<LinkType>dynamicTouch</LinkType>", "dynamic link type"),
+    ("unknown word", "<LinkType>ButtonDirect</LinkType>", "<LinkType>DirectButton</LinkType>",
+     "unknown link type 'DirectButton'"),
+    ("zero sensitivity", "<Sensitivity>4</Sensitivity>", "<Sensitivity>0</Sensitivity>", "a sensitivity of 0"),
+    ("uncovered table", 'From="-40" To="15"', 'From="-40" To="5"', "no sensitivity for the table's value"),
+    ("halo on an array", "<Type>Matrix</Type>", "<Type>Bus</Type>", "holds no single value"),
+]
+
+
+def run(folder, system):
+    result = subprocess.run([sys.executable, CHECK, folder, system], capture_output=True, text=True)
+    return result.returncode, result.stdout
+
+
+def main(argv):
+    system = argv[0]
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        clean = os.path.join(scratch, "clean")
+        subprocess.run([sys.executable, GENERATOR, clean], check=True)
+        code, output = run(clean, system)
+        if code != 0:
+            failures.append("the generated file has findings:\n" + output)
+        with open(os.path.join(clean, "mappings.xml"), encoding="utf-8") as source:
+            text = source.read()
+        for what, old, new, expected in FAULTS:
+            if old not in text:
+                failures.append(f"{what}: the generated file no longer holds {old!r}")
+                continue
+            folder = os.path.join(scratch, what.replace(" ", "_"))
+            os.makedirs(folder)
+            with open(os.path.join(folder, "mappings.xml"), "w", encoding="utf-8") as broken:
+                broken.write(text.replace(old, new, 1))
+            code, output = run(folder, system)
+            if code == 0 or expected not in output:
+                failures.append(f"{what}: expected a finding with {expected!r}, got:\n{output}")
+    for failure in failures:
+        print(failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -1,0 +1,273 @@
+#include "Links.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "channelgrouping/ChannelGrouping.h"
+#include "events/TimerEvent.h"
+#include "platform/debug_output.h"
+#include "platform/text.h"
+#include "tables/Tables.h"
+#include "zelk/Exception.h"
+
+namespace maplogic {
+
+namespace linkreaction {
+
+void trace(const std::string& attribute, const std::wstring& what) {
+  plat::debugOutput(L"MapLogic: a change of \"" + plat::fromUtf8(attribute) + L"\" was not passed on: " + what + L"\n");
+}
+
+std::int32_t clampIndex(std::int32_t index, const tables::Table& table) {
+  return std::min(std::max(index, table.getMinIndex()), table.getMaxIndex());
+}
+
+}  // namespace linkreaction
+
+std::wstring describeCurrentError() {
+  try {
+    throw;
+  } catch (const zelk::Exception& error) {
+    return error.getMessage();
+  } catch (const std::exception& error) {
+    return plat::fromUtf8(error.what());
+  } catch (const zelk::BadType&) {
+    return L"an attribute of another type";
+  } catch (...) {
+    return L"an unknown error";
+  }
+}
+
+AttributeLink::AttributeLink(zelk::Attribute& source, zelk::Attribute& target) : source_(source), target_(target) {
+  source_.addEventSink(this);
+}
+
+AttributeLink::~AttributeLink() { source_.removeEventSink(this); }
+
+void AttributeLink::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
+  try {
+    changed(attribute, context);
+  } catch (...) {
+    linkreaction::trace(attribute.getName(), describeCurrentError());
+  }
+}
+
+void NamedAttributeLink::passAbsolute() {
+  if (item_.services == nullptr) return;
+  const Services& services = *item_.services;
+  if (item_.channel != nullptr && services.channelGrouping != nullptr) {
+    services.channelGrouping->setAbsolute(*item_.channel, target(), item_.function, item_.parameter, item_.attribute);
+  } else if (item_.effect != nullptr && services.effectGrouping != nullptr) {
+    services.effectGrouping->setAbsolute(*item_.effect, target(), item_.function, item_.parameter, item_.attribute);
+  }
+}
+
+void NamedAttributeLink::passRelative(double change, const tables::Table& table) {
+  if (item_.services == nullptr) return;
+  const Services& services = *item_.services;
+  if (item_.channel != nullptr && services.channelGrouping != nullptr) {
+    services.channelGrouping->setRelative(*item_.channel, change, table, item_.function, item_.parameter,
+                                          item_.attribute);
+  } else if (item_.effect != nullptr && services.effectGrouping != nullptr) {
+    services.effectGrouping->setRelative(*item_.effect, change, table, item_.function, item_.parameter,
+                                         item_.attribute);
+  }
+}
+
+void toggleTarget(std::int32_t press, zelk::Attribute& target) {
+  if (press != 1 && press != -1) return;
+  target.setValue(std::int32_t{target.getValueAsLong() == 0 ? 1 : 0});
+}
+
+void DirectButtonLink::changed(zelk::Attribute& attribute, const zelk::Attribute&) {
+  target().setValue(attribute.getValueAsLong(), zelk::Attribute::Value(kDirectContext));
+  passAbsolute();
+}
+
+void TouchLink::changed(zelk::Attribute& attribute, const zelk::Attribute&) {
+  target().setValue(std::int32_t{attribute.getValueAsLong() > 0 ? 1 : 0});
+  passAbsolute();
+}
+
+void ToggleTouchLink::changed(zelk::Attribute& attribute, const zelk::Attribute&) {
+  toggleTarget(attribute.getValueAsLong(), target());
+  passAbsolute();
+}
+
+double KnobControl::step(std::int32_t ticks, zelk::Attribute& target) {
+  if (ticks == 0) {
+    accumulated_ = 0;
+    return 0;
+  }
+  const std::int32_t direction = ticks >= 1 ? 1 : -1;
+  if (direction != lastDirection_) {
+    accumulated_ = 0;
+    lastDirection_ = direction;
+  }
+  const std::int32_t count = std::abs(ticks);
+  double current = 0;
+  if (target.getType() == zelk::kTypeLong) {
+    current = target.getValueAsLong();
+  } else if (target.getType() == zelk::kTypeDouble) {
+    current = target.getValueAsDouble();
+  }
+  const auto range = std::find_if(ranges_.begin(), ranges_.end(),
+                                  [current](const SensitivityRange& r) { return r.covers(current); });
+  // No sensitivity for this value, or none at all: the ticks do nothing.
+  if (range == ranges_.end() || range->sensitivity == 0) return 0;
+  const double sensitivity = range->sensitivity;
+  const double size = std::fabs(sensitivity);
+  std::int32_t steps = 0;
+  if (size > 1) {
+    accumulated_ += count;
+    if (accumulated_ >= size) {
+      steps = static_cast<std::int32_t>(std::trunc(accumulated_ / size)) * (sensitivity >= 0 ? 1 : -1) * direction;
+      accumulated_ %= static_cast<std::int32_t>(std::trunc(size));
+    }
+  } else {
+    steps = static_cast<std::int32_t>(std::trunc(count / sensitivity * direction));
+  }
+  return stepThroughTable(target, table_, steps);
+}
+
+double stepThroughTable(zelk::Attribute& target, const tables::Table& table, std::int32_t k) {
+  const bool byIndex = table.isIncrementIndex();
+  switch (target.getType()) {
+    case zelk::kTypeLong: {
+      const std::int32_t old = target.getValueAsLong();
+      const std::int32_t i = table.getIndex(old);
+      const std::int32_t j = linkreaction::clampIndex(i + k, table);
+      const std::int32_t value = table.getValueAsLong(static_cast<std::uint32_t>(j));
+      target.setValue(value);
+      return byIndex ? j - i : static_cast<double>(value) - old;
+    }
+    case zelk::kTypeDouble: {
+      const double old = target.getValueAsDouble();
+      const std::int32_t i = table.getIndex(old);
+      const std::int32_t j = linkreaction::clampIndex(i + k, table);
+      const double value = table.getValueAsDouble(static_cast<std::uint32_t>(j));
+      target.setValue(value);
+      return byIndex ? j - i : value - old;
+    }
+    default: {
+      const std::int32_t i = table.getIndexOfStringValue(plat::toUtf8(target.getValueAsString()));
+      const std::int32_t j = linkreaction::clampIndex(i + k, table);
+      target.setValue(plat::fromUtf8(table.getStringValueAt(static_cast<std::uint32_t>(j))));
+      return byIndex ? j - i : 1;
+    }
+  }
+}
+
+void FaderLink::changed(zelk::Attribute& attribute, const zelk::Attribute& context) {
+  const std::int32_t index = linkreaction::clampIndex(attribute.getValueAsLong(), table_);
+  const double value = table_.getValueAsDouble(static_cast<std::uint32_t>(index));
+  const double old = target().getValueAsDouble();
+  target().setValue(value);
+  if (context.getType() == zelk::kTypeLong && context.getValueAsLong() == 1) {
+    passAbsolute();
+    return;
+  }
+  const double change = table_.isIncrementIndex() ? static_cast<double>(index - table_.getIndex(old)) : value - old;
+  if (change != 0) passRelative(change, table_);
+}
+
+MotorLink::MotorLink(const tables::Table& table, zelk::Attribute& source, zelk::Attribute& target)
+    : AttributeLink(source, target), table_(table) {
+  show();
+}
+
+void MotorLink::changed(zelk::Attribute&, const zelk::Attribute&) { show(); }
+
+void MotorLink::show() { target().setValue(table_.getIndex(source().getValueAsDouble())); }
+
+LedLink::LedLink(zelk::Attribute& source, zelk::Attribute& target, bool inverted)
+    : AttributeLink(source, target), inverted_(inverted) {
+  show();
+}
+
+void LedLink::changed(zelk::Attribute&, const zelk::Attribute&) { show(); }
+
+void LedLink::show() {
+  const bool on = source().getValueAsLong() != 0;
+  target().setValue(std::int32_t{on != inverted_ ? 1 : 0});
+}
+
+FlashingLedLink::FlashingLedLink(events::TimerEvent& timer, zelk::Attribute& source, zelk::Attribute& target)
+    : AttributeLink(source, target), timer_(timer), flashing_(source.getValueAsLong() != 0) {
+  timer_.addEventSink(this);
+}
+
+FlashingLedLink::~FlashingLedLink() { timer_.removeEventSink(this); }
+
+void FlashingLedLink::changed(zelk::Attribute& attribute, const zelk::Attribute&) {
+  flashing_ = attribute.getValueAsLong() != 0;
+}
+
+void FlashingLedLink::onEvent(events::EventSink*) {
+  try {
+    if (flashing_) {
+      lit_ = !lit_;
+      target().setValue(std::int32_t{lit_ ? 1 : 0});
+    } else if (lit_) {
+      lit_ = false;
+      target().setValue(std::int32_t{0});
+    }
+  } catch (...) {
+    linkreaction::trace(target().getName(), describeCurrentError());
+  }
+}
+
+LedRingLink::LedRingLink(const tables::Table& table, zelk::Attribute& source, zelk::Attribute& target)
+    : AttributeLink(source, target), table_(table) {
+  show();
+}
+
+void LedRingLink::changed(zelk::Attribute&, const zelk::Attribute&) { show(); }
+
+void LedRingLink::show() {
+  const std::int32_t index = source().getType() == zelk::kTypeLong ? table_.getIndex(source().getValueAsLong())
+                                                                    : table_.getIndex(source().getValueAsDouble());
+  target().setValue(table_.getLedRingBitmap(static_cast<std::uint32_t>(index)));
+}
+
+DisplayLink::DisplayLink(zelk::Attribute& source, zelk::Attribute& target) : AttributeLink(source, target) {
+  target.assign(source);
+}
+
+void DisplayLink::changed(zelk::Attribute& attribute, const zelk::Attribute&) { target().assign(attribute); }
+
+DisplayDoubleLink::DisplayDoubleLink(const tables::Table& table, zelk::Attribute& source, zelk::Attribute& target)
+    : AttributeLink(source, target), table_(table) {
+  show();
+}
+
+void DisplayDoubleLink::changed(zelk::Attribute&, const zelk::Attribute&) { show(); }
+
+void DisplayDoubleLink::show() { target().setValue(format(table_.getStringValue(source().getValueAsDouble()))); }
+
+std::wstring DisplayDoubleLink::format(std::string text) {
+  if (text.find('.') == std::string::npos) text += ".0";
+  while (text.find('.') < 3) text.insert(text.begin(), ' ');
+  return plat::fromUtf8(text);
+}
+
+void GroupLeds::place(const std::string& name, const std::string& prefix, zelk::Attribute* value) {
+  if (value == nullptr || name.find(prefix) == std::string::npos) return;
+  const std::string rest = name.substr(std::min(prefix.size(), name.size()));
+  const std::size_t digits = rest.find_first_not_of(' ');
+  if (digits == std::string::npos || rest[digits] < '0' || rest[digits] > '9') return;
+  const long number = std::strtol(rest.c_str() + digits, nullptr, 10);
+  if (number < 1) return;
+  if (leds_.size() < static_cast<std::size_t>(number)) leds_.resize(static_cast<std::size_t>(number), nullptr);
+  leds_[static_cast<std::size_t>(number) - 1] = value;
+}
+
+void GroupLeds::show(std::uint32_t mask) {
+  for (std::size_t i = 0; i < leds_.size() && i < 32; ++i) {
+    if (leds_[i] != nullptr) leds_[i]->setValue(std::int32_t{(mask >> i) & 1u ? 1 : 0});
+  }
+}
+
+}  // namespace maplogic

@@ -1,0 +1,170 @@
+#include "Mappings.h"
+
+#include <memory>
+
+#include "mixer/Mixer.h"
+#include "platform/text.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "xml/Node.h"
+#include "zelk/Plugins.h"
+#include "zelk/Exception.h"
+
+namespace maplogic {
+
+namespace mappingbuild {
+
+// One list of a section: its path below the mapping element, the control
+// kind and the reader of its entries.
+struct EntryList {
+  const char* path;
+  ControlKind kind;
+  MapEntry (*read)(const xml::Node&);
+};
+
+constexpr EntryList kStripLists[] = {
+    {"FaderMaps/FaderMap", ControlKind::Fader, &MapEntryReader::withTable},
+    {"KnobMaps/KnobMap", ControlKind::Knob, &MapEntryReader::knob},
+    {"ButtonMaps/ButtonMap", ControlKind::Button, &MapEntryReader::plain},
+    {"LedMaps/LedMap", ControlKind::Led, &MapEntryReader::plain},
+    {"LedRingMaps/LedRingMap", ControlKind::LedRing, &MapEntryReader::withTable},
+    {"MotorMaps/MotorMap", ControlKind::Motor, &MapEntryReader::withTable},
+    {"TouchMaps/TouchMap", ControlKind::Touch, &MapEntryReader::plain},
+    {"FaderHaloMaps/FaderHaloMap", ControlKind::FaderHalo, &MapEntryReader::faderHalo},
+    {"DisplayMaps/DisplayMap", ControlKind::Display, &MapEntryReader::withTable},
+};
+
+constexpr EntryList kEffectLists[] = {
+    {"KnobMaps/KnobMap", ControlKind::Knob, &MapEntryReader::knob},
+    {"ButtonMaps/ButtonMap", ControlKind::Button, &MapEntryReader::plain},
+    {"TouchMaps/TouchMap", ControlKind::Touch, &MapEntryReader::plain},
+    {"FaderMaps/FaderMap", ControlKind::Fader, &MapEntryReader::withTable},
+    {"LedMaps/LedMap", ControlKind::Led, &MapEntryReader::plain},
+    {"LedRingMaps/LedRingMap", ControlKind::LedRing, &MapEntryReader::withTable},
+    {"MotorMaps/MotorMap", ControlKind::Motor, &MapEntryReader::withTable},
+    {"FaderHaloMaps/FaderHaloMap", ControlKind::FaderHalo, &MapEntryReader::faderHalo},
+    {"DisplayMaps/DisplayMap", ControlKind::Display, &MapEntryReader::withTable},
+};
+
+constexpr EntryList kBayLists[] = {
+    {"KnobMaps/KnobMap", ControlKind::Knob, &MapEntryReader::knob},
+    {"ButtonMaps/ButtonMap", ControlKind::Button, &MapEntryReader::plain},
+    {"LedMaps/LedMap", ControlKind::Led, &MapEntryReader::plain},
+    {"LedRingMaps/LedRingMap", ControlKind::LedRing, &MapEntryReader::withTable},
+    {"TouchMaps/TouchMap", ControlKind::Touch, &MapEntryReader::plain},
+};
+
+std::string typeOf(const xml::Node& mapping) { return mapping.findNode(std::string("Type"))->getTextNarrow(); }
+
+std::string place(const char* section, const std::string& type, const char* list, std::int32_t entry) {
+  return std::string(section) + " '" + type + "', " + list + " entry " + std::to_string(entry + 1);
+}
+
+bool isDynamic(const MapEntry& entry) { return entry.linkType.find("Dynamic") != std::string::npos; }
+
+// Runs one entry over every desk item (strip or effect) whose mixer item has
+// the mapping's type. Dynamic entries are served by the dynamic links, which
+// this build does not make yet: they are read and make no link.
+template <class DeskItems, class MixerItems>
+void addControlMaps(const std::string& type, const EntryList& list, const xml::Node& mapping, DeskItems& deskItems,
+                    MixerItems& mixerItems, LinkTableImpl& links, ReadingPlace& where, const char* section) {
+  std::unique_ptr<xml::Nodes> nodes = mapping.findNodes(std::string(list.path));
+  for (std::int32_t n = 0; n < nodes->getCount(); ++n) {
+    where.set(place(section, type, list.path, n));
+    MapEntry entry = list.read(*nodes->getAt(n));
+    if (isDynamic(entry)) continue;
+    const std::size_t count = deskItems.getCount();
+    for (std::size_t i = 0; i < count; ++i) {
+      auto& mixerItem = mixerItems.getAt(i);
+      if (plat::toUtf8(mixerItem.getAttributes().find("Type").getValueAsString()) != type) continue;
+      zelk::GenericCollection& controls =
+          static_cast<zelk::GenericItem&>(deskItems.getAt(i)).getCollection(static_cast<std::size_t>(list.kind));
+      if (entry.wildcard) {
+        for (std::size_t c = 0; c < controls.getCount(); ++c) {
+          zelk::GenericItem& control = controls.getAt(c);
+          entry.parameter = control.getName();
+          if (control.getName().find(entry.name) == std::string::npos) continue;
+          links.addItemLink(list.kind, control.getAttributes(), mixerItem, entry);
+        }
+      } else {
+        try {
+          links.addItemLink(list.kind, controls.find(entry.name).getAttributes(), mixerItem, entry);
+        } catch (const zelk::NotFoundException&) {
+          // This desk item has no such control: the entry skips it.
+        }
+      }
+    }
+  }
+}
+
+}  // namespace mappingbuild
+
+StripMappingsImpl::StripMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer,
+                                     const Services& services, ReadingPlace& where)
+    : links_(services) {
+  for (std::int32_t m = 0; m < mappings.getCount(); ++m) {
+    std::unique_ptr<xml::Node> mapping = mappings.getAt(m);
+    where.set("StripMapping " + std::to_string(m + 1) + ": Type");
+    const std::string type = mappingbuild::typeOf(*mapping);
+    for (const mappingbuild::EntryList& list : mappingbuild::kStripLists) {
+      mappingbuild::addControlMaps(type, list, *mapping, desk.strips(), mixer.channels(), links_, where,
+                                   "StripMapping");
+    }
+    std::unique_ptr<xml::Nodes> vca = mapping->findNodes(std::string("VCAMaps/VCAMap"));
+    for (std::int32_t n = 0; n < vca->getCount(); ++n) {
+      where.set(mappingbuild::place("StripMapping", type, "VCAMaps/VCAMap", n));
+      vcaEntries_.emplace_back(type, MapEntryReader::vca(*vca->getAt(n)));
+    }
+  }
+}
+
+EffectMappingsImpl::EffectMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk,
+                                       mixer::Mixer& mixer, const Services& services, ReadingPlace& where)
+    : links_(services) {
+  for (std::int32_t m = 0; m < mappings.getCount(); ++m) {
+    std::unique_ptr<xml::Node> mapping = mappings.getAt(m);
+    where.set("EffectMapping " + std::to_string(m + 1) + ": Type");
+    const std::string type = mappingbuild::typeOf(*mapping);
+    for (const mappingbuild::EntryList& list : mappingbuild::kEffectLists) {
+      mappingbuild::addControlMaps(type, list, *mapping, desk.effects(), mixer.effects(), links_, where,
+                                   "EffectMapping");
+    }
+  }
+}
+
+BayMappingsImpl::BayMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk,
+                                 const Services& services, ReadingPlace& where)
+    : links_(services), mutable_(services) {
+  virtualdesk::Bays& bays = desk.bays();
+  for (std::int32_t m = 0; m < mappings.getCount(); ++m) {
+    std::unique_ptr<xml::Node> mapping = mappings.getAt(m);
+    where.set("BayMapping " + std::to_string(m + 1) + ": Type");
+    const std::string type = mappingbuild::typeOf(*mapping);
+    for (const mappingbuild::EntryList& list : mappingbuild::kBayLists) {
+      std::unique_ptr<xml::Nodes> nodes = mapping->findNodes(std::string(list.path));
+      for (std::int32_t n = 0; n < nodes->getCount(); ++n) {
+        where.set(mappingbuild::place("BayMapping", type, list.path, n));
+        const MapEntry entry = list.read(*nodes->getAt(n));
+        for (std::size_t b = 0; b < bays.getCount(); ++b) {
+          virtualdesk::Bay& bay = bays.getAt(b);
+          const zelk::Attribute* bayType = bay.getAttributes().lookup("Bay Type");
+          if (bayType == nullptr || plat::toUtf8(bayType->getValueAsString()) != type) continue;
+          try {
+            zelk::GenericItem& control = static_cast<zelk::GenericItem&>(bay)
+                                             .getCollection(static_cast<std::size_t>(list.kind))
+                                             .find(entry.name);
+            if (entry.attributePath.empty()) {
+              mutable_.add(list.kind, control.getAttributes(), entry);
+            } else if (zelk::Attribute* target =
+                           services.host != nullptr ? services.host->getAttribute(entry.attributePath) : nullptr) {
+              links_.addPathLink(list.kind, control.getAttributes(), *target, entry);
+            }
+          } catch (const zelk::NotFoundException&) {
+            // No such control in this bay, or it lacks what its link needs.
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace maplogic

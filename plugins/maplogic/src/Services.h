@@ -1,0 +1,31 @@
+#pragma once
+
+// What the links of map logic use of the plug-ins around them, found once at
+// start. Any of them may be null: the grouping services until the plug-in
+// "ChannelGrouping" exists, the events service when "Events" is not loaded.
+
+namespace zelk {
+class Plugins;
+}
+namespace tables {
+class Tables;
+}
+namespace events {
+class Events;
+}
+namespace channelgrouping {
+class ChannelGrouping;
+class EffectGrouping;
+}  // namespace channelgrouping
+
+namespace maplogic {
+
+struct Services {
+  tables::Tables* tables = nullptr;
+  channelgrouping::ChannelGrouping* channelGrouping = nullptr;
+  channelgrouping::EffectGrouping* effectGrouping = nullptr;
+  events::Events* events = nullptr;
+  zelk::Plugins* host = nullptr;  // resolves attribute paths
+};
+
+}  // namespace maplogic

@@ -1,0 +1,222 @@
+// "MapLogic" on every model with every plug-in of the program folder and the
+// shipped mappings: it starts after its neighbours, every strip, effect and
+// bay gets the links its type's mapping names, and on Di6 and Ke1 a virtual
+// fader reaches the mixer and the mixer reaches the motor.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "maplogic/MapLogic.h"
+#include "mixer/Mixer.h"
+#include "platform/text.h"
+#include "tables/Tables.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "zelk/Attribute.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/scratch_folder.h"
+#include "zelktest/started_host.h"
+
+namespace maplogicmodels {
+
+// The controls the shipped mapping of each type links, as (collection, name);
+// collection indices follow the virtual desk (0 buttons ... 9 displays).
+using Controls = std::vector<std::pair<std::size_t, std::string>>;
+const Controls kStripKeys{{4, "Level"}, {5, "Level"}, {6, "Level"}, {0, "Mute"},
+                          {1, "Mute"},  {1, "Solo"},  {9, "Channel Label"}};
+const std::map<std::wstring, Controls> kStrips{
+    {L"Input", kStripKeys},  {L"VCA", kStripKeys},           {L"Bus", kStripKeys}, {L"Master", kStripKeys},
+    {L"Monitor", {{3, "Monitor Level"}}}, {L"Matrix", {{9, "Channel Label"}}}};
+Controls effectControls(const std::wstring& type) {
+  Controls controls;
+  if (type == L"Reverix") controls = {{0, "Tap"}, {1, "Tap Indication"}};
+  if (type == L"DynamicEQ") {
+    for (int band = 1; band <= 4; ++band) {
+      controls.emplace_back(0, "DEQ" + std::to_string(band) + " On/Off");
+      controls.emplace_back(1, "DEQ" + std::to_string(band) + " On/Off");
+    }
+  }
+  if (type == L"Graphic EQ") {
+    for (int band = 1; band <= 30; ++band) controls.emplace_back(6, std::to_string(band) + " Band");
+  }
+  return controls;
+}
+const std::map<std::wstring, Controls> kBays{
+    {L"Dazedazo", {{0, "Configure Matrix Solo Change"}}},
+    {L"Rovudivado",
+     {{3, "BRT LEDs"}, {3, "BRT Desk Illumination"}, {3, "BRT TFTs"}, {3, "BRT Channel Label"},
+      {3, "BRT Side Logos"}, {3, "BRT Rear Lamps"}, {1, "Solo Clear"}}}};
+
+const char* const kModels[] = {"Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k",
+                               "Zo4", "Ze4v", "Ke5k", "Di6",  "Ta6r", "Ke7k"};
+
+std::wstring type(zelk::GenericItem& item, const char* attribute) {
+  const zelk::Attribute* found = item.getAttributes().lookup(attribute);
+  return found != nullptr ? found->getValueAsString() : std::wstring();
+}
+
+zelk::Attribute* valueOf(zelk::GenericItem& item, std::size_t collection, const std::string& name) {
+  zelk::GenericCollection& controls = item.getCollection(collection);
+  for (std::size_t i = 0; i < controls.getCount(); ++i) {
+    if (controls.getAt(i).getName() == name) return &controls.getAt(i).getAttributes().find("Value");
+  }
+  return nullptr;
+}
+
+class MapLogicOnEveryModel : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    scratch_ = std::make_unique<zelktest::ScratchFolder>("maplogic");
+    host_ = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), plat::fromUtf8(GetParam()),
+                                  scratch_->path() / "appdata");
+    plugin_ = dynamic_cast<maplogic::ZelkMapLogic*>(host_->getPlugin(L"MapLogic"));
+    ASSERT_NE(plugin_, nullptr) << "MapLogic did not start";
+    mixer_ = &dynamic_cast<mixer::ZelkMixer&>(*host_->getPlugin(L"Mixer")).mixer();
+    desk_ = &dynamic_cast<virtualdesk::ZelkVirtualDesk&>(*host_->getPlugin(L"VirtualDesk")).virtualDesk();
+  }
+  void TearDown() override {
+    if (host_) host_->stop([] { zelktest::pumpMessages(); });
+    host_.reset();
+    scratch_.reset();
+  }
+  mixer::Channel& channel(const std::string& name) { return mixer_->channels().find(name); }
+  void checkOrder();
+  void checkLinks();
+  // Setting strip 3's fader sets channel 3's level to the "Gain" table's
+  // value; a level change moves the motor.
+  void checkFaderRoad();
+  // The control bay's brightness knob steps its status value by 4 ticks.
+  void checkBrightnessKnob();
+
+  std::unique_ptr<zelktest::ScratchFolder> scratch_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
+  maplogic::ZelkMapLogic* plugin_ = nullptr;
+  mixer::Mixer* mixer_ = nullptr;
+  virtualdesk::VirtualDesk* desk_ = nullptr;
+};
+
+// One start per model: the order, the links, and on Di6 and Ke1 the road of
+// a fader move and a brightness knob.
+TEST_P(MapLogicOnEveryModel, StartsAfterItsNeighboursAndLinksEveryStripEffectAndBay) {
+  checkOrder();
+  checkLinks();
+  const std::string model = GetParam();
+  if (model == "Di6" || model == "Ke1") checkFaderRoad();
+  if (model == "Di6") checkBrightnessKnob();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MapLogicOnEveryModel, testing::ValuesIn(kModels),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+void MapLogicOnEveryModel::checkOrder() {
+  const std::vector<std::wstring> order = host_->loadedPlugins();
+  const auto position = [&](const wchar_t* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  for (const wchar_t* neighbour : {L"Mixer", L"Tables", L"Xml", L"VirtualDesk", L"Status", L"Events"}) {
+    EXPECT_LT(position(neighbour), position(L"MapLogic")) << plat::toUtf8(neighbour);
+  }
+  if (host_->getPlugin(L"RizeDuzuvu") != nullptr) EXPECT_LT(position(L"RizeDuzuvu"), position(L"MapLogic"));
+}
+
+void MapLogicOnEveryModel::checkLinks() {
+  maplogic::MapLogic& service = plugin_->mapLogic();
+  ASSERT_NE(service.stripMappings(), nullptr);
+  const maplogic::LinkTable& strips = service.stripMappings()->linkTable();
+  std::size_t expected = 0;
+  std::map<std::wstring, std::size_t> perType;
+  for (std::size_t i = 0; i < desk_->strips().getCount(); ++i) {
+    mixer::Channel& paired = mixer_->channels().getAt(i);
+    zelk::GenericItem& strip = desk_->strips().getAt(i);
+    const std::wstring channelType = type(paired, "Type");
+    Controls controls;
+    if (const auto found = kStrips.find(channelType); found != kStrips.end()) controls = found->second;
+    if (channelType == L"Input") {
+      // The send knobs of the buses this model has.
+      const mixer::Function* assign = paired.functions().lookup("Assign");
+      for (int bus = 1; bus <= 16; ++bus) {
+        const std::string name = std::to_string(bus) + " Bus Send Level";
+        if (assign != nullptr && assign->parameters().lookup(name) != nullptr) controls.emplace_back(3, name);
+      }
+    }
+    for (const auto& [collection, name] : controls) {
+      zelk::Attribute* value = valueOf(strip, collection, name);
+      ASSERT_NE(value, nullptr) << paired.getName() << ": " << name;
+      EXPECT_TRUE(strips.holds(*value)) << paired.getName() << ": " << name;
+    }
+    expected += controls.size();
+    perType[channelType] += controls.size();
+  }
+  EXPECT_EQ(strips.size(), expected);
+  EXPECT_GT(perType[L"Input"], 0u);
+
+  const maplogic::LinkTable& effects = service.effectMappings()->linkTable();
+  expected = 0;
+  for (std::size_t i = 0; i < desk_->effects().getCount(); ++i) {
+    mixer::Effect& paired = mixer_->effects().getAt(i);
+    zelk::GenericItem& effect = desk_->effects().getAt(i);
+    const Controls controls = effectControls(type(paired, "Type"));
+    for (const auto& [collection, name] : controls) {
+      zelk::Attribute* value = valueOf(effect, collection, name);
+      ASSERT_NE(value, nullptr) << paired.getName() << ": " << name;
+      EXPECT_TRUE(effects.holds(*value)) << paired.getName() << ": " << name;
+    }
+    expected += controls.size();
+  }
+  EXPECT_EQ(effects.size(), expected);
+
+  const maplogic::LinkTable& bays = service.bayMappings()->linkMap();
+  expected = 0;
+  for (std::size_t i = 0; i < desk_->bays().getCount(); ++i) {
+    zelk::GenericItem& bay = desk_->bays().getAt(i);
+    const auto found = kBays.find(type(bay, "Bay Type"));
+    if (found == kBays.end()) continue;
+    for (const auto& [collection, name] : found->second) {
+      zelk::Attribute* value = valueOf(bay, collection, name);
+      ASSERT_NE(value, nullptr) << bay.getName() << ": " << name;
+      EXPECT_TRUE(bays.holds(*value)) << bay.getName() << ": " << name;
+    }
+    expected += found->second.size();
+  }
+  EXPECT_EQ(bays.size(), expected);
+  // The Ke1's bays are of other types; every other model has a control bay.
+  if (std::string(GetParam()) != "Ke1") EXPECT_GT(bays.size(), 0u);
+}
+
+void MapLogicOnEveryModel::checkFaderRoad() {
+  zelk::Attribute* fader = host_->getAttribute("VirtualDesk\\Strips\\3\\Faders\\Level\\Attributes\\Value");
+  ASSERT_NE(fader, nullptr);
+  zelk::Attribute& level =
+      channel("3").functions().find("Fader").parameters().find("Level").getAttributes().find("AudioValue");
+  const tables::Table& gain =
+      *dynamic_cast<tables::ZelkTables&>(*host_->getPlugin(L"Tables")).tables().getTable("Gain");
+  fader->setValue(std::int32_t{150});
+  EXPECT_EQ(level.getValueAsDouble(), gain.getValueAsDouble(150));
+  zelk::Attribute* motor = host_->getAttribute("VirtualDesk\\Strips\\3\\Motors\\Level\\Attributes\\Value");
+  ASSERT_NE(motor, nullptr);
+  level.setValue(gain.getValueAsDouble(40));
+  EXPECT_EQ(motor->getValueAsLong(), 40);
+}
+
+void MapLogicOnEveryModel::checkBrightnessKnob() {
+  zelk::Attribute* leds =
+      host_->getAttribute("Status\\Categories\\Desk\\Parameters\\Brightness Settings\\Attributes\\BRT LEDs");
+  ASSERT_NE(leds, nullptr);
+  zelk::Attribute* knob = nullptr;
+  for (std::size_t i = 0; i < desk_->bays().getCount() && knob == nullptr; ++i) {
+    virtualdesk::Bay& bay = desk_->bays().getAt(i);
+    if (type(bay, "Bay Type") == L"Rovudivado") knob = valueOf(bay, 3, "BRT LEDs");
+  }
+  ASSERT_NE(knob, nullptr);
+  leds->setValue(std::int32_t{3});
+  for (int tick = 0; tick < 4; ++tick) knob->setValue(std::int32_t{1});
+  EXPECT_EQ(leds->getValueAsLong(), 4);
+  for (int tick = 0; tick < 8; ++tick) knob->setValue(std::int32_t{-1});
+  EXPECT_EQ(leds->getValueAsLong(), 2);
+}
+
+
+}  // namespace maplogicmodels
