@@ -313,6 +313,8 @@ bool StripLogicImpl::initialise(zelk::Plugins& host) {
     traceStripLogic(L"start failed: " + error.getMessage());
   } catch (const zelk::NotFoundException& error) {
     traceStripLogic(L"start failed: " + error.getMessage());
+  } catch (const xml::BadTypeException& error) {
+    traceStripLogic(L"start failed, a stack level is no whole number: " + error.getMessage());
   }
   return false;
 }

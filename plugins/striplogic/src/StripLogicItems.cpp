@@ -217,16 +217,10 @@ StripLockBayImpl::StripLockBayImpl(const std::string& name) : GenericItemImpl(na
 }
 
 const zelk::GenericCollection& StripLockBayImpl::getCollection(std::size_t index) const {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
-  return strips_;
+  return onlyChild(strips_, index);
 }
 
-zelk::GenericCollection& StripLockBayImpl::getCollection(std::size_t index) {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
-  return strips_;
-}
+zelk::GenericCollection& StripLockBayImpl::getCollection(std::size_t index) { return onlyChild(strips_, index); }
 
 void StripLockBaysImpl::setup(zelk::GenericItem& status, physicaldesk::PhysicalDesk& physical,
                               virtualdesk::VirtualDesk& virtualDesk) {
@@ -406,26 +400,6 @@ void StripMappingImpl::stripChanged(zelk::Attribute& attribute, const zelk::Attr
     apply(&context);
 }
 
-std::size_t StripMappingsImpl::visibleCount() const {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < count(); ++i)
-    n += at(i).isRetained() ? 0 : 1;
-  return n;
-}
-
-StripMappingImpl* StripMappingsImpl::visibleAt(std::size_t index) {
-  StripMappingImpl* last = nullptr;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < count(); ++i) {
-    if (at(i).isRetained())
-      continue;
-    last = &at(i);
-    if (n++ == index)
-      break;
-  }
-  return last;
-}
-
 void StripMappingsImpl::applyAll() {
   for (std::size_t i = 0; i < count(); ++i)
     if (!at(i).isRetained())
@@ -529,26 +503,6 @@ void BayMappingImpl::attributeChanged(zelk::Attribute& attribute, const zelk::At
   }
 }
 
-BayMappingImpl* BayMappingsImpl::visibleAt(std::size_t index) {
-  BayMappingImpl* last = nullptr;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < count(); ++i) {
-    if (at(i).isRetained())
-      continue;
-    last = &at(i);
-    if (n++ == index)
-      break;
-  }
-  return last;
-}
-
-std::size_t BayMappingsImpl::visibleCount() const {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < count(); ++i)
-    n += at(i).isRetained() ? 0 : 1;
-  return n;
-}
-
 bool BayMappingsImpl::applyAll() {
   bool applied = false;
   for (std::size_t i = 0; i < count(); ++i) {
@@ -606,16 +560,10 @@ void BankImpl::disarm() {
 }
 
 const zelk::GenericCollection& BankImpl::getCollection(std::size_t index) const {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
-  return bayMappings_;
+  return onlyChild(bayMappings_, index);
 }
 
-zelk::GenericCollection& BankImpl::getCollection(std::size_t index) {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
-  return bayMappings_;
-}
+zelk::GenericCollection& BankImpl::getCollection(std::size_t index) { return onlyChild(bayMappings_, index); }
 
 void BankImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   try {
@@ -717,17 +665,9 @@ void GroupImpl::popBank() {
     stack_.pop_back();
 }
 
-const zelk::GenericCollection& GroupImpl::getCollection(std::size_t index) const {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
-  return banks_;
-}
+const zelk::GenericCollection& GroupImpl::getCollection(std::size_t index) const { return onlyChild(banks_, index); }
 
-zelk::GenericCollection& GroupImpl::getCollection(std::size_t index) {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
-  return banks_;
-}
+zelk::GenericCollection& GroupImpl::getCollection(std::size_t index) { return onlyChild(banks_, index); }
 
 // ---------------------------------------------------------------- modes
 
@@ -769,17 +709,9 @@ void ModeImpl::deactivateGroups() {
 
 bool ModeImpl::matches() const { return trigger_ != nullptr && value_ && value_->equals(*trigger_); }
 
-const zelk::GenericCollection& ModeImpl::getCollection(std::size_t index) const {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
-  return groups_;
-}
+const zelk::GenericCollection& ModeImpl::getCollection(std::size_t index) const { return onlyChild(groups_, index); }
 
-zelk::GenericCollection& ModeImpl::getCollection(std::size_t index) {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
-  return groups_;
-}
+zelk::GenericCollection& ModeImpl::getCollection(std::size_t index) { return onlyChild(groups_, index); }
 
 void ModeImpl::attributeChanged(zelk::Attribute&, const zelk::Attribute&) {
   try {

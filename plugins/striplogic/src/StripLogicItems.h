@@ -117,10 +117,39 @@ class NamedCollection : public GenericCollectionImpl<CollectionImpl<C, T, TImpl>
   TImpl& at(std::size_t index) { return *this->elementAt(index); }
   const TImpl& at(std::size_t index) const { return *this->elementAt(index); }
   TImpl* named(const std::string& name) { return this->findElement(name); }
+  // For mappings, which may be retained: the number of the others, and the
+  // one at a position among them (the last for a position past the end; null
+  // when there is none).
+  std::size_t visibleCount() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count(); ++i)
+      n += at(i).isRetained() ? 0 : 1;
+    return n;
+  }
+  TImpl* visibleAt(std::size_t index) {
+    TImpl* last = nullptr;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count(); ++i) {
+      if (at(i).isRetained())
+        continue;
+      last = &at(i);
+      if (n++ == index)
+        break;
+    }
+    return last;
+  }
 
  private:
   std::string name_;
 };
+
+// The one child collection of an item: InvalidIndexException for another index.
+template <class C>
+C& onlyChild(C& collection, std::size_t index) {
+  if (index != 0)
+    zelk::detail::throwInvalidIndex();
+  return collection;
+}
 
 // ---- strip lock ----
 
@@ -240,10 +269,6 @@ class StripMappingImpl final : public GenericItemImpl<ItemImpl<StripMapping, Str
 class StripMappingsImpl final : public NamedCollection<StripMappings, StripMapping, StripMappingImpl> {
  public:
   StripMappingsImpl() : NamedCollection("StripMappings") {}
-  // The non-retained mappings: their number, the one at a position among
-  // them (the last for a position past the end; null when there is none).
-  std::size_t visibleCount() const;
-  StripMappingImpl* visibleAt(std::size_t index);
   void applyAll();
 };
 
@@ -334,10 +359,6 @@ class BayMappingImpl final : public GenericItemImpl<ItemImpl<BayMapping, BayMapp
 class BayMappingsImpl final : public NamedCollection<BayMappings, BayMapping, BayMappingImpl> {
  public:
   BayMappingsImpl() : NamedCollection("BayMappings") {}
-  // The non-retained bay mapping at that position (the last for a position
-  // past the end); null when there is none.
-  BayMappingImpl* visibleAt(std::size_t index);
-  std::size_t visibleCount() const;
   bool applyAll();
 };
 
