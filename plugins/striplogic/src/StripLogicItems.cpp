@@ -204,9 +204,10 @@ void StripLockStripImpl::react(zelk::Attribute& attribute) {
       links_.led->setValue(std::int32_t{0});
     }
   } else if (&attribute == linkTypeReference_) {
-    const zelk::ItemReference& value = attribute.getValueAsItemReference();
-    const zelk::Attribute* linkType = static_cast<const zelk::AttributeReference&>(value).getAttribute();
-    linkType_ = value.isNull() || linkType == nullptr ? -1 : linkType->getValueAsLong();
+    // The reference holds the address of the channel's "Link Type" attribute.
+    const void* target = attribute.getValueAsItemReference().getItem();
+    const auto* linkType = static_cast<const zelk::Attribute*>(target);
+    linkType_ = linkType == nullptr ? -1 : linkType->getValueAsLong();
   }
 }
 

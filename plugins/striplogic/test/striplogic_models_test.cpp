@@ -79,6 +79,14 @@ TEST_P(StripLogicModels, StartsAfterTheSurfaceAndShowsTheDefaultBanks) {
 
   auto& logic = dynamic_cast<striplogic::ZelkStripLogic&>(*host_->getPlugin(L"StripLogic")).stripLogic();
   EXPECT_EQ(logic.getAttributes().find("Current Mode").getValueAsString(), model.mode);
+  // The three models that switch channel counts carry the switch and the fader bank at the root.
+  const std::wstring name = model.name;
+  const bool switching = name == L"Ze4v" || name == L"Ke5k" || name == L"Ke7k";
+  ASSERT_EQ(logic.getAttributes().getCount(), switching ? 3u : 1u);
+  if (switching) {
+    EXPECT_EQ(logic.getAttributes().getAt(1).getName(), "Mode Switch In Progress");
+    EXPECT_EQ(logic.getAttributes().getAt(2).getValueAsString(), L"Dazedazo A");
+  }
 
   // Every physical strip against the content's table: the fader bays show
   // the inputs from 1 on, bay after bay; the control bay the VCAs, the
