@@ -209,4 +209,19 @@ TEST_F(StripLogicFiles, StartFailsOnABayMappingWithoutPhysicalBayAndOnAFileThatI
   EXPECT_NE(host_->stateOf(L"StripLogic"), zelkhost::PluginState::loaded);
 }
 
+// The self test works on objects of its own: five cases pass, and the
+// running console keeps its mode and banks.
+TEST_F(StripLogicFiles, SelfTestLeavesTheRunningTreeAlone) {
+  start(kBanks, kGroups, kModes);
+  ASSERT_EQ(host_->stateOf(L"StripLogic"), zelkhost::PluginState::loaded);
+  const zelkhost::SelfTestRun run = host_->testAll();
+  ASSERT_EQ(run.counts.count(L"StripLogic"), 1u);
+  EXPECT_EQ(run.counts.at(L"StripLogic").succeeded, 5);
+  EXPECT_EQ(run.counts.at(L"StripLogic").failed, 0);
+  striplogic::StripLogic& logic = *striplogic::findStripLogic(host_->plugins());
+  EXPECT_EQ(logic.getAttributes().find("Current Mode").getValueAsString(), L"Default");
+  EXPECT_EQ(logic.modes().getCount(), 2u);
+  EXPECT_EQ(current("Main"), L"One");
+}
+
 }  // namespace
