@@ -103,13 +103,17 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
       for (std::size_t end; running && (end = pending.find('\n')) != std::string::npos;) {
         const std::string line = pending.substr(0, end);
         pending.erase(0, end + 1);
-        // "set PATH VALUE": paths hold blanks, so the value is the last word.
+        // "set PATH VALUE": paths hold blanks, so the value is the last word;
+        // "set PATH = VALUE" takes the whole rest as the value (blanks too, or none).
         const std::size_t first = line.find(' ');
         const std::string command = line.substr(0, first);
         const std::string rest = first == std::string::npos ? std::string() : line.substr(first + 1);
-        const std::size_t last = rest.rfind(' ');
+        const std::size_t equals = rest.find(" = ");
+        const std::size_t last = equals != std::string::npos ? equals : rest.rfind(' ');
         const std::string path = rest.substr(0, last);
-        const std::string value = last == std::string::npos ? std::string() : rest.substr(last + 1);
+        const std::string value = last == std::string::npos ? std::string()
+                                  : equals != std::string::npos ? rest.substr(equals + 3)
+                                                                : rest.substr(last + 1);
         if (command == "quit") {
           running = false;
         } else if (command == "set") {

@@ -19,8 +19,9 @@
 //
 // The live probe: every shipped plug-in started through the host's test door
 // as StartZelk starts them; each change of a followed attribute is printed as
-// "PATH = VALUE", and lines "set PATH VALUE" read from standard input set an
-// attribute (its value as text); "quit" or the end of the input ends it.
+// "PATH = VALUE", and lines "set PATH VALUE" (or "set PATH = VALUE" for a
+// value with blanks) read from standard input set an attribute (its value as
+// text); "quit" or the end of the input ends it.
 
 #include <cstdlib>
 #include <filesystem>
