@@ -88,7 +88,6 @@ void reportSpread(benchmark::State& state, std::vector<double>& samples) {
   state.counters["p99_us"] = spread.p99;
 }
 
-
 void BM_FaderRoadToSocket(benchmark::State& state) {
   Road road;
   if (!road.started || !road.awaitAnswer()) {

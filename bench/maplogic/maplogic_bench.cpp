@@ -28,6 +28,7 @@
 #include "maplogic/MapLogic.h"
 #include "maplogic/MapLogicService.h"
 #include "platform/text.h"
+#include "zelk_test_env.h"
 #include "zelkbench/FaderRoad.h"
 #include "zelkbench/Smoke.h"
 #include "zelkhost/InProcessHost.h"
@@ -41,10 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 std::map<std::string, double> gKept;
 
-std::string outFolder() {
-  const char* out = std::getenv("ZELK_OUT_DIR");
-  return out != nullptr && *out != '\0' ? out : ZELK_DEFAULT_OUT_DIR;
-}
+std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
 double microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
 
@@ -128,12 +126,11 @@ double processCpuMs() {
 // Ke7k with the plug-ins map logic names and the ones that fill their trees.
 void BM_StartOnKe7k(benchmark::State& state) {
   const fs::path appData = fs::temp_directory_path() / ("maplogic-bench-" + std::to_string(getpid()));
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", appData,
-                               std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so",
-                                                         L"ZelkStatus.so", L"ZelkTables.so", L"ZelkMixer.so",
-                                                         L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
-                                                         L"ZelkTreeFactory.so", L"ZelkBusAssign.so",
-                                                         L"ZelkRizeDuzuvu.so"});
+  zelkhost::InProcessHost host(
+      plat::fromUtf8(outFolder()), L"Ke7k", appData,
+      std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
+                                L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
+                                L"ZelkTreeFactory.so", L"ZelkBusAssign.so", L"ZelkRizeDuzuvu.so"});
   zelk::Plugin* plugin = nullptr;
   GetPlugin(&plugin);
   auto* mapLogic = dynamic_cast<maplogic::ZelkMapLogic*>(plugin);
@@ -167,9 +164,10 @@ void BM_StartOnKe7k(benchmark::State& state) {
 BENCHMARK(BM_StartOnKe7k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 
 void printRatios() {
-  const std::vector<std::pair<std::string, double>> anchors = {
-      {"fader road median_us", 3.0}, {"fader road p99_us", 20.0}, {"knob tick ns", 1000.0},
-      {"start on Ke7k cpu_ms", 150.0}};
+  const std::vector<std::pair<std::string, double>> anchors = {{"fader road median_us", 3.0},
+                                                               {"fader road p99_us", 20.0},
+                                                               {"knob tick ns", 1000.0},
+                                                               {"start on Ke7k cpu_ms", 150.0}};
   for (const auto& [name, limit] : anchors) {
     const auto kept = gKept.find(name);
     if (kept != gKept.end()) std::printf("ratio %s / %g = %.2f\n", name.c_str(), limit, kept->second / limit);

@@ -17,7 +17,6 @@
 #include <span>
 #include <vector>
 
-#include "RatioReporter.h"
 #include "gpio/GPIOService.h"
 #include "io/IOService.h"
 #include "platform/text.h"
@@ -28,6 +27,8 @@
 #include "xml/Node.h"
 #include "xml/XmlService.h"
 #include "zelk/CollectionImpl.h"
+#include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
 
 namespace {
 
@@ -100,10 +101,11 @@ BENCHMARK(AnchorSumBytes)->Unit(benchmark::kMillisecond);
 struct FullRig {
   FullRig() {
     auto document = xml->createDocument();
-    document->load(plat::fromUtf8(ZELK_SYSTEM_DIR) + L"\\tables\\CoreTables.xml");
+    document->load(plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\tables\\CoreTables.xml");
     tables = tables::readTables(*document->findNode(L"Tables"));
-    io = io::createIORoot(*xml, tables->getTable("CoreGain"), plat::fromUtf8(ZELK_SYSTEM_DIR) + L"\\io\\");
-    gpio = gpio::createGPIORoot(*xml, plat::fromUtf8(ZELK_SYSTEM_DIR) + L"\\gpio\\");
+    io = io::createIORoot(*xml, tables->getTable("CoreGain"),
+                          plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\io\\");
+    gpio = gpio::createGPIORoot(*xml, plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\gpio\\");
     gate = &attributes.add("SendQ47mCommand", std::int32_t{1});
     std::vector<zelk::Attribute*> ids, targets, gains;
     for (int i = 0; i < 96; ++i) {
@@ -170,13 +172,15 @@ BENCHMARK(TickAllCards)->Unit(benchmark::kMicrosecond);
 
 void AnchorMarkAllCards(benchmark::State& state) {
   FullRig& rig = fullRig();
-  for (auto _ : state) rig.rig->markAllPending();
+  for (auto _ : state)
+    rig.rig->markAllPending();
 }
 BENCHMARK(AnchorMarkAllCards)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return itemtree_bench::runWithRatios(argc, argv,
-                                       {{"ParseMixedReplies", "AnchorSumBytes"}, {"TickAllCards", "AnchorMarkAllCards"}});
+  return zelkbench::runWithRatios(argc, argv,
+                                  {{"ParseMixedReplies", "AnchorSumBytes"}, {"TickAllCards", "AnchorMarkAllCards"}},
+                                  zelkbench::Clock::kCpu);
 }

@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "striplogic/StripLogic.h"
 #include "zelk/Attribute.h"
+#include "zelk_test_env.h"
 #include "zelkhost/InProcessHost.h"
 
 extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
@@ -32,10 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string outFolder() {
-  const char* out = std::getenv("ZELK_OUT_DIR");
-  return out != nullptr && *out != '\0' ? out : ZELK_DEFAULT_OUT_DIR;
-}
+std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
 const std::vector<std::wstring> kNeeds = {L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",
                                           L"ZelkMessageLog.so",  L"ZelkTables.so",       L"ZelkMixer.so",
@@ -80,14 +78,12 @@ void BM_Start(benchmark::State& state) {
     const bool started = plugin->start(host.plugins());
     total += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     state.PauseTiming();
-    if (!started)
-      state.SkipWithError("StripLogic did not start");
+    if (!started) state.SkipWithError("StripLogic did not start");
     plugin->stop();
     plugin->release();
     state.ResumeTiming();
   }
-  if (state.iterations() > 0)
-    gKept.emplace_back("start ms", total / static_cast<double>(state.iterations()));
+  if (state.iterations() > 0) gKept.emplace_back("start ms", total / static_cast<double>(state.iterations()));
   host.stop();
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -114,8 +110,7 @@ void printRatios() {
   const std::vector<std::pair<std::string, double>> anchors = {{"bank switch us", 500.0}, {"start ms", 50.0}};
   for (const auto& [name, limit] : anchors)
     for (const auto& [kept, value] : gKept)
-      if (kept == name)
-        std::printf("ratio %s / %.0f = %.3f (%.3f)\n", name.c_str(), limit, value / limit, value);
+      if (kept == name) std::printf("ratio %s / %.0f = %.3f (%.3f)\n", name.c_str(), limit, value / limit, value);
   std::fflush(stdout);
 }
 
@@ -123,8 +118,7 @@ void printRatios() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   keepSwitch();
   printRatios();

@@ -87,9 +87,15 @@ Q47Parser::Q47Parser(std::uint8_t ownAddress, Q47SerialDataEventSink* receiver)
 
 void Q47Parser::feed(std::uint8_t byte) {
   switch (q47::byteClass(byte)) {
-    case q47::ByteClass::Start: state_->address(*this, ownAddress_); break;
-    case q47::ByteClass::End: state_->checksum(*this, static_cast<std::uint8_t>(byte & 0x3F)); break;
-    case q47::ByteClass::Data: state_->data(*this, byte); break;
+    case q47::ByteClass::Start:
+      state_->address(*this, ownAddress_);
+      break;
+    case q47::ByteClass::End:
+      state_->checksum(*this, static_cast<std::uint8_t>(byte & 0x3F));
+      break;
+    case q47::ByteClass::Data:
+      state_->data(*this, byte);
+      break;
   }
 }
 

@@ -113,8 +113,8 @@ double KnobControl::step(std::int32_t ticks, zelk::Attribute& target) {
   } else if (target.getType() == zelk::kTypeDouble) {
     current = target.getValueAsDouble();
   }
-  const auto range = std::find_if(ranges_.begin(), ranges_.end(),
-                                  [current](const SensitivityRange& r) { return r.covers(current); });
+  const auto range =
+      std::find_if(ranges_.begin(), ranges_.end(), [current](const SensitivityRange& r) { return r.covers(current); });
   // No sensitivity for this value, or none at all: the ticks do nothing.
   if (range == ranges_.end() || range->sensitivity == 0) return 0;
   const double sensitivity = range->sensitivity;
@@ -228,7 +228,7 @@ void LedRingLink::changed(zelk::Attribute&, const zelk::Attribute&) { show(); }
 
 void LedRingLink::show() {
   const std::int32_t index = source().getType() == zelk::kTypeLong ? table_.getIndex(source().getValueAsLong())
-                                                                    : table_.getIndex(source().getValueAsDouble());
+                                                                   : table_.getIndex(source().getValueAsDouble());
   target().setValue(table_.getLedRingBitmap(static_cast<std::uint32_t>(index)));
 }
 
@@ -249,7 +249,8 @@ void DisplayDoubleLink::show() { target().setValue(format(table_.getStringValue(
 
 std::wstring DisplayDoubleLink::format(std::string text) {
   if (text.find('.') == std::string::npos) text += ".0";
-  while (text.find('.') < 3) text.insert(text.begin(), ' ');
+  while (text.find('.') < 3)
+    text.insert(text.begin(), ' ');
   return plat::fromUtf8(text);
 }
 

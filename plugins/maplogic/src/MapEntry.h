@@ -25,18 +25,18 @@ struct SensitivityRange {
 };
 
 struct MapEntry {
-  std::string name;         // without the text up to a first "*"
+  std::string name;  // without the text up to a first "*"
   std::string linkType;
-  std::string function;     // "MixerParameter": "Function", "Parameter", "Attribute"
+  std::string function;  // "MixerParameter": "Function", "Parameter", "Attribute"
   std::string parameter;
   std::string attribute;
   std::string attributePath;  // read only without "MixerParameter"
   bool wildcard = false;
   bool hasMixerParameter = false;
-  std::string table = "Gain";                             // LED ring, display, fader, motor, knob
+  std::string table = "Gain";                                // LED ring, display, fader, motor, knob
   std::vector<SensitivityRange> ranges{SensitivityRange{}};  // knob
-  std::int32_t value = 0;                                 // fader halo
-  std::string update;                                     // VCA map
+  std::int32_t value = 0;                                    // fader halo
+  std::string update;                                        // VCA map
 };
 
 // The readers of the entry kinds. A missing required element ("Name",

@@ -51,10 +51,10 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
       std::unique_ptr<xml::Document> document = xml->createDocument();
       document->load(file);
       std::unique_ptr<xml::Node> root = document->findNode(std::wstring(L"Mappings"));
-      strips_ = std::make_unique<StripMappingsImpl>(*root->findNodes(std::string("StripMappings/StripMapping")),
-                                                    *desk, *mixer, services_, where);
-      effects_ = std::make_unique<EffectMappingsImpl>(
-          *root->findNodes(std::string("EffectMappings/EffectMapping")), *desk, *mixer, services_, where);
+      strips_ = std::make_unique<StripMappingsImpl>(*root->findNodes(std::string("StripMappings/StripMapping")), *desk,
+                                                    *mixer, services_, where);
+      effects_ = std::make_unique<EffectMappingsImpl>(*root->findNodes(std::string("EffectMappings/EffectMapping")),
+                                                      *desk, *mixer, services_, where);
       bays_ = std::make_unique<BayMappingsImpl>(*root->findNodes(std::string("BayMappings/BayMapping")), *desk,
                                                 services_, where);
     } catch (...) {

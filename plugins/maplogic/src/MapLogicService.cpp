@@ -24,10 +24,11 @@ std::unique_ptr<StandaloneLink> createFaderLink(const tables::Table& table, zelk
 }
 
 std::unique_ptr<StandaloneLink> createKnobLink(const tables::Table& table,
-                                               const std::vector<std::array<double, 3>>& ranges,
-                                               zelk::Attribute& knob, zelk::Attribute& target) {
+                                               const std::vector<std::array<double, 3>>& ranges, zelk::Attribute& knob,
+                                               zelk::Attribute& target) {
   std::vector<SensitivityRange> copied;
-  for (const auto& [from, to, sensitivity] : ranges) copied.push_back({from, to, sensitivity});
+  for (const auto& [from, to, sensitivity] : ranges)
+    copied.push_back({from, to, sensitivity});
   return std::make_unique<standalone::Holder<KnobLink<AttributeLink>>>(table, std::move(copied), knob, target);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/text.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/Node.h"
-#include "zelk/Plugins.h"
 #include "zelk/Exception.h"
+#include "zelk/Plugins.h"
 
 namespace maplogic {
 
@@ -117,8 +117,8 @@ StripMappingsImpl::StripMappingsImpl(const xml::Nodes& mappings, virtualdesk::Vi
   }
 }
 
-EffectMappingsImpl::EffectMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk,
-                                       mixer::Mixer& mixer, const Services& services, ReadingPlace& where)
+EffectMappingsImpl::EffectMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer,
+                                       const Services& services, ReadingPlace& where)
     : links_(services) {
   for (std::int32_t m = 0; m < mappings.getCount(); ++m) {
     std::unique_ptr<xml::Node> mapping = mappings.getAt(m);
@@ -131,8 +131,8 @@ EffectMappingsImpl::EffectMappingsImpl(const xml::Nodes& mappings, virtualdesk::
   }
 }
 
-BayMappingsImpl::BayMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk,
-                                 const Services& services, ReadingPlace& where)
+BayMappingsImpl::BayMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk, const Services& services,
+                                 ReadingPlace& where)
     : links_(services), mutable_(services) {
   virtualdesk::Bays& bays = desk.bays();
   for (std::int32_t m = 0; m < mappings.getCount(); ++m) {

@@ -22,12 +22,11 @@ class ZelkMapLogicImpl final : public zelk::PluginWithoutTree<ZelkMapLogicImpl, 
   // Channel grouping, selection and isolation are used when they are loaded;
   // map logic runs without them.
   PluginDependencies dependencies() override {
-    PluginDependencies description =
-        zelk::needsPlugins({mixer::ZelkMixer::pluginName, tables::ZelkTables::pluginName, xml::ZelkXml::pluginName,
-                            virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
-                            events::ZelkEvents::pluginName});
-    for (const wchar_t* name : {channelgrouping::ZelkChannelGrouping::pluginName, L"Selection",
-                                isolation::ZelkIsolation::pluginName}) {
+    PluginDependencies description = zelk::needsPlugins(
+        {mixer::ZelkMixer::pluginName, tables::ZelkTables::pluginName, xml::ZelkXml::pluginName,
+         virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName});
+    for (const wchar_t* name :
+         {channelgrouping::ZelkChannelGrouping::pluginName, L"Selection", isolation::ZelkIsolation::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
       description.dependencies.insert(weak);

@@ -51,9 +51,9 @@ TEST_F(EntryReaderTest, DefaultsOfAKnobAndAnAttributePath) {
 
 TEST_F(EntryReaderTest, SensitivityRanges) {
   // One element: its value for every target value, its bounds ignored.
-  maplogic::MapEntry one = maplogic::MapEntryReader::knob(*node(
-      "<KnobMap><Name>K</Name><LinkType>Knob</LinkType><Table>Steps</Table>"
-      "<Sensitivity From=\"1\" To=\"2\">6</Sensitivity></KnobMap>"));
+  maplogic::MapEntry one =
+      maplogic::MapEntryReader::knob(*node("<KnobMap><Name>K</Name><LinkType>Knob</LinkType><Table>Steps</Table>"
+                                           "<Sensitivity From=\"1\" To=\"2\">6</Sensitivity></KnobMap>"));
   ASSERT_EQ(one.ranges.size(), 1u);
   EXPECT_EQ(one.table, "Steps");
   EXPECT_EQ(one.ranges[0].sensitivity, 6);

@@ -93,7 +93,8 @@ TEST_F(LinkTest, DirectButtonCopiesWithContext102AndTouchSetsOneForPositiveValue
   control(*strip, 0, "Solo").setValue(std::int32_t{0});
   EXPECT_EQ(solo.getValueAsLong(), 0);
   EXPECT_EQ(recorder.contexts, (std::vector<std::int32_t>{102, 102}));
-  for (const auto& [value, expected] : std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 1}, {0, 0}, {1, 1}, {-1, 0}}) {
+  for (const auto& [value, expected] :
+       std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 1}, {0, 0}, {1, 1}, {-1, 0}}) {
     control(*strip, 6, "Level").setValue(value);
     EXPECT_EQ(touched.getValueAsLong(), expected) << value;
   }
@@ -128,10 +129,11 @@ TEST_F(LinkTest, KnobSensitivityTable) {
     zelk::Attribute& gain = parameter(item, "Input", "Gain", "AudioValue", c.start);
     virtualdesk::Strip& own = desk->strips().add(c.what);
     zelk::Attribute& knob = control(own, 3, "Gain");
-    maplogic::KnobLink<maplogic::NamedAttributeLink> link(table("Steps"), c.ranges, knob, gain,
-                                                          maplogic::LinkItem{"Input", "Gain", "AudioValue", &item,
-                                                                             nullptr, &services});
-    for (std::int32_t tick : c.ticks) knob.setValue(tick);
+    maplogic::KnobLink<maplogic::NamedAttributeLink> link(
+        table("Steps"), c.ranges, knob, gain,
+        maplogic::LinkItem{"Input", "Gain", "AudioValue", &item, nullptr, &services});
+    for (std::int32_t tick : c.ticks)
+      knob.setValue(tick);
     EXPECT_EQ(gain.getValueAsDouble(), c.end);
   }
 }
@@ -170,11 +172,10 @@ TEST_F(LinkTest, FaderClampsPassesDifferencesAndContextOneAbsolutely) {
   fader.setValue(std::int32_t{15}, zelk::Attribute::Value(std::int32_t{1}));
   EXPECT_EQ(level.getValueAsDouble(), 5);
   EXPECT_EQ(grouping.journal,
-            (std::vector<std::string>{"channel 1 relative Fader/Level/AudioValue by 10",
-                                      "channel 1 relative Fader/Level/AudioValue by -20",
-                                      "channel 1 relative Fader/Level/AudioValue by 1",
-                                      "channel 1 relative Fader/Level/AudioValue by -1",
-                                      "channel 1 absolute Fader/Level/AudioValue = 5"}));
+            (std::vector<std::string>{
+                "channel 1 relative Fader/Level/AudioValue by 10", "channel 1 relative Fader/Level/AudioValue by -20",
+                "channel 1 relative Fader/Level/AudioValue by 1", "channel 1 relative Fader/Level/AudioValue by -1",
+                "channel 1 absolute Fader/Level/AudioValue = 5"}));
 }
 
 TEST_F(LinkTest, MotorFollowsTheMixerFromConstruction) {
@@ -193,7 +194,8 @@ TEST_F(LinkTest, LedsRingsAndDisplays) {
   zelk::Attribute& pan = parameter(*input, "Pan", "PanLR", "AudioValue", 2.0);
   zelk::Attribute& name = input->getAttributes().add("Label", std::wstring(L"Kick"));
   maplogic::LinkTableImpl links(services);
-  links.addItemLink(ControlKind::Led, controlAttributes(1, "Mute"), *input, entry("Mute", "Led", "Fader", "Mute", "Value"));
+  links.addItemLink(ControlKind::Led, controlAttributes(1, "Mute"), *input,
+                    entry("Mute", "Led", "Fader", "Mute", "Value"));
   links.addItemLink(ControlKind::Led, controlAttributes(1, "Free"), *input,
                     entry("Free", "InvertedLed", "Fader", "Mute", "Value"));
   links.addItemLink(ControlKind::LedRing, controlAttributes(2, "PanBal"), *input,
@@ -247,7 +249,8 @@ TEST_F(LinkTest, FlashingLedBlinksOnTheHandTickedTimerAndGoesDark) {
 }
 
 TEST_F(LinkTest, GroupLedsShowAMask) {
-  for (const char* name : {"VCA Assign 1", "VCA Assign 2", "VCA Assign 4", "Mute"}) control(*strip, 1, name, 7);
+  for (const char* name : {"VCA Assign 1", "VCA Assign 2", "VCA Assign 4", "Mute"})
+    control(*strip, 1, name, 7);
   maplogic::GroupLeds leds(strip->leds(), "VCA Assign");
   EXPECT_EQ(leds.size(), 4u);
   leds.show(0b1001);
@@ -264,27 +267,34 @@ TEST_F(LinkTest, FactoryEdgeCases) {
   maplogic::LinkTableImpl links(services);
   // An empty parameter: the channel form takes the function's own attribute,
   // the effect form finds nothing; LEDs always use the effect form.
-  links.addItemLink(ControlKind::Button, controlAttributes(0, "Main"), *input, entry("Main", "Button", "Main", "", "Value"));
-  links.addItemLink(ControlKind::Button, controlAttributes(0, "Fx"), effect, entry("Fx", "Button", "Fader", "", "Value"));
+  links.addItemLink(ControlKind::Button, controlAttributes(0, "Main"), *input,
+                    entry("Main", "Button", "Main", "", "Value"));
+  links.addItemLink(ControlKind::Button, controlAttributes(0, "Fx"), effect,
+                    entry("Fx", "Button", "Fader", "", "Value"));
   links.addItemLink(ControlKind::Led, controlAttributes(1, "Main"), *input, entry("Main", "Led", "Main", "", "Value"));
   // An unknown table, an unknown word, a missing parameter.
-  links.addItemLink(ControlKind::Knob, controlAttributes(3, "K"), *input, entry("K", "Knob", "Main", "", "Value", "Nope"));
+  links.addItemLink(ControlKind::Knob, controlAttributes(3, "K"), *input,
+                    entry("K", "Knob", "Main", "", "Value", "Nope"));
   links.addItemLink(ControlKind::Button, controlAttributes(0, "W"), *input, entry("W", "Knob", "Main", "", "Value"));
-  links.addItemLink(ControlKind::Fader, controlAttributes(4, "F"), *input, entry("F", "Fader", "Fader", "Level", "AudioValue"));
+  links.addItemLink(ControlKind::Fader, controlAttributes(4, "F"), *input,
+                    entry("F", "Fader", "Fader", "Level", "AudioValue"));
   EXPECT_EQ(links.size(), 1u);
   EXPECT_TRUE(links.holds(control(*strip, 0, "Main")));
   // A second entry for the same control makes no second link.
   parameter(*input, "Fader", "Mute", "Value", std::int32_t{0});
-  links.addItemLink(ControlKind::Button, controlAttributes(0, "Main"), *input, entry("Main", "Button", "Fader", "Mute", "Value"));
+  links.addItemLink(ControlKind::Button, controlAttributes(0, "Main"), *input,
+                    entry("Main", "Button", "Fader", "Mute", "Value"));
   control(*strip, 0, "Main").setValue(std::int32_t{1});
   EXPECT_EQ(input->functions().find("Main").getAttributes().find("Value").getValueAsLong(), 1);
-  EXPECT_EQ(input->functions().find("Fader").parameters().find("Mute").getAttributes().find("Value").getValueAsLong(), 0);
+  EXPECT_EQ(input->functions().find("Fader").parameters().find("Mute").getAttributes().find("Value").getValueAsLong(),
+            0);
 }
 
 TEST_F(LinkTest, AReactionErrorIsTracedNotThrownToTheSetter) {
   zelk::Attribute& text = parameter(*input, "Name", "Name", "Value", std::wstring(L"x"));
   maplogic::LinkTableImpl links(services);
-  links.addItemLink(ControlKind::Button, controlAttributes(0, "Bad"), *input, entry("Bad", "Button", "Name", "Name", "Value"));
+  links.addItemLink(ControlKind::Button, controlAttributes(0, "Bad"), *input,
+                    entry("Bad", "Button", "Name", "Name", "Value"));
   EXPECT_NO_THROW(control(*strip, 0, "Bad").setValue(std::int32_t{1}));
   EXPECT_EQ(text.getValueAsString(), L"x");
 }

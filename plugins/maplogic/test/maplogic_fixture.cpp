@@ -11,20 +11,27 @@ void MapLogicFixture::SetUp() {
   // "Longs": 0 to 5 by index. "Levels": by update.
   std::string steps;
   for (int v = -10; v <= 10; ++v) {
-    steps += "<Entry><ValueDouble>" + std::to_string(v) + "</ValueDouble><LedRingBitmap>" +
-             std::to_string(v + 10) + "</LedRingBitmap></Entry>";
+    steps += "<Entry><ValueDouble>" + std::to_string(v) + "</ValueDouble><LedRingBitmap>" + std::to_string(v + 10) +
+             "</LedRingBitmap></Entry>";
   }
   std::string longs;
-  for (int v = 0; v <= 5; ++v) longs += "<Entry><ValueLong>" + std::to_string(v) + "</ValueLong></Entry>";
+  for (int v = 0; v <= 5; ++v)
+    longs += "<Entry><ValueLong>" + std::to_string(v) + "</ValueLong></Entry>";
   program.write("system/tables/maplogic_test.xml",
                 "<?xml version=\"1.0\"?><Tables>"
-                "<Table Name=\"Steps\"><Increment>Index</Increment>" + steps + "</Table>"
-                "<Table Name=\"Values\"><Increment>Value</Increment>"
-                "<Entry><ValueDouble>0</ValueDouble></Entry><Entry><ValueDouble>1.5</ValueDouble></Entry>"
-                "<Entry><ValueDouble>7</ValueDouble></Entry><Entry><ValueDouble>-12</ValueDouble></Entry></Table>"
-                "<Table Name=\"Longs\"><Increment>Index</Increment>" + longs + "</Table>"
-                "<Table Name=\"Levels\"><Increment>Update</Increment>" + steps + "</Table>"
-                "</Tables>");
+                "<Table Name=\"Steps\"><Increment>Index</Increment>" +
+                    steps +
+                    "</Table>"
+                    "<Table Name=\"Values\"><Increment>Value</Increment>"
+                    "<Entry><ValueDouble>0</ValueDouble></Entry><Entry><ValueDouble>1.5</ValueDouble></Entry>"
+                    "<Entry><ValueDouble>7</ValueDouble></Entry><Entry><ValueDouble>-12</ValueDouble></Entry></Table>"
+                    "<Table Name=\"Longs\"><Increment>Index</Increment>" +
+                    longs +
+                    "</Table>"
+                    "<Table Name=\"Levels\"><Increment>Update</Increment>" +
+                    steps +
+                    "</Table>"
+                    "</Tables>");
   zelktest::writeStatusTable(program.path(), {{"Snapshot", "Snapshot Being Recalled", "Value", "Long", {"0"}},
                                               {"Desk", "Brightness Settings", "BRT Side Logos", "Long", {"3"}},
                                               {"Desk", "Brightness Settings", "Flash", "Long", {"0"}}});
@@ -64,15 +71,33 @@ zelk::Attribute& MapLogicFixture::control(virtualdesk::Strip& strip, std::size_t
   }
   if (found == nullptr) {
     switch (kind) {
-      case 0: found = &strip.buttons().add(name); break;
-      case 1: found = &strip.leds().add(name); break;
-      case 2: found = &strip.ledRings().add(name); break;
-      case 3: found = &strip.knobs().add(name); break;
-      case 4: found = &strip.faders().add(name); break;
-      case 5: found = &strip.motors().add(name); break;
-      case 6: found = &strip.touches().add(name); break;
-      case 7: found = &strip.faderHalos().add(name); break;
-      default: found = &strip.displays().add(name); break;
+      case 0:
+        found = &strip.buttons().add(name);
+        break;
+      case 1:
+        found = &strip.leds().add(name);
+        break;
+      case 2:
+        found = &strip.ledRings().add(name);
+        break;
+      case 3:
+        found = &strip.knobs().add(name);
+        break;
+      case 4:
+        found = &strip.faders().add(name);
+        break;
+      case 5:
+        found = &strip.motors().add(name);
+        break;
+      case 6:
+        found = &strip.touches().add(name);
+        break;
+      case 7:
+        found = &strip.faderHalos().add(name);
+        break;
+      default:
+        found = &strip.displays().add(name);
+        break;
     }
     return found->getAttributes().add("Value", value);
   }

@@ -75,18 +75,32 @@ TEST_F(MappingsTest, StripMappingsFollowTheChannelTypeWildcardsAndExactHaloNames
   // Strip 2's fader sets channel 2's level from "Gain"; the wildcard knob
   // moves the parameter named like its control.
   value(second.faders().find("Level")).setValue(std::int32_t{0});
-  EXPECT_EQ(mixer->channels().getAt(1).functions().find("Fader").parameters().find("Level").getAttributes()
-                .find("AudioValue").getValueAsDouble(),
+  EXPECT_EQ(mixer->channels()
+                .getAt(1)
+                .functions()
+                .find("Fader")
+                .parameters()
+                .find("Level")
+                .getAttributes()
+                .find("AudioValue")
+                .getValueAsDouble(),
             table("Gain").getValueAsDouble(0));
   value(second.knobs().find("1 Bus Send Level")).setValue(std::int32_t{1});
-  EXPECT_EQ(mixer->channels().getAt(1).functions().find("Assign").parameters().find("1 Bus Send Level")
-                .getAttributes().find("AudioValue").getValueAsDouble(),
+  EXPECT_EQ(mixer->channels()
+                .getAt(1)
+                .functions()
+                .find("Assign")
+                .parameters()
+                .find("1 Bus Send Level")
+                .getAttributes()
+                .find("AudioValue")
+                .getValueAsDouble(),
             table("Gain").getValueAsDouble(1));
 }
 
 TEST_F(MappingsTest, EffectMappingsPairEffectsByIndexAndSkipOtherTypes) {
-  for (const auto& [name, type] : std::vector<std::pair<std::string, std::wstring>>{{"1", L"Reverix"},
-                                                                                    {"2", L"ZAZO Group"}}) {
+  for (const auto& [name, type] :
+       std::vector<std::pair<std::string, std::wstring>>{{"1", L"Reverix"}, {"2", L"ZAZO Group"}}) {
     mixer::Effect& effect = mixer->effects().add(name);
     effect.getAttributes().add("Type", type);
     effect.functions().add("Reverb").parameters().add("Time").getAttributes().add("AudioValue", 1.5);
@@ -121,7 +135,8 @@ TEST_F(MappingsTest, AMappingWithoutTypeFailsTheStartAndLeavesNoLink) {
 
 TEST_F(MappingsTest, WithoutXmlTheStartSucceedsWithoutTablesAndASecondStartKeepsTheFirstServices) {
   zelktest::TestHost noXml;
-  for (const wchar_t* name : {L"Mixer", L"VirtualDesk", L"Status", L"Tables"}) noXml.add(*host.getPlugin(name));
+  for (const wchar_t* name : {L"Mixer", L"VirtualDesk", L"Status", L"Tables"})
+    noXml.add(*host.getPlugin(name));
   zelktest::RecordingGrouping other;
   noXml.add(other);
   writeMappings("<Mappings/>");
@@ -190,7 +205,8 @@ TEST_F(MappingsTest, BayLinksPerBayOfTheTypeAndMutableKnobs) {
   zelk::Attribute& destination = first.knobs().find("Free").getAttributes().find("Destination");
   free.setValue(std::int32_t{1});
   EXPECT_EQ(logos.getValueAsLong(), 4);
-  destination.setValue(std::wstring(L"Status\\Categories\\Desk\\Parameters\\Brightness Settings\\Attributes\\BRT Side Logos"));
+  destination.setValue(
+      std::wstring(L"Status\\Categories\\Desk\\Parameters\\Brightness Settings\\Attributes\\BRT Side Logos"));
   free.setValue(std::int32_t{-1});
   EXPECT_EQ(logos.getValueAsLong(), 3);
   destination.setValue(std::wstring(L"Status\\Categories\\Desk\\Parameters\\Nothing\\Attributes\\Value"));
@@ -207,8 +223,9 @@ TEST_F(MappingsTest, AMutableKnobWhoseTableIsUnknownIgnoresItsDestination) {
       <LinkType>Knob</LinkType><Table>Nope</Table></KnobMap></KnobMaps></BayMapping></BayMappings></Mappings>)");
   ASSERT_TRUE(service.start(host));
   zelk::Attribute& logos = statusValue("Brightness Settings", "BRT Side Logos");
-  EXPECT_NO_THROW(free.find("Destination").setValue(
-      std::wstring(L"Status\\Categories\\Desk\\Parameters\\Brightness Settings\\Attributes\\BRT Side Logos")));
+  EXPECT_NO_THROW(free.find("Destination")
+                      .setValue(std::wstring(
+                          L"Status\\Categories\\Desk\\Parameters\\Brightness Settings\\Attributes\\BRT Side Logos")));
   free.find("Value").setValue(std::int32_t{1});
   EXPECT_EQ(logos.getValueAsLong(), 3);
 }

@@ -27,11 +27,14 @@ namespace maplogicmodels {
 // The controls the shipped mapping of each type links, as (collection, name);
 // collection indices follow the virtual desk (0 buttons ... 9 displays).
 using Controls = std::vector<std::pair<std::size_t, std::string>>;
-const Controls kStripKeys{{4, "Level"}, {5, "Level"}, {6, "Level"}, {0, "Mute"},
+const Controls kStripKeys{{4, "Level"}, {5, "Level"}, {6, "Level"},        {0, "Mute"},
                           {1, "Mute"},  {1, "Solo"},  {9, "Channel Label"}};
-const std::map<std::wstring, Controls> kStrips{
-    {L"Input", kStripKeys},  {L"VCA", kStripKeys},           {L"Bus", kStripKeys}, {L"Master", kStripKeys},
-    {L"Monitor", {{3, "Monitor Level"}}}, {L"Matrix", {{9, "Channel Label"}}}};
+const std::map<std::wstring, Controls> kStrips{{L"Input", kStripKeys},
+                                               {L"VCA", kStripKeys},
+                                               {L"Bus", kStripKeys},
+                                               {L"Master", kStripKeys},
+                                               {L"Monitor", {{3, "Monitor Level"}}},
+                                               {L"Matrix", {{9, "Channel Label"}}}};
 Controls effectControls(const std::wstring& type) {
   Controls controls;
   if (type == L"Reverix") controls = {{0, "Tap"}, {1, "Tap Indication"}};
@@ -42,17 +45,22 @@ Controls effectControls(const std::wstring& type) {
     }
   }
   if (type == L"Graphic EQ") {
-    for (int band = 1; band <= 30; ++band) controls.emplace_back(6, std::to_string(band) + " Band");
+    for (int band = 1; band <= 30; ++band)
+      controls.emplace_back(6, std::to_string(band) + " Band");
   }
   return controls;
 }
-const std::map<std::wstring, Controls> kBays{
-    {L"Dazedazo", {{0, "Configure Matrix Solo Change"}}},
-    {L"Rovudivado",
-     {{3, "BRT LEDs"}, {3, "BRT Desk Illumination"}, {3, "BRT TFTs"}, {3, "BRT Channel Label"},
-      {3, "BRT Side Logos"}, {3, "BRT Rear Lamps"}, {1, "Solo Clear"}}}};
+const std::map<std::wstring, Controls> kBays{{L"Dazedazo", {{0, "Configure Matrix Solo Change"}}},
+                                             {L"Rovudivado",
+                                              {{3, "BRT LEDs"},
+                                               {3, "BRT Desk Illumination"},
+                                               {3, "BRT TFTs"},
+                                               {3, "BRT Channel Label"},
+                                               {3, "BRT Side Logos"},
+                                               {3, "BRT Rear Lamps"},
+                                               {1, "Solo Clear"}}}};
 
-const char* const kModels[] = {"Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k",
+const char* const kModels[] = {"Ke1", "Ke1k", "Ta2",  "Ru2r", "De2d", "Ke3k",
                                "Zo4", "Ze4v", "Ke5k", "Di6",  "Ta6r", "Ke7k"};
 
 std::wstring type(zelk::GenericItem& item, const char* attribute) {
@@ -115,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Models, MapLogicOnEveryModel, testing::ValuesIn(kModels
 
 void MapLogicOnEveryModel::checkOrder() {
   const std::vector<std::wstring> order = host_->loadedPlugins();
-  const auto position = [&](const wchar_t* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  const auto position = [&](const wchar_t* name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
   for (const wchar_t* neighbour : {L"Mixer", L"Tables", L"Xml", L"VirtualDesk", L"Status", L"Events"}) {
     EXPECT_LT(position(neighbour), position(L"MapLogic")) << plat::toUtf8(neighbour);
   }
@@ -212,11 +222,12 @@ void MapLogicOnEveryModel::checkBrightnessKnob() {
   }
   ASSERT_NE(knob, nullptr);
   leds->setValue(std::int32_t{3});
-  for (int tick = 0; tick < 4; ++tick) knob->setValue(std::int32_t{1});
+  for (int tick = 0; tick < 4; ++tick)
+    knob->setValue(std::int32_t{1});
   EXPECT_EQ(leds->getValueAsLong(), 4);
-  for (int tick = 0; tick < 8; ++tick) knob->setValue(std::int32_t{-1});
+  for (int tick = 0; tick < 8; ++tick)
+    knob->setValue(std::int32_t{-1});
   EXPECT_EQ(leds->getValueAsLong(), 2);
 }
-
 
 }  // namespace maplogicmodels

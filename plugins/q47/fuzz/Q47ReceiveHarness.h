@@ -28,9 +28,7 @@ class CheckingListener final : public q47::Q47MessageToHostEvents {
   std::size_t faults = 0;
 
  private:
-  void data(const q47::Q47DataMessageToHost& m) {
-    check(m.slot() < 16 && m.payload().size() * 2 < q47::kMaxFrameData);
-  }
+  void data(const q47::Q47DataMessageToHost& m) { check(m.slot() < 16 && m.payload().size() * 2 < q47::kMaxFrameData); }
   void check(bool good) {
     ++messages;
     if (!good) ++faults;

@@ -174,8 +174,12 @@ class Q47MadiCard final : public Q47PassThroughCard {
     stageboxMode_ = false;
     createInModel(false);
   }
-  std::int32_t sourcePortCount() const override { return stageboxMode_ ? inputs() : Q47PassThroughCard::sourcePortCount(); }
-  std::int32_t targetPortCount() const override { return stageboxMode_ ? outputs() : Q47PassThroughCard::targetPortCount(); }
+  std::int32_t sourcePortCount() const override {
+    return stageboxMode_ ? inputs() : Q47PassThroughCard::sourcePortCount();
+  }
+  std::int32_t targetPortCount() const override {
+    return stageboxMode_ ? outputs() : Q47PassThroughCard::targetPortCount();
+  }
 
  private:
   bool stageboxMode_;
@@ -212,8 +216,12 @@ class Q47Ke3kLocalDanteMadiCard final : public Q47PassThroughCard {
     stageboxMode_ = false;
     createInModel(false);
   }
-  std::int32_t sourcePortCount() const override { return stageboxMode_ ? inputs() : Q47PassThroughCard::sourcePortCount(); }
-  std::int32_t targetPortCount() const override { return stageboxMode_ ? outputs() : Q47PassThroughCard::targetPortCount(); }
+  std::int32_t sourcePortCount() const override {
+    return stageboxMode_ ? inputs() : Q47PassThroughCard::sourcePortCount();
+  }
+  std::int32_t targetPortCount() const override {
+    return stageboxMode_ ? outputs() : Q47PassThroughCard::targetPortCount();
+  }
 
  private:
   bool stageboxMode_;
@@ -291,7 +299,8 @@ class Q47GPIOCard final : public Q47GPIOCardBase, public zelk::AttributeEventSin
 
  private:
   void unwatch() {
-    for (zelk::Attribute* contact : outputContacts_) contact->removeEventSink(this);
+    for (zelk::Attribute* contact : outputContacts_)
+      contact->removeEventSink(this);
     outputContacts_.clear();
     inputContacts_.clear();
     if (watchingGate_) context().sendQ47mCommand->removeEventSink(this);
@@ -311,13 +320,18 @@ std::unique_ptr<Q47Card> makeQ47Card(const Q47CardType& type, std::uint8_t modul
                                      Q47CardContext& context, Q47CardArguments arguments) {
   auto& a = arguments;
   switch (type.behaviour) {
-    case Q47Behaviour::None: return nullptr;
+    case Q47Behaviour::None:
+      return nullptr;
     case Q47Behaviour::PassThrough:
       return std::make_unique<Q47PassThroughCard>(type, module, slot, context, a.coreIds, a.targets, a.gains);
-    case Q47Behaviour::Madi: return std::make_unique<Q47MadiCard>(type, module, slot, context, a);
-    case Q47Behaviour::DanteMadi: return std::make_unique<Q47Ke3kLocalDanteMadiCard>(type, module, slot, context, a);
-    case Q47Behaviour::Gpio: return std::make_unique<Q47GPIOCard>(type, module, slot, context);
-    default: return makeQ47MicCard(type, module, slot, context, a);
+    case Q47Behaviour::Madi:
+      return std::make_unique<Q47MadiCard>(type, module, slot, context, a);
+    case Q47Behaviour::DanteMadi:
+      return std::make_unique<Q47Ke3kLocalDanteMadiCard>(type, module, slot, context, a);
+    case Q47Behaviour::Gpio:
+      return std::make_unique<Q47GPIOCard>(type, module, slot, context);
+    default:
+      return makeQ47MicCard(type, module, slot, context, a);
   }
 }
 

@@ -91,7 +91,8 @@ void Q47Stagebox::command(const Q47CommandMessageToHost& reply) {
 
 void Q47Stagebox::wellness(const Q47WellnessMessageToHost& reply) {
   if (reply.rescanSlots())
-    for (std::uint8_t slot = 0; slot < kCardSlots; ++slot) slots_->slot(slot).requestFumble();
+    for (std::uint8_t slot = 0; slot < kCardSlots; ++slot)
+      slots_->slot(slot).requestFumble();
   if (reply.rxOverflow()) hub_.post(messagelog::kSysInfo, q47ModuleCategory(module_), L"RX overflow");
   if (reply.txOverflow()) hub_.post(messagelog::kSysInfo, q47ModuleCategory(module_), L"TX overflow");
 }
@@ -115,7 +116,9 @@ void Q47Stagebox::disconnected(std::uint8_t) {
 // ---- the hub ----
 
 Q47Hub::Q47Hub(Q47HubRoots roots, Q47CoreParameters lists)
-    : roots_(std::move(roots)), lists_(std::move(lists)), warnings_([this](const std::wstring& category, const std::wstring& text) {
+    : roots_(std::move(roots)),
+      lists_(std::move(lists)),
+      warnings_([this](const std::wstring& category, const std::wstring& text) {
         post(messagelog::kSysWarning, category, text);
       }) {
   status::Status& status = *roots_.status;
@@ -132,10 +135,12 @@ Q47Hub::Q47Hub(Q47HubRoots roots, Q47CoreParameters lists)
   cards_.gpio = roots_.gpio;
   cards_.warnings = &warnings_;
   zelk::Attributes& local = moduleItem(0);
-  if (zelk::Attributes* selector = statusItem(status, "Core", "DanteMadiSelector")) context_.selector = selector->lookup("Value");
+  if (zelk::Attributes* selector = statusItem(status, "Core", "DanteMadiSelector"))
+    context_.selector = selector->lookup("Value");
   if (zelk::Attributes* product = statusItem(status, "System Information", "Product Information")) {
     const zelk::Attribute* name = product->lookup("Name");
-    context_.largeConsole = name != nullptr && (name->getValueAsString() == L"Ke5k" || name->getValueAsString() == L"Ke7k");
+    context_.largeConsole =
+        name != nullptr && (name->getValueAsString() == L"Ke5k" || name->getValueAsString() == L"Ke7k");
   }
   context_.cards = &cards_;
   context_.status = &local;
@@ -147,7 +152,8 @@ Q47Hub::Q47Hub(Q47HubRoots roots, Q47CoreParameters lists)
   frontpanel_ = std::make_unique<Q47Frontpanel>(0, local, *frontPanelTimer_);
   slots_ = std::make_unique<Q47ModuleSlots>(0, context_, lists_.coreIds, lists_.targets, lists_.gains);
   status_ = std::make_unique<Q47Status>(local, coreStatus_);
-  communication_ = std::make_unique<Q47Communication>(0, local.find("Communication"), *q47Communication_, *firstSnapshot_);
+  communication_ =
+      std::make_unique<Q47Communication>(0, local.find("Communication"), *q47Communication_, *firstSnapshot_);
   serial_->receiver().addListener(this);
   frontpanel_->setListener(this);
   communication_->setListener(this);
@@ -161,14 +167,19 @@ Q47Hub::~Q47Hub() {
   lastAllocation_[1].clear();
   communication_.reset();
   status_.reset();
-  for (auto& box : stageboxes_) box.reset();
+  for (auto& box : stageboxes_)
+    box.reset();
   slots_.reset();
   frontpanel_.reset();
   serial_.reset();
 }
 
 zelk::Attributes& Q47Hub::moduleItem(std::uint8_t module) {
-  return roots_.status->categories().find("System Information").parameters().find(moduleItemName(module)).getAttributes();
+  return roots_.status->categories()
+      .find("System Information")
+      .parameters()
+      .find(moduleItemName(module))
+      .getAttributes();
 }
 
 void Q47Hub::post(std::int32_t type, const std::wstring& category, const std::wstring& text) {
@@ -194,7 +205,8 @@ void Q47Hub::removeStagebox(std::uint8_t module) {
 }
 
 void Q47Hub::removeStageboxes() {
-  for (std::uint8_t module = 1; module <= kStageboxCount; ++module) removeStagebox(module);
+  for (std::uint8_t module = 1; module <= kStageboxCount; ++module)
+    removeStagebox(module);
 }
 
 void Q47Hub::requestMissingStageboxes() {
@@ -256,7 +268,8 @@ void Q47Hub::onFumble(const Q47FumbleMessageToHost& m) {
 void Q47Hub::onWellness(const Q47WellnessMessageToHost& m) {
   if (m.module() == 0) {
     if (m.rescanSlots())
-      for (std::uint8_t slot = 0; slot < kCardSlots; ++slot) slots_->slot(slot).requestFumble();
+      for (std::uint8_t slot = 0; slot < kCardSlots; ++slot)
+        slots_->slot(slot).requestFumble();
     if (m.rxOverflow()) post(messagelog::kSysInfo, q47ModuleCategory(0), L"RX overflow");
     if (m.txOverflow()) post(messagelog::kSysInfo, q47ModuleCategory(0), L"TX overflow");
     restartHandled_ = false;

@@ -71,7 +71,8 @@ std::unique_ptr<Q47MessageToHostBase> makeMessageToHost(std::uint8_t module, std
     case kError:
       if (data.size() == 1) return std::make_unique<Q47ErrorMessageToHost>(module, data[0]);
       break;
-    default: break;
+    default:
+      break;
   }
   return nullptr;
 }

@@ -41,7 +41,8 @@ const GainTable& gainTable() {
     std::int32_t gain = kLowestGain;
     for (const char* bits : kQ47GainCodes) {
       std::uint16_t code = 0;
-      for (const char* b = bits; *b != '\0'; ++b) code = static_cast<std::uint16_t>((code << 1) | (*b == '1' ? 1 : 0));
+      for (const char* b = bits; *b != '\0'; ++b)
+        code = static_cast<std::uint16_t>((code << 1) | (*b == '1' ? 1 : 0));
       made.codes.emplace(gain, code);
       made.gains.emplace(code, gain);
       ++gain;
@@ -85,7 +86,8 @@ class Q47MicCard final : public Q47CommandImageCard {
  public:
   Q47MicCard(const Q47CardType& type, std::uint8_t module, std::uint8_t slot, Q47CardContext& context,
              Q47CardArguments& arguments)
-      : Q47CommandImageCard(type, module, slot, context, arguments, {"48V", "HPF", "Insert", "Limiter", "Mic Gain"}, 4) {
+      : Q47CommandImageCard(type, module, slot, context, arguments, {"48V", "HPF", "Insert", "Limiter", "Mic Gain"},
+                            4) {
     for (std::size_t i = 0; i < 4; ++i) {
       image_[i] = withGain(0x0008, kLowestGain);
       lastSent_[i] = gainBits(q47GainCode(8));
@@ -106,16 +108,24 @@ class Q47MicCard final : public Q47CommandImageCard {
     const double v = number(value);
     const auto bit0 = static_cast<std::int32_t>(v) & 1;
     switch (control) {
-      case 0: word = static_cast<std::uint16_t>(bit0 ? word | 0x40 : word & ~0x40); break;
-      case 1: word = static_cast<std::uint16_t>(bit0 ? word | 0x80 : word & ~0x80); break;
+      case 0:
+        word = static_cast<std::uint16_t>(bit0 ? word | 0x40 : word & ~0x40);
+        break;
+      case 1:
+        word = static_cast<std::uint16_t>(bit0 ? word | 0x80 : word & ~0x80);
+        break;
       case 2: {
         const auto insert = static_cast<std::int32_t>(v);
         word = static_cast<std::uint16_t>(word & ~0x18);
-        if (insert == 0) word |= 0x08;
-        else if (insert % 2 != 0) word |= 0x10;
+        if (insert == 0)
+          word |= 0x08;
+        else if (insert % 2 != 0)
+          word |= 0x10;
         break;
       }
-      case 3: word = static_cast<std::uint16_t>(bit0 ? word | 0x04 : word & ~0x04); break;
+      case 3:
+        word = static_cast<std::uint16_t>(bit0 ? word | 0x04 : word & ~0x04);
+        break;
       default: {
         const auto g = std::clamp(static_cast<std::int32_t>(std::trunc(v)) - 19, kLowestGain, kHighestGain);
         word = withGain(word, g);
@@ -166,8 +176,12 @@ class Q47HQMicCard final : public Q47CommandImageCard {
  protected:
   void fold(std::size_t channel, std::size_t control, zelk::Attribute& value) override {
     switch (control) {
-      case 0: image_[channel] = setBit(image_[channel], 0, (static_cast<std::int32_t>(number(value)) & 1) != 0); break;
-      case 1: hpf_[channel] = number(value) != 0; break;
+      case 0:
+        image_[channel] = setBit(image_[channel], 0, (static_cast<std::int32_t>(number(value)) & 1) != 0);
+        break;
+      case 1:
+        hpf_[channel] = number(value) != 0;
+        break;
       default: {
         zelk::Attribute* gain = this->control(channel, 2);
         zelk::Attribute* pad = this->control(channel, 3);
@@ -175,7 +189,8 @@ class Q47HQMicCard final : public Q47CommandImageCard {
         const auto g = std::clamp(static_cast<std::int32_t>(std::trunc(number(*gain))), 10, 65);
         const bool padded = pad != nullptr && static_cast<std::int32_t>(number(*pad)) == 1;
         const std::int32_t k = padded ? g - 8 : g + 12;
-        image_[channel] = static_cast<std::uint8_t>((image_[channel] & 0x01) | reversedBits(static_cast<std::uint32_t>(k), 7));
+        image_[channel] =
+            static_cast<std::uint8_t>((image_[channel] & 0x01) | reversedBits(static_cast<std::uint32_t>(k), 7));
         setNumber(*gain, g);
         break;
       }
@@ -228,7 +243,8 @@ class Q47StageboxMicCard final : public Q47CommandImageCard {
   }
   void processCommandField(std::span<const std::uint8_t> bytes) override {
     if (!fits(bytes, 16, commandLength())) return;
-    for (std::size_t i = 0; i < 8; ++i) image_[i] = static_cast<std::uint16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    for (std::size_t i = 0; i < 8; ++i)
+      image_[i] = static_cast<std::uint16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
   }
 
  protected:
@@ -321,9 +337,12 @@ Q47CommandImageCard::~Q47CommandImageCard() { unwatch(); }
 
 double Q47CommandImageCard::number(const zelk::Attribute& value) {
   switch (value.getType()) {
-    case zelk::kTypeDouble: return value.getValueAsDouble();
-    case zelk::kTypeLong: return value.getValueAsLong();
-    default: return 0;
+    case zelk::kTypeDouble:
+      return value.getValueAsDouble();
+    case zelk::kTypeLong:
+      return value.getValueAsLong();
+    default:
+      return 0;
   }
 }
 
@@ -410,12 +429,18 @@ void Q47CommandImageCard::attributeChanged(zelk::Attribute& attribute, const zel
 std::unique_ptr<Q47Card> makeQ47MicCard(const Q47CardType& type, std::uint8_t module, std::uint8_t slot,
                                         Q47CardContext& context, Q47CardArguments& arguments) {
   switch (type.behaviour) {
-    case Q47Behaviour::MicHalf: return std::make_unique<Q47MicCard>(type, module, slot, context, arguments);
-    case Q47Behaviour::HQMic: return std::make_unique<Q47HQMicCard>(type, module, slot, context, arguments);
-    case Q47Behaviour::FullRangeMic: return std::make_unique<Q47FullRangeMicCard>(type, module, slot, context, arguments);
-    case Q47Behaviour::StageboxMic: return std::make_unique<Q47StageboxMicCard>(type, module, slot, context, arguments);
-    case Q47Behaviour::Ke1Mic: return std::make_unique<Q47Ke1MicCard>(type, module, slot, context, arguments);
-    default: return nullptr;
+    case Q47Behaviour::MicHalf:
+      return std::make_unique<Q47MicCard>(type, module, slot, context, arguments);
+    case Q47Behaviour::HQMic:
+      return std::make_unique<Q47HQMicCard>(type, module, slot, context, arguments);
+    case Q47Behaviour::FullRangeMic:
+      return std::make_unique<Q47FullRangeMicCard>(type, module, slot, context, arguments);
+    case Q47Behaviour::StageboxMic:
+      return std::make_unique<Q47StageboxMicCard>(type, module, slot, context, arguments);
+    case Q47Behaviour::Ke1Mic:
+      return std::make_unique<Q47Ke1MicCard>(type, module, slot, context, arguments);
+    default:
+      return nullptr;
   }
 }
 

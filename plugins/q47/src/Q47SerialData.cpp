@@ -30,8 +30,8 @@ void Q47Receiver::receive(std::span<const std::uint8_t> bytes) {
           state_ = State::WaitData;
         } else if (state_ == State::WaitData) {
           if (data_.size() == kMaxFrameData) {
-            plat::debugOutput(L"Q47SerialData::processMessage: frame longer than " +
-                              std::to_wstring(kMaxFrameData) + L" data bytes dropped \n");
+            plat::debugOutput(L"Q47SerialData::processMessage: frame longer than " + std::to_wstring(kMaxFrameData) +
+                              L" data bytes dropped \n");
             data_.clear();
             state_ = State::WaitAddress;
           } else {
@@ -54,7 +54,8 @@ void Q47Receiver::receive(std::span<const std::uint8_t> bytes) {
 
 void Q47Receiver::process() {
   std::uint8_t sum = command_;
-  for (std::uint8_t byte : data_) sum = static_cast<std::uint8_t>(sum + byte);
+  for (std::uint8_t byte : data_)
+    sum = static_cast<std::uint8_t>(sum + byte);
   if ((~sum & 0x3F) != checksum_) {
     plat::debugOutput(L"Q47SerialData::processMessage: checksum is not correct! \n");
     return;

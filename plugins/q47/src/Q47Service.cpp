@@ -115,7 +115,8 @@ void Q47SlotRig::markAllPending() {
 std::size_t Q47SlotRig::cards() const {
   std::size_t count = 0;
   for (const auto& module : parts_->modules)
-    for (std::size_t slot = 0; slot <= kGpioSlot; ++slot) count += module->slot(slot).card() != nullptr ? 1 : 0;
+    for (std::size_t slot = 0; slot <= kGpioSlot; ++slot)
+      count += module->slot(slot).card() != nullptr ? 1 : 0;
   return count;
 }
 

@@ -41,8 +41,10 @@ bool Q47Slot::accepts(Q47SlotKind kind) const {
     case Q47SlotSide::Left:
       return kind == Q47SlotKind::Any || kind == Q47SlotKind::Even || kind == Q47SlotKind::EvenHalf ||
              kind == Q47SlotKind::Gpio;
-    case Q47SlotSide::Right: return kind == Q47SlotKind::Any || kind == Q47SlotKind::OddHalf || kind == Q47SlotKind::Gpio;
-    case Q47SlotSide::Gpio: return kind == Q47SlotKind::Gpio;
+    case Q47SlotSide::Right:
+      return kind == Q47SlotKind::Any || kind == Q47SlotKind::OddHalf || kind == Q47SlotKind::Gpio;
+    case Q47SlotSide::Gpio:
+      return kind == Q47SlotKind::Gpio;
   }
   return false;
 }
@@ -216,7 +218,8 @@ void Q47SlotAllocation::apply(std::uint8_t field, std::span<const std::uint8_t> 
   std::uint64_t words[2] = {0, 0};
   if (payload.size() == 16) {
     for (int w = 0; w < 2; ++w)
-      for (int i = 0; i < 8; ++i) words[w] = (words[w] << 8) | payload[static_cast<std::size_t>(w * 8 + i)];
+      for (int i = 0; i < 8; ++i)
+        words[w] = (words[w] << 8) | payload[static_cast<std::size_t>(w * 8 + i)];
   }
   if (field == kAllocationField1) nextCoreId_ = nextTarget_ = nextGain_ = 0;
   auto counts = [](std::uint64_t word, std::size_t k) {
@@ -228,7 +231,8 @@ void Q47SlotAllocation::apply(std::uint8_t field, std::span<const std::uint8_t> 
   };
   auto take = [](const Q47AttributeList& from, std::size_t& next, std::size_t count) {
     Q47AttributeList taken;
-    for (; count > 0 && next < from.size(); --count) taken.push_back(from[next++]);
+    for (; count > 0 && next < from.size(); --count)
+      taken.push_back(from[next++]);
     return taken;
   };
   for (std::size_t k = 0; k < 6 && 2 * k + 1 < slots.size(); ++k) {
@@ -299,11 +303,13 @@ Q47AttributeList Q47ModuleSlots::doubleSlotList(std::size_t k, int list) const {
 }
 
 void Q47ModuleSlots::requestFumbles() {
-  for (auto& slot : slots_) slot->requestFumble();
+  for (auto& slot : slots_)
+    slot->requestFumble();
 }
 
 void Q47ModuleSlots::reset() {
-  for (Q47Slot* slot : cardSlots_) slot->moduleReset();
+  for (Q47Slot* slot : cardSlots_)
+    slot->moduleReset();
 }
 
 }  // namespace q47

@@ -24,10 +24,10 @@ namespace q47 {
 // What the slots of a module share; owned by the module's owner.
 struct Q47ModuleContext {
   Q47CardContext* cards = nullptr;
-  zelk::Attributes* status = nullptr;    // the module's status item; null: no rows written
-  zelk::Attribute* selector = nullptr;   // "DanteMadiSelector" "Value" under "Core", if any
-  bool largeConsole = false;             // a Ke5k or Ke7k
-  Q47Sender* sender = nullptr;           // null: requests go nowhere
+  zelk::Attributes* status = nullptr;   // the module's status item; null: no rows written
+  zelk::Attribute* selector = nullptr;  // "DanteMadiSelector" "Value" under "Core", if any
+  bool largeConsole = false;            // a Ke5k or Ke7k
+  Q47Sender* sender = nullptr;          // null: requests go nowhere
 };
 
 enum class Q47SlotSide { Left, Right, Gpio };

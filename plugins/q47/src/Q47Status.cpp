@@ -11,7 +11,7 @@ namespace q47 {
 namespace {
 
 constexpr const char* kQ47WatchedValues[] = {"Card States", "Power Supplies", "Voltage Digital", "Voltage Analog",
-                                             "Fan", "Communication", "GPIO State"};
+                                             "Fan",         "Communication",  "GPIO State"};
 
 template <class T>
 void setInitial(zelk::Attributes& item, const char* name, const T& value) {
@@ -31,11 +31,13 @@ Q47Status::Q47Status(zelk::Attributes& moduleItem, zelk::Attribute* coreStatus)
   for (const char* name : kQ47WatchedValues)
     if (zelk::Attribute* attribute = item_.lookup(name)) watched_.push_back(attribute);
   if (coreStatus_ != nullptr) watched_.push_back(coreStatus_);
-  for (zelk::Attribute* attribute : watched_) attribute->addEventSink(this);
+  for (zelk::Attribute* attribute : watched_)
+    attribute->addEventSink(this);
 }
 
 Q47Status::~Q47Status() {
-  for (zelk::Attribute* attribute : watched_) attribute->removeEventSink(this);
+  for (zelk::Attribute* attribute : watched_)
+    attribute->removeEventSink(this);
   try {
     writeInitialValues();
   } catch (const std::exception& e) {

@@ -34,7 +34,8 @@ Q47CoreParameters q47CoreParametersOf(core::Core& core) {
       core::IOInterface* q47m = processors.getAt(p).ioInterfaces().lookup("Q47mInOut");
       if (q47m == nullptr) continue;
       for (std::size_t s = 0; s < q47m->patchSources().getCount(); ++s)
-        if (zelk::Attribute* id = q47m->patchSources().getAt(s).getAttributes().lookup("Core Id")) lists.coreIds.push_back(id);
+        if (zelk::Attribute* id = q47m->patchSources().getAt(s).getAttributes().lookup("Core Id"))
+          lists.coreIds.push_back(id);
       for (const char* suffix : {" Target", " Gain"}) {
         auto& list = suffix[1] == 'T' ? lists.targets : lists.gains;
         for (std::size_t i = 0; i < q47m->parameters().getCount(); ++i) {
@@ -53,9 +54,9 @@ Q47CoreParameters q47CoreParametersOf(core::Core& core) {
 class ZelkQ47Impl final : public zelk::PluginWithoutTree<ZelkQ47Impl, ZelkQ47> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies record = zelk::needsPlugins({messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName,
-                                                    io::ZelkIO::pluginName, gpio::ZelkGPIO::pluginName,
-                                                    status::ZelkStatus::pluginName, core::ZelkCore::pluginName});
+    PluginDependencies record = zelk::needsPlugins(
+        {messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName, io::ZelkIO::pluginName,
+         gpio::ZelkGPIO::pluginName, status::ZelkStatus::pluginName, core::ZelkCore::pluginName});
     PluginDependency usb(coredriverusb::ZelkCoreDriverUSB::pluginName);
     usb.productFilter = L"Ke1,Ke1k,De2d,Ke3k";
     record.dependencies.insert(usb);

@@ -12,21 +12,23 @@ namespace {
 
 std::set<int> range(int from, int to) {
   std::set<int> codes;
-  for (int code = from; code <= to; ++code) codes.insert(code);
+  for (int code = from; code <= to; ++code)
+    codes.insert(code);
   return codes;
 }
 
 std::set<int> join(std::initializer_list<std::set<int>> parts) {
   std::set<int> all;
-  for (const auto& part : parts) all.insert(part.begin(), part.end());
+  for (const auto& part : parts)
+    all.insert(part.begin(), part.end());
   return all;
 }
 
 TEST(Q47CardTable, EveryCodeHasTheSlotKindItsCreatorExpects) {
-  const std::set<int> single = join({{1, 2, 9, 10, 13, 18, 19}, range(25, 31), range(33, 35),
-                                     {44, 52, 56, 69, 72, 73, 105, 106, 110, 121}});
-  const std::set<int> dual = join({range(4, 6), {11, 12, 14, 24, 32, 36}, range(40, 43), range(46, 49),
-                                   {57, 59, 62, 67}});
+  const std::set<int> single =
+      join({{1, 2, 9, 10, 13, 18, 19}, range(25, 31), range(33, 35), {44, 52, 56, 69, 72, 73, 105, 106, 110, 121}});
+  const std::set<int> dual =
+      join({range(4, 6), {11, 12, 14, 24, 32, 36}, range(40, 43), range(46, 49), {57, 59, 62, 67}});
   const std::set<int> gpio = {7, 8, 15};
   const std::set<int> evenHalf = {16, 20, 22, 39};
   const std::set<int> oddHalf = {17, 21, 23};
@@ -43,12 +45,23 @@ TEST(Q47CardTable, EveryCodeHasTheSlotKindItsCreatorExpects) {
     ++withClass;
     const int code = row.code;
     switch (row.slot) {
-      case q47::Q47SlotKind::Any: EXPECT_TRUE(single.count(code)) << code; break;
-      case q47::Q47SlotKind::Even: EXPECT_TRUE(dual.count(code)) << code; break;
-      case q47::Q47SlotKind::Gpio: EXPECT_TRUE(gpio.count(code)) << code; break;
-      case q47::Q47SlotKind::EvenHalf: EXPECT_TRUE(evenHalf.count(code)) << code; break;
-      case q47::Q47SlotKind::OddHalf: EXPECT_TRUE(oddHalf.count(code)) << code; break;
-      default: ADD_FAILURE() << code;
+      case q47::Q47SlotKind::Any:
+        EXPECT_TRUE(single.count(code)) << code;
+        break;
+      case q47::Q47SlotKind::Even:
+        EXPECT_TRUE(dual.count(code)) << code;
+        break;
+      case q47::Q47SlotKind::Gpio:
+        EXPECT_TRUE(gpio.count(code)) << code;
+        break;
+      case q47::Q47SlotKind::EvenHalf:
+        EXPECT_TRUE(evenHalf.count(code)) << code;
+        break;
+      case q47::Q47SlotKind::OddHalf:
+        EXPECT_TRUE(oddHalf.count(code)) << code;
+        break;
+      default:
+        ADD_FAILURE() << code;
     }
     // A double card covers two slots, except the GPIO cards whose width is their own.
     if (row.slot == q47::Q47SlotKind::Even) {

@@ -14,10 +14,10 @@ TEST_F(Cards, StatusHeaderGivesTypeAndChannelCounts) {
     Bytes payload;
     std::uint8_t module, slot, type;
   };
-  for (const Header& h : {Header{{0x00, 0x21, 0, 0}, 0, 1, 0}, Header{{0x98, 0x21, 1, 6}, 0, 2, 24},
-                          Header{{0x38, 0x11, 0, 0}, 0, 7, 72}, Header{{0x38, 0x11, 0, 0}, 1, 7, 56},
-                          Header{{0x38, 0x11, 0, 0}, 0, 5, 56}, Header{{0x39, 0x11, 0, 0x20}, 0, 3, 121},
-                          Header{{0x98, 0x21, 1}, 0, 2, 0}}) {
+  for (const Header& h :
+       {Header{{0x00, 0x21, 0, 0}, 0, 1, 0}, Header{{0x98, 0x21, 1, 6}, 0, 2, 24}, Header{{0x38, 0x11, 0, 0}, 0, 7, 72},
+        Header{{0x38, 0x11, 0, 0}, 1, 7, 56}, Header{{0x38, 0x11, 0, 0}, 0, 5, 56},
+        Header{{0x39, 0x11, 0, 0x20}, 0, 3, 121}, Header{{0x98, 0x21, 1}, 0, 2, 0}}) {
     EXPECT_EQ(q47::Q47Card::decodeType(h.payload, h.module, h.slot), h.type)
         << int{h.payload[0]} << " in " << int{h.module} << "/" << int{h.slot};
   }
@@ -89,7 +89,9 @@ TEST_F(Cards, DanteMadiCardFollowsTheSelectorAndGoesWithItsModelCard) {
   link->removeBeforeDelete();
 }
 
-zelk::Attribute& contact(gpio::GPIOCard& card, std::size_t port) { return card.ports().getAt(port).getAttributes().find("Contact"); }
+zelk::Attribute& contact(gpio::GPIOCard& card, std::size_t port) {
+  return card.ports().getAt(port).getAttributes().find("Contact");
+}
 
 TEST_F(Cards, GpioCardContactsInAndOut) {
   auto gpioCard = card(7, 0);
@@ -100,7 +102,8 @@ TEST_F(Cards, GpioCardContactsInAndOut) {
   reply.insert(reply.end(), {0xFE, 0xFF});
   gpioCard->applyStatus(reply, false);
   EXPECT_EQ(contact(*item, 0).getValueAsLong(), 1);
-  for (std::size_t input = 1; input < 16; ++input) EXPECT_EQ(contact(*item, input).getValueAsLong(), 0) << input;
+  for (std::size_t input = 1; input < 16; ++input)
+    EXPECT_EQ(contact(*item, input).getValueAsLong(), 0) << input;
   reply.push_back(0);  // three bytes: not this card's field
   gpioCard->applyStatus(Bytes{reply.begin(), reply.end()}, false);
   EXPECT_EQ(contact(*item, 0).getValueAsLong(), 1);
@@ -125,9 +128,8 @@ TEST_F(Cards, GpioCardContactsInAndOut) {
 
 TEST_F(Cards, ACardTheModelRefusesIsToldOncePerSlot) {
   std::vector<std::wstring> posted;
-  q47::Q47ModelWarnings warnings([&](const std::wstring& category, const std::wstring& text) {
-    posted.push_back(category + L": " + text);
-  });
+  q47::Q47ModelWarnings warnings(
+      [&](const std::wstring& category, const std::wstring& text) { posted.push_back(category + L": " + text); });
   warnings.refused("LUMNET LINK", 0, 4);
   warnings.refused("LUMNET LINK", 0, 4);
   warnings.refused("LUMNET LINK", 3, 4);

@@ -118,7 +118,8 @@ class Q47FrontPanel : public testing::Test {
   Q47FrontPanel() {
     timer_ = events_.events().timerEvents().create("Q47FrontPanelUpdate", 250);
     status_.add("Power Supplies", zelk::LongArray{-1, -1});
-    for (const char* name : {"Voltage Digital", "Voltage Analog", "Fan"}) status_.add(name, std::int32_t{-1});
+    for (const char* name : {"Voltage Digital", "Voltage Analog", "Fan"})
+      status_.add(name, std::int32_t{-1});
   }
   std::int32_t value(const char* name) { return status_.find(name).getValueAsLong(); }
 
@@ -180,7 +181,8 @@ TEST(Q47ModuleStatus, HealthyOnlyWhileConnectedAndEveryPartIsFine) {
   item.add("Status", std::int32_t{5});
   item.add("Card Types", zelk::StringArray(12, L"x"));
   item.add("Card States", zelk::StringArray(12, L"x"));
-  for (const char* name : {"Card Ids", "Card Inputs", "Card Outputs", "Card Width"}) item.add(name, zelk::LongArray(12, 7));
+  for (const char* name : {"Card Ids", "Card Inputs", "Card Outputs", "Card Width"})
+    item.add(name, zelk::LongArray(12, 7));
   item.add("Power Supplies", zelk::LongArray{1, 1});
   for (const char* name : {"Voltage Digital", "Voltage Analog", "Fan", "Communication", "GPIO Id", "GPIO Inputs",
                            "GPIO Outputs", "GPIO Width"})

@@ -40,7 +40,9 @@ SharedServices& services() {
 
 }  // namespace
 
-io::OwnedIO shippedIO() { return io::createIORoot(*services().xml, services().coreGain, outFolder() + L"system\\io\\"); }
+io::OwnedIO shippedIO() {
+  return io::createIORoot(*services().xml, services().coreGain, outFolder() + L"system\\io\\");
+}
 
 gpio::OwnedGPIO shippedGPIO() { return gpio::createGPIORoot(*services().xml, outFolder() + L"system\\gpio\\"); }
 
@@ -74,11 +76,13 @@ Q47CardFixture::Q47CardFixture() : io_(shippedIO()), gpio_(shippedGPIO()) {
   cards_.warnings = &warnings_;
   status_.add("Card Types", zelk::StringArray(12));
   status_.add("Card States", zelk::StringArray(12));
-  for (const char* name : {"Card Ids", "Card Inputs", "Card Outputs"}) status_.add(name, zelk::LongArray(12, 0));
+  for (const char* name : {"Card Ids", "Card Inputs", "Card Outputs"})
+    status_.add(name, zelk::LongArray(12, 0));
   status_.add("Card Width", zelk::LongArray(12, 1));
   status_.add("GPIO Type", std::wstring());
   status_.add("GPIO State", std::wstring());
-  for (const char* name : {"GPIO Id", "GPIO Inputs", "GPIO Outputs"}) status_.add(name, std::int32_t{0});
+  for (const char* name : {"GPIO Id", "GPIO Inputs", "GPIO Outputs"})
+    status_.add(name, std::int32_t{0});
   status_.add("GPIO Width", std::int32_t{1});
   module_.cards = &cards_;
   module_.status = &status_;
@@ -89,12 +93,13 @@ Q47CardFixture::~Q47CardFixture() = default;
 
 q47::Q47AttributeList Q47CardFixture::core(std::size_t count) {
   q47::Q47AttributeList made;
-  for (std::size_t i = 0; i < count; ++i) made.push_back(&coreAttributes_.add("channel", std::int32_t{0}));
+  for (std::size_t i = 0; i < count; ++i)
+    made.push_back(&coreAttributes_.add("channel", std::int32_t{0}));
   return made;
 }
 
 std::unique_ptr<q47::Q47Card> Q47CardFixture::card(std::uint8_t type, std::size_t inputs, std::size_t outputs,
-                                                    std::uint8_t module, std::uint8_t slot) {
+                                                   std::uint8_t module, std::uint8_t slot) {
   const q47::Q47CardType* row = q47::findQ47CardType(type);
   if (row == nullptr) return nullptr;
   q47::Q47CardArguments arguments{core(inputs), core(outputs), core(outputs)};
@@ -105,8 +110,8 @@ std::unique_ptr<q47::Q47Card> Q47CardFixture::card(std::uint8_t type, std::size_
   const auto unitsOut = static_cast<std::uint8_t>(outputs / 2 > 15 ? 15 : outputs / 2);
   const auto commandLength = static_cast<std::uint8_t>(row->commandLength < 0 ? 0 : row->commandLength);
   const auto statusLength = static_cast<std::uint8_t>(row->statusLength < 0 ? 0 : row->statusLength);
-  made->applyStatus(statusHeader(type, static_cast<std::uint8_t>((unitsIn << 4) | unitsOut), commandLength, statusLength),
-                    false);
+  made->applyStatus(
+      statusHeader(type, static_cast<std::uint8_t>((unitsIn << 4) | unitsOut), commandLength, statusLength), false);
   return made;
 }
 

@@ -26,12 +26,15 @@ struct Posted {
 };
 
 // Ten-bit groups of the allocation words (left flag, right flag, nibbles).
-std::vector<std::uint8_t> allocationField(const std::array<std::uint16_t, 6>& ids, const std::array<std::uint16_t, 6>& outputs) {
+std::vector<std::uint8_t> allocationField(const std::array<std::uint16_t, 6>& ids,
+                                          const std::array<std::uint16_t, 6>& outputs) {
   std::vector<std::uint8_t> bytes;
   for (const auto* groups : {&ids, &outputs}) {
     std::uint64_t word = 0;
-    for (std::size_t k = 0; k < 6; ++k) word |= std::uint64_t{(*groups)[k] & 0x3FFU} << (54 - 10 * k);
-    for (int i = 7; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+    for (std::size_t k = 0; k < 6; ++k)
+      word |= std::uint64_t{(*groups)[k] & 0x3FFU} << (54 - 10 * k);
+    for (int i = 7; i >= 0; --i)
+      bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
   }
   return bytes;
 }
@@ -135,7 +138,8 @@ TEST_F(Q47HubTest, ConnectFindsTheCardsOfTheLocalUnit) {
     ASSERT_FALSE(posted_.empty());
     EXPECT_EQ(posted_.back(), (Posted{messagelog::kError, L"Local I/O", L"Lost Connection"}));
   }
-  EXPECT_EQ(std::count(posted_.begin(), posted_.end(), Posted{messagelog::kError, L"Local I/O", L"Lost Connection"}), 2);
+  EXPECT_EQ(std::count(posted_.begin(), posted_.end(), Posted{messagelog::kError, L"Local I/O", L"Lost Connection"}),
+            2);
 }
 
 TEST_F(Q47HubTest, ASecondIdenticalAllocationKeepsTheCardsAndAsksAgain) {
@@ -283,7 +287,10 @@ TEST_F(Q47HubTest, EveryClassComesAndGoesWithTheRacksSlots) {
     std::vector<std::uint8_t> slots{slot};
     auto card = [&](std::uint8_t type) {
       const auto* typeRow = q47::findQ47CardType(type);
-      return RackCard{type, 0x11, false, static_cast<std::uint8_t>(std::max(typeRow->commandLength, 0)),
+      return RackCard{type,
+                      0x11,
+                      false,
+                      static_cast<std::uint8_t>(std::max(typeRow->commandLength, 0)),
                       static_cast<std::uint8_t>(std::max(typeRow->statusLength, 0)),
                       std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(typeRow->statusLength, 0)), 0)};
     };
@@ -292,7 +299,8 @@ TEST_F(Q47HubTest, EveryClassComesAndGoesWithTheRacksSlots) {
       rack.slots[4] = card(static_cast<std::uint8_t>(row.code - 1));
       slots.insert(slots.begin(), 4);
     }
-    for (std::uint8_t s : slots) reportSlot(s);
+    for (std::uint8_t s : slots)
+      reportSlot(s);
     const std::size_t made = gpioCard ? gpio_->cards().size() : io_->cards().size();
     EXPECT_EQ(made, slots.size()) << row.typeName;
     if (gpioCard) {
@@ -302,8 +310,10 @@ TEST_F(Q47HubTest, EveryClassComesAndGoesWithTheRacksSlots) {
       EXPECT_GT(local("Card Inputs").getValueAsLongArray()[slot] + local("Card Outputs").getValueAsLongArray()[slot], 0)
           << row.typeName << ": ports";
     }
-    for (std::uint8_t s : slots) rack.slots[s] = RackCard{};
-    for (std::uint8_t s : slots) reportSlot(s);
+    for (std::uint8_t s : slots)
+      rack.slots[s] = RackCard{};
+    for (std::uint8_t s : slots)
+      reportSlot(s);
     EXPECT_EQ(io_->cards().size() + gpio_->cards().size(), 0U) << row.typeName;
   }
   EXPECT_EQ(classes, 58);

@@ -30,7 +30,8 @@ TEST_F(MicCards, GainCodeTableRoundTrips) {
   EXPECT_EQ(q47::q47GainCode(8), 0b0111010110);
   EXPECT_EQ(q47::q47GainCode(60), 0b0110111011);
   EXPECT_EQ(q47::q47GainCode(61), q47::q47GainCode(-26));
-  for (std::int32_t gain = -26; gain <= 60; ++gain) EXPECT_EQ(q47::q47GainOfCode(q47::q47GainCode(gain)), gain);
+  for (std::int32_t gain = -26; gain <= 60; ++gain)
+    EXPECT_EQ(q47::q47GainOfCode(q47::q47GainCode(gain)), gain);
   EXPECT_EQ(q47::q47GainOfCode(0), -26);
 }
 
@@ -67,7 +68,8 @@ TEST_F(MicCards, HalfCardFoldsEveryControlAndLimitsTheGain) {
 TEST_F(MicCards, HalfCardStepsAcrossTheRangeSwitchInTwoFrames) {
   auto mic = card(22, 4);
   auto& item = itemOf(*mic);
-  for (std::size_t channel = 0; channel < 4; ++channel) control(item, channel, "Mic Gain").setValue(27.0);  // 8 dB
+  for (std::size_t channel = 0; channel < 4; ++channel)
+    control(item, channel, "Mic Gain").setValue(27.0);  // 8 dB
   tick();
   cardEvents_.fields.clear();
   // 8 dB to 20 dB: at once.

@@ -57,7 +57,8 @@ class Recorder final : public q47::Q47MessageToHostEvents {
  private:
   void data(const std::string& kind, const q47::Q47DataMessageToHost& m) {
     std::string text = kind + " " + std::to_string(m.module()) + "/" + std::to_string(m.slot()) + ":";
-    for (std::uint8_t byte : m.payload()) text += " " + std::to_string(byte);
+    for (std::uint8_t byte : m.payload())
+      text += " " + std::to_string(byte);
     seen.push_back(text);
   }
 };
@@ -72,7 +73,8 @@ Bytes frame(std::uint8_t address, const Bytes& data) {
 
 Bytes join(std::initializer_list<Bytes> parts) {
   Bytes all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const auto& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
@@ -96,7 +98,8 @@ TEST_P(Q47ReceiveParser, HandsOnExactlyTheGoodFrames) {
     receiver.addListener(&recorder);
     receiver.addListener(&recorder);  // a listener is told once
     if (byteByByte) {
-      for (std::uint8_t byte : c.stream) receiver.receive(Bytes{byte});
+      for (std::uint8_t byte : c.stream)
+        receiver.receive(Bytes{byte});
     } else {
       receiver.receive(c.stream);
     }
@@ -115,12 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Q47ReceiveParser,
     testing::Values(
         ParserCase{"ModuleTypeExample", {0x80, 0x01, 0x00, 0x18, 0xE6}, {"type 0 24"}, nullptr},
-        ParserCase{"BytesBeforeAStartByte", join({{0x12, 0x7F, 0x00}, frame(3, {120, 0, 6})}), {"wellness 3 6"}, nullptr},
-        ParserCase{"FrameCutByAStartByte", join({{0x81, 0x50, 0x01, 0x02}, frame(1, {84, 0x35})}), {"fumble 5 11"}, nullptr},
-        ParserCase{"DataBetweenFramesIgnored", join({frame(0, {84, 0x13}), {0x05, 0x06}, frame(0, {84, 0x02})}),
-                   {"fumble 3 10", "fumble 2 00"}, nullptr},
-        ParserCase{"SecondEndByteDispatchesNothing", join({frame(0, {1, 0, 24}), {q47::endByte(Bytes{1, 0, 24})}}),
-                   {"type 0 24"}, nullptr},
+        ParserCase{
+            "BytesBeforeAStartByte", join({{0x12, 0x7F, 0x00}, frame(3, {120, 0, 6})}), {"wellness 3 6"}, nullptr},
+        ParserCase{
+            "FrameCutByAStartByte", join({{0x81, 0x50, 0x01, 0x02}, frame(1, {84, 0x35})}), {"fumble 5 11"}, nullptr},
+        ParserCase{"DataBetweenFramesIgnored",
+                   join({frame(0, {84, 0x13}), {0x05, 0x06}, frame(0, {84, 0x02})}),
+                   {"fumble 3 10", "fumble 2 00"},
+                   nullptr},
+        ParserCase{"SecondEndByteDispatchesNothing",
+                   join({frame(0, {1, 0, 24}), {q47::endByte(Bytes{1, 0, 24})}}),
+                   {"type 0 24"},
+                   nullptr},
         ParserCase{"BadChecksum", {0x80, 0x01, 0x00, 0x18, 0xE7}, {}, kChecksum},
         ParserCase{"ModuleTypeWithThreeBytes", frame(0, {1, 0, 24, 1}), {}, kCreation},
         ParserCase{"FumbleWithTwoBytes", frame(0, {84, 1, 2}), {}, kCreation},

@@ -32,7 +32,8 @@ TEST(Q47ReceiveFuzzReplay, CorpusMutationsAndNoiseHandOnOnlyGoodMessages) {
   EXPECT_GE(total, 6U) << "the corpus holds good replies of several kinds";
 
   std::vector<std::uint8_t> noise(1 << 20);
-  for (auto& byte : noise) byte = static_cast<std::uint8_t>(random());
+  for (auto& byte : noise)
+    byte = static_cast<std::uint8_t>(random());
   EXPECT_EQ(q47fuzz::parse(noise.data(), noise.size(), &messages), 0U);
   EXPECT_GT(messages, 0U) << "random bytes make some good frames too";
 }

@@ -26,8 +26,10 @@ Bytes allocation(const std::array<std::uint16_t, 6>& ids, const std::array<std::
   Bytes bytes;
   for (const auto* groups : {&ids, &outputs}) {
     std::uint64_t word = 0;
-    for (std::size_t k = 0; k < 6; ++k) word |= std::uint64_t{(*groups)[k] & 0x3FFU} << (54 - 10 * k);
-    for (int i = 7; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+    for (std::size_t k = 0; k < 6; ++k)
+      word |= std::uint64_t{(*groups)[k] & 0x3FFU} << (54 - 10 * k);
+    for (int i = 7; i >= 0; --i)
+      bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
   }
   return bytes;
 }
@@ -141,7 +143,8 @@ TEST_F(Slots, RestartFumblesAndStates) {
   EXPECT_EQ(rowAt("Card Inputs", 0), 8);
   slots->reset();
   EXPECT_EQ(io_->cards().size(), 0U);
-  for (std::size_t slot = 0; slot < 12; ++slot) EXPECT_EQ(stateAt(slot), L"error") << slot;
+  for (std::size_t slot = 0; slot < 12; ++slot)
+    EXPECT_EQ(stateAt(slot), L"error") << slot;
   fumble(*slots, 3, true);
   fumble(*slots, 5, false);
   EXPECT_EQ(stateAt(3), L"ok");
@@ -169,12 +172,14 @@ TEST_F(Slots, PlkxInSlotSevenOfTheLocalUnit) {
 TEST_F(Slots, EveryClassInItsSlot) {
   for (const q47::Q47CardType& row : q47::q47CardTypes()) {
     auto slots = module();
-    allocate(*slots, q47::kAllocationField1,
-             allocation({kBoth8, kBoth8, kBoth8, kBoth8, kBoth8, kBoth8}, {kBoth8, kBoth8, kBoth8, kBoth8, kBoth8, kBoth8}));
+    allocate(
+        *slots, q47::kAllocationField1,
+        allocation({kBoth8, kBoth8, kBoth8, kBoth8, kBoth8, kBoth8}, {kBoth8, kBoth8, kBoth8, kBoth8, kBoth8, kBoth8}));
     std::uint8_t slot = 2;
     if (row.slot == q47::Q47SlotKind::OddHalf) slot = 3;
     if (row.slot == q47::Q47SlotKind::Gpio) slot = 12;
-    if (row.slot == q47::Q47SlotKind::OddHalf) status(*slots, 2, statusHeader(static_cast<std::uint8_t>(row.code - 1), 0x20, 8, 0));
+    if (row.slot == q47::Q47SlotKind::OddHalf)
+      status(*slots, 2, statusHeader(static_cast<std::uint8_t>(row.code - 1), 0x20, 8, 0));
     const auto commandLength = static_cast<std::uint8_t>(std::max(row.commandLength, 0));
     const auto statusLength = static_cast<std::uint8_t>(std::max(row.statusLength, 0));
     status(*slots, slot, statusHeader(row.code, 0x11, commandLength, statusLength));
@@ -197,7 +202,8 @@ TEST_F(Slots, EveryClassInItsSlot) {
     }
     // A GPIO slot takes only the GPIO cards; a right slot takes no double card.
     auto other = module();
-    status(*other, row.slot == q47::Q47SlotKind::Gpio ? 3 : 12, statusHeader(row.code, 0x11, commandLength, statusLength));
+    status(*other, row.slot == q47::Q47SlotKind::Gpio ? 3 : 12,
+           statusHeader(row.code, 0x11, commandLength, statusLength));
     EXPECT_EQ(other->slot(row.slot == q47::Q47SlotKind::Gpio ? 3 : 12).card() != nullptr,
               row.slot == q47::Q47SlotKind::Gpio)
         << int{row.code};

@@ -36,7 +36,8 @@ int TestRack::deliver(bool byteByByte) {
     std::vector<std::uint8_t> bytes;
     bytes.swap(waiting_);
     if (byteByByte) {
-      for (std::uint8_t b : bytes) receive_.fire(events::Data{{b}});
+      for (std::uint8_t b : bytes)
+        receive_.fire(events::Data{{b}});
     } else {
       receive_.fire(events::Data{bytes});
     }
@@ -57,15 +58,20 @@ void TestRack::answer(const std::vector<std::uint8_t>& frame) {
   RackModule& rack = found->second;
   if (kind == 2 && code == 81 && frame.size() >= 5) {
     std::vector<std::uint8_t> field;
-    for (std::size_t i = 4; i + 2 < frame.size(); i += 2) field.push_back(static_cast<std::uint8_t>(frame[i] * 16 + frame[i + 1]));
+    for (std::size_t i = 4; i + 2 < frame.size(); i += 2)
+      field.push_back(static_cast<std::uint8_t>(frame[i] * 16 + frame[i + 1]));
     commandFields[{module, frame[3]}].push_back(field);
     return;
   }
   if (kind != 1) return;
   const std::uint8_t slot = frame.size() > 4 ? frame[3] : 0;
   switch (code) {
-    case 1: queue(module, {1, 0, rack.moduleType}); break;
-    case 120: queue(module, {120, 0, rack.wellnessFlags}); break;
+    case 1:
+      queue(module, {1, 0, rack.moduleType});
+      break;
+    case 120:
+      queue(module, {120, 0, rack.wellnessFlags});
+      break;
     case 81: {
       if (slot != 13 && slot != 14) break;
       std::vector<std::uint8_t> data{81, slot};
@@ -75,7 +81,9 @@ void TestRack::answer(const std::vector<std::uint8_t>& frame) {
       queue(module, data);
       break;
     }
-    case 84: queue(module, {84, static_cast<std::uint8_t>(slot | 0x30)}); break;
+    case 84:
+      queue(module, {84, static_cast<std::uint8_t>(slot | 0x30)});
+      break;
     case 80: {
       std::vector<std::uint8_t> payload;
       if (slot == 15) {
@@ -95,7 +103,8 @@ void TestRack::answer(const std::vector<std::uint8_t>& frame) {
       queue(module, data);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

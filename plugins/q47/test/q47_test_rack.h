@@ -21,8 +21,8 @@ namespace q47test {
 
 struct RackCard {
   std::uint8_t type = 0;
-  std::uint8_t inOut = 0;       // header byte 1
-  bool eights = false;          // channel unit: eights
+  std::uint8_t inOut = 0;  // header byte 1
+  bool eights = false;     // channel unit: eights
   std::uint8_t commandLength = 0;
   std::uint8_t statusLength = 0;
   std::vector<std::uint8_t> statusData;
@@ -32,7 +32,7 @@ struct RackModule {
   std::uint8_t moduleType = 24;
   std::array<RackCard, 13> slots{};
   std::vector<std::uint8_t> allocation13, allocation14;  // 16 bytes each
-  std::uint8_t frontFlags = 0x01;  // running
+  std::uint8_t frontFlags = 0x01;                        // running
   std::uint8_t fan = 0x00;
   std::uint8_t wellnessFlags = 0x00;
 };

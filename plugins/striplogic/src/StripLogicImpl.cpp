@@ -23,15 +23,16 @@ namespace reading {
 // The first attribute the host's search finds on the path; null for an empty
 // path or when nothing is found.
 zelk::Attribute* searchFirst(zelk::Plugins& host, const std::string& path) {
-  if (path.empty())
-    return nullptr;
+  if (path.empty()) return nullptr;
   SearchImpl search(path);
   host.search(search);
   const std::vector<zelk::Attribute*> found = search.getResults();
   return found.empty() ? nullptr : found.front();
 }
 
-std::string textOf(const xml::Node& node, const char* child) { return node.findNode(std::string(child))->getTextNarrow(); }
+std::string textOf(const xml::Node& node, const char* child) {
+  return node.findNode(std::string(child))->getTextNarrow();
+}
 
 void readTactronix(const xml::Node& element, const physicaldesk::Bay* bay, virtualdesk::VirtualDesk& desk, bool effect,
                    TactronixDefinition& d) {
@@ -39,8 +40,7 @@ void readTactronix(const xml::Node& element, const physicaldesk::Bay* bay, virtu
     const std::string strip = textOf(element, "PhysicalStrip");
     const std::string section = textOf(element, "PhysicalTactronix");
     const std::string target = textOf(element, effect ? "VirtualEffect" : "VirtualStrip");
-    if (bay == nullptr)
-      return;
+    if (bay == nullptr) return;
     const physicaldesk::Strip& physical = bay->strips().find(strip);
     const char* attribute = effect ? "AssignedVirtualEffect" : "AssignedVirtualStrip";
     auto& strips = const_cast<physicaldesk::Strip&>(physical);
@@ -61,13 +61,11 @@ void readStrip(const xml::Node& element, const physicaldesk::Bay* bay, const Str
     const std::string physicalName = textOf(element, "PhysicalStrip");
     const std::string virtualName = textOf(element, "VirtualStrip");
     d.retained = d.retained || element.getAttributes()->has("RetainForCrossPlatformShowTransfer");
-    if (d.retained)
-      return;
+    if (d.retained) return;
     auto& physicalStrip = const_cast<physicaldesk::Bay*>(bay)->strips().find(physicalName);
     d.assigned = &physicalStrip.getAttributes().find("AssignedVirtualStrip");
     StripLockBayImpl* lockBay = trees.lockBays.named(bay->getName());
-    if (lockBay == nullptr)
-      zelk::detail::throwNotFound(bay->getName());
+    if (lockBay == nullptr) zelk::detail::throwNotFound(bay->getName());
     if (StripLockStripImpl* lockStrip = lockBay->strips().named(physicalName)) {
       d.stripLock = lockStrip->getAttributes().lookup("Lock");
       d.linkTypeReference = lockStrip->getAttributes().lookup("MixerChannelLinkTypeAttributeReference");
@@ -83,8 +81,8 @@ void readStrip(const xml::Node& element, const physicaldesk::Bay* bay, const Str
     if (element.hasNode(std::string("AlternativeVirtualStrips"))) {
       auto alternatives = element.findNodes(std::string("AlternativeVirtualStrips/AlternativeVirtualStrip"));
       for (std::int32_t i = 0; i < alternatives->getCount(); ++i)
-        d.alternatives.push_back(
-            zelk::ItemReference(trees.virtualDesk.strips().find(alternatives->getAt(i)->getTextNarrow()).getReference()));
+        d.alternatives.push_back(zelk::ItemReference(
+            trees.virtualDesk.strips().find(alternatives->getAt(i)->getTextNarrow()).getReference()));
     }
   } catch (const zelk::NotFoundException&) {
   } catch (const xml::NotFoundException&) {
@@ -111,8 +109,7 @@ BayMappingDefinition readBay(const xml::Node& element, const StripLogicReader::T
     d.allBusses = lockBay.getAttributes().lookup("AllBussesActive");
   }
   if (!virtualName.empty()) {
-    if (!d.retained)
-      d.virtualBay = zelk::ItemReference(trees.virtualDesk.bays().find(virtualName).getReference());
+    if (!d.retained) d.virtualBay = zelk::ItemReference(trees.virtualDesk.bays().find(virtualName).getReference());
     auto strips = element.findNodes(std::string("StripMapping"));
     for (std::int32_t i = 0; i < strips->getCount(); ++i) {
       StripMappingDefinition strip;
@@ -159,8 +156,7 @@ GroupTable StripLogicReader::readGroups(const xml::Node& root) {
     } catch (const xml::NotFoundException&) {
       break;  // the groups read so far stay
     }
-    if (table.count(name) != 0)
-      continue;
+    if (table.count(name) != 0) continue;
     GroupDefinition& d = table[name];
     d.persistent = element->getAttributes()->has("IsPersistent");
     try {
@@ -190,8 +186,7 @@ BankTable StripLogicReader::readBanks(const xml::Node& root, const Trees& trees)
     if (element->hasNode(std::string("Trigger"))) {
       const auto trigger = element->findNode(std::string("Trigger"));
       d->trigger = reading::searchFirst(trees.host, reading::textOf(*trigger, "AttributePath"));
-      if (d->trigger != nullptr)
-        d->value = reading::textOf(*trigger, "Value");
+      if (d->trigger != nullptr) d->value = reading::textOf(*trigger, "Value");
     }
     if (element->hasNode(std::string("Stack"))) {
       const auto stack = element->findNode(std::string("Stack"));
@@ -199,8 +194,7 @@ BankTable StripLogicReader::readBanks(const xml::Node& root, const Trees& trees)
       d->operation = operation == "PUSH"  ? BankStackOperation::push
                      : operation == "POP" ? BankStackOperation::pop
                                           : BankStackOperation::none;
-      if (stack->hasNode(std::string("Level")))
-        d->level = stack->findNode(std::string("Level"))->getValueAsLong();
+      if (stack->hasNode(std::string("Level"))) d->level = stack->findNode(std::string("Level"))->getValueAsLong();
     }
     d->forward = element->hasNode(std::string("SupportForwardCompatibilityForInputChannels"));
     auto bays = element->findNodes(std::string("BayMapping"));
@@ -240,8 +234,7 @@ void StripLogicReader::readModes(const xml::Node& root, const GroupTable& groups
           const std::string group = reading::textOf(*groupElements->getAt(g), "Name");
           const std::string type = reading::textOf(*groupElements->getAt(g), "Type");
           const auto found = groups.find(type);
-          if (found != groups.end())
-            mode.addGroup(group, found->second, banks, settings);
+          if (found != groups.end()) mode.addGroup(group, found->second, banks, settings);
         } catch (const xml::NotFoundException&) {
         }
       }
@@ -291,8 +284,7 @@ bool StripLogicImpl::initialise(zelk::Plugins& host) {
                                      .getAttributes()
                                      .find("Enabled channels");
     const std::wstring model = host.getSystemInformation().productName;
-    if (model == L"Ke1k" || model == L"De2d" || model == L"Ke3k")
-      settings_.busCountLimit = 24;
+    if (model == L"Ke1k" || model == L"De2d" || model == L"Ke3k") settings_.busCountLimit = 24;
     lockBays_.setup(statusItem, *physical, *virtualDesk);
     const StripLogicReader::Trees trees{host, statusItem, *physical, *virtualDesk, mixer->channels(), lockBays_};
     const BankTable banks = StripLogicReader::readBanks(*roots[0], trees);
@@ -330,11 +322,9 @@ void StripLogicImpl::forEachBayMapping(const std::string& group, const std::vect
   auto& groupItem = const_cast<GroupImpl&>(static_cast<const GroupImpl&>(mode->groups().find(group)));
   for (const std::string& name : banks) {
     BankImpl* bank = groupItem.banks().named(name);
-    if (bank == nullptr)
-      continue;
+    if (bank == nullptr) continue;
     for (std::size_t i = 0; i < bank->bayMappings().count(); ++i)
-      if (!bank->bayMappings().at(i).isRetained())
-        visit(bank->bayMappings().at(i));
+      if (!bank->bayMappings().at(i).isRetained()) visit(bank->bayMappings().at(i));
   }
 }
 
@@ -342,12 +332,10 @@ void StripLogicImpl::virtualStripsOnPhysicalBay(const physicaldesk::Bay& bay, co
                                                 const std::vector<std::string>& banks,
                                                 std::vector<std::string>& names) const {
   forEachBayMapping(group, banks, [&](BayMappingImpl& mapping) {
-    if (mapping.physicalBay() != &bay)
-      return;
+    if (mapping.physicalBay() != &bay) return;
     for (std::size_t i = 0; i < mapping.stripMappings().count(); ++i) {
       const StripMappingImpl& strip = mapping.stripMappings().at(i);
-      if (strip.isRetained())
-        continue;
+      if (strip.isRetained()) continue;
       if (const zelk::GenericItem* item = strip.virtualStrip().getValueAsItemReference().getItem())
         names.push_back(item->getName());
     }
@@ -359,8 +347,7 @@ const physicaldesk::Bay* StripLogicImpl::physicalBayOfVirtualStrip(const std::st
                                                                    const std::string& strip) const {
   const physicaldesk::Bay* found = nullptr;
   forEachBayMapping(group, banks, [&](BayMappingImpl& mapping) {
-    if (found != nullptr)
-      return;
+    if (found != nullptr) return;
     for (std::size_t i = 0; i < mapping.stripMappings().count(); ++i) {
       const StripMappingImpl& mapped = mapping.stripMappings().at(i);
       const zelk::GenericItem* item = mapped.virtualStrip().getValueAsItemReference().getItem();
@@ -385,10 +372,8 @@ const zelk::GenericCollection& StripLogicImpl::getCollection(std::size_t index) 
 }
 
 zelk::GenericCollection& StripLogicImpl::getCollection(std::size_t index) {
-  if (index == 0)
-    return modes_;
-  if (index == 1)
-    return lockBays_;
+  if (index == 0) return modes_;
+  if (index == 1) return lockBays_;
   zelk::detail::throwInvalidIndex();
 }
 

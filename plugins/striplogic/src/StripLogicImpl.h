@@ -79,9 +79,8 @@ class StripLogicReader {
   // xml::NotFoundException or zelk::NotFoundException when a required
   // element, bay or bay attribute is missing.
   static BankTable readBanks(const xml::Node& root, const Trees& trees);
-  static void readModes(const xml::Node& root, const GroupTable& groups, const BankTable& banks,
-                        zelk::Plugins& host, ModesImpl& modes, StripLogicSettings& settings,
-                        const std::wstring& model);
+  static void readModes(const xml::Node& root, const GroupTable& groups, const BankTable& banks, zelk::Plugins& host,
+                        ModesImpl& modes, StripLogicSettings& settings, const std::wstring& model);
 };
 
 }  // namespace striplogic

@@ -32,7 +32,6 @@ std::wstring stripLogicFailureText() {
   }
 }
 
-
 static_assert(sizeof(std::int32_t) == 4);
 
 // The leading decimal number of a strip name as a wide stream reads it;
@@ -41,8 +40,7 @@ struct StripNumber {
   static std::int32_t of(const std::string& name) {
     std::wistringstream in(plat::widenBytes(name));
     std::int32_t value = 0;
-    if (!(in >> value))
-      throw std::invalid_argument("no number at the start of the strip name '" + name + "'");
+    if (!(in >> value)) throw std::invalid_argument("no number at the start of the strip name '" + name + "'");
     return value;
   }
 };
@@ -55,35 +53,30 @@ StripLockStripImpl::StripLockStripImpl(const std::string& name) : GenericItemImp
 }
 
 StripLockStripImpl::~StripLockStripImpl() {
-  if (!subscribed_)
-    return;
-  for (zelk::Attribute* a : {links_.button, lock_, linkTypeReference_, links_.temporaryBay, links_.allBusses,
-                             links_.showLoading})
-    if (a != nullptr)
-      a->removeEventSink(this);
+  if (!subscribed_) return;
+  for (zelk::Attribute* a :
+       {links_.button, lock_, linkTypeReference_, links_.temporaryBay, links_.allBusses, links_.showLoading})
+    if (a != nullptr) a->removeEventSink(this);
 }
 
 void StripLockStripImpl::initialise(const Links& links, std::vector<StripLockStripImpl*>* strips) {
   links_ = links;
   strips_ = strips;
-  for (zelk::Attribute* a : {links_.button, lock_, linkTypeReference_, links_.temporaryBay, links_.allBusses,
-                             links_.showLoading})
-    if (a != nullptr)
-      a->addEventSink(this);
+  for (zelk::Attribute* a :
+       {links_.button, lock_, linkTypeReference_, links_.temporaryBay, links_.allBusses, links_.showLoading})
+    if (a != nullptr) a->addEventSink(this);
   subscribed_ = true;
 }
 
 void StripLockStripImpl::lockOthers(std::int32_t reason, std::int32_t command) {
   for (StripLockStripImpl* other : *strips_)
-    if (other != this)
-      other->setLock(reason, command);
+    if (other != this) other->setLock(reason, command);
 }
 
 void StripLockStripImpl::setLock(std::int32_t reason, std::int32_t command) {
   switch (command) {
     case 0:
-      if (reason == 4 && lock_->getValueAsLong() == 1)
-        lock_->setValue(std::int32_t{0});
+      if (reason == 4 && lock_->getValueAsLong() == 1) lock_->setValue(std::int32_t{0});
       lock_->setValue(std::int32_t{1});
       links_.led->setValue(std::int32_t{1});
       reason_ = reason;
@@ -174,8 +167,7 @@ void StripLockStripImpl::attributeChanged(zelk::Attribute& attribute, const zelk
 
 void StripLockStripImpl::react(zelk::Attribute& attribute) {
   if (&attribute == links_.button) {
-    if (attribute.getValueAsLong() == 1)
-      pressLock();
+    if (attribute.getValueAsLong() == 1) pressLock();
   } else if (&attribute == links_.showLoading) {
     if (attribute.getValueAsLong() == 1) {
       links_.bayLock->setValue(std::int32_t{0});
@@ -198,8 +190,7 @@ void StripLockStripImpl::react(zelk::Attribute& attribute) {
       strip->links_.led->setValue(all ? std::int32_t{0} : strip->lock_->getValueAsLong());
   } else if (&attribute == lock_) {
     if (attribute.getValueAsLong() == 1) {
-      if (links_.allBusses == nullptr || links_.allBusses->getValueAsLong() == 0)
-        links_.led->setValue(std::int32_t{1});
+      if (links_.allBusses == nullptr || links_.allBusses->getValueAsLong() == 0) links_.led->setValue(std::int32_t{1});
     } else {
       links_.led->setValue(std::int32_t{0});
     }
@@ -244,8 +235,7 @@ void StripLockBaysImpl::setup(zelk::GenericItem& status, physicaldesk::PhysicalD
       physicaldesk::Strip& strip = bay.strips().getAt(s);
       const zelk::Attribute* type = strip.getAttributes().lookup("Type");
       const std::wstring kind = type != nullptr ? type->getValueAsString() : std::wstring();
-      if (kind != L"RovudivadoChannelStrip" && kind != L"DazedazoChannelStrip")
-        continue;
+      if (kind != L"RovudivadoChannelStrip" && kind != L"DazedazoChannelStrip") continue;
       virtualdesk::Strip& virtualStrip = virtualBay.strips().find(strip.getName());
       StripLockStripImpl& lockStrip = lockBay.strips().create(strip.getName());
       StripLockStripImpl::Links links{&virtualStrip.buttons().find("StripLock").getAttributes().find("Value"),
@@ -272,8 +262,7 @@ StripMappingImpl::StripMappingImpl(const std::string& name, const StripLogicSett
 
 StripMappingImpl::~StripMappingImpl() {
   for (zelk::Attribute* a : {virtualStrip_, virtualStrip61_, stripLock_, linkType_})
-    if (a != nullptr)
-      a->removeEventSink(this);
+    if (a != nullptr) a->removeEventSink(this);
 }
 
 void StripMappingImpl::initialise(const StripMappingDefinition& d) {
@@ -293,21 +282,18 @@ void StripMappingImpl::initialise(const StripMappingDefinition& d) {
     virtualStrip61_ = &attributes().add("VirtualStrip61", d.virtualStrip);
   }
   for (const zelk::ItemReference& alternative : d.alternatives)
-    if (!alternative.isNull())
-      alternatives_.push_back(alternative);
+    if (!alternative.isNull()) alternatives_.push_back(alternative);
   if (!d.alternatives.empty()) {
     const zelk::Attribute& source = forward_ ? *virtualStrip61_ : *virtualStrip_;
     if (zelk::GenericItem* strip = source.getValueAsItemReference().getItem())
       alternativesAttribute_ = &strip->getAttributes().find("AlternativeStrips");
   }
   for (zelk::Attribute* a : {virtualStrip_, virtualStrip61_, stripLock_, linkType_})
-    if (a != nullptr)
-      a->addEventSink(this);
+    if (a != nullptr) a->addEventSink(this);
 }
 
 void StripMappingImpl::publishAlternatives() {
-  if (alternativesAttribute_ != nullptr)
-    alternativesAttribute_->setValue(alternatives_);
+  if (alternativesAttribute_ != nullptr) alternativesAttribute_->setValue(alternatives_);
 }
 
 void StripMappingImpl::apply(const zelk::Attribute* context) {
@@ -326,8 +312,7 @@ void StripMappingImpl::apply(const zelk::Attribute* context) {
     }
     if (currentMapping_ != nullptr)
       currentMapping_->setValue(zelk::ItemReference(static_cast<const zelk::GenericItem*>(this)));
-    if (locked_)
-      return;
+    if (locked_) return;
     if (linkTypeReference_ != nullptr)
       linkTypeReference_->setValue(linkType_ != nullptr ? zelk::ItemReference(zelk::AttributeReference(linkType_))
                                                         : zelk::ItemReference());
@@ -346,15 +331,14 @@ void StripMappingImpl::attributeChanged(zelk::Attribute& attribute, const zelk::
 }
 
 void StripMappingImpl::react(zelk::Attribute& attribute, const zelk::Attribute& context) {
-  const bool selected = trigger_ != nullptr && trigger_->getType() == zelk::kTypeString &&
-                        trigger_->getValueAsString() == bankName_;
+  const bool selected =
+      trigger_ != nullptr && trigger_->getType() == zelk::kTypeString && trigger_->getValueAsString() == bankName_;
   if (&attribute == stripLock_) {
     locked_ = attribute.getValueAsLong() != 0;
     if (locked_) {
       lockedStrip_ = assigned_ != nullptr ? assigned_->getValueAsItemReference() : zelk::ItemReference();
     } else {
-      if (context.getType() == zelk::kTypeLong && context.getValueAsLong() == 103 && selected)
-        apply(nullptr);
+      if (context.getType() == zelk::kTypeLong && context.getValueAsLong() == 103 && selected) apply(nullptr);
       lockedStrip_ = zelk::ItemReference();
     }
   } else if (&attribute == linkType_) {
@@ -372,8 +356,7 @@ void StripMappingImpl::stripChanged(zelk::Attribute& attribute, const zelk::Attr
   zelk::GenericItem* strip = attribute.getValueAsItemReference().getItem();
   std::wstring type;
   if (strip != nullptr) {
-    if (const zelk::Attribute* t = strip->getAttributes().lookup("Type"))
-      type = t->getValueAsString();
+    if (const zelk::Attribute* t = strip->getAttributes().lookup("Type")) type = t->getValueAsString();
   }
   if (type == L"Input" && !retained_ && settings_.enabledChannels != nullptr &&
       StripNumber::of(strip->getName()) > settings_.enabledChannels->getValueAsLong())
@@ -403,8 +386,7 @@ void StripMappingImpl::stripChanged(zelk::Attribute& attribute, const zelk::Attr
 
 void StripMappingsImpl::applyAll() {
   for (std::size_t i = 0; i < count(); ++i)
-    if (!at(i).isRetained())
-      at(i).apply(nullptr);
+    if (!at(i).isRetained()) at(i).apply(nullptr);
 }
 
 // ---------------------------------------------------------------- bay mappings
@@ -413,8 +395,7 @@ BayMappingImpl::BayMappingImpl(const std::string& name, const StripLogicSettings
     : GenericItemImpl(name), settings_(settings) {}
 
 BayMappingImpl::~BayMappingImpl() {
-  if (virtualBay_ != nullptr)
-    virtualBay_->removeEventSink(this);
+  if (virtualBay_ != nullptr) virtualBay_->removeEventSink(this);
 }
 
 void BayMappingImpl::initialise(const BayMappingDefinition& d) {
@@ -437,13 +418,11 @@ void BayMappingImpl::initialise(const BayMappingDefinition& d) {
 
 void BayMappingImpl::arm() {
   for (std::size_t i = 0; i < strips_.count(); ++i)
-    if (!strips_.at(i).isRetained())
-      strips_.at(i).publishAlternatives();
+    if (!strips_.at(i).isRetained()) strips_.at(i).publishAlternatives();
 }
 
 void BayMappingImpl::apply() {
-  if (assignedBay_ != nullptr)
-    assignedBay_->setValue(virtualBay_->getValueAsItemReference());
+  if (assignedBay_ != nullptr) assignedBay_->setValue(virtualBay_->getValueAsItemReference());
   strips_.applyAll();
   for (std::size_t i = 0; i < sections_.count(); ++i)
     sections_.at(i).apply();
@@ -496,8 +475,7 @@ void BayMappingImpl::searchCollections(zelk::Search& search) {
 
 void BayMappingImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   try {
-    if (assignedBay_ != nullptr)
-      assignedBay_->setValue(attribute.getValueAsItemReference());
+    if (assignedBay_ != nullptr) assignedBay_->setValue(attribute.getValueAsItemReference());
   } catch (...) {
     traceStripLogic(L"the bay mapping '" + plat::widenBytes(getName()) + L"' of '" + bankName_ +
                     L"' cannot show its bay: " + stripLogicFailureText());
@@ -507,8 +485,7 @@ void BayMappingImpl::attributeChanged(zelk::Attribute& attribute, const zelk::At
 bool BayMappingsImpl::applyAll() {
   bool applied = false;
   for (std::size_t i = 0; i < count(); ++i) {
-    if (at(i).isRetained())
-      continue;
+    if (at(i).isRetained()) continue;
     at(i).apply();
     applied = true;
   }
@@ -542,22 +519,17 @@ void BankImpl::setup(const BankDefinition& d, BankEventSink& group) {
 }
 
 void BankImpl::arm() {
-  if (armed_)
-    return;
+  if (armed_) return;
   armed_ = true;
-  if (trigger_ != nullptr)
-    trigger_->addEventSink(this);
+  if (trigger_ != nullptr) trigger_->addEventSink(this);
   for (std::size_t i = 0; i < bayMappings_.count(); ++i)
-    if (!bayMappings_.at(i).isRetained())
-      bayMappings_.at(i).arm();
+    if (!bayMappings_.at(i).isRetained()) bayMappings_.at(i).arm();
 }
 
 void BankImpl::disarm() {
-  if (!armed_)
-    return;
+  if (!armed_) return;
   armed_ = false;
-  if (trigger_ != nullptr)
-    trigger_->removeEventSink(this);
+  if (trigger_ != nullptr) trigger_->removeEventSink(this);
 }
 
 const zelk::GenericCollection& BankImpl::getCollection(std::size_t index) const {
@@ -568,8 +540,7 @@ zelk::GenericCollection& BankImpl::getCollection(std::size_t index) { return onl
 
 void BankImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   try {
-    if (!value_ || !value_->equals(attribute))
-      return;
+    if (!value_ || !value_->equals(attribute)) return;
     switch (operation_) {
       case BankStackOperation::push:
         group_->pushCurrentBank(level_);
@@ -581,8 +552,7 @@ void BankImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribut
         group_->clearBankStack();
         break;
     }
-    if (apply())
-      group_->bankTriggered(*this);
+    if (apply()) group_->bankTriggered(*this);
   } catch (...) {
     traceStripLogic(L"the bank '" + plat::widenBytes(getName()) + L"' failed on its trigger: " +
                     stripLogicFailureText());
@@ -607,8 +577,7 @@ GroupImpl::~GroupImpl() {
 void GroupImpl::setup(const GroupDefinition& definition, const BankTable& banks) {
   for (const auto& [name, type] : definition.banks) {
     const auto found = banks.find(type);
-    if (found != banks.end())
-      banks_.create(name, settings_).setup(*found->second, *this);
+    if (found != banks.end()) banks_.create(name, settings_).setup(*found->second, *this);
   }
   persistent_ = definition.persistent;
   currentBank_->setValue(plat::widenBytes(definition.defaultBank));
@@ -616,13 +585,11 @@ void GroupImpl::setup(const GroupDefinition& definition, const BankTable& banks)
 
 void GroupImpl::applyNamed(const std::string& name) {
   for (std::size_t i = 0; i < banks_.count(); ++i)
-    if (banks_.at(i).getName() == name)
-      banks_.at(i).apply();
+    if (banks_.at(i).getName() == name) banks_.at(i).apply();
 }
 
 void GroupImpl::activate() {
-  if (active_)
-    return;
+  if (active_) return;
   for (std::size_t i = 0; i < banks_.count(); ++i)
     banks_.at(i).arm();
   applyNamed(plat::narrowLow8(currentBank_->getValueAsString()));
@@ -630,8 +597,7 @@ void GroupImpl::activate() {
 }
 
 void GroupImpl::deactivate() {
-  if (!active_ || persistent_)
-    return;
+  if (!active_ || persistent_) return;
   for (std::size_t i = 0; i < banks_.count(); ++i)
     banks_.at(i).disarm();
   active_ = false;
@@ -651,19 +617,16 @@ bool GroupImpl::virtualBank(std::string& name) const {
 void GroupImpl::bankTriggered(BankImpl& bank) { currentBank_->setValue(plat::widenBytes(bank.getName())); }
 
 void GroupImpl::pushCurrentBank(std::int32_t level) {
-  if (level != -1 && stack_.size() >= static_cast<std::size_t>(level < 0 ? 0 : level))
-    return;
+  if (level != -1 && stack_.size() >= static_cast<std::size_t>(level < 0 ? 0 : level)) return;
   stack_.push_back(plat::narrowLow8(currentBank_->getValueAsString()));
 }
 
 void GroupImpl::popBank() {
-  if (stack_.empty())
-    return;
+  if (stack_.empty()) return;
   const std::string top = stack_.back();
   currentBank_->setValue(plat::widenBytes(top));
   applyNamed(top);
-  if (!stack_.empty())
-    stack_.pop_back();
+  if (!stack_.empty()) stack_.pop_back();
 }
 
 const zelk::GenericCollection& GroupImpl::getCollection(std::size_t index) const { return onlyChild(banks_, index); }
@@ -675,8 +638,7 @@ zelk::GenericCollection& GroupImpl::getCollection(std::size_t index) { return on
 ModeImpl::ModeImpl(const std::string& name, ModesImpl& modes) : GenericItemImpl(name), modes_(modes) {}
 
 ModeImpl::~ModeImpl() {
-  if (trigger_ != nullptr)
-    trigger_->removeEventSink(this);
+  if (trigger_ != nullptr) trigger_->removeEventSink(this);
 }
 
 void ModeImpl::setTrigger(zelk::Attribute* trigger, const std::wstring& value) {
@@ -716,8 +678,7 @@ zelk::GenericCollection& ModeImpl::getCollection(std::size_t index) { return onl
 
 void ModeImpl::attributeChanged(zelk::Attribute&, const zelk::Attribute&) {
   try {
-    if (matches())
-      modes_.modeTriggered(*this);
+    if (matches()) modes_.modeTriggered(*this);
   } catch (...) {
     traceStripLogic(L"the switch to the mode '" + plat::widenBytes(getName()) + L"' failed: " +
                     stripLogicFailureText());
@@ -726,10 +687,8 @@ void ModeImpl::attributeChanged(zelk::Attribute&, const zelk::Attribute&) {
 
 bool ModesImpl::start() {
   ModeImpl* fallback = named("Default");
-  if (fallback == nullptr)
-    return false;
-  if (switchInProgress_ != nullptr)
-    switchInProgress_->setValue(std::int32_t{1});
+  if (fallback == nullptr) return false;
+  if (switchInProgress_ != nullptr) switchInProgress_->setValue(std::int32_t{1});
   fallback->activateGroups();
   ModeImpl* choice = fallback;
   for (std::size_t i = 0; i < count(); ++i) {
@@ -742,27 +701,21 @@ bool ModesImpl::start() {
     fallback->deactivateGroups();
     choice->activateGroups();
   }
-  if (currentMode_ != nullptr)
-    currentMode_->setValue(plat::widenBytes(choice->getName()));
-  if (switchInProgress_ != nullptr)
-    switchInProgress_->setValue(std::int32_t{0});
+  if (currentMode_ != nullptr) currentMode_->setValue(plat::widenBytes(choice->getName()));
+  if (switchInProgress_ != nullptr) switchInProgress_->setValue(std::int32_t{0});
   return true;
 }
 
 void ModesImpl::modeTriggered(ModeImpl& mode) {
-  if (switchInProgress_ != nullptr)
-    switchInProgress_->setValue(std::int32_t{1});
+  if (switchInProgress_ != nullptr) switchInProgress_->setValue(std::int32_t{1});
   deactivateCurrentMode();
   mode.activateGroups();
-  if (currentMode_ != nullptr)
-    currentMode_->setValue(plat::widenBytes(mode.getName()));
-  if (switchInProgress_ != nullptr)
-    switchInProgress_->setValue(std::int32_t{0});
+  if (currentMode_ != nullptr) currentMode_->setValue(plat::widenBytes(mode.getName()));
+  if (switchInProgress_ != nullptr) switchInProgress_->setValue(std::int32_t{0});
 }
 
 void ModesImpl::deactivateCurrentMode() {
-  if (ModeImpl* mode = currentMode())
-    mode->deactivateGroups();
+  if (ModeImpl* mode = currentMode()) mode->deactivateGroups();
 }
 
 ModeImpl* ModesImpl::currentMode() {

@@ -130,11 +130,9 @@ class NamedCollection : public GenericCollectionImpl<CollectionImpl<C, T, TImpl>
     TImpl* last = nullptr;
     std::size_t n = 0;
     for (std::size_t i = 0; i < count(); ++i) {
-      if (at(i).isRetained())
-        continue;
+      if (at(i).isRetained()) continue;
       last = &at(i);
-      if (n++ == index)
-        break;
+      if (n++ == index) break;
     }
     return last;
   }
@@ -146,8 +144,7 @@ class NamedCollection : public GenericCollectionImpl<CollectionImpl<C, T, TImpl>
 // The one child collection of an item: InvalidIndexException for another index.
 template <class C>
 C& onlyChild(C& collection, std::size_t index) {
-  if (index != 0)
-    zelk::detail::throwInvalidIndex();
+  if (index != 0) zelk::detail::throwInvalidIndex();
   return collection;
 }
 
@@ -207,7 +204,9 @@ class StripLockBayImpl final : public GenericItemImpl<ItemImpl<StripLockBay, Str
   const zelk::GenericCollection& getCollection(std::size_t index) const override;
   zelk::GenericCollection& getCollection(std::size_t index) override;
   using GenericItemImpl::searchCollections;
-  void searchCollections(zelk::ConstSearch& search) const override { strips_.searchCollection("StripLockStrips", search); }
+  void searchCollections(zelk::ConstSearch& search) const override {
+    strips_.searchCollection("StripLockStrips", search);
+  }
   void searchCollections(zelk::Search& search) override { strips_.searchCollection("StripLockStrips", search); }
   StripLockStripsImpl& strips() { return strips_; }
   std::vector<StripLockStripImpl*>& chain() { return chain_; }
@@ -279,8 +278,7 @@ class SectionMappingImpl final : public GenericItemImpl<ItemImpl<I, Ref, 1>, 0, 
  public:
   explicit SectionMappingImpl(const std::string& name) : GenericItemImpl<ItemImpl<I, Ref, 1>, 0, 0>(name) {}
   ~SectionMappingImpl() override {
-    if (target_ != nullptr)
-      target_->removeEventSink(this);
+    if (target_ != nullptr) target_->removeEventSink(this);
   }
   void initialise(const TactronixDefinition& definition) {
     knob_ = definition.knob;
@@ -292,13 +290,11 @@ class SectionMappingImpl final : public GenericItemImpl<ItemImpl<I, Ref, 1>, 0, 
   void apply() {
     const zelk::ItemReference value = target_->getValueAsItemReference();
     for (zelk::Attribute* attribute : {knob_, touch_, button_})
-      if (attribute != nullptr)
-        attribute->setValue(value);
+      if (attribute != nullptr) attribute->setValue(value);
   }
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
     try {
-      if (knob_ != nullptr)
-        knob_->setValue(attribute.getValueAsItemReference());
+      if (knob_ != nullptr) knob_->setValue(attribute.getValueAsItemReference());
     } catch (...) {
       traceStripLogic(L"the touch-screen mapping '" + std::wstring(this->getName().begin(), this->getName().end()) +
                       L"' cannot pass its strip on: " + stripLogicFailureText());
@@ -392,7 +388,9 @@ class BankImpl final : public GenericItemImpl<ItemImpl<Bank, BankReference, 1>, 
   const zelk::GenericCollection& getCollection(std::size_t index) const override;
   zelk::GenericCollection& getCollection(std::size_t index) override;
   using GenericItemImpl::searchCollections;
-  void searchCollections(zelk::ConstSearch& search) const override { bayMappings_.searchCollection("BayMappings", search); }
+  void searchCollections(zelk::ConstSearch& search) const override {
+    bayMappings_.searchCollection("BayMappings", search);
+  }
   void searchCollections(zelk::Search& search) override { bayMappings_.searchCollection("BayMappings", search); }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;

@@ -18,10 +18,10 @@
 #include "zelk/Attribute.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
+#include "zelkhost/InProcessHost.h"
 #include "zelktest/host_log.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/program_folder.h"
-#include "zelkhost/InProcessHost.h"
 
 namespace {
 
@@ -33,9 +33,10 @@ const std::string kLayer = "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\Tempora
 std::string bank(const std::string& name, const std::string& trigger, const std::string& stack, const char* strip) {
   std::string text = "<Bank><Name>" + name + "</Name>" + trigger + stack;
   if (strip != nullptr)
-    text += "<BayMapping><PhysicalBay>Dazedazo 1</PhysicalBay><VirtualBay>Dazedazo 1</VirtualBay>"
-            "<StripMapping><PhysicalStrip>Strip 1</PhysicalStrip><VirtualStrip>" +
-            std::string(strip) + "</VirtualStrip></StripMapping></BayMapping>";
+    text +=
+        "<BayMapping><PhysicalBay>Dazedazo 1</PhysicalBay><VirtualBay>Dazedazo 1</VirtualBay>"
+        "<StripMapping><PhysicalStrip>Strip 1</PhysicalStrip><VirtualStrip>" +
+        std::string(strip) + "</VirtualStrip></StripMapping></BayMapping>";
   return text + "</Bank>\n";
 }
 
@@ -52,7 +53,8 @@ const std::string kBanks =
     "<Banks>\n" + bank("One", trigger(kDazedazo, "One"), "", "1") +
     bank("One", trigger(kDazedazo, "One again"), "", "2") +  // a second "One": the first one holds
     bank("Two", trigger(kDazedazo, "Two"), "", "2") + bank("Layer", trigger(kLayer, "L1"), stack("PUSH", "1"), "3") +
-    bank("Always", trigger(kLayer, "L2"), stack("PUSH"), "4") + bank("Never", trigger(kLayer, "L0"), stack("PUSH", "0"), "5") +
+    bank("Always", trigger(kLayer, "L2"), stack("PUSH"), "4") +
+    bank("Never", trigger(kLayer, "L0"), stack("PUSH", "0"), "5") +
     bank("Lower", trigger(kLayer, "LP"), stack("push"), "6") + bank("Off", trigger(kLayer, ""), stack("POP"), nullptr) +
     // A path that finds nothing: the Value is never read, so its absence is no fault.
     bank("Unresolved",
@@ -93,8 +95,7 @@ class StripLogicFiles : public testing::Test {
                                                       zelktest::testHostLog());
   }
   void TearDown() override {
-    if (host_)
-      host_->stop([] { zelktest::pumpMessages(); });
+    if (host_) host_->stop([] { zelktest::pumpMessages(); });
   }
   zelk::GenericItem& group(const std::string& name) {
     return striplogic::findStripLogic(host_->plugins())->modes().find("Default").getCollection(0).find(name);
@@ -159,9 +160,13 @@ TEST_F(StripLogicFiles, ReadsBanksGroupsAndModesAsTheyStand) {
 TEST_F(StripLogicFiles, BankStackPushesWithinItsLevelAndPops) {
   start(kBanks, kGroups, kModes);
   ASSERT_EQ(host_->stateOf(L"StripLogic"), zelkhost::PluginState::loaded);
-  zelk::Attribute& bankValue =
-      status::findStatus(host_->plugins())->categories().find("Desk").parameters().find("Current Dazedazo Bank")
-          .getAttributes().find("Value");
+  zelk::Attribute& bankValue = status::findStatus(host_->plugins())
+                                   ->categories()
+                                   .find("Desk")
+                                   .parameters()
+                                   .find("Current Dazedazo Bank")
+                                   .getAttributes()
+                                   .find("Value");
   bankValue.setValue(std::wstring(L"Two"));
   EXPECT_EQ(current("Main"), L"Two");
   EXPECT_EQ(shown(), "2");

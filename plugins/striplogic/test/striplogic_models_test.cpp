@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,24 +43,30 @@ struct ModelTable {
 };
 
 const ModelTable kModels[] = {
-    {L"Ke1", 1, 16, 8, L"Default"},  {L"Ke1k", 1, 8, 16, L"Default"}, {L"Ta2", 4, 8, 16, L"Default"},
-    {L"Ru2r", 4, 8, 16, L"Default"}, {L"De2d", 2, 8, 16, L"Default"}, {L"Ke3k", 3, 8, 16, L"Default"},
+    {L"Ke1", 1, 16, 8, L"Default"},  {L"Ke1k", 1, 8, 16, L"Default"},
+    {L"Ta2", 4, 8, 16, L"Default"},  {L"Ru2r", 4, 8, 16, L"Default"},
+    {L"De2d", 2, 8, 16, L"Default"}, {L"Ke3k", 3, 8, 16, L"Default"},
     {L"Zo4", 3, 8, 16, L"Default"},  {L"Ze4v", 3, 8, 16, L"Reduced Channel Count"},
-    {L"Ke5k", 3, 8, 16, L"Default"}, {L"Di6", 4, 8, 16, L"Default"},  {L"Ta6r", 4, 8, 16, L"Default"},
-    {L"Ke7k", 4, 8, 16, L"Default"},
+    {L"Ke5k", 3, 8, 16, L"Default"}, {L"Di6", 4, 8, 16, L"Default"},
+    {L"Ta6r", 4, 8, 16, L"Default"}, {L"Ke7k", 4, 8, 16, L"Default"},
 };
 
 void PrintTo(const ModelTable& model, std::ostream* out) { *out << plat::toUtf8(model.name); }
 
 std::string shown(const physicaldesk::Strip& strip) {
-  const zelk::GenericItem* item = strip.getAttributes().find("AssignedVirtualStrip").getValueAsItemReference().getItem();
+  const zelk::GenericItem* item =
+      strip.getAttributes().find("AssignedVirtualStrip").getValueAsItemReference().getItem();
   return item != nullptr ? item->getName() : std::string();
 }
 
 class StripLogicModels : public testing::TestWithParam<ModelTable> {
  protected:
-  void SetUp() override { host_ = zelktest::startedHost(programFolder(), GetParam().name, scratch_.path() / "appdata"); }
-  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
+  void SetUp() override {
+    host_ = zelktest::startedHost(programFolder(), GetParam().name, scratch_.path() / "appdata");
+  }
+  void TearDown() override {
+    host_->stop([] { zelktest::pumpMessages(); });
+  }
 
   physicaldesk::PhysicalDesk& physical() {
     return dynamic_cast<physicaldesk::ZelkPhysicalDesk&>(*host_->getPlugin(L"PhysicalDesk")).physicalDesk();
@@ -112,8 +118,7 @@ TEST_P(StripLogicModels, StartsAfterTheSurfaceAndShowsTheDefaultBanks) {
         expected = "Monitor";
       EXPECT_EQ(shown(bay.strips().getAt(s)), expected) << bay.strips().getAt(s).getName();
     }
-    if (!control)
-      ++faderBay;
+    if (!control) ++faderBay;
   }
   EXPECT_EQ(faderBay, model.faderBays);
 }
@@ -126,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StripLogicModels, testing::ValuesIn(kModels),
 class StripLogicKe7k : public testing::Test {
  protected:
   void SetUp() override { host_ = zelktest::startedHost(programFolder(), L"Ke7k", scratch_.path() / "appdata"); }
-  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
+  void TearDown() override {
+    host_->stop([] { zelktest::pumpMessages(); });
+  }
   zelk::Attribute& status(const char* category, const char* parameter, const char* attribute = "Value") {
     return status::findStatus(host_->plugins())
         ->categories()
@@ -154,8 +161,9 @@ TEST_F(StripLogicKe7k, BankSwitchTemporaryLayerAndStripLock) {
   for (int b = 0; b < 4; ++b)
     for (int s = 0; s < 8; ++s)
       EXPECT_EQ(shown(bay("Dazedazo " + std::to_string(b + 1)).strips().getAt(s)), std::to_string(33 + b * 8 + s));
-  EXPECT_EQ(group("Dazedazo Switchable Channels And Busses Layout").getAttributes().find("Current Bank").getValueAsString(),
-            L"Dazedazo B");
+  EXPECT_EQ(
+      group("Dazedazo Switchable Channels And Busses Layout").getAttributes().find("Current Bank").getValueAsString(),
+      L"Dazedazo B");
 
   // A temporary layer is pushed onto the control bay's channel strips and popped.
   zelk::Attribute& layer = virtualdesk::findVirtualDesk(host_->plugins())
@@ -191,14 +199,12 @@ class StripLogicShipped : public testing::Test {
     ASSERT_NE(striplogic::findStripLogic(host_->plugins()), nullptr);
   }
   void TearDown() override {
-    if (host_)
-      host_->stop([] { zelktest::pumpMessages(); });
+    if (host_) host_->stop([] { zelktest::pumpMessages(); });
   }
   striplogic::StripLogic& logic() { return *striplogic::findStripLogic(host_->plugins()); }
   zelk::Attribute& at(const std::string& path) {
     zelk::Attribute* found = host_->plugins().getAttribute(path);
-    if (found == nullptr)
-      throw std::runtime_error("no attribute " + path);
+    if (found == nullptr) throw std::runtime_error("no attribute " + path);
     return *found;
   }
   zelk::Attribute& status(const std::string& category, const std::string& parameter,
@@ -224,11 +230,26 @@ class StripLogicShipped : public testing::Test {
   }
   zelk::Attribute& lockButton(const std::string& bay, const std::string& name) {
     return virtualdesk::findVirtualDesk(host_->plugins())
-        ->bays().find(bay).strips().find(name).buttons().find("StripLock").getAttributes().find("Value");
+        ->bays()
+        .find(bay)
+        .strips()
+        .find(name)
+        .buttons()
+        .find("StripLock")
+        .getAttributes()
+        .find("Value");
   }
   std::int32_t lockLed(const std::string& bay, const std::string& name) {
     return virtualdesk::findVirtualDesk(host_->plugins())
-        ->bays().find(bay).strips().find(name).leds().find("StripLock").getAttributes().find("Value").getValueAsLong();
+        ->bays()
+        .find(bay)
+        .strips()
+        .find(name)
+        .leds()
+        .find("StripLock")
+        .getAttributes()
+        .find("Value")
+        .getValueAsLong();
   }
   void press(const std::string& bay, const std::string& name) {
     lockButton(bay, name).setValue(std::int32_t{1});
@@ -299,10 +320,13 @@ TEST_F(StripLogicShipped, Ke5kSwitchesToReducedChannelCountAndBack) {
   EXPECT_EQ(mapping("Dazedazo", "Dazedazo USER 2", "1", "VirtualBay").getType(), zelk::kTypeItemReference);
   EXPECT_EQ(at("StripLogic\\Modes\\Default\\Groups\\Dazedazo\\Attributes\\Current Bank").getValueAsString(),
             L"Dazedazo USER 2");
-  virtualdesk::findVirtualDesk(host_->plugins())->bays().find("Rovudivado 1").getAttributes().find("TemporaryLayer")
+  virtualdesk::findVirtualDesk(host_->plugins())
+      ->bays()
+      .find("Rovudivado 1")
+      .getAttributes()
+      .find("TemporaryLayer")
       .setValue(std::wstring(L"1-8"));
-  EXPECT_EQ(at("StripLogic\\Modes\\Default\\Groups\\Fixed\\Attributes\\Current Bank").getValueAsString(),
-            L"Fixed");
+  EXPECT_EQ(at("StripLogic\\Modes\\Default\\Groups\\Fixed\\Attributes\\Current Bank").getValueAsString(), L"Fixed");
   // "Reduced Channel Count" is the second mode of that name in the tree.
   const zelk::GenericItem& reduced = logic().modes().getAt(logic().modes().getCount() - 1);
   EXPECT_EQ(reduced.getCollection(0).find("Fixed").getAttributes().find("Current Bank").getValueAsString(),
@@ -408,10 +432,8 @@ TEST_F(StripLogicShipped, TouchScreenSections) {
   start(L"Di6");
   physicaldesk::Strip& first = physicalStrip("Rovudivado 1", "Strip 1");
   auto assigned = [&first](const char* kind, const char* attribute = "AssignedVirtualStrip") -> zelk::Attribute& {
-    if (std::string(kind) == "knob")
-      return first.knobs().find("TACTRONIX 1").getAttributes().find(attribute);
-    if (std::string(kind) == "touch")
-      return first.touches().find("TACTRONIX 1").getAttributes().find(attribute);
+    if (std::string(kind) == "knob") return first.knobs().find("TACTRONIX 1").getAttributes().find(attribute);
+    if (std::string(kind) == "touch") return first.touches().find("TACTRONIX 1").getAttributes().find(attribute);
     return first.buttons().find("TACTRONIX 1").getAttributes().find(attribute);
   };
   for (const char* kind : {"knob", "touch", "button"})
@@ -453,8 +475,11 @@ TEST_F(StripLogicShipped, StripLockOfLinkedStripsTemporaryLayersAndShowLoading) 
   EXPECT_EQ(shows("Strip 3"), "3");
   EXPECT_EQ(shows("Strip 4"), "4");
   EXPECT_EQ(shows("Strip 5"), "37");
-  const zelk::GenericItem* current =
-      physicalStrip("Dazedazo 1", "Strip 3").getAttributes().find("CurrentStripMapping").getValueAsItemReference().getItem();
+  const zelk::GenericItem* current = physicalStrip("Dazedazo 1", "Strip 3")
+                                         .getAttributes()
+                                         .find("CurrentStripMapping")
+                                         .getValueAsItemReference()
+                                         .getItem();
   ASSERT_NE(current, nullptr);
   const zelk::GenericItem& bankB =
       logic().modes().find("Default").getCollection(0).find("Dazedazo").getCollection(0).find("Dazedazo B");
@@ -480,7 +505,10 @@ TEST_F(StripLogicShipped, StripLockOfLinkedStripsTemporaryLayersAndShowLoading) 
 
   // During a temporary layer a press locks the whole bay; another releases it.
   zelk::Attribute& layer = virtualdesk::findVirtualDesk(host_->plugins())
-                               ->bays().find("Rovudivado 1").getAttributes().find("TemporaryLayer");
+                               ->bays()
+                               .find("Rovudivado 1")
+                               .getAttributes()
+                               .find("TemporaryLayer");
   layer.setValue(std::wstring(L"1-8"));
   EXPECT_EQ(lockBay("Rovudivado 1", "TempBayActive").getValueAsString(), L"Temporary Layer 1-8");
   press("Rovudivado 1", "Strip 2");

@@ -111,7 +111,7 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
         const std::size_t equals = rest.find(" = ");
         const std::size_t last = equals != std::string::npos ? equals : rest.rfind(' ');
         const std::string path = rest.substr(0, last);
-        const std::string value = last == std::string::npos ? std::string()
+        const std::string value = last == std::string::npos     ? std::string()
                                   : equals != std::string::npos ? rest.substr(equals + 3)
                                                                 : rest.substr(last + 1);
         if (command == "quit") {

@@ -71,8 +71,8 @@ struct Road : CoreWithImage {
   Road() {
     started = simulator.start();
     if (!started) return;
-    link = coredrivertcp::createParameterLink(dispatcher, sendCoreStatus, 0x7F000001,
-                                              simulator.port(coresim::parameter));
+    link =
+        coredrivertcp::createParameterLink(dispatcher, sendCoreStatus, 0x7F000001, simulator.port(coresim::parameter));
     table->startAll();
   }
   ~Road() {

@@ -25,8 +25,7 @@ class ZELK_EXPORT ChannelGrouping {
   // Moves the same attribute of every partner by the change: in table steps
   // when the table increments by index, in value otherwise.
   virtual void setRelative(mixer::Channel& channel, double change, const tables::Table& table,
-                           const std::string& function, const std::string& parameter,
-                           const std::string& attribute) = 0;
+                           const std::string& function, const std::string& parameter, const std::string& attribute) = 0;
 
  protected:
   ~ChannelGrouping() = default;
@@ -37,8 +36,7 @@ class ZELK_EXPORT EffectGrouping {
   virtual void setAbsolute(mixer::Effect& effect, const zelk::Attribute& changed, const std::string& function,
                            const std::string& parameter, const std::string& attribute) = 0;
   virtual void setRelative(mixer::Effect& effect, double change, const tables::Table& table,
-                           const std::string& function, const std::string& parameter,
-                           const std::string& attribute) = 0;
+                           const std::string& function, const std::string& parameter, const std::string& attribute) = 0;
 
  protected:
   ~EffectGrouping() = default;

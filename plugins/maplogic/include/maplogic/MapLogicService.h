@@ -29,7 +29,7 @@ std::unique_ptr<StandaloneLink> createFaderLink(const tables::Table& table, zelk
 // The knob's ticks step the target through the table; each range is
 // {from, to, sensitivity}.
 std::unique_ptr<StandaloneLink> createKnobLink(const tables::Table& table,
-                                               const std::vector<std::array<double, 3>>& ranges,
-                                               zelk::Attribute& knob, zelk::Attribute& target);
+                                               const std::vector<std::array<double, 3>>& ranges, zelk::Attribute& knob,
+                                               zelk::Attribute& target);
 
 }  // namespace maplogic

@@ -65,7 +65,8 @@ constexpr ByteClass byteClass(std::uint8_t byte) {
 // The six checksum bits of data bytes (each taken as it is).
 constexpr std::uint8_t checksumBits(std::span<const std::uint8_t> data) {
   std::uint8_t sum = 0;
-  for (std::uint8_t byte : data) sum = static_cast<std::uint8_t>(sum + byte);
+  for (std::uint8_t byte : data)
+    sum = static_cast<std::uint8_t>(sum + byte);
   return static_cast<std::uint8_t>(~sum & 0x3F);
 }
 
@@ -216,7 +217,8 @@ class Q47ServiceResModMessage final : public Q47MessageFromHostBase {
     addByte(module);
     addByte(kKindService);
     addByte(kResetModule);
-    for (std::uint8_t byte : kGuardToken) addByte(byte);
+    for (std::uint8_t byte : kGuardToken)
+      addByte(byte);
     finish();
   }
 };
@@ -227,7 +229,8 @@ class Q47ReconfigureMessage final : public Q47MessageFromHostBase {
     addByte(module);
     addByte(kKindService);
     addByte(kReconfigure);
-    for (std::uint8_t byte : kGuardToken) addByte(byte);
+    for (std::uint8_t byte : kGuardToken)
+      addByte(byte);
     finish();
   }
 };

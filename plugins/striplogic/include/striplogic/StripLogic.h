@@ -31,19 +31,19 @@ class Bay;
 
 namespace striplogic {
 
-#define ZELK_STRIPLOGIC_ITEM(Item)                                          \
-  class ZELK_EXPORT Item##Reference : public zelk::ItemReference {          \
-   public:                                                                  \
-    Item##Reference() = default;                                            \
-    using zelk::ItemReference::ItemReference;                               \
-  };                                                                        \
-  class ZELK_EXPORT Item : public zelk::ItemInterface<Item##Reference> {    \
-   protected:                                                               \
-    ~Item() = default;                                                      \
-  };                                                                        \
-  class ZELK_EXPORT Item##s : public zelk::CollectionInterface<Item> {      \
-   protected:                                                               \
-    ~Item##s() = default;                                                   \
+#define ZELK_STRIPLOGIC_ITEM(Item)                                       \
+  class ZELK_EXPORT Item##Reference : public zelk::ItemReference {       \
+   public:                                                               \
+    Item##Reference() = default;                                         \
+    using zelk::ItemReference::ItemReference;                            \
+  };                                                                     \
+  class ZELK_EXPORT Item : public zelk::ItemInterface<Item##Reference> { \
+   protected:                                                            \
+    ~Item() = default;                                                   \
+  };                                                                     \
+  class ZELK_EXPORT Item##s : public zelk::CollectionInterface<Item> {   \
+   protected:                                                            \
+    ~Item##s() = default;                                                \
   };
 
 ZELK_STRIPLOGIC_ITEM(Mode)
