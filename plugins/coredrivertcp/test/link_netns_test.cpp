@@ -25,6 +25,7 @@
 #include "platform/text.h"
 #include "status/Status.h"
 #include "zelkhost/InProcessHost.h"
+#include "zelktest/core_fader_word.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/scratch_folder.h"
@@ -237,28 +238,13 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   // The first input channel the core carries, and its fader level.
   core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
-  core::Channel* channel = nullptr;
-  auto& processors = core->boards().getAt(0).processors();
-  for (std::size_t p = 0; p < processors.getCount() && channel == nullptr; ++p) {
-    auto& channels = processors.getAt(p).channels();
-    for (std::size_t c = 0; c < channels.getCount() && channel == nullptr; ++c) {
-      core::Channel& candidate = channels.getAt(c);
-      if (candidate.assignedMixerChannel() != nullptr && candidate.functions().lookup("Fader") != nullptr) {
-        channel = &candidate;
-      }
-    }
-  }
+  core::Channel* channel = zelktest::coreFaderChannel(*core);
   ASSERT_NE(channel, nullptr);
   core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
   zelk::Attribute& fader = channel->assignedMixerChannel()->functions().find("Fader").parameters().find("Level")
                                .getAttributes().find("AudioValue");
-  coredriver::CoreChangeDispatcher dispatcher;  // the driver's layout, computed again
-  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
-                                       coredriver::CoreParameterTable::Ranges::none);
-  const coredriver::Parameter* placed = nullptr;
-  for (const auto& parameter : table.parameters()) {
-    if (&parameter->item() == static_cast<zelk::GenericItem*>(&level)) placed = parameter.get();
-  }
+  const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::none);
+  const coredriver::Parameter* placed = layout.placed(level);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(level.getAttributes().find("Offset").getValueAsLong(), placed->word());
 
@@ -271,7 +257,7 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   };
   EXPECT_TRUE(zelktest::pumpUntil([&] { return field(simulator) == (coreValue & (placed->mask() >> placed->shift())); }, 5s))
       << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << coreValue;
-  EXPECT_EQ(simulator.image().size(), static_cast<std::size_t>(table.wordCount()));
+  EXPECT_EQ(simulator.image().size(), static_cast<std::size_t>(layout.table.wordCount()));
 
   // Meters of every block reach the mixer's meters through the core's meter parameters.
   zelk::Attribute& meter = channel->assignedMixerChannel()->functions().find("Fader").parameters()

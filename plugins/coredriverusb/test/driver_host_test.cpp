@@ -13,6 +13,7 @@
 #include "platform/thread.h"
 #include "spicore/SpiCoreServer.h"
 #include "spicore/SpiCoreSimulator.h"
+#include "zelktest/core_fader_word.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/started_host.h"
@@ -49,34 +50,19 @@ TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
   // The first input channel the core carries, and its fader level.
   core::Core* core = core::findCore(host->plugins());
   ASSERT_NE(core, nullptr);
-  core::Channel* channel = nullptr;
-  auto& processors = core->boards().getAt(0).processors();
-  for (std::size_t p = 0; p < processors.getCount() && channel == nullptr; ++p) {
-    auto& channels = processors.getAt(p).channels();
-    for (std::size_t c = 0; c < channels.getCount() && channel == nullptr; ++c) {
-      core::Channel& candidate = channels.getAt(c);
-      if (candidate.assignedMixerChannel() != nullptr && candidate.functions().lookup("Fader") != nullptr) {
-        channel = &candidate;
-      }
-    }
-  }
+  core::Channel* channel = zelktest::coreFaderChannel(*core);
   ASSERT_NE(channel, nullptr);
   core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
   zelk::Attribute& fader = channel->assignedMixerChannel()->functions().find("Fader").parameters().find("Level")
                                .getAttributes().find("AudioValue");
-  coredriver::CoreChangeDispatcher dispatcher;  // the driver's layout, computed again
-  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
-                                       coredriver::CoreParameterTable::Ranges::record);
-  const coredriver::Parameter* placed = nullptr;
-  for (const auto& parameter : table.parameters()) {
-    if (&parameter->item() == static_cast<zelk::GenericItem*>(&level)) placed = parameter.get();
-  }
+  const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::record);
+  const coredriver::Parameter* placed = layout.placed(level);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(level.getAttributes().find("Offset").getValueAsLong(), placed->word());
   // The word's DSP and its index in that DSP's image.
   int dsp = 0;
   std::size_t index = 0;
-  for (const auto& range : dispatcher.dspRanges()) {
+  for (const auto& range : layout.dispatcher.dspRanges()) {
     const std::int32_t first = range.firstParameterByte / 4;
     if (placed->word() >= first && placed->word() < first + range.parameterBytes / 4) {
       dsp = range.dsp + 1;

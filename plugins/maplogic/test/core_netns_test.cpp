@@ -16,6 +16,7 @@
 #include "mixer/Mixer.h"
 #include "platform/text.h"
 #include "zelkhost/InProcessHost.h"
+#include "zelktest/core_fader_word.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/scratch_folder.h"
@@ -41,27 +42,11 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   // The core channel that carries mixer channel 3, and its fader level.
   core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
-  core::Channel* channel = nullptr;
-  auto& processors = core->boards().getAt(0).processors();
-  for (std::size_t p = 0; p < processors.getCount() && channel == nullptr; ++p) {
-    auto& channels = processors.getAt(p).channels();
-    for (std::size_t c = 0; c < channels.getCount() && channel == nullptr; ++c) {
-      core::Channel& candidate = channels.getAt(c);
-      if (candidate.assignedMixerChannel() != nullptr && candidate.assignedMixerChannel()->getName() == "3" &&
-          candidate.functions().lookup("Fader") != nullptr) {
-        channel = &candidate;
-      }
-    }
-  }
+  core::Channel* channel = zelktest::coreFaderChannel(*core, "3");
   ASSERT_NE(channel, nullptr);
   core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
-  coredriver::CoreChangeDispatcher dispatcher;  // the driver's layout, computed again
-  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
-                                       coredriver::CoreParameterTable::Ranges::none);
-  const coredriver::Parameter* placed = nullptr;
-  for (const auto& parameter : table.parameters()) {
-    if (&parameter->item() == static_cast<zelk::GenericItem*>(&level)) placed = parameter.get();
-  }
+  const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::none);
+  const coredriver::Parameter* placed = layout.placed(level);
   ASSERT_NE(placed, nullptr);
 
   zelk::Attribute* fader = host.getAttribute("VirtualDesk\\Strips\\3\\Faders\\Level\\Attributes\\Value");

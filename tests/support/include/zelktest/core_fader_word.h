@@ -1,0 +1,56 @@
+#pragma once
+
+// A fader's way into the core's words, for the tests that follow a fader move
+// to a core driver's image: the core channel that carries a mixer channel's
+// fader, and where the driver's layout places a core parameter. The test
+// links the Core and core-driver doors; this header adds no library.
+
+#include <memory>
+#include <string>
+
+#include "core/Core.h"
+#include "coredriver/CoreTreeWords.h"
+#include "coredriver/Words.h"
+
+namespace zelktest {
+
+// The first core channel of board 0 that carries a mixer channel with a
+// "Fader" function; with a name, the one carrying that mixer channel. Null
+// when there is none.
+inline core::Channel* coreFaderChannel(core::Core& core, const std::string& mixerChannel = {}) {
+  auto& processors = core.boards().getAt(0).processors();
+  for (std::size_t p = 0; p < processors.getCount(); ++p) {
+    auto& channels = processors.getAt(p).channels();
+    for (std::size_t c = 0; c < channels.getCount(); ++c) {
+      core::Channel& candidate = channels.getAt(c);
+      if (candidate.assignedMixerChannel() != nullptr && candidate.functions().lookup("Fader") != nullptr &&
+          (mixerChannel.empty() || candidate.assignedMixerChannel()->getName() == mixerChannel)) {
+        return &candidate;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The driver's layout of the core's words, computed again as the driver does.
+struct CoreWordLayout {
+  CoreWordLayout(core::Core& core, coredriver::CoreParameterTable::Ranges ranges)
+      : table(coredriver::coreWordsOf(core), dispatcher, ranges) {}
+  CoreWordLayout(const CoreWordLayout&) = delete;
+  CoreWordLayout& operator=(const CoreWordLayout&) = delete;
+
+  // Where the layout put the parameter item; null when it did not.
+  const coredriver::Parameter* placed(const zelk::GenericItem& item) const {
+    for (const auto& parameter : table.parameters()) {
+      if (&parameter->item() == &item) {
+        return parameter.get();
+      }
+    }
+    return nullptr;
+  }
+
+  coredriver::CoreChangeDispatcher dispatcher;  // before the table, which keeps it
+  coredriver::CoreParameterTable table;
+};
+
+}  // namespace zelktest
