@@ -110,6 +110,11 @@ void StartUpToMainLoop(benchmark::State& state) {
   timeUntilMarker(state, {START_ZELK}, "Total start-up time");
 }
 
+// The largest model, headless as above.
+void StartKe7kToMainLoop(benchmark::State& state) {
+  timeUntilMarker(state, {START_ZELK, "ke7k"}, "Total start-up time");
+}
+
 void LoadOnlyAnchor(benchmark::State& state) {
   timeUntilMarker(state, {LOAD_ONLY_ANCHOR, PLUGIN_FOLDER}, "Libraries loaded");
 }
@@ -121,6 +126,7 @@ void LoadWithHostLibraries(benchmark::State& state) {
 BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
+BENCHMARK(StartKe7kToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // Keeps the time per iteration of every benchmark for the ratios: the median
 // of its repetitions (the machine is shared, so single runs vary), or its
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatio("StartUpToMainLoop", "LoadOnlyAnchor", 1.5);
+  reporter.printRatio("StartKe7kToMainLoop", "LoadOnlyAnchor", 1.5);
   reporter.printRatio("LoadWithHostLibraries", "LoadOnlyAnchor");
   reporter.printRatio("StartUpToMainLoop", "LoadWithHostLibraries");
   benchmark::Shutdown();

@@ -1,6 +1,8 @@
 #include "Retirement.h"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <unordered_map>
 
@@ -29,6 +31,15 @@ RetiredTable& table() {
   return *instance;
 }
 
+// Messages alive per group of targets (by address).
+constexpr std::size_t kTargetGroups = 4096;
+std::array<std::atomic<std::uint32_t>, kTargetGroups> messagesPerGroup{};
+
+std::atomic<std::uint32_t>& groupOf(const void* target) {
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+  return messagesPerGroup[((address >> 4) * 0x9E3779B97F4A7C15ull) >> 52];
+}
+
 // Whether a message may be alive. `left` is read first: a message alive at
 // that moment was counted by `entered` before it, so it is never missed (a
 // message made and deleted in between only makes the answer "yes").
@@ -55,8 +66,14 @@ std::uint64_t messagesInFlight() {
   return t.entered.load() - left;
 }
 
+void messageMade(const void* target) { groupOf(target).fetch_add(1); }
+
+void messageGone(const void* target) { groupOf(target).fetch_sub(1); }
+
+// A message made for the target before its retirement is counted until it is
+// deleted; with none left for any target of its group there is nothing to drop.
 void retireTarget(const void* target) {
-  if (target == nullptr) {
+  if (target == nullptr || groupOf(target).load() == 0) {
     return;
   }
   RetiredTable& t = table();
