@@ -112,6 +112,12 @@ void StartUpToMainLoop(benchmark::State& state) {
   timeUntilMarker(state, {std::string(zelktest::declared("ZELK_OUT_DIR")) + "/StartZelk"}, "Total start-up time");
 }
 
+// The largest model, headless as above.
+void StartKe7kToMainLoop(benchmark::State& state) {
+  timeUntilMarker(state, {std::string(zelktest::declared("ZELK_OUT_DIR")) + "/StartZelk", "ke7k"},
+                  "Total start-up time");
+}
+
 void LoadOnlyAnchor(benchmark::State& state) {
   timeUntilMarker(state, {zelktest::declared("ZELK_LOAD_ONLY_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")},
                   "Libraries loaded");
@@ -125,6 +131,12 @@ void LoadWithHostLibraries(benchmark::State& state) {
 BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
+BENCHMARK(StartKe7kToMainLoop)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zelkbench::count(10))
+    ->Repetitions(zelkbench::count(5))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -136,6 +148,7 @@ int main(int argc, char** argv) {
   zelkbench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatios({{"StartUpToMainLoop", "LoadOnlyAnchor", 1.5},
+                        {"StartKe7kToMainLoop", "LoadOnlyAnchor", 1.5},
                         {"LoadWithHostLibraries", "LoadOnlyAnchor"},
                         {"StartUpToMainLoop", "LoadWithHostLibraries"}});
   benchmark::Shutdown();

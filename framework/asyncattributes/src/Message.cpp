@@ -203,7 +203,9 @@ thread_local RouteCache tRoutes;
 }  // namespace
 
 Message::Message(plat::Hwnd window, const void* target)
-    : window_(window), target_(target), sequence_(currentSequence()) {}
+    : window_(window), target_(target), sequence_(currentSequence()) {
+  messageMade(target_);
+}
 
 void Message::countInFlight() {
   if (!counted_) {
@@ -213,6 +215,7 @@ void Message::countInFlight() {
 }
 
 Message::~Message() {
+  messageGone(target_);
   if (counted_) {
     leaveFlight(1);
   }

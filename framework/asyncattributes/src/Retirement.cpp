@@ -1,6 +1,8 @@
 #include "Retirement.h"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <unordered_map>
 
@@ -29,6 +31,29 @@ RetiredTable& table() {
   return *instance;
 }
 
+// Messages made and deleted per group of targets (by address), in two
+// tables: the making thread writes the one, the running thread the other, so
+// a burst of messages for one target moves no cache line between them. A
+// group has live messages while its two counts differ.
+constexpr std::size_t kTargetGroups = 4096;
+using GroupCounts = std::array<std::atomic<std::uint32_t>, kTargetGroups>;
+alignas(64) GroupCounts messagesMade{};
+alignas(64) GroupCounts messagesGone{};
+
+std::size_t groupOf(const void* target) {
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+  return static_cast<std::size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> 52);
+}
+
+// Deletions are read first: every one of them follows its message's making,
+// so the makings read after include it, and a message alive for the group
+// keeps the two apart.
+bool anyAliveFor(const void* target) {
+  const std::size_t group = groupOf(target);
+  const std::uint32_t gone = messagesGone[group].load();
+  return messagesMade[group].load() != gone;
+}
+
 // Whether a message may be alive. `left` is read first: a message alive at
 // that moment was counted by `entered` before it, so it is never missed (a
 // message made and deleted in between only makes the answer "yes").
@@ -55,8 +80,14 @@ std::uint64_t messagesInFlight() {
   return t.entered.load() - left;
 }
 
+void messageMade(const void* target) { messagesMade[groupOf(target)].fetch_add(1); }
+
+void messageGone(const void* target) { messagesGone[groupOf(target)].fetch_add(1); }
+
+// A message made for the target before its retirement is counted until it is
+// deleted; with none left for any target of its group there is nothing to drop.
 void retireTarget(const void* target) {
-  if (target == nullptr) {
+  if (target == nullptr || !anyAliveFor(target)) {
     return;
   }
   RetiredTable& t = table();

@@ -9,6 +9,11 @@
 // nothing is recorded, and the table is emptied as soon as none is left, so a
 // message runs after one atomic read while no target has been retired.
 //
+// Most targets never had a message: a table of counters by the target's
+// address (several targets share one) holds how many messages exist for the
+// targets of each counter, and a target whose counter is zero is retired
+// without the lock or the table.
+//
 // A target at the same address made later gets messages with higher numbers,
 // so reuse of an address never drops a message meant for the new object.
 
@@ -26,6 +31,12 @@ void enterFlight();
 void leaveFlight(std::uint64_t messages);
 // How many messages may be alive now (at least those that are).
 std::uint64_t messagesInFlight();
+
+// Every message counts itself under its target from its making to its
+// deletion (Message's constructor and destructor), so a retirement of a
+// target no message is alive for records nothing.
+void messageMade(const void* target);
+void messageGone(const void* target);
 
 // Records that the object at target is gone.
 void retireTarget(const void* target);

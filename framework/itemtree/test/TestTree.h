@@ -55,6 +55,8 @@ class ChannelImpl final : public GenericItemImpl<ItemImpl<Channel, ChannelRefere
   const Inserts& inserts() const override { return inserts_; }
   Inserts& inserts() override { return inserts_; }
   InsertsImpl& insertsImpl() { return inserts_; }
+  // As a plug-in renames an item that has found its final name.
+  void rename(const std::string& name) { changeName(name); }
 
   const zelk::GenericCollection& getCollection(std::size_t index) const override {
     return index == 0 ? inserts_ : GenericItemImpl::getCollection(index);

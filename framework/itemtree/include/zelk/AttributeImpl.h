@@ -38,7 +38,7 @@ class AttributeBaseImpl : public zelk::Attribute {
   AttributeBaseImpl(const AttributeBaseImpl&) = delete;
   AttributeBaseImpl& operator=(const AttributeBaseImpl&) = delete;
 
-  const std::string& getName() const override { return name_.str(); }
+  const std::string& getName() const final { return name_.str(); }
   zelk::AttributeReference getReference() const override { return zelk::AttributeReference(this); }
 
 #define ZELK_THROWING_ACCESS(Type, Name, Code, Param)                                      \

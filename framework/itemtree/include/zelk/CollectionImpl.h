@@ -14,6 +14,7 @@
 #include "zelk/Collection.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Item.h"
+#include "zelk/NameIndex.h"
 #include "zelk/SearchWalk.h"
 
 // C is the collection interface, T the element interface, TImpl the element
@@ -64,7 +65,9 @@ class CollectionImpl : public C {
   // Appends an element and takes it over.
   TImpl& append(std::unique_ptr<TImpl> element) {
     elements_.push_back(element.get());
-    return *element.release();
+    TImpl& added = *element.release();
+    indexAppended();
+    return added;
   }
 
   template <class Self, class F>
@@ -90,6 +93,10 @@ class CollectionImpl : public C {
   }
   template <class Self>
   static auto first(Self& self, const std::string& name) -> decltype(self.elementsAs(nullptr)) {
+    if (self.index_ != nullptr && self.index_->current()) {
+      const std::ptrdiff_t position = self.index_->find(name, self.nameAt());
+      return position == zelk::detail::NameIndex::none ? nullptr : self.elements_[static_cast<std::size_t>(position)];
+    }
     for (TImpl* element : self.elements_) {
       if (element->getName() == name) {
         return element;
@@ -99,6 +106,26 @@ class CollectionImpl : public C {
   }
   const TImpl* elementsAs(const TImpl* element) const { return element; }
   TImpl* elementsAs(TImpl* element) { return element; }
+
+  auto nameAt() const {
+    return [this](std::size_t position) -> const std::string& { return elements_[position]->getName(); };
+  }
+  // A large collection keeps its names indexed from its appends on; a rename
+  // anywhere makes it walk until the next append indexes it afresh.
+  void indexAppended() {
+    const std::size_t count = elements_.size();
+    if (count < zelk::detail::NameIndex::firstIndexed) {
+      return;
+    }
+    if (index_ == nullptr) {
+      index_ = std::make_unique<zelk::detail::NameIndex>();
+      index_->rebuild(count, nameAt());
+    } else if (!index_->current()) {
+      index_->rebuild(count, nameAt());
+    } else {
+      index_->add(count - 1, nameAt());
+    }
+  }
 
   template <class Self, class S>
   static void searchAttributes(Self& self, S& search) {
@@ -114,6 +141,7 @@ class CollectionImpl : public C {
   }
 
   std::vector<TImpl*> elements_;
+  std::unique_ptr<zelk::detail::NameIndex> index_;
 };
 
 // B is a CollectionImpl whose interface derives from zelk::GenericCollection.

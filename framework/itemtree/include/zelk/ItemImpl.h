@@ -45,7 +45,10 @@ class ItemImpl : public I {
  protected:
   AttributesImpl<P>& attributes() { return attributes_; }
   const AttributesImpl<P>& attributes() const { return attributes_; }
-  void changeName(const std::string& name) { name_ = name; }
+  void changeName(const std::string& name) {
+    name_ = name;
+    zelk::detail::renameCount().fetch_add(1, std::memory_order_relaxed);
+  }
 
  private:
   const zelk::GenericItem* genericView() const { return this; }

@@ -1,0 +1,232 @@
+// The core's one-time layout and the drivers' word table on the shipped trees:
+// the plug-ins the core needs (Xml, Mixer, Tables, Status, MessageLog, Events,
+// Core, TreeFactory, BusAssign) start from the built program folder
+// (ZELK_OUT_DIR) in the host's test door for the model, untimed; then
+// - Initialise/<model>: the core tree's `initialise`, as a driver's start
+//   calls it, for every model with a core;
+// - WordTable/<model>: the drivers' table over the initialised tree (the walk
+//   gathering the parameter groups, the placement of every parameter in the
+//   words and its first image, with every parameter listening afterwards);
+// - WordFloor/<model>: the same placement and image over plain arrays of the
+//   same widths and values, the floor the table is measured against.
+// Each iteration of Initialise starts the plug-ins afresh (a core is laid out
+// once); the table's iterations share one started host. The ratio
+// WordTable / WordFloor is printed per model at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/Core.h"
+#include "coredriver/CoreTreeWords.h"
+#include "coredriver/Words.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
+#include "zelkbench/Smoke.h"
+#include "zelkhost/InProcessHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::wstring> kModules = {L"ZelkXml.so",    L"ZelkMixer.so",       L"ZelkTables.so",
+                                            L"ZelkStatus.so", L"ZelkMessageLog.so",  L"ZelkEvents.so",
+                                            L"ZelkCore.so",   L"ZelkTreeFactory.so", L"ZelkBusAssign.so"};
+
+std::wstring programFolder() { return plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")); }
+
+fs::path scratch() { return fs::temp_directory_path() / ("zelk-shipped-core-bench-" + std::to_string(getpid())); }
+
+// The host with the core's plug-ins started for the model; null with the
+// reason on the state when the core did not start.
+std::unique_ptr<zelkhost::InProcessHost> startCore(benchmark::State& state, const std::wstring& model) {
+  auto host = std::make_unique<zelkhost::InProcessHost>(programFolder(), model, scratch(), kModules);
+  if (core::findCore(host->plugins()) == nullptr) {
+    state.SkipWithError("the core did not start");
+    return nullptr;
+  }
+  return host;
+}
+
+void BM_Initialise(benchmark::State& state, const std::wstring& model) {
+  std::int32_t words = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<zelkhost::InProcessHost> host = startCore(state, model);
+    if (host == nullptr) break;
+    core::Core& root = *core::findCore(host->plugins());
+    state.ResumeTiming();
+    words = root.initialise(host->plugins());
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
+  }
+  state.counters["words"] = words;
+  fs::remove_all(scratch());
+}
+
+// The table's input in plain arrays: per group its widths and values.
+struct PlainGroup {
+  std::vector<std::int32_t> widths;
+  std::vector<std::int32_t> values;
+};
+
+std::vector<PlainGroup> plainGroups(const coredriver::CoreWords& words) {
+  std::vector<PlainGroup> groups;
+  const auto add = [&groups](const coredriver::ParameterGroup& group) {
+    PlainGroup plain;
+    for (zelk::GenericItem* item : group.parameters) {
+      plain.widths.push_back(item->getAttributes().find("Resolution").getValueAsLong());
+      plain.values.push_back(item->getAttributes().find("CoreValue").getValueAsLong());
+    }
+    groups.push_back(std::move(plain));
+  };
+  for (const auto& board : words.boards)
+    for (const auto& processor : board.processors) {
+      for (const auto& group : processor.ioInterfaces)
+        add(group);
+      for (const auto& effect : processor.effects) {
+        for (const auto& group : effect.functions)
+          add(group);
+        for (const auto& group : effect.engines)
+          add(group);
+      }
+      for (const auto& group : processor.systemModules)
+        add(group);
+      for (const auto& channel : processor.channels)
+        for (const auto& group : channel.functions)
+          add(group);
+      for (const auto& group : processor.functions)
+        add(group);
+      for (const auto& bus : processor.buses) {
+        add(bus.inputField);
+        add(bus.parameters);
+      }
+    }
+  return groups;
+}
+
+// The floor: the placement (word, shift, mask per parameter) kept in an
+// array and the image written from the values, as the table does.
+struct Placed {
+  std::int32_t word;
+  std::int32_t shift;
+  std::uint32_t mask;
+};
+
+std::size_t placePlain(const std::vector<PlainGroup>& groups, std::vector<Placed>& placed,
+                       std::vector<std::uint32_t>& image) {
+  placed.clear();
+  std::int32_t word = 0;
+  for (const PlainGroup& group : groups) {
+    if (group.widths.empty()) continue;
+    std::int32_t shift = 0;
+    for (std::int32_t width : group.widths) {
+      width = std::clamp(width, 1, 32);
+      if (shift + width > 32) {
+        shift = 0;
+        ++word;
+      }
+      placed.push_back({word, shift, (0xFFFFFFFFU >> (32 - width)) << shift});
+      shift += width;
+    }
+    ++word;
+  }
+  image.assign(static_cast<std::size_t>(word), 0);
+  std::size_t index = 0;
+  for (const PlainGroup& group : groups)
+    for (std::int32_t value : group.values) {
+      const Placed& p = placed[index++];
+      coredriver::CoreParameterChange change{p.word, p.shift, p.mask, value};
+      image[static_cast<std::size_t>(p.word)] =
+          coredriver::applyToWord(image[static_cast<std::size_t>(p.word)], change);
+    }
+  return static_cast<std::size_t>(word);
+}
+
+struct NoListener final : coredriver::StatusEvent {
+  std::size_t words = 0;
+  void onParameterChange(const coredriver::CoreParameterChange&) override {}
+  void onImage(std::span<const std::uint32_t> image) override { words = image.size(); }
+};
+
+void BM_WordTable(benchmark::State& state, const std::wstring& model) {
+  std::unique_ptr<zelkhost::InProcessHost> host = startCore(state, model);
+  if (host == nullptr) return;
+  core::Core& root = *core::findCore(host->plugins());
+  root.initialise(host->plugins());
+  NoListener listener;
+  std::size_t parameters = 0;
+  for (auto _ : state) {
+    coredriver::CoreChangeDispatcher dispatcher;
+    dispatcher.subscribe(&listener);
+    coredriver::CoreParameterTable table(coredriver::coreWordsOf(root), dispatcher,
+                                         coredriver::CoreParameterTable::Ranges::none);
+    table.startAll();
+    parameters = table.parameters().size();
+    dispatcher.unsubscribe(&listener);
+  }
+  state.counters["words"] = static_cast<double>(listener.words);
+  state.counters["parameters"] = static_cast<double>(parameters);
+  host.reset();
+  fs::remove_all(scratch());
+}
+
+void BM_WordFloor(benchmark::State& state, const std::wstring& model) {
+  std::unique_ptr<zelkhost::InProcessHost> host = startCore(state, model);
+  if (host == nullptr) return;
+  core::Core& root = *core::findCore(host->plugins());
+  root.initialise(host->plugins());
+  const std::vector<PlainGroup> groups = plainGroups(coredriver::coreWordsOf(root));
+  std::size_t words = 0;
+  for (auto _ : state) {
+    std::vector<Placed> placed;
+    std::vector<std::uint32_t> image;
+    words = placePlain(groups, placed, image);
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.counters["words"] = static_cast<double>(words);
+  host.reset();
+  fs::remove_all(scratch());
+}
+
+// The models with a DSP core: the USB consoles and the network consoles.
+const std::vector<std::wstring> kModels = {L"Ke1", L"Ke1k", L"Ta2",  L"Ru2r", L"De2d", L"Ke3k",
+                                           L"Zo4", L"Ze4v", L"Ke5k", L"Di6",  L"Ta6r", L"Ke7k"};
+
+void registerAll() {
+  for (const std::wstring& model : kModels) {
+    const std::string name = plat::toUtf8(model);
+    benchmark::RegisterBenchmark(("Initialise/" + name).c_str(), BM_Initialise, model)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(zelkbench::count(5));
+  }
+  for (const std::wstring& model : {std::wstring(L"Di6"), std::wstring(L"Ke7k")}) {
+    const std::string name = plat::toUtf8(model);
+    benchmark::RegisterBenchmark(("WordTable/" + name).c_str(), BM_WordTable, model)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(zelkbench::count(20));
+    benchmark::RegisterBenchmark(("WordFloor/" + name).c_str(), BM_WordFloor, model)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(zelkbench::count(20));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerAll();
+  // The word table is held to twice the same placement over plain arrays.
+  return zelkbench::runWithRatios(argc, argv,
+                                  {{"WordTable/Di6", "WordFloor/Di6", 2.0}, {"WordTable/Ke7k", "WordFloor/Ke7k", 2.0}});
+}
