@@ -4,7 +4,9 @@
 // connection with its thread on a hand-made parameter table, then the
 // plug-in in the host on a Di6.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,24 +46,34 @@ constexpr std::uint32_t kCoreAddress = 0x7F000002;  // 127.0.0.2
 // The host's start and stop lines and the link's developer trace (nine host
 // starts' worth) go to a file beside the test, so the test's own output
 // stays short and a failure or a sanitizer report at its end stays visible.
+// The standard error stream is moved at the descriptor: the plug-ins' threads
+// write to it too, and the stream stays the process's thread-safe one.
 class QuietTraces final : public ::testing::Environment {
  public:
   void SetUp() override {
     const stdfs::path path = stdfs::absolute("coredrivertcp_netns_test.trace");
-    std::ofstream(path, std::ios::trunc).close();
-    file_.open(path, std::ios::app);  // appends, as the platform's trace does
-    if (!file_ || !plat::setDebugOutputDestination(plat::fromUtf8(path.string()))) return;
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0) return;
+    if (!plat::setDebugOutputDestination(plat::fromUtf8(path.string()))) {
+      ::close(file);
+      return;
+    }
     std::cout << "Host and link traces: " << path.string() << std::endl;
-    saved_ = std::cerr.rdbuf(file_.rdbuf());
+    std::cerr.flush();
+    saved_ = ::dup(STDERR_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
   }
   void TearDown() override {
-    if (saved_ != nullptr) std::cerr.rdbuf(saved_);
-    saved_ = nullptr;
+    if (saved_ < 0) return;
+    std::cerr.flush();
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
   }
 
  private:
-  std::ofstream file_;
-  std::streambuf* saved_ = nullptr;
+  int saved_ = -1;
 };
 
 [[maybe_unused]] ::testing::Environment* const quietTraces = ::testing::AddGlobalTestEnvironment(new QuietTraces);
