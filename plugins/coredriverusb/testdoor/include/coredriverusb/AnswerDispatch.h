@@ -22,7 +22,7 @@ struct AnswerOutcome {
 
 // Runs on the link's control thread. Blocks of other kinds are passed over;
 // a frame without (taken) meter blocks is good and publishes nothing.
-AnswerOutcome dispatchAnswer(const ReceivedFrame& frame, std::span<const std::uint8_t> received,
-                             MeterStatus& meters, SystemStatus& system);
+AnswerOutcome dispatchAnswer(const ReceivedFrame& frame, std::span<const std::uint8_t> received, MeterStatus& meters,
+                             SystemStatus& system);
 
 }  // namespace coredriverusb
