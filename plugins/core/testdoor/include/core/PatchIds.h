@@ -16,7 +16,8 @@ namespace core {
 // Identifiers a + k, one per source. Returns a + count.
 template <typename Set>
 std::int32_t assignConsecutiveIds(std::int32_t a, std::size_t count, Set set) {
-  for (std::size_t k = 0; k < count; ++k) set(k, a++);
+  for (std::size_t k = 0; k < count; ++k)
+    set(k, a++);
   return a;
 }
 
@@ -26,8 +27,7 @@ std::int32_t assignConsecutiveIds(std::int32_t a, std::size_t count, Set set) {
 // from, the odd side the identifier after its last. Each source is set, then
 // copied. An empty collection gives a + 1 (a for the even side of a pair).
 template <typename Set, typename Copy>
-std::int32_t assignChannelIds(std::int32_t a, std::size_t count, bool paired, std::int32_t side, Set set,
-                              Copy copy) {
+std::int32_t assignChannelIds(std::int32_t a, std::size_t count, bool paired, std::int32_t side, Set set, Copy copy) {
   const std::int32_t sideBit = side & 1;
   std::int32_t id = a;
   for (std::size_t k = 0; k < count; ++k) {
