@@ -8,6 +8,7 @@
 #include "messagelog/MessageLog.h"
 #include "platform/event.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Exception.h"
@@ -59,21 +60,11 @@ FileWorker::~FileWorker() {
 }
 
 bool FileWorker::post(std::unique_ptr<CopyRequest> request) {
-  const auto address = reinterpret_cast<std::intptr_t>(request.get());
-  if (plat::postThreadMessage(thread_->id(), kMsgCopyDirectory, 0, address) != plat::PostResult::ok) {
-    return false;
-  }
-  request.release();
-  return true;
+  return plat::postThreadOwned(thread_->id(), kMsgCopyDirectory, request) == plat::PostResult::ok;
 }
 
 bool FileWorker::post(std::uint32_t message, std::unique_ptr<DirectoryRequest> request) {
-  const auto address = reinterpret_cast<std::intptr_t>(request.get());
-  if (plat::postThreadMessage(thread_->id(), message, 0, address) != plat::PostResult::ok) {
-    return false;
-  }
-  request.release();
-  return true;
+  return plat::postThreadOwned(thread_->id(), message, request) == plat::PostResult::ok;
 }
 
 std::uint32_t FileWorker::run() {
@@ -90,11 +81,13 @@ std::uint32_t FileWorker::run() {
 
 void FileWorker::handle(const plat::Msg& message) {
   if (message.message == kMsgCopyDirectory) {
-    std::unique_ptr<CopyRequest> request(reinterpret_cast<CopyRequest*>(message.lParam));
-    copy(*request);
+    if (std::unique_ptr<CopyRequest> request = plat::takeOwned<CopyRequest>(message.wParam)) {
+      copy(*request);
+    }
   } else if (message.message >= kMsgCreateDirectory && message.message <= kMsgClearDirectory) {
-    std::unique_ptr<DirectoryRequest> request(reinterpret_cast<DirectoryRequest*>(message.lParam));
-    runDirectory(message.message, *request);
+    if (std::unique_ptr<DirectoryRequest> request = plat::takeOwned<DirectoryRequest>(message.wParam)) {
+      runDirectory(message.message, *request);
+    }
   }
   showOperation(bindings_.operation, L"");
 }
