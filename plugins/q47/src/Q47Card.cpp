@@ -154,15 +154,14 @@ class Q47PassThroughCard : public Q47IOCardBase {
   std::vector<std::uint8_t> commandField_;
 };
 
-// The MADI card: while a stage box is linked through it, its channels are the
-// stage box's, so it leaves the IO tree.
-class Q47MadiCard final : public Q47PassThroughCard {
+// A pass-through card that a stage box can take over: while it serves one,
+// it has no card in the model and its ports are the stage box's.
+class Q47StageboxModeCard : public Q47PassThroughCard {
  public:
-  Q47MadiCard(const Q47CardType& type, std::uint8_t module, std::uint8_t slot, Q47CardContext& context,
-              Q47CardArguments& arguments)
+  Q47StageboxModeCard(const Q47CardType& type, std::uint8_t module, std::uint8_t slot, Q47CardContext& context,
+                      Q47CardArguments& arguments)
       : Q47PassThroughCard(type, module, slot, context, arguments.coreIds, arguments.targets, arguments.gains),
         stageboxMode_(arguments.stageboxMode) {}
-  std::wstring name() const override { return stageboxMode_ ? L"MADI - STAGE BOX" : Q47PassThroughCard::name(); }
   void createInModel(bool largeConsole) override {
     if (!stageboxMode_) Q47PassThroughCard::createInModel(largeConsole);
   }
@@ -180,51 +179,44 @@ class Q47MadiCard final : public Q47PassThroughCard {
   std::int32_t targetPortCount() const override {
     return stageboxMode_ ? outputs() : Q47PassThroughCard::targetPortCount();
   }
+
+ protected:
+  bool stageboxMode() const { return stageboxMode_; }
 
  private:
   bool stageboxMode_;
 };
 
+// The MADI card: while a stage box is linked through it, its channels are the
+// stage box's, so it leaves the IO tree.
+class Q47MadiCard final : public Q47StageboxModeCard {
+ public:
+  Q47MadiCard(const Q47CardType& type, std::uint8_t module, std::uint8_t slot, Q47CardContext& context,
+              Q47CardArguments& arguments)
+      : Q47StageboxModeCard(type, module, slot, context, arguments) {}
+  std::wstring name() const override { return stageboxMode() ? L"MADI - STAGE BOX" : Q47PassThroughCard::name(); }
+};
+
 // The Dante/MADI link card of the Ke3k's local unit, named after the
 // console's selector.
-class Q47Ke3kLocalDanteMadiCard final : public Q47PassThroughCard {
+class Q47Ke3kLocalDanteMadiCard final : public Q47StageboxModeCard {
  public:
   Q47Ke3kLocalDanteMadiCard(const Q47CardType& type, std::uint8_t module, std::uint8_t slot, Q47CardContext& context,
                             Q47CardArguments& arguments)
-      : Q47PassThroughCard(type, module, slot, context, arguments.coreIds, arguments.targets, arguments.gains),
-        stageboxMode_(arguments.stageboxMode),
-        selector_(arguments.selector) {}
+      : Q47StageboxModeCard(type, module, slot, context, arguments), selector_(arguments.selector) {}
   std::wstring name() const override {
     const std::int32_t selector = selector_ != nullptr ? *selector_ : 0;
-    if (selector == 0) return stageboxMode_ ? L"DANTE Stagebox" : L"[DANTE] / MADI";
-    if (selector == 1) return stageboxMode_ ? L"MADI Stagebox" : L"DANTE / [MADI]";
+    if (selector == 0) return stageboxMode() ? L"DANTE Stagebox" : L"[DANTE] / MADI";
+    if (selector == 1) return stageboxMode() ? L"MADI Stagebox" : L"DANTE / [MADI]";
     return L"DANTE / MADI";
   }
-  void createInModel(bool largeConsole) override {
-    if (!stageboxMode_) Q47PassThroughCard::createInModel(largeConsole);
-  }
   void removeFromModel() override {
-    if (!stageboxMode_) Q47PassThroughCard::removeFromModel();
+    if (!stageboxMode()) Q47PassThroughCard::removeFromModel();
   }
   // A card going away takes its model card with it, stage box or not.
   void removeBeforeDelete() override { Q47PassThroughCard::removeFromModel(); }
-  void stageboxAttached() override {
-    stageboxMode_ = true;
-    removeFromModel();
-  }
-  void stageboxDetached() override {
-    stageboxMode_ = false;
-    createInModel(false);
-  }
-  std::int32_t sourcePortCount() const override {
-    return stageboxMode_ ? inputs() : Q47PassThroughCard::sourcePortCount();
-  }
-  std::int32_t targetPortCount() const override {
-    return stageboxMode_ ? outputs() : Q47PassThroughCard::targetPortCount();
-  }
 
  private:
-  bool stageboxMode_;
   const std::int32_t* selector_;
 };
 
