@@ -96,15 +96,16 @@ void ToggleTouchLink::changed(zelk::Attribute& attribute, const zelk::Attribute&
   passAbsolute();
 }
 
-double KnobControl::step(std::int32_t ticks, zelk::Attribute& target) {
+double stepKnob(std::int32_t ticks, zelk::Attribute& target, const tables::Table& table,
+                const std::vector<SensitivityRange>& ranges, KnobSteps& state) {
   if (ticks == 0) {
-    accumulated_ = 0;
+    state.accumulated = 0;
     return 0;
   }
   const std::int32_t direction = ticks >= 1 ? 1 : -1;
-  if (direction != lastDirection_) {
-    accumulated_ = 0;
-    lastDirection_ = direction;
+  if (direction != state.lastDirection) {
+    state.accumulated = 0;
+    state.lastDirection = direction;
   }
   const std::int32_t count = std::abs(ticks);
   double current = 0;
@@ -114,22 +115,23 @@ double KnobControl::step(std::int32_t ticks, zelk::Attribute& target) {
     current = target.getValueAsDouble();
   }
   const auto range =
-      std::find_if(ranges_.begin(), ranges_.end(), [current](const SensitivityRange& r) { return r.covers(current); });
+      std::find_if(ranges.begin(), ranges.end(), [current](const SensitivityRange& r) { return r.covers(current); });
   // No sensitivity for this value, or none at all: the ticks do nothing.
-  if (range == ranges_.end() || range->sensitivity == 0) return 0;
+  if (range == ranges.end() || range->sensitivity == 0) return 0;
   const double sensitivity = range->sensitivity;
   const double size = std::fabs(sensitivity);
   std::int32_t steps = 0;
   if (size > 1) {
-    accumulated_ += count;
-    if (accumulated_ >= size) {
-      steps = static_cast<std::int32_t>(std::trunc(accumulated_ / size)) * (sensitivity >= 0 ? 1 : -1) * direction;
-      accumulated_ %= static_cast<std::int32_t>(std::trunc(size));
+    state.accumulated += count;
+    if (state.accumulated >= size) {
+      steps =
+          static_cast<std::int32_t>(std::trunc(state.accumulated / size)) * (sensitivity >= 0 ? 1 : -1) * direction;
+      state.accumulated %= static_cast<std::int32_t>(std::trunc(size));
     }
   } else {
     steps = static_cast<std::int32_t>(std::trunc(count / sensitivity * direction));
   }
-  return stepThroughTable(target, table_, steps);
+  return stepThroughTable(target, table, steps);
 }
 
 double stepThroughTable(zelk::Attribute& target, const tables::Table& table, std::int32_t k) {

@@ -152,25 +152,33 @@ class ToggleTouchLink : public NamedAttributeLink {
 
 // --- knobs ---------------------------------------------------------------
 
-// The encoder state of a knob link: ticks are counted per direction until
-// the sensitivity of the target's current value asks for a table step.
+// The encoder state of one knob target: ticks are counted per direction
+// until the sensitivity of the target's current value asks for a table step.
+struct KnobSteps {
+  std::int32_t lastDirection = 1;
+  std::int32_t accumulated = 0;
+};
+
+// Turns v ticks into table steps on the target and returns the change (index
+// steps for an index table, else the value difference). The ticks do nothing
+// where the sensitivity is 0 or not defined for the current value (a target
+// that is neither long nor double counts as 0).
+double stepKnob(std::int32_t ticks, zelk::Attribute& target, const tables::Table& table,
+                const std::vector<SensitivityRange>& ranges, KnobSteps& state);
+
+// A knob link's encoder state and table.
 class KnobControl {
  public:
   KnobControl(const tables::Table& table, std::vector<SensitivityRange> ranges)
       : table_(table), ranges_(std::move(ranges)) {}
 
   const tables::Table& table() const { return table_; }
-  // Turns v ticks into table steps on the target and returns the change
-  // (index steps for an index table, else the value difference). A knob
-  // whose sensitivity is 0 or not defined for the current value ignores the
-  // ticks and returns 0.
-  double step(std::int32_t ticks, zelk::Attribute& target);
+  double step(std::int32_t ticks, zelk::Attribute& target) { return stepKnob(ticks, target, table_, ranges_, steps_); }
 
  private:
   const tables::Table& table_;
   std::vector<SensitivityRange> ranges_;
-  std::int32_t lastDirection_ = 1;
-  std::int32_t accumulated_ = 0;
+  KnobSteps steps_;
 };
 
 // Moves the target k entries through the table (clamped to its ends) and

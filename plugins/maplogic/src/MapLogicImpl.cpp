@@ -42,9 +42,12 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
   status::Status* status = status::findStatus(host);
   if (desk == nullptr || mixer == nullptr || status == nullptr) return false;
   bayCount_ = static_cast<std::int32_t>(desk->bays().getCount());
+  services_.bayCount = bayCount_;
 
   if (xml::Xml* xml = xml::findXml(host)) {
     const std::wstring file = host.getValue(L"MainDirectory") + L"\\system\\maplogic\\mappings.xml";
+    definitions_ = std::make_unique<MappingDefinitions>(*xml, host.getValue(L"MainDirectory"));
+    services_.definitions = definitions_.get();
     ReadingPlace where;
     where.set("root \"Mappings\"");
     try {
@@ -77,6 +80,8 @@ void MapLogicImpl::stop() {
   effects_.reset();
   strips_.reset();
   bays_.reset();
+  services_.definitions = nullptr;
+  definitions_.reset();
   snapshotRecall_ = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Definitions.h"
 #include "Mappings.h"
 #include "Services.h"
 #include "maplogic/MapLogic.h"
@@ -36,6 +37,8 @@ class MapLogicImpl final : public MapLogic {
   BayMappings* bayMappings() override { return bays_.get(); }
   const EffectMappings* effectMappings() const override { return effects_.get(); }
   EffectMappings* effectMappings() override { return effects_.get(); }
+  const Definitions* definitions() const override { return definitions_.get(); }
+  Definitions* definitions() override { return definitions_.get(); }
 
   const Services& services() const { return services_; }
   std::int32_t bayCount() const { return bayCount_; }
@@ -51,6 +54,7 @@ class MapLogicImpl final : public MapLogic {
   std::unique_ptr<StripMappingsImpl> strips_;
   std::unique_ptr<EffectMappingsImpl> effects_;
   std::unique_ptr<BayMappingsImpl> bays_;
+  std::unique_ptr<MappingDefinitions> definitions_;
   zelk::Attribute* snapshotRecall_ = nullptr;
   std::int32_t bayCount_ = 0;
 };

@@ -61,17 +61,28 @@ std::string place(const char* section, const std::string& type, const char* list
 
 bool isDynamic(const MapEntry& entry) { return entry.linkType.find("Dynamic") != std::string::npos; }
 
+// A link type holding "Dynamic" goes to the dynamic links, any other to the
+// static link of the control's kind.
+template <class MixerItem>
+void addLink(ControlKind kind, zelk::GenericItem& control, MixerItem& mixerItem, const MapEntry& entry,
+             LinkTableImpl& links, DynamicLinkMapImpl& dynamics) {
+  if (isDynamic(entry)) {
+    dynamics.addDynamicLink(kind, control.getAttributes(), mixerItem);
+  } else {
+    links.addItemLink(kind, control.getAttributes(), mixerItem, entry);
+  }
+}
+
 // Runs one entry over every desk item (strip or effect) whose mixer item has
-// the mapping's type. Dynamic entries are served by the dynamic links, which
-// this build does not make yet: they are read and make no link.
+// the mapping's type.
 template <class DeskItems, class MixerItems>
 void addControlMaps(const std::string& type, const EntryList& list, const xml::Node& mapping, DeskItems& deskItems,
-                    MixerItems& mixerItems, LinkTableImpl& links, ReadingPlace& where, const char* section) {
+                    MixerItems& mixerItems, LinkTableImpl& links, DynamicLinkMapImpl& dynamics, ReadingPlace& where,
+                    const char* section) {
   std::unique_ptr<xml::Nodes> nodes = mapping.findNodes(std::string(list.path));
   for (std::int32_t n = 0; n < nodes->getCount(); ++n) {
     where.set(place(section, type, list.path, n));
     MapEntry entry = list.read(*nodes->getAt(n));
-    if (isDynamic(entry)) continue;
     const std::size_t count = deskItems.getCount();
     for (std::size_t i = 0; i < count; ++i) {
       auto& mixerItem = mixerItems.getAt(i);
@@ -83,11 +94,16 @@ void addControlMaps(const std::string& type, const EntryList& list, const xml::N
           zelk::GenericItem& control = controls.getAt(c);
           entry.parameter = control.getName();
           if (control.getName().find(entry.name) == std::string::npos) continue;
-          links.addItemLink(list.kind, control.getAttributes(), mixerItem, entry);
+          try {
+            addLink(list.kind, control, mixerItem, entry, links, dynamics);
+          } catch (const zelk::NotFoundException&) {
+            // A dynamic entry matched a control without "Destination" or
+            // "Source": that control is skipped.
+          }
         }
       } else {
         try {
-          links.addItemLink(list.kind, controls.find(entry.name).getAttributes(), mixerItem, entry);
+          addLink(list.kind, controls.find(entry.name), mixerItem, entry, links, dynamics);
         } catch (const zelk::NotFoundException&) {
           // This desk item has no such control: the entry skips it.
         }
@@ -100,13 +116,13 @@ void addControlMaps(const std::string& type, const EntryList& list, const xml::N
 
 StripMappingsImpl::StripMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer,
                                      const Services& services, ReadingPlace& where)
-    : links_(services) {
+    : links_(services), dynamics_(services) {
   for (std::int32_t m = 0; m < mappings.getCount(); ++m) {
     std::unique_ptr<xml::Node> mapping = mappings.getAt(m);
     where.set("StripMapping " + std::to_string(m + 1) + ": Type");
     const std::string type = mappingbuild::typeOf(*mapping);
     for (const mappingbuild::EntryList& list : mappingbuild::kStripLists) {
-      mappingbuild::addControlMaps(type, list, *mapping, desk.strips(), mixer.channels(), links_, where,
+      mappingbuild::addControlMaps(type, list, *mapping, desk.strips(), mixer.channels(), links_, dynamics_, where,
                                    "StripMapping");
     }
     std::unique_ptr<xml::Nodes> vca = mapping->findNodes(std::string("VCAMaps/VCAMap"));
@@ -119,13 +135,13 @@ StripMappingsImpl::StripMappingsImpl(const xml::Nodes& mappings, virtualdesk::Vi
 
 EffectMappingsImpl::EffectMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer,
                                        const Services& services, ReadingPlace& where)
-    : links_(services) {
+    : links_(services), dynamics_(services) {
   for (std::int32_t m = 0; m < mappings.getCount(); ++m) {
     std::unique_ptr<xml::Node> mapping = mappings.getAt(m);
     where.set("EffectMapping " + std::to_string(m + 1) + ": Type");
     const std::string type = mappingbuild::typeOf(*mapping);
     for (const mappingbuild::EntryList& list : mappingbuild::kEffectLists) {
-      mappingbuild::addControlMaps(type, list, *mapping, desk.effects(), mixer.effects(), links_, where,
+      mappingbuild::addControlMaps(type, list, *mapping, desk.effects(), mixer.effects(), links_, dynamics_, where,
                                    "EffectMapping");
     }
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DynamicLinks.h"
 #include "LinkTable.h"
 #include "MapEntry.h"
 #include "MutableLinks.h"
@@ -51,11 +52,14 @@ class StripMappingsImpl final : public StripMappings {
 
   const LinkTable& linkTable() const override { return links_; }
   LinkTable& linkTable() override { return links_; }
+  const DynamicLinkMap& dynamicLinkMap() const override { return dynamics_; }
+  DynamicLinkMap& dynamicLinkMap() override { return dynamics_; }
   // The "VCAMaps" entries with their strip type, kept for the VCA logic.
   const std::vector<std::pair<std::string, MapEntry>>& vcaEntries() const { return vcaEntries_; }
 
  private:
   LinkTableImpl links_;
+  DynamicLinkMapImpl dynamics_;  // goes before the static links
   std::vector<std::pair<std::string, MapEntry>> vcaEntries_;
 };
 
@@ -66,9 +70,12 @@ class EffectMappingsImpl final : public EffectMappings {
 
   const LinkTable& linkTable() const override { return links_; }
   LinkTable& linkTable() override { return links_; }
+  const DynamicLinkMap& dynamicLinkMap() const override { return dynamics_; }
+  DynamicLinkMap& dynamicLinkMap() override { return dynamics_; }
 
  private:
   LinkTableImpl links_;
+  DynamicLinkMapImpl dynamics_;  // goes before the static links
 };
 
 class BayMappingsImpl final : public BayMappings {
