@@ -7,6 +7,7 @@
 
 #include "Definitions.h"
 #include "DynamicLinks.h"
+#include "MapLogicImpl.h"
 #include "maplogic_fixture.h"
 #include "xml/ZelkXml.h"
 
@@ -362,6 +363,67 @@ TEST_F(DynamicLinkTest, ADefinitionNamingWhatTheChannelLacksLeavesTheElementUnbo
   name(button, 0, L"%Mixer\\Channels\\1\\Functions\\Fader\\Parameters\\Mute\\Attributes\\Value%DIRECT%");
   press(button, 0, 5);
   EXPECT_EQ(mute.getValueAsLong(), 5);
+}
+
+class DynamicMappingsTest : public MapLogicFixture {
+ protected:
+  void TearDown() override {
+    service.stop();
+    MapLogicFixture::TearDown();
+  }
+  maplogic::MapLogicImpl service;
+};
+
+// The service reads the definitions at start; dynamic entries of strips and
+// effects get their links, a dynamic display none, and a wildcard entry skips
+// a control without "Destination".
+TEST_F(DynamicMappingsTest, DynamicEntriesOfStripsAndEffectsAreLinkedThroughTheDefinitionsFile) {
+  for (const char* name : {"Dazedazo 1", "Dazedazo 2", "Rovudivado 1"}) desk->bays().add(name);
+  mixer::Channel& input = channel("1", L"Input");
+  zelk::Attribute& mute = parameter(input, "Fader", "Mute", "Value", std::int32_t{0});
+  virtualdesk::Strip& strip = desk->strips().add("1");
+  zelk::Attributes& key = strip.buttons().add("Tactronix Button 1").getAttributes();
+  key.add("Value", zelk::LongArray(5, 0));
+  key.add("Destination", zelk::StringArray(5));
+  strip.buttons().add("Tactronix Button 2").getAttributes().add("Value", zelk::LongArray(5, 0));
+  zelk::Attributes& label = strip.displays().add("Label").getAttributes();
+  label.add("Value", std::wstring());
+  label.add("Destination", zelk::StringArray(5));
+  mixer::Effect& reverb = mixer->effects().add("1");
+  reverb.getAttributes().add("Type", std::wstring(L"Reverix"));
+  zelk::Attributes& touch = desk->effects().add("1").touches().add("Tactronix Knob 1").getAttributes();
+  touch.add("Value", zelk::LongArray(5, 0));
+  touch.add("Destination", zelk::StringArray(5));
+
+  program.write("system/maplogic/definitions.xml", R"(<?xml version="1.0"?><StripDefinitions><StripDefinition>
+      <Type>Input</Type><ButtonDefinitions><ButtonDefinition><Name>Mute</Name><LinkType>Button</LinkType>
+      <MixerParameter><Function>Fader</Function><Parameter>Mute</Parameter><Attribute>Value</Attribute>
+      </MixerParameter></ButtonDefinition></ButtonDefinitions></StripDefinition></StripDefinitions>)");
+  writeMappings(R"(<Mappings>
+    <StripMappings><StripMapping><Type>Input</Type>
+      <ButtonMaps><ButtonMap><Name>*Tactronix Button</Name><LinkType>DynamicButton</LinkType></ButtonMap></ButtonMaps>
+      <DisplayMaps><DisplayMap><Name>Label</Name><LinkType>DynamicDisplay</LinkType></DisplayMap></DisplayMaps>
+    </StripMapping></StripMappings>
+    <EffectMappings><EffectMapping><Type>Reverix</Type>
+      <TouchMaps><TouchMap><Name>Tactronix Knob 1</Name><LinkType>DynamicTouch</LinkType></TouchMap></TouchMaps>
+    </EffectMapping></EffectMappings></Mappings>)");
+  ASSERT_TRUE(service.start(host));
+  ASSERT_NE(service.definitions(), nullptr);
+  const maplogic::DynamicLinkMap& strips = service.stripMappings()->dynamicLinkMap();
+  EXPECT_EQ(strips.size(), 1u);
+  EXPECT_TRUE(strips.holds(key.find("Value")));
+  EXPECT_EQ(key.find("Value").getValueAsLongArray().size(), 3u);
+  EXPECT_TRUE(service.effectMappings()->dynamicLinkMap().holds(touch.find("Value")));
+  EXPECT_EQ(touch.find("Destination").getValueAsStringArray().size(), 3u);
+
+  key.find("Destination").setValueAt(2, std::wstring(L"Mute"));
+  key.find("Value").setValueAt(2, std::int32_t{1});
+  EXPECT_EQ(mute.getValueAsLong(), 1);
+  // A definition added at run time is found by the next name.
+  service.definitions()->addButton("Input", "Solo", "Fader", "Mute", "Value");
+  key.find("Destination").setValueAt(1, std::wstring(L"Solo"));
+  key.find("Value").setValueAt(1, std::int32_t{-1});
+  EXPECT_EQ(mute.getValueAsLong(), 0);
 }
 
 }  // namespace maplogictest
