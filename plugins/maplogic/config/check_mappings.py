@@ -14,7 +14,16 @@ status and busassign areas. For every entry of mappings.xml:
 - its table is a value table, and its sensitivities are not 0 and cover the
   table's values;
 - its status path resolves in the status tree;
-- its link type is a known word of its kind; dynamic links are not shipped yet.
+- its link type is a known word of its kind; a dynamic entry's control has
+  a long-array "Value" and a string-array "Destination" (inputs) or "Source"
+  (outputs) in every template of its mapping's type.
+For every definition of definitions.xml:
+- its function, parameter and attribute exist for every mixer channel or
+  effect template of its type (a wildcard parameter: some parameter of that
+  function ends so; the attributes the bus on/off links add count as there);
+- its link type is a word of its kind, and a "Valid" word's parameter has
+  "Valid"; its table is a value table;
+- every name the pan/balance and input-gain links write is defined.
 Prints one line per finding; exit status 1 when there is one.
 """
 
@@ -35,6 +44,28 @@ WORDS = {"ButtonMap": {"Button", "ValidButton", "ButtonDirect"}, "KnobMap": {"Kn
          "FaderMap": {"Fader"}, "MotorMap": {"Motor"}, "LedRingMap": {"LedRing"}, "DisplayMap": {"Display"},
          "FaderHaloMap": {"FaderHalo"}}
 TABLE_KINDS = {"FaderMap", "KnobMap", "LedRingMap", "MotorMap", "DisplayMap"}
+# Dynamic links: which array names what each element is bound to.
+NAMES_ATTRIBUTE = {"ButtonMap": "Destination", "TouchMap": "Destination", "FaderMap": "Destination",
+                   "KnobMap": "Destination", "FaderHaloMap": "Destination", "LedMap": "Source",
+                   "LedRingMap": "Source", "MotorMap": "Source"}
+# Definitions: kind -> (list element, link words).
+DEFINITION_KINDS = {
+    "FaderDefinition": {"Fader", "ValidFader"},
+    "ButtonDefinition": {"Button", "ValidButton", "ButtonDirect", "ValidButtonDirect"},
+    "KnobDefinition": {"Knob", "ValidKnob"},
+    "LedDefinition": {"Led", "InvertedLed", "ValidLed"},
+    "LedRingDefinition": {"LedRing", "ValidLedRing"},
+    "TouchDefinition": {"Touch", "ToggleTouch", "ValidTouch", "TouchDirect"},
+    "MotorDefinition": {"Motor", "ValidMotor"},
+    "FaderHaloDefinition": {"FaderHalo"},
+}
+# The attributes map logic's bus on/off links add to every assign parameter
+# whose name holds "Bus On/Off".
+BUS_LINK_ATTRIBUTES = {"Control", "External Value", "Led State", "External Led State"}
+# What the pan/balance and input-gain links write, and the types they serve.
+LINK_NAMES = [("PanLR", ["Input", "Bus"]), ("Balance", ["Input", "Bus"]),
+              ("Input Trim", ["Input"]), ("Mic Gain", ["Input"]), ("Local Mic Gain", ["Input"]),
+              ("Ke1 Mic Gain", ["Input"]), ("Mic Gain SHURE", ["Input"]), ("Mic Gain SENNHEISER", ["Input"])]
 
 
 def load(path):
@@ -70,9 +101,12 @@ class System:
                 key = (category.findtext("Name"), parameter.findtext("Name"))
                 self.status.setdefault(key, set()).update(a.findtext("Name") for a in parameter.iter("Attribute"))
         self.assign_suffixes = set()
+        self.assign_types = {}
         for bus in load(os.path.join(folder, "busassign", "AssignableBusses.xml")).iter("AssignableBus"):
             for parameter in bus.iter("AssignParameter"):
-                self.assign_suffixes.add(" " + bus.findtext("Name") + " " + parameter.findtext("Name"))
+                suffix = " " + bus.findtext("Name") + " " + parameter.findtext("Name")
+                self.assign_suffixes.add(suffix)
+                self.assign_types[suffix] = parameter.findtext("Type")
 
     def templates(self, items, used, type_name):
         """The mixer templates of that "Type" that some model uses."""
@@ -114,8 +148,11 @@ def check_entry(system, findings, where, kind, node, desk_templates, mixer_items
     link = node.findtext("LinkType") or ""
     wildcard = "*" in name and kind != "FaderHaloMap"
     stored = name.split("*", 1)[1] if wildcard else name
+    if "Dynamic" in link:
+        check_dynamic(system, findings, where, kind, name, stored, wildcard, desk_templates)
+        return
     if "dynamic" in link.lower():
-        findings.append(f"{where}: '{name}': dynamic link type '{link}' is not shipped yet")
+        findings.append(f"{where}: '{name}': dynamic link type '{link}' in lower case makes a static link")
         return
     if kind != "FaderHaloMap" and not bay and link not in WORDS[kind]:
         findings.append(f"{where}: '{name}': unknown link type '{link}'")
@@ -174,6 +211,108 @@ def check_entry(system, findings, where, kind, node, desk_templates, mixer_items
             findings.append(f"{where}: '{name}': no {missing} in '{item_name}'")
 
 
+def check_dynamic(system, findings, where, kind, name, stored, wildcard, desk_templates):
+    if kind == "DisplayMap":
+        findings.append(f"{where}: '{name}': a dynamic display makes no link")
+        return
+    collection = KINDS[kind]
+    wanted = NAMES_ATTRIBUTE[kind]
+    for template_name, template in desk_templates:
+        names = {c.findtext("Name"): c.findtext("Type") for c in controls(template, collection)}
+        hits = [n for n in names if stored in n] if wildcard else [n for n in names if n == stored]
+        if not hits:
+            findings.append(f"{where}: '{name}' is no control of {collection} in '{template_name}'")
+        for hit in hits:
+            types = system.control_types[collection].get(names[hit], {})
+            if types.get("Value") != "longarray" or types.get(wanted) != "stringarray":
+                findings.append(f"{where}: '{name}' in '{template_name}' has no \"Value\" and \"{wanted}\" arrays")
+
+
+def parameter_names(system, item, function):
+    functions = {f.findtext("Name"): f.findtext("Type") for f in item.findall("Functions/Function")}
+    definition = system.functions.get(functions.get(function))
+    if definition is None:
+        return {}
+    return {p.findtext("Name"): p.findtext("Type") for p in definition.findall("Parameters/Parameter")}
+
+
+def check_definition(system, findings, where, kind, node, items):
+    name = node.findtext("Name") or ""
+    link = node.findtext("LinkType") or ""
+    if link not in DEFINITION_KINDS[kind]:
+        findings.append(f"{where}: '{name}': unknown link type '{link}'")
+    if kind == "FaderHaloDefinition":
+        if not (node.findtext("Value") or "0").lstrip("-").isdigit():
+            findings.append(f"{where}: '{name}': a value that is no number")
+        return
+    if kind in ("FaderDefinition", "KnobDefinition", "LedRingDefinition", "MotorDefinition"):
+        table = node.findtext("Table") or "Gain"
+        if table not in system.tables:
+            findings.append(f"{where}: '{name}': no table '{table}'")
+        elif kind == "KnobDefinition":
+            check_ranges(system.tables[table], node, findings, f"{where}: '{name}'")
+    mixer = node.find("MixerParameter")
+    if mixer is None:
+        findings.append(f"{where}: '{name}': no mixer parameter")
+        return
+    function = mixer.findtext("Function")
+    parameter = mixer.findtext("Parameter") or ""
+    attribute = mixer.findtext("Attribute")
+    for item_name, item in items:
+        if parameter.startswith("*"):
+            suffix = parameter[1:]
+            parameters = parameter_names(system, item, function)
+            if function == "Assign":
+                matched = [s for s in system.assign_suffixes if s.endswith(suffix)]
+                types = [system.assign_types[s] for s in matched]
+            else:
+                matched = [p for p in parameters if p.endswith(suffix)]
+                types = [parameters[p] for p in matched]
+            if not matched:
+                findings.append(f"{where}: '{name}': no parameter of '{function}' ends with '{suffix}' in '{item_name}'")
+            for type_name in types:
+                held = system.parameters.get(type_name, set())
+                if "Bus On/Off" in suffix:
+                    held = held | BUS_LINK_ATTRIBUTES
+                if attribute not in held or ("Valid" in link and "Valid" not in held):
+                    findings.append(f"{where}: '{name}': no attribute '{attribute}' of '{function}/{parameter}' "
+                                    f"in '{item_name}'")
+                    break
+            continue
+        missing = system.target(item, function, parameter, attribute)
+        if missing:
+            findings.append(f"{where}: '{name}': no {missing} in '{item_name}'")
+        elif "Valid" in link and system.target(item, function, parameter, "Valid"):
+            findings.append(f"{where}: '{name}': parameter '{function}/{parameter}' has no \"Valid\" in '{item_name}'")
+
+
+def check_definitions(system, path, findings):
+    root = load(path)
+    channel_templates = system.used("Channel")
+    effect_templates = system.used("Effect")
+    defined = {}
+    for definition in root.iter("StripDefinition"):
+        type_name = definition.findtext("Type")
+        names = system.templates(system.channels, channel_templates, type_name)
+        items = [(n, system.channels[n]) for n in names]
+        if not items:
+            names = system.templates(system.effects, effect_templates, type_name)
+            items = [(n, system.effects[n]) for n in names]
+        if not items:
+            findings.append(f"StripDefinition '{type_name}': no mixer channel or effect of that type")
+            continue
+        for kind in DEFINITION_KINDS:
+            for node in definition.iter(kind):
+                defined.setdefault((type_name, kind), set()).add(node.findtext("Name"))
+                check_definition(system, findings, f"StripDefinition '{type_name}' {kind}", kind, node, items)
+    for name, types in LINK_NAMES:
+        for type_name in types:
+            for kind in ("KnobDefinition", "LedRingDefinition", "TouchDefinition"):
+                if name not in defined.get((type_name, kind), set()):
+                    findings.append(f"StripDefinition '{type_name}' {kind}: '{name}', which the pan and gain "
+                                    f"links write, is not defined")
+
+
 def check_ranges(values, node, findings, where):
     elements = node.findall("Sensitivity")
     if not elements:
@@ -219,6 +358,11 @@ def check(folder, system_folder):
                 for node in mapping.iter(kind):
                     check_entry(system, findings, f"{element} '{type_name}' {kind}", kind, node, desk_templates,
                                 mixer_items, bay)
+    definitions = os.path.join(folder, "definitions.xml")
+    if os.path.exists(definitions):
+        check_definitions(system, definitions, findings)
+    else:
+        findings.append("definitions.xml: missing")
     return findings
 
 

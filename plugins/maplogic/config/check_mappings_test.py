@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The map-logic lint finds the faults planted in copies of the generated
-mappings file, and none in the file as generated.
+mappings and definitions files, and none in the files as generated.
 
     check_mappings_test.py SYSTEM_FOLDER
 """
@@ -27,6 +27,20 @@ FAULTS = [
     ("zero sensitivity", "<Sensitivity>4</Sensitivity>", "<Sensitivity>0</Sensitivity>", "a sensitivity of 0"),
     ("uncovered table", 'From="-40" To="15"', 'From="-40" To="5"', "no sensitivity for the table's value"),
     ("halo on an array", "<Type>Matrix</Type>", "<Type>Bus</Type>", "holds no single value"),
+    ("dynamic control without arrays", "<Name>Tactronix Button 3</Name>", "<Name>Mute</Name>",
+     "has no \"Value\" and \"Destination\" arrays"),
+]
+# The same for definitions.xml.
+DEFINITION_FAULTS = [
+    ("unknown definition parameter", "<Parameter>Trim</Parameter>", "<Parameter>Trimm</Parameter>",
+     "no parameter 'Trimm'"),
+    ("unknown definition word", "<LinkType>ValidButtonDirect</LinkType>", "<LinkType>ButtonDirekt</LinkType>",
+     "unknown link type 'ButtonDirekt'"),
+    ("gain name not defined", "<Name>Mic Gain SHURE</Name>", "<Name>Mic Gain Shure</Name>",
+     "which the pan and gain links write, is not defined"),
+    ("unknown bus link attribute", "<Attribute>Led State</Attribute>", "<Attribute>Led Stat</Attribute>",
+     "no attribute 'Led Stat'"),
+    ("unknown definition table", "<Table>TrimGain</Table>", "<Table>TrimGai</Table>", "no table 'TrimGai'"),
 ]
 
 
@@ -44,16 +58,20 @@ def main(argv):
         code, output = run(clean, system)
         if code != 0:
             failures.append("the generated file has findings:\n" + output)
-        with open(os.path.join(clean, "mappings.xml"), encoding="utf-8") as source:
-            text = source.read()
-        for what, old, new, expected in FAULTS:
-            if old not in text:
-                failures.append(f"{what}: the generated file no longer holds {old!r}")
+        texts = {}
+        for name in ("mappings.xml", "definitions.xml"):
+            with open(os.path.join(clean, name), encoding="utf-8") as source:
+                texts[name] = source.read()
+        faults = [("mappings.xml",) + f for f in FAULTS] + [("definitions.xml",) + f for f in DEFINITION_FAULTS]
+        for name, what, old, new, expected in faults:
+            if old not in texts[name]:
+                failures.append(f"{what}: the generated {name} no longer holds {old!r}")
                 continue
             folder = os.path.join(scratch, what.replace(" ", "_"))
             os.makedirs(folder)
-            with open(os.path.join(folder, "mappings.xml"), "w", encoding="utf-8") as broken:
-                broken.write(text.replace(old, new, 1))
+            for each, text in texts.items():
+                with open(os.path.join(folder, each), "w", encoding="utf-8") as broken:
+                    broken.write(text.replace(old, new, 1) if each == name else text)
             code, output = run(folder, system)
             if code == 0 or expected not in output:
                 failures.append(f"{what}: expected a finding with {expected!r}, got:\n{output}")

@@ -20,10 +20,17 @@ fader halo's value, or a bay row's per-model targets {models: target}.
 
 Names chosen here where nothing else fixes one: the controls marked "!" in the
 virtual desk's table, the value table "Brightness", the sensitivities.
+
+It also writes "definitions.xml" and the dynamic entries of mappings.xml from
+the tables of dynamic_content.py; the header comment of definitions.xml lists
+every name the control-mapping content may write into a dynamic control's
+"Destination" or "Source", per channel or effect type and control kind.
 """
 import os
 import sys
 from xml.sax.saxutils import escape
+
+import dynamic_content
 
 FADER = ("Fader", "Level", "AudioValue")
 MUTE = ("Fader", "Mute", "Value")
@@ -118,7 +125,10 @@ def entry(kind, name, link, target, table, extra, bay, indent, product=None):
     out = [f"{pad}<{kind}Map{filter_text}>\n", f"{pad}  <Name>{escape(name)}</Name>\n",
            f"{pad}  <LinkType>{escape(link)}</LinkType>\n"]
     if kind == "FaderHalo":
-        out.append(f"{pad}  <Value>{extra}</Value>\n")
+        if extra is not None:
+            out.append(f"{pad}  <Value>{extra}</Value>\n")
+    elif target is None:
+        pass  # a dynamic entry: its target is named at run time
     elif bay:
         out.append(f"{pad}  <AttributePath>{escape(status_path(target))}</AttributePath>\n")
     else:
@@ -161,12 +171,64 @@ def section(element, mappings, bay=False):
     return out
 
 
+def with_dynamic(mappings, dynamic):
+    """Each mapping's rows followed by its dynamic entries."""
+    return [(type_name, rows + dynamic_content.dynamic_rows(dynamic.get(type_name, [])))
+            for type_name, rows in mappings]
+
+
 def mappings_xml():
     lines = [HEADER, "<Mappings>\n"]
-    lines += section("StripMapping", STRIP_MAPPINGS)
-    lines += section("EffectMapping", EFFECT_MAPPINGS)
+    lines += section("StripMapping", with_dynamic(STRIP_MAPPINGS, dynamic_content.STRIP_DYNAMIC))
+    lines += section("EffectMapping", with_dynamic(EFFECT_MAPPINGS, dynamic_content.EFFECT_DYNAMIC))
     lines += section("BayMapping", BAY_MAPPINGS, bay=True)
     lines.append("</Mappings>\n")
+    return "".join(lines)
+
+
+DEFINITION_LISTS = [("Fader", "FaderDefinitions"), ("Button", "ButtonDefinitions"), ("Knob", "KnobDefinitions"),
+                    ("Led", "LedDefinitions"), ("LedRing", "LedRingDefinitions"), ("Touch", "TouchDefinitions"),
+                    ("Motor", "MotorDefinitions"), ("FaderHalo", "FaderHaloDefinitions")]
+
+
+def definition_entry(kind, name, link, function, parameter, attribute, extra):
+    pad = " " * 8
+    out = [f"{pad}<{kind}Definition>\n", f"{pad}  <Name>{escape(name)}</Name>\n",
+           f"{pad}  <LinkType>{escape(link)}</LinkType>\n"]
+    if kind == "FaderHalo":
+        out.append(f"{pad}  <Value>{extra}</Value>\n")
+    else:
+        out.append(f"{pad}  <MixerParameter>\n{pad}    <Function>{escape(function)}</Function>\n"
+                   f"{pad}    <Parameter>{escape(parameter)}</Parameter>\n"
+                   f"{pad}    <Attribute>{escape(attribute)}</Attribute>\n{pad}  </MixerParameter>\n")
+        if extra:
+            out.append(f"{pad}  <Table>{escape(extra)}</Table>\n")
+    out.append(f"{pad}</{kind}Definition>\n")
+    return out
+
+
+def definitions_xml():
+    sets = dynamic_content.definition_sets()
+    names = ["The names a dynamic control's \"Destination\" or \"Source\" may hold, per type and kind"
+             " (\"*\" stands for the first word of the name):"]
+    for type_name, kinds in sets:
+        for kind, _ in DEFINITION_LISTS:
+            if kinds[kind]:
+                listed = ", ".join(row[0] for row in kinds[kind])
+                names.append(f"  {type_name} {kind}: {listed}")
+    comment = "\n".join(line.replace("--", "- -") for line in names)
+    lines = [HEADER, f"<!--\n{comment}\n-->\n", "<StripDefinitions>\n"]
+    for type_name, kinds in sets:
+        lines.append(f"  <StripDefinition>\n    <Type>{escape(type_name)}</Type>\n")
+        for kind, element in DEFINITION_LISTS:
+            if not kinds[kind]:
+                continue
+            lines.append(f"    <{element}>\n")
+            for row in kinds[kind]:
+                lines += definition_entry(kind, *row)
+            lines.append(f"    </{element}>\n")
+        lines.append("  </StripDefinition>\n")
+    lines.append("</StripDefinitions>\n")
     return "".join(lines)
 
 
@@ -175,16 +237,18 @@ def main(argv):
     folders = [a for a in argv if a != "--check"]
     if len(folders) != 1:
         sys.exit(__doc__)
-    path = os.path.join(folders[0], "mappings.xml")
-    text = mappings_xml()
+    files = {"mappings.xml": mappings_xml(), "definitions.xml": definitions_xml()}
     if check:
-        with open(path, encoding="utf-8") as existing:
-            if existing.read() != text:
-                sys.exit(f"{path} differs from what the generator writes")
+        for name, text in files.items():
+            path = os.path.join(folders[0], name)
+            with open(path, encoding="utf-8") as existing:
+                if existing.read() != text:
+                    sys.exit(f"{path} differs from what the generator writes")
         return
     os.makedirs(folders[0], exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write(text)
+    for name, text in files.items():
+        with open(os.path.join(folders[0], name), "w", encoding="utf-8", newline="\n") as out:
+            out.write(text)
 
 
 if __name__ == "__main__":
