@@ -2,7 +2,8 @@
 // it, inside the private network namespace of scripts/netns: strip 3's fader
 // sets channel 3's level through map logic, the core turns it into its
 // parameter's core value, and the TCP core driver carries that value to the
-// simulated core's image at the word the core laid out for it.
+// simulated core's image at the word the core laid out for it; then a
+// touch-screen knob of the same strip, its first bay pointed at the level.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,21 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   EXPECT_TRUE(
       zelktest::pumpUntil([&] { return field(simulator) == (coreValue & (placed->mask() >> placed->shift())); }, 5s))
       << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << coreValue;
+
+  // The first touch-screen knob of strip 3, pointed at "Level" on bay 1,
+  // moves the same level ten entries up; the new value reaches the word too.
+  zelk::Attribute* destination =
+      host.getAttribute("VirtualDesk\\Strips\\3\\Knobs\\Tactronix Knob 1\\Attributes\\Destination");
+  zelk::Attribute* knob = host.getAttribute("VirtualDesk\\Strips\\3\\Knobs\\Tactronix Knob 1\\Attributes\\Value");
+  ASSERT_NE(destination, nullptr);
+  ASSERT_NE(knob, nullptr);
+  destination->setValueAt(0, std::wstring(L"Level"));
+  knob->setValueAt(0, std::int32_t{10});
+  const auto turned = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
+  EXPECT_NE(turned, coreValue);
+  EXPECT_TRUE(
+      zelktest::pumpUntil([&] { return field(simulator) == (turned & (placed->mask() >> placed->shift())); }, 5s))
+      << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << turned;
   host.stop([] { zelktest::pumpMessages(); });
 }
 

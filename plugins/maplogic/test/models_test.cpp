@@ -60,6 +60,28 @@ const std::map<std::wstring, Controls> kBays{{L"Dazedazo", {{0, "Configure Matri
                                                {3, "BRT Rear Lamps"},
                                                {1, "Solo Clear"}}}};
 
+// The dynamic controls the shipped mapping of each type links.
+Controls touchScreen() {
+  Controls controls;
+  for (int n = 1; n <= 16; ++n) {
+    controls.emplace_back(0, "Tactronix Button " + std::to_string(n));
+    controls.emplace_back(3, "Tactronix Knob " + std::to_string(n));
+    controls.emplace_back(6, "Tactronix Knob " + std::to_string(n));
+  }
+  return controls;
+}
+Controls dynamicControls(const std::wstring& type) {
+  Controls controls;
+  if (type == L"Input" || type == L"Bus" || type == L"Master" || type == L"VCA" || type == L"Matrix" ||
+      type == L"Reverix" || type == L"DynamicEQ" || type == L"Graphic EQ")
+    controls = touchScreen();
+  if (type == L"Input" || type == L"Bus") controls.insert(controls.end(), {{3, "PanBal"}, {2, "PanBal"}, {6, "PanBal"}});
+  if (type == L"Input") controls.insert(controls.end(), {{3, "Input Gain"}, {2, "Input Gain"}, {6, "Input Gain"}});
+  if (type == L"Input" || type == L"Bus" || type == L"Master" || type == L"VCA") controls.emplace_back(7, "FaderHalo");
+  if (type == L"Monitor") controls.emplace_back(3, "Solo Trim");
+  return controls;
+}
+
 const char* const kModels[] = {"Ke1", "Ke1k", "Ta2",  "Ru2r", "De2d", "Ke3k",
                                "Zo4", "Ze4v", "Ke5k", "Di6",  "Ta6r", "Ke7k"};
 
@@ -100,6 +122,11 @@ class MapLogicOnEveryModel : public testing::TestWithParam<const char*> {
   void checkFaderRoad();
   // The control bay's brightness knob steps its status value by 4 ticks.
   void checkBrightnessKnob();
+  // Every dynamic control has its link and arrays of one element per bay.
+  void checkDynamicLinks();
+  // A bus name written into element 0 of an input's touch-screen key binds
+  // that element to the bus key; element 1 stays unbound.
+  void checkBusKey();
 
   std::unique_ptr<zelktest::ScratchFolder> scratch_;
   std::unique_ptr<zelkhost::InProcessHost> host_;
@@ -116,6 +143,8 @@ TEST_P(MapLogicOnEveryModel, StartsAfterItsNeighboursAndLinksEveryStripEffectAnd
   const std::string model = GetParam();
   if (model == "Di6" || model == "Ke1") checkFaderRoad();
   if (model == "Di6") checkBrightnessKnob();
+  checkDynamicLinks();
+  checkBusKey();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MapLogicOnEveryModel, testing::ValuesIn(kModels),
@@ -228,6 +257,78 @@ void MapLogicOnEveryModel::checkBrightnessKnob() {
   for (int tick = 0; tick < 8; ++tick)
     knob->setValue(std::int32_t{-1});
   EXPECT_EQ(leds->getValueAsLong(), 2);
+}
+
+void MapLogicOnEveryModel::checkDynamicLinks() {
+  maplogic::MapLogic& service = plugin_->mapLogic();
+  ASSERT_NE(service.definitions(), nullptr);
+  const std::size_t bays = desk_->bays().getCount();
+  ASSERT_GT(bays, 0u);
+  const auto check = [&](zelk::GenericItem& item, const std::wstring& type,
+                         const maplogic::DynamicLinkMap& links) -> std::size_t {
+    std::size_t count = 0;
+    for (const auto& [collection, name] : dynamicControls(type)) {
+      zelk::Attribute* value = valueOf(item, collection, name);
+      if (value == nullptr) continue;  // a template without this control
+      ++count;
+      EXPECT_TRUE(links.holds(*value)) << item.getName() << ": " << name;
+      EXPECT_EQ(value->getValueAsLongArray().size(), bays) << item.getName() << ": " << name;
+      zelk::Attributes& attributes = item.getCollection(collection).find(name).getAttributes();
+      const zelk::Attribute* names = attributes.lookup(collection == 1 || collection == 2 || collection == 5
+                                                           ? "Source"
+                                                           : "Destination");
+      EXPECT_NE(names, nullptr) << item.getName() << ": " << name;
+      if (names != nullptr) EXPECT_EQ(names->getValueAsStringArray().size(), bays) << item.getName() << ": " << name;
+    }
+    return count;
+  };
+  std::size_t expected = 0;
+  for (std::size_t i = 0; i < desk_->strips().getCount(); ++i)
+    expected += check(desk_->strips().getAt(i), type(mixer_->channels().getAt(i), "Type"),
+                      service.stripMappings()->dynamicLinkMap());
+  EXPECT_EQ(service.stripMappings()->dynamicLinkMap().size(), expected);
+  EXPECT_GT(expected, 0u);
+  expected = 0;
+  for (std::size_t i = 0; i < desk_->effects().getCount(); ++i)
+    expected += check(desk_->effects().getAt(i), type(mixer_->effects().getAt(i), "Type"),
+                      service.effectMappings()->dynamicLinkMap());
+  EXPECT_EQ(service.effectMappings()->dynamicLinkMap().size(), expected);
+}
+
+void MapLogicOnEveryModel::checkBusKey() {
+  // The first input channel and the highest bus up to 12 it is assigned to.
+  mixer::Channel* input = nullptr;
+  std::size_t strip = 0;
+  for (; strip < mixer_->channels().getCount() && input == nullptr; ++strip) {
+    if (type(mixer_->channels().getAt(strip), "Type") == L"Input") input = &mixer_->channels().getAt(strip);
+  }
+  ASSERT_NE(input, nullptr);
+  --strip;
+  mixer::Parameters& assign = input->functions().find("Assign").parameters();
+  std::string bus;
+  for (int n = 12; n >= 1 && bus.empty(); --n) {
+    if (assign.lookup(std::to_string(n) + " Bus On/Off") != nullptr) bus = std::to_string(n) + " Bus On/Off";
+  }
+  ASSERT_FALSE(bus.empty());
+  zelk::Attributes& parameter = assign.find(bus).getAttributes();
+  ASSERT_EQ(parameter.find("Valid").getValueAsLong(), 1) << bus;
+  // The bus on/off link adds "Control" and turns its presses into "Value";
+  // where it is not built, the test stands in for its attribute.
+  const bool busLink = parameter.contains("Control");
+  zelk::Attribute& control = busLink ? parameter.find("Control") : parameter.add("Control", std::int32_t{0});
+  zelk::Attribute& on = parameter.find("Value");
+  const std::int32_t before = on.getValueAsLong();
+
+  zelk::Attributes& key = desk_->strips().getAt(strip).buttons().find("Tactronix Button 1").getAttributes();
+  key.find("Destination").setValueAt(0, plat::fromUtf8(bus));
+  key.find("Value").setValueAt(0, std::int32_t{1});
+  EXPECT_EQ(control.getValueAsLong(), 1) << bus;
+  if (busLink) EXPECT_EQ(on.getValueAsLong(), before == 0 ? 1 : 0) << bus;
+  key.find("Value").setValueAt(0, std::int32_t{0});
+  EXPECT_EQ(control.getValueAsLong(), 0);
+  key.find("Value").setValueAt(1, std::int32_t{1});  // element 1 is bound to nothing
+  EXPECT_EQ(control.getValueAsLong(), 0);
+  key.find("Destination").setValueAt(0, std::wstring());
 }
 
 }  // namespace maplogicmodels
