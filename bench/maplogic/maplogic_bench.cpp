@@ -8,7 +8,12 @@
 //   to 1 µs);
 // - the plug-in's start on Ke7k with the shipped mappings, over the trees the
 //   tree factory filled (held to 150 ms); the host with the neighbours starts
-//   untimed.
+//   untimed;
+// - on that started plug-in, a whole "Destination" array of an input strip's
+//   touch-screen key (five bays) written anew, every element retargeted
+//   through the definitions (median, held to 20 µs), and a dynamic fader's
+//   element moved, setting the mixer level its element is bound to (median,
+//   held to 3 µs).
 // The ratios to these figures are printed at the end (below 1: within them).
 
 #include <benchmark/benchmark.h>
@@ -27,6 +32,7 @@
 
 #include "maplogic/MapLogic.h"
 #include "maplogic/MapLogicService.h"
+#include "mixer/Mixer.h"
 #include "platform/text.h"
 #include "zelk_test_env.h"
 #include "zelkbench/FaderRoad.h"
@@ -163,11 +169,111 @@ void BM_StartOnKe7k(benchmark::State& state) {
 }
 BENCHMARK(BM_StartOnKe7k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 
+// Ke7k's host with map logic started on it, for the dynamic links' figures.
+class StartedKe7k {
+ public:
+  StartedKe7k()
+      : appData_(fs::temp_directory_path() / ("maplogic-bench-dynamic-" + std::to_string(getpid()))),
+        host_(plat::fromUtf8(outFolder()), L"Ke7k", appData_,
+              std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
+                                        L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so",
+                                        L"ZelkPhysicalDesk.so", L"ZelkTreeFactory.so", L"ZelkBusAssign.so",
+                                        L"ZelkRizeDuzuvu.so"}) {
+    GetPlugin(&plugin_);
+    mapLogic_ = dynamic_cast<maplogic::ZelkMapLogic*>(plugin_);
+    started_ = mapLogic_ != nullptr && mapLogic_->start(host_.plugins());
+  }
+  ~StartedKe7k() {
+    if (started_) mapLogic_->stop();
+    if (plugin_ != nullptr) plugin_->release();
+    host_.stop();
+    std::error_code ignored;
+    fs::remove_all(appData_, ignored);
+  }
+  bool started() const { return started_; }
+  maplogic::MapLogic& service() { return mapLogic_->mapLogic(); }
+  zelkhost::InProcessHost& host() { return host_; }
+
+ private:
+  fs::path appData_;
+  zelkhost::InProcessHost host_;
+  zelk::Plugin* plugin_ = nullptr;
+  maplogic::ZelkMapLogic* mapLogic_ = nullptr;
+  bool started_ = false;
+};
+
+double keepMedian(std::vector<double>& samples, const std::string& name) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  const double median = samples[samples.size() / 2];
+  gKept[name] = median;
+  return median;
+}
+
+void BM_DestinationArrayRetarget(benchmark::State& state) {
+  StartedKe7k ke7k;
+  zelk::Attribute* destination = ke7k.started() ? ke7k.host().getAttribute(
+                                                      "VirtualDesk\\Strips\\1\\Buttons\\Tactronix Button "
+                                                      "1\\Attributes\\Destination")
+                                                : nullptr;
+  if (destination == nullptr) {
+    state.SkipWithError("no started map logic with input 1's first touch-screen key");
+    return;
+  }
+  const zelk::StringArray names[2] = {
+      {L"Mute", L"EQ On/Off", L"Compressor On/Off", L"Limiter On/Off", L"Insert On/Off"},
+      {L"Delay On/Off", L"Gate On/Off", L"Phase", L"48V", L"Pan On/Off"}};
+  std::vector<double> samples;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    destination->setValue(names[i++ % 2]);
+    const auto end = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    samples.push_back(microseconds(end - begin));
+  }
+  state.counters["median_us"] = keepMedian(samples, "destination array retarget median_us");
+}
+BENCHMARK(BM_DestinationArrayRetarget)->UseManualTime()->Iterations(zelkbench::count(20000));
+
+void BM_DynamicFaderElement(benchmark::State& state) {
+  StartedKe7k ke7k;
+  mixer::Mixer* mixer = ke7k.started() ? mixer::findMixer(ke7k.host().plugins()) : nullptr;
+  if (mixer == nullptr) {
+    state.SkipWithError("no started map logic");
+    return;
+  }
+  AttributesImpl<0> fader;
+  zelk::Attribute& value = fader.add("Value", zelk::LongArray(5, 0));
+  zelk::Attribute& destination = fader.add("Destination", zelk::StringArray(5));
+  mixer::Channel& input = mixer->channels().find("1");
+  const auto link = maplogic::createDynamicFaderLink(ke7k.service(), value, destination, input);
+  destination.setValueAt(0, std::wstring(L"Level"));
+  zelk::Attribute& level =
+      input.functions().find("Fader").parameters().find("Level").getAttributes().find("AudioValue");
+  std::vector<double> samples;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto position = static_cast<std::int32_t>((i++ * 37) % 1000) + 1;
+    const auto begin = Clock::now();
+    value.setValueAt(0, position);
+    const auto end = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    samples.push_back(microseconds(end - begin));
+  }
+  benchmark::DoNotOptimize(level.getValueAsDouble());
+  state.counters["median_us"] = keepMedian(samples, "dynamic fader element median_us");
+  state.counters["level"] = level.getValueAsDouble();
+}
+BENCHMARK(BM_DynamicFaderElement)->UseManualTime()->Iterations(zelkbench::count(20000));
+
 void printRatios() {
   const std::vector<std::pair<std::string, double>> anchors = {{"fader road median_us", 3.0},
                                                                {"fader road p99_us", 20.0},
                                                                {"knob tick ns", 1000.0},
-                                                               {"start on Ke7k cpu_ms", 150.0}};
+                                                               {"start on Ke7k cpu_ms", 150.0},
+                                                               {"destination array retarget median_us", 20.0},
+                                                               {"dynamic fader element median_us", 3.0}};
   for (const auto& [name, limit] : anchors) {
     const auto kept = gKept.find(name);
     if (kept != gKept.end()) std::printf("ratio %s / %g = %.2f\n", name.c_str(), limit, kept->second / limit);

@@ -1,6 +1,8 @@
 #include "maplogic/MapLogicService.h"
 
+#include "DynamicLinks.h"
 #include "Links.h"
+#include "MapLogicImpl.h"
 
 namespace maplogic {
 
@@ -30,6 +32,14 @@ std::unique_ptr<StandaloneLink> createKnobLink(const tables::Table& table,
   for (const auto& [from, to, sensitivity] : ranges)
     copied.push_back({from, to, sensitivity});
   return std::make_unique<standalone::Holder<KnobLink<AttributeLink>>>(table, std::move(copied), knob, target);
+}
+
+std::unique_ptr<StandaloneLink> createDynamicFaderLink(MapLogic& service, zelk::Attribute& value,
+                                                       zelk::Attribute& destination, mixer::Channel& channel) {
+  auto* impl = dynamic_cast<MapLogicImpl*>(&service);
+  if (impl == nullptr) return nullptr;
+  return std::make_unique<standalone::Holder<DynamicFaderLink>>(value, destination, DynamicOwner{&channel, nullptr},
+                                                                impl->services());
 }
 
 }  // namespace maplogic

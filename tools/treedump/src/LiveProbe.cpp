@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "platform/handle.h"
 #include "platform/message_queue.h"
@@ -56,6 +58,37 @@ class Follower final : public zelk::AttributeEventSink {
   std::string path_;
   zelk::Attribute& attribute_;
 };
+
+// "setat PATH INDEX = VALUE": one element of a long or string array, as the
+// surface and the mapping modes set them (the index is the path's last word).
+void setElement(zelkhost::InProcessHost& host, const std::string& pathAndIndex, const std::string& value) {
+  const std::size_t blank = pathAndIndex.rfind(' ');
+  const std::string path = pathAndIndex.substr(0, blank);
+  zelk::Attribute* attribute = blank == std::string::npos ? nullptr : host.getAttribute(path);
+  if (attribute == nullptr) {
+    std::cout << "no attribute " << path << std::endl;
+    return;
+  }
+  const std::string index = pathAndIndex.substr(blank + 1);
+  if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos || index.size() > 6) {
+    std::cout << "not set: no element index " << index << std::endl;
+    return;
+  }
+  const auto element = static_cast<std::size_t>(std::stoul(index));
+  try {
+    if (attribute->getType() == zelk::kTypeLongArray) {
+      attribute->setValueAt(element, static_cast<std::int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+    } else {
+      attribute->setValueAt(element, plat::fromUtf8(value));
+    }
+  } catch (const zelk::InvalidIndexException&) {
+    std::cout << "not set: " << path << " has no element " << element << std::endl;
+  } catch (const zelk::Exception& error) {
+    std::cout << "not set: " << plat::toUtf8(error.getMessage()) << std::endl;
+  } catch (const zelk::BadType&) {
+    std::cout << "not set: " << path << " is no long or string array" << std::endl;
+  }
+}
 
 void runMessages() {
   plat::Msg message{};
@@ -127,6 +160,8 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
           } catch (const zelk::Exception& error) {
             std::cout << "not set: " << plat::toUtf8(error.getMessage()) << std::endl;
           }
+        } else if (command == "setat") {
+          liveprobe::setElement(*host, path, value);
         } else if (!command.empty()) {
           std::cout << "unknown command " << command << std::endl;
         }

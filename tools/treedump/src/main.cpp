@@ -21,7 +21,8 @@
 // as StartZelk starts them; each change of a followed attribute is printed as
 // "PATH = VALUE", and lines "set PATH VALUE" (or "set PATH = VALUE" for a
 // value with blanks) read from standard input set an attribute (its value as
-// text); "quit" or the end of the input ends it.
+// text), "setat PATH INDEX = VALUE" one element of an array attribute; "quit"
+// or the end of the input ends it.
 
 #include <cstdlib>
 #include <filesystem>

@@ -15,8 +15,13 @@
 namespace tables {
 class Table;
 }
+namespace mixer {
+class Channel;
+}
 
 namespace maplogic {
+
+class MapLogic;
 
 class ZELK_EXPORT StandaloneLink {
  public:
@@ -31,5 +36,11 @@ std::unique_ptr<StandaloneLink> createFaderLink(const tables::Table& table, zelk
 std::unique_ptr<StandaloneLink> createKnobLink(const tables::Table& table,
                                                const std::vector<std::array<double, 3>>& ranges, zelk::Attribute& knob,
                                                zelk::Attribute& target);
+
+// A dynamic fader on the channel that a started service's definitions bind:
+// element i of "Value" (a long array) moves what element i of "Destination"
+// names. Null when the service is not this plug-in's.
+std::unique_ptr<StandaloneLink> createDynamicFaderLink(MapLogic& service, zelk::Attribute& value,
+                                                       zelk::Attribute& destination, mixer::Channel& channel);
 
 }  // namespace maplogic
