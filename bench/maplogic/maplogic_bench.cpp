@@ -251,10 +251,12 @@ void BM_DynamicFaderElement(benchmark::State& state) {
   destination.setValueAt(0, std::wstring(L"Level"));
   zelk::Attribute& level =
       input.functions().find("Fader").parameters().find("Level").getAttributes().find("AudioValue");
+  const tables::OwnedTables shipped = shippedTables();
+  const auto top = static_cast<std::size_t>(shipped->getTable("Gain")->getMaxIndex());
   std::vector<double> samples;
   std::size_t i = 0;
   for (auto _ : state) {
-    const auto position = static_cast<std::int32_t>((i++ * 37) % 1000) + 1;
+    const auto position = static_cast<std::int32_t>((i++ * 37) % top) + 1;
     const auto begin = Clock::now();
     value.setValueAt(0, position);
     const auto end = Clock::now();

@@ -192,12 +192,10 @@ def check_entry(system, findings, where, kind, node, desk_templates, mixer_items
                 or parts[5] != "Attributes" or parts[6] not in system.status.get((parts[2], parts[4]), set()):
             findings.append(f"{where}: '{name}': status path '{path}' does not resolve")
         return
-    if mixer is None:
-        findings.append(f"{where}: '{name}': no mixer parameter")
+    target = mixer_parameter(mixer, findings, where, name)
+    if target is None:
         return
-    function = mixer.findtext("Function")
-    parameter = mixer.findtext("Parameter") or ""
-    attribute = mixer.findtext("Attribute")
+    function, parameter, attribute = target
     for item_name, item in mixer_items:
         if wildcard:
             functions = {f.findtext("Name") for f in item.findall("Functions/Function")}
@@ -209,6 +207,14 @@ def check_entry(system, findings, where, kind, node, desk_templates, mixer_items
         missing = system.target(item, function, parameter, attribute)
         if missing:
             findings.append(f"{where}: '{name}': no {missing} in '{item_name}'")
+
+
+def mixer_parameter(mixer, findings, where, name):
+    """(function, parameter, attribute) of a "MixerParameter" element; None and a finding without one."""
+    if mixer is None:
+        findings.append(f"{where}: '{name}': no mixer parameter")
+        return None
+    return mixer.findtext("Function"), mixer.findtext("Parameter") or "", mixer.findtext("Attribute")
 
 
 def check_dynamic(system, findings, where, kind, name, stored, wildcard, desk_templates):
@@ -251,13 +257,10 @@ def check_definition(system, findings, where, kind, node, items):
             findings.append(f"{where}: '{name}': no table '{table}'")
         elif kind == "KnobDefinition":
             check_ranges(system.tables[table], node, findings, f"{where}: '{name}'")
-    mixer = node.find("MixerParameter")
-    if mixer is None:
-        findings.append(f"{where}: '{name}': no mixer parameter")
+    target = mixer_parameter(node.find("MixerParameter"), findings, where, name)
+    if target is None:
         return
-    function = mixer.findtext("Function")
-    parameter = mixer.findtext("Parameter") or ""
-    attribute = mixer.findtext("Attribute")
+    function, parameter, attribute = target
     for item_name, item in items:
         if parameter.startswith("*"):
             suffix = parameter[1:]

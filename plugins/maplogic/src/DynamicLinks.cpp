@@ -212,6 +212,13 @@ const tables::Table* DynamicAttributeLink::lookupTable(const std::string& name) 
   }
 }
 
+const tables::Table* DynamicAttributeLink::definitionTable(std::size_t index, const std::string& name,
+                                                           const MapEntry& definition) {
+  const tables::Table* table = lookupTable(definition.table);
+  if (table == nullptr) abandonElement(index, name, L"no table '" + plat::fromUtf8(definition.table) + L"'");
+  return table;
+}
+
 void DynamicAttributeLink::forwardToGroup(std::size_t index) {
   zelk::Attribute* target = targets_[index];
   if (target == nullptr) return;
@@ -295,12 +302,7 @@ DynamicFaderLink::DynamicFaderLink(zelk::Attribute& value, zelk::Attribute& name
 
 void DynamicFaderLink::retarget(std::size_t index, const std::string& name) {
   const MapEntry* definition = retargetElement(index, name);
-  tables_[index] = nullptr;
-  if (definition == nullptr) return;
-  tables_[index] = lookupTable(definition->table);
-  if (tables_[index] == nullptr) {
-    abandonElement(index, name, L"no table '" + plat::fromUtf8(definition->table) + L"'");
-  }
+  tables_[index] = definition != nullptr ? definitionTable(index, name, *definition) : nullptr;
 }
 
 void DynamicFaderLink::valueChanged(std::size_t index, std::int32_t value) {
@@ -331,14 +333,8 @@ void DynamicKnobLink::retarget(std::size_t index, const std::string& name) {
     tables_[index] = nullptr;
     return;
   }
-  const tables::Table* table = lookupTable(definition->table);
-  if (table == nullptr) {
-    tables_[index] = nullptr;
-    abandonElement(index, name, L"no table '" + plat::fromUtf8(definition->table) + L"'");
-    return;
-  }
-  tables_[index] = table;
-  ranges_[index] = definition->ranges;
+  tables_[index] = definitionTable(index, name, *definition);
+  if (tables_[index] != nullptr) ranges_[index] = definition->ranges;
 }
 
 void DynamicKnobLink::bindPath(std::size_t index, const std::string& path) {
@@ -373,17 +369,17 @@ void DynamicKnobLink::valueChanged(std::size_t index, std::int32_t ticks) {
 
 // --- LEDs ----------------------------------------------------------------
 
-DynamicLedLink::~DynamicLedLink() {
+DynamicOutputLink::~DynamicOutputLink() {
   for (zelk::Attribute* target : targets_) {
     if (target != nullptr) target->removeEventSink(this);
   }
 }
 
-void DynamicLedLink::dispatch(zelk::Attribute& attribute, std::int32_t index) {
+void DynamicOutputLink::dispatch(zelk::Attribute& attribute, std::int32_t index) {
   bool shown = false;
   for (std::size_t i = 0; i < targets_.size(); ++i) {
     if (targets_[i] != &attribute) continue;
-    valueChanged(i, attribute.getValueAsLong());
+    targetChanged(i, attribute);
     shown = true;
   }
   if (!shown) DynamicAttributeLink::dispatch(attribute, index);
@@ -413,23 +409,7 @@ void DynamicLedLink::targetValid(std::size_t index) {
 
 DynamicShowLink::DynamicShowLink(ControlKind kind, zelk::Attribute& value, zelk::Attribute& names,
                                  DynamicOwner owner, const Services& services)
-    : DynamicAttributeLink(kind, value, names, owner, services, false), tables_(targets_.size()) {}
-
-DynamicShowLink::~DynamicShowLink() {
-  for (zelk::Attribute* target : targets_) {
-    if (target != nullptr) target->removeEventSink(this);
-  }
-}
-
-void DynamicShowLink::dispatch(zelk::Attribute& attribute, std::int32_t index) {
-  bool found = false;
-  for (std::size_t i = 0; i < targets_.size(); ++i) {
-    if (targets_[i] != &attribute) continue;
-    show(i);
-    found = true;
-  }
-  if (!found) DynamicAttributeLink::dispatch(attribute, index);
-}
+    : DynamicOutputLink(kind, value, names, owner, services, false), tables_(targets_.size()) {}
 
 void DynamicShowLink::retarget(std::size_t index, const std::string& name) {
   if (zelk::Attribute* old = targets_[index]) {
@@ -443,11 +423,8 @@ void DynamicShowLink::retarget(std::size_t index, const std::string& name) {
   }
   zelk::Attribute* target = targets_[index];
   if (target == nullptr) return;
-  const tables::Table* table = lookupTable(definition->table);
-  if (table == nullptr) {
-    abandonElement(index, name, L"no table '" + plat::fromUtf8(definition->table) + L"'");
-    return;
-  }
+  const tables::Table* table = definitionTable(index, name, *definition);
+  if (table == nullptr) return;
   target->addEventSink(this);
   tables_[index] = table;
   targetValid(index);

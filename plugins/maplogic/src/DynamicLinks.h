@@ -94,6 +94,8 @@ class DynamicAttributeLink : public zelk::AttributeEventSink {
   const MapEntry* findDefinition(ControlKind kind, const std::string& name) const;
   // The named table, or null when the tables service does not know it.
   const tables::Table* lookupTable(const std::string& name) const;
+  // The definition's table; without one the element is abandoned.
+  const tables::Table* definitionTable(std::size_t index, const std::string& name, const MapEntry& definition);
   bool valid(std::size_t index) const {
     return validity_[index] == nullptr || validity_[index]->getValueAsLong() != 0;
   }
@@ -200,15 +202,28 @@ class DynamicKnobLink final : public DynamicAttributeLink {
   std::vector<KnobSteps> steps_;
 };
 
-// LEDs: the element is 1 while its target is not 0.
-class DynamicLedLink final : public DynamicAttributeLink {
+// The output kinds (LEDs, rings, motors): they listen to their elements'
+// targets, and a change of a target shows in every element bound to it.
+class DynamicOutputLink : public DynamicAttributeLink {
  public:
-  DynamicLedLink(zelk::Attribute& value, zelk::Attribute& names, DynamicOwner owner, const Services& services)
-      : DynamicAttributeLink(ControlKind::Led, value, names, owner, services, false) {}
-  ~DynamicLedLink() override;
+  ~DynamicOutputLink() override;
 
  protected:
+  using DynamicAttributeLink::DynamicAttributeLink;
   void dispatch(zelk::Attribute& attribute, std::int32_t index) override;
+  virtual void targetChanged(std::size_t index, zelk::Attribute& target) = 0;
+};
+
+// LEDs: the element is 1 while its target is not 0.
+class DynamicLedLink final : public DynamicOutputLink {
+ public:
+  DynamicLedLink(zelk::Attribute& value, zelk::Attribute& names, DynamicOwner owner, const Services& services)
+      : DynamicOutputLink(ControlKind::Led, value, names, owner, services, false) {}
+
+ protected:
+  void targetChanged(std::size_t index, zelk::Attribute& target) override {
+    valueChanged(index, target.getValueAsLong());
+  }
   void retarget(std::size_t index, const std::string& name) override;
   void valueChanged(std::size_t index, std::int32_t value) override;
   void targetValid(std::size_t index) override;
@@ -217,15 +232,12 @@ class DynamicLedLink final : public DynamicAttributeLink {
 
 // LED rings and motors: the element shows its target's table index, as the
 // ring's pattern or as the motor position.
-class DynamicShowLink : public DynamicAttributeLink {
- public:
-  ~DynamicShowLink() override;
-
+class DynamicShowLink : public DynamicOutputLink {
  protected:
   DynamicShowLink(ControlKind kind, zelk::Attribute& value, zelk::Attribute& names, DynamicOwner owner,
                   const Services& services);
 
-  void dispatch(zelk::Attribute& attribute, std::int32_t index) override;
+  void targetChanged(std::size_t index, zelk::Attribute&) override { show(index); }
   void retarget(std::size_t index, const std::string& name) override;
   void valueChanged(std::size_t, std::int32_t) override {}
   void targetValid(std::size_t index) override;
