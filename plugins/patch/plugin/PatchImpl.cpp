@@ -7,6 +7,7 @@
 #include "io/IO.h"
 #include "mixer/Mixer.h"
 #include "status/Status.h"
+#include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Plugins.h"
@@ -54,7 +55,19 @@ PatchImpl::PatchImpl() : GenericItemImpl("Patch") {}
 PatchImpl::~PatchImpl() {
   unsubscribeAll();
   // The pool points refer to points of the types: they go first.
-  pools_.reset();
+  releaseServices();
+  cardWatcher_.stop();
+  // Every point leaves its peers while all types still stand, so no point
+  // asks a type that is already gone.
+  std::unique_ptr<zelk::DynamicCollectionIterator<PatchPointType>> types(types_.iterator());
+  for (; !types->atEnd(); types->next()) {
+    std::unique_ptr<zelk::DynamicCollectionIterator<PatchPoint>> walk(types->current()->patchPoints().iterator());
+    for (; !walk->atEnd(); walk->next()) {
+      if (auto* point = dynamic_cast<PatchPointImpl*>(walk->current())) {
+        point->detach();
+      }
+    }
+  }
   if (patchroot::current() == this) {
     patchroot::current() = nullptr;
   }
@@ -142,6 +155,12 @@ void PatchImpl::start(zelk::Plugins& host) {
     tracePatch(L"no GraphicalUI: the patch, insert and tie-line pages are not made");
   }
 
+  const std::string model = narrowText(host.getSystemInformation().productName);
+  if (virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host)) {
+    faderBankLetters_ = std::make_unique<FaderBankLetterIndication>(*mixer, *desk, model);
+  }
+  insertPool_ = std::make_unique<InsertPoolService>(*pools_);
+
   using patchroot::statusAttribute;
   expandedBusses_ = &statusAttribute(*status, "System Information", "Core", "Expanded Stereo Busses Mode");
   subscribe(expandedBusses_);
@@ -151,6 +170,11 @@ void PatchImpl::start(zelk::Plugins& host) {
   snapshotRecall_ = &statusAttribute(*status, "Snapshot", "Snapshot Being Recalled", "Value");
   productNameAttribute_ = &statusAttribute(*status, "System Information", "Product Information", "Name");
   globalFilterLoad_ = &statusAttribute(*status, "Snapshot", "Cue Global Controls", "Global Filter Load");
+  channelInserts_ =
+      std::make_unique<ChannelInsertConfigs>(mixer->channels(), types_, *insertPool_, *snapshotRecall_,
+                                             statusAttribute(*status, "Show", "Current Show", "BusFormat"),
+                                             statusAttribute(*status, "Show", "Current Show", "OriginalBusFormat"));
+  insertPool_->setListener(channelInserts_.get());
 
   if (PatchPoolImpl* outputs = pools_->pool("TielinesOutput")) {
     for (std::size_t i = 0; i < outputs->entries().getCount(); ++i) {
@@ -178,15 +202,25 @@ void PatchImpl::start(zelk::Plugins& host) {
   started_ = true;
 }
 
+void PatchImpl::releaseServices() {
+  faderBankLetters_.reset();
+  channelInserts_.reset();
+  insertPool_.reset();
+  pools_.reset();
+}
+
 void PatchImpl::stop() {
   ConnectTriggers::releaseInstance();
-  pools_.reset();
+  releaseServices();
   cardWatcher_.stop();
   unsubscribeAll();
   delete this;
 }
 
 void PatchImpl::ioCardAdded() {
+  if (insertPool_) {
+    insertPool_->applyAllReturnPortDefaults();
+  }
   if (!types_.contains("Lumnet Corvel")) {
     return;
   }
@@ -259,7 +293,11 @@ void PatchImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribu
       return;
     }
     if (&attribute == showLoading_) {
-      // The insert configurations are cleared by the channel inserts.
+      // A show that loads with its global filter replaces every insert.
+      if (showLoading_->getValueAsLong() == 1 && copyShow_->getValueAsString().empty() &&
+          globalFilterLoad_->getValueAsLong() != 0 && channelInserts_) {
+        channelInserts_->clearAll();
+      }
       return;
     }
     for (std::size_t p = 0; p < busWidths_.size(); ++p) {

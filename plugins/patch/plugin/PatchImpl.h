@@ -3,7 +3,8 @@
 // The root "Patch" of the patch tree. It owns the patch point types with
 // their points, the pools and the console patches; its start builds them in
 // a fixed order (console patches, default patch, pools), pairs the bus
-// outputs, and watches six status attributes: the expanded-busses mode, show
+// outputs, makes the insert pool service, the channel inserts and the
+// fader-bank letters, and watches six status attributes: the expanded-busses mode, show
 // loading and the copy-show name, the snapshot recall, the product name and
 // the global filter load. One root exists at a time (instance); its stop
 // deletes it.
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "ChannelInserts.h"
 #include "ConsolePatchSet.h"
 #include "IOCardPoints.h"
+#include "InsertPool.h"
 #include "PatchPointTypesImpl.h"
 #include "PatchPoolsImpl.h"
 #include "PatchTreeRoot.h"
@@ -72,6 +75,8 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   const std::string& typeLabel(const std::string& typeName) { return consolePatches_.typeLabel(typeName); }
   const std::string& productName() const { return productName_; }
   PatchPoolsImpl* pools() { return pools_.get(); }
+  InsertPoolService* insertPool() { return insertPool_.get(); }
+  ChannelInsertConfigs* channelInserts() { return channelInserts_.get(); }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
@@ -94,12 +99,17 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   ~PatchImpl() override;
 
   void subscribe(zelk::Attribute* attribute);
+  // The services of the running root, in the reverse order of their making.
+  void releaseServices();
   void unsubscribeAll();
 
   PatchPointTypesImpl types_;
   IOCardWatcher cardWatcher_{types_, *this};
   ConsolePatchSet consolePatches_;
   std::unique_ptr<PatchPoolsImpl> pools_;
+  std::unique_ptr<InsertPoolService> insertPool_;
+  std::unique_ptr<ChannelInsertConfigs> channelInserts_;
+  std::unique_ptr<FaderBankLetterIndication> faderBankLetters_;
   zelk::Attribute* expandedBusses_ = nullptr;
   zelk::Attribute* showLoading_ = nullptr;
   zelk::Attribute* snapshotRecall_ = nullptr;
