@@ -73,6 +73,15 @@ class LintTest(unittest.TestCase):
         self.assertTrue(any(all(word in finding for word in words) for finding in found),
                         f"no finding with {words} among {found}")
 
+    def assertCases(self, cases):
+        """Each case on a fresh copy: one edit, one finding naming it."""
+        for relative, old, new, words in cases:
+            with self.subTest(file=relative, change=new):
+                self.tearDown()
+                self.setUp()
+                self.edit(relative, old, new)
+                self.assertFinding(*words)
+
     def test_the_generated_tree_passes(self):
         self.assertEqual(self.findings(), [])
 
@@ -120,12 +129,7 @@ class LintTest(unittest.TestCase):
              "<Processor><Name>3</Name><Type>3 DSP Ke1x</Type></Processor>", ("3 DSP Ke1x",)),
             ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_table_cases(self):
         cases = [
@@ -138,12 +142,7 @@ class LintTest(unittest.TestCase):
             ("tables/FxTables.xml", "<StringValue>Graphic EQ +15/-15</StringValue>",
              "<StringValue>Graphic EQ +12/-12</StringValue>", ("Effect Types", "Graphic EQ +15/-15")),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_io_cases(self):
         cases = [
@@ -161,12 +160,7 @@ class LintTest(unittest.TestCase):
             ("tables/tables.xml", "<Entry><ValueLong>79</ValueLong><StringValue>80</StringValue></Entry>", "",
              ("Signaling Assignable GPI", "80")),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_patch_cases(self):
         cases = [
@@ -184,12 +178,7 @@ class LintTest(unittest.TestCase):
             ("patch/DefaultPatch_Ke7k.xml", "IP:LOC:MIC:A01", "IP:LOC:MIC:A09", ("IP:LOC:MIC:A09",)),
             ("patch/DefaultPatch_Ke1.xml", "OP:LOC:LINE:H08", "OP:LOC:LINE:G08", ("OP:LOC:LINE:G08",)),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_a_name_listed_twice_is_a_finding(self):
         self.edit("PhysicalDesk/Strips.xml", "<Name>PRE</Name>", "<Name>ISO</Name>")

@@ -72,6 +72,42 @@ bool inGroup(const FunctionPatches& patches, const std::string& name) {
   return std::find(patches.group.begin(), patches.group.end(), name) != patches.group.end();
 }
 
+// The connected-info attributes a point binds; internal patch parameters
+// carry only "AudioValue".
+struct ParameterLinks {
+  zelk::Attribute* audioValue;
+  zelk::Attribute* label;
+  zelk::Attribute* typeName;
+  zelk::Attribute* deviceName;
+};
+
+ParameterLinks linksOf(zelk::GenericItem& parameter) {
+  return {&attributeOf(parameter, "AudioValue"), optionalAttribute(parameter, "Connected Label"),
+          optionalAttribute(parameter, "Connected Type Name"), optionalAttribute(parameter, "Connected Device Name")};
+}
+
+// Every parameter of the functions that the map lists, in index order, with
+// its function's entry, parameters, type name and the function's group.
+template <class Visit>
+void forEachListedParameter(mixer::Functions& functions, const ConsolePatchSet::FunctionMap& listed, Visit&& visit) {
+  for (std::size_t f = 0; f < functions.getCount(); ++f) {
+    mixer::Function& function = functions.getAt(f);
+    const auto found = listed.find(function.getName());
+    if (found == listed.end()) {
+      continue;
+    }
+    std::vector<PatchPoint*> group;
+    mixer::Parameters& parameters = function.parameters();
+    for (std::size_t p = 0; p < parameters.getCount(); ++p) {
+      mixer::Parameter& parameter = parameters.getAt(p);
+      const auto typed = found->second.patches.find(parameter.getName());
+      if (typed != found->second.patches.end()) {
+        visit(found->second, parameters, parameter, typed->second, group);
+      }
+    }
+  }
+}
+
 }  // namespace consolepatches
 
 void ConsolePatchSet::start(zelk::Plugins& host, PatchPointTypes& types) {
@@ -219,84 +255,68 @@ void ConsolePatchSet::buildChannel(zelk::GenericItem& item, PatchPointTypes& typ
         shortLabel = optionalAttribute(*shortUser, "Text");
       }
     }
-    for (std::size_t f = 0; f < channel.functions().getCount(); ++f) {
-      mixer::Function& function = channel.functions().getAt(f);
-      const auto listed = functions.find(function.getName());
-      if (listed == functions.end()) {
-        continue;
-      }
-      const FunctionPatches& patches = listed->second;
-      std::vector<PatchPoint*> group;
-      mixer::Parameters& parameters = function.parameters();
-      for (std::size_t p = 0; p < parameters.getCount(); ++p) {
-        mixer::Parameter& parameter = parameters.getAt(p);
-        const auto typed = patches.patches.find(parameter.getName());
-        if (typed == patches.patches.end()) {
-          continue;
-        }
-        const std::string& typeName = typed->second;
-        const PatchDefinition& definition = definitions_[typeName];
-        PatchPointsImpl& points = patchPointsOf(types, typeName);
-        const std::string pointName = definition.patchName == "Channel" ? channel.getName()
-                                      : definition.patchName == "ChannelPatch"
-                                          ? channel.getName() + " " + parameter.getName()
-                                          : parameter.getName();
-        zelk::Attribute& audioValue = attributeOf(parameter, "AudioValue");
-        zelk::Attribute* connectedLabel = optionalAttribute(parameter, "Connected Label");
-        zelk::Attribute* connectedType = optionalAttribute(parameter, "Connected Type Name");
-        zelk::Attribute* connectedDevice = optionalAttribute(parameter, "Connected Device Name");
-        std::unique_ptr<PatchPointImpl> made;
-        const bool grouped = consolepatches::inGroup(patches, parameter.getName());
-        if (definition.direction == "Source" || definition.direction == "SelectiveSource") {
-          std::unique_ptr<SourcePatchPoint> source;
-          if (definition.direction == "Source") {
-            source = std::make_unique<SourcePatchPoint>(typeName, pointName, channel.getName());
-          } else {
-            auto selective = std::make_unique<SelectiveSourcePatchPoint>(typeName, pointName, channel.getName());
-            for (const PossibleSelection& selection : selections_[typeName]) {
-              zelk::Attribute& tap = attributeOf(
-                  channel.functions().find(selection.function).parameters().find(selection.parameter), "AudioValue");
-              selective->addSelection(selection.value, tap);
+    consolepatches::forEachListedParameter(
+        channel.functions(), functions,
+        [&](const FunctionPatches& patches, mixer::Parameters& parameters, mixer::Parameter& parameter,
+            const std::string& typeName, std::vector<PatchPoint*>& group) {
+          const PatchDefinition& definition = definitions_[typeName];
+          PatchPointsImpl& points = patchPointsOf(types, typeName);
+          const std::string pointName = definition.patchName == "Channel" ? channel.getName()
+                                        : definition.patchName == "ChannelPatch"
+                                            ? channel.getName() + " " + parameter.getName()
+                                            : parameter.getName();
+          const consolepatches::ParameterLinks links = consolepatches::linksOf(parameter);
+          std::unique_ptr<PatchPointImpl> made;
+          const bool grouped = consolepatches::inGroup(patches, parameter.getName());
+          if (definition.direction == "Source" || definition.direction == "SelectiveSource") {
+            std::unique_ptr<SourcePatchPoint> source;
+            if (definition.direction == "Source") {
+              source = std::make_unique<SourcePatchPoint>(typeName, pointName, channel.getName());
+            } else {
+              auto selective = std::make_unique<SelectiveSourcePatchPoint>(typeName, pointName, channel.getName());
+              for (const PossibleSelection& selection : selections_[typeName]) {
+                zelk::Attribute& tap = attributeOf(
+                    channel.functions().find(selection.function).parameters().find(selection.parameter), "AudioValue");
+                selective->addSelection(selection.value, tap);
+              }
+              source = std::move(selective);
             }
-            source = std::move(selective);
-          }
-          source->bindSource(&audioValue, connectedLabel, connectedType, connectedDevice, enable);
-          made = std::move(source);
-        } else if (definition.direction == "Target" || definition.direction == "SelectiveTarget") {
-          std::unique_ptr<TargetPatchPoint> target;
-          zelk::Attribute* selectionControl = nullptr;
-          if (definition.direction == "Target") {
-            target = std::make_unique<TargetPatchPoint>(typeName, pointName, channel.getName());
-          } else {
-            target = std::make_unique<SelectiveTargetPatchPoint>(typeName, pointName, channel.getName());
-            const auto control = selectionControls_.find(typeName);
-            if (control != selectionControls_.end()) {
-              selectionControl = &attributeOf(parameter, control->second.c_str());
+            source->bindSource(links.audioValue, links.label, links.typeName, links.deviceName, enable);
+            made = std::move(source);
+          } else if (definition.direction == "Target" || definition.direction == "SelectiveTarget") {
+            std::unique_ptr<TargetPatchPoint> target;
+            zelk::Attribute* selectionControl = nullptr;
+            if (definition.direction == "Target") {
+              target = std::make_unique<TargetPatchPoint>(typeName, pointName, channel.getName());
+            } else {
+              target = std::make_unique<SelectiveTargetPatchPoint>(typeName, pointName, channel.getName());
+              const auto control = selectionControls_.find(typeName);
+              if (control != selectionControls_.end()) {
+                selectionControl = &attributeOf(parameter, control->second.c_str());
+              }
             }
+            target->bindTarget(&attributeOf(parameter, "AutoMode"), &attributeOf(parameter, "Value"), links.audioValue,
+                               links.label, links.typeName, links.deviceName, enable);
+            if (selectionControl != nullptr) {
+              static_cast<SelectiveTargetPatchPoint&>(*target).setSelectionControl(*selectionControl);
+            }
+            made = std::move(target);
+          } else {
+            return;
           }
-          target->bindTarget(&attributeOf(parameter, "AutoMode"), &attributeOf(parameter, "Value"), &audioValue,
-                             connectedLabel, connectedType, connectedDevice, enable);
-          if (selectionControl != nullptr) {
-            static_cast<SelectiveTargetPatchPoint&>(*target).setSelectionControl(*selectionControl);
+          addControls(*made, definition, parameters);
+          if (shortLabel != nullptr) {
+            made->bindLabel(*shortLabel);
+          } else {
+            made->setLabel(pointName);
           }
-          made = std::move(target);
-        } else {
-          continue;
-        }
-        addControls(*made, definition, parameters);
-        if (shortLabel != nullptr) {
-          made->bindLabel(*shortLabel);
-        } else {
-          made->setLabel(pointName);
-        }
-        PatchPointImpl& point = *made;
-        points.add(made.release());
-        const bool selective = definition.direction == "SelectiveSource" || definition.direction == "SelectiveTarget";
-        if (grouped && !selective) {
-          consolepatches::joinGroup(group, point);
-        }
-      }
-    }
+          PatchPointImpl& point = *made;
+          points.add(made.release());
+          const bool selective = definition.direction == "SelectiveSource" || definition.direction == "SelectiveTarget";
+          if (grouped && !selective) {
+            consolepatches::joinGroup(group, point);
+          }
+        });
   } catch (const zelk::NotFoundException&) {
     tracePatch(L"the console patches of the channel '" + wideText(channel.getName()) + L"' stop at a missing item: " +
                currentFailureText());
@@ -309,57 +329,41 @@ void ConsolePatchSet::buildEffect(zelk::GenericItem& item, PatchPointTypes& type
   auto& effect = static_cast<mixer::Effect&>(item);
   try {
     FunctionMap& functions = effectTypes_[narrowText(attributeOf(effect, "Type").getValueAsString())];
-    for (std::size_t f = 0; f < effect.functions().getCount(); ++f) {
-      mixer::Function& function = effect.functions().getAt(f);
-      const auto listed = functions.find(function.getName());
-      if (listed == functions.end()) {
-        continue;
-      }
-      const FunctionPatches& patches = listed->second;
-      std::vector<PatchPoint*> group;
-      mixer::Parameters& parameters = function.parameters();
-      for (std::size_t p = 0; p < parameters.getCount(); ++p) {
-        mixer::Parameter& parameter = parameters.getAt(p);
-        const auto typed = patches.patches.find(parameter.getName());
-        if (typed == patches.patches.end()) {
-          continue;
-        }
-        const std::string& typeName = typed->second;
-        const PatchDefinition& definition = definitions_[typeName];
-        if (definition.direction != "Source" && definition.direction != "Target") {
-          continue;
-        }
-        PatchPointsImpl& points = patchPointsOf(types, typeName);
-        const std::string pointName =
-            definition.patchName == "Effect"
-                ? "RVX " + effect.getName() + "|" + consolepatches::upperCase(parameter.getName())
-            : definition.patchName == "DynamicEQ" ? effect.getName()
-                                                  : parameter.getName();
-        zelk::Attribute& audioValue = attributeOf(parameter, "AudioValue");
-        zelk::Attribute* connectedLabel = optionalAttribute(parameter, "Connected Label");
-        zelk::Attribute* connectedType = optionalAttribute(parameter, "Connected Type Name");
-        zelk::Attribute* connectedDevice = optionalAttribute(parameter, "Connected Device Name");
-        std::unique_ptr<PatchPointImpl> made;
-        if (definition.direction == "Source") {
-          auto source = std::make_unique<SourcePatchPoint>(typeName, pointName, effect.getName());
-          source->bindSource(&audioValue, connectedLabel, connectedType, connectedDevice);
-          source->setExclusiveConnections(definition.exclusiveConnections);
-          made = std::move(source);
-        } else {
-          auto target = std::make_unique<TargetPatchPoint>(typeName, pointName, effect.getName());
-          target->bindTarget(&attributeOf(parameter, "AutoMode"), &attributeOf(parameter, "Value"), &audioValue,
-                             connectedLabel, connectedType, connectedDevice);
-          made = std::move(target);
-        }
-        made->setLabel(pointName);
-        addControls(*made, definition, parameters);
-        PatchPointImpl& point = *made;
-        points.add(made.release());
-        if (consolepatches::inGroup(patches, parameter.getName())) {
-          consolepatches::joinGroup(group, point);
-        }
-      }
-    }
+    consolepatches::forEachListedParameter(
+        effect.functions(), functions,
+        [&](const FunctionPatches& patches, mixer::Parameters& parameters, mixer::Parameter& parameter,
+            const std::string& typeName, std::vector<PatchPoint*>& group) {
+          const PatchDefinition& definition = definitions_[typeName];
+          if (definition.direction != "Source" && definition.direction != "Target") {
+            return;
+          }
+          PatchPointsImpl& points = patchPointsOf(types, typeName);
+          const std::string pointName =
+              definition.patchName == "Effect"
+                  ? "RVX " + effect.getName() + "|" + consolepatches::upperCase(parameter.getName())
+              : definition.patchName == "DynamicEQ" ? effect.getName()
+                                                    : parameter.getName();
+          const consolepatches::ParameterLinks links = consolepatches::linksOf(parameter);
+          std::unique_ptr<PatchPointImpl> made;
+          if (definition.direction == "Source") {
+            auto source = std::make_unique<SourcePatchPoint>(typeName, pointName, effect.getName());
+            source->bindSource(links.audioValue, links.label, links.typeName, links.deviceName);
+            source->setExclusiveConnections(definition.exclusiveConnections);
+            made = std::move(source);
+          } else {
+            auto target = std::make_unique<TargetPatchPoint>(typeName, pointName, effect.getName());
+            target->bindTarget(&attributeOf(parameter, "AutoMode"), &attributeOf(parameter, "Value"), links.audioValue,
+                               links.label, links.typeName, links.deviceName);
+            made = std::move(target);
+          }
+          made->setLabel(pointName);
+          addControls(*made, definition, parameters);
+          PatchPointImpl& point = *made;
+          points.add(made.release());
+          if (consolepatches::inGroup(patches, parameter.getName())) {
+            consolepatches::joinGroup(group, point);
+          }
+        });
   } catch (const zelk::NotFoundException&) {
     tracePatch(L"the console patches of the effect '" + wideText(effect.getName()) + L"' stop at a missing item: " +
                currentFailureText());
@@ -382,21 +386,18 @@ void ConsolePatchSet::buildSystemModule(zelk::GenericItem& item, PatchPointTypes
       const std::string& typeName = typed->second;
       const PatchDefinition& definition = definitions_[typeName];
       PatchPointsImpl& points = patchPointsOf(types, typeName);
-      zelk::Attribute& audioValue = attributeOf(parameter, "AudioValue");
-      zelk::Attribute* connectedLabel = optionalAttribute(parameter, "Connected Label");
-      zelk::Attribute* connectedType = optionalAttribute(parameter, "Connected Type Name");
-      zelk::Attribute* connectedDevice = optionalAttribute(parameter, "Connected Device Name");
+      const consolepatches::ParameterLinks links = consolepatches::linksOf(parameter);
       std::unique_ptr<PatchPointImpl> made;
       if (definition.direction == "Source") {
         auto source = std::make_unique<SourcePatchPoint>(typeName, parameter.getName(), module.getName());
         addControls(*source, definition, parameters);
-        source->bindSource(&audioValue, connectedLabel, connectedType, connectedDevice);
+        source->bindSource(links.audioValue, links.label, links.typeName, links.deviceName);
         made = std::move(source);
       } else {
         auto target = std::make_unique<TargetPatchPoint>(typeName, parameter.getName(), module.getName());
         addControls(*target, definition, parameters);
-        target->bindTarget(&attributeOf(parameter, "AutoMode"), &attributeOf(parameter, "Value"), &audioValue,
-                           connectedLabel, connectedType, connectedDevice);
+        target->bindTarget(&attributeOf(parameter, "AutoMode"), &attributeOf(parameter, "Value"), links.audioValue,
+                           links.label, links.typeName, links.deviceName);
         made = std::move(target);
       }
       made->setLabel(parameter.getName());

@@ -96,6 +96,26 @@ TEST_P(PatchModels, StartsOnTheShippedTree) {
     EXPECT_EQ(inputs.back()->getName(), std::to_string(model.inputs));
     EXPECT_TRUE(points("Input1").get("1").isBound());
 
+    // Console patches: the matrix sources, the effect points in groups of two,
+    // and labels that follow the channel's short label.
+    const std::string lastSource = model.inputs == 64 ? "16" : "32";
+    EXPECT_TRUE(points("Matrix Input").contains("1 Matrix Source " + lastSource));
+    EXPECT_FALSE(points("Matrix Input").contains("1 Matrix Source 33"));
+    patch::PatchPoint& reverixLeft = points("Reverix Input").get("RVX 1|LEFT");
+    ASSERT_EQ(reverixLeft.groupMembers().size(), 1u);
+    EXPECT_EQ(reverixLeft.groupMembers().front(), &points("Reverix Input").get("RVX 1|RIGHT"));
+    EXPECT_TRUE(points("Reverix Output").get("RVX 1|RIGHT").isBound());
+    mixer::Channel& labelled = mixer::findMixer(host_->plugins())->channels().find("2");
+    labelled.functions()
+        .find("Labels")
+        .parameters()
+        .find("Short User")
+        .getAttributes()
+        .find("Text")
+        .setValue(std::wstring(L"Kick"));
+    EXPECT_EQ(points("Input2").get("2").getAttributes().find("Label").getValueAsString(), L"Kick");
+    EXPECT_EQ(points("Direct Out").get("2").getAttributes().find("Label").getValueAsString(), L"Kick");
+
     // The default patch: the monitor outputs feed the first output ports.
     patch::PatchPoint& monitorL = points("Output Local").get("OP:LOC:LINE:H01");
     EXPECT_EQ(monitorL.getAttributes().find("Connect").getValueAsItemReference(),
