@@ -11,13 +11,17 @@
 
 #include "ChannelInserts.h"
 #include "DefaultPatch.h"
+#include "IOCardPoints.h"
 #include "PatchImpl.h"
 #include "TargetPatchPoint.h"
 #include "mixer/Mixer.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
+#include "zelk/CollectionImpl.h"
+#include "zelk/DynamicCollectionImpl.h"
 #include "zelk/Exception.h"
+#include "zelk/ItemImpl.h"
 #include "zelk/Plugin.h"
 #include "zelk/SearchImpl.h"
 #include "zelktest/message_pump.h"
@@ -438,6 +442,89 @@ TEST_F(PatchFiles, TheDefaultPatchMakesRelabelsAndConnects) {
   EXPECT_TRUE(phones.isHidden());
   EXPECT_EQ(attributeOf(phones, "Label").getValueAsString(), L"PH|L");
   EXPECT_EQ(connectOf("New Type", "Phones"), point("MonitorHP Output", "Out L"));
+}
+
+// A card of the test's own: ports with the attributes and controls it gives.
+class ControlDouble final : public GenericItemImpl<ItemImpl<io::IOControl, io::IOControlReference, 1>, 0, 0> {
+ public:
+  ControlDouble(const std::string& name, bool withValue) : GenericItemImpl(name) {
+    if (withValue) attributes().add("AudioValue", std::int32_t{0});
+  }
+};
+class ControlsDouble final
+    : public GenericCollectionImpl<CollectionImpl<io::IOControls, io::IOControl, ControlDouble>> {
+ public:
+  const std::string& getName() const override {
+    static const std::string name = "Controls";
+    return name;
+  }
+  void add(const std::string& name, bool withValue) { append(std::make_unique<ControlDouble>(name, withValue)); }
+};
+class PortDouble final : public GenericItemImpl<ItemImpl<io::IOPort, io::IOPortReference, 1>, 0, 0> {
+ public:
+  PortDouble(const std::string& name, const wchar_t* direction, const wchar_t* type, bool surplus)
+      : GenericItemImpl(name), surplus_(surplus) {
+    attributes().add("Direction", std::wstring(direction));
+    attributes().add("TypeName", std::wstring(type));
+    for (const char* each : {"AutoMode", "Value61"})
+      attributes().add(each, std::int32_t{0});
+    attributes().add("Value", zelk::ItemReference());
+    attributes().add("AudioValue", std::int32_t{-1});
+    for (const char* each : {"Connected Label", "Connected Type Name", "Connected Device Name", "Label"})
+      attributes().add(each, std::wstring());
+  }
+  const io::IOControls& controls() const override { return controls_; }
+  io::IOControls& controls() override { return controls_; }
+  bool isSurplus() const override { return surplus_; }
+  ControlsDouble controls_;
+
+ private:
+  bool surplus_;
+};
+class PortsDouble final : public GenericCollectionImpl<CollectionImpl<io::IOPorts, io::IOPort, PortDouble>> {
+ public:
+  const std::string& getName() const override {
+    static const std::string name = "Ports";
+    return name;
+  }
+  PortDouble& add(const std::string& name, const wchar_t* direction, const wchar_t* type, bool surplus = false) {
+    return append(std::make_unique<PortDouble>(name, direction, type, surplus));
+  }
+};
+class CardDouble final : public GenericItemImpl<DynamicItemImpl<io::IOCard, io::IOCardReference, 1>, 0, 0> {
+ public:
+  CardDouble() : GenericItemImpl("TEST:LOC:A") {}
+  const io::IOPorts& ports() const override { return ports_; }
+  io::IOPorts& ports() override { return ports_; }
+  PortsDouble ports_;
+};
+
+TEST_F(PatchRoot, CardPortsBecomePointsByDirectionPlaceAndType) {
+  CardDouble card;
+  card.ports_.add("IP:LOC:MIC:Q01", L"Source", L"MIC").controls_.add("Pad", true);
+  card.ports_.add("IP:R01:MIC:Q02", L"Source", L"MIC");
+  card.ports_.add("IP:LOC:MADI:Q03", L"Source", L"MADI");
+  card.ports_.add("OP:R02:MADI:Q04", L"Target", L"MADI");
+  card.ports_.add("OP:LOC:LINE:Q05", L"Target", L"LINE", true);
+  card.ports_.add("IP:LOC:MIC:Q06", L"Source", L"MIC").controls_.add("Gain", false);
+  attributeOf(card.ports_.getAt(0), "Label").setValue(std::wstring(L"Vox"));
+  {
+    patch::IOCardPatchPoints bound(card, root_->patchPointTypes());
+    EXPECT_TRUE(points("Input Local").get("IP:LOC:MIC:Q01").isBound());
+    EXPECT_TRUE(points("Input StageBox").get("IP:R01:MIC:Q02").isBound());
+    EXPECT_TRUE(points("Input MADI").get("IP:LOC:MADI:Q03").isBound());
+    EXPECT_TRUE(points("Output MADI").get("OP:R02:MADI:Q04").isBound());
+    EXPECT_TRUE(points("Output Local").get("OP:LOC:LINE:Q05").isHidden());
+    EXPECT_FALSE(points("Input Local").contains("IP:LOC:MIC:Q06"));
+    EXPECT_NE(points("Input Local").get("IP:LOC:MIC:Q01").control("Pad"), nullptr);
+    EXPECT_EQ(attributeOf(points("Input Local").get("IP:LOC:MIC:Q01"), "Label").getValueAsString(), L"Vox");
+    attributeOf(card.ports_.getAt(0), "Label").setValue(std::wstring(L"Lead"));
+    EXPECT_EQ(attributeOf(points("Input Local").get("IP:LOC:MIC:Q01"), "Label").getValueAsString(), L"Lead");
+  }
+  // Unbound with the card; the points stay.
+  EXPECT_FALSE(points("Input Local").get("IP:LOC:MIC:Q01").isBound());
+  EXPECT_EQ(points("Input Local").get("IP:LOC:MIC:Q01").control("Pad"), nullptr);
+  EXPECT_EQ(patch::portTypeName(card.ports_.getAt(4)), "Output Local");
 }
 
 }  // namespace
