@@ -15,7 +15,7 @@ parameter's maximum core value) and the tables of the effect engines; and the
 models, which must be the same twelve everywhere. Also refuses unknown type
 words and a name listed twice in one list. system/Core is checked by
 lint_core.py, against itself and the mixer; system/io and system/gpio by
-lint_io.py. Exit status 1 on any finding.
+lint_io.py; system/patch by lint_patch.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "treefactory", "con
 import descriptions  # noqa: E402
 import lint_core  # noqa: E402
 import lint_io  # noqa: E402
+import lint_patch  # noqa: E402
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -349,6 +350,7 @@ def main(arguments):
     lint_core.core(lint)
     lint.tables()
     lint_io.io(lint)
+    lint_patch.patch(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

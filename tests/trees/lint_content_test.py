@@ -19,7 +19,8 @@ sys.path.insert(0, HERE)
 import lint_content  # noqa: E402
 
 AREAS = (("mixer", "Mixer"), ("virtualdesk", "VirtualDesk"), ("physicaldesk", "PhysicalDesk"),
-         ("controlmapping", "ControlMapping"), ("core", "Core"), ("io", "io"), ("gpio", "gpio"))
+         ("controlmapping", "ControlMapping"), ("core", "Core"), ("io", "io"), ("gpio", "gpio"),
+         ("patch", "patch"))
 
 
 class LintTest(unittest.TestCase):
@@ -64,12 +65,22 @@ class LintTest(unittest.TestCase):
             lint_content.lint_core.core(lint)
             lint.tables()
             lint_content.lint_io.io(lint)
+            lint_content.lint_patch.patch(lint)
         return lint.findings
 
     def assertFinding(self, *words):
         found = self.findings()
         self.assertTrue(any(all(word in finding for word in words) for finding in found),
                         f"no finding with {words} among {found}")
+
+    def assertCases(self, cases):
+        """Each case on a fresh copy: one edit, one finding naming it."""
+        for relative, old, new, words in cases:
+            with self.subTest(file=relative, change=new):
+                self.tearDown()
+                self.setUp()
+                self.edit(relative, old, new)
+                self.assertFinding(*words)
 
     def test_the_generated_tree_passes(self):
         self.assertEqual(self.findings(), [])
@@ -118,12 +129,7 @@ class LintTest(unittest.TestCase):
              "<Processor><Name>3</Name><Type>3 DSP Ke1x</Type></Processor>", ("3 DSP Ke1x",)),
             ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_table_cases(self):
         cases = [
@@ -136,12 +142,7 @@ class LintTest(unittest.TestCase):
             ("tables/FxTables.xml", "<StringValue>Graphic EQ +15/-15</StringValue>",
              "<StringValue>Graphic EQ +12/-12</StringValue>", ("Effect Types", "Graphic EQ +15/-15")),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_io_cases(self):
         cases = [
@@ -159,12 +160,25 @@ class LintTest(unittest.TestCase):
             ("tables/tables.xml", "<Entry><ValueLong>79</ValueLong><StringValue>80</StringValue></Entry>", "",
              ("Signaling Assignable GPI", "80")),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
+
+    def test_patch_cases(self):
+        cases = [
+            ("patch/ConsolePatch.xml", "<PossibleConnection>Insert Return</PossibleConnection>",
+             "<PossibleConnection>Insert Retrun</PossibleConnection>", ("Insert Retrun",)),
+            ("patch/ConsolePatches.xml", "<Name>Insert Send</Name><Type>Insert Send</Type>",
+             "<Name>Insert Sends</Name><Type>Insert Send</Type>", ("Insert Sends", "Ke7k")),
+            ("patch/ConsolePatches.xml", "<Name>Source 32</Name>", "<Name>Source 33</Name>", ("Source 33",)),
+            ("patch/ConsolePatches.xml", "<Type>Bus Matrix Send</Type>", "<Type>Bus Matrix Sends</Type>",
+             ("Bus Matrix Sends", "ConsolePatch.xml")),
+            ("patch/PatchPools.xml", "<Type>TielineOutput</Type>", "<Type>TieLineOutput</Type>", ("TieLineOutput",)),
+            ("patch/PatchPools.xml", "<DeviceName>3</DeviceName>", "<DeviceName>3 ES</DeviceName>",
+             ("'3 ES'", "I/O card")),
+            ("patch/PatchPoolEntries.xml", "Reverix Output\\RVX", "Reverix Outputs\\RVX", ("Reverix Outputs",)),
+            ("patch/DefaultPatch_Ke7k.xml", "IP:LOC:MIC:A01", "IP:LOC:MIC:A09", ("IP:LOC:MIC:A09",)),
+            ("patch/DefaultPatch_Ke1.xml", "OP:LOC:LINE:H08", "OP:LOC:LINE:G08", ("OP:LOC:LINE:G08",)),
+        ]
+        self.assertCases(cases)
 
     def test_a_name_listed_twice_is_a_finding(self):
         self.edit("PhysicalDesk/Strips.xml", "<Name>PRE</Name>", "<Name>ISO</Name>")

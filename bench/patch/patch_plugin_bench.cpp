@@ -1,0 +1,163 @@
+// The plug-in "Patch" over the built program folder (ZELK_OUT_DIR, by default
+// the out/ folder of this build tree), the plug-ins it needs started untimed:
+// - its start on the Ke7k (console patches, default patch, pools, inserts),
+//   each run on a new root;
+// - "Input1" of every input channel connected to its own microphone port
+//   (128 on the Ke7k, 64 on the Ke1): each connection moves the channel's
+//   value, connected info and five control links; disconnected untimed; the
+//   best of the runs is kept.
+// At the end each figure against what it is held to: 150 ms for a start,
+// 20 ms for the Ke7k's 128 connections, and the Ke7k's time per connection
+// against 1.5 times the Ke1's.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "io/IO.h"
+#include "patch/Patch.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/AttributeImpl.h"
+#include "zelk/CollectionImpl.h"
+#include "zelk_test_env.h"
+#include "zelkhost/InProcessHost.h"
+
+extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
+
+const std::vector<std::wstring> kNeeds = {
+    L"ZelkXml.so",   L"ZelkStatus.so",      L"ZelkEvents.so", L"ZelkMessageLog.so",  L"ZelkTables.so",
+    L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkCore.so",   L"ZelkTreeFactory.so", L"ZelkIO.so"};
+
+fs::path scratch(const char* what) {
+  return fs::temp_directory_path() / (std::string("patch-bench-") + what + "-" + std::to_string(getpid()));
+}
+
+std::vector<std::pair<std::string, double>> gKept;
+
+void keep(const std::string& name, double value) { gKept.emplace_back(name, value); }
+
+void BM_StartKe7k(benchmark::State& state) {
+  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("start"), kNeeds);
+  double total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    zelk::Plugin* plugin = nullptr;
+    GetPlugin(&plugin);
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    plugin->start(host.plugins());
+    total += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    state.PauseTiming();
+    plugin->stop();
+    plugin->release();
+    state.ResumeTiming();
+  }
+  if (state.iterations() > 0) keep("start ms", total / static_cast<double>(state.iterations()));
+  host.stop();
+}
+BENCHMARK(BM_StartKe7k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Every input channel's "Input1" connected to a port of its own: microphone
+// cards of eight ports in the local slots, then in the stage boxes.
+void connectInputs(benchmark::State& state, const wchar_t* model, std::size_t inputs, const char* kept) {
+  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), model, scratch("connect"), kNeeds);
+  zelk::Plugin* plugin = nullptr;
+  GetPlugin(&plugin);
+  plugin->start(host.plugins());
+  patch::Patch& root = dynamic_cast<patch::ZelkPatch&>(*plugin).patch();
+  io::IO& io = *io::findIO(host.plugins());
+  AttributesImpl<1> ids;
+  std::vector<zelk::ItemReference> ports;
+  for (std::int32_t card = 0; ports.size() < inputs; ++card) {
+    std::vector<zelk::Attribute*> channels;
+    for (std::int32_t i = 0; i < 8; ++i)
+      channels.push_back(&ids.add("Core Id", card * 8 + i));
+    io::IOCard* made = io.addCard("HQ MIC", card / 12, card % 12, channels, {}, {}, 0, false);
+    if (made == nullptr) break;
+    for (std::size_t p = 0; p < made->ports().getCount() && ports.size() < inputs; ++p) {
+      io::IOPort& port = made->ports().getAt(p);
+      const std::string type = port.getName().find(":LOC") != std::string::npos ? "Input Local" : "Input StageBox";
+      ports.push_back(
+          static_cast<const zelk::GenericItem&>(root.patchPointTypes().get(type).patchPoints().get(port.getName()))
+              .getReference());
+    }
+  }
+  patch::PatchPoints& targets = root.patchPointTypes().get("Input1").patchPoints();
+  if (ports.size() < inputs || targets.size() < inputs) {
+    state.SkipWithError("too few ports or inputs");
+    plugin->stop();
+    plugin->release();
+    host.stop();
+    return;
+  }
+  // The best run: the machine's other load only ever adds to a run.
+  double best = 0;
+  for (auto _ : state) {
+    const Clock::time_point began = Clock::now();
+    for (std::size_t i = 0; i < inputs; ++i)
+      targets.get(std::to_string(i + 1)).connect(ports[i]);
+    const double run = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    best = best == 0 || run < best ? run : best;
+    state.PauseTiming();
+    for (std::size_t i = 0; i < inputs; ++i)
+      targets.get(std::to_string(i + 1)).disconnect();
+    state.ResumeTiming();
+  }
+  if (state.iterations() > 0) {
+    const double all = best;
+    keep(kept, all);
+    keep(std::string(kept) + " per connection us", all * 1000.0 / static_cast<double>(inputs));
+  }
+  plugin->stop();
+  plugin->release();
+  host.stop();
+}
+
+void BM_ConnectInputsKe7k(benchmark::State& state) { connectInputs(state, L"Ke7k", 128, "Ke7k connect ms"); }
+BENCHMARK(BM_ConnectInputsKe7k)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_ConnectInputsKe1(benchmark::State& state) { connectInputs(state, L"Ke1", 64, "Ke1 connect ms"); }
+BENCHMARK(BM_ConnectInputsKe1)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+double kept(const std::string& name) {
+  for (const auto& [key, value] : gKept)
+    if (key == name) return value;
+  return 0.0;
+}
+
+void printRatios() {
+  const std::pair<const char*, double> anchors[] = {{"start ms", 150.0}, {"Ke7k connect ms", 20.0}};
+  for (const auto& [name, limit] : anchors)
+    std::printf("ratio %s / %.0f = %.3f (%.3f)\n", name, limit, kept(name) / limit, kept(name));
+  const double ke1 = kept("Ke1 connect ms per connection us");
+  const double ke7k = kept("Ke7k connect ms per connection us");
+  if (ke1 > 0)
+    std::printf("ratio Ke7k per connection / (1.5 x Ke1 per connection) = %.3f (%.3f us / %.3f us)\n",
+                ke7k / (1.5 * ke1), ke7k, ke1);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  printRatios();
+  benchmark::Shutdown();
+  return 0;
+}
