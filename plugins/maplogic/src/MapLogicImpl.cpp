@@ -7,6 +7,7 @@
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
+#include "selection/Selection.h"
 #include "status/Status.h"
 #include "tables/Tables.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -43,11 +44,15 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
   if (desk == nullptr || mixer == nullptr || status == nullptr) return false;
   bayCount_ = static_cast<std::int32_t>(desk->bays().getCount());
 
+  findMuteServices(host, *status);
+
   if (xml::Xml* xml = xml::findXml(host)) {
     const std::wstring file = host.getValue(L"MainDirectory") + L"\\system\\maplogic\\mappings.xml";
     ReadingPlace where;
-    where.set("root \"Mappings\"");
+    where.set("the mute groups");
     try {
+      muteGroups_ = std::make_unique<MuteGroups>(*desk, *mixer, *status, services_);
+      where.set("root \"Mappings\"");
       std::unique_ptr<xml::Document> document = xml->createDocument();
       document->load(file);
       std::unique_ptr<xml::Node> root = document->findNode(std::wstring(L"Mappings"));
@@ -57,6 +62,8 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
                                                       *desk, *mixer, services_, where);
       bays_ = std::make_unique<BayMappingsImpl>(*root->findNodes(std::string("BayMappings/BayMapping")), *desk,
                                                 services_, where);
+      where.set("mute all outputs");
+      finishMuteGroups(*desk, *mixer, *status);
     } catch (...) {
       servicestart::traceFailure(file, where, describeCurrentError());
       stop();
@@ -77,7 +84,24 @@ void MapLogicImpl::stop() {
   effects_.reset();
   strips_.reset();
   bays_.reset();
+  muteGroups_.reset();
   snapshotRecall_ = nullptr;
+  services_.snapshotRecall = nullptr;
+}
+
+void MapLogicImpl::findMuteServices(zelk::Plugins& host, status::Status& status) {
+  if (services_.selection == nullptr) services_.selection = selection::findSelection(host);
+  services_.snapshotRecall = nullptr;
+  if (status::Category* category = status.categories().lookup("Snapshot")) {
+    if (status::Parameter* parameter = category->parameters().lookup("Snapshot Being Recalled")) {
+      services_.snapshotRecall = parameter->getAttributes().lookup("Value");
+    }
+  }
+}
+
+void MapLogicImpl::finishMuteGroups(virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer, status::Status& status) {
+  muteGroups_->collectGroupMutedChannels(mixer.channels());
+  if (services_.events != nullptr) muteGroups_->createMuteAllOutputs(*services_.events, desk, status);
 }
 
 bool MapLogicImpl::isSnapshotBeingRecalled() const {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ChannelLinks.h"
 #include "LinkTable.h"
 #include "MapEntry.h"
 #include "MutableLinks.h"
@@ -53,8 +54,10 @@ class StripMappingsImpl final : public StripMappings {
   LinkTable& linkTable() override { return links_; }
   // The "VCAMaps" entries with their strip type, kept for the VCA logic.
   const std::vector<std::pair<std::string, MapEntry>>& vcaEntries() const { return vcaEntries_; }
+  const ChannelLinks& channelLinks() const { return *channelLinks_; }
 
  private:
+  std::unique_ptr<ChannelLinks> channelLinks_;  // made first, gone last
   LinkTableImpl links_;
   std::vector<std::pair<std::string, MapEntry>> vcaEntries_;
 };

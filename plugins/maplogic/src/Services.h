@@ -17,6 +17,12 @@ namespace channelgrouping {
 class ChannelGrouping;
 class EffectGrouping;
 }  // namespace channelgrouping
+namespace selection {
+class Selection;
+}
+namespace zelk {
+class Attribute;
+}
 
 namespace maplogic {
 
@@ -26,6 +32,11 @@ struct Services {
   channelgrouping::EffectGrouping* effectGrouping = nullptr;
   events::Events* events = nullptr;
   zelk::Plugins* host = nullptr;  // resolves attribute paths
+  // The mute and VCA logic's: the setup modes' service (null until the
+  // plug-in "Selection" exists) and "Snapshot Being Recalled" (null when the
+  // status tree lacks it, and then no recall is ever under way).
+  selection::Selection* selection = nullptr;
+  const zelk::Attribute* snapshotRecall = nullptr;
 };
 
 }  // namespace maplogic
