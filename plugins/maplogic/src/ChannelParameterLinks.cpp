@@ -32,8 +32,8 @@ void setText(zelk::Attribute* attribute, const std::wstring& text) {
 }
 
 void traceReactionError(const std::string& attribute) {
-  plat::debugOutput(L"MapLogic: the reaction to a change of \"" + plat::fromUtf8(attribute) +
-                    L"\" ended early: " + describeCurrentError() + L"\n");
+  plat::debugOutput(L"MapLogic: the reaction to a change of \"" + plat::fromUtf8(attribute) + L"\" ended early: " +
+                    describeCurrentError() + L"\n");
 }
 
 const ActiveParameterLink::Kind PanBalLink::kKind{

@@ -112,12 +112,13 @@ MuteGroups::MuteGroups(virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer, stat
       zelk::Attribute* led = lamp != nullptr ? lamp->getAttributes().lookup("Value") : nullptr;
       zelk::Attribute* key = button.getAttributes().lookup("Value");
       if (groupOn == nullptr || led == nullptr || key == nullptr) continue;
-      masters_.push_back(std::make_unique<MuteGroupMaster>(*key, *groupOn, *led,
-                                                           static_cast<std::uint32_t>(masters_.size()), slaveKey, *this));
+      masters_.push_back(std::make_unique<MuteGroupMaster>(
+          *key, *groupOn, *led, static_cast<std::uint32_t>(masters_.size()), slaveKey, *this));
     }
     for (const auto& [name, list] : {std::pair{"Mute Group Select All Input Channels", &selectAll_},
                                      std::pair{"Mute Group Deselect All Input Channels", &deselectAll_}}) {
-      if (virtualdesk::Button* button = bay.buttons().lookup(name)) list->push_back(&button->getAttributes().find("Value"));
+      if (virtualdesk::Button* button = bay.buttons().lookup(name))
+        list->push_back(&button->getAttributes().find("Value"));
     }
   }
   mixer::Channels& channels = mixer.channels();
@@ -154,7 +155,9 @@ MuteGroups::~MuteGroups() {
   masters_.clear();
 }
 
-zelk::Attribute* MuteGroups::assignOf(mixer::Channel& channel) { return channel.getAttributes().lookup("Mute Group Assign"); }
+zelk::Attribute* MuteGroups::assignOf(mixer::Channel& channel) {
+  return channel.getAttributes().lookup("Mute Group Assign");
+}
 
 void MuteGroups::collectGroupMutedChannels(mixer::Channels& channels) {
   groupMuted_.clear();

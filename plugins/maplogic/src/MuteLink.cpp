@@ -61,7 +61,8 @@ MuteLink::MuteLink(virtualdesk::Strip* strip, mixer::Channel& channel, const std
       button_ = &button->getAttributes().find("Value");
       muteLed_ = &led;
     }
-    if (virtualdesk::Led* led = strip->leds().lookup("External Mute")) externalLed_ = led->getAttributes().lookup("Value");
+    if (virtualdesk::Led* led = strip->leds().lookup("External Mute"))
+      externalLed_ = led->getAttributes().lookup("Value");
   }
   if (button_ != nullptr) button_->addEventSink(this);
   value_.addEventSink(this);

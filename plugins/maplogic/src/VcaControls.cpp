@@ -74,7 +74,8 @@ MasterControl::MasterControl(std::uint32_t bit, const SlaveKey& key, bool invert
 
 void MasterControl::attach(SlaveChannel& channel) {
   if (slaves_.contains(&channel.channel())) return;
-  if (zelk::Attribute* attribute = channel.slaveAttribute(key_)) slaves_.emplace(&channel.channel(), Slave{&channel, attribute});
+  if (zelk::Attribute* attribute = channel.slaveAttribute(key_))
+    slaves_.emplace(&channel.channel(), Slave{&channel, attribute});
 }
 
 std::vector<mixer::Channel*> MasterControl::attachedGroup(mixer::Channel& channel) const {

@@ -60,7 +60,8 @@ void MapLogicFixture::SetUp() {
   services.events = &events.events();
   services.host = &host;
   services.selection = &selection;
-  services.snapshotRecall = host.getAttribute("Status\\Categories\\Snapshot\\Parameters\\Snapshot Being Recalled\\Attributes\\Value");
+  services.snapshotRecall =
+      host.getAttribute("Status\\Categories\\Snapshot\\Parameters\\Snapshot Being Recalled\\Attributes\\Value");
 }
 
 void MapLogicFixture::TearDown() { host.releaseAll(); }
