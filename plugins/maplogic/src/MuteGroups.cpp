@@ -341,12 +341,21 @@ void MuteGroups::clear(mixer::Channel*) {
 
 bool MuteGroups::select(mixer::Channel& channel) {
   if (mutegroups::typeOf(channel) == L"VCA") {
+    // Without a VCA setup to take it the press would come back here.
+    if (handingOn_) return false;
     editMask_ = 0;
     selected_.clear();
     for (const std::unique_ptr<MuteGroupMaster>& master : masters_)
       master->led().setValue(std::int32_t{0});
     activate(L"VCA Assign Setup");
-    if (services_.selection != nullptr) services_.selection->select(channel);
+    handingOn_ = true;
+    try {
+      if (services_.selection != nullptr) services_.selection->select(channel);
+    } catch (...) {
+      handingOn_ = false;
+      throw;
+    }
+    handingOn_ = false;
     return false;
   }
   zelk::Attribute* assign = assignOf(channel);

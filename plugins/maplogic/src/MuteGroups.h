@@ -169,6 +169,7 @@ class MuteGroups final : public MuteGroupInterface,
   std::vector<zelk::Attribute*> deselectAll_;
   std::vector<mixer::Channel*> inputs_;
   MuteGroupMaster* held_ = nullptr;
+  bool handingOn_ = false;  // a VCA's press on its way to the VCA setup
 };
 
 }  // namespace maplogic

@@ -109,7 +109,13 @@ void MuteLink::changed(zelk::Attribute& attribute) {
   } else if (&attribute == &audioValue_) {
     updateLeds();
   } else if (&attribute == &safe_) {
-    if (safe_.getValueAsLong() == 1) setMute(audioValue_.getValueAsLong());
+    if (safe_.getValueAsLong() == 1) {
+      setMute(audioValue_.getValueAsLong());
+    } else if (safe_.getValueAsLong() == 0) {
+      // No longer safe: the external mutes that hold now count again, and
+      // one that ended meanwhile no longer keeps the channel muted.
+      externalMutesChanged(externalMutes_.anyActive());
+    }
   }
 }
 

@@ -181,9 +181,9 @@ class OneShot final
   std::int64_t deadline_ = -1;
 };
 
-class OneShots final : public GenericDynamicCollectionImpl<events::OneTimeTimerEvents, events::OneTimeTimerEvent,
-                                                           OneShot, DontSort<events::OneTimeTimerEvent>,
-                                                           CompareCaseSensitive> {
+class OneShots final
+    : public GenericDynamicCollectionImpl<events::OneTimeTimerEvents, events::OneTimeTimerEvent, OneShot,
+                                          DontSort<events::OneTimeTimerEvent>, CompareCaseSensitive> {
  public:
   explicit OneShots(const std::int64_t& now) : now_(now) {}
   const std::string& name() const override { return name_; }
