@@ -36,8 +36,9 @@ namespace status {
 class Status;
 }
 namespace virtualdesk {
+class Strip;
 class VirtualDesk;
-}
+}  // namespace virtualdesk
 
 namespace maplogic {
 

@@ -23,6 +23,9 @@
 namespace mixer {
 class Channel;
 }
+namespace zelk {
+class Attributes;
+}
 
 namespace maplogic {
 
