@@ -4,12 +4,12 @@
 //   once, each input moving to two other VCAs (held to 50 ms for the 128);
 // - one VCA fader move reaching the effective level of its 64 members (held
 //   to 300 µs).
-// Each case reports its ratio to its figure (below 1: within it).
+// Each case reports its ratio to its figure (below 1: within it), in CPU
+// time.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,7 +28,6 @@ extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kShowLoadBudget = 50e-3;
 constexpr double kLevelMoveBudget = 300e-6;
@@ -38,11 +37,11 @@ class Ke7k {
  public:
   Ke7k()
       : appData_(fs::temp_directory_path() / ("maplogic-vca-bench-" + std::to_string(getpid()))),
-        host_(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", appData_,
-              std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
-                                        L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so",
-                                        L"ZelkPhysicalDesk.so", L"ZelkTreeFactory.so", L"ZelkBusAssign.so",
-                                        L"ZelkRizeDuzuvu.so"}) {
+        host_(
+            plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", appData_,
+            std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
+                                      L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
+                                      L"ZelkTreeFactory.so", L"ZelkBusAssign.so", L"ZelkRizeDuzuvu.so"}) {
     GetPlugin(&plugin_);
     auto* mapLogic = dynamic_cast<maplogic::ZelkMapLogic*>(plugin_);
     started_ = mapLogic != nullptr && mapLogic->start(host_.plugins());
@@ -98,18 +97,16 @@ void BM_ShowLoadVcaAssign(benchmark::State& state) {
   std::uint32_t shift = 0;
   for (auto _ : state) {
     ++shift;
-    const auto began = Clock::now();
     for (std::size_t i = 0; i < assigns.size(); ++i) {
       const std::uint32_t first = (static_cast<std::uint32_t>(i) + shift) % 16;
       const std::uint32_t second = (first + 5) % 16;
       assigns[i]->setValue(static_cast<std::int32_t>((1u << first) | (1u << second)));
     }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
   }
   for (zelk::Attribute* assign : assigns)
     assign->setValue(std::int32_t{0});
 }
-BENCHMARK(BM_ShowLoadVcaAssign)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(20));
+BENCHMARK(BM_ShowLoadVcaAssign)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
 
 void BM_VcaLevelTo64Members(benchmark::State& state) {
   Ke7k& console = ke7k();
@@ -137,7 +134,8 @@ BENCHMARK(BM_VcaLevelTo64Members)->Unit(benchmark::kMicrosecond)->Iterations(zel
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  zelkbench::RatioReporter reporter;
+  // CPU time: the machine's other work would stretch wall time.
+  zelkbench::RatioReporter reporter(zelkbench::Clock::kCpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double showLoad = reporter.median("BM_ShowLoadVcaAssign");
   const double levelMove = reporter.median("BM_VcaLevelTo64Members");

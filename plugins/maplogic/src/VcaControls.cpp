@@ -79,19 +79,28 @@ void MasterControl::attach(SlaveChannel& channel) {
 }
 
 std::vector<mixer::Channel*> MasterControl::attachedGroup(mixer::Channel& channel) const {
+  // A channel's partners through its references: an entered channel's are
+  // found already, another's are looked up now.
+  const auto partner = [this](mixer::Channel& of, bool last) {
+    const auto found = slaves_.find(&of);
+    if (found != slaves_.end())
+      return last ? found->second.channel->lastAttached() : found->second.channel->nextAttached();
+    const SlaveChannel looked(of);
+    return last ? looked.lastAttached() : looked.nextAttached();
+  };
   // From the first of the group (as far as "Last Attached Channel" leads)
   // along "Next Attached Channel"; a chain that comes back on itself ends.
   std::vector<mixer::Channel*> seen{&channel};
   mixer::Channel* first = &channel;
   for (int step = 0; step < vcacontrols::kMostAttached; ++step) {
-    mixer::Channel* last = SlaveChannel(*first).lastAttached();
+    mixer::Channel* last = partner(*first, true);
     if (last == nullptr || std::find(seen.begin(), seen.end(), last) != seen.end()) break;
     seen.push_back(last);
     first = last;
   }
   std::vector<mixer::Channel*> group{first};
   for (int step = 0; step < vcacontrols::kMostAttached; ++step) {
-    mixer::Channel* next = SlaveChannel(*group.back()).nextAttached();
+    mixer::Channel* next = partner(*group.back(), false);
     if (next == nullptr || std::find(group.begin(), group.end(), next) != group.end()) break;
     group.push_back(next);
   }

@@ -50,8 +50,7 @@ class MuteTest : public MapLogicFixture {
     return desk->strips().find(strip).buttons().find("Mute").getAttributes().find("Value");
   }
   zelk::Attribute& statusValue(const std::string& category, const std::string& parameter) {
-    return *host.getAttribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter +
-                              "\\Attributes\\Value");
+    return *host.getAttribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\Value");
   }
   // The control bay with the four master keys and lamps, the select-all
   // keys and "Mute All Outputs", and the mixer's four group switches.
@@ -67,8 +66,8 @@ class MuteTest : public MapLogicFixture {
       bay.leds().add(name).getAttributes().add("Value", std::int32_t{0});
       groupsModule.parameters().add(name).getAttributes().add("AudioValue", std::int32_t{0});
     }
-    for (const char* name : {"Mute Group Select All Input Channels", "Mute Group Deselect All Input Channels",
-                             "Mute All Outputs"})
+    for (const char* name :
+         {"Mute Group Select All Input Channels", "Mute Group Deselect All Input Channels", "Mute All Outputs"})
       bay.buttons().add(name).getAttributes().add("Value", std::int32_t{0});
     return bay;
   }
@@ -77,16 +76,28 @@ class MuteTest : public MapLogicFixture {
     groups->collectGroupMutedChannels(mixer->channels());
   }
   zelk::Attribute& masterKey(int group) {
-    return desk->bays().find("Rovudivado 1").buttons().find("Mute Group Master " + std::to_string(group))
-        .getAttributes().find("Value");
+    return desk->bays()
+        .find("Rovudivado 1")
+        .buttons()
+        .find("Mute Group Master " + std::to_string(group))
+        .getAttributes()
+        .find("Value");
   }
   zelk::Attribute& masterLamp(int group) {
-    return desk->bays().find("Rovudivado 1").leds().find("Mute Group Master " + std::to_string(group))
-        .getAttributes().find("Value");
+    return desk->bays()
+        .find("Rovudivado 1")
+        .leds()
+        .find("Mute Group Master " + std::to_string(group))
+        .getAttributes()
+        .find("Value");
   }
   zelk::Attribute& groupOn(int group) {
-    return mixer->systemModules().find("Mute Groups").parameters().find("Mute Group Master " + std::to_string(group))
-        .getAttributes().find("AudioValue");
+    return mixer->systemModules()
+        .find("Mute Groups")
+        .parameters()
+        .find("Mute Group Master " + std::to_string(group))
+        .getAttributes()
+        .find("AudioValue");
   }
   std::vector<std::string> shown() { return selection.shown(); }
 
@@ -124,22 +135,21 @@ TEST_F(MuteTest, TheMuteLinkFollowsItsTruthTable) {
     std::int32_t expectValue, expectAudio, expectMuteLamp, expectExternalLamp;
   };
   const Step steps[] = {
-      {"key", 1, 1, 1, 0, 0},         // a press mutes
-      {"key", 0, 1, 1, 0, 0},         // a release does nothing
-      {"key", 1, 0, 0, 1, 0},         // a second press unmutes
-      {"SIP Mute", 1, 0, 1, 0, 1},    // solo in place mutes from outside
-      {"SIP Mute", 0, 0, 0, 1, 0},    // and lets go
-      {"SIP Mute", 1, 0, 1, 0, 1},    //
-      {"key", 1, 0, 0, 1, 0},         // a press under it lets the channel sound
-      {"key", 1, 0, 1, 0, 1},         // the next gives it back to the external mute
-      {"SIP Mute", 0, 0, 0, 1, 0},    //
-      {"key", 1, 1, 1, 0, 0},         // the operator mutes
-      {"SIP Mute", 1, 1, 1, 0, 0},    // an external mute over it
-      {"Safe", 1, 0, 1, 0, 1},        // safe: the operator's mute goes, the external one stays
-      {"SIP Mute", 0, 0, 1, 0, 1},    // and safe ignores external changes
-      {"Safe", 0, 0, 0, 1, 0},        // no longer safe: the external mutes hold again
-      {"External Mute", 1, 0, 1, 0, 1},
-      {"External Mute", 0, 0, 0, 1, 0},
+      {"key", 1, 1, 1, 0, 0},       // a press mutes
+      {"key", 0, 1, 1, 0, 0},       // a release does nothing
+      {"key", 1, 0, 0, 1, 0},       // a second press unmutes
+      {"SIP Mute", 1, 0, 1, 0, 1},  // solo in place mutes from outside
+      {"SIP Mute", 0, 0, 0, 1, 0},  // and lets go
+      {"SIP Mute", 1, 0, 1, 0, 1},  //
+      {"key", 1, 0, 0, 1, 0},       // a press under it lets the channel sound
+      {"key", 1, 0, 1, 0, 1},       // the next gives it back to the external mute
+      {"SIP Mute", 0, 0, 0, 1, 0},  //
+      {"key", 1, 1, 1, 0, 0},       // the operator mutes
+      {"SIP Mute", 1, 1, 1, 0, 0},  // an external mute over it
+      {"Safe", 1, 0, 1, 0, 1},      // safe: the operator's mute goes, the external one stays
+      {"SIP Mute", 0, 0, 1, 0, 1},  // and safe ignores external changes
+      {"Safe", 0, 0, 0, 1, 0},      // no longer safe: the external mutes hold again
+      {"External Mute", 1, 0, 1, 0, 1}, {"External Mute", 0, 0, 0, 1, 0},
   };
   int n = 0;
   for (const Step& step : steps) {

@@ -26,10 +26,10 @@ class VcaTest : public MapLogicFixture {
     bay.getAttributes().add("Bay Type", std::wstring(L"Rovudivado"));
     bay.getAttributes().add("CurrentSetupScreen", std::wstring());
     bay.getAttributes().add("Selected VCA Mute Master", std::wstring());
-    for (const char* key : {"VCA Select All Input Channels", "VCA Deselect All Input Channels",
-                            "Set VCA Aux Master Values To 0dB", "Set VCA Master To 0dB", "Aux VCA Enabled None",
-                            "Aux VCA Enabled All", "Aux VCA Enabled", "VCA Label ISO", "VCA Fader ISO",
-                            "VCA Assign ISO"})
+    for (const char* key :
+         {"VCA Select All Input Channels", "VCA Deselect All Input Channels", "Set VCA Aux Master Values To 0dB",
+          "Set VCA Master To 0dB", "Aux VCA Enabled None", "Aux VCA Enabled All", "Aux VCA Enabled", "VCA Label ISO",
+          "VCA Fader ISO", "VCA Assign ISO"})
       bay.buttons().add(key).getAttributes().add("Value", std::int32_t{0});
     desk->bays().add("Dazedazo 1").getAttributes().add("Bay Type", std::wstring(L"Dazedazo"));
     for (const std::string& name : inputs) {
@@ -47,15 +47,20 @@ class VcaTest : public MapLogicFixture {
     }
     for (int vca = 1; vca <= vcas; ++vca) {
       mixer::Channel& made = common(std::to_string(vca) + " VCA", L"VCA");
-      for (const char* flag : {"VCA Label ISO", "VCA Fader ISO", "VCA Assign ISO", "Aux VCA Enabled",
-                               "SlaveInputCount", "SlaveOutputCount"})
+      for (const char* flag : {"VCA Label ISO", "VCA Fader ISO", "VCA Assign ISO", "Aux VCA Enabled", "SlaveInputCount",
+                               "SlaveOutputCount"})
         made.getAttributes().add(flag, std::int32_t{0});
       parameter(made, "Labels", "User", "Text", L"Label " + std::to_wstring(vca));
-      desk->strips().find(made.getName()).faderHalos().add("FaderHalo").getAttributes().add("Destination",
-                                                                                            zelk::StringArray{});
+      desk->strips()
+          .find(made.getName())
+          .faderHalos()
+          .add("FaderHalo")
+          .getAttributes()
+          .add("Destination", zelk::StringArray{});
     }
     links = maplogic::buildChannelLinks(*desk, *mixer, services);
-    for (const auto& [type, entry] : vcaMaps()) links->addVcaMapEntry(type, entry);
+    for (const auto& [type, entry] : vcaMaps())
+      links->addVcaMapEntry(type, entry);
   }
   mixer::Channel& common(const std::string& name, const std::wstring& type) {
     mixer::Channel& made = channel(name, type);
@@ -111,8 +116,8 @@ class VcaTest : public MapLogicFixture {
   }
   zelk::Attribute& of(const std::string& channel, const std::string& function, const std::string& parameter,
                       const std::string& attribute) {
-    return mixer->channels().find(channel).functions().find(function).parameters().find(parameter)
-        .getAttributes().find(attribute);
+    return mixer->channels().find(channel).functions().find(function).parameters().find(parameter).getAttributes().find(
+        attribute);
   }
   zelk::Attribute& assign(const std::string& channel) {
     return mixer->channels().find(channel).getAttributes().find("VCA Assign");
@@ -124,8 +129,7 @@ class VcaTest : public MapLogicFixture {
     return desk->bays().find("Rovudivado 1").buttons().find(name).getAttributes().find("Value");
   }
   zelk::Attribute& statusValue(const std::string& category, const std::string& parameter) {
-    return *host.getAttribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter +
-                              "\\Attributes\\Value");
+    return *host.getAttribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\Value");
   }
   mixer::Channel& vca(int number) { return mixer->channels().find(std::to_string(number) + " VCA"); }
   std::vector<std::string> shown() {
@@ -148,8 +152,8 @@ TEST_F(VcaTest, PanAndGainPointTheStripControlsAtTheActiveParameter) {
         strip.touches().find(control).getAttributes().find("Destination").getValueAsStringArray()};
   };
   // Each array is filled to its own length.
-  EXPECT_EQ(arrays("PanBal"), (std::vector<zelk::StringArray>{
-                                  {L"PanLR", L"PanLR", L"PanLR"}, {L"PanLR", L"PanLR"}, {L"PanLR"}}));
+  EXPECT_EQ(arrays("PanBal"),
+            (std::vector<zelk::StringArray>{{L"PanLR", L"PanLR", L"PanLR"}, {L"PanLR", L"PanLR"}, {L"PanLR"}}));
   struct Case {
     const char* function;
     const char* parameter;
@@ -188,9 +192,8 @@ TEST_F(VcaTest, ABusKeyResolvesItsOwnAndTheExternalState) {
     std::int32_t expectValue, expectAudio, expectLed, expectExternalLed;
     bool passed;
   };
-  const Case cases[] = {{0, 0, 1, 1, 1, 1, 0, true},   {1, 1, -1, 1, 1, 1, 0, true},
-                        {1, 0, 1, 0, 0, 0, 0, true},   {0, 0, 0, 0, 0, 0, 0, false},
-                        {1, 0, 2, 1, 1, 1, 0, false},  {0, 1, 1, 1, 1, 1, 0, true}};
+  const Case cases[] = {{0, 0, 1, 1, 1, 1, 0, true},  {1, 1, -1, 1, 1, 1, 0, true}, {1, 0, 1, 0, 0, 0, 0, true},
+                        {0, 0, 0, 0, 0, 0, 0, false}, {1, 0, 2, 1, 1, 1, 0, false}, {0, 1, 1, 1, 1, 1, 0, true}};
   zelk::Attribute& value = of("1", "Assign", "1 Bus On/Off", "Value");
   zelk::Attribute& external = of("1", "Assign", "1 Bus On/Off", "External Value");
   zelk::Attribute& control = of("1", "Assign", "1 Bus On/Off", "Control");
@@ -298,10 +301,20 @@ TEST_F(VcaTest, TheIsoKeysKeepOneFlagOn) {
 TEST_F(VcaTest, MastersWriteTheirMembersAndSlavesSumAndClamp) {
   world(9, {"1", "2", "3"});
   // The fader halo of VCA 9 shows the upper bank on both bays.
-  EXPECT_EQ(desk->strips().find("9 VCA").faderHalos().find("FaderHalo").getAttributes().find("Destination")
+  EXPECT_EQ(desk->strips()
+                .find("9 VCA")
+                .faderHalos()
+                .find("FaderHalo")
+                .getAttributes()
+                .find("Destination")
                 .getValueAsStringArray(),
             (zelk::StringArray{L"VCA 9-16", L"VCA 9-16"}));
-  EXPECT_EQ(desk->strips().find("8 VCA").faderHalos().find("FaderHalo").getAttributes().find("Destination")
+  EXPECT_EQ(desk->strips()
+                .find("8 VCA")
+                .faderHalos()
+                .find("FaderHalo")
+                .getAttributes()
+                .find("Destination")
                 .getValueAsStringArray(),
             (zelk::StringArray{L"VCA 1-8", L"VCA 1-8"}));
 
@@ -350,8 +363,12 @@ TEST_F(VcaTest, AStereoPairLeavesTheMastersTogether) {
   world(2, {"1", "2", "3"});
   mixer::Channel& left = mixer->channels().find("1");
   mixer::Channel& right = mixer->channels().find("2");
-  left.getAttributes().find("Next Attached Channel").setValue(zelk::ItemReference(static_cast<zelk::GenericItem*>(&right)));
-  right.getAttributes().find("Last Attached Channel").setValue(zelk::ItemReference(static_cast<zelk::GenericItem*>(&left)));
+  left.getAttributes()
+      .find("Next Attached Channel")
+      .setValue(zelk::ItemReference(static_cast<zelk::GenericItem*>(&right)));
+  right.getAttributes()
+      .find("Last Attached Channel")
+      .setValue(zelk::ItemReference(static_cast<zelk::GenericItem*>(&left)));
   assign("1").setValue(std::int32_t{1});
   assign("2").setValue(std::int32_t{1});
   assign("3").setValue(std::int32_t{1});
