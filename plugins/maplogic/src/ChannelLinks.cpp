@@ -11,11 +11,6 @@ namespace maplogic {
 
 namespace channellinks {
 
-std::wstring typeOf(const mixer::Channel& channel) {
-  const zelk::Attribute* type = channel.getAttributes().lookup("Type");
-  return type != nullptr ? type->getValueAsString() : std::wstring();
-}
-
 // The control bay's VCA keys, in the order pressed() knows them.
 constexpr const char* kKeys[] = {"VCA Select All Input Channels",
                                  "VCA Deselect All Input Channels",
@@ -59,7 +54,7 @@ ChannelLink::ChannelLink(virtualdesk::Strip& strip, mixer::Channel& channel, Cha
   } catch (const zelk::NotFoundException&) {
     // A channel without a mute parameter has no mute to keep.
   }
-  if (channellinks::typeOf(channel) == L"Input") {
+  if (channelType(channel) == L"Input") {
     gain_ = std::make_unique<InputGainLink>(channel, strip);
   }
   if (channel.functions().lookup("Pan") != nullptr) pan_ = std::make_unique<PanBalLink>(channel, strip);
@@ -140,7 +135,7 @@ ChannelLinks::~ChannelLinks() {
 }
 
 void ChannelLinks::addChannel(virtualdesk::Strip& strip, mixer::Channel& channel) {
-  const std::wstring type = channellinks::typeOf(channel);
+  const std::wstring type = channelType(channel);
   if (type == L"VCA") {
     vcas_.push_back(std::make_unique<VCAChannelLink>(&strip, channel, static_cast<std::uint32_t>(vcas_.size()),
                                                      bayCount_, services_));
@@ -159,7 +154,7 @@ void ChannelLinks::addVcaMapEntry(const std::string& type, const MapEntry& entry
   }
   const std::wstring wide = plat::fromUtf8(type);
   for (const std::unique_ptr<ChannelLink>& link : channels_) {
-    if (channellinks::typeOf(link->channel()) == wide) link->addEntry(entry, vcas_.size());
+    if (channelType(link->channel()) == wide) link->addEntry(entry, vcas_.size());
   }
 }
 
@@ -167,7 +162,7 @@ void ChannelLinks::start(virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer, st
   inputs_.clear();
   for (std::size_t i = 0; i < mixer.channels().getCount(); ++i) {
     mixer::Channel& channel = mixer.channels().getAt(i);
-    if (channellinks::typeOf(channel) == L"Input") inputs_.push_back(&channel);
+    if (channelType(channel) == L"Input") inputs_.push_back(&channel);
   }
   if (virtualdesk::Bay* bay = desk.bays().lookup("Rovudivado 1")) {
     for (const char* name : channellinks::kKeys) {
@@ -195,7 +190,7 @@ void ChannelLinks::membershipChanged(ChannelLink& link, std::uint32_t old, std::
   }
 }
 
-bool ChannelLinks::isVCA(const mixer::Channel& channel) const { return channellinks::typeOf(channel) == L"VCA"; }
+bool ChannelLinks::isVCA(const mixer::Channel& channel) const { return channelType(channel) == L"VCA"; }
 
 std::uint32_t ChannelLinks::vcaIndex(const mixer::Channel& channel) const {
   for (const std::unique_ptr<VCAChannelLink>& vca : vcas_) {

@@ -21,6 +21,17 @@ zelk::Attribute& ensureAttribute(zelk::Attributes& attributes, const std::string
   return attributes.add(name, value);
 }
 
+std::wstring channelType(const mixer::Channel& channel) {
+  const zelk::Attribute* type = channel.getAttributes().lookup("Type");
+  return type != nullptr ? type->getValueAsString() : std::wstring();
+}
+
+zelk::Attributes* lookupMuteParameter(mixer::Channel& channel) {
+  mixer::Function* fader = channel.functions().lookup("Fader");
+  mixer::Parameter* mute = fader != nullptr ? fader->parameters().lookup("Mute") : nullptr;
+  return mute != nullptr ? &mute->getAttributes() : nullptr;
+}
+
 zelk::Attribute* lookupStatusValue(status::Status& status, const std::string& category, const std::string& parameter) {
   status::Category* found = status.categories().lookup(category);
   status::Parameter* value = found != nullptr ? found->parameters().lookup(parameter) : nullptr;

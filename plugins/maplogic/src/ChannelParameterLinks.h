@@ -38,6 +38,10 @@ namespace maplogic {
 // none yet (so a second start reuses what the first one added).
 zelk::Attribute& ensureAttribute(zelk::Attributes& attributes, const std::string& name, std::int32_t value);
 zelk::Attribute& ensureAttribute(zelk::Attributes& attributes, const std::string& name, double value);
+// A channel's "Type"; empty without one.
+std::wstring channelType(const mixer::Channel& channel);
+// The attributes of a channel's "Fader"/"Mute" parameter; null without it.
+zelk::Attributes* lookupMuteParameter(mixer::Channel& channel);
 // The "Value" of a status parameter; null when the status tree lacks it.
 zelk::Attribute* lookupStatusValue(status::Status& status, const std::string& category, const std::string& parameter);
 // Sets a text attribute that may be missing.

@@ -78,9 +78,8 @@ MuteSafeSetup::~MuteSafeSetup() {
 }
 
 zelk::Attribute* MuteSafeSetup::safeOf(mixer::Channel& channel) {
-  mixer::Function* fader = channel.functions().lookup("Fader");
-  mixer::Parameter* mute = fader != nullptr ? fader->parameters().lookup("Mute") : nullptr;
-  return mute != nullptr ? mute->getAttributes().lookup("Safe") : nullptr;
+  zelk::Attributes* mute = lookupMuteParameter(channel);
+  return mute != nullptr ? mute->lookup("Safe") : nullptr;
 }
 
 void MuteSafeSetup::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

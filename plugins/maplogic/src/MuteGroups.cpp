@@ -9,15 +9,6 @@
 
 namespace maplogic {
 
-namespace mutegroups {
-
-std::wstring typeOf(const mixer::Channel& channel) {
-  const zelk::Attribute* type = channel.getAttributes().lookup("Type");
-  return type != nullptr ? type->getValueAsString() : std::wstring();
-}
-
-}  // namespace mutegroups
-
 MuteGroupMaster::MuteGroupMaster(zelk::Attribute& button, zelk::Attribute& groupOn, zelk::Attribute& led,
                                  std::uint32_t index, const SlaveKey& key, MuteGroups& groups)
     : ButtonLink<AttributeLink>(button, groupOn), MasterControl(index, key, false), led_(led), groups_(groups) {
@@ -124,7 +115,7 @@ MuteGroups::MuteGroups(virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer, stat
   mixer::Channels& channels = mixer.channels();
   for (std::size_t i = 0; i < channels.getCount(); ++i) {
     mixer::Channel& channel = channels.getAt(i);
-    const std::wstring type = mutegroups::typeOf(channel);
+    const std::wstring type = channelType(channel);
     if (type == L"Input") inputs_.push_back(&channel);
     if (type != L"Input" && type != L"Bus") continue;
     zelk::Attribute* assign = assignOf(channel);
@@ -163,9 +154,8 @@ void MuteGroups::collectGroupMutedChannels(mixer::Channels& channels) {
   groupMuted_.clear();
   for (std::size_t i = 0; i < channels.getCount(); ++i) {
     mixer::Channel& channel = channels.getAt(i);
-    mixer::Function* fader = channel.functions().lookup("Fader");
-    mixer::Parameter* mute = fader != nullptr ? fader->parameters().lookup("Mute") : nullptr;
-    zelk::Attribute* groupMute = mute != nullptr ? mute->getAttributes().lookup("Mute Group Mute") : nullptr;
+    zelk::Attributes* mute = lookupMuteParameter(channel);
+    zelk::Attribute* groupMute = mute != nullptr ? mute->lookup("Mute Group Mute") : nullptr;
     if (groupMute != nullptr) groupMuted_.emplace_back(&channel, groupMute);
   }
 }
@@ -340,7 +330,7 @@ void MuteGroups::clear(mixer::Channel*) {
 }
 
 bool MuteGroups::select(mixer::Channel& channel) {
-  if (mutegroups::typeOf(channel) == L"VCA") {
+  if (channelType(channel) == L"VCA") {
     // Without a VCA setup to take it the press would come back here.
     if (handingOn_) return false;
     editMask_ = 0;

@@ -17,10 +17,9 @@ const SlaveKey& SlaveKeys::intern(const std::string& function, const std::string
 
 SlaveChannel::SlaveChannel(mixer::Channel& channel) : channel_(channel) {
   const zelk::Attributes& attributes = channel.getAttributes();
-  if (const zelk::Attribute* type = attributes.lookup("Type")) {
-    input_ = type->getValueAsString() == L"Input";
-    bus_ = type->getValueAsString() == L"Bus";
-  }
+  const std::wstring type = channelType(channel);
+  input_ = type == L"Input";
+  bus_ = type == L"Bus";
   width_ = attributes.lookup("Width");
   last_ = attributes.lookup("Last Attached Channel");
   next_ = attributes.lookup("Next Attached Channel");
