@@ -17,6 +17,10 @@ status and busassign areas. For every entry of mappings.xml:
 - its link type is a known word of its kind; a dynamic entry's control has
   a long-array "Value" and a string-array "Destination" (inputs) or "Source"
   (outputs) in every template of its mapping's type.
+- a VCAMaps entry's link type is a VCA word, its function, parameter and
+  attribute exist on the channels of its type on every model, and its Update
+  is an attribute the VCA logic writes (a parameter's own "AudioValue", or
+  one the map logic adds: "VCA Offsets", "VCA Mute", "External Value").
 For every definition of definitions.xml:
 - its function, parameter and attribute exist for every mixer channel or
   effect template of its type (a wildcard parameter: some parameter of that
@@ -24,6 +28,12 @@ For every definition of definitions.xml:
 - its link type is a word of its kind, and a "Valid" word's parameter has
   "Valid"; its table is a value table;
 - every name the pan/balance and input-gain links write is defined.
+And that the names the mute and VCA logic reads exist: the mixer's "Mute
+Groups" with "Mute Group Master 1".."4", sixteen VCAs on every model (eight
+on the Ke1), the channels' "VCA Assign", "Mute Group Assign" and "Link Type",
+the VCAs' ISO, "Aux VCA Enabled" and slave-count attributes, "Safe" on every
+"Fader"/"Mute"; the strips' mute key and lamps, the control bay's keys and
+lamps; the status values.
 Prints one line per finding; exit status 1 when there is one.
 """
 
@@ -74,6 +84,7 @@ def load(path):
 
 class System:
     def __init__(self, folder):
+        self.folder = folder
         desk = os.path.join(folder, "VirtualDesk")
         self.strips = {s.findtext("Name"): s for s in load(os.path.join(desk, "Strips.xml"))}
         self.bays = {b.findtext("Name"): b for b in load(os.path.join(desk, "Bays.xml"))}
@@ -331,6 +342,122 @@ def check_ranges(values, node, findings, where):
             break
 
 
+VCA_WORDS = {"Fader", "Button", "InvertedButton", "Level"}
+# What the map logic adds to the members' parameters for the VCAs to write.
+ADDED_SLAVE_ATTRIBUTES = {"VCA Offsets", "VCA Mute", "External Value"}
+
+
+def check_vca_maps(system, findings, where, mapping, mixer_items):
+    for node in mapping.iter("VCAMap"):
+        name = node.findtext("Name") or ""
+        link = node.findtext("LinkType") or ""
+        mixer = node.find("MixerParameter")
+        if link not in VCA_WORDS:
+            findings.append(f"{where} VCAMap: '{name}': unknown link type '{link}'")
+        if mixer is None or mixer.findtext("Update") is None:
+            findings.append(f"{where} VCAMap: '{name}': no MixerParameter with Update")
+            continue
+        function = mixer.findtext("Function")
+        parameter = mixer.findtext("Parameter") or ""
+        attribute = mixer.findtext("Attribute")
+        update = mixer.findtext("Update")
+        wildcard = "*" in name
+        for item_name, item in mixer_items:
+            if wildcard:
+                functions = {f.findtext("Name") for f in item.findall("Functions/Function")}
+                stored = name.split("*", 1)[1]
+                if function not in functions:
+                    findings.append(f"{where} VCAMap: '{name}': no function '{function}' in '{item_name}'")
+                elif not any(suffix.endswith(stored) for suffix in system.assign_suffixes):
+                    findings.append(f"{where} VCAMap: '{name}': no assign parameter ends so")
+                continue
+            missing = system.target(item, function, parameter, attribute)
+            if missing:
+                findings.append(f"{where} VCAMap: '{name}': no {missing} in '{item_name}'")
+            elif update not in ADDED_SLAVE_ATTRIBUTES and system.target(item, function, parameter, update):
+                findings.append(f"{where} VCAMap: '{name}': no slave attribute '{update}' in '{item_name}'")
+
+
+def template_attributes(item):
+    return {a.findtext("Name") for a in item.findall("Attributes/Attribute")}
+
+
+def check_logic_names(system, findings):
+    """The names the mute and VCA logic reads, on every model."""
+    needs = {"Input": ("VCA Assign", "Mute Group Assign", "Link Type"),
+             "Bus": ("VCA Assign", "Mute Group Assign", "Link Type"),
+             "VCA": ("VCA Label ISO", "VCA Fader ISO", "VCA Assign ISO", "Aux VCA Enabled", "SlaveInputCount",
+                     "SlaveOutputCount")}
+    for model in system.models.iter("Mixer"):
+        model_name = model.findtext("Name")
+        vcas = 0
+        for channel in model.findall("Channels/Channel"):
+            template = system.channels.get(channel.findtext("Type"))
+            if template is None:
+                continue
+            types = [a.findtext("Value") for a in template.findall("Attributes/Attribute") if a.findtext("Name") == "Type"]
+            kind = types[0] if types else ""
+            vcas += kind == "VCA"
+            for attribute in needs.get(kind, ()):
+                if attribute not in template_attributes(template):
+                    findings.append(f"mixer '{model_name}': channel type '{channel.findtext('Type')}' has no "
+                                    f"attribute '{attribute}'")
+            if kind in needs and system.target(template, "Fader", "Mute", "Safe"):
+                findings.append(f"mixer '{model_name}': channel type '{channel.findtext('Type')}' has no "
+                                f"Fader/Mute 'Safe'")
+        expected = 8 if model_name == "Ke1" else 16
+        if vcas != expected:
+            findings.append(f"mixer '{model_name}': {vcas} VCAs, not {expected}")
+        modules = {m.findtext("Name"): m.findtext("Type") for m in model.findall("SystemModules/SystemModule")}
+        if "Mute Groups" not in modules:
+            findings.append(f"mixer '{model_name}': no system module 'Mute Groups'")
+    groups = [m for m in load_system_modules(system) if m.findtext("Name") == "Mute Groups"]
+    for module in groups:
+        names = {p.findtext("Name") for p in module.findall("Parameters/Parameter")}
+        for n in range(1, 5):
+            if f"Mute Group Master {n}" not in names:
+                findings.append(f"system module 'Mute Groups': no 'Mute Group Master {n}'")
+    strip_controls = {"Input": [("Buttons", "Mute"), ("Leds", "Mute"), ("Leds", "External Mute")] +
+                      [("Leds", f"Mute Group Assign {n}") for n in range(1, 5)] +
+                      [("Leds", f"VCA Assign {n}") for n in range(1, 17)]}
+    strip_controls["Bus"] = strip_controls["Input"]
+    strip_controls["VCA"] = [("Buttons", "Mute"), ("Leds", "Mute"), ("FaderHalos", "FaderHalo")]
+    for template_name, template in system.strips.items():
+        types = [a.findtext("Value") for a in template.findall("Attributes/Attribute") if a.findtext("Name") == "Type"]
+        for collection, control in strip_controls.get(types[0] if types else "", ()):
+            if control not in {c.findtext("Name") for c in controls(template, collection)}:
+                findings.append(f"virtual strip '{template_name}': no {collection} '{control}'")
+    bay_controls = [("Buttons", f"Mute Group Master {n}") for n in range(1, 5)] + \
+                   [("Leds", f"Mute Group Master {n}") for n in range(1, 5)] + \
+                   [("Buttons", name) for name in (
+                       "Mute Group Select All Input Channels", "Mute Group Deselect All Input Channels",
+                       "VCA Select All Input Channels", "VCA Deselect All Input Channels",
+                       "Set VCA Aux Master Values To 0dB", "Set VCA Master To 0dB", "Aux VCA Enabled None",
+                       "Aux VCA Enabled All", "Aux VCA Enabled", "VCA Label ISO", "VCA Fader ISO", "VCA Assign ISO",
+                       "Mute All Outputs")]
+    bay = system.bays.get("Rovudivado")
+    if bay is None:
+        findings.append("virtual bay 'Rovudivado': missing")
+    else:
+        names = {(collection, c.findtext("Name")) for collection in ("Buttons", "Leds")
+                 for c in controls(bay, collection)}
+        for wanted in bay_controls:
+            if wanted not in names:
+                findings.append(f"virtual bay 'Rovudivado': no {wanted[0]} '{wanted[1]}'")
+        for attribute in ("CurrentSetupScreen", "Selected VCA Mute Master"):
+            if attribute not in template_attributes(bay):
+                findings.append(f"virtual bay 'Rovudivado': no attribute '{attribute}'")
+    for category, parameter in (("Desk", "Mute All Outputs"), ("Desk", "Current VCA Mute Display Mode"),
+                                ("Setup", "Mute Safe Assign"), ("Setup", "Selected VCA Mute Master"),
+                                ("Setup", "VCA Setup Master Selected"), ("Snapshot", "Snapshot Being Recalled")):
+        if "Value" not in system.status.get((category, parameter), set()):
+            findings.append(f"status '{category}/{parameter}': no 'Value'")
+
+
+def load_system_modules(system):
+    return list(load(os.path.join(system.folder, "Mixer", "SystemModules.xml")))
+
+
 def check(folder, system_folder):
     findings = []
     system = System(system_folder)
@@ -361,6 +488,9 @@ def check(folder, system_folder):
                 for node in mapping.iter(kind):
                     check_entry(system, findings, f"{element} '{type_name}' {kind}", kind, node, desk_templates,
                                 mixer_items, bay)
+            if element == "StripMapping":
+                check_vca_maps(system, findings, f"{element} '{type_name}'", mapping, mixer_items)
+    check_logic_names(system, findings)
     definitions = os.path.join(folder, "definitions.xml")
     if os.path.exists(definitions):
         check_definitions(system, definitions, findings)

@@ -27,6 +27,13 @@ FAULTS = [
     ("zero sensitivity", "<Sensitivity>4</Sensitivity>", "<Sensitivity>0</Sensitivity>", "a sensitivity of 0"),
     ("uncovered table", 'From="-40" To="15"', 'From="-40" To="5"', "no sensitivity for the table's value"),
     ("halo on an array", "<Type>Matrix</Type>", "<Type>Bus</Type>", "holds no single value"),
+    ("unknown VCA word", "<LinkType>InvertedButton</LinkType>", "<LinkType>Inverted</LinkType>",
+     "unknown link type 'Inverted'"),
+    ("VCA map on a missing parameter", "<Parameter>SIP On/Off</Parameter>", "<Parameter>SIP</Parameter>",
+     "no parameter 'SIP'"),
+    ("VCA map without update", "<Update>VCA Mute</Update>", "", "no MixerParameter with Update"),
+    ("VCA map on an unknown slave attribute", "<Update>VCA Mute</Update>", "<Update>VCA Mutes</Update>",
+     "no slave attribute 'VCA Mutes'"),
     ("dynamic control without arrays", "<Name>Tactronix Button 3</Name>", "<Name>Mute</Name>",
      "has no \"Value\" and \"Destination\" arrays"),
 ]

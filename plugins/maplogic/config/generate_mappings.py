@@ -16,7 +16,14 @@ where list is the entry kind ("Fader", "Knob", "Button", "Led", "LedRing",
 (function, parameter, attribute) or a status path (category, parameter,
 attribute) for bay rows, table the value table or None for the default
 "Gain", extra the knob's sensitivity ranges [(from, to, sensitivity)], the
-fader halo's value, or a bay row's per-model targets {models: target}.
+fader halo's value, or a bay row's per-model targets {models: target}. A
+"VCA" row is a VCAMaps entry: its target is (function, parameter, attribute,
+update), update naming the attribute the VCA writes on its members.
+
+The mute logic owns the strips' "Mute" key and "Mute" and "External Mute"
+LEDs, and the VCA and mute-group logic the "VCA Assign" and "Mute Group
+Assign" LEDs: they get no static entry. Input, bus and VCA faders and sends
+set "Value"; the VCA logic makes the "AudioValue" the audio hears from it.
 
 Names chosen here where nothing else fixes one: the controls marked "!" in the
 virtual desk's table, the value table "Brightness", the sensitivities.
@@ -33,29 +40,44 @@ from xml.sax.saxutils import escape
 import dynamic_content
 
 FADER = ("Fader", "Level", "AudioValue")
-MUTE = ("Fader", "Mute", "Value")
 LABEL = ("Labels", "User", "Text")
 SOLO = ("Solo", "On/Off", "AudioValue")
 # Sends move finely near unity and coarsely near the bottom of "Gain".
 SEND_SENSITIVITY = [(-90.0, -40.0, 0.25), (-40.0, 15.0, 1.0)]
 
-STRIP_KEYS = [
-    ("Fader", "Level", "Fader", FADER, None, None),
-    ("Motor", "Level", "Motor", FADER, None, None),
-    ("Touch", "Level", "Touch", ("Fader", "Level", "Touch"), None, None),
-    ("Button", "Mute", "Button", MUTE, None, None),
-    ("Led", "Mute", "Led", MUTE, None, None),
-    ("Led", "Solo", "Led", SOLO, None, None),
-    ("Display", "Channel Label", "Display", LABEL, None, None),
-]
+FADER_VALUE = ("Fader", "Level", "Value")
+
+
+def strip_keys(fader):
+    return [
+        ("Fader", "Level", "Fader", fader, None, None),
+        ("Motor", "Level", "Motor", fader, None, None),
+        ("Touch", "Level", "Touch", ("Fader", "Level", "Touch"), None, None),
+        ("Led", "Solo", "Led", SOLO, None, None),
+        ("Display", "Channel Label", "Display", LABEL, None, None),
+    ]
+
+
+def vca_maps(mute_attribute):
+    """The VCAMaps rows: what a VCA's parameter writes on its members."""
+    return [
+        ("VCA", "Fader", "Fader", ("Fader", "Level", "Value", "VCA Offsets"), None, None),
+        ("VCA", "Mute", "Button", ("Fader", "Mute", mute_attribute, "VCA Mute"), None, None),
+        ("VCA", "Solo", "Button", ("Solo", "On/Off", "AudioValue", "AudioValue"), None, None),
+        ("VCA", "Solo Position", "Button", ("Solo", "Position", "AudioValue", "AudioValue"), None, None),
+        ("VCA", "SIP", "Button", ("Solo", "SIP On/Off", "AudioValue", "AudioValue"), None, None),
+        ("VCA", "* Bus Send Level", "Level", ("Assign", "* Bus Send Level", "Value", "VCA Offsets"), None, None),
+        ("VCA", "* Bus On/Off", "InvertedButton", ("Assign", "* Bus On/Off", "Value", "External Value"), None, None),
+    ]
+
 
 STRIP_MAPPINGS = [
-    ("Input", STRIP_KEYS + [
-        ("Knob", "* Bus Send Level", "ValidKnob", ("Assign", "", "AudioValue"), None, SEND_SENSITIVITY),
-    ]),
-    ("VCA", STRIP_KEYS),
-    ("Bus", STRIP_KEYS),
-    ("Master", STRIP_KEYS),
+    ("Input", strip_keys(FADER_VALUE) + [
+        ("Knob", "* Bus Send Level", "ValidKnob", ("Assign", "", "Value"), None, SEND_SENSITIVITY),
+    ] + vca_maps("Value")),
+    ("VCA", strip_keys(FADER_VALUE) + vca_maps("AudioValue")),
+    ("Bus", strip_keys(FADER_VALUE) + vca_maps("Value")),
+    ("Master", strip_keys(FADER)),
     ("Monitor", [
         ("Knob", "Monitor Level", "Knob", ("MonitorA", "Level", "AudioValue"), None, [(0, 0, 0.5)]),
     ]),
@@ -103,7 +125,7 @@ BAY_MAPPINGS = [
 
 LISTS = {"Fader": "FaderMaps", "Knob": "KnobMaps", "Button": "ButtonMaps", "Led": "LedMaps",
          "LedRing": "LedRingMaps", "Motor": "MotorMaps", "Touch": "TouchMaps", "FaderHalo": "FaderHaloMaps",
-         "Display": "DisplayMaps"}
+         "Display": "DisplayMaps", "VCA": "VCAMaps"}
 TABLE_KINDS = ("Fader", "Knob", "LedRing", "Motor", "Display")
 
 HEADER = ('<?xml version="1.0" encoding="utf-8"?>\n'
@@ -132,11 +154,14 @@ def entry(kind, name, link, target, table, extra, bay, indent, product=None):
     elif bay:
         out.append(f"{pad}  <AttributePath>{escape(status_path(target))}</AttributePath>\n")
     else:
-        function, parameter, attribute = target
+        function, parameter, attribute = target[:3]
         out.append(f"{pad}  <MixerParameter>\n{pad}    <Function>{escape(function)}</Function>\n")
         if parameter:
             out.append(f"{pad}    <Parameter>{escape(parameter)}</Parameter>\n")
-        out.append(f"{pad}    <Attribute>{escape(attribute)}</Attribute>\n{pad}  </MixerParameter>\n")
+        out.append(f"{pad}    <Attribute>{escape(attribute)}</Attribute>\n")
+        if kind == "VCA":
+            out.append(f"{pad}    <Update>{escape(target[3])}</Update>\n")
+        out.append(f"{pad}  </MixerParameter>\n")
     if table and kind in TABLE_KINDS:
         out.append(f"{pad}  <Table>{escape(table)}</Table>\n")
     if kind == "Knob" and extra:

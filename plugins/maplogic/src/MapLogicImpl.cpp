@@ -7,6 +7,7 @@
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
+#include "selection/Selection.h"
 #include "status/Status.h"
 #include "tables/Tables.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -44,13 +45,17 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
   bayCount_ = static_cast<std::int32_t>(desk->bays().getCount());
   services_.bayCount = bayCount_;
 
+  findMuteServices(host, *status);
+
   if (xml::Xml* xml = xml::findXml(host)) {
     const std::wstring file = host.getValue(L"MainDirectory") + L"\\system\\maplogic\\mappings.xml";
     definitions_ = std::make_unique<MappingDefinitions>(*xml, host.getValue(L"MainDirectory"));
     services_.definitions = definitions_.get();
     ReadingPlace where;
-    where.set("root \"Mappings\"");
+    where.set("the mute groups");
     try {
+      muteGroups_ = std::make_unique<MuteGroups>(*desk, *mixer, *status, services_);
+      where.set("root \"Mappings\"");
       std::unique_ptr<xml::Document> document = xml->createDocument();
       document->load(file);
       std::unique_ptr<xml::Node> root = document->findNode(std::wstring(L"Mappings"));
@@ -60,6 +65,8 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
                                                       *desk, *mixer, services_, where);
       bays_ = std::make_unique<BayMappingsImpl>(*root->findNodes(std::string("BayMappings/BayMapping")), *desk,
                                                 services_, where);
+      where.set("mute all outputs");
+      finishMuteGroups(*desk, *mixer, *status);
     } catch (...) {
       servicestart::traceFailure(file, where, describeCurrentError());
       stop();
@@ -80,9 +87,26 @@ void MapLogicImpl::stop() {
   effects_.reset();
   strips_.reset();
   bays_.reset();
+  muteGroups_.reset();
   services_.definitions = nullptr;
   definitions_.reset();
   snapshotRecall_ = nullptr;
+  services_.snapshotRecall = nullptr;
+}
+
+void MapLogicImpl::findMuteServices(zelk::Plugins& host, status::Status& status) {
+  if (services_.selection == nullptr) services_.selection = selection::findSelection(host);
+  services_.snapshotRecall = nullptr;
+  if (status::Category* category = status.categories().lookup("Snapshot")) {
+    if (status::Parameter* parameter = category->parameters().lookup("Snapshot Being Recalled")) {
+      services_.snapshotRecall = parameter->getAttributes().lookup("Value");
+    }
+  }
+}
+
+void MapLogicImpl::finishMuteGroups(virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer, status::Status& status) {
+  muteGroups_->collectGroupMutedChannels(mixer.channels());
+  if (services_.events != nullptr) muteGroups_->createMuteAllOutputs(*services_.events, desk, status);
 }
 
 bool MapLogicImpl::isSnapshotBeingRecalled() const {

@@ -9,6 +9,7 @@
 
 #include "Definitions.h"
 #include "Mappings.h"
+#include "MuteGroups.h"
 #include "Services.h"
 #include "maplogic/MapLogic.h"
 
@@ -48,9 +49,15 @@ class MapLogicImpl final : public MapLogic {
 
   const StripMappingsImpl* strips() const { return strips_.get(); }
   const BayMappingsImpl* bays() const { return bays_.get(); }
+  const MuteGroups* muteGroups() const { return muteGroups_.get(); }
 
  private:
+  // The mute and VCA logic's share of the start and stop.
+  void findMuteServices(zelk::Plugins& host, status::Status& status);
+  void finishMuteGroups(virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer, status::Status& status);
+
   Services services_;
+  std::unique_ptr<MuteGroups> muteGroups_;
   std::unique_ptr<StripMappingsImpl> strips_;
   std::unique_ptr<EffectMappingsImpl> effects_;
   std::unique_ptr<BayMappingsImpl> bays_;

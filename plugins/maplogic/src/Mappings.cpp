@@ -117,6 +117,8 @@ void addControlMaps(const std::string& type, const EntryList& list, const xml::N
 StripMappingsImpl::StripMappingsImpl(const xml::Nodes& mappings, virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer,
                                      const Services& services, ReadingPlace& where)
     : links_(services), dynamics_(services) {
+  where.set("the channel links");
+  channelLinks_ = buildChannelLinks(desk, mixer, services);
   for (std::int32_t m = 0; m < mappings.getCount(); ++m) {
     std::unique_ptr<xml::Node> mapping = mappings.getAt(m);
     where.set("StripMapping " + std::to_string(m + 1) + ": Type");
@@ -129,6 +131,7 @@ StripMappingsImpl::StripMappingsImpl(const xml::Nodes& mappings, virtualdesk::Vi
     for (std::int32_t n = 0; n < vca->getCount(); ++n) {
       where.set(mappingbuild::place("StripMapping", type, "VCAMaps/VCAMap", n));
       vcaEntries_.emplace_back(type, MapEntryReader::vca(*vca->getAt(n)));
+      channelLinks_->addVcaMapEntry(type, vcaEntries_.back().second);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DynamicLinks.h"
+#include "ChannelLinks.h"
 #include "LinkTable.h"
 #include "MapEntry.h"
 #include "MutableLinks.h"
@@ -56,8 +57,10 @@ class StripMappingsImpl final : public StripMappings {
   DynamicLinkMap& dynamicLinkMap() override { return dynamics_; }
   // The "VCAMaps" entries with their strip type, kept for the VCA logic.
   const std::vector<std::pair<std::string, MapEntry>>& vcaEntries() const { return vcaEntries_; }
+  const ChannelLinks& channelLinks() const { return *channelLinks_; }
 
  private:
+  std::unique_ptr<ChannelLinks> channelLinks_;  // made first, gone last
   LinkTableImpl links_;
   DynamicLinkMapImpl dynamics_;  // goes before the static links
   std::vector<std::pair<std::string, MapEntry>> vcaEntries_;

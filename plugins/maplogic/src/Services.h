@@ -19,6 +19,12 @@ namespace channelgrouping {
 class ChannelGrouping;
 class EffectGrouping;
 }  // namespace channelgrouping
+namespace selection {
+class Selection;
+}
+namespace zelk {
+class Attribute;
+}
 
 namespace maplogic {
 
@@ -34,6 +40,11 @@ struct Services {
   // have; no definitions without the plug-in "Xml".
   const MappingDefinitions* definitions = nullptr;
   std::int32_t bayCount = 0;
+  // The mute and VCA logic's: the setup modes' service (null until the
+  // plug-in "Selection" exists) and "Snapshot Being Recalled" (null when the
+  // status tree lacks it, and then no recall is ever under way).
+  selection::Selection* selection = nullptr;
+  const zelk::Attribute* snapshotRecall = nullptr;
 };
 
 }  // namespace maplogic

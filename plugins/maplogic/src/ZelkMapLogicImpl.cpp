@@ -9,6 +9,7 @@
 #include "isolation/Isolation.h"
 #include "maplogic/MapLogic.h"
 #include "mixer/Mixer.h"
+#include "selection/Selection.h"
 #include "status/Status.h"
 #include "tables/Tables.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -25,8 +26,8 @@ class ZelkMapLogicImpl final : public zelk::PluginWithoutTree<ZelkMapLogicImpl, 
     PluginDependencies description = zelk::needsPlugins(
         {mixer::ZelkMixer::pluginName, tables::ZelkTables::pluginName, xml::ZelkXml::pluginName,
          virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName});
-    for (const wchar_t* name :
-         {channelgrouping::ZelkChannelGrouping::pluginName, L"Selection", isolation::ZelkIsolation::pluginName}) {
+    for (const wchar_t* name : {channelgrouping::ZelkChannelGrouping::pluginName, selection::ZelkSelection::pluginName,
+                                isolation::ZelkIsolation::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
       description.dependencies.insert(weak);

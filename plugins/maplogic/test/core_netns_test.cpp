@@ -4,6 +4,7 @@
 // parameter's core value, and the TCP core driver carries that value to the
 // simulated core's image at the word the core laid out for it; then a
 // touch-screen knob of the same strip, its first bay pointed at the level.
+// Under "3 VCA", input 5 follows that VCA's fader to its own word.
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,12 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   ASSERT_NE(fader, nullptr);
   fader->setValue(std::int32_t{150});
   const auto coreValue = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
-  const auto field = [&](const coresim::CoreSimulator& c) {
+  const auto fieldOf = [](const coresim::CoreSimulator& c, const coredriver::Parameter* at) {
     const auto image = c.image();
-    const auto word = static_cast<std::size_t>(placed->word());
-    return word < image.size() ? (image[word] & placed->mask()) >> placed->shift() : ~0U;
+    const auto word = static_cast<std::size_t>(at->word());
+    return word < image.size() ? (image[word] & at->mask()) >> at->shift() : ~0U;
   };
+  const auto field = [&](const coresim::CoreSimulator& c) { return fieldOf(c, placed); };
   EXPECT_NE(coreValue, 0U);
   EXPECT_TRUE(
       zelktest::pumpUntil([&] { return field(simulator) == (coreValue & (placed->mask() >> placed->shift())); }, 5s))
@@ -78,6 +80,25 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   EXPECT_TRUE(
       zelktest::pumpUntil([&] { return field(simulator) == (turned & (placed->mask() >> placed->shift())); }, 5s))
       << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << turned;
+
+  core::Channel* five = zelktest::coreFaderChannel(*core, "5");
+  ASSERT_NE(five, nullptr);
+  core::Parameter& fiveLevel = five->functions().find("Fader").parameters().find("Level");
+  const coredriver::Parameter* fivePlaced = layout.placed(fiveLevel);
+  ASSERT_NE(fivePlaced, nullptr);
+  mixer::Mixer* mixer = mixer::findMixer(host.plugins());
+  ASSERT_NE(mixer, nullptr);
+  mixer->channels().find("5").getAttributes().find("VCA Assign").setValue(std::int32_t{1 << 2});
+  zelk::Attribute* vcaFader = host.getAttribute("VirtualDesk\\Strips\\3 VCA\\Faders\\Level\\Attributes\\Value");
+  ASSERT_NE(vcaFader, nullptr);
+  const auto fiveBefore = fiveLevel.getAttributes().find("CoreValue").getValueAsLong();
+  vcaFader->setValue(std::int32_t{120});
+  const auto fiveValue = static_cast<std::uint32_t>(fiveLevel.getAttributes().find("CoreValue").getValueAsLong());
+  EXPECT_NE(static_cast<std::int32_t>(fiveValue), fiveBefore);
+  const std::uint32_t fiveField = fiveValue & (fivePlaced->mask() >> fivePlaced->shift());
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return fieldOf(simulator, fivePlaced) == fiveField; }, 5s))
+      << "word " << fivePlaced->word() << " holds " << fieldOf(simulator, fivePlaced) << ", the core value is "
+      << fiveValue;
   host.stop([] { zelktest::pumpMessages(); });
 }
 

@@ -34,12 +34,19 @@ void MapLogicFixture::SetUp() {
                     "</Tables>");
   zelktest::writeStatusTable(program.path(), {{"Snapshot", "Snapshot Being Recalled", "Value", "Long", {"0"}},
                                               {"Desk", "Brightness Settings", "BRT Side Logos", "Long", {"3"}},
-                                              {"Desk", "Brightness Settings", "Flash", "Long", {"0"}}});
+                                              {"Desk", "Brightness Settings", "Flash", "Long", {"0"}},
+                                              // The mute and VCA logic's.
+                                              {"Desk", "Mute All Outputs", "Value", "Long", {"0"}},
+                                              {"Desk", "Current VCA Mute Display Mode", "Value", "String", {""}},
+                                              {"Setup", "Mute Safe Assign", "Value", "Long", {"0"}},
+                                              {"Setup", "Selected VCA Mute Master", "Value", "String", {""}},
+                                              {"Setup", "VCA Setup Master Selected", "Value", "String", {"false"}}});
   host.mainDirectory = program.mainDirectory();
   events.events().timerEvents().create("DeskLedFlashing", 250);
   host.add(events);
   host.add(grouping);
   host.add(messageLog);
+  host.add(selection);
   host.startTestPlugins();
   mixer = mixer::findMixer(host);
   desk = virtualdesk::findVirtualDesk(host);
@@ -52,6 +59,9 @@ void MapLogicFixture::SetUp() {
   services.effectGrouping = &grouping;
   services.events = &events.events();
   services.host = &host;
+  services.selection = &selection;
+  services.snapshotRecall =
+      host.getAttribute("Status\\Categories\\Snapshot\\Parameters\\Snapshot Being Recalled\\Attributes\\Value");
 }
 
 void MapLogicFixture::TearDown() { host.releaseAll(); }

@@ -19,6 +19,7 @@
 #include "zelktest/program_folder.h"
 #include "zelktest/recording_grouping.h"
 #include "zelktest/recording_message_log.h"
+#include "zelktest/recording_selection.h"
 #include "zelktest/test_host.h"
 
 namespace maplogictest {
@@ -52,6 +53,7 @@ class MapLogicFixture : public testing::Test {
   zelktest::ManualEvents events;
   zelktest::RecordingGrouping grouping;
   zelktest::RecordingMessageLog messageLog;
+  zelktest::RecordingSelection selection;
   mixer::Mixer* mixer = nullptr;
   virtualdesk::VirtualDesk* desk = nullptr;
   tables::Tables* tables = nullptr;

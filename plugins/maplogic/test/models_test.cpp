@@ -1,7 +1,10 @@
 // "MapLogic" on every model with every plug-in of the program folder and the
 // shipped mappings: it starts after its neighbours, every strip, effect and
 // bay gets the links its type's mapping names, and on Di6 and Ke1 a virtual
-// fader reaches the mixer and the mixer reaches the motor.
+// fader reaches the mixer and the mixer reaches the motor. Every channel has
+// its mute and VCA logic: a VCA fader moves its members, the strip's mute key
+// mutes, a mute group mutes its members, and (on Di6) holding "Mute All
+// Outputs" switches it on.
 
 #include <gtest/gtest.h>
 
@@ -27,8 +30,8 @@ namespace maplogicmodels {
 // The controls the shipped mapping of each type links, as (collection, name);
 // collection indices follow the virtual desk (0 buttons ... 9 displays).
 using Controls = std::vector<std::pair<std::size_t, std::string>>;
-const Controls kStripKeys{{4, "Level"}, {5, "Level"}, {6, "Level"},        {0, "Mute"},
-                          {1, "Mute"},  {1, "Solo"},  {9, "Channel Label"}};
+// The mute key and lamps belong to the mute logic, not to a static link.
+const Controls kStripKeys{{4, "Level"}, {5, "Level"}, {6, "Level"}, {1, "Solo"}, {9, "Channel Label"}};
 const std::map<std::wstring, Controls> kStrips{{L"Input", kStripKeys},
                                                {L"VCA", kStripKeys},
                                                {L"Bus", kStripKeys},
@@ -127,6 +130,10 @@ class MapLogicOnEveryModel : public testing::TestWithParam<const char*> {
   // A bus name written into element 0 of an input's touch-screen key binds
   // that element to the bus key; element 1 stays unbound.
   void checkBusKey();
+  // Every input and bus channel has its channel link, every VCA its VCA
+  // link; input 5 under "3 VCA" follows the VCA's fader and sends; the mute
+  // key, a mute group and (holdMuteAll) mute all outputs act.
+  void checkMuteAndVcaLogic(bool holdMuteAll);
 
   std::unique_ptr<zelktest::ScratchFolder> scratch_;
   std::unique_ptr<zelkhost::InProcessHost> host_;
@@ -145,6 +152,7 @@ TEST_P(MapLogicOnEveryModel, StartsAfterItsNeighboursAndLinksEveryStripEffectAnd
   if (model == "Di6") checkBrightnessKnob();
   checkDynamicLinks();
   checkBusKey();
+  checkMuteAndVcaLogic(model == "Di6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MapLogicOnEveryModel, testing::ValuesIn(kModels),
@@ -234,9 +242,11 @@ void MapLogicOnEveryModel::checkFaderRoad() {
       *dynamic_cast<tables::ZelkTables&>(*host_->getPlugin(L"Tables")).tables().getTable("Gain");
   fader->setValue(std::int32_t{150});
   EXPECT_EQ(level.getValueAsDouble(), gain.getValueAsDouble(150));
+  // The motor shows the channel's own level, whatever its VCAs add.
   zelk::Attribute* motor = host_->getAttribute("VirtualDesk\\Strips\\3\\Motors\\Level\\Attributes\\Value");
   ASSERT_NE(motor, nullptr);
-  level.setValue(gain.getValueAsDouble(40));
+  channel("3").functions().find("Fader").parameters().find("Level").getAttributes().find("Value").setValue(
+      gain.getValueAsDouble(40));
   EXPECT_EQ(motor->getValueAsLong(), 40);
 }
 
@@ -329,6 +339,117 @@ void MapLogicOnEveryModel::checkBusKey() {
   key.find("Value").setValueAt(1, std::int32_t{1});  // element 1 is bound to nothing
   EXPECT_EQ(control.getValueAsLong(), 0);
   key.find("Destination").setValueAt(0, std::wstring());
+}
+
+namespace {
+
+zelk::Attribute& muteOf(mixer::Channel& channel, const char* attribute) {
+  return channel.functions().find("Fader").parameters().find("Mute").getAttributes().find(attribute);
+}
+
+}  // namespace
+
+void MapLogicOnEveryModel::checkMuteAndVcaLogic(bool holdMuteAll) {
+  std::size_t vcas = 0;
+  for (std::size_t i = 0; i < mixer_->channels().getCount(); ++i) {
+    mixer::Channel& paired = mixer_->channels().getAt(i);
+    const std::wstring channelType = type(paired, "Type");
+    if (channelType == L"Input" || channelType == L"Bus") {
+      // The channel link's mute link and fader slave added their attributes.
+      EXPECT_TRUE(paired.functions().find("Fader").parameters().find("Mute").getAttributes().contains("VCA Mute"))
+          << paired.getName();
+      EXPECT_TRUE(paired.functions().find("Fader").parameters().find("Level").getAttributes().contains("VCA Offsets"))
+          << paired.getName();
+    } else if (channelType == L"VCA") {
+      ++vcas;
+      const zelk::Attribute* halo =
+          desk_->strips().getAt(i).faderHalos().find("FaderHalo").getAttributes().lookup("Destination");
+      ASSERT_NE(halo, nullptr) << paired.getName();
+      ASSERT_FALSE(halo->getValueAsStringArray().empty()) << paired.getName();
+      EXPECT_EQ(halo->getValueAsStringArray()[0], vcas <= 8 ? L"VCA 1-8" : L"VCA 9-16") << paired.getName();
+    }
+  }
+  EXPECT_EQ(vcas, std::string(GetParam()) == "Ke1" ? 8u : 16u);
+
+  // Input 5 under VCA 3: the VCA's fader and first send move its own.
+  mixer::Channel& input = channel("5");
+  mixer::Channel& vca = channel("3 VCA");
+  zelk::Attribute& level =
+      input.functions().find("Fader").parameters().find("Level").getAttributes().find("AudioValue");
+  zelk::Attribute& own = input.functions().find("Fader").parameters().find("Level").getAttributes().find("Value");
+  own.setValue(-10.0);
+  input.getAttributes().find("VCA Assign").setValue(std::int32_t{1 << 2});
+  vca.functions().find("Fader").parameters().find("Level").getAttributes().find("Value").setValue(-5.0);
+  EXPECT_DOUBLE_EQ(level.getValueAsDouble(), -15.0);
+  mixer::Parameter& send = input.functions().find("Assign").parameters().find("1 Bus Send Level");
+  send.getAttributes().find("Value").setValue(-20.0);
+  vca.functions().find("Assign").parameters().find("1 Bus Send Level").getAttributes().find("Value").setValue(6.0);
+  EXPECT_DOUBLE_EQ(send.getAttributes().find("AudioValue").getValueAsDouble(), -14.0);
+  // The VCA's mute mutes its member through "VCA Mute".
+  muteOf(vca, "AudioValue").setValue(std::int32_t{1});
+  EXPECT_EQ(muteOf(input, "VCA Mute").getValueAsLong(), 4);
+  EXPECT_EQ(muteOf(input, "AudioValue").getValueAsLong(), 1);
+  input.getAttributes().find("VCA Assign").setValue(std::int32_t{0});
+  EXPECT_EQ(muteOf(input, "VCA Mute").getValueAsLong(), 0);
+  EXPECT_EQ(muteOf(input, "AudioValue").getValueAsLong(), 0);
+  EXPECT_DOUBLE_EQ(level.getValueAsDouble(), -10.0);
+
+  // The strip's mute key toggles the mute and its lamp.
+  zelk::GenericItem& strip = desk_->strips().getAt(4);
+  zelk::Attribute* key = valueOf(strip, 0, "Mute");
+  zelk::Attribute* lamp = valueOf(strip, 1, "Mute");
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(lamp, nullptr);
+  key->setValue(std::int32_t{1});
+  EXPECT_EQ(muteOf(input, "Value").getValueAsLong(), 1);
+  EXPECT_EQ(muteOf(input, "AudioValue").getValueAsLong(), 1);
+  EXPECT_EQ(lamp->getValueAsLong(), 0);
+  key->setValue(std::int32_t{0});
+  key->setValue(std::int32_t{1});
+  EXPECT_EQ(muteOf(input, "AudioValue").getValueAsLong(), 0);
+  EXPECT_EQ(lamp->getValueAsLong(), 1);
+
+  // Mute group 2 mutes its member through "Mute Group Mute".
+  zelk::Attribute& group2 = mixer_->systemModules()
+                                .find("Mute Groups")
+                                .parameters()
+                                .find("Mute Group Master 2")
+                                .getAttributes()
+                                .find("AudioValue");
+  input.getAttributes().find("Mute Group Assign").setValue(std::int32_t{2});
+  zelk::Attribute* master =
+      host_->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Mute Group Master 2\\Attributes\\Value");
+  if (master != nullptr) {
+    master->setValue(std::int32_t{1});
+  } else {
+    group2.setValue(std::int32_t{1});  // the Ke1 has no control bay with the key
+  }
+  EXPECT_EQ(group2.getValueAsLong(), 1);
+  EXPECT_EQ(muteOf(input, "Mute Group Mute").getValueAsLong(), 2);
+  EXPECT_EQ(muteOf(input, "AudioValue").getValueAsLong(), 1);
+  EXPECT_EQ(valueOf(strip, 1, "External Mute")->getValueAsLong(), 1);
+  group2.setValue(std::int32_t{0});
+  EXPECT_EQ(muteOf(input, "AudioValue").getValueAsLong(), 0);
+
+  if (!holdMuteAll) return;
+  // Held for 1300 ms (the events service's own timer), "Mute All Outputs"
+  // switches on; the logic rules then mute the outputs through "Mute All
+  // Outputs Mute", as set here by hand.
+  zelk::Attribute* hold =
+      host_->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Mute All Outputs\\Attributes\\Value");
+  zelk::Attribute* on =
+      host_->getAttribute("Status\\Categories\\Desk\\Parameters\\Mute All Outputs\\Attributes\\Value");
+  ASSERT_NE(hold, nullptr);
+  ASSERT_NE(on, nullptr);
+  hold->setValue(std::int32_t{2});
+  EXPECT_TRUE(zelktest::pumpUntil([on] { return on->getValueAsLong() == 1; }, std::chrono::seconds(5)));
+  mixer::Channel& output = channel("Mix L");
+  muteOf(output, "Mute All Outputs Mute").setValue(std::int32_t{1});
+  EXPECT_EQ(muteOf(output, "AudioValue").getValueAsLong(), 1);
+  EXPECT_EQ(muteOf(output, "Value").getValueAsLong(), 0);
+  hold->setValue(std::int32_t{0});
+  hold->setValue(std::int32_t{1});
+  EXPECT_EQ(on->getValueAsLong(), 0);
 }
 
 }  // namespace maplogicmodels

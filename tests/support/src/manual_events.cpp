@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "zelk/CollectionImpl.h"
+#include "zelk/DynamicCollectionImpl.h"
 #include "zelk/ItemImpl.h"
 
 namespace zelktest {
@@ -151,6 +152,78 @@ class DataEvents final
   Journal& journal_;
 };
 
+class OneShots;
+
+// A one-shot timer on the test's clock: it expires when advance passes its
+// deadline.
+class OneShot final
+    : public GenericItemImpl<DynamicItemImpl<events::OneTimeTimerEvent, events::OneTimeTimerEventReference, 0>, 0, 0> {
+ public:
+  OneShot(const std::string& name, events::OneTimeTimerEventSink* sink, OneShots* owner, bool keep)
+      : GenericItemImpl(name), sink_(sink), owner_(owner), keep_(keep) {}
+  explicit OneShot(const std::string& name) : GenericItemImpl(name) {}
+  void start(std::uint32_t timeoutMs) override;
+  void stop() override;
+  // Calls the sink when the deadline is at or before now; true when it expired.
+  bool expireIfDue(std::int64_t now) {
+    if (deadline_ < 0 || deadline_ > now) return false;
+    deadline_ = -1;
+    if (sink_ != nullptr) sink_->onTimeout(this);
+    return true;
+  }
+  bool keep() const { return keep_; }
+  bool running() const { return deadline_ >= 0; }
+
+ private:
+  events::OneTimeTimerEventSink* sink_ = nullptr;
+  OneShots* owner_ = nullptr;
+  bool keep_ = false;
+  std::int64_t deadline_ = -1;
+};
+
+class OneShots final
+    : public GenericDynamicCollectionImpl<events::OneTimeTimerEvents, events::OneTimeTimerEvent, OneShot,
+                                          DontSort<events::OneTimeTimerEvent>, CompareCaseSensitive> {
+ public:
+  explicit OneShots(const std::int64_t& now) : now_(now) {}
+  const std::string& name() const override { return name_; }
+  using GenericDynamicCollectionImpl::create;
+  events::OneTimeTimerEvent* create(events::OneTimeTimerEventSink* sink, bool keep) override {
+    auto* timer = new OneShot(std::to_string(++made_), sink, this, keep);
+    add(timer);
+    return timer;
+  }
+  void checkTimers() override {
+    std::vector<std::string> names;
+    std::unique_ptr<zelk::DynamicCollectionIterator<events::OneTimeTimerEvent>> it(iterator());
+    for (; !it->atEnd(); it->next()) {
+      if (static_cast<const OneShot*>(it->current())->running()) names.push_back(it->current()->getName());
+    }
+    it.reset();
+    for (const std::string& timerName : names) {
+      if (!contains(timerName)) continue;
+      auto& timer = static_cast<OneShot&>(get(timerName));
+      const bool keep = timer.keep();
+      if (timer.expireIfDue(now_) && !keep && contains(timerName)) remove(timerName);
+    }
+  }
+  std::int64_t now() const { return now_; }
+
+ private:
+  std::string name_ = "OneTimeTimerEvents";
+  const std::int64_t& now_;
+  std::int64_t made_ = 0;
+};
+
+void OneShot::start(std::uint32_t timeoutMs) {
+  deadline_ = timeoutMs == 0xFFFFFFFF || owner_ == nullptr ? -1 : owner_->now() + timeoutMs;
+}
+
+void OneShot::stop() {
+  deadline_ = -1;
+  if (!keep_ && owner_ != nullptr) owner_->remove(getName());  // deletes this timer
+}
+
 [[noreturn]] void notOffered(const char* what) {
   throw std::logic_error(std::string(what) + " are not offered by the Events test double");
 }
@@ -160,7 +233,8 @@ class DataEvents final
 class ManualEvents::Root final
     : public GenericItemImpl<ItemImpl<events::Events, events::EventsReference, 0>, 0, 0> {
  public:
-  explicit Root(Journal& journal) : GenericItemImpl("Events"), standard_(journal), timers_(journal), data_(journal) {}
+  Root(Journal& journal, const std::int64_t& now)
+      : GenericItemImpl("Events"), standard_(journal), timers_(journal), data_(journal), oneShots_(now) {}
   const events::StandardEvents& standardEvents() const override { return standard_; }
   events::StandardEvents& standardEvents() override { return standard_; }
   const events::TimerEvents& timerEvents() const override { return timers_; }
@@ -169,18 +243,21 @@ class ManualEvents::Root final
   events::DataEvents& dataEvents() override { return data_; }
   const events::DirectoryChangeEvents& directoryChangeEvents() const override { notOffered("directory watches"); }
   events::DirectoryChangeEvents& directoryChangeEvents() override { notOffered("directory watches"); }
-  const events::OneTimeTimerEvents& oneTimeTimerEvents() const override { notOffered("one-shot timers"); }
-  events::OneTimeTimerEvents& oneTimeTimerEvents() override { notOffered("one-shot timers"); }
+  const events::OneTimeTimerEvents& oneTimeTimerEvents() const override { return oneShots_; }
+  events::OneTimeTimerEvents& oneTimeTimerEvents() override { return oneShots_; }
 
   TimerEvents& timers() { return timers_; }
+  OneShots& oneShots() { return oneShots_; }
 
  private:
   StandardEvents standard_;
   TimerEvents timers_;
   DataEvents data_;
+  OneShots oneShots_;
 };
 
-ManualEvents::ManualEvents() : PluginStub(events::ZelkEvents::pluginName), root_(std::make_unique<Root>(journal)) {}
+ManualEvents::ManualEvents()
+    : PluginStub(events::ZelkEvents::pluginName), root_(std::make_unique<Root>(journal, now_)) {}
 
 ManualEvents::~ManualEvents() = default;
 
@@ -218,9 +295,11 @@ void ManualEvents::advance(std::int32_t milliseconds) {
     }
     if (next > end) {
       now_ = end;
+      root_->oneShots().checkTimers();
       return;
     }
     now_ = next;
+    root_->oneShots().checkTimers();
     std::sort(due.begin(), due.end());
     for (const std::string& name : due) {
       tick(name);

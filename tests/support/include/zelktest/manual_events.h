@@ -4,8 +4,10 @@
 // the test ticks them by hand, so time is the test's. Standard, timer and
 // data events work as the plug-in's do on the main thread (fire calls the
 // subscribed sinks at once; the asynchronous forms do the same); every fire
-// is written to a journal the test reads. Directory watches and one-shot
-// timers are not offered (those calls throw std::logic_error).
+// is written to a journal the test reads. One-shot timers run on the same
+// clock: advance expires those whose timeout has passed (at the end of each
+// step). Directory watches are not offered (those calls throw
+// std::logic_error).
 //
 // The test owns the object: add it to a zelktest::TestHost with add().
 
@@ -42,8 +44,8 @@ class ManualEvents final : public PluginStub<events::ZelkEvents> {
 
  private:
   class Root;
-  std::unique_ptr<Root> root_;
   std::int64_t now_ = 0;
+  std::unique_ptr<Root> root_;
 };
 
 }  // namespace zelktest
