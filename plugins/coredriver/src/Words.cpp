@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/WordLayout.h"
+
 namespace coredriver {
 
 namespace {
@@ -163,20 +165,15 @@ void CoreChangeDispatcher::unsubscribe(StatusEvent* listener) {
 
 // ---------------------------------------------------------------------------
 
-Parameter::Parameter(zelk::GenericItem& item, CoreChangeDispatcher& dispatcher, std::int32_t& word, std::int32_t& shift)
-    : item_(item), dispatcher_(dispatcher), coreValue_(item.getAttributes().find("CoreValue")) {
-  // The description files give 1..32; anything else would shift by 32 or
-  // more, so it is held to the nearest width that can be placed.
-  const std::int32_t width = std::clamp(item.getAttributes().find("Resolution").getValueAsLong(), 1, 32);
-  if (shift + width > 32) {
-    shift = 0;
-    ++word;
-  }
-  word_ = word;
-  shift_ = shift;
-  mask_ = (0xFFFFFFFFU >> (32 - width)) << shift;
+Parameter::Parameter(zelk::GenericItem& item, CoreChangeDispatcher& dispatcher, std::int32_t word, std::int32_t shift,
+                     std::uint32_t mask)
+    : item_(item),
+      dispatcher_(dispatcher),
+      word_(word),
+      shift_(shift),
+      mask_(mask),
+      coreValue_(item.getAttributes().find("CoreValue")) {
   valueType_ = coreValue_.getType();
-  shift += width;
 }
 
 Parameter::~Parameter() {
@@ -258,12 +255,13 @@ CoreParameterTable::CoreParameterTable(const CoreWords& core, CoreChangeDispatch
 }
 
 void CoreParameterTable::pack(const ParameterGroup& group) {
-  if (group.parameters.empty()) return;  // an empty collection takes no word
-  std::int32_t shift = 0;
-  for (zelk::GenericItem* item : group.parameters) {
-    parameters_.push_back(std::make_unique<Parameter>(*item, dispatcher_, words_, shift));
-  }
-  ++words_;
+  const auto& items = group.parameters;
+  words_ = core::packWords(
+      words_, items.size(), core::PackingForm::Link,
+      [&items](std::size_t i) { return items[i]->getAttributes().find("Resolution").getValueAsLong(); },
+      [&](std::size_t i, const core::BitField& field) {
+        parameters_.push_back(std::make_unique<Parameter>(*items[i], dispatcher_, field.word, field.shift, field.mask));
+      });
 }
 
 void CoreParameterTable::startAll() {

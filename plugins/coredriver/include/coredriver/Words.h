@@ -159,11 +159,10 @@ class CoreChangeDispatcher {
 // from start() until it is destroyed.
 class Parameter final : public zelk::AttributeEventSink {
  public:
-  // Reads "Resolution" (the width, 1..32; a width outside is taken as the
-  // nearest of the two) and "CoreValue" (NotFoundException when either is
-  // missing), places the field at the running word and shift and advances
-  // them: a field never straddles two words.
-  Parameter(zelk::GenericItem& item, CoreChangeDispatcher& dispatcher, std::int32_t& word, std::int32_t& shift);
+  // The field as the layout placed it (see core/WordLayout.h, the link
+  // form); reads "CoreValue" (NotFoundException when it is missing).
+  Parameter(zelk::GenericItem& item, CoreChangeDispatcher& dispatcher, std::int32_t word, std::int32_t shift,
+            std::uint32_t mask);
   ~Parameter();
   Parameter(const Parameter&) = delete;
   Parameter& operator=(const Parameter&) = delete;
