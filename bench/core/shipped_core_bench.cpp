@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/Core.h"
+#include "core/WordLayout.h"
 #include "coredriver/CoreTreeWords.h"
 #include "coredriver/Words.h"
 #include "platform/text.h"
@@ -129,18 +130,9 @@ std::size_t placePlain(const std::vector<PlainGroup>& groups, std::vector<Placed
   placed.clear();
   std::int32_t word = 0;
   for (const PlainGroup& group : groups) {
-    if (group.widths.empty()) continue;
-    std::int32_t shift = 0;
-    for (std::int32_t width : group.widths) {
-      width = std::clamp(width, 1, 32);
-      if (shift + width > 32) {
-        shift = 0;
-        ++word;
-      }
-      placed.push_back({word, shift, (0xFFFFFFFFU >> (32 - width)) << shift});
-      shift += width;
-    }
-    ++word;
+    word = core::packWords(
+        word, group.widths.size(), core::PackingForm::Link, [&group](std::size_t i) { return group.widths[i]; },
+        [&placed](std::size_t, const core::BitField& field) { placed.push_back({field.word, field.shift, field.mask}); });
   }
   image.assign(static_cast<std::size_t>(word), 0);
   std::size_t index = 0;
@@ -154,29 +146,20 @@ std::size_t placePlain(const std::vector<PlainGroup>& groups, std::vector<Placed
   return static_cast<std::size_t>(word);
 }
 
-struct NoListener final : coredriver::StatusEvent {
-  std::size_t words = 0;
-  void onParameterChange(const coredriver::CoreParameterChange&) override {}
-  void onImage(std::span<const std::uint32_t> image) override { words = image.size(); }
-};
-
 void BM_WordTable(benchmark::State& state, const std::wstring& model) {
   std::unique_ptr<zelkhost::InProcessHost> host = startCore(state, model);
   if (host == nullptr) return;
   core::Core& root = *core::findCore(host->plugins());
   root.initialise(host->plugins());
-  NoListener listener;
   std::size_t parameters = 0;
+  std::size_t words = 0;
   for (auto _ : state) {
-    coredriver::CoreChangeDispatcher dispatcher;
-    dispatcher.subscribe(&listener);
-    coredriver::CoreParameterTable table(coredriver::coreWordsOf(root), dispatcher,
-                                         coredriver::CoreParameterTable::Ranges::none);
+    coredriver::CoreParameterTable table(coredriver::coreWordsOf(root), coredriver::CoreParameterTable::Ranges::none);
     table.startAll();
     parameters = table.parameters().size();
-    dispatcher.unsubscribe(&listener);
+    words = table.words().size();
   }
-  state.counters["words"] = static_cast<double>(listener.words);
+  state.counters["words"] = static_cast<double>(words);
   state.counters["parameters"] = static_cast<double>(parameters);
   host.reset();
   fs::remove_all(scratch());

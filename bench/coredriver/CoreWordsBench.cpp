@@ -1,42 +1,17 @@
 // The parameter words' hot paths: one change of a core value on its way to
-// the parameter service's word image, and the whole image built for a table
+// a link's word image (through the table and the link's ring, both sides on
+// one thread here), and the whole image built for a table
 // of a large console (5 boards, 54 processors, about 44,000 parameters).
 
 #include <benchmark/benchmark.h>
 
 #include "TestItems.h"
-#include "coredriver/ChangeRelay.h"
+#include "coredriver/LinkWords.h"
 #include "coredriver/Words.h"
-#include "platform/message_queue.h"
-#include "platform/thread.h"
 
 using namespace coredriver;
 
 namespace {
-
-constexpr std::uint32_t kChangeMessage = 1028;
-
-// What the parameter service does with a change: it hands it to the
-// connection thread, which writes it into the image (here both on one thread).
-class ParameterSide : public StatusEvent {
- public:
-  explicit ParameterSide(CoreChangeDispatcher& dispatcher) : dispatcher_(dispatcher), relay_(kChangeMessage) {
-    plat::ensureMessageQueue();
-    relay_.setTarget(plat::currentThreadId());
-  }
-  void onParameterChange(const CoreParameterChange& change) override { relay_.relay(change); }
-  // The connection thread's side: every posted change into the image.
-  void applyPosted() {
-    plat::Msg msg;
-    while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-      if (auto change = relay_.take(msg)) change->applyTo(dispatcher_);
-    }
-  }
-
- private:
-  CoreChangeDispatcher& dispatcher_;
-  ChangeRelay relay_;
-};
 
 // Per processor: 16 channels of 6 functions (6 fields of mixed widths, 2
 // meters each), 4 effects, 2 system modules, 8 processor functions and 20
@@ -73,22 +48,19 @@ void BM_DispatchOneChangeToTheParameterImage(benchmark::State& state) {
   ProcessorWords processor;
   processor.functions.push_back(items.group({10, 10, 10}));
   words.boards[0].processors.push_back(processor);
-  CoreChangeDispatcher dispatcher;
-  CoreParameterTable table(words, dispatcher, CoreParameterTable::Ranges::none);
-  dispatcher.createMessageImage(table.wordCount());
-  ParameterSide side(dispatcher);
-  dispatcher.subscribe(&side);
+  CoreParameterTable table(words, CoreParameterTable::Ranges::none);
+  LinkWords link(WordImage::inMemory(WordImage::Form::parameterMessage, table.wordCount()));
+  table.feed(&link);
   table.startAll();
-  side.applyPosted();
+  link.take();
   zelk::Attribute& value = items.at(1).coreValue();
   std::int32_t next = 0;
   for (auto _ : state) {
     value.setValue(++next & 0x3FF);  // every set is a change
-    side.applyPosted();
+    link.take();
   }
-  benchmark::DoNotOptimize(dispatcher.image()->word(0));
+  benchmark::DoNotOptimize(link.image().word(0));
   state.SetItemsProcessed(state.iterations());
-  dispatcher.unsubscribe(&side);
 }
 BENCHMARK(BM_DispatchOneChangeToTheParameterImage);
 
@@ -96,20 +68,14 @@ void BM_FullImageBuildOfALargeConsole(benchmark::State& state) {
   LargeCore core;
   std::int64_t words = 0;
   for (auto _ : state) {
-    CoreChangeDispatcher dispatcher;
-    CoreParameterTable table(core.words, dispatcher, CoreParameterTable::Ranges::none);
-    dispatcher.createMessageImage(table.wordCount());
+    CoreParameterTable table(core.words, CoreParameterTable::Ranges::none);
+    LinkWords link(WordImage::inMemory(WordImage::Form::parameterMessage, table.wordCount()));
+    table.feed(&link);
     // The first pass writes every current value into the image.
-    struct Apply : StatusEvent {
-      CoreChangeDispatcher* dispatcher;
-      void onParameterChange(const CoreParameterChange& change) override { dispatcher->apply(change); }
-    } apply;
-    apply.dispatcher = &dispatcher;
-    dispatcher.subscribe(&apply);
     table.startAll();
+    link.take();
     words = table.wordCount();
-    benchmark::DoNotOptimize(dispatcher.image()->data());
-    dispatcher.unsubscribe(&apply);
+    benchmark::DoNotOptimize(link.image().data());
   }
   state.counters["words"] = static_cast<double>(words);
   state.counters["parameters"] = static_cast<double>(core.items.size());

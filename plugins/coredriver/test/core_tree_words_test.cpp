@@ -122,11 +122,10 @@ TEST(CoreTreeWordsWalk, EveryCollectionIsGatheredInWalkOrderWithItsMeters) {
   EXPECT_EQ(p.buses[0].parameters.parameters.size(), 1U);
 
   // The gathered tree builds the table: 16-bit fields, two per word.
-  CoreChangeDispatcher dispatcher;
-  CoreParameterTable table(words, dispatcher, CoreParameterTable::Ranges::record);
+  CoreParameterTable table(words, CoreParameterTable::Ranges::record);
   // Per processor: io 1, effect function 1, engine 1, module 2, channel 1 (+0), function 1, bus input
   // field 1, bus 1 = 9 words.
   EXPECT_EQ(table.wordCount(), 18);
-  ASSERT_EQ(dispatcher.dspRanges().size(), 2U);
-  EXPECT_EQ(dispatcher.dspRanges()[1], (DspWordRange{1, 4 * 9, 4 * 9, 4 * 8, 4 * 8}));
+  ASSERT_EQ(table.dspRanges().size(), 2U);
+  EXPECT_EQ(table.dspRanges()[1], (DspWordRange{1, 4 * 9, 4 * 9, 4 * 8, 4 * 8}));
 }

@@ -66,7 +66,7 @@ CoreConnection::CoreConnection(LinkContext& context, zelk::Attribute* threadStat
   services_.push_back(std::make_unique<SystemStatusService>(context));
   services_.push_back(std::make_unique<DownloadService>(context));
   services_.push_back(std::make_unique<MeterService>(context));
-  services_.push_back(std::make_unique<ParameterService>(context, ParameterService::kIndex));
+  services_.push_back(std::make_unique<ParameterService>(context));
   services_.push_back(std::make_unique<Q47BackService>(context));
   services_.push_back(std::make_unique<Q47Service>(context));
   std::vector<std::string> names;

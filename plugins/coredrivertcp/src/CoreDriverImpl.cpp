@@ -88,10 +88,11 @@ CoreDriverImpl::CoreDriverImpl(zelk::Plugins& host, core::Core& core, LinkContex
   sendCoreStatus_ = &context_->status("Core", "Parameter Communication", "SendCoreStatus");
   sendQ47mCommand_ = &context_->status("Core", "Parameter Communication", "SendQ47mCommand");
 
-  coredriver::CoreChangeDispatcher& dispatcher = *context_->dispatcher;
-  table_ = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core), dispatcher,
+  table_ = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core),
                                                              coredriver::CoreParameterTable::Ranges::none);
-  dispatcher.createMessageImage(table_->wordCount());
+  context_->words = std::make_unique<coredriver::LinkWords>(
+      coredriver::WordImage::inMemory(coredriver::WordImage::Form::parameterMessage, table_->wordCount()));
+  table_->feed(context_->words.get());
 
   connection_ = std::make_unique<CoreConnection>(*context_, threadStatus_);
   connection_->start();

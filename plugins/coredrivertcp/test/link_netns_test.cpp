@@ -105,7 +105,6 @@ class LinkInNamespace : public ::testing::Test {
     settings.coreAddressText = L"127.0.0.2";
     settings.codeFilePath = plat::fromUtf8((scratch.path() / "Core.cor").string());
     settings.setupFilePath = plat::fromUtf8((scratch.path() / "core.bcf").string());
-    link.dispatcher = &dispatcher;
     link.meterValue = &status.meterValue();
     link.localAddresses = [] { return std::vector<std::uint32_t>{}; };
 
@@ -117,8 +116,10 @@ class LinkInNamespace : public ::testing::Test {
     words.boards.resize(1);
     words.boards[0].processors.resize(1);
     words.boards[0].processors[0].functions.push_back(group);
-    table = std::make_unique<coredriver::CoreParameterTable>(words, dispatcher, coredriver::CoreParameterTable::Ranges::none);
-    dispatcher.createMessageImage(table->wordCount());
+    table = std::make_unique<coredriver::CoreParameterTable>(words, coredriver::CoreParameterTable::Ranges::none);
+    link.words = std::make_unique<coredriver::LinkWords>(
+        coredriver::WordImage::inMemory(coredriver::WordImage::Form::parameterMessage, table->wordCount()));
+    table->feed(link.words.get());
     threadStatus = &status.comThreadStatus();
   }
   void TearDown() override {
@@ -140,7 +141,6 @@ class LinkInNamespace : public ::testing::Test {
   StatusItems status;
   Recorder recorder;
   AsyncStatusWriter writer;
-  coredriver::CoreChangeDispatcher dispatcher;
   LinkContext link{status.lookup(), writer, recorder.poster(), recorder.trace()};
   std::vector<std::unique_ptr<ParameterItem>> parameters;
   std::unique_ptr<coredriver::CoreParameterTable> table;
@@ -205,9 +205,9 @@ TEST_F(LinkInNamespace, StopBeforeStartLeavesAtOnceAndNoCoreLeavesAllButTheFirst
   EXPECT_EQ(status.core("Status").getValueAsLong(), -1);
 }
 
-// A whole table's records (as after a start) fill the link thread's queue:
-// the stop goes ahead of them rather than waiting behind them or being
-// refused by the full queue, and every record is applied or freed.
+// A burst of changes beyond the link's ring right after a start, with the
+// thread's message queue nearly full: the stop goes ahead at once, and no
+// change travels as a thread message.
 TEST_F(LinkInNamespace, StopGoesAheadOfAFullQueueOfParameterRecords) {
   ConnectionOptions options;
   options.stopWaitMs = 1000;
@@ -314,9 +314,7 @@ TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
   core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
   if (!core->isInitialised()) core->initialise(host.plugins());
-  coredriver::CoreChangeDispatcher dispatcher;
-  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
-                                       coredriver::CoreParameterTable::Ranges::none);
+  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), coredriver::CoreParameterTable::Ranges::none);
   std::map<std::int32_t, std::uint32_t> used;
   for (const auto& parameter : table.parameters()) {
     const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");

@@ -60,9 +60,7 @@ std::int32_t di6WordCount() {
     std::int32_t words = -1;
     if (core::Core* core = core::findCore(host.plugins())) {
       if (!core->isInitialised()) core->initialise(host.plugins());
-      coredriver::CoreChangeDispatcher dispatcher;
-      words = coredriver::CoreParameterTable(coredriver::coreWordsOf(*core), dispatcher,
-                                             coredriver::CoreParameterTable::Ranges::none)
+      words = coredriver::CoreParameterTable(coredriver::coreWordsOf(*core), coredriver::CoreParameterTable::Ranges::none)
                   .wordCount();
     }
     host.stop([] { zelktest::pumpMessages(); });

@@ -35,7 +35,7 @@ inline core::Channel* coreFaderChannel(core::Core& core, const std::string& mixe
 // The driver's layout of the core's words, computed again as the driver does.
 struct CoreWordLayout {
   CoreWordLayout(core::Core& core, coredriver::CoreParameterTable::Ranges ranges)
-      : table(coredriver::coreWordsOf(core), dispatcher, ranges) {}
+      : table(coredriver::coreWordsOf(core), ranges) {}
   CoreWordLayout(const CoreWordLayout&) = delete;
   CoreWordLayout& operator=(const CoreWordLayout&) = delete;
 
@@ -49,7 +49,6 @@ struct CoreWordLayout {
     return nullptr;
   }
 
-  coredriver::CoreChangeDispatcher dispatcher;  // before the table, which keeps it
   coredriver::CoreParameterTable table;
 };
 
