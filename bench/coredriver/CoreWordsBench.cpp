@@ -13,29 +13,28 @@ using namespace coredriver;
 
 namespace {
 
-// Per processor: 16 channels of 6 functions (6 fields of mixed widths, 2
-// meters each), 4 effects, 2 system modules, 8 processor functions and 20
-// buses; about 800 parameters and 300 words per processor.
+// Per processor: 16 channels of 6 functions (6 fields of mixed widths), 4
+// effects, 2 system modules, 8 processor functions and 20 buses; about 800
+// parameters and 300 words per processor, 54 processors.
 struct LargeCore {
   coretest::Items items;
-  CoreWords words;
+  core::WordLayout layout;
 
   LargeCore() {
     const std::vector<std::int32_t> widths = {10, 1, 16, 8, 12, 1};
-    words.boards.resize(5);
     for (int processor = 0; processor < 54; ++processor) {
-      ProcessorWords p;
-      p.ioInterfaces.push_back(items.group({16, 16, 1, 1}, 8));
-      for (int e = 0; e < 4; ++e) p.effects.push_back(EffectWords{{items.group(widths, 2)}, {items.group({32, 32, 32})}});
-      for (int m = 0; m < 2; ++m) p.systemModules.push_back(items.group({8, 8, 8, 8, 24}));
-      for (int c = 0; c < 16; ++c) {
-        ChannelWords channel;
-        for (int f = 0; f < 6; ++f) channel.functions.push_back(items.group(widths, 2));
-        p.channels.push_back(std::move(channel));
+      items.collection(layout, {16, 16, 1, 1});
+      for (int e = 0; e < 4; ++e) {
+        items.collection(layout, widths);
+        items.collection(layout, {32, 32, 32});
       }
-      for (int f = 0; f < 8; ++f) p.functions.push_back(items.group(widths, 1));
-      for (int b = 0; b < 20; ++b) p.buses.push_back(BusWords{items.group({1, 1, 1, 1}), items.group({32, 16, 16})});
-      words.boards[static_cast<std::size_t>(processor) % 5].processors.push_back(std::move(p));
+      for (int m = 0; m < 2; ++m) items.collection(layout, {8, 8, 8, 8, 24});
+      for (int c = 0; c < 16 * 6; ++c) items.collection(layout, widths);
+      for (int f = 0; f < 8; ++f) items.collection(layout, widths);
+      for (int b = 0; b < 20; ++b) {
+        items.collection(layout, {1, 1, 1, 1});
+        items.collection(layout, {32, 16, 16});
+      }
     }
     for (std::size_t i = 0; i < items.size(); ++i) items.at(i).coreValue().setValue(static_cast<std::int32_t>(i));
   }
@@ -43,12 +42,7 @@ struct LargeCore {
 
 void BM_DispatchOneChangeToTheParameterImage(benchmark::State& state) {
   coretest::Items items;
-  CoreWords words;
-  words.boards.resize(1);
-  ProcessorWords processor;
-  processor.functions.push_back(items.group({10, 10, 10}));
-  words.boards[0].processors.push_back(processor);
-  CoreParameterTable table(words, CoreParameterTable::Ranges::none);
+  CoreParameterTable table(items.layout({{10, 10, 10}}), CoreParameterTable::Ranges::none);
   LinkWords link(WordImage::inMemory(WordImage::Form::parameterMessage, table.wordCount()));
   table.feed(&link);
   table.startAll();
@@ -68,7 +62,7 @@ void BM_FullImageBuildOfALargeConsole(benchmark::State& state) {
   LargeCore core;
   std::int64_t words = 0;
   for (auto _ : state) {
-    CoreParameterTable table(core.words, CoreParameterTable::Ranges::none);
+    CoreParameterTable table(core.layout, CoreParameterTable::Ranges::none);
     LinkWords link(WordImage::inMemory(WordImage::Form::parameterMessage, table.wordCount()));
     table.feed(&link);
     // The first pass writes every current value into the image.

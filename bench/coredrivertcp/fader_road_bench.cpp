@@ -35,7 +35,6 @@
 #include <vector>
 
 #include "core/CoreService.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coredriver/Framing.h"
 #include "coredriver/Words.h"
 #include "coredrivertcp/ParameterLinkService.h"

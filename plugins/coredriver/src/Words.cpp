@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/WordLayout.h"
 #include "coredriver/LinkWords.h"
 
 namespace coredriver {
@@ -144,62 +143,22 @@ void Parameter::deliver(const zelk::Attribute& value) {
 
 // ---------------------------------------------------------------------------
 
-CoreParameterTable::CoreParameterTable(const CoreWords& core, Ranges ranges) {
-  const bool record = ranges == Ranges::record;
-  std::int32_t words = 0;
-  std::int32_t meters = 0;
-  for (std::size_t board = 0; board < core.boards.size(); ++board) {
-    const auto& processors = core.boards[board].processors;
-    for (std::size_t index = 0; index < processors.size(); ++index) {
-      const ProcessorWords& processor = processors[index];
-      const std::int32_t firstWord = words;
-      const std::int32_t firstMeter = meters;
-      for (const auto& io : processor.ioInterfaces) {
-        words = pack(words, io);
-        meters += io.meters;
-      }
-      for (const auto& effect : processor.effects) {
-        for (const auto& function : effect.functions) {
-          words = pack(words, function);
-          meters += function.meters;
-        }
-        for (const auto& engine : effect.engines) words = pack(words, engine);
-      }
-      for (const auto& module : processor.systemModules) words = pack(words, module);
-      for (const auto& channel : processor.channels) {
-        for (const auto& function : channel.functions) {
-          words = pack(words, function);
-          meters += function.meters;
-        }
-      }
-      for (const auto& function : processor.functions) {
-        words = pack(words, function);
-        meters += function.meters;
-      }
-      for (const auto& bus : processor.buses) {
-        words = pack(words, bus.inputField);
-        words = pack(words, bus.parameters);
-      }
-      if (record && board == 0) {
-        ranges_.push_back(
-            dspRange(static_cast<std::int32_t>(index), firstWord, words - firstWord, firstMeter, meters - firstMeter));
-      }
-    }
+CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ranges) {
+  parameters_.reserve(layout.parameters.size());
+  for (const core::PlacedParameter& placed : layout.parameters) {
+    const core::BitField& field = placed.field;
+    parameters_.push_back(std::make_unique<Parameter>(*placed.parameter, *this, field.word, field.shift, field.mask));
   }
-  words_.assign(static_cast<std::size_t>(words), 0);
+  words_.assign(static_cast<std::size_t>(std::max(layout.wordCount, 0)), 0);
+  if (ranges == Ranges::none) return;
+  for (std::size_t dsp = 0; dsp < layout.firstBoard.size(); ++dsp) {
+    const core::ProcessorSpan& span = layout.firstBoard[dsp];
+    ranges_.push_back(
+        dspRange(static_cast<std::int32_t>(dsp), span.firstWord, span.wordCount, span.firstMeter, span.meterCount));
+  }
 }
 
 CoreParameterTable::~CoreParameterTable() = default;
-
-std::int32_t CoreParameterTable::pack(std::int32_t word, const ParameterGroup& group) {
-  const auto& items = group.parameters;
-  return core::packWords(
-      word, items.size(), core::PackingForm::Link,
-      [&items](std::size_t i) { return items[i]->getAttributes().find("Resolution").getValueAsLong(); },
-      [&](std::size_t i, const core::BitField& field) {
-        parameters_.push_back(std::make_unique<Parameter>(*items[i], *this, field.word, field.shift, field.mask));
-      });
-}
 
 void CoreParameterTable::startAll() {
   // One image for all, not one record per parameter: a start of a large

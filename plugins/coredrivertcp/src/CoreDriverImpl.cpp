@@ -2,7 +2,6 @@
 
 #include "HardwareSettings.h"
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "events/DataEvent.h"
 #include "events/ZelkEvents.h"
 #include "messagelog/MessageLog.h"
@@ -88,7 +87,7 @@ CoreDriverImpl::CoreDriverImpl(zelk::Plugins& host, core::Core& core, LinkContex
   sendCoreStatus_ = &context_->status("Core", "Parameter Communication", "SendCoreStatus");
   sendQ47mCommand_ = &context_->status("Core", "Parameter Communication", "SendQ47mCommand");
 
-  table_ = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core),
+  table_ = std::make_unique<coredriver::CoreParameterTable>(core.wordLayout(),
                                                              coredriver::CoreParameterTable::Ranges::none);
   context_->words = std::make_unique<coredriver::LinkWords>(
       coredriver::WordImage::inMemory(coredriver::WordImage::Form::parameterMessage, table_->wordCount()));

@@ -14,11 +14,11 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "CoreConnection.h"
 #include "TcpTestSupport.h"
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coresim/CoreSimulator.h"
 #include "events/DataEvent.h"
 #include "events/ZelkEvents.h"
@@ -110,13 +110,13 @@ class LinkInNamespace : public ::testing::Test {
 
     // Eleven-bit gains packed two to a word, then one full word.
     for (int i = 0; i < 5; ++i) parameters.push_back(std::make_unique<ParameterItem>("P" + std::to_string(i), i < 4 ? 11 : 32));
-    coredriver::ParameterGroup group;
-    for (auto& parameter : parameters) group.parameters.push_back(parameter.get());
-    coredriver::CoreWords words;
-    words.boards.resize(1);
-    words.boards[0].processors.resize(1);
-    words.boards[0].processors[0].functions.push_back(group);
-    table = std::make_unique<coredriver::CoreParameterTable>(words, coredriver::CoreParameterTable::Ranges::none);
+    core::WordLayout layout;
+    layout.wordCount = core::packWords(
+        0, parameters.size(), core::PackingForm::Link, [](std::size_t i) { return i < 4 ? 11 : 32; },
+        [&](std::size_t i, const core::BitField& field) {
+          layout.parameters.push_back(core::PlacedParameter{parameters[i].get(), field});
+        });
+    table = std::make_unique<coredriver::CoreParameterTable>(layout, coredriver::CoreParameterTable::Ranges::none);
     link.words = std::make_unique<coredriver::LinkWords>(
         coredriver::WordImage::inMemory(coredriver::WordImage::Form::parameterMessage, table->wordCount()));
     table->feed(link.words.get());
@@ -302,34 +302,52 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
 
 namespace {
 
-// Every TCP model on the shipped tree: the word the core laid out for each
-// of its parameters ("Offset") is the word the driver's table gives it, and
-// no two fields of the table overlap.
-class WordsOnEveryTcpModel : public testing::TestWithParam<const wchar_t*> {};
+// Every TCP model on the shipped tree: the core's one layout gives the known
+// number of words and of parameters (those the earlier, separate layout of
+// the driver counted), the driver's table takes it as it is, every
+// parameter's "Offset" is its word, no parameter is placed twice and no two
+// fields overlap.
+struct KnownWords {
+  const wchar_t* model;
+  std::int32_t words;
+  std::size_t parameters;
+};
+class WordsOnEveryTcpModel : public testing::TestWithParam<KnownWords> {};
 
-TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
+TEST_P(WordsOnEveryTcpModel, TheCoresLayoutGivesTheKnownWords) {
   ZELK_REQUIRE_NETNS();
+  const KnownWords known = GetParam();
   zelktest::ScratchFolder scratch{"coredrivertcp-words"};
-  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), known.model, scratch.path() / "appdata");
   core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
   if (!core->isInitialised()) core->initialise(host.plugins());
-  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), coredriver::CoreParameterTable::Ranges::none);
+  const core::WordLayout& layout = core->wordLayout();
+  EXPECT_EQ(layout.wordCount, known.words);
+  EXPECT_EQ(layout.parameters.size(), known.parameters);
+  coredriver::CoreParameterTable table(layout, coredriver::CoreParameterTable::Ranges::none);
+  EXPECT_EQ(table.wordCount(), known.words);
+  ASSERT_EQ(table.parameters().size(), layout.parameters.size());
   std::map<std::int32_t, std::uint32_t> used;
+  std::set<const zelk::GenericItem*> placed;
   for (const auto& parameter : table.parameters()) {
+    const std::string& name = parameter->item().getName();
     const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
-    ASSERT_NE(offset, nullptr) << parameter->item().getName();
-    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << parameter->item().getName();
-    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << parameter->item().getName();
+    ASSERT_NE(offset, nullptr) << name;
+    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << name;
+    EXPECT_LT(parameter->word(), known.words) << name;
+    EXPECT_TRUE(placed.insert(&parameter->item()).second) << name << " is placed twice";
+    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << name;
     used[parameter->word()] |= parameter->mask();
   }
-  RecordProperty("parameters", static_cast<int>(table.parameters().size()));
-  RecordProperty("words", table.wordCount());
   host.stop([] { zelktest::pumpMessages(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpModels, WordsOnEveryTcpModel,
-                         testing::Values(L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+                         testing::Values(KnownWords{L"Ta2", 15470, 25751}, KnownWords{L"Ru2r", 15470, 25751},
+                                         KnownWords{L"Zo4", 15470, 25751}, KnownWords{L"Ze4v", 15470, 25751},
+                                         KnownWords{L"Ke5k", 32250, 45563}, KnownWords{L"Di6", 15470, 25751},
+                                         KnownWords{L"Ta6r", 15470, 25751}, KnownWords{L"Ke7k", 32250, 45563}),
+                         [](const testing::TestParamInfo<KnownWords>& info) { return plat::toUtf8(info.param.model); });
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "CoreDriverImpl.h"
 
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "xml/Xml.h"
 
 namespace coredriverusb {
@@ -15,7 +14,7 @@ CoreDriverImpl::CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment,
   threadStatus_->setValue(std::int32_t{0});  // a new run starts the parameters again
 
   env_.settings->read(xml, env_.mainDirectory);
-  table_ = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core),
+  table_ = std::make_unique<coredriver::CoreParameterTable>(core.wordLayout(),
                                                              coredriver::CoreParameterTable::Ranges::record);
   words_ = std::make_unique<coredriver::LinkWords>(coredriver::WordImage::inSharedMemory("ZelkStatus", table_->wordCount()));
   env_.words = words_.get();

@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "spicore/SpiCoreServer.h"

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "core/CoreService.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coredriver/Words.h"
 #include "coredrivertcp/ParameterLinkService.h"
 #include "coresim/CoreSimulator.h"
@@ -52,7 +51,7 @@ struct CoreWithImage {
       filler.getAttributes().add("Resolution", std::int32_t{32});
     }
     core->core().initialise(host);
-    table = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core->core()),
+    table = std::make_unique<coredriver::CoreParameterTable>(core->core().wordLayout(),
                                                              coredriver::CoreParameterTable::Ranges::none);
   }
 

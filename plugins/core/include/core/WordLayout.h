@@ -4,14 +4,22 @@
 // into bit fields of 32-bit words (the one rule the core and the links
 // share), which DSP task a processor's meters belong to, which meter slots
 // an I/O interface takes, where the patch-source identifiers of the whole
-// core start, and which channel is a channel's partner. The item classes walk the tree; these
-// rules say what each step gets. Pure; any thread may call them.
+// core start, and which channel is a channel's partner. The item classes
+// walk the tree; these rules say what each step gets. Pure; any thread may
+// call them. Last, the record of one layout (WordLayout): the core makes it
+// as it lays its words out, and the links read it rather than lay the words
+// out again.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <vector>
+
+namespace zelk {
+class GenericItem;
+}
 
 namespace core {
 
@@ -131,5 +139,27 @@ constexpr std::optional<std::size_t> partnerIndex(std::size_t index, std::size_t
   if (partner >= count) return std::nullopt;
   return partner;
 }
+
+// The words of one core as it laid them out: every core parameter it placed,
+// with its field, in the order it placed them; the number of words; and per
+// processor of the first board its words and its meters (counts: a
+// processor's meters are those of its I/O interfaces, effect functions,
+// channel functions and functions, in that order).
+struct PlacedParameter {
+  zelk::GenericItem* parameter = nullptr;  // a core parameter of the tree (not owned)
+  BitField field;
+};
+struct ProcessorSpan {
+  std::int32_t firstWord = 0;
+  std::int32_t wordCount = 0;
+  std::int32_t firstMeter = 0;
+  std::int32_t meterCount = 0;
+  friend bool operator==(const ProcessorSpan&, const ProcessorSpan&) = default;
+};
+struct WordLayout {
+  std::int32_t wordCount = 0;
+  std::vector<PlacedParameter> parameters;
+  std::vector<ProcessorSpan> firstBoard;
+};
 
 }  // namespace core

@@ -1,11 +1,11 @@
 #pragma once
 
 // The DSP core's parameter words. Every core parameter item carries its core
-// value in "CoreValue" (long) and its bit width in "Resolution"; the table
-// places each one as a bit field of a numbered 32-bit word by the core's one
-// packing rule (core/WordLayout.h, the link form), keeps the words as the
-// main thread knows them, and hands every change of a "CoreValue" to the
-// one link it feeds (LinkWords.h): mixer, core, table, link, and never back.
+// value in "CoreValue" (long) in a bit field of a numbered 32-bit word, as
+// the core laid its words out (core/WordLayout.h). The table reads that
+// layout, keeps the words as the main thread knows them, and hands every
+// change of a "CoreValue" to the one link it feeds (LinkWords.h): mixer,
+// core, table, link, and never back.
 //
 // Threads: tables and parameters belong to the main thread ("ZelkMain").
 // A link's word image is written and read by that link's thread alone.
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WordLayout.h"
 #include "zelk/Attribute.h"
 #include "zelk/Item.h"
 
@@ -110,8 +111,8 @@ class CoreParameterTable;
 // from start() until it is destroyed.
 class Parameter final : public zelk::AttributeEventSink {
  public:
-  // The field as the layout placed it (see core/WordLayout.h, the link
-  // form); reads "CoreValue" (NotFoundException when it is missing).
+  // The field as the core's layout placed it; reads "CoreValue"
+  // (NotFoundException when it is missing).
   Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
             std::uint32_t mask);
   ~Parameter();
@@ -145,52 +146,19 @@ class Parameter final : public zelk::AttributeEventSink {
   std::int32_t valueType_ = 0;
 };
 
-// The core tree as the walk sees it: per board and processor, the parameter
-// collections in the order that defines the words. The driver fills it from
-// the core root after the core tree's own initialisation; the pointers are
-// the tree's core parameter items (not owned).
-struct ParameterGroup {
-  std::vector<zelk::GenericItem*> parameters;
-  // The group's meter parameters (only counted where the walk counts meters).
-  std::int32_t meters = 0;
-};
-struct EffectWords {
-  std::vector<ParameterGroup> functions;
-  std::vector<ParameterGroup> engines;
-};
-struct ChannelWords {
-  std::vector<ParameterGroup> functions;
-};
-struct BusWords {
-  ParameterGroup inputField;
-  ParameterGroup parameters;
-};
-struct ProcessorWords {
-  std::vector<ParameterGroup> ioInterfaces;
-  std::vector<EffectWords> effects;
-  std::vector<ParameterGroup> systemModules;
-  std::vector<ChannelWords> channels;
-  std::vector<ParameterGroup> functions;
-  std::vector<BusWords> buses;
-};
-struct BoardWords {
-  std::vector<ProcessorWords> processors;
-};
-struct CoreWords {
-  std::vector<BoardWords> boards;
-};
-
 class LinkWords;
 
-// All parameters of the core in walk order, owned, the number of words and
-// the words themselves as the main thread knows them.
+// All parameters of the core in the layout's order, owned, the number of
+// words and the words themselves as the main thread knows them.
 class CoreParameterTable {
  public:
   // Which driver builds the table: the USB driver records the DSP word and
   // meter ranges of the first board; the TCP driver does not.
   enum class Ranges { record, none };
 
-  CoreParameterTable(const CoreWords& core, Ranges ranges);
+  // Over the layout the core made (core::Core::wordLayout), whose parameter
+  // items outlive the table.
+  CoreParameterTable(const core::WordLayout& layout, Ranges ranges);
   ~CoreParameterTable();
   CoreParameterTable(const CoreParameterTable&) = delete;
   CoreParameterTable& operator=(const CoreParameterTable&) = delete;
@@ -220,8 +188,6 @@ class CoreParameterTable {
   std::wstring dump() const;
 
  private:
-  std::int32_t pack(std::int32_t word, const ParameterGroup& group);
-
   std::vector<DspWordRange> ranges_;
   std::vector<std::uint32_t> words_;
   std::vector<std::unique_ptr<Parameter>> parameters_;
