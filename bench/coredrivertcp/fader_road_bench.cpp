@@ -20,6 +20,7 @@
 // The last case sends the same bytes with no thread waiting to receive them.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/AllocationCount.h"
 #include "zelkbench/Smoke.h"
 
 #include <algorithm>
@@ -52,38 +53,6 @@
 #include "zelkbench/BenchHost.h"
 #include "zelkbench/FaderFixtures.h"
 #include "zelkbench/FaderRoad.h"
-
-namespace {
-
-// Heap allocations made by the calling thread.
-thread_local std::uint64_t tAllocations = 0;
-
-void* countedNew(std::size_t size) {
-  ++tAllocations;
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
-}
-
-}  // namespace
-
-// Every form that its deletes below free, so no block crosses allocators.
-void* operator new(std::size_t size) { return countedNew(size); }
-void* operator new[](std::size_t size) { return countedNew(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++tAllocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++tAllocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
-void operator delete(void* pointer) noexcept { std::free(pointer); }
-void operator delete[](void* pointer) noexcept { std::free(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { std::free(pointer); }
 
 namespace {
 
@@ -137,13 +106,13 @@ void BM_FaderRoadToSocket(benchmark::State& state) {
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     const double value = -90.0 + static_cast<double>((i++ * 37) % 1100) * 0.1 + 0.03;
-    const std::uint64_t allocationsBefore = tAllocations;
+    const std::uint64_t allocationsBefore = zelkbench::tAllocations;
     const auto begin = Clock::now();
     road.source->setValue(value);
     const auto set = Clock::now();
     road.link->applyPostedChanges();
     const auto taken = Clock::now();
-    allocations += tAllocations - allocationsBefore;
+    allocations += zelkbench::tAllocations - allocationsBefore;
     road.link->tick();
     const auto end = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
@@ -195,12 +164,12 @@ void BM_DriverShareCoreValueToImage(benchmark::State& state) {
   std::int32_t next = 0;
   for (auto _ : state) {
     next = (next + 37) % 1100 + 1;
-    const std::uint64_t allocationsBefore = tAllocations;
+    const std::uint64_t allocationsBefore = zelkbench::tAllocations;
     const auto begin = Clock::now();
     coreValue.setValue(next);
     road.link->applyPostedChanges();
     const auto end = Clock::now();
-    allocations += tAllocations - allocationsBefore;
+    allocations += zelkbench::tAllocations - allocationsBefore;
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     samples.push_back(microseconds(end - begin));
   }

@@ -1,7 +1,8 @@
 // The parameter words to the core: changes cross from the main thread to the
-// link thread in the ring of the context's words, are written into the word
-// image at the tick, and the whole image goes out then, one image per answer, straight from
-// the image into a socket whose send buffer takes it whole.
+// link thread in the ring of the context's words and are written into the
+// word image at the tick; the whole image goes out then, one image per
+// answer, straight from the image into a socket whose send buffer takes it
+// whole.
 
 #include <cerrno>
 
