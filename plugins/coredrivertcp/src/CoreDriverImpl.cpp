@@ -109,8 +109,14 @@ void CoreDriverImpl::stop() {
   if (!connection_) return;
   if (!connection_->stop()) {
     // The thread still runs in it: the connection stays, unowned, rather
-    // than being destroyed under the thread.
+    // than being destroyed under the thread, and so does what the thread
+    // reads (the context with the link's word image, its writer and trace
+    // switch).
     static_cast<void>(connection_.release());
+    if (table_) table_->feed(nullptr);
+    static_cast<void>(context_.release());
+    static_cast<void>(writer_.release());
+    static_cast<void>(traceChanges_.release());
     return;
   }
   connection_.reset();
