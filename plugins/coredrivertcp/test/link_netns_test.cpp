@@ -225,6 +225,22 @@ TEST_F(LinkInNamespace, StopGoesAheadOfAFullQueueOfParameterRecords) {
   EXPECT_EQ(recorder.traces().find(L"Post message"), std::wstring::npos) << plat::toUtf8(recorder.traces().substr(0, 2000));
 }
 
+// While no core answers (no service has started), the link thread still
+// takes the changes at every tick: a full ring empties again, so the main
+// thread does not fall back to handing on the whole image for every change.
+TEST_F(LinkInNamespace, TheRingIsTakenAtEveryTickWhileNoCoreAnswers) {
+  ConnectionOptions options;
+  options.tickMs = 2;
+  link.settings.coreAddress = 0x0A4D0002;  // 10.77.0.2: nothing answers
+  connection = std::make_unique<CoreConnection>(link, threadStatus, options);
+  connection->start();
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return threadStatus->getValueAsLong() == 1; }));
+  std::size_t pushed = 0;
+  while (link.words->push({0, 0, 0xFF, 1})) ASSERT_LT(++pushed, 100 * coredriver::LinkWords::kRingCapacity);
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return link.words->push({0, 0, 0xFF, 2}); }, 2s));
+  EXPECT_TRUE(connection->stop());
+}
+
 // The plug-in as StartZelk runs it on a Di6, on the shipped tree (whose
 // hardware settings name the simulated core's address): every service
 // starts, the core status reads 1, and a fader move on an input channel
