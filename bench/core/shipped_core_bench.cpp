@@ -4,11 +4,11 @@
 // (ZELK_OUT_DIR) in the host's test door for the model, untimed; then
 // - Initialise/<model>: the core tree's `initialise`, as a driver's start
 //   calls it, for every model with a core;
-// - WordTable/<model>: the drivers' table over the initialised tree (the walk
-//   gathering the parameter groups, the placement of every parameter in the
-//   words and its first image, with every parameter listening afterwards);
+// - WordTable/<model>: the drivers' table over the initialised tree's layout
+//   (every parameter placed as the core laid it out, and its first image,
+//   with every parameter listening afterwards);
 // - WordFloor/<model>: the same placement and image over plain arrays of the
-//   same widths and values, the floor the table is measured against.
+//   same fields and values, the floor the table is measured against.
 // Each iteration of Initialise starts the plug-ins afresh (a core is laid out
 // once); the table's iterations share one started host. The ratio
 // WordTable / WordFloor is printed per model at the end.
@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coredriver/Words.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
@@ -75,45 +74,18 @@ void BM_Initialise(benchmark::State& state, const std::wstring& model) {
   fs::remove_all(scratch());
 }
 
-// The table's input in plain arrays: per group its widths and values.
-struct PlainGroup {
-  std::vector<std::int32_t> widths;
-  std::vector<std::int32_t> values;
+// The table's input in plain arrays: per parameter its field and value.
+struct PlainField {
+  core::BitField field;
+  std::int32_t value;
 };
 
-std::vector<PlainGroup> plainGroups(const coredriver::CoreWords& words) {
-  std::vector<PlainGroup> groups;
-  const auto add = [&groups](const coredriver::ParameterGroup& group) {
-    PlainGroup plain;
-    for (zelk::GenericItem* item : group.parameters) {
-      plain.widths.push_back(item->getAttributes().find("Resolution").getValueAsLong());
-      plain.values.push_back(item->getAttributes().find("CoreValue").getValueAsLong());
-    }
-    groups.push_back(std::move(plain));
-  };
-  for (const auto& board : words.boards)
-    for (const auto& processor : board.processors) {
-      for (const auto& group : processor.ioInterfaces)
-        add(group);
-      for (const auto& effect : processor.effects) {
-        for (const auto& group : effect.functions)
-          add(group);
-        for (const auto& group : effect.engines)
-          add(group);
-      }
-      for (const auto& group : processor.systemModules)
-        add(group);
-      for (const auto& channel : processor.channels)
-        for (const auto& group : channel.functions)
-          add(group);
-      for (const auto& group : processor.functions)
-        add(group);
-      for (const auto& bus : processor.buses) {
-        add(bus.inputField);
-        add(bus.parameters);
-      }
-    }
-  return groups;
+std::vector<PlainField> plainFields(const core::WordLayout& layout) {
+  std::vector<PlainField> fields;
+  for (const core::PlacedParameter& placed : layout.parameters) {
+    fields.push_back({placed.field, placed.parameter->getAttributes().find("CoreValue").getValueAsLong()});
+  }
+  return fields;
 }
 
 // The floor: the placement (word, shift, mask per parameter) kept in an
@@ -124,59 +96,33 @@ struct Placed {
   std::uint32_t mask;
 };
 
-std::size_t placePlain(const std::vector<PlainGroup>& groups, std::vector<Placed>& placed,
+std::size_t placePlain(const std::vector<PlainField>& fields, std::int32_t words, std::vector<Placed>& placed,
                        std::vector<std::uint32_t>& image) {
   placed.clear();
-  std::int32_t word = 0;
-  for (const PlainGroup& group : groups) {
-    if (group.widths.empty()) continue;
-    std::int32_t shift = 0;
-    for (std::int32_t width : group.widths) {
-      width = std::clamp(width, 1, 32);
-      if (shift + width > 32) {
-        shift = 0;
-        ++word;
-      }
-      placed.push_back({word, shift, (0xFFFFFFFFU >> (32 - width)) << shift});
-      shift += width;
-    }
-    ++word;
+  for (const PlainField& plain : fields) placed.push_back({plain.field.word, plain.field.shift, plain.field.mask});
+  image.assign(static_cast<std::size_t>(words), 0);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Placed& p = placed[i];
+    coredriver::CoreParameterChange change{p.word, p.shift, p.mask, fields[i].value};
+    image[static_cast<std::size_t>(p.word)] = coredriver::applyToWord(image[static_cast<std::size_t>(p.word)], change);
   }
-  image.assign(static_cast<std::size_t>(word), 0);
-  std::size_t index = 0;
-  for (const PlainGroup& group : groups)
-    for (std::int32_t value : group.values) {
-      const Placed& p = placed[index++];
-      coredriver::CoreParameterChange change{p.word, p.shift, p.mask, value};
-      image[static_cast<std::size_t>(p.word)] =
-          coredriver::applyToWord(image[static_cast<std::size_t>(p.word)], change);
-    }
-  return static_cast<std::size_t>(word);
+  return static_cast<std::size_t>(words);
 }
-
-struct NoListener final : coredriver::StatusEvent {
-  std::size_t words = 0;
-  void onParameterChange(const coredriver::CoreParameterChange&) override {}
-  void onImage(std::span<const std::uint32_t> image) override { words = image.size(); }
-};
 
 void BM_WordTable(benchmark::State& state, const std::wstring& model) {
   std::unique_ptr<zelkhost::InProcessHost> host = startCore(state, model);
   if (host == nullptr) return;
   core::Core& root = *core::findCore(host->plugins());
   root.initialise(host->plugins());
-  NoListener listener;
   std::size_t parameters = 0;
+  std::size_t words = 0;
   for (auto _ : state) {
-    coredriver::CoreChangeDispatcher dispatcher;
-    dispatcher.subscribe(&listener);
-    coredriver::CoreParameterTable table(coredriver::coreWordsOf(root), dispatcher,
-                                         coredriver::CoreParameterTable::Ranges::none);
+    coredriver::CoreParameterTable table(root.wordLayout(), coredriver::CoreParameterTable::Ranges::none);
     table.startAll();
     parameters = table.parameters().size();
-    dispatcher.unsubscribe(&listener);
+    words = table.words().size();
   }
-  state.counters["words"] = static_cast<double>(listener.words);
+  state.counters["words"] = static_cast<double>(words);
   state.counters["parameters"] = static_cast<double>(parameters);
   host.reset();
   fs::remove_all(scratch());
@@ -187,12 +133,13 @@ void BM_WordFloor(benchmark::State& state, const std::wstring& model) {
   if (host == nullptr) return;
   core::Core& root = *core::findCore(host->plugins());
   root.initialise(host->plugins());
-  const std::vector<PlainGroup> groups = plainGroups(coredriver::coreWordsOf(root));
+  const std::vector<PlainField> fields = plainFields(root.wordLayout());
+  const std::int32_t wordCount = root.wordLayout().wordCount;
   std::size_t words = 0;
   for (auto _ : state) {
     std::vector<Placed> placed;
     std::vector<std::uint32_t> image;
-    words = placePlain(groups, placed, image);
+    words = placePlain(fields, wordCount, placed, image);
     benchmark::DoNotOptimize(image.data());
   }
   state.counters["words"] = static_cast<double>(words);

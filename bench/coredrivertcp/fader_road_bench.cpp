@@ -1,15 +1,17 @@
 // The fader road of a TCP console, end to end on one thread: a mixer
 // "AudioValue" set converts into its core parameter's "CoreValue" (through
-// the 1101-step gain table), the driver's parameter hands the change to the
-// parameter service, the link side writes it into the word image, and the
+// the 1101-step gain table), the driver's table puts the change into the
+// link's ring, the link side takes it into the link's word image, and the
 // service's tick sends the whole image to the simulated core on loopback.
 // Each iteration is timed from the set to the return of the send (the word
 // has left on the socket); the core's answer is awaited outside the timing.
 // The 20 ms tick the link waits for between images is the protocol's, not
 // the road's, and is left out. Reported: median and 99th percentile, and the
-// median and 99th percentile of the three pieces: the set (conversion, change
-// record, post), the link side's taking of the record into the image, and
-// the tick with the send.
+// median and 99th percentile of the three pieces: the set (conversion, the
+// table's word, the ring), the link side's taking of the record into the
+// image, and the tick with the send; and the heap allocations of the set and
+// the take per change. A case of its own times the driver's share alone:
+// from the core parameter's "CoreValue" to the word in the link's image.
 //
 // The floor beside it: the same number of bytes sent on a socket of its own
 // to the same simulated core, which answers each image the same way. What the
@@ -18,10 +20,13 @@
 // The last case sends the same bytes with no thread waiting to receive them.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/AllocationCount.h"
 #include "zelkbench/Smoke.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +36,6 @@
 #include <vector>
 
 #include "core/CoreService.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coredriver/Framing.h"
 #include "coredriver/Words.h"
 #include "coredrivertcp/ParameterLinkService.h"
@@ -99,13 +103,16 @@ void BM_FaderRoadToSocket(benchmark::State& state) {
   std::vector<double> samples, sets, takes, ticks;
   std::size_t i = 0;
   std::size_t cutShort = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     const double value = -90.0 + static_cast<double>((i++ * 37) % 1100) * 0.1 + 0.03;
+    const std::uint64_t allocationsBefore = zelkbench::tAllocations;
     const auto begin = Clock::now();
     road.source->setValue(value);
     const auto set = Clock::now();
     road.link->applyPostedChanges();
     const auto taken = Clock::now();
+    allocations += zelkbench::tAllocations - allocationsBefore;
     road.link->tick();
     const auto end = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
@@ -121,7 +128,7 @@ void BM_FaderRoadToSocket(benchmark::State& state) {
   }
   // The fader's word as the core holds it is the one the last set made.
   const std::vector<std::uint32_t> atCore = road.simulator.image();
-  if (atCore.empty() || atCore[0] != road.dispatcher.image()->word(0) || atCore[0] == 0) {
+  if (atCore.empty() || atCore[0] != road.link->image().word(0) || atCore[0] == 0) {
     state.SkipWithError("the fader's word did not reach the core");
     return;
   }
@@ -135,10 +142,45 @@ void BM_FaderRoadToSocket(benchmark::State& state) {
   state.counters["tick_median_us"] = tick_.median;
   state.counters["tick_p99_us"] = tick_.p99;
   state.counters["sends_cut_short"] = static_cast<double>(cutShort);
+  state.counters["allocs_per_change"] = static_cast<double>(allocations) / static_cast<double>(samples.size());
   state.counters["image_words"] = road.table->wordCount();
   state.counters["images_at_core"] = static_cast<double>(road.simulator.imagesReceived());
 }
 BENCHMARK(BM_FaderRoadToSocket)->UseManualTime()->Iterations(zelkbench::count(5000));
+
+// The driver's own share of the road: a core parameter's "CoreValue" set (as
+// the core's conversion sets it) to its word in the link's image, without the
+// conversion before it and the send after it; with the heap allocations it
+// makes.
+void BM_DriverShareCoreValueToImage(benchmark::State& state) {
+  Road road;
+  if (!road.started || !road.awaitAnswer()) {
+    state.SkipWithError("the simulated core did not answer");
+    return;
+  }
+  zelk::Attribute& coreValue = road.table->parameters().front()->item().getAttributes().find("CoreValue");
+  std::vector<double> samples;
+  std::uint64_t allocations = 0;
+  std::int32_t next = 0;
+  for (auto _ : state) {
+    next = (next + 37) % 1100 + 1;
+    const std::uint64_t allocationsBefore = zelkbench::tAllocations;
+    const auto begin = Clock::now();
+    coreValue.setValue(next);
+    road.link->applyPostedChanges();
+    const auto end = Clock::now();
+    allocations += zelkbench::tAllocations - allocationsBefore;
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    samples.push_back(microseconds(end - begin));
+  }
+  if ((road.link->image().word(0) & 0x7FF) != static_cast<std::uint32_t>(next)) {
+    state.SkipWithError("the change did not reach the image");
+    return;
+  }
+  reportSpread(state, samples);
+  state.counters["allocs_per_change"] = static_cast<double>(allocations) / static_cast<double>(samples.size());
+}
+BENCHMARK(BM_DriverShareCoreValueToImage)->UseManualTime()->Iterations(zelkbench::count(20000));
 
 // The floor: an image's bytes sent whole on a plain socket to the simulated
 // core's parameter port, timed around the send alone.

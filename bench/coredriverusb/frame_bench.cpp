@@ -49,9 +49,10 @@ class Tree final : public GenericItemImpl<ItemImpl<BenchItem, BenchReference, 1>
 
 struct Cycle {
   Cycle() {
-    for (int n = 0; n < kDsps; ++n) dispatcher.addDspRange(n, n * kWordsPerDsp, kWordsPerDsp, n * kMetersPerDsp, kMetersPerDsp);
-    dispatcher.createImage(kDsps * kWordsPerDsp, "");
-    for (int w = 0; w < kDsps * kWordsPerDsp; ++w) dispatcher.apply({w, 0, 0xFFFFFFFF, w * 7});
+    for (int n = 0; n < kDsps; ++n) {
+      ranges.push_back(coredriver::dspRange(n, n * kWordsPerDsp, kWordsPerDsp, n * kMetersPerDsp, kMetersPerDsp));
+    }
+    for (int w = 0; w < kDsps * kWordsPerDsp; ++w) image->apply({w, 0, 0xFFFFFFFF, w * 7});
     for (int n = 1; n <= kDsps; ++n) {
       core.setFirmwareWord(n, 65536);
       core.setMeters(n, std::vector<float>(kMetersPerDsp, 0.5F));
@@ -59,13 +60,15 @@ struct Cycle {
     driver.addDevice({0, 7, 0x04036011, 0, "A", ""}, &core);
     SPICtrl device(driver, timing);
     device.openDevice(L"A");
-    builder.buildFrame(*dispatcher.image(), dispatcher.dspRanges());
+    builder.buildFrame(*image, ranges);
     answer.resize(builder.exchangeLength());
     std::size_t received = 0;
     device.transfer(builder.data(), answer.data(), answer.size(), received);
     answer.resize(received);
   }
-  coredriver::CoreChangeDispatcher dispatcher;
+  std::vector<coredriver::DspWordRange> ranges;
+  std::unique_ptr<coredriver::WordImage> image =
+      coredriver::WordImage::inMemory(coredriver::WordImage::Form::littleEndian, kDsps * kWordsPerDsp);
   spicore::SpiCoreSimulator core{kDsps};
   spicore::SimulatedFtdiDriver driver;
   TimingWithoutWaits timing;
@@ -81,7 +84,7 @@ Cycle& cycle() {
 void BM_BuildFrame(benchmark::State& state) {
   Cycle& c = cycle();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(c.builder.buildFrame(*c.dispatcher.image(), c.dispatcher.dspRanges()));
+    benchmark::DoNotOptimize(c.builder.buildFrame(*c.image, c.ranges));
   }
   state.counters["frame_bytes"] = static_cast<double>(c.builder.frameLength());
 }
@@ -92,7 +95,7 @@ void BM_CheckAnswer(benchmark::State& state) {
   Cycle& c = cycle();
   Tree tree;
   Tree root;
-  MeterStatus meters(tree.lookup(), root, tree.getAttributes().find("MeterValue"), c.dispatcher);
+  MeterStatus meters(tree.lookup(), root, tree.getAttributes().find("MeterValue"), c.ranges);
   // The meter blocks must carry the firmware the status names.
   for (int n = 1; n <= kDsps; ++n) tree.getAttributes().find("FW DSP" + std::to_string(n)).setValue(std::int32_t{65536});
   std::size_t taken = 0;

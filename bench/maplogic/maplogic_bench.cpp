@@ -71,7 +71,7 @@ void BM_VirtualFaderToWordImage(benchmark::State& state) {
   AttributesImpl<0> fader;
   zelk::Attribute& value = fader.add("Value", std::int32_t{0});
   const auto link = maplogic::createFaderLink(gain, value, *road.source);
-  coredriver::WordImage& image = *road.dispatcher.image();
+  const coredriver::WordImage& image = road.link->image();
   std::vector<double> samples;
   std::size_t i = 0;
   std::size_t missed = 0;

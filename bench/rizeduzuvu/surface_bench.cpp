@@ -41,40 +41,8 @@
 #include "surfacesim/SurfaceSocketServer.h"
 #include "zelk/Attribute.h"
 #include "zelk/AttributeImpl.h"
+#include "zelkbench/AllocationCount.h"
 #include "zelkhost/InProcessHost.h"
-
-namespace {
-
-// Heap allocations made by the calling thread.
-thread_local std::uint64_t tAllocations = 0;
-
-void* countedNew(std::size_t size) {
-  ++tAllocations;
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr)
-    throw std::bad_alloc();
-  return block;
-}
-
-}  // namespace
-
-// Every form that its deletes below free, so no block crosses allocators.
-void* operator new(std::size_t size) { return countedNew(size); }
-void* operator new[](std::size_t size) { return countedNew(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++tAllocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++tAllocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
-void operator delete(void* pointer) noexcept { std::free(pointer); }
-void operator delete[](void* pointer) noexcept { std::free(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { std::free(pointer); }
 
 namespace {
 
@@ -169,11 +137,11 @@ class Reader {
         plat::waitForSingleObject(*handed_, plat::INFINITE);
         if (report_.empty())
           return 0;
-        const std::uint64_t before = tAllocations;
+        const std::uint64_t before = zelkbench::tAllocations;
         const auto begin = Clock::now();
         input_.decodeReport(report_);
         const auto end = Clock::now();
-        allocations_ = tAllocations - before;
+        allocations_ = zelkbench::tAllocations - before;
         micros_ = std::chrono::duration<double, std::micro>(end - begin).count();
         decoded_->set();
       }

@@ -81,6 +81,16 @@ struct CoreContext {
   // Posts an error of category "Core" (nothing before the log is bound).
   void logError(const std::wstring& text) const;
   bool usbModel() const;
+
+  // The layout being made while initialise lays the words out (null at
+  // other times), and whether the processors being laid out are the first
+  // board's.
+  WordLayout* placing = nullptr;
+  bool placingFirstBoard = false;
+  // A parameter's field joins the layout being made.
+  void place(zelk::GenericItem& parameter, const BitField& field) {
+    if (placing != nullptr) placing->parameters.push_back(PlacedParameter{&parameter, field});
+  }
 };
 
 // The models whose core is reached over USB.

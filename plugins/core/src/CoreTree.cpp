@@ -143,8 +143,38 @@ void ProcessorImpl::updateCoreValues() {
   inputFieldItems().updateCoreValues();
 }
 
+namespace {
+
+// The meters the links count for a processor.
+std::int32_t processorMeterCount(Processor& processor) {
+  std::size_t meters = 0;
+  auto addFunctions = [&meters](Functions& functions) {
+    for (std::size_t f = 0; f < functions.getCount(); ++f) meters += functions.getAt(f).meterParameters().getCount();
+  };
+  IOInterfaces& io = processor.ioInterfaces();
+  for (std::size_t i = 0; i < io.getCount(); ++i) meters += io.getAt(i).meterParameters().getCount();
+  Effects& effects = processor.effects();
+  for (std::size_t i = 0; i < effects.getCount(); ++i) addFunctions(effects.getAt(i).functions());
+  Channels& channels = processor.channels();
+  for (std::size_t i = 0; i < channels.getCount(); ++i) addFunctions(channels.getAt(i).functions());
+  addFunctions(processor.functions());
+  return static_cast<std::int32_t>(meters);
+}
+
+}  // namespace
+
 std::int32_t ProcessorsImpl::allocateParameterWords(std::int32_t word, std::int32_t taskBase, zelk::Plugins& host) {
-  for (std::size_t i = 0; i < count(); ++i) word = item(i).allocateParameterWords(word, i < 6 ? taskBase : taskBase + 1, host);
+  CoreContext& shared = context();
+  std::int32_t meters = 0;
+  for (std::size_t i = 0; i < count(); ++i) {
+    const std::int32_t first = word;
+    word = item(i).allocateParameterWords(word, processorTask(taskBase, i), host);
+    if (shared.placing != nullptr && shared.placingFirstBoard) {
+      const std::int32_t own = processorMeterCount(item(i));
+      shared.placing->firstBoard.push_back(ProcessorSpan{first, word - first, meters, own});
+      meters += own;
+    }
+  }
   return word;
 }
 
@@ -173,9 +203,11 @@ std::int32_t BoardsImpl::allocateParameterWords(std::int32_t word, zelk::Plugins
   std::int32_t taskBase = 0;
   for (std::size_t i = 0; i < count(); ++i) {
     BoardImpl& board = item(i);
+    context().placingFirstBoard = i == 0;
     word = board.allocateParameterWords(word, taskBase, host);
     taskBase += board.getAttributes().find("TaskCount").getValueAsLong();
   }
+  context().placingFirstBoard = false;
   return word;
 }
 
@@ -201,7 +233,19 @@ CoreImpl::~CoreImpl() {
 std::int32_t CoreImpl::initialise(zelk::Plugins& host) {
   if (initialised_) throw std::logic_error("the core tree is initialised already");
   try {
-    const std::int32_t words = child<0>().allocateParameterWords(0, host);
+    // The layout is recorded while the words are laid out, and kept whole
+    // only when the initialise succeeds.
+    WordLayout layout;
+    coreContext.placing = &layout;
+    std::int32_t words = 0;
+    try {
+      words = child<0>().allocateParameterWords(0, host);
+    } catch (...) {
+      coreContext.placing = nullptr;
+      throw;
+    }
+    coreContext.placing = nullptr;
+    layout.wordCount = words;
     coreContext.modelName = plat::narrowLow8(host.getSystemInformation().productName);
     child<0>().assignPatchSourceIds(coreContext.usbModel() ? 0 : 128);
     if (meterValue_ == nullptr) {
@@ -209,6 +253,7 @@ std::int32_t CoreImpl::initialise(zelk::Plugins& host) {
       meterValue_->addEventSink(this);
     }
     updateCoreValues();
+    layout_ = std::move(layout);
     initialised_ = true;
     return words;
   } catch (const zelk::Exception& error) {

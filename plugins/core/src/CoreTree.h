@@ -215,6 +215,7 @@ class CoreImpl final : private CoreContextOwner,
   Boards& boards() override { return child<0>(); }
   std::int32_t initialise(zelk::Plugins& host) override;
   bool isInitialised() const override { return initialised_; }
+  const WordLayout& wordLayout() const override { return layout_; }
   void updateCoreValues() override { child<0>().updateCoreValues(); }
   const MeterStatus& meterStatus() const override { return meterStatus_; }
   MeterStatus& meterStatus() override { return meterStatus_; }
@@ -228,6 +229,7 @@ class CoreImpl final : private CoreContextOwner,
   MeterStatusImpl meterStatus_;
   zelk::Attribute* meterValue_ = nullptr;
   bool initialised_ = false;
+  WordLayout layout_;
 };
 
 }  // namespace core

@@ -42,6 +42,7 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
 
 std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int32_t width, zelk::Attribute* source) {
   field_ = makeBitField(word, shift, width);
+  context_.place(*this, field_);
   if (source != nullptr) {
     takeConfiguredTable();
     follow(*source);
@@ -57,6 +58,7 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
 std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int32_t width,
                                  mixer::Functions* functions, const ParameterMapping* table) {
   field_ = makeBitField(word, shift, width);
+  context_.place(*this, field_);
   bindToMapping(functions, table);
   audioValue_ = &getAttributes().find("AudioValue");
   writeOwnLong("Offset", word);

@@ -161,7 +161,8 @@ TEST(Packing, FieldsFillWordsInIndexOrderInEveryForm) {
       {0, {1, 31, 18, 18}, {core::makeBitField(0, 0, 1), core::makeBitField(0, 1, 31), core::makeBitField(1, 0, 18),
                             core::makeBitField(2, 0, 18)}, 3},
   };
-  for (core::PackingForm form : {core::PackingForm::Plain, core::PackingForm::Mapping, core::PackingForm::SystemModule}) {
+  for (core::PackingForm form : {core::PackingForm::Plain, core::PackingForm::Mapping, core::PackingForm::SystemModule,
+                                 core::PackingForm::Link}) {
     for (const Case& c : cases) {
       std::vector<Placed> placed;
       EXPECT_EQ(pack(c.first, c.widths, form, placed), c.next);
@@ -181,7 +182,20 @@ TEST(Packing, EmptyCollectionTakesNoWordInAnyForm) {
   EXPECT_EQ(pack(4, {}, core::PackingForm::SystemModule, placed), 4);
   EXPECT_EQ(pack(0, {}, core::PackingForm::Mapping, placed), 0);
   EXPECT_EQ(pack(9, {}, core::PackingForm::Mapping, placed), 9);
+  EXPECT_EQ(pack(7, {}, core::PackingForm::Link, placed), 7);
   EXPECT_TRUE(placed.empty());
+}
+
+TEST(Packing, TheLinkFormHoldsWidthsToOneWord) {
+  // A width of 0 or a negative one still takes a bit; one above 32 takes the
+  // whole word, and the next field starts the word after it.
+  std::vector<Placed> placed;
+  EXPECT_EQ(pack(1, {0, static_cast<std::uint32_t>(-3), 40, 2}, core::PackingForm::Link, placed), 4);
+  ASSERT_EQ(placed.size(), 4u);
+  EXPECT_EQ(placed[0].field, core::makeBitField(1, 0, 1));
+  EXPECT_EQ(placed[1].field, core::makeBitField(1, 1, 1));
+  EXPECT_EQ(placed[2].field, core::makeBitField(2, 0, 32));
+  EXPECT_EQ(placed[3].field, core::makeBitField(3, 0, 2));
 }
 
 TEST(Packing, CheckedFormsRefuseAFieldWiderThanAWordAndKeepTheFieldsBeforeIt) {

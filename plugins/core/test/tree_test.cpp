@@ -209,6 +209,49 @@ TEST_F(TreeTest, AFailedLayoutIsLoggedWithItsCauseAndLeavesTheTreeUninitialised)
   EXPECT_THROW(core.initialise(host_), zelk::NotFoundException);
   EXPECT_FALSE(core.isInitialised());
   EXPECT_TRUE(logged({L"cannot be laid out", L"core channel 'Input 9'"}));
+  EXPECT_TRUE(core.wordLayout().parameters.empty());
+  EXPECT_EQ(core.wordLayout().wordCount, 0);
+}
+
+// The layout the links read: every field the core placed, in the order it
+// placed them, the number of words, and per processor of the first board
+// its words and meters (I/O interfaces' and functions' meters).
+TEST_F(TreeTest, TheLayoutRecordsEveryPlacedFieldAndTheFirstBoardsProcessors) {
+  core::CoreImpl& core = root();
+  auto& boardA = core.boards().add("DSP A");
+  boardA.getAttributes().add("TaskCount", std::int32_t{1});
+  auto& boardB = core.boards().add("DSP B");
+  boardB.getAttributes().add("TaskCount", std::int32_t{1});
+  auto& p0 = boardA.processors().add("P0");
+  auto& io = p0.ioInterfaces().add("IO");
+  auto& trim = addParameter(io.parameters(), "Trim", 8);
+  addMeter(io.meterParameters(), "Level");
+  auto& delay = p0.functions().add("Delay");
+  auto& left = addParameter(delay.parameters(), "Left", 16);
+  auto& right = addParameter(delay.parameters(), "Right", 16);
+  auto& on = addParameter(delay.parameters(), "On", 1);
+  addMeter(delay.meterParameters(), "In");
+  addMeter(delay.meterParameters(), "Out");
+  p0.functions().add("Empty");
+  auto& gain = addParameter(boardA.processors().add("P1").functions().add("Gain").parameters(), "Gain", 32);
+  auto& mute = addParameter(boardB.processors().add("Q").functions().add("Mute").parameters(), "Mute", 4);
+  EXPECT_TRUE(core.wordLayout().parameters.empty());  // nothing before initialise
+
+  host_.product = L"Di6";
+  ASSERT_EQ(core.initialise(host_), 5);
+  const core::WordLayout& layout = core.wordLayout();
+  EXPECT_EQ(layout.wordCount, 5);
+  const std::vector<std::pair<zelk::GenericItem*, core::BitField>> expected = {
+      {&trim, core::makeBitField(0, 0, 8)},   {&left, core::makeBitField(1, 0, 16)},
+      {&right, core::makeBitField(1, 16, 16)}, {&on, core::makeBitField(2, 0, 1)},
+      {&gain, core::makeBitField(3, 0, 32)},  {&mute, core::makeBitField(4, 0, 4)}};
+  ASSERT_EQ(layout.parameters.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(layout.parameters[i].parameter, expected[i].first) << i;
+    EXPECT_EQ(layout.parameters[i].field, expected[i].second) << i;
+    EXPECT_EQ(longOf(*layout.parameters[i].parameter, "Offset"), expected[i].second.word) << i;
+  }
+  EXPECT_EQ(layout.firstBoard, (std::vector<core::ProcessorSpan>{{0, 3, 0, 3}, {3, 1, 3, 0}}));
 }
 
 TEST_F(TreeTest, MeterFramesReachTheirMetersByModel) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "coredriver/LinkWords.h"
+
 namespace coredriver {
 
 namespace {
@@ -97,98 +99,27 @@ std::unique_ptr<WordImage> WordImage::inMemory(Form form, std::int32_t words) {
 
 // ---------------------------------------------------------------------------
 
-CoreChangeDispatcher& CoreChangeDispatcher::instance() {
-  static CoreChangeDispatcher dispatcher;
-  return dispatcher;
-}
-
-CoreChangeDispatcher::CoreChangeDispatcher() = default;
-CoreChangeDispatcher::~CoreChangeDispatcher() = default;
-
-void CoreChangeDispatcher::clearDspRanges() { ranges_.clear(); }
-
-void CoreChangeDispatcher::addDspRange(std::int32_t dsp, std::int32_t firstWord, std::int32_t wordCount,
-                                       std::int32_t firstMeter, std::int32_t meterCount) {
-  ranges_.push_back(DspWordRange{dsp, 4 * firstWord, 4 * wordCount, 4 * firstMeter, 4 * meterCount});
-}
-
-std::int32_t CoreChangeDispatcher::totalMeterCount() const {
+std::int32_t totalMeterCount(std::span<const DspWordRange> ranges) {
   std::int32_t total = 0;
-  for (const auto& range : ranges_) total += range.meterBytes / 4;
+  for (const auto& range : ranges) total += range.meterBytes / 4;
   return total;
-}
-
-void CoreChangeDispatcher::createImage(std::int32_t words, const std::string& sharedName) {
-  image_.reset();  // a section of the same name is released before it is made again
-  image_ = WordImage::inSharedMemory(sharedName, words);
-}
-
-void CoreChangeDispatcher::createMessageImage(std::int32_t words) {
-  image_ = WordImage::inMemory(WordImage::Form::parameterMessage, words);
-}
-
-void CoreChangeDispatcher::apply(const CoreParameterChange& change) {
-  if (image_) image_->apply(change);
-}
-
-void CoreChangeDispatcher::assign(std::span<const std::uint32_t> words) {
-  if (image_) image_->assign(words);
-}
-
-void StatusEvent::onImage(std::span<const std::uint32_t> words) {
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    onParameterChange(CoreParameterChange{static_cast<std::int32_t>(i), 0, 0xFFFFFFFFU,
-                                          static_cast<std::int32_t>(words[i])});
-  }
-}
-
-void CoreChangeDispatcher::dispatchImage(std::span<const std::uint32_t> words) {
-  for (StatusEvent* listener : listeners_) listener->onImage(words);
-}
-
-void CoreChangeDispatcher::dispatch(std::int32_t word, std::int32_t shift, std::uint32_t mask, std::int32_t value) {
-  const CoreParameterChange change{word, shift, mask, value};
-  for (StatusEvent* listener : listeners_) listener->onParameterChange(change);
-}
-
-void CoreChangeDispatcher::subscribe(StatusEvent* listener) {
-  if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
-    listeners_.push_back(listener);
-  }
-}
-
-void CoreChangeDispatcher::unsubscribe(StatusEvent* listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
 // ---------------------------------------------------------------------------
 
-Parameter::Parameter(zelk::GenericItem& item, CoreChangeDispatcher& dispatcher, std::int32_t& word, std::int32_t& shift)
-    : item_(item), dispatcher_(dispatcher), coreValue_(item.getAttributes().find("CoreValue")) {
-  // The description files give 1..32; anything else would shift by 32 or
-  // more, so it is held to the nearest width that can be placed.
-  const std::int32_t width = std::clamp(item.getAttributes().find("Resolution").getValueAsLong(), 1, 32);
-  if (shift + width > 32) {
-    shift = 0;
-    ++word;
-  }
-  word_ = word;
-  shift_ = shift;
-  mask_ = (0xFFFFFFFFU >> (32 - width)) << shift;
+Parameter::Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
+                     std::uint32_t mask)
+    : item_(item),
+      table_(table),
+      word_(word),
+      shift_(shift),
+      mask_(mask),
+      coreValue_(item.getAttributes().find("CoreValue")) {
   valueType_ = coreValue_.getType();
-  shift += width;
 }
 
 Parameter::~Parameter() {
   if (subscribed_) coreValue_.removeEventSink(this);
-}
-
-void Parameter::start() {
-  deliver(coreValue_);
-  if (!subscribed_) {
-    coreValue_.addEventSink(this);
-    subscribed_ = true;
-  }
 }
 
 void Parameter::startInto(std::vector<std::uint32_t>& words) {
@@ -207,76 +138,47 @@ void Parameter::attributeChanged(zelk::Attribute& attribute, const zelk::Attribu
 void Parameter::deliver(const zelk::Attribute& value) {
   if (valueType_ == zelk::kTypeNone) throw std::runtime_error("Core Parameter not initialized");
   if (valueType_ != zelk::kTypeLong) return;
-  dispatcher_.dispatch(word_, shift_, mask_, value.getValueAsLong());
+  table_.deliver(CoreParameterChange{word_, shift_, mask_, value.getValueAsLong()});
 }
 
 // ---------------------------------------------------------------------------
 
-CoreParameterTable::CoreParameterTable(const CoreWords& core, CoreChangeDispatcher& dispatcher, Ranges ranges)
-    : dispatcher_(dispatcher) {
-  const bool record = ranges == Ranges::record;
-  std::int32_t meters = 0;
-  if (record) dispatcher_.clearDspRanges();
-  for (std::size_t board = 0; board < core.boards.size(); ++board) {
-    const auto& processors = core.boards[board].processors;
-    for (std::size_t index = 0; index < processors.size(); ++index) {
-      const ProcessorWords& processor = processors[index];
-      const std::int32_t firstWord = words_;
-      const std::int32_t firstMeter = meters;
-      for (const auto& io : processor.ioInterfaces) {
-        pack(io);
-        meters += io.meters;
-      }
-      for (const auto& effect : processor.effects) {
-        for (const auto& function : effect.functions) {
-          pack(function);
-          meters += function.meters;
-        }
-        for (const auto& engine : effect.engines) pack(engine);
-      }
-      for (const auto& module : processor.systemModules) pack(module);
-      for (const auto& channel : processor.channels) {
-        for (const auto& function : channel.functions) {
-          pack(function);
-          meters += function.meters;
-        }
-      }
-      for (const auto& function : processor.functions) {
-        pack(function);
-        meters += function.meters;
-      }
-      for (const auto& bus : processor.buses) {
-        pack(bus.inputField);
-        pack(bus.parameters);
-      }
-      if (record && board == 0) {
-        dispatcher_.addDspRange(static_cast<std::int32_t>(index), firstWord, words_ - firstWord, firstMeter,
-                                meters - firstMeter);
-      }
-    }
+CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ranges) {
+  parameters_.reserve(layout.parameters.size());
+  for (const core::PlacedParameter& placed : layout.parameters) {
+    const core::BitField& field = placed.field;
+    parameters_.push_back(std::make_unique<Parameter>(*placed.parameter, *this, field.word, field.shift, field.mask));
+  }
+  words_.assign(static_cast<std::size_t>(std::max(layout.wordCount, 0)), 0);
+  if (ranges == Ranges::none) return;
+  for (std::size_t dsp = 0; dsp < layout.firstBoard.size(); ++dsp) {
+    const core::ProcessorSpan& span = layout.firstBoard[dsp];
+    ranges_.push_back(
+        dspRange(static_cast<std::int32_t>(dsp), span.firstWord, span.wordCount, span.firstMeter, span.meterCount));
   }
 }
 
-void CoreParameterTable::pack(const ParameterGroup& group) {
-  if (group.parameters.empty()) return;  // an empty collection takes no word
-  std::int32_t shift = 0;
-  for (zelk::GenericItem* item : group.parameters) {
-    parameters_.push_back(std::make_unique<Parameter>(*item, dispatcher_, words_, shift));
-  }
-  ++words_;
-}
+CoreParameterTable::~CoreParameterTable() = default;
 
 void CoreParameterTable::startAll() {
   // One image for all, not one record per parameter: a start of a large
-  // console would otherwise flood the link's queue.
-  std::vector<std::uint32_t> words(static_cast<std::size_t>(words_), 0);
+  // console would otherwise flood the link's ring.
+  std::fill(words_.begin(), words_.end(), 0U);
   bool uninitialized = false;
   for (auto& parameter : parameters_) {
     uninitialized = uninitialized || parameter->valueType() == zelk::kTypeNone;
-    parameter->startInto(words);
+    parameter->startInto(words_);
   }
-  dispatcher_.dispatchImage(words);
+  if (link_ != nullptr) link_->pushImage(words_);
   if (uninitialized) throw std::runtime_error("Core Parameter not initialized");
+}
+
+void CoreParameterTable::deliver(const CoreParameterChange& change) {
+  if (change.word < 0 || static_cast<std::size_t>(change.word) >= words_.size()) return;
+  auto& word = words_[static_cast<std::size_t>(change.word)];
+  word = applyToWord(word, change);
+  // A full ring: the link gets every word, which it sends whole anyway.
+  if (link_ != nullptr && !link_->push(change)) link_->pushImage(words_);
 }
 
 std::wstring CoreParameterTable::dump() const {

@@ -7,238 +7,138 @@
 #include <tuple>
 
 #include "TestItems.h"
+#include "coredriver/LinkWords.h"
 #include "coredriver/Words.h"
 #include "zelk/Exception.h"
 
 using namespace coredriver;
 using coretest::Items;
 
-namespace {
-
-struct Placed {
-  std::int32_t word, shift;
-  std::uint32_t mask;
-};
-
-std::vector<Placed> placements(const CoreParameterTable& table) {
-  std::vector<Placed> result;
-  for (const auto& p : table.parameters()) result.push_back({p->word(), p->shift(), p->mask()});
-  return result;
-}
-
-CoreWords oneProcessor(ProcessorWords processor) {
-  CoreWords core;
-  core.boards.resize(1);
-  core.boards[0].processors.push_back(std::move(processor));
-  return core;
-}
-
-class RecordingListener : public StatusEvent {
- public:
-  void onParameterChange(const CoreParameterChange& change) override { changes.push_back(change); }
-  std::vector<CoreParameterChange> changes;
-};
-
-// Takes a start's words whole, as the links do.
-class ImageListener final : public RecordingListener {
- public:
-  void onImage(std::span<const std::uint32_t> words) override { images.emplace_back(words.begin(), words.end()); }
-  std::vector<std::vector<std::uint32_t>> images;
-};
-
-}  // namespace
-
-TEST(CoreParameterPlacement, FieldsFillWordsWithoutStraddling) {
+// The table takes every field as the layout gives it: word, shift and mask
+// of known words, and the layout's number of words.
+TEST(CoreParameterPlacement, TheTableTakesTheFieldsOfTheLayout) {
   struct Case {
-    std::vector<std::int32_t> widths;
+    std::vector<std::vector<std::int32_t>> collections;
     std::vector<std::tuple<std::int32_t, std::int32_t, std::uint32_t>> expected;
     std::int32_t words;
   };
   const Case cases[] = {
-      {{10, 10, 10, 10}, {{0, 0, 0x3FF}, {0, 10, 0xFFC00}, {0, 20, 0x3FF00000}, {1, 0, 0x3FF}}, 2},
-      {{16, 16}, {{0, 0, 0xFFFF}, {0, 16, 0xFFFF0000}}, 1},
-      {{1, 32}, {{0, 0, 0x1}, {1, 0, 0xFFFFFFFF}}, 2},
-      {{31, 1}, {{0, 0, 0x7FFFFFFF}, {0, 31, 0x80000000}}, 1},
-      {{32}, {{0, 0, 0xFFFFFFFF}}, 1},
+      {{{10, 10, 10, 10}}, {{0, 0, 0x3FF}, {0, 10, 0xFFC00}, {0, 20, 0x3FF00000}, {1, 0, 0x3FF}}, 2},
+      {{{16, 16}}, {{0, 0, 0xFFFF}, {0, 16, 0xFFFF0000}}, 1},
+      {{{1, 32}}, {{0, 0, 0x1}, {1, 0, 0xFFFFFFFF}}, 2},
+      {{{31, 1}}, {{0, 0, 0x7FFFFFFF}, {0, 31, 0x80000000}}, 1},
+      // A collection starts a fresh word; an empty one takes none.
+      {{{1}, {}, {1}}, {{0, 0, 0x1}, {1, 0, 0x1}}, 2},
+      {{}, {}, 0},
   };
   for (const Case& c : cases) {
     Items items;
-    ProcessorWords processor;
-    processor.functions.push_back(items.group(c.widths));
-    CoreChangeDispatcher dispatcher;
-    CoreParameterTable table(oneProcessor(processor), dispatcher, CoreParameterTable::Ranges::none);
+    CoreParameterTable table(items.layout(c.collections), CoreParameterTable::Ranges::none);
     ASSERT_EQ(table.parameters().size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       const auto& p = *table.parameters()[i];
+      EXPECT_EQ(&p.item(), &items.at(i));
       EXPECT_EQ(std::make_tuple(p.word(), p.shift(), p.mask()), c.expected[i]) << "parameter " << i;
     }
     EXPECT_EQ(table.wordCount(), c.words);
+    EXPECT_EQ(table.words().size(), static_cast<std::size_t>(c.words));
   }
 }
 
-TEST(CoreParameterPlacement, MissingResolutionOrCoreValueFailsTheTable) {
+TEST(CoreParameterPlacement, AParameterWithoutCoreValueFailsTheTable) {
   coretest::ParameterItemImpl noValue("NoValue", 8, false);
-  CoreWords core = oneProcessor({});
-  core.boards[0].processors[0].functions.push_back(ParameterGroup{{&noValue}, 0});
-  CoreChangeDispatcher dispatcher;
-  EXPECT_THROW(CoreParameterTable(core, dispatcher, CoreParameterTable::Ranges::none), zelk::NotFoundException);
+  core::WordLayout layout;
+  layout.wordCount = 1;
+  layout.parameters.push_back(core::PlacedParameter{&noValue, core::makeBitField(0, 0, 8)});
+  EXPECT_THROW(CoreParameterTable(layout, CoreParameterTable::Ranges::none), zelk::NotFoundException);
 }
 
-TEST(CoreParameterWalk, CollectionsStartFreshWordsAndEmptyOnesTakeNone) {
+// The USB table records the first board's processors as DSP ranges in
+// bytes; the TCP table records none.
+TEST(CoreParameterRanges, TheFirstBoardsProcessorsBecomeDspRangesInBytes) {
   Items items;
-  ProcessorWords processor;
-  processor.functions.push_back(items.group({1}));
-  processor.functions.push_back(items.group({}, 3));  // no parameters, three meters
-  processor.functions.push_back(items.group({1}));
-  CoreChangeDispatcher dispatcher;
-  CoreParameterTable table(oneProcessor(processor), dispatcher, CoreParameterTable::Ranges::record);
-  EXPECT_EQ(table.wordCount(), 2);
-  const auto placed = placements(table);
-  ASSERT_EQ(placed.size(), 2U);
-  EXPECT_EQ(placed[0].word, 0);
-  EXPECT_EQ(placed[1].word, 1);
-  EXPECT_EQ(placed[1].shift, 0);
-  ASSERT_EQ(dispatcher.dspRanges().size(), 1U);
-  EXPECT_EQ(dispatcher.dspRanges()[0], (DspWordRange{0, 0, 8, 0, 12}));
-  EXPECT_EQ(dispatcher.totalMeterCount(), 3);
-}
-
-TEST(CoreParameterWalk, GroupsFollowTheProcessorOrderAndRangesCoverTheFirstBoard) {
-  // Every group has one 1-bit parameter, so the word index tells the order.
-  Items items;
-  auto one = [&](std::int32_t meters = 0) { return items.group({1}, meters); };
-  ProcessorWords p0;
-  p0.buses.push_back(BusWords{one(), one()});          // 9, 10: input field, then parameters
-  p0.functions.push_back(one(5));                       // 8
-  p0.channels.push_back(ChannelWords{{one(2), one()}});  // 6, 7
-  p0.systemModules.push_back(one(100));                 // 5: modules count no meters
-  p0.effects.push_back(EffectWords{{one(1), one(1)}, {one(100)}});  // 2, 3 then engine 4
-  p0.ioInterfaces.push_back(one(4));                    // 0
-  p0.ioInterfaces.push_back(one());                     // 1
-  ProcessorWords p1;
-  p1.functions.push_back(items.group({1, 1}, 7));
-  ProcessorWords other;
-  other.functions.push_back(one(9));
-
-  CoreWords core;
-  core.boards.resize(2);
-  core.boards[0].processors = {p0, p1};
-  core.boards[1].processors = {other};
-  CoreChangeDispatcher dispatcher;
-  dispatcher.addDspRange(9, 9, 9, 9, 9);  // a stale range from an earlier table goes
-  CoreParameterTable table(core, dispatcher, CoreParameterTable::Ranges::record);
-
-  const auto byName = [&](std::size_t item) {
-    for (const auto& p : table.parameters()) {
-      if (&p->item() == &items.at(item)) return p->word();
-    }
-    return -1;
-  };
-  // Items were made in this order: bus field, bus parameters, function,
-  // channel functions (2), module, effect functions (2), engine, io (2).
-  const std::int32_t expected[] = {9, 10, 8, 6, 7, 5, 2, 3, 4, 0, 1};
-  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(byName(i), expected[i]) << "item " << i;
-  EXPECT_EQ(table.wordCount(), 13);  // 11, then p1's one word, then the second board's
-  const std::vector<DspWordRange> ranges = {{0, 0, 44, 0, 4 * (4 + 1 + 1 + 2 + 5)}, {1, 44, 4, 4 * 13, 28}};
-  EXPECT_EQ(dispatcher.dspRanges(), ranges);
-  EXPECT_EQ(dispatcher.totalMeterCount(), 20);
-}
-
-TEST(CoreParameterWalk, TcpTableRecordsNoRangesAndAnEmptyTreeHasNoWords) {
-  CoreChangeDispatcher dispatcher;
-  dispatcher.addDspRange(0, 0, 1, 0, 1);
-  CoreParameterTable empty(CoreWords{}, dispatcher, CoreParameterTable::Ranges::none);
+  core::WordLayout layout = items.layout({{1}, {1, 1}});
+  layout.firstBoard = {{0, 11, 0, 13}, {11, 1, 13, 7}};
+  const CoreParameterTable usb(layout, CoreParameterTable::Ranges::record);
+  const std::vector<DspWordRange> ranges = {{0, 0, 44, 0, 52}, {1, 44, 4, 52, 28}};
+  EXPECT_EQ(usb.dspRanges(), ranges);
+  EXPECT_EQ(totalMeterCount(usb.dspRanges()), 20);
+  const CoreParameterTable tcp(layout, CoreParameterTable::Ranges::none);
+  EXPECT_TRUE(tcp.dspRanges().empty());
+  const CoreParameterTable empty(core::WordLayout{}, CoreParameterTable::Ranges::record);
   EXPECT_EQ(empty.wordCount(), 0);
-  EXPECT_EQ(dispatcher.dspRanges().size(), 1U);  // untouched
-  CoreParameterTable recorded(CoreWords{}, dispatcher, CoreParameterTable::Ranges::record);
-  EXPECT_TRUE(dispatcher.dspRanges().empty());
-  dispatcher.createImage(0, "ZelkStatusTest" + std::to_string(::getpid()));
-  ASSERT_NE(dispatcher.image(), nullptr);
-  EXPECT_EQ(dispatcher.image()->byteCount(), 8U);
-  EXPECT_EQ(dispatcher.image()->data()[4], 0);
+  EXPECT_TRUE(empty.dspRanges().empty());
+  const auto image = WordImage::inSharedMemory("ZelkStatusTest" + std::to_string(::getpid()), empty.wordCount());
+  EXPECT_EQ(image->byteCount(), 8U);
+  EXPECT_EQ(image->data()[4], 0);
 }
 
-TEST(CoreChangeDispatch, ChangesFanOutToEveryListenerOnceInOrder) {
+// The table's words and the link it feeds: a start hands on one image built
+// from the table, however many parameters there are; changes after it come
+// one by one, each into the table's words and the link's ring.
+TEST(CoreParameterFeed, AStartHandsOnOneImageAndChangesFollowIt) {
   Items items;
-  ProcessorWords processor;
-  processor.functions.push_back(items.group({8, 8}));
-  CoreChangeDispatcher dispatcher;
-  CoreParameterTable table(oneProcessor(processor), dispatcher, CoreParameterTable::Ranges::none);
-  RecordingListener first, second;
-  dispatcher.subscribe(&first);
-  dispatcher.subscribe(&second);
-  dispatcher.subscribe(&first);  // at most once
-
-  items.at(1).coreValue().setValue(std::int32_t{5});  // not started: nobody listens yet
-  EXPECT_TRUE(first.changes.empty());
-
-  table.startAll();  // the current values first, a whole word each for a listener without images
-  ASSERT_EQ(first.changes.size(), 1U);
-  EXPECT_EQ(first.changes[0].word, 0);
-  EXPECT_EQ(first.changes[0].mask, 0xFFFFFFFFU);
-  EXPECT_EQ(first.changes[0].value, 0x500);
-  table.startAll();  // a second start does not subscribe again
-  first.changes.clear();
-  second.changes.clear();
-
-  for (std::int32_t v : {1, 2, 3}) items.at(0).coreValue().setValue(v);
-  items.at(0).coreValue().setValue(std::int32_t{3});  // equal: not delivered
-  ASSERT_EQ(first.changes.size(), 3U);
-  EXPECT_EQ(second.changes.size(), 3U);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(first.changes[i].value, static_cast<std::int32_t>(i + 1));
-
-  dispatcher.unsubscribe(&first);
-  items.at(0).coreValue().setValue(std::int32_t{9});
-  EXPECT_EQ(first.changes.size(), 3U);
-  EXPECT_EQ(second.changes.size(), 4U);
-  dispatcher.unsubscribe(&second);
-}
-
-// A start builds the words from the table and hands them on once, however
-// many parameters there are; changes after it come one by one.
-TEST(CoreChangeDispatch, AStartHandsOnOneImageBuiltFromTheTable) {
-  Items items;
-  ProcessorWords processor;
-  processor.functions.push_back(items.group({8, 8, 16}));
-  processor.functions.push_back(items.group({32}));
-  processor.functions.push_back(items.group({4}));
-  CoreChangeDispatcher dispatcher;
-  CoreParameterTable table(oneProcessor(processor), dispatcher, CoreParameterTable::Ranges::none);
-  ImageListener listener;
-  dispatcher.subscribe(&listener);
-  items.at(0).coreValue().setValue(std::int32_t{0x1FF});  // cut to its 8 bits
+  CoreParameterTable table(items.layout({{8, 8, 16}, {32}, {4}}), CoreParameterTable::Ranges::none);
+  LinkWords link(WordImage::inMemory(WordImage::Form::parameterMessage, table.wordCount()));
+  table.feed(&link);
+  items.at(0).coreValue().setValue(std::int32_t{0x1FF});  // not started: nobody listens yet
   items.at(1).coreValue().setValue(std::int32_t{-1});
   items.at(2).coreValue().setValue(std::int32_t{0x1234});
   items.at(3).coreValue().setValue(std::int32_t{0x7EADBEEF});
   items.at(4).coreValue().setValue(std::int32_t{9});
+  EXPECT_FALSE(link.take());
+  EXPECT_EQ(link.image().word(0), 0U);
 
   table.startAll();
-  EXPECT_TRUE(listener.changes.empty());
-  ASSERT_EQ(listener.images.size(), 1U);
-  EXPECT_EQ(listener.images[0], (std::vector<std::uint32_t>{0x1234FFFFU, 0x7EADBEEFU, 9U}));
+  const std::vector<std::uint32_t> started{0x1234FFFFU, 0x7EADBEEFU, 9U};  // 0x1FF cut to its 8 bits
+  EXPECT_EQ(std::vector<std::uint32_t>(table.words().begin(), table.words().end()), started);
+  ASSERT_TRUE(link.take());
+  for (std::int32_t w = 0; w < 3; ++w) EXPECT_EQ(link.image().word(w), started[static_cast<std::size_t>(w)]) << w;
+  table.startAll();  // a second start does not listen twice
 
   items.at(4).coreValue().setValue(std::int32_t{3});
-  ASSERT_EQ(listener.changes.size(), 1U);
-  EXPECT_EQ(listener.changes[0].word, 2);
-  EXPECT_EQ(listener.changes[0].value, 3);
-  dispatcher.unsubscribe(&listener);
+  items.at(0).coreValue().setValue(std::int32_t{0x12});
+  items.at(0).coreValue().setValue(std::int32_t{0x12});  // equal: not delivered
+  EXPECT_EQ(table.words()[2], 3U);
+  EXPECT_EQ(table.words()[0], 0x1234FF12U);
+  ASSERT_TRUE(link.take());
+  EXPECT_EQ(link.image().word(2), 3U);
+  EXPECT_EQ(link.image().word(0), 0x1234FF12U);
+  EXPECT_FALSE(link.take());
+
+  table.feed(nullptr);  // no link: the table's words still follow
+  items.at(4).coreValue().setValue(std::int32_t{5});
+  EXPECT_EQ(table.words()[2], 5U);
+  EXPECT_FALSE(link.take());
 }
 
-TEST(CoreChangeDispatch, DestroyedParameterStopsListening) {
+TEST(CoreParameterFeed, AFullRingHandsOnEveryWordAndNothingIsLost) {
   Items items;
-  ProcessorWords processor;
-  processor.functions.push_back(items.group({4}));
-  CoreChangeDispatcher dispatcher;
-  RecordingListener listener;
-  dispatcher.subscribe(&listener);
+  CoreParameterTable table(items.layout({{16, 16}}), CoreParameterTable::Ranges::none);
+  LinkWords link(WordImage::inMemory(WordImage::Form::littleEndian, table.wordCount()));
+  table.feed(&link);
+  table.startAll();
+  // Three times the ring between two takes, the two fields in turn.
+  const std::int32_t changes = 3 * static_cast<std::int32_t>(LinkWords::kRingCapacity);
+  for (std::int32_t i = 1; i <= changes; ++i) items.at(static_cast<std::size_t>(i % 2)).coreValue().setValue(i & 0x7FFF);
+  ASSERT_TRUE(link.take());
+  EXPECT_EQ(link.image().word(0), table.words()[0]);
+  EXPECT_EQ(link.image().word(0), (static_cast<std::uint32_t>(changes - 1) << 16) | static_cast<std::uint32_t>(changes));
+}
+
+TEST(CoreParameterFeed, DestroyedParameterStopsListening) {
+  Items items;
+  const core::WordLayout layout = items.layout({{4}});
+  LinkWords link(WordImage::inMemory(WordImage::Form::parameterMessage, 1));
   {
-    CoreParameterTable table(oneProcessor(processor), dispatcher, CoreParameterTable::Ranges::none);
+    CoreParameterTable table(layout, CoreParameterTable::Ranges::none);
+    table.feed(&link);
     table.startAll();
   }
-  listener.changes.clear();
+  link.take();
   items.at(0).coreValue().setValue(std::int32_t{7});
-  EXPECT_TRUE(listener.changes.empty());
-  dispatcher.unsubscribe(&listener);
+  EXPECT_FALSE(link.take());
+  EXPECT_EQ(link.image().word(0), 0U);
 }
 
 TEST(WordImageApply, FieldsChangeOnlyTheirBits) {
@@ -276,15 +176,6 @@ TEST(WordImageApply, BothFormsStoreTheirByteOrder) {
   EXPECT_EQ(usb->word(5), 0xFF00U);
   EXPECT_EQ(tcp->word(5), 0xFF00U);
   for (std::int32_t w = 0; w < 5; ++w) EXPECT_EQ(tcp->word(w), 0U);
-}
-
-TEST(WordImageApply, DispatcherAppliesToItsImageOnly) {
-  CoreChangeDispatcher dispatcher;
-  dispatcher.apply({0, 0, 0xFF, 3});  // no image yet: nothing happens
-  dispatcher.createMessageImage(2);
-  dispatcher.apply({1, 0, 0xFF, 3});
-  EXPECT_EQ(dispatcher.image()->word(1), 3U);
-  EXPECT_TRUE(dispatcher.image()->sharedName().empty());
 }
 
 class SharedImage : public ::testing::Test {
@@ -353,9 +244,6 @@ TEST(TraceCoreChangesSwitch, OnExactlyWhileTheAttributeHoldsOne) {
 
 TEST(CoreParameterTableDump, NamesEveryFieldByWordShiftAndWidth) {
   Items items;
-  ProcessorWords processor;
-  processor.functions.push_back(items.group({4, 30}));
-  CoreChangeDispatcher dispatcher;
-  CoreParameterTable table(oneProcessor(processor), dispatcher, CoreParameterTable::Ranges::none);
+  CoreParameterTable table(items.layout({{4, 30}}), CoreParameterTable::Ranges::none);
   EXPECT_EQ(table.dump(), L"0.0.4  P0\n1.0.30  P1\n");
 }

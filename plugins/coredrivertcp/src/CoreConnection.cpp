@@ -66,7 +66,7 @@ CoreConnection::CoreConnection(LinkContext& context, zelk::Attribute* threadStat
   services_.push_back(std::make_unique<SystemStatusService>(context));
   services_.push_back(std::make_unique<DownloadService>(context));
   services_.push_back(std::make_unique<MeterService>(context));
-  services_.push_back(std::make_unique<ParameterService>(context, ParameterService::kIndex));
+  services_.push_back(std::make_unique<ParameterService>(context));
   services_.push_back(std::make_unique<Q47BackService>(context));
   services_.push_back(std::make_unique<Q47Service>(context));
   std::vector<std::string> names;
@@ -212,7 +212,12 @@ void CoreConnection::loop(plat::Waitable& timer) {
       }
     }
     if (leave) break;
-    if (woke == plat::WAIT_OBJECT_0) link_.tick();
+    if (woke == plat::WAIT_OBJECT_0) {
+      // The changes are taken at every tick, whatever state the parameter
+      // service is in, so the ring never fills while the core is away.
+      if (context_.words) context_.words->take();
+      link_.tick();
+    }
     for (const auto& service : services_) service->handleNetworkEvents();
   }
 }

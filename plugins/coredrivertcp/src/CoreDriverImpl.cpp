@@ -2,7 +2,6 @@
 
 #include "HardwareSettings.h"
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "events/DataEvent.h"
 #include "events/ZelkEvents.h"
 #include "messagelog/MessageLog.h"
@@ -88,10 +87,11 @@ CoreDriverImpl::CoreDriverImpl(zelk::Plugins& host, core::Core& core, LinkContex
   sendCoreStatus_ = &context_->status("Core", "Parameter Communication", "SendCoreStatus");
   sendQ47mCommand_ = &context_->status("Core", "Parameter Communication", "SendQ47mCommand");
 
-  coredriver::CoreChangeDispatcher& dispatcher = *context_->dispatcher;
-  table_ = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core), dispatcher,
+  table_ = std::make_unique<coredriver::CoreParameterTable>(core.wordLayout(),
                                                              coredriver::CoreParameterTable::Ranges::none);
-  dispatcher.createMessageImage(table_->wordCount());
+  context_->words = std::make_unique<coredriver::LinkWords>(
+      coredriver::WordImage::inMemory(coredriver::WordImage::Form::parameterMessage, table_->wordCount()));
+  table_->feed(context_->words.get());
 
   connection_ = std::make_unique<CoreConnection>(*context_, threadStatus_);
   connection_->start();
@@ -109,8 +109,14 @@ void CoreDriverImpl::stop() {
   if (!connection_) return;
   if (!connection_->stop()) {
     // The thread still runs in it: the connection stays, unowned, rather
-    // than being destroyed under the thread.
+    // than being destroyed under the thread, and so does what the thread
+    // reads (the context with the link's word image, its writer and trace
+    // switch).
     static_cast<void>(connection_.release());
+    if (table_) table_->feed(nullptr);
+    static_cast<void>(context_.release());
+    static_cast<void>(writer_.release());
+    static_cast<void>(traceChanges_.release());
     return;
   }
   connection_.reset();

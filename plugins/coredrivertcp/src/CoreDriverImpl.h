@@ -1,9 +1,9 @@
 #pragma once
 
 // The driver object of "CoreDriverTCP": it owns the parameter table over the
-// core tree, the TCP word image (in the process's change dispatcher) and the
-// core connection, and starts the parameters once the link thread reports
-// through the core root's "ComThreadStatus". Main thread only.
+// core's layout, the link's context with its word image (which the table
+// feeds) and the core connection, and starts the parameters once the link
+// thread reports through the core root's "ComThreadStatus". Main thread only.
 
 #include <memory>
 

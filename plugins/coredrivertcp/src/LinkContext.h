@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "coredriver/CoreStatus.h"
+#include "coredriver/LinkWords.h"
 #include "coredriver/Service.h"
 #include "coredriver/Words.h"
 #include "zelk/Attribute.h"
@@ -107,7 +109,9 @@ class LinkContext final : public coredriver::ServiceHost {
   bool traceChanges() const override;
 
   LinkSettings settings;
-  coredriver::CoreChangeDispatcher* dispatcher = &coredriver::CoreChangeDispatcher::instance();
+  // The link's word image and the ring the driver's table feeds it by (the
+  // parameter service's); null until the driver has laid the words out.
+  std::unique_ptr<coredriver::LinkWords> words;
   // The core root's meter status "MeterValue"; null without the core.
   zelk::Attribute* meterValue = nullptr;
   // "Q47DataSend" of "Events"; null without it.

@@ -1,7 +1,8 @@
 // The parameter words to the core: changes cross from the main thread to the
-// link thread as heap records, are written into the word image there, and
-// the whole image goes out on the tick, one image per answer, straight from
-// the image into a socket whose send buffer takes it whole.
+// link thread in the ring of the context's words and are written into the
+// word image at the tick; the whole image goes out then, one image per
+// answer, straight from the image into a socket whose send buffer takes it
+// whole.
 
 #include <cerrno>
 
@@ -11,13 +12,8 @@
 
 namespace coredrivertcp {
 
-ParameterService::ParameterService(LinkContext& context, std::int32_t index)
-    : Service(context),
-      context_(context),
-      relay_(coredriver::ServiceConnection::kFirstServiceMessage + static_cast<std::uint32_t>(index),
-             [&context](const std::wstring& text) { context.trace(text); }) {
+ParameterService::ParameterService(LinkContext& context) : Service(context), context_(context) {
   setQueueLimit(5);
-  context_.dispatcher->subscribe(this);
   sendCoreStatus_ = &context.status("Core", "Parameter Communication", "SendCoreStatus");
   sendSwitch_ = sendCoreStatus_->getValueAsLong() == 1;
   sendCoreStatus_->addEventSink(this);
@@ -25,24 +21,15 @@ ParameterService::ParameterService(LinkContext& context, std::int32_t index)
 
 ParameterService::~ParameterService() {
   sendCoreStatus_->removeEventSink(this);
-  context_.dispatcher->unsubscribe(this);
 }
 
 void ParameterService::onInitialize() {
-  // The records go to this thread from now on; what waited is sent at the next tick.
-  relay_.setTarget(connection()->thread());
+  // This thread takes the changes from now on; what waited goes out at the next tick.
+  if (context_.words) context_.words->adoptConsumer();
 }
-
-void ParameterService::onParameterChange(const coredriver::CoreParameterChange& change) { relay_.relay(change); }
-
-void ParameterService::onImage(std::span<const std::uint32_t> words) { relay_.relayImage(words); }
 
 void ParameterService::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   sendSwitch_ = attribute.getValueAsLong() == 1;
-}
-
-void ParameterService::onThreadMessage(std::uintptr_t, std::intptr_t second) {
-  if (const auto record = coredriver::ChangeRelay::adopt(second)) record->applyTo(*context_.dispatcher);
 }
 
 bool ParameterService::onConnected() {
@@ -52,7 +39,8 @@ bool ParameterService::onConnected() {
 }
 
 void ParameterService::onTick() {
-  relay_.drain();
+  coredriver::LinkWords* words = context_.words.get();
+  if (words != nullptr) words->take();
   if (!answered_) {
     if (++unansweredTicks_ > kFailTicks) throw coredriver::NetworkExceptionImpl(ETIMEDOUT);
     if (unansweredTicks_ == kResendTicks) {
@@ -62,16 +50,15 @@ void ParameterService::onTick() {
     }
     return;
   }
-  const coredriver::WordImage* image = context_.dispatcher->image();
-  if (!sendSwitch_.load() || image == nullptr) return;
+  if (!sendSwitch_.load() || words == nullptr) return;
   // Straight from the image: a copy is made only of what cannot leave now.
-  sendMessage(std::span<const std::uint8_t>(image->data(), image->byteCount()));
+  const coredriver::WordImage& image = words->image();
+  sendMessage(std::span<const std::uint8_t>(image.data(), image.byteCount()));
   answered_ = false;
 }
 
 std::size_t ParameterService::largestMessage() const {
-  const coredriver::WordImage* image = context_.dispatcher->image();
-  return image == nullptr ? 0 : image->byteCount();
+  return context_.words ? context_.words->image().byteCount() : 0;
 }
 
 void ParameterService::onMessage(const MessageHeader& header, std::span<const std::uint8_t>) {

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "LinkContext.h"
-#include "coredriver/ChangeRelay.h"
 #include "coredriver/Framing.h"
 #include "coredriver/Service.h"
 #include "coredriver/Words.h"
@@ -181,17 +180,13 @@ class MeterService final : public coredriver::Service, public zelk::AttributeEve
   std::int32_t countdown_ = 3;
 };
 
-class ParameterService final : public coredriver::Service,
-                               public coredriver::StatusEvent,
-                               public zelk::AttributeEventSink {
+class ParameterService final : public coredriver::Service, public zelk::AttributeEventSink {
  public:
-  static constexpr std::int32_t kIndex = 4;
   static constexpr std::uint32_t kResendTicks = 50;
   static constexpr std::uint32_t kFailTicks = 100;
 
-  // Main thread: listens to the dispatcher and follows "SendCoreStatus".
-  // index: the service's place in the connection (its thread message is 1024 + index).
-  explicit ParameterService(LinkContext& context, std::int32_t index = kIndex);
+  // Main thread: follows "SendCoreStatus". The image is the context's words.
+  explicit ParameterService(LinkContext& context);
   ~ParameterService() override;
 
   std::uint8_t serviceId() const override { return coredriver::kParameterId; }
@@ -205,22 +200,16 @@ class ParameterService final : public coredriver::Service,
   bool onConnected() override;
   void onTick() override;
   void onMessage(const MessageHeader& header, std::span<const std::uint8_t> payload) override;
-  void onThreadMessage(std::uintptr_t first, std::intptr_t second) override;
 
-  // Main thread (or whichever thread changed the core value).
-  void onParameterChange(const coredriver::CoreParameterChange& change) override;
-  void onImage(std::span<const std::uint32_t> words) override;
   // Main thread: "SendCoreStatus" changed.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
   bool sendSwitch() const { return sendSwitch_.load(); }
   // Link thread: an image went out and its answer has not come.
   bool imageOutstanding() const { return !answered_; }
-  std::size_t backlogSize() const { return relay_.backlogSize(); }
 
  private:
   LinkContext& context_;
-  coredriver::ChangeRelay relay_;
   zelk::Attribute* sendCoreStatus_ = nullptr;
   std::atomic<bool> sendSwitch_{false};
   bool answered_ = true;

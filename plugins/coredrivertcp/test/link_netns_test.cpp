@@ -14,11 +14,11 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "CoreConnection.h"
 #include "TcpTestSupport.h"
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coresim/CoreSimulator.h"
 #include "events/DataEvent.h"
 #include "events/ZelkEvents.h"
@@ -105,20 +105,21 @@ class LinkInNamespace : public ::testing::Test {
     settings.coreAddressText = L"127.0.0.2";
     settings.codeFilePath = plat::fromUtf8((scratch.path() / "Core.cor").string());
     settings.setupFilePath = plat::fromUtf8((scratch.path() / "core.bcf").string());
-    link.dispatcher = &dispatcher;
     link.meterValue = &status.meterValue();
     link.localAddresses = [] { return std::vector<std::uint32_t>{}; };
 
     // Eleven-bit gains packed two to a word, then one full word.
     for (int i = 0; i < 5; ++i) parameters.push_back(std::make_unique<ParameterItem>("P" + std::to_string(i), i < 4 ? 11 : 32));
-    coredriver::ParameterGroup group;
-    for (auto& parameter : parameters) group.parameters.push_back(parameter.get());
-    coredriver::CoreWords words;
-    words.boards.resize(1);
-    words.boards[0].processors.resize(1);
-    words.boards[0].processors[0].functions.push_back(group);
-    table = std::make_unique<coredriver::CoreParameterTable>(words, dispatcher, coredriver::CoreParameterTable::Ranges::none);
-    dispatcher.createMessageImage(table->wordCount());
+    core::WordLayout layout;
+    layout.wordCount = core::packWords(
+        0, parameters.size(), core::PackingForm::Link, [](std::size_t i) { return i < 4 ? 11 : 32; },
+        [&](std::size_t i, const core::BitField& field) {
+          layout.parameters.push_back(core::PlacedParameter{parameters[i].get(), field});
+        });
+    table = std::make_unique<coredriver::CoreParameterTable>(layout, coredriver::CoreParameterTable::Ranges::none);
+    link.words = std::make_unique<coredriver::LinkWords>(
+        coredriver::WordImage::inMemory(coredriver::WordImage::Form::parameterMessage, table->wordCount()));
+    table->feed(link.words.get());
     threadStatus = &status.comThreadStatus();
   }
   void TearDown() override {
@@ -140,7 +141,6 @@ class LinkInNamespace : public ::testing::Test {
   StatusItems status;
   Recorder recorder;
   AsyncStatusWriter writer;
-  coredriver::CoreChangeDispatcher dispatcher;
   LinkContext link{status.lookup(), writer, recorder.poster(), recorder.trace()};
   std::vector<std::unique_ptr<ParameterItem>> parameters;
   std::unique_ptr<coredriver::CoreParameterTable> table;
@@ -205,9 +205,9 @@ TEST_F(LinkInNamespace, StopBeforeStartLeavesAtOnceAndNoCoreLeavesAllButTheFirst
   EXPECT_EQ(status.core("Status").getValueAsLong(), -1);
 }
 
-// A whole table's records (as after a start) fill the link thread's queue:
-// the stop goes ahead of them rather than waiting behind them or being
-// refused by the full queue, and every record is applied or freed.
+// A burst of changes beyond the link's ring right after a start, with the
+// thread's message queue nearly full: the stop goes ahead at once, and no
+// change travels as a thread message.
 TEST_F(LinkInNamespace, StopGoesAheadOfAFullQueueOfParameterRecords) {
   ConnectionOptions options;
   options.stopWaitMs = 1000;
@@ -223,6 +223,22 @@ TEST_F(LinkInNamespace, StopGoesAheadOfAFullQueueOfParameterRecords) {
   EXPECT_TRUE(stopped);
   EXPECT_TRUE(connection->hasEnded());
   EXPECT_EQ(recorder.traces().find(L"Post message"), std::wstring::npos) << plat::toUtf8(recorder.traces().substr(0, 2000));
+}
+
+// While no core answers (no service has started), the link thread still
+// takes the changes at every tick: a full ring empties again, so the main
+// thread does not fall back to handing on the whole image for every change.
+TEST_F(LinkInNamespace, TheRingIsTakenAtEveryTickWhileNoCoreAnswers) {
+  ConnectionOptions options;
+  options.tickMs = 2;
+  link.settings.coreAddress = 0x0A4D0002;  // 10.77.0.2: nothing answers
+  connection = std::make_unique<CoreConnection>(link, threadStatus, options);
+  connection->start();
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return threadStatus->getValueAsLong() == 1; }));
+  std::size_t pushed = 0;
+  while (link.words->push({0, 0, 0xFF, 1})) ASSERT_LT(++pushed, 100 * coredriver::LinkWords::kRingCapacity);
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return link.words->push({0, 0, 0xFF, 2}); }, 2s));
+  EXPECT_TRUE(connection->stop());
 }
 
 // The plug-in as StartZelk runs it on a Di6, on the shipped tree (whose
@@ -302,36 +318,52 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
 
 namespace {
 
-// Every TCP model on the shipped tree: the word the core laid out for each
-// of its parameters ("Offset") is the word the driver's table gives it, and
-// no two fields of the table overlap.
-class WordsOnEveryTcpModel : public testing::TestWithParam<const wchar_t*> {};
+// Every TCP model on the shipped tree: the core's one layout gives the known
+// number of words and of parameters (those the earlier, separate layout of
+// the driver counted), the driver's table takes it as it is, every
+// parameter's "Offset" is its word, no parameter is placed twice and no two
+// fields overlap.
+struct KnownWords {
+  const wchar_t* model;
+  std::int32_t words;
+  std::size_t parameters;
+};
+class WordsOnEveryTcpModel : public testing::TestWithParam<KnownWords> {};
 
-TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
+TEST_P(WordsOnEveryTcpModel, TheCoresLayoutGivesTheKnownWords) {
   ZELK_REQUIRE_NETNS();
+  const KnownWords known = GetParam();
   zelktest::ScratchFolder scratch{"coredrivertcp-words"};
-  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), known.model, scratch.path() / "appdata");
   core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
   if (!core->isInitialised()) core->initialise(host.plugins());
-  coredriver::CoreChangeDispatcher dispatcher;
-  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
-                                       coredriver::CoreParameterTable::Ranges::none);
+  const core::WordLayout& layout = core->wordLayout();
+  EXPECT_EQ(layout.wordCount, known.words);
+  EXPECT_EQ(layout.parameters.size(), known.parameters);
+  coredriver::CoreParameterTable table(layout, coredriver::CoreParameterTable::Ranges::none);
+  EXPECT_EQ(table.wordCount(), known.words);
+  ASSERT_EQ(table.parameters().size(), layout.parameters.size());
   std::map<std::int32_t, std::uint32_t> used;
+  std::set<const zelk::GenericItem*> placed;
   for (const auto& parameter : table.parameters()) {
+    const std::string& name = parameter->item().getName();
     const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
-    ASSERT_NE(offset, nullptr) << parameter->item().getName();
-    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << parameter->item().getName();
-    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << parameter->item().getName();
+    ASSERT_NE(offset, nullptr) << name;
+    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << name;
+    EXPECT_LT(parameter->word(), known.words) << name;
+    EXPECT_TRUE(placed.insert(&parameter->item()).second) << name << " is placed twice";
+    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << name;
     used[parameter->word()] |= parameter->mask();
   }
-  RecordProperty("parameters", static_cast<int>(table.parameters().size()));
-  RecordProperty("words", table.wordCount());
   host.stop([] { zelktest::pumpMessages(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpModels, WordsOnEveryTcpModel,
-                         testing::Values(L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+                         testing::Values(KnownWords{L"Ta2", 15470, 25751}, KnownWords{L"Ru2r", 15470, 25751},
+                                         KnownWords{L"Zo4", 15470, 25751}, KnownWords{L"Ze4v", 15470, 25751},
+                                         KnownWords{L"Ke5k", 32250, 45563}, KnownWords{L"Di6", 15470, 25751},
+                                         KnownWords{L"Ta6r", 15470, 25751}, KnownWords{L"Ke7k", 32250, 45563}),
+                         [](const testing::TestParamInfo<KnownWords>& info) { return plat::toUtf8(info.param.model); });
 
 }  // namespace

@@ -17,7 +17,6 @@
 
 #include "ProgramProcess.h"
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coresim/CoreSimulator.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
@@ -48,7 +47,7 @@ constexpr std::int32_t kNoCode = 0;
 
 stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
 
-// The word count of the Di6's parameter table, as the driver lays it out:
+// The word count of the Di6's parameter image, as the core lays it out:
 // the model started once inside this program, while no core and no other
 // program run here (its own driver looks for the core too).
 std::int32_t di6WordCount() {
@@ -60,10 +59,7 @@ std::int32_t di6WordCount() {
     std::int32_t words = -1;
     if (core::Core* core = core::findCore(host.plugins())) {
       if (!core->isInitialised()) core->initialise(host.plugins());
-      coredriver::CoreChangeDispatcher dispatcher;
-      words = coredriver::CoreParameterTable(coredriver::coreWordsOf(*core), dispatcher,
-                                             coredriver::CoreParameterTable::Ranges::none)
-                  .wordCount();
+      words = core->wordLayout().wordCount;
     }
     host.stop([] { zelktest::pumpMessages(); });
     return words;

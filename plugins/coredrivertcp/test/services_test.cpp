@@ -29,10 +29,8 @@ struct Context {
   StatusItems status;
   Recorder recorder;
   DirectStatusWriter writer;
-  coredriver::CoreChangeDispatcher dispatcher;
   LinkContext link{status.lookup(), writer, recorder.poster(), recorder.trace()};
   Context() {
-    link.dispatcher = &dispatcher;
     link.meterValue = &status.meterValue();
   }
 };
@@ -216,7 +214,8 @@ class Chain : public ::testing::Test {
     context.link.settings.coreAddress = 0x7F000001;
     context.link.settings.coreAddressText = L"127.0.0.1";
     context.link.localAddresses = [] { return std::vector<std::uint32_t>{0x7F000001, 0x0A4D0001}; };
-    context.dispatcher.createMessageImage(8);
+    context.link.words = std::make_unique<coredriver::LinkWords>(
+        coredriver::WordImage::inMemory(coredriver::WordImage::Form::parameterMessage, 8));
   }
   void TearDown() override {
     if (!services.empty()) {
@@ -334,22 +333,19 @@ TEST_F(Chain, ImageGoesOutOnlyWithTheSendSwitchAndCarriesEveryChangeInOrder) {
   tick(5);
   EXPECT_EQ(core.imagesReceived(), 0U);  // "SendCoreStatus" still -1
 
-  context.dispatcher.dispatch(5, 8, 0xFF00, 0x1FF);
-  context.dispatcher.dispatch(5, 0, 0xFF, 0x12);
-  // A burst while the link thread's queue is full: the rest waits, in order.
-  plat::setMessageQueueLimit(16);
-  for (std::int32_t value = 1; value <= 1000; ++value) context.dispatcher.dispatch(2, 0, 0xFFFFFFFF, value);
-  EXPECT_GT(parameters().backlogSize(), 0U);
-  plat::setMessageQueueLimit(10000);
+  coredriver::LinkWords& words = *context.link.words;
+  ASSERT_TRUE(words.push({5, 8, 0xFF00, 0x1FF}));
+  ASSERT_TRUE(words.push({5, 0, 0xFF, 0x12}));
+  // A burst between two ticks: every change is taken, in order.
+  for (std::int32_t value = 1; value <= 1000; ++value) ASSERT_TRUE(words.push({2, 0, 0xFFFFFFFF, value}));
 
   sendSwitch().setValue(std::int32_t{1});
   ASSERT_TRUE(pumpUntil(connection, [&] {
     tick();
-    return parameters().backlogSize() == 0 && core.imagesReceived() > 0 && core.image().size() == 8 &&
-           core.image()[2] == 1000;
+    return core.imagesReceived() > 0 && core.image().size() == 8 && core.image()[2] == 1000;
   }));
   EXPECT_EQ(core.image()[5], 0x0000FF12U);
-  const std::uint8_t* image = context.dispatcher.image()->data();
+  const std::uint8_t* image = words.image().data();
   EXPECT_EQ(coredriver::getBigEndian32(image + 8 + 20), 0x0000FF12U);
   EXPECT_EQ(coredriver::getBigEndian32(image), 0x00030001U);  // 0, service 3, type 1
 }

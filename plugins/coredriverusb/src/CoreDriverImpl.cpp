@@ -1,7 +1,6 @@
 #include "CoreDriverImpl.h"
 
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "xml/Xml.h"
 
 namespace coredriverusb {
@@ -15,10 +14,12 @@ CoreDriverImpl::CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment,
   threadStatus_->setValue(std::int32_t{0});  // a new run starts the parameters again
 
   env_.settings->read(xml, env_.mainDirectory);
-  table_ = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core),
-                                                             *env_.dispatcher,
+  table_ = std::make_unique<coredriver::CoreParameterTable>(core.wordLayout(),
                                                              coredriver::CoreParameterTable::Ranges::record);
-  env_.dispatcher->createImage(table_->wordCount());
+  words_ = std::make_unique<coredriver::LinkWords>(coredriver::WordImage::inSharedMemory("ZelkStatus", table_->wordCount()));
+  env_.words = words_.get();
+  env_.dspRanges = table_->dspRanges();
+  table_->feed(words_.get());
   sendCoreStatus_ = &env_.lookup("Core", "Parameter Communication", "SendCoreStatus");
   sendQ47mCommand_ = &env_.lookup("Core", "Parameter Communication", "SendQ47mCommand");
 }
@@ -40,8 +41,11 @@ bool CoreDriverImpl::start() {
 void CoreDriverImpl::stop() {
   if (!links_) return;
   if (!links_->stop()) {
-    // A thread still runs in them: they stay, unowned, rather than being destroyed under it.
+    // A thread still runs in them: they stay, unowned, rather than being
+    // destroyed under it, and so does the image it reads.
     static_cast<void>(links_.release());
+    if (table_) table_->feed(nullptr);
+    static_cast<void>(words_.release());
     return;
   }
   links_.reset();

@@ -1,14 +1,15 @@
 #pragma once
 
 // The driver object of "CoreDriverUSB": it owns the parameter table over the
-// core tree, the USB word image (in the process's change dispatcher) and the
-// links, and starts the parameters once the SPI link reports through the
+// core tree, the USB word image with the ring the table feeds it by (the
+// SPI link's, in its environment) and the links, and starts the parameters once the SPI link reports through the
 // core root's "ComThreadStatus". Main thread only.
 
 #include <cstdint>
 #include <memory>
 
 #include "CoreLinks.h"
+#include "coredriver/LinkWords.h"
 #include "coredriver/Words.h"
 #include "zelk/Attribute.h"
 
@@ -52,6 +53,7 @@ class CoreDriverImpl final : public zelk::AttributeEventSink {
  private:
   SpiLinkEnvironment env_;
   events::Events* events_;
+  std::unique_ptr<coredriver::LinkWords> words_;
   std::unique_ptr<coredriver::CoreParameterTable> table_;
   std::unique_ptr<CoreLinks> links_;
   zelk::Attribute* threadStatus_ = nullptr;

@@ -17,9 +17,9 @@ bool isNaN(std::uint32_t bits) { return (bits & 0x7F800000U) == 0x7F800000U && (
 }  // namespace
 
 MeterStatus::MeterStatus(const coredriver::StatusLookup& lookup, zelk::GenericItem& coreRoot,
-                         zelk::Attribute& meterValue, const coredriver::CoreChangeDispatcher& dispatcher)
-    : dispatcher_(dispatcher), meterValue_(meterValue) {
-  const auto count = dispatcher.dspRanges().size();
+                         zelk::Attribute& meterValue, std::span<const coredriver::DspWordRange> ranges)
+    : totalMeters_(coredriver::totalMeterCount(ranges)), meterValue_(meterValue) {
+  const auto count = ranges.size();
   if (count > kMaxDsps) throw std::length_error("more DSP ranges than the status tree has firmware attributes");
   dspCount_ = static_cast<std::int32_t>(count);
   for (std::size_t n = 1; n <= count; ++n) {
@@ -140,7 +140,7 @@ void MeterStatus::publish() {
 }
 
 void MeterStatus::publishSilence() {
-  write(std::vector<std::uint32_t>(static_cast<std::size_t>(std::max(dispatcher_.totalMeterCount(), 0)), 0));
+  write(std::vector<std::uint32_t>(static_cast<std::size_t>(std::max(totalMeters_, 0)), 0));
   values_.clear();
 }
 

@@ -60,21 +60,19 @@ void SPICommunication::InterruptibleTiming::interrupt() {
 SPICommunication::SPICommunication(SpiLinkEnvironment environment, const PortSettings& port)
     : env_(std::move(environment)),
       port_(port),
-      timing_(*env_.timing),
-      relay_(kChangeMessage, [](const std::wstring&) { trace(L"SPI:Core : Message queue full"); }) {
+      timing_(*env_.timing) {
   receive_.reserve(kFrameBufferBytes + 1);
   const coredriver::StatusLookup& lookup = env_.lookup;
-  firmware_ = std::make_unique<FirmwareDownload>(lookup, static_cast<std::int32_t>(env_.dispatcher->dspRanges().size()),
+  firmware_ = std::make_unique<FirmwareDownload>(lookup, static_cast<std::int32_t>(env_.dspRanges.size()),
                                                  env_.mainDirectory, port_, timing_, env_.poster);
   traceChanges_ = std::make_unique<coredriver::TraceCoreChanges>(
       lookup("System Information", "Core", "Display Service Changes"));
   systemStatus_ = std::make_unique<SystemStatus>(lookup);
-  meterStatus_ = std::make_unique<MeterStatus>(lookup, *env_.coreRoot, *env_.meterValue, *env_.dispatcher);
+  meterStatus_ = std::make_unique<MeterStatus>(lookup, *env_.coreRoot, *env_.meterValue, env_.dspRanges);
 
   embedded_ = lookup("System Information", "OS Information", "Embedded").getValueAsLong() == 1;
   if (!embedded_) return;
 
-  env_.dispatcher->subscribe(this);
   try {
     bindAttributes();
     createThread();
@@ -87,7 +85,6 @@ SPICommunication::SPICommunication(SpiLinkEnvironment environment, const PortSet
 SPICommunication::~SPICommunication() {
   if (!stopped_) stop();
   leaveAttributes();
-  relay_.setTarget(0);
 }
 
 zelk::Attribute* SPICommunication::optionalStatus(const std::string& parameter) {
@@ -172,7 +169,6 @@ void SPICommunication::flagSwitch(FrameBuilder::Switch which, std::int32_t value
 }
 
 void SPICommunication::leaveAttributes() {
-  if (embedded_) env_.dispatcher->unsubscribe(this);
   for (zelk::Attribute* attribute : watched_) attribute->removeEventSink(this);
   watched_.clear();
   subscribed_ = false;
@@ -191,7 +187,6 @@ void SPICommunication::createThread() {
   // The thread sets it once its queue exists, or when it ends before.
   plat::Waitable* waits[] = {ready_.get(), thread_.get()};
   plat::waitForMultipleObjects(waits, plat::INFINITE);
-  relay_.setTarget(thread_->id());
 }
 
 bool SPICommunication::postToThread(std::uint32_t message, std::uintptr_t wParam) {
@@ -282,22 +277,12 @@ void SPICommunication::attributeChanged(zelk::Attribute& attribute, const zelk::
   }
 }
 
-void SPICommunication::onParameterChange(const coredriver::CoreParameterChange& change) {
-  // A thread that ended takes no more changes; keeping them would only grow.
-  if (threadEnded()) return;
-  relay_.relay(change);
-}
-
-void SPICommunication::onImage(std::span<const std::uint32_t> words) {
-  if (threadEnded()) return;
-  relay_.relayImage(words);
-}
-
 // ---------------------------------------------------------------------------
 // The control thread
 
 std::uint32_t SPICommunication::threadMain() {
   plat::ensureMessageQueue();
+  if (env_.words != nullptr) env_.words->adoptConsumer();
   ready_->set();
   try {
     ticker_ = createTimer();
@@ -320,11 +305,6 @@ std::uint32_t SPICommunication::threadMain() {
     closeDevice();
   } catch (...) {
     failed_ = true;
-  }
-  // Changes still queued are freed with their messages.
-  plat::Msg left;
-  while (plat::peekMessage(left, plat::PM_REMOVE)) {
-    if (left.message == kChangeMessage) static_cast<void>(relay_.take(left));
   }
   if (ticker_) {
     if (auto* timer = dynamic_cast<plat::WaitableTimer*>(ticker_.get())) timer->cancel();
@@ -362,7 +342,8 @@ void SPICommunication::runLoop() {
       if (!handleMessage(next)) return;
     }
     if (woke != plat::WAIT_OBJECT_0) continue;
-    if (!takeHeldChanges()) return;
+    // Every change made since the last tick goes into the image before it goes out.
+    if (env_.words != nullptr) env_.words->take();
     if (running_) {
       cycle();
     } else if (sending_ && hibernate_ != kPrepared) {
@@ -370,21 +351,6 @@ void SPICommunication::runLoop() {
       escalate();
     }
     if (env_.tickDone) env_.tickDone();
-  }
-}
-
-bool SPICommunication::takeHeldChanges() {
-  // Every tick, as the TCP link does: a change a full queue refused would
-  // otherwise wait until the main thread makes the next one.
-  for (;;) {
-    const bool drained = relay_.drain();
-    bool handled = false;
-    plat::Msg next;
-    while (plat::peekMessage(next, plat::PM_REMOVE)) {
-      handled = true;
-      if (!handleMessage(next)) return false;
-    }
-    if (drained || !handled) return true;
   }
 }
 
@@ -410,9 +376,6 @@ bool SPICommunication::handleMessage(const plat::Msg& message) {
       trace(L"SPI: Reset Core Communication");
       running_ = startCommunication(message.wParam == 1);
       resetDone_->set();
-      return true;
-    case kChangeMessage:
-      if (auto change = relay_.take(message)) change->applyTo(*env_.dispatcher);
       return true;
     case kDumpMessage:
       dumpFrame();
@@ -476,7 +439,7 @@ void SPICommunication::buildFrame() {
       builder_.setSelector(static_cast<FrameBuilder::Selector>(i), selectorValue_[i]);
     }
   }
-  builder_.buildFrame(*env_.dispatcher->image(), env_.dispatcher->dspRanges());
+  if (env_.words != nullptr) builder_.buildFrame(env_.words->image(), env_.dspRanges);
 }
 
 void SPICommunication::cycle() {

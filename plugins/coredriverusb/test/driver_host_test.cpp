@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "spicore/SpiCoreServer.h"
@@ -62,7 +61,7 @@ TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
   // The word's DSP and its index in that DSP's image.
   int dsp = 0;
   std::size_t index = 0;
-  for (const auto& range : layout.dispatcher.dspRanges()) {
+  for (const auto& range : layout.table.dspRanges()) {
     const std::int32_t first = range.firstParameterByte / 4;
     if (placed->word() >= first && placed->word() < first + range.parameterBytes / 4) {
       dsp = range.dsp + 1;

@@ -21,16 +21,15 @@ TEST(LinkCycle, WordsReachTheCoreAndItsMetersComeBack) {
   SPICtrl device(driver, timing);
   ASSERT_EQ(device.openDevice(L"FT1A"), 0);
 
-  coredriver::CoreChangeDispatcher dispatcher;
-  dispatcher.addDspRange(0, 0, 100, 0, 3);
-  dispatcher.addDspRange(1, 100, 100, 3, 2);
-  dispatcher.createImage(200, "");
-  dispatcher.apply({5, 0, 0xFFFF, 0x1234});
-  dispatcher.apply({150, 8, 0xFF00, 0x77});
+  const std::vector<coredriver::DspWordRange> ranges = {coredriver::dspRange(0, 0, 100, 0, 3),
+                                                        coredriver::dspRange(1, 100, 100, 3, 2)};
+  const auto image = coredriver::WordImage::inMemory(coredriver::WordImage::Form::littleEndian, 200);
+  image->apply({5, 0, 0xFFFF, 0x1234});
+  image->apply({150, 8, 0xFF00, 0x77});
 
   usbtest::StatusTree tree;
   usbtest::StatusTree root;
-  MeterStatus meters(tree.lookup(), root, tree["MeterValue"], dispatcher);
+  MeterStatus meters(tree.lookup(), root, tree["MeterValue"], ranges);
   SystemStatus system(tree.lookup());
   tree["FW DSP2"].setValue(std::int32_t{65545});
   core.setFirmwareWord(2, 65545);
@@ -40,7 +39,7 @@ TEST(LinkCycle, WordsReachTheCoreAndItsMetersComeBack) {
 
   FrameBuilder builder;
   builder.setSwitch(FrameBuilder::kAudioMute, 1);
-  const std::size_t length = builder.buildFrame(*dispatcher.image(), dispatcher.dspRanges());
+  const std::size_t length = builder.buildFrame(*image, ranges);
   std::vector<std::uint8_t> answer(builder.exchangeLength());
   std::size_t received = 0;
   ASSERT_EQ(device.transfer(builder.data(), answer.data(), builder.exchangeLength(), received), 0);

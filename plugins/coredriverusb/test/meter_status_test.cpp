@@ -46,15 +46,14 @@ std::vector<std::uint32_t> meterWords(std::uint32_t firmware, const std::vector<
 class MeterStatusTest : public ::testing::Test {
  protected:
   MeterStatusTest() {
-    dispatcher.addDspRange(0, 0, 100, 0, 154);
-    dispatcher.addDspRange(1, 100, 100, 154, 108);
-    owned = std::make_unique<MeterStatus>(tree.lookup(), root, tree["MeterValue"], dispatcher);
+    const std::vector<coredriver::DspWordRange> ranges = {coredriver::dspRange(0, 0, 100, 0, 154),
+                                                          coredriver::dspRange(1, 100, 100, 154, 108)};
+    owned = std::make_unique<MeterStatus>(tree.lookup(), root, tree["MeterValue"], ranges);
   }
   std::int32_t parse(const Received& received) { return meters().parseMeterBlock(received.record, received.bytes, index); }
 
   usbtest::StatusTree tree;
   usbtest::StatusTree root;
-  coredriver::CoreChangeDispatcher dispatcher;
   std::unique_ptr<MeterStatus> owned;
   MeterStatus& meters() { return *owned; }
   std::int32_t index = 0;

@@ -15,7 +15,6 @@
 #include "spicore/SpiCoreSimulator.h"
 #include "zelk/ItemImpl.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/reset_hooks.h"
 #include "zelktest/scratch_folder.h"
 
 using namespace coredriverusb;
@@ -127,13 +126,12 @@ class SpiLinkTest : public ::testing::Test {
       file(name, 3000);
       port.configFiles[n] = plat::fromUtf8(name);
       core.setFirmwareWord(n, 65536);
-      dispatcher.addDspRange(n - 1, 100 * (n - 1), 100, 3 * (n - 1), 3);
+      ranges.push_back(coredriver::dspRange(n - 1, 100 * (n - 1), 100, 3 * (n - 1), 3));
     }
     core.setMeters(1, {0.5F, 0.25F, 1.0F});
     port.serialNumber = L"FT1A";
     port.productId = L"6011";
     port.spiClockDivisor = 1;
-    dispatcher.createImage(400, "");
     driver.addDevice({0, 7, 0x04036011, 0, "FT1A", ""}, &core);
     coredriver::CoreStatus::instance().init(tree.lookup());
   }
@@ -150,7 +148,8 @@ class SpiLinkTest : public ::testing::Test {
     env.lookup = tree.lookup();
     env.coreRoot = &root;
     env.meterValue = &root["MeterValue"];
-    env.dispatcher = &dispatcher;
+    env.words = &words;
+    env.dspRanges = ranges;
     env.settings = &settings;
     env.driver = &driver;
     env.timing = &timing;
@@ -194,7 +193,8 @@ class SpiLinkTest : public ::testing::Test {
   zelktest::ScratchFolder folder{"spilink"};
   LinkTree tree;
   CoreRoot root;
-  coredriver::CoreChangeDispatcher dispatcher;
+  std::vector<coredriver::DspWordRange> ranges;
+  coredriver::LinkWords words{coredriver::WordImage::inMemory(coredriver::WordImage::Form::littleEndian, 400)};
   CoreSettings settings;
   PortSettings port;
   spicore::SpiCoreSimulator core{4};
@@ -215,8 +215,8 @@ TEST_F(SpiLinkTest, FiftyFramesASecondCarryTheWordsAndTheMeters) {
   EXPECT_EQ(core.fpgaConfigurations(), 1);  // the first start always downloads
   EXPECT_EQ(tree.counter("RestartCoreCount"), 1);
 
-  dispatcher.dispatch(5, 0, 0xFFFF, 0x1234);
-  dispatcher.dispatch(250, 8, 0xFF00, 0x77);
+  ASSERT_TRUE(words.push({5, 0, 0xFFFF, 0x1234}));
+  ASSERT_TRUE(words.push({250, 8, 0xFF00, 0x77}));
   tick(2);  // the first rate covers the download's time; a second of frames follows
   EXPECT_EQ(core.dspWord(1, 5), 0x1234U);
   EXPECT_EQ(core.dspWord(3, 50), 0x7700U);
@@ -234,28 +234,31 @@ TEST_F(SpiLinkTest, FiftyFramesASecondCarryTheWordsAndTheMeters) {
   EXPECT_TRUE(zelktest::pumpUntil([&] { return spiState() == L"Stopped"; }));
 }
 
-// A burst larger than the link's queue: what waited reaches the core on the
-// next ticks though no further change comes from the main thread.
-TEST_F(SpiLinkTest, ChangesAFullQueueHeldBackReachTheCoreWithinAFewTicks) {
+// A burst larger than the link's ring, the main thread handing on every word
+// when the ring is full (as the table does): the last value reaches the core
+// at the next tick though no further change comes.
+TEST_F(SpiLinkTest, ABurstBeyondTheRingReachesTheCoreAtTheNextTick) {
   startLink();
   tick();
-  zelktest::setMessageQueueLimitForTest(0);  // every post is refused: the burst waits whole
-  for (std::int32_t value = 1; value <= 1000; ++value) dispatcher.dispatch(5, 0, 0xFFFF, value);
-  zelktest::setMessageQueueLimitForTest(16);
-  tick(3);
-  EXPECT_EQ(core.dspWord(1, 5), 1000U);
+  std::vector<std::uint32_t> all(400, 0);
+  const auto burst = static_cast<std::int32_t>(2 * coredriver::LinkWords::kRingCapacity);
+  for (std::int32_t value = 1; value <= burst; ++value) {
+    all[5] = static_cast<std::uint32_t>(value);
+    if (!words.push({5, 0, 0xFFFF, value})) words.pushImage(all);
+  }
+  tick();
+  EXPECT_EQ(core.dspWord(1, 5), static_cast<std::uint32_t>(burst));
   EXPECT_TRUE(link->stop());
 }
 
-// A start hands the words of every parameter over as one image: the link's
-// queue takes it at once, and the core receives every value.
+// A start hands the words of every parameter over as one image, and the core
+// receives every value.
 TEST_F(SpiLinkTest, TheFirstImageOfAStartArrivesWhole) {
   startLink();
   tick();
-  zelktest::setMessageQueueLimitForTest(16);
-  std::vector<std::uint32_t> words(400);
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = 0xA0000000U + static_cast<std::uint32_t>(i);
-  dispatcher.dispatchImage(words);
+  std::vector<std::uint32_t> all(400);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = 0xA0000000U + static_cast<std::uint32_t>(i);
+  words.pushImage(all);
   tick(2);
   EXPECT_EQ(core.dspWord(1, 0), 0xA0000000U);
   EXPECT_EQ(core.dspWord(2, 99), 0xA0000000U + 199);
@@ -369,7 +372,6 @@ TEST_F(SpiLinkTest, OnAPcTheLinkStaysInert) {
   EXPECT_FALSE(link->start());
   EXPECT_EQ(link->threadId(), 0U);
   EXPECT_EQ(root.getAttributes().lookup("RestartCore"), nullptr);
-  EXPECT_EQ(dispatcher.listenerCount(), 0U);
   EXPECT_TRUE(link->stop());
 }
 
@@ -383,7 +385,7 @@ TEST_F(SpiLinkTest, AnExceptionOnTheThreadIsLoggedAndFailsTheLink) {
   EXPECT_TRUE(link->failed());
   EXPECT_TRUE(messageHas(L"the USB stack went away"));
   EXPECT_TRUE(zelktest::pumpUntil([&] { return spiState() == L"Failed"; }));
-  dispatcher.dispatch(5, 0, 0xFFFF, 1);  // a change after the end goes nowhere
+  static_cast<void>(words.push({5, 0, 0xFFFF, 1}));  // a change after the end waits, harmlessly
   EXPECT_TRUE(link->stop());
 }
 

@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coredriver/Words.h"
 #include "coresim/CoreSimulator.h"
 #include "mixer/Mixer.h"

@@ -3,8 +3,8 @@
 // The fader road of a TCP console as the benchmarks build it on one thread:
 // a mixer channel's fader "Level", the core laid out as the core's start lays
 // it out (that fader's word and filler words after it, so the image has a
-// Di6's size), the driver's parameter table and image over it, the parameter
-// service and the simulated core it sends to. A benchmark that uses it links
+// Di6's size), the driver's parameter table over it, the parameter service
+// with its own image and the simulated core it sends to. A benchmark that uses it links
 // the code of Core, CoreDriverTCP, Mixer and Tables, the XML service, the
 // core driver and the core simulator.
 
@@ -13,7 +13,6 @@
 #include <string>
 
 #include "core/CoreService.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coredriver/Words.h"
 #include "coredrivertcp/ParameterLinkService.h"
 #include "coresim/CoreSimulator.h"
@@ -31,7 +30,7 @@ constexpr int kFillers = 15469;
 
 // The core laid out as the core's start lays it out: one channel's fader and
 // a processor function of filler words after it, so the image has a Di6's
-// size; the driver's table and image over it.
+// size; the driver's table over it.
 struct CoreWithImage {
   CoreWithImage() {
     auto& level = mixer->channels().add("Ch 1").functions().add("Fader").parameters().add("Level");
@@ -52,9 +51,8 @@ struct CoreWithImage {
       filler.getAttributes().add("Resolution", std::int32_t{32});
     }
     core->core().initialise(host);
-    table = std::make_unique<coredriver::CoreParameterTable>(coredriver::coreWordsOf(core->core()), dispatcher,
+    table = std::make_unique<coredriver::CoreParameterTable>(core->core().wordLayout(),
                                                              coredriver::CoreParameterTable::Ranges::none);
-    dispatcher.createMessageImage(table->wordCount());
   }
 
   zelkbench::BenchHost host{L"Di6"};
@@ -62,7 +60,6 @@ struct CoreWithImage {
   mixer::OwnedMixer mixer = mixer::createMixerTree();
   std::unique_ptr<core::CoreService> core = core::createCoreService();
   zelk::Attribute* source = nullptr;
-  coredriver::CoreChangeDispatcher dispatcher;
   std::unique_ptr<coredriver::CoreParameterTable> table;
 };
 
@@ -72,7 +69,7 @@ struct Road : CoreWithImage {
     started = simulator.start();
     if (!started) return;
     link =
-        coredrivertcp::createParameterLink(dispatcher, sendCoreStatus, 0x7F000001, simulator.port(coresim::parameter));
+        coredrivertcp::createParameterLink(*table, sendCoreStatus, 0x7F000001, simulator.port(coresim::parameter));
     table->startAll();
   }
   ~Road() {

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "mixer/Mixer.h"
+#include "core/WordLayout.h"
 #include "platform/api.h"
 #include "zelk/Collection.h"
 #include "zelk/Item.h"
@@ -383,6 +384,9 @@ class ZELK_EXPORT Core : public zelk::ItemInterface<CoreReference> {
   // (std::logic_error): the layout assumes one pass over a finished tree.
   virtual std::int32_t initialise(zelk::Plugins& host) = 0;
   virtual bool isInitialised() const = 0;
+  // The words as initialise laid them out (see core/WordLayout.h); empty
+  // before it.
+  virtual const WordLayout& wordLayout() const = 0;
   virtual void updateCoreValues() = 0;
   virtual const MeterStatus& meterStatus() const = 0;
   virtual MeterStatus& meterStatus() = 0;

@@ -1,14 +1,14 @@
 #pragma once
 
 // The DSP core's parameter words. Every core parameter item carries its core
-// value in "CoreValue" (long) and its bit width in "Resolution"; the table
-// places each one as a bit field of a numbered 32-bit word, and every change
-// of a "CoreValue" travels to the links as a CoreParameterChange through the
-// process's CoreChangeDispatcher.
+// value in "CoreValue" (long) in a bit field of a numbered 32-bit word, as
+// the core laid its words out (core/WordLayout.h). The table reads that
+// layout, keeps the words as the main thread knows them, and hands every
+// change of a "CoreValue" to the one link it feeds (LinkWords.h): mixer,
+// core, table, link, and never back.
 //
-// Threads: tables, parameters and the dispatcher's listener set belong to the
-// main thread ("ZelkMain"). The word image is written and read by one link
-// thread (apply), never by the main thread.
+// Threads: tables and parameters belong to the main thread ("ZelkMain").
+// A link's word image is written and read by that link's thread alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WordLayout.h"
 #include "zelk/Attribute.h"
 #include "zelk/Item.h"
 
@@ -40,20 +41,6 @@ inline std::uint32_t applyToWord(std::uint32_t word, const CoreParameterChange& 
   return (word & ~change.mask) | (shifted & change.mask);
 }
 
-// The listener interface of the dispatcher (the USB link and the TCP
-// parameter service). Called on the thread that changed the value.
-class StatusEvent {
- public:
-  virtual void onParameterChange(const CoreParameterChange& change) = 0;
-  // Every word at once, word i at index i, as a start builds them from the
-  // table. A listener that does not take the words whole receives one
-  // change per word.
-  virtual void onImage(std::span<const std::uint32_t> words);
-
- protected:
-  ~StatusEvent() = default;
-};
-
 // The words and meters of one DSP of the first board, all in bytes.
 struct DspWordRange {
   std::int32_t dsp = 0;
@@ -63,6 +50,15 @@ struct DspWordRange {
   std::int32_t meterBytes = 0;
   bool operator==(const DspWordRange&) const = default;
 };
+
+// The range of a DSP from counts of words and meters.
+constexpr DspWordRange dspRange(std::int32_t dsp, std::int32_t firstWord, std::int32_t wordCount,
+                                std::int32_t firstMeter, std::int32_t meterCount) {
+  return DspWordRange{dsp, 4 * firstWord, 4 * wordCount, 4 * firstMeter, 4 * meterCount};
+}
+
+// The sum of the meters of all ranges (a count, not bytes).
+std::int32_t totalMeterCount(std::span<const DspWordRange> ranges);
 
 // The block of parameter words a link sends to the core.
 class WordImage {
@@ -109,71 +105,24 @@ class WordImage {
   std::uint8_t* bytes_;
 };
 
-// The process's one dispatcher (instance()); tests build their own.
-class CoreChangeDispatcher {
- public:
-  static CoreChangeDispatcher& instance();
-
-  CoreChangeDispatcher();
-  ~CoreChangeDispatcher();
-  CoreChangeDispatcher(const CoreChangeDispatcher&) = delete;
-  CoreChangeDispatcher& operator=(const CoreChangeDispatcher&) = delete;
-
-  void clearDspRanges();
-  // Words and meters are counts; the range stores them as bytes.
-  void addDspRange(std::int32_t dsp, std::int32_t firstWord, std::int32_t wordCount, std::int32_t firstMeter,
-                   std::int32_t meterCount);
-  const std::vector<DspWordRange>& dspRanges() const { return ranges_; }
-  // The sum of the meters of all ranges (a count, not bytes).
-  std::int32_t totalMeterCount() const;
-
-  // The USB image: tries the shared section of that name, else ordinary
-  // memory. Replaces an earlier image.
-  void createImage(std::int32_t words, const std::string& sharedName = "ZelkStatus");
-  // The TCP image: a parameter message in ordinary memory.
-  void createMessageImage(std::int32_t words);
-  // Null before createImage.
-  WordImage* image() { return image_.get(); }
-  // Writes one change into the image; nothing without an image.
-  void apply(const CoreParameterChange& change);
-  // Writes every word of the image from a start's words; nothing without an image.
-  void assign(std::span<const std::uint32_t> words);
-
-  // Hands the change to every listener in turn, synchronously; with no
-  // listener it goes nowhere.
-  void dispatch(std::int32_t word, std::int32_t shift, std::uint32_t mask, std::int32_t value);
-  // Hands every word at once to every listener in turn (see StatusEvent::onImage).
-  void dispatchImage(std::span<const std::uint32_t> words);
-  // A listener is registered at most once; removing an unknown one does nothing.
-  void subscribe(StatusEvent* listener);
-  void unsubscribe(StatusEvent* listener);
-  std::size_t listenerCount() const { return listeners_.size(); }
-
- private:
-  std::vector<DspWordRange> ranges_;
-  std::unique_ptr<WordImage> image_;
-  std::vector<StatusEvent*> listeners_;
-};
+class CoreParameterTable;
 
 // One core parameter item placed in the words. It listens to "CoreValue"
 // from start() until it is destroyed.
 class Parameter final : public zelk::AttributeEventSink {
  public:
-  // Reads "Resolution" (the width, 1..32; a width outside is taken as the
-  // nearest of the two) and "CoreValue" (NotFoundException when either is
-  // missing), places the field at the running word and shift and advances
-  // them: a field never straddles two words.
-  Parameter(zelk::GenericItem& item, CoreChangeDispatcher& dispatcher, std::int32_t& word, std::int32_t& shift);
+  // The field as the core's layout placed it; reads "CoreValue"
+  // (NotFoundException when it is missing).
+  Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
+            std::uint32_t mask);
   ~Parameter();
   Parameter(const Parameter&) = delete;
   Parameter& operator=(const Parameter&) = delete;
 
-  // Delivers the current value as a change, then listens (once).
-  void start();
   // Writes the current value into its field of the words (word index as
-  // placed), then listens (once); what start does without the change.
+  // placed), then listens (once).
   void startInto(std::vector<std::uint32_t>& words);
-  // A long "CoreValue" is dispatched; one of no type throws
+  // A long "CoreValue" goes to the table as a change; one of no type throws
   // std::runtime_error "Core Parameter not initialized"; other types are ignored.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
@@ -188,7 +137,7 @@ class Parameter final : public zelk::AttributeEventSink {
   void deliver(const zelk::Attribute& value);
 
   zelk::GenericItem& item_;
-  CoreChangeDispatcher& dispatcher_;
+  CoreParameterTable& table_;
   std::int32_t word_ = 0;
   std::int32_t shift_ = 0;
   std::uint32_t mask_ = 0;
@@ -197,68 +146,52 @@ class Parameter final : public zelk::AttributeEventSink {
   std::int32_t valueType_ = 0;
 };
 
-// The core tree as the walk sees it: per board and processor, the parameter
-// collections in the order that defines the words. The driver fills it from
-// the core root after the core tree's own initialisation; the pointers are
-// the tree's core parameter items (not owned).
-struct ParameterGroup {
-  std::vector<zelk::GenericItem*> parameters;
-  // The group's meter parameters (only counted where the walk counts meters).
-  std::int32_t meters = 0;
-};
-struct EffectWords {
-  std::vector<ParameterGroup> functions;
-  std::vector<ParameterGroup> engines;
-};
-struct ChannelWords {
-  std::vector<ParameterGroup> functions;
-};
-struct BusWords {
-  ParameterGroup inputField;
-  ParameterGroup parameters;
-};
-struct ProcessorWords {
-  std::vector<ParameterGroup> ioInterfaces;
-  std::vector<EffectWords> effects;
-  std::vector<ParameterGroup> systemModules;
-  std::vector<ChannelWords> channels;
-  std::vector<ParameterGroup> functions;
-  std::vector<BusWords> buses;
-};
-struct BoardWords {
-  std::vector<ProcessorWords> processors;
-};
-struct CoreWords {
-  std::vector<BoardWords> boards;
-};
+class LinkWords;
 
-// All parameters of the core in walk order, owned, and the number of words.
+// All parameters of the core in the layout's order, owned, the number of
+// words and the words themselves as the main thread knows them.
 class CoreParameterTable {
  public:
   // Which driver builds the table: the USB driver records the DSP word and
-  // meter ranges of the first board in the dispatcher; the TCP driver does not.
+  // meter ranges of the first board; the TCP driver does not.
   enum class Ranges { record, none };
 
-  CoreParameterTable(const CoreWords& core, CoreChangeDispatcher& dispatcher, Ranges ranges);
+  // Over the layout the core made (core::Core::wordLayout), whose parameter
+  // items outlive the table.
+  CoreParameterTable(const core::WordLayout& layout, Ranges ranges);
+  ~CoreParameterTable();
+  CoreParameterTable(const CoreParameterTable&) = delete;
+  CoreParameterTable& operator=(const CoreParameterTable&) = delete;
 
-  std::int32_t wordCount() const { return words_; }
+  std::int32_t wordCount() const { return static_cast<std::int32_t>(words_.size()); }
   const std::vector<std::unique_ptr<Parameter>>& parameters() const { return parameters_; }
+  // The DSP word and meter ranges of the first board, in bytes (empty
+  // unless recorded).
+  const std::vector<DspWordRange>& dspRanges() const { return ranges_; }
+  // Word i at index i: every value since the start (0 before it).
+  std::span<const std::uint32_t> words() const { return words_; }
+
+  // The link the changes go to from now on (null: none). A table feeds one
+  // link: its ring has this table as its one producer. The link outlives the
+  // feed; feed(nullptr) ends it.
+  void feed(LinkWords* link) { link_ = link; }
   // Starts every parameter in table order: the words of all current values
-  // are built from the table and handed on as one image
-  // (CoreChangeDispatcher::dispatchImage), then every parameter listens.
-  // A "CoreValue" of no type fails it as Parameter::start would, after the
-  // others have started.
+  // are built from the table and handed to the link whole, then every
+  // parameter listens. A "CoreValue" of no type fails it as a change would,
+  // after the others have started.
   void startAll();
+  // One parameter's change: into the words, and on to the link as a record
+  // of its ring; when the ring is full, every word at once instead.
+  void deliver(const CoreParameterChange& change);
   // "word.shift.width  <item name>" per parameter, one line each, for people
   // and tests reading images.
   std::wstring dump() const;
 
  private:
-  void pack(const ParameterGroup& group);
-
-  CoreChangeDispatcher& dispatcher_;
-  std::int32_t words_ = 0;
+  std::vector<DspWordRange> ranges_;
+  std::vector<std::uint32_t> words_;
   std::vector<std::unique_ptr<Parameter>> parameters_;
+  LinkWords* link_ = nullptr;
 };
 
 // Follows the status attribute "Display Service Changes": on while it holds 1.

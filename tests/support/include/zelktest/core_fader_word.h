@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/Core.h"
-#include "coredriver/CoreTreeWords.h"
 #include "coredriver/Words.h"
 
 namespace zelktest {
@@ -32,10 +31,10 @@ inline core::Channel* coreFaderChannel(core::Core& core, const std::string& mixe
   return nullptr;
 }
 
-// The driver's layout of the core's words, computed again as the driver does.
+// The driver's table over the core's layout of its words.
 struct CoreWordLayout {
   CoreWordLayout(core::Core& core, coredriver::CoreParameterTable::Ranges ranges)
-      : table(coredriver::coreWordsOf(core), dispatcher, ranges) {}
+      : table(core.wordLayout(), ranges) {}
   CoreWordLayout(const CoreWordLayout&) = delete;
   CoreWordLayout& operator=(const CoreWordLayout&) = delete;
 
@@ -49,7 +48,6 @@ struct CoreWordLayout {
     return nullptr;
   }
 
-  coredriver::CoreChangeDispatcher dispatcher;  // before the table, which keeps it
   coredriver::CoreParameterTable table;
 };
 

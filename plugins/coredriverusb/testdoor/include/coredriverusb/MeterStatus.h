@@ -34,12 +34,12 @@ class MeterStatus final : public zelk::AttributeEventSink {
   static constexpr std::int32_t kSkipped = -1;
 
   // Binds "FW DSP<n>" and "HEAD DSP<n>" (status "Core" / "Parameter
-  // Communication") for n = 1..DSP count (the dispatcher's ranges, at most
+  // Communication") for n = 1..DSP count (the table's DSP ranges, at most
   // 8; std::length_error beyond), "FW FPGA", and "Meter Mode" and "Enabled"
   // ("Mirroring" / "Status"), whose values it reads now; adds "MeterTest"
   // (0) to the core root unless it has one. Listens to all of them.
   MeterStatus(const coredriver::StatusLookup& lookup, zelk::GenericItem& coreRoot, zelk::Attribute& meterValue,
-              const coredriver::CoreChangeDispatcher& dispatcher);
+              std::span<const coredriver::DspWordRange> ranges);
   ~MeterStatus();
   MeterStatus(const MeterStatus&) = delete;
   MeterStatus& operator=(const MeterStatus&) = delete;
@@ -59,7 +59,7 @@ class MeterStatus final : public zelk::AttributeEventSink {
   void publish();
   // Empties the collection without publishing it.
   void discard() { values_.clear(); }
-  // As publish, with as many zeros as the dispatcher's meters.
+  // As publish, with as many zeros as the ranges' meters.
   void publishSilence();
 
   std::int32_t dspCount() const { return dspCount_; }
@@ -71,7 +71,7 @@ class MeterStatus final : public zelk::AttributeEventSink {
   void write(const std::vector<std::uint32_t>& values);
   std::int32_t fail();
 
-  const coredriver::CoreChangeDispatcher& dispatcher_;
+  std::int32_t totalMeters_ = 0;
   zelk::Attribute& meterValue_;
   zelk::Attribute* meterTest_ = nullptr;
   zelk::Attribute* fwFpga_ = nullptr;

@@ -2,8 +2,9 @@
 
 // The SPI link to the DSP core of the USB consoles: the thread "Core SPI
 // Control Thread" opens the FTDI channel and downloads the core firmware,
-// exchanges one frame of the whole word image every 20 ms while
-// communication runs, applies the parameter changes to the word image, hands
+// takes the parameter changes from the link's ring into the word image and
+// exchanges one frame of the whole image every 20 ms while communication
+// runs, hands
 // the answers to the meter and system status, counts failures into the
 // status attributes and escalates repeated failures to a reset, and follows
 // the console's hibernation.
@@ -12,9 +13,9 @@
 // no thread, no attributes, no frames; start() returns false.
 //
 // Threads: built, started, stopped, hibernated and destroyed on the main
-// thread, where the attribute reactions and the parameter changes run too.
-// The control thread alone touches the channel, the frames and the word
-// image; it changes the trees only through the asynchronous setters. An
+// thread, where the attribute reactions run too (and the driver's table
+// feeds the ring). The control thread alone touches the channel, the frames
+// and the word image; it changes the trees only through the asynchronous setters. An
 // exception on the control thread is logged, marks the link failed and ends
 // the thread; stop never waits for ever: every wait of the firmware download
 // and the channel's set-up is cut short by it.
@@ -28,8 +29,8 @@
 #include <mutex>
 #include <string>
 
-#include "coredriver/ChangeRelay.h"
 #include "coredriver/CoreStatus.h"
+#include "coredriver/LinkWords.h"
 #include "coredriver/Words.h"
 #include "coredriverusb/CoreSettings.h"
 #include "coredriverusb/FirmwareDownload.h"
@@ -57,7 +58,11 @@ struct SpiLinkEnvironment {
   zelk::GenericItem* coreRoot = nullptr;
   // The core's "MeterValue".
   zelk::Attribute* meterValue = nullptr;
-  coredriver::CoreChangeDispatcher* dispatcher = &coredriver::CoreChangeDispatcher::instance();
+  // The link's word image and the ring the driver's table feeds it by; the
+  // control thread takes the changes at every tick. Outlives the link.
+  coredriver::LinkWords* words = nullptr;
+  // The DSP word and meter ranges of the first board (the table's).
+  std::vector<coredriver::DspWordRange> dspRanges;
   CoreSettings* settings = &CoreSettings::instance();
   plat::ftdi::Driver* driver = nullptr;
   // Waits of the channel's set-up, the firmware download and the device
@@ -81,14 +86,13 @@ struct SpiLinkEnvironment {
   std::wstring dumpFolder;
 };
 
-class SPICommunication final : public coredriver::StatusEvent, public zelk::AttributeEventSink {
+class SPICommunication final : public zelk::AttributeEventSink {
  public:
   // Thread messages of the control thread.
   static constexpr std::uint32_t kStartMessage = 1204;
   static constexpr std::uint32_t kStopMessage = 1205;
   static constexpr std::uint32_t kEndMessage = 1206;
   static constexpr std::uint32_t kResetMessage = 1207;
-  static constexpr std::uint32_t kChangeMessage = 1208;
   static constexpr std::uint32_t kDumpMessage = 1210;
   static constexpr std::uint32_t kPrepareHibernateMessage = 1211;
   static constexpr std::uint32_t kResumeMessage = 1212;
@@ -122,9 +126,6 @@ class SPICommunication final : public coredriver::StatusEvent, public zelk::Attr
 
   // The attribute reactions (main thread).
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
-  // A parameter change on its way to the word image (main thread).
-  void onParameterChange(const coredriver::CoreParameterChange& change) override;
-  void onImage(std::span<const std::uint32_t> words) override;
 
   // An exception ended the control thread.
   bool failed() const { return failed_; }
@@ -164,9 +165,6 @@ class SPICommunication final : public coredriver::StatusEvent, public zelk::Attr
   void runLoop();
   std::shared_ptr<plat::Waitable> createTimer();
   bool handleMessage(const plat::Msg& message);
-  // Posts the changes a full queue held back and handles them; false when a
-  // message among them ends the loop.
-  bool takeHeldChanges();
   bool startCommunication(bool force);
   void cycle();
   void exchange();
@@ -242,7 +240,6 @@ class SPICommunication final : public coredriver::StatusEvent, public zelk::Attr
   std::chrono::steady_clock::time_point rateStamp_{};
   std::shared_ptr<plat::Waitable> ticker_;
 
-  coredriver::ChangeRelay relay_;
   std::shared_ptr<plat::Event> ready_;
   std::shared_ptr<plat::Event> prepared_;
   std::shared_ptr<plat::Event> resetDone_;
