@@ -24,12 +24,11 @@ std::vector<std::uint8_t> q47ReplyFrame(std::uint8_t module, std::span<const std
 
 std::vector<std::uint8_t> q47SlotStatus(const Q47SimulatedCard& card, const Q47CardDescription& description) {
   const std::uint8_t type = card.type;
-  std::vector<std::uint8_t> bytes{
-      static_cast<std::uint8_t>((type & 0x3F) | 0x40 | (description.eights ? 0x80 : 0)),
-      static_cast<std::uint8_t>((q47ChannelUnits(card.inputs, description.eights) << 4) |
-                                (q47ChannelUnits(card.outputs, description.eights) & 0x0F)),
-      description.commandLength,
-      static_cast<std::uint8_t>(((type >> 1) & 0x60) | description.statusLength)};
+  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>((type & 0x3F) | 0x40 | (description.eights ? 0x80 : 0)),
+                                  static_cast<std::uint8_t>((q47ChannelUnits(card.inputs, description.eights) << 4) |
+                                                            (q47ChannelUnits(card.outputs, description.eights) & 0x0F)),
+                                  description.commandLength,
+                                  static_cast<std::uint8_t>(((type >> 1) & 0x60) | description.statusLength)};
   bytes.resize(bytes.size() + description.statusLength, 0);
   return bytes;
 }

@@ -21,8 +21,10 @@ void q47SimTrace(const std::wstring& text) { plat::debugOutput(L"Q47Simulation: 
 
 std::wstring q47SimTrimmed(const std::wstring& text) {
   std::size_t begin = 0, end = text.size();
-  while (begin < end && std::iswspace(text[begin]) != 0) ++begin;
-  while (end > begin && std::iswspace(text[end - 1]) != 0) --end;
+  while (begin < end && std::iswspace(text[begin]) != 0)
+    ++begin;
+  while (end > begin && std::iswspace(text[end - 1]) != 0)
+    --end;
   return text.substr(begin, end - begin);
 }
 

@@ -24,7 +24,7 @@ struct Q47SimulationRoots {
   status::Status* status = nullptr;
   xml::Xml* xml = nullptr;
   events::DataEvent* receive = nullptr;  // "Q47DataReceive"; null: replies are built and dropped
-  messagelog::MessagePoster poster;       // empty: nothing posted
+  messagelog::MessagePoster poster;      // empty: nothing posted
   std::wstring mainDirectory;
   std::wstring productName;
 };
@@ -36,8 +36,7 @@ bool q47ProductCompatible(const std::wstring& console, const std::wstring& file)
 // console cannot take (slot outside 0..11, type beyond one byte, more
 // channels than a status reply carries, a missing or malformed value) is
 // left out with a trace.
-Q47ModuleCards q47ReadModuleCards(const xml::Node& frame, std::uint8_t module,
-                                  const Q47CardDescriptions& descriptions);
+Q47ModuleCards q47ReadModuleCards(const xml::Node& frame, std::uint8_t module, const Q47CardDescriptions& descriptions);
 
 // The card descriptions of a "Cards" document; a bad entry is left out with a trace.
 Q47CardDescriptions q47ReadCardDescriptions(const xml::Node& cards);

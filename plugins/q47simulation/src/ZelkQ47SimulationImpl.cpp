@@ -31,7 +31,8 @@ class Q47SimulationImpl final : public Q47Simulation {
 
  private:
   Q47SimulationEngine* running(const wchar_t* operation) const {
-    if (!engine) plat::debugOutput(std::wstring(L"Q47Simulation: ") + operation + L" refused: the plug-in is not started\n");
+    if (!engine)
+      plat::debugOutput(std::wstring(L"Q47Simulation: ") + operation + L" refused: the plug-in is not started\n");
     return engine.get();
   }
 };
@@ -39,8 +40,7 @@ class Q47SimulationImpl final : public Q47Simulation {
 class ZelkQ47SimulationImpl final : public zelk::PluginWithoutTree<ZelkQ47SimulationImpl, ZelkQ47Simulation> {
  public:
   PluginDependencies dependencies() override {
-    return zelk::needsPlugins(
-        {status::ZelkStatus::pluginName, xml::ZelkXml::pluginName, q47::ZelkQ47::pluginName});
+    return zelk::needsPlugins({status::ZelkStatus::pluginName, xml::ZelkXml::pluginName, q47::ZelkQ47::pluginName});
   }
 
   bool start(zelk::Plugins& host) override {
@@ -49,8 +49,11 @@ class ZelkQ47SimulationImpl final : public zelk::PluginWithoutTree<ZelkQ47Simula
     xml::Xml* xml = xml::findXml(host);
     if (events == nullptr || status == nullptr || xml == nullptr) return false;
     try {
-      Q47SimulationRoots roots{status, xml, events->dataEvents().lookup("Q47DataReceive"),
-                               messagelog::posterFor(host), host.getValue(L"MainDirectory"),
+      Q47SimulationRoots roots{status,
+                               xml,
+                               events->dataEvents().lookup("Q47DataReceive"),
+                               messagelog::posterFor(host),
+                               host.getValue(L"MainDirectory"),
                                host.getSystemInformation().productName};
       service_.engine = std::make_unique<Q47SimulationEngine>(std::move(roots));
       return true;

@@ -42,14 +42,14 @@ TEST(Q47SimulationRules, TheAllocationGivesEachDoubleSlotItsGroups) {
     Q47SimulatedCard left, right;
     const char* inputs;  // the input word
   } cases[] = {
-      {{0x02, 0, 0}, {}, "0000000000000000"},           // no channels: nothing
-      {{0x02, 1, 0}, {}, "8000000000000000"},           // any channel: the left flag
-      {{0x02, 16, 0}, {}, "C000000000000000"},          // more than eight: the right flag too
-      {{}, {0x02, 4, 0}, "0000000000000000"},           // a right card of four: nothing
-      {{}, {0x02, 6, 0}, "4000000000000000"},           // any other count: the right flag
-      {{0x18, 24, 0}, {}, "1C00000000000000"},          // eights: bits of the left unit mask
-      {{0x18, 48, 0}, {}, "3CC0000000000000"},          // beyond 32: the rest in the right mask
-      {{}, {0x69, 16, 0}, "00C0000000000000"},          // an eight-channel right card
+      {{0x02, 0, 0}, {}, "0000000000000000"},   // no channels: nothing
+      {{0x02, 1, 0}, {}, "8000000000000000"},   // any channel: the left flag
+      {{0x02, 16, 0}, {}, "C000000000000000"},  // more than eight: the right flag too
+      {{}, {0x02, 4, 0}, "0000000000000000"},   // a right card of four: nothing
+      {{}, {0x02, 6, 0}, "4000000000000000"},   // any other count: the right flag
+      {{0x18, 24, 0}, {}, "1C00000000000000"},  // eights: bits of the left unit mask
+      {{0x18, 48, 0}, {}, "3CC0000000000000"},  // beyond 32: the rest in the right mask
+      {{}, {0x69, 16, 0}, "00C0000000000000"},  // an eight-channel right card
   };
   for (const auto& c : cases) {
     std::array<Q47SimulatedCard, 12> cards{};

@@ -47,13 +47,15 @@ class ReplyRecorder final : public events::DataEventSink {
       return;
     }
     unsigned sum = 0;
-    for (std::size_t i = 1; i + 1 < b.size(); ++i) sum += b[i];
+    for (std::size_t i = 1; i + 1 < b.size(); ++i)
+      sum += b[i];
     if (((~sum) & 0x3F) != (b.back() & 0x3Fu)) replies.push_back("bad checksum " + hexOf(b));
     std::string text = std::to_string(b[0] & 0x3F) + " " + std::to_string(b[1]);
     std::vector<std::uint8_t> payload;
     if (b[1] == 80 || b[1] == 81) {
       text += " " + std::to_string(b[2]);
-      for (std::size_t i = 3; i + 2 < b.size(); i += 2) payload.push_back(static_cast<std::uint8_t>(b[i] * 16 + b[i + 1]));
+      for (std::size_t i = 3; i + 2 < b.size(); i += 2)
+        payload.push_back(static_cast<std::uint8_t>(b[i] * 16 + b[i + 1]));
     } else {
       payload.assign(b.begin() + 2, b.end() - 1);
     }
@@ -114,12 +116,7 @@ class Q47SimulationTest : public testing::Test {
     return text.str();
   }
   zelk::Attributes& row(const std::string& module) {
-    return status::findStatus(host_)
-        ->categories()
-        .find("System Information")
-        .parameters()
-        .find(module)
-        .getAttributes();
+    return status::findStatus(host_)->categories().find("System Information").parameters().find(module).getAttributes();
   }
   std::vector<std::string> take() {
     std::vector<std::string> taken;
@@ -152,9 +149,9 @@ class Q47SimulationTest : public testing::Test {
 };
 
 TEST_F(Q47SimulationTest, AFileBecomesTheModulesFullReplySet) {
-  write("show.xml", frames(frame(0, cards(card("0", "16", "4", "0") + card("1", "17", "4", "0") +
-                                          card("6", "18", "64", "64")),
-                                 gpio(card("12", "07", "16", "16")))));
+  write("show.xml",
+        frames(frame(0, cards(card("0", "16", "4", "0") + card("1", "17", "4", "0") + card("6", "18", "64", "64")),
+                     gpio(card("12", "07", "16", "16")))));
   simulation_->loadFrames(path("show.xml"));
   // Slot 0 (a microphone half of 4 inputs) sets the left flag of its double
   // slot; the MADI card counts in eights: 64 channels fill both unit masks.
@@ -163,10 +160,19 @@ TEST_F(Q47SimulationTest, AFileBecomesTheModulesFullReplySet) {
 }
 
 TEST_F(Q47SimulationTest, RepliesFollowTheFileAndTheModulesState) {
-  const std::vector<std::string> defaultSet = fullSet(0, "0000080000000000" "0000000000000000", {{4, "42400000"}});
+  const std::vector<std::string> defaultSet = fullSet(0,
+                                                      "0000080000000000"
+                                                      "0000000000000000",
+                                                      {{4, "42400000"}});
   write("two.xml", frames(frame(0, cards(card("0", "16", "4", "0"))) + frame(1, cards(card("3", "1A", "8", "0")))));
-  const std::vector<std::string> local = fullSet(0, "8000000000000000" "0000000000000000", {{0, "56200800"}});
-  const std::vector<std::string> stagebox = fullSet(1, "0010000000000000" "0000000000000000", {{3, "5A401000"}});
+  const std::vector<std::string> local = fullSet(0,
+                                                 "8000000000000000"
+                                                 "0000000000000000",
+                                                 {{0, "56200800"}});
+  const std::vector<std::string> stagebox = fullSet(1,
+                                                    "0010000000000000"
+                                                    "0000000000000000",
+                                                    {{3, "5A401000"}});
   auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -221,30 +227,30 @@ TEST_F(Q47SimulationTest, TheFileMustFitTheConsole) {
   simulation_->loadFrames(path("ke3k.xml"));
   const std::vector<std::string> replies = take();
   ASSERT_FALSE(replies.empty());
-  for (const std::string& reply : replies) EXPECT_EQ(reply.substr(0, 2), "0 ") << reply;
+  for (const std::string& reply : replies)
+    EXPECT_EQ(reply.substr(0, 2), "0 ") << reply;
   // reloadFrames applies it all the same.
   simulation_->reloadFrames(path("ke3k.xml"));
   const std::vector<std::string> applied = take();
   ASSERT_EQ(applied.size(), 28u);
   EXPECT_EQ(applied[0], "0 120 0001");
   EXPECT_EQ(applied[1], "2 81 13 " + std::string("8000000000000000") + std::string(16, '0'));
-
 }
 
 TEST_F(Q47SimulationTest, CardsTheConsoleCannotTakeAreSkipped) {
   plat::DebugOutputCapture trace;
-  write("odd.xml", frames(frame(0, cards(card("12", "02", "8", "0") +    // a GPIO slot among the card slots
-                                         card("-1", "02", "8", "0") +    // no slot
-                                         card("x", "02", "8", "0") +     // no number
-                                         card("0", "1FF", "8", "0") +    // beyond one byte
-                                         card("0", "zz", "8", "0") +     // no hexadecimal number
-                                         card("1", "02", "32", "0") +    // 16 pairs: more than four bits
-                                         card("2", "18", "128", "0") +   // 16 eights
-                                         card("3", "02", "-2", "0") +    // negative
+  write("odd.xml", frames(frame(0, cards(card("12", "02", "8", "0") +   // a GPIO slot among the card slots
+                                         card("-1", "02", "8", "0") +   // no slot
+                                         card("x", "02", "8", "0") +    // no number
+                                         card("0", "1FF", "8", "0") +   // beyond one byte
+                                         card("0", "zz", "8", "0") +    // no hexadecimal number
+                                         card("1", "02", "32", "0") +   // 16 pairs: more than four bits
+                                         card("2", "18", "128", "0") +  // 16 eights
+                                         card("3", "02", "-2", "0") +   // negative
                                          card("4", "02", "8", "0") + card("4", "01", "0", "8") +  // the first holds
-                                         card("5", " 0x1a ", "30", "0") +                          // 15 pairs
+                                         card("5", " 0x1a ", "30", "0") +                         // 15 pairs
                                          card("7", "39", "8", "8")))  // slot 7 of module 0 reports a 0x38
-                            + frame(1, cards(card("7", "39", "8", "8")))));
+                          + frame(1, cards(card("7", "39", "8", "8")))));
   simulation_->loadFrames(path("odd.xml"));
   const std::vector<std::string> replies = take();
   ASSERT_EQ(replies.size(), 54u);
@@ -286,7 +292,9 @@ TEST_F(Q47SimulationTest, SavedCardsComeBackAndSendNothingRightAway) {
   simulation_->reloadFrames(path("saved.xml"));
   const std::vector<std::string> replies = take();
   EXPECT_EQ(replies, [&] {
-    auto set = fullSet(0, "8000000001000000" "0000000001000000",
+    auto set = fullSet(0,
+                       "8000000001000000"
+                       "0000000001000000",
                        {{0, "56200800"}, {1, "57200800"}, {7, "F8110000"}});
     auto box = fullSet(3, std::string(32, '0'), {{12, "4F44010100"}});
     set.insert(set.end(), box.begin(), box.end());
@@ -301,7 +309,8 @@ TEST_F(Q47SimulationTest, FilesThatCannotBeReadOrWrittenAreReported) {
   // card is skipped and the module has nothing to send.
   write("entity.xml",
         "<?xml version=\"1.0\"?>\n<!DOCTYPE Frames [<!ENTITY a \"8\">]>\n"
-        "<Frames><Frame><Address>0</Address><Cards>" + card("0", "02", "&a;", "0") + "</Cards></Frame></Frames>");
+        "<Frames><Frame><Address>0</Address><Cards>" +
+            card("0", "02", "&a;", "0") + "</Cards></Frame></Frames>");
   simulation_->loadFrames(path("broken.xml"));
   simulation_->reloadFrames(path("entity.xml"));
   simulation_->saveFrames(path("no/such/folder/saved.xml"));
