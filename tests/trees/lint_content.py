@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "treefactory", "con
 import descriptions  # noqa: E402
 import lint_core  # noqa: E402
 import lint_io  # noqa: E402
+import lint_q47  # noqa: E402
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -349,6 +350,7 @@ def main(arguments):
     lint_core.core(lint)
     lint.tables()
     lint_io.io(lint)
+    lint_q47.q47(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:
