@@ -179,6 +179,8 @@ class LintTest(unittest.TestCase):
             ("q47simulation/Q47Cards.xml", "<Name>KE1 MIC</Name>", "<Name>KE1 MICRO</Name>",
              ("DefaultCardsFixed_Ke1.xml", "'KE1 MICRO'")),
             ("q47simulation/Q47Cards.xml", "<Id>29</Id>", "<Id>2H</Id>", ("'2H'",)),
+            ("q47simulation/DefaultCardsFixed_Di6.xml", "<Address>5</Address>", "<Address>2</Address>",
+             ("module 2", "local double slot 1 that carries it")),
             ("q47simulation/DefaultCardsFixed_Ta2.xml", "<Inputs>4</Inputs>", "<Inputs>0</Inputs>",
              ("slot 0 receives 0 Core Ids",)),
         ]

@@ -6,8 +6,9 @@ Every card description has a hexadecimal "Id" of one byte, given once; every
 a GPIO definition; every model has its default set, and each module of it
 fits the I/O-system pool of the model's core (the Core Ids, Targets and
 Gains of its "Q47mInOut" interfaces, in its smallest configuration) as the
-simulation allocates the channels; the left slot of a microphone half card
-receives exactly eight Core Ids.
+simulation allocates the channels, and a stage box (n) within the channels
+of the local unit's double slot n - 1 that carries it; the left slot of a
+microphone half card receives exactly eight Core Ids.
 """
 
 import os
@@ -117,6 +118,7 @@ class Q47Lint:
         return pools
 
     def module(self, where, frame, described, defined, pool):
+        """The channels (inputs, outputs) each double slot of the module receives."""
         cards = {}
         for card in frame.findall("Cards/Card"):
             try:
@@ -136,20 +138,24 @@ class Q47Lint:
                 self.lint.fail(f"{where}: slot {slot} has the card type '{described[code][0]}', "
                                f"which the IO and GPIO definitions lack")
         used = [0, 0]
+        pairs = []
         eights = lambda code: described.get(code, ("", False))[1]
         for pair in range(6):
             left = cards.get(2 * pair, (0, 0, 0))
             right = cards.get(2 * pair + 1, (0, 0, 0))
+            pairs.append([0, 0])
             for direction in (0, 1):
                 group = double_slot_group(left[1 + direction], eights(left[0]), right[1 + direction], eights(right[0]))
                 counts = group_counts(group)
                 used[direction] += sum(counts)
+                pairs[-1][direction] = sum(counts)
                 if direction == 0 and left[0] in MIC_LEFT_HALVES and counts[0] != 8:
                     self.lint.fail(f"{where}: the microphone half card in slot {2 * pair} receives "
                                    f"{counts[0]} Core Ids, not 8")
         if used[0] > pool[0] or used[1] > min(pool[1], pool[2]):
             self.lint.fail(f"{where}: {used[0]} inputs and {used[1]} outputs exceed the core's pool of "
                            f"{pool[0]} Core Ids, {pool[1]} Targets and {pool[2]} Gains")
+        return used, pairs
 
     def run(self):
         if not os.path.isdir(self.folder):
@@ -168,9 +174,21 @@ class Q47Lint:
             if root is None or not selections:
                 continue
             pool = tuple(min(pools[s][i] for s in selections) for i in range(3))
+            local_pairs = None
+            boxes = []
             for frame in root.findall("Frame"):
-                where = f"q47simulation/{name}: module {frame.findtext('Address')}"
-                self.module(where, frame, described, defined, pool)
+                address = frame.findtext("Address")
+                where = f"q47simulation/{name}: module {address}"
+                used, pairs = self.module(where, frame, described, defined, pool)
+                if address == "0":
+                    local_pairs = pairs
+                else:
+                    boxes.append((where, int(address), used))
+            for where, address, used in boxes:
+                carried = local_pairs[address - 1] if local_pairs and 1 <= address <= 6 else [0, 0]
+                if used[0] > carried[0] or used[1] > carried[1]:
+                    self.lint.fail(f"{where}: {used[0]} inputs and {used[1]} outputs exceed the {carried[0]} and "
+                                   f"{carried[1]} channels of the local double slot {address - 1} that carries it")
 
 
 def q47(lint):

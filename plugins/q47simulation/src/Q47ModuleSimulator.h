@@ -28,9 +28,6 @@ struct Q47ModuleCards {
   Q47SimulatedCard gpio{};
 };
 
-// Takes every reply frame, whole.
-using Q47ReplySink = std::function<void(const std::vector<std::uint8_t>&)>;
-
 class Q47ModuleSimulator {
  public:
   // Both arguments outlive the simulator.

@@ -175,12 +175,8 @@ Q47SimulationEngine::Q47SimulationEngine(Q47SimulationRoots roots) : roots_(std:
     q47SimTrace(L"no card descriptions: " + zelk::currentExceptionText());
   }
   defaultPath_ = folder + L"\\DefaultCardsFixed.xml";
-  if (roots_.receive != nullptr) {
-    events::DataEvent* receive = roots_.receive;
-    sink_ = [receive](const std::vector<std::uint8_t>& frame) { receive->fire(events::Data{frame}); };
-  }
   for (std::uint8_t module = 0; module < kQ47SimModules; ++module)
-    modules_[module] = std::make_unique<Q47ModuleSimulator>(module, descriptions_, sink_);
+    modules_[module] = std::make_unique<Q47ModuleSimulator>(module, descriptions_, roots_.sink);
 }
 
 void Q47SimulationEngine::post(const std::wstring& text) const {
@@ -189,6 +185,7 @@ void Q47SimulationEngine::post(const std::wstring& text) const {
 }
 
 zelk::Attributes* Q47SimulationEngine::moduleItem(std::uint8_t module) const {
+  if (roots_.status == nullptr) return nullptr;
   status::Category* category = roots_.status->categories().lookup("System Information");
   if (category == nullptr) return nullptr;
   status::Parameter* item =

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Q47ModuleSimulator.h"
-#include "events/DataEvent.h"
 #include "messagelog/MessagePoster.h"
 #include "status/Status.h"
 #include "xml/Xml.h"
@@ -21,10 +20,10 @@
 namespace q47simulation {
 
 struct Q47SimulationRoots {
-  status::Status* status = nullptr;
+  status::Status* status = nullptr;  // null: no module counts as connected, nothing is saved
   xml::Xml* xml = nullptr;
-  events::DataEvent* receive = nullptr;  // "Q47DataReceive"; null: replies are built and dropped
-  messagelog::MessagePoster poster;      // empty: nothing posted
+  Q47ReplySink sink;                 // fires "Q47DataReceive"; empty: replies are built and dropped
+  messagelog::MessagePoster poster;  // empty: nothing posted
   std::wstring mainDirectory;
   std::wstring productName;
 };
@@ -64,7 +63,6 @@ class Q47SimulationEngine {
 
   Q47SimulationRoots roots_;
   Q47CardDescriptions descriptions_;
-  Q47ReplySink sink_;
   std::wstring defaultPath_;
   std::uint32_t lastHash_ = 0;
   std::array<std::unique_ptr<Q47ModuleSimulator>, 7> modules_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Q47SimulationEngine.h"
+#include "events/DataEvent.h"
 #include "events/ZelkEvents.h"
 #include "platform/debug_output.h"
 #include "q47/ZelkQ47.h"
@@ -49,9 +50,12 @@ class ZelkQ47SimulationImpl final : public zelk::PluginWithoutTree<ZelkQ47Simula
     xml::Xml* xml = xml::findXml(host);
     if (events == nullptr || status == nullptr || xml == nullptr) return false;
     try {
+      Q47ReplySink sink;
+      if (events::DataEvent* receive = events->dataEvents().lookup("Q47DataReceive"))
+        sink = [receive](const std::vector<std::uint8_t>& frame) { receive->fire(events::Data{frame}); };
       Q47SimulationRoots roots{status,
                                xml,
-                               events->dataEvents().lookup("Q47DataReceive"),
+                               std::move(sink),
                                messagelog::posterFor(host),
                                host.getValue(L"MainDirectory"),
                                host.getSystemInformation().productName};

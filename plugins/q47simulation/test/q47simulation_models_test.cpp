@@ -54,7 +54,8 @@ std::map<std::int32_t, ModuleCards> defaultCards(const std::wstring& model) {
       for (std::int32_t c = 0; c < found->getCount(); ++c) {
         auto card = found->getAt(c);
         cards[card->findNode(std::string("Slot"))->getValueAsLong()] = {
-            static_cast<std::int32_t>(std::stol(card->findNode(std::string("Id"))->getValueAsStringNarrow(), nullptr, 16)),
+            static_cast<std::int32_t>(
+                std::stol(card->findNode(std::string("Id"))->getValueAsStringNarrow(), nullptr, 16)),
             card->findNode(std::string("Inputs"))->getValueAsLong(),
             card->findNode(std::string("Outputs"))->getValueAsLong()};
       }
@@ -111,7 +112,12 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
 
   const auto expected = defaultCards(model);
   ASSERT_FALSE(expected.empty());
-  std::size_t ioCards = 0, gpioCards = 0;
+  // The local card that carries stage box n (double slot n - 1) works in
+  // stage-box mode: the box's cards stand in the IO tree instead of it.
+  auto carriesStagebox = [&](std::int32_t module, std::int32_t slot) {
+    return module == 0 && slot % 2 == 0 && slot / 2 + 1 <= 6 && expected.count(slot / 2 + 1) != 0;
+  };
+  std::size_t ioCards = 0, gpioCards = 0, channels = 0;
   for (const auto& [module, cards] : expected) {
     std::vector<std::int32_t> ids(12, 0), inputs(12, 0), outputs(12, 0);
     for (const auto& [slot, card] : cards) {
@@ -121,7 +127,10 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
         EXPECT_EQ(status("System Information", row(module), "GPIO Inputs").getValueAsLong(), card[1]);
         continue;
       }
-      ++ioCards;
+      if (!carriesStagebox(module, slot)) {
+        ++ioCards;
+        channels += static_cast<std::size_t>(card[1] + card[2]);
+      }
       ids[static_cast<std::size_t>(slot)] = card[0];
       inputs[static_cast<std::size_t>(slot)] = card[1];
       outputs[static_cast<std::size_t>(slot)] = card[2];
@@ -130,17 +139,16 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
     EXPECT_EQ(status("System Information", row(module), "Card Ids").getValueAsLongArray(), ids) << where;
     EXPECT_EQ(status("System Information", row(module), "Card Inputs").getValueAsLongArray(), inputs) << where;
     EXPECT_EQ(status("System Information", row(module), "Card Outputs").getValueAsLongArray(), outputs) << where;
-    EXPECT_EQ(status("System Information", row(module), "Status").getValueAsLong(), 1) << where;
+    EXPECT_EQ(status("System Information", row(module), "Card States").getValueAsStringArray(),
+              zelk::StringArray(12, L"ok"))
+        << where;
   }
   EXPECT_EQ(io->cards().size(), ioCards);
   EXPECT_EQ(gpio->cards().size(), gpioCards);
   std::size_t ports = 0;
   std::unique_ptr<zelk::DynamicCollectionConstIterator<io::IOCard>> it(std::as_const(io->cards()).iterator());
-  for (; !it->atEnd(); it->next()) ports += it->current()->ports().getCount();
-  std::size_t channels = 0;
-  for (const auto& [module, cards] : expected)
-    for (const auto& [slot, card] : cards)
-      if (slot != 12) channels += static_cast<std::size_t>(card[1] + card[2]);
+  for (; !it->atEnd(); it->next())
+    ports += it->current()->ports().getCount();
   EXPECT_EQ(ports, channels);
 
   // Type 72 in slot 7 of the local unit: loaded as "39", shown as 72, saved
@@ -159,7 +167,8 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
   service.reloadFrames(L"");
   zelktest::pumpMessages();
   EXPECT_EQ(status("System Information", "Local I/O", "Card Ids").getValueAsLongArray().at(7), 0);
-  service.loadFrames(saved.wstring());
+  // Saved last: loadFrames of the same content would send nothing.
+  service.reloadFrames(saved.wstring());
   zelktest::pumpMessages();
   EXPECT_EQ(status("System Information", "Local I/O", "Card Ids").getValueAsLongArray().at(7), 72);
 }

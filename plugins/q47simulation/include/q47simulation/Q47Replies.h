@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <vector>
@@ -39,6 +40,9 @@ constexpr std::int32_t q47ChannelUnits(std::int32_t channels, bool eights) {
 
 // A status reply carries the units of each direction in four bits.
 constexpr std::int32_t kQ47MaxUnits = 15;
+
+// Takes every reply frame, whole.
+using Q47ReplySink = std::function<void(const std::vector<std::uint8_t>&)>;
 
 struct Q47SimulatedCard {
   std::uint8_t type = 0;  // 0: the slot is empty
@@ -76,11 +80,11 @@ inline std::vector<std::uint8_t> q47SlotReplyFrame(std::uint8_t module, std::uin
 // type and unit flag, units in and out, the field lengths, the status field.
 inline std::vector<std::uint8_t> q47SlotStatus(const Q47SimulatedCard& card, const Q47CardDescription& description) {
   const std::uint8_t type = card.type;
-  std::vector<std::uint8_t> bytes{
-      static_cast<std::uint8_t>((type & 0x3F) | 0x40 | (description.eights ? 0x80 : 0)),
-      static_cast<std::uint8_t>((q47ChannelUnits(card.inputs, description.eights) << 4) |
-                                (q47ChannelUnits(card.outputs, description.eights) & 0x0F)),
-      description.commandLength, static_cast<std::uint8_t>(((type >> 1) & 0x60) | description.statusLength)};
+  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>((type & 0x3F) | 0x40 | (description.eights ? 0x80 : 0)),
+                                  static_cast<std::uint8_t>((q47ChannelUnits(card.inputs, description.eights) << 4) |
+                                                            (q47ChannelUnits(card.outputs, description.eights) & 0x0F)),
+                                  description.commandLength,
+                                  static_cast<std::uint8_t>(((type >> 1) & 0x60) | description.statusLength)};
   bytes.resize(bytes.size() + description.statusLength, 0);
   return bytes;
 }
@@ -131,10 +135,9 @@ inline std::vector<std::uint8_t> q47ChannelAllocation(const std::array<Q47Simula
     for (std::size_t d = 0; d < 6; ++d) {
       const Q47SimulatedCard& left = cards[2 * d];
       const Q47SimulatedCard& right = cards[2 * d + 1];
-      word |= detail::q47DoubleSlotGroup(inputs ? left.inputs : left.outputs,
-                                         q47DescriptionOf(descriptions, left.type).eights,
-                                         inputs ? right.inputs : right.outputs,
-                                         q47DescriptionOf(descriptions, right.type).eights)
+      word |= detail::q47DoubleSlotGroup(
+                  inputs ? left.inputs : left.outputs, q47DescriptionOf(descriptions, left.type).eights,
+                  inputs ? right.inputs : right.outputs, q47DescriptionOf(descriptions, right.type).eights)
               << (54 - 10 * d);
     }
     for (int i = 7; i >= 0; --i)
