@@ -28,7 +28,7 @@ plat::XmlDocument rackDocument(const std::wstring& path) {
 }  // namespace
 
 std::string rackModelName(const std::string& word) {
-  static const char* const kModels[] = {"Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k",
+  static const char* const kModels[] = {"Ke1", "Ke1k", "Ta2",  "Ru2r", "De2d", "Ke3k",
                                         "Zo4", "Ze4v", "Ke5k", "Di6",  "Ta6r", "Ke7k"};
   for (const char* model : kModels) {
     const std::string name(model);
@@ -57,7 +57,8 @@ IoRackModules IoRackModules::fromSystem(const std::wstring& systemFolder, const 
   q47simulation::Q47CardDescriptions descriptions;
   for (const auto& card : rackDocument(folder + L"Q47Cards.xml").node().selectAll(L"Cards/Card")) {
     const auto type = static_cast<std::uint8_t>(rackNumber(card, L"Id", 16));
-    descriptions[type] = {type, rackNumber(card, L"I2S_I8S") == 1, static_cast<std::uint8_t>(rackNumber(card, L"CommandField")),
+    descriptions[type] = {type, rackNumber(card, L"I2S_I8S") == 1,
+                          static_cast<std::uint8_t>(rackNumber(card, L"CommandField")),
                           static_cast<std::uint8_t>(rackNumber(card, L"StatusField"))};
   }
   std::map<std::uint8_t, IoRackModule> modules;
@@ -68,7 +69,8 @@ IoRackModules IoRackModules::fromSystem(const std::wstring& systemFolder, const 
     IoRackModule& module = modules[static_cast<std::uint8_t>(address)];
     for (const auto& card : frame.selectAll(L"Cards/Card"))
       module.slots.at(static_cast<std::size_t>(rackNumber(card, L"Slot"))) = {
-          static_cast<std::uint8_t>(rackNumber(card, L"Id", 16)), rackNumber(card, L"Inputs"), rackNumber(card, L"Outputs")};
+          static_cast<std::uint8_t>(rackNumber(card, L"Id", 16)), rackNumber(card, L"Inputs"),
+          rackNumber(card, L"Outputs")};
     for (const auto& card : frame.selectAll(L"GPIO/Card"))
       module.slots[12] = {static_cast<std::uint8_t>(rackNumber(card, L"Id", 16)), rackNumber(card, L"Inputs"),
                           rackNumber(card, L"Outputs")};
@@ -137,8 +139,8 @@ void IoRackModules::answer(const std::vector<std::uint8_t>& frame, std::vector<s
       break;
     case q47::kFumble:
       if (slot <= q47::kGpioSlot)
-        append(q47simulation::q47ReplyFrame(address,
-                                            std::vector<std::uint8_t>{q47::kFumble, static_cast<std::uint8_t>(slot | 0x30)}));
+        append(q47simulation::q47ReplyFrame(
+            address, std::vector<std::uint8_t>{q47::kFumble, static_cast<std::uint8_t>(slot | 0x30)}));
       break;
     case q47::kSlotStatus:
       if (slot == q47::kFrontPanelSlot) {
