@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "q47/Q47Frame.h"
 #include "q47/Q47Service.h"
+#include "q47_bench_trees.h"
 #include "q47simulation/Q47SimulationService.h"
 #include "tables/TablesService.h"
 #include "xml/Document.h"
@@ -35,16 +36,11 @@
 
 namespace {
 
-std::wstring systemFolder() { return plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")); }
+std::wstring systemFolder() { return Q47BenchTrees::systemFolder(); }
 
 // The console's side: the IO and GPIO trees of a Ke7k and the slots of seven modules.
-struct ConsoleSide {
+struct ConsoleSide : Q47BenchTrees {
   ConsoleSide() {
-    auto document = xml->createDocument();
-    document->load(systemFolder() + L"\\tables\\CoreTables.xml");
-    tables = tables::readTables(*document->findNode(L"Tables"));
-    io = io::createIORoot(*xml, tables->getTable("CoreGain"), systemFolder() + L"\\io\\");
-    gpio = gpio::createGPIORoot(*xml, systemFolder() + L"\\gpio\\");
     gate = &attributes.add("SendQ47mCommand", std::int32_t{1});
     for (int i = 0; i < 192; ++i) {
       ids.push_back(&attributes.add("Core Id", std::int32_t{0}));
@@ -55,10 +51,6 @@ struct ConsoleSide {
   std::unique_ptr<q47::Q47SlotRig> freshRig() {
     return std::make_unique<q47::Q47SlotRig>(io.get(), gpio.get(), *gate, ids, targets, gains);
   }
-  std::unique_ptr<xml::XmlService> xml = xml::createXmlService(L"Ke7k");
-  tables::OwnedTables tables;
-  io::OwnedIO io;
-  gpio::OwnedGPIO gpio;
   AttributesImpl<1> attributes;
   zelk::Attribute* gate = nullptr;
   std::vector<zelk::Attribute*> ids, targets, gains;
@@ -92,7 +84,8 @@ struct Conversation {
     }
     replies = racks.take(requests);
     for (const auto& [address, module] : racks.modules())
-      for (const auto& card : module.slots) cards += card.type != 0 ? 1 : 0;
+      for (const auto& card : module.slots)
+        cards += card.type != 0 ? 1 : 0;
   }
   std::vector<std::uint8_t> replies;
   std::size_t cards = 0;
@@ -159,7 +152,8 @@ void AnchorLoadDroppingReplies(benchmark::State& state) {
   std::size_t frames = 0;
   auto simulation = q47simulation::createQ47Simulation(
       *side.xml, nullptr, [&frames](const std::vector<std::uint8_t>&) { ++frames; }, mainDirectory(), L"Ke7k");
-  for (auto _ : state) simulation->reloadFrames(L"");
+  for (auto _ : state)
+    simulation->reloadFrames(L"");
   state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(AnchorLoadDroppingReplies)->Unit(benchmark::kMillisecond);
@@ -167,8 +161,8 @@ BENCHMARK(AnchorLoadDroppingReplies)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zelkbench::runWithRatios(
-      argc, argv,
-      {{"ConnectKe7kSixStageboxes", "AnchorParseConnectReplies"}, {"LoadLargestDefaultFile", "AnchorLoadDroppingReplies"}},
-      zelkbench::Clock::kCpu);
+  return zelkbench::runWithRatios(argc, argv,
+                                  {{"ConnectKe7kSixStageboxes", "AnchorParseConnectReplies"},
+                                   {"LoadLargestDefaultFile", "AnchorLoadDroppingReplies"}},
+                                  zelkbench::Clock::kCpu);
 }

@@ -78,6 +78,15 @@ class LintTest(unittest.TestCase):
         self.assertTrue(any(all(word in finding for word in words) for finding in found),
                         f"no finding with {words} among {found}")
 
+    def assertCases(self, cases):
+        """Each (file, old text, new text, words) on a fresh copy gives a finding with the words."""
+        for relative, old, new, words in cases:
+            with self.subTest(file=relative, change=new):
+                self.tearDown()
+                self.setUp()
+                self.edit(relative, old, new)
+                self.assertFinding(*words)
+
     def test_the_generated_tree_passes(self):
         self.assertEqual(self.findings(), [])
 
@@ -125,12 +134,7 @@ class LintTest(unittest.TestCase):
              "<Processor><Name>3</Name><Type>3 DSP Ke1x</Type></Processor>", ("3 DSP Ke1x",)),
             ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_table_cases(self):
         cases = [
@@ -143,12 +147,7 @@ class LintTest(unittest.TestCase):
             ("tables/FxTables.xml", "<StringValue>Graphic EQ +15/-15</StringValue>",
              "<StringValue>Graphic EQ +12/-12</StringValue>", ("Effect Types", "Graphic EQ +15/-15")),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_io_cases(self):
         cases = [
@@ -166,12 +165,7 @@ class LintTest(unittest.TestCase):
             ("tables/tables.xml", "<Entry><ValueLong>79</ValueLong><StringValue>80</StringValue></Entry>", "",
              ("Signaling Assignable GPI", "80")),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_q47_cases(self):
         cases = [
@@ -184,12 +178,7 @@ class LintTest(unittest.TestCase):
             ("q47simulation/DefaultCardsFixed_Ta2.xml", "<Inputs>4</Inputs>", "<Inputs>0</Inputs>",
              ("slot 0 receives 0 Core Ids",)),
         ]
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
+        self.assertCases(cases)
 
     def test_a_default_card_set_beyond_the_pool_is_a_finding(self):
         # The high-quality microphone card in slot 0 becomes a MADI card of 64 inputs.

@@ -8,19 +8,10 @@
 
 #include "Q47ModuleSimulator.h"
 #include "Q47SimulationEngine.h"
+#include "q47simulation_hex.h"
 
 namespace q47simulation {
 namespace {
-
-std::string q47SimHex(const std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  char digits[3];
-  for (std::uint8_t byte : bytes) {
-    std::snprintf(digits, sizeof digits, "%02X", byte);
-    text += digits;
-  }
-  return text;
-}
 
 TEST(Q47SimulationRules, AFileFitsTheConsolesOfItsFamily) {
   const struct {

@@ -15,6 +15,7 @@
 #include "events/Events.h"
 #include "platform/debug_output.h"
 #include "q47simulation/ZelkQ47Simulation.h"
+#include "q47simulation_hex.h"
 #include "status/Status.h"
 #include "zelktest/manual_events.h"
 #include "zelktest/plugin_stub.h"
@@ -23,16 +24,6 @@
 #include "zelktest/test_host.h"
 
 namespace {
-
-std::string hexOf(const std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  char digits[3];
-  for (std::uint8_t byte : bytes) {
-    std::snprintf(digits, sizeof digits, "%02X", byte);
-    text += digits;
-  }
-  return text;
-}
 
 // Reads the replies as "module code [slot] payload", checking each frame's
 // start byte and checksum on its own (apart from the plug-in's codec).
@@ -43,13 +34,13 @@ class ReplyRecorder final : public events::DataEventSink {
   void onData(const events::Data& data) override {
     const auto& b = data.bytes;
     if (b.size() < 3 || (b.front() & 0xC0) != 0x80 || (b.back() & 0xC0) != 0xC0) {
-      replies.push_back("bad frame " + hexOf(b));
+      replies.push_back("bad frame " + q47simulation::q47SimHex(b));
       return;
     }
     unsigned sum = 0;
     for (std::size_t i = 1; i + 1 < b.size(); ++i)
       sum += b[i];
-    if (((~sum) & 0x3F) != (b.back() & 0x3Fu)) replies.push_back("bad checksum " + hexOf(b));
+    if (((~sum) & 0x3F) != (b.back() & 0x3Fu)) replies.push_back("bad checksum " + q47simulation::q47SimHex(b));
     std::string text = std::to_string(b[0] & 0x3F) + " " + std::to_string(b[1]);
     std::vector<std::uint8_t> payload;
     if (b[1] == 80 || b[1] == 81) {
@@ -59,7 +50,7 @@ class ReplyRecorder final : public events::DataEventSink {
     } else {
       payload.assign(b.begin() + 2, b.end() - 1);
     }
-    replies.push_back(text + " " + hexOf(payload));
+    replies.push_back(text + " " + q47simulation::q47SimHex(payload));
     frames.push_back(b);
   }
   std::vector<std::string> replies;

@@ -76,7 +76,7 @@ IoRackModules IoRackModules::fromSystem(const std::wstring& systemFolder, const 
                           rackNumber(card, L"Outputs")};
   }
   IoRackModule box;
-  if (const auto first = modules.find(1); first != modules.end()) {
+  if (const auto first = modules.upper_bound(0); first != modules.end()) {
     box = first->second;
   } else {
     box.slots[0] = {26, 8, 0};  // a stage-box microphone card
