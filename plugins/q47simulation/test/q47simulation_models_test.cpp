@@ -2,8 +2,8 @@
 // folder: "Q47" starts after the model's core driver and "Q47Simulation"
 // after "Q47"; once "First Snapshot Applied" is set, loadFrames of the
 // default file fills the IO and GPIO trees and the modules' status rows with
-// the model's default cards; a card of type 72 saved and loaded again comes
-// back as type 72.
+// the model's default cards (a stage box's in place of the local card that
+// carries it); a card of type 72 saved and loaded again comes back as type 72.
 
 #include <gtest/gtest.h>
 
