@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "q47simulation/Q47Replies.h"
+#include "q47simulation/Q47SimulationService.h"
 
 namespace q47simulation {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "q47simulation/Q47Replies.h"
+#include "q47simulation/Q47SimulationService.h"
 
 namespace iorack {
 
