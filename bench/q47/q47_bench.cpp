@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "q47/Q47Frame.h"
 #include "q47/Q47Service.h"
+#include "q47_bench_trees.h"
 #include "tables/TablesService.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
@@ -98,14 +99,8 @@ void AnchorSumBytes(benchmark::State& state) {
 BENCHMARK(AnchorSumBytes)->Unit(benchmark::kMillisecond);
 
 // Seven modules of cards on the shipped definitions, found through their replies.
-struct FullRig {
+struct FullRig : Q47BenchTrees {
   FullRig() {
-    auto document = xml->createDocument();
-    document->load(plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\tables\\CoreTables.xml");
-    tables = tables::readTables(*document->findNode(L"Tables"));
-    io = io::createIORoot(*xml, tables->getTable("CoreGain"),
-                          plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\io\\");
-    gpio = gpio::createGPIORoot(*xml, plat::fromUtf8(zelktest::declared("ZELK_SYSTEM_DIR")) + L"\\gpio\\");
     gate = &attributes.add("SendQ47mCommand", std::int32_t{1});
     std::vector<zelk::Attribute*> ids, targets, gains;
     for (int i = 0; i < 96; ++i) {
@@ -143,10 +138,6 @@ struct FullRig {
     }
     rig->receive(replies);
   }
-  std::unique_ptr<xml::XmlService> xml = xml::createXmlService(L"Ke7k");
-  tables::OwnedTables tables;
-  io::OwnedIO io;
-  gpio::OwnedGPIO gpio;
   AttributesImpl<1> attributes;
   zelk::Attribute* gate = nullptr;
   std::unique_ptr<q47::Q47SlotRig> rig;

@@ -31,6 +31,7 @@ import descriptions  # noqa: E402
 import lint_core  # noqa: E402
 import lint_io  # noqa: E402
 import lint_patch  # noqa: E402
+import lint_q47  # noqa: E402
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -351,6 +352,7 @@ def main(arguments):
     lint.tables()
     lint_io.io(lint)
     lint_patch.patch(lint)
+    lint_q47.q47(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

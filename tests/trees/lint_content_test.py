@@ -35,6 +35,12 @@ class LintTest(unittest.TestCase):
         subprocess.run([sys.executable, os.path.join(tables, "generate_tables.py"), os.path.join(tables, "tables.xml"),
                         os.path.join(mixer, "functions.txt"), os.path.join(mixer, "effects.txt"),
                         os.path.join(cls.generated, "tables")], check=True)
+        simulation = os.path.join(SOURCE, "plugins", "q47simulation", "config")
+        subprocess.run([sys.executable, os.path.join(simulation, "generate_q47simulation.py"),
+                        os.path.join(SOURCE, "plugins", "q47", "config", "card_types.tsv")] +
+                       [os.path.join(simulation, name) for name in ("card_channels.tsv", "default_cards.tsv",
+                                                                    "models.tsv")] +
+                       [os.path.join(cls.generated, "q47simulation")], check=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -66,6 +72,7 @@ class LintTest(unittest.TestCase):
             lint.tables()
             lint_content.lint_io.io(lint)
             lint_content.lint_patch.patch(lint)
+            lint_content.lint_q47.q47(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -179,6 +186,27 @@ class LintTest(unittest.TestCase):
             ("patch/DefaultPatch_Ke1.xml", "OP:LOC:LINE:H08", "OP:LOC:LINE:G08", ("OP:LOC:LINE:G08",)),
         ]
         self.assertCases(cases)
+
+    def test_q47_cases(self):
+        cases = [
+            ("q47simulation/DefaultCardsFixed_Ke1.xml", "<Id>29</Id>", "<Id>4A</Id>", ("Id 4A", "does not describe")),
+            ("q47simulation/Q47Cards.xml", "<Name>KE1 MIC</Name>", "<Name>KE1 MICRO</Name>",
+             ("DefaultCardsFixed_Ke1.xml", "'KE1 MICRO'")),
+            ("q47simulation/Q47Cards.xml", "<Id>29</Id>", "<Id>2H</Id>", ("'2H'",)),
+            ("q47simulation/DefaultCardsFixed_Di6.xml", "<Address>5</Address>", "<Address>2</Address>",
+             ("module 2", "local double slot 1 that carries it")),
+            ("q47simulation/DefaultCardsFixed_Ta2.xml", "<Inputs>4</Inputs>", "<Inputs>0</Inputs>",
+             ("slot 0 receives 0 Core Ids",)),
+        ]
+        self.assertCases(cases)
+
+    def test_a_default_card_set_beyond_the_pool_is_a_finding(self):
+        # The high-quality microphone card in slot 0 becomes a MADI card of 64 inputs.
+        self.edit("q47simulation/DefaultCardsFixed_Ke5k.xml", "<Id>39</Id>", "<Id>18</Id>")
+        self.edit("q47simulation/DefaultCardsFixed_Ke5k.xml", "<Inputs>16</Inputs>", "<Inputs>64</Inputs>")
+        self.assertFinding("DefaultCardsFixed_Ke5k.xml: module 0", "216 inputs", "192 Core Ids")
+        os.remove(os.path.join(self.system, "q47simulation", "DefaultCardsFixed_Di6.xml"))
+        self.assertFinding("no default card set 'DefaultCardsFixed_Di6.xml'")
 
     def test_a_name_listed_twice_is_a_finding(self):
         self.edit("PhysicalDesk/Strips.xml", "<Name>PRE</Name>", "<Name>ISO</Name>")

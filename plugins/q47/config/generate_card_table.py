@@ -25,7 +25,7 @@ BEHAVIOURS = {
 
 def read_rows(path):
     with open(path, encoding="utf-8") as table:
-        lines = [line.rstrip("\n") for line in table if line.strip()]
+        lines = [line.rstrip("\n") for line in table if line.strip() and not line.startswith("#")]
     header = lines[0].split("\t")
     rows = []
     for line in lines[1:]:

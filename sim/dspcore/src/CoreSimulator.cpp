@@ -93,6 +93,7 @@ struct CoreSimulator::State {
   StatusRecord status = StatusRecord::typical();
   std::vector<MeterBlock> meters;
   std::set<std::uint8_t> racks;
+  CoreSimulator::RackResponder rackResponder;
   std::uint64_t rounds = 0;  // loop rounds done, so a knob can wait until it took effect
 
   // Observations (under lock).
@@ -260,6 +261,11 @@ void CoreSimulator::setMeterBlocks(std::vector<MeterBlock> blocks) {
 void CoreSimulator::setRacks(std::set<std::uint8_t> addresses) {
   std::lock_guard guard(state_->lock);
   state_->racks = std::move(addresses);
+}
+
+void CoreSimulator::setRackResponder(RackResponder responder) {
+  std::lock_guard guard(state_->lock);
+  state_->rackResponder = std::move(responder);
 }
 
 void CoreSimulator::dropConnections(std::uint8_t service) {
@@ -637,17 +643,20 @@ class Engine {
   void handleQ47(std::uint16_t type, const Bytes& p) {
     if (type != 1) return;
     std::set<std::uint8_t> racks;
+    CoreSimulator::RackResponder responder;
     {
       std::lock_guard guard(s_.lock);
       s_.q47In.insert(s_.q47In.end(), p.begin(), p.end());
       racks = s_.racks;
+      responder = s_.rackResponder;
     }
     // Wellness requests of racks that are there are answered on the back channel.
     Bytes answers;
+    if (responder) answers = responder(p);
     for (std::size_t i = 0; i + 3 < p.size(); ++i) {
       if ((p[i] & 0xC0) == 0x80 && p[i + 1] == 0x01 && p[i + 2] == 0x78 && (p[i + 3] & 0xC0) == 0xC0) {
         const auto address = static_cast<std::uint8_t>(p[i] & 0x3F);
-        if (racks.count(address) == 0) continue;
+        if (responder || racks.count(address) == 0) continue;
         const Bytes wellness = CoreSimulator::wellnessAnswer(address);
         answers.insert(answers.end(), wellness.begin(), wellness.end());
       }

@@ -2,19 +2,30 @@
 // TCP core link by hand. It listens on the core's ports of the given
 // address until it is interrupted, and prints what happens.
 //
-//   ZelkCoreSim [--address 127.0.0.2] [--code-version N] [--racks 0,1]
+//   ZelkCoreSim [--address 127.0.0.2] [--code-version N] [--racks 0,1] [--model ke5k [--stageboxes N]]
+//
+// --racks  the I/O-system addresses whose racks are there (default 0)
+// --model  the racks hold the model's default cards (system/ beside the
+//          program) and answer every request of the I/O-system plug-in;
+//          without it they answer wellness requests only
+// --stageboxes  stage boxes 1..N behind the local unit (default: the model's own)
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "coresim/CoreSimulator.h"
+#include "iorack/IoRackModules.h"
 #include "platform/socket.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -23,7 +34,8 @@ volatile std::sig_atomic_t interrupted = 0;
 void onSignal(int) { interrupted = 1; }
 
 int usage() {
-  std::cerr << "usage: ZelkCoreSim [--address a.b.c.d] [--code-version N] [--racks 0,1,...]\n";
+  std::cerr << "usage: ZelkCoreSim [--address a.b.c.d] [--code-version N] [--racks 0,1,...] [--model M "
+               "[--stageboxes N]]\n";
   return 2;
 }
 
@@ -32,6 +44,9 @@ int usage() {
 int main(int argc, char** argv) {
   coresim::CoreSimulator::Options options;
   std::set<std::uint8_t> racks = {0};
+  bool racksGiven = false;
+  std::string model;
+  long stageboxes = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
@@ -42,7 +57,14 @@ int main(int argc, char** argv) {
       options.address = address->address;
     } else if (arg == "--code-version") {
       options.codeVersion = static_cast<std::int32_t>(std::strtol(value.c_str(), nullptr, 0));
+    } else if (arg == "--model") {
+      model = iorack::rackModelName(value);
+      if (model.empty()) return usage();
+    } else if (arg == "--stageboxes") {
+      stageboxes = std::strtol(value.c_str(), nullptr, 10);
+      if (stageboxes < 0 || stageboxes > 6) return usage();
     } else if (arg == "--racks") {
+      racksGiven = true;
       racks.clear();
       for (char c : value) {
         if (c >= '0' && c <= '6') racks.insert(static_cast<std::uint8_t>(c - '0'));
@@ -59,6 +81,24 @@ int main(int argc, char** argv) {
     return 1;
   }
   core.setRacks(racks);
+  std::unique_ptr<iorack::IoRackModules> modules;
+  if (!model.empty()) {
+    try {
+      modules = std::make_unique<iorack::IoRackModules>(
+          iorack::IoRackModules::fromSystem(iorack::rackSystemFolder(), model, static_cast<int>(stageboxes)));
+    } catch (const std::exception& error) {
+      std::cerr << "ZelkCoreSim: " << error.what() << "\n";
+      core.stop();
+      return 1;
+    }
+    if (racksGiven) std::erase_if(modules->modules(), [&](const auto& entry) { return racks.count(entry.first) == 0; });
+    std::cout << "ZelkCoreSim: racks of " << model << ":";
+    for (const auto& entry : modules->modules())
+      std::cout << " " << unsigned{entry.first};
+    std::cout << std::endl;
+    iorack::IoRackModules* answering = modules.get();
+    core.setRackResponder([answering](std::span<const std::uint8_t> bytes) { return answering->take(bytes); });
+  }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   std::cout << "ZelkCoreSim: listening, code version " << options.codeVersion << std::endl;

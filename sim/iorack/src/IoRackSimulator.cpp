@@ -58,6 +58,12 @@ void IoRackSimulator::handle(const std::vector<std::uint8_t>& whole) {
     return;
   }
   received.push_back(whole);
+  if (modules) {
+    if (whole.size() == 4 && whole[1] == kRequest && whole[2] == kWellness) ++wellnessRequests;
+    const std::vector<std::uint8_t> answers = modules->take(whole);
+    if (answer && !answers.empty()) sendRaw(answers);
+    return;
+  }
   if (whole.size() != 4 || whole[1] != kRequest) return;
   if (whole[2] == kWellness) {
     ++wellnessRequests;

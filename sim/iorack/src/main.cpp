@@ -1,22 +1,31 @@
 // ZelkIoRack: a simulated I/O rack on a pseudo-terminal, for a console run
 // on a PC. It prints the terminal's path and the setting that points the
-// console's serial channel at it, then answers the console's wellness and
-// module-type requests until it is interrupted.
+// console's serial channel at it, then answers the console until it is
+// interrupted: with --model, as the local I/O unit and stage boxes of the
+// model's default card set (every request); without, as one module that
+// answers the wellness and module-type requests only.
 //
-//   ZelkIoRack [--serial FT1B] [--address 0]
+//   ZelkIoRack [--model ke3k [--stageboxes 2] [--system DIR]] [--serial FT1B] [--address 0]
 //
-// --serial   the channel's serial number in the core settings (for the hint)
-// --address  the module address the rack puts on its frames (0..63)
+// --model       the console model whose default cards the rack holds
+// --stageboxes  how many stage boxes (1..6) stand behind the local unit (default: the model's own)
+// --system      the configuration tree (default: system/ beside the program)
+// --serial      the channel's serial number in the core settings (for the hint; default the
+//               model's local port)
+// --address     the module address the rack puts on its frames (0..63; without --model)
 
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
+
+#include "platform/text.h"
 
 #include "iorack/IoRackSimulator.h"
 
@@ -36,18 +45,45 @@ void printFrame(const char* direction, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string serial = "FT1B";
+  std::string serial;
+  std::string model;
+  std::string system;
   long address = 0;
+  long stageboxes = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--serial") == 0) {
       serial = argv[i + 1];
     } else if (std::strcmp(argv[i], "--address") == 0) {
       address = std::strtol(argv[i + 1], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--model") == 0) {
+      model = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--stageboxes") == 0) {
+      stageboxes = std::strtol(argv[i + 1], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--system") == 0) {
+      system = argv[i + 1];
     } else {
-      std::fprintf(stderr, "usage: %s [--serial SN] [--address 0..63]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--model M [--stageboxes 0..6] [--system DIR]] [--serial SN] [--address 0..63]\n",
+                   argv[0]);
       return 2;
     }
   }
+  std::unique_ptr<iorack::IoRackModules> modules;
+  if (!model.empty()) {
+    model = iorack::rackModelName(model);
+    if (model.empty() || stageboxes > 6) {
+      std::fprintf(stderr, "unknown model, or more than six stage boxes\n");
+      return 2;
+    }
+    try {
+      modules = std::make_unique<iorack::IoRackModules>(iorack::IoRackModules::fromSystem(
+          system.empty() ? iorack::rackSystemFolder() : plat::fromUtf8(system), model, static_cast<int>(stageboxes)));
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      return 1;
+    }
+    if (serial.empty()) serial = model == "Ke1" ? "B" : "FT1B";
+  }
+  if (serial.empty()) serial = "FT1B";
   if (address < 0 || address > 63) {
     std::fprintf(stderr, "the address must lie in 0..63\n");
     return 2;
@@ -70,6 +106,14 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   iorack::IoRackSimulator rack(std::move(master), static_cast<std::uint8_t>(address));
+  if (modules) {
+    std::printf("modules:");
+    for (const auto& entry : modules->modules())
+      std::printf(" %u", unsigned{entry.first});
+    std::printf("\n");
+    std::fflush(stdout);
+    rack.modules = std::move(modules);
+  }
   std::size_t shown = 0;
   while (running != 0) {
     rack.serve(200);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,11 @@ class CoreSimulator {
   void setMeterBlocks(std::vector<MeterBlock> blocks);
   // I/O-system addresses (0..6) whose racks answer wellness requests.
   void setRacks(std::set<std::uint8_t> addresses);
+  // Racks that answer every request instead: the responder takes the bytes
+  // of each message of the I/O-system service and gives the answer bytes,
+  // sent back on the back channel. Called on the simulator's thread only.
+  using RackResponder = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)>;
+  void setRackResponder(RackResponder responder);
   // Closes every connection of the service (the core restarting it).
   void dropConnections(std::uint8_t service);
 

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "iorack/IoRackModules.h"
 #include "platform/handle.h"
 #include "platform/serial.h"
 
@@ -57,6 +58,9 @@ class IoRackSimulator {
   std::uint8_t moduleType = 24;
   // Bits of its wellness answer's flag byte (bit 1 RX overflow, bit 2 TX overflow).
   std::uint8_t wellnessFlags = 0;
+  // With modules, they answer every request by its own address instead
+  // (the wire address, module type and wellness flags above are then unused).
+  std::unique_ptr<IoRackModules> modules;
 
   std::uint8_t wireAddress() const { return wireAddress_; }
   int fd() const { return port_->fd(); }

@@ -1,0 +1,179 @@
+// Every model started the way StartZelk starts it, on the built program
+// folder: "Q47" starts after the model's core driver and "Q47Simulation"
+// after "Q47"; once "First Snapshot Applied" is set, loadFrames of the
+// default file fills the IO and GPIO trees and the modules' status rows with
+// the model's default cards (a stage box's in place of the local card that
+// carries it); a card of type 72 saved and loaded again comes back as type 72.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gpio/GPIO.h"
+#include "io/IO.h"
+#include "platform/text.h"
+#include "q47simulation/ZelkQ47Simulation.h"
+#include "xml/Document.h"
+#include "xml/Node.h"
+#include "xml/XmlService.h"
+#include "zelk/Attribute.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/scratch_folder.h"
+#include "zelktest/started_host.h"
+
+namespace {
+
+const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2",  L"Ru2r", L"De2d", L"Ke3k",
+                                  L"Zo4", L"Ze4v", L"Ke5k", L"Di6",  L"Ta6r", L"Ke7k"};
+const wchar_t* const kUsbModels[] = {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"};
+
+std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
+
+// A module's cards as the default file lists them: slot -> (type, inputs, outputs); slot 12 the GPIO card.
+using ModuleCards = std::map<std::int32_t, std::array<std::int32_t, 3>>;
+
+std::map<std::int32_t, ModuleCards> defaultCards(const std::wstring& model) {
+  std::map<std::int32_t, ModuleCards> modules;
+  auto service = xml::createXmlService();
+  auto document = service->createDocument();
+  document->load(programFolder() + L"\\system\\q47simulation\\DefaultCardsFixed_" + model + L".xml");
+  auto frames = document->findNodes(L"Frames/Frame");
+  for (std::int32_t i = 0; i < frames->getCount(); ++i) {
+    auto frame = frames->getAt(i);
+    ModuleCards& cards = modules[frame->findNode(std::string("Address"))->getValueAsLong()];
+    for (const char* list : {"Cards/Card", "GPIO/Card"}) {
+      auto found = frame->findNodes(std::string(list));
+      for (std::int32_t c = 0; c < found->getCount(); ++c) {
+        auto card = found->getAt(c);
+        cards[card->findNode(std::string("Slot"))->getValueAsLong()] = {
+            static_cast<std::int32_t>(
+                std::stol(card->findNode(std::string("Id"))->getValueAsStringNarrow(), nullptr, 16)),
+            card->findNode(std::string("Inputs"))->getValueAsLong(),
+            card->findNode(std::string("Outputs"))->getValueAsLong()};
+      }
+    }
+  }
+  return modules;
+}
+
+class Q47SimulationModels : public testing::TestWithParam<const wchar_t*> {
+ protected:
+  void SetUp() override { host_ = zelktest::startedHost(programFolder(), GetParam(), scratch_.path() / "appdata"); }
+  void TearDown() override {
+    host_->stop([] { zelktest::pumpMessages(); });
+  }
+
+  std::size_t startedAt(const wchar_t* name) {
+    const std::vector<std::wstring> started = host_->loadedPlugins();
+    return static_cast<std::size_t>(std::find(started.begin(), started.end(), name) - started.begin());
+  }
+  zelk::Attribute& status(const std::string& category, const std::string& parameter, const std::string& name) {
+    zelk::Attribute* found =
+        host_->getAttribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\" + name);
+    if (found == nullptr) throw std::runtime_error("no status value " + parameter + " " + name);
+    return *found;
+  }
+  static std::string row(std::int32_t module) {
+    return module == 0 ? std::string("Local I/O") : std::to_string(module) + " Stagebox";
+  }
+
+  zelktest::ScratchFolder scratch_{"q47simulation-models"};
+  std::unique_ptr<zelkhost::InProcessHost> host_;
+};
+
+TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
+  const std::wstring model = GetParam();
+  const bool usb = std::find_if(std::begin(kUsbModels), std::end(kUsbModels),
+                                [&](const wchar_t* m) { return model == m; }) != std::end(kUsbModels);
+  const std::size_t q47 = startedAt(L"Q47");
+  const std::size_t simulation = startedAt(L"Q47Simulation");
+  ASSERT_LT(simulation, host_->loadedPlugins().size());
+  EXPECT_LT(startedAt(usb ? L"CoreDriverUSB" : L"CoreDriverTCP"), q47);
+  EXPECT_LT(q47, simulation);
+
+  auto* plugin = dynamic_cast<q47simulation::ZelkQ47Simulation*>(host_->getPlugin(L"Q47Simulation"));
+  io::IO* io = io::findIO(host_->plugins());
+  gpio::GPIO* gpio = gpio::findGPIO(host_->plugins());
+  ASSERT_TRUE(plugin != nullptr && io != nullptr && gpio != nullptr);
+  q47simulation::Q47Simulation& service = plugin->simulation();
+
+  // Before the first snapshot nothing of it counts.
+  status("Snapshot", "First Snapshot Applied", "Value").setValue(std::int32_t{1});
+  service.loadFrames(L"");
+  zelktest::pumpMessages();
+
+  const auto expected = defaultCards(model);
+  ASSERT_FALSE(expected.empty());
+  // The local card that carries stage box n (double slot n - 1) works in
+  // stage-box mode: the box's cards stand in the IO tree instead of it.
+  auto carriesStagebox = [&](std::int32_t module, std::int32_t slot) {
+    return module == 0 && slot % 2 == 0 && slot / 2 + 1 <= 6 && expected.count(slot / 2 + 1) != 0;
+  };
+  std::size_t ioCards = 0, gpioCards = 0, channels = 0;
+  for (const auto& [module, cards] : expected) {
+    std::vector<std::int32_t> ids(12, 0), inputs(12, 0), outputs(12, 0);
+    for (const auto& [slot, card] : cards) {
+      if (slot == 12) {
+        ++gpioCards;
+        EXPECT_EQ(status("System Information", row(module), "GPIO Id").getValueAsLong(), card[0]);
+        EXPECT_EQ(status("System Information", row(module), "GPIO Inputs").getValueAsLong(), card[1]);
+        continue;
+      }
+      if (!carriesStagebox(module, slot)) {
+        ++ioCards;
+        channels += static_cast<std::size_t>(card[1] + card[2]);
+      }
+      ids[static_cast<std::size_t>(slot)] = card[0];
+      inputs[static_cast<std::size_t>(slot)] = card[1];
+      outputs[static_cast<std::size_t>(slot)] = card[2];
+    }
+    const std::string where = plat::toUtf8(model) + " module " + std::to_string(module);
+    EXPECT_EQ(status("System Information", row(module), "Card Ids").getValueAsLongArray(), ids) << where;
+    EXPECT_EQ(status("System Information", row(module), "Card Inputs").getValueAsLongArray(), inputs) << where;
+    EXPECT_EQ(status("System Information", row(module), "Card Outputs").getValueAsLongArray(), outputs) << where;
+    EXPECT_EQ(status("System Information", row(module), "Card States").getValueAsStringArray(),
+              zelk::StringArray(12, L"ok"))
+        << where;
+  }
+  EXPECT_EQ(io->cards().size(), ioCards);
+  EXPECT_EQ(gpio->cards().size(), gpioCards);
+  std::size_t ports = 0;
+  std::unique_ptr<zelk::DynamicCollectionConstIterator<io::IOCard>> it(std::as_const(io->cards()).iterator());
+  for (; !it->atEnd(); it->next())
+    ports += it->current()->ports().getCount();
+  EXPECT_EQ(ports, channels);
+
+  // Type 72 in slot 7 of the local unit: loaded as "39", shown as 72, saved
+  // as "38", and back as 72.
+  const std::filesystem::path saved = scratch_.path() / "saved.xml";
+  const std::filesystem::path plkx = scratch_.path() / "plkx.xml";
+  std::ofstream(plkx) << "<Frames><Frame><Address>0</Address><Cards><Card><Slot>7</Slot><Id>39</Id>"
+                         "<Inputs>8</Inputs><Outputs>8</Outputs></Card></Cards></Frame></Frames>";
+  service.reloadFrames(plkx.wstring());
+  zelktest::pumpMessages();
+  EXPECT_EQ(status("System Information", "Local I/O", "Card Ids").getValueAsLongArray().at(7), 72);
+  service.saveFrames(saved.wstring());
+  std::stringstream text;
+  text << std::ifstream(saved).rdbuf();
+  EXPECT_NE(text.str().find("<Id>38</Id>"), std::string::npos) << text.str();
+  service.reloadFrames(L"");
+  zelktest::pumpMessages();
+  EXPECT_EQ(status("System Information", "Local I/O", "Card Ids").getValueAsLongArray().at(7), 0);
+  // Saved last: loadFrames of the same content would send nothing.
+  service.reloadFrames(saved.wstring());
+  zelktest::pumpMessages();
+  EXPECT_EQ(status("System Information", "Local I/O", "Card Ids").getValueAsLongArray().at(7), 72);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Q47SimulationModels, testing::ValuesIn(kModels),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+
+}  // namespace
