@@ -43,7 +43,7 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t kCoreAddress = 0x7F000002;  // 127.0.0.2
 
-// The host's start and stop lines and the link's developer trace (nine host
+// The host's start and stop lines and the link's developer trace (eight host
 // starts' worth) go to a file beside the test, so the test's own output
 // stays short and a failure or a sanitizer report at its end stays visible.
 // The standard error stream is moved at the descriptor: the plug-ins' threads
@@ -225,6 +225,28 @@ TEST_F(LinkInNamespace, StopGoesAheadOfAFullQueueOfParameterRecords) {
   EXPECT_EQ(recorder.traces().find(L"Post message"), std::wstring::npos) << plat::toUtf8(recorder.traces().substr(0, 2000));
 }
 
+// On a model started on the shipped tree: the word the core laid out for
+// each of its parameters ("Offset") is the word the driver's table gives it,
+// and no two fields of the table overlap.
+void expectCoreAndDriverAgreeOnEveryParameterWord(zelkhost::InProcessHost& host) {
+  core::Core* core = core::findCore(host.plugins());
+  ASSERT_NE(core, nullptr);
+  if (!core->isInitialised()) core->initialise(host.plugins());
+  coredriver::CoreChangeDispatcher dispatcher;
+  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
+                                       coredriver::CoreParameterTable::Ranges::none);
+  std::map<std::int32_t, std::uint32_t> used;
+  for (const auto& parameter : table.parameters()) {
+    const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
+    ASSERT_NE(offset, nullptr) << parameter->item().getName();
+    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << parameter->item().getName();
+    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << parameter->item().getName();
+    used[parameter->word()] |= parameter->mask();
+  }
+  testing::Test::RecordProperty("parameters", static_cast<int>(table.parameters().size()));
+  testing::Test::RecordProperty("words", table.wordCount());
+}
+
 // The plug-in as StartZelk runs it on a Di6, on the shipped tree (whose
 // hardware settings name the simulated core's address): every service
 // starts, the core status reads 1, and a fader move on an input channel
@@ -295,6 +317,13 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
       },
       5s));
 
+  // The words of the Di6's parameters, on the same started host (the other
+  // TCP models: WordsOnEveryTcpModel).
+  {
+    SCOPED_TRACE("CoreAndDriverAgreeOnEveryParameterWord");
+    expectCoreAndDriverAgreeOnEveryParameterWord(host);
+  }
+
   host.stop([] { zelktest::pumpMessages(); });
 }
 
@@ -302,36 +331,20 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
 
 namespace {
 
-// Every TCP model on the shipped tree: the word the core laid out for each
-// of its parameters ("Offset") is the word the driver's table gives it, and
-// no two fields of the table overlap.
+// Every other TCP model on the shipped tree (Di6: DriverInTheHost), as
+// StartZelk starts it: the core's words and the driver's agree.
 class WordsOnEveryTcpModel : public testing::TestWithParam<const wchar_t*> {};
 
 TEST_P(WordsOnEveryTcpModel, CoreAndDriverAgreeOnEveryParameterWord) {
   ZELK_REQUIRE_NETNS();
   zelktest::ScratchFolder scratch{"coredrivertcp-words"};
   zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
-  core::Core* core = core::findCore(host.plugins());
-  ASSERT_NE(core, nullptr);
-  if (!core->isInitialised()) core->initialise(host.plugins());
-  coredriver::CoreChangeDispatcher dispatcher;
-  coredriver::CoreParameterTable table(coredriver::coreWordsOf(*core), dispatcher,
-                                       coredriver::CoreParameterTable::Ranges::none);
-  std::map<std::int32_t, std::uint32_t> used;
-  for (const auto& parameter : table.parameters()) {
-    const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
-    ASSERT_NE(offset, nullptr) << parameter->item().getName();
-    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << parameter->item().getName();
-    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << parameter->item().getName();
-    used[parameter->word()] |= parameter->mask();
-  }
-  RecordProperty("parameters", static_cast<int>(table.parameters().size()));
-  RecordProperty("words", table.wordCount());
+  expectCoreAndDriverAgreeOnEveryParameterWord(host);
   host.stop([] { zelktest::pumpMessages(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpModels, WordsOnEveryTcpModel,
-                         testing::Values(L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"),
+                         testing::Values(L"Ta2", L"Ru2r", L"Zo4", L"Ze4v", L"Ke5k", L"Ta6r", L"Ke7k"),
                          [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
 
 }  // namespace
