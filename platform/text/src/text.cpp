@@ -156,11 +156,15 @@ std::wstring fromUtf8(std::string_view bytes) {
   return out;
 }
 
+// Sized once and filled through a plain pointer: the item trees' paths pass
+// through here by the hundred thousand, also in the unoptimised test build.
 std::wstring widenBytes(std::string_view bytes) {
-  std::wstring out;
-  out.reserve(bytes.size());
-  for (char b : bytes) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(b)));
-  return out;
+    std::wstring out(bytes.size(), L'\0');
+    const char* from = bytes.data();
+    wchar_t* to = out.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        to[i] = static_cast<wchar_t>(static_cast<unsigned char>(from[i]));
+    return out;
 }
 
 std::wstring widenSignedBytes(std::string_view bytes) {

@@ -115,7 +115,10 @@ class CoreBehindTheAdapter : public testing::Test {
   std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
-TEST_F(CoreBehindTheAdapter, TheDriversHostRouteOverTheAdapterLeadsToTheCore) {
+// One started host serves both: the route at the start, then a change of the
+// adapter's addresses, which adds the route again, as after a configuration
+// change that took it away.
+TEST_F(CoreBehindTheAdapter, TheDriversHostRouteOverTheAdapterLeadsToTheCoreAndFollowsAnAddressChange) {
   EXPECT_EQ(hostRoutesToTheCore(), "");
   EXPECT_NE(commandOutput(std::string("ip -4 route get ") + kCoreAddress + " 2>&1").find("unreachable"),
             std::string::npos)
@@ -136,12 +139,7 @@ TEST_F(CoreBehindTheAdapter, TheDriversHostRouteOverTheAdapterLeadsToTheCore) {
   const auto announced = simulator_->announcedAddresses();
   EXPECT_EQ(announced, std::vector<std::uint32_t>{0x0A4D0001}) << "the address on the core's adapter, 10.77.0.1";
   EXPECT_GE(simulator_->connectionsAccepted(coresim::q47), 1U);
-}
 
-// A change of the adapter's addresses adds the route again, as after a
-// configuration change that took it away.
-TEST_F(CoreBehindTheAdapter, AChangeOfTheAdaptersAddressesAddsTheRouteAgain) {
-  startHost();
   ASSERT_NE(hostRoutesToTheCore(), "");
   ASSERT_EQ(std::system((std::string("ip route del ") + kCoreAddress + "/32 dev zelk0").c_str()), 0);
   ASSERT_EQ(hostRoutesToTheCore(), "");

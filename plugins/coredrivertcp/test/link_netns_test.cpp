@@ -43,7 +43,7 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t kCoreAddress = 0x7F000002;  // 127.0.0.2
 
-// The host's start and stop lines and the link's developer trace (nine host
+// The host's start and stop lines and the link's developer trace (eight host
 // starts' worth) go to a file beside the test, so the test's own output
 // stays short and a failure or a sanitizer report at its end stays visible.
 // The standard error stream is moved at the descriptor: the plug-ins' threads
@@ -241,6 +241,36 @@ TEST_F(LinkInNamespace, TheRingIsTakenAtEveryTickWhileNoCoreAnswers) {
   EXPECT_TRUE(connection->stop());
 }
 
+// On a model started on the shipped tree: the core's one layout gives the
+// known number of words and of parameters (those the earlier, separate layout
+// of the driver counted), the driver's table takes it as it is, every
+// parameter's "Offset" is its word, no parameter is placed twice and no two
+// fields overlap.
+void expectTheCoresLayoutGivesTheKnownWords(zelkhost::InProcessHost& host, std::int32_t words,
+                                            std::size_t parameters) {
+  core::Core* core = core::findCore(host.plugins());
+  ASSERT_NE(core, nullptr);
+  if (!core->isInitialised()) core->initialise(host.plugins());
+  const core::WordLayout& layout = core->wordLayout();
+  EXPECT_EQ(layout.wordCount, words);
+  EXPECT_EQ(layout.parameters.size(), parameters);
+  coredriver::CoreParameterTable table(layout, coredriver::CoreParameterTable::Ranges::none);
+  EXPECT_EQ(table.wordCount(), words);
+  ASSERT_EQ(table.parameters().size(), layout.parameters.size());
+  std::map<std::int32_t, std::uint32_t> used;
+  std::set<const zelk::GenericItem*> placed;
+  for (const auto& parameter : table.parameters()) {
+    const std::string& name = parameter->item().getName();
+    const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
+    ASSERT_NE(offset, nullptr) << name;
+    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << name;
+    EXPECT_LT(parameter->word(), words) << name;
+    EXPECT_TRUE(placed.insert(&parameter->item()).second) << name << " is placed twice";
+    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << name;
+    used[parameter->word()] |= parameter->mask();
+  }
+}
+
 // The plug-in as StartZelk runs it on a Di6, on the shipped tree (whose
 // hardware settings name the simulated core's address): every service
 // starts, the core status reads 1, and a fader move on an input channel
@@ -311,6 +341,13 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
       },
       5s));
 
+  // The words of the Di6's parameters, on the same started host (the other
+  // TCP models: WordsOnEveryTcpModel).
+  {
+    SCOPED_TRACE("TheCoresLayoutGivesTheKnownWords");
+    expectTheCoresLayoutGivesTheKnownWords(host, 15470, 25751);
+  }
+
   host.stop([] { zelktest::pumpMessages(); });
 }
 
@@ -318,11 +355,8 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
 
 namespace {
 
-// Every TCP model on the shipped tree: the core's one layout gives the known
-// number of words and of parameters (those the earlier, separate layout of
-// the driver counted), the driver's table takes it as it is, every
-// parameter's "Offset" is its word, no parameter is placed twice and no two
-// fields overlap.
+// Every other TCP model on the shipped tree (Di6: DriverInTheHost), as
+// StartZelk starts it.
 struct KnownWords {
   const wchar_t* model;
   std::int32_t words;
@@ -335,35 +369,15 @@ TEST_P(WordsOnEveryTcpModel, TheCoresLayoutGivesTheKnownWords) {
   const KnownWords known = GetParam();
   zelktest::ScratchFolder scratch{"coredrivertcp-words"};
   zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), known.model, scratch.path() / "appdata");
-  core::Core* core = core::findCore(host.plugins());
-  ASSERT_NE(core, nullptr);
-  if (!core->isInitialised()) core->initialise(host.plugins());
-  const core::WordLayout& layout = core->wordLayout();
-  EXPECT_EQ(layout.wordCount, known.words);
-  EXPECT_EQ(layout.parameters.size(), known.parameters);
-  coredriver::CoreParameterTable table(layout, coredriver::CoreParameterTable::Ranges::none);
-  EXPECT_EQ(table.wordCount(), known.words);
-  ASSERT_EQ(table.parameters().size(), layout.parameters.size());
-  std::map<std::int32_t, std::uint32_t> used;
-  std::set<const zelk::GenericItem*> placed;
-  for (const auto& parameter : table.parameters()) {
-    const std::string& name = parameter->item().getName();
-    const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
-    ASSERT_NE(offset, nullptr) << name;
-    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << name;
-    EXPECT_LT(parameter->word(), known.words) << name;
-    EXPECT_TRUE(placed.insert(&parameter->item()).second) << name << " is placed twice";
-    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << name;
-    used[parameter->word()] |= parameter->mask();
-  }
+  expectTheCoresLayoutGivesTheKnownWords(host, known.words, known.parameters);
   host.stop([] { zelktest::pumpMessages(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpModels, WordsOnEveryTcpModel,
                          testing::Values(KnownWords{L"Ta2", 15470, 25751}, KnownWords{L"Ru2r", 15470, 25751},
                                          KnownWords{L"Zo4", 15470, 25751}, KnownWords{L"Ze4v", 15470, 25751},
-                                         KnownWords{L"Ke5k", 32250, 45563}, KnownWords{L"Di6", 15470, 25751},
-                                         KnownWords{L"Ta6r", 15470, 25751}, KnownWords{L"Ke7k", 32250, 45563}),
+                                         KnownWords{L"Ke5k", 32250, 45563}, KnownWords{L"Ta6r", 15470, 25751},
+                                         KnownWords{L"Ke7k", 32250, 45563}),
                          [](const testing::TestParamInfo<KnownWords>& info) { return plat::toUtf8(info.param.model); });
 
 }  // namespace

@@ -163,7 +163,9 @@ class ProgramBesideTheCore : public testing::Test {
   std::unique_ptr<ChildProcess> program_;
 };
 
-TEST_F(ProgramBesideTheCore, ConnectsEveryServiceLoadsTheCodeAndEndsCleanlyOnSigterm) {
+// One start of the program serves the whole conversation: the first core,
+// a core killed and started again, the end.
+TEST_F(ProgramBesideTheCore, ConnectsEveryServiceLoadsTheCodeReconnectsAKilledCoreAndEndsCleanlyOnSigterm) {
   ASSERT_TRUE(startCore());
   startProgram();
   expectTheCoreConnectedAndLoaded();
@@ -173,17 +175,6 @@ TEST_F(ProgramBesideTheCore, ConnectsEveryServiceLoadsTheCodeAndEndsCleanlyOnSig
   // Nothing went wrong on the way that the driver would tell the user of.
   ASSERT_TRUE(stdfs::exists(messageLogPath()));
   EXPECT_EQ(messageLog().find("    Core" + std::string(24, ' ')), std::string::npos) << messageLog();
-
-  EXPECT_EQ(program_->end(SIGTERM, 60s), 0);
-  EXPECT_TRUE(simulator_->waitUntil(noConnectionOpen, 5000)) << "the program ended, its connections stayed open";
-  EXPECT_NE(trace().find("Stop Core Services.\n"), std::string::npos);
-  EXPECT_NE(trace().find("Active core connection services : 0\n"), std::string::npos);
-}
-
-TEST_F(ProgramBesideTheCore, ReconnectsTheCoreAfterItWasKilledAndRestarted) {
-  ASSERT_TRUE(startCore());
-  startProgram();
-  expectTheCoreConnectedAndLoaded();
 
   // The core goes away as a killed one does: its connections close and
   // nothing listens on its ports. The program notices, and its next
@@ -203,8 +194,13 @@ TEST_F(ProgramBesideTheCore, ReconnectsTheCoreAfterItWasKilledAndRestarted) {
   expectTheCoreConnectedAndLoaded();
   EXPECT_EQ(occurrences(trace(), "Start Core Services.\n"), 1U) << "the services reconnect on their own";
 
+  // What the end writes: the trace after the signal (the lost core wrote its own lines before).
+  const std::size_t before = trace().size();
   EXPECT_EQ(program_->end(SIGTERM, 60s), 0);
-  EXPECT_TRUE(simulator_->waitUntil(noConnectionOpen, 5000));
+  EXPECT_TRUE(simulator_->waitUntil(noConnectionOpen, 5000)) << "the program ended, its connections stayed open";
+  const std::string ending = trace().substr(before);
+  EXPECT_NE(ending.find("Stop Core Services.\n"), std::string::npos) << ending;
+  EXPECT_NE(ending.find("Active core connection services : 0\n"), std::string::npos) << ending;
 }
 
 // The README's run command with the simulated core, "scripts/run

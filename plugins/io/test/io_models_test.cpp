@@ -2,7 +2,8 @@
 // folder: "IO" and "GPIO" start after the plug-ins they read through, and
 // every card type of the shipped definitions is added through their doors,
 // in the console and in stage box 3, and removed again; the virtual GPIO
-// "FX Tap" finds the running mixer's tap-tempo effects.
+// "FX Tap" finds the running mixer's tap-tempo effects. Each model starts
+// once for all its checks.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "zelk/CollectionImpl.h"
 #include "zelk/SearchImpl.h"
 #include "zelktest/message_pump.h"
+#include "zelktest/model_checks.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/started_host.h"
 
@@ -127,120 +129,135 @@ class IOModels : public testing::TestWithParam<const wchar_t*> {
 
   zelktest::ScratchFolder scratch_{"io-models"};
   std::unique_ptr<zelkhost::InProcessHost> host_;
+
+ public:
+  void iOStartsAfterItsNeighboursAndBuildsEveryCardType() {
+    const std::size_t io = startedAt(L"IO");
+    ASSERT_LT(io, host_->loadedPlugins().size());
+    for (const wchar_t* before : {L"Core", L"Tables", L"Xml", L"Status"})
+      EXPECT_LT(startedAt(before), io) << plat::toUtf8(before);
+    auto* plugin = dynamic_cast<io::ZelkIO*>(host_->getPlugin(L"IO"));
+    ASSERT_NE(plugin, nullptr);
+    io::IO& root = plugin->io();
+    Sink<io::IOCard> sink;
+    root.cards().addEventSink(&sink);
+    AttributesImpl<1> system;
+    std::vector<zelk::Attribute*> inputs, outputs, gains;
+    for (int i = 0; i < 12; ++i)
+      inputs.push_back(&system.add("in", std::int32_t{i}));
+    for (int i = 0; i < 20; ++i)
+      outputs.push_back(&system.add("out", std::int32_t{0}));
+    for (int i = 0; i < 20; ++i)
+      gains.push_back(&system.add("gain", std::int32_t{0}));
+    std::vector<std::string> expectedEvents;
+    for (const CardType& type : shipped().ioCards) {
+      std::vector<std::string> labels = expectedLabels(type.inputs, inputs.size());
+      const std::vector<std::string> outputLabels = expectedLabels(type.outputs, outputs.size());
+      labels.insert(labels.end(), outputLabels.begin(), outputLabels.end());
+      for (const auto& [unit, slot] : {std::pair{0, 0}, std::pair{3, 2}}) {
+        io::IOCard* card = root.addCard(type.type, unit, slot, inputs, outputs, gains, 16, false);
+        ASSERT_NE(card, nullptr) << type.type;
+        expectedEvents.push_back("added " + card->getName() + " " + std::to_string(labels.size()));
+        ASSERT_EQ(card->ports().getCount(), labels.size()) << type.type;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+          const io::IOPort& port = card->ports().getAt(i);
+          EXPECT_EQ(plat::narrowLow8(port.getAttributes().find("TypeLabel").getValueAsString()), labels[i])
+              << type.type << " " << i;
+          EXPECT_NE(port.getName().find(unit == 0 ? ":LOC" : ":R03:"), std::string::npos) << port.getName();
+        }
+        const std::string path = "IO\\Cards\\" + card->getName() + "\\Ports\\*\\Attributes\\Direction";
+        SearchImpl search(path);
+        host_->plugins().search(search);
+        EXPECT_EQ(search.getResults().size(), labels.size()) << path;
+        expectedEvents.push_back("removing " + card->getName());
+        root.removeCard(type.type, unit, slot);
+      }
+    }
+    EXPECT_EQ(sink.events, expectedEvents);
+    EXPECT_EQ(root.cards().size(), 0U);
+    root.cards().removeEventSink(&sink);
+  }
+
+  void gPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap() {
+    const std::size_t started = startedAt(L"GPIO");
+    ASSERT_LT(started, host_->loadedPlugins().size());
+    for (const wchar_t* before : {L"Core", L"Xml"})
+      EXPECT_LT(startedAt(before), started) << plat::toUtf8(before);
+    auto* plugin = dynamic_cast<gpio::ZelkGPIO*>(host_->getPlugin(L"GPIO"));
+    ASSERT_NE(plugin, nullptr);
+    gpio::GPIO& root = plugin->gpio();
+    EXPECT_EQ(root.assignables().getCount(), 160U);
+    EXPECT_EQ(root.virtuals().size(), 0U);
+    Sink<gpio::GPIOCard> sink;
+    root.cards().addEventSink(&sink);
+    std::vector<std::string> expectedEvents;
+    for (const std::string& type : shipped().gpioCards) {
+      for (const auto& [unit, slot] : {std::pair{0, 0}, std::pair{3, 12}}) {
+        gpio::GPIOCard* card = root.addCard(type, unit, slot, 16, 8);
+        ASSERT_NE(card, nullptr) << type;
+        EXPECT_EQ(card->getName(), unit == 0 ? "GPIO:LOC:A" : "GPIO:R03:");
+        ASSERT_EQ(card->ports().getCount(), 24U);
+        EXPECT_EQ(card->ports().getAt(16).getName(), unit == 0 ? "OP:LOC:GPO:A01" : "OP:R03:GPO:01");
+        expectedEvents.push_back("added " + card->getName() + " 24");
+        expectedEvents.push_back("removing " + card->getName());
+        root.removeCard(type, unit, slot);
+      }
+    }
+    EXPECT_EQ(sink.events, expectedEvents);
+    root.cards().removeEventSink(&sink);
+
+    SearchImpl taps("Mixer\\Effects\\*\\Functions\\Tap Tempo\\Parameters\\Tap\\Attributes\\AudioValue");
+    host_->plugins().search(taps);
+    gpio::GPIOVirtual* tap = root.addVirtual("FX Tap");
+    ASSERT_NE(tap, nullptr);
+    ASSERT_FALSE(taps.getResults().empty());
+    ASSERT_EQ(tap->ports().getCount(), 2 * taps.getResults().size());
+    tap->ports().getAt(tap->ports().getCount() - 1).getAttributes().find("Contact").setValue(std::int32_t{1});
+    EXPECT_EQ(taps.getResults().back()->getValueAsLong(), 1);
+    root.removeVirtual("FX Tap");
+  }
+
+  // The self test builds its cards from definitions of its own: the running
+  // tree keeps its cards, its definitions and its listeners, and no listener
+  // hears of the self test's cards.
+  void selfTestLeavesTheRunningTreeAsItWas() {
+    auto* plugin = dynamic_cast<io::ZelkIO*>(host_->getPlugin(L"IO"));
+    ASSERT_NE(plugin, nullptr);
+    io::IO& root = plugin->io();
+    AttributesImpl<1> system;
+    std::vector<zelk::Attribute*> channels{&system.add("in", std::int32_t{3}), &system.add("in", std::int32_t{4})};
+    Sink<io::IOCard> sink;
+    root.cards().addEventSink(&sink);
+    root.addCard("MADI", 0, 0, channels, {}, {}, 0, false);
+    zelkhost::SelfTestRun run = host_->testAll();
+    EXPECT_EQ(run.counts[L"IO"].failed, 0) << plat::toUtf8(run.text);
+    EXPECT_GT(run.counts[L"IO"].succeeded, 0) << plat::toUtf8(run.text);
+    ASSERT_NE(root.addCard("MIC EVEN", 0, 1, channels, {}, {}, 0, false), nullptr);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"added MADI:LOC:A 2", "added MIC:LOC:B 2"}));
+    root.cards().removeEventSink(&sink);
+    root.removeCard("MADI", 0, 0);
+    root.removeCard("MIC EVEN", 0, 1);
+  }
 };
 
-TEST_P(IOModels, IOStartsAfterItsNeighboursAndBuildsEveryCardType) {
-  const std::size_t io = startedAt(L"IO");
-  ASSERT_LT(io, host_->loadedPlugins().size());
-  for (const wchar_t* before : {L"Core", L"Tables", L"Xml", L"Status"})
-    EXPECT_LT(startedAt(before), io) << plat::toUtf8(before);
-  auto* plugin = dynamic_cast<io::ZelkIO*>(host_->getPlugin(L"IO"));
-  ASSERT_NE(plugin, nullptr);
-  io::IO& root = plugin->io();
-  Sink<io::IOCard> sink;
-  root.cards().addEventSink(&sink);
-  AttributesImpl<1> system;
-  std::vector<zelk::Attribute*> inputs, outputs, gains;
-  for (int i = 0; i < 12; ++i)
-    inputs.push_back(&system.add("in", std::int32_t{i}));
-  for (int i = 0; i < 20; ++i)
-    outputs.push_back(&system.add("out", std::int32_t{0}));
-  for (int i = 0; i < 20; ++i)
-    gains.push_back(&system.add("gain", std::int32_t{0}));
-  std::vector<std::string> expectedEvents;
-  for (const CardType& type : shipped().ioCards) {
-    std::vector<std::string> labels = expectedLabels(type.inputs, inputs.size());
-    const std::vector<std::string> outputLabels = expectedLabels(type.outputs, outputs.size());
-    labels.insert(labels.end(), outputLabels.begin(), outputLabels.end());
-    for (const auto& [unit, slot] : {std::pair{0, 0}, std::pair{3, 2}}) {
-      io::IOCard* card = root.addCard(type.type, unit, slot, inputs, outputs, gains, 16, false);
-      ASSERT_NE(card, nullptr) << type.type;
-      expectedEvents.push_back("added " + card->getName() + " " + std::to_string(labels.size()));
-      ASSERT_EQ(card->ports().getCount(), labels.size()) << type.type;
-      for (std::size_t i = 0; i < labels.size(); ++i) {
-        const io::IOPort& port = card->ports().getAt(i);
-        EXPECT_EQ(plat::narrowLow8(port.getAttributes().find("TypeLabel").getValueAsString()), labels[i])
-            << type.type << " " << i;
-        EXPECT_NE(port.getName().find(unit == 0 ? ":LOC" : ":R03:"), std::string::npos) << port.getName();
-      }
-      const std::string path = "IO\\Cards\\" + card->getName() + "\\Ports\\*\\Attributes\\Direction";
-      SearchImpl search(path);
-      host_->plugins().search(search);
-      EXPECT_EQ(search.getResults().size(), labels.size()) << path;
-      expectedEvents.push_back("removing " + card->getName());
-      root.removeCard(type.type, unit, slot);
-    }
+// The checks of some models after those of every model, on the same host.
+const zelktest::ModelCheck<IOModels> kChecks[] = {
+    {L"Ke3k", "IOSelfTest.LeavesTheRunningTreeAsItWas", &IOModels::selfTestLeavesTheRunningTreeAsItWas},
+};
+
+// Every model started once: IO, then GPIO (each leaves the cards as it found
+// them), then the model's own checks.
+TEST_P(IOModels, IOAndGPIOStartAfterTheirNeighboursWithEveryCardType) {
+  {
+    SCOPED_TRACE("IOStartsAfterItsNeighboursAndBuildsEveryCardType");
+    iOStartsAfterItsNeighboursAndBuildsEveryCardType();
   }
-  EXPECT_EQ(sink.events, expectedEvents);
-  EXPECT_EQ(root.cards().size(), 0U);
-  root.cards().removeEventSink(&sink);
-}
-
-TEST_P(IOModels, GPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap) {
-  const std::size_t started = startedAt(L"GPIO");
-  ASSERT_LT(started, host_->loadedPlugins().size());
-  for (const wchar_t* before : {L"Core", L"Xml"})
-    EXPECT_LT(startedAt(before), started) << plat::toUtf8(before);
-  auto* plugin = dynamic_cast<gpio::ZelkGPIO*>(host_->getPlugin(L"GPIO"));
-  ASSERT_NE(plugin, nullptr);
-  gpio::GPIO& root = plugin->gpio();
-  EXPECT_EQ(root.assignables().getCount(), 160U);
-  EXPECT_EQ(root.virtuals().size(), 0U);
-  Sink<gpio::GPIOCard> sink;
-  root.cards().addEventSink(&sink);
-  std::vector<std::string> expectedEvents;
-  for (const std::string& type : shipped().gpioCards) {
-    for (const auto& [unit, slot] : {std::pair{0, 0}, std::pair{3, 12}}) {
-      gpio::GPIOCard* card = root.addCard(type, unit, slot, 16, 8);
-      ASSERT_NE(card, nullptr) << type;
-      EXPECT_EQ(card->getName(), unit == 0 ? "GPIO:LOC:A" : "GPIO:R03:");
-      ASSERT_EQ(card->ports().getCount(), 24U);
-      EXPECT_EQ(card->ports().getAt(16).getName(), unit == 0 ? "OP:LOC:GPO:A01" : "OP:R03:GPO:01");
-      expectedEvents.push_back("added " + card->getName() + " 24");
-      expectedEvents.push_back("removing " + card->getName());
-      root.removeCard(type, unit, slot);
-    }
+  {
+    SCOPED_TRACE("GPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap");
+    gPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap();
   }
-  EXPECT_EQ(sink.events, expectedEvents);
-  root.cards().removeEventSink(&sink);
-
-  SearchImpl taps("Mixer\\Effects\\*\\Functions\\Tap Tempo\\Parameters\\Tap\\Attributes\\AudioValue");
-  host_->plugins().search(taps);
-  gpio::GPIOVirtual* tap = root.addVirtual("FX Tap");
-  ASSERT_NE(tap, nullptr);
-  ASSERT_FALSE(taps.getResults().empty());
-  ASSERT_EQ(tap->ports().getCount(), 2 * taps.getResults().size());
-  tap->ports().getAt(tap->ports().getCount() - 1).getAttributes().find("Contact").setValue(std::int32_t{1});
-  EXPECT_EQ(taps.getResults().back()->getValueAsLong(), 1);
-  root.removeVirtual("FX Tap");
+  zelktest::runModelChecks(*this, GetParam(), kChecks);
 }
-
-// The self test builds its cards from definitions of its own: the running
-// tree keeps its cards, its definitions and its listeners, and no listener
-// hears of the self test's cards.
-class IOSelfTest : public IOModels {};
-
-TEST_P(IOSelfTest, LeavesTheRunningTreeAsItWas) {
-  auto* plugin = dynamic_cast<io::ZelkIO*>(host_->getPlugin(L"IO"));
-  ASSERT_NE(plugin, nullptr);
-  io::IO& root = plugin->io();
-  AttributesImpl<1> system;
-  std::vector<zelk::Attribute*> channels{&system.add("in", std::int32_t{3}), &system.add("in", std::int32_t{4})};
-  Sink<io::IOCard> sink;
-  root.cards().addEventSink(&sink);
-  root.addCard("MADI", 0, 0, channels, {}, {}, 0, false);
-  zelkhost::SelfTestRun run = host_->testAll();
-  EXPECT_EQ(run.counts[L"IO"].failed, 0) << plat::toUtf8(run.text);
-  EXPECT_GT(run.counts[L"IO"].succeeded, 0) << plat::toUtf8(run.text);
-  ASSERT_NE(root.addCard("MIC EVEN", 0, 1, channels, {}, {}, 0, false), nullptr);
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"added MADI:LOC:A 2", "added MIC:LOC:B 2"}));
-  root.cards().removeEventSink(&sink);
-  root.removeCard("MADI", 0, 0);
-  root.removeCard("MIC EVEN", 0, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(OneModel, IOSelfTest, testing::Values(L"Ke3k"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Models, IOModels, testing::ValuesIn(kModels),
                          [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });

@@ -1,7 +1,9 @@
 // "StripLogic" on every model with every plug-in of the program folder and
 // the shipped system tree: it starts after the surface driver, the default
 // mode's banks are applied (every physical strip shows the strip the content
-// gives it), and on Ke7k a bank switch, a temporary layer and a strip lock.
+// gives it), and each model's own checks run on the same started host (on
+// Ke7k a bank switch, a temporary layer and a strip lock; on Ke5k the switch
+// of modes; on Di6 mapping limits, the touch-screen sections, strip locks).
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "zelk/ItemReference.h"
 #include "zelktest/logic_rules_double.h"
 #include "zelktest/message_pump.h"
+#include "zelktest/model_checks.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/started_host.h"
 
@@ -59,147 +62,33 @@ std::string shown(const physicaldesk::Strip& strip) {
   return item != nullptr ? item->getName() : std::string();
 }
 
+// Records the long contexts of the changes of one attribute.
+struct ContextLog final : zelk::AttributeEventSink {
+  explicit ContextLog(zelk::Attribute& watched) : attribute(watched) { attribute.addEventSink(this); }
+  ~ContextLog() { attribute.removeEventSink(this); }
+  void attributeChanged(zelk::Attribute& changed, const zelk::Attribute& context) override {
+    values.push_back(changed.getType() == zelk::kTypeLong ? changed.getValueAsLong() : -1);
+    contexts.push_back(context.getType() == zelk::kTypeLong ? context.getValueAsLong() : -1);
+  }
+  zelk::Attribute& attribute;
+  std::vector<std::int32_t> values;
+  std::vector<std::int32_t> contexts;
+};
+
+// The shipped tree on one model, started once for all its checks, with
+// helpers for the strip-logic tree.
 class StripLogicModels : public testing::TestWithParam<ModelTable> {
  protected:
   void SetUp() override {
     host_ = zelktest::startedHost(programFolder(), GetParam().name, scratch_.path() / "appdata");
-  }
-  void TearDown() override {
-    host_->stop([] { zelktest::pumpMessages(); });
-  }
-
-  physicaldesk::PhysicalDesk& physical() {
-    return dynamic_cast<physicaldesk::ZelkPhysicalDesk&>(*host_->getPlugin(L"PhysicalDesk")).physicalDesk();
-  }
-
-  zelktest::ScratchFolder scratch_{"striplogic"};
-  std::unique_ptr<zelkhost::InProcessHost> host_;
-};
-
-TEST_P(StripLogicModels, StartsAfterTheSurfaceAndShowsTheDefaultBanks) {
-  const ModelTable& model = GetParam();
-  ASSERT_NE(host_->getPlugin(L"StripLogic"), nullptr);
-  const std::vector<std::wstring> order = host_->plugins().getLoadedPlugins();
-  const auto at = [&order](const wchar_t* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
-  EXPECT_LT(at(L"RizeDuzuvu"), at(L"StripLogic"));
-
-  auto& logic = dynamic_cast<striplogic::ZelkStripLogic&>(*host_->getPlugin(L"StripLogic")).stripLogic();
-  EXPECT_EQ(logic.getAttributes().find("Current Mode").getValueAsString(), model.mode);
-  // The three models that switch channel counts carry the switch and the fader bank at the root.
-  const std::wstring name = model.name;
-  const bool switching = name == L"Ze4v" || name == L"Ke5k" || name == L"Ke7k";
-  ASSERT_EQ(logic.getAttributes().getCount(), switching ? 3u : 1u);
-  if (switching) {
-    EXPECT_EQ(logic.getAttributes().getAt(1).getName(), "Mode Switch In Progress");
-    EXPECT_EQ(logic.getAttributes().getAt(2).getValueAsString(), L"Dazedazo A");
-  }
-
-  // Every physical strip against the content's table: the fader bays show
-  // the inputs from 1 on, bay after bay; the control bay the VCAs, the
-  // masters and the monitor.
-  physicaldesk::Bays& bays = physical().bays();
-  int faderBay = 0;
-  for (std::size_t b = 0; b < bays.getCount(); ++b) {
-    physicaldesk::Bay& bay = bays.getAt(b);
-    SCOPED_TRACE(bay.getName());
-    const bool control = bay.getName() == "Rovudivado 1";
-    EXPECT_EQ(bay.getAttributes().find("AssignedVirtualBay").getValueAsItemReference().getItem()->getName(),
-              bay.getName());
-    for (std::size_t s = 0; s < bay.strips().getCount(); ++s) {
-      const int n = static_cast<int>(s);
-      std::string expected;
-      if (!control)
-        expected = std::to_string(faderBay * model.strips + n + 1);
-      else if (n < model.strips)
-        expected = n < model.vcas ? std::to_string(n + 1) + " VCA" : "";
-      else if (n < model.strips + 3)
-        expected = n == model.strips ? "Mix L" : n == model.strips + 1 ? "Mix R" : "Mix C";
-      else
-        expected = "Monitor";
-      EXPECT_EQ(shown(bay.strips().getAt(s)), expected) << bay.strips().getAt(s).getName();
-    }
-    if (!control) ++faderBay;
-  }
-  EXPECT_EQ(faderBay, model.faderBays);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, StripLogicModels, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<ModelTable>& info) { return plat::toUtf8(info.param.name); });
-
-// On Ke7k (four fader bays of eight strips): the fader-bay bank switch, a
-// temporary layer on the control bay, and a locked strip that stays.
-class StripLogicKe7k : public testing::Test {
- protected:
-  void SetUp() override { host_ = zelktest::startedHost(programFolder(), L"Ke7k", scratch_.path() / "appdata"); }
-  void TearDown() override {
-    host_->stop([] { zelktest::pumpMessages(); });
-  }
-  zelk::Attribute& status(const char* category, const char* parameter, const char* attribute = "Value") {
-    return status::findStatus(host_->plugins())
-        ->categories()
-        .find(category)
-        .parameters()
-        .find(parameter)
-        .getAttributes()
-        .find(attribute);
-  }
-  physicaldesk::Bay& bay(const std::string& name) {
-    return physicaldesk::findPhysicalDesk(host_->plugins())->bays().find(name);
-  }
-  zelk::GenericItem& group(const std::string& name) {
-    striplogic::StripLogic& logic = *striplogic::findStripLogic(host_->plugins());
-    return logic.modes().find("Default").getCollection(0).find(name);
-  }
-
-  zelktest::ScratchFolder scratch_{"striplogic_ke7k"};
-  std::unique_ptr<zelkhost::InProcessHost> host_;
-};
-
-TEST_F(StripLogicKe7k, BankSwitchTemporaryLayerAndStripLock) {
-  ASSERT_NE(striplogic::findStripLogic(host_->plugins()), nullptr);
-  status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo B"));
-  for (int b = 0; b < 4; ++b)
-    for (int s = 0; s < 8; ++s)
-      EXPECT_EQ(shown(bay("Dazedazo " + std::to_string(b + 1)).strips().getAt(s)), std::to_string(33 + b * 8 + s));
-  EXPECT_EQ(
-      group("Dazedazo Switchable Channels And Busses Layout").getAttributes().find("Current Bank").getValueAsString(),
-      L"Dazedazo B");
-
-  // A temporary layer is pushed onto the control bay's channel strips and popped.
-  zelk::Attribute& layer = virtualdesk::findVirtualDesk(host_->plugins())
-                               ->bays()
-                               .find("Rovudivado 1")
-                               .getAttributes()
-                               .find("TemporaryLayer");
-  zelk::Attribute& fixed = group("Fixed").getAttributes().find("Current Bank");
-  layer.setValue(std::wstring(L"9-16"));
-  EXPECT_EQ(fixed.getValueAsString(), L"Temporary Layer 9-16");
-  EXPECT_EQ(shown(bay("Rovudivado 1").strips().find("Strip 1")), "9");
-  zelk::GenericItem& lockBay = striplogic::findStripLogic(host_->plugins())->getCollection(1).find("Rovudivado 1");
-  EXPECT_EQ(lockBay.getAttributes().find("TempBayActive").getValueAsString(), L"Temporary Layer 9-16");
-  layer.setValue(std::wstring());
-  EXPECT_EQ(fixed.getValueAsString(), L"Fixed");
-  EXPECT_EQ(lockBay.getAttributes().find("TempBayActive").getValueAsString(), L"");
-
-  // A locked strip stays on its channel through the next bank switch.
-  virtualdesk::Strip& lockStrip =
-      virtualdesk::findVirtualDesk(host_->plugins())->bays().find("Dazedazo 1").strips().find("Strip 1");
-  lockStrip.buttons().find("StripLock").getAttributes().find("Value").setValue(std::int32_t{1});
-  EXPECT_EQ(lockStrip.leds().find("StripLock").getAttributes().find("Value").getValueAsLong(), 1);
-  status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo C"));
-  EXPECT_EQ(shown(bay("Dazedazo 1").strips().find("Strip 1")), "33");
-  EXPECT_EQ(shown(bay("Dazedazo 1").strips().find("Strip 2")), "66");
-}
-
-// The shipped tree on one model, with helpers for the strip-logic tree.
-class StripLogicShipped : public testing::Test {
- protected:
-  void start(const wchar_t* model) {
-    host_ = zelktest::startedHost(programFolder(), model, scratch_.path() / "appdata");
     ASSERT_NE(striplogic::findStripLogic(host_->plugins()), nullptr);
   }
   void TearDown() override {
     if (host_) host_->stop([] { zelktest::pumpMessages(); });
+  }
+
+  physicaldesk::PhysicalDesk& physical() {
+    return dynamic_cast<physicaldesk::ZelkPhysicalDesk&>(*host_->getPlugin(L"PhysicalDesk")).physicalDesk();
   }
   striplogic::StripLogic& logic() { return *striplogic::findStripLogic(host_->plugins()); }
   zelk::Attribute& at(const std::string& path) {
@@ -221,8 +110,15 @@ class StripLogicShipped : public testing::Test {
   zelk::ItemReference strip(const std::string& name) {
     return zelk::ItemReference(&virtualdesk::findVirtualDesk(host_->plugins())->strips().find(name));
   }
-  physicaldesk::Strip& physicalStrip(const std::string& bay, const std::string& name) {
-    return physicaldesk::findPhysicalDesk(host_->plugins())->bays().find(bay).strips().find(name);
+  physicaldesk::Bay& bay(const std::string& name) {
+    return physicaldesk::findPhysicalDesk(host_->plugins())->bays().find(name);
+  }
+  physicaldesk::Strip& physicalStrip(const std::string& bayName, const std::string& name) {
+    return bay(bayName).strips().find(name);
+  }
+  // A group of the default mode.
+  zelk::GenericItem& group(const std::string& name) {
+    return logic().modes().find("Default").getCollection(0).find(name);
   }
   static std::string nameOf(const zelk::Attribute& reference) {
     const zelk::GenericItem* item = reference.getValueAsItemReference().getItem();
@@ -263,297 +159,406 @@ class StripLogicShipped : public testing::Test {
     return at("StripLogic\\StripLockBays\\" + bay + "\\Attributes\\" + attribute);
   }
 
-  zelktest::ScratchFolder scratch_{"striplogic_shipped"};
+  zelktest::ScratchFolder scratch_{"striplogic"};
   std::unique_ptr<zelkhost::InProcessHost> host_;
-};
 
-// Records the long contexts of the changes of one attribute.
-struct ContextLog final : zelk::AttributeEventSink {
-  explicit ContextLog(zelk::Attribute& watched) : attribute(watched) { attribute.addEventSink(this); }
-  ~ContextLog() { attribute.removeEventSink(this); }
-  void attributeChanged(zelk::Attribute& changed, const zelk::Attribute& context) override {
-    values.push_back(changed.getType() == zelk::kTypeLong ? changed.getValueAsLong() : -1);
-    contexts.push_back(context.getType() == zelk::kTypeLong ? context.getValueAsLong() : -1);
+ public:
+  // Every model: it starts after the surface and shows the default banks.
+  void startsAfterTheSurfaceAndShowsTheDefaultBanks() {
+    const ModelTable& model = GetParam();
+    ASSERT_NE(host_->getPlugin(L"StripLogic"), nullptr);
+    const std::vector<std::wstring> order = host_->plugins().getLoadedPlugins();
+    const auto at = [&order](const wchar_t* name) {
+      return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    EXPECT_LT(at(L"RizeDuzuvu"), at(L"StripLogic"));
+
+    auto& logic = dynamic_cast<striplogic::ZelkStripLogic&>(*host_->getPlugin(L"StripLogic")).stripLogic();
+    EXPECT_EQ(logic.getAttributes().find("Current Mode").getValueAsString(), model.mode);
+    // The three models that switch channel counts carry the switch and the fader bank at the root.
+    const std::wstring name = model.name;
+    const bool switching = name == L"Ze4v" || name == L"Ke5k" || name == L"Ke7k";
+    ASSERT_EQ(logic.getAttributes().getCount(), switching ? 3u : 1u);
+    if (switching) {
+      EXPECT_EQ(logic.getAttributes().getAt(1).getName(), "Mode Switch In Progress");
+      EXPECT_EQ(logic.getAttributes().getAt(2).getValueAsString(), L"Dazedazo A");
+    }
+
+    // Every physical strip against the content's table: the fader bays show
+    // the inputs from 1 on, bay after bay; the control bay the VCAs, the
+    // masters and the monitor.
+    physicaldesk::Bays& bays = physical().bays();
+    int faderBay = 0;
+    for (std::size_t b = 0; b < bays.getCount(); ++b) {
+      physicaldesk::Bay& bay = bays.getAt(b);
+      SCOPED_TRACE(bay.getName());
+      const bool control = bay.getName() == "Rovudivado 1";
+      EXPECT_EQ(bay.getAttributes().find("AssignedVirtualBay").getValueAsItemReference().getItem()->getName(),
+                bay.getName());
+      for (std::size_t s = 0; s < bay.strips().getCount(); ++s) {
+        const int n = static_cast<int>(s);
+        std::string expected;
+        if (!control)
+          expected = std::to_string(faderBay * model.strips + n + 1);
+        else if (n < model.strips)
+          expected = n < model.vcas ? std::to_string(n + 1) + " VCA" : "";
+        else if (n < model.strips + 3)
+          expected = n == model.strips ? "Mix L" : n == model.strips + 1 ? "Mix R" : "Mix C";
+        else
+          expected = "Monitor";
+        EXPECT_EQ(shown(bay.strips().getAt(s)), expected) << bay.strips().getAt(s).getName();
+      }
+      if (!control) ++faderBay;
+    }
+    EXPECT_EQ(faderBay, model.faderBays);
   }
-  zelk::Attribute& attribute;
-  std::vector<std::int32_t> values;
-  std::vector<std::int32_t> contexts;
-};
 
-TEST_F(StripLogicShipped, RootAttributesByModel) {
-  const std::pair<const wchar_t*, std::vector<std::string>> cases[] = {
-      {L"Di6", {"Current Mode"}},
-      {L"Ke5k", {"Current Mode", "Mode Switch In Progress", "Current Dazedazo Bank"}},
-  };
-  for (const auto& [model, expected] : cases) {
-    SCOPED_TRACE(plat::toUtf8(model));
-    start(model);
+  // The checks of some models (kChecks below).
+  void rootAttributesByModel() {
+    const std::pair<const wchar_t*, std::vector<std::string>> cases[] = {
+        {L"Di6", {"Current Mode"}},
+        {L"Ke5k", {"Current Mode", "Mode Switch In Progress", "Current Dazedazo Bank"}},
+    };
+    const auto found = std::find_if(std::begin(cases), std::end(cases),
+                                    [](const auto& c) { return std::wstring(c.first) == GetParam().name; });
+    ASSERT_NE(found, std::end(cases));
     std::vector<std::string> names;
     for (std::size_t i = 0; i < logic().getAttributes().getCount(); ++i)
       names.push_back(logic().getAttributes().getAt(i).getName());
-    EXPECT_EQ(names, expected);
-    TearDown();
-    host_.reset();
+    EXPECT_EQ(names, found->second);
   }
-}
 
-TEST_F(StripLogicShipped, Ke5kSwitchesToReducedChannelCountAndBack) {
-  start(L"Ke5k");
-  zelk::Attribute& enabled = status("System Information", "Core", "Enabled channels");
-  zelk::Attribute& currentMode = logic().getAttributes().find("Current Mode");
-  ContextLog switching(logic().getAttributes().find("Mode Switch In Progress"));
-  ContextLog modes(currentMode);
-  enabled.setValue(std::int32_t{96});  // no mode's trigger matches
-  EXPECT_EQ(currentMode.getValueAsString(), L"Default");
-  EXPECT_TRUE(switching.values.empty());
+  // On Ke7k (four fader bays of eight strips): the fader-bay bank switch, a
+  // temporary layer on the control bay, and a locked strip that stays.
+  void bankSwitchTemporaryLayerAndStripLock() {
+    ASSERT_NE(striplogic::findStripLogic(host_->plugins()), nullptr);
+    status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo B"));
+    for (int b = 0; b < 4; ++b)
+      for (int s = 0; s < 8; ++s)
+        EXPECT_EQ(shown(bay("Dazedazo " + std::to_string(b + 1)).strips().getAt(s)), std::to_string(33 + b * 8 + s));
+    EXPECT_EQ(
+        group("Dazedazo Switchable Channels And Busses Layout").getAttributes().find("Current Bank").getValueAsString(),
+        L"Dazedazo B");
 
-  // A persistent group's bank that the operator moved by hand is not applied
-  // again by the switch back.
-  physicaldesk::Strip& first = physicalStrip("Rovudivado 1", "Strip 1");
-  enabled.setValue(std::int32_t{64});
-  EXPECT_EQ(currentMode.getValueAsString(), L"Reduced Channel Count");
-  EXPECT_EQ(switching.values, (std::vector<std::int32_t>{1, 0}));
-  EXPECT_EQ(modes.values.size(), 1u);
+    // A temporary layer is pushed onto the control bay's channel strips and popped.
+    zelk::Attribute& layer = virtualdesk::findVirtualDesk(host_->plugins())
+                                 ->bays()
+                                 .find("Rovudivado 1")
+                                 .getAttributes()
+                                 .find("TemporaryLayer");
+    zelk::Attribute& fixed = group("Fixed").getAttributes().find("Current Bank");
+    layer.setValue(std::wstring(L"9-16"));
+    EXPECT_EQ(fixed.getValueAsString(), L"Temporary Layer 9-16");
+    EXPECT_EQ(shown(bay("Rovudivado 1").strips().find("Strip 1")), "9");
+    zelk::GenericItem& lockBay = striplogic::findStripLogic(host_->plugins())->getCollection(1).find("Rovudivado 1");
+    EXPECT_EQ(lockBay.getAttributes().find("TempBayActive").getValueAsString(), L"Temporary Layer 9-16");
+    layer.setValue(std::wstring());
+    EXPECT_EQ(fixed.getValueAsString(), L"Fixed");
+    EXPECT_EQ(lockBay.getAttributes().find("TempBayActive").getValueAsString(), L"");
 
-  // The persistent groups of "Default" stay armed; its other groups do not.
-  status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo USER 2"));
-  EXPECT_EQ(mapping("Dazedazo", "Dazedazo USER 2", "1", "VirtualBay").getType(), zelk::kTypeItemReference);
-  EXPECT_EQ(at("StripLogic\\Modes\\Default\\Groups\\Dazedazo\\Attributes\\Current Bank").getValueAsString(),
-            L"Dazedazo USER 2");
-  virtualdesk::findVirtualDesk(host_->plugins())
-      ->bays()
-      .find("Rovudivado 1")
-      .getAttributes()
-      .find("TemporaryLayer")
-      .setValue(std::wstring(L"1-8"));
-  EXPECT_EQ(at("StripLogic\\Modes\\Default\\Groups\\Fixed\\Attributes\\Current Bank").getValueAsString(), L"Fixed");
-  // "Reduced Channel Count" is the second mode of that name in the tree.
-  const zelk::GenericItem& reduced = logic().modes().getAt(logic().modes().getCount() - 1);
-  EXPECT_EQ(reduced.getCollection(0).find("Fixed").getAttributes().find("Current Bank").getValueAsString(),
-            L"Temporary Layer 1-8");
-  first.getAttributes().find("AssignedVirtualStrip").setValue(strip("5 Bus"));
+    // A locked strip stays on its channel through the next bank switch.
+    virtualdesk::Strip& lockStrip =
+        virtualdesk::findVirtualDesk(host_->plugins())->bays().find("Dazedazo 1").strips().find("Strip 1");
+    lockStrip.buttons().find("StripLock").getAttributes().find("Value").setValue(std::int32_t{1});
+    EXPECT_EQ(lockStrip.leds().find("StripLock").getAttributes().find("Value").getValueAsLong(), 1);
+    status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo C"));
+    EXPECT_EQ(shown(bay("Dazedazo 1").strips().find("Strip 1")), "33");
+    EXPECT_EQ(shown(bay("Dazedazo 1").strips().find("Strip 2")), "66");
+  }
 
-  enabled.setValue(std::int32_t{128});
-  EXPECT_EQ(currentMode.getValueAsString(), L"Default");
-  EXPECT_EQ(nameOf(first.getAttributes().find("AssignedVirtualStrip")), "5 Bus");
-  // The non-persistent layout group is applied again: the fader bays show "Dazedazo A".
-  EXPECT_EQ(nameOf(physicalStrip("Dazedazo 1", "Strip 1").getAttributes().find("AssignedVirtualStrip")), "1");
-}
+  void ke5kSwitchesToReducedChannelCountAndBack() {
+    zelk::Attribute& enabled = status("System Information", "Core", "Enabled channels");
+    zelk::Attribute& currentMode = logic().getAttributes().find("Current Mode");
+    ContextLog switching(logic().getAttributes().find("Mode Switch In Progress"));
+    ContextLog modes(currentMode);
+    enabled.setValue(std::int32_t{96});  // no mode's trigger matches
+    EXPECT_EQ(currentMode.getValueAsString(), L"Default");
+    EXPECT_TRUE(switching.values.empty());
 
-TEST_F(StripLogicShipped, QueriesOnTheCurrentMode) {
-  start(L"Ke1k");
-  std::string name = "Ke1k Virtual Bank 1";
-  EXPECT_TRUE(logic().dazedazoVirtualBank(name));
-  EXPECT_EQ(name, "Ke1k Virtual Bank 2");
-  const physicaldesk::Bay& bay = physicaldesk::findPhysicalDesk(host_->plugins())->bays().find("Dazedazo 1");
-  EXPECT_EQ(logic().physicalBayOfVirtualStrip("Dazedazo", {"Dazedazo B", "Dazedazo A"}, "3"), &bay);
-  EXPECT_EQ(logic().physicalBayOfVirtualStrip("Dazedazo", {"No such bank"}, "3"), nullptr);
-  std::vector<std::string> names{"kept"};
-  logic().virtualStripsOnPhysicalBay(bay, "Dazedazo", {"Dazedazo B", "No such bank", "Dazedazo B"}, names);
-  ASSERT_EQ(names.size(), 17u);
-  EXPECT_EQ(names[0], "kept");
-  EXPECT_EQ(names[1], "9");
-  EXPECT_EQ(names[9], "9");
-  EXPECT_THROW(logic().physicalBayOfVirtualStrip("No such group", {"Dazedazo A"}, "1"), zelk::NotFoundException);
-  TearDown();
-  host_.reset();
+    // A persistent group's bank that the operator moved by hand is not applied
+    // again by the switch back.
+    physicaldesk::Strip& first = physicalStrip("Rovudivado 1", "Strip 1");
+    enabled.setValue(std::int32_t{64});
+    EXPECT_EQ(currentMode.getValueAsString(), L"Reduced Channel Count");
+    EXPECT_EQ(switching.values, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(modes.values.size(), 1u);
 
-  start(L"De2d");
-  name = "De2d Virtual Bank";
-  EXPECT_FALSE(logic().dazedazoVirtualBank(name));
-  EXPECT_EQ(name, "De2d Virtual Bank");
-}
+    // The persistent groups of "Default" stay armed; its other groups do not.
+    status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo USER 2"));
+    EXPECT_EQ(mapping("Dazedazo", "Dazedazo USER 2", "1", "VirtualBay").getType(), zelk::kTypeItemReference);
+    EXPECT_EQ(at("StripLogic\\Modes\\Default\\Groups\\Dazedazo\\Attributes\\Current Bank").getValueAsString(),
+              L"Dazedazo USER 2");
+    virtualdesk::findVirtualDesk(host_->plugins())
+        ->bays()
+        .find("Rovudivado 1")
+        .getAttributes()
+        .find("TemporaryLayer")
+        .setValue(std::wstring(L"1-8"));
+    EXPECT_EQ(at("StripLogic\\Modes\\Default\\Groups\\Fixed\\Attributes\\Current Bank").getValueAsString(), L"Fixed");
+    // "Reduced Channel Count" is the second mode of that name in the tree.
+    const zelk::GenericItem& reduced = logic().modes().getAt(logic().modes().getCount() - 1);
+    EXPECT_EQ(reduced.getCollection(0).find("Fixed").getAttributes().find("Current Bank").getValueAsString(),
+              L"Temporary Layer 1-8");
+    first.getAttributes().find("AssignedVirtualStrip").setValue(strip("5 Bus"));
 
-TEST_F(StripLogicShipped, StripMappingLimitsAndForwardCompatibility) {
-  start(L"Di6");  // 64 enabled channels, no bus limit
-  zelk::Attribute& input = mapping("Dazedazo", "Dazedazo A", "1\\StripMappings\\1");
-  {
-    ContextLog log(input);
-    ContextLog shown(physicalStrip("Dazedazo 1", "Strip 1").getAttributes().find("AssignedVirtualStrip"));
-    input.setValue(strip("65"));
-    EXPECT_TRUE(input.getValueAsItemReference().isNull());
-    // The reset comes as a change of its own, inside the set that caused it.
+    enabled.setValue(std::int32_t{128});
+    EXPECT_EQ(currentMode.getValueAsString(), L"Default");
+    EXPECT_EQ(nameOf(first.getAttributes().find("AssignedVirtualStrip")), "5 Bus");
+    // The non-persistent layout group is applied again: the fader bays show "Dazedazo A".
+    EXPECT_EQ(nameOf(physicalStrip("Dazedazo 1", "Strip 1").getAttributes().find("AssignedVirtualStrip")), "1");
+  }
+
+  void queriesOnTheCurrentModeOfKe1k() {
+    std::string name = "Ke1k Virtual Bank 1";
+    EXPECT_TRUE(logic().dazedazoVirtualBank(name));
+    EXPECT_EQ(name, "Ke1k Virtual Bank 2");
+    const physicaldesk::Bay& bay = physicaldesk::findPhysicalDesk(host_->plugins())->bays().find("Dazedazo 1");
+    EXPECT_EQ(logic().physicalBayOfVirtualStrip("Dazedazo", {"Dazedazo B", "Dazedazo A"}, "3"), &bay);
+    EXPECT_EQ(logic().physicalBayOfVirtualStrip("Dazedazo", {"No such bank"}, "3"), nullptr);
+    std::vector<std::string> names{"kept"};
+    logic().virtualStripsOnPhysicalBay(bay, "Dazedazo", {"Dazedazo B", "No such bank", "Dazedazo B"}, names);
+    ASSERT_EQ(names.size(), 17u);
+    EXPECT_EQ(names[0], "kept");
+    EXPECT_EQ(names[1], "9");
+    EXPECT_EQ(names[9], "9");
+    EXPECT_THROW(logic().physicalBayOfVirtualStrip("No such group", {"Dazedazo A"}, "1"), zelk::NotFoundException);
+  }
+
+  void queriesOnTheCurrentModeOfDe2d() {
+    std::string name = "De2d Virtual Bank";
+    EXPECT_FALSE(logic().dazedazoVirtualBank(name));
+    EXPECT_EQ(name, "De2d Virtual Bank");
+  }
+
+  // Di6: 64 enabled channels, no bus limit.
+  void stripMappingLimitsAndForwardCompatibility() {
+    zelk::Attribute& input = mapping("Dazedazo", "Dazedazo A", "1\\StripMappings\\1");
+    {
+      ContextLog log(input);
+      ContextLog shown(physicalStrip("Dazedazo 1", "Strip 1").getAttributes().find("AssignedVirtualStrip"));
+      input.setValue(strip("65"));
+      EXPECT_TRUE(input.getValueAsItemReference().isNull());
+      // The reset comes as a change of its own, inside the set that caused it.
+      EXPECT_EQ(std::count(log.contexts.begin(), log.contexts.end(), 100), 1);
+      EXPECT_EQ(shown.contexts.back(), 100);
+      input.setValue(strip("64"));
+      EXPECT_EQ(nameOf(input), "64");
+      EXPECT_EQ(nameOf(physicalStrip("Dazedazo 1", "Strip 1").getAttributes().find("AssignedVirtualStrip")), "64");
+    }
+    zelk::Attribute& bus = mapping("Dazedazo", "Dazedazo ALL BUSSES", "1\\StripMappings\\1");
+    bus.setValue(strip("25 Bus"));
+    EXPECT_EQ(nameOf(bus), "25 Bus");
+
+    // "Rovudivado A" keeps forward-compatible strips: "VirtualStrip61" holds
+    // any strip, "VirtualStrip" never an input; the surface shows the former.
+    status("Desk", "Current Rovudivado Bank").setValue(std::wstring(L"Rovudivado A"));
+    const std::string first = "1\\StripMappings\\1";
+    zelk::Attribute& plain = mapping("Rovudivado", "Rovudivado A", first);
+    zelk::Attribute& wide = mapping("Rovudivado", "Rovudivado A", first, "VirtualStrip61");
+    zelk::Attribute& shown = physicalStrip("Rovudivado 1", "Strip 1").getAttributes().find("AssignedVirtualStrip");
+    struct Case {
+      bool setWide;
+      const char* strip;
+      const char* plain;
+      const char* wide;
+    };
+    for (const Case& c : {Case{false, "9", "", "9"}, Case{false, "3 Bus", "3 Bus", "3 Bus"}, Case{true, "9", "", "9"},
+                          Case{true, "3 Bus", "3 Bus", "3 Bus"}}) {
+      SCOPED_TRACE(std::string(c.setWide ? "VirtualStrip61 " : "VirtualStrip ") + c.strip);
+      (c.setWide ? wide : plain).setValue(strip(c.strip));
+      EXPECT_EQ(nameOf(plain), c.plain);
+      EXPECT_EQ(nameOf(wide), c.wide);
+      EXPECT_EQ(nameOf(shown), c.wide);
+    }
+  }
+
+  // Ke1k: bus limit 24.
+  void stripMappingBusLimitOfKe1k() {
+    zelk::Attribute& limited = mapping("Dazedazo", "Dazedazo ALL BUSSES", "1\\StripMappings\\1");
+    ContextLog log(limited);
+    limited.setValue(strip("25 Bus"));
+    EXPECT_TRUE(limited.getValueAsItemReference().isNull());
     EXPECT_EQ(std::count(log.contexts.begin(), log.contexts.end(), 100), 1);
-    EXPECT_EQ(shown.contexts.back(), 100);
-    input.setValue(strip("64"));
-    EXPECT_EQ(nameOf(input), "64");
-    EXPECT_EQ(nameOf(physicalStrip("Dazedazo 1", "Strip 1").getAttributes().find("AssignedVirtualStrip")), "64");
+    limited.setValue(strip("24 Bus"));
+    EXPECT_EQ(nameOf(limited), "24 Bus");
   }
-  zelk::Attribute& bus = mapping("Dazedazo", "Dazedazo ALL BUSSES", "1\\StripMappings\\1");
-  bus.setValue(strip("25 Bus"));
-  EXPECT_EQ(nameOf(bus), "25 Bus");
 
-  // "Rovudivado A" keeps forward-compatible strips: "VirtualStrip61" holds
-  // any strip, "VirtualStrip" never an input; the surface shows the former.
-  status("Desk", "Current Rovudivado Bank").setValue(std::wstring(L"Rovudivado A"));
-  const std::string first = "1\\StripMappings\\1";
-  zelk::Attribute& plain = mapping("Rovudivado", "Rovudivado A", first);
-  zelk::Attribute& wide = mapping("Rovudivado", "Rovudivado A", first, "VirtualStrip61");
-  zelk::Attribute& shown = physicalStrip("Rovudivado 1", "Strip 1").getAttributes().find("AssignedVirtualStrip");
-  struct Case {
-    bool setWide;
-    const char* strip;
-    const char* plain;
-    const char* wide;
-  };
-  for (const Case& c : {Case{false, "9", "", "9"}, Case{false, "3 Bus", "3 Bus", "3 Bus"}, Case{true, "9", "", "9"},
-                        Case{true, "3 Bus", "3 Bus", "3 Bus"}}) {
-    SCOPED_TRACE(std::string(c.setWide ? "VirtualStrip61 " : "VirtualStrip ") + c.strip);
-    (c.setWide ? wide : plain).setValue(strip(c.strip));
-    EXPECT_EQ(nameOf(plain), c.plain);
-    EXPECT_EQ(nameOf(wide), c.wide);
-    EXPECT_EQ(nameOf(shown), c.wide);
+  // Zo4: three fader bays, "Dazedazo 4" is kept for other models' shows.
+  void retainedMappingsStayOutOfTheSurface() {
+    zelk::Attribute& retainedBay = mapping("Dazedazo", "Dazedazo USER 1", "4", "VirtualBay");
+    EXPECT_TRUE(retainedBay.getValueAsItemReference().isNull());
+    zelk::Attribute& retained = mapping("Dazedazo", "Dazedazo USER 1", "4\\StripMappings\\1");
+    retained.setValue(strip("90"));  // above the 64 enabled inputs, kept all the same
+    EXPECT_EQ(nameOf(retained), "90");
+    status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo USER 1"));
+    EXPECT_EQ(nameOf(physicalStrip("Dazedazo 1", "Strip 1").getAttributes().find("AssignedVirtualStrip")), "");
   }
-  TearDown();
-  host_.reset();
 
-  start(L"Ke1k");  // bus limit 24
-  zelk::Attribute& limited = mapping("Dazedazo", "Dazedazo ALL BUSSES", "1\\StripMappings\\1");
-  ContextLog log(limited);
-  limited.setValue(strip("25 Bus"));
-  EXPECT_TRUE(limited.getValueAsItemReference().isNull());
-  EXPECT_EQ(std::count(log.contexts.begin(), log.contexts.end(), 100), 1);
-  limited.setValue(strip("24 Bus"));
-  EXPECT_EQ(nameOf(limited), "24 Bus");
+  void touchScreenSections() {
+    physicaldesk::Strip& first = physicalStrip("Rovudivado 1", "Strip 1");
+    auto assigned = [&first](const char* kind, const char* attribute = "AssignedVirtualStrip") -> zelk::Attribute& {
+      if (std::string(kind) == "knob") return first.knobs().find("TACTRONIX 1").getAttributes().find(attribute);
+      if (std::string(kind) == "touch") return first.touches().find("TACTRONIX 1").getAttributes().find(attribute);
+      return first.buttons().find("TACTRONIX 1").getAttributes().find(attribute);
+    };
+    for (const char* kind : {"knob", "touch", "button"})
+      EXPECT_EQ(nameOf(assigned(kind)), "1 Bus") << kind;
+    EXPECT_EQ(nameOf(first.knobs().find("TACTRONIX 2").getAttributes().find("AssignedVirtualStrip")), "9 Bus");
+    // A change of the mapping reaches the knob at once, the others at the next apply.
+    mapping("Rovudivado Encoders", "Page A", "1\\TactronixMappings\\1").setValue(strip("5 Bus"));
+    EXPECT_EQ(nameOf(assigned("knob")), "5 Bus");
+    EXPECT_EQ(nameOf(assigned("touch")), "1 Bus");
+    zelk::Attribute& page = status("Desk", "Active Rovudivado Tactronix Page");
+    page.setValue(std::wstring(L"Effects Page"));
+    for (const char* kind : {"knob", "touch", "button"})
+      EXPECT_EQ(nameOf(assigned(kind, "AssignedVirtualEffect")), "1") << kind;
+    page.setValue(std::wstring(L"Blank"));
+    for (const char* kind : {"knob", "touch", "button"})
+      EXPECT_EQ(nameOf(assigned(kind)), "") << kind;
+    page.setValue(std::wstring(L"Page A"));
+    for (const char* kind : {"knob", "touch", "button"})
+      EXPECT_EQ(nameOf(assigned(kind)), "5 Bus") << kind;
+  }
+
+  void stripLockOfLinkedStripsTemporaryLayersAndShowLoading() {
+    zelk::GenericItem& statusRoot = *host_->getPlugin(L"Status")->getRoot();
+    zelktest::LogicRulesDouble rules(statusRoot);
+    zelk::Attribute& bank = status("Desk", "Current Dazedazo Bank");
+    auto shows = [this](const char* name) {
+      return nameOf(physicalStrip("Dazedazo 1", name).getAttributes().find("AssignedVirtualStrip"));
+    };
+    // Channel 3 is linked with the channel on the next strip.
+    mixer::findMixer(host_->plugins())
+        ->channels()
+        .find("3")
+        .getAttributes()
+        .find("Link Type")
+        .setValue(std::int32_t{1});
+    ContextLog released(at("StripLogic\\StripLockBays\\Dazedazo 1\\StripLockStrips\\Strip 4\\Attributes\\Lock"));
+    press("Dazedazo 1", "Strip 3");
+    EXPECT_EQ(locked("Dazedazo 1", "Strip 3"), 1);
+    EXPECT_EQ(locked("Dazedazo 1", "Strip 4"), 1);
+    EXPECT_EQ(lockLed("Dazedazo 1", "Strip 4"), 1);
+    // A locked strip records the new bank's mapping but keeps its channel.
+    bank.setValue(std::wstring(L"Dazedazo B"));
+    EXPECT_EQ(shows("Strip 3"), "3");
+    EXPECT_EQ(shows("Strip 4"), "4");
+    EXPECT_EQ(shows("Strip 5"), "37");
+    const zelk::GenericItem* current = physicalStrip("Dazedazo 1", "Strip 3")
+                                           .getAttributes()
+                                           .find("CurrentStripMapping")
+                                           .getValueAsItemReference()
+                                           .getItem();
+    ASSERT_NE(current, nullptr);
+    const zelk::GenericItem& bankB =
+        logic().modes().find("Default").getCollection(0).find("Dazedazo").getCollection(0).find("Dazedazo B");
+    EXPECT_EQ(current, &bankB.getCollection(0).find("1").getCollection(0).find("3"));
+    // Pressing the partner releases both with context 103: the selected bank applies again.
+    press("Dazedazo 1", "Strip 4");
+    EXPECT_EQ(locked("Dazedazo 1", "Strip 3"), 0);
+    EXPECT_EQ(locked("Dazedazo 1", "Strip 4"), 0);
+    EXPECT_EQ(released.contexts.back(), 103);
+    EXPECT_EQ(shows("Strip 3"), "35");
+    EXPECT_EQ(shows("Strip 4"), "36");
+
+    // The last strip of a bay with link type 1 locks alone.
+    mixer::findMixer(host_->plugins())
+        ->channels()
+        .find("40")
+        .getAttributes()
+        .find("Link Type")
+        .setValue(std::int32_t{1});
+    press("Dazedazo 1", "Strip 8");
+    EXPECT_EQ(locked("Dazedazo 1", "Strip 8"), 1);
+    EXPECT_EQ(locked("Dazedazo 1", "Strip 7"), 0);
+
+    // A show load releases every strip and every bay.
+    status("Show", "Current Show", "IsLoading").setValue(std::int32_t{1});
+    EXPECT_EQ(locked("Dazedazo 1", "Strip 8"), 0);
+    status("Show", "Current Show", "IsLoading").setValue(std::int32_t{0});
+
+    // During a temporary layer a press locks the whole bay; another releases it.
+    zelk::Attribute& layer = virtualdesk::findVirtualDesk(host_->plugins())
+                                 ->bays()
+                                 .find("Rovudivado 1")
+                                 .getAttributes()
+                                 .find("TemporaryLayer");
+    layer.setValue(std::wstring(L"1-8"));
+    EXPECT_EQ(lockBay("Rovudivado 1", "TempBayActive").getValueAsString(), L"Temporary Layer 1-8");
+    press("Rovudivado 1", "Strip 2");
+    for (const char* name : {"Strip 1", "Strip 2", "Strip 8"})
+      EXPECT_EQ(locked("Rovudivado 1", name), 1) << name;
+    EXPECT_EQ(lockBay("Rovudivado 1", "Lock").getValueAsLong(), 1);
+    layer.setValue(std::wstring(L"9-16"));  // the bay stays locked on the new layer
+    EXPECT_EQ(locked("Rovudivado 1", "Strip 5"), 1);
+    EXPECT_EQ(lockBay("Rovudivado 1", "TempBayActive").getValueAsString(), L"Temporary Layer 9-16");
+    press("Rovudivado 1", "Strip 5");
+    for (const char* name : {"Strip 1", "Strip 2", "Strip 8"})
+      EXPECT_EQ(locked("Rovudivado 1", name), 0) << name;
+    EXPECT_EQ(lockBay("Rovudivado 1", "Lock").getValueAsLong(), 0);
+    layer.setValue(std::wstring());
+    // Master and monitor strips have no strip lock.
+    EXPECT_EQ(logic().getCollection(1).find("Rovudivado 1").getCollection(0).getCount(), 8u);
+
+    // A strip lock on an unlocked bay: the LED goes dark during a layer and back after.
+    press("Rovudivado 1", "Strip 1");
+    layer.setValue(std::wstring(L"17-24"));
+    EXPECT_EQ(lockLed("Rovudivado 1", "Strip 1"), 0);
+    EXPECT_EQ(locked("Rovudivado 1", "Strip 1"), 1);
+    layer.setValue(std::wstring());
+    EXPECT_EQ(lockLed("Rovudivado 1", "Strip 1"), 1);
+    press("Rovudivado 1", "Strip 1");
+    EXPECT_EQ(locked("Rovudivado 1", "Strip 1"), 0);
+
+    // An all-busses bank darkens the LEDs and ignores presses.
+    press("Dazedazo 2", "Strip 1");
+    EXPECT_EQ(lockLed("Dazedazo 2", "Strip 1"), 1);
+    bank.setValue(std::wstring(L"Dazedazo ALL BUSSES"));
+    EXPECT_EQ(lockBay("Dazedazo 2", "AllBussesActive").getValueAsLong(), 1);
+    EXPECT_EQ(lockLed("Dazedazo 2", "Strip 1"), 0);
+    press("Dazedazo 2", "Strip 2");
+    EXPECT_EQ(locked("Dazedazo 2", "Strip 2"), 0);
+    bank.setValue(std::wstring(L"Dazedazo A"));
+    EXPECT_EQ(lockBay("Dazedazo 2", "AllBussesActive").getValueAsLong(), 0);
+    EXPECT_EQ(lockLed("Dazedazo 2", "Strip 1"), 1);
+
+    // While a VCA spill is executed a press only resets that.
+    zelk::Attribute& executed = status("Desk", "VCA Spill Executed");
+    executed.setValue(std::int32_t{1});
+    press("Dazedazo 2", "Strip 3");
+    EXPECT_EQ(executed.getValueAsLong(), 0);
+    EXPECT_EQ(locked("Dazedazo 2", "Strip 3"), 0);
+  }
+};
+
+// The checks beyond the default banks, by model, in the order they run on
+// the one started host: those that read the state the start leaves come
+// before those that change it.
+using Check = zelktest::ModelCheck<StripLogicModels>;
+const Check kChecks[] = {
+    {L"Di6", "RootAttributesByModel", &StripLogicModels::rootAttributesByModel},
+    {L"Di6", "TouchScreenSections", &StripLogicModels::touchScreenSections},
+    {L"Di6", "StripLockOfLinkedStripsTemporaryLayersAndShowLoading",
+     &StripLogicModels::stripLockOfLinkedStripsTemporaryLayersAndShowLoading},
+    {L"Di6", "StripMappingLimitsAndForwardCompatibility", &StripLogicModels::stripMappingLimitsAndForwardCompatibility},
+    {L"Ke5k", "RootAttributesByModel", &StripLogicModels::rootAttributesByModel},
+    {L"Ke5k", "Ke5kSwitchesToReducedChannelCountAndBack", &StripLogicModels::ke5kSwitchesToReducedChannelCountAndBack},
+    {L"Ke1k", "QueriesOnTheCurrentMode", &StripLogicModels::queriesOnTheCurrentModeOfKe1k},
+    {L"Ke1k", "StripMappingLimitsAndForwardCompatibility", &StripLogicModels::stripMappingBusLimitOfKe1k},
+    {L"De2d", "QueriesOnTheCurrentMode", &StripLogicModels::queriesOnTheCurrentModeOfDe2d},
+    {L"Zo4", "RetainedMappingsStayOutOfTheSurface", &StripLogicModels::retainedMappingsStayOutOfTheSurface},
+    {L"Ke7k", "BankSwitchTemporaryLayerAndStripLock", &StripLogicModels::bankSwitchTemporaryLayerAndStripLock},
+};
+
+TEST_P(StripLogicModels, OnTheShippedTree) {
+  {
+    SCOPED_TRACE("StartsAfterTheSurfaceAndShowsTheDefaultBanks");
+    startsAfterTheSurfaceAndShowsTheDefaultBanks();
+  }
+  zelktest::runModelChecks(*this, GetParam().name, kChecks);
 }
 
-TEST_F(StripLogicShipped, RetainedMappingsStayOutOfTheSurface) {
-  start(L"Zo4");  // three fader bays: "Dazedazo 4" is kept for other models' shows
-  zelk::Attribute& retainedBay = mapping("Dazedazo", "Dazedazo USER 1", "4", "VirtualBay");
-  EXPECT_TRUE(retainedBay.getValueAsItemReference().isNull());
-  zelk::Attribute& retained = mapping("Dazedazo", "Dazedazo USER 1", "4\\StripMappings\\1");
-  retained.setValue(strip("90"));  // above the 64 enabled inputs, kept all the same
-  EXPECT_EQ(nameOf(retained), "90");
-  status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo USER 1"));
-  EXPECT_EQ(nameOf(physicalStrip("Dazedazo 1", "Strip 1").getAttributes().find("AssignedVirtualStrip")), "");
-}
-
-TEST_F(StripLogicShipped, TouchScreenSections) {
-  start(L"Di6");
-  physicaldesk::Strip& first = physicalStrip("Rovudivado 1", "Strip 1");
-  auto assigned = [&first](const char* kind, const char* attribute = "AssignedVirtualStrip") -> zelk::Attribute& {
-    if (std::string(kind) == "knob") return first.knobs().find("TACTRONIX 1").getAttributes().find(attribute);
-    if (std::string(kind) == "touch") return first.touches().find("TACTRONIX 1").getAttributes().find(attribute);
-    return first.buttons().find("TACTRONIX 1").getAttributes().find(attribute);
-  };
-  for (const char* kind : {"knob", "touch", "button"})
-    EXPECT_EQ(nameOf(assigned(kind)), "1 Bus") << kind;
-  EXPECT_EQ(nameOf(first.knobs().find("TACTRONIX 2").getAttributes().find("AssignedVirtualStrip")), "9 Bus");
-  // A change of the mapping reaches the knob at once, the others at the next apply.
-  mapping("Rovudivado Encoders", "Page A", "1\\TactronixMappings\\1").setValue(strip("5 Bus"));
-  EXPECT_EQ(nameOf(assigned("knob")), "5 Bus");
-  EXPECT_EQ(nameOf(assigned("touch")), "1 Bus");
-  zelk::Attribute& page = status("Desk", "Active Rovudivado Tactronix Page");
-  page.setValue(std::wstring(L"Effects Page"));
-  for (const char* kind : {"knob", "touch", "button"})
-    EXPECT_EQ(nameOf(assigned(kind, "AssignedVirtualEffect")), "1") << kind;
-  page.setValue(std::wstring(L"Blank"));
-  for (const char* kind : {"knob", "touch", "button"})
-    EXPECT_EQ(nameOf(assigned(kind)), "") << kind;
-  page.setValue(std::wstring(L"Page A"));
-  for (const char* kind : {"knob", "touch", "button"})
-    EXPECT_EQ(nameOf(assigned(kind)), "5 Bus") << kind;
-}
-
-TEST_F(StripLogicShipped, StripLockOfLinkedStripsTemporaryLayersAndShowLoading) {
-  start(L"Di6");
-  zelk::GenericItem& statusRoot = *host_->getPlugin(L"Status")->getRoot();
-  zelktest::LogicRulesDouble rules(statusRoot);
-  zelk::Attribute& bank = status("Desk", "Current Dazedazo Bank");
-  auto shows = [this](const char* name) {
-    return nameOf(physicalStrip("Dazedazo 1", name).getAttributes().find("AssignedVirtualStrip"));
-  };
-  // Channel 3 is linked with the channel on the next strip.
-  mixer::findMixer(host_->plugins())->channels().find("3").getAttributes().find("Link Type").setValue(std::int32_t{1});
-  ContextLog released(at("StripLogic\\StripLockBays\\Dazedazo 1\\StripLockStrips\\Strip 4\\Attributes\\Lock"));
-  press("Dazedazo 1", "Strip 3");
-  EXPECT_EQ(locked("Dazedazo 1", "Strip 3"), 1);
-  EXPECT_EQ(locked("Dazedazo 1", "Strip 4"), 1);
-  EXPECT_EQ(lockLed("Dazedazo 1", "Strip 4"), 1);
-  // A locked strip records the new bank's mapping but keeps its channel.
-  bank.setValue(std::wstring(L"Dazedazo B"));
-  EXPECT_EQ(shows("Strip 3"), "3");
-  EXPECT_EQ(shows("Strip 4"), "4");
-  EXPECT_EQ(shows("Strip 5"), "37");
-  const zelk::GenericItem* current = physicalStrip("Dazedazo 1", "Strip 3")
-                                         .getAttributes()
-                                         .find("CurrentStripMapping")
-                                         .getValueAsItemReference()
-                                         .getItem();
-  ASSERT_NE(current, nullptr);
-  const zelk::GenericItem& bankB =
-      logic().modes().find("Default").getCollection(0).find("Dazedazo").getCollection(0).find("Dazedazo B");
-  EXPECT_EQ(current, &bankB.getCollection(0).find("1").getCollection(0).find("3"));
-  // Pressing the partner releases both with context 103: the selected bank applies again.
-  press("Dazedazo 1", "Strip 4");
-  EXPECT_EQ(locked("Dazedazo 1", "Strip 3"), 0);
-  EXPECT_EQ(locked("Dazedazo 1", "Strip 4"), 0);
-  EXPECT_EQ(released.contexts.back(), 103);
-  EXPECT_EQ(shows("Strip 3"), "35");
-  EXPECT_EQ(shows("Strip 4"), "36");
-
-  // The last strip of a bay with link type 1 locks alone.
-  mixer::findMixer(host_->plugins())->channels().find("40").getAttributes().find("Link Type").setValue(std::int32_t{1});
-  press("Dazedazo 1", "Strip 8");
-  EXPECT_EQ(locked("Dazedazo 1", "Strip 8"), 1);
-  EXPECT_EQ(locked("Dazedazo 1", "Strip 7"), 0);
-
-  // A show load releases every strip and every bay.
-  status("Show", "Current Show", "IsLoading").setValue(std::int32_t{1});
-  EXPECT_EQ(locked("Dazedazo 1", "Strip 8"), 0);
-  status("Show", "Current Show", "IsLoading").setValue(std::int32_t{0});
-
-  // During a temporary layer a press locks the whole bay; another releases it.
-  zelk::Attribute& layer = virtualdesk::findVirtualDesk(host_->plugins())
-                               ->bays()
-                               .find("Rovudivado 1")
-                               .getAttributes()
-                               .find("TemporaryLayer");
-  layer.setValue(std::wstring(L"1-8"));
-  EXPECT_EQ(lockBay("Rovudivado 1", "TempBayActive").getValueAsString(), L"Temporary Layer 1-8");
-  press("Rovudivado 1", "Strip 2");
-  for (const char* name : {"Strip 1", "Strip 2", "Strip 8"})
-    EXPECT_EQ(locked("Rovudivado 1", name), 1) << name;
-  EXPECT_EQ(lockBay("Rovudivado 1", "Lock").getValueAsLong(), 1);
-  layer.setValue(std::wstring(L"9-16"));  // the bay stays locked on the new layer
-  EXPECT_EQ(locked("Rovudivado 1", "Strip 5"), 1);
-  EXPECT_EQ(lockBay("Rovudivado 1", "TempBayActive").getValueAsString(), L"Temporary Layer 9-16");
-  press("Rovudivado 1", "Strip 5");
-  for (const char* name : {"Strip 1", "Strip 2", "Strip 8"})
-    EXPECT_EQ(locked("Rovudivado 1", name), 0) << name;
-  EXPECT_EQ(lockBay("Rovudivado 1", "Lock").getValueAsLong(), 0);
-  layer.setValue(std::wstring());
-  // Master and monitor strips have no strip lock.
-  EXPECT_EQ(logic().getCollection(1).find("Rovudivado 1").getCollection(0).getCount(), 8u);
-
-  // A strip lock on an unlocked bay: the LED goes dark during a layer and back after.
-  press("Rovudivado 1", "Strip 1");
-  layer.setValue(std::wstring(L"17-24"));
-  EXPECT_EQ(lockLed("Rovudivado 1", "Strip 1"), 0);
-  EXPECT_EQ(locked("Rovudivado 1", "Strip 1"), 1);
-  layer.setValue(std::wstring());
-  EXPECT_EQ(lockLed("Rovudivado 1", "Strip 1"), 1);
-  press("Rovudivado 1", "Strip 1");
-  EXPECT_EQ(locked("Rovudivado 1", "Strip 1"), 0);
-
-  // An all-busses bank darkens the LEDs and ignores presses.
-  press("Dazedazo 2", "Strip 1");
-  EXPECT_EQ(lockLed("Dazedazo 2", "Strip 1"), 1);
-  bank.setValue(std::wstring(L"Dazedazo ALL BUSSES"));
-  EXPECT_EQ(lockBay("Dazedazo 2", "AllBussesActive").getValueAsLong(), 1);
-  EXPECT_EQ(lockLed("Dazedazo 2", "Strip 1"), 0);
-  press("Dazedazo 2", "Strip 2");
-  EXPECT_EQ(locked("Dazedazo 2", "Strip 2"), 0);
-  bank.setValue(std::wstring(L"Dazedazo A"));
-  EXPECT_EQ(lockBay("Dazedazo 2", "AllBussesActive").getValueAsLong(), 0);
-  EXPECT_EQ(lockLed("Dazedazo 2", "Strip 1"), 1);
-
-  // While a VCA spill is executed a press only resets that.
-  zelk::Attribute& executed = status("Desk", "VCA Spill Executed");
-  executed.setValue(std::int32_t{1});
-  press("Dazedazo 2", "Strip 3");
-  EXPECT_EQ(executed.getValueAsLong(), 0);
-  EXPECT_EQ(locked("Dazedazo 2", "Strip 3"), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Shipped, StripLogicModels, testing::ValuesIn(kModels),
+                         [](const testing::TestParamInfo<ModelTable>& info) { return plat::toUtf8(info.param.name); });
 
 }  // namespace

@@ -85,6 +85,8 @@ class Setup : public ::testing::Test {
 
   // The payload: the read-me, an update package, an upgrader that records how
   // it was started and makes the program folder, and the real uninstaller.
+  // Packed at the fastest level, as the build packs a test build's payload:
+  // the unoptimised uninstaller is large.
   void makePayload() {
     const std::string upgrader =
         "#!/bin/sh\n"
@@ -95,6 +97,7 @@ class Setup : public ::testing::Test {
         "stat -c %a \"$here\" >> \"$prefix/Tallowmere Virtual Ke000/StartZelk\"\n"
         "test -f \"$here/V6.4.8.360_Update_OfflineEditor.7z\" && echo package >> \"$prefix/Tallowmere Virtual Ke000/StartZelk\"\n";
     PackageOptions options;
+    options.compressionLevel = 1;
     const auto writer = createPackageWriter(plat::fromUtf8((root / "bin" / "KeSetup.7z").string()), options);
     writer->addFile("All About Tallowmere Ke.txt", "read me", 0644);
     writer->addFile("V6.4.8.360_Update_OfflineEditor.7z", "package", 0644);
