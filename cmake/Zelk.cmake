@@ -290,8 +290,12 @@ function(zelk_test name)
   endif()
   # Tests read the one built configuration tree.
   add_dependencies(${name} zelk_system)
+  # NO_PRETTY_VALUES: the cases keep the names their generators give them, with
+  # no "# GetParam() = ..." after a space, so CTest reads their costs back and
+  # schedules the longest first.
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"

@@ -99,7 +99,8 @@ struct Placed {
 std::size_t placePlain(const std::vector<PlainField>& fields, std::int32_t words, std::vector<Placed>& placed,
                        std::vector<std::uint32_t>& image) {
   placed.clear();
-  for (const PlainField& plain : fields) placed.push_back({plain.field.word, plain.field.shift, plain.field.mask});
+  for (const PlainField& plain : fields)
+    placed.push_back({plain.field.word, plain.field.shift, plain.field.mask});
   image.assign(static_cast<std::size_t>(words), 0);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const Placed& p = placed[i];

@@ -28,9 +28,12 @@ struct LargeCore {
         items.collection(layout, widths);
         items.collection(layout, {32, 32, 32});
       }
-      for (int m = 0; m < 2; ++m) items.collection(layout, {8, 8, 8, 8, 24});
-      for (int c = 0; c < 16 * 6; ++c) items.collection(layout, widths);
-      for (int f = 0; f < 8; ++f) items.collection(layout, widths);
+      for (int m = 0; m < 2; ++m)
+        items.collection(layout, {8, 8, 8, 8, 24});
+      for (int c = 0; c < 16 * 6; ++c)
+        items.collection(layout, widths);
+      for (int f = 0; f < 8; ++f)
+        items.collection(layout, widths);
       for (int b = 0; b < 20; ++b) {
         items.collection(layout, {1, 1, 1, 1});
         items.collection(layout, {32, 16, 16});

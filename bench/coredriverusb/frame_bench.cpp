@@ -52,7 +52,8 @@ struct Cycle {
     for (int n = 0; n < kDsps; ++n) {
       ranges.push_back(coredriver::dspRange(n, n * kWordsPerDsp, kWordsPerDsp, n * kMetersPerDsp, kMetersPerDsp));
     }
-    for (int w = 0; w < kDsps * kWordsPerDsp; ++w) image->apply({w, 0, 0xFFFFFFFF, w * 7});
+    for (int w = 0; w < kDsps * kWordsPerDsp; ++w)
+      image->apply({w, 0, 0xFFFFFFFF, w * 7});
     for (int n = 1; n <= kDsps; ++n) {
       core.setFirmwareWord(n, 65536);
       core.setMeters(n, std::vector<float>(kMetersPerDsp, 0.5F));
@@ -68,7 +69,7 @@ struct Cycle {
   }
   std::vector<coredriver::DspWordRange> ranges;
   std::unique_ptr<coredriver::WordImage> image =
-      coredriver::WordImage::inMemory(coredriver::WordImage::Form::littleEndian, kDsps * kWordsPerDsp);
+      coredriver::WordImage::inMemory(coredriver::WordImage::Form::littleEndian, kDsps* kWordsPerDsp);
   spicore::SpiCoreSimulator core{kDsps};
   spicore::SimulatedFtdiDriver driver;
   TimingWithoutWaits timing;

@@ -174,11 +174,11 @@ class StartedKe7k {
  public:
   StartedKe7k()
       : appData_(fs::temp_directory_path() / ("maplogic-bench-dynamic-" + std::to_string(getpid()))),
-        host_(plat::fromUtf8(outFolder()), L"Ke7k", appData_,
-              std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
-                                        L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so",
-                                        L"ZelkPhysicalDesk.so", L"ZelkTreeFactory.so", L"ZelkBusAssign.so",
-                                        L"ZelkRizeDuzuvu.so"}) {
+        host_(
+            plat::fromUtf8(outFolder()), L"Ke7k", appData_,
+            std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
+                                      L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
+                                      L"ZelkTreeFactory.so", L"ZelkBusAssign.so", L"ZelkRizeDuzuvu.so"}) {
     GetPlugin(&plugin_);
     mapLogic_ = dynamic_cast<maplogic::ZelkMapLogic*>(plugin_);
     started_ = mapLogic_ != nullptr && mapLogic_->start(host_.plugins());

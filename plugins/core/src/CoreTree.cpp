@@ -149,14 +149,18 @@ namespace {
 std::int32_t processorMeterCount(Processor& processor) {
   std::size_t meters = 0;
   auto addFunctions = [&meters](Functions& functions) {
-    for (std::size_t f = 0; f < functions.getCount(); ++f) meters += functions.getAt(f).meterParameters().getCount();
+    for (std::size_t f = 0; f < functions.getCount(); ++f)
+      meters += functions.getAt(f).meterParameters().getCount();
   };
   IOInterfaces& io = processor.ioInterfaces();
-  for (std::size_t i = 0; i < io.getCount(); ++i) meters += io.getAt(i).meterParameters().getCount();
+  for (std::size_t i = 0; i < io.getCount(); ++i)
+    meters += io.getAt(i).meterParameters().getCount();
   Effects& effects = processor.effects();
-  for (std::size_t i = 0; i < effects.getCount(); ++i) addFunctions(effects.getAt(i).functions());
+  for (std::size_t i = 0; i < effects.getCount(); ++i)
+    addFunctions(effects.getAt(i).functions());
   Channels& channels = processor.channels();
-  for (std::size_t i = 0; i < channels.getCount(); ++i) addFunctions(channels.getAt(i).functions());
+  for (std::size_t i = 0; i < channels.getCount(); ++i)
+    addFunctions(channels.getAt(i).functions());
   addFunctions(processor.functions());
   return static_cast<std::int32_t>(meters);
 }

@@ -242,9 +242,9 @@ TEST_F(TreeTest, TheLayoutRecordsEveryPlacedFieldAndTheFirstBoardsProcessors) {
   const core::WordLayout& layout = core.wordLayout();
   EXPECT_EQ(layout.wordCount, 5);
   const std::vector<std::pair<zelk::GenericItem*, core::BitField>> expected = {
-      {&trim, core::makeBitField(0, 0, 8)},   {&left, core::makeBitField(1, 0, 16)},
+      {&trim, core::makeBitField(0, 0, 8)},    {&left, core::makeBitField(1, 0, 16)},
       {&right, core::makeBitField(1, 16, 16)}, {&on, core::makeBitField(2, 0, 1)},
-      {&gain, core::makeBitField(3, 0, 32)},  {&mute, core::makeBitField(4, 0, 4)}};
+      {&gain, core::makeBitField(3, 0, 32)},   {&mute, core::makeBitField(4, 0, 4)}};
   ASSERT_EQ(layout.parameters.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(layout.parameters[i].parameter, expected[i].first) << i;

@@ -101,7 +101,8 @@ std::unique_ptr<WordImage> WordImage::inMemory(Form form, std::int32_t words) {
 
 std::int32_t totalMeterCount(std::span<const DspWordRange> ranges) {
   std::int32_t total = 0;
-  for (const auto& range : ranges) total += range.meterBytes / 4;
+  for (const auto& range : ranges)
+    total += range.meterBytes / 4;
   return total;
 }
 

@@ -46,7 +46,8 @@ class Items {
   // A layout of one collection per entry.
   core::WordLayout layout(const std::vector<std::vector<std::int32_t>>& collections) {
     core::WordLayout made;
-    for (const auto& widths : collections) collection(made, widths);
+    for (const auto& widths : collections)
+      collection(made, widths);
     return made;
   }
   ParameterItemImpl& at(std::size_t index) { return *items_.at(index); }

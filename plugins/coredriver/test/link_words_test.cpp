@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::uint32_t> wordsOf(const WordImage& image) {
   std::vector<std::uint32_t> words;
-  for (std::int32_t i = 0; i < image.wordCount(); ++i) words.push_back(image.word(i));
+  for (std::int32_t i = 0; i < image.wordCount(); ++i)
+    words.push_back(image.word(i));
   return words;
 }
 
@@ -35,7 +36,8 @@ TEST(LinkWordsOrder, AnImageReplacesWhatWaitedBeforeItAndLaterChangesFollow) {
   EXPECT_FALSE(link.take());
 
   // Changes only: in the order they were made.
-  for (std::int32_t v = 1; v <= 100; ++v) ASSERT_TRUE(link.push({1, 0, 0xFFFF, v}));
+  for (std::int32_t v = 1; v <= 100; ++v)
+    ASSERT_TRUE(link.push({1, 0, 0xFFFF, v}));
   EXPECT_TRUE(link.take());
   EXPECT_EQ(link.image().word(1), 100U);
 }
@@ -43,7 +45,8 @@ TEST(LinkWordsOrder, AnImageReplacesWhatWaitedBeforeItAndLaterChangesFollow) {
 TEST(LinkWordsOrder, AFullRingRefusesTheChangeUntilTheLinkTakes) {
   LinkWords link(WordImage::inMemory(WordImage::Form::littleEndian, 1));
   std::size_t queued = 0;
-  while (link.push({0, 0, 0xFFFFFFFF, static_cast<std::int32_t>(queued + 1)})) ++queued;
+  while (link.push({0, 0, 0xFFFFFFFF, static_cast<std::int32_t>(queued + 1)}))
+    ++queued;
   EXPECT_EQ(queued, LinkWords::kRingCapacity);
   // What the producer does then: every word at once, which the records before it cannot overwrite.
   link.pushImage(std::vector<std::uint32_t>{0xABCD});

@@ -93,7 +93,8 @@ TEST(CoreParameterFeed, AStartHandsOnOneImageAndChangesFollowIt) {
   const std::vector<std::uint32_t> started{0x1234FFFFU, 0x7EADBEEFU, 9U};  // 0x1FF cut to its 8 bits
   EXPECT_EQ(std::vector<std::uint32_t>(table.words().begin(), table.words().end()), started);
   ASSERT_TRUE(link.take());
-  for (std::int32_t w = 0; w < 3; ++w) EXPECT_EQ(link.image().word(w), started[static_cast<std::size_t>(w)]) << w;
+  for (std::int32_t w = 0; w < 3; ++w)
+    EXPECT_EQ(link.image().word(w), started[static_cast<std::size_t>(w)]) << w;
   table.startAll();  // a second start does not listen twice
 
   items.at(4).coreValue().setValue(std::int32_t{3});
@@ -120,10 +121,12 @@ TEST(CoreParameterFeed, AFullRingHandsOnEveryWordAndNothingIsLost) {
   table.startAll();
   // Three times the ring between two takes, the two fields in turn.
   const std::int32_t changes = 3 * static_cast<std::int32_t>(LinkWords::kRingCapacity);
-  for (std::int32_t i = 1; i <= changes; ++i) items.at(static_cast<std::size_t>(i % 2)).coreValue().setValue(i & 0x7FFF);
+  for (std::int32_t i = 1; i <= changes; ++i)
+    items.at(static_cast<std::size_t>(i % 2)).coreValue().setValue(i & 0x7FFF);
   ASSERT_TRUE(link.take());
   EXPECT_EQ(link.image().word(0), table.words()[0]);
-  EXPECT_EQ(link.image().word(0), (static_cast<std::uint32_t>(changes - 1) << 16) | static_cast<std::uint32_t>(changes));
+  EXPECT_EQ(link.image().word(0),
+            (static_cast<std::uint32_t>(changes - 1) << 16) | static_cast<std::uint32_t>(changes));
 }
 
 TEST(CoreParameterFeed, DestroyedParameterStopsListening) {

@@ -87,8 +87,8 @@ CoreDriverImpl::CoreDriverImpl(zelk::Plugins& host, core::Core& core, LinkContex
   sendCoreStatus_ = &context_->status("Core", "Parameter Communication", "SendCoreStatus");
   sendQ47mCommand_ = &context_->status("Core", "Parameter Communication", "SendQ47mCommand");
 
-  table_ = std::make_unique<coredriver::CoreParameterTable>(core.wordLayout(),
-                                                             coredriver::CoreParameterTable::Ranges::none);
+  table_ =
+      std::make_unique<coredriver::CoreParameterTable>(core.wordLayout(), coredriver::CoreParameterTable::Ranges::none);
   context_->words = std::make_unique<coredriver::LinkWords>(
       coredriver::WordImage::inMemory(coredriver::WordImage::Form::parameterMessage, table_->wordCount()));
   table_->feed(context_->words.get());

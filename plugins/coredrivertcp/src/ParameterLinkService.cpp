@@ -9,11 +9,10 @@ namespace {
 
 class ParameterLinkImpl final : public ParameterLink {
  public:
-  ParameterLinkImpl(coredriver::CoreParameterTable& table, zelk::Attribute& sendCoreStatus,
-                    std::uint32_t coreAddress, std::uint16_t port)
-      : context_([&sendCoreStatus](const std::string&, const std::string&, const std::string&) -> zelk::Attribute& {
-                   return sendCoreStatus;
-                 },
+  ParameterLinkImpl(coredriver::CoreParameterTable& table, zelk::Attribute& sendCoreStatus, std::uint32_t coreAddress,
+                    std::uint16_t port)
+      : context_([&sendCoreStatus](const std::string&, const std::string&,
+                                   const std::string&) -> zelk::Attribute& { return sendCoreStatus; },
                  writer_, {}, [](const std::wstring&) {}),
         connection_(coreAddress),
         table_(table) {

@@ -19,9 +19,7 @@ ParameterService::ParameterService(LinkContext& context) : Service(context), con
   sendCoreStatus_->addEventSink(this);
 }
 
-ParameterService::~ParameterService() {
-  sendCoreStatus_->removeEventSink(this);
-}
+ParameterService::~ParameterService() { sendCoreStatus_->removeEventSink(this); }
 
 void ParameterService::onInitialize() {
   // This thread takes the changes from now on; what waited goes out at the next tick.

@@ -236,7 +236,8 @@ TEST_F(LinkInNamespace, TheRingIsTakenAtEveryTickWhileNoCoreAnswers) {
   connection->start();
   ASSERT_TRUE(zelktest::pumpUntil([&] { return threadStatus->getValueAsLong() == 1; }));
   std::size_t pushed = 0;
-  while (link.words->push({0, 0, 0xFF, 1})) ASSERT_LT(++pushed, 100 * coredriver::LinkWords::kRingCapacity);
+  while (link.words->push({0, 0, 0xFF, 1}))
+    ASSERT_LT(++pushed, 100 * coredriver::LinkWords::kRingCapacity);
   EXPECT_TRUE(zelktest::pumpUntil([&] { return link.words->push({0, 0, 0xFF, 2}); }, 2s));
   EXPECT_TRUE(connection->stop());
 }
@@ -246,8 +247,7 @@ TEST_F(LinkInNamespace, TheRingIsTakenAtEveryTickWhileNoCoreAnswers) {
 // of the driver counted), the driver's table takes it as it is, every
 // parameter's "Offset" is its word, no parameter is placed twice and no two
 // fields overlap.
-void expectTheCoresLayoutGivesTheKnownWords(zelkhost::InProcessHost& host, std::int32_t words,
-                                            std::size_t parameters) {
+void expectTheCoresLayoutGivesTheKnownWords(zelkhost::InProcessHost& host, std::int32_t words, std::size_t parameters) {
   core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
   if (!core->isInitialised()) core->initialise(host.plugins());

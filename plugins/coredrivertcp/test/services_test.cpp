@@ -30,9 +30,7 @@ struct Context {
   Recorder recorder;
   DirectStatusWriter writer;
   LinkContext link{status.lookup(), writer, recorder.poster(), recorder.trace()};
-  Context() {
-    link.meterValue = &status.meterValue();
-  }
+  Context() { link.meterValue = &status.meterValue(); }
 };
 
 // --- System status --------------------------------------------------------
@@ -337,7 +335,8 @@ TEST_F(Chain, ImageGoesOutOnlyWithTheSendSwitchAndCarriesEveryChangeInOrder) {
   ASSERT_TRUE(words.push({5, 8, 0xFF00, 0x1FF}));
   ASSERT_TRUE(words.push({5, 0, 0xFF, 0x12}));
   // A burst between two ticks: every change is taken, in order.
-  for (std::int32_t value = 1; value <= 1000; ++value) ASSERT_TRUE(words.push({2, 0, 0xFFFFFFFF, value}));
+  for (std::int32_t value = 1; value <= 1000; ++value)
+    ASSERT_TRUE(words.push({2, 0, 0xFFFFFFFF, value}));
 
   sendSwitch().setValue(std::int32_t{1});
   ASSERT_TRUE(pumpUntil(connection, [&] {

@@ -15,8 +15,9 @@ CoreDriverImpl::CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment,
 
   env_.settings->read(xml, env_.mainDirectory);
   table_ = std::make_unique<coredriver::CoreParameterTable>(core.wordLayout(),
-                                                             coredriver::CoreParameterTable::Ranges::record);
-  words_ = std::make_unique<coredriver::LinkWords>(coredriver::WordImage::inSharedMemory("ZelkStatus", table_->wordCount()));
+                                                            coredriver::CoreParameterTable::Ranges::record);
+  words_ =
+      std::make_unique<coredriver::LinkWords>(coredriver::WordImage::inSharedMemory("ZelkStatus", table_->wordCount()));
   env_.words = words_.get();
   env_.dspRanges = table_->dspRanges();
   table_->feed(words_.get());

@@ -58,9 +58,7 @@ void SPICommunication::InterruptibleTiming::interrupt() {
 // Construction, main thread
 
 SPICommunication::SPICommunication(SpiLinkEnvironment environment, const PortSettings& port)
-    : env_(std::move(environment)),
-      port_(port),
-      timing_(*env_.timing) {
+    : env_(std::move(environment)), port_(port), timing_(*env_.timing) {
   receive_.reserve(kFrameBufferBytes + 1);
   const coredriver::StatusLookup& lookup = env_.lookup;
   firmware_ = std::make_unique<FirmwareDownload>(lookup, static_cast<std::int32_t>(env_.dspRanges.size()),

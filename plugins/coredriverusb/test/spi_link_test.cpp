@@ -257,7 +257,8 @@ TEST_F(SpiLinkTest, TheFirstImageOfAStartArrivesWhole) {
   startLink();
   tick();
   std::vector<std::uint32_t> all(400);
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = 0xA0000000U + static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    all[i] = 0xA0000000U + static_cast<std::uint32_t>(i);
   words.pushImage(all);
   tick(2);
   EXPECT_EQ(core.dspWord(1, 0), 0xA0000000U);

@@ -124,8 +124,7 @@ void MappingDefinitions::removeLed(const std::string& type, const std::string& n
   remove(ControlKind::Led, type, name);
 }
 void MappingDefinitions::addKnob(const std::string& type, const std::string& name, const std::string& function,
-                                 const std::string& parameter, const std::string& attribute,
-                                 const std::string& table) {
+                                 const std::string& parameter, const std::string& attribute, const std::string& table) {
   add(ControlKind::Knob, type, name, "Knob", function, parameter, attribute, &table);
 }
 void MappingDefinitions::removeKnob(const std::string& type, const std::string& name) {

@@ -407,8 +407,8 @@ void DynamicLedLink::targetValid(std::size_t index) {
 
 // --- LED rings and motors ------------------------------------------------
 
-DynamicShowLink::DynamicShowLink(ControlKind kind, zelk::Attribute& value, zelk::Attribute& names,
-                                 DynamicOwner owner, const Services& services)
+DynamicShowLink::DynamicShowLink(ControlKind kind, zelk::Attribute& value, zelk::Attribute& names, DynamicOwner owner,
+                                 const Services& services)
     : DynamicOutputLink(kind, value, names, owner, services, false), tables_(targets_.size()) {}
 
 void DynamicShowLink::retarget(std::size_t index, const std::string& name) {
@@ -468,9 +468,8 @@ void DynamicFaderHaloLink::retarget(std::size_t index, const std::string& name) 
 
 // --- the map -------------------------------------------------------------
 
-std::unique_ptr<DynamicAttributeLink> makeDynamicLink(ControlKind kind, zelk::Attribute& value,
-                                                      zelk::Attribute& names, DynamicOwner owner,
-                                                      const Services& services) {
+std::unique_ptr<DynamicAttributeLink> makeDynamicLink(ControlKind kind, zelk::Attribute& value, zelk::Attribute& names,
+                                                      DynamicOwner owner, const Services& services) {
   switch (kind) {
     case ControlKind::Button:
       return std::make_unique<DynamicButtonLink>(value, names, owner, services);

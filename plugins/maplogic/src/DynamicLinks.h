@@ -96,9 +96,7 @@ class DynamicAttributeLink : public zelk::AttributeEventSink {
   const tables::Table* lookupTable(const std::string& name) const;
   // The definition's table; without one the element is abandoned.
   const tables::Table* definitionTable(std::size_t index, const std::string& name, const MapEntry& definition);
-  bool valid(std::size_t index) const {
-    return validity_[index] == nullptr || validity_[index]->getValueAsLong() != 0;
-  }
+  bool valid(std::size_t index) const { return validity_[index] == nullptr || validity_[index]->getValueAsLong() != 0; }
   void forwardToGroup(std::size_t index);
   void forwardDeltaToGroup(double delta, std::size_t index, const tables::Table& table);
   // Sets element index of "Value" (an array set shorter since is left alone).
@@ -302,8 +300,7 @@ class DynamicLinkMapImpl final : public DynamicLinkMap {
 };
 
 // Makes the link of its kind on the control's two arrays as they are.
-std::unique_ptr<DynamicAttributeLink> makeDynamicLink(ControlKind kind, zelk::Attribute& value,
-                                                      zelk::Attribute& names, DynamicOwner owner,
-                                                      const Services& services);
+std::unique_ptr<DynamicAttributeLink> makeDynamicLink(ControlKind kind, zelk::Attribute& value, zelk::Attribute& names,
+                                                      DynamicOwner owner, const Services& services);
 
 }  // namespace maplogic

@@ -124,8 +124,7 @@ double stepKnob(std::int32_t ticks, zelk::Attribute& target, const tables::Table
   if (size > 1) {
     state.accumulated += count;
     if (state.accumulated >= size) {
-      steps =
-          static_cast<std::int32_t>(std::trunc(state.accumulated / size)) * (sensitivity >= 0 ? 1 : -1) * direction;
+      steps = static_cast<std::int32_t>(std::trunc(state.accumulated / size)) * (sensitivity >= 0 ? 1 : -1) * direction;
       state.accumulated %= static_cast<std::int32_t>(std::trunc(size));
     }
   } else {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "DynamicLinks.h"
 #include "ChannelLinks.h"
+#include "DynamicLinks.h"
 #include "LinkTable.h"
 #include "MapEntry.h"
 #include "MutableLinks.h"

@@ -82,7 +82,7 @@ TEST_F(DefinitionsTest, TheFileIsReadUpToAMissingElementAndLookedUpExactThenByWi
   const Case cases[] = {
       {ControlKind::Button, "Input", "Mute", "Fader|Mute"},  // the first of two
       {ControlKind::Button, "Input", "12 Bus On/Off", "Assign|* Bus On/Off"},
-      {ControlKind::Button, "Input", "3 Bus On/Off", "Exact|"},  // exact before wildcard
+      {ControlKind::Button, "Input", "3 Bus On/Off", "Exact|"},             // exact before wildcard
       {ControlKind::Button, "Input", "1 Bus On/Off 2 Bus On/Off", "none"},  // first occurrence not at the end
       {ControlKind::Button, "Input", "12 Bus On/Off Big", "none"},
       {ControlKind::Knob, "Input", "Gain", "Input|Gain"},
@@ -114,7 +114,7 @@ TEST_F(DefinitionsTest, AddKeepsTheFirstRemoveDropsAndAMissingFileLeavesNone) {
   EXPECT_EQ(knob->table, "Steps");
   ASSERT_EQ(knob->ranges.size(), 1u);
   EXPECT_EQ(knob->ranges[0].sensitivity, 1);
-  service.removeKnob("Bus", "Trim");  // unknown type: nothing
+  service.removeKnob("Bus", "Trim");      // unknown type: nothing
   service.removeButton("Input", "Trim");  // another kind: nothing
   EXPECT_NE(definitions->find(ControlKind::Knob, "Input", "Trim"), nullptr);
   service.removeKnob("Input", "Trim");
@@ -378,7 +378,8 @@ class DynamicMappingsTest : public MapLogicFixture {
 // effects get their links, a dynamic display none, and a wildcard entry skips
 // a control without "Destination".
 TEST_F(DynamicMappingsTest, DynamicEntriesOfStripsAndEffectsAreLinkedThroughTheDefinitionsFile) {
-  for (const char* name : {"Dazedazo 1", "Dazedazo 2", "Rovudivado 1"}) desk->bays().add(name);
+  for (const char* name : {"Dazedazo 1", "Dazedazo 2", "Rovudivado 1"})
+    desk->bays().add(name);
   mixer::Channel& input = channel("1", L"Input");
   zelk::Attribute& mute = parameter(input, "Fader", "Mute", "Value", std::int32_t{0});
   virtualdesk::Strip& strip = desk->strips().add("1");

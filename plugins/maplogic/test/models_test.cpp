@@ -78,7 +78,8 @@ Controls dynamicControls(const std::wstring& type) {
   if (type == L"Input" || type == L"Bus" || type == L"Master" || type == L"VCA" || type == L"Matrix" ||
       type == L"Reverix" || type == L"DynamicEQ" || type == L"Graphic EQ")
     controls = touchScreen();
-  if (type == L"Input" || type == L"Bus") controls.insert(controls.end(), {{3, "PanBal"}, {2, "PanBal"}, {6, "PanBal"}});
+  if (type == L"Input" || type == L"Bus")
+    controls.insert(controls.end(), {{3, "PanBal"}, {2, "PanBal"}, {6, "PanBal"}});
   if (type == L"Input") controls.insert(controls.end(), {{3, "Input Gain"}, {2, "Input Gain"}, {6, "Input Gain"}});
   if (type == L"Input" || type == L"Bus" || type == L"Master" || type == L"VCA") controls.emplace_back(7, "FaderHalo");
   if (type == L"Monitor") controls.emplace_back(3, "Solo Trim");
@@ -284,9 +285,8 @@ void MapLogicOnEveryModel::checkDynamicLinks() {
       EXPECT_TRUE(links.holds(*value)) << item.getName() << ": " << name;
       EXPECT_EQ(value->getValueAsLongArray().size(), bays) << item.getName() << ": " << name;
       zelk::Attributes& attributes = item.getCollection(collection).find(name).getAttributes();
-      const zelk::Attribute* names = attributes.lookup(collection == 1 || collection == 2 || collection == 5
-                                                           ? "Source"
-                                                           : "Destination");
+      const zelk::Attribute* names =
+          attributes.lookup(collection == 1 || collection == 2 || collection == 5 ? "Source" : "Destination");
       EXPECT_NE(names, nullptr) << item.getName() << ": " << name;
       if (names != nullptr) EXPECT_EQ(names->getValueAsStringArray().size(), bays) << item.getName() << ": " << name;
     }

@@ -68,8 +68,7 @@ struct Road : CoreWithImage {
   Road() {
     started = simulator.start();
     if (!started) return;
-    link =
-        coredrivertcp::createParameterLink(*table, sendCoreStatus, 0x7F000001, simulator.port(coresim::parameter));
+    link = coredrivertcp::createParameterLink(*table, sendCoreStatus, 0x7F000001, simulator.port(coresim::parameter));
     table->startAll();
   }
   ~Road() {

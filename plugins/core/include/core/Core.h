@@ -23,8 +23,8 @@
 #include <map>
 #include <string>
 
-#include "mixer/Mixer.h"
 #include "core/WordLayout.h"
+#include "mixer/Mixer.h"
 #include "platform/api.h"
 #include "zelk/Collection.h"
 #include "zelk/Item.h"

@@ -33,8 +33,7 @@ inline core::Channel* coreFaderChannel(core::Core& core, const std::string& mixe
 
 // The driver's table over the core's layout of its words.
 struct CoreWordLayout {
-  CoreWordLayout(core::Core& core, coredriver::CoreParameterTable::Ranges ranges)
-      : table(core.wordLayout(), ranges) {}
+  CoreWordLayout(core::Core& core, coredriver::CoreParameterTable::Ranges ranges) : table(core.wordLayout(), ranges) {}
   CoreWordLayout(const CoreWordLayout&) = delete;
   CoreWordLayout& operator=(const CoreWordLayout&) = delete;
 
