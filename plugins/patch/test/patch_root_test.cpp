@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "PatchImpl.h"
 #include "TargetPatchPoint.h"
 #include "mixer/Mixer.h"
+#include "platform/debug_output.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
@@ -169,6 +172,64 @@ TEST_F(PatchRoot, BusWidthsCleanUpTheUserMonitorSources) {
     EXPECT_FALSE(userB.getValueAsItemReference().isNull());
     status("Show", "Current Show", "IsLoading").setValue(std::int32_t{0});
   }
+}
+
+// A change the root or a channel's insert cannot follow (the bus point or
+// the monitor sources gone, a linked partner without an insert) is traced;
+// whoever set the value goes on and the value stands.
+TEST_F(PatchRoot, AChangeThatCannotBeFollowedIsTracedAndStands) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    std::string channel;
+    std::int32_t width;
+    const wchar_t* traced;
+  };
+  auto linkWithoutPartner = [this] {
+    attributeOf(channel("41"), "Link Type").setValue(std::int32_t{1});
+    attributeOf(channel("41"), "Next Attached Channel").setValue(referenceOf(channel("1 VCA")));
+    attributeOf(channel("41"), "InsertedEffectName").setValue(std::wstring(L"2"));
+    attributeOf(channel("41"), "Width").setValue(std::int32_t{1});
+  };
+  auto dropMonitorSources = [this] {
+    root_->stop();
+    const std::filesystem::path file = folder_.system("patch") / "PatchPools.xml";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string pool = "<Name>Monitor Sources</Name>";
+    ASSERT_NE(text.find(pool), std::string::npos);
+    text.replace(text.find(pool), pool.size(), "<Name>Monitor Sources Gone</Name>");
+    std::ofstream(file) << text;
+    patch::PatchImpl::instance().start(host_->plugins());
+    root_ = &patch::PatchImpl::instance();
+    ASSERT_EQ(root_->patchPools()->lookup("Monitor Sources"), nullptr);
+  };
+  const Case cases[] = {
+      {"bus point", [this] { points("Bus Out").remove("3 Bus"); }, "3 Bus", 2, L"3 Bus"},
+      {"linked partner", linkWithoutPartner, "41", 2,
+       L"getLinkedChannelInsertConfig found no matching channel for 41"},
+      // Last: the root starts again without the pool.
+      {"monitor sources", dropMonitorSources, "4 Bus", 2, L"Monitor Sources"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.breakIt();
+    status("System Information", "Core", "Expanded Stereo Busses Mode").setValue(std::int32_t{1});
+    status("Show", "Current Show", "IsLoading").setValue(std::int32_t{0});
+    zelk::Attribute& width = attributeOf(channel(c.channel), "Width");
+    width.setValue(c.width == 2 ? std::int32_t{1} : std::int32_t{2});
+    plat::DebugOutputCapture trace;
+    EXPECT_NO_THROW(width.setValue(c.width));
+    EXPECT_EQ(width.getValueAsLong(), c.width);
+    EXPECT_NE(trace.text().find(c.traced), std::wstring::npos) << trace.text();
+  }
+
+  // A selection on that channel is ignored and stands as set.
+  EXPECT_NO_THROW(config("41", "CurrentExtended").setValue(std::int32_t{5}));
+  EXPECT_EQ(config("41", "CurrentExtended").getValueAsLong(), 5);
+  EXPECT_EQ(config("41", "Current").getValueAsLong(), 0);
+  EXPECT_EQ(attributeOf(entry("Insert Pool", "Insert 5"), "Used").getValueAsLong(), 0);
 }
 
 TEST_F(PatchRoot, TheInsertPoolCountsSharesAndSetsTheReturnPorts) {
@@ -447,8 +508,13 @@ TEST_F(PatchFiles, TheDefaultPatchMakesRelabelsAndConnects) {
 // A card of the test's own: ports with the attributes and controls it gives.
 class ControlDouble final : public GenericItemImpl<ItemImpl<io::IOControl, io::IOControlReference, 1>, 0, 0> {
  public:
+  // A gain's value is a double, a switch's a long, as on the I/O cards.
   ControlDouble(const std::string& name, bool withValue) : GenericItemImpl(name) {
-    if (withValue) attributes().add("AudioValue", std::int32_t{0});
+    if (withValue && name.find("Gain") != std::string::npos) {
+      attributes().add("AudioValue", 30.0);
+    } else if (withValue) {
+      attributes().add("AudioValue", std::int32_t{0});
+    }
   }
 };
 class ControlsDouble final
@@ -525,6 +591,44 @@ TEST_F(PatchRoot, CardPortsBecomePointsByDirectionPlaceAndType) {
   EXPECT_FALSE(points("Input Local").get("IP:LOC:MIC:Q01").isBound());
   EXPECT_EQ(points("Input Local").get("IP:LOC:MIC:Q01").control("Pad"), nullptr);
   EXPECT_EQ(patch::portTypeName(card.ports_.getAt(4)), "Output Local");
+}
+
+// An insert return on a local or stage-box input switches its pad on and
+// sets 18 dB, or 0 dB where the port has no pad; other ports keep theirs.
+TEST_F(PatchRoot, AnInsertReturnSetsThePadAndGainOfMicrophoneInputsOnly) {
+  struct Case {
+    const char* port;
+    const wchar_t* direction;
+    const wchar_t* type;
+    bool withPad;
+    std::int32_t pad;
+    double gain;
+  };
+  const Case cases[] = {
+      {"IP:LOC:MIC:Q11", L"Source", L"MIC", true, 1, 18.0},   {"IP:LOC:MIC:Q12", L"Source", L"MIC", false, 0, 0.0},
+      {"IP:R01:MIC:Q13", L"Source", L"MIC", false, 0, 0.0},   {"IP:LOC:MADI:Q14", L"Source", L"MADI", true, 0, 30.0},
+      {"OP:LOC:LINE:Q15", L"Target", L"LINE", true, 0, 30.0},
+  };
+  CardDouble card;
+  for (const Case& c : cases) {
+    PortDouble& port = card.ports_.add(c.port, c.direction, c.type);
+    port.controls_.add("Mic Gain", true);
+    if (c.withPad) port.controls_.add("Pad", true);
+  }
+  patch::IOCardPatchPoints bound(card, root_->patchPointTypes());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    const std::string type = patch::portTypeName(card.ports_.find(c.port));
+    patch::PatchPoint& port = points(type).get(c.port);
+    ASSERT_EQ(port.control("Pad") != nullptr, c.withPad);
+    poolPoint("Insert Pool", "Insert 9", "Return").setValue(point(type, c.port));
+    ASSERT_EQ(poolPoint("Insert Pool", "Insert 9", "Return").getValueAsItemReference(), point(type, c.port));
+    if (c.withPad) {
+      EXPECT_EQ(port.control("Pad")->getValueAsLong(), c.pad);
+    }
+    EXPECT_EQ(port.control("Mic Gain")->getValueAsDouble(), c.gain);
+  }
+  poolPoint("Insert Pool", "Insert 9", "Return").setValue(zelk::ItemReference());
 }
 
 }  // namespace
