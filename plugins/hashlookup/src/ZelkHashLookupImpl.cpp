@@ -12,6 +12,7 @@
 #include "gpio/GPIO.h"
 #include "hashlookup/HashLookup.h"
 #include "io/IO.h"
+#include "maplogic/MapLogic.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "status/Status.h"
@@ -21,8 +22,10 @@
 
 namespace hashlookup {
 
-// The indexed trees in the order they are walked; BusAssign and TreeFactory
-// own none but fill the others, so they are waited for as well. A plug-in
+// The indexed trees in the order they are walked; BusAssign, MapLogic and
+// TreeFactory own none but fill the others (MapLogic adds the attributes of
+// its mute, VCA and bus links to the mixer's parameters), so they are waited
+// for as well. A plug-in
 // listed here must never depend on HashLookup.
 inline const std::vector<std::wstring>& indexedPlugins() {
   static const std::vector<std::wstring> names = {status::ZelkStatus::pluginName,
@@ -34,6 +37,7 @@ inline const std::vector<std::wstring>& indexedPlugins() {
                                                   io::ZelkIO::pluginName,
                                                   gpio::ZelkGPIO::pluginName,
                                                   busassign::ZelkBusAssign::pluginName,
+                                                  maplogic::ZelkMapLogic::pluginName,
                                                   treefactory::ZelkTreeFactory::pluginName};
   return names;
 }
