@@ -93,8 +93,10 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--link") == 0) {
       link = argv[i + 1];
     } else {
-      std::fprintf(stderr, "usage: %s [--model M [--stageboxes 0..6] [--system DIR]] [--serial SN] [--address 0..63] [--link PATH]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--model M [--stageboxes 0..6] [--system DIR]] [--serial SN] [--address 0..63] [--link PATH]\n",
+          argv[0]);
       return 2;
     }
   }
