@@ -21,9 +21,7 @@
 #include "io/IO.h"
 #include "platform/text.h"
 #include "q47simulation/ZelkQ47Simulation.h"
-#include "xml/Document.h"
-#include "xml/Node.h"
-#include "xml/XmlService.h"
+#include "q47simulation_default_cards.h"
 #include "zelk/Attribute.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
@@ -37,31 +35,10 @@ const wchar_t* const kUsbModels[] = {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"};
 
 std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
 
-// A module's cards as the default file lists them: slot -> (type, inputs, outputs); slot 12 the GPIO card.
-using ModuleCards = std::map<std::int32_t, std::array<std::int32_t, 3>>;
+using ModuleCards = q47simulation::DefaultModuleCards;
 
 std::map<std::int32_t, ModuleCards> defaultCards(const std::wstring& model) {
-  std::map<std::int32_t, ModuleCards> modules;
-  auto service = xml::createXmlService();
-  auto document = service->createDocument();
-  document->load(programFolder() + L"\\system\\q47simulation\\DefaultCardsFixed_" + model + L".xml");
-  auto frames = document->findNodes(L"Frames/Frame");
-  for (std::int32_t i = 0; i < frames->getCount(); ++i) {
-    auto frame = frames->getAt(i);
-    ModuleCards& cards = modules[frame->findNode(std::string("Address"))->getValueAsLong()];
-    for (const char* list : {"Cards/Card", "GPIO/Card"}) {
-      auto found = frame->findNodes(std::string(list));
-      for (std::int32_t c = 0; c < found->getCount(); ++c) {
-        auto card = found->getAt(c);
-        cards[card->findNode(std::string("Slot"))->getValueAsLong()] = {
-            static_cast<std::int32_t>(
-                std::stol(card->findNode(std::string("Id"))->getValueAsStringNarrow(), nullptr, 16)),
-            card->findNode(std::string("Inputs"))->getValueAsLong(),
-            card->findNode(std::string("Outputs"))->getValueAsLong()};
-      }
-    }
-  }
-  return modules;
+  return q47simulation::defaultCardsOf(programFolder(), model);
 }
 
 class Q47SimulationModels : public testing::TestWithParam<const wchar_t*> {

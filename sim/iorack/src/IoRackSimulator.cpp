@@ -1,5 +1,9 @@
 #include "iorack/IoRackSimulator.h"
 
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
 namespace iorack {
 
 std::vector<std::uint8_t> frame(std::uint8_t address, std::span<const std::uint8_t> data) {
@@ -19,18 +23,30 @@ IoRackSimulator::IoRackSimulator(plat::UniqueFd fd, std::uint8_t wireAddress)
 std::size_t IoRackSimulator::serve(std::uint32_t timeoutMs, bool* open) {
   const std::size_t before = received.size() + badFrames;
   if (open != nullptr) *open = true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::uint8_t buffer[512];
-  std::uint32_t wait = timeoutMs;
+  bool taken = false;
   for (;;) {
+    flush();
+    const auto left = std::max<std::int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+    // Once bytes have come, only what is there is taken; answers that wait
+    // for room are tried again every few milliseconds meanwhile.
+    std::uint32_t wait = taken ? 0 : static_cast<std::uint32_t>(left);
+    if (!pending_.empty()) wait = std::min<std::uint32_t>(wait, 10);
     std::size_t got = 0;
     if (port_->read(buffer, got, wait)) {
       if (open != nullptr) *open = false;
       break;
     }
-    if (got == 0) break;
+    if (got == 0) {
+      if (!taken && !pending_.empty() && left > 0) continue;
+      break;
+    }
     for (std::size_t i = 0; i < got; ++i) take(buffer[i]);
-    wait = 0;
+    taken = true;
   }
+  flush();
   return received.size() + badFrames - before;
 }
 
@@ -76,8 +92,20 @@ void IoRackSimulator::handle(const std::vector<std::uint8_t>& whole) {
 bool IoRackSimulator::send(std::span<const std::uint8_t> data) { return sendRaw(frame(wireAddress_, data)); }
 
 bool IoRackSimulator::sendRaw(std::span<const std::uint8_t> bytes) {
+  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  return flush();
+}
+
+bool IoRackSimulator::flush() {
+  if (pending_.empty()) return true;
   std::size_t written = 0;
-  return !port_->write(bytes, written, 1000) && written == bytes.size();
+  const std::error_code error = port_->write(pending_, written, 0);
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(written));
+  if (error && error != std::errc::timed_out) {
+    pending_.clear();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace iorack

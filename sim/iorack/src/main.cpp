@@ -5,7 +5,7 @@
 // model's default card set (every request); without, as one module that
 // answers the wellness and module-type requests only.
 //
-//   ZelkIoRack [--model ke3k [--stageboxes 2] [--system DIR]] [--serial FT1B] [--address 0]
+//   ZelkIoRack [--model ke3k [--stageboxes 2] [--system DIR]] [--serial FT1B] [--address 0] [--link PATH]
 //
 // --model       the console model whose default cards the rack holds
 // --stageboxes  how many stage boxes (1..6) stand behind the local unit (default: the model's own)
@@ -13,9 +13,12 @@
 // --serial      the channel's serial number in the core settings (for the hint; default the
 //               model's local port)
 // --address     the module address the rack puts on its frames (0..63; without --model)
+// --link        a symbolic link to the terminal, made at the start (replacing a link a killed rack
+//               left) and removed at the end, so a console pointed at it finds a restarted rack
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -35,6 +38,31 @@ volatile std::sig_atomic_t running = 1;
 
 void onSignal(int) { running = 0; }
 
+// The link at `link` to the terminal `path`, through a fresh link renamed
+// over it: a link a killed rack left is replaced, anything else is kept.
+bool publishTerminal(const std::string& link, const std::string& path) {
+  struct stat existing {};
+  if (::lstat(link.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
+    std::fprintf(stderr, "%s exists and is not a symbolic link\n", link.c_str());
+    return false;
+  }
+  const std::string fresh = link + ".new";
+  ::unlink(fresh.c_str());
+  if (::symlink(path.c_str(), fresh.c_str()) != 0 || ::rename(fresh.c_str(), link.c_str()) != 0) {
+    std::perror(link.c_str());
+    ::unlink(fresh.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Removes the link while it still names this rack's terminal.
+void withdrawTerminal(const std::string& link, const std::string& path) {
+  char target[4096];
+  const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+  if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == path) ::unlink(link.c_str());
+}
+
 void printFrame(const char* direction, const std::vector<std::uint8_t>& bytes) {
   std::printf("%s", direction);
   for (std::uint8_t byte : bytes) std::printf(" %02X", byte);
@@ -48,6 +76,7 @@ int main(int argc, char** argv) {
   std::string serial;
   std::string model;
   std::string system;
+  std::string link;
   long address = 0;
   long stageboxes = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -61,9 +90,13 @@ int main(int argc, char** argv) {
       stageboxes = std::strtol(argv[i + 1], nullptr, 10);
     } else if (std::strcmp(argv[i], "--system") == 0) {
       system = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--link") == 0) {
+      link = argv[i + 1];
     } else {
-      std::fprintf(stderr, "usage: %s [--model M [--stageboxes 0..6] [--system DIR]] [--serial SN] [--address 0..63]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--model M [--stageboxes 0..6] [--system DIR]] [--serial SN] [--address 0..63] [--link PATH]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -98,11 +131,13 @@ int main(int argc, char** argv) {
   plat::UniqueFd keep(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
+  if (!link.empty() && !publishTerminal(link, path)) return 1;
+  const std::string& named = link.empty() ? path : link;
 
   std::string variable = "ZELK_SERIAL_";
   for (char c : serial) variable += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   std::printf("I/O rack (address %ld) on %s\nStart the console with %s=%s\n", address, path.c_str(), variable.c_str(),
-              path.c_str());
+              named.c_str());
   std::fflush(stdout);
 
   iorack::IoRackSimulator rack(std::move(master), static_cast<std::uint8_t>(address));
@@ -119,6 +154,7 @@ int main(int argc, char** argv) {
     rack.serve(200);
     for (; shown < rack.received.size(); ++shown) printFrame("<-", rack.received[shown]);
   }
+  if (!link.empty()) withdrawTerminal(link, path);
   std::printf("%zu frames taken, %zu wellness requests answered\n", rack.received.size(), rack.wellnessRequests);
   return 0;
 }

@@ -7,6 +7,10 @@
 // with the address it was given for the wire, which need not be the address
 // the console configured for its port.
 //
+// A rack never waits for the host to read: what the host's end has no room
+// for waits in the rack, which goes on taking the host's frames and sends it
+// as room comes, whenever it serves.
+//
 // Threads: one thread serves the rack at a time; the test or the program
 // calls serve whenever it wants the rack to look at its input.
 
@@ -39,12 +43,13 @@ class IoRackSimulator {
   IoRackSimulator(plat::UniqueFd fd, std::uint8_t wireAddress);
 
   // Takes what has arrived, waiting at most timeoutMs for the first byte,
-  // and answers the requests among it. The number of whole frames taken;
+  // and answers the requests among it; sends what waited for room. The number of whole frames taken;
   // false in `open` when the host's end is gone.
   std::size_t serve(std::uint32_t timeoutMs, bool* open = nullptr);
   // Sends the module's frame with these data bytes (command first).
   bool send(std::span<const std::uint8_t> data);
-  // Sends the bytes as they are (broken frames, noise).
+  // Sends the bytes as they are (broken frames, noise). False when the
+  // host's end is gone.
   bool sendRaw(std::span<const std::uint8_t> bytes);
 
   // Every good frame the host sent, whole, in order; and the frames whose
@@ -68,10 +73,13 @@ class IoRackSimulator {
  private:
   void take(std::uint8_t byte);
   void handle(const std::vector<std::uint8_t>& frame);
+  // Writes what the host's end has room for, without waiting; false when it is gone.
+  bool flush();
 
   std::unique_ptr<plat::serial::Port> port_;
   std::uint8_t wireAddress_;
   std::vector<std::uint8_t> current_;
+  std::vector<std::uint8_t> pending_;
 };
 
 }  // namespace iorack
