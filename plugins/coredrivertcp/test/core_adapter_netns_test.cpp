@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 
-#include "ProgramProcess.h"
 #include "coresim/CoreSimulator.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
@@ -22,9 +21,10 @@
 #include "zelktest/host_log.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
+#include "zelktest/program_process.h"
 #include "zelktest/scratch_folder.h"
 
-using namespace tcptest;
+using namespace zelktest;
 using coresim::CoreSimulator;
 
 namespace {

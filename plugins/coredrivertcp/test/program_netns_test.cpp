@@ -15,7 +15,6 @@
 #include <iostream>
 #include <memory>
 
-#include "ProgramProcess.h"
 #include "core/Core.h"
 #include "coresim/CoreSimulator.h"
 #include "platform/debug_output.h"
@@ -24,9 +23,10 @@
 #include "zelktest/host_log.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
+#include "zelktest/program_process.h"
 #include "zelktest/scratch_folder.h"
 
-using namespace tcptest;
+using namespace zelktest;
 using coresim::CoreSimulator;
 
 namespace {

@@ -35,14 +35,14 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   ASSERT_NE(plugin, nullptr);
 
   const PluginDependencies dependencies = plugin->dependencies();
-  for (const wchar_t* name : {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping", L"Core",
-                              L"IO", L"GPIO", L"BusAssign", L"TreeFactory"}) {
+  for (const wchar_t* name : {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping", L"Core", L"IO",
+                              L"GPIO", L"BusAssign", L"MapLogic", L"TreeFactory"}) {
     const auto found = dependencies.dependencies.find(PluginDependency(name));
     ASSERT_NE(found, dependencies.dependencies.end()) << plat::toUtf8(name);
     EXPECT_EQ(found->kind, PluginDependency::kWeak);
     EXPECT_TRUE(found->productFilter.empty());
   }
-  EXPECT_EQ(dependencies.dependencies.size(), 10u);
+  EXPECT_EQ(dependencies.dependencies.size(), 11u);
 
   hashlookup::HashLookup* service = hashlookup::findHashLookup(host);
   ASSERT_NE(service, nullptr);

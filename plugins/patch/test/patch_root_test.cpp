@@ -207,8 +207,7 @@ TEST_F(PatchRoot, AChangeThatCannotBeFollowedIsTracedAndStands) {
   };
   const Case cases[] = {
       {"bus point", [this] { points("Bus Out").remove("3 Bus"); }, "3 Bus", 2, L"3 Bus"},
-      {"linked partner", linkWithoutPartner, "41", 2,
-       L"getLinkedChannelInsertConfig found no matching channel for 41"},
+      {"linked partner", linkWithoutPartner, "41", 2, L"getLinkedChannelInsertConfig found no matching channel for 41"},
       // Last: the root starts again without the pool.
       {"monitor sources", dropMonitorSources, "4 Bus", 2, L"Monitor Sources"},
   };

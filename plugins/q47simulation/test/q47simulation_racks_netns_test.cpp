@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "ProgramProcess.h"
 #include "io/IO.h"
 #include "messagelog/MessageLog.h"
 #include "platform/text.h"
@@ -30,20 +29,21 @@
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
+#include "zelktest/program_process.h"
 #include "zelktest/scratch_folder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using tcptest::ChildProcess;
-using tcptest::fileText;
+using zelktest::ChildProcess;
+using zelktest::fileText;
 
 // A full start under the sanitizers takes some seconds (a TCP core's code
 // download among them); the limits only guard against a hang.
 constexpr auto kConnectLimit = 120s;
 constexpr auto kLossLimit = 30s;
 
-tcptest::stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
+zelktest::stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
 
 class RacksBesideTheConsole : public testing::Test {
  protected:
@@ -62,14 +62,14 @@ class RacksBesideTheConsole : public testing::Test {
     }
   }
 
-  tcptest::stdfs::path rackOutput() const { return scratch_.path() / ("rack" + std::to_string(racks_) + ".txt"); }
+  zelktest::stdfs::path rackOutput() const { return scratch_.path() / ("rack" + std::to_string(racks_) + ".txt"); }
 
   // The rack's program, started anew with an output file of its own.
   void startRack(std::vector<std::string> arguments) {
     rack_.reset();
     ++racks_;
     arguments.insert(arguments.begin(), (outFolder() / program_).string());
-    rack_ = std::make_unique<ChildProcess>(arguments, tcptest::programEnvironment(scratch_.path()), rackOutput());
+    rack_ = std::make_unique<ChildProcess>(arguments, zelktest::programEnvironment(scratch_.path()), rackOutput());
     ASSERT_TRUE(rack_->started());
   }
 
@@ -155,7 +155,7 @@ class RacksBesideTheConsole : public testing::Test {
 TEST_F(RacksBesideTheConsole, Di6RacksThroughTheSimulatedCore) {
   program_ = "ZelkCoreSim";
   startRack({"--model", "di6"});
-  ASSERT_TRUE(tcptest::eventually([&] { return fileText(rackOutput()).find("listening") != std::string::npos; }, 10s))
+  ASSERT_TRUE(zelktest::eventually([&] { return fileText(rackOutput()).find("listening") != std::string::npos; }, 10s))
       << fileText(rackOutput());
   startHost(L"Di6");
   cardsComeAndGoWithTheRack([&] { startRack({"--model", "di6"}); }, false);
@@ -170,15 +170,15 @@ TEST_F(RacksBesideTheConsole, Ke1RackOnAPseudoTerminalUnderAFixedLink) {
   const std::string socket = (scratch_.path() / "spicore").string();
   core_ = std::make_unique<ChildProcess>(std::vector<std::string>{(outFolder() / "ZelkSpiCoreSim").string(), "--socket",
                                                                   socket, "--dsps", "4", "--serial", "A"},
-                                         tcptest::programEnvironment(scratch_.path()), scratch_.path() / "core.txt");
+                                         zelktest::programEnvironment(scratch_.path()), scratch_.path() / "core.txt");
   ASSERT_TRUE(core_->started());
-  ASSERT_TRUE(tcptest::eventually([&] { return tcptest::stdfs::exists(socket); }, 10s));
+  ASSERT_TRUE(zelktest::eventually([&] { return zelktest::stdfs::exists(socket); }, 10s));
 
   const std::string link = (scratch_.path() / "iorack").string();
   program_ = "ZelkIoRack";
   const auto startIoRack = [&] {
     startRack({"--model", "ke1", "--link", link});
-    ASSERT_TRUE(tcptest::eventually(
+    ASSERT_TRUE(zelktest::eventually(
         [&] {
           return fileText(rackOutput()).find("Start the console with ZELK_SERIAL_B=" + link + "\n") !=
                  std::string::npos;
@@ -187,14 +187,14 @@ TEST_F(RacksBesideTheConsole, Ke1RackOnAPseudoTerminalUnderAFixedLink) {
         << fileText(rackOutput());
   };
   startIoRack();
-  const auto first = tcptest::stdfs::read_symlink(link);
+  const auto first = zelktest::stdfs::read_symlink(link);
   ::setenv("ZELK_FTDI_SIMULATOR", socket.c_str(), 1);
   ::setenv("ZELK_SERIAL_B", link.c_str(), 1);
   startHost(L"Ke1");
   cardsComeAndGoWithTheRack(startIoRack, true);
   // The ended rack left the link to the terminal of the one started anew.
-  EXPECT_TRUE(tcptest::stdfs::is_symlink(link));
-  EXPECT_NE(tcptest::stdfs::read_symlink(link), first);
+  EXPECT_TRUE(zelktest::stdfs::is_symlink(link));
+  EXPECT_NE(zelktest::stdfs::read_symlink(link), first);
   ::unsetenv("ZELK_SERIAL_B");
   ::unsetenv("ZELK_FTDI_SIMULATOR");
 }

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-namespace tcptest {
+namespace zelktest {
 
 namespace stdfs = std::filesystem;
 
@@ -33,7 +33,8 @@ inline std::string fileText(const stdfs::path& file) {
 
 inline std::size_t occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
   return count;
 }
 
@@ -68,7 +69,8 @@ inline void linkOrCopy(const stdfs::path& from, const stdfs::path& to) {
 // configuration tree copied.
 inline void makeProgramFolder(const stdfs::path& out, const stdfs::path& to, const std::vector<std::string>& programs) {
   stdfs::create_directories(to / "bin_release");
-  for (const auto& program : programs) linkOrCopy(out / program, to / program);
+  for (const auto& program : programs)
+    linkOrCopy(out / program, to / program);
   for (const auto& module : stdfs::directory_iterator(out / "bin_release")) {
     linkOrCopy(module.path(), to / "bin_release" / module.path().filename());
   }
@@ -81,7 +83,8 @@ inline void makeProgramFolder(const stdfs::path& out, const stdfs::path& to, con
 // the test, and the leak checker told of the caches the font and drawing
 // libraries keep for the life of a process.
 inline std::vector<std::string> programEnvironment(const stdfs::path& scratch) {
-  for (const char* folder : {"data", "root", "registry", "c", "d"}) stdfs::create_directories(scratch / folder);
+  for (const char* folder : {"data", "root", "registry", "c", "d"})
+    stdfs::create_directories(scratch / folder);
   const stdfs::path suppressions = scratch / "lsan.supp";
   std::ofstream(suppressions) << "leak:libfontconfig.so\nleak:libpango\nleak:libglib\nleak:libgobject\n"
                                  "leak:libharfbuzz\nleak:libcairo\n";
@@ -127,10 +130,12 @@ class ChildProcess {
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) return;
     std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
+    for (auto& argument : arguments)
+      argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
+    for (auto& entry : environment)
+      envp.push_back(entry.data());
     envp.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -178,4 +183,4 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
-}  // namespace tcptest
+}  // namespace zelktest
