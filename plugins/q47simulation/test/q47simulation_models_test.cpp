@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -22,6 +21,8 @@
 
 #include "gpio/GPIO.h"
 #include "io/IO.h"
+#include "patch/Patch.h"
+#include "patch/PatchPoint.h"
 #include "platform/text.h"
 #include "q47simulation/ZelkQ47Simulation.h"
 #include "xml/Document.h"
@@ -67,9 +68,10 @@ std::map<std::int32_t, ModuleCards> defaultCards(const std::wstring& model) {
   return modules;
 }
 
-// The I/O ports the model's default patch names ("Input ..." and "Output ..." points).
-std::set<std::string> defaultPatchPorts(const std::wstring& model) {
-  std::set<std::string> ports;
+// The I/O ports the model's default patch names ("Input ..." and "Output ..."
+// points): port name -> patch point type.
+std::map<std::string, std::string> defaultPatchPorts(const std::wstring& model) {
+  std::map<std::string, std::string> ports;
   auto service = xml::createXmlService();
   auto document = service->createDocument();
   document->load(programFolder() + L"\\system\\patch\\DefaultPatch_" + model + L".xml");
@@ -80,7 +82,7 @@ std::set<std::string> defaultPatchPorts(const std::wstring& model) {
       for (std::int32_t p = 0; p < found->getCount(); ++p) {
         const std::string type = found->getAt(p)->findNode(std::string("TypeName"))->getValueAsStringNarrow();
         if (type.starts_with("Input ") || type.starts_with("Output "))
-          ports.insert(found->getAt(p)->findNode(std::string("PatchName"))->getValueAsStringNarrow());
+          ports[found->getAt(p)->findNode(std::string("PatchName"))->getValueAsStringNarrow()] = type;
       }
     }
   }
@@ -178,13 +180,25 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
       portNames.insert(cardPorts.getAt(p).getName());
   }
   EXPECT_EQ(ports, channels);
-  const std::set<std::string> patched = defaultPatchPorts(model);
+  // Every port the default patch names is a card port, and the Patch
+  // plug-in's point of that name is bound to it.
+  const std::map<std::string, std::string> patched = defaultPatchPorts(model);
   EXPECT_FALSE(patched.empty());
-  std::vector<std::string> missing;
-  std::set_difference(patched.begin(), patched.end(), portNames.begin(), portNames.end(),
-                      std::back_inserter(missing));
+  patch::Patch* patchRoot = patch::findPatch(host_->plugins());
+  ASSERT_NE(patchRoot, nullptr);
+  std::vector<std::string> missing, unbound;
+  for (const auto& [name, type] : patched) {
+    if (portNames.count(name) == 0)
+      missing.push_back(name);
+    patch::PatchPoints& points = patchRoot->patchPointTypes().get(type).patchPoints();
+    if (!points.contains(name) || !points.get(name).isBound())
+      unbound.push_back(name);
+  }
   EXPECT_TRUE(missing.empty()) << plat::toUtf8(model) << ": the default patch names " << missing.size()
                                << " ports the IO tree lacks, first " << (missing.empty() ? "" : missing.front());
+  EXPECT_TRUE(unbound.empty()) << plat::toUtf8(model) << ": " << unbound.size()
+                               << " default patch points are not bound to a port, first "
+                               << (unbound.empty() ? "" : unbound.front());
 
   // Type 72 in slot 7 of the local unit: loaded as "39", shown as 72, saved
   // as "38", and back as 72.
