@@ -22,7 +22,6 @@
 #include "gpio/GPIO.h"
 #include "io/IO.h"
 #include "patch/Patch.h"
-#include "patch/PatchPoint.h"
 #include "platform/text.h"
 #include "q47simulation/ZelkQ47Simulation.h"
 #include "xml/Document.h"
