@@ -182,8 +182,11 @@ class LintTest(unittest.TestCase):
             ("patch/PatchPools.xml", "<DeviceName>3</DeviceName>", "<DeviceName>3 ES</DeviceName>",
              ("'3 ES'", "I/O card")),
             ("patch/PatchPoolEntries.xml", "Reverix Output\\RVX", "Reverix Outputs\\RVX", ("Reverix Outputs",)),
-            ("patch/DefaultPatch_Ke7k.xml", "IP:LOC:MIC:A01", "IP:LOC:MIC:A09", ("IP:LOC:MIC:A09",)),
-            ("patch/DefaultPatch_Ke1.xml", "OP:LOC:LINE:H08", "OP:LOC:LINE:G08", ("OP:LOC:LINE:G08",)),
+            ("patch/DefaultPatch_Ke7k.xml", "IP:LOC:MIC:A01<", "IP:LOC:MIC:A17<", ("IP:LOC:MIC:A17", "no port")),
+            ("patch/DefaultPatch_Ke1.xml", "OP:LOC:LINE:C16", "OP:LOC:LINE:H16", ("OP:LOC:LINE:H16",)),
+            ("patch/DefaultPatch_Ke1k.xml", "IP:LOC:MIC:A01<", "IP:LOC:MIC:A17<", ("IP:LOC:MIC:A01", "Ke1k default card port")),
+            ("q47simulation/DefaultCardsFixed_Ta2.xml", "<Slot>6</Slot>", "<Slot>7</Slot>",
+             ("patch/DefaultPatch_Ta2.xml", "'IP:LOC:AES:G01'")),
         ]
         self.assertCases(cases)
 

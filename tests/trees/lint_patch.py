@@ -160,32 +160,58 @@ class PatchLint:
                 if entry.findtext("DeviceName"):
                     self.check_device(f"patch/{name}", entry.findtext("DeviceName"))
 
+    def default_cards(self, model):
+        """The model's default card set as the simulation loads it: [(unit, slot, type, inputs, outputs)]."""
+        names = {}
+        for card in self.root("Q47Cards.xml", "q47simulation"):
+            try:
+                names[int(card.findtext("Id"), 16)] = card.findtext("Name")
+            except (TypeError, ValueError):
+                pass  # the q47 part of the lint names it
+        name = f"DefaultCardsFixed_{model}.xml"
+        if not os.path.exists(os.path.join(self.lint.system, "q47simulation", name)):
+            name = "DefaultCardsFixed.xml"
+        cards = []
+        for frame in self.root(name, "q47simulation").findall("Frame"):
+            for card in frame.findall("Cards/Card"):
+                try:
+                    code = int(card.findtext("Id"), 16)
+                except (TypeError, ValueError):
+                    code = None
+                if code not in names:
+                    self.lint.fail(f"q47simulation/{name}: the card type {code} is not in Q47Cards.xml")
+                    continue
+                cards.append((int(frame.findtext("Address")), int(card.findtext("Slot")), names[code],
+                              int(card.findtext("Inputs")), int(card.findtext("Outputs"))))
+        return cards
+
     def default_patches(self, defined):
         sys.path.insert(0, CONTENT)
-        import patch_content  # noqa: E402
+        import generate_patch  # noqa: E402  (the IO tree's port naming rule)
         labels = {p.findtext("Name"): p.findtext("TypeLabel") for p in self.root("IOPorts.xml", "io")}
-        cards = {c.findtext("Type"): c for c in self.root("IOCards.xml", "io")}
-        for model, card_set in patch_content.DEFAULT_CARDS.items():
-            name = f"DefaultPatch_{model}.xml" if model else "DefaultPatch.xml"
-            ports = set()
-            for unit, slot, card, inputs, outputs in card_set:
-                definition = cards.get(card)
-                if definition is None:
-                    self.lint.fail(f"patch/{name}: the default card '{card}' is not in io/IOCards.xml")
-                    continue
-                place = "LOC" if unit == 0 else f"R{unit:02d}"
-                for direction, prefix, count in (("Input", "IP", inputs), ("Output", "OP", outputs)):
-                    for port in definition.findall(f"Ports/{direction}"):
-                        label = labels.get(port.findtext("Name"))
-                        ports |= {f"{prefix}:{place}:{label}:{chr(65 + slot)}{i:02d}" for i in range(1, count + 1)}
+        definitions = {c.findtext("Type"): tuple([(int(p.findtext("Count") or 0), p.findtext("Name"))
+                                                  for p in c.findall(f"Ports/{d}")] for d in ("Input", "Output"))
+                       for c in self.root("IOCards.xml", "io")}
+        for model in self.models:
+            name = self.variant("DefaultPatch.xml", model)
+            cards = self.default_cards(model)
+            for card in cards:
+                if card[2] not in definitions:
+                    self.lint.fail(f"patch/{name}: the {model} default card '{card[2]}' is not in io/IOCards.xml")
+            ports = {port[2] for port in generate_patch.card_ports(cards, definitions, labels,
+                                                                   model in generate_patch.LARGE_CONSOLES)}
+            named = set()
             for element in self.root(name).iter():
                 if element.find("TypeName") is None:
                     continue
                 type_name = element.findtext("TypeName")
                 self.check_type(name, type_name, defined)
-                if type_name.startswith(("Input ", "Output ")) and element.findtext("PatchName") not in ports:
-                    self.lint.fail(f"patch/{name}: '{element.findtext('PatchName')}' is no port of the model's "
-                                   "default cards")
+                if type_name.startswith(("Input ", "Output ")):
+                    named.add(element.findtext("PatchName"))
+            for port in sorted(named - ports):
+                self.lint.fail(f"patch/{name}: '{port}' is no port of the {model} default cards")
+            for port in sorted(ports - named):
+                self.lint.fail(f"patch/{name}: the {model} default card port '{port}' has no default patch")
 
 
 def patch(lint):

@@ -6,8 +6,11 @@
                             ConsolePatches_Ke1.xml)
     PatchPoolEntries.xml    the pool entry types
     PatchPools.xml          the pools (PatchPools_Ke1.xml for the Ke1)
-    DefaultPatch.xml        the default patch (and _Ke1, _Ke1k, _De2d, _Ke3k,
-                            _Ke5k, _Ke7k)
+    DefaultPatch.xml        the default patch of the base card set, and
+                            DefaultPatch_<model>.xml for every model: the ports
+                            of the model's default cards (the simulation's
+                            tables in plugins/q47simulation/config), named as
+                            the IO tree names them (plugins/io/config)
 
     generate_patch.py OUTPUT_FOLDER
 
@@ -25,7 +28,14 @@ sys.path.insert(0, HERE)
 import patch_content as content  # noqa: E402
 
 SOURCE = "plugins/patch/config/generate_patch.py"
-MODELS_TSV = os.path.join(HERE, "..", "..", "mixer", "config", "models.tsv")
+PLUGINS = os.path.join(HERE, "..", "..")
+MODELS_TSV = os.path.join(PLUGINS, "mixer", "config", "models.tsv")
+CARD_TYPES_TSV = os.path.join(PLUGINS, "q47", "config", "card_types.tsv")
+DEFAULT_CARDS_TSV = os.path.join(PLUGINS, "q47simulation", "config", "default_cards.tsv")
+CARD_MODELS_TSV = os.path.join(PLUGINS, "q47simulation", "config", "models.tsv")
+IO_CONFIG = os.path.join(PLUGINS, "io", "config")
+# The consoles whose local line ports below slot 6 are named "LOC+".
+LARGE_CONSOLES = ("Ke5k", "Ke7k")
 
 
 def models():
@@ -176,30 +186,79 @@ def pools(all_models, ke1):
     return lines
 
 
-PORT_LABELS = {"HQ MIC": "MIC", "KE1 MIC": "MIC", "KE3K HQ MIC": "MIC", "ANALOG LINE OUT": "LINE",
-               "KE1 LOCAL": "LINE", "KE3K LOCAL": "LINE"}
+def table_rows(path):
+    """The rows of a tab-separated table with a header line; "#" lines are comments."""
+    lines = [line.rstrip("\n").split("\t") for line in open(path, encoding="utf-8")
+             if line.strip() and not line.startswith("#")]
+    return [dict(zip(lines[0], fields)) for fields in lines[1:]]
 
 
-def port_name(source, unit, slot, label, index):
-    place = "LOC" if unit == 0 else f"R{unit:02d}"
-    return f"{'IP' if source else 'OP'}:{place}:{label}:{chr(ord('A') + slot)}{index:02d}"
+def default_card_sets():
+    """The default card set of each model as the simulation loads it: model ("" the base
+    file) -> [(module, slot, card type name, inputs, outputs)], the GPIO cards left out."""
+    names = {int(r["code"]): r["type name"] for r in table_rows(CARD_TYPES_TSV)}
+    groups = {}
+    for row in table_rows(DEFAULT_CARDS_TSV):
+        if row["slot"] != "gpio":
+            groups.setdefault(row["model"], []).append(
+                (int(row["module"]), int(row["slot"]), names[int(row["code"])], int(row["inputs"]),
+                 int(row["outputs"])))
+    return {("" if r["model"] == "-" else r["model"]): [c for g in r["groups"].split("|") for c in groups[g]]
+            for r in table_rows(CARD_MODELS_TSV)}
 
 
-def default_ports(cards):
+def io_definitions():
+    """The I/O model's card definitions {type: (inputs, outputs)}, each a list of
+    (count, port definition), and the port label of each port definition."""
+    sys.path.insert(0, IO_CONFIG)
+    import generate_io  # noqa: E402
+    cards = {name: (inputs, outputs) for name, _, inputs, outputs in generate_io.CARDS}
+    return cards, {port[0]: port[2] for port in generate_io.PORTS}
+
+
+def port_name(source, unit, slot, label, index, large):
+    """The name the IO tree gives a card's port (index from 0 among the card's
+    ports of its direction)."""
+    prefix = "IP:" if source else "OP:"
+    if unit != 0:
+        return f"{prefix}R{unit:02d}:{label}:{chr(ord('A') + slot)}{index + 1:02d}"
+    place = "LOC+" if large and slot < 6 and label == "LINE" else "LOC"
+    plk = "1" if slot == 7 and label == "PLK" else ""
+    return f"{prefix}{place}:{label}:{plk}{chr(ord('A') + slot)}{index + 1:02d}"
+
+
+def card_ports(cards, definitions, labels, large):
+    """The ports the IO tree makes for a card set [(unit, slot, type, inputs,
+    outputs)]: (source, unit, port name, port label) in card order. A local
+    card that carries stage box n (double slot n - 1) stands aside for the
+    box's cards; each channel takes the port kind of the definition's entry in
+    hand, an entry serving its count (0: all the rest), the last one any
+    further channels."""
+    units = {card[0] for card in cards}
+    ports = []
+    for unit, slot, card, input_count, output_count in cards:
+        if unit == 0 and slot % 2 == 0 and slot // 2 + 1 in units or card not in definitions:
+            continue
+        for source, entries, count in ((True, definitions[card][0], input_count),
+                                       (False, definitions[card][1], output_count)):
+            kinds = [name for served, name in entries for _ in range(served or count)]
+            kinds = (kinds + [entries[-1][1]] * count)[:count] if entries else []
+            made = [labels[kind] for kind in kinds if kind in labels]
+            ports += [(source, unit, port_name(source, unit, slot, label, index, large), label)
+                      for index, label in enumerate(made)]
+    return ports
+
+
+def default_ports(ports):
     """The input and output ports of a card set: (type, port name, label)."""
     inputs, outputs = [], []
     counts = {}
-    for unit, slot, card, input_count, output_count in cards:
-        label = PORT_LABELS[card]
+    for source, unit, name, label in ports:
         io_type = "Local" if unit == 0 else "StageBox"
-        for index in range(1, input_count + 1):
-            counts[("in", label)] = counts.get(("in", label), 0) + 1
-            inputs.append((f"Input {io_type}", port_name(True, unit, slot, label, index),
-                           f"{label}|{counts[('in', label)]}"))
-        for index in range(1, output_count + 1):
-            counts[("out", label)] = counts.get(("out", label), 0) + 1
-            outputs.append((f"Output {io_type}", port_name(False, unit, slot, label, index),
-                            f"{label}|{counts[('out', label)]}"))
+        key = (source, label)
+        counts[key] = counts.get(key, 0) + 1
+        (inputs if source else outputs).append((f"{'Input' if source else 'Output'} {io_type}", name,
+                                                f"{label}|{counts[key]}"))
     return inputs, outputs
 
 
@@ -212,8 +271,8 @@ def point(element, type_name, name, label=None, hidden=False):
     return f"<{element}>{inner}</{element}>"
 
 
-def default_patch(cards):
-    inputs, outputs = default_ports(cards)
+def default_patch(ports):
+    inputs, outputs = default_ports(ports)
     lines = [f"<DefaultPatch>{point('Source', t, n, label)}</DefaultPatch>" for t, n, label in inputs]
     monitored = {}
     for element, source_type, source, label, number in content.MONITOR_OUTPUTS:
@@ -241,9 +300,11 @@ def main(arguments):
     write(folder, "PatchPoolEntries.xml", "Entries", pool_entries())
     write(folder, "PatchPools.xml", "PatchPools", pools([m for m in all_models if m["model"] != "Ke1"], False))
     write(folder, "PatchPools_Ke1.xml", "PatchPools", pools([m for m in all_models if m["model"] == "Ke1"], True))
-    for model, cards in content.DEFAULT_CARDS.items():
+    definitions, labels = io_definitions()
+    for model, cards in default_card_sets().items():
         name = f"DefaultPatch_{model}.xml" if model else "DefaultPatch.xml"
-        write(folder, name, "DefaultPatches", default_patch(cards))
+        ports = card_ports(cards, definitions, labels, model in LARGE_CONSOLES)
+        write(folder, name, "DefaultPatches", default_patch(ports))
     return 0
 
 

@@ -163,19 +163,9 @@ MONITOR_SOURCES = [("LCR", "Monitor Source LCR"), ("LR", "Monitor Source LR"), (
 INSERT_NUMBERS = list(range(1, 25)) + list(range(49, 89))
 TIELINES = 128
 
-# The default card set of each default-patch file, as the I/O system reports
-# it at start: (unit, slot, card type, inputs, outputs). Port names follow the
-# I/O model's rule: "IP:"/"OP:", "LOC:" or "R<unit>:", the port label, the slot
-# letter and the two-digit port number.
-DEFAULT_CARDS = {
-    "": [(0, 0, "HQ MIC", 8, 0), (0, 1, "HQ MIC", 8, 0), (0, 7, "ANALOG LINE OUT", 0, 8)],
-    "Ke1": [(0, 0, "KE1 MIC", 8, 0), (0, 1, "KE1 MIC", 8, 0), (0, 7, "KE1 LOCAL", 8, 8)],
-    "Ke1k": [(0, 0, "KE3K HQ MIC", 8, 0), (0, 1, "KE3K HQ MIC", 8, 0), (0, 7, "KE3K LOCAL", 8, 8)],
-    "De2d": [(0, 0, "KE3K HQ MIC", 8, 0), (0, 1, "KE3K HQ MIC", 8, 0), (0, 7, "KE3K LOCAL", 8, 8)],
-    "Ke3k": [(0, 0, "KE3K HQ MIC", 8, 0), (0, 1, "KE3K HQ MIC", 8, 0), (0, 7, "KE3K LOCAL", 8, 8)],
-    "Ke5k": [(0, 0, "HQ MIC", 8, 0), (0, 1, "HQ MIC", 8, 0), (0, 7, "ANALOG LINE OUT", 0, 8)],
-    "Ke7k": [(0, 0, "HQ MIC", 8, 0), (0, 1, "HQ MIC", 8, 0), (0, 7, "ANALOG LINE OUT", 0, 8)],
-}
+# The default patch of each model names the ports of the model's default card
+# set (plugins/q47simulation/config), as the IO tree names them; the first
+# outputs among them feed the monitor, headphone and utility outputs.
 # The monitor, headphone and utility outputs: (element of the port, source type, source point, label, output
 # number among the card set's outputs).
 MONITOR_OUTPUTS = [

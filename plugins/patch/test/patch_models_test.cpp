@@ -37,13 +37,16 @@ struct ModelTable {
   std::size_t insertPool;  // 64 inserts, the effect units, the dynamic EQs
   bool pairsBuses;
   bool small;  // buses 25 to 32 hidden
+  const char* firstOutput;  // the first output port of the model's default cards
 };
 
 const ModelTable kModels[] = {
-    {L"Ke1", 64, 68, false, false}, {L"Ke1k", 96, 76, true, true},  {L"Ta2", 96, 72, true, false},
-    {L"Ru2r", 96, 72, true, false}, {L"De2d", 96, 76, true, true},  {L"Ke3k", 96, 76, true, true},
-    {L"Zo4", 96, 72, true, false},  {L"Ze4v", 96, 72, true, false}, {L"Ke5k", 128, 88, true, false},
-    {L"Di6", 96, 72, true, false},  {L"Ta6r", 96, 72, true, false}, {L"Ke7k", 128, 88, true, false},
+    {L"Ke1", 64, 68, false, false, "OP:LOC:LINE:C01"},   {L"Ke1k", 96, 76, true, true, "OP:LOC:LINE:C01"},
+    {L"Ta2", 96, 72, true, false, "OP:LOC:LINE:F01"},    {L"Ru2r", 96, 72, true, false, "OP:LOC:LINE:F01"},
+    {L"De2d", 96, 76, true, true, "OP:LOC:LINE:C01"},    {L"Ke3k", 96, 76, true, true, "OP:LOC:LINE:C01"},
+    {L"Zo4", 96, 72, true, false, "OP:LOC:LINE:F01"},    {L"Ze4v", 96, 72, true, false, "OP:LOC:LINE:F01"},
+    {L"Ke5k", 128, 88, true, false, "OP:LOC+:LINE:E01"}, {L"Di6", 96, 72, true, false, "OP:LOC:LINE:F01"},
+    {L"Ta6r", 96, 72, true, false, "OP:LOC:LINE:F01"},   {L"Ke7k", 128, 88, true, false, "OP:LOC+:LINE:E01"},
 };
 
 void PrintTo(const ModelTable& model, std::ostream* out) { *out << plat::toUtf8(model.name); }
@@ -116,8 +119,9 @@ TEST_P(PatchModels, StartsOnTheShippedTree) {
     EXPECT_EQ(points("Input2").get("2").getAttributes().find("Label").getValueAsString(), L"Kick");
     EXPECT_EQ(points("Direct Out").get("2").getAttributes().find("Label").getValueAsString(), L"Kick");
 
-    // The default patch: the monitor outputs feed the first output ports.
-    patch::PatchPoint& monitorL = points("Output Local").get("OP:LOC:LINE:H01");
+    // The default patch: the monitor outputs feed the first output ports of
+    // the model's default cards.
+    patch::PatchPoint& monitorL = points("Output Local").get(model.firstOutput);
     EXPECT_EQ(monitorL.getAttributes().find("Connect").getValueAsItemReference(),
               item(points("MonitorA Output").get("Out L")).getReference());
     EXPECT_EQ(monitorL.getAttributes().find("Label").getValueAsString(), L"MON A|L");

@@ -257,7 +257,7 @@ TEST_F(PatchRoot, TheInsertPoolCountsSharesAndSetsTheReturnPorts) {
   EXPECT_EQ(config("2", "Current Label").getValueAsString(), L"Comp");
 
   // One send serves one external insert.
-  const zelk::ItemReference send = point("Output Local", "OP:LOC:LINE:H06");
+  const zelk::ItemReference send = point("Output Local", "OP:LOC+:LINE:E06");
   poolPoint("Insert Pool", "Insert 1", "Send").setValue(send);
   poolPoint("Insert Pool", "Insert 2", "Send").setValue(send);
   EXPECT_TRUE(poolPoint("Insert Pool", "Insert 1", "Send").getValueAsItemReference().isNull());
@@ -276,20 +276,20 @@ TEST_F(PatchRoot, AMicrophonePortAsInsertReturnGetsItsPadAnd18dB) {
   EXPECT_EQ(port.control("Pad")->getValueAsLong(), 1);
   EXPECT_EQ(port.control("Mic Gain")->getValueAsDouble(), 18.0);
   // An output is left alone.
-  poolPoint("Insert Pool", "Insert 10", "Return").setValue(point("Output Local", "OP:LOC:LINE:H06"));
+  poolPoint("Insert Pool", "Insert 10", "Return").setValue(point("Output Local", "OP:LOC+:LINE:E06"));
   io.removeCard("HQ MIC", 0, 0);
 }
 
 TEST_F(PatchRoot, AChannelTakesReleasesAndSharesItsInsert) {
   // 5 on an unlinked channel: described, patched, used; the old one released.
-  poolPoint("Insert Pool", "Insert 5", "Send").setValue(point("Output Local", "OP:LOC:LINE:H06"));
+  poolPoint("Insert Pool", "Insert 5", "Send").setValue(point("Output Local", "OP:LOC+:LINE:E06"));
   poolPoint("Insert Pool", "Insert 5", "Return").setValue(point("Input Local", "IP:LOC:MIC:A05"));
   config("1", "CurrentExtended").setValue(std::int32_t{3});
   config("1", "CurrentExtended").setValue(std::int32_t{5});
   EXPECT_EQ(config("1", "Type").getValueAsString(), L"Insert");
   EXPECT_EQ(config("1", "Current").getValueAsLong(), 5);
   EXPECT_EQ(config("1", "Current Label").getValueAsString(), L"Insert 5");
-  EXPECT_EQ(connectOf("Output Local", "OP:LOC:LINE:H06"), point("Insert Send", "1"));
+  EXPECT_EQ(connectOf("Output Local", "OP:LOC+:LINE:E06"), point("Insert Send", "1"));
   EXPECT_EQ(connectOf("Insert Return", "1"), point("Input Local", "IP:LOC:MIC:A05"));
   EXPECT_EQ(attributeOf(entry("Insert Pool", "Insert 5"), "Used").getValueAsLong(), 1);
   EXPECT_EQ(attributeOf(entry("Insert Pool", "Insert 3"), "Used").getValueAsLong(), 0);

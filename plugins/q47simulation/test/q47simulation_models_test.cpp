@@ -3,7 +3,8 @@
 // after "Q47"; once "First Snapshot Applied" is set, loadFrames of the
 // default file fills the IO and GPIO trees and the modules' status rows with
 // the model's default cards (a stage box's in place of the local card that
-// carries it); a card of type 72 saved and loaded again comes back as type 72.
+// carries it), and every port the model's default patch names is a port of
+// those cards in the IO tree; a card of type 72 saved and loaded again comes back as type 72.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@
 
 #include "gpio/GPIO.h"
 #include "io/IO.h"
+#include "patch/Patch.h"
 #include "platform/text.h"
 #include "q47simulation/ZelkQ47Simulation.h"
 #include "q47simulation_default_cards.h"
@@ -39,6 +42,27 @@ using ModuleCards = q47simulation::DefaultModuleCards;
 
 std::map<std::int32_t, ModuleCards> defaultCards(const std::wstring& model) {
   return q47simulation::defaultCardsOf(programFolder(), model);
+}
+
+// The I/O ports the model's default patch names ("Input ..." and "Output ..."
+// points): port name -> patch point type.
+std::map<std::string, std::string> defaultPatchPorts(const std::wstring& model) {
+  std::map<std::string, std::string> ports;
+  auto service = xml::createXmlService();
+  auto document = service->createDocument();
+  document->load(programFolder() + L"\\system\\patch\\DefaultPatch_" + model + L".xml");
+  auto patches = document->findNodes(L"DefaultPatches/DefaultPatch");
+  for (std::int32_t i = 0; i < patches->getCount(); ++i) {
+    for (const char* point : {"Source", "Target", "DefaultMonitorTarget", "HeadphoneTarget"}) {
+      auto found = patches->getAt(i)->findNodes(std::string(point));
+      for (std::int32_t p = 0; p < found->getCount(); ++p) {
+        const std::string type = found->getAt(p)->findNode(std::string("TypeName"))->getValueAsStringNarrow();
+        if (type.starts_with("Input ") || type.starts_with("Output "))
+          ports[found->getAt(p)->findNode(std::string("PatchName"))->getValueAsStringNarrow()] = type;
+      }
+    }
+  }
+  return ports;
 }
 
 class Q47SimulationModels : public testing::TestWithParam<const wchar_t*> {
@@ -123,10 +147,34 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
   EXPECT_EQ(io->cards().size(), ioCards);
   EXPECT_EQ(gpio->cards().size(), gpioCards);
   std::size_t ports = 0;
+  std::set<std::string> portNames;
   std::unique_ptr<zelk::DynamicCollectionConstIterator<io::IOCard>> it(std::as_const(io->cards()).iterator());
-  for (; !it->atEnd(); it->next())
-    ports += it->current()->ports().getCount();
+  for (; !it->atEnd(); it->next()) {
+    const io::IOPorts& cardPorts = it->current()->ports();
+    ports += cardPorts.getCount();
+    for (std::size_t p = 0; p < cardPorts.getCount(); ++p)
+      portNames.insert(cardPorts.getAt(p).getName());
+  }
   EXPECT_EQ(ports, channels);
+  // Every port the default patch names is a card port, and the Patch
+  // plug-in's point of that name is bound to it.
+  const std::map<std::string, std::string> patched = defaultPatchPorts(model);
+  EXPECT_FALSE(patched.empty());
+  patch::Patch* patchRoot = patch::findPatch(host_->plugins());
+  ASSERT_NE(patchRoot, nullptr);
+  std::vector<std::string> missing, unbound;
+  for (const auto& [name, type] : patched) {
+    if (portNames.count(name) == 0)
+      missing.push_back(name);
+    patch::PatchPoints& points = patchRoot->patchPointTypes().get(type).patchPoints();
+    if (!points.contains(name) || !points.get(name).isBound())
+      unbound.push_back(name);
+  }
+  EXPECT_TRUE(missing.empty()) << plat::toUtf8(model) << ": the default patch names " << missing.size()
+                               << " ports the IO tree lacks, first " << (missing.empty() ? "" : missing.front());
+  EXPECT_TRUE(unbound.empty()) << plat::toUtf8(model) << ": " << unbound.size()
+                               << " default patch points are not bound to a port, first "
+                               << (unbound.empty() ? "" : unbound.front());
 
   // Type 72 in slot 7 of the local unit: loaded as "39", shown as 72, saved
   // as "38", and back as 72.
