@@ -36,7 +36,7 @@ struct ModelTable {
   std::size_t inputs;
   std::size_t insertPool;  // 64 inserts, the effect units, the dynamic EQs
   bool pairsBuses;
-  bool small;  // buses 25 to 32 hidden
+  bool small;               // buses 25 to 32 hidden
   const char* firstOutput;  // the first output port of the model's default cards
 };
 

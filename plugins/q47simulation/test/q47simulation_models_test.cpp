@@ -164,11 +164,9 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
   ASSERT_NE(patchRoot, nullptr);
   std::vector<std::string> missing, unbound;
   for (const auto& [name, type] : patched) {
-    if (portNames.count(name) == 0)
-      missing.push_back(name);
+    if (portNames.count(name) == 0) missing.push_back(name);
     patch::PatchPoints& points = patchRoot->patchPointTypes().get(type).patchPoints();
-    if (!points.contains(name) || !points.get(name).isBound())
-      unbound.push_back(name);
+    if (!points.contains(name) || !points.get(name).isBound()) unbound.push_back(name);
   }
   EXPECT_TRUE(missing.empty()) << plat::toUtf8(model) << ": the default patch names " << missing.size()
                                << " ports the IO tree lacks, first " << (missing.empty() ? "" : missing.front());

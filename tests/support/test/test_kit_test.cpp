@@ -158,7 +158,27 @@ TEST_F(TestHostTest, ManualEventsFireTimersOnlyWhenTheTestAdvancesTime) {
   EXPECT_EQ(events.journal, (std::vector<std::string>{"timer 100ms", "timer 100ms", "timer 250ms", "timer 100ms",
                                                       "timer 100ms", "timer 100ms", "timer 250ms"}));
   EXPECT_FALSE(events.tick("1s"));
-  EXPECT_THROW(root.oneTimeTimerEvents(), std::logic_error);
+  EXPECT_THROW(root.directoryChangeEvents(), std::logic_error);
+
+  // A one-shot timer expires once, on the same clock, and goes unless kept.
+  struct Timeouts : events::OneTimeTimerEventSink {
+    void onTimeout(events::OneTimeTimerEvent*) override { ++calls; }
+    int calls = 0;
+  } timeouts;
+  events::OneTimeTimerEvent* once = root.oneTimeTimerEvents().create(&timeouts, false);
+  events::OneTimeTimerEvent* kept = root.oneTimeTimerEvents().create(&timeouts, true);
+  once->start(300);
+  kept->start(1000);
+  events.advance(299);
+  EXPECT_EQ(timeouts.calls, 0);
+  events.advance(1);
+  EXPECT_EQ(timeouts.calls, 1);
+  EXPECT_EQ(root.oneTimeTimerEvents().size(), 1u);  // the kept one stays
+  events.advance(2000);
+  EXPECT_EQ(timeouts.calls, 2);
+  EXPECT_EQ(root.oneTimeTimerEvents().size(), 1u);
+  events.advance(2000);
+  EXPECT_EQ(timeouts.calls, 2);  // expired once, not again
 }
 
 TEST_F(TestHostTest, TheRecordingMessageLogKeepsPostsWithTheirThreadAndTellsMatchingReceivers) {
