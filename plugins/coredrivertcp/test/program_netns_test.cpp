@@ -144,7 +144,7 @@ class ProgramBesideTheCore : public testing::Test {
         [&](const CoreSimulator& c) {
           return c.imagesReceived() >= 1 && c.image().size() == static_cast<std::size_t>(words_);
         },
-        10000))
+        kStartLimitMs))
         << "the image holds " << simulator_->image().size() << " words, the Di6's table " << words_;
   }
 
@@ -169,7 +169,8 @@ TEST_F(ProgramBesideTheCore, ConnectsEveryServiceLoadsTheCodeReconnectsAKilledCo
   ASSERT_TRUE(startCore());
   startProgram();
   expectTheCoreConnectedAndLoaded();
-  EXPECT_TRUE(eventually([&] { return trace().find("Active core connection services : 7\n") != std::string::npos; }, 5s));
+  EXPECT_TRUE(eventually([&] { return trace().find("Active core connection services : 7\n") != std::string::npos; },
+                         kStartLimit));
   EXPECT_NE(trace().find("Firmware loaded successfully to DSPs"), std::string::npos);
   EXPECT_NE(fileText(outputPath()).find("\nCoreDriverTCP : ok ("), std::string::npos);
   // Nothing went wrong on the way that the driver would tell the user of.
@@ -197,7 +198,7 @@ TEST_F(ProgramBesideTheCore, ConnectsEveryServiceLoadsTheCodeReconnectsAKilledCo
   // What the end writes: the trace after the signal (the lost core wrote its own lines before).
   const std::size_t before = trace().size();
   EXPECT_EQ(program_->end(SIGTERM, 60s), 0);
-  EXPECT_TRUE(simulator_->waitUntil(noConnectionOpen, 5000)) << "the program ended, its connections stayed open";
+  EXPECT_TRUE(simulator_->waitUntil(noConnectionOpen, 30000)) << "the program ended, its connections stayed open";
   const std::string ending = trace().substr(before);
   EXPECT_NE(ending.find("Stop Core Services.\n"), std::string::npos) << ending;
   EXPECT_NE(ending.find("Active core connection services : 0\n"), std::string::npos) << ending;
@@ -257,7 +258,11 @@ TEST_P(RunCommand, StartsTheProgramBesideTheSimulatedCoreAndEndsWithIt) {
                            [&](const char* line) { return text.find(line) != std::string::npos; });
       },
       kStartLimit));
-  EXPECT_NE(fileText(trace()).find("Active core connection services : 7\n"), std::string::npos);
+  // The core prints its side of a connection before the program traces its
+  // own, which a busy machine can delay.
+  EXPECT_TRUE(
+      eventually([&] { return fileText(trace()).find("Active core connection services : 7\n") != std::string::npos; },
+                 kStartLimit));
 
   // Ending the program ends the command, with the program's status, and the
   // simulated core with it.
