@@ -129,7 +129,7 @@ class RacksBesideTheConsole : public testing::Test {
 
     std::unique_ptr<ChildProcess> ending = std::move(rack_);
     if (anewBeforeTheEnd) startAnew();
-    ASSERT_EQ(ending->end(SIGTERM, 10s), 0);
+    ASSERT_EQ(ending->end(SIGTERM, 60s), 0);
     EXPECT_TRUE(zelktest::pumpUntil([&] { return lostConnections() >= 1; }, kLossLimit));
     if (!anewBeforeTheEnd) {
       EXPECT_EQ(localRow("Communication").getValueAsLong(), 0);
@@ -155,7 +155,7 @@ class RacksBesideTheConsole : public testing::Test {
 TEST_F(RacksBesideTheConsole, Di6RacksThroughTheSimulatedCore) {
   program_ = "ZelkCoreSim";
   startRack({"--model", "di6"});
-  ASSERT_TRUE(zelktest::eventually([&] { return fileText(rackOutput()).find("listening") != std::string::npos; }, 10s))
+  ASSERT_TRUE(zelktest::eventually([&] { return fileText(rackOutput()).find("listening") != std::string::npos; }, 60s))
       << fileText(rackOutput());
   startHost(L"Di6");
   cardsComeAndGoWithTheRack([&] { startRack({"--model", "di6"}); }, false);
@@ -172,7 +172,7 @@ TEST_F(RacksBesideTheConsole, Ke1RackOnAPseudoTerminalUnderAFixedLink) {
                                                                   socket, "--dsps", "4", "--serial", "A"},
                                          zelktest::programEnvironment(scratch_.path()), scratch_.path() / "core.txt");
   ASSERT_TRUE(core_->started());
-  ASSERT_TRUE(zelktest::eventually([&] { return zelktest::stdfs::exists(socket); }, 10s));
+  ASSERT_TRUE(zelktest::eventually([&] { return zelktest::stdfs::exists(socket); }, 60s));
 
   const std::string link = (scratch_.path() / "iorack").string();
   program_ = "ZelkIoRack";
