@@ -17,6 +17,7 @@
 #include <set>
 
 #include "CoreConnection.h"
+#include "KnownWords.h"
 #include "TcpTestSupport.h"
 #include "core/Core.h"
 #include "coresim/CoreSimulator.h"
@@ -242,35 +243,6 @@ TEST_F(LinkInNamespace, TheRingIsTakenAtEveryTickWhileNoCoreAnswers) {
   EXPECT_TRUE(connection->stop());
 }
 
-// On a model started on the shipped tree: the core's one layout gives the
-// known number of words and of parameters (those the earlier, separate layout
-// of the driver counted), the driver's table takes it as it is, every
-// parameter's "Offset" is its word, no parameter is placed twice and no two
-// fields overlap.
-void expectTheCoresLayoutGivesTheKnownWords(zelkhost::InProcessHost& host, std::int32_t words, std::size_t parameters) {
-  core::Core* core = core::findCore(host.plugins());
-  ASSERT_NE(core, nullptr);
-  if (!core->isInitialised()) core->initialise(host.plugins());
-  const core::WordLayout& layout = core->wordLayout();
-  EXPECT_EQ(layout.wordCount, words);
-  EXPECT_EQ(layout.parameters.size(), parameters);
-  coredriver::CoreParameterTable table(layout, coredriver::CoreParameterTable::Ranges::none);
-  EXPECT_EQ(table.wordCount(), words);
-  ASSERT_EQ(table.parameters().size(), layout.parameters.size());
-  std::map<std::int32_t, std::uint32_t> used;
-  std::set<const zelk::GenericItem*> placed;
-  for (const auto& parameter : table.parameters()) {
-    const std::string& name = parameter->item().getName();
-    const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
-    ASSERT_NE(offset, nullptr) << name;
-    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << name;
-    EXPECT_LT(parameter->word(), words) << name;
-    EXPECT_TRUE(placed.insert(&parameter->item()).second) << name << " is placed twice";
-    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << name;
-    used[parameter->word()] |= parameter->mask();
-  }
-}
-
 // The plug-in as StartZelk runs it on a Di6, on the shipped tree (whose
 // hardware settings name the simulated core's address): every service
 // starts, the core status reads 1, and a fader move on an input channel
@@ -342,7 +314,7 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
       5s));
 
   // The words of the Di6's parameters, on the same started host (the other
-  // TCP models: WordsOnEveryTcpModel).
+  // TCP models: words_models_test.cpp).
   {
     SCOPED_TRACE("TheCoresLayoutGivesTheKnownWords");
     expectTheCoresLayoutGivesTheKnownWords(host, 15470, 25751);
@@ -350,34 +322,5 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
 
   host.stop([] { zelktest::pumpMessages(); });
 }
-
-}  // namespace
-
-namespace {
-
-// Every other TCP model on the shipped tree (Di6: DriverInTheHost), as
-// StartZelk starts it.
-struct KnownWords {
-  const wchar_t* model;
-  std::int32_t words;
-  std::size_t parameters;
-};
-class WordsOnEveryTcpModel : public testing::TestWithParam<KnownWords> {};
-
-TEST_P(WordsOnEveryTcpModel, TheCoresLayoutGivesTheKnownWords) {
-  ZELK_REQUIRE_NETNS();
-  const KnownWords known = GetParam();
-  zelktest::ScratchFolder scratch{"coredrivertcp-words"};
-  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), known.model, scratch.path() / "appdata");
-  expectTheCoresLayoutGivesTheKnownWords(host, known.words, known.parameters);
-  host.stop([] { zelktest::pumpMessages(); });
-}
-
-INSTANTIATE_TEST_SUITE_P(TcpModels, WordsOnEveryTcpModel,
-                         testing::Values(KnownWords{L"Ta2", 15470, 25751}, KnownWords{L"Ru2r", 15470, 25751},
-                                         KnownWords{L"Zo4", 15470, 25751}, KnownWords{L"Ze4v", 15470, 25751},
-                                         KnownWords{L"Ke5k", 32250, 45563}, KnownWords{L"Ta6r", 15470, 25751},
-                                         KnownWords{L"Ke7k", 32250, 45563}),
-                         [](const testing::TestParamInfo<KnownWords>& info) { return plat::toUtf8(info.param.model); });
 
 }  // namespace
