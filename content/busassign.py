@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Writes the bus-assign area of the configuration tree: "AssignableBusses.xml"
 (the kinds of bus a channel can be assigned to and the assign parameters each
 kind adds to a channel's "Assign" function) and "BusAssign.xml" (which channel
@@ -6,7 +5,7 @@ types are assigned to which kinds). The tables below are the whole content;
 every kind BusAssign.xml names is defined in AssignableBusses.xml, and every
 parameter type is one of the mixer's parameter types.
 
-Usage: generate_busassign.py OUT_FOLDER [--check]
+Usage: python3 -m content busassign OUT_FOLDER [--check]
   --check compares the folder with what would be written and fails on any
   difference, writing nothing.
 """
@@ -85,17 +84,17 @@ def consistent():
     return faults
 
 
-def main(argv):
-    if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] != "--check"):
+def main(arguments):
+    if len(arguments) not in (1, 2) or (len(arguments) == 2 and arguments[1] != "--check"):
         sys.stderr.write(__doc__)
         return 2
     faults = consistent()
     if faults:
         sys.stderr.write("\n".join(faults) + "\n")
         return 1
-    folder = argv[1]
+    folder = arguments[0]
     files = {"AssignableBusses.xml": assignable_busses(), "BusAssign.xml": bus_assign()}
-    if len(argv) == 3:
+    if len(arguments) == 2:
         differ = []
         for name, text in files.items():
             path = os.path.join(folder, name)
@@ -112,7 +111,3 @@ def main(argv):
         with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as out:
             out.write(text)
     return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))

@@ -1,11 +1,10 @@
-#!/usr/bin/env python3
 """Writes the core descriptions (system/Core) from the tables beside it.
 
-    generate_core.py OUTPUT_FOLDER          write the twelve files
-    generate_core.py --check OUTPUT_FOLDER  fail when they differ
+    python3 -m content core OUTPUT_FOLDER          write the twelve files
+    python3 -m content core --check OUTPUT_FOLDER  fail when they differ
 
-Parameters.xml, Functions.xml, Channels.xml and Buses.xml come from the
-template tables of the same names; SystemModules.xml, IOInterfaces.xml,
+The tables are in plugins/core/config. Parameters.xml, Functions.xml,
+Channels.xml and Buses.xml come from the template tables of the same names; SystemModules.xml, IOInterfaces.xml,
 Effects.xml, EffectEngines.xml and PatchSources.xml from types.txt;
 Processors.xml from processors.txt (the network models, Ke1, Ke3k) and by rule
 from kexk.tsv (Ke5k, Ke7k); Boards.xml from boards.tsv and DspCore.xml from
@@ -14,15 +13,7 @@ configurations.tsv. Before writing, every configuration is counted through
 configurations.tsv gives for it; a difference fails the generation.
 """
 
-import os
-import re
-import sys
-
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "treefactory", "config"))
-import descriptions  # noqa: E402
+from content import descriptions
 
 SOURCE = "plugins/core/config/generate_core.py"
 TableError = descriptions.TableError
@@ -35,7 +26,7 @@ MONITORING = ("Monitoring A Left", "Monitoring A Right", "Monitoring B Left", "M
 
 def rows(name):
     """The tab-separated rows of a table, comments and blank lines left out."""
-    with open(os.path.join(HERE, name), encoding="utf-8") as table:
+    with open(descriptions.config("core", name), encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
             line = line.rstrip("\n")
             if line.strip() and not line.startswith("#"):
@@ -183,9 +174,9 @@ def count(configuration, files):
 def collections():
     """{file name: Collection} of the whole area, checked against the totals."""
     blocks = {}
-    files = {name: descriptions.read_table(os.path.join(HERE, table), blocks) for name, table in TABLES}
-    files.update(descriptions.read_tables(os.path.join(HERE, "types.txt"), blocks))
-    processors = descriptions.read_table(os.path.join(HERE, "processors.txt"), blocks)
+    files = {name: descriptions.read_table(descriptions.config("core", table), blocks) for name, table in TABLES}
+    files.update(descriptions.read_tables(descriptions.config("core", "types.txt"), blocks))
+    processors = descriptions.read_table(descriptions.config("core", "processors.txt"), blocks)
     for _, columns in rows("kexk.tsv"):
         kexk_processors(processors, columns)
     files["Processors.xml"] = processors
@@ -207,5 +198,5 @@ def generate():
     return {name: descriptions.document(collection, SOURCE) for name, collection in collections().items()}
 
 
-if __name__ == "__main__":
-    descriptions.main_for(generate, __doc__)
+def main(arguments):
+    descriptions.main_for(generate, __doc__, arguments)

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Writes the core drivers' files of the core folder (system/Core).
 
-    generate_core_settings.py CORE_ADDRESS OUTPUT_FOLDER
+    python3 -m content core_settings CORE_ADDRESS OUTPUT_FOLDER
 
 - QuillonCoreSettings.xml: the USB consoles' FTDI channels and firmware files,
   one section per model group (the first section a model's name is found in
@@ -23,7 +22,6 @@
 import ipaddress
 import os
 import struct
-import sys
 from xml.sax.saxutils import escape
 
 FIRMWARE_VERSION = (1, 0)  # major, minor
@@ -139,7 +137,3 @@ def main(arguments):
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as file:
             file.write(data)
-
-
-if __name__ == "__main__":
-    main(sys.argv[1:])

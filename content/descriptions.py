@@ -23,13 +23,33 @@ width kept); the line is repeated for each number, the same number replacing
 every range of the line. Fields are separated by a tab or by two or more blanks.
 """
 
+import importlib.util
 import os
 import re
 import sys
 from xml.sax.saxutils import escape
 
+from content import ROOT
+
 RANGE = re.compile(r"\{(\d+)\.\.(\d+)\}")
 FIELDS = re.compile(r"\t+| {2,}")
+
+
+def config(plugin, name):
+    """The path of a table kept beside its plug-in: plugins/<plugin>/config/<name>."""
+    return str(ROOT / "plugins" / plugin / "config" / name)
+
+
+def table_module(plugin, name):
+    """A table kept as Python data beside its plug-in
+    (plugins/<plugin>/config/<name>.py), loaded once."""
+    key = f"content.tables_of.{plugin}.{name}"
+    if key not in sys.modules:
+        spec = importlib.util.spec_from_file_location(key, config(plugin, f"{name}.py"))
+        module = importlib.util.module_from_spec(spec)
+        sys.modules[key] = module
+        spec.loader.exec_module(module)
+    return sys.modules[key]
 
 
 def expand(line):
@@ -296,10 +316,9 @@ def read_description(path, collection_element, template_element):
     return collection
 
 
-def main_for(generate, usage):
+def main_for(generate, usage, arguments):
     """Command line of a generator: OUTPUT_FOLDER, or --check OUTPUT_FOLDER
     (fails when the folder differs from what the tables give)."""
-    arguments = sys.argv[1:]
     check = arguments[:1] == ["--check"]
     if check:
         arguments = arguments[1:]

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Writes the GPIO area of the configuration tree, the definitions the plug-in
 "GPIO" builds its cards and virtual GPIOs from: "GPIOControls.xml" (the kinds
 of port control), "GPIOPorts.xml" (the kinds of port with their controls),
@@ -7,17 +6,13 @@ of port control), "GPIOPorts.xml" (the kinds of port with their controls),
 follow and drive). The tables below are the whole shipped content. The number
 of ports of a card is not here: the I/O system reports it with each card.
 
-Usage: generate_gpio.py [--check] OUT_FOLDER
+Usage: python3 -m content gpio [--check] OUT_FOLDER
   --check compares the folder with what would be written and fails on any
   difference, writing nothing.
 """
-import os
-import sys
 from xml.sax.saxutils import escape
 
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "treefactory", "config"))
-import descriptions  # noqa: E402  (the shared command line and file writer)
+from content import descriptions  # the shared command line and file writer
 
 # Control definition -> its attributes (name, type word).
 CONTROLS = [
@@ -114,5 +109,5 @@ def files():
             "GPIOVirtuals.xml": virtuals_xml()}
 
 
-if __name__ == "__main__":
-    descriptions.main_for(files, __doc__)
+def main(arguments):
+    descriptions.main_for(files, __doc__, arguments)

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Writes the I/O area of the configuration tree, the definitions the plug-in
 "IO" builds every card from: "IOControls.xml" (the kinds of port control and
 their attributes), "IOPorts.xml" (the kinds of port with their attributes and
@@ -10,17 +9,13 @@ which the card table otherwise lacks (it has "LMT LINK" and "STAGEBOX LMT
 LINK"). "LUMNET LINK" carries the ports of "LMT LINK", so every type the I/O
 system can report has a definition.
 
-Usage: generate_io.py [--check] OUT_FOLDER
+Usage: python3 -m content io [--check] OUT_FOLDER
   --check compares the folder with what would be written and fails on any
   difference, writing nothing.
 """
-import os
-import sys
 from xml.sax.saxutils import escape
 
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "treefactory", "config"))
-import descriptions  # noqa: E402  (the shared command line and file writer)
+from content import descriptions  # the shared command line and file writer
 
 # Control definition -> its attributes (name, type word).
 CONTROLS = [
@@ -218,5 +213,5 @@ def files():
     return {"IOControls.xml": controls_xml(), "IOPorts.xml": ports_xml(), "IOCards.xml": cards_xml()}
 
 
-if __name__ == "__main__":
-    descriptions.main_for(files, __doc__)
+def main(arguments):
+    descriptions.main_for(files, __doc__, arguments)

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
-"""Writes the isolation configuration from isolation_tables.py.
+"""Writes the isolation configuration from plugins/isolation/config/isolation_tables.py.
 
-    generate_isolation.py OUTPUT_FOLDER
+    python3 -m content isolation OUTPUT_FOLDER
 
 isolation.xml serves every model but the Ke1; isolation_Ke1.xml, which the
 XML service prefers on a Ke1, serves the Ke1. The XML service shows an
@@ -12,11 +11,11 @@ of them share the element.
 """
 
 import pathlib
-import sys
 from xml.sax.saxutils import escape
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import isolation_tables as tables  # noqa: E402
+from content import descriptions
+
+tables = descriptions.table_module("isolation", "isolation_tables")
 
 FILES = (("isolation.xml", tables.NOT_KE1), ("isolation_Ke1.xml", tables.KE1))
 
@@ -162,7 +161,3 @@ def main(arguments):
         text = document(models)
         text.encode("ascii")
         (pathlib.Path(arguments[0]) / name).write_text(text, encoding="utf-8")
-
-
-if __name__ == "__main__":
-    main(sys.argv[1:])

@@ -1,7 +1,7 @@
-#!/usr/bin/env python3
-"""Writes system/keyboard/keyboard.xml from the key table.
+"""Writes system/keyboard/keyboard.xml from the key table
+plugins/keyboard/config/key_layouts.tsv.
 
-    generate_keyboard.py KEY_TABLE OUT_FOLDER
+    python3 -m content keyboard OUT_FOLDER
 
 The file holds the previous-bay key 72 and the next-bay key 80, and four
 layouts of 60 keys with three values each (normal, shift, caps): "English"
@@ -17,6 +17,8 @@ those two is empty. The file is UTF-8.
 import pathlib
 import sys
 from xml.sax.saxutils import escape
+
+from content import descriptions
 
 PREVIOUS_BAY_KEYS = (72,)
 NEXT_BAY_KEYS = (80,)
@@ -88,13 +90,10 @@ def keyboard_xml(keys):
     return "\n".join(lines) + "\n"
 
 
-def main(argv):
-    if len(argv) != 3:
+def main(arguments):
+    if len(arguments) != 1:
         sys.exit(__doc__)
-    out = pathlib.Path(argv[2])
+    out = pathlib.Path(arguments[0])
     out.mkdir(parents=True, exist_ok=True)
-    (out / "keyboard.xml").write_text(keyboard_xml(read_table(argv[1])), encoding="utf-8")
-
-
-if __name__ == "__main__":
-    main(sys.argv)
+    table = pathlib.Path(descriptions.config("keyboard", "key_layouts.tsv"))
+    (out / "keyboard.xml").write_text(keyboard_xml(read_table(table)), encoding="utf-8")

@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 """Writes the map-logic area of the configuration tree: "mappings.xml", which
 ties the controls of the virtual strips, effects and bays to mixer parameters
 and status attributes. The tables below are the whole content.
 
-Usage: generate_mappings.py OUT_FOLDER [--check]
+Usage: python3 -m content maplogic OUT_FOLDER [--check]
   --check compares the folder with what would be written and fails on any
   difference, writing nothing.
 
@@ -29,7 +28,7 @@ Names chosen here where nothing else fixes one: the controls marked "!" in the
 virtual desk's table, the value table "Brightness", the sensitivities.
 
 It also writes "definitions.xml" and the dynamic entries of mappings.xml from
-the tables of dynamic_content.py; the header comment of definitions.xml lists
+the tables of plugins/maplogic/config/dynamic_content.py; the header comment of definitions.xml lists
 every name the control-mapping content may write into a dynamic control's
 "Destination" or "Source", per channel or effect type and control kind.
 """
@@ -37,7 +36,9 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-import dynamic_content
+from content import descriptions
+
+dynamic_content = descriptions.table_module("maplogic", "dynamic_content")
 
 FADER = ("Fader", "Level", "AudioValue")
 LABEL = ("Labels", "User", "Text")
@@ -274,7 +275,3 @@ def main(argv):
     for name, text in files.items():
         with open(os.path.join(folders[0], name), "w", encoding="utf-8", newline="\n") as out:
             out.write(text)
-
-
-if __name__ == "__main__":
-    main(sys.argv[1:])

@@ -1,12 +1,11 @@
-#!/usr/bin/env python3
 """Writes the mixer descriptions (system/Mixer) from the tables beside it.
 
-    generate_mixer.py OUTPUT_FOLDER          write the six files
-    generate_mixer.py --check OUTPUT_FOLDER  fail when they differ
+    python3 -m content mixer OUTPUT_FOLDER          write the six files
+    python3 -m content mixer --check OUTPUT_FOLDER  fail when they differ
 
 Parameters.xml, Functions.xml, Channels.xml, SystemModules.xml and
-Effects.xml come from the template tables of the same names; Mixers.xml is
-built by rule from models.tsv: per model the inputs "1".."N", the masters
+Effects.xml come from the template tables of the same names in
+plugins/mixer/config; Mixers.xml is built by rule from models.tsv there: per model the inputs "1".."N", the masters
 "Mix L", "Mix R", "Mix C", the buses "<n> Bus", the matrices "<n> Matrix", the
 VCAs "<n> VCA", "Solo L", "Solo R", "Monitor"; the system modules; the effect
 units "1".."Q" (first, in engine order), the graphic equalisers of the buses
@@ -14,13 +13,8 @@ and masters, then the dynamic equalisers and ZAZO groups.
 """
 
 import os
-import sys
 
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "treefactory", "config"))
-import descriptions  # noqa: E402
+from content import descriptions
 
 SOURCE = "plugins/mixer/config/generate_mixer.py"
 TABLES = (("Parameters.xml", "parameters.txt"), ("Functions.xml", "functions.txt"),
@@ -55,7 +49,7 @@ class Model:
         return rows
 
 
-def read_models(path=os.path.join(HERE, "models.tsv")):
+def read_models(path=descriptions.config("mixer", "models.tsv")):
     models = []
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
@@ -82,7 +76,7 @@ def mixers(models):
 def collections():
     """{file name: Collection} of the whole area."""
     blocks = {}
-    result = {name: descriptions.read_table(os.path.join(HERE, table), blocks) for name, table in TABLES}
+    result = {name: descriptions.read_table(descriptions.config("mixer", table), blocks) for name, table in TABLES}
     result["Mixers.xml"] = mixers(read_models())
     return result
 
@@ -91,5 +85,5 @@ def generate():
     return {name: descriptions.document(collection, SOURCE) for name, collection in collections().items()}
 
 
-if __name__ == "__main__":
-    descriptions.main_for(generate, __doc__)
+def main(arguments):
+    descriptions.main_for(generate, __doc__, arguments)

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes system/patch from the tables of patch_content.py:
+"""Writes system/patch from the tables of plugins/patch/config/patch_content.py:
 
     ConsolePatch.xml        the patch point types
     ConsolePatches.xml      the mixer parameters that are patch points (and
@@ -10,30 +9,27 @@
                             DefaultPatch_<model>.xml for every model: the ports
                             of the model's default cards (the simulation's
                             tables in plugins/q47simulation/config), named as
-                            the IO tree names them (plugins/io/config)
+                            the IO tree names them (content.io)
 
-    generate_patch.py OUTPUT_FOLDER
+    python3 -m content patch OUTPUT_FOLDER
 
 An element meant for some models only carries ProductName; the Ke1 reads its
 own pool file, as its name is part of "Ke1k".
 """
 
 import os
-import sys
 from xml.sax.saxutils import escape, quoteattr
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import patch_content as content  # noqa: E402
+from content import descriptions
+from content import io as io_area
+
+content = descriptions.table_module("patch", "patch_content")
 
 SOURCE = "plugins/patch/config/generate_patch.py"
-PLUGINS = os.path.join(HERE, "..", "..")
-MODELS_TSV = os.path.join(PLUGINS, "mixer", "config", "models.tsv")
-CARD_TYPES_TSV = os.path.join(PLUGINS, "q47", "config", "card_types.tsv")
-DEFAULT_CARDS_TSV = os.path.join(PLUGINS, "q47simulation", "config", "default_cards.tsv")
-CARD_MODELS_TSV = os.path.join(PLUGINS, "q47simulation", "config", "models.tsv")
-IO_CONFIG = os.path.join(PLUGINS, "io", "config")
+MODELS_TSV = descriptions.config("mixer", "models.tsv")
+CARD_TYPES_TSV = descriptions.config("q47", "card_types.tsv")
+DEFAULT_CARDS_TSV = descriptions.config("q47simulation", "default_cards.tsv")
+CARD_MODELS_TSV = descriptions.config("q47simulation", "models.tsv")
 # The consoles whose local line ports below slot 6 are named "LOC+".
 LARGE_CONSOLES = ("Ke5k", "Ke7k")
 
@@ -210,10 +206,8 @@ def default_card_sets():
 def io_definitions():
     """The I/O model's card definitions {type: (inputs, outputs)}, each a list of
     (count, port definition), and the port label of each port definition."""
-    sys.path.insert(0, IO_CONFIG)
-    import generate_io  # noqa: E402
-    cards = {name: (inputs, outputs) for name, _, inputs, outputs in generate_io.CARDS}
-    return cards, {port[0]: port[2] for port in generate_io.PORTS}
+    cards = {name: (inputs, outputs) for name, _, inputs, outputs in io_area.CARDS}
+    return cards, {port[0]: port[2] for port in io_area.PORTS}
 
 
 def port_name(source, unit, slot, label, index, large):
@@ -306,7 +300,3 @@ def main(arguments):
         ports = card_ports(cards, definitions, labels, model in LARGE_CONSOLES)
         write(folder, name, "DefaultPatches", default_patch(ports))
     return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))

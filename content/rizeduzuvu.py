@@ -1,30 +1,23 @@
-#!/usr/bin/env python3
 """Writes the surface driver's area (system/rizeduzuvu): one desk mapping per
 desk type ("<desk type>DeskMapping.xml") and RizeDuzuvu.xml with the buttons
 that act while the desk is locked (and its Ke1 variant).
 
-    generate_rizeduzuvu.py OUTPUT_FOLDER          write the files
-    generate_rizeduzuvu.py --check OUTPUT_FOLDER  fail when they differ
+    python3 -m content rizeduzuvu OUTPUT_FOLDER          write the files
+    python3 -m content rizeduzuvu --check OUTPUT_FOLDER  fail when they differ
 
-The element numbers come from desk_numbering.txt over the controls of the
+The element numbers come from plugins/rizeduzuvu/config/desk_numbering.txt over the controls of the
 physical-desk bay templates (plugins/physicaldesk/config/physicaldesk.txt):
 every control of a bay and of its strips gets a number of its kind, in the
 order the templates list them. The simulated bays read the same files.
 """
 
-import os
-import sys
 from xml.sax.saxutils import escape
 
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "treefactory", "config"))
-import descriptions  # noqa: E402
+from content import descriptions
 
 SOURCE = "plugins/rizeduzuvu/config/generate_rizeduzuvu.py"
-PHYSICAL = os.path.join(HERE, "..", "..", "physicaldesk", "config", "physicaldesk.txt")
-NUMBERING = os.path.join(HERE, "desk_numbering.txt")
+PHYSICAL = descriptions.config("physicaldesk", "physicaldesk.txt")
+NUMBERING = descriptions.config("rizeduzuvu", "desk_numbering.txt")
 
 # The settings blocks of the mappings: (node, purpose, [(name, ID, Size)]).
 MIRAK_SETTINGS = [
@@ -375,5 +368,5 @@ def generate():
     return written
 
 
-if __name__ == "__main__":
-    descriptions.main_for(generate, __doc__.strip().splitlines()[-1])
+def main(arguments):
+    descriptions.main_for(generate, __doc__.strip().splitlines()[-1], arguments)

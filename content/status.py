@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
-"""Writes the status configuration from status_table.tsv.
+"""Writes the status configuration from plugins/status/config/status_table.tsv.
 
-    generate_status_xml.py TABLE OUTPUT_FOLDER
+    python3 -m content status OUTPUT_FOLDER
 
 The build runs it into build/out/system/status (cmake/ZelkContent.cmake).
 
@@ -14,8 +13,9 @@ wherever the Ke1 has groups of its own.
 """
 
 import re
-import sys
 from xml.sax.saxutils import escape, quoteattr
+
+from content import descriptions
 
 MULTI_VALUE = ("array", "list")
 DEFAULTS = {"long": "0", "double": "0.0", "string": ""}
@@ -128,13 +128,9 @@ def document(rows, model):
 
 
 def main(arguments):
-    if len(arguments) != 2:
+    if len(arguments) != 1:
         raise SystemExit(__doc__)
-    rows = read_table(arguments[0])
+    rows = read_table(descriptions.config("status", "status_table.tsv"))
     for name, model in (("Status.xml", None), ("Status_Ke1.xml", "Ke1")):
-        with open(f"{arguments[1]}/{name}", "w", encoding="utf-8") as output:
+        with open(f"{arguments[0]}/{name}", "w", encoding="utf-8") as output:
             output.write(document(rows, model))
-
-
-if __name__ == "__main__":
-    main(sys.argv[1:])

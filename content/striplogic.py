@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 """Writes system/striplogic: banks.xml, groups.xml and modes.xml with their
 Ke1 variants (banks_Ke1.xml, groups_Ke1.xml, modes_Ke1.xml), from the tables
-of striplogic_content.py.
+of plugins/striplogic/config/striplogic_content.py.
 
-    generate_striplogic.py OUTPUT_FOLDER
+    python3 -m content striplogic OUTPUT_FOLDER
 
 An element meant for some models only carries ProductName; the Ke1 reads its
 own variants, which carry none (its name is part of "Ke1k").
@@ -13,9 +12,9 @@ import os
 import sys
 from xml.sax.saxutils import escape, quoteattr
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import striplogic_content as content  # noqa: E402
+from content import descriptions
+
+content = descriptions.table_module("striplogic", "striplogic_content")
 
 SOURCE = "plugins/striplogic/config/generate_striplogic.py"
 
@@ -157,16 +156,12 @@ def files():
     }
 
 
-def main(argv):
-    if len(argv) != 2:
+def main(arguments):
+    if len(arguments) != 1:
         print(__doc__, file=sys.stderr)
         return 2
-    os.makedirs(argv[1], exist_ok=True)
+    os.makedirs(arguments[0], exist_ok=True)
     for name, body in files().items():
-        with open(os.path.join(argv[1], name), "w", encoding="utf-8", newline="\n") as out:
+        with open(os.path.join(arguments[0], name), "w", encoding="utf-8", newline="\n") as out:
             out.write(body)
     return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))

@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 """Writes the value tables the core model, its buses and its effect engines read.
 
-    generate_tables.py TABLES_XML FUNCTIONS_TABLE EFFECTS_TABLE OUTPUT_FOLDER
+    python3 -m content tables OUTPUT_FOLDER
 
-The tables folder: TABLES_XML, the hand-written tables (the fader table
+The tables folder: plugins/tables/config/tables.xml, the hand-written tables (the fader table
 "Gain", the pan law "panDb" and the others defined there), copied as it
 stands, and two generated files: CoreTables.xml, the conversion tables the core
 parameter types name (the table index is the value the DSP receives, the
@@ -11,7 +10,7 @@ entry the value of the mixer parameter in the mixer's own unit), and
 FxTables.xml, the effect engines' tables: the effect identifiers, the engines'
 fixed parameters, one slot table per algorithm and the slot conversion tables
 those name. The slot tables follow the parameter lists of the mixer's effect
-functions (FUNCTIONS_TABLE, EFFECTS_TABLE: the mixer's own template tables),
+functions (functions.txt and effects.txt, the mixer's own template tables),
 since slot i of an algorithm follows parameter i of its function.
 
 Nothing here repeats a table of tables.xml.
@@ -23,8 +22,9 @@ builds it, in the physical unit a sound engineer reads on the console.
 import math
 import os
 import shutil
-import sys
 from xml.sax.saxutils import escape, quoteattr
+
+from content import descriptions
 
 
 def number(value, digits=6):
@@ -320,14 +320,13 @@ def fx_tables(found):
 
 
 def main(arguments):
-    if len(arguments) != 4:
+    if len(arguments) != 1:
         raise SystemExit(__doc__)
-    tables_path, functions_path, effects_path, folder = arguments
+    folder = arguments[0]
+    tables_path = descriptions.config("tables", "tables.xml")
+    functions_path = descriptions.config("mixer", "functions.txt")
+    effects_path = descriptions.config("mixer", "effects.txt")
     os.makedirs(folder, exist_ok=True)
     shutil.copyfile(tables_path, os.path.join(folder, "tables.xml"))
     write(folder, "CoreTables.xml", "Conversion tables of the core parameter types.", core_tables())
     write(folder, "FxTables.xml", "Tables of the effect engines.", fx_tables(algorithms(functions_path, effects_path)))
-
-
-if __name__ == "__main__":
-    main(sys.argv[1:])

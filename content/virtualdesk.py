@@ -1,19 +1,11 @@
-#!/usr/bin/env python3
 """Writes the virtual-desk descriptions (system/VirtualDesk) from
-virtualdesk.txt.
+plugins/virtualdesk/config/virtualdesk.txt.
 
-    generate_virtualdesk.py OUTPUT_FOLDER          write the files
-    generate_virtualdesk.py --check OUTPUT_FOLDER  fail when they differ
+    python3 -m content virtualdesk OUTPUT_FOLDER          write the files
+    python3 -m content virtualdesk --check OUTPUT_FOLDER  fail when they differ
 """
 
-import os
-import sys
-
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "treefactory", "config"))
-import descriptions  # noqa: E402
+from content import descriptions
 
 SOURCE = "plugins/virtualdesk/config/generate_virtualdesk.py"
 LIST_ORDER = ("Strips", "Buttons", "Leds", "LedRings", "Knobs", "Faders", "Motors", "Touches", "FaderHalos",
@@ -21,7 +13,7 @@ LIST_ORDER = ("Strips", "Buttons", "Leds", "LedRings", "Knobs", "Faders", "Motor
 
 
 def collections():
-    files = descriptions.read_tables(os.path.join(HERE, "virtualdesk.txt"))
+    files = descriptions.read_tables(descriptions.config("virtualdesk", "virtualdesk.txt"))
     files.pop("", None)
     return files
 
@@ -30,5 +22,5 @@ def generate():
     return {name: descriptions.document(collection, SOURCE, LIST_ORDER) for name, collection in collections().items()}
 
 
-if __name__ == "__main__":
-    descriptions.main_for(generate, __doc__)
+def main(arguments):
+    descriptions.main_for(generate, __doc__, arguments)

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks the core drivers' files of a built core folder the way the drivers read them.
 
-    check_core_settings.py CORE_FOLDER
+    python3 -m content.test.check_core_settings CORE_FOLDER
 
 - Each USB console finds its section of QuillonCoreSettings.xml (the first
   whose "ProductName" contains the model's name) with all required elements,

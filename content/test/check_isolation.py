@@ -1,8 +1,7 @@
-#!/usr/bin/env python3
 """Checks the built isolation area against its tables, the mixer and the
 virtual desk, for every model as the XML service shows it the files.
 
-    check_isolation.py ISOLATION_FOLDER
+    python3 -m content.test.check_isolation ISOLATION_FOLDER
 
 The folders Mixer, VirtualDesk and busassign beside it are read too. For
 each model (its own isolation_<model>.xml where there is one, else
@@ -25,9 +24,10 @@ import pathlib
 import sys
 import xml.etree.ElementTree as ElementTree
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import generate_isolation  # noqa: E402
-import isolation_tables as tables  # noqa: E402
+from content import descriptions
+from content import isolation as generate_isolation
+
+tables = descriptions.table_module("isolation", "isolation_tables")
 
 
 def visible(element, model):

@@ -1,17 +1,16 @@
-#!/usr/bin/env python3
 """Breaks copies of the built isolation area and its neighbours in known ways
-and expects check_isolation.py to name each fault.
+and expects content.test.check_isolation to name each fault.
 
-    check_isolation_test.py SYSTEM_FOLDER
+    python3 -m content.test.check_isolation_test SYSTEM_FOLDER
 """
 
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 
-CHECK = pathlib.Path(__file__).resolve().parent / "check_isolation.py"
+from content.test import run_check
+
 AREAS = ("isolation", "Mixer", "VirtualDesk", "busassign")
 
 # (file, text replaced, replacement, what the check must say)
@@ -35,7 +34,7 @@ CASES = [
 
 
 def run(system):
-    return subprocess.run([sys.executable, str(CHECK), str(system / "isolation")], capture_output=True, text=True)
+    return run_check("check_isolation", system / "isolation")
 
 
 def main(arguments):

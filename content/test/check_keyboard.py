@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks the built keyboard area against itself and the virtual desk's bays.
 
-    check_keyboard.py KEYBOARD_FOLDER [VIRTUALDESK_FOLDER]
+    python3 -m content.test.check_keyboard KEYBOARD_FOLDER [VIRTUALDESK_FOLDER]
 
 keyboard.xml must hold four layouts, "English" among them, each of 60 keys
 with three values; all layouts carry the same scan codes; the Shift keys sit

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks the map-logic area against the trees and tables it names.
 
-    check_mappings.py MAPLOGIC_FOLDER SYSTEM_FOLDER
+    python3 -m content.test.check_maplogic MAPLOGIC_FOLDER SYSTEM_FOLDER
 
 SYSTEM_FOLDER is the built system/ tree: its VirtualDesk, Mixer, tables,
 status and busassign areas. For every entry of mappings.xml:

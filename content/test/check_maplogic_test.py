@@ -1,18 +1,15 @@
-#!/usr/bin/env python3
 """The map-logic lint finds the faults planted in copies of the generated
 mappings and definitions files, and none in the files as generated.
 
-    check_mappings_test.py SYSTEM_FOLDER
+    python3 -m content.test.check_maplogic_test SYSTEM_FOLDER
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-GENERATOR = os.path.join(HERE, "generate_mappings.py")
-CHECK = os.path.join(HERE, "check_mappings.py")
+import content
+from content.test import run_check
 
 # (what is planted, text replaced, replacement, a text the findings must hold)
 FAULTS = [
@@ -52,7 +49,7 @@ DEFINITION_FAULTS = [
 
 
 def run(folder, system):
-    result = subprocess.run([sys.executable, CHECK, folder, system], capture_output=True, text=True)
+    result = run_check("check_maplogic", folder, system)
     return result.returncode, result.stdout
 
 
@@ -61,7 +58,7 @@ def main(argv):
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         clean = os.path.join(scratch, "clean")
-        subprocess.run([sys.executable, GENERATOR, clean], check=True)
+        content.run("maplogic", [clean])
         code, output = run(clean, system)
         if code != 0:
             failures.append("the generated file has findings:\n" + output)

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks the surface driver's area against the physical desk.
 
-    check_rizeduzuvu.py RIZEDUZUVU_FOLDER PHYSICALDESK_FOLDER
+    python3 -m content.test.check_rizeduzuvu RIZEDUZUVU_FOLDER PHYSICALDESK_FOLDER
 
 - every Name of a mapping is an item of its bay or strip template, in the
   collection of its kind, and every Setting an item of the bay's Settings;
@@ -16,10 +15,7 @@ import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "treefactory", "config"))
-import descriptions  # noqa: E402
+from content import descriptions
 
 MODELS = {"Ke1": ("Ke1", 1), "Ke1k": ("Mirak1", 2), "De2d": ("Mirak1", 2), "Ke3k": ("Mirak1", 3),
           "Zo4": ("Mirak", 3), "Ze4v": ("Mirak", 3), "Ke5k": ("Mirak1", 3), "Ta2": ("Mirak", 4),

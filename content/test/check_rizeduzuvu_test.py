@@ -1,22 +1,17 @@
-#!/usr/bin/env python3
 """The surface driver's lint on a freshly generated area and on copies of it
 broken in known ways: the clean area has no finding, each broken copy the
 one it was broken for.
 
-    check_rizeduzuvu_test.py
+    python3 -m content.test.check_rizeduzuvu_test
 """
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-PHYSICALDESK = os.path.join(HERE, "..", "..", "physicaldesk", "config", "generate_physicaldesk.py")
-GENERATOR = os.path.join(HERE, "generate_rizeduzuvu.py")
-CHECK = os.path.join(HERE, "check_rizeduzuvu.py")
+import content
+from content.test import run_check
 
 # (what is broken, file, text replaced, its replacement, a part of the finding)
 FAULTS = [
@@ -31,7 +26,7 @@ FAULTS = [
 
 
 def run(area, physical):
-    result = subprocess.run([sys.executable, CHECK, area, physical], capture_output=True, text=True)
+    result = run_check("check_rizeduzuvu", area, physical)
     return result.returncode, result.stdout
 
 
@@ -40,8 +35,8 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         physical = os.path.join(scratch, "PhysicalDesk")
         area = os.path.join(scratch, "rizeduzuvu")
-        subprocess.run([sys.executable, PHYSICALDESK, physical], check=True)
-        subprocess.run([sys.executable, GENERATOR, area], check=True)
+        content.run("physicaldesk", [physical])
+        content.run("rizeduzuvu", [area])
         code, out = run(area, physical)
         if code != 0:
             print("the generated area has findings:\n" + out)

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks the built status area: what the plug-in "Status" needs to start.
 
-    check_status.py STATUS_FOLDER
+    python3 -m content.test.check_status STATUS_FOLDER
 
 Status.xml and Status_Ke1.xml must both be there; every category, parameter
 and attribute has a name, unique among its siblings for the same models;

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks system/striplogic against the rest of the built tree, per model:
 
-    check_striplogic.py STRIPLOGIC_FOLDER SYSTEM_FOLDER
+    python3 -m content.test.check_striplogic STRIPLOGIC_FOLDER SYSTEM_FOLDER
 
 - every mode's group type, every group's bank type and default exist;
   every model has a mode "Default";
@@ -18,9 +17,9 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import striplogic_content as content  # noqa: E402
+from content import descriptions
+
+content = descriptions.table_module("striplogic", "striplogic_content")
 
 
 def visible(element, model):

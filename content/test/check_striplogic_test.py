@@ -1,20 +1,16 @@
-#!/usr/bin/env python3
 """The strip-logic lint on the built area and on copies of it broken in known
 ways: the built area has no finding, each broken copy the one it was broken
 for.
 
-    check_striplogic_test.py SYSTEM_FOLDER
+    python3 -m content.test.check_striplogic_test SYSTEM_FOLDER
 """
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-CHECK = os.path.join(HERE, "check_striplogic.py")
+from content.test import run_check
 
 # (what is broken, file, text replaced, its replacement, a part of the finding)
 FAULTS = [
@@ -36,7 +32,7 @@ FAULTS = [
 
 
 def run(area, system):
-    result = subprocess.run([sys.executable, CHECK, area, system], capture_output=True, text=True)
+    result = run_check("check_striplogic", area, system)
     return result.returncode, result.stdout
 
 

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks that every *.xml and *.xsl file of a built system area is well-formed.
 
-    check_system_xml.py AREA_FOLDER [MALFORMED_NAME...]
+    python3 -m content.test.check_system_xml AREA_FOLDER [MALFORMED_NAME...]
 
 The names given after the folder are files broken on purpose (self tests read
 them and expect them not to parse): they must exist and must not parse.

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks the names the shipped descriptions use across files.
 
-    lint_content.py SYSTEM_FOLDER
+    python3 -m content.test.lint_content SYSTEM_FOLDER
 
 Reads system/Mixer, system/VirtualDesk, system/PhysicalDesk and
 system/ControlMapping as the tree factory does and reports every name one
@@ -23,15 +22,8 @@ import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "treefactory", "config"))
-import descriptions  # noqa: E402
-import lint_core  # noqa: E402
-import lint_io  # noqa: E402
-import lint_patch  # noqa: E402
-import lint_q47  # noqa: E402
+from content import descriptions
+from content.test import lint_core, lint_io, lint_patch, lint_q47
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",

@@ -1,46 +1,27 @@
-#!/usr/bin/env python3
 """The content lint finds what it is meant to find: the generated tree passes,
 and a tree with one broken cross-file name gives a finding naming it."""
 
 import io
 import os
 import shutil
-import subprocess
-import sys
-
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
 import tempfile
 import unittest
 from contextlib import redirect_stdout
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, HERE)
-import lint_content  # noqa: E402
+import content
+from content.test import lint_content
 
-AREAS = (("mixer", "Mixer"), ("virtualdesk", "VirtualDesk"), ("physicaldesk", "PhysicalDesk"),
-         ("controlmapping", "ControlMapping"), ("core", "Core"), ("io", "io"), ("gpio", "gpio"),
-         ("patch", "patch"))
+# The areas the lint reads, each written by the module of its name.
+AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
+         "q47simulation")
 
 
 class LintTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.generated = tempfile.mkdtemp(prefix="content-lint-")
-        for plugin, area in AREAS:
-            script = os.path.join(SOURCE, "plugins", plugin, "config", f"generate_{plugin}.py")
-            subprocess.run([sys.executable, script, os.path.join(cls.generated, area)], check=True)
-        mixer = os.path.join(SOURCE, "plugins", "mixer", "config")
-        tables = os.path.join(SOURCE, "plugins", "tables", "config")
-        subprocess.run([sys.executable, os.path.join(tables, "generate_tables.py"), os.path.join(tables, "tables.xml"),
-                        os.path.join(mixer, "functions.txt"), os.path.join(mixer, "effects.txt"),
-                        os.path.join(cls.generated, "tables")], check=True)
-        simulation = os.path.join(SOURCE, "plugins", "q47simulation", "config")
-        subprocess.run([sys.executable, os.path.join(simulation, "generate_q47simulation.py"),
-                        os.path.join(SOURCE, "plugins", "q47", "config", "card_types.tsv")] +
-                       [os.path.join(simulation, name) for name in ("card_channels.tsv", "default_cards.tsv",
-                                                                    "models.tsv")] +
-                       [os.path.join(cls.generated, "q47simulation")], check=True)
+        for area in AREAS:
+            content.run(area.lower(), [os.path.join(cls.generated, area)])
 
     @classmethod
     def tearDownClass(cls):

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks the two core mappings of every model against the mixer and the core.
 
-    lint_mappings.py SYSTEM_FOLDER
+    python3 -m content.test.lint_mappings SYSTEM_FOLDER
 
 Per model, in system/Core/Core2MixerMappings_<model>.xml: every mixer channel
 a channel mapping names is a channel of that model's mixer; every mixer
@@ -22,13 +21,8 @@ import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "core", "config"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "treefactory", "config"))
-import descriptions  # noqa: E402
-import generate_mappings as gm  # noqa: E402
+from content import core_mappings as gm
+from content import descriptions
 
 MIXER_FILES = {"Parameters.xml": ("Parameters", "Parameter"), "Functions.xml": ("Functions", "Function"),
                "Channels.xml": ("Channels", "Channel"), "SystemModules.xml": ("SystemModules", "SystemModule"),

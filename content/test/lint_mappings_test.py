@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """The mapping lint finds what it is meant to find: mappings generated over the
 mixer and a small core of one model pass, and each planted fault (a mixer name
 the mixer lacks, a core name nobody maps, a mapped core parameter the core
@@ -8,18 +7,12 @@ naming it."""
 import io
 import os
 import shutil
-import subprocess
-import sys
 import tempfile
 import unittest
 from contextlib import redirect_stdout
 
-sys.dont_write_bytecode = True  # nothing of ours is written into the source tree
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, HERE)
-import lint_mappings  # noqa: E402
+import content
+from content.test import lint_mappings
 
 
 def collection(root, template, items):
@@ -74,15 +67,13 @@ class MappingLintTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.generated = tempfile.mkdtemp(prefix="mapping-lint-")
-        subprocess.run([sys.executable, os.path.join(SOURCE, "plugins", "mixer", "config", "generate_mixer.py"),
-                        os.path.join(cls.generated, "Mixer")], check=True)
+        content.run("mixer", [os.path.join(cls.generated, "Mixer")])
         core = os.path.join(cls.generated, "Core")
         os.makedirs(core)
         for name, text in CORE.items():
             with open(os.path.join(core, name), "w", encoding="utf-8") as file:
                 file.write(text)
-        subprocess.run([sys.executable, os.path.join(SOURCE, "plugins", "core", "config", "generate_mappings.py"),
-                        "--core", core, core], check=True)
+        content.run("core_mappings", ["--core", core, core])
 
     @classmethod
     def tearDownClass(cls):

@@ -16,10 +16,10 @@ import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
+from content import patch as generate_patch  # the IO tree's port naming rule
+
 CARD_TOKENS = ("DANTE", "MADI", "USB", "ADAT", "TDIF", "AVB", "SDI", "COBR", "PLK", "ANX", "AVIOM", "ES", "AV",
                "DOLBY", "MICLINE", "LUMNET")
-HERE = os.path.dirname(os.path.abspath(__file__))
-CONTENT = os.path.join(HERE, "..", "..", "plugins", "patch", "config")
 
 
 def passes(element, model):
@@ -186,8 +186,6 @@ class PatchLint:
         return cards
 
     def default_patches(self, defined):
-        sys.path.insert(0, CONTENT)
-        import generate_patch  # noqa: E402  (the IO tree's port naming rule)
         labels = {p.findtext("Name"): p.findtext("TypeLabel") for p in self.root("IOPorts.xml", "io")}
         definitions = {c.findtext("Type"): tuple([(int(p.findtext("Count") or 0), p.findtext("Name"))
                                                   for p in c.findall(f"Ports/{d}")] for d in ("Input", "Output"))

@@ -14,7 +14,7 @@ microphone half card receives exactly eight Core Ids.
 import os
 import xml.etree.ElementTree as ElementTree
 
-import lint_core
+from content.test import lint_core
 
 # The left halves of the microphone cards (slot kind "even half" of the card table).
 MIC_LEFT_HALVES = {0x16, 0x14, 0x10, 0x27}
