@@ -27,3 +27,9 @@ def run(module, arguments):
     status = importlib.import_module(f"{__name__}.{module}").main(list(arguments))
     if status:
         raise SystemExit(status)
+
+
+def write(area, folder):
+    """Writes the area into the folder with the area's own module, the one
+    zelk_content runs unless told another: the area's name in lower case."""
+    run(area.lower(), [folder])

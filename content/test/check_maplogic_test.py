@@ -58,7 +58,7 @@ def main(argv):
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         clean = os.path.join(scratch, "clean")
-        content.run("maplogic", [clean])
+        content.write("maplogic", clean)
         code, output = run(clean, system)
         if code != 0:
             failures.append("the generated file has findings:\n" + output)

@@ -35,8 +35,8 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         physical = os.path.join(scratch, "PhysicalDesk")
         area = os.path.join(scratch, "rizeduzuvu")
-        content.run("physicaldesk", [physical])
-        content.run("rizeduzuvu", [area])
+        content.write("PhysicalDesk", physical)
+        content.write("rizeduzuvu", area)
         code, out = run(area, physical)
         if code != 0:
             print("the generated area has findings:\n" + out)

@@ -11,7 +11,7 @@ from contextlib import redirect_stdout
 import content
 from content.test import lint_content
 
-# The areas the lint reads, each written by the module of its name.
+# The areas the lint reads.
 AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
          "q47simulation")
 
@@ -21,7 +21,7 @@ class LintTest(unittest.TestCase):
     def setUpClass(cls):
         cls.generated = tempfile.mkdtemp(prefix="content-lint-")
         for area in AREAS:
-            content.run(area.lower(), [os.path.join(cls.generated, area)])
+            content.write(area, os.path.join(cls.generated, area))
 
     @classmethod
     def tearDownClass(cls):

@@ -67,7 +67,7 @@ class MappingLintTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.generated = tempfile.mkdtemp(prefix="mapping-lint-")
-        content.run("mixer", [os.path.join(cls.generated, "Mixer")])
+        content.write("Mixer", os.path.join(cls.generated, "Mixer"))
         core = os.path.join(cls.generated, "Core")
         os.makedirs(core)
         for name, text in CORE.items():
