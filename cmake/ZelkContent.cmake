@@ -1,51 +1,46 @@
 # The configuration tree build/out/system/ is built, never committed: one
-# folder per area, each either written by a generator kept beside the plug-in
-# that reads the area, copied from files kept beside that plug-in, or copied
-# from the hand-written areas of system/ at the top of the tree. Every area is
-# emptied before it is written, so a file that its source no longer gives does
-# not survive a rebuild, and a folder of out/system that no area claims is
-# removed. Tests read this one tree (target zelk_system; ZELK_SYSTEM_DIR).
+# folder per area. An area is written by a module of the Python package
+# content/ (standard library only) from the tables kept beside the plug-in
+# that owns them (plugins/<name>/config), copied from files kept beside that
+# plug-in, or copied from the hand-written areas of system/ at the top of the
+# tree. Every area is emptied before it is written, so a file that its source
+# no longer gives does not survive a rebuild, and a folder of out/system that
+# no area claims is removed. Tests read this one tree (target zelk_system;
+# ZELK_SYSTEM_DIR). The target zelk_content is every area the package writes.
 #
-#   zelk_system_area(area GENERATOR script [ARGS ...] [INPUTS file...]
-#                    [CHECK script [CHECK_ARGS ...]])
-#       Runs `python3 script ARGS... <out>/system/<area>` (the emptied output
-#       folder comes last) whenever the script or an input changes. Paths are
-#       relative to the calling folder. INPUTS are the tables the generator
-#       reads (add them to ARGS too when it takes them as arguments).
-#   zelk_system_area_part(area GENERATOR script [ARGS ...] [INPUTS file...])
-#       One more generator of an area that another generator writes (or, when
-#       none does, the area's only one): it runs after the area's own generator,
-#       whenever that one runs or the script or an input changes, on the same
-#       folder, and may read what that one wrote. It must write and remove only
-#       its own files. Call it in the folder that creates the area.
-#   zelk_system_files(area FILES file... [CHECK script [CHECK_ARGS ...]])
+#   zelk_content(AREA area [MODULE module] [PART] [TABLES file...] [ARGS ...]
+#                [CHECK check [CHECK_ARGS ...]])
+#       Runs `python3 -m content module ARGS... <out>/system/<area>` from the
+#       top of the tree (the emptied output folder comes last) whenever one of
+#       the TABLES or a module of the package changes. MODULE is a module of
+#       content/, by default the area's name in lower case. TABLES, relative
+#       to the calling folder, are the tables the module reads: a table of
+#       plugins/ that the module reads and TABLES lacks fails the build.
+#       PART: one more module of an area that another call writes (or, when
+#       none does, the area's only one): it runs after the area's own module,
+#       on the same folder, and may read what that one wrote; it writes and
+#       removes only its own files. Call it in the folder that writes the
+#       area or in one configured after it.
+#       CHECK: the consistency check of the area, the module content.test.<check>
+#       run as the test "system_check.<area>" (of a PART:
+#       "system_check.<area>.<module>") with `<out>/system/<area> CHECK_ARGS...`.
+#   zelk_system_files(area FILES file... [CHECK check [CHECK_ARGS ...]])
 #       A hand-written area kept beside its plug-in, copied as it stands.
-#   zelk_system_check(area script [ARGS ...])
-#       The consistency check of an area of system/ (or one more check of any
-#       area): the test "system_check.<area>" runs
-#       `python3 script <out>/system/<area> ARGS...` after the build.
-#
 #   zelk_system_malformed(area name...)
 #       Files of the area that are broken on purpose (for self tests).
 #
 # Every area also gets the test "system_xml.<area>": each *.xml and *.xsl file
-# must be well-formed, but for the names zelk_system_malformed lists.
+# must be well-formed, but for the names zelk_system_malformed lists. The
+# package's own tests (the lints across areas and the checks' fault cases) are
+# in content/test.
 #
-# Example, in plugins/mixer/CMakeLists.txt:
-#   zelk_system_area(mixer GENERATOR config/generate_mixer.py ARGS config/channels.tsv
-#                    INPUTS config/channels.tsv CHECK config/check_mixer.py)
+# Example, in plugins/status/CMakeLists.txt:
+#   zelk_content(AREA status TABLES config/status_table.tsv CHECK check_status)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ZELK_CONTENT_DIR "${PROJECT_BINARY_DIR}/content")
-
-function(_zelk_absolute out)
-  set(result)
-  foreach(path IN LISTS ARGN)
-    get_filename_component(path "${path}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    list(APPEND result "${path}")
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
+file(GLOB ZELK_CONTENT_PACKAGE CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/*.py")
+add_custom_target(zelk_content ALL)
 
 function(_zelk_claim_area area)
   get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
@@ -55,105 +50,125 @@ function(_zelk_claim_area area)
   set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREAS "${area}")
 endfunction()
 
-function(zelk_system_check area script)
+# The test "<name>": the check module content.test.<check> on the area's folder.
+function(_zelk_system_check name area check)
   if(NOT ZELK_TESTS)
     return()
   endif()
-  _zelk_absolute(script "${script}")
-  add_test(NAME system_check.${area}
-    COMMAND Python3::Interpreter "${script}" "${ZELK_SYSTEM_DIR}/${area}" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND Python3::Interpreter -B -m content.test.${check} "${ZELK_SYSTEM_DIR}/${area}" ${ARGN}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(zelk_system_malformed area)
   set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_MALFORMED_${area} ${ARGN})
 endfunction()
 
-function(_zelk_area_target area stamp)
-  add_custom_target(zelk_system_${area} DEPENDS "${stamp}")
-  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREA_TARGETS zelk_system_${area})
+function(_zelk_area_target target stamp)
+  add_custom_target(${target} DEPENDS "${stamp}")
+  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREA_TARGETS ${target})
 endfunction()
 
-function(zelk_system_area area)
-  cmake_parse_arguments(Z "" "GENERATOR;CHECK" "ARGS;INPUTS;CHECK_ARGS" ${ARGN})
-  _zelk_claim_area(${area})
-  _zelk_absolute(generator "${Z_GENERATOR}")
-  _zelk_absolute(inputs ${Z_INPUTS})
-  set(arguments)
-  foreach(argument IN LISTS Z_ARGS)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${argument}")
-      set(argument "${CMAKE_CURRENT_SOURCE_DIR}/${argument}")
-    endif()
-    list(APPEND arguments "${argument}")
+# The command that runs one module of the package into the area's folder.
+function(_zelk_content_command out module tables)
+  set(${out} Python3::Interpreter -B -m content --tables ${tables} -- ${module} ${ARGN} PARENT_SCOPE)
+endfunction()
+
+function(zelk_content)
+  cmake_parse_arguments(Z "PART" "AREA;MODULE;CHECK" "TABLES;ARGS;CHECK_ARGS" ${ARGN})
+  if(NOT Z_AREA OR Z_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zelk_content(AREA area [MODULE module] [PART] [TABLES ...] [ARGS ...] [CHECK ...]): "
+                        "${ARGN}")
+  endif()
+  set(area "${Z_AREA}")
+  set(module "${Z_MODULE}")
+  if(NOT module)
+    string(TOLOWER "${area}" module)
+  endif()
+  if(NOT EXISTS "${PROJECT_SOURCE_DIR}/content/${module}.py")
+    message(FATAL_ERROR "zelk_content: no module content/${module}.py for the area '${area}'")
+  endif()
+  set(tables)
+  foreach(table IN LISTS Z_TABLES)
+    get_filename_component(table "${table}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND tables "${table}")
   endforeach()
+  if(Z_PART)
+    get_property(count GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area})
+    if(NOT count)
+      set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area} ${count})
+    set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_MODULE "${module}")
+    set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_ARGS "${Z_ARGS}")
+    set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_TABLES "${tables}")
+    # A part is added when the calling folder is configured, so that the
+    # area's own module may be declared before or after it there. A deferred
+    # call reads its arguments when it runs: the values go in now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _zelk_content_part [[${area}]] ${count})")
+    if(Z_CHECK)
+      _zelk_system_check(system_check.${area}.${module} ${area} ${Z_CHECK} ${Z_CHECK_ARGS})
+    endif()
+    return()
+  endif()
+  _zelk_content_area(${area} ${module} "${tables}" ${Z_ARGS})
+  if(Z_CHECK)
+    _zelk_system_check(system_check.${area} ${area} ${Z_CHECK} ${Z_CHECK_ARGS})
+  endif()
+endfunction()
+
+function(_zelk_content_area area module tables)
+  _zelk_claim_area(${area})
   set(folder "${ZELK_SYSTEM_DIR}/${area}")
   set(stamp "${ZELK_CONTENT_DIR}/${area}.stamp")
+  _zelk_content_command(command ${module} "${tables}" ${ARGN} "${folder}")
   add_custom_command(OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${folder}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
-    COMMAND Python3::Interpreter "${generator}" ${arguments} "${folder}"
+    COMMAND ${command}
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS "${generator}" ${inputs}
-    COMMENT "Generating the system area ${area}"
+    DEPENDS ${ZELK_CONTENT_PACKAGE} ${tables}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    COMMENT "Writing the system area ${area}"
     VERBATIM)
-  _zelk_area_target(${area} "${stamp}")
-  if(Z_CHECK)
-    zelk_system_check(${area} "${Z_CHECK}" ${Z_CHECK_ARGS})
-  endif()
+  _zelk_area_target(zelk_system_${area} "${stamp}")
+  add_dependencies(zelk_content zelk_system_${area})
 endfunction()
 
-# The parts of an area are added when the folder that calls them is done, so
-# that the area's own generator may be declared before or after them.
-function(zelk_system_area_part area)
-  cmake_parse_arguments(Z "" "GENERATOR" "ARGS;INPUTS" ${ARGN})
-  _zelk_absolute(generator "${Z_GENERATOR}")
-  _zelk_absolute(inputs ${Z_INPUTS})
-  set(arguments)
-  foreach(argument IN LISTS Z_ARGS)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${argument}")
-      set(argument "${CMAKE_CURRENT_SOURCE_DIR}/${argument}")
-    endif()
-    list(APPEND arguments "${argument}")
-  endforeach()
-  get_property(count GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area})
-  if(NOT count)
-    set(count 0)
-  endif()
-  math(EXPR count "${count} + 1")
-  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PARTS_${area} ${count})
-  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_GENERATOR "${generator}")
-  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_ARGS "${arguments}")
-  set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_INPUTS "${inputs}")
-  # A deferred call reads its arguments when it runs: the values go in now.
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL _zelk_system_area_part [[${area}]] ${count})")
-endfunction()
-
-function(_zelk_system_area_part area number)
-  get_property(generator GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_GENERATOR)
+function(_zelk_content_part area number)
+  get_property(module GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_MODULE)
   get_property(arguments GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_ARGS)
-  get_property(inputs GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_INPUTS)
+  get_property(tables GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_TABLES)
   get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
   if(NOT area IN_LIST areas)
-    zelk_system_area(${area} GENERATOR "${generator}" ARGS ${arguments} INPUTS ${inputs})
+    _zelk_content_area(${area} ${module} "${tables}" ${arguments})
     return()
   endif()
   set(folder "${ZELK_SYSTEM_DIR}/${area}")
   set(stamp "${ZELK_CONTENT_DIR}/${area}.part${number}.stamp")
+  _zelk_content_command(command ${module} "${tables}" ${arguments} "${folder}")
   add_custom_command(OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
-    COMMAND Python3::Interpreter "${generator}" ${arguments} "${folder}"
+    COMMAND ${command}
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS "${ZELK_CONTENT_DIR}/${area}.stamp" "${generator}" ${inputs}
-    COMMENT "Generating part ${number} of the system area ${area}"
+    DEPENDS "${ZELK_CONTENT_DIR}/${area}.stamp" ${ZELK_CONTENT_PACKAGE} ${tables}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    COMMENT "Writing part ${number} of the system area ${area} (content.${module})"
     VERBATIM)
-  add_custom_target(zelk_system_${area}_part${number} DEPENDS "${stamp}")
+  _zelk_area_target(zelk_system_${area}_part${number} "${stamp}")
   add_dependencies(zelk_system_${area}_part${number} zelk_system_${area})
-  set_property(GLOBAL APPEND PROPERTY ZELK_SYSTEM_AREA_TARGETS zelk_system_${area}_part${number})
+  add_dependencies(zelk_content zelk_system_${area}_part${number})
 endfunction()
 
 function(zelk_system_files area)
   cmake_parse_arguments(Z "" "CHECK" "FILES;CHECK_ARGS" ${ARGN})
   _zelk_claim_area(${area})
-  _zelk_absolute(files ${Z_FILES})
+  set(files)
+  foreach(file IN LISTS Z_FILES)
+    get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND files "${file}")
+  endforeach()
   set(folder "${ZELK_SYSTEM_DIR}/${area}")
   set(stamp "${ZELK_CONTENT_DIR}/${area}.stamp")
   add_custom_command(OUTPUT "${stamp}"
@@ -164,9 +179,9 @@ function(zelk_system_files area)
     DEPENDS ${files}
     COMMENT "Copying the system area ${area}"
     VERBATIM)
-  _zelk_area_target(${area} "${stamp}")
+  _zelk_area_target(zelk_system_${area} "${stamp}")
   if(Z_CHECK)
-    zelk_system_check(${area} "${Z_CHECK}" ${Z_CHECK_ARGS})
+    _zelk_system_check(system_check.${area} ${area} ${Z_CHECK} ${Z_CHECK_ARGS})
   endif()
 endfunction()
 
@@ -190,9 +205,7 @@ function(_zelk_system_tree)
   endif()
   foreach(area IN LISTS handwritten areas)
     get_property(malformed GLOBAL PROPERTY ZELK_SYSTEM_MALFORMED_${area})
-    add_test(NAME system_xml.${area}
-      COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/cmake/check_system_xml.py" "${ZELK_SYSTEM_DIR}/${area}"
-              ${malformed})
+    _zelk_system_check(system_xml.${area} ${area} check_system_xml ${malformed})
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_system_tree)

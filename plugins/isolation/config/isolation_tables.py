@@ -1,8 +1,8 @@
 """The isolation configuration as tables: recall trees, channel and effect
 types, groups, functions, parameter groups and parameters, scopes.
 
-Read by generate_isolation.py (which writes isolation.xml and
-isolation_Ke1.xml) and by check_isolation.py (which compares each model's
+Read by content/isolation.py (which writes isolation.xml and
+isolation_Ke1.xml) and by content/test/check_isolation.py (which compares each model's
 view of the written files with these tables and checks every name against the
 mixer and the virtual desk).
 

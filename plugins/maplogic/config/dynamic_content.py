@@ -1,5 +1,5 @@
 """The dynamic part of the map-logic area: "definitions.xml" and the dynamic
-entries of "mappings.xml". generate_mappings.py writes both from the tables
+entries of "mappings.xml". content/maplogic.py writes both from the tables
 below.
 
 A dynamic control of a virtual strip or effect (its "Value" an array with one

@@ -1,0 +1,163 @@
+"""Writes the isolation configuration from plugins/isolation/config/isolation_tables.py.
+
+    python3 -m content isolation OUTPUT_FOLDER
+
+isolation.xml serves every model but the Ke1; isolation_Ke1.xml, which the
+XML service prefers on a Ke1, serves the Ke1. The XML service shows an
+element with a ProductName only to the models whose name that text contains,
+and "Ke1" is contained in "Ke1k": so the Ke1 gets a file of its own, and each
+file carries only the elements of its models, with a ProductName where not all
+of them share the element.
+"""
+
+import pathlib
+from xml.sax.saxutils import escape
+
+from content import descriptions
+
+tables = descriptions.table_module("isolation", "isolation_tables")
+
+FILES = (("isolation.xml", tables.NOT_KE1), ("isolation_Ke1.xml", tables.KE1))
+
+
+class Writer:
+    def __init__(self, models):
+        self.models = models
+        self.lines = []
+
+    def visible(self, element):
+        return element.models is None or bool(element.models & self.models)
+
+    def open(self, indent, tag, element=None):
+        products = ""
+        if element is not None and element.models is not None and not self.models <= element.models:
+            names = [m for m in tables.MODELS if m in element.models and m in self.models]
+            products = f' ProductName="{",".join(names)}"'
+        self.lines.append(f"{'  ' * indent}<{tag}{products}>")
+
+    def close(self, indent, tag):
+        self.lines.append(f"{'  ' * indent}</{tag}>")
+
+    def text(self, indent, tag, value):
+        if value == "":
+            self.lines.append(f"{'  ' * indent}<{tag}/>")
+        else:
+            self.lines.append(f"{'  ' * indent}<{tag}>{escape(value)}</{tag}>")
+
+    def button(self, indent, name):
+        if name is not None:
+            self.lines.append(f"{'  ' * indent}<Button><Name>{escape(name)}</Name></Button>")
+
+    def groups(self, indent, groups):
+        self.open(indent, "Groups")
+        for group in groups:
+            if not self.visible(group):
+                continue
+            self.open(indent + 1, "Group", group)
+            self.open(indent + 2, "Functions")
+            for function in group.functions:
+                if self.visible(function):
+                    self.function(indent + 3, function)
+            self.close(indent + 2, "Functions")
+            self.text(indent + 2, "Name", group.name)
+            self.button(indent + 2, group.button)
+            self.close(indent + 1, "Group")
+        self.close(indent, "Groups")
+
+    def function(self, indent, function):
+        self.open(indent, "Function", function)
+        self.open(indent + 1, "ParameterGroups")
+        for pg in function.parameter_groups:
+            if not self.visible(pg):
+                continue
+            self.open(indent + 2, "ParameterGroup", pg)
+            self.open(indent + 3, "Parameters")
+            for p in pg.parameters:
+                self.parameter(indent + 4, p)
+            self.close(indent + 3, "Parameters")
+            self.text(indent + 3, "Name", pg.name)
+            if pg.function_attribute is not None:
+                self.text(indent + 3, "FunctionAttribute", pg.function_attribute)
+            self.close(indent + 2, "ParameterGroup")
+        self.close(indent + 1, "ParameterGroups")
+        self.text(indent + 1, "Name", function.name)
+        if function.automation is not None:
+            self.text(indent + 1, "AutomationItemName", function.automation)
+        self.close(indent, "Function")
+
+    def parameter(self, indent, p):
+        parts = [f"<Name>{escape(p.name)}</Name>"]
+        if p.automation is not None:
+            parts.append(f"<AutomationItemName>{escape(p.automation)}</AutomationItemName>" if p.automation
+                         else "<AutomationItemName/>")
+        for tag, value in (("ParameterAttribute", p.attribute), ("ValidAttributeName", p.valid),
+                           ("LinkMixerAttribute", p.link)):
+            if value is not None:
+                parts.append(f"<{tag}>{escape(value)}</{tag}>")
+        self.lines.append(f"{'  ' * indent}<Parameter>{''.join(parts)}</Parameter>")
+
+    def tree(self, tree):
+        self.open(2, "Tree")
+        self.open(3, "Channels")
+        for channel in tree.channels:
+            self.open(4, "Channel")
+            self.groups(5, channel.groups)
+            self.text(5, "Type", channel.type)
+            if channel.link is not None:
+                self.text(5, "Link", channel.link)
+            self.text(5, "AutomationGroup", channel.automation_group)
+            if channel.related:
+                self.text(5, "RelatedEffectAttributes", "|".join(channel.related))
+            if channel.attributes:
+                self.open(5, "Attributes")
+                for name in channel.attributes:
+                    self.lines.append(f"{'  ' * 6}<Attribute><Name>{escape(name)}</Name></Attribute>")
+                self.close(5, "Attributes")
+            self.close(4, "Channel")
+        self.close(3, "Channels")
+        self.open(3, "Scopes")
+        for scope in tree.scopes:
+            self.open(4, "Scope")
+            self.groups(5, scope.groups)
+            self.text(5, "Type", scope.type)
+            self.text(5, "Name", scope.name)
+            self.close(4, "Scope")
+        self.close(3, "Scopes")
+        self.open(3, "Effects")
+        for effect in tree.effects:
+            if not self.visible(effect):
+                continue
+            self.open(4, "Effect", effect)
+            self.text(5, "Type", effect.type)
+            self.text(5, "AutomationGroup", effect.automation_group)
+            self.button(5, effect.button)
+            self.close(4, "Effect")
+        self.close(3, "Effects")
+        self.text(3, "Name", tree.name)
+        self.close(2, "Tree")
+
+
+def header():
+    groups, items = tables.automation_names()
+    lines = ["<!-- Generated from plugins/isolation/config/isolation_tables.py; edit the tables, not this file.",
+             "     Automation groups named here: " + ", ".join(groups) + ".",
+             "     Automation items named here: " + ", ".join(items) + ". -->"]
+    return lines
+
+
+def document(models):
+    writer = Writer(models)
+    writer.lines += ['<?xml version="1.0" encoding="utf-8"?>'] + header() + ["<Isolation>", "  <Trees>"]
+    for tree in tables.trees():
+        writer.tree(tree)
+    writer.lines += ["  </Trees>", "</Isolation>"]
+    return "\n".join(writer.lines) + "\n"
+
+
+def main(arguments):
+    if len(arguments) != 1:
+        raise SystemExit(__doc__)
+    for name, models in FILES:
+        text = document(models)
+        text.encode("ascii")
+        (pathlib.Path(arguments[0]) / name).write_text(text, encoding="utf-8")

@@ -1,0 +1,166 @@
+"""Checks system/striplogic against the rest of the built tree, per model:
+
+    python3 -m content.test.check_striplogic STRIPLOGIC_FOLDER SYSTEM_FOLDER
+
+- every mode's group type, every group's bank type and default exist;
+  every model has a mode "Default";
+- every physical bay, physical strip and touch-screen section a bay mapping
+  names exists in the bay templates the model's surface gets; every virtual
+  strip, alternative and effect is a channel or effect of the model's mixer;
+- every trigger path of the status tree resolves in Status.xml (or its Ke1
+  variant), and the virtual-desk trigger names a bay attribute that exists;
+- the Ke1 reads only its variant files, which hold no model filter, so no
+  element meant for Ke1k reaches it.
+"""
+
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+from content import descriptions
+
+content = descriptions.table_module("striplogic", "striplogic_content")
+
+
+def visible(element, model):
+    names = element.get("ProductName")
+    return names is None or model in names
+
+
+def children(element, tag, model):
+    return [c for c in element if c.tag == tag and visible(c, model)]
+
+
+def text(element, tag, model):
+    found = children(element, tag, model)
+    return (found[0].text or "") if found else None
+
+
+def mixer_names(system, model):
+    root = ET.parse(os.path.join(system, "Mixer", "Mixers.xml")).getroot()
+    for mixer in root:
+        if mixer.findtext("Name") == model:
+            channels = {c.findtext("Name") for c in mixer.find("Channels")}
+            effects = {e.findtext("Name") for e in mixer.find("Effects")}
+            return channels, effects
+    raise SystemExit(f"no mixer description for {model}")
+
+
+def bay_templates(system):
+    result = {}
+    for bay in ET.parse(os.path.join(system, "PhysicalDesk", "Bays.xml")).getroot():
+        result[bay.findtext("Name")] = {s.findtext("Name") for s in bay.find("Strips")}
+    return result
+
+
+def status_paths(system, model):
+    name = "Status_Ke1.xml" if model == "Ke1" and os.path.exists(
+        os.path.join(system, "status", "Status_Ke1.xml")) else "Status.xml"
+    paths = set()
+    for category in ET.parse(os.path.join(system, "status", name)).getroot().find("Categories"):
+        if not visible(category, model):
+            continue
+        for parameter in category.find("Parameters"):
+            if not visible(parameter, model):
+                continue
+            for attribute in parameter.find("Attributes"):
+                if visible(attribute, model):
+                    paths.add(content.STATUS.format(category.findtext("Name"), parameter.findtext("Name"),
+                                                    attribute.findtext("Name")))
+    return paths
+
+
+def check_model(folder, system, model, templates, faults):
+    suffix = "_Ke1" if model == "Ke1" else ""
+    roots = {n: ET.parse(os.path.join(folder, f"{n}{suffix}.xml")).getroot() for n in ("banks", "groups", "modes")}
+    if suffix:
+        for n, root in roots.items():
+            if any(e.get("ProductName") is not None for e in root.iter()):
+                faults.append(f"{n}_Ke1.xml: an element carries ProductName")
+    channels, effects = mixer_names(system, model)
+    statuses = status_paths(system, model)
+    ke1 = model == "Ke1"
+    fader = templates["DazedazoKe1" if ke1 else "Dazedazo"]
+    control = templates["RovudivadoKe1" if ke1 else "Rovudivado"]
+    bays = {f"Dazedazo {i}": fader for i in range(1, content.FADER_BAYS[model] + 1)}
+    bays["Rovudivado 1"] = control
+    where = f"{model}:"
+
+    banks = {}
+    for bank in children(roots["banks"], "Bank", model):
+        name = text(bank, "Name", model)
+        if name is None:
+            faults.append(f"{where} a Bank without Name")
+            continue
+        banks.setdefault(name, bank)
+        for trigger in children(bank, "Trigger", model):
+            path = text(trigger, "AttributePath", model)
+            if path.startswith("Status\\") and path not in statuses:
+                faults.append(f"{where} bank '{name}': trigger '{path}' is not in the status tree")
+            elif path.startswith("VirtualDesk\\") and path != content.TEMPORARY_PATH:
+                faults.append(f"{where} bank '{name}': trigger '{path}' is no known virtual-desk attribute")
+        for mapping in children(bank, "BayMapping", model):
+            retained = mapping.get("RetainForCrossPlatformShowTransfer") is not None
+            bay = text(mapping, "PhysicalBay", model)
+            if not retained and bay not in bays:
+                faults.append(f"{where} bank '{name}': no physical bay '{bay}'")
+                continue
+            strips = bays.get(bay, set())
+            for tag in ("StripMapping", "TactronixMapping", "TactronixEffectMapping"):
+                for strip in children(mapping, tag, model):
+                    physical = text(strip, "PhysicalStrip", model)
+                    if not retained and physical not in strips:
+                        faults.append(f"{where} bank '{name}': no strip '{physical}' on '{bay}'")
+                    target = text(strip, "VirtualEffect" if tag == "TactronixEffectMapping" else "VirtualStrip", model)
+                    known = effects if tag == "TactronixEffectMapping" else channels
+                    if target and target not in known:
+                        faults.append(f"{where} bank '{name}': no virtual target '{target}'")
+                    for alternatives in children(strip, "AlternativeVirtualStrips", model):
+                        for alternative in children(alternatives, "AlternativeVirtualStrip", model):
+                            if alternative.text not in channels:
+                                faults.append(f"{where} bank '{name}': no alternative strip '{alternative.text}'")
+    groups = {}
+    for group in children(roots["groups"], "Group", model):
+        name = text(group, "Name", model)
+        groups.setdefault(name, group)
+        names = []
+        for bank in children(group, "Bank", model):
+            kind = text(bank, "Type", model)
+            names.append(text(bank, "Name", model))
+            if kind not in banks:
+                faults.append(f"{where} group '{name}' names the bank '{kind}', which banks.xml lacks")
+        if text(group, "Default", model) not in names:
+            faults.append(f"{where} group '{name}': its default is none of its banks")
+    modes = children(roots["modes"], "Mode", model)
+    if not any(text(m, "Name", model) == "Default" for m in modes):
+        faults.append(f"{where} no mode 'Default'")
+    for mode in modes:
+        for trigger in children(mode, "Trigger", model):
+            if text(trigger, "AttributePath", model) not in statuses:
+                faults.append(f"{where} mode '{text(mode, 'Name', model)}': trigger not in the status tree")
+        for group in children(mode, "Group", model):
+            if text(group, "Type", model) not in groups:
+                faults.append(f"{where} mode '{text(mode, 'Name', model)}' names the group "
+                              f"'{text(group, 'Type', model)}', which groups.xml lacks")
+
+
+def check(folder, system):
+    faults = []
+    templates = bay_templates(system)
+    for model in content.ALL_MODELS:
+        check_model(folder, system, model, templates, faults)
+    return faults
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    faults = check(argv[1], argv[2])
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,68 @@
+"""The strip-logic lint on the built area and on copies of it broken in known
+ways: the built area has no finding, each broken copy the one it was broken
+for.
+
+    python3 -m content.test.check_striplogic_test SYSTEM_FOLDER
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+
+from content.test import run_check
+
+# (what is broken, file, text replaced, its replacement, a part of the finding)
+FAULTS = [
+    ("unknown physical bay", "banks.xml", "<PhysicalBay>Dazedazo 1</PhysicalBay>",
+     "<PhysicalBay>Dazedazo 9</PhysicalBay>", "no physical bay 'Dazedazo 9'"),
+    ("unknown strip", "banks.xml", "<PhysicalStrip>Monitor</PhysicalStrip>", "<PhysicalStrip>Monitr</PhysicalStrip>",
+     "no strip 'Monitr'"),
+    ("unknown virtual strip", "banks.xml", "<VirtualStrip>Mix L</VirtualStrip>", "<VirtualStrip>Mix Q</VirtualStrip>",
+     "no virtual target 'Mix Q'"),
+    ("unknown trigger", "banks.xml", "Current Rovudivado Bank\\Attributes\\Value",
+     "Current Rovudivado Bnak\\Attributes\\Value", "is not in the status tree"),
+    ("unknown bank type", "groups.xml", "<Type>Encoders Page A</Type>", "<Type>Encoders Page Z</Type>",
+     "names the bank 'Encoders Page Z'"),
+    ("unknown group type", "modes.xml", "<Type>Default Rovudivado</Type>", "<Type>Default Rovudivad</Type>",
+     "names the group 'Default Rovudivad'"),
+    ("no mode Default", "modes_Ke1.xml", "<Name>Default</Name>", "<Name>Standard</Name>", "Ke1: no mode 'Default'"),
+    ("a filter in a Ke1 file", "banks_Ke1.xml", "<Bank>", '<Bank ProductName="Ke1k">', "banks_Ke1.xml: an element"),
+]
+
+
+def run(area, system):
+    result = run_check("check_striplogic", area, system)
+    return result.returncode, result.stdout
+
+
+def main(argv):
+    system = argv[1]
+    area = os.path.join(system, "striplogic")
+    failures = 0
+    code, out = run(area, system)
+    if code != 0:
+        print("the built area has findings:\n" + out)
+        failures += 1
+    with tempfile.TemporaryDirectory() as scratch:
+        for what, name, old, new, finding in FAULTS:
+            broken = os.path.join(scratch, "broken")
+            shutil.rmtree(broken, ignore_errors=True)
+            shutil.copytree(area, broken)
+            path = os.path.join(broken, name)
+            text = open(path, encoding="utf-8").read()
+            if old not in text:
+                print(f"{what}: {name} has no {old!r} to break")
+                failures += 1
+                continue
+            open(path, "w", encoding="utf-8").write(text.replace(old, new, 1))
+            code, out = run(broken, system)
+            if code == 0 or finding not in out:
+                print(f"{what}: expected a finding with {finding!r}, got:\n{out}")
+                failures += 1
+    print("ok" if failures == 0 else f"{failures} failure(s)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

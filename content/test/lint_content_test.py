@@ -1,0 +1,201 @@
+"""The content lint finds what it is meant to find: the generated tree passes,
+and a tree with one broken cross-file name gives a finding naming it."""
+
+import io
+import os
+import shutil
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+import content
+from content.test import lint_content
+
+# The areas the lint reads.
+AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
+         "q47simulation")
+
+
+class LintTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.generated = tempfile.mkdtemp(prefix="content-lint-")
+        for area in AREAS:
+            content.write(area, os.path.join(cls.generated, area))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.generated)
+
+    def setUp(self):
+        self.system = tempfile.mkdtemp(prefix="content-case-")
+        shutil.rmtree(self.system)
+        shutil.copytree(self.generated, self.system)
+
+    def tearDown(self):
+        shutil.rmtree(self.system)
+
+    def edit(self, relative, old, new, count=1):
+        path = os.path.join(self.system, relative)
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+        self.assertIn(old, text)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text.replace(old, new, count))
+
+    def findings(self):
+        with redirect_stdout(io.StringIO()):
+            lint = lint_content.Lint(self.system)
+            lint.mixer()
+            lint.desks()
+            lint.control_mapping()
+            lint_content.lint_core.core(lint)
+            lint.tables()
+            lint_content.lint_io.io(lint)
+            lint_content.lint_patch.patch(lint)
+            lint_content.lint_q47.q47(lint)
+        return lint.findings
+
+    def assertFinding(self, *words):
+        found = self.findings()
+        self.assertTrue(any(all(word in finding for word in words) for finding in found),
+                        f"no finding with {words} among {found}")
+
+    def assertCases(self, cases):
+        """Each case on a fresh copy: one edit, one finding naming it."""
+        for relative, old, new, words in cases:
+            with self.subTest(file=relative, change=new):
+                self.tearDown()
+                self.setUp()
+                self.edit(relative, old, new)
+                self.assertFinding(*words)
+
+    def test_the_generated_tree_passes(self):
+        self.assertEqual(self.findings(), [])
+
+    def test_cases(self):
+        cases = [
+            # (file, old text, new text, words the finding holds)
+            ("Mixer/Functions.xml", "<Type>FaderLevel</Type>", "<Type>FaderLevl</Type>", ("FaderLevl",)),
+            ("Mixer/Channels.xml", "<Type>Dynamics Gate</Type>", "<Type>Dynamic Gate</Type>", ("Dynamic Gate",)),
+            ("Mixer/Mixers.xml", "<Name>1 Bus</Name><Type>BusKex000</Type>",
+             "<Name>1 Bus</Name><Type>BusKex00</Type>", ("BusKex00", "Channels.xml")),
+            ("Mixer/Mixers.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("models",)),
+            ("Mixer/Effects.xml", "<Value>Small Hall</Value>", "<Value>Tiny Hall</Value>", ("Tiny Hall",)),
+            ("Mixer/Parameters.xml", "<Type>longarray</Type>", "<Type>float</Type>", ("float",)),
+            ("VirtualDesk/Strips.xml", "<Name>MatrixKe1</Name>", "<Name>MatrixKE1</Name>",
+             ("MatrixKe1", "VirtualDesk/Strips.xml")),
+            ("VirtualDesk/Bays.xml", "<Name>IsolateMappingMode</Name>", "<Name>IsolationMappingMode</Name>",
+             ("IsolateMappingMode",)),
+            ("VirtualDesk/Bays.xml", "<Name>Mute Group Master 3</Name><Type>Button</Type>",
+             "<Name>Mute Group Master 9</Name><Type>Button</Type>", ("Mute Group Master 3",)),
+            ("PhysicalDesk/Strips.xml", "<Name>ISO</Name><Type>Button</Type>",
+             "<Name>ISOLATE</Name><Type>Button</Type>", ("'ISO'",)),
+            ("PhysicalDesk/Bays.xml", "<Type>SettingDefaultValue50</Type>", "<Type>SettingDefaultValue51</Type>",
+             ("SettingDefaultValue51",)),
+            ("ControlMapping/buttonmappings.xml", "<Value>Iso</Value>", "<Value>Isolation</Value>",
+             ("Isolation",)),
+            ("ControlMapping/bays.xml", "<Name>Matrix</Name><Type>Matrix</Type>",
+             "<Name>Master</Name><Type>Matrix</Type>", ("'Master'",)),
+            ("ControlMapping/mappinggroups.xml", "<Value>Isolate</Value>", "<Value>Isolated</Value>",
+             ("Isolated",)),
+            ("ControlMapping/controlmappings.xml", "<Type>RovudivadoKe1</Type>", "<Type>RovudivadoKe2</Type>",
+             ("RovudivadoKe2",)),
+            ("Core/Functions.xml", "<Type>ThresholdParameter</Type>", "<Type>ThresholdParam</Type>",
+             ("ThresholdParam",)),
+            ("Core/Functions.xml", "<Name>Input</Name><Type>MeterParameter</Type>",
+             "<Name>Input</Name><Type>GainValue</Type>", ("as a MeterParameter",)),
+            ("Core/Processors.xml", "<Name>96</Name><Type>Input PostFaderInsert</Type>",
+             "<Name>97</Name><Type>Input PostFaderInsert</Type>", ("'Di6'", "first 96 inputs")),
+            ("Core/Processors.xml", "<Channel><Name>Mix C</Name><Type>Master</Type></Channel>", "",
+             ("not pairs",)),
+            ("Core/Processors.xml", "<Name>5 Bus Graphic Equalizer</Name>", "<Name>5 Bus Graphic Equaliser</Name>",
+             ("'5 Bus' has no graphic equaliser",)),
+            ("Core/Buses.xml", "<Name>Input Channel Nodes To</Name><Type>long</Type><Value>96</Value>",
+             "<Name>Input Channel Nodes To</Name><Type>long</Type><Value>97</Value>", ("beyond the mixer's 96",)),
+            ("Core/Boards.xml", "<Processor><Name>3</Name><Type>3 DSP Ke1</Type></Processor>",
+             "<Processor><Name>3</Name><Type>3 DSP Ke1x</Type></Processor>", ("3 DSP Ke1x",)),
+            ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
+        ]
+        self.assertCases(cases)
+
+    def test_table_cases(self):
+        cases = [
+            ("Core/Parameters.xml", "<Value>CoreGain</Value>", "<Value>CoreGian</Value>", ("CoreGian",)),
+            ("Core/Parameters.xml", "<Value>1101</Value>", "<Value>1102</Value>", ("CoreGain", "1102")),
+            ("tables/FxTables.xml", "<StringValue>RT60HallSize_8_20m</StringValue>",
+             "<StringValue>RT60HallSize_8_02m</StringValue>", ("RT60HallSize_8_02m", "Small Hall")),
+            ("tables/FxTables.xml", 'Name="Pong Delay"', 'Name="Ping Delay"', ("Pong Delay", "no slot table")),
+            ("tables/FxTables.xml", 'Name="Effect Bypass"', 'Name="Effect Bypas"', ("Effect Bypass",)),
+            ("tables/FxTables.xml", "<StringValue>Graphic EQ +15/-15</StringValue>",
+             "<StringValue>Graphic EQ +12/-12</StringValue>", ("Effect Types", "Graphic EQ +15/-15")),
+        ]
+        self.assertCases(cases)
+
+    def test_io_cases(self):
+        cases = [
+            ("io/IOPorts.xml", "<Name>Mic Gain</Name>\n        <Type>Double</Type>",
+             "<Name>Mic Gain</Name>\n        <Type>Doubel</Type>", ("Doubel", "IOControls.xml")),
+            ("io/IOControls.xml", "<Type>double</Type>", "<Type>Double</Type>", ("type word 'Double'",)),
+            ("io/IOCards.xml", "<Name>MADI OUT</Name>", "<Name>MADI OUTPUT</Name>", ("MADI OUTPUT", "IOPorts.xml")),
+            ("io/IOCards.xml", "<Type>LUMNET LINK</Type>", "<Type>LUMNET</Type>", ("'LUMNET LINK'",)),
+            ("io/IOPorts.xml", "<Name>Gain</Name>", "<Name>Level</Name>", ("has no control 'Gain'",)),
+            ("gpio/GPIOPorts.xml", "<Direction>Output</Direction>", "<Direction>output</Direction>",
+             ("direction 'output'",)),
+            ("gpio/GPIOCards.xml", "<Type>GPIO STAGEBOX</Type>", "<Type>GPIO STAGE BOX</Type>",
+             ("'GPIO STAGEBOX'",)),
+            ("gpio/GPIOVirtuals.xml", "<Name>VGPIO IN</Name>", "<Name>VGPIO INPUT</Name>", ("VGPIO INPUT",)),
+            ("tables/tables.xml", "<Entry><ValueLong>79</ValueLong><StringValue>80</StringValue></Entry>", "",
+             ("Signaling Assignable GPI", "80")),
+        ]
+        self.assertCases(cases)
+
+    def test_patch_cases(self):
+        cases = [
+            ("patch/ConsolePatch.xml", "<PossibleConnection>Insert Return</PossibleConnection>",
+             "<PossibleConnection>Insert Retrun</PossibleConnection>", ("Insert Retrun",)),
+            ("patch/ConsolePatches.xml", "<Name>Insert Send</Name><Type>Insert Send</Type>",
+             "<Name>Insert Sends</Name><Type>Insert Send</Type>", ("Insert Sends", "Ke7k")),
+            ("patch/ConsolePatches.xml", "<Name>Source 32</Name>", "<Name>Source 33</Name>", ("Source 33",)),
+            ("patch/ConsolePatches.xml", "<Type>Bus Matrix Send</Type>", "<Type>Bus Matrix Sends</Type>",
+             ("Bus Matrix Sends", "ConsolePatch.xml")),
+            ("patch/PatchPools.xml", "<Type>TielineOutput</Type>", "<Type>TieLineOutput</Type>", ("TieLineOutput",)),
+            ("patch/PatchPools.xml", "<DeviceName>3</DeviceName>", "<DeviceName>3 ES</DeviceName>",
+             ("'3 ES'", "I/O card")),
+            ("patch/PatchPoolEntries.xml", "Reverix Output\\RVX", "Reverix Outputs\\RVX", ("Reverix Outputs",)),
+            ("patch/DefaultPatch_Ke7k.xml", "IP:LOC:MIC:A01<", "IP:LOC:MIC:A17<", ("IP:LOC:MIC:A17", "no port")),
+            ("patch/DefaultPatch_Ke1.xml", "OP:LOC:LINE:C16", "OP:LOC:LINE:H16", ("OP:LOC:LINE:H16",)),
+            ("patch/DefaultPatch_Ke1k.xml", "IP:LOC:MIC:A01<", "IP:LOC:MIC:A17<", ("IP:LOC:MIC:A01", "Ke1k default card port")),
+            ("q47simulation/DefaultCardsFixed_Ta2.xml", "<Slot>6</Slot>", "<Slot>7</Slot>",
+             ("patch/DefaultPatch_Ta2.xml", "'IP:LOC:AES:G01'")),
+        ]
+        self.assertCases(cases)
+
+    def test_q47_cases(self):
+        cases = [
+            ("q47simulation/DefaultCardsFixed_Ke1.xml", "<Id>29</Id>", "<Id>4A</Id>", ("Id 4A", "does not describe")),
+            ("q47simulation/Q47Cards.xml", "<Name>KE1 MIC</Name>", "<Name>KE1 MICRO</Name>",
+             ("DefaultCardsFixed_Ke1.xml", "'KE1 MICRO'")),
+            ("q47simulation/Q47Cards.xml", "<Id>29</Id>", "<Id>2H</Id>", ("'2H'",)),
+            ("q47simulation/DefaultCardsFixed_Di6.xml", "<Address>5</Address>", "<Address>2</Address>",
+             ("module 2", "local double slot 1 that carries it")),
+            ("q47simulation/DefaultCardsFixed_Ta2.xml", "<Inputs>4</Inputs>", "<Inputs>0</Inputs>",
+             ("slot 0 receives 0 Core Ids",)),
+        ]
+        self.assertCases(cases)
+
+    def test_a_default_card_set_beyond_the_pool_is_a_finding(self):
+        # The high-quality microphone card in slot 0 becomes a MADI card of 64 inputs.
+        self.edit("q47simulation/DefaultCardsFixed_Ke5k.xml", "<Id>39</Id>", "<Id>18</Id>")
+        self.edit("q47simulation/DefaultCardsFixed_Ke5k.xml", "<Inputs>16</Inputs>", "<Inputs>64</Inputs>")
+        self.assertFinding("DefaultCardsFixed_Ke5k.xml: module 0", "216 inputs", "192 Core Ids")
+        os.remove(os.path.join(self.system, "q47simulation", "DefaultCardsFixed_Di6.xml"))
+        self.assertFinding("no default card set 'DefaultCardsFixed_Di6.xml'")
+
+    def test_a_name_listed_twice_is_a_finding(self):
+        self.edit("PhysicalDesk/Strips.xml", "<Name>PRE</Name>", "<Name>ISO</Name>")
+        self.assertFinding("'ISO' twice")
+
+
+if __name__ == "__main__":
+    unittest.main()
