@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the control-mapping descriptions (system/ControlMapping) from
-controlmapping.txt.
+"""Writes the control-mapping descriptions (system/ControlMapping) from the
+tables of controlmapping_content.py.
 
     generate_controlmapping.py OUTPUT_FOLDER          write the files
     generate_controlmapping.py --check OUTPUT_FOLDER  fail when they differ
+
+Template names: a mapping template is named by its attributes ("To Level",
+"To Nothing" for an empty "To", "Ignore" without one); a mapping group
+template by its bay, strip type and group ("Dazedazo Input Fader"; bay groups
+"Rovudivado Tactronix"); a control template by its group template and control
+name; a strip template by its bay and strip type; a mode template by its mode
+name, numbered on where one name carries different attributes.
 """
 
 import os
@@ -13,17 +20,101 @@ sys.dont_write_bytecode = True  # nothing of ours is written into the source tre
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "treefactory", "config"))
+sys.path.insert(0, HERE)
+import controlmapping_content as content  # noqa: E402
 import descriptions  # noqa: E402
 
 SOURCE = "plugins/controlmapping/config/generate_controlmapping.py"
-LIST_ORDER = ("Bays", "Strips", "MappingGroups", "MappingModes", "Buttons", "Knobs", "Leds", "Faders", "Meters",
-              "Motors", "Touches", "Displays", "LedRings", "FaderHalos")
+LIST_ORDER = ("Bays", "Strips", "MappingGroups", "MappingModes") + content.KINDS
+
+
+def mapping_name(attributes):
+    if not attributes or attributes[0][0] != "To":
+        head = "Ignore"
+    else:
+        head = f"To {attributes[0][2]}" if attributes[0][2] else "To Nothing"
+        attributes = attributes[1:]
+    return "; ".join([head] + [f"{name} {value}" for name, _, value in attributes])
+
+
+class Writer:
+    def __init__(self):
+        self.files = {}
+        self.modes = self.collection("mappingmodes.xml", "MappingModes", "MappingMode")
+        self.mappings, self.controls = {}, {}
+        for kind in content.KINDS:
+            element = content.ELEMENT[kind]
+            self.mappings[kind] = self.collection(f"{element.lower()}mappings.xml", f"{element}Mappings",
+                                                  f"{element}Mapping")
+        for kind in content.KINDS:
+            self.controls[kind] = self.collection(f"{kind.lower()}.xml", kind, content.ELEMENT[kind])
+        self.groups = self.collection("mappinggroups.xml", "MappingGroups", "MappingGroup")
+        self.strips = self.collection("strips.xml", "Strips", "Strip")
+        self.bays = self.collection("bays.xml", "Bays", "Bay")
+        self.models = self.collection("controlmappings.xml", "ControlMappings", "ControlMapping")
+        self.mode_names = {}  # (name, attributes) -> template name
+        self.groups.chosen = list(content.CHOSEN)
+
+    def collection(self, name, element, template):
+        collection = descriptions.Collection(element, template)
+        self.files[name] = collection
+        return collection
+
+    def mapping(self, kind, mapping):
+        attributes = mapping.attributes()
+        name = mapping_name(attributes)
+        if self.mappings[kind].get(name) is None:
+            self.mappings[kind].add(name).attributes = attributes
+        return name
+
+    def mode(self, mode):
+        attributes = mode.attributes()
+        key = (mode.name, tuple(attributes))
+        if key not in self.mode_names:
+            taken = {name for (other, _), name in self.mode_names.items() if other == mode.name}
+            name = mode.name if not taken else f"{mode.name} ({len(taken) + 1})"
+            self.mode_names[key] = name
+            self.modes.add(name).attributes = attributes
+        return self.mode_names[key]
+
+    def group(self, template_name, group):
+        template = self.groups.add(template_name)
+        entries = template.add_list("MappingModes", "MappingMode")
+        entries += [(mode.name, self.mode(mode)) for mode in group.modes]
+        for kind in content.KINDS:
+            if not group.controls[kind]:
+                continue
+            element = content.ELEMENT[kind]
+            listed = template.add_list(kind, element)
+            for control, keyed in group.controls[kind]:
+                control_template = self.controls[kind].add(f"{template_name}: {control}")
+                mappings = control_template.add_list(f"{element}Mappings", f"{element}Mapping")
+                mappings += [(key, self.mapping(kind, mapping)) for key, mapping in keyed]
+                listed.append((control, control_template.name))
+        template.attributes = group.attributes()
+        return template_name
+
+    def bay(self, bay):
+        template = self.bays.add(bay.name)
+        strips = template.add_list("Strips", "Strip")
+        for kind, groups in bay.strips:
+            strip = self.strips.add(f"{bay.name} {kind}")
+            entries = strip.add_list("MappingGroups", "MappingGroup")
+            entries += [(group.name, self.group(f"{bay.name} {kind} {group.name}", group)) for group in groups]
+            strips.append((kind, strip.name))
+        if bay.groups:
+            entries = template.add_list("MappingGroups", "MappingGroup")
+            entries += [(group.name, self.group(f"{bay.name} {group.name}", group)) for group in bay.groups]
 
 
 def collections():
-    files = descriptions.read_tables(os.path.join(HERE, "controlmapping.txt"))
-    files.pop("", None)
-    return files
+    writer = Writer()
+    for bay in content.bays():
+        writer.bay(bay)
+    for model in content.MODELS:
+        entries = writer.models.add(model).add_list("Bays", "Bay")
+        entries += [(bay, bay) for bay in content.model_bays(model)]
+    return writer.files
 
 
 def generate():
