@@ -149,10 +149,8 @@ class ControlMappingLint:
                           f"'{attribute}' that the virtual bay '{virtual_bay.name}' lacks")
         strip_mode = value(group, "StripModeControl")
         if strip_mode:
-            for strip in bound:
-                if strip.attribute(strip_mode) is None:
-                    self.fail(f"{where}: the group '{group.name}' names the StripModeControl '{strip_mode}' that the "
-                              f"virtual strip '{strip.name}' lacks")
+            self.require(bound, strip_mode, f"{where}: the group '{group.name}' names the StripModeControl "
+                                            f"'{strip_mode}' that the virtual strip")
         for kind, element in KINDS:
             for physical in physical_items:
                 have = {n for n, _ in physical.entries(kind)}
@@ -167,10 +165,8 @@ class ControlMappingLint:
                     templates, what = list(templates) + self.effects, what + " or effect"
                 effect_attribute = value(mapping, "VirtualEffectAttribute")
                 if effect_attribute:
-                    for template in templates:
-                        if template.attribute(effect_attribute) is None:
-                            self.fail(f"{where}: '{group.name}' maps the {element.lower()} '{control}' through the "
-                                      f"VirtualEffectAttribute '{effect_attribute}' that '{template.name}' lacks")
+                    self.require(templates, effect_attribute, f"{where}: '{group.name}' maps the {element.lower()} "
+                                 f"'{control}' through the VirtualEffectAttribute '{effect_attribute}' that the {what}")
                     templates, what = self.effects, "effect"
                 target = value(mapping, "To")
                 if not target:
@@ -179,6 +175,12 @@ class ControlMappingLint:
                     if target not in {n for n, _ in template.entries(kind)}:
                         self.fail(f"{where}: '{group.name}' maps the {element.lower()} '{control}' to '{target}' that "
                                   f"the {what} '{template.name}' lacks")
+
+    def require(self, templates, attribute, text):
+        """A finding "text 'template' lacks" for every template without the attribute."""
+        for template in templates:
+            if template.attribute(attribute) is None:
+                self.fail(f"{text} '{template.name}' lacks")
 
     def assignable_to_effect(self, physical_items, kind):
         names = set()
