@@ -225,7 +225,7 @@ TEST(ControlMappingContent, EveryModelMapsItsBayTypesAndTheIsolateGroupMapsIso) 
   XMLFileRead read;
   read.setReaders({&groups, &groupButtons});
   read.read(systemFolder() + L"/ControlMapping/mappinggroups.xml");
-  const std::wstring isolate = L"Dazedazo Input Isolate";
+  const std::wstring isolate = L"Isolate";
   EXPECT_EQ(names(childrenOf(groups, isolate)), (std::vector<std::wstring>{L"Isolate", L"Empty"}));
   ASSERT_EQ(childrenOf(groupButtons, isolate).size(), 1u);
   EXPECT_EQ(childrenOf(groupButtons, isolate)[0]->getName(), L"ISO");

@@ -6,11 +6,10 @@ tables of controlmapping_content.py.
     generate_controlmapping.py --check OUTPUT_FOLDER  fail when they differ
 
 Template names: a mapping template is named by its attributes ("To Level",
-"To Nothing" for an empty "To", "Ignore" without one); a mapping group
-template by its bay, strip type and group ("Dazedazo Input Fader"; bay groups
-"Rovudivado Tactronix"); a control template by its group template and control
-name; a strip template by its bay and strip type; a mode template by its mode
-name, numbered on where one name carries different attributes.
+"To Nothing" for an empty "To", "Ignore" without one); a strip template by its
+bay and strip type ("Dazedazo Input"). Mode, control and group templates are
+written once for every distinct content and named by the mode, control or
+group, numbered on where one name has several contents ("SOLO SEL (2)").
 """
 
 import os
@@ -52,7 +51,7 @@ class Writer:
         self.strips = self.collection("strips.xml", "Strips", "Strip")
         self.bays = self.collection("bays.xml", "Bays", "Bay")
         self.models = self.collection("controlmappings.xml", "ControlMappings", "ControlMapping")
-        self.mode_names = {}  # (name, attributes) -> template name
+        self.named = {}  # (collection file, content) -> template name
         self.groups.chosen = list(content.CHOSEN)
 
     def collection(self, name, element, template):
@@ -67,32 +66,47 @@ class Writer:
             self.mappings[kind].add(name).attributes = attributes
         return name
 
+    def once(self, collection, name, content_key, fill):
+        """The template of that content in the collection, added (and filled) on first use."""
+        key = (id(collection), content_key)
+        if key not in self.named:
+            taken = set(collection.names())
+            number, unique = 1, name
+            while unique in taken:
+                number += 1
+                unique = f"{name} ({number})"
+            self.named[key] = unique
+            fill(collection.add(unique))
+        return self.named[key]
+
     def mode(self, mode):
         attributes = mode.attributes()
-        key = (mode.name, tuple(attributes))
-        if key not in self.mode_names:
-            taken = {name for (other, _), name in self.mode_names.items() if other == mode.name}
-            name = mode.name if not taken else f"{mode.name} ({len(taken) + 1})"
-            self.mode_names[key] = name
-            self.modes.add(name).attributes = attributes
-        return self.mode_names[key]
 
-    def group(self, template_name, group):
-        template = self.groups.add(template_name)
-        entries = template.add_list("MappingModes", "MappingMode")
-        entries += [(mode.name, self.mode(mode)) for mode in group.modes]
-        for kind in content.KINDS:
-            if not group.controls[kind]:
-                continue
-            element = content.ELEMENT[kind]
-            listed = template.add_list(kind, element)
-            for control, keyed in group.controls[kind]:
-                control_template = self.controls[kind].add(f"{template_name}: {control}")
-                mappings = control_template.add_list(f"{element}Mappings", f"{element}Mapping")
-                mappings += [(key, self.mapping(kind, mapping)) for key, mapping in keyed]
-                listed.append((control, control_template.name))
-        template.attributes = group.attributes()
-        return template_name
+        def fill(template):
+            template.attributes = attributes
+        return self.once(self.modes, mode.name, (mode.name, tuple(attributes)), fill)
+
+    def control(self, kind, control, keyed):
+        element = content.ELEMENT[kind]
+        mappings = [(key, self.mapping(kind, mapping)) for key, mapping in keyed]
+
+        def fill(template):
+            template.add_list(f"{element}Mappings", f"{element}Mapping").extend(mappings)
+        return self.once(self.controls[kind], control, (control, tuple(mappings)), fill)
+
+    def group(self, group):
+        modes = [(mode.name, self.mode(mode)) for mode in group.modes]
+        lists = [(kind, [(control, self.control(kind, control, keyed)) for control, keyed in group.controls[kind]])
+                 for kind in content.KINDS if group.controls[kind]]
+        attributes = group.attributes()
+
+        def fill(template):
+            template.add_list("MappingModes", "MappingMode").extend(modes)
+            for kind, entries in lists:
+                template.add_list(kind, content.ELEMENT[kind]).extend(entries)
+            template.attributes = attributes
+        content_key = (group.name, tuple(modes), tuple((kind, tuple(entries)) for kind, entries in lists), tuple(attributes))
+        return self.once(self.groups, group.name, content_key, fill)
 
     def bay(self, bay):
         template = self.bays.add(bay.name)
@@ -100,11 +114,11 @@ class Writer:
         for kind, groups in bay.strips:
             strip = self.strips.add(f"{bay.name} {kind}")
             entries = strip.add_list("MappingGroups", "MappingGroup")
-            entries += [(group.name, self.group(f"{bay.name} {kind} {group.name}", group)) for group in groups]
+            entries += [(group.name, self.group(group)) for group in groups]
             strips.append((kind, strip.name))
         if bay.groups:
             entries = template.add_list("MappingGroups", "MappingGroup")
-            entries += [(group.name, self.group(f"{bay.name} {group.name}", group)) for group in bay.groups]
+            entries += [(group.name, self.group(group)) for group in bay.groups]
 
 
 def collections():
