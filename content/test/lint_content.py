@@ -8,7 +8,8 @@ file uses that the file meant to define it lacks: function, parameter,
 channel, effect and system-module types; the virtual strip templates the
 mixer descriptions name; strip, bay, control and setting templates of both
 desks; the bays, strips, mapping groups, modes, controls and mappings of the
-control mapping, the desk controls and bay attributes they address; the
+control mapping, the desk controls and bay attributes they address (see
+lint_controlmapping.py for what it refuses there); the
 value tables the core parameter types name (each must exist and reach the
 parameter's maximum core value) and the tables of the effect engines; and the
 models, which must be the same twelve everywhere. Also refuses unknown type
@@ -23,7 +24,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 from content import descriptions
-from content.test import lint_core, lint_io, lint_patch, lint_q47
+from content.test import lint_controlmapping, lint_core, lint_io, lint_patch, lint_q47
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -151,110 +152,7 @@ class Lint:
 
     # The control mapping ----------------------------------------------------------------------------------------
     def control_mapping(self):
-        c = "ControlMapping"
-        modes = self.read(c, "mappingmodes.xml", "MappingModes", "MappingMode")
-        mappings, controls = {}, {}
-        for kind, element in KINDS:
-            lower = kind.lower()
-            mappings[kind] = self.read(c, f"{element.lower()}mappings.xml", f"{element}Mappings", f"{element}Mapping")
-            controls[kind] = self.read(c, f"{lower}.xml", kind, element)
-            self.refer(controls[kind], f"{element}Mappings", mappings[kind], "the mapping template")
-        groups = self.read(c, "mappinggroups.xml", "MappingGroups", "MappingGroup")
-        self.refer(groups, "MappingModes", modes, "the mapping mode")
-        for kind, _ in KINDS:
-            self.refer(groups, kind, controls[kind], "the control template")
-        strips = self.read(c, "strips.xml", "Strips", "Strip")
-        bays = self.read(c, "bays.xml", "Bays", "Bay")
-        mapping_sets = self.read(c, "controlmappings.xml", "ControlMappings", "ControlMapping")
-        self.refer(strips, "MappingGroups", groups, "the mapping group")
-        self.refer(bays, "MappingGroups", groups, "the mapping group")
-        self.refer(bays, "Strips", strips, "the strip template")
-        self.refer(mapping_sets, "Bays", bays, "the bay template")
-        if set(mapping_sets.names()) != MODELS:
-            self.fail(f"ControlMapping/controlmappings.xml: models {sorted(mapping_sets.names())}, "
-                      f"expected {sorted(MODELS)}")
-
-        for group in groups.templates:
-            group_modes = {name for name, _ in group.entries("MappingModes")}
-            initial = group.attribute("InitialMappingMode")
-            if initial is not None and initial[2] not in group_modes:
-                self.fail(f"ControlMapping/mappinggroups.xml: '{group.name}' starts in the mode '{initial[2]}' "
-                          "it does not list")
-            for kind, element in KINDS:
-                for control, template_name in group.entries(kind):
-                    template = controls[kind].get(template_name)
-                    for mode, _ in (template.entries(f"{element}Mappings") if template else []):
-                        if mode != "Static" and mode not in group_modes:
-                            self.fail(f"ControlMapping/{kind.lower()}.xml: '{template_name}' maps the mode '{mode}' "
-                                      f"that the group '{group.name}' does not list")
-
-        def to_targets(group, kind, element):
-            for control, template_name in group.entries(kind):
-                template = controls[kind].get(template_name)
-                for mode, mapping_name in (template.entries(f"{element}Mappings") if template else []):
-                    mapping = mappings[kind].get(mapping_name)
-                    target = mapping.attribute("To") if mapping else None
-                    if target is not None and target[2]:
-                        yield control, target[2]
-
-        for model in mapping_sets.templates:
-            for bay_name, bay_type in model.entries("Bays"):
-                physical = self.pbays.get(bay_name)
-                virtual = self.vbays.get(bay_name)
-                if physical is None or virtual is None:
-                    self.fail(f"ControlMapping/controlmappings.xml: '{model.name}' names the bay '{bay_name}' that "
-                              "is no bay type of the desks")
-                    continue
-                bay = bays.get(bay_type)
-                if bay is None:
-                    continue
-                own = {self.vstrips.get(t).attribute("VirtualStripType")[2]
-                       for _, t in virtual.entries("Strips") if self.vstrips.get(t)
-                       and self.vstrips.get(t).attribute("VirtualStripType")}
-                assignable = set()
-                for _, t in physical.entries("Strips"):
-                    strip = self.pstrips.get(t)
-                    types = strip.attribute("AssignableStripTypes") if strip else None
-                    if types and types[2]:
-                        assignable |= set(descriptions_tokens(types[2]))
-                for strip_name, strip_type in bay.entries("Strips"):
-                    if strip_name not in own | assignable:
-                        self.fail(f"ControlMapping/bays.xml: '{bay_type}' has the strip '{strip_name}' that no strip "
-                                  f"of the bay '{bay_name}' shows")
-                        continue
-                    strip = strips.get(strip_type)
-                    virtual_templates = [s for s in self.vstrips.templates
-                                         if (s.attribute("Type") or ("", "", ""))[2] == strip_name
-                                         or (s.attribute("VirtualStripType") or ("", "", ""))[2] == strip_name]
-                    for group_name, group_type in (strip.entries("MappingGroups") if strip else []):
-                        group = groups.get(group_type)
-                        if group is None:
-                            continue
-                        self.check_group(group, bay_name, virtual,
-                                         [self.pstrips.get(t) for _, t in physical.entries("Strips")],
-                                         virtual_templates, to_targets)
-                for group_name, group_type in bay.entries("MappingGroups"):
-                    group = groups.get(group_type)
-                    if group is not None:
-                        self.check_group(group, bay_name, virtual, [physical], [virtual], to_targets)
-
-    def check_group(self, group, bay_name, virtual_bay, physical_items, virtual_items, to_targets):
-        control = group.attribute("ModeControl")
-        if control is not None and virtual_bay.attribute(control[2]) is None:
-            self.fail(f"ControlMapping/mappinggroups.xml: '{group.name}' follows the bay attribute '{control[2]}' "
-                      f"that the virtual bay '{bay_name}' lacks")
-        for kind, element in KINDS:
-            physical_names = {n for item in physical_items if item for n, _ in item.entries(kind)}
-            virtual_names = {n for item in virtual_items if item for n, _ in item.entries(kind)}
-            for name, _ in group.entries(kind):
-                if name not in physical_names:
-                    self.fail(f"ControlMapping/mappinggroups.xml: '{group.name}' maps the {element.lower()} "
-                              f"'{name}' that the physical bay '{bay_name}' lacks")
-            for name, target in to_targets(group, kind, element):
-                if target not in virtual_names:
-                    self.fail(f"ControlMapping: '{group.name}' maps the {element.lower()} '{name}' to '{target}' "
-                              f"that no virtual {element.lower()} it reaches from bay '{bay_name}' has")
-
+        lint_controlmapping.control_mapping(self, MODELS, descriptions_tokens)
 
     # The value tables --------------------------------------------------------------------------------------------
     # Tables the core and its buses and effect engines look up by a fixed name.

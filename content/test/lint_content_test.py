@@ -95,8 +95,8 @@ class LintTest(unittest.TestCase):
              ("SettingDefaultValue51",)),
             ("ControlMapping/buttonmappings.xml", "<Value>Iso</Value>", "<Value>Isolation</Value>",
              ("Isolation",)),
-            ("ControlMapping/bays.xml", "<Name>Matrix</Name><Type>Matrix</Type>",
-             "<Name>Master</Name><Type>Matrix</Type>", ("'Master'",)),
+            ("ControlMapping/bays.xml", "<Name>Matrix</Name><Type>Dazedazo Matrix</Type>",
+             "<Name>Master</Name><Type>Dazedazo Matrix</Type>", ("'Master'",)),
             ("ControlMapping/mappinggroups.xml", "<Value>Isolate</Value>", "<Value>Isolated</Value>",
              ("Isolated",)),
             ("ControlMapping/controlmappings.xml", "<Type>RovudivadoKe1</Type>", "<Type>RovudivadoKe2</Type>",
@@ -118,6 +118,71 @@ class LintTest(unittest.TestCase):
             ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
         self.assertCases(cases)
+
+    def test_control_mapping_cases(self):
+        """What the control-mapping client would leave unmapped: one planted fault of each kind."""
+        group_attribute = "<Attribute><Name>{}</Name><Type>string</Type><Value>{}</Value></Attribute>"
+        cases = [
+            # A bay type of the model's surface without control-mapping bay.
+            ("ControlMapping/controlmappings.xml", "<Bay><Name>DazedazoKe1</Name><Type>DazedazoKe1</Type></Bay>", "",
+             ("'Ke1' has no control-mapping bay for the bay type 'DazedazoKe1'",)),
+            # A group control the physical strip lacks, and one the physical bay lacks.
+            ("ControlMapping/mappinggroups.xml", "<Name>SOLO SEL</Name>", "<Name>SOLO SELECT</Name>",
+             ("'SOLO SELECT'", "physical strip 'DazedazoChannelStrip' lacks")),
+            ("ControlMapping/mappinggroups.xml", "<Name>SEL master</Name>", "<Name>SELECT master</Name>",
+             ("'SELECT master'", "physical bay 'Rovudivado' lacks")),
+            # A missing mapping key: one of a mode's "ModesToSet", and a mode's name.
+            ("ControlMapping/buttons.xml", "<ButtonMapping><Name>Link 3</Name><Type>To Link3</Type></ButtonMapping>",
+             "", ("has no mapping for the key 'Link 3'",)),
+            ("ControlMapping/faders.xml", "<FaderMapping><Name>Level</Name>", "<FaderMapping><Name>Levels</Name>",
+             ("'FADER'", "has no mapping for the key 'Level'")),
+            # A "To" naming nothing: no such control, no control of that kind.
+            ("ControlMapping/buttonmappings.xml", "<Value>Select</Value>", "<Value>Selected</Value>",
+             ("to 'Selected' that the virtual strip", "lacks")),
+            ("ControlMapping/fadermappings.xml", "<Value>Level</Value>", "<Value>Mute</Value>",
+             ("the fader 'FADER' to 'Mute'",)),
+            # An effect attribute the strip lacks.
+            ("ControlMapping/knobmappings.xml", "<Name>To PanBal</Name>\n    <Attributes>\n",
+             "<Name>To PanBal</Name>\n    <Attributes>\n      " +
+             group_attribute.format("VirtualEffectAttribute", "NoSuchEffect") + "\n",
+             ("VirtualEffectAttribute 'NoSuchEffect'", "'Input' lacks")),
+            # "StripModeControl" without "ModeControl"; a group without current mode; a mode following an
+            # attribute its group does not name.
+            ("ControlMapping/mappinggroups.xml", group_attribute.format("ModeControl", "VCALampMappingMode"), "",
+             ("StripModeControl without a ModeControl",)),
+            ("ControlMapping/mappinggroups.xml", "<Name>InitialMappingMode</Name><Type>string</Type><Value>Follow<",
+             "<Name>InitialMappingMode</Name><Type>string</Type><Value>Folow<", ("no current mode", "'Folow'")),
+            ("ControlMapping/mappinggroups.xml", group_attribute.format("VirtualEffectControl", "SelectedVirtualEffect"),
+             "", ("mode 'Effect' follows the VirtualEffectControl that the group lacks",)),
+            # Attributes a group or mode names that the virtual bay or a bound virtual strip lacks.
+            ("VirtualDesk/Bays.xml", "<Name>FaderMuteMode</Name>", "<Name>FaderMute</Name>",
+             ("ModeControl 'FaderMuteMode' that the virtual bay 'Rovudivado' lacks",)),
+            ("VirtualDesk/Bays.xml", "<Name>FaderHaloColour</Name>", "<Name>FaderHaloColor</Name>",
+             ("SourceDestination 'FaderHaloColour'",)),
+            ("VirtualDesk/Bays.xml", "<Name>SelectedVirtualBay</Name>", "<Name>SelectedBay</Name>",
+             ("VirtualBayControl 'SelectedVirtualBay'",)),
+            ("VirtualDesk/Strips.xml", "<Name>VCAStripModeControl</Name>", "<Name>VCAStripMode</Name>",
+             ("StripModeControl 'VCAStripModeControl' that the virtual strip 'Input' lacks",)),
+        ]
+        self.assertCases(cases)
+
+    def test_a_control_an_effect_lacks_is_a_finding(self):
+        # The graphic equaliser loses its last touch-screen knob, which the "Effect" mode reaches.
+        path = os.path.join(self.system, "VirtualDesk", "Strips.xml")
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+        start = text.index("<Name>GraphicEQ</Name>")
+        knob = "<Knob><Name>Tactronix Knob 16</Name><Type>DynamicKnob</Type></Knob>"
+        at = text.index(knob, start)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text[:at] + text[at + len(knob):])
+        self.assertFinding("to 'Tactronix Knob 16' that the effect 'GraphicEQ' lacks")
+
+    def test_a_remap_naming_nothing_is_a_finding(self):
+        self.edit("VirtualDesk/Buttons.xml", "<Value>Tactronix Button 1</Value>", "<Value>Tactronix Button 99</Value>")
+        self.edit("VirtualDesk/Strips.xml", "<Name>Select</Name><Type>Button</Type>",
+                  "<Name>Select</Name><Type>RemapButtonTactronix</Type>")
+        self.assertFinding("'Select' remaps to 'Tactronix Button 99'")
 
     def test_table_cases(self):
         cases = [

@@ -1,6 +1,6 @@
 // The generated configuration content as the tree factory's reader sees it:
 // the mixer descriptions of all twelve models with their channel and effect
-// counts and names, the desks' bay templates and the control-mapping frame.
+// counts and names, the desks' bay templates and the control mapping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,27 +225,28 @@ TEST(ControlMappingContent, EveryModelMapsItsBayTypesAndTheIsolateGroupMapsIso) 
   XMLFileRead read;
   read.setReaders({&groups, &groupButtons});
   read.read(systemFolder() + L"/ControlMapping/mappinggroups.xml");
-  EXPECT_EQ(names(childrenOf(groups, L"Isolate")), (std::vector<std::wstring>{L"Isolate", L"Empty"}));
-  ASSERT_EQ(childrenOf(groupButtons, L"Isolate").size(), 1u);
-  EXPECT_EQ(childrenOf(groupButtons, L"Isolate")[0]->getName(), L"ISO");
-  EXPECT_EQ(attribute(groups, L"Isolate", L"InitialMappingMode")->getValue(), L"Isolate");
-  EXPECT_EQ(attribute(groups, L"Isolate", L"ModeControl")->getValue(), L"IsolateMappingMode");
+  const std::wstring isolate = L"Isolate";
+  EXPECT_EQ(names(childrenOf(groups, isolate)), (std::vector<std::wstring>{L"Isolate", L"Empty"}));
+  ASSERT_EQ(childrenOf(groupButtons, isolate).size(), 1u);
+  EXPECT_EQ(childrenOf(groupButtons, isolate)[0]->getName(), L"ISO");
+  EXPECT_EQ(attribute(groups, isolate, L"InitialMappingMode")->getValue(), L"Isolate");
+  EXPECT_EQ(attribute(groups, isolate, L"ModeControl")->getValue(), L"IsolateMappingMode");
 
   Types buttons(L"Buttons", L"Button", L"ButtonMappings", L"ButtonMapping");
   Types buttonMappings(L"ButtonMappings", L"ButtonMapping");
   readInto(L"ControlMapping", L"buttons.xml", buttons);
   readInto(L"ControlMapping", L"buttonmappings.xml", buttonMappings);
-  const std::wstring iso = childrenOf(groupButtons, L"Isolate")[0]->getType();
+  const std::wstring iso = childrenOf(groupButtons, isolate)[0]->getType();
   std::vector<std::wstring> targets;
   for (const auto& mapping : childrenOf(buttons, iso))
     targets.push_back(attribute(buttonMappings, mapping->getType(), L"To")->getValue());
-  EXPECT_EQ(names(childrenOf(buttons, iso)), (std::vector<std::wstring>{L"Static", L"Isolate", L"Empty"}));
-  EXPECT_EQ(targets, (std::vector<std::wstring>{L"Iso", L"Iso", L""}));
+  EXPECT_EQ(names(childrenOf(buttons, iso)), (std::vector<std::wstring>{L"Isolate", L"Empty"}));
+  EXPECT_EQ(targets, (std::vector<std::wstring>{L"Iso", L""}));
 
   Types bayGroups(L"Bays", L"Bay", L"MappingGroups", L"MappingGroup");
   readInto(L"ControlMapping", L"bays.xml", bayGroups);
   EXPECT_TRUE(childrenOf(bayGroups, L"Dazedazo").empty());
-  EXPECT_EQ(childrenOf(bayGroups, L"Rovudivado").size(), 5u);
+  EXPECT_EQ(childrenOf(bayGroups, L"Rovudivado").size(), 6u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,19 +171,67 @@ void ModelTrees::checkMixerAndVirtualStrips() {
   EXPECT_EQ(text(collection(desk, "Strips").getAt(model.channels - 1), "Type"), L"Monitor");
 }
 
+const zelk::GenericItem& named(const zelk::GenericCollection& items, const std::string& name) {
+  for (std::size_t i = 0; i < items.getCount(); ++i)
+    if (items.getAt(i).getName() == name) return items.getAt(i);
+  throw std::runtime_error(items.getName() + " has no " + name);
+}
+
+// The mapping keys of a group: each mode's "ModesToSet", or its name without them.
+std::vector<std::string> mappingKeys(const zelk::GenericItem& group) {
+  std::vector<std::string> keys;
+  const zelk::GenericCollection& modes = collection(group, "MappingModes");
+  for (std::size_t i = 0; i < modes.getCount(); ++i) {
+    const zelk::Attribute* set = modes.getAt(i).getAttributes().lookup("ModesToSet");
+    if (set == nullptr) {
+      keys.push_back(modes.getAt(i).getName());
+      continue;
+    }
+    for (const std::wstring& key : set->getValueAsStringArray()) keys.push_back(plat::toUtf8(key));
+  }
+  return keys;
+}
+
+// Every group starts in one of its modes, and every control of it has a
+// mapping for every key its modes give. Returns the number of groups.
+std::size_t checkGroups(const zelk::GenericCollection& groups, const std::string& where) {
+  static const char* const kKinds[] = {"Buttons", "Knobs",   "Leds",     "Faders",   "Meters",
+                                       "Motors",  "Touches", "Displays", "LedRings", "FaderHalos"};
+  for (std::size_t g = 0; g < groups.getCount(); ++g) {
+    const zelk::GenericItem& group = groups.getAt(g);
+    SCOPED_TRACE(where + " " + group.getName());
+    const std::vector<std::string> modes = names(collection(group, "MappingModes"));
+    const std::string initial = plat::toUtf8(text(group, "InitialMappingMode"));
+    EXPECT_NE(std::find(modes.begin(), modes.end(), initial), modes.end()) << initial;
+    const std::vector<std::string> keys = mappingKeys(group);
+    std::size_t controls = 0;
+    for (const char* kind : kKinds) {
+      const zelk::GenericCollection& list = collection(group, kind);
+      controls += list.getCount();
+      for (std::size_t c = 0; c < list.getCount(); ++c)
+        EXPECT_EQ(names(collection(list.getAt(c), "Mappings")), keys) << kind << " " << list.getAt(c).getName();
+    }
+    EXPECT_NE(controls, 0u);
+  }
+  return groups.getCount();
+}
+
 void ModelTrees::checkControlMapping() {
   const zelk::GenericItem& mapping = root(L"ControlMapping");
   const zelk::GenericCollection& bays = collection(mapping, "Bays");
   ASSERT_EQ(bays.getCount(), 2u);
   const bool ke1 = std::wstring(GetParam().name) == L"Ke1";
   EXPECT_EQ(bays.getAt(1).getName(), ke1 ? "RovudivadoKe1" : "Rovudivado");
-  EXPECT_EQ(collection(bays.getAt(1), "MappingGroups").getCount(), 5u);
-  EXPECT_EQ(countBelow(bays, "Strips"), ke1 ? 10u : 11u);
+  EXPECT_EQ(names(collection(bays.getAt(1), "MappingGroups")),
+            (std::vector<std::string>{"Tactronix", "Virtual Strip Touch", "Solo Select Bus", "Follow Output Solo",
+                                      "Fader Mute", "Master Section"}));
+  EXPECT_EQ(names(collection(bays.getAt(0), "Strips")),
+            (std::vector<std::string>{"VirtualStrip", "Input", "Bus", "VCA", "Matrix"}));
+  EXPECT_EQ(countBelow(bays, "Strips"), ke1 ? 12u : 13u);
 
   const zelk::GenericItem& input = collection(bays.getAt(0), "Strips").getAt(1);
   ASSERT_EQ(input.getName(), "Input");
-  const zelk::GenericItem& isolate = collection(input, "MappingGroups").getAt(0);
-  EXPECT_EQ(isolate.getName(), "Isolate");
+  const zelk::GenericItem& isolate = named(collection(input, "MappingGroups"), "Isolate");
   EXPECT_EQ(names(collection(isolate, "MappingModes")), (std::vector<std::string>{"Isolate", "Empty"}));
   EXPECT_EQ(text(isolate, "ModeControl"), L"IsolateMappingMode");
   const zelk::GenericItem& iso = collection(isolate, "Buttons").getAt(0);
@@ -190,8 +239,18 @@ void ModelTrees::checkControlMapping() {
   std::vector<std::wstring> targets;
   for (std::size_t i = 0; i < collection(iso, "Mappings").getCount(); ++i)
     targets.push_back(text(collection(iso, "Mappings").getAt(i), "To"));
-  EXPECT_EQ(names(collection(iso, "Mappings")), (std::vector<std::string>{"Static", "Isolate", "Empty"}));
-  EXPECT_EQ(targets, (std::vector<std::wstring>{L"Iso", L"Iso", L""}));
+  EXPECT_EQ(names(collection(iso, "Mappings")), (std::vector<std::string>{"Isolate", "Empty"}));
+  EXPECT_EQ(targets, (std::vector<std::wstring>{L"Iso", L""}));
+
+  std::size_t groups = 0;
+  for (std::size_t b = 0; b < bays.getCount(); ++b) {
+    const zelk::GenericItem& bay = bays.getAt(b);
+    groups += checkGroups(collection(bay, "MappingGroups"), bay.getName());
+    const zelk::GenericCollection& strips = collection(bay, "Strips");
+    for (std::size_t s = 0; s < strips.getCount(); ++s)
+      groups += checkGroups(collection(strips.getAt(s), "MappingGroups"), bay.getName() + " " + strips.getAt(s).getName());
+  }
+  std::cout << plat::toUtf8(GetParam().name) << " control mapping: " << groups << " mapping groups" << std::endl;
 }
 
 void ModelTrees::checkSurfaceBays() {
