@@ -28,8 +28,16 @@ int main(int argc, char** argv) {
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle != nullptr && ::dlsym(handle, "GetPlugin") != nullptr) {
       ++loaded;
+    } else {
+      std::fprintf(stderr, "Not loaded: %s (%s)\n", path.c_str(), handle == nullptr ? ::dlerror() : "no GetPlugin");
     }
   }
+  // The marker the benchmark waits for only when every library loaded: a
+  // floor that skipped libraries would measure less than it claims.
+  if (loaded != static_cast<int>(paths.size()) || loaded == 0) {
+    std::fprintf(stderr, "Loaded %d of %zu libraries\n", loaded, paths.size());
+    return 1;
+  }
   std::fprintf(stderr, "Libraries loaded: %d\n", loaded);
-  return loaded == static_cast<int>(paths.size()) && loaded > 0 ? 0 : 1;
+  return 0;
 }

@@ -18,15 +18,19 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,9 +89,37 @@ bool waitFor(int output, const char* marker) {
   return false;
 }
 
-// Each iteration starts the program and stops the clock at its marker.
-void timeUntilMarker(benchmark::State& state, std::vector<std::string> arguments, const char* marker) {
+// One "Vm..." line of /proc/<pid>/status in kB (0 when it cannot be read).
+double statusKilobytes(pid_t pid, const std::string& key) {
+  FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (status == nullptr) {
+    return 0.0;
+  }
+  char line[256];
+  double kilobytes = 0.0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, key.c_str(), key.size()) == 0 && line[key.size()] == ':') {
+      kilobytes = std::strtod(line + key.size() + 1, nullptr);
+      break;
+    }
+  }
+  std::fclose(status);
+  return kilobytes;
+}
+
+// What to read of the program once it reported its marker.
+enum class Memory { no, atRest };
+
+// Each iteration starts the program and stops the clock at its marker. With
+// Memory::atRest the program is then left alone for half a second and its
+// resident set (VmRSS) and peak resident set so far (VmHWM) are reported in
+// MiB, the largest of the iterations (a program that has ended by then
+// reports the peak of its whole life).
+void timeUntilMarker(benchmark::State& state, std::vector<std::string> arguments, const char* marker,
+                     Memory memory = Memory::no) {
   const auto scratch = std::filesystem::temp_directory_path() / ("host-bench-" + std::to_string(getpid()));
+  double peakKilobytes = 0.0;
+  double restKilobytes = 0.0;
   for (auto _ : state) {
     const auto began = std::chrono::steady_clock::now();
     Child child = launch(scratch, arguments);
@@ -101,9 +133,25 @@ void timeUntilMarker(benchmark::State& state, std::vector<std::string> arguments
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    double peak = 0.0;
+    if (memory == Memory::atRest) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      restKilobytes = std::max(restKilobytes, statusKilobytes(child.pid, "VmRSS"));
+      peak = statusKilobytes(child.pid, "VmHWM");
+    }
     kill(child.pid, SIGTERM);
-    waitpid(child.pid, nullptr, 0);
+    rusage usage{};
+    wait4(child.pid, nullptr, 0, &usage);
+    // A program that ended by itself (the anchor) has no status left to
+    // read: its peak is the one the kernel kept for its whole life.
+    if (memory == Memory::atRest) {
+      peakKilobytes = std::max(peakKilobytes, peak > 0.0 ? peak : static_cast<double>(usage.ru_maxrss));
+    }
     close(child.output);
+  }
+  if (memory == Memory::atRest) {
+    state.counters["peak_MiB"] = peakKilobytes / 1024.0;
+    if (restKilobytes > 0.0) state.counters["rest_MiB"] = restKilobytes / 1024.0;
   }
   std::filesystem::remove_all(scratch);
 }
@@ -116,6 +164,19 @@ void StartUpToMainLoop(benchmark::State& state) {
 void StartKe7kToMainLoop(benchmark::State& state) {
   timeUntilMarker(state, {std::string(zelktest::declared("ZELK_OUT_DIR")) + "/StartZelk", "ke7k"},
                   "Total start-up time");
+}
+
+// The largest model at rest: its peak and resident memory half a second
+// after it entered its main loop, beside the peak of the program that only
+// loads the same libraries.
+void Ke7kAtRest(benchmark::State& state) {
+  timeUntilMarker(state, {std::string(zelktest::declared("ZELK_OUT_DIR")) + "/StartZelk", "ke7k"},
+                  "Total start-up time", Memory::atRest);
+}
+
+void LoadOnlyAtRest(benchmark::State& state) {
+  timeUntilMarker(state, {zelktest::declared("ZELK_LOAD_ONLY_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")},
+                  "Libraries loaded", Memory::atRest);
 }
 
 void LoadOnlyAnchor(benchmark::State& state) {
@@ -137,6 +198,8 @@ BENCHMARK(StartKe7kToMainLoop)
     ->Iterations(zelkbench::count(10))
     ->Repetitions(zelkbench::count(5))
     ->ReportAggregatesOnly(true);
+BENCHMARK(Ke7kAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
+BENCHMARK(LoadOnlyAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 
 }  // namespace
 

@@ -87,6 +87,10 @@ struct CoreContext {
   // board's.
   WordLayout* placing = nullptr;
   bool placingFirstBoard = false;
+  // The system modules' tables of the core-to-mixer mapping as one layout
+  // read them from the file: read by the first module that asks, dropped
+  // when the layout ends (see SystemModuleImpl::allocateParameterWords).
+  std::unique_ptr<std::map<std::string, ParameterMapping>> placingSystemModuleTables;
   // A parameter's field joins the layout being made.
   void place(zelk::GenericItem& parameter, const BitField& field) {
     if (placing != nullptr) placing->parameters.push_back(PlacedParameter{&parameter, field});

@@ -21,15 +21,24 @@ SystemModuleImpl::SystemModuleImpl(const std::string& name, CoreContext& context
 }
 
 std::int32_t SystemModuleImpl::allocateParameterWords(std::int32_t word, zelk::Plugins& host) {
-  // The module reads its own table from the file again, as the mapping's
-  // start does, so it sees what the Xml service gives for the running model.
-  xml::Xml* service = xml::findXml(host);
-  if (service == nullptr) throw NotFoundExceptionImpl("the plug-in Xml is not loaded");
-  auto document = service->createDocument();
-  document->load(coreToMixerMappingPath(host.getValue(L"MainDirectory")));
-  const auto tables = readParameterMappings(*document->findNode(L"CoreToMixerMapping"));
-  const auto own = tables.find(getName());
-  return child<0>().allocateAndLinkSystemModuleWords(word, own != tables.end() ? &own->second : nullptr);
+  // The modules read their tables from the file again, as the mapping's
+  // start does, so they see what the Xml service gives for the running model;
+  // one layout reads the file once for all of them.
+  CoreContext& shared = child<0>().context();
+  std::unique_ptr<std::map<std::string, ParameterMapping>> once;
+  std::map<std::string, ParameterMapping>* tables = shared.placingSystemModuleTables.get();
+  if (tables == nullptr) {
+    xml::Xml* service = xml::findXml(host);
+    if (service == nullptr) throw NotFoundExceptionImpl("the plug-in Xml is not loaded");
+    auto document = service->createDocument();
+    document->load(coreToMixerMappingPath(host.getValue(L"MainDirectory")));
+    once = std::make_unique<std::map<std::string, ParameterMapping>>(
+        readParameterMappings(*document->findNode(L"CoreToMixerMapping")));
+    tables = once.get();
+    if (shared.placing != nullptr) shared.placingSystemModuleTables = std::move(once);
+  }
+  const auto own = tables->find(getName());
+  return child<0>().allocateAndLinkSystemModuleWords(word, own != tables->end() ? &own->second : nullptr);
 }
 
 std::int32_t SystemModuleImpl::assignPatchSourceIds(std::int32_t id) {
@@ -246,9 +255,11 @@ std::int32_t CoreImpl::initialise(zelk::Plugins& host) {
       words = child<0>().allocateParameterWords(0, host);
     } catch (...) {
       coreContext.placing = nullptr;
+      coreContext.placingSystemModuleTables.reset();
       throw;
     }
     coreContext.placing = nullptr;
+    coreContext.placingSystemModuleTables.reset();
     layout.wordCount = words;
     coreContext.modelName = plat::narrowLow8(host.getSystemInformation().productName);
     child<0>().assignPatchSourceIds(coreContext.usbModel() ? 0 : 128);

@@ -15,8 +15,13 @@ zelk::Attribute& functionValue(mixer::Functions& functions, const std::string& f
   return audioValueOf(functions.find(function).parameters().find(parameter));
 }
 
+// Room for a node's own attributes: the three below, and "CoreValue" when
+// it is bound.
+constexpr std::size_t kNodeAttributes = 4;
+
 // The three attributes every node makes for itself.
 zelk::Attribute& addNodeAttributes(zelk::Attributes& attributes, double audioValue, std::int32_t resolution) {
+  attributes.reserveMore(kNodeAttributes);
   zelk::Attribute& own = attributes.add("AudioValue", audioValue);
   attributes.add("Resolution", resolution);
   attributes.add("Offset", std::int32_t{0});
@@ -24,6 +29,7 @@ zelk::Attribute& addNodeAttributes(zelk::Attributes& attributes, double audioVal
 }
 
 zelk::Attribute& addNodeAttributes(zelk::Attributes& attributes, std::int32_t audioValue, std::int32_t resolution) {
+  attributes.reserveMore(kNodeAttributes);
   zelk::Attribute& own = attributes.add("AudioValue", audioValue);
   attributes.add("Resolution", resolution);
   attributes.add("Offset", std::int32_t{0});

@@ -43,13 +43,15 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
 std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int32_t width, zelk::Attribute* source) {
   field_ = makeBitField(word, shift, width);
   context_.place(*this, field_);
+  zelk::Attribute* own = nullptr;
   if (source != nullptr) {
     takeConfiguredTable();
     follow(*source);
   } else {
-    follow(getAttributes().find("AudioValue"));
+    own = &getAttributes().find("AudioValue");
+    follow(*own);
   }
-  audioValue_ = &getAttributes().find("AudioValue");
+  audioValue_ = own != nullptr ? own : &getAttributes().find("AudioValue");
   writeOwnLong("Offset", word);
   coreValue_ = &writeOwnLong("CoreValue", 0);
   return 0;

@@ -29,6 +29,8 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
       assignParameters_(&channel.functions().find("Assign").parameters()),
       assignSwitch_(&valueOf(*assignParameters_, busName + " On/Off")) {
   zelk::Attributes& attributes = getAttributes();
+  // These three, and "CoreValue" when the node is bound.
+  attributes.reserveMore(4);
   attributes.add("Resolution", std::int32_t{32});
   attributes.add("Offset", std::int32_t{0});
   ownValue_ = &attributes.add("AudioValue", 0.0);
@@ -53,6 +55,9 @@ void BusAssignNode::detach() {
 
 void BusAssignNode::attach() {
   detach();
+  // Room for what the widest node watches (a stereo matrix mix input), so
+  // the list is made once.
+  watched_.reserve(16);
   watch(*assignSwitch_);
   mixer::Functions& functions = channel_->functions();
   attachFunctions(functions);
