@@ -17,9 +17,9 @@ namespace vcaspill {
 
 const wchar_t* const kSpillBank = L"Dazedazo VCA Spill";
 const wchar_t* const kNone = L"(none)";
-const char* const kBankLedNames[] = {"Dazedazo A",      "Dazedazo B",      "Dazedazo C",      "Dazedazo D",
+const char* const kBankLedNames[] = {"Dazedazo A",          "Dazedazo B",      "Dazedazo C",      "Dazedazo D",
                                      "Dazedazo ALL BUSSES", "Dazedazo USER 1", "Dazedazo USER 2", "Dazedazo USER 3",
-                                     "Dazedazo USER 4", "Dazedazo USER 5"};
+                                     "Dazedazo USER 4",     "Dazedazo USER 5"};
 
 zelk::Attribute& statusValue(zelk::GenericItem& status, const char* category, const char* parameter,
                              const char* attribute = "Value") {
@@ -169,9 +169,21 @@ void VcaSpill::resolve(const Trees& trees) {
 
 void VcaSpill::subscribe(bool on) {
   if (on) {
-    watched_ = {enable_,       spillSolo_,          dazedazoBank_,         rovudivadoBank_,   stripLocking_,
-                temporaryBankActive_, activeTemporaryLayer_, matrixSolo_, geqMode_,          snapshotRecalled_,
-                isLoading_,    saveAsClicked_,      rovudivadoLedB_,       rovudivadoVcaButton_, rovudivadoAButton_,
+    watched_ = {enable_,
+                spillSolo_,
+                dazedazoBank_,
+                rovudivadoBank_,
+                stripLocking_,
+                temporaryBankActive_,
+                activeTemporaryLayer_,
+                matrixSolo_,
+                geqMode_,
+                snapshotRecalled_,
+                isLoading_,
+                saveAsClicked_,
+                rovudivadoLedB_,
+                rovudivadoVcaButton_,
+                rovudivadoAButton_,
                 setupScreen_};
     if (dazedazoBankForStripLogic_ != nullptr) watched_.push_back(dazedazoBankForStripLogic_);
     if (rovudivadoGroupBank_ != nullptr) watched_.push_back(rovudivadoGroupBank_);

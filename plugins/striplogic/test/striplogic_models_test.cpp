@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "host_paths.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
@@ -92,14 +93,10 @@ class StripLogicModels : public testing::TestWithParam<ModelTable> {
     return dynamic_cast<physicaldesk::ZelkPhysicalDesk&>(*host_->getPlugin(L"PhysicalDesk")).physicalDesk();
   }
   striplogic::StripLogic& logic() { return *striplogic::findStripLogic(host_->plugins()); }
-  zelk::Attribute& at(const std::string& path) {
-    zelk::Attribute* found = host_->plugins().getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("no attribute " + path);
-    return *found;
-  }
+  zelk::Attribute& at(const std::string& path) { return striplogictest::attributeAt(host_->plugins(), path); }
   zelk::Attribute& status(const std::string& category, const std::string& parameter,
                           const std::string& attribute = "Value") {
-    return at("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\" + attribute);
+    return striplogictest::statusAt(host_->plugins(), category, parameter, attribute);
   }
   // The attribute of a mapping of the default mode:
   // "<group>\\<bank>\\<bay mapping>\\<collection>\\<mapping>".

@@ -17,6 +17,7 @@
 
 #include "VcaSpill.h"
 #include "VcaSpillModel.h"
+#include "host_paths.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/debug_output.h"
@@ -57,8 +58,8 @@ const ModelRow kModelRows[] = {
     {L"Ke1", 0, {}, {}, kNo, kNo},
     {L"Ke1k",
      8,
-     {L"Dazedazo A", L"Dazedazo B", L"Dazedazo C", L"Dazedazo D", L"Dazedazo E", L"Dazedazo USER 1",
-      L"Dazedazo USER 2", L"Dazedazo USER 3", L"Dazedazo USER 4", L"Dazedazo USER 5"},
+     {L"Dazedazo A", L"Dazedazo B", L"Dazedazo C", L"Dazedazo D", L"Dazedazo E", L"Dazedazo USER 1", L"Dazedazo USER 2",
+      L"Dazedazo USER 3", L"Dazedazo USER 4", L"Dazedazo USER 5"},
      {"1"},
      1,
      1},
@@ -132,22 +133,21 @@ class VcaSpillScenarios : public testing::TestWithParam<const wchar_t*> {
     if (host_) host_->stop([] { zelktest::pumpMessages(); });
   }
 
-  zelk::Attribute& at(const std::string& path) {
-    zelk::Attribute* found = host_->plugins().getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("no attribute " + path);
-    return *found;
-  }
+  zelk::Attribute& at(const std::string& path) { return striplogictest::attributeAt(host_->plugins(), path); }
   zelk::Attribute& status(const std::string& category, const std::string& parameter,
                           const std::string& attribute = "Value") {
-    return at("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\" + attribute);
+    return striplogictest::statusAt(host_->plugins(), category, parameter, attribute);
   }
   virtualdesk::Bay& controlBay() { return virtualdesk::findVirtualDesk(host_->plugins())->bays().find("Rovudivado 1"); }
   zelk::Attribute& bankLed(const std::string& name) {
     return controlBay().leds().find(name).getAttributes().find("Value");
   }
   physicaldesk::Strip& physical(const std::string& bay, int strip) {
-    return physicaldesk::findPhysicalDesk(host_->plugins())->bays().find(bay).strips().find("Strip " +
-                                                                                           std::to_string(strip));
+    return physicaldesk::findPhysicalDesk(host_->plugins())
+        ->bays()
+        .find(bay)
+        .strips()
+        .find("Strip " + std::to_string(strip));
   }
   zelk::Attribute& fButton(const std::string& bay, int strip) {
     return physical(bay, strip).buttons().find("F").getAttributes().find("Value");
@@ -187,8 +187,7 @@ class VcaSpillScenarios : public testing::TestWithParam<const wchar_t*> {
   // Makes channels members of a VCA (1-based), leaving their other VCAs.
   void assign(int vca, const std::vector<int>& inputs) {
     for (int input : inputs) {
-      zelk::Attribute& mask =
-          at("Mixer\\Channels\\" + std::to_string(input) + "\\Attributes\\VCA Assign");
+      zelk::Attribute& mask = at("Mixer\\Channels\\" + std::to_string(input) + "\\Attributes\\VCA Assign");
       mask.setValue(mask.getValueAsLong() | (std::int32_t{1} << (vca - 1)));
     }
   }

@@ -77,7 +77,8 @@ class LogicRulesDouble final : public zelk::AttributeEventSink {
       bank_->setValue(target);
       if (bankForStripLogic_ != nullptr) bankForStripLogic_->setValue(target);
     }
-    if (temporaryLayer_ != nullptr && (&changed == activeLayer_ || &changed == spillSolo_ || &changed == temporaryActive_))
+    if (temporaryLayer_ != nullptr &&
+        (&changed == activeLayer_ || &changed == spillSolo_ || &changed == temporaryActive_))
       if (spillSolo_->getValueAsLong() == 0 && temporaryActive_->getValueAsLong() == 1)
         temporaryLayer_->setValue(activeLayer_->getValueAsString());
   }
