@@ -360,7 +360,7 @@ void VcaSpill::fallThrough(zelk::Attribute& attribute) {
 
 void VcaSpill::press(std::size_t bay, PhysicalStrip& strip) {
   executed_->setValue(std::int32_t{0});
-  const long vca = vcaShownBy(strip);
+  const std::ptrdiff_t vca = vcaShownBy(strip);
   if (vca < 0) return;
   if (bay == table_.vcaBay) vcaBayPress_ = true;
   if (suspended()) executed_->setValue(std::int32_t{1});
@@ -539,7 +539,7 @@ void VcaSpill::refreshControlBay() {
     const std::vector<std::size_t> vcas = spilled_;
     for (std::size_t vca : vcas) {
       for (PhysicalStrip& strip : strips) {
-        if (strip.led->getValueAsLong() != 0 || vcaShownBy(strip) != static_cast<long>(vca)) continue;
+        if (strip.led->getValueAsLong() != 0 || vcaShownBy(strip) != static_cast<std::ptrdiff_t>(vca)) continue;
         if (suspendedByMatrixSolo_) {
           strip.led->setValue(std::int32_t{1});
         } else if (geqMode_->getValueAsLong() == 0) {
@@ -562,12 +562,12 @@ void VcaSpill::vcaLedsOff() {
       if (vcaShownBy(strip) >= 0) strip.led->setValue(std::int32_t{0});
 }
 
-long VcaSpill::vcaShownBy(const PhysicalStrip& strip) const {
+std::ptrdiff_t VcaSpill::vcaShownBy(const PhysicalStrip& strip) const {
   const zelk::GenericItem* shown = strip.assigned->getValueAsItemReference().getItem();
   if (shown == nullptr) return -1;
   const auto found = channelOfStrip_.find(shown);
   if (found == channelOfStrip_.end() || vcaNumbers_[found->second] == 0) return -1;
-  return static_cast<long>(found->second);
+  return static_cast<std::ptrdiff_t>(found->second);
 }
 
 bool VcaSpill::backupIsUserBank() const {

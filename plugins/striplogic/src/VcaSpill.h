@@ -108,7 +108,7 @@ class VcaSpill final : public zelk::AttributeEventSink {
   void refreshControlBay();
   void vcaLedsOff();
   // The VCA channel a strip shows, or -1 (nothing shown, no channel, no VCA).
-  long vcaShownBy(const PhysicalStrip& strip) const;
+  std::ptrdiff_t vcaShownBy(const PhysicalStrip& strip) const;
   bool backupIsUserBank() const;
   bool suspended() const { return suspendedByMatrixSolo_ || suspendedByGeq_; }
   std::int32_t spillSolo() const { return spillSolo_->getValueAsLong(); }
