@@ -5,9 +5,14 @@
 //   bays of eight strips (the strip-lock checks of every strip included),
 //   with the plug-in the host loaded;
 // - the start of the plug-in (this program's own code) after the plug-ins it
-//   needs and the surface driver started untimed; each run on a new object.
+//   needs and the surface driver started untimed; each run on a new object;
+// - a VCA spill: the F key of the strip showing "1 VCA", whose VCA has 40
+//   input channels, pressed with the logic rules' double beside, timed from
+//   the press to the last "VirtualStrip" of the spill bank written (the 32
+//   of page A, emptied before); the second press, which ends the spill,
+//   untimed.
 // At the end each figure against what it is held to: 500 us for a bank
-// switch, 50 ms for a start.
+// switch, 50 ms for a start, 1 ms for the spill.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -25,6 +30,7 @@
 #include "zelk/Attribute.h"
 #include "zelk_test_env.h"
 #include "zelkhost/InProcessHost.h"
+#include "zelktest/logic_rules_double.h"
 
 extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
@@ -88,6 +94,75 @@ void BM_Start(benchmark::State& state) {
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Notes when the last of the spill bank's virtual strips was written.
+struct LastWrite final : zelk::AttributeEventSink {
+  void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { at = Clock::now(); }
+  Clock::time_point at;
+};
+
+// Presses on the strip showing "1 VCA" of a started Ke7k, whose VCA gets 40
+// inputs; the rules' double and the sinks go before the host stops.
+void spillPresses(benchmark::State& state, zelkhost::InProcessHost& host) {
+  auto status = [&host](const std::string& category, const std::string& parameter) {
+    return host.getAttribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\Value");
+  };
+  zelk::Attribute* f =
+      host.getAttribute("PhysicalDesk\\Bays\\Rovudivado 1\\Strips\\Strip 1\\Buttons\\F\\Attributes\\Value");
+  zelk::Attribute* layer = host.getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TemporaryLayer");
+  if (f == nullptr || layer == nullptr || host.getPlugin(L"StripLogic") == nullptr) {
+    state.SkipWithError("StripLogic did not start");
+    return;
+  }
+  zelktest::LogicRulesDouble rules(*host.getPlugin(L"Status")->getRoot(), layer);
+  status("Desk", "Current Dazedazo Bank")->setValue(std::wstring(L"Dazedazo A"));
+  status("Setup", "Enable VCA Spill")->setValue(std::int32_t{1});
+  for (int i = 1; i <= 40; ++i)
+    host.getAttribute("Mixer\\Channels\\" + std::to_string(i) + "\\Attributes\\VCA Assign")->setValue(std::int32_t{1});
+  LastWrite last;
+  std::vector<zelk::Attribute*> strips;
+  for (int b = 1; b <= 4; ++b)
+    for (int s = 1; s <= 8; ++s) {
+      zelk::Attribute* strip =
+          host.getAttribute("StripLogic\\Modes\\Default\\Groups\\Dazedazo\\Banks\\Dazedazo VCA Spill\\BayMappings\\" +
+                            std::to_string(b) + "\\StripMappings\\" + std::to_string(s) + "\\Attributes\\VirtualStrip");
+      if (strip == nullptr) continue;
+      strip->addEventSink(&last);
+      strips.push_back(strip);
+    }
+  double total = 0;
+  for (auto _ : state) {
+    // Emptied untimed, so each press writes every strip anew.
+    for (zelk::Attribute* strip : strips)
+      strip->setValue(zelk::ItemReference());
+    const Clock::time_point began = Clock::now();
+    f->setValue(std::int32_t{1});
+    if (last.at < began) {
+      state.SkipWithError("the press wrote no virtual strip");
+      break;
+    }
+    const double us = std::chrono::duration<double, std::micro>(last.at - began).count();
+    state.SetIterationTime(us / 1e6);
+    total += us;
+    f->setValue(std::int32_t{0});
+    f->setValue(std::int32_t{1});
+    f->setValue(std::int32_t{0});
+  }
+  for (zelk::Attribute* strip : strips)
+    strip->removeEventSink(&last);
+  // The last run of the case is the measured one; the earlier ones only size it.
+  std::erase_if(gKept, [](const auto& kept) { return kept.first == "vca spill press us"; });
+  if (state.iterations() > 0) gKept.emplace_back("vca spill press us", total / static_cast<double>(state.iterations()));
+}
+
+void BM_VcaSpillPress(benchmark::State& state) {
+  std::vector<std::wstring> modules = kNeeds;
+  modules.push_back(L"ZelkStripLogic.so");
+  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("spill"), modules);
+  spillPresses(state, host);
+  host.stop();
+}
+BENCHMARK(BM_VcaSpillPress)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
 // The bank switch measured apart, for its ratio.
 void keepSwitch() {
   std::vector<std::wstring> modules = kNeeds;
@@ -107,7 +182,8 @@ void keepSwitch() {
 }
 
 void printRatios() {
-  const std::vector<std::pair<std::string, double>> anchors = {{"bank switch us", 500.0}, {"start ms", 50.0}};
+  const std::vector<std::pair<std::string, double>> anchors = {
+      {"bank switch us", 500.0}, {"start ms", 50.0}, {"vca spill press us", 1000.0}};
   for (const auto& [name, limit] : anchors)
     for (const auto& [kept, value] : gKept)
       if (kept == name) std::printf("ratio %s / %.0f = %.3f (%.3f)\n", name.c_str(), limit, value / limit, value);

@@ -10,7 +10,12 @@
 - every trigger path of the status tree resolves in Status.xml (or its Ke1
   variant), and the virtual-desk trigger names a bay attribute that exists;
 - the Ke1 reads only its variant files, which hold no model filter, so no
-  element meant for Ke1k reaches it.
+  element meant for Ke1k reaches it;
+- the VCA spill: the bank "Dazedazo VCA Spill" holds, at the positions the
+  spill fills on the model, bay mappings of the fader bays of those numbers
+  with eight empty strips that ignore the strip lock (a fader bay the model
+  lacks may be missing or retained), and every bank name of the model's
+  spill pages is a bank of a group of its mode "Default".
 """
 
 import os
@@ -20,6 +25,26 @@ import xml.etree.ElementTree as ET
 from content import descriptions
 
 content = descriptions.table_module("striplogic", "striplogic_content")
+
+
+# What the VCA spill takes of each model: the spill bank's bay mappings it
+# fills (by position, in order) and the bank names of its pages.
+SPILL_FILL = {"Ke1k": ["1"], "Ru2r": ["4"], "De2d": ["2", "1"], "Ke3k": ["3", "2", "1"], "Ke5k": ["3", "2", "1"],
+              "Ze4v": ["3", "2", "1"]}
+_LETTERS = [f"Dazedazo {x}" for x in "ABCD"]
+_USERS = [f"Dazedazo USER {n}" for n in range(1, 6)]
+SPILL_PAGES = {
+    "Ke1k": [f"Dazedazo {x}" for x in "ABCDE"] + _USERS,
+    "Ru2r": ["Dazedazo A Ta2", "Dazedazo B Ta2", "Dazedazo C Ta2", "Dazedazo ALL BUSSES"] + _USERS[:3],
+    "De2d": _LETTERS + ["Dazedazo ALL BUSSES"] + _USERS[:2],
+    "Ke3k": _LETTERS + ["Dazedazo ALL BUSSES"] + _USERS[:1],
+    "Ke5k": _LETTERS + ["Dazedazo ALL BUSSES"] + _USERS[:1],
+    "Ze4v": _LETTERS[:3] + ["Dazedazo ALL BUSSES"],
+    "Ta6r": _LETTERS[:3],
+    "Ke7k": _LETTERS,
+    "Ta2": _LETTERS[:1], "Zo4": _LETTERS[:1], "Di6": _LETTERS[:1],
+}
+SPILL_BANK = "Dazedazo VCA Spill"
 
 
 def visible(element, model):
@@ -132,6 +157,8 @@ def check_model(folder, system, model, templates, faults):
         if text(group, "Default", model) not in names:
             faults.append(f"{where} group '{name}': its default is none of its banks")
     modes = children(roots["modes"], "Mode", model)
+    if not ke1:
+        check_spill(model, banks, groups, modes, bays, faults)
     if not any(text(m, "Name", model) == "Default" for m in modes):
         faults.append(f"{where} no mode 'Default'")
     for mode in modes:
@@ -142,6 +169,41 @@ def check_model(folder, system, model, templates, faults):
             if text(group, "Type", model) not in groups:
                 faults.append(f"{where} mode '{text(mode, 'Name', model)}' names the group "
                               f"'{text(group, 'Type', model)}', which groups.xml lacks")
+
+
+def check_spill(model, banks, groups, modes, bays, faults):
+    where = f"{model}:"
+    bank = banks.get(SPILL_BANK)
+    if bank is None:
+        faults.append(f"{where} no bank '{SPILL_BANK}'")
+        return
+    mappings = children(bank, "BayMapping", model)
+    for position in SPILL_FILL.get(model, ["4", "3", "2", "1"]):
+        bay = f"Dazedazo {position}"
+        index = int(position) - 1
+        mapping = mappings[index] if index < len(mappings) else None
+        if mapping is None or mapping.get("RetainForCrossPlatformShowTransfer") is not None:
+            if bay in bays:
+                faults.append(f"{where} the spill bank lacks the bay mapping '{position}' of '{bay}'")
+            continue
+        if text(mapping, "PhysicalBay", model) != bay:
+            faults.append(f"{where} the spill bank's bay mapping '{position}' is not on '{bay}'")
+        if mapping.get("IgnoreStripLock") is None:
+            faults.append(f"{where} the spill bank's bay mapping '{position}' does not ignore the strip lock")
+        strips = children(mapping, "StripMapping", model)
+        if len(strips) != 8 or any(text(s, "VirtualStrip", model) for s in strips):
+            faults.append(f"{where} the spill bank's bay mapping '{position}' has no eight empty strips")
+    defaults = set()
+    for mode in modes:
+        if text(mode, "Name", model) != "Default":
+            continue
+        for member in children(mode, "Group", model):
+            group = groups.get(text(member, "Type", model))
+            if group is not None:
+                defaults.update(text(b, "Name", model) for b in children(group, "Bank", model))
+    for page in SPILL_PAGES.get(model, []):
+        if page not in defaults:
+            faults.append(f"{where} the spill page '{page}' is no bank of the mode 'Default'")
 
 
 def check(folder, system):

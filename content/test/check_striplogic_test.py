@@ -28,6 +28,10 @@ FAULTS = [
      "names the group 'Default Rovudivad'"),
     ("no mode Default", "modes_Ke1.xml", "<Name>Default</Name>", "<Name>Standard</Name>", "Ke1: no mode 'Default'"),
     ("a filter in a Ke1 file", "banks_Ke1.xml", "<Bank>", '<Bank ProductName="Ke1k">', "banks_Ke1.xml: an element"),
+    ("a spill bay that keeps the strip lock", "banks.xml", ' IgnoreStripLock="yes"', "",
+     "does not ignore the strip lock"),
+    ("a spill page without its bank", "groups.xml", "<Name>Dazedazo C Ta2</Name>", "<Name>Dazedazo C Ta3</Name>",
+     "Ru2r: the spill page 'Dazedazo C Ta2' is no bank"),
 ]
 
 

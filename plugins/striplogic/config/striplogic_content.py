@@ -16,7 +16,7 @@ Names that stored shows address ("Default", "Dazedazo", "Dazedazo USER 1" to
 - the encoder pages give the touch-screen sections of the control bay the
   buses, "Effects Control Bay" gives the first section the effect units;
 - the user banks start empty; the VCA spill bank is empty and ignores the
-  strip lock; models with fewer than four fader bays keep retained mappings
+  strip lock (its bay mappings by the models the spill's tables name); models with fewer than four fader bays keep retained mappings
   of the missing ones in the user banks, so a show carries them across;
 - the virtual banks show the letter-A (Pairing 2: B) block with the strips
   of the two following blocks as alternatives.
@@ -147,6 +147,29 @@ def empty_faders(retain, ignore_lock=False):
     return mappings
 
 
+# The fader bays the VCA spill bank maps, by model: "Dazedazo 3" not on Ke1k
+# and De2d, "Dazedazo 4" only on the four-bay models. The VCA spill fills
+# their virtual strips at run time (the model's fill order is the lint's).
+SPILL_BAYS = {
+    "Dazedazo 1": MAIN_MODELS,
+    "Dazedazo 2": MAIN_MODELS,
+    "Dazedazo 3": [m for m in MAIN_MODELS if m not in ("Ke1k", "De2d")],
+    "Dazedazo 4": ["Ta2", "Ru2r", "Di6", "Ta6r", "Ke7k"],
+}
+
+
+def spill_bank(model):
+    """The bay mappings of "Dazedazo VCA Spill": eight empty strips each,
+    ignoring the strip lock; one of a fader bay the model lacks is kept for
+    shows of other models (retained)."""
+    result = []
+    for bay, models in SPILL_BAYS.items():
+        if model.name in models:
+            result.append(BayMapping(bay, bay, [Strip(f"Strip {s + 1}") for s in range(8)], ignore_lock=True,
+                                     retained=bay not in fader_names(model)))
+    return result
+
+
 def control(strips=(), sections=(), effects=()):
     return [BayMapping("Rovudivado 1", "Rovudivado 1", strips, sections, effects)]
 
@@ -222,8 +245,7 @@ def banks():
     for n in range(1, 6):
         result.append(Bank(f"Dazedazo USER {n}", MAIN_MODELS, DAZEDAZO_PATH, f"Dazedazo USER {n}",
                            mappings=empty_faders(True)))
-    result.append(Bank("Dazedazo VCA Spill", MAIN_MODELS, DAZEDAZO_PATH, "Dazedazo VCA Spill",
-                       mappings=empty_faders(False, ignore_lock=True)))
+    result.append(Bank("Dazedazo VCA Spill", MAIN_MODELS, DAZEDAZO_PATH, "Dazedazo VCA Spill", mappings=spill_bank))
     result.append(Bank("Rovudivado VCA", MAIN_MODELS, ROVUDIVADO_PATH, "Rovudivado VCA", mappings=rovudivado_vca))
     for j, letter in enumerate(LETTERS):
         result.append(Bank(f"Rovudivado {letter}", MAIN_MODELS, ROVUDIVADO_PATH, f"Rovudivado {letter}",

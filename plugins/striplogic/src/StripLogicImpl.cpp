@@ -300,6 +300,7 @@ bool StripLogicImpl::initialise(zelk::Plugins& host) {
       traceStripLogic(L"'" + folder + L"modes.xml' holds no mode \"Default\" for this model");
       return false;
     }
+    spill_.initialise(VcaSpill::Trees{statusItem, *physical, *virtualDesk, *mixer, modes_, lockBays_}, model);
     return true;
   } catch (const xml::NotFoundException& error) {
     traceStripLogic(L"start failed: " + error.getMessage());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StripLogicItems.h"
+#include "VcaSpill.h"
 #include "striplogic/StripLogic.h"
 #include "zelk/ItemImpl.h"
 
@@ -57,10 +58,12 @@ class StripLogicImpl final : public GenericItemImpl<ItemImpl<StripLogic, StripLo
   template <class F>
   void forEachBayMapping(const std::string& group, const std::vector<std::string>& banks, F&& visit) const;
 
-  // The modes' mappings watch the strip-lock strips, so these outlive them.
+  // The modes' mappings watch the strip-lock strips, so these outlive them;
+  // the VCA spill holds attributes of both and goes first.
   StripLogicSettings settings_;
   StripLockBaysImpl lockBays_;
   ModesImpl modes_;
+  VcaSpill spill_;
 };
 
 // Reads the definitions of "banks.xml" and "groups.xml" and the modes of

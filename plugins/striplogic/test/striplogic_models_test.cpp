@@ -3,7 +3,8 @@
 // mode's banks are applied (every physical strip shows the strip the content
 // gives it), and each model's own checks run on the same started host (on
 // Ke7k a bank switch, a temporary layer and a strip lock; on Ke5k the switch
-// of modes; on Di6 mapping limits, the touch-screen sections, strip locks).
+// of modes; on Di6 mapping limits, the touch-screen sections, strip locks;
+// on Ke7k and Ke1k the VCA spill of a VCA strip's F key).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "host_paths.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
@@ -91,14 +93,10 @@ class StripLogicModels : public testing::TestWithParam<ModelTable> {
     return dynamic_cast<physicaldesk::ZelkPhysicalDesk&>(*host_->getPlugin(L"PhysicalDesk")).physicalDesk();
   }
   striplogic::StripLogic& logic() { return *striplogic::findStripLogic(host_->plugins()); }
-  zelk::Attribute& at(const std::string& path) {
-    zelk::Attribute* found = host_->plugins().getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("no attribute " + path);
-    return *found;
-  }
+  zelk::Attribute& at(const std::string& path) { return striplogictest::attributeAt(host_->plugins(), path); }
   zelk::Attribute& status(const std::string& category, const std::string& parameter,
                           const std::string& attribute = "Value") {
-    return at("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\" + attribute);
+    return striplogictest::statusAt(host_->plugins(), category, parameter, attribute);
   }
   // The attribute of a mapping of the default mode:
   // "<group>\\<bank>\\<bay mapping>\\<collection>\\<mapping>".
@@ -264,6 +262,65 @@ class StripLogicModels : public testing::TestWithParam<ModelTable> {
     status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo C"));
     EXPECT_EQ(shown(bay("Dazedazo 1").strips().find("Strip 1")), "33");
     EXPECT_EQ(shown(bay("Dazedazo 1").strips().find("Strip 2")), "66");
+  }
+
+  // The VCA spill with the logic rules' double: F on the strip showing
+  // "3 VCA" spills its members, in channel order from the last strip of the
+  // last bay mapping the model fills; a second press ends it.
+  void vcaSpillOfTheThirdVca() {
+    zelktest::LogicRulesDouble rules(*host_->getPlugin(L"Status")->getRoot(),
+                                     &virtualdesk::findVirtualDesk(host_->plugins())
+                                          ->bays()
+                                          .find("Rovudivado 1")
+                                          .getAttributes()
+                                          .find("TemporaryLayer"));
+    const bool ke1k = std::wstring(GetParam().name) == L"Ke1k";
+    const std::string faders = ke1k ? "Dazedazo 1" : "Dazedazo 4";
+    const std::string bayMapping = ke1k ? "1" : "4";
+    status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo A"));
+    status("Setup", "Enable VCA Spill").setValue(std::int32_t{1});
+    for (const char* input : {"12", "2", "7"})
+      at(std::string("Mixer\\Channels\\") + input + "\\Attributes\\VCA Assign").setValue(std::int32_t{1 << 2});
+    physicaldesk::Strip& vca = physicalStrip("Rovudivado 1", "Strip 3");
+    ASSERT_EQ(shown(vca), "3 VCA");
+    zelk::Attribute& f = vca.buttons().find("F").getAttributes().find("Value");
+    const zelk::Attribute& led = vca.leds().find("F").getAttributes().find("Value");
+    f.setValue(std::int32_t{1});
+    f.setValue(std::int32_t{0});
+    EXPECT_EQ(status("Solo", "VCA Spill Solo").getValueAsLong(), 1);
+    EXPECT_EQ(status("Desk", "VCA Spill On").getValueAsLong(), 1);
+    EXPECT_EQ(led.getValueAsLong(), 1);
+    const std::vector<std::string> members = {"2", "7", "12", "", "", "", "", ""};
+    for (int s = 8; s >= 1; --s) {
+      const std::string& expected = members[static_cast<std::size_t>(8 - s)];
+      EXPECT_EQ(nameOf(mapping("Dazedazo", "Dazedazo VCA Spill", bayMapping + "\\StripMappings\\" + std::to_string(s))),
+                expected)
+          << s;
+      EXPECT_EQ(shown(physicalStrip(faders, "Strip " + std::to_string(s))), expected) << s;
+    }
+    f.setValue(std::int32_t{1});
+    f.setValue(std::int32_t{0});
+    EXPECT_EQ(status("Solo", "VCA Spill Solo").getValueAsLong(), 0);
+    EXPECT_EQ(status("Desk", "VCA Spill On").getValueAsLong(), 0);
+    EXPECT_EQ(led.getValueAsLong(), 0);
+    EXPECT_EQ(status("Desk", "Current Dazedazo Bank").getValueAsString(), L"Dazedazo A");
+    EXPECT_EQ(shown(physicalStrip(faders, "Strip 8")), ke1k ? "8" : "32");
+    status("Setup", "Enable VCA Spill").setValue(std::int32_t{0});
+  }
+
+  // The Ke1 has no spill pages: an F press on a VCA strip changes nothing.
+  void noVcaSpillOnKe1() {
+    status("Setup", "Enable VCA Spill").setValue(std::int32_t{1});
+    at("Mixer\\Channels\\2\\Attributes\\VCA Assign").setValue(std::int32_t{1 << 2});
+    physicaldesk::Strip& vca = physicalStrip("Rovudivado 1", "Strip 3");
+    ASSERT_EQ(shown(vca), "3 VCA");
+    zelk::Attribute& f = vca.buttons().find("F").getAttributes().find("Value");
+    f.setValue(std::int32_t{1});
+    f.setValue(std::int32_t{0});
+    EXPECT_EQ(status("Solo", "VCA Spill Solo").getValueAsLong(), 0);
+    EXPECT_EQ(status("Desk", "VCA Spill Executed").getValueAsLong(), 0);
+    EXPECT_EQ(vca.leds().find("F").getAttributes().find("Value").getValueAsLong(), 0);
+    EXPECT_EQ(shown(physicalStrip("Dazedazo 1", "Strip 1")), "1");
   }
 
   void ke5kSwitchesToReducedChannelCountAndBack() {
@@ -543,10 +600,13 @@ const Check kChecks[] = {
     {L"Di6", "StripMappingLimitsAndForwardCompatibility", &StripLogicModels::stripMappingLimitsAndForwardCompatibility},
     {L"Ke5k", "RootAttributesByModel", &StripLogicModels::rootAttributesByModel},
     {L"Ke5k", "Ke5kSwitchesToReducedChannelCountAndBack", &StripLogicModels::ke5kSwitchesToReducedChannelCountAndBack},
+    {L"Ke1", "NoVcaSpillOnKe1", &StripLogicModels::noVcaSpillOnKe1},
     {L"Ke1k", "QueriesOnTheCurrentMode", &StripLogicModels::queriesOnTheCurrentModeOfKe1k},
+    {L"Ke1k", "VcaSpillOfTheThirdVca", &StripLogicModels::vcaSpillOfTheThirdVca},
     {L"Ke1k", "StripMappingLimitsAndForwardCompatibility", &StripLogicModels::stripMappingBusLimitOfKe1k},
     {L"De2d", "QueriesOnTheCurrentMode", &StripLogicModels::queriesOnTheCurrentModeOfDe2d},
     {L"Zo4", "RetainedMappingsStayOutOfTheSurface", &StripLogicModels::retainedMappingsStayOutOfTheSurface},
+    {L"Ke7k", "VcaSpillOfTheThirdVca", &StripLogicModels::vcaSpillOfTheThirdVca},
     {L"Ke7k", "BankSwitchTemporaryLayerAndStripLock", &StripLogicModels::bankSwitchTemporaryLayerAndStripLock},
 };
 

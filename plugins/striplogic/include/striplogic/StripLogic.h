@@ -4,8 +4,8 @@
 // each physical bay and strip of the surface shows. Its tree, built once at
 // start from "banks.xml", "groups.xml" and "modes.xml" below
 // "system\striplogic", is
-//   StripLogic\Modes\<mode>\Groups\<group>\Banks\<bank>\BayMappings\<n>\
-//     StripMappings\<n> | TactronixMappings\<n> | TactronixEffectMappings\<n>
+//   StripLogic\Modes\<mode>\Groups\<group>\Banks\<bank>\BayMappings\<n>
+//     \StripMappings\<n> | \TactronixMappings\<n> | \TactronixEffectMappings\<n>
 // and StripLogic\StripLockBays\<physical bay>\StripLockStrips\<physical strip>.
 // Groups switch banks when a bank's trigger attribute takes its value; modes
 // switch when a mode's trigger does. The root carries "Current Mode" and, on
