@@ -153,6 +153,8 @@ void PatchImpl::start(zelk::Plugins& host) {
   // the graphical UI; without it the rest of the patching runs.
   if (graphicalui::findGraphicalUI(host) == nullptr) {
     tracePatch(L"no GraphicalUI: the patch, insert and tie-line pages are not made");
+  } else {
+    makeTielinePage(host);
   }
 
   const std::string model = narrowText(host.getSystemInformation().productName);
@@ -202,7 +204,21 @@ void PatchImpl::start(zelk::Plugins& host) {
   started_ = true;
 }
 
+void PatchImpl::makeTielinePage(zelk::Plugins& host) {
+  virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
+  if (desk == nullptr || !ConfigTielines::controlBay(*desk)) {
+    tracePatch(L"no bay of the type Rovudivado: the tie-line page is not made");
+    return;
+  }
+  try {
+    tielinePage_ = std::make_unique<ConfigTielines>(*pools_, *desk, *graphicalui::findGraphicalUI(host));
+  } catch (const zelk::NotFoundException&) {
+    tracePatch(L"the tie-line page is not made: " + currentFailureText());
+  }
+}
+
 void PatchImpl::releaseServices() {
+  tielinePage_.reset();
   faderBankLetters_.reset();
   channelInserts_.reset();
   insertPool_.reset();

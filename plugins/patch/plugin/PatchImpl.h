@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChannelInserts.h"
+#include "ConfigTielines.h"
 #include "ConsolePatchSet.h"
 #include "IOCardPoints.h"
 #include "InsertPool.h"
@@ -71,6 +72,7 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   std::map<zelk::Attribute*, std::size_t> tielineOutputs() const override { return tielineOutputs_; }
 
   ConsolePatchSet& consolePatches() { return consolePatches_; }
+  ConfigTielines* tielinePage() { return tielinePage_.get(); }
   zelk::GenericItem& mixerChannel(const zelk::GenericItem& item) { return consolePatches_.mixerChannel(item); }
   const std::string& typeLabel(const std::string& typeName) { return consolePatches_.typeLabel(typeName); }
   const std::string& productName() const { return productName_; }
@@ -99,6 +101,8 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   ~PatchImpl() override;
 
   void subscribe(zelk::Attribute* attribute);
+  // The tie-line page of the control bay, when the bay and its screen exist.
+  void makeTielinePage(zelk::Plugins& host);
   // The services of the running root, in the reverse order of their making.
   void releaseServices();
   void unsubscribeAll();
@@ -110,6 +114,7 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   std::unique_ptr<InsertPoolService> insertPool_;
   std::unique_ptr<ChannelInsertConfigs> channelInserts_;
   std::unique_ptr<FaderBankLetterIndication> faderBankLetters_;
+  std::unique_ptr<ConfigTielines> tielinePage_;
   zelk::Attribute* expandedBusses_ = nullptr;
   zelk::Attribute* showLoading_ = nullptr;
   zelk::Attribute* snapshotRecall_ = nullptr;
