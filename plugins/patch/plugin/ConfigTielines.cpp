@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "PageLabel.h"
 #include "PatchPoolsImpl.h"
@@ -32,12 +32,6 @@ zelk::Attribute& connectOf(PatchPoint& target) { return target.getAttributes().f
 
 PatchPoint* sourceOf(PatchPoint& target) { return referencedPoint(connectOf(target)); }
 
-std::wstring tielineLabel(PatchPoint* point) {
-  if (point == nullptr) return std::wstring();
-  const zelk::Attribute* label = point->getAttributes().lookup("Label");
-  return label != nullptr ? pageLabel(label->getValueAsString()) : std::wstring();
-}
-
 zelk::ItemReference referenceOf(const PatchPoint& point) {
   return static_cast<const zelk::GenericItem&>(point).getReference();
 }
@@ -53,8 +47,7 @@ std::optional<std::size_t> ConfigTielines::controlBay(virtualdesk::VirtualDesk& 
   return found;
 }
 
-ConfigTielines::ConfigTielines(PatchPoolsImpl& pools, virtualdesk::VirtualDesk& desk,
-                               graphicalui::GraphicalUI& screens)
+ConfigTielines::ConfigTielines(PatchPoolsImpl& pools, virtualdesk::VirtualDesk& desk, graphicalui::GraphicalUI& screens)
     : pools_(pools) {
   const std::optional<std::size_t> index = controlBay(desk);
   if (!index) zelk::detail::throwNotFound("Rovudivado");
@@ -138,7 +131,7 @@ void ConfigTielines::addSide(std::size_t index, PatchPoolPatchPointImpl* poolPoi
   (output ? outputMap_ : inputMap_).emplace(&reference, index);
   (output ? outputPoolPoints_ : inputPoolPoints_)[index] = poolPoint;
   reference.addEventSink(this);
-  (output ? outputs_ : inputs_)->setValueAt(index, tielines::tielineLabel(tielines::referencedPoint(reference)));
+  (output ? outputs_ : inputs_)->setValueAt(index, referencedPageLabel(reference));
 }
 
 void ConfigTielines::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
@@ -161,7 +154,7 @@ void ConfigTielines::followChange(zelk::Attribute& attribute) {
   if (const auto input = inputMap_.find(&attribute); input != inputMap_.end()) {
     const std::size_t k = input->second;
     PatchPoint* source = tielines::referencedPoint(attribute);
-    inputs_->setValueAt(k, tielines::tielineLabel(source));
+    inputs_->setValueAt(k, referencedPageLabel(attribute));
     releaseOutput(k);
     pairs_[k].input = source;
     takeOutput(k);
@@ -169,7 +162,7 @@ void ConfigTielines::followChange(zelk::Attribute& attribute) {
   }
   const std::size_t k = outputMap_.at(&attribute);
   PatchPoint* target = tielines::referencedPoint(attribute);
-  outputs_->setValueAt(k, tielines::tielineLabel(target));
+  outputs_->setValueAt(k, referencedPageLabel(attribute));
   releaseOtherTieline(target, k);
   releaseOutput(k);
   pairs_[k].output = target;
@@ -225,8 +218,8 @@ void ConfigTielines::patchPointChanged(PatchPoint& point) {
       if (const auto pool = outputPoolPoints_.find(k); pool != outputPoolPoints_.end()) pool->second->disconnect();
     }
   } catch (...) {
-    tracePatch(L"the tie-line page did not follow a change of '" + wideText(point.getName()) +
-               L"': " + currentFailureText());
+    tracePatch(L"the tie-line page did not follow a change of '" + wideText(point.getName()) + L"': " +
+               currentFailureText());
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "zelk/Attribute.h"
+#include "zelk/Item.h"
+
 namespace patch {
 
 std::wstring pageLabel(const std::wstring& label) {
@@ -18,6 +21,12 @@ std::wstring pageLabel(const std::wstring& label) {
   const std::size_t split = port.find(L':');
   if (split == std::wstring::npos) return port;
   return port.substr(split + 1) + L":" + port.substr(0, split);
+}
+
+std::wstring referencedPageLabel(const zelk::Attribute& reference) {
+  const zelk::GenericItem* item = reference.getValueAsItemReference().getItem();
+  const zelk::Attribute* label = item != nullptr ? item->getAttributes().lookup("Label") : nullptr;
+  return label != nullptr ? pageLabel(label->getValueAsString()) : std::wstring();
 }
 
 }  // namespace patch

@@ -7,8 +7,15 @@
 
 #include <string>
 
+namespace zelk {
+class Attribute;
+}
+
 namespace patch {
 
 std::wstring pageLabel(const std::wstring& label);
+// The page label of the point an item reference attribute refers to (its
+// "Label"); empty for the empty reference or an item without a label.
+std::wstring referencedPageLabel(const zelk::Attribute& reference);
 
 }  // namespace patch

@@ -189,6 +189,9 @@ void PatchImpl::start(zelk::Plugins& host) {
   }
 
   productName_ = narrowText(productNameAttribute_->getValueAsString());
+  if (graphicalui::findGraphicalUI(host) != nullptr) {
+    makeInsertPages(host, *mixer);
+  }
   if (productName_ != "Ke1") {
     pairBusPoints();
     busWidths_.reserve(64);
@@ -217,7 +220,25 @@ void PatchImpl::makeTielinePage(zelk::Plugins& host) {
   }
 }
 
+void PatchImpl::makeInsertPages(zelk::Plugins& host, mixer::Mixer& mixer) {
+  virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
+  graphicalui::Bays& screens = graphicalui::findGraphicalUI(host)->bays();
+  if (desk == nullptr) {
+    return;
+  }
+  for (std::size_t i = 0; i < desk->bays().getCount() && i < screens.getCount(); ++i) {
+    virtualdesk::Bay& bay = desk->bays().getAt(i);
+    try {
+      insertPages_.push_back(std::make_unique<ConfigInsert>(*pools_, mixer.channels(), *channelInserts_, bay,
+                                                            screens.getAt(i), productName_));
+    } catch (const zelk::NotFoundException&) {
+      tracePatch(L"the insert page of the bay '" + wideText(bay.getName()) + L"' is not made: " + currentFailureText());
+    }
+  }
+}
+
 void PatchImpl::releaseServices() {
+  insertPages_.clear();
   tielinePage_.reset();
   faderBankLetters_.reset();
   channelInserts_.reset();

@@ -71,17 +71,26 @@ class TielinePage : public patchtest::PatchFixture {
     patch::PatchPoolImpl& pool = pools_.create("Tielines");
     for (std::size_t i = 0; i < count; ++i) {
       const bool full = std::find(oneSided.begin(), oneSided.end(), i) == oneSided.end();
-      pool.entryList().create("Tieline " + std::to_string(i + 1)).initialize(
-          static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(i + 1), "Tieline", full ? &kFull : &kOutputOnly);
-      outputs_->entryList().create("TielineOutput " + std::to_string(i + 1)).initialize(
-          static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(i + 1), "TielineOutput", &kOutputOnly);
+      pool.entryList()
+          .create("Tieline " + std::to_string(i + 1))
+          .initialize(static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(i + 1), "Tieline",
+                      full ? &kFull : &kOutputOnly);
+      outputs_->entryList()
+          .create("TielineOutput " + std::to_string(i + 1))
+          .initialize(static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(i + 1), "TielineOutput",
+                      &kOutputOnly);
     }
   }
   void makePage() { page_ = std::make_unique<ConfigTielines>(pools_, *desk_, screens_.graphicalUI()); }
 
   zelk::Attribute& side(std::size_t tieline, const char* point) {
-    return pools_.pool("Tielines")->entries().getAt(tieline).patchPoints().get(point).getAttributes().find(
-        "PatchPoint");
+    return pools_.pool("Tielines")
+        ->entries()
+        .getAt(tieline)
+        .patchPoints()
+        .get(point)
+        .getAttributes()
+        .find("PatchPoint");
   }
   zelk::Attribute& heldOutput(std::size_t tieline) {
     return outputs_->entries().getAt(tieline).patchPoints().get("Output").getAttributes().find("PatchPoint");
@@ -94,7 +103,8 @@ class TielinePage : public patchtest::PatchFixture {
       {{"Output", "Output Local", L"", 1}, {"Input", "Input Local", L"", 0}},
       {{"Label", "string", L""}, {"Type", "string", L""}, {"Used", "long", L"0"}}};
   static inline const patch::PoolEntryDefinition kOutputOnly{
-      {{"Output", "Output Local", L"", 1}}, {{"Label", "string", L""}, {"Type", "string", L""}, {"Used", "long", L"0"}}};
+      {{"Output", "Output Local", L"", 1}},
+      {{"Label", "string", L""}, {"Type", "string", L""}, {"Used", "long", L"0"}}};
 
   zelktest::TestHost host_;
   zelk::Plugin* plugin_ = nullptr;
@@ -107,9 +117,12 @@ class TielinePage : public patchtest::PatchFixture {
 };
 
 TEST(PageLabel, ShortensLocalAndStageBoxPortLabels) {
-  const std::pair<const wchar_t*, const wchar_t*> rows[] = {
-      {L"IP:LOC:LINE:A01", L"LINE|A01"}, {L"OP:LOC:LINE:H01", L"LINE|H01"}, {L"IP:R01:MIC:A01", L"A01:MIC"},
-      {L"OP:R05:LINE:B02", L"B02:LINE"}, {L"Kick", L"Kick"},             {L"", L""}};
+  const std::pair<const wchar_t*, const wchar_t*> rows[] = {{L"IP:LOC:LINE:A01", L"LINE|A01"},
+                                                            {L"OP:LOC:LINE:H01", L"LINE|H01"},
+                                                            {L"IP:R01:MIC:A01", L"A01:MIC"},
+                                                            {L"OP:R05:LINE:B02", L"B02:LINE"},
+                                                            {L"Kick", L"Kick"},
+                                                            {L"", L""}};
   for (const auto& [label, shown] : rows)
     EXPECT_EQ(patch::pageLabel(label), shown) << plat::toUtf8(label);
 }
@@ -164,7 +177,8 @@ TEST_F(TielinePage, PagesBeyondTheTielinesDoNothing) {
 TEST_F(TielinePage, TheEditButtonsSelectTheSidesPoolPoint) {
   makeTielines(16);
   makePage();
-  bayAttribute("SelectedPatchPoint R").setValue(ref(pools_.pool("Tielines")->entries().getAt(0).patchPoints().get("Input")));
+  bayAttribute("SelectedPatchPoint R")
+      .setValue(ref(pools_.pool("Tielines")->entries().getAt(0).patchPoints().get("Input")));
   press("Tielines Page 9-16");
   press("Tieline Edit Input 2");
   EXPECT_EQ(bayAttribute("SelectedPatchPoint L").getValueAsItemReference(),
