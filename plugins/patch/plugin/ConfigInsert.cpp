@@ -153,8 +153,7 @@ ConfigInsert::ConfigInsert(PatchPoolsImpl& pools, mixer::Channels& channels, Cha
   setupMode_ = &screen.find("Setup Mode");
   effectsOffset_ = &screen.find("Labels FX Offset");
   dynamicEQOffset_ = &screen.find("Labels DEQ Offset");
-  confirmationMessage_ =
-      &screens.screens().find("ConfirmInsertOverride").getAttributes().find("Confirmation Message");
+  confirmationMessage_ = &screens.screens().find("ConfirmInsertOverride").getAttributes().find("Confirmation Message");
   buildEntries();
   for (zelk::Attribute* each : {touchMode_, touchMappingMode_, selectedStrip_, confirmedAction_}) {
     each->addEventSink(this);
@@ -180,10 +179,11 @@ void ConfigInsert::buildEntries() {
   addButton("Insert Menu External", insertpage::kMenuExternal);
   addButton("Insert Menu Reverix", insertpage::kMenuEffects);
   addButton("Insert Menu DynamicEQ", insertpage::kMenuDynamicEQ);
-  for (const auto& [prefix, firstId] :
-       {std::pair{"Insert Select ", insertpage::kFirstSelect}, {"Insert Label ", insertpage::kFirstLabel},
-        {"Insert Link ", insertpage::kFirstLink}, {"Insert Send ", insertpage::kFirstSend},
-        {"Insert Return ", insertpage::kFirstReturn}}) {
+  for (const auto& [prefix, firstId] : {std::pair{"Insert Select ", insertpage::kFirstSelect},
+                                        {"Insert Label ", insertpage::kFirstLabel},
+                                        {"Insert Link ", insertpage::kFirstLink},
+                                        {"Insert Send ", insertpage::kFirstSend},
+                                        {"Insert Return ", insertpage::kFirstReturn}}) {
     for (std::int32_t k = 0; k < static_cast<std::int32_t>(insertpage::kPageSize); ++k)
       addButton(prefix + std::to_string(k + 1), firstId + k);
   }
@@ -431,9 +431,7 @@ void ConfigInsert::pressSelect(std::size_t k) {
 
 void ConfigInsert::pickSide(std::size_t position, bool send) {
   if (position >= entries_.size() || entries_[position]->send == nullptr) return;
-  auto sideOf = [send](const Entry& entry) -> PatchPoolPatchPointImpl* {
-    return send ? entry.send : entry.returned;
-  };
+  auto sideOf = [send](const Entry& entry) -> PatchPoolPatchPointImpl* { return send ? entry.send : entry.returned; };
   selectedLeft_->setValue(static_cast<const zelk::GenericItem&>(*sideOf(*entries_[position])).getReference());
   const std::size_t partner = position ^ std::size_t{1};
   if (isLinked(position) && partner < entries_.size() && entries_[partner]->send != nullptr) {
@@ -449,8 +447,8 @@ void ConfigInsert::buttonPressed(std::int32_t id) {
   const bool bigDynamicEQ = model_ == "Ke5k" || model_ == "Ke7k";
   if (id >= 1 && id <= 8) {
     const std::size_t first = static_cast<std::size_t>(id - 1) * insertpage::kPageSize;
-    const bool allowed = (menu == kExternal && (id <= 2 || first < externals_)) ||
-                         (menu == kDynamicEQ && id <= 2 && bigDynamicEQ);
+    const bool allowed =
+        (menu == kExternal && (id <= 2 || first < externals_)) || (menu == kDynamicEQ && id <= 2 && bigDynamicEQ);
     if (!allowed) return;
     startIndex_->setValue(static_cast<std::int32_t>(first));
     selectButtons_ = insertpage::kPageSize;
@@ -509,8 +507,7 @@ void ConfigInsert::entryLongChanged(zelk::Attribute& list, std::size_t position,
 }
 
 void ConfigInsert::entrySendChanged(std::size_t position, const zelk::Attribute& reference) {
-  if (position < sends_->getValueAsStringArray().size())
-    sends_->setValueAt(position, referencedPageLabel(reference));
+  if (position < sends_->getValueAsStringArray().size()) sends_->setValueAt(position, referencedPageLabel(reference));
   // The insert sends' pool follows the entry's send.
   PatchPoolImpl* sendPool = pools_.pool("InsertSend Pool");
   if (sendPool == nullptr || position >= sendPool->entries().getCount()) return;

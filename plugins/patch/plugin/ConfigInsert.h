@@ -42,8 +42,8 @@ class ConfigInsert final : public util::TouchScreen<0> {
  public:
   // zelk::NotFoundException naming what the bay, its screens or the pool
   // lack; nothing stays subscribed then.
-  ConfigInsert(PatchPoolsImpl& pools, mixer::Channels& channels, ChannelInsertConfigs& inserts,
-               virtualdesk::Bay& bay, graphicalui::Bay& screens, const std::string& model);
+  ConfigInsert(PatchPoolsImpl& pools, mixer::Channels& channels, ChannelInsertConfigs& inserts, virtualdesk::Bay& bay,
+               graphicalui::Bay& screens, const std::string& model);
   ~ConfigInsert() override;
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;

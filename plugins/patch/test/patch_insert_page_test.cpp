@@ -92,8 +92,12 @@ TEST_F(InsertPage, ListsThePoolAndShowsSendPortsShort) {
   // An external entry's send patched to a local port lists the port short.
   patch::PatchPoint& port = root_->patchPointTypes().get("Bus Out").patchPoints().get("3 Bus");
   port.getAttributes().find("Label").setValue(std::wstring(L"OP:LOC:LINE:H01"));
-  entry(4).patchPoints().get("Send").getAttributes().find("PatchPoint").setValue(
-      static_cast<const zelk::GenericItem&>(port).getReference());
+  entry(4)
+      .patchPoints()
+      .get("Send")
+      .getAttributes()
+      .find("PatchPoint")
+      .setValue(static_cast<const zelk::GenericItem&>(port).getReference());
   EXPECT_EQ(listed("Sends", 4), L"LINE|H01");
 }
 
@@ -131,8 +135,15 @@ TEST_F(InsertPage, FollowsTheSelectedChannelAndSelectsAndReleasesItsInsert) {
 }
 
 TEST_F(InsertPage, AnEntryUsedByAnotherChannelIsAskedForFirst) {
-  mixer_->channels().find("2").functions().find("Labels").parameters().find("User").getAttributes().find("Text").setValue(
-      std::wstring(L"Snare"));
+  mixer_->channels()
+      .find("2")
+      .functions()
+      .find("Labels")
+      .parameters()
+      .find("User")
+      .getAttributes()
+      .find("Text")
+      .setValue(std::wstring(L"Snare"));
   extended("2").setValue(std::int32_t{5});
   ASSERT_EQ(screen("Used").getValueAsLongArray().at(4), 1);
   follow("1");
