@@ -3,7 +3,8 @@
 // the shipped templates and the screens' double: the lists, the menus and
 // pages, following the selected channel, selecting and releasing inserts,
 // the override question, linked labels, the keyboard path, the send buttons,
-// and a bay that lacks what the page needs.
+// and a bay that lacks what the page needs. One host start runs the checks
+// in order; each leaves the page as the next one expects it.
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,30 @@
 #include "ConfigInsert.h"
 #include "PatchImpl.h"
 #include "mixer/Mixer.h"
+#include "platform/text.h"
 #include "treefactory/TreeFactory.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Exception.h"
 #include "zelktest/graphical_ui_double.h"
 #include "zelktest/message_pump.h"
+#include "zelktest/model_checks.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/started_host.h"
 
 namespace {
 
-class InsertPage : public testing::Test {
+class InsertPage : public testing::TestWithParam<const wchar_t*> {
+ public:
+  void listsThePoolAndShowsSendPortsShort();
+  void followsTheSelectedChannelAndSelectsAndReleasesItsInsert();
+  void anEntryUsedByAnotherChannelIsAskedForFirst();
+  void aDynamicEqualiserInsertShowsItsMenu();
+  void aLinkedPairSharesItsLabel();
+  void aBayLackingAnAttributeGetsNoPage();
+
  protected:
   void SetUp() override {
-    host_ = zelktest::startedHost(folder_.mainDirectory(), L"Ke5k", folder_.appDataFolder());
+    host_ = zelktest::startedHost(folder_.mainDirectory(), GetParam(), folder_.appDataFolder());
     mixer_ = mixer::findMixer(host_->plugins());
     desk_ = virtualdesk::findVirtualDesk(host_->plugins());
     treefactory::TreeFactory* factory = treefactory::findTreeFactory(host_->plugins());
@@ -39,7 +50,7 @@ class InsertPage : public testing::Test {
     bay_ = &desk_->bays().find("Rovudivado 1");
     bay_->getAttributes().find("Bay Type").setValue(std::wstring(L"Rovudivado"));
     page_ = std::make_unique<patch::ConfigInsert>(*root_->pools(), mixer_->channels(), *root_->channelInserts(), *bay_,
-                                                  screens_.bays().getAt(0), "Ke5k");
+                                                  screens_.bays().getAt(0), plat::toUtf8(GetParam()));
   }
   void TearDown() override {
     page_.reset();
@@ -80,7 +91,7 @@ class InsertPage : public testing::Test {
   std::unique_ptr<patch::ConfigInsert> page_;
 };
 
-TEST_F(InsertPage, ListsThePoolAndShowsSendPortsShort) {
+void InsertPage::listsThePoolAndShowsSendPortsShort() {
   const std::size_t count = root_->patchPools()->find("Insert Pool").entries().getCount();
   EXPECT_EQ(screen("Labels").getValueAsStringArray().size(), count);
   EXPECT_EQ(listed("Labels", 2), L"Insert 3");
@@ -101,7 +112,7 @@ TEST_F(InsertPage, ListsThePoolAndShowsSendPortsShort) {
   EXPECT_EQ(listed("Sends", 4), L"LINE|H01");
 }
 
-TEST_F(InsertPage, FollowsTheSelectedChannelAndSelectsAndReleasesItsInsert) {
+void InsertPage::followsTheSelectedChannelAndSelectsAndReleasesItsInsert() {
   follow("1");
   EXPECT_EQ(bayAttribute("CurrentInsertPage").getValueAsString(), L"External");
   EXPECT_EQ(screen("Current Selection").getValueAsLong(), -1);
@@ -134,7 +145,7 @@ TEST_F(InsertPage, FollowsTheSelectedChannelAndSelectsAndReleasesItsInsert) {
   EXPECT_EQ(extended("1").getValueAsLong(), 0);
 }
 
-TEST_F(InsertPage, AnEntryUsedByAnotherChannelIsAskedForFirst) {
+void InsertPage::anEntryUsedByAnotherChannelIsAskedForFirst() {
   mixer_->channels()
       .find("2")
       .functions()
@@ -147,6 +158,7 @@ TEST_F(InsertPage, AnEntryUsedByAnotherChannelIsAskedForFirst) {
   extended("2").setValue(std::int32_t{5});
   ASSERT_EQ(screen("Used").getValueAsLongArray().at(4), 1);
   follow("1");
+  press("Insert Page 1-8");
   press("Insert Select 5");
   EXPECT_EQ(extended("1").getValueAsLong(), 0);
   EXPECT_EQ(bayAttribute("ConfirmationRequest").getValueAsString(), L"Insert Override");
@@ -162,7 +174,7 @@ TEST_F(InsertPage, AnEntryUsedByAnotherChannelIsAskedForFirst) {
   EXPECT_EQ(extended("1").getValueAsLong(), 0);
 }
 
-TEST_F(InsertPage, ADynamicEqualiserInsertShowsItsMenu) {
+void InsertPage::aDynamicEqualiserInsertShowsItsMenu() {
   extended("1").setValue(std::int32_t{35});
   follow("1");
   EXPECT_EQ(screen("Current Menu Selection").getValueAsLong(), 2);
@@ -177,7 +189,7 @@ TEST_F(InsertPage, ADynamicEqualiserInsertShowsItsMenu) {
   EXPECT_EQ(screen("Start Index").getValueAsLong(), 0);
 }
 
-TEST_F(InsertPage, ALinkedPairSharesItsLabel) {
+void InsertPage::aLinkedPairSharesItsLabel() {
   press("Insert Link 1");
   EXPECT_EQ(screen("Links").getValueAsLongArray().at(0), 1);
   EXPECT_EQ(screen("Links").getValueAsLongArray().at(1), 1);
@@ -191,7 +203,7 @@ TEST_F(InsertPage, ALinkedPairSharesItsLabel) {
 
 // A bay without the attributes the page needs gets no page, and the failure
 // names what is missing.
-TEST_F(InsertPage, ABayLackingAnAttributeGetsNoPage) {
+void InsertPage::aBayLackingAnAttributeGetsNoPage() {
   virtualdesk::Bay& bare = desk_->bays().add("Bare");
   bare.getAttributes().add("Bay Type", std::wstring(L"Rovudivado"));
   try {
@@ -202,5 +214,18 @@ TEST_F(InsertPage, ABayLackingAnAttributeGetsNoPage) {
     EXPECT_NE(missing.getMessage().find(L"TouchTopLeftMode"), std::wstring::npos);
   }
 }
+
+const zelktest::ModelCheck<InsertPage> kChecks[] = {
+    {L"Ke5k", "ListsThePoolAndShowsSendPortsShort", &InsertPage::listsThePoolAndShowsSendPortsShort},
+    {L"Ke5k", "FollowsTheSelectedChannelAndSelectsAndReleasesItsInsert",
+     &InsertPage::followsTheSelectedChannelAndSelectsAndReleasesItsInsert},
+    {L"Ke5k", "AnEntryUsedByAnotherChannelIsAskedForFirst", &InsertPage::anEntryUsedByAnotherChannelIsAskedForFirst},
+    {L"Ke5k", "ADynamicEqualiserInsertShowsItsMenu", &InsertPage::aDynamicEqualiserInsertShowsItsMenu},
+    {L"Ke5k", "ALinkedPairSharesItsLabel", &InsertPage::aLinkedPairSharesItsLabel},
+    {L"Ke5k", "ABayLackingAnAttributeGetsNoPage", &InsertPage::aBayLackingAnAttributeGetsNoPage},
+};
+
+TEST_P(InsertPage, Checks) { zelktest::runModelChecks(*this, GetParam(), kChecks); }
+INSTANTIATE_TEST_SUITE_P(Ke5k, InsertPage, testing::Values(L"Ke5k"));
 
 }  // namespace
