@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(Utf16, BeyondBmpBecomesSurrogatePairAndBack) {
@@ -57,3 +61,41 @@ TEST(Case, AsciiFoldingLeavesOtherCharactersAlone) {
 }
 
 }  // namespace
+
+// Natural order: each row is a pair in order (first before second), or equal.
+TEST(NaturalOrder, TableOfPairs) {
+    struct Row {
+        const wchar_t* first;
+        const wchar_t* second;
+        int expected;  // the sign of naturalCompare(first, second)
+    };
+    const Row rows[] = {
+        {L"In 2", L"In 10", -1},  // digit runs by value
+        {L"In 10", L"In 9", 1},
+        {L"R01", L"R05", -1},  // leading zeros do not change the value
+        {L"R05", L"R1", 1},
+        {L"LINE|A01", L"line|a01", 0},  // case-insensitive
+        {L"Mic 7", L"mic 007", -1},     // equal value: the shorter first
+        {L"mic 007", L"Mic 7", 1},
+        {L"a", L"ab", -1},  // a prefix first
+        {L"", L"a", -1},
+        {L"", L"", 0},
+        {L"a1b", L"a01c", -1},  // after an equal run the rest decides before the length
+        {L"x99999999999999999999", L"x100000000000000000000", -1},  // runs longer than any integer
+        {L"Slot 1", L"Slot A", -1},                                 // a digit before a letter, by character value
+        {L"\u00C9cho", L"\u00E9cho", 0},                            // Latin-1 capitals fold too
+        {L"Z", L"\u00E9", -1},
+    };
+    for (const Row& row : rows) {
+        const int got = plat::naturalCompare(row.first, row.second);
+        EXPECT_EQ((got > 0) - (got < 0), row.expected) << plat::toUtf8(row.first) << " vs " << plat::toUtf8(row.second);
+        const int back = plat::naturalCompare(row.second, row.first);
+        EXPECT_EQ((back > 0) - (back < 0), -row.expected) << "reversed";
+    }
+}
+
+TEST(NaturalOrder, SortsAListOfPortNames) {
+    std::vector<std::wstring> names = {L"LINE|A10", L"line|a2", L"LINE|A1", L"AES|1", L"LINE|A02"};
+    std::stable_sort(names.begin(), names.end(), plat::naturalLess);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"AES|1", L"LINE|A1", L"line|a2", L"LINE|A02", L"LINE|A10"}));
+}

@@ -14,8 +14,7 @@
 #include "treefactory/TreeFactory.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
-#include "zelk/CollectionImpl.h"
-#include "zelk/ItemImpl.h"
+#include "zelktest/graphical_ui_double.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/plugin_stub.h"
 #include "zelktest/program_folder.h"
@@ -24,43 +23,6 @@
 namespace {
 
 using keyboard::KeyboardSet;
-
-// The graphical UI's double: bays "Bay 1".. each with the screen "Keyboard".
-class ScreenDouble final
-    : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphicalui::ScreenReference, 1>, 0, 0> {
- public:
-  explicit ScreenDouble(const std::string& name) : GenericItemImpl(name) {
-    getAttributes().add("Long Label", std::wstring());
-    getAttributes().add("Short Label", std::wstring());
-    getAttributes().add("Keyboard Update Mode", std::wstring(L"Automatic"));
-  }
-};
-class ScreensDouble final
-    : public GenericCollectionImpl<CollectionImpl<graphicalui::Screens, graphicalui::Screen, ScreenDouble>> {
- public:
-  ScreensDouble() { append(std::make_unique<ScreenDouble>("Keyboard")); }
-  const std::string& getName() const override { return name_; }
-
- private:
-  std::string name_ = "Screens";
-};
-class BayDouble final : public GenericItemImpl<ItemImpl<graphicalui::Bay, graphicalui::BayReference, 0>, 0, 0> {
- public:
-  using GenericItemImpl::GenericItemImpl;
-  const graphicalui::Screens& screens() const override { return screens_; }
-  graphicalui::Screens& screens() override { return screens_; }
-
- private:
-  ScreensDouble screens_;
-};
-class BaysDouble final : public GenericCollectionImpl<CollectionImpl<graphicalui::Bays, graphicalui::Bay, BayDouble>> {
- public:
-  void add(const std::string& name) { append(std::make_unique<BayDouble>(name)); }
-  const std::string& getName() const override { return name_; }
-
- private:
-  std::string name_ = "Bays";
-};
 
 class KeyboardTest : public testing::Test {
  protected:
@@ -75,8 +37,6 @@ class KeyboardTest : public testing::Test {
     for (const wchar_t* name : {L"Dazedazo 1", L"Dazedazo 2", L"Dazedazo 3"}) {
       factory.createVirtualBay(name, L"Dazedazo");
     }
-    for (const char* name : {"Bay 1", "Bay 2", "Bay 3", "Bay 4"})
-      screens_.add(name);
     keyboard::AttributePathResolver::instance().setHost(&host_);
   }
   ~KeyboardTest() override {
@@ -94,7 +54,7 @@ class KeyboardTest : public testing::Test {
   }
   void makeKeyboards(bool withScreens = true) {
     keyboards_ =
-        std::make_unique<KeyboardSet>(shippedFile(), desk().bays(), withScreens ? &screens_ : nullptr, status());
+        std::make_unique<KeyboardSet>(shippedFile(), desk().bays(), withScreens ? &screens_.bays() : nullptr, status());
   }
   virtualdesk::VirtualDesk& desk() { return *virtualdesk::findVirtualDesk(host_); }
   status::Status& status() { return *status::findStatus(host_); }
@@ -107,9 +67,7 @@ class KeyboardTest : public testing::Test {
   zelk::Attribute& button(std::size_t bay, const std::string& name) {
     return desk().bays().getAt(bay).buttons().find(name).getAttributes().find("Value");
   }
-  zelk::Attribute& screen(std::size_t bay, const char* name) {
-    return screens_.getAt(bay).screens().find("Keyboard").getAttributes().find(name);
-  }
+  zelk::Attribute& screen(std::size_t bay, const char* name) { return screens_.screenAttribute(bay, "Keyboard", name); }
   // Presses and releases the bay's key button.
   void tap(std::size_t bay, int key) {
     button(bay, "KeyboardInd_" + std::to_string(key)).setValue(1);
@@ -137,7 +95,7 @@ class KeyboardTest : public testing::Test {
 
   zelktest::ProgramFolder program_;
   zelktest::TestHost host_;
-  BaysDouble screens_;
+  zelktest::GraphicalUIDouble screens_{4};
   std::unique_ptr<KeyboardSet> keyboards_;
 };
 

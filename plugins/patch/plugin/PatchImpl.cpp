@@ -153,6 +153,8 @@ void PatchImpl::start(zelk::Plugins& host) {
   // the graphical UI; without it the rest of the patching runs.
   if (graphicalui::findGraphicalUI(host) == nullptr) {
     tracePatch(L"no GraphicalUI: the patch, insert and tie-line pages are not made");
+  } else {
+    makeTielinePage(host);
   }
 
   const std::string model = narrowText(host.getSystemInformation().productName);
@@ -187,6 +189,9 @@ void PatchImpl::start(zelk::Plugins& host) {
   }
 
   productName_ = narrowText(productNameAttribute_->getValueAsString());
+  if (graphicalui::findGraphicalUI(host) != nullptr) {
+    makeInsertPages(host, *mixer);
+  }
   if (productName_ != "Ke1") {
     pairBusPoints();
     busWidths_.reserve(64);
@@ -202,7 +207,39 @@ void PatchImpl::start(zelk::Plugins& host) {
   started_ = true;
 }
 
+void PatchImpl::makeTielinePage(zelk::Plugins& host) {
+  virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
+  if (desk == nullptr || !ConfigTielines::controlBay(*desk)) {
+    tracePatch(L"no bay of the type Rovudivado: the tie-line page is not made");
+    return;
+  }
+  try {
+    tielinePage_ = std::make_unique<ConfigTielines>(*pools_, *desk, *graphicalui::findGraphicalUI(host));
+  } catch (const zelk::NotFoundException&) {
+    tracePatch(L"the tie-line page is not made: " + currentFailureText());
+  }
+}
+
+void PatchImpl::makeInsertPages(zelk::Plugins& host, mixer::Mixer& mixer) {
+  virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
+  graphicalui::Bays& screens = graphicalui::findGraphicalUI(host)->bays();
+  if (desk == nullptr) {
+    return;
+  }
+  for (std::size_t i = 0; i < desk->bays().getCount() && i < screens.getCount(); ++i) {
+    virtualdesk::Bay& bay = desk->bays().getAt(i);
+    try {
+      insertPages_.push_back(std::make_unique<ConfigInsert>(*pools_, mixer.channels(), *channelInserts_, bay,
+                                                            screens.getAt(i), productName_));
+    } catch (const zelk::NotFoundException&) {
+      tracePatch(L"the insert page of the bay '" + wideText(bay.getName()) + L"' is not made: " + currentFailureText());
+    }
+  }
+}
+
 void PatchImpl::releaseServices() {
+  insertPages_.clear();
+  tielinePage_.reset();
   faderBankLetters_.reset();
   channelInserts_.reset();
   insertPool_.reset();

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "ChannelInserts.h"
+#include "ConfigInsert.h"
+#include "ConfigTielines.h"
 #include "ConsolePatchSet.h"
 #include "IOCardPoints.h"
 #include "InsertPool.h"
@@ -26,6 +28,9 @@
 #include "zelk/Attribute.h"
 #include "zelk/ItemImpl.h"
 
+namespace mixer {
+class Mixer;
+}
 namespace zelk {
 class Plugins;
 }
@@ -71,6 +76,8 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   std::map<zelk::Attribute*, std::size_t> tielineOutputs() const override { return tielineOutputs_; }
 
   ConsolePatchSet& consolePatches() { return consolePatches_; }
+  ConfigTielines* tielinePage() { return tielinePage_.get(); }
+  const std::vector<std::unique_ptr<ConfigInsert>>& insertPages() const { return insertPages_; }
   zelk::GenericItem& mixerChannel(const zelk::GenericItem& item) { return consolePatches_.mixerChannel(item); }
   const std::string& typeLabel(const std::string& typeName) { return consolePatches_.typeLabel(typeName); }
   const std::string& productName() const { return productName_; }
@@ -99,6 +106,10 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   ~PatchImpl() override;
 
   void subscribe(zelk::Attribute* attribute);
+  // The tie-line page of the control bay, when the bay and its screen exist.
+  void makeTielinePage(zelk::Plugins& host);
+  // An insert page per bay whose bay and screens have what the page needs.
+  void makeInsertPages(zelk::Plugins& host, mixer::Mixer& mixer);
   // The services of the running root, in the reverse order of their making.
   void releaseServices();
   void unsubscribeAll();
@@ -110,6 +121,8 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   std::unique_ptr<InsertPoolService> insertPool_;
   std::unique_ptr<ChannelInsertConfigs> channelInserts_;
   std::unique_ptr<FaderBankLetterIndication> faderBankLetters_;
+  std::unique_ptr<ConfigTielines> tielinePage_;
+  std::vector<std::unique_ptr<ConfigInsert>> insertPages_;
   zelk::Attribute* expandedBusses_ = nullptr;
   zelk::Attribute* showLoading_ = nullptr;
   zelk::Attribute* snapshotRecall_ = nullptr;

@@ -7,13 +7,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "events/EventSinks.h"
+#include "graphicalui/GraphicalUI.h"
 #include "platform/text.h"
 #include "status/Status.h"
 #include "zelk/Attribute.h"
+#include "zelk/Exception.h"
 #include "zelkhost/InProcessHost.h"
+#include "zelktest/graphical_ui_double.h"
 #include "zelktest/host_log.h"
 #include "zelktest/manual_events.h"
 #include "zelktest/plugin_module.h"
@@ -136,6 +141,33 @@ TEST_F(TestHostTest, StartsInTheHostsOrderAndLeavesOutAPlugInWhoseDependencyIsMi
 
   EXPECT_EQ(host.startTestPlugins(), (std::vector<std::wstring>{L"Xml", L"Status"}));
   EXPECT_NE(status::findStatus(host), nullptr);
+}
+
+// The screens' double is found under the plug-in's name, one bay per
+// virtual-desk bay, each with the pages' screens and their starting values.
+TEST_F(TestHostTest, TheScreensDoubleIsFoundAndHoldsThePagesScreens) {
+  zelktest::GraphicalUIDouble screens(2);
+  host.add(screens);
+  graphicalui::GraphicalUI* found = graphicalui::findGraphicalUI(host);
+  ASSERT_EQ(found, &screens.graphicalUI());
+  screens.addBay();
+  ASSERT_EQ(found->bays().getCount(), 3u);
+  EXPECT_EQ(found->bays().getAt(2).getName(), "Bay 3");
+  for (std::size_t bay = 0; bay < 3; ++bay) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < found->bays().getAt(bay).screens().getCount(); ++i)
+      names.push_back(found->bays().getAt(bay).screens().getAt(i).getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Keyboard", "Patch", "Tielines", "Insert", "ConfirmPatchOverride",
+                                               "ConfirmInsertOverride"}));
+  }
+  EXPECT_EQ(screens.screenAttribute(1, "Patch", "Active LR Patch").getValueAsLong(), -1);
+  EXPECT_EQ(screens.screenAttribute(1, "Patch", "Patch Names").getType(), zelk::kTypeStringArray);
+  EXPECT_EQ(screens.screenAttribute(1, "Patch", "Used Patches").getType(), zelk::kTypeLongArray);
+  EXPECT_EQ(screens.screenAttribute(1, "Tielines", "IsolateAll Active").getValueAsLong(), 0);
+  EXPECT_EQ(screens.screenAttribute(1, "Insert", "Links").getType(), zelk::kTypeLongArray);
+  EXPECT_EQ(screens.screenAttribute(1, "ConfirmInsertOverride", "Confirmation Message").getValueAsString(), L"");
+  EXPECT_EQ(screens.screenAttribute(0, "Keyboard", "Keyboard Update Mode").getValueAsString(), L"Automatic");
+  EXPECT_THROW(screens.screenAttribute(0, "Patch", "Tie Lines"), zelk::NotFoundException);
 }
 
 TEST_F(TestHostTest, ManualEventsFireTimersOnlyWhenTheTestAdvancesTime) {

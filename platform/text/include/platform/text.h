@@ -52,4 +52,15 @@ ZELK_EXPORT std::wstring asciiUpper(std::wstring_view text);
 ZELK_EXPORT bool equalsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b);
 ZELK_EXPORT bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
+// Natural order, as lists of names are shown to the user: letters compare
+// without regard to case (ASCII and Latin-1 letters), a run of the digits 0-9
+// compares by its value ("In 2" before "In 10"; "007" equals "7"), everything
+// else by its character value. Texts equal so far are ordered by length, the
+// shorter first ("7" before "007"); texts of equal length that differ only in
+// case or in leading zeros compare equal. Negative, 0 or positive.
+ZELK_EXPORT int naturalCompare(std::wstring_view a, std::wstring_view b);
+inline bool naturalLess(std::wstring_view a, std::wstring_view b) {
+    return naturalCompare(a, b) < 0;
+}
+
 }  // namespace plat

@@ -5,9 +5,25 @@
 // Only the door exists yet; the plug-in comes with the screens. Until then
 // findGraphicalUI gives null and its users do without screens.
 //
-// The screen "Keyboard" carries the string attributes "Long Label", "Short
-// Label" and "Keyboard Update Mode" ("Automatic", or "Manual" when the screen
-// logic wants the edited texts written only on enter).
+// Each screen's attributes are declared by its screen file below
+// system/graphicalui; the plug-ins' touch pages write them and the screen
+// controls draw them. The screens other plug-ins use, with their attributes:
+// - "Keyboard": the strings "Long Label", "Short Label" and "Keyboard Update
+//   Mode" ("Automatic", or "Manual" when the screen logic wants the edited
+//   texts written only on enter).
+// - "Patch": the string arrays "Patch Names", "Menu Names", "Submenu Names";
+//   the long arrays "Patch Numbers", "Selected Patches", "Used Patches"; the
+//   longs "Active LR Patch" (-1 at first: no stereo pair edited, 0 its left,
+//   1 its right half), "Current Menu", "Current Submenu" and "Patch Direction"
+//   (1 when the edited point is a source and the list shows targets).
+// - "Tielines": the long "Start Index", the string arrays "Labels", "Inputs",
+//   "Outputs" and the long "IsolateAll Active".
+// - "Insert": the longs "Start Index", "Current Selection", "Current Menu
+//   Selection" (0 external, 1 effects, 2 dynamic equalisers), "Setup Mode",
+//   "Labels FX Offset", "Labels DEQ Offset"; the string arrays "Labels",
+//   "Sends", "Returns"; the long arrays "Links" and "Used".
+// - "ConfirmPatchOverride", "ConfirmInsertOverride": the string "Confirmation
+//   Message", the question the confirmation screen shows.
 //
 // Lookups by name compare exactly: find throws zelk::NotFoundException, lookup
 // gives null. Main thread only.
@@ -48,8 +64,10 @@ class ZELK_EXPORT Screens : public zelk::CollectionInterface<Screen> {
   ~Screens() = default;
 };
 
+// A bay of the screens, at the index of its virtual-desk bay.
 class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
  public:
+  // The screens by name.
   virtual const Screens& screens() const = 0;
   virtual Screens& screens() = 0;
 
@@ -65,6 +83,7 @@ class ZELK_EXPORT Bays : public zelk::CollectionInterface<Bay> {
 // The root "GraphicalUI".
 class ZELK_EXPORT GraphicalUI : public zelk::ItemInterface<GraphicalUIReference> {
  public:
+  // The bays in bay order, index-aligned with the virtual desk's bays.
   virtual const Bays& bays() const = 0;
   virtual Bays& bays() = 0;
 

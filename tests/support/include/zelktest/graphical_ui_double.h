@@ -1,0 +1,161 @@
+#pragma once
+
+// A test double of the plug-in "GraphicalUI", the touch screens' model: bays
+// "Bay 1", "Bay 2", ... (add one per virtual-desk bay, in the same order),
+// each with the screens the plug-ins' pages write, by name, and their
+// attributes as the screen files declare them:
+//   "Keyboard"               "Long Label", "Short Label", "Keyboard Update Mode" ("Automatic")
+//   "Patch"                  "Patch Names", "Menu Names", "Submenu Names" (string arrays),
+//                            "Patch Numbers", "Selected Patches", "Used Patches" (long arrays),
+//                            "Active LR Patch" (-1), "Current Menu", "Current Submenu",
+//                            "Patch Direction" (longs, 0)
+//   "Tielines"               "Start Index", "IsolateAll Active" (0), "Labels", "Inputs", "Outputs"
+//   "Insert"                 "Start Index", "Current Selection", "Current Menu Selection",
+//                            "Setup Mode", "Labels FX Offset", "Labels DEQ Offset" (0),
+//                            "Labels", "Sends", "Returns" (string arrays), "Links", "Used"
+//   "ConfirmPatchOverride",
+//   "ConfirmInsertOverride"  "Confirmation Message"
+// An equal value set again does not notify (the screens' change policy).
+// The test owns the object: add it to a zelktest::TestHost with add(), or use
+// the bays alone. A test using it links zelk_door_GraphicalUI.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "graphicalui/GraphicalUI.h"
+#include "zelk/CollectionImpl.h"
+#include "zelk/ItemImpl.h"
+#include "zelktest/plugin_stub.h"
+
+namespace zelktest {
+
+namespace screens {
+
+class Screen final : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphicalui::ScreenReference, 1>, 0, 0> {
+ public:
+  explicit Screen(const std::string& name) : GenericItemImpl(name) {}
+
+  void addLongs(std::initializer_list<const char*> names, std::int32_t initial = 0) {
+    for (const char* name : names)
+      getAttributes().add(name, initial);
+  }
+  void addStrings(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      getAttributes().add(name, std::wstring());
+  }
+  void addStringArrays(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      getAttributes().add(name, zelk::StringArray{});
+  }
+  void addLongArrays(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      getAttributes().add(name, zelk::LongArray{});
+  }
+};
+
+class Screens final : public GenericCollectionImpl<CollectionImpl<graphicalui::Screens, graphicalui::Screen, Screen>> {
+ public:
+  Screens() {
+    Screen& keyboard = add("Keyboard");
+    keyboard.addStrings({"Long Label", "Short Label"});
+    keyboard.getAttributes().add("Keyboard Update Mode", std::wstring(L"Automatic"));
+
+    Screen& patch = add("Patch");
+    patch.addStringArrays({"Patch Names", "Menu Names", "Submenu Names"});
+    patch.addLongArrays({"Patch Numbers", "Selected Patches", "Used Patches"});
+    patch.addLongs({"Active LR Patch"}, -1);
+    patch.addLongs({"Current Menu", "Current Submenu", "Patch Direction"});
+
+    Screen& tielines = add("Tielines");
+    tielines.addLongs({"Start Index", "IsolateAll Active"});
+    tielines.addStringArrays({"Labels", "Inputs", "Outputs"});
+
+    Screen& insert = add("Insert");
+    insert.addLongs({"Start Index", "Current Selection", "Current Menu Selection", "Setup Mode", "Labels FX Offset",
+                     "Labels DEQ Offset"});
+    insert.addStringArrays({"Labels", "Sends", "Returns"});
+    insert.addLongArrays({"Links", "Used"});
+
+    for (const char* name : {"ConfirmPatchOverride", "ConfirmInsertOverride"})
+      add(name).addStrings({"Confirmation Message"});
+  }
+  const std::string& getName() const override { return name_; }
+
+ private:
+  Screen& add(const std::string& name) {
+    auto screen = std::make_unique<Screen>(name);
+    Screen& added = *screen;
+    append(std::move(screen));
+    return added;
+  }
+  std::string name_ = "Screens";
+};
+
+class Bay final : public GenericItemImpl<ItemImpl<graphicalui::Bay, graphicalui::BayReference, 1>, 1, 0> {
+ public:
+  using GenericItemImpl::GenericItemImpl;
+  const graphicalui::Screens& screens() const override { return screens_; }
+  graphicalui::Screens& screens() override { return screens_; }
+  const zelk::GenericCollection& getCollection(std::size_t) const override { return screens_; }
+  zelk::GenericCollection& getCollection(std::size_t) override { return screens_; }
+
+ private:
+  Screens screens_;
+};
+
+class Bays final : public GenericCollectionImpl<CollectionImpl<graphicalui::Bays, graphicalui::Bay, Bay>> {
+ public:
+  // Appends "Bay <count + 1>".
+  graphicalui::Bay& add() {
+    auto bay = std::make_unique<Bay>("Bay " + std::to_string(getCount() + 1));
+    graphicalui::Bay& added = *bay;
+    append(std::move(bay));
+    return added;
+  }
+  const std::string& getName() const override { return name_; }
+
+ private:
+  std::string name_ = "Bays";
+};
+
+class Root final
+    : public GenericItemImpl<ItemImpl<graphicalui::GraphicalUI, graphicalui::GraphicalUIReference, 1>, 1, 0> {
+ public:
+  Root() : GenericItemImpl("GraphicalUI") {}
+  const graphicalui::Bays& bays() const override { return bays_; }
+  Bays& bays() override { return bays_; }
+  const zelk::GenericCollection& getCollection(std::size_t) const override { return bays_; }
+  zelk::GenericCollection& getCollection(std::size_t) override { return bays_; }
+
+ private:
+  Bays bays_;
+};
+
+}  // namespace screens
+
+class GraphicalUIDouble final : public PluginStub<graphicalui::ZelkGraphicalUI> {
+ public:
+  // bayCount bays at once; more with addBay.
+  explicit GraphicalUIDouble(std::size_t bayCount = 0) : PluginStub(graphicalui::ZelkGraphicalUI::pluginName) {
+    for (std::size_t i = 0; i < bayCount; ++i)
+      addBay();
+  }
+
+  graphicalui::GraphicalUI& graphicalUI() override { return root_; }
+  const zelk::GenericItem* getRoot() const override { return &root_; }
+  zelk::GenericItem* getRoot() override { return &root_; }
+
+  graphicalui::Bay& addBay() { return root_.bays().add(); }
+  graphicalui::Bays& bays() { return root_.bays(); }
+  // The attribute of bay i's screen; zelk::NotFoundException when absent.
+  zelk::Attribute& screenAttribute(std::size_t bay, const std::string& screen, const std::string& name) {
+    return root_.bays().getAt(bay).screens().find(screen).getAttributes().find(name);
+  }
+
+ private:
+  screens::Root root_;
+};
+
+}  // namespace zelktest
