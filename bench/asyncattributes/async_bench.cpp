@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -213,17 +212,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   zelkbench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  // Nanoseconds per burst.
-  const double burst = reporter.median("BM_AsyncSetBurst") * 1e9;
-  const double floor = reporter.median("BM_MinimalQueueBurst") * 1e9;
-  const double bestBurst = reporter.best("BM_AsyncSetBurst") * 1e9;
-  const double bestFloor = reporter.best("BM_MinimalQueueBurst") * 1e9;
-  if (burst > 0 && floor > 0) {
-    std::printf("asynchronous burst / minimal queue: %.2f (medians %.1f ns / %.1f ns per set; best runs %.2f: %.1f ns / "
-                "%.1f ns)\n",
-                burst / floor, burst / kBurst, floor / kBurst, bestBurst / bestFloor, bestBurst / kBurst,
-                bestFloor / kBurst);
-  }
+  reporter.printRatios({{"BM_AsyncSetBurst", "BM_MinimalQueueBurst"}});
   benchmark::Shutdown();
   return 0;
 }

@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -32,6 +31,7 @@
 #include "platform/text.h"
 #include "zelk_test_env.h"
 #include "zelkbench/ChildRun.h"
+#include "zelkbench/Ratios.h"
 #include "zelkhost/InProcessHost.h"
 
 extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
@@ -130,8 +130,6 @@ class Setting {
 };
 
 // The mean of each figure over the runs, as counters; kept for the ratios.
-std::vector<std::pair<std::string, double>> gKept;
-
 void report(benchmark::State& state, const std::vector<Figures>& runs, const char* name) {
   if (runs.empty())
     return;
@@ -143,8 +141,8 @@ void report(benchmark::State& state, const std::vector<Figures>& runs, const cha
     mean.each([&](const char*, double& total) { total += values[i++] / static_cast<double>(runs.size()); });
   }
   mean.each([&](const char* counter, double value) { state.counters[counter] = value; });
-  gKept.emplace_back(std::string(name) + " cpu_ms", mean.cpu_ms);
-  gKept.emplace_back(std::string(name) + " heap_MB", mean.heap_MB);
+  zelkbench::keepFigure(std::string(name) + " cpu_ms", mean.cpu_ms);
+  zelkbench::keepFigure(std::string(name) + " heap_MB", mean.heap_MB);
 }
 
 // The child's side: the host untimed, then one measured start.
@@ -187,30 +185,15 @@ void BM_LaterStart(benchmark::State& state) {
 BENCHMARK(BM_LaterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The figures against what they are held to (below 1: within it).
-void printRatios() {
-  const std::vector<std::pair<std::string, double>> anchors = {{"first start cpu_ms", 800.0},
-                                                               {"later start cpu_ms", 300.0},
-                                                               {"first start heap_MB", 100.0},
-                                                               {"later start heap_MB", 100.0}};
-  for (const auto& [name, limit] : anchors) {
-    for (const auto& [kept, value] : gKept) {
-      if (kept == name)
-        std::printf("ratio %s / %.0f = %.2f\n", name.c_str(), limit, value / limit);
-    }
-  }
-  std::fflush(stdout);
-}
+const std::vector<zelkbench::Limit> kLimits = {{"first start cpu_ms", 800.0},
+                                               {"later start cpu_ms", 300.0},
+                                               {"first start heap_MB", 100.0},
+                                               {"later start heap_MB", 100.0}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--first-start") == 0)
     return firstStartChild();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  printRatios();
-  benchmark::Shutdown();
-  return 0;
+  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kReal, zelkbench::Pick::kMedian, kLimits);
 }

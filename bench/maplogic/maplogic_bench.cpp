@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -36,6 +35,7 @@
 #include "platform/text.h"
 #include "zelk_test_env.h"
 #include "zelkbench/FaderRoad.h"
+#include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
 #include "zelkhost/InProcessHost.h"
 
@@ -45,8 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::map<std::string, double> gKept;
 
 std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
@@ -96,8 +94,8 @@ void BM_VirtualFaderToWordImage(benchmark::State& state) {
   state.counters["median_us"] = median;
   state.counters["p99_us"] = p99;
   state.counters["word_unchanged"] = static_cast<double>(missed);
-  gKept["fader road median_us"] = median;
-  gKept["fader road p99_us"] = p99;
+  zelkbench::keepFigure("fader road median_us", median);
+  zelkbench::keepFigure("fader road p99_us", p99);
 }
 BENCHMARK(BM_VirtualFaderToWordImage)->UseManualTime()->Iterations(zelkbench::count(20000));
 
@@ -119,7 +117,7 @@ void BM_KnobTick(benchmark::State& state) {
                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   benchmark::DoNotOptimize(target.getValueAsDouble());
   state.counters["tick_ns"] = ns;
-  gKept["knob tick ns"] = ns;
+  zelkbench::keepFigure("knob tick ns", ns);
 }
 BENCHMARK(BM_KnobTick)->Iterations(zelkbench::count(1000000));
 
@@ -165,7 +163,7 @@ void BM_StartOnKe7k(benchmark::State& state) {
   std::sort(cpu.begin(), cpu.end());
   state.counters["cpu_ms_median"] = cpu[cpu.size() / 2];
   state.counters["links"] = static_cast<double>(links);
-  gKept["start on Ke7k cpu_ms"] = cpu[cpu.size() / 2];
+  zelkbench::keepFigure("start on Ke7k cpu_ms", cpu[cpu.size() / 2]);
 }
 BENCHMARK(BM_StartOnKe7k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 
@@ -206,7 +204,7 @@ double keepMedian(std::vector<double>& samples, const std::string& name) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
   const double median = samples[samples.size() / 2];
-  gKept[name] = median;
+  zelkbench::keepFigure(name, median);
   return median;
 }
 
@@ -269,27 +267,16 @@ void BM_DynamicFaderElement(benchmark::State& state) {
 }
 BENCHMARK(BM_DynamicFaderElement)->UseManualTime()->Iterations(zelkbench::count(20000));
 
-void printRatios() {
-  const std::vector<std::pair<std::string, double>> anchors = {{"fader road median_us", 3.0},
-                                                               {"fader road p99_us", 20.0},
-                                                               {"knob tick ns", 1000.0},
-                                                               {"start on Ke7k cpu_ms", 150.0},
-                                                               {"destination array retarget median_us", 20.0},
-                                                               {"dynamic fader element median_us", 3.0}};
-  for (const auto& [name, limit] : anchors) {
-    const auto kept = gKept.find(name);
-    if (kept != gKept.end()) std::printf("ratio %s / %g = %.2f\n", name.c_str(), limit, kept->second / limit);
-  }
-  std::fflush(stdout);
-}
+// The figures against what they are held to (below 1: within it).
+const std::vector<zelkbench::Limit> kLimits = {{"fader road median_us", 3.0},
+                                               {"fader road p99_us", 20.0},
+                                               {"knob tick ns", 1000.0},
+                                               {"start on Ke7k cpu_ms", 150.0},
+                                               {"destination array retarget median_us", 20.0},
+                                               {"dynamic fader element median_us", 3.0}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  printRatios();
-  benchmark::Shutdown();
-  return 0;
+  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kReal, zelkbench::Pick::kMedian, kLimits);
 }

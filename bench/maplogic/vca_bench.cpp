@@ -29,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kShowLoadBudget = 50e-3;
-constexpr double kLevelMoveBudget = 300e-6;
+// What the cases are held to, in seconds (below 1: within it).
+const std::vector<zelkbench::Limit> kLimits = {{"BM_ShowLoadVcaAssign", 50e-3}, {"BM_VcaLevelTo64Members", 300e-6}};
 
 // Ke7k with map logic started on it, for the life of the program.
 class Ke7k {
@@ -137,11 +137,7 @@ int main(int argc, char** argv) {
   // CPU time: the machine's other work would stretch wall time.
   zelkbench::RatioReporter reporter(zelkbench::Clock::kCpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double showLoad = reporter.median("BM_ShowLoadVcaAssign");
-  const double levelMove = reporter.median("BM_VcaLevelTo64Members");
-  if (showLoad > 0) std::printf("ratio show load VCA Assign / 50 ms = %.2f\n", showLoad / kShowLoadBudget);
-  if (levelMove > 0) std::printf("ratio VCA level to 64 members / 300 us = %.2f\n", levelMove / kLevelMoveBudget);
-  reporter.printRatios({});
+  reporter.printRatios({}, kLimits);
   benchmark::Shutdown();
   return 0;
 }

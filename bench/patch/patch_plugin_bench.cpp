@@ -27,6 +27,7 @@
 #include "zelk/AttributeImpl.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
 #include "zelkhost/InProcessHost.h"
 
 extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
@@ -46,10 +47,6 @@ fs::path scratch(const char* what) {
   return fs::temp_directory_path() / (std::string("patch-bench-") + what + "-" + std::to_string(getpid()));
 }
 
-std::vector<std::pair<std::string, double>> gKept;
-
-void keep(const std::string& name, double value) { gKept.emplace_back(name, value); }
-
 void BM_StartKe7k(benchmark::State& state) {
   zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("start"), kNeeds);
   double total = 0;
@@ -66,7 +63,7 @@ void BM_StartKe7k(benchmark::State& state) {
     plugin->release();
     state.ResumeTiming();
   }
-  if (state.iterations() > 0) keep("start ms", total / static_cast<double>(state.iterations()));
+  if (state.iterations() > 0) zelkbench::keepFigure("start ms", total / static_cast<double>(state.iterations()));
   host.stop();
 }
 BENCHMARK(BM_StartKe7k)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -119,8 +116,8 @@ void connectInputs(benchmark::State& state, const wchar_t* model, std::size_t in
   }
   if (state.iterations() > 0) {
     const double all = best;
-    keep(kept, all);
-    keep(std::string(kept) + " per connection us", all * 1000.0 / static_cast<double>(inputs));
+    zelkbench::keepFigure(kept, all);
+    zelkbench::keepFigure(std::string(kept) + " per connection us", all * 1000.0 / static_cast<double>(inputs));
   }
   plugin->stop();
   plugin->release();
@@ -133,31 +130,14 @@ BENCHMARK(BM_ConnectInputsKe7k)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_ConnectInputsKe1(benchmark::State& state) { connectInputs(state, L"Ke1", 64, "Ke1 connect ms"); }
 BENCHMARK(BM_ConnectInputsKe1)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-double kept(const std::string& name) {
-  for (const auto& [key, value] : gKept)
-    if (key == name) return value;
-  return 0.0;
-}
-
-void printRatios() {
-  const std::pair<const char*, double> anchors[] = {{"start ms", 150.0}, {"Ke7k connect ms", 20.0}};
-  for (const auto& [name, limit] : anchors)
-    std::printf("ratio %s / %.0f = %.3f (%.3f)\n", name, limit, kept(name) / limit, kept(name));
-  const double ke1 = kept("Ke1 connect ms per connection us");
-  const double ke7k = kept("Ke7k connect ms per connection us");
-  if (ke1 > 0)
-    std::printf("ratio Ke7k per connection / (1.5 x Ke1 per connection) = %.3f (%.3f us / %.3f us)\n",
-                ke7k / (1.5 * ke1), ke7k, ke1);
-  std::fflush(stdout);
-}
+// The figures against what they are held to (below 1: within it); a
+// connection on the Ke7k may take half as long again as one on the Ke1.
+const std::vector<zelkbench::Limit> kLimits = {{"start ms", 150.0}, {"Ke7k connect ms", 20.0}};
+const std::vector<zelkbench::Ratio> kRatios = {
+    {"Ke7k connect ms per connection us", "Ke1 connect ms per connection us", 1.5}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  printRatios();
-  benchmark::Shutdown();
-  return 0;
+  return zelkbench::runWithRatios(argc, argv, kRatios, zelkbench::Clock::kReal, zelkbench::Pick::kMedian, kLimits);
 }

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,6 +28,7 @@
 #include "striplogic/StripLogic.h"
 #include "zelk/Attribute.h"
 #include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/logic_rules_double.h"
 
@@ -49,8 +49,6 @@ const std::vector<std::wstring> kNeeds = {L"ZelkXml.so",         L"ZelkStatus.so
 fs::path scratch(const char* what) {
   return fs::temp_directory_path() / (std::string("striplogic-bench-") + what + "-" + std::to_string(getpid()));
 }
-
-std::vector<std::pair<std::string, double>> gKept;
 
 void BM_FaderBankSwitch(benchmark::State& state) {
   std::vector<std::wstring> modules = kNeeds;
@@ -89,7 +87,7 @@ void BM_Start(benchmark::State& state) {
     plugin->release();
     state.ResumeTiming();
   }
-  if (state.iterations() > 0) gKept.emplace_back("start ms", total / static_cast<double>(state.iterations()));
+  if (state.iterations() > 0) zelkbench::keepFigure("start ms", total / static_cast<double>(state.iterations()));
   host.stop();
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -150,8 +148,7 @@ void spillPresses(benchmark::State& state, zelkhost::InProcessHost& host) {
   for (zelk::Attribute* strip : strips)
     strip->removeEventSink(&last);
   // The last run of the case is the measured one; the earlier ones only size it.
-  std::erase_if(gKept, [](const auto& kept) { return kept.first == "vca spill press us"; });
-  if (state.iterations() > 0) gKept.emplace_back("vca spill press us", total / static_cast<double>(state.iterations()));
+  if (state.iterations() > 0) zelkbench::keepFigure("vca spill press us", total / static_cast<double>(state.iterations()));
 }
 
 void BM_VcaSpillPress(benchmark::State& state) {
@@ -175,29 +172,25 @@ void keepSwitch() {
     const Clock::time_point began = Clock::now();
     for (int i = 0; i < runs; ++i)
       bank->setValue(std::wstring(i % 2 ? L"Dazedazo A" : L"Dazedazo B"));
-    gKept.emplace_back("bank switch us",
-                       std::chrono::duration<double, std::micro>(Clock::now() - began).count() / runs);
+    zelkbench::keepFigure("bank switch us",
+                          std::chrono::duration<double, std::micro>(Clock::now() - began).count() / runs);
   }
   host.stop();
 }
 
-void printRatios() {
-  const std::vector<std::pair<std::string, double>> anchors = {
-      {"bank switch us", 500.0}, {"start ms", 50.0}, {"vca spill press us", 1000.0}};
-  for (const auto& [name, limit] : anchors)
-    for (const auto& [kept, value] : gKept)
-      if (kept == name) std::printf("ratio %s / %.0f = %.3f (%.3f)\n", name.c_str(), limit, value / limit, value);
-  std::fflush(stdout);
-}
+// The figures against what they are held to (below 1: within it).
+const std::vector<zelkbench::Limit> kLimits = {
+    {"bank switch us", 500.0}, {"start ms", 50.0}, {"vca spill press us", 1000.0}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  zelkbench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   keepSwitch();
-  printRatios();
+  reporter.printRatios({}, kLimits);
   benchmark::Shutdown();
   return 0;
 }

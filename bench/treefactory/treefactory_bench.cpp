@@ -40,14 +40,14 @@
 #include <vector>
 #include <unistd.h>
 
-#include "ControlMappingTreeBuilder.h"
-#include "DeskFactory.h"
-#include "MixerTreeBuilder.h"
-#include "VirtualDeskFactory.h"
 #include "controlmapping/ControlMapping.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/library.h"
 #include "platform/text.h"
+#include "treefactory/ControlMappingTreeBuilder.h"
+#include "treefactory/DeskFactory.h"
+#include "treefactory/MixerTreeBuilder.h"
+#include "treefactory/VirtualDeskFactory.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk_test_env.h"
 #include "zelkbench/ChildRun.h"

@@ -7,11 +7,23 @@
 
 #include "DirectoryChangeEventImpl.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/Exception.h"
 
 namespace {
+
+// What a registration or an unregistration carries to the thread: the watch,
+// which stays the main thread's until the thread lowers its registration count.
+struct WatchRequest {
+  DirectoryChangeEventImpl* watch = nullptr;
+};
+
+bool isWatchRequest(const plat::Msg& msg) {
+  return msg.hwnd == 0 &&
+         (msg.message == DirectoryWatcher::registerMessage || msg.message == DirectoryWatcher::unregisterMessage);
+}
 
 // The thread's own state: its registered watches in registration order. A
 // watch whose directory is gone stays registered (so its unregistration
@@ -56,26 +68,31 @@ class WatchLoop {
   void takeMessages() {
     plat::Msg msg;
     while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-      if (msg.hwnd == 0 && msg.message == DirectoryWatcher::registerMessage) {
-        entries_.push_back(Entry{reinterpret_cast<DirectoryChangeEventImpl*>(msg.lParam), true});
-      } else if (msg.hwnd == 0 && msg.message == DirectoryWatcher::unregisterMessage) {
-        unregister(msg.wParam);
+      if (isWatchRequest(msg)) {
+        const std::unique_ptr<WatchRequest> request = plat::takeOwned<WatchRequest>(msg.wParam);
+        if (!request) {
+          continue;
+        }
+        if (msg.message == DirectoryWatcher::registerMessage) {
+          entries_.push_back(Entry{request->watch, true});
+        } else {
+          unregister(request->watch);
+        }
       } else {
         plat::dispatchMessage(msg);
       }
     }
   }
 
-  void unregister(std::uintptr_t handle) {
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [handle](const Entry& entry) {
-      return reinterpret_cast<std::uintptr_t>(entry.watch->notification()) == handle;
-    });
+  void unregister(const DirectoryChangeEventImpl* watch) {
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [watch](const Entry& entry) { return entry.watch == watch; });
     if (found == entries_.end()) {
       return;
     }
-    DirectoryChangeEventImpl* watch = found->watch;
+    DirectoryChangeEventImpl* taken = found->watch;
     entries_.erase(found);
-    watch->registration.fetch_sub(1);  // from here on the main thread may delete it
+    taken->registration.fetch_sub(1);  // from here on the main thread may delete it
   }
 
   void changed(DirectoryChangeEventImpl& watch) {
@@ -103,6 +120,17 @@ class WatchLoop {
   std::vector<Entry> entries_;
 };
 
+// Requests still queued when the thread ends are not carried out; what they
+// carry is freed.
+void dropWatchRequests() {
+  plat::Msg msg;
+  while (plat::peekMessage(msg, plat::PM_REMOVE)) {
+    if (isWatchRequest(msg)) {
+      plat::dropOwned(msg.wParam);
+    }
+  }
+}
+
 }  // namespace
 
 DirectoryWatcher::DirectoryWatcher()
@@ -119,7 +147,9 @@ void DirectoryWatcher::start() {
     plat::ensureMessageQueue();
     started_->set();
     WatchLoop loop(*stop_);
-    return loop.run();
+    const std::uint32_t result = loop.run();
+    dropWatchRequests();
+    return result;
   });
   plat::waitForSingleObject(*started_, plat::INFINITE);
 }
@@ -136,19 +166,18 @@ void DirectoryWatcher::stop() {
 
 bool DirectoryWatcher::running() const { return thread_ != nullptr && !thread_->hasEnded(); }
 
-plat::PostResult DirectoryWatcher::postRegister(DirectoryChangeEventImpl& watch) {
+plat::PostResult DirectoryWatcher::post(std::uint32_t message, DirectoryChangeEventImpl& watch) {
   if (thread_ == nullptr) {
     return plat::PostResult::gone;
   }
-  return plat::postThreadMessage(thread_->id(), registerMessage,
-                                 reinterpret_cast<std::uintptr_t>(watch.notification()),
-                                 reinterpret_cast<std::intptr_t>(&watch));
+  auto request = std::make_unique<WatchRequest>(WatchRequest{&watch});
+  return plat::postThreadOwned(thread_->id(), message, request);
+}
+
+plat::PostResult DirectoryWatcher::postRegister(DirectoryChangeEventImpl& watch) {
+  return post(registerMessage, watch);
 }
 
 plat::PostResult DirectoryWatcher::postUnregister(DirectoryChangeEventImpl& watch) {
-  if (thread_ == nullptr) {
-    return plat::PostResult::gone;
-  }
-  return plat::postThreadMessage(thread_->id(), unregisterMessage,
-                                 reinterpret_cast<std::uintptr_t>(watch.notification()), 0);
+  return post(unregisterMessage, watch);
 }

@@ -38,6 +38,8 @@ class DirectoryWatcher {
   plat::PostResult postUnregister(DirectoryChangeEventImpl& watch);
 
  private:
+  plat::PostResult post(std::uint32_t message, DirectoryChangeEventImpl& watch);
+
   std::shared_ptr<plat::Event> stop_;
   std::shared_ptr<plat::Event> started_;
   std::unique_ptr<plat::Thread> thread_;

@@ -520,18 +520,17 @@ void NetworkAdapterImpl::setStatic(const IPv4Address& address, const IPv4Address
   }
 }
 
-void NetworkAdapterImpl::post(std::uint32_t message, std::intptr_t parameter) {
-  plat::postThreadMessage(networkThread_, message, reinterpret_cast<std::uintptr_t>(this), parameter);
+void NetworkAdapterImpl::post(std::uint32_t message, IPConfigurationPair address) {
+  auto request = std::make_unique<AdapterRequest>(AdapterRequest{this, std::move(address)});
+  plat::postThreadOwned(networkThread_, message, request);
 }
 
-void NetworkAdapterImpl::setDHCPAsync() { post(kMsgSetDhcp, 0); }
-void NetworkAdapterImpl::releaseDHCPAsync() { post(kMsgReleaseDhcp, 0); }
-void NetworkAdapterImpl::renewDHCPAsync() { post(kMsgRenewDhcp, 0); }
+void NetworkAdapterImpl::setDHCPAsync() { post(kMsgSetDhcp); }
+void NetworkAdapterImpl::releaseDHCPAsync() { post(kMsgReleaseDhcp); }
+void NetworkAdapterImpl::renewDHCPAsync() { post(kMsgRenewDhcp); }
 
 void NetworkAdapterImpl::setStaticAsync(const IPv4Address& address, const IPv4Address& subnetMask) {
-  // The pair travels owned; the adapter stays where it is (lParam).
-  auto pair = std::make_unique<IPConfigurationPair>(address, subnetMask);
-  plat::postThreadOwned(networkThread_, kMsgSetStatic, pair, reinterpret_cast<std::intptr_t>(this));
+  post(kMsgSetStatic, IPConfigurationPair(address, subnetMask));
 }
 
 // ---- Adapters -------------------------------------------------------------

@@ -36,6 +36,17 @@ inline constexpr std::uint32_t kMsgRenewDhcp = 1027;
 inline constexpr std::uint32_t kMsgSetStatic = 1028;
 inline constexpr std::uint32_t kMsgStop = 1029;
 
+class NetworkAdapterImpl;
+
+// What an adapter's request carries to the network thread (plat::postThreadOwned):
+// the adapter, which outlives the thread, and for a static address the pair.
+struct AdapterRequest {
+  NetworkAdapterImpl* adapter = nullptr;
+  IPConfigurationPair address;
+};
+
+inline bool isAdapterRequest(std::uint32_t message) { return message >= kMsgSetDhcp && message <= kMsgSetStatic; }
+
 // What the tree shares: the system and the log.
 // Outlives every adapter.
 struct NetworkServices {
@@ -193,7 +204,7 @@ class NetworkAdapterImpl final
   void notify(F&& call) {
     sinks_.forEach([&call](NetworkAdapterEventSink* sink) { call(*sink); });
   }
-  void post(std::uint32_t message, std::intptr_t parameter);
+  void post(std::uint32_t message, IPConfigurationPair address = {});
   const std::wstring& text(const char* attribute) const;
 
   const AdapterRecord& record_;

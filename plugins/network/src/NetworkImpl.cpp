@@ -171,14 +171,14 @@ std::uint32_t NetworkImpl::runThread() {
   }
 }
 
-// Requests still queued when the thread stops are not carried out; the
-// addresses they carry are freed. Window messages still run.
+// Requests still queued when the thread stops are not carried out; they
+// are freed. Window messages still run.
 void NetworkImpl::dropPending() {
   plat::Msg msg;
   while (plat::peekMessage(msg, plat::PM_REMOVE)) {
     if (msg.hwnd != 0) {
       plat::dispatchMessage(msg);
-    } else if (msg.message == kMsgSetStatic) {
+    } else if (isAdapterRequest(msg.message)) {
       plat::dropOwned(msg.wParam);
     }
   }
@@ -189,14 +189,14 @@ void NetworkImpl::handle(const plat::Msg& msg) {
     plat::dispatchMessage(msg);
     return;
   }
-  if (msg.message == kMsgSetStatic) {
-    const std::unique_ptr<IPConfigurationPair> pair = plat::takeOwned<IPConfigurationPair>(msg.wParam);
-    if (pair) {
-      reinterpret_cast<NetworkAdapterImpl*>(msg.lParam)->setStatic(pair->first, pair->second);
-    }
+  if (!isAdapterRequest(msg.message)) {
     return;
   }
-  auto* adapter = reinterpret_cast<NetworkAdapterImpl*>(msg.wParam);
+  const std::unique_ptr<AdapterRequest> request = plat::takeOwned<AdapterRequest>(msg.wParam);
+  if (!request) {
+    return;
+  }
+  NetworkAdapterImpl* adapter = request->adapter;
   switch (msg.message) {
     case kMsgSetDhcp:
       adapter->setDHCP();
@@ -206,6 +206,9 @@ void NetworkImpl::handle(const plat::Msg& msg) {
       break;
     case kMsgRenewDhcp:
       adapter->renewDHCP();
+      break;
+    case kMsgSetStatic:
+      adapter->setStatic(request->address.first, request->address.second);
       break;
     default:
       break;

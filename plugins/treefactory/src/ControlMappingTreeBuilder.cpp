@@ -1,10 +1,10 @@
-#include "ControlMappingTreeBuilder.h"
+#include "treefactory/ControlMappingTreeBuilder.h"
 
 #include <vector>
 
-#include "Instantiation.h"
-#include "MixerDescription.h"
 #include "platform/text.h"
+#include "treefactory/Instantiation.h"
+#include "treefactory/MixerDescription.h"
 
 namespace treefactory {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "Instantiation.h"
-#include "MixerDescription.h"
+#include "treefactory/Instantiation.h"
+#include "treefactory/MixerDescription.h"
 
 namespace treefactory {
 

@@ -1,4 +1,4 @@
-#include "DeskDescriptions.h"
+#include "treefactory/DeskDescriptions.h"
 
 namespace treefactory {
 

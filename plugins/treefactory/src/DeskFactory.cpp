@@ -1,10 +1,10 @@
-#include "DeskFactory.h"
+#include "treefactory/DeskFactory.h"
 
 #include <stdexcept>
 #include <vector>
 
-#include "Instantiation.h"
 #include "platform/text.h"
+#include "treefactory/Instantiation.h"
 
 namespace treefactory {
 

@@ -1,4 +1,4 @@
-#include "Instantiation.h"
+#include "treefactory/Instantiation.h"
 
 #include "platform/text.h"
 #include "zelk/Attribute.h"

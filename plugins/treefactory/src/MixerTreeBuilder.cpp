@@ -1,8 +1,8 @@
-#include "MixerTreeBuilder.h"
+#include "treefactory/MixerTreeBuilder.h"
 
 #include <utility>
 
-#include "Instantiation.h"
+#include "treefactory/Instantiation.h"
 
 namespace treefactory {
 

@@ -1,10 +1,10 @@
-#include "VirtualDeskFactory.h"
+#include "treefactory/VirtualDeskFactory.h"
 
 #include <stdexcept>
 #include <vector>
 
-#include "Instantiation.h"
 #include "platform/text.h"
+#include "treefactory/Instantiation.h"
 
 namespace treefactory {
 

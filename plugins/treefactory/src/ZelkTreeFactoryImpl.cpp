@@ -3,7 +3,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "ControlMappingTreeBuilder.h"
 #include "CoreTreeBuilder.h"
 #include "controlmapping/ControlMapping.h"
 #include "core/Core.h"
@@ -11,6 +10,7 @@
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
+#include "treefactory/ControlMappingTreeBuilder.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/PluginService.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "DeskFactory.h"
-#include "MixerTreeBuilder.h"
-#include "VirtualDeskFactory.h"
+#include "treefactory/DeskFactory.h"
+#include "treefactory/MixerTreeBuilder.h"
 #include "treefactory/TreeFactory.h"
+#include "treefactory/VirtualDeskFactory.h"
 #include "zelk/PluginObject.h"
 
 namespace treefactory {

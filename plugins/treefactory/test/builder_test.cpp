@@ -6,13 +6,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "ControlMappingTreeBuilder.h"
-#include "DeskFactory.h"
-#include "MixerTreeBuilder.h"
-#include "VirtualDeskFactory.h"
 #include "controlmapping/ControlMapping.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "tree_test_support.h"
+#include "treefactory/ControlMappingTreeBuilder.h"
+#include "treefactory/DeskFactory.h"
+#include "treefactory/MixerTreeBuilder.h"
+#include "treefactory/VirtualDeskFactory.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk_test_env.h"
 #include "zelktest/scratch_folder.h"

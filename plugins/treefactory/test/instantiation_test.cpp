@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Instantiation.h"
 #include "mixer/Mixer.h"
 #include "tree_test_support.h"
+#include "treefactory/Instantiation.h"
 #include "zelk/Exception.h"
 #include "zelk_test_env.h"
 

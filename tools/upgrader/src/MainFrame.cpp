@@ -540,7 +540,7 @@ void MainFrame::refresh() { view_.repaint(); }
 
 void MainFrame::postCoreAction(Action* action) {
   if (const plat::Hwnd window = hwnd_.load()) {
-    (void)plat::postMessage(window, UpdateHandler::coreActionMessage, reinterpret_cast<std::uintptr_t>(action), 0);
+    (void)UpdateHandler::postCoreAction(window, action);
   }
 }
 

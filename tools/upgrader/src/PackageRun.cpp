@@ -47,10 +47,7 @@ class ConsoleSink : public UpdateHandlerEventSink {
     }
   }
   void refresh() override {}
-  void postCoreAction(Action* action) override {
-    (void)plat::postThreadMessage(window_, UpdateHandler::coreActionMessage, reinterpret_cast<std::uintptr_t>(action),
-                                  0);
-  }
+  void postCoreAction(Action* action) override { (void)UpdateHandler::postCoreActionToThread(window_, action); }
   void finished() override {}
 
  private:

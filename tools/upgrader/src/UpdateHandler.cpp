@@ -7,6 +7,7 @@
 #include "EwfManager.h"
 #include "platform/debug_output.h"
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "upgrader/UpdateRules.h"
 
 UpdateHandler::UpdateHandler(UpdateDescription& description, FirmwareBays* bays, bool onlyUpgrader, bool offline,
@@ -47,7 +48,8 @@ void UpdateHandler::setSink(UpdateHandlerEventSink* sink, plat::ThreadId windowT
 
 bool UpdateHandler::dispatch(const plat::Msg& message) {
   if (message.message == coreActionMessage) {
-    deferredCall(reinterpret_cast<Action*>(message.wParam));
+    const std::unique_ptr<CoreActionRequest> request = plat::takeOwned<CoreActionRequest>(message.wParam);
+    deferredCall(request ? request->action : nullptr);
     return true;
   }
   if (message.message == coreVersionMessage) {
@@ -55,6 +57,16 @@ bool UpdateHandler::dispatch(const plat::Msg& message) {
     return true;
   }
   return false;
+}
+
+plat::PostResult UpdateHandler::postCoreAction(plat::Hwnd window, Action* action) {
+  auto request = std::make_unique<CoreActionRequest>(CoreActionRequest{action});
+  return plat::postOwned(window, coreActionMessage, request);
+}
+
+plat::PostResult UpdateHandler::postCoreActionToThread(plat::ThreadId windowThread, Action* action) {
+  auto request = std::make_unique<CoreActionRequest>(CoreActionRequest{action});
+  return plat::postThreadOwned(windowThread, coreActionMessage, request);
 }
 
 std::wstring UpdateHandler::continueSuffix() const { return updaterules::continueSuffix(offline_); }

@@ -86,10 +86,15 @@ struct UpdateEnvironment {
   std::function<void()> stepBoundary;
 };
 
+// What message 1030 carries: the action to hand to deferredCall.
+struct CoreActionRequest {
+  Action* action = nullptr;
+};
+
 class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, public CoreActions {
  public:
   // The window's messages the handler serves.
-  static constexpr std::uint32_t coreActionMessage = 1030;   // wParam: the Action*
+  static constexpr std::uint32_t coreActionMessage = 1030;  // wParam: an owned CoreActionRequest
   static constexpr std::uint32_t coreVersionMessage = 1031;
 
   UpdateHandler(UpdateDescription& description, FirmwareBays* bays, bool onlyUpgrader, bool offline,
@@ -98,11 +103,15 @@ class UpdateHandler : public CompressedFileEventSink, public SCNPReadEventSink, 
   UpdateHandler(const UpdateHandler&) = delete;
   UpdateHandler& operator=(const UpdateHandler&) = delete;
 
-  // The window's thread receives messages 1030 and 1031 (posted with
-  // plat::postThreadMessage) and passes them to dispatch.
+  // The window's thread receives messages 1030 (posted with postCoreAction)
+  // and 1031 (plat::postThreadMessage) and passes them to dispatch.
   void setSink(UpdateHandlerEventSink* sink, plat::ThreadId windowThread);
   // Serves a window message of the handler; false for any other message.
   bool dispatch(const plat::Msg& message);
+  // Message 1030 for the action, posted owned to the window or to the
+  // window's thread; the action stays its step's.
+  static plat::PostResult postCoreAction(plat::Hwnd window, Action* action);
+  static plat::PostResult postCoreActionToThread(plat::ThreadId windowThread, Action* action);
 
   // Window thread, once: whether the run may be offered (connects the core
   // link and asks for the core's version where the package has core software).

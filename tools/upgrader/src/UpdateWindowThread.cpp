@@ -45,11 +45,13 @@ std::uint32_t UpdateWindowThread::loop() {
       plat::postQuitMessage(0);
     } else if (UpdateHandler* handler = handler_.load()) {
       handler->dispatch(message);
+    } else if (message.message == UpdateHandler::coreActionMessage) {
+      plat::dropOwned(message.wParam);
     }
   }
-  // Calls posted after the end are dropped with their work.
+  // Calls and core actions posted after the end are dropped with what they carry.
   while (plat::peekMessage(message, plat::PM_REMOVE)) {
-    if (message.message == kRunCall) {
+    if (message.message == kRunCall || message.message == UpdateHandler::coreActionMessage) {
       plat::dropOwned(message.wParam);
     }
   }

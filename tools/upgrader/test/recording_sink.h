@@ -26,10 +26,7 @@ class RecordingSink : public UpdateHandlerEventSink {
     progress_.push_back(fraction);
   }
   void refresh() override { refreshed->set(); }
-  void postCoreAction(Action* action) override {
-    (void)plat::postThreadMessage(window_, UpdateHandler::coreActionMessage, reinterpret_cast<std::uintptr_t>(action),
-                                  0);
-  }
+  void postCoreAction(Action* action) override { (void)UpdateHandler::postCoreActionToThread(window_, action); }
   void finished() override { add(L"(finished)"); }
 
   std::vector<std::wstring> texts() const {

@@ -6,6 +6,12 @@
 // "ratio CASE = R" for each case that measures both sides itself and reports
 // the result in its counter "ratio".
 //
+// Figures a case measures itself (a start's CPU time, a median of its own
+// samples) are kept by name (keepFigure; a figure kept again replaces the
+// earlier one). A pair may name kept figures instead of cases, and a `Limit`
+// holds a figure, or a case's time in seconds, to a bound in its own unit:
+// "ratio NAME / LIMIT = R (VALUE)".
+//
 // A case's time per iteration is the median of its repetitions (the median
 // aggregate when only aggregates are reported) or its one run; `Pick::kBest`
 // takes the fastest repetition instead, which a shared machine disturbs
@@ -32,6 +38,25 @@ struct Ratio {
   std::string anchor;
   double target = 0;  // 0: the ratio is only reported
 };
+
+struct Limit {
+  std::string figure;
+  double limit = 0;
+};
+
+// The figures kept by the program's cases.
+inline std::map<std::string, double>& keptFigures() {
+  static std::map<std::string, double> figures;
+  return figures;
+}
+
+inline void keepFigure(const std::string& name, double value) { keptFigures()[name] = value; }
+
+// 0 when the figure was not kept.
+inline double keptFigure(const std::string& name) {
+  const auto found = keptFigures().find(name);
+  return found == keptFigures().end() ? 0 : found->second;
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -79,10 +104,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return found->samples.empty() ? found->median : *std::min_element(found->samples.begin(), found->samples.end());
   }
 
+  // A kept figure by that name, else the case's time in seconds; 0 when
+  // neither is there.
+  double figure(const std::string& name) const {
+    const auto kept = keptFigures().find(name);
+    if (kept != keptFigures().end()) {
+      return kept->second;
+    }
+    return pick_ == Pick::kBest ? best(name) : median(name);
+  }
+
   // Nothing when either side did not run (filtered out, or failed).
   void printRatio(const Ratio& ratio) const {
-    const double ours = pick_ == Pick::kBest ? best(ratio.ours) : median(ratio.ours);
-    const double anchor = pick_ == Pick::kBest ? best(ratio.anchor) : median(ratio.anchor);
+    const double ours = figure(ratio.ours);
+    const double anchor = figure(ratio.anchor);
     if (ours <= 0 || anchor <= 0) {
       return;
     }
@@ -94,9 +129,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\n");
   }
 
-  void printRatios(const std::vector<Ratio>& ratios) const {
+  // Nothing when the figure was not kept and no case by that name ran.
+  void printLimit(const Limit& limit) const {
+    const bool kept = keptFigures().count(limit.figure) > 0;
+    const double value = figure(limit.figure);
+    if ((!kept && value <= 0) || limit.limit <= 0) {
+      return;
+    }
+    std::printf("ratio %s / %g = %.3f (%g)\n", limit.figure.c_str(), limit.limit, value / limit.limit, value);
+  }
+
+  void printRatios(const std::vector<Ratio>& ratios, const std::vector<Limit>& limits = {}) const {
     for (const Ratio& ratio : ratios) {
       printRatio(ratio);
+    }
+    for (const Limit& limit : limits) {
+      printLimit(limit);
     }
     for (const auto& [name, value] : measured_) {
       std::printf("ratio %s = %.2f\n", name.c_str(), value);
@@ -140,16 +188,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> measured_;
 };
 
-// Runs the registered benchmarks with the ratio reporter, then prints the ratios.
+// Runs the registered benchmarks with the ratio reporter, then prints the
+// ratios and the limits.
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, Clock clock = Clock::kReal,
-                         Pick pick = Pick::kMedian) {
+                         Pick pick = Pick::kMedian, const std::vector<Limit>& limits = {}) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
   RatioReporter reporter(clock, pick);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios(ratios);
+  reporter.printRatios(ratios, limits);
   benchmark::Shutdown();
   return 0;
 }

@@ -43,7 +43,10 @@ ZELK_EXPORT std::size_t stringLength(const std::wstring& text);
 // Wire bytes of a `BLOCK` (2 + n); throws MessageError beyond the limit.
 ZELK_EXPORT std::size_t blockLength(const BLOCK& block);
 
-inline void writeU8(std::uint8_t value, Bytes& out) { out.push_back(value); }
+inline void writeU8(std::uint8_t value, Bytes& out)
+{
+    out.push_back(value);
+}
 inline void writeU16(std::uint16_t value, Bytes& out)
 {
     out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -187,7 +190,10 @@ inline constexpr std::uint8_t kLastDataType = kTypeUInt64;
 using TypedValue = std::variant<std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
                                 float, double, BLOCK, STRING, std::int64_t, std::uint64_t>;
 
-inline std::uint8_t dataTypeOf(const TypedValue& value) { return static_cast<std::uint8_t>(value.index()); }
+inline std::uint8_t dataTypeOf(const TypedValue& value)
+{
+    return static_cast<std::uint8_t>(value.index());
+}
 // The code byte, then the value in the form of its code.
 ZELK_EXPORT void writeTypedValue(const TypedValue& value, Bytes& out);
 // Code byte plus value bytes.

@@ -164,20 +164,18 @@ struct DmpAddress {
 };
 
 namespace sdt_event {
-constexpr int kIncomingUp = 0, kIncomingDown = 1, kOutgoingUp = 2, kRefused = 3, kConnectFailed = 4,
-              kOutgoingDown = 5;
+constexpr int kIncomingUp = 0, kIncomingDown = 1, kOutgoingUp = 2, kRefused = 3, kConnectFailed = 4, kOutgoingDown = 5;
 }
 
 namespace dmp_vector {
-constexpr int kGetProperty = 1, kSetProperty = 2, kGetPropertyReply = 3, kEvent = 4, kSubscribe = 7,
-              kUnsubscribe = 8, kGetPropertyFail = 9, kSetPropertyFail = 10, kSubscribeAccept = 12,
-              kSubscribeReject = 13;
+constexpr int kGetProperty = 1, kSetProperty = 2, kGetPropertyReply = 3, kEvent = 4, kSubscribe = 7, kUnsubscribe = 8,
+              kGetPropertyFail = 9, kSetPropertyFail = 10, kSubscribeAccept = 12, kSubscribeReject = 13;
 }
 
 struct StackLimits {
-    static constexpr std::size_t kSockets = 4, kGroups = 128, kListeners = 150, kPackets = 550,
-                                 kComponents = 540, kChannels = 540, kMembers = 580, kSessions = 500,
-                                 kSessionMembers = 540, kQueues = 500, kRetention = 256, kRequesters = 32;
+    static constexpr std::size_t kSockets = 4, kGroups = 128, kListeners = 150, kPackets = 550, kComponents = 540,
+                                 kChannels = 540, kMembers = 580, kSessions = 500, kSessionMembers = 540, kQueues = 500,
+                                 kRetention = 256, kRequesters = 32;
 };
 
 class ZELK_EXPORT Stack {
@@ -223,7 +221,8 @@ public:
     Packet* rlpNewPacket(Component* owner);
     void rlpReleasePacket(Packet* packet);
     std::uint8_t* rlpPayloadStart(Packet* packet);
-    std::uint8_t* rlpAddPdu(Packet* packet, const std::uint8_t* pdu, std::size_t length, std::uint8_t** placed = nullptr);
+    std::uint8_t* rlpAddPdu(Packet* packet, const std::uint8_t* pdu, std::size_t length,
+                            std::uint8_t** placed = nullptr);
     int rlpSendPacket(Packet* packet, SocketEntry* entry, TransportAddress to);
     // One received datagram: destination is the address from its packet information.
     void rlpReceive(SocketEntry* entry, const std::uint8_t* data, std::size_t length, std::uint32_t destination,
@@ -330,7 +329,8 @@ private:
     void expireEntries(Member* ownEntry, Channel* remoteChannel, Member* remoteEntry, Channel* ownChannel);
 
     // base-layer senders
-    int sendBasePdu(Component* from, SocketEntry* socket, TransportAddress to, const std::uint8_t* pdu, std::size_t length);
+    int sendBasePdu(Component* from, SocketEntry* socket, TransportAddress to, const std::uint8_t* pdu,
+                    std::size_t length);
     void sendJoinAnswer(std::uint8_t vector, Component* from, const Cid& leader, std::uint16_t channel,
                         std::uint16_t mid, std::uint32_t reliable, std::uint8_t code, TransportAddress to);
     void sendJoinAccept(Component* from, const Cid& leader, std::uint16_t channel, std::uint16_t mid,
@@ -371,8 +371,8 @@ private:
                     const std::uint8_t* data, std::size_t length);
     void dmpQueueRequest(Component* own, Component* receiver, Session* session, std::uint8_t vector,
                          const DmpAddress& address, const std::uint8_t* value, std::size_t valueLength, bool sendNow);
-    void dmpRefuse(Component* own, Component* sender, Session* session, std::uint8_t vector, const std::uint8_t* addressField,
-                   std::size_t addressLength, std::uint8_t header);
+    void dmpRefuse(Component* own, Component* sender, Session* session, std::uint8_t vector,
+                   const std::uint8_t* addressField, std::size_t addressLength, std::uint8_t header);
 
     // SLP
     void slpThread();

@@ -337,7 +337,6 @@ class XMLFileRead {
   void* parser_ = nullptr;
 };
 
-
 // The value type of a type word (compared after lower-casing A to Z); a word
 // outside the known ones, also the empty word, is an item reference.
 ValueType valueTypeOf(const std::wstring& typeWord);

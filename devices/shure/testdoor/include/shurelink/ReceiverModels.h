@@ -73,10 +73,10 @@ protected:
     DeviceReqInfo_t listAD(std::uint32_t family, unsigned channels);
 };
 
-#define ZELK_SHURE_MODEL(Name)                          \
-    class ZELK_EXPORT Name : public ShureDevice {       \
-    public:                                             \
-        explicit Name(ModelTable& table);               \
+#define ZELK_SHURE_MODEL(Name)                    \
+    class ZELK_EXPORT Name : public ShureDevice { \
+    public:                                       \
+        explicit Name(ModelTable& table);         \
     };
 ZELK_SHURE_MODEL(ShureULXD4)
 ZELK_SHURE_MODEL(ShureULXD4D)

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "DeskDescriptions.h"
-#include "Instantiation.h"
-#include "MixerDescription.h"
 #include "treefactory/DescriptionReader.h"
+#include "treefactory/DeskDescriptions.h"
+#include "treefactory/Instantiation.h"
+#include "treefactory/MixerDescription.h"
 #include "virtualdesk/VirtualDesk.h"
 
 namespace treefactory {
@@ -23,8 +23,8 @@ class VirtualDeskFactory {
  public:
   // Raises DescriptionError for a file that cannot be read, is not well
   // formed or holds an unknown type word.
-  VirtualDeskFactory(const std::wstring& programFolder, const std::wstring& productName,
-                     virtualdesk::VirtualDesk& root, std::shared_ptr<MixerDescription> mixers);
+  VirtualDeskFactory(const std::wstring& programFolder, const std::wstring& productName, virtualdesk::VirtualDesk& root,
+                     std::shared_ptr<MixerDescription> mixers);
   VirtualDeskFactory(const VirtualDeskFactory&) = delete;
   VirtualDeskFactory& operator=(const VirtualDeskFactory&) = delete;
 
@@ -51,9 +51,9 @@ class VirtualDeskFactory {
   virtualdesk::VirtualDesk& root_;
   std::shared_ptr<MixerDescription> mixers_;
   bool stripsDone_ = false;
-  std::array<std::unique_ptr<Types>, kControlKinds> controls_;     // V1 to V10
-  std::array<std::unique_ptr<Types>, kControlKinds> strips_;       // V11 to V20
-  std::array<std::unique_ptr<Types>, kControlKinds> bayControls_;  // V21 to V30
+  std::array<std::unique_ptr<Types>, kControlKinds> controls_;           // V1 to V10
+  std::array<std::unique_ptr<Types>, kControlKinds> strips_;             // V11 to V20
+  std::array<std::unique_ptr<Types>, kControlKinds> bayControls_;        // V21 to V30
   Types bayStrips_{L"VirtualBays", L"VirtualBay", L"Strips", L"Strip"};  // V31
 };
 

@@ -34,7 +34,10 @@ struct TransportAddress {
     bool operator==(const TransportAddress&) const = default;
 };
 
-inline bool isMulticast(std::uint32_t ip) { return (ip & 0xF0000000u) == 0xE0000000u; }
+inline bool isMulticast(std::uint32_t ip)
+{
+    return (ip & 0xF0000000u) == 0xE0000000u;
+}
 
 // "a.b.c.d" with four decimal parts, each at most 255, no leading zeros:
 // true and the address (host order); otherwise false and `out` untouched.
@@ -70,8 +73,8 @@ public:
     virtual int sendTo(int handle, TransportAddress to, const std::uint8_t* data, std::size_t length) = 0;
     // Waits up to timeoutMs for one datagram: its length (with sender and
     // destination address), 0 after the wait, -1 when interrupted or failed.
-    virtual int receive(int handle, std::uint8_t* buffer, std::size_t capacity, int timeoutMs,
-                        TransportAddress& from, std::uint32_t& destination) = 0;
+    virtual int receive(int handle, std::uint8_t* buffer, std::size_t capacity, int timeoutMs, TransportAddress& from,
+                        std::uint32_t& destination) = 0;
 };
 
 ZELK_EXPORT std::unique_ptr<SocketLayer> makePosixSocketLayer();

@@ -36,7 +36,16 @@ inline constexpr std::array<ControlKind, kControlKinds> kDeskKinds{{
 
 // Indices into kDeskKinds.
 enum DeskKind : std::size_t {
-  kButtons, kLeds, kLedRings, kKnobs, kFaders, kMotors, kTouches, kFaderHalos, kMeters, kDisplays
+  kButtons,
+  kLeds,
+  kLedRings,
+  kKnobs,
+  kFaders,
+  kMotors,
+  kTouches,
+  kFaderHalos,
+  kMeters,
+  kDisplays
 };
 
 // A template collection read from no file, holding one template named by the

@@ -238,8 +238,8 @@ class ZELK_EXPORT GetNetworkInfoInformation final : public GetNetworkInfoBase {
 public:
     using Interfaces = ValueGroupsImpl<NetworkInfoInterface>;
     // One interface record (0xFFFF, 1, the record given).
-    GetNetworkInfoInformation(const LumnetAddress& source, const LumnetAddress& destination,
-                              const BLOCK& serialNumber, const NetworkInfo& info);
+    GetNetworkInfoInformation(const LumnetAddress& source, const LumnetAddress& destination, const BLOCK& serialNumber,
+                              const NetworkInfo& info);
     explicit GetNetworkInfoInformation(ReceivedBytes bytes);
     const Interfaces& interfaces() const { return interfaces_; }
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "DeskDescriptions.h"
-#include "MixerDescription.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "treefactory/DescriptionReader.h"
+#include "treefactory/DeskDescriptions.h"
+#include "treefactory/MixerDescription.h"
 
 namespace treefactory {
 
@@ -34,12 +34,12 @@ class DeskFactory {
  private:
   std::wstring productName_;
   physicaldesk::PhysicalDesk& root_;
-  std::array<std::unique_ptr<Types>, kControlKinds> controls_;      // T1 to T10
-  Types settings_{L"Settings", L"Setting"};                           // T11
-  std::array<std::unique_ptr<Types>, kControlKinds> strips_;        // T12 to T21
-  Types bayStrips_{L"Bays", L"Bay", L"Strips", L"Strip"};             // T22
-  std::array<std::unique_ptr<Types>, kControlKinds> bayControls_;   // T23 to T32
-  Types baySettings_{L"Bays", L"Bay", L"Settings", L"Setting"};       // T33
+  std::array<std::unique_ptr<Types>, kControlKinds> controls_;     // T1 to T10
+  Types settings_{L"Settings", L"Setting"};                        // T11
+  std::array<std::unique_ptr<Types>, kControlKinds> strips_;       // T12 to T21
+  Types bayStrips_{L"Bays", L"Bay", L"Strips", L"Strip"};          // T22
+  std::array<std::unique_ptr<Types>, kControlKinds> bayControls_;  // T23 to T32
+  Types baySettings_{L"Bays", L"Bay", L"Settings", L"Setting"};    // T33
 };
 
 }  // namespace treefactory

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "MixerDescription.h"
 #include "mixer/Mixer.h"
 #include "treefactory/DescriptionReader.h"
+#include "treefactory/MixerDescription.h"
 
 namespace treefactory {
 
@@ -19,8 +19,7 @@ class MixerTreeBuilder {
   // Reads the descriptions below "\system\Mixer\" (the mixer description
   // given, already read); raises DescriptionError for a file that cannot be
   // read, is not well formed or holds an unknown type word.
-  MixerTreeBuilder(const std::wstring& programFolder, mixer::Mixer& root,
-                   std::shared_ptr<MixerDescription> mixers);
+  MixerTreeBuilder(const std::wstring& programFolder, mixer::Mixer& root, std::shared_ptr<MixerDescription> mixers);
   MixerTreeBuilder(const MixerTreeBuilder&) = delete;
   MixerTreeBuilder& operator=(const MixerTreeBuilder&) = delete;
 

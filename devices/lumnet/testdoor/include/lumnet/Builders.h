@@ -130,7 +130,7 @@ ZELK_EXPORT std::vector<std::wstring> eventLogTexts(const RequestEventLogInforma
 
 // Kind, number, empty text, last byte 0.
 ZELK_EXPORT RecallMessage makeRecall(const LumnetAddress& own, const LumnetAddress& destination, std::uint8_t kind,
-                              std::uint16_t number);
+                                     std::uint16_t number);
 // Kind 5 to every device.
 ZELK_EXPORT RecallMessage makeVenueRecall(const LumnetAddress& own, std::uint16_t number);
 
