@@ -148,7 +148,8 @@ void spillPresses(benchmark::State& state, zelkhost::InProcessHost& host) {
   for (zelk::Attribute* strip : strips)
     strip->removeEventSink(&last);
   // The last run of the case is the measured one; the earlier ones only size it.
-  if (state.iterations() > 0) zelkbench::keepFigure("vca spill press us", total / static_cast<double>(state.iterations()));
+  if (state.iterations() > 0)
+    zelkbench::keepFigure("vca spill press us", total / static_cast<double>(state.iterations()));
 }
 
 void BM_VcaSpillPress(benchmark::State& state) {
