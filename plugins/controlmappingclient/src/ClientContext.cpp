@@ -38,7 +38,7 @@ void ClientContext::configurationFault(const Place& place, const std::wstring& w
   const std::wstring text = place.text() + L": " + (what.empty() ? std::wstring(L"the reference names nothing") : what);
   ++faults;
   trace(text);
-  if (starting && poster_) poster_(messagelog::kSysError, text);
+  if (starting && poster_ && posted_.insert(text).second) poster_(messagelog::kSysError, text);
 }
 
 void ClientContext::trace(const std::wstring& text) { plat::debugOutput(L"ControlMappingClient: " + text + L"\n"); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "SteadyClock.h"
@@ -36,8 +37,8 @@ class ClientContext {
   zelk::GenericItem& effect(const std::string& name) const;
 
   // Inside a catch block: the configuration at the place does not resolve.
-  // While the client starts this is a SYSERROR of the message log and a
-  // trace; later (a mode switch) a trace.
+  // While the client starts this is a SYSERROR of the message log (once for
+  // each text) and a trace; later (a mode switch) a trace.
   void configurationFault(const Place& place);
   // The same with the fault's own text.
   void configurationFault(const Place& place, const std::wstring& what);
@@ -53,6 +54,7 @@ class ClientContext {
  private:
   virtualdesk::Effects* effects_;
   Poster poster_;
+  std::set<std::wstring> posted_;
 };
 
 }  // namespace controlmappingclient

@@ -48,6 +48,9 @@ MappedStrip::MappedStrip(physicaldesk::Strip& physical, zelk::GenericItem* defau
     }
   }
   assignedStripChanged(false);
+  // Unassigned, the strip ends as after an unassignment: the default strip's
+  // groups take the controls the assignable groups have just reset.
+  if (assigned_ == nullptr && own_) own_->reapply();
 }
 
 MappedStrip::~MappedStrip() {
