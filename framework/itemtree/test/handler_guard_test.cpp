@@ -37,7 +37,8 @@ TEST(HandlerGuard, AThrowingHandlerLeavesTheSetterWhole) {
   const GuardCase cases[] = {
       {"not found", [] { throw NotFoundExceptionImpl("find() 'Lamp' not found"); },
        L"Lights: a lamp change was not shown: find() 'Lamp' not found\n"},
-      {"bad type", [] { throw BadTypeImpl(); }, L"Lights: a lamp change was not shown: an attribute holds another type\n"},
+      {"bad type", [] { throw BadTypeImpl(); },
+       L"Lights: a lamp change was not shown: an attribute holds another type\n"},
       {"standard", [] { throw std::out_of_range("index 7"); }, L"Lights: a lamp change was not shown: index 7\n"},
       {"anything", [] { throw 42; }, L"Lights: a lamp change was not shown: an unknown error\n"},
   };

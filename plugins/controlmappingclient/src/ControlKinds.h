@@ -29,8 +29,8 @@ enum Kind : std::size_t {
 inline bool isInputKind(Kind kind) { return kind == kButtons || kind == kKnobs || kind == kFaders || kind == kTouches; }
 
 // The order in which a mode reaches the controls of a group.
-inline constexpr Kind kApplicationOrder[kKindCount] = {kButtons, kKnobs, kLeds, kMeters,
-                                                       kMotors, kFaders, kTouches, kDisplays, kLedRings, kFaderHalos};
+inline constexpr Kind kApplicationOrder[kKindCount] = {kButtons, kKnobs,   kLeds,     kMeters,   kMotors,
+                                                       kFaders,  kTouches, kDisplays, kLedRings, kFaderHalos};
 
 // The kind's collection name ("Buttons", ...).
 const char* kindName(Kind kind);

@@ -20,7 +20,8 @@ MappedBay::MappedBay(physicaldesk::Bay& physical, virtualdesk::Bay& virtualBay, 
                                                     context_, place_));
   }
   controls_.attach(physical, 1, place_);
-  for (auto& [name, control] : controls_.of(kButtons)) control->setArbiter(buttons_.get());
+  for (auto& [name, control] : controls_.of(kButtons))
+    control->setArbiter(buttons_.get());
   controlmapping::MappingGroups& groups = mapping.mappingGroups();
   for (std::size_t i = 0; i < groups.getCount(); ++i) {
     controlmapping::MappingGroup& group = groups.getAt(i);
@@ -43,7 +44,8 @@ MappedBay::MappedBay(physicaldesk::Bay& physical, virtualdesk::Bay& virtualBay, 
 }
 
 MappedBay::~MappedBay() {
-  for (auto& group : groups_) group->removeSink(this);
+  for (auto& group : groups_)
+    group->removeSink(this);
   groups_.clear();
   controls_.clear();
   strips_.clear();
@@ -52,9 +54,8 @@ MappedBay::~MappedBay() {
 
 void MappedBay::modeChanged(MappingGroup& group, MappingMode* mode) {
   if (mode == nullptr) return;
-  controls_.applyGroup(group.controlGroup(), *mode, place_, [&](MappedControl& c, controlmapping::Mappings& m) {
-    c.applyForBay(virtualBay_, m, *mode);
-  });
+  controls_.applyGroup(group.controlGroup(), *mode, place_,
+                       [&](MappedControl& c, controlmapping::Mappings& m) { c.applyForBay(virtualBay_, m, *mode); });
 }
 
 void MappedBay::sourceDestinationChanged(MappingGroup& group, MappingMode& mode, const std::wstring&) {
@@ -70,11 +71,13 @@ MappedBaySummary MappedBay::summary() const {
     MappedGroupSummary entry;
     entry.name = group->name();
     if (group->currentMode() != nullptr) entry.currentMode = plat::fromUtf8(group->currentMode()->name());
-    for (Kind kind : kApplicationOrder) entry.listedControls += groupControls(group->controlGroup(), kind).getCount();
+    for (Kind kind : kApplicationOrder)
+      entry.listedControls += groupControls(group->controlGroup(), kind).getCount();
     entry.boundControls = controls_.boundControls(group->controlGroup());
     made.groups.push_back(std::move(entry));
   }
-  for (const auto& strip : strips_) made.strips.push_back(strip->summary());
+  for (const auto& strip : strips_)
+    made.strips.push_back(strip->summary());
   return made;
 }
 

@@ -20,10 +20,17 @@ void MappedControl::attachPhysical(zelk::Attributes& attributes) {
   zelk::Attribute& value = attributes.getAt(0);
   initial_.type = value.getType();
   switch (initial_.type) {
-    case zelk::kTypeLong: initial_.longValue = value.getValueAsLong(); break;
-    case zelk::kTypeDouble: initial_.doubleValue = value.getValueAsDouble(); break;
-    case zelk::kTypeString: initial_.stringValue = value.getValueAsString(); break;
-    default: break;
+    case zelk::kTypeLong:
+      initial_.longValue = value.getValueAsLong();
+      break;
+    case zelk::kTypeDouble:
+      initial_.doubleValue = value.getValueAsDouble();
+      break;
+    case zelk::kTypeString:
+      initial_.stringValue = value.getValueAsString();
+      break;
+    default:
+      break;
   }
   physical_ = &value;
   if (input_) physical_->addEventSink(this);
@@ -32,9 +39,8 @@ void MappedControl::attachPhysical(zelk::Attributes& attributes) {
 }
 
 void MappedControl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
-  zelk::runGuarded(L"ControlMappingClient", L"a control change was not passed on", [&] {
-    changed(attribute, context.getType() == zelk::kTypeLong ? context.getValueAsLong() : -1);
-  });
+  zelk::runGuarded(L"ControlMappingClient", L"a control change was not passed on",
+                   [&] { changed(attribute, context.getType() == zelk::kTypeLong ? context.getValueAsLong() : -1); });
 }
 
 void MappedControl::changed(zelk::Attribute& attribute, std::int32_t index) {
@@ -113,10 +119,17 @@ void MappedControl::watch(zelk::Attribute* target) {
 
 void MappedControl::restoreInitialValue() {
   switch (initial_.type) {
-    case zelk::kTypeLong: physical_->setValue(initial_.longValue); break;
-    case zelk::kTypeDouble: physical_->setValue(initial_.doubleValue); break;
-    case zelk::kTypeString: physical_->setValue(initial_.stringValue); break;
-    default: break;
+    case zelk::kTypeLong:
+      physical_->setValue(initial_.longValue);
+      break;
+    case zelk::kTypeDouble:
+      physical_->setValue(initial_.doubleValue);
+      break;
+    case zelk::kTypeString:
+      physical_->setValue(initial_.stringValue);
+      break;
+    default:
+      break;
   }
 }
 

@@ -75,17 +75,20 @@ std::size_t MappedControls::boundControls(controlmapping::MappingGroup& group) c
 
 void MappedControls::forEach(const std::function<void(MappedControl&)>& visit) {
   for (auto& kind : controls_)
-    for (auto& [name, control] : kind) visit(*control);
+    for (auto& [name, control] : kind)
+      visit(*control);
 }
 
 std::size_t MappedControls::count() const {
   std::size_t total = 0;
-  for (const auto& kind : controls_) total += kind.size();
+  for (const auto& kind : controls_)
+    total += kind.size();
   return total;
 }
 
 void MappedControls::clear() {
-  for (auto& kind : controls_) kind.clear();
+  for (auto& kind : controls_)
+    kind.clear();
 }
 
 }  // namespace controlmappingclient

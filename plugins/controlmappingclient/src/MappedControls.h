@@ -34,8 +34,7 @@ class MappedControls {
   // apply runs for the mapped control of that name. A control the bay or
   // strip lacks, or an apply that throws, is reported at the place (with the
   // control and the mode's key) and leaves that control without target.
-  void applyGroup(controlmapping::MappingGroup& group, const MappingMode& mode, const Place& place,
-                  const Apply& apply);
+  void applyGroup(controlmapping::MappingGroup& group, const MappingMode& mode, const Place& place, const Apply& apply);
   // Every control the group lists loses its target.
   void clearGroup(controlmapping::MappingGroup& group);
   // How many of the group's controls this bay or strip has.

@@ -19,8 +19,10 @@ MappedStrip::MappedStrip(physicaldesk::Strip& physical, zelk::GenericItem* defau
       place_(place) {
   place_.strip = plat::fromUtf8(physical.getName());
   controls_.attach(physical, 0, place_);
-  for (auto& [name, control] : controls_.of(kButtons)) control->setArbiter(&buttons);
-  for (auto& [name, control] : controls_.of(kTouches)) control->setArbiter(&touches_);
+  for (auto& [name, control] : controls_.of(kButtons))
+    control->setArbiter(&buttons);
+  for (auto& [name, control] : controls_.of(kTouches))
+    control->setArbiter(&touches_);
   std::wstring defaultType;
   try {
     assignableTypes_ = physical.getAttributes().find("AssignableStripTypes").getValueAsStringArray();
@@ -58,7 +60,8 @@ MappedStrip::~MappedStrip() {
   if (own_) own_->clearSink();
   own_.reset();
   zelk::runGuarded(L"ControlMappingClient", L"a strip was not reset", [&] { resetControls(); });
-  for (auto& [type, groups] : assignable_) groups->clearSink();
+  for (auto& [type, groups] : assignable_)
+    groups->clearSink();
   assignable_.clear();
   controls_.clear();
 }
@@ -151,14 +154,16 @@ void MappedStrip::newMappingMode(MappingGroups& groups, MappingGroup& group, Map
     } catch (...) {
       Place where = place_;
       where.group = group.name();
-      context_.configurationFault(where, bay ? L"the selected virtual bay names none" : L"the selected effect names none");
+      context_.configurationFault(where,
+                                  bay ? L"the selected virtual bay names none" : L"the selected effect names none");
       controls_.clearGroup(group.controlGroup());
       return;
     }
     if (bay) {
       applyTo(group, mode, [&](MappedControl& c, controlmapping::Mappings& m) { c.applyForBay(*selected, m, mode); });
     } else {
-      applyTo(group, mode, [&](MappedControl& c, controlmapping::Mappings& m) { c.applyForEffect(*selected, m, mode); });
+      applyTo(group, mode,
+              [&](MappedControl& c, controlmapping::Mappings& m) { c.applyForEffect(*selected, m, mode); });
     }
   } else if (mode.isPerControl() || assigned_ == nullptr) {
     applyTo(group, mode, [&](MappedControl& c, controlmapping::Mappings& m) { c.applyWithoutDefault(m, mode); });
@@ -186,13 +191,15 @@ MappedStripSummary MappedStrip::summary() const {
       entry.strip = groups.stripType();
       if (group->currentMode() != nullptr) entry.currentMode = plat::fromUtf8(group->currentMode()->name());
       controlmapping::MappingGroup& listed = group->controlGroup();
-      for (Kind kind : kApplicationOrder) entry.listedControls += groupControls(listed, kind).getCount();
+      for (Kind kind : kApplicationOrder)
+        entry.listedControls += groupControls(listed, kind).getCount();
       entry.boundControls = controls_.boundControls(listed);
       made.groups.push_back(std::move(entry));
     }
   };
   if (own_) add(*own_);
-  for (const auto& [type, groups] : assignable_) add(*groups);
+  for (const auto& [type, groups] : assignable_)
+    add(*groups);
   return made;
 }
 

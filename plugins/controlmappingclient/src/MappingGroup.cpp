@@ -18,7 +18,8 @@ const zelk::Attribute* attributeOf(const zelk::GenericItem& item, const char* na
 std::vector<std::string> narrowNames(const zelk::StringArray& names) {
   std::vector<std::string> narrow;
   narrow.reserve(names.size());
-  for (const std::wstring& name : names) narrow.push_back(plat::toUtf8(name));
+  for (const std::wstring& name : names)
+    narrow.push_back(plat::toUtf8(name));
   return narrow;
 }
 
@@ -106,7 +107,8 @@ MappingGroup::MappingGroup(controlmapping::MappingGroup& group, zelk::Attributes
 MappingGroup::~MappingGroup() {
   for (zelk::Attribute* watched : {selectedEffect_, selectedStrip_, modeControl_, stripMode_})
     if (watched != nullptr) watched->removeEventSink(this);
-  for (auto& [name, mode] : modes_) mode->setOwner(nullptr);
+  for (auto& [name, mode] : modes_)
+    mode->setOwner(nullptr);
 }
 
 void MappingGroup::lookupMode(const zelk::Attribute& attribute, MappingMode*& selection) {
@@ -163,7 +165,8 @@ void MappingGroup::changed(zelk::Attribute& attribute) {
     const std::vector<MappingGroupEvents*> sinks(sinks_.begin(), sinks_.end());
     current_ = mode;
     dirty_ = false;
-    for (MappingGroupEvents* sink : sinks) sink->modeChanged(*this, mode);
+    for (MappingGroupEvents* sink : sinks)
+      sink->modeChanged(*this, mode);
   }
 }
 
@@ -186,7 +189,8 @@ MappingMode* MappingGroup::bindStrip(zelk::GenericItem* strip) {
 void MappingGroup::sourceDestinationChanged(MappingMode& mode, const std::wstring& text) {
   if (&mode != current_) return;
   const std::vector<MappingGroupEvents*> sinks(sinks_.begin(), sinks_.end());
-  for (MappingGroupEvents* sink : sinks) sink->sourceDestinationChanged(*this, mode, text);
+  for (MappingGroupEvents* sink : sinks)
+    sink->sourceDestinationChanged(*this, mode, text);
 }
 
 // ---- MappingGroups
@@ -211,7 +215,8 @@ MappingGroups::MappingGroups(controlmapping::Strip& strip, zelk::Attributes& vir
 }
 
 MappingGroups::~MappingGroups() {
-  for (auto& group : groups_) group->removeSink(this);
+  for (auto& group : groups_)
+    group->removeSink(this);
 }
 
 void MappingGroups::bindStrip(zelk::GenericItem* strip) {

@@ -55,11 +55,12 @@ bool VirtualButtonControl::physicalChanged(zelk::Attribute& physical, std::int32
     }
   }
   if (combined < 1) {
-    for (auto& entry : states_) entry.second = 0;
+    for (auto& entry : states_)
+      entry.second = 0;
   }
   const bool array = target_.getType() == zelk::kTypeLongArray;
-  const std::int32_t current = array ? target_.getValueAsLongArray().at(static_cast<std::size_t>(bayIndex))
-                                     : target_.getValueAsLong();
+  const std::int32_t current =
+      array ? target_.getValueAsLongArray().at(static_cast<std::size_t>(bayIndex)) : target_.getValueAsLong();
   if (current == combined) return false;
   const std::int64_t now = context_.clock.milliseconds();
   if (combined > 0 && now > lastChange_ && now - lastChange_ < context_.debounceTime) {
@@ -92,7 +93,8 @@ void VirtualTouchControl::detachPhysical(zelk::Attribute&) {
   auto released = [](std::int32_t value) { return value == 1 ? 0 : value == 2 ? -1 : value; };
   if (target_.getType() == zelk::kTypeLongArray) {
     zelk::LongArray values = target_.getValueAsLongArray();
-    for (std::int32_t& value : values) value = released(value);
+    for (std::int32_t& value : values)
+      value = released(value);
     target_.setValue(values);
   } else {
     const std::int32_t value = target_.getValueAsLong();

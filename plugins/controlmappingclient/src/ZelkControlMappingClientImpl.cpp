@@ -23,10 +23,10 @@ class ZelkControlMappingClientImpl final
       public MappedDeskView {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {physicaldesk::ZelkPhysicalDesk::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
-         controlmapping::ZelkControlMapping::pluginName, striplogic::ZelkStripLogic::pluginName,
-         status::ZelkStatus::pluginName});
+    PluginDependencies description =
+        zelk::needsPlugins({physicaldesk::ZelkPhysicalDesk::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
+                            controlmapping::ZelkControlMapping::pluginName, striplogic::ZelkStripLogic::pluginName,
+                            status::ZelkStatus::pluginName});
     for (const wchar_t* name : {kStatesPlugin, messagelog::ZelkMessageLog::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;

@@ -28,10 +28,11 @@ void ClientFixture::TearDown() {
 }
 
 void ClientFixture::startClient() {
-  desk = std::make_unique<controlmappingclient::MappedDesk>(
-      *mappings, *physical, *virtualDesk, status, clock, [this](std::int32_t type, const std::wstring& text) {
-        if (type == messagelog::kSysError) syserrors.push_back(text);
-      });
+  desk = std::make_unique<controlmappingclient::MappedDesk>(*mappings, *physical, *virtualDesk, status, clock,
+                                                            [this](std::int32_t type, const std::wstring& text) {
+                                                              if (type == messagelog::kSysError)
+                                                                syserrors.push_back(text);
+                                                            });
 }
 
 void ClientFixture::add(zelk::Attributes& attributes, Attrs values) {
@@ -58,10 +59,13 @@ zelk::Attribute& ClientFixture::physicalControl(physicaldesk::Bay& bay, Kind kin
   zelk::GenericItem* item = nullptr;
   switch (kind) {
 #define CLIENTTEST_KIND(Item, Items, getter) \
-  case controlmappingclient::k##Items: item = &bay.getter().add(name); break;
+  case controlmappingclient::k##Items:       \
+    item = &bay.getter().add(name);          \
+    break;
     ZELK_PHYSICALDESK_CONTROLS(CLIENTTEST_KIND)
 #undef CLIENTTEST_KIND
-    default: break;
+    default:
+      break;
   }
   zelk::Attribute& value = kind == controlmappingclient::kDisplays
                                ? item->getAttributes().add("Value", std::wstring(L"initial"))
@@ -75,10 +79,13 @@ zelk::Attribute& ClientFixture::physicalControl(physicaldesk::Strip& strip, Kind
   zelk::GenericItem* item = nullptr;
   switch (kind) {
 #define CLIENTTEST_KIND(Item, Items, getter) \
-  case controlmappingclient::k##Items: item = &strip.getter().add(name); break;
+  case controlmappingclient::k##Items:       \
+    item = &strip.getter().add(name);        \
+    break;
     ZELK_PHYSICALDESK_CONTROLS(CLIENTTEST_KIND)
 #undef CLIENTTEST_KIND
-    default: break;
+    default:
+      break;
   }
   zelk::Attribute& value = kind == controlmappingclient::kDisplays
                                ? item->getAttributes().add("Value", std::wstring(L"initial"))
@@ -116,30 +123,40 @@ zelk::Attribute& ClientFixture::virtualControl(zelk::GenericItem& owner, Kind ki
   if (auto* strip = dynamic_cast<virtualdesk::Strip*>(&owner)) {
     switch (kind) {
 #define CLIENTTEST_KIND(Item, Items, getter) \
-  case controlmappingclient::k##Items: item = &strip->getter().add(name); break;
+  case controlmappingclient::k##Items:       \
+    item = &strip->getter().add(name);       \
+    break;
       ZELK_VIRTUALDESK_CONTROLS(CLIENTTEST_KIND)
 #undef CLIENTTEST_KIND
-      default: break;
+      default:
+        break;
     }
   } else if (auto* effect = dynamic_cast<virtualdesk::Effect*>(&owner)) {
     switch (kind) {
 #define CLIENTTEST_KIND(Item, Items, getter) \
-  case controlmappingclient::k##Items: item = &effect->getter().add(name); break;
+  case controlmappingclient::k##Items:       \
+    item = &effect->getter().add(name);      \
+    break;
       ZELK_VIRTUALDESK_CONTROLS(CLIENTTEST_KIND)
 #undef CLIENTTEST_KIND
-      default: break;
+      default:
+        break;
     }
   } else if (auto* bay = dynamic_cast<virtualdesk::Bay*>(&owner)) {
     switch (kind) {
 #define CLIENTTEST_KIND(Item, Items, getter) \
-  case controlmappingclient::k##Items: item = &bay->getter().add(name); break;
+  case controlmappingclient::k##Items:       \
+    item = &bay->getter().add(name);         \
+    break;
       ZELK_VIRTUALDESK_CONTROLS(CLIENTTEST_KIND)
 #undef CLIENTTEST_KIND
-      default: break;
+      default:
+        break;
     }
   }
   bool hasValue = false;
-  for (const auto& entry : attributes) hasValue = hasValue || std::string(entry.first) == "Value";
+  for (const auto& entry : attributes)
+    hasValue = hasValue || std::string(entry.first) == "Value";
   if (!hasValue) {
     if (kind == controlmappingclient::kDisplays)
       item->getAttributes().add("Value", std::wstring());
@@ -171,8 +188,7 @@ controlmapping::MappingMode& ClientFixture::mode(controlmapping::MappingGroup& g
 }
 
 controlmapping::Mapping& ClientFixture::mapping(controlmapping::MappingGroup& group, Kind kind,
-                                                const std::string& control, const std::string& key,
-                                                Attrs attributes) {
+                                                const std::string& control, const std::string& key, Attrs attributes) {
   controlmapping::Controls& controls = controlmappingclient::groupControls(group, kind);
   controlmapping::Control* found = controls.lookup(control);
   controlmapping::Control& made = found != nullptr ? *found : controls.add(control);

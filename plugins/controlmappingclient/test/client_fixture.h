@@ -74,8 +74,7 @@ class ClientFixture : public testing::Test {
   physicaldesk::Strip& physicalStrip(physicaldesk::Bay& bay, const zelk::StringArray& assignable);
   // A physical control's "Value" (a long, or a string for displays).
   zelk::Attribute& physicalControl(physicaldesk::Bay& bay, Kind kind, const std::string& name, Attrs extra = {});
-  zelk::Attribute& physicalControl(physicaldesk::Strip& strip, Kind kind, const std::string& name,
-                                   Attrs extra = {});
+  zelk::Attribute& physicalControl(physicaldesk::Strip& strip, Kind kind, const std::string& name, Attrs extra = {});
   // A virtual bay with the attributes given; a default strip of the type.
   virtualdesk::Bay& virtualBay(Attrs attributes);
   virtualdesk::Strip& defaultStrip(virtualdesk::Bay& bay, const std::wstring& type);

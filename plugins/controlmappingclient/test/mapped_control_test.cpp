@@ -15,7 +15,7 @@ TEST_F(MappedControlTest, WhatAnEntryMakesOfTheTarget) {
   struct Case {
     const char* name;
     std::vector<std::pair<const char*, Value>> entry;
-    const char* faderDrives;  // "Level", "Gain" or "" (nothing)
+    const char* faderDrives;               // "Level", "Gain" or "" (nothing)
     std::vector<std::int32_t> motorShows;  // the motor's values at the switch
   };
   const Case cases[] = {
@@ -33,7 +33,8 @@ TEST_F(MappedControlTest, WhatAnEntryMakesOfTheTarget) {
     mode(*inputGroup, "Alt");
     for (Kind kind : {controlmappingclient::kFaders, controlmappingclient::kMotors}) {
       controlmapping::Mapping& entry = mapping(*inputGroup, kind, "FADER", "Alt");
-      for (const auto& [name, value] : c.entry) add(entry.getAttributes(), {{name, value}});
+      for (const auto& [name, value] : c.entry)
+        add(entry.getAttributes(), {{name, value}});
     }
     mapping(*inputGroup, controlmappingclient::kButtons, "MUTE", "Alt", {{"To", L"Mute"}});
     mapping(*inputGroup, controlmappingclient::kLeds, "MUTE", "Alt", {{"To", L"Mute"}});
@@ -111,12 +112,12 @@ TEST_F(MappedControlTest, TheSameTargetTwiceIsNotAttachedAgain) {
 // element of the bay reads "Aux 3 Pan"; a new text is written at once.
 TEST_F(MappedControlTest, TheDestinationTextReachesTheDynamicControl) {
   faderWorld(2, 1);
-  for (virtualdesk::Bay* bay : faderBays) bay->getAttributes().add("Encoder Destination", std::wstring(L"Aux 3"));
+  for (virtualdesk::Bay* bay : faderBays)
+    bay->getAttributes().add("Encoder Destination", std::wstring(L"Aux 3"));
   virtualControl(*input1.strip, controlmappingclient::kKnobs, "Encoder",
                  {{"Value", zelk::LongArray(5)}, {"Destination", zelk::StringArray(5)}});
-  controlmapping::MappingGroup& encoder =
-      group(mappingStrip(mappings->bays().find("Fader"), "Input").mappingGroups(), "Encoder",
-            {{"InitialMappingMode", L"Pan"}});
+  controlmapping::MappingGroup& encoder = group(mappingStrip(mappings->bays().find("Fader"), "Input").mappingGroups(),
+                                                "Encoder", {{"InitialMappingMode", L"Pan"}});
   mode(encoder, "Pan", {{"SourceDestination", L"Encoder Destination"}});
   mapping(encoder, controlmappingclient::kKnobs, "ENCODER", "Pan",
           {{"To", L"Encoder"}, {"SourceDestinationPostfix", L" Pan"}});
@@ -183,8 +184,9 @@ TEST_F(MappedControlTest, ConfigurationThatDoesNotResolveLeavesOnlyThatUnmapped)
        {L"control \"SEL\"", L"'Ghost' not found"}},
       {"StripModeControl without ModeControl",
        [](ClientFixture& f) {
-         controlmapping::MappingGroup& g = f.group(f.mappings->bays().find("Fader").strips().find("Bus").mappingGroups(),
-                                                   "Bus Mode", {{"StripModeControl", L"BusMode"}});
+         controlmapping::MappingGroup& g =
+             f.group(f.mappings->bays().find("Fader").strips().find("Bus").mappingGroups(), "Bus Mode",
+                     {{"StripModeControl", L"BusMode"}});
          f.mode(g, "Default");
        },
        {L"group \"Bus Mode\"", L"StripModeControl"}},
@@ -204,7 +206,8 @@ TEST_F(MappedControlTest, ConfigurationThatDoesNotResolveLeavesOnlyThatUnmapped)
     c.breakIt(*this);
     startClient();
     ASSERT_EQ(syserrors.size(), 1u);
-    for (const std::wstring& part : c.named) EXPECT_NE(syserrors[0].find(part), std::wstring::npos) << syserrors[0];
+    for (const std::wstring& part : c.named)
+      EXPECT_NE(syserrors[0].find(part), std::wstring::npos) << syserrors[0];
     faderStrips[0][0].touch->setValue(std::int32_t{1});
     EXPECT_EQ(input1.touch->getValueAsLong(), 1);
   }

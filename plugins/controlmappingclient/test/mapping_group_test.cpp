@@ -27,10 +27,8 @@ class MappingGroupTest : public ClientFixture {
   // (valid only with B), with the mode control "Mode" of the bay and the
   // strip mode control "StripMode" of a virtual strip.
   void build(Attrs extra = {}) {
-    bay = &virtualBay({{"Mode", L""},
-                       {"Selected", zelk::ItemReference()},
-                       {"Source A", L"Aux 1"},
-                       {"Source B", L"Aux 2"}});
+    bay = &virtualBay(
+        {{"Mode", L""}, {"Selected", zelk::ItemReference()}, {"Source A", L"Aux 1"}, {"Source B", L"Aux 2"}});
     strip = &channelStrip("Input 1", L"Input", {{"StripMode", L""}});
     controlmapping::Bay& mapped = mappingBay("Fader");
     cm = &group(mapped.mappingGroups(), "Group", {{"InitialMappingMode", L"Initial"}});
@@ -131,7 +129,8 @@ TEST_F(MappingGroupTest, OnlyTheCurrentModesSourceDestinationIsAnnounced) {
 
 TEST_F(MappingGroupTest, MappingKeysPerStrip) {
   zelk::StringArray keys;
-  for (int i = 1; i <= 16; ++i) keys.push_back(L"Key " + std::to_wstring(i));
+  for (int i = 1; i <= 16; ++i)
+    keys.push_back(L"Key " + std::to_wstring(i));
   virtualdesk::Bay& owner = virtualBay({});
   controlmapping::MappingGroup& g = group(mappingBay("Fader").mappingGroups(), "Group");
   controlmapping::MappingMode& m = mode(g, "Sixteen", {{"ModesToSet", keys}});
