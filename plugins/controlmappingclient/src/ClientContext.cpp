@@ -41,6 +41,8 @@ void ClientContext::configurationFault(const Place& place, const std::wstring& w
   if (starting && poster_ && posted_.insert(text).second) poster_(messagelog::kSysError, text);
 }
 
+void ClientContext::traceAt(const Place& place, const std::wstring& what) { trace(place.text() + L": " + what); }
+
 void ClientContext::trace(const std::wstring& text) { plat::debugOutput(L"ControlMappingClient: " + text + L"\n"); }
 
 }  // namespace controlmappingclient

@@ -42,6 +42,9 @@ class ClientContext {
   void configurationFault(const Place& place);
   // The same with the fault's own text.
   void configurationFault(const Place& place, const std::wstring& what);
+  // What the running console may well hold (an empty selection): traced at
+  // the place, never posted.
+  static void traceAt(const Place& place, const std::wstring& what);
   // A trace line "ControlMappingClient: <text>".
   static void trace(const std::wstring& text);
 

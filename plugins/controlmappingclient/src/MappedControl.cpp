@@ -152,26 +152,14 @@ std::wstring MappedControl::destinationOf(const zelk::Attributes& mapping, const
 
 void MappedControl::applyForBay(zelk::GenericItem& bay, controlmapping::Mappings& mappings, const MappingMode& mode) {
   controlmapping::Mapping& mapping = mappings.find(mode.mappingKey(stripIndex_));
-  if (zelk::GenericItem* strip = assigned(assignedStrip_)) {
-    resolveIn(*strip, mapping, std::wstring());
-  } else if (zelk::GenericItem* effect = assigned(assignedEffect_)) {
-    resolveMapping(effect->getCollection(kind_), mapping, std::wstring());
-  } else {
-    resolveIn(bay, mapping, std::wstring());
-  }
+  if (!resolveInAssigned(mapping, std::wstring())) resolveIn(bay, mapping, std::wstring());
 }
 
 void MappedControl::applyForStrip(zelk::GenericItem& strip, controlmapping::Mappings& mappings,
                                   const MappingMode& mode) {
   controlmapping::Mapping& mapping = mappings.find(mode.mappingKey(stripIndex_));
   const std::wstring destination = destinationOf(mapping.getAttributes(), mode);
-  if (zelk::GenericItem* own = assigned(assignedStrip_)) {
-    resolveIn(*own, mapping, destination);
-  } else if (zelk::GenericItem* effect = assigned(assignedEffect_)) {
-    resolveMapping(effect->getCollection(kind_), mapping, destination);
-  } else {
-    resolveIn(strip, mapping, destination);
-  }
+  if (!resolveInAssigned(mapping, destination)) resolveIn(strip, mapping, destination);
 }
 
 void MappedControl::applyForEffect(zelk::GenericItem& effect, controlmapping::Mappings& mappings,
@@ -182,14 +170,20 @@ void MappedControl::applyForEffect(zelk::GenericItem& effect, controlmapping::Ma
 
 void MappedControl::applyWithoutDefault(controlmapping::Mappings& mappings, const MappingMode& mode) {
   controlmapping::Mapping& mapping = mappings.find(mode.mappingKey(stripIndex_));
-  const std::wstring destination = destinationOf(mapping.getAttributes(), mode);
-  if (zelk::GenericItem* own = assigned(assignedStrip_)) {
-    resolveIn(*own, mapping, destination);
+  if (!resolveInAssigned(mapping, destinationOf(mapping.getAttributes(), mode)) &&
+      mapping.getAttributes().contains("To"))
+    resetToInitial();
+}
+
+bool MappedControl::resolveInAssigned(controlmapping::Mapping& mapping, const std::wstring& destination) {
+  if (zelk::GenericItem* strip = assigned(assignedStrip_)) {
+    resolveIn(*strip, mapping, destination);
   } else if (zelk::GenericItem* effect = assigned(assignedEffect_)) {
     resolveMapping(effect->getCollection(kind_), mapping, destination);
-  } else if (mapping.getAttributes().contains("To")) {
-    resetToInitial();
+  } else {
+    return false;
   }
+  return true;
 }
 
 void MappedControl::resolveIn(zelk::GenericItem& container, controlmapping::Mapping& mapping,

@@ -70,6 +70,8 @@ class MappedControl final : public zelk::AttributeEventSink {
   void watch(zelk::Attribute* target);
   zelk::GenericItem* assigned(const zelk::Attribute* attribute) const;
   std::wstring destinationOf(const zelk::Attributes& mapping, const MappingMode& mode) const;
+  // The control's own assigned strip, else its assigned effect; false when it has neither.
+  bool resolveInAssigned(controlmapping::Mapping& mapping, const std::wstring& destination);
   void resolveIn(zelk::GenericItem& container, controlmapping::Mapping& mapping, const std::wstring& destination);
   void resolveMapping(zelk::GenericCollection& controls, controlmapping::Mapping& mapping,
                       const std::wstring& destination);

@@ -138,7 +138,7 @@ void MappedStrip::newMappingMode(MappingGroups& groups, MappingGroup& group, Map
       } catch (...) {
         Place where = place_;
         where.group = group.name();
-        context_.configurationFault(where, L"\"SelectedVirtualStrip\" names no strip");
+        ClientContext::traceAt(where, L"the selected virtual strip names none");
         controls_.clearGroup(group.controlGroup());
         return;
       }

@@ -1,7 +1,8 @@
 // The plug-in object of "ControlMappingClient": it owns the mapped desk from
-// start to stop. Strip logic is a dependency only so that it starts first.
-// "States" will be named as a weak one when it exists; the message log, when
-// loaded, takes the configuration faults found at start.
+// start to stop. Strip logic is a dependency only so that it starts first;
+// so are the weak ones: the state machines ("States", no door yet), map logic,
+// which gives the shared virtual controls their element per bay, and the
+// message log, which takes the configuration faults found at start.
 
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "controlmapping/ControlMapping.h"
 #include "controlmappingclient/MappedDeskView.h"
 #include "controlmappingclient/ZelkControlMappingClient.h"
+#include "maplogic/MapLogic.h"
 #include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "status/Status.h"
@@ -27,7 +29,8 @@ class ZelkControlMappingClientImpl final
         zelk::needsPlugins({physicaldesk::ZelkPhysicalDesk::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
                             controlmapping::ZelkControlMapping::pluginName, striplogic::ZelkStripLogic::pluginName,
                             status::ZelkStatus::pluginName});
-    for (const wchar_t* name : {kStatesPlugin, messagelog::ZelkMessageLog::pluginName}) {
+    for (const wchar_t* name :
+         {kStatesPlugin, maplogic::ZelkMapLogic::pluginName, messagelog::ZelkMessageLog::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
       description.dependencies.insert(weak);

@@ -54,13 +54,15 @@ physicaldesk::Strip& ClientFixture::physicalStrip(physicaldesk::Bay& bay, const 
   return strip;
 }
 
-zelk::Attribute& ClientFixture::physicalControl(physicaldesk::Bay& bay, Kind kind, const std::string& name,
-                                                Attrs extra) {
+// The bay's or strip's control of the kind, made with its "Value".
+template <class Owner>
+zelk::Attribute& addPhysicalControl(ClientFixture& fixture, Owner& owner, Kind kind, const std::string& name,
+                                    Attrs extra) {
   zelk::GenericItem* item = nullptr;
   switch (kind) {
 #define CLIENTTEST_KIND(Item, Items, getter) \
   case controlmappingclient::k##Items:       \
-    item = &bay.getter().add(name);          \
+    item = &owner.getter().add(name);        \
     break;
     ZELK_PHYSICALDESK_CONTROLS(CLIENTTEST_KIND)
 #undef CLIENTTEST_KIND
@@ -70,28 +72,18 @@ zelk::Attribute& ClientFixture::physicalControl(physicaldesk::Bay& bay, Kind kin
   zelk::Attribute& value = kind == controlmappingclient::kDisplays
                                ? item->getAttributes().add("Value", std::wstring(L"initial"))
                                : item->getAttributes().add("Value", std::int32_t{0});
-  add(item->getAttributes(), extra);
+  fixture.add(item->getAttributes(), extra);
   return value;
+}
+
+zelk::Attribute& ClientFixture::physicalControl(physicaldesk::Bay& bay, Kind kind, const std::string& name,
+                                                Attrs extra) {
+  return addPhysicalControl(*this, bay, kind, name, extra);
 }
 
 zelk::Attribute& ClientFixture::physicalControl(physicaldesk::Strip& strip, Kind kind, const std::string& name,
                                                 Attrs extra) {
-  zelk::GenericItem* item = nullptr;
-  switch (kind) {
-#define CLIENTTEST_KIND(Item, Items, getter) \
-  case controlmappingclient::k##Items:       \
-    item = &strip.getter().add(name);        \
-    break;
-    ZELK_PHYSICALDESK_CONTROLS(CLIENTTEST_KIND)
-#undef CLIENTTEST_KIND
-    default:
-      break;
-  }
-  zelk::Attribute& value = kind == controlmappingclient::kDisplays
-                               ? item->getAttributes().add("Value", std::wstring(L"initial"))
-                               : item->getAttributes().add("Value", std::int32_t{0});
-  add(item->getAttributes(), extra);
-  return value;
+  return addPhysicalControl(*this, strip, kind, name, extra);
 }
 
 virtualdesk::Bay& ClientFixture::virtualBay(Attrs attributes) {

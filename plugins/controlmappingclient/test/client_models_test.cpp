@@ -32,19 +32,21 @@ namespace {
 
 std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
 
-const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k",
+const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2",  L"Ru2r", L"De2d", L"Ke3k",
                                   L"Zo4", L"Ze4v", L"Ke5k", L"Di6",  L"Ta6r", L"Ke7k"};
 
 // The groups' controls of every kind, in the order of the group's collections.
 std::size_t listedControls(const zelk::GenericItem& group) {
   std::size_t count = 0;
-  for (std::size_t c = 1; c < group.getCollectionCount(); ++c) count += group.getCollection(c).getCount();
+  for (std::size_t c = 1; c < group.getCollectionCount(); ++c)
+    count += group.getCollection(c).getCount();
   return count;
 }
 
 std::size_t controlsOf(const zelk::GenericItem& item, std::size_t first) {
   std::size_t count = 0;
-  for (std::size_t c = first; c < first + 10; ++c) count += item.getCollection(c).getCount();
+  for (std::size_t c = first; c < first + 10; ++c)
+    count += item.getCollection(c).getCount();
   return count;
 }
 
@@ -69,11 +71,13 @@ class ClientModels : public testing::TestWithParam<const wchar_t*> {
  public:
   void startsAfterStripLogicAndTheDesks() {
     const std::vector<std::wstring> order = host_->loadedPlugins();
-    const auto at = [&order](const wchar_t* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    const auto at = [&order](const wchar_t* name) {
+      return std::find(order.begin(), order.end(), name) - order.begin();
+    };
     const auto client = at(L"ControlMappingClient");
     ASSERT_LT(client, static_cast<std::ptrdiff_t>(order.size()));
     for (const wchar_t* before : {L"PhysicalDesk", L"VirtualDesk", L"ControlMapping", L"StripLogic", L"Status",
-                                  L"RizeDuzuvu", L"MessageLog"})
+                                  L"RizeDuzuvu", L"MessageLog", L"MapLogic"})
       EXPECT_LT(at(before), client) << plat::toUtf8(before);
   }
 
@@ -156,7 +160,8 @@ class ClientModels : public testing::TestWithParam<const wchar_t*> {
     zelk::GenericItem* shown = strip.getAttributes().find("AssignedVirtualStrip").getValueAsItemReference().getItem();
     ASSERT_NE(shown, nullptr);
     const std::wstring type = shown->getAttributes().find("Type").getValueAsString();
-    controlmapping::Bay& content = mapping().bays().find(plat::toUtf8(bay.getAttributes().find("Bay Type").getValueAsString()));
+    controlmapping::Bay& content =
+        mapping().bays().find(plat::toUtf8(bay.getAttributes().find("Bay Type").getValueAsString()));
     controlmapping::Strip* groups = content.strips().lookup(plat::toUtf8(type));
     ASSERT_NE(groups, nullptr);
     const auto summary = view_->mappedBays()[0].strips[0].groups;
@@ -180,7 +185,8 @@ class ClientModels : public testing::TestWithParam<const wchar_t*> {
           SCOPED_TRACE(group.getName() + " " + listed.getAt(c).getName());
           zelk::Attribute& physicalValue =
               strip.getCollection(deskIndex).find(listed.getAt(c).getName()).getAttributes().getAt(0);
-          zelk::Attribute& virtualValue = shown->getCollection(deskIndex).find(plat::toUtf8(to)).getAttributes().getAt(0);
+          zelk::Attribute& virtualValue =
+              shown->getCollection(deskIndex).find(plat::toUtf8(to)).getAttributes().getAt(0);
           physicalValue.setValue(std::int32_t{1});
           const std::int32_t value = virtualValue.getType() == zelk::kTypeLongArray
                                          ? virtualValue.getValueAsLongArray().at(0)

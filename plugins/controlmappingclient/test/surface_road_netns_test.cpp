@@ -80,7 +80,8 @@ class SurfaceRoad : public testing::Test {
     coresim::CoreSimulator::Options options;
     options.images = [this](const coresim::ImageReceipt& receipt) {
       std::lock_guard guard(lock_);
-      for (const auto& change : receipt.changes) changed_.push_back(change.index);
+      for (const auto& change : receipt.changes)
+        changed_.push_back(change.index);
     };
     core_ = std::make_unique<coresim::CoreSimulator>(options);
     std::string why;

@@ -638,9 +638,9 @@ class Engine {
 
   void handleParameter(Connection& c, std::uint16_t type, const Bytes& p, Behaviour behaviour, bool refuse) {
     if (type == 1) {
-      const std::int64_t received = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count();
+      const std::int64_t received =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
       ImageReceipt receipt;
       {
         std::lock_guard guard(s_.lock);
@@ -653,7 +653,8 @@ class Engine {
           }
         }
         s_.image.resize(words);
-        for (std::size_t i = 0; i < words; ++i) s_.image[i] = getBE(p.data() + 4 * i);
+        for (std::size_t i = 0; i < words; ++i)
+          s_.image[i] = getBE(p.data() + 4 * i);
         ++s_.images;
         s_.imageReceivedNs = received;
         receipt.number = s_.images;

@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
   if (printWords) {
     options.images = [](const coresim::ImageReceipt& receipt) {
       if (receipt.changes.empty()) return;
-      std::string text = "image " + std::to_string(receipt.number) + " received " +
-                         std::to_string(receipt.receivedNs) + "\n";
+      std::string text =
+          "image " + std::to_string(receipt.number) + " received " + std::to_string(receipt.receivedNs) + "\n";
       char line[64];
       for (const auto& change : receipt.changes) {
         std::snprintf(line, sizeof line, "word %zu 0x%08" PRIx32 " 0x%08" PRIx32 "\n", change.index, change.before,
