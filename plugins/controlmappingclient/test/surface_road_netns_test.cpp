@@ -7,7 +7,8 @@
 // client carries it to the channel the strip shows, map logic to the mixer
 // level and the core driver to that level's word in the core's image; and a
 // level set in the mixer comes back as the strip's motor, which the surface
-// prints.
+// prints; after a bank switch the same fader moves the channel the strip
+// shows then, and its mute key mutes that channel and lights the lamp.
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,38 @@ TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
   EXPECT_TRUE(zelktest::pumpUntil(
       [&] { return zelktest::fileText(scratch_.path() / "surface.out").find("motor") != std::string::npos; }, 5s))
       << zelktest::fileText(scratch_.path() / "surface.out");
+
+  // Bank B: the strip shows another channel, and the same fader moves it.
+  zelk::Attribute& assigned = at(strip + "\\Attributes\\AssignedVirtualStrip");
+  at("Status\\Categories\\Desk\\Parameters\\Current Dazedazo Bank\\Attributes\\Value")
+      .setValue(std::wstring(L"Dazedazo B"));
+  zelk::GenericItem* now = assigned.getValueAsItemReference().getItem();
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(now->getName(), channel);
+  zelk::Attribute& otherLevel =
+      at("VirtualDesk\\Strips\\" + now->getName() + "\\Faders\\" + virtualFader + "\\Attributes\\Value");
+  const std::int32_t moved = fader.getValueAsLong();
+  type("fader 1 1 200");
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] { return fader.getValueAsLong() != moved && otherLevel.getValueAsLong() == fader.getValueAsLong(); }, 10s))
+      << "channel " << now->getName() << "'s fader holds " << otherLevel.getValueAsLong();
+  EXPECT_EQ(level.getValueAsLong(), moved) << "the channel the strip no longer shows stays";
+
+  // The strip's mute key toggles that channel's mute and its lamp follows.
+  zelk::Attribute& mute =
+      at("Mixer\\Channels\\" + now->getName() + "\\Functions\\Fader\\Parameters\\Mute\\Attributes\\Value");
+  const std::int32_t muted = mute.getValueAsLong();
+  const std::size_t printed = zelktest::fileText(scratch_.path() / "surface.out").size();
+  type("press 1 1/ON");
+  type("release 1 1/ON");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return mute.getValueAsLong() != muted; }, 10s));
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        return zelktest::fileText(scratch_.path() / "surface.out").find("bay 1 LED 1/ON green", printed) !=
+               std::string::npos;
+      },
+      5s))
+      << zelktest::fileText(scratch_.path() / "surface.out").substr(printed);
 }
 
 }  // namespace
