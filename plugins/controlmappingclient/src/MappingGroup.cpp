@@ -161,12 +161,9 @@ void MappingGroup::changed(zelk::Attribute& attribute) {
   }
   MappingMode* mode = computeMode();
   if (mode != current_ || dirty_ || textChanged) {
-    // A sink may stop the client's part that owns another sink: walk a copy.
-    const std::vector<MappingGroupEvents*> sinks(sinks_.begin(), sinks_.end());
     current_ = mode;
     dirty_ = false;
-    for (MappingGroupEvents* sink : sinks)
-      sink->modeChanged(*this, mode);
+    sinks_.forEach([&](MappingGroupEvents* sink) { sink->modeChanged(*this, mode); });
   }
 }
 
@@ -188,9 +185,7 @@ MappingMode* MappingGroup::bindStrip(zelk::GenericItem* strip) {
 
 void MappingGroup::sourceDestinationChanged(MappingMode& mode, const std::wstring& text) {
   if (&mode != current_) return;
-  const std::vector<MappingGroupEvents*> sinks(sinks_.begin(), sinks_.end());
-  for (MappingGroupEvents* sink : sinks)
-    sink->sourceDestinationChanged(*this, mode, text);
+  sinks_.forEach([&](MappingGroupEvents* sink) { sink->sourceDestinationChanged(*this, mode, text); });
 }
 
 // ---- MappingGroups

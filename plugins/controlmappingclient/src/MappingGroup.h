@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "controlmapping/ControlMapping.h"
 #include "zelk/Attribute.h"
 #include "zelk/Item.h"
+#include "zelk/ListenerList.h"
 
 namespace controlmappingclient {
 
@@ -106,8 +106,10 @@ class MappingGroup final : public zelk::AttributeEventSink, public MappingModeEv
   // Follows the strip mode control of the strip (null: none); the current
   // mode is updated without announcement and returned.
   MappingMode* bindStrip(zelk::GenericItem* strip);
-  void addSink(MappingGroupEvents* sink) { sinks_.insert(sink); }
-  void removeSink(MappingGroupEvents* sink) { sinks_.erase(sink); }
+  void addSink(MappingGroupEvents* sink) {
+    if (!sinks_.contains(sink)) sinks_.add(sink);
+  }
+  void removeSink(MappingGroupEvents* sink) { sinks_.remove(sink); }
   // The item the selection attribute names; util::InvalidItemReferenceException
   // when it names none (or the group has no such attribute).
   zelk::GenericItem& selectedBay() const { return selected(selectedBay_); }
@@ -124,7 +126,7 @@ class MappingGroup final : public zelk::AttributeEventSink, public MappingModeEv
   void changed(zelk::Attribute& attribute);
 
   std::map<std::string, std::unique_ptr<MappingMode>> modes_;
-  std::set<MappingGroupEvents*> sinks_;
+  zelk::detail::ListenerList<MappingGroupEvents> sinks_;
   MappingMode* initial_ = nullptr;
   MappingMode* current_ = nullptr;
   MappingMode* stripSelection_ = nullptr;
