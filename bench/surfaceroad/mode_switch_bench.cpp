@@ -28,15 +28,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::wstring> kModules = {
-    L"ZelkXml.so",         L"ZelkStatus.so",         L"ZelkEvents.so",    L"ZelkMessageLog.so",
-    L"ZelkTables.so",      L"ZelkMixer.so",          L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
-    L"ZelkControlMapping.so", L"ZelkCore.so",        L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",
-    L"ZelkStripLogic.so",  L"ZelkMapLogic.so",       L"ZelkControlMappingClient.so"};
+    L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",
+    L"ZelkMessageLog.so",  L"ZelkTables.so",       L"ZelkMixer.so",
+    L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so",
+    L"ZelkCore.so",        L"ZelkTreeFactory.so",  L"ZelkRizeDuzuvu.so",
+    L"ZelkStripLogic.so",  L"ZelkMapLogic.so",     L"ZelkControlMappingClient.so"};
 
 void BM_InputGroupModeSwitch(benchmark::State& state) {
   zelkhost::InProcessHost host(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Di6",
-                               fs::temp_directory_path() / ("surfaceroad-bench-" + std::to_string(getpid())),
-                               kModules);
+                               fs::temp_directory_path() / ("surfaceroad-bench-" + std::to_string(getpid())), kModules);
   auto* mapping = controlmapping::findControlMapping(host.plugins());
   auto* desk = virtualdesk::findVirtualDesk(host.plugins());
   if (host.getPlugin(L"ControlMappingClient") == nullptr || mapping == nullptr || desk == nullptr) {
@@ -61,7 +61,8 @@ void BM_InputGroupModeSwitch(benchmark::State& state) {
   }
   std::size_t n = 0;
   const auto began = std::chrono::steady_clock::now();
-  for (auto _ : state) control->setValue(modes[++n % 2]);
+  for (auto _ : state)
+    control->setValue(modes[++n % 2]);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   // Against the 50 us a switch is held to (below 1 it is met).
   if (state.iterations() > 0) state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / 50e-6;
