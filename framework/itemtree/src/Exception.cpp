@@ -1,6 +1,8 @@
 #include "zelk/ExceptionImpl.h"
 
+#include "platform/debug_output.h"
 #include "platform/text.h"
+#include "zelk/HandlerGuard.h"
 
 NotFoundExceptionImpl::NotFoundExceptionImpl(const std::string& message) : ExceptionImpl(plat::widenBytes(message)) {}
 
@@ -30,6 +32,16 @@ std::wstring currentExceptionText() {
   } catch (...) {
     return L"an unknown error";
   }
+}
+
+void traceEscapedFailure(std::wstring_view module, std::wstring_view what) {
+  std::wstring text(module);
+  text += L": ";
+  text += what;
+  text += L": ";
+  text += currentExceptionText();
+  text += L"\n";
+  plat::debugOutput(text);
 }
 
 }  // namespace zelk

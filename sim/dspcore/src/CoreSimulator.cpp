@@ -99,6 +99,7 @@ struct CoreSimulator::State {
   // Observations (under lock).
   std::vector<std::uint32_t> image;
   std::size_t images = 0;
+  std::int64_t imageReceivedNs = 0;
   std::map<std::uint8_t, std::size_t> messages;
   std::map<std::uint8_t, std::size_t> accepted;
   std::map<std::uint8_t, std::size_t> open;
@@ -281,6 +282,11 @@ std::int32_t CoreSimulator::codeVersion() const {
 std::vector<std::uint32_t> CoreSimulator::image() const {
   std::lock_guard guard(state_->lock);
   return state_->image;
+}
+
+std::int64_t CoreSimulator::lastImageReceivedNs() const {
+  std::lock_guard guard(state_->lock);
+  return state_->imageReceivedNs;
 }
 
 std::size_t CoreSimulator::imagesReceived() const {
@@ -632,10 +638,29 @@ class Engine {
 
   void handleParameter(Connection& c, std::uint16_t type, const Bytes& p, Behaviour behaviour, bool refuse) {
     if (type == 1) {
-      std::lock_guard guard(s_.lock);
-      s_.image.resize(p.size() / 4);
-      for (std::size_t i = 0; i < s_.image.size(); ++i) s_.image[i] = getBE(p.data() + 4 * i);
-      ++s_.images;
+      const std::int64_t received =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      ImageReceipt receipt;
+      {
+        std::lock_guard guard(s_.lock);
+        const std::size_t words = p.size() / 4;
+        if (s_.options.images) {
+          for (std::size_t i = 0; i < words; ++i) {
+            const std::uint32_t before = i < s_.image.size() ? s_.image[i] : 0;
+            const std::uint32_t after = getBE(p.data() + 4 * i);
+            if (before != after) receipt.changes.push_back({i, before, after});
+          }
+        }
+        s_.image.resize(words);
+        for (std::size_t i = 0; i < words; ++i)
+          s_.image[i] = getBE(p.data() + 4 * i);
+        ++s_.images;
+        s_.imageReceivedNs = received;
+        receipt.number = s_.images;
+        receipt.receivedNs = received;
+      }
+      if (s_.options.images) s_.options.images(receipt);
     }
     answer(c, refuse ? 3 : 2, {}, behaviour);
   }

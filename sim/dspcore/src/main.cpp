@@ -3,15 +3,20 @@
 // address until it is interrupted, and prints what happens.
 //
 //   ZelkCoreSim [--address 127.0.0.2] [--code-version N] [--racks 0,1] [--model ke5k [--stageboxes N]]
+//               [--print-words]
 //
 // --racks  the I/O-system addresses whose racks are there (default 0)
 // --model  the racks hold the model's default cards (system/ beside the
 //          program) and answer every request of the I/O-system plug-in;
 //          without it they answer wellness requests only
 // --stageboxes  stage boxes 1..N behind the local unit (default: the model's own)
+// --print-words  every parameter image that changes words: a line
+//          "image N received T" (T: nanoseconds of the monotonic clock), then
+//          one line "word INDEX OLD NEW" per changed word (OLD, NEW in hex)
 
 #include <unistd.h>
 
+#include <cinttypes>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +40,7 @@ void onSignal(int) { interrupted = 1; }
 
 int usage() {
   std::cerr << "usage: ZelkCoreSim [--address a.b.c.d] [--code-version N] [--racks 0,1,...] [--model M "
-               "[--stageboxes N]]\n";
+               "[--stageboxes N]] [--print-words]\n";
   return 2;
 }
 
@@ -47,8 +52,13 @@ int main(int argc, char** argv) {
   bool racksGiven = false;
   std::string model;
   long stageboxes = -1;
+  bool printWords = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--print-words") {
+      printWords = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
     if (arg == "--address") {
@@ -74,6 +84,20 @@ int main(int argc, char** argv) {
     }
   }
   options.log = [](const std::string& line) { std::cout << line << std::endl; };
+  if (printWords) {
+    options.images = [](const coresim::ImageReceipt& receipt) {
+      if (receipt.changes.empty()) return;
+      std::string text =
+          "image " + std::to_string(receipt.number) + " received " + std::to_string(receipt.receivedNs) + "\n";
+      char line[64];
+      for (const auto& change : receipt.changes) {
+        std::snprintf(line, sizeof line, "word %zu 0x%08" PRIx32 " 0x%08" PRIx32 "\n", change.index, change.before,
+                      change.after);
+        text += line;
+      }
+      std::cout << text << std::flush;
+    };
+  }
   coresim::CoreSimulator core(options);
   std::string why;
   if (!core.start(&why)) {

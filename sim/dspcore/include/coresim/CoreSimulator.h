@@ -62,6 +62,21 @@ struct StatusRecord {
   std::vector<std::uint8_t> encode() const;
 };
 
+// One parameter image as it arrived: its number (from 1), when it arrived
+// (nanoseconds of the machine's monotonic clock, CLOCK_MONOTONIC, so another
+// program on the machine can compare) and the words that differ from the
+// image before (the first image against all zeros).
+struct ImageReceipt {
+  struct Change {
+    std::size_t index;
+    std::uint32_t before;
+    std::uint32_t after;
+  };
+  std::uint64_t number = 0;
+  std::int64_t receivedNs = 0;
+  std::vector<Change> changes;
+};
+
 class CoreSimulator {
  public:
   struct Options {
@@ -73,6 +88,8 @@ class CoreSimulator {
     std::int32_t codeVersion = 1;
     // Each line of what happens, for a person watching (may be empty).
     std::function<void(const std::string&)> log;
+    // Told every parameter image on the simulator's thread (may be empty).
+    std::function<void(const ImageReceipt&)> images;
   };
 
   // Every port on the system's choice, on 127.0.0.1: for tests.
@@ -114,6 +131,8 @@ class CoreSimulator {
   std::int32_t codeVersion() const;
   std::vector<std::uint32_t> image() const;  // the last parameter words received
   std::size_t imagesReceived() const;
+  // When the last parameter image arrived (CLOCK_MONOTONIC nanoseconds; 0 before the first).
+  std::int64_t lastImageReceivedNs() const;
   std::size_t messagesReceived(std::uint8_t service) const;
   std::size_t connectionsAccepted(std::uint8_t service) const;
   std::size_t openConnections(std::uint8_t service) const;
