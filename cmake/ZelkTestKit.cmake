@@ -19,6 +19,18 @@
 #       host's test door (zelktest/started_host.h) on the built system tree,
 #       and waits for every plug-in. ROOM: the test reaches its own module's
 #       src/. INCLUDE, DEFINITIONS, DEPENDS, TIMEOUT: as zelk_test's.
+#
+#   zelk_model_checks(SOURCES ... [LINK lib...] [ENV VAR=VALUE ...])
+#       a module's checks of the shipped system on every model: the sources
+#       (in the module's test folder) register them (zelktest/model_checks.h),
+#       and the program models_test, made of every module's sources once the
+#       whole tree is configured, starts each model once on the built program
+#       folder and runs every module's checks of that model on that host. One
+#       CTest case per model: "models_test.Models/ShippedModel.EveryModulesChecks/<model>".
+#       LINK: the doors (or other libraries) the sources use; ENV: as
+#       zelk_test's. The program knows the plug-ins the build declares
+#       (ZELK_EXPECTED_PLUGINS, comma-separated). Its sources share unity
+#       batches: each keeps its names in a namespace of its own.
 
 function(zelk_plugin_test name)
   if(NOT ZELK_TESTS)
@@ -76,3 +88,44 @@ function(zelk_plugin_test name)
     add_dependencies(${name} zelk_system zelk_content)
   endif()
 endfunction()
+
+function(zelk_model_checks)
+  if(NOT ZELK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(Z "" "" "SOURCES;LINK;ENV" ${ARGN})
+  if(NOT Z_SOURCES)
+    message(FATAL_ERROR "zelk_model_checks: no SOURCES")
+  endif()
+  foreach(source IN LISTS Z_SOURCES)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY ZELK_MODEL_CHECK_SOURCES "${path}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY ZELK_MODEL_CHECK_LINK ${Z_LINK})
+  set_property(GLOBAL APPEND PROPERTY ZELK_MODEL_CHECK_ENV ${Z_ENV})
+endfunction()
+
+# The program of every module's model checks, made once every folder is
+# configured. It starts the whole program folder (PLUGINS ALL): it waits for
+# every plug-in (the list is complete only now) and, on the TCP models, each
+# case starts its core driver in a namespace of its own (CORE_PORTS). A case
+# starts its model once and runs every module's checks: up to a minute on
+# two busy processors.
+function(_zelk_models_test)
+  get_property(sources GLOBAL PROPERTY ZELK_MODEL_CHECK_SOURCES)
+  if(NOT ZELK_TESTS OR NOT sources OR NOT TARGET ZelkModelChecks)
+    return()
+  endif()
+  get_property(link GLOBAL PROPERTY ZELK_MODEL_CHECK_LINK)
+  get_property(env GLOBAL PROPERTY ZELK_MODEL_CHECK_ENV)
+  get_property(plugins GLOBAL PROPERTY ZELK_PLUGIN_TARGETS)
+  get_property(names GLOBAL PROPERTY ZELK_PLUGIN_NAMES)
+  list(REMOVE_DUPLICATES link)
+  list(JOIN names "," expected)
+  zelk_plugin_test(models_test CORE_PORTS PLUGINS ALL TIMEOUT 300
+    SOURCES "${PROJECT_SOURCE_DIR}/tests/models/models_test.cpp" ${sources}
+    LINK ZelkModelChecks ${link}
+    ENV "ZELK_EXPECTED_PLUGINS=${expected}" ${env})
+  add_dependencies(models_test ${plugins})
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_models_test)

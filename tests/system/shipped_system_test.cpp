@@ -1,7 +1,8 @@
 // The program folder the build produces, run by the host object the way
 // StartZelk runs it: every plug-in library of bin_release over the shipped
-// configuration tree, for each of the twelve models. Every plug-in must start,
-// and the self-test run of all of them must pass, since a fault in the shipped
+// configuration tree, for each of the twelve models (checks of the program
+// models_test, zelktest/model_checks.h). Every plug-in must start, and the
+// self-test run of all of them must pass, since a fault in the shipped
 // configuration (a missing event, a status name, a table) shows here first.
 
 #include <gtest/gtest.h>
@@ -19,15 +20,9 @@
 #include "zelk/Attribute.h"
 #include "zelk/Plugins.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/scratch_folder.h"
-#include "zelktest/started_host.h"
+#include "zelktest/model_checks.h"
 
-namespace {
-
-const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k",
-                                  L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"};
-
-std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
+namespace shipped_system {
 
 // The names of the plug-ins the build declares (comma-separated by CMake).
 std::vector<std::wstring> expectedPlugins() {
@@ -39,19 +34,25 @@ std::vector<std::wstring> expectedPlugins() {
   return names;
 }
 
-class ShippedSystem : public testing::TestWithParam<const wchar_t*> {
- protected:
-  void SetUp() override {
-    host_ = zelktest::startedHost(programFolder(), GetParam(), scratch_.path() / "appdata");
-  }
-  void TearDown() override { host_->stop([] { zelktest::pumpMessages(); }); }
+std::ptrdiff_t startIndex(const std::vector<std::wstring>& started, const wchar_t* name) {
+  const auto found = std::find(started.begin(), started.end(), name);
+  return found == started.end() ? -1 : found - started.begin();
+}
 
-  zelktest::ScratchFolder scratch_{"shipped-system"};
-  std::unique_ptr<zelkhost::InProcessHost> host_;
+class ShippedSystemChecks {
+ public:
+  explicit ShippedSystemChecks(const zelktest::StartedModel& model) : model_(model), host_(&model.host()) {}
+
+  void everyPluginStartsAndTheSelfTestRunPasses();
+  void theSystemSettingsStartAfterTheirDependenciesAndFillTheStatusTree();
+
+ private:
+  zelktest::StartedModel model_;
+  zelkhost::InProcessHost* host_;
 };
 
-TEST_P(ShippedSystem, EveryPluginStartsAndTheSelfTestRunPasses) {
-  const auto listing = plat::fs::listDirectory(programFolder() + L"\\bin_release", L"Zelk*.so");
+void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
+  const auto listing = plat::fs::listDirectory(zelktest::shippedProgramFolder() + L"\\bin_release", L"Zelk*.so");
   ASSERT_TRUE(listing.ok());
   ASSERT_FALSE(listing->empty());
   const std::vector<std::wstring> started = host_->loadedPlugins();
@@ -81,14 +82,9 @@ TEST_P(ShippedSystem, EveryPluginStartsAndTheSelfTestRunPasses) {
   }
 }
 
-std::ptrdiff_t startIndex(const std::vector<std::wstring>& started, const wchar_t* name) {
-  const auto found = std::find(started.begin(), started.end(), name);
-  return found == started.end() ? -1 : found - started.begin();
-}
-
 // The system-settings plug-ins: in their order, with their first values, and
 // the automation server's thread saying once that there is none.
-TEST_P(ShippedSystem, TheSystemSettingsStartAfterTheirDependenciesAndFillTheStatusTree) {
+void ShippedSystemChecks::theSystemSettingsStartAfterTheirDependenciesAndFillTheStatusTree() {
   const std::vector<std::wstring> started = host_->loadedPlugins();
   const auto after = [&](const wchar_t* later, std::initializer_list<const wchar_t*> earlier) {
     ASSERT_GE(startIndex(started, later), 0) << plat::toUtf8(later);
@@ -103,7 +99,7 @@ TEST_P(ShippedSystem, TheSystemSettingsStartAfterTheirDependenciesAndFillTheStat
   after(L"DateTime", {L"Status", L"Events", L"VirtualDesk", L"RizeDuzuvu"});
   after(L"BrightnessSettings", {L"Status"});
   after(L"ComServer", {L"MessageLog"});
-  const std::wstring model = GetParam();
+  const std::wstring model = model_.model();
   const bool withAudio = model == L"Ke1k" || model == L"De2d" || model == L"Ke3k";
   EXPECT_EQ(startIndex(started, L"AudioPlayer") >= 0, withAudio);
   if (withAudio) after(L"AudioPlayer", {L"Status", L"Events", L"Files", L"SystemInformation"});
@@ -132,9 +128,17 @@ TEST_P(ShippedSystem, TheSystemSettingsStartAfterTheirDependenciesAndFillTheStat
   EXPECT_EQ(warnings(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ShippedSystem, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) {
-                           return plat::toUtf8(info.param);
-                         });
+// The settings' first values and the single warning come before the
+// self-test run of every plug-in, which leaves its traces behind.
+const zelktest::ModelChecks<ShippedSystemChecks> kShippedSystemChecks{
+    "System",
+    {
+        {"TheSystemSettingsStartAfterTheirDependenciesAndFillTheStatusTree",
+         &ShippedSystemChecks::theSystemSettingsStartAfterTheirDependenciesAndFillTheStatusTree},
+        {"EveryPluginStartsAndTheSelfTestRunPasses",
+         &ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses,
+         {},
+         zelktest::ModelCheckPhase::last},
+    }};
 
-}  // namespace
+}  // namespace shipped_system

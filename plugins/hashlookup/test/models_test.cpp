@@ -1,7 +1,8 @@
 // Every model started on the built program folder and its shipped system
 // tree: HashLookup starts after the tree plug-ins, and through its door every
 // item and attribute of their trees has the path hash of its path, built here
-// apart from the index, in both widths, and comes back from its hash.
+// apart from the index, in both widths, and comes back from its hash (checks
+// of the program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,9 @@
 #include "zelk/DynamicCollection.h"
 #include "zelk/HashBytes.h"
 #include "zelk/Item.h"
-#include "zelktest/message_pump.h"
-#include "zelktest/scratch_folder.h"
-#include "zelktest/started_host.h"
+#include "zelktest/model_checks.h"
 
-namespace {
+namespace hashlookup_models {
 
 const wchar_t* const kTreePlugins[] = {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping",
                                        L"Core",   L"IO",    L"GPIO",        L"BusAssign",    L"TreeFactory"};
@@ -143,12 +142,18 @@ class TreeCheck {
   hashlookup::LongLookup& b_;
 };
 
-class ModelIndex : public testing::TestWithParam<const wchar_t*> {};
+class ModelIndex {
+ public:
+  explicit ModelIndex(const zelktest::StartedModel& model) : model_(model) {}
 
-TEST_P(ModelIndex, EveryItemAndAttributeHashesByItsPath) {
-  zelktest::ScratchFolder scratch("hashlookup");
-  auto host =
-      zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), GetParam(), scratch.path() / "appdata");
+  void everyItemAndAttributeHashesByItsPath();
+
+ private:
+  zelktest::StartedModel model_;
+};
+
+void ModelIndex::everyItemAndAttributeHashesByItsPath() {
+  zelkhost::InProcessHost* host = &model_.host();
   const std::vector<std::wstring> loaded = host->loadedPlugins();
   const auto position = [&loaded](const std::wstring& name) {
     return std::find(loaded.begin(), loaded.end(), name) - loaded.begin();
@@ -168,17 +173,16 @@ TEST_P(ModelIndex, EveryItemAndAttributeHashesByItsPath) {
     }
   }
   const Tally& tally = check.tally;
-  std::cout << plat::toUtf8(GetParam()) << ": " << tally.items << " items, " << tally.attributes
+  std::cout << plat::toUtf8(model_.model()) << ": " << tally.items << " items, " << tally.attributes
             << " attributes; refused by the 64-bit lookup " << tally.refusedLong << ", by the 32-bit lookup "
             << tally.refusedShort << "; " << tally.resolved << " paths resolved through the host\n";
   EXPECT_GT(tally.attributes, 10000u);
-
-  host->stop([] { zelktest::pumpMessages(); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ModelIndex,
-                         testing::Values(L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k", L"Zo4", L"Ze4v", L"Ke5k",
-                                         L"Di6", L"Ta6r", L"Ke7k"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+const zelktest::ModelChecks<ModelIndex> kHashLookupChecks{
+    "HashLookup",
+    {
+        {"EveryItemAndAttributeHashesByItsPath", &ModelIndex::everyItemAndAttributeHashesByItsPath},
+    }};
 
-}  // namespace
+}  // namespace hashlookup_models

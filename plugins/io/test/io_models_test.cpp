@@ -2,8 +2,9 @@
 // folder: "IO" and "GPIO" start after the plug-ins they read through, and
 // every card type of the shipped definitions is added through their doors,
 // in the console and in stage box 3, and removed again; the virtual GPIO
-// "FX Tap" finds the running mixer's tap-tempo effects. Each model starts
-// once for all its checks.
+// "FX Tap" finds the running mixer's tap-tempo effects (checks of the
+// program models_test, zelktest/model_checks.h: each model starts once for
+// the checks of every module).
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,9 @@
 #include "zelk/Attribute.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/SearchImpl.h"
-#include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
-#include "zelktest/scratch_folder.h"
-#include "zelktest/started_host.h"
 
-namespace {
-
-const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2",  L"Ru2r", L"De2d", L"Ke3k",
-                                  L"Zo4", L"Ze4v", L"Ke5k", L"Di6",  L"Ta6r", L"Ke7k"};
-
-std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
+namespace io_models {
 
 std::string text(const xml::Node& node, const char* element) {
   return node.findNode(std::string(element))->getValueAsStringNarrow();
@@ -56,12 +49,12 @@ const Shipped& shipped() {
     Shipped made;
     auto service = xml::createXmlService();
     auto document = service->createDocument();
-    document->load(programFolder() + L"\\system\\io\\IOPorts.xml");
+    document->load(zelktest::shippedProgramFolder() + L"\\system\\io\\IOPorts.xml");
     auto ports = document->findNodes(L"Ports/Port");
     for (std::int32_t i = 0; i < ports->getCount(); ++i) {
       made.portLabels[text(*ports->getAt(i), "Name")] = text(*ports->getAt(i), "TypeLabel");
     }
-    document->load(programFolder() + L"\\system\\io\\IOCards.xml");
+    document->load(zelktest::shippedProgramFolder() + L"\\system\\io\\IOCards.xml");
     auto cards = document->findNodes(L"Cards/Card");
     for (std::int32_t i = 0; i < cards->getCount(); ++i) {
       CardType card{text(*cards->getAt(i), "Type"), {}, {}};
@@ -76,7 +69,7 @@ const Shipped& shipped() {
       }
       made.ioCards.push_back(card);
     }
-    document->load(programFolder() + L"\\system\\gpio\\GPIOCards.xml");
+    document->load(zelktest::shippedProgramFolder() + L"\\system\\gpio\\GPIOCards.xml");
     auto gpioCards = document->findNodes(L"Cards/Card");
     for (std::int32_t i = 0; i < gpioCards->getCount(); ++i)
       made.gpioCards.push_back(text(*gpioCards->getAt(i), "Type"));
@@ -115,22 +108,15 @@ struct Sink : zelk::DynamicCollectionEventSink<Card> {
   std::vector<std::string> events;
 };
 
-class IOModels : public testing::TestWithParam<const wchar_t*> {
- protected:
-  void SetUp() override { host_ = zelktest::startedHost(programFolder(), GetParam(), scratch_.path() / "appdata"); }
-  void TearDown() override {
-    host_->stop([] { zelktest::pumpMessages(); });
-  }
+class IOModels {
+  std::size_t startedAt(const wchar_t* name) { return model_.startedAt(name); }
 
-  std::size_t startedAt(const wchar_t* name) {
-    const std::vector<std::wstring> started = host_->loadedPlugins();
-    return static_cast<std::size_t>(std::find(started.begin(), started.end(), name) - started.begin());
-  }
-
-  zelktest::ScratchFolder scratch_{"io-models"};
-  std::unique_ptr<zelkhost::InProcessHost> host_;
+  zelktest::StartedModel model_;
+  zelkhost::InProcessHost* host_;
 
  public:
+  explicit IOModels(const zelktest::StartedModel& model) : model_(model), host_(&model.host()) {}
+
   void iOStartsAfterItsNeighboursAndBuildsEveryCardType() {
     const std::size_t io = startedAt(L"IO");
     ASSERT_LT(io, host_->loadedPlugins().size());
@@ -212,8 +198,11 @@ class IOModels : public testing::TestWithParam<const wchar_t*> {
     ASSERT_NE(tap, nullptr);
     ASSERT_FALSE(taps.getResults().empty());
     ASSERT_EQ(tap->ports().getCount(), 2 * taps.getResults().size());
-    tap->ports().getAt(tap->ports().getCount() - 1).getAttributes().find("Contact").setValue(std::int32_t{1});
+    const std::int32_t before = taps.getResults().back()->getValueAsLong();
+    zelk::Attribute& contact = tap->ports().getAt(tap->ports().getCount() - 1).getAttributes().find("Contact");
+    contact.setValue(std::int32_t{1});
     EXPECT_EQ(taps.getResults().back()->getValueAsLong(), 1);
+    contact.setValue(before);  // the tap as it was, for the checks after this one
     root.removeVirtual("FX Tap");
   }
 
@@ -240,26 +229,20 @@ class IOModels : public testing::TestWithParam<const wchar_t*> {
   }
 };
 
-// The checks of some models after those of every model, on the same host.
-const zelktest::ModelCheck<IOModels> kChecks[] = {
-    {L"Ke3k", "IOSelfTest.LeavesTheRunningTreeAsItWas", &IOModels::selfTestLeavesTheRunningTreeAsItWas},
-};
+// IO, then GPIO: each leaves the cards as it found them. The self test of
+// every plug-in leaves its traces, so it runs last.
+using Check = zelktest::ModelCheckOf<IOModels>;
+const zelktest::ModelChecks<IOModels> kIOChecks{
+    "IO",
+    {
+        Check{"IOStartsAfterItsNeighboursAndBuildsEveryCardType",
+              &IOModels::iOStartsAfterItsNeighboursAndBuildsEveryCardType},
+        Check{"GPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap",
+              &IOModels::gPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap},
+        Check{"IOSelfTest.LeavesTheRunningTreeAsItWas",
+              &IOModels::selfTestLeavesTheRunningTreeAsItWas,
+              {L"Ke3k"},
+              zelktest::ModelCheckPhase::last},
+    }};
 
-// Every model started once: IO, then GPIO (each leaves the cards as it found
-// them), then the model's own checks.
-TEST_P(IOModels, IOAndGPIOStartAfterTheirNeighboursWithEveryCardType) {
-  {
-    SCOPED_TRACE("IOStartsAfterItsNeighboursAndBuildsEveryCardType");
-    iOStartsAfterItsNeighboursAndBuildsEveryCardType();
-  }
-  {
-    SCOPED_TRACE("GPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap");
-    gPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap();
-  }
-  zelktest::runModelChecks(*this, GetParam(), kChecks);
-}
-
-INSTANTIATE_TEST_SUITE_P(Models, IOModels, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
-
-}  // namespace
+}  // namespace io_models

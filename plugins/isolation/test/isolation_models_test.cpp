@@ -1,7 +1,8 @@
 // "Isolation" started by the host on the shipped configuration for every
 // model, after the plug-ins it needs and the tree factory that fills the
 // mixer: each tree's channels, effects, scope channels and scope effects
-// against the mixer, and what the shipped file gives the channels' groups.
+// against the mixer, and what the shipped file gives the channels' groups
+// (checks of the program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,9 @@
 #include "mixer/Mixer.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
-#include "zelktest/message_pump.h"
-#include "zelktest/program_folder.h"
-#include "zelktest/started_host.h"
+#include "zelktest/model_checks.h"
 
-namespace {
+namespace isolation_models {
 
 struct Model {
   const wchar_t* name;
@@ -36,7 +35,11 @@ const Model kModels[] = {
     {L"Di6", false, false, 32, 14},  {L"Ta6r", false, false, 32, 14}, {L"Ke7k", true, true, 32, 14},
 };
 
-void PrintTo(const Model& model, std::ostream* out) { *out << plat::toUtf8(model.name); }
+const Model& rowOf(const std::wstring& model) {
+  for (const Model& row : kModels)
+    if (model == row.name) return row;
+  throw std::runtime_error("no row of the model " + plat::toUtf8(model));
+}
 
 std::vector<std::string> names(const zelk::GenericCollection& items) {
   std::vector<std::string> out;
@@ -60,16 +63,18 @@ std::vector<std::string> ofTypes(const Items& items, const std::set<std::wstring
 }
 
 class IsolationOnAModel {
- protected:
-  void startOn(const std::wstring& model) {
-    host_ = zelktest::startedHost(folder_.mainDirectory(), model, folder_.appDataFolder());
-    mixer_ = mixer::findMixer(host_->plugins());
-    isolation_ = isolation::findIsolation(host_->plugins());
-  }
-  void stop() {
-    if (host_ != nullptr)
-      host_->stop([] { zelktest::pumpMessages(); });
-  }
+ public:
+  explicit IsolationOnAModel(const zelktest::StartedModel& model)
+      : host_(&model.host()),
+        model_(rowOf(model.model())),
+        mixer_(mixer::findMixer(host_->plugins())),
+        isolation_(isolation::findIsolation(host_->plugins())) {}
+
+  void theTreesFollowTheMixer();
+  // What the shipped file gives, on one model.
+  void groupsParameterGroupsAndScopes();
+
+ private:
   const isolation::Channel& firstOf(const isolation::Tree& tree, const std::wstring& type) {
     for (std::size_t i = 0; i < tree.channels().getCount(); ++i)
       if (text(tree.channels().getAt(i), "Type") == type)
@@ -77,23 +82,14 @@ class IsolationOnAModel {
     throw std::runtime_error("no channel of that type");
   }
 
-  zelktest::ProgramFolder folder_;
-  std::unique_ptr<zelkhost::InProcessHost> host_;
-  mixer::Mixer* mixer_ = nullptr;
-  isolation::Isolation* isolation_ = nullptr;
+  zelkhost::InProcessHost* host_;
+  const Model& model_;
+  mixer::Mixer* mixer_;
+  isolation::Isolation* isolation_;
 };
 
-class IsolationOnEveryModel : public IsolationOnAModel, public testing::TestWithParam<Model> {
- protected:
-  void SetUp() override { startOn(GetParam().name); }
-  void TearDown() override { stop(); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Models, IsolationOnEveryModel, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<Model>& info) { return plat::toUtf8(info.param.name); });
-
-TEST_P(IsolationOnEveryModel, TheTreesFollowTheMixer) {
-  const Model& model = GetParam();
+void IsolationOnAModel::theTreesFollowTheMixer() {
+  const Model& model = model_;
   ASSERT_NE(mixer_, nullptr);
   ASSERT_NE(isolation_, nullptr);
   const std::vector<std::wstring> started = host_->loadedPlugins();
@@ -154,14 +150,7 @@ TEST_P(IsolationOnEveryModel, TheTreesFollowTheMixer) {
             model.busDynamics);
 }
 
-// What the shipped file gives, on one model.
-class ShippedIsolation : public IsolationOnAModel, public testing::Test {
- protected:
-  void SetUp() override { startOn(L"Ke7k"); }
-  void TearDown() override { stop(); }
-};
-
-TEST_F(ShippedIsolation, GroupsParameterGroupsAndScopes) {
+void IsolationOnAModel::groupsParameterGroupsAndScopes() {
   ASSERT_NE(isolation_, nullptr);
   const isolation::Tree& snapshot = isolation_->trees().find("Snapshot");
 
@@ -231,4 +220,13 @@ TEST_F(ShippedIsolation, GroupsParameterGroupsAndScopes) {
   EXPECT_EQ(group->getValueAsString(), L"Equalizer");
 }
 
-}  // namespace
+const zelktest::ModelChecks<IsolationOnAModel> kIsolationChecks{
+    "Isolation",
+    {
+        {"TheTreesFollowTheMixer", &IsolationOnAModel::theTreesFollowTheMixer},
+        {"ShippedIsolation.GroupsParameterGroupsAndScopes",
+         &IsolationOnAModel::groupsParameterGroupsAndScopes,
+         {L"Ke7k"}},
+    }};
+
+}  // namespace isolation_models

@@ -4,7 +4,8 @@
 // default file fills the IO and GPIO trees and the modules' status rows with
 // the model's default cards (a stage box's in place of the local card that
 // carries it), and every port the model's default patch names is a port of
-// those cards in the IO tree; a card of type 72 saved and loaded again comes back as type 72.
+// those cards in the IO tree; a card of type 72 saved and loaded again comes back as type 72
+// (checks of the program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,13 @@
 #include "q47simulation_default_cards.h"
 #include "zelk/Attribute.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/scratch_folder.h"
-#include "zelktest/started_host.h"
+#include "zelktest/model_checks.h"
 
-namespace {
+namespace q47simulation_models {
 
-const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2",  L"Ru2r", L"De2d", L"Ke3k",
-                                  L"Zo4", L"Ze4v", L"Ke5k", L"Di6",  L"Ta6r", L"Ke7k"};
 const wchar_t* const kUsbModels[] = {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"};
 
-std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
+std::wstring programFolder() { return zelktest::shippedProgramFolder(); }
 
 using ModuleCards = q47simulation::DefaultModuleCards;
 
@@ -65,17 +63,14 @@ std::map<std::string, std::string> defaultPatchPorts(const std::wstring& model) 
   return ports;
 }
 
-class Q47SimulationModels : public testing::TestWithParam<const wchar_t*> {
- protected:
-  void SetUp() override { host_ = zelktest::startedHost(programFolder(), GetParam(), scratch_.path() / "appdata"); }
-  void TearDown() override {
-    host_->stop([] { zelktest::pumpMessages(); });
-  }
+class Q47SimulationModels {
+ public:
+  explicit Q47SimulationModels(const zelktest::StartedModel& model) : model_(model), host_(&model.host()) {}
 
-  std::size_t startedAt(const wchar_t* name) {
-    const std::vector<std::wstring> started = host_->loadedPlugins();
-    return static_cast<std::size_t>(std::find(started.begin(), started.end(), name) - started.begin());
-  }
+  void theDefaultCardsReachTheIOTrees();
+
+ private:
+  std::size_t startedAt(const wchar_t* name) { return model_.startedAt(name); }
   zelk::Attribute& status(const std::string& category, const std::string& parameter, const std::string& name) {
     zelk::Attribute* found =
         host_->getAttribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\" + name);
@@ -86,12 +81,12 @@ class Q47SimulationModels : public testing::TestWithParam<const wchar_t*> {
     return module == 0 ? std::string("Local I/O") : std::to_string(module) + " Stagebox";
   }
 
-  zelktest::ScratchFolder scratch_{"q47simulation-models"};
-  std::unique_ptr<zelkhost::InProcessHost> host_;
+  zelktest::StartedModel model_;
+  zelkhost::InProcessHost* host_;
 };
 
-TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
-  const std::wstring model = GetParam();
+void Q47SimulationModels::theDefaultCardsReachTheIOTrees() {
+  const std::wstring model = model_.model();
   const bool usb = std::find_if(std::begin(kUsbModels), std::end(kUsbModels),
                                 [&](const wchar_t* m) { return model == m; }) != std::end(kUsbModels);
   const std::size_t q47 = startedAt(L"Q47");
@@ -176,8 +171,8 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
 
   // Type 72 in slot 7 of the local unit: loaded as "39", shown as 72, saved
   // as "38", and back as 72.
-  const std::filesystem::path saved = scratch_.path() / "saved.xml";
-  const std::filesystem::path plkx = scratch_.path() / "plkx.xml";
+  const std::filesystem::path saved = model_.scratch() / "saved.xml";
+  const std::filesystem::path plkx = model_.scratch() / "plkx.xml";
   std::ofstream(plkx) << "<Frames><Frame><Address>0</Address><Cards><Card><Slot>7</Slot><Id>39</Id>"
                          "<Inputs>8</Inputs><Outputs>8</Outputs></Card></Cards></Frame></Frames>";
   service.reloadFrames(plkx.wstring());
@@ -196,7 +191,15 @@ TEST_P(Q47SimulationModels, TheDefaultCardsReachTheIOTrees) {
   EXPECT_EQ(status("System Information", "Local I/O", "Card Ids").getValueAsLongArray().at(7), 72);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, Q47SimulationModels, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+// It loads the model's default cards into the IO and GPIO trees and sets
+// "First Snapshot Applied": the last phase.
+const zelktest::ModelChecks<Q47SimulationModels> kQ47SimulationChecks{
+    "Q47Simulation",
+    {
+        {"TheDefaultCardsReachTheIOTrees",
+         &Q47SimulationModels::theDefaultCardsReachTheIOTrees,
+         {},
+         zelktest::ModelCheckPhase::last},
+    }};
 
-}  // namespace
+}  // namespace q47simulation_models
