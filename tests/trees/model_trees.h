@@ -168,7 +168,8 @@ inline std::vector<std::string> mappingKeys(const zelk::GenericItem& group) {
       keys.push_back(modes.getAt(i).getName());
       continue;
     }
-    for (const std::wstring& key : set->getValueAsStringArray()) keys.push_back(plat::toUtf8(key));
+    for (const std::wstring& key : set->getValueAsStringArray())
+      keys.push_back(plat::toUtf8(key));
   }
   return keys;
 }
@@ -229,8 +230,8 @@ inline void ModelTrees::checkControlMapping() {
     groups += checkGroups(collection(bay, "MappingGroups"), bay.getName());
     const zelk::GenericCollection& strips = collection(bay, "Strips");
     for (std::size_t s = 0; s < strips.getCount(); ++s)
-      groups += checkGroups(collection(strips.getAt(s), "MappingGroups"),
-                            bay.getName() + " " + strips.getAt(s).getName());
+      groups +=
+          checkGroups(collection(strips.getAt(s), "MappingGroups"), bay.getName() + " " + strips.getAt(s).getName());
   }
   std::cout << plat::toUtf8(model_.name) << " control mapping: " << groups << " mapping groups" << std::endl;
 }
