@@ -167,7 +167,9 @@ void MapLogicOnEveryModel::checkOrder() {
   for (const wchar_t* neighbour : {L"Mixer", L"Tables", L"Xml", L"VirtualDesk", L"Status", L"Events"}) {
     EXPECT_LT(position(neighbour), position(L"MapLogic")) << plat::toUtf8(neighbour);
   }
-  if (host_->getPlugin(L"RizeDuzuvu") != nullptr) EXPECT_LT(position(L"RizeDuzuvu"), position(L"MapLogic"));
+  if (host_->getPlugin(L"RizeDuzuvu") != nullptr) {
+    EXPECT_LT(position(L"RizeDuzuvu"), position(L"MapLogic"));
+  }
 }
 
 void MapLogicOnEveryModel::checkLinks() {
@@ -231,7 +233,9 @@ void MapLogicOnEveryModel::checkLinks() {
   }
   EXPECT_EQ(bays.size(), expected);
   // The Ke1's bays are of other types; every other model has a control bay.
-  if (std::string(GetParam()) != "Ke1") EXPECT_GT(bays.size(), 0u);
+  if (std::string(GetParam()) != "Ke1") {
+    EXPECT_GT(bays.size(), 0u);
+  }
 }
 
 void MapLogicOnEveryModel::checkFaderRoad() {
@@ -288,7 +292,9 @@ void MapLogicOnEveryModel::checkDynamicLinks() {
       const zelk::Attribute* names =
           attributes.lookup(collection == 1 || collection == 2 || collection == 5 ? "Source" : "Destination");
       EXPECT_NE(names, nullptr) << item.getName() << ": " << name;
-      if (names != nullptr) EXPECT_EQ(names->getValueAsStringArray().size(), bays) << item.getName() << ": " << name;
+      if (names != nullptr) {
+        EXPECT_EQ(names->getValueAsStringArray().size(), bays) << item.getName() << ": " << name;
+      }
     }
     return count;
   };
@@ -333,7 +339,9 @@ void MapLogicOnEveryModel::checkBusKey() {
   key.find("Destination").setValueAt(0, plat::fromUtf8(bus));
   key.find("Value").setValueAt(0, std::int32_t{1});
   EXPECT_EQ(control.getValueAsLong(), 1) << bus;
-  if (busLink) EXPECT_EQ(on.getValueAsLong(), before == 0 ? 1 : 0) << bus;
+  if (busLink) {
+    EXPECT_EQ(on.getValueAsLong(), before == 0 ? 1 : 0) << bus;
+  }
   key.find("Value").setValueAt(0, std::int32_t{0});
   EXPECT_EQ(control.getValueAsLong(), 0);
   key.find("Value").setValueAt(1, std::int32_t{1});  // element 1 is bound to nothing

@@ -197,7 +197,7 @@ TEST_F(Q47SimulationTest, RepliesFollowTheFileAndTheModulesState) {
 
   // A missing file, a folder or a pattern that would match a file are no
   // file: the default set is applied.
-  for (const std::string& name : {"missing.xml", "", "*.xml"}) {
+  for (const std::string name : {"missing.xml", "", "*.xml"}) {
     simulation_->reloadFrames(name.empty() ? folder_.system("q47simulation").wstring() : path(name));
     EXPECT_EQ(take(), joined(defaultSet, {"1 120 0001"})) << name;  // the default lists no module 1
     simulation_->reloadFrames(path("one.xml"));
