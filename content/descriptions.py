@@ -23,10 +23,11 @@ width kept); the line is repeated for each number, the same number replacing
 every range of the line. Fields are separated by a tab or by two or more blanks.
 """
 
-import importlib.util
+import importlib.machinery
 import os
 import re
 import sys
+import types
 from xml.sax.saxutils import escape
 
 from content import ROOT
@@ -45,10 +46,10 @@ def table_module(plugin, name):
     (plugins/<plugin>/config/<name>.py), loaded once."""
     key = f"content.tables_of.{plugin}.{name}"
     if key not in sys.modules:
-        spec = importlib.util.spec_from_file_location(key, config(plugin, f"{name}.py"))
-        module = importlib.util.module_from_spec(spec)
+        module = types.ModuleType(key)
+        module.__file__ = str(config(plugin, f"{name}.py"))
         sys.modules[key] = module
-        spec.loader.exec_module(module)
+        importlib.machinery.SourceFileLoader(key, module.__file__).exec_module(module)
     return sys.modules[key]
 
 
