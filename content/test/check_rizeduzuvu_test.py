@@ -6,12 +6,11 @@ one it was broken for.
 """
 
 import os
-import shutil
 import sys
 import tempfile
 
 import content
-from content.test import run_check
+from content.test import planted_failures, run_check
 
 # (what is broken, file, text replaced, its replacement, a part of the finding)
 FAULTS = [
@@ -41,21 +40,7 @@ def main():
         if code != 0:
             print("the generated area has findings:\n" + out)
             failures += 1
-        for what, name, old, new, finding in FAULTS:
-            broken = os.path.join(scratch, "broken")
-            shutil.rmtree(broken, ignore_errors=True)
-            shutil.copytree(area, broken)
-            path = os.path.join(broken, name)
-            text = open(path, encoding="utf-8").read()
-            if old not in text:
-                print(f"{what}: {name} has no {old!r} to break")
-                failures += 1
-                continue
-            open(path, "w", encoding="utf-8").write(text.replace(old, new, 1))
-            code, out = run(broken, physical)
-            if code == 0 or finding not in out:
-                print(f"{what}: expected a finding with {finding!r}, got:\n{out}")
-                failures += 1
+        failures += planted_failures(area, FAULTS, lambda broken: run(broken, physical))
     return 1 if failures else 0
 
 
