@@ -15,9 +15,11 @@
 #include "DefaultPatch.h"
 #include "IOCardPoints.h"
 #include "PatchImpl.h"
+#include "PatchPointTypesImpl.h"
 #include "TargetPatchPoint.h"
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
+#include "platform/text.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
@@ -389,6 +391,51 @@ TEST_F(PatchRoot, TheFaderBankLetterSetsTheBitOfTheChannelsBank) {
   EXPECT_EQ(banks.getValueAsLong(), 0);
 }
 
+// Without the graphical UI the root makes no page, says so once, and the
+// rest of the patching starts.
+TEST_F(PatchRoot, WithoutTheScreensTheRootSaysSoOnceAndStartsTheRest) {
+  root_->stop();
+  plat::DebugOutputCapture trace;
+  patch::PatchImpl::instance().start(host_->plugins());
+  root_ = &patch::PatchImpl::instance();
+  const std::wstring text = trace.text();
+  const std::wstring said = L"no GraphicalUI";
+  const auto first = text.find(said);
+  ASSERT_NE(first, std::wstring::npos) << text;
+  EXPECT_EQ(text.find(said, first + 1), std::wstring::npos) << text;
+  ASSERT_NE(root_->patchPools(), nullptr);
+  EXPECT_NE(root_->insertPool(), nullptr);
+  EXPECT_TRUE(points("Input1").get("1").isBound());
+}
+
+// A channel lacking its "Insert Send" or "Insert Return" point gets no
+// insert configuration and the trace names it; the others get theirs.
+TEST_F(PatchRoot, AChannelWithoutItsInsertPointsGetsNoInsertConfiguration) {
+  patch::PatchPointTypesImpl types;
+  for (const char* type : {"Insert Send", "Insert Return"}) {
+    for (const char* name : {"1", "2", "3"}) {
+      if ((std::string(type) == "Insert Send" && std::string(name) == "2") ||
+          (std::string(type) == "Insert Return" && std::string(name) == "3")) {
+        continue;
+      }
+      patch::patchPointsOf(types, type).add(new patch::TargetPatchPoint(type, name, "Channel"));
+    }
+  }
+  plat::DebugOutputCapture trace;
+  patch::ChannelInsertConfigs configs(mixer_->channels(), types, *root_->insertPool(),
+                                      status("Snapshot", "Snapshot Being Recalled", "Value"),
+                                      status("Show", "Current Show", "BusFormat"),
+                                      status("Show", "Current Show", "OriginalBusFormat"));
+  EXPECT_NE(configs.configOf("1"), nullptr);
+  EXPECT_EQ(configs.configOf("2"), nullptr);
+  EXPECT_EQ(configs.configOf("3"), nullptr);
+  EXPECT_EQ(configs.configs().size(), 1u);
+  for (const wchar_t* traced : {L"the channel '2' has no insert send or return point",
+                                L"the channel '3' has no insert send or return point"}) {
+    EXPECT_NE(trace.text().find(traced), std::wstring::npos) << trace.text();
+  }
+}
+
 // The readers on files of the test's own.
 class PatchFiles : public PatchRoot {
  protected:
@@ -628,6 +675,32 @@ TEST_F(PatchRoot, AnInsertReturnSetsThePadAndGainOfMicrophoneInputsOnly) {
     EXPECT_EQ(port.control("Mic Gain")->getValueAsDouble(), c.gain);
   }
   poolPoint("Insert Pool", "Insert 9", "Return").setValue(zelk::ItemReference());
+}
+
+// A status value the root follows missing from the status tree: the start
+// fails with a message naming it.
+TEST(PatchRootStart, AMissingStatusValueFailsTheStartNamingIt) {
+  zelktest::ProgramFolder folder;
+  const std::filesystem::path file = folder.system("status") / "Status.xml";
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string value = "<Name>Global Filter Load</Name>";
+  ASSERT_NE(text.find(value), std::string::npos);
+  text.replace(text.find(value), value.size(), "<Name>Global Filter Load Gone</Name>");
+  std::ofstream(file) << text;
+  auto host = zelktest::startedHost(folder.mainDirectory(), L"Ke5k", folder.appDataFolder());
+  std::string failure;
+  try {
+    patch::PatchImpl::instance().start(host->plugins());
+  } catch (const zelk::NotFoundException&) {
+    failure = plat::toUtf8(zelk::currentExceptionText());
+  }
+  EXPECT_NE(failure.find("Snapshot\\Cue Global Controls\\Global Filter Load"), std::string::npos) << failure;
+  if (patch::PatchImpl* root = patch::PatchImpl::existing()) {
+    root->stop();
+  }
+  host->stop([] { zelktest::pumpMessages(); });
 }
 
 }  // namespace
