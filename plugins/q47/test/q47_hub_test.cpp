@@ -127,6 +127,9 @@ TEST_F(Q47HubTest, ConnectFindsTheCardsOfTheLocalUnit) {
     EXPECT_EQ(local("Card Ids").getValueAsLongArray(), (zelk::LongArray{22, 23, 2, 0, 0, 0, 24, 0, 0, 0, 0, 0}));
     EXPECT_EQ(local("Card Inputs").getValueAsLongArray()[0], 4);
     EXPECT_EQ(local("Card Inputs").getValueAsLongArray()[2], 8);
+    EXPECT_EQ(local("Card Outputs").getValueAsLongArray(), (zelk::LongArray{0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(local("Card Types").getValueAsStringArray()[0], L"MIC");
+    EXPECT_EQ(local("Card Types").getValueAsStringArray()[6], L"MADI");
     EXPECT_EQ(local("Card States").getValueAsStringArray()[3], L"ok");
     EXPECT_EQ(local("GPIO Id").getValueAsLong(), 7);
     EXPECT_EQ(local("Communication").getValueAsLong(), 1);
@@ -196,6 +199,7 @@ TEST_F(Q47HubTest, FaultsGoToTheLogWithTheirModulesCategory) {
   rack_->queue(1, {127, 84});
   rack_->queue(1, {127, 11});
   rack_->queue(0, {127, 0x33});
+  rack_->queue(0, {127, 0x50});
   rack_->deliver();
   EXPECT_EQ(posted_, (std::vector<Posted>{
                          {messagelog::kSysWarning, L"Local I/O", L"wrong card type access in this slot"},
@@ -205,6 +209,7 @@ TEST_F(Q47HubTest, FaultsGoToTheLogWithTheirModulesCategory) {
                          {messagelog::kSysWarning, L"Stagebox R01", L"wrong card type access in this slot"},
                          {messagelog::kError, L"Stagebox R01", L"invalid parameter accessed"},
                          {messagelog::kError, L"Local I/O", L"Unknown Error 0x33"},
+                         {messagelog::kError, L"Local I/O", L"card configuration mismatch"},
                      }));
 }
 
