@@ -9,6 +9,7 @@
 #include "DynamicLinks.h"
 #include "MapLogicImpl.h"
 #include "maplogic_fixture.h"
+#include "platform/debug_output.h"
 #include "xml/ZelkXml.h"
 
 namespace maplogictest {
@@ -276,7 +277,11 @@ TEST_F(DynamicLinkTest, AFaderMovesItsParameterThroughItsTableAndForwardsTheStep
   press(fader, 0, 99);  // clamped to the top
   EXPECT_EQ(level.getValueAsDouble(), 10.0);
   // A definition whose table is unknown leaves the element unbound.
-  name(fader, 0, L"Nowhere");
+  {
+    plat::DebugOutputCapture trace;
+    name(fader, 0, L"Nowhere");
+    EXPECT_NE(trace.text().find(L"no table 'No Such Table'"), std::wstring::npos) << trace.text();
+  }
   press(fader, 0, 0);
   EXPECT_EQ(level.getValueAsDouble(), 10.0);
 }
@@ -356,7 +361,11 @@ TEST_F(DynamicLinkTest, ADefinitionNamingWhatTheChannelLacksLeavesTheElementUnbo
   define(ControlKind::Button, "Missing", "Button", "Fader", "No Such Parameter", "Value");
   zelk::Attributes& button = dynamicControl(ControlKind::Button, "Tactronix Button 1");
   name(button, 0, L"Mute");
-  EXPECT_NO_THROW(name(button, 0, L"Missing"));
+  {
+    plat::DebugOutputCapture trace;
+    EXPECT_NO_THROW(name(button, 0, L"Missing"));
+    EXPECT_NE(trace.text().find(L"is unbound: \"Missing\""), std::wstring::npos) << trace.text();
+  }
   press(button, 0, 1);
   EXPECT_EQ(mute.getValueAsLong(), 0);
   // A path name binds by the host's path resolution; "%DIRECT" copies.
