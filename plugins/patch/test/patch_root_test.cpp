@@ -41,6 +41,22 @@ zelk::Attribute& attributeOf(zelk::GenericItem& item, const std::string& name) {
   return item.getAttributes().find(name);
 }
 
+// Renames the first item named `from` in a file of the test's program
+// folder; false when the file names none.
+bool renameInPatchTestFile(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string was = "<Name>" + from + "</Name>";
+  const std::size_t at = text.find(was);
+  if (at == std::string::npos) {
+    return false;
+  }
+  text.replace(at, was.size(), "<Name>" + to + "</Name>");
+  std::ofstream(file) << text;
+  return true;
+}
+
 const zelk::ItemReference& referenceOf(zelk::GenericItem& item) {
   static zelk::ItemReference reference;
   reference = static_cast<const zelk::GenericItem&>(item).getReference();
@@ -195,14 +211,8 @@ TEST_F(PatchRoot, AChangeThatCannotBeFollowedIsTracedAndStands) {
   };
   auto dropMonitorSources = [this] {
     root_->stop();
-    const std::filesystem::path file = folder_.system("patch") / "PatchPools.xml";
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string pool = "<Name>Monitor Sources</Name>";
-    ASSERT_NE(text.find(pool), std::string::npos);
-    text.replace(text.find(pool), pool.size(), "<Name>Monitor Sources Gone</Name>");
-    std::ofstream(file) << text;
+    ASSERT_TRUE(
+        renameInPatchTestFile(folder_.system("patch") / "PatchPools.xml", "Monitor Sources", "Monitor Sources Gone"));
     patch::PatchImpl::instance().start(host_->plugins());
     root_ = &patch::PatchImpl::instance();
     ASSERT_EQ(root_->patchPools()->lookup("Monitor Sources"), nullptr);
@@ -422,16 +432,15 @@ TEST_F(PatchRoot, AChannelWithoutItsInsertPointsGetsNoInsertConfiguration) {
     }
   }
   plat::DebugOutputCapture trace;
-  patch::ChannelInsertConfigs configs(mixer_->channels(), types, *root_->insertPool(),
-                                      status("Snapshot", "Snapshot Being Recalled", "Value"),
-                                      status("Show", "Current Show", "BusFormat"),
-                                      status("Show", "Current Show", "OriginalBusFormat"));
+  patch::ChannelInsertConfigs configs(
+      mixer_->channels(), types, *root_->insertPool(), status("Snapshot", "Snapshot Being Recalled", "Value"),
+      status("Show", "Current Show", "BusFormat"), status("Show", "Current Show", "OriginalBusFormat"));
   EXPECT_NE(configs.configOf("1"), nullptr);
   EXPECT_EQ(configs.configOf("2"), nullptr);
   EXPECT_EQ(configs.configOf("3"), nullptr);
   EXPECT_EQ(configs.configs().size(), 1u);
-  for (const wchar_t* traced : {L"the channel '2' has no insert send or return point",
-                                L"the channel '3' has no insert send or return point"}) {
+  for (const wchar_t* traced :
+       {L"the channel '2' has no insert send or return point", L"the channel '3' has no insert send or return point"}) {
     EXPECT_NE(trace.text().find(traced), std::wstring::npos) << trace.text();
   }
 }
@@ -681,14 +690,8 @@ TEST_F(PatchRoot, AnInsertReturnSetsThePadAndGainOfMicrophoneInputsOnly) {
 // fails with a message naming it.
 TEST(PatchRootStart, AMissingStatusValueFailsTheStartNamingIt) {
   zelktest::ProgramFolder folder;
-  const std::filesystem::path file = folder.system("status") / "Status.xml";
-  std::ifstream in(file);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  const std::string value = "<Name>Global Filter Load</Name>";
-  ASSERT_NE(text.find(value), std::string::npos);
-  text.replace(text.find(value), value.size(), "<Name>Global Filter Load Gone</Name>");
-  std::ofstream(file) << text;
+  ASSERT_TRUE(
+      renameInPatchTestFile(folder.system("status") / "Status.xml", "Global Filter Load", "Global Filter Load Gone"));
   auto host = zelktest::startedHost(folder.mainDirectory(), L"Ke5k", folder.appDataFolder());
   std::string failure;
   try {
