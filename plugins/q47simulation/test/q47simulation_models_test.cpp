@@ -4,7 +4,8 @@
 // default file fills the IO and GPIO trees and the modules' status rows with
 // the model's default cards (a stage box's in place of the local card that
 // carries it), and every port the model's default patch names is a port of
-// those cards in the IO tree; a card of type 72 saved and loaded again comes back as type 72
+// those cards in the IO tree; Q47 names its one hub "Local I/O"; a card of
+// type 72 saved and loaded again comes back as type 72
 // (checks of the program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "io/IO.h"
 #include "patch/Patch.h"
 #include "platform/text.h"
+#include "q47/ZelkQ47.h"
 #include "q47simulation/ZelkQ47Simulation.h"
 #include "q47simulation_default_cards.h"
 #include "zelk/Attribute.h"
@@ -100,6 +102,13 @@ void Q47SimulationModels::theDefaultCardsReachTheIOTrees() {
   gpio::GPIO* gpio = gpio::findGPIO(host_->plugins());
   ASSERT_TRUE(plugin != nullptr && io != nullptr && gpio != nullptr);
   q47simulation::Q47Simulation& service = plugin->simulation();
+  // The I/O systems by name: the local unit's hub.
+  auto* q47Plugin = dynamic_cast<q47::ZelkQ47*>(host_->getPlugin(L"Q47"));
+  ASSERT_NE(q47Plugin, nullptr);
+  const std::map<std::string, q47::Q47Hub*> hubs = q47Plugin->hubs();
+  ASSERT_EQ(hubs.size(), 1u);
+  EXPECT_EQ(hubs.begin()->first, "Local I/O");
+  EXPECT_NE(hubs.begin()->second, nullptr);
 
   // Before the first snapshot nothing of it counts.
   status("Snapshot", "First Snapshot Applied", "Value").setValue(std::int32_t{1});
