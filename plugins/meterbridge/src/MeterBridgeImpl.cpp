@@ -58,8 +58,8 @@ constexpr std::array<StatusName, kStatusSlots> kStatusNames{{
     {"Mirroring", "Status", "Enabled"},
 }};
 // The ones whose change makes the bridge decide again, in subscription order.
-constexpr std::array<StatusSlot, 7> kSubscribedSlots{kBridgeEnabled,  kNetworkEnabled,     kOwnAddress,
-                                                     kAddressApplied, kMirroringMode,      kMirroringMeterMode,
+constexpr std::array<StatusSlot, 7> kSubscribedSlots{kBridgeEnabled,   kNetworkEnabled, kOwnAddress,
+                                                     kAddressApplied,  kMirroringMode,  kMirroringMeterMode,
                                                      kMirroringEnabled};
 
 // What a setRunning of another thread hands to the main thread.

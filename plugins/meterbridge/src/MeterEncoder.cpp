@@ -16,8 +16,7 @@ void putWord(Datagram& datagram, std::size_t slot, std::uint32_t word) {
   at[3] = static_cast<std::uint8_t>(word >> 24);
 }
 
-std::size_t putGroup(const Meters& meters, MeterGroup group, std::int32_t slots, Datagram& datagram,
-                     std::size_t slot) {
+std::size_t putGroup(const Meters& meters, MeterGroup group, std::int32_t slots, Datagram& datagram, std::size_t slot) {
   for (std::int32_t index = 0; index < slots; ++index, ++slot) {
     const MonoMeterChannel* channel = meters.channel(group, index);
     putWord(datagram, slot, channel != nullptr ? channel->word() : kUnmappedWord);
@@ -31,11 +30,13 @@ void encodeMeters(const Meters& meters, Datagram& datagram) {
   std::size_t slot = putGroup(meters, MeterGroup::inputs, kInputSlots, datagram, 0);
   slot = putGroup(meters, MeterGroup::buses, kBusSlots, datagram, slot);
   slot = putGroup(meters, MeterGroup::masters, kMasterSlots, datagram, slot);
-  for (; slot < kDatagramWords; ++slot) putWord(datagram, slot, kPadWord);
+  for (; slot < kDatagramWords; ++slot)
+    putWord(datagram, slot, kPadWord);
 }
 
 void encodeBlank(Datagram& datagram) {
-  for (std::size_t slot = 0; slot < kDatagramWords; ++slot) putWord(datagram, slot, kPadWord);
+  for (std::size_t slot = 0; slot < kDatagramWords; ++slot)
+    putWord(datagram, slot, kPadWord);
 }
 
 void MeterEncoder::init(std::shared_ptr<const Meters> meters) {

@@ -96,7 +96,8 @@ void MeterMappingBuilder::build(zelk::Plugins& host, Meters& meters) {
       traceSkipped(root);
       continue;
     }
-    for (zelk::GenericItem* item : found) visit(*item, *path);
+    for (zelk::GenericItem* item : found)
+      visit(*item, *path);
   }
 }
 
@@ -126,7 +127,8 @@ void MeterMappingBuilder::visit(zelk::GenericItem& item, const xml::Node& elemen
       traceSkipped(root);
       continue;
     }
-    for (zelk::GenericItem* sub : found) visit(*sub, *child);
+    for (zelk::GenericItem* sub : found)
+      visit(*sub, *child);
   }
 }
 

@@ -16,9 +16,8 @@ struct CategoryName {
 };
 
 constexpr CategoryName kCategoryNames[] = {
-    {"Level", MeterCategory::level},          {"Grm", MeterCategory::grm},
-    {"Gate", MeterCategory::gate},            {"Gate On/Off", MeterCategory::gateOnOff},
-    {"Overload", MeterCategory::overload},    {"Peak", MeterCategory::peak},
+    {"Level", MeterCategory::level},           {"Grm", MeterCategory::grm},           {"Gate", MeterCategory::gate},
+    {"Gate On/Off", MeterCategory::gateOnOff}, {"Overload", MeterCategory::overload}, {"Peak", MeterCategory::peak},
 };
 
 // A level or peak byte: 0 at full scale (index 127), 127 at the bottom,
@@ -96,7 +95,8 @@ bool Meters::add(MeterGroup group, std::int32_t index, const std::string& catego
 }
 
 void Meters::subscribeAll(bool on) {
-  for (const std::shared_ptr<MeterItem>& item : items_) item->subscribe(on);
+  for (const std::shared_ptr<MeterItem>& item : items_)
+    item->subscribe(on);
 }
 
 const MonoMeterChannel* Meters::channel(MeterGroup group, std::int32_t index) const {

@@ -135,7 +135,7 @@ TEST_F(MeterBridgeOnTheNetwork, BroadcastsInputOnesLevelEveryPeriodUntilTheNetwo
   }
   for (const Received& received : meters) {
     ASSERT_EQ(received.bytes.size(), 656u);
-    EXPECT_EQ(received.word(0) & 0xFFu, 0u);      // full scale
+    EXPECT_EQ(received.word(0) & 0xFFu, 0u);     // full scale
     EXPECT_EQ(received.word(163), 0x000000FFu);  // the pad word
   }
   const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(meters.back().at - meters.front().at) /

@@ -22,13 +22,12 @@ class Bridge : public BridgeFixture {
   }
   std::size_t blanks() const {
     std::size_t count = 0;
-    for (const SentDatagram& datagram : transport->sent()) count += datagram.blank() ? 1 : 0;
+    for (const SentDatagram& datagram : transport->sent())
+      count += datagram.blank() ? 1 : 0;
     return count;
   }
   std::int32_t bridgeState() { return status("Meterbridge", "Status", "Status").getValueAsLong(); }
-  std::wstring networkAddress() {
-    return status("Meterbridge", "Status", "Networkaddress").getValueAsString();
-  }
+  std::wstring networkAddress() { return status("Meterbridge", "Status", "Networkaddress").getValueAsString(); }
 };
 
 TEST_F(Bridge, StartsStoppedAndRunsOnceASettingChanges) {

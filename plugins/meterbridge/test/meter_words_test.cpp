@@ -105,7 +105,8 @@ TEST(MeterDatagram, WithoutBusesSendsUnmappedWordsInTheirPlaceAndBlankIsAllDark)
   meters.add(MeterGroup::inputs, 0, "Level", input);
   Datagram datagram{};
   meterbridge::encodeMeters(meters, datagram);
-  for (std::size_t slot = 128; slot < 160; ++slot) EXPECT_EQ(wordAt(datagram, slot), 0x0000FFFFu) << slot;
+  for (std::size_t slot = 128; slot < 160; ++slot)
+    EXPECT_EQ(wordAt(datagram, slot), 0x0000FFFFu) << slot;
   meterbridge::encodeBlank(datagram);
   for (std::size_t slot = 0; slot < meterbridge::kDatagramWords; ++slot) {
     EXPECT_EQ(wordAt(datagram, slot), 0x000000FFu) << slot;
@@ -153,8 +154,7 @@ class RecordingTransport final : public meterbridge::DatagramTransport {
  public:
   enum class Answer { whole, short_, error };
   explicit RecordingTransport(Answer answer) : answer_(answer) {}
-  std::size_t sendTo(const std::uint8_t*, std::size_t length, const std::string& address,
-                     std::uint16_t port) override {
+  std::size_t sendTo(const std::uint8_t*, std::size_t length, const std::string& address, std::uint16_t port) override {
     calls.push_back(address + ":" + std::to_string(port) + " " + std::to_string(length));
     if (answer_ == Answer::error) throw std::runtime_error("network is unreachable");
     return answer_ == Answer::short_ ? length / 2 : length;
@@ -167,8 +167,8 @@ class RecordingTransport final : public meterbridge::DatagramTransport {
 
 TEST(UDPClient, SendsADatagramWholeOrNotAtAllAndNothingWhileClosed) {
   const std::vector<std::uint8_t> bytes(meterbridge::kDatagramBytes, 0xFF);
-  for (auto answer : {RecordingTransport::Answer::whole, RecordingTransport::Answer::short_,
-                      RecordingTransport::Answer::error}) {
+  for (auto answer :
+       {RecordingTransport::Answer::whole, RecordingTransport::Answer::short_, RecordingTransport::Answer::error}) {
     auto transport = std::make_unique<RecordingTransport>(answer);
     RecordingTransport& seen = *transport;
     meterbridge::UDPClient client(std::move(transport));

@@ -71,7 +71,8 @@ class MeterBridgeOnEveryModel {
 const zelktest::ModelChecks<MeterBridgeOnEveryModel> kMeterBridgeChecks{
     "MeterBridge",
     {
-        {"StartsStoppedAndMapsEveryMeterOfTheModel", &MeterBridgeOnEveryModel::startsStoppedAndMapsEveryMeterOfTheModel},
+        {"StartsStoppedAndMapsEveryMeterOfTheModel",
+         &MeterBridgeOnEveryModel::startsStoppedAndMapsEveryMeterOfTheModel},
     }};
 
 }  // namespace meterbridge_models
