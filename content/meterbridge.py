@@ -21,21 +21,16 @@ Row = collections.namedtuple("Row", "root sub_item attribute category presence")
 
 def read_rows(path=descriptions.config("meterbridge", "meter_map.tsv")):
     rows = []
-    with open(path, encoding="utf-8") as table:
-        for number, line in enumerate(table, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            columns = line.split("\t")
-            if len(columns) != 5 or not all(columns):
-                raise descriptions.TableError(f"meter_map.tsv:{number}: expected 5 columns")
-            row = Row(*columns)
-            if row.category not in CATEGORIES:
-                raise descriptions.TableError(f"meter_map.tsv:{number}: unknown category '{row.category}'")
-            if row.presence not in PRESENCE:
-                raise descriptions.TableError(f"meter_map.tsv:{number}: presence '{row.presence}' is none of "
-                                              f"{', '.join(PRESENCE)}")
-            rows.append(row)
+    for number, columns in descriptions.table_rows(path, 5):
+        row = Row(*columns)
+        if not all(columns):
+            raise descriptions.TableError(f"meter_map.tsv:{number}: an empty column")
+        if row.category not in CATEGORIES:
+            raise descriptions.TableError(f"meter_map.tsv:{number}: unknown category '{row.category}'")
+        if row.presence not in PRESENCE:
+            raise descriptions.TableError(f"meter_map.tsv:{number}: presence '{row.presence}' is none of "
+                                          f"{', '.join(PRESENCE)}")
+        rows.append(row)
     return rows
 
 

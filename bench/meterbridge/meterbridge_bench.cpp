@@ -34,13 +34,16 @@ struct Ke7kMap {
       map->add(group, index, category, *values.back());
     };
     for (std::int32_t i = 0; i < 128; ++i) {
-      for (const char* category : full) add(kInputs, i, category);
+      for (const char* category : full)
+        add(kInputs, i, category);
     }
     for (std::int32_t i = 0; i < 64; ++i) {
-      for (const char* category : full) add(kBuses, i, category);
+      for (const char* category : full)
+        add(kBuses, i, category);
     }
     for (std::int32_t i = 0; i < 3; ++i) {
-      for (const char* category : master) add(kMasters, i, category);
+      for (const char* category : master)
+        add(kMasters, i, category);
     }
     map->follow(true);
   }
@@ -64,7 +67,8 @@ BENCHMARK(BM_BuildDatagram)->Unit(benchmark::kMicrosecond);
 
 void BM_AnchorWriteWords(benchmark::State& state) {
   std::vector<std::uint32_t> words(kWords);
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<std::uint32_t>(i * 2654435761u);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    words[i] = static_cast<std::uint32_t>(i * 2654435761u);
   Datagram datagram{};
   for (auto _ : state) {
     for (std::size_t slot = 0; slot < words.size(); ++slot) {

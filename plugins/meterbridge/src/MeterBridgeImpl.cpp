@@ -4,7 +4,6 @@
 #include <Poco/Util/TimerTask.h>
 
 #include <array>
-#include <exception>
 #include <utility>
 
 #include "MeterMappingBuilder.h"
@@ -94,18 +93,6 @@ class SendTask final : public Poco::Util::TimerTask {
   std::shared_ptr<UDPClient> client_;
 };
 
-std::wstring failureText() {
-  try {
-    throw;
-  } catch (const zelk::Exception& e) {
-    return e.getMessage();
-  } catch (const std::exception& e) {
-    return plat::fromUtf8(e.what());
-  } catch (...) {
-    return L"unknown failure";
-  }
-}
-
 bool isLong(const zelk::Attribute* attribute, std::int32_t value) {
   return attribute != nullptr && attribute->getType() == zelk::kTypeLong && attribute->getValueAsLong() == value;
 }
@@ -137,7 +124,7 @@ void MeterBridgeImpl::start(zelk::Plugins& host) {
   try {
     MeterMappingBuilder().build(host, *meters_);
   } catch (...) {
-    reportUnreadableMap(host, failureText());
+    reportUnreadableMap(host, zelk::currentExceptionText());
   }
   if (zelk::Attribute* count = (*status_)[kMeterCount]) {
     zelk::runGuarded(kBridgeModule, L"the meter count was not written",
@@ -149,7 +136,7 @@ void MeterBridgeImpl::start(zelk::Plugins& host) {
 
 void MeterBridgeImpl::reportUnreadableMap(zelk::Plugins& host, const std::wstring& reason) {
   const std::wstring text = L"The meter map " + host.getValue(L"MainDirectory") + kMeterMapFile +
-                            L" could not be read; the meter bridge sends no meters: " + reason;
+                            L" could not be read: " + reason;
   plat::debugOutput(std::wstring(kBridgeModule) + L": " + text + L"\n");
   if (messagelog::MessageLog* log = messagelog::findMessageLog(host)) {
     log->postMessage(messagelog::kSysError, kBridgeModule, text);

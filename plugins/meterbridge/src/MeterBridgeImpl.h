@@ -85,7 +85,7 @@ class MeterBridgeImpl final : public zelk::AttributeEventSink {
 
   TransportFactory transports_;
   Timing timing_;
-  bool initialised_ = false;
+  std::atomic<bool> initialised_{false};
   zelk::Plugins* host_ = nullptr;
   std::shared_ptr<UDPClient> client_;
   std::atomic<bool> running_{false};
