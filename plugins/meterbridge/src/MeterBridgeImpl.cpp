@@ -135,8 +135,8 @@ void MeterBridgeImpl::start(zelk::Plugins& host) {
 }
 
 void MeterBridgeImpl::reportUnreadableMap(zelk::Plugins& host, const std::wstring& reason) {
-  const std::wstring text = L"The meter map " + host.getValue(L"MainDirectory") + kMeterMapFile +
-                            L" could not be read: " + reason;
+  const std::wstring text =
+      L"The meter map " + host.getValue(L"MainDirectory") + kMeterMapFile + L" could not be read: " + reason;
   plat::debugOutput(std::wstring(kBridgeModule) + L": " + text + L"\n");
   if (messagelog::MessageLog* log = messagelog::findMessageLog(host)) {
     log->postMessage(messagelog::kSysError, kBridgeModule, text);
