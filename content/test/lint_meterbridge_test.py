@@ -3,45 +3,16 @@ pass, and a map or status tree broken in a known way gives a finding naming
 the fault."""
 
 import io
-import os
-import shutil
-import tempfile
 import unittest
 from contextlib import redirect_stdout
 
-import content
-from content.test import lint_content, lint_meterbridge
+from content.test import WrittenAreasCase, lint_content, lint_meterbridge
 
 AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "status", "meterbridge")
 
 
-class MeterBridgeLintTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.generated = tempfile.mkdtemp(prefix="meterbridge-lint-")
-        for area in AREAS:
-            os.makedirs(os.path.join(cls.generated, area))
-            content.write(area, os.path.join(cls.generated, area))
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.generated)
-
-    def setUp(self):
-        self.system = tempfile.mkdtemp(prefix="meterbridge-case-")
-        shutil.rmtree(self.system)
-        shutil.copytree(self.generated, self.system)
-
-    def tearDown(self):
-        shutil.rmtree(self.system)
-
-    def edit(self, relative, old, new):
-        path = os.path.join(self.system, relative)
-        with open(path, encoding="utf-8") as file:
-            text = file.read()
-        self.assertIn(old, text)
-        with open(path, "w", encoding="utf-8") as file:
-            file.write(text.replace(old, new, 1))
+class MeterBridgeLintTest(WrittenAreasCase):
+    AREAS = AREAS
 
     def findings(self):
         with redirect_stdout(io.StringIO()):
