@@ -53,6 +53,23 @@ def table_module(plugin, name):
     return sys.modules[key]
 
 
+def table_rows(path, columns):
+    """(line number, fields) of every line of a tab-separated table that is
+    neither empty nor a comment; a line without exactly `columns` fields is a
+    TableError naming the table's file and line."""
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != columns:
+                raise TableError(f"{os.path.basename(path)}:{number}: expected {columns} columns")
+            rows.append((number, fields))
+    return rows
+
+
 def expand(line):
     """The lines a table line stands for, its counted range expanded."""
     match = RANGE.search(line)

@@ -50,17 +50,7 @@ class Model:
 
 
 def read_models(path=descriptions.config("mixer", "models.tsv")):
-    models = []
-    with open(path, encoding="utf-8") as table:
-        for number, line in enumerate(table, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            columns = line.split("\t")
-            if len(columns) != 12:
-                raise descriptions.TableError(f"models.tsv:{number}: expected 12 columns")
-            models.append(Model(columns))
-    return models
+    return [Model(columns) for _, columns in descriptions.table_rows(path, 12)]
 
 
 def mixers(models):

@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unittest
 
 import content
 
@@ -42,3 +43,42 @@ def planted_failures(area, faults, check):
                 print(f"{what}: expected a finding with {finding!r}, got:\n{out}")
                 failures += 1
     return failures
+
+
+class WrittenAreasCase(unittest.TestCase):
+    """Fault cases on copies of freshly written areas: the AREAS are written
+    once for the class (then write_more, for what a class adds of its own);
+    each case works on its own copy, self.system, broken with edit()."""
+
+    AREAS = ()
+
+    @classmethod
+    def setUpClass(cls):
+        cls.generated = tempfile.mkdtemp(prefix="content-areas-")
+        for area in cls.AREAS:
+            os.makedirs(os.path.join(cls.generated, area), exist_ok=True)
+            content.write(area, os.path.join(cls.generated, area))
+        cls.write_more(cls.generated)
+
+    @classmethod
+    def write_more(cls, folder):
+        pass
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.generated)
+
+    def setUp(self):
+        self.system = os.path.join(tempfile.mkdtemp(prefix="content-case-"), "system")
+        shutil.copytree(self.generated, self.system)
+
+    def tearDown(self):
+        shutil.rmtree(os.path.dirname(self.system))
+
+    def edit(self, relative, old, new, count=1):
+        path = os.path.join(self.system, relative)
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+        self.assertIn(old, text)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text.replace(old, new, count))

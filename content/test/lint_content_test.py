@@ -3,45 +3,18 @@ and a tree with one broken cross-file name gives a finding naming it."""
 
 import io
 import os
-import shutil
-import tempfile
 import unittest
 from contextlib import redirect_stdout
 
-import content
-from content.test import lint_content
+from content.test import WrittenAreasCase, lint_content
 
 # The areas the lint reads.
 AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
          "q47simulation")
 
 
-class LintTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.generated = tempfile.mkdtemp(prefix="content-lint-")
-        for area in AREAS:
-            content.write(area, os.path.join(cls.generated, area))
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.generated)
-
-    def setUp(self):
-        self.system = tempfile.mkdtemp(prefix="content-case-")
-        shutil.rmtree(self.system)
-        shutil.copytree(self.generated, self.system)
-
-    def tearDown(self):
-        shutil.rmtree(self.system)
-
-    def edit(self, relative, old, new, count=1):
-        path = os.path.join(self.system, relative)
-        with open(path, encoding="utf-8") as file:
-            text = file.read()
-        self.assertIn(old, text)
-        with open(path, "w", encoding="utf-8") as file:
-            file.write(text.replace(old, new, count))
+class LintTest(WrittenAreasCase):
+    AREAS = AREAS
 
     def findings(self):
         with redirect_stdout(io.StringIO()):

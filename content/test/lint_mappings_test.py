@@ -6,13 +6,11 @@ naming it."""
 
 import io
 import os
-import shutil
-import tempfile
 import unittest
 from contextlib import redirect_stdout
 
 import content
-from content.test import lint_mappings
+from content.test import WrittenAreasCase, lint_mappings
 
 
 def collection(root, template, items):
@@ -63,36 +61,17 @@ CORE = {
 }
 
 
-class MappingLintTest(unittest.TestCase):
+class MappingLintTest(WrittenAreasCase):
+    AREAS = ("Mixer",)
+
     @classmethod
-    def setUpClass(cls):
-        cls.generated = tempfile.mkdtemp(prefix="mapping-lint-")
-        content.write("Mixer", os.path.join(cls.generated, "Mixer"))
-        core = os.path.join(cls.generated, "Core")
+    def write_more(cls, folder):
+        core = os.path.join(folder, "Core")
         os.makedirs(core)
         for name, text in CORE.items():
             with open(os.path.join(core, name), "w", encoding="utf-8") as file:
                 file.write(text)
         content.run("core_mappings", ["--core", core, core])
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.generated)
-
-    def setUp(self):
-        self.system = os.path.join(tempfile.mkdtemp(prefix="mapping-case-"), "system")
-        shutil.copytree(self.generated, self.system)
-
-    def tearDown(self):
-        shutil.rmtree(os.path.dirname(self.system))
-
-    def edit(self, relative, old, new):
-        path = os.path.join(self.system, relative)
-        with open(path, encoding="utf-8") as file:
-            text = file.read()
-        self.assertIn(old, text)
-        with open(path, "w", encoding="utf-8") as file:
-            file.write(text.replace(old, new, 1))
 
     def findings(self, unused=False):
         lint = lint_mappings.Lint(self.system)
