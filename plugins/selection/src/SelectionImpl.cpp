@@ -310,8 +310,8 @@ void SelectionImpl::rangeStep(SelectEntry& pressed, SelectEntry& held, Selection
     }
   }
   const auto positionOf = [&order](const std::string& name) {
-    const auto found =
-        std::find_if(order.begin(), order.end(), [&name](virtualdesk::Strip* strip) { return strip->getName() == name; });
+    const auto found = std::find_if(order.begin(), order.end(),
+                                    [&name](virtualdesk::Strip* strip) { return strip->getName() == name; });
     return static_cast<std::size_t>(found - order.begin());
   };
   const std::size_t a = positionOf(pressed.channel->getName());

@@ -14,8 +14,8 @@ namespace selection {
 class ZelkSelectionImpl final : public zelk::PluginWithoutTree<ZelkSelectionImpl, ZelkSelection> {
  public:
   PluginDependencies dependencies() override {
-    return zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, events::ZelkEvents::pluginName,
-                               status::ZelkStatus::pluginName});
+    return zelk::needsPlugins(
+        {treefactory::ZelkTreeFactory::pluginName, events::ZelkEvents::pluginName, status::ZelkStatus::pluginName});
   }
 
   bool start(zelk::Plugins& host) override { return service_.start(host); }

@@ -119,9 +119,11 @@ class SelectionTest : public testing::Test {
   void surface(const Names& shown) {
     physicaldesk::Bay& bay = physical->bays().add("Bay 1");
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      bay.strips().add(std::to_string(i + 1)).getAttributes().add(
-          "AssignedVirtualStrip",
-          zelk::ItemReference(static_cast<zelk::GenericItem*>(&desk->strips().find(shown[i]))));
+      bay.strips()
+          .add(std::to_string(i + 1))
+          .getAttributes()
+          .add("AssignedVirtualStrip",
+               zelk::ItemReference(static_cast<zelk::GenericItem*>(&desk->strips().find(shown[i]))));
     }
   }
   void link(const std::string& left, const std::string& right) {
