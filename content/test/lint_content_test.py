@@ -13,7 +13,7 @@ from content.test import lint_content
 
 # The areas the lint reads.
 AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
-         "q47simulation")
+         "q47simulation", "status")
 
 
 class LintTest(unittest.TestCase):
@@ -21,6 +21,7 @@ class LintTest(unittest.TestCase):
     def setUpClass(cls):
         cls.generated = tempfile.mkdtemp(prefix="content-lint-")
         for area in AREAS:
+            os.makedirs(os.path.join(cls.generated, area), exist_ok=True)
             content.write(area, os.path.join(cls.generated, area))
 
     @classmethod
@@ -54,6 +55,7 @@ class LintTest(unittest.TestCase):
             lint_content.lint_io.io(lint)
             lint_content.lint_patch.patch(lint)
             lint_content.lint_q47.q47(lint)
+            lint_content.lint_selection.selection(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -118,6 +120,23 @@ class LintTest(unittest.TestCase):
             ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
         self.assertCases(cases)
+
+    def test_selection_cases(self):
+        # The status without "Selection Active"; a matrix strip without its select lamp.
+        self.assertCases([
+            ("status/Status.xml", "<Name>Selection Active</Name>", "<Name>Selection Busy</Name>",
+             ("Status.xml", "Selection Active")),
+        ])
+        self.tearDown()
+        self.setUp()
+        path = os.path.join(self.system, "VirtualDesk", "Strips.xml")
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+        start = text.index("<Name>Matrix</Name>")
+        led = text.index("<Led><Name>Select</Name><Type>Led</Type></Led>", start)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text[:led] + text[led:].replace("<Led><Name>Select</Name><Type>Led</Type></Led>", "", 1))
+        self.assertFinding("'Matrix'", "lacks the led 'Select'")
 
     def test_control_mapping_cases(self):
         """What the control-mapping client would leave unmapped: one planted fault of each kind."""
