@@ -125,9 +125,12 @@ void BM_ActivateMode(benchmark::State& state) {
     bench = !bench;
     console.selection->activate(bench ? L"Bench" : L"Other");
   }
-  const zelk::Attribute& lamp =
-      console.desk->strips().find(console.mixer->channels().getAt(0).getName()).leds().find("Select").getAttributes().find(
-          "Value");
+  const zelk::Attribute& lamp = console.desk->strips()
+                                    .find(console.mixer->channels().getAt(0).getName())
+                                    .leds()
+                                    .find("Select")
+                                    .getAttributes()
+                                    .find("Value");
   if (lamp.getValueAsLong() != (bench ? 1 : 0)) state.SkipWithError("the lamps did not follow the mode");
   console.selection->deactivate();
 }

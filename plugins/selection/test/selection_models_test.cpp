@@ -31,8 +31,7 @@ std::string readShipped(const char* relative) {
 }
 
 // The text between the first open and close after from; empty when none.
-std::string between(const std::string& text, const std::string& open, const std::string& close,
-                    std::size_t& from) {
+std::string between(const std::string& text, const std::string& open, const std::string& close, std::size_t& from) {
   const std::size_t begin = text.find(open, from);
   if (begin == std::string::npos) return from = std::string::npos, std::string();
   const std::size_t end = text.find(close, begin + open.size());
