@@ -15,6 +15,7 @@
 #include "SelectionImpl.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
+#include "platform/debug_output.h"
 #include "platform/text.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"
@@ -238,7 +239,11 @@ TEST_F(SelectionTest, ModesActivateShowTheirSelectionAndLeaveOnlyByName) {
 TEST_F(SelectionTest, AModeWithoutMediatorIsRefusedAndAnswersEmpty) {
   world(2);
   start();
-  service->activate(L"Gang", true);
+  {
+    const plat::DebugOutputCapture trace;
+    service->activate(L"Gang", true);
+    EXPECT_NE(trace.text().find(L"\"Gang\" has no mediator"), std::wstring::npos) << plat::toUtf8(trace.text());
+  }
   EXPECT_EQ(service->activeMode(), L"");
   EXPECT_EQ(active->getValueAsLong(), 0);
   EXPECT_TRUE(service->selectedItems(L"Gang").empty());
@@ -367,8 +372,10 @@ TEST_F(WithoutSelectionActiveTest, TheStartFails) {
   world(2);
   ASSERT_EQ(active, nullptr);
   selection::SelectionImpl refused;
+  const plat::DebugOutputCapture trace;
   EXPECT_FALSE(refused.start(host));
   EXPECT_EQ(refused.selectKeyCount(), 0u);
+  EXPECT_NE(trace.text().find(L"Selection Active"), std::wstring::npos) << plat::toUtf8(trace.text());
 }
 
 // ---- link chains
@@ -392,7 +399,9 @@ TEST_F(SelectionTest, AChainRunsFromItsFirstChannelWhicheverIsGiven) {
   EXPECT_EQ(service->nextAttachedChannel(ch("4")), &ch("5"));
   EXPECT_EQ(service->nextAttachedChannel(ch("6")), nullptr);
 
-  // A show whose chain comes back on itself: each channel once, and the walk ends.
+  // A show whose chain comes back on itself: each channel once, the walk
+  // ends, and the trace says so once.
+  const plat::DebugOutputCapture trace;
   link("3", "2");
   EXPECT_EQ(names("2").size(), 2u);
   EXPECT_EQ(names("3").size(), 2u);
@@ -400,6 +409,16 @@ TEST_F(SelectionTest, AChainRunsFromItsFirstChannelWhicheverIsGiven) {
   const Names ring = names("5");
   EXPECT_EQ(ring.size(), 3u);
   EXPECT_EQ(std::set<std::string>(ring.begin(), ring.end()), (std::set<std::string>{"4", "5", "6"}));
+  const std::wstring traced = trace.text();
+  const std::size_t first = traced.find(L"comes back on itself");
+  EXPECT_NE(first, std::wstring::npos);
+  EXPECT_EQ(traced.find(L"comes back on itself", first + 1), std::wstring::npos) << plat::toUtf8(traced);
+  // A press on the ring selects each member once and ends.
+  service->registerMediator(L"Setup", mode);
+  service->activate(L"Setup");
+  press("4");
+  EXPECT_EQ(mode.names(), (Names{"4", "5", "6"}));
+  EXPECT_EQ(lit(), (Names{"4", "5", "6"}));
 }
 
 // ---- the select keys
