@@ -40,7 +40,7 @@ SelectionImpl::~SelectionImpl() { stop(); }
 
 bool SelectionImpl::start(zelk::Plugins& host) {
   owner_.adopt();
-  auto* physical = zelk::findPlugin<physicaldesk::ZelkPhysicalDesk>(host);
+  physicaldesk::PhysicalDesk* physical = physicaldesk::findPhysicalDesk(host);
   virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
   mixer::Mixer* mixer = mixer::findMixer(host);
   status::Status* status = status::findStatus(host);
@@ -48,7 +48,7 @@ bool SelectionImpl::start(zelk::Plugins& host) {
     selectionservice::trace(L"the virtual desk, the physical desk, the mixer or the status is not loaded");
     return false;
   }
-  physicalDesk_ = &physical->physicalDesk();
+  physicalDesk_ = physical;
   if (virtualDesk_ == nullptr) virtualDesk_ = desk;
   if (channels_ == nullptr) channels_ = &mixer->channels();
 

@@ -85,11 +85,10 @@ class SelectionTest : public testing::Test {
     host.startTestPlugins();
     mixer = mixer::findMixer(host);
     desk = virtualdesk::findVirtualDesk(host);
-    auto* physicalPlugin = zelk::findPlugin<physicaldesk::ZelkPhysicalDesk>(host);
+    physical = physicaldesk::findPhysicalDesk(host);
     ASSERT_NE(mixer, nullptr);
     ASSERT_NE(desk, nullptr);
-    ASSERT_NE(physicalPlugin, nullptr);
-    physical = &physicalPlugin->physicalDesk();
+    ASSERT_NE(physical, nullptr);
     active = host.getAttribute(selection::SelectionImpl::kActivePath);
   }
   void TearDown() override {
