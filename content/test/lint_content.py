@@ -16,7 +16,8 @@ models, which must be the same twelve everywhere. Also refuses unknown type
 words and a name listed twice in one list. system/Core is checked by
 lint_core.py, against itself and the mixer; system/io and system/gpio by
 lint_io.py; system/patch by lint_patch.py; system/meterbridge
-(against the mixer, the virtual desk and the status) by lint_meterbridge.py. Exit status 1 on any finding.
+(against the mixer, the virtual desk and the status) by lint_meterbridge.py; the select
+keys and "Selection Active" by lint_selection.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -25,7 +26,8 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 from content import descriptions
-from content.test import lint_controlmapping, lint_core, lint_io, lint_meterbridge, lint_patch, lint_q47
+from content.test import (lint_controlmapping, lint_core, lint_io, lint_meterbridge, lint_patch, lint_q47,
+                          lint_selection)
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -245,6 +247,7 @@ def main(arguments):
     lint_patch.patch(lint)
     lint_q47.q47(lint)
     lint_meterbridge.meterbridge(lint)
+    lint_selection.selection(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

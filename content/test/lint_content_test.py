@@ -10,7 +10,7 @@ from content.test import WrittenAreasCase, lint_content
 
 # The areas the lint reads.
 AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
-         "q47simulation")
+         "q47simulation", "status")
 
 
 class LintTest(WrittenAreasCase):
@@ -27,6 +27,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_io.io(lint)
             lint_content.lint_patch.patch(lint)
             lint_content.lint_q47.q47(lint)
+            lint_content.lint_selection.selection(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -91,6 +92,23 @@ class LintTest(WrittenAreasCase):
             ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
         self.assertCases(cases)
+
+    def test_selection_cases(self):
+        # The status without "Selection Active"; a matrix strip without its select lamp.
+        self.assertCases([
+            ("status/Status.xml", "<Name>Selection Active</Name>", "<Name>Selection Busy</Name>",
+             ("Status.xml", "Selection Active")),
+        ])
+        self.tearDown()
+        self.setUp()
+        path = os.path.join(self.system, "VirtualDesk", "Strips.xml")
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+        start = text.index("<Name>Matrix</Name>")
+        led = text.index("<Led><Name>Select</Name><Type>Led</Type></Led>", start)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text[:led] + text[led:].replace("<Led><Name>Select</Name><Type>Led</Type></Led>", "", 1))
+        self.assertFinding("'Matrix'", "lacks the led 'Select'")
 
     def test_control_mapping_cases(self):
         """What the control-mapping client would leave unmapped: one planted fault of each kind."""

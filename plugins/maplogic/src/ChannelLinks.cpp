@@ -205,7 +205,7 @@ void ChannelLinks::refresh() {
 }
 
 void ChannelLinks::leave() {
-  if (services_.selection != nullptr) services_.selection->leaveActiveMode();
+  if (services_.selection != nullptr) services_.selection->deactivate();
 }
 
 void ChannelLinks::recomputeSelected() {
@@ -276,17 +276,17 @@ void ChannelLinks::modeSwitched(const std::wstring& mode) {
   }
 }
 
-bool ChannelLinks::maySelect(mixer::Channel& first, mixer::Channel& second) {
-  const bool firstVca = isVCA(first);
-  const bool secondVca = isVCA(second);
-  if (firstVca && secondVca) {
-    if (setup_) setup_->setHeld(&first);
+bool ChannelLinks::allowRange(mixer::Channel& pressed, mixer::Channel& held) {
+  const bool pressedVca = isVCA(pressed);
+  const bool heldVca = isVCA(held);
+  if (pressedVca && heldVca) {
+    if (setup_) setup_->setHeld(&held);
     return true;
   }
-  return !firstVca && !secondVca;
+  return !pressedVca && !heldVca;
 }
 
-void ChannelLinks::begin() {
+void ChannelLinks::allReleased() {
   if (setup_) setup_->setHeld(nullptr);
 }
 

@@ -121,15 +121,15 @@ class ChannelLinks final : public selection::SelectionMediator,
   void leave() override;
 
   // selection::SelectionMediator of "VCA Assign"
-  std::vector<mixer::Channel*> selectedItems() const override { return {selected_.begin(), selected_.end()}; }
+  const selection::SelectedChannels& selectedItems() const override { return selected_; }
   void clear(mixer::Channel* pressed) override;
   bool select(mixer::Channel& channel) override;
   bool deselect(mixer::Channel& channel) override;
   void modeSwitched(const std::wstring& mode) override;
-  bool maySelect(mixer::Channel& first, mixer::Channel& second) override;
-  void begin() override;
+  bool allowRange(mixer::Channel& pressed, mixer::Channel& held) override;
+  void allReleased() override;
   void cancel() override {}
-  bool multipleSelectionAllowed() const override { return true; }
+  bool acceptsKeyState(std::int32_t) const override { return true; }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 

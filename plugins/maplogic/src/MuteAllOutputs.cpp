@@ -100,8 +100,6 @@ void MuteSafeSetup::attributeChanged(zelk::Attribute& attribute, const zelk::Att
   }
 }
 
-std::vector<mixer::Channel*> MuteSafeSetup::selectedItems() const { return {safe_.begin(), safe_.end()}; }
-
 void MuteSafeSetup::clear(mixer::Channel*) {
   for (mixer::Channel* channel : safe_) {
     if (zelk::Attribute* safe = safeOf(*channel)) safe->setValue(std::int32_t{0});

@@ -74,15 +74,15 @@ class MuteSafeSetup final : public zelk::AttributeEventSink, public selection::S
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
-  std::vector<mixer::Channel*> selectedItems() const override;
+  const selection::SelectedChannels& selectedItems() const override { return safe_; }
   void clear(mixer::Channel* pressed) override;
   bool select(mixer::Channel& channel) override;
   bool deselect(mixer::Channel& channel) override;
   void modeSwitched(const std::wstring& mode) override;
-  bool maySelect(mixer::Channel&, mixer::Channel&) override { return true; }
-  void begin() override {}
+  bool allowRange(mixer::Channel&, mixer::Channel&) override { return true; }
+  void allReleased() override {}
   void cancel() override {}
-  bool multipleSelectionAllowed() const override { return true; }
+  bool acceptsKeyState(std::int32_t) const override { return true; }
 
  private:
   static zelk::Attribute* safeOf(mixer::Channel& channel);

@@ -198,7 +198,7 @@ void MuteGroups::selectMaster(std::uint32_t index) {
     selected_.clear();
     activate(L"VCA Assign Setup");
   } else {
-    if (editMask_ != 0 && services_.selection != nullptr) services_.selection->refresh();
+    if (editMask_ != 0 && services_.selection != nullptr) services_.selection->reactivate();
     editMask_ = bit;
     setText(displayMode_, L"Mute");
     recomputeSelection();
@@ -340,7 +340,7 @@ bool MuteGroups::select(mixer::Channel& channel) {
     activate(L"VCA Assign Setup");
     handingOn_ = true;
     try {
-      if (services_.selection != nullptr) services_.selection->select(channel);
+      if (services_.selection != nullptr) services_.selection->pressSelect(channel);
     } catch (...) {
       handingOn_ = false;
       throw;

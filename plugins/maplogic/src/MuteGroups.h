@@ -122,15 +122,15 @@ class MuteGroups final : public MuteGroupInterface,
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
-  std::vector<mixer::Channel*> selectedItems() const override { return {selected_.begin(), selected_.end()}; }
+  const selection::SelectedChannels& selectedItems() const override { return selected_; }
   void clear(mixer::Channel* pressed) override;
   bool select(mixer::Channel& channel) override;
   bool deselect(mixer::Channel& channel) override;
   void modeSwitched(const std::wstring& mode) override;
-  bool maySelect(mixer::Channel&, mixer::Channel&) override { return true; }
-  void begin() override {}
+  bool allowRange(mixer::Channel&, mixer::Channel&) override { return true; }
+  void allReleased() override {}
   void cancel() override {}
-  bool multipleSelectionAllowed() const override { return true; }
+  bool acceptsKeyState(std::int32_t) const override { return true; }
 
   // The master whose key is held in assign mode, or null.
   MuteGroupMaster* heldMaster() const { return held_; }

@@ -58,15 +58,15 @@ class VCAAssignSetup final : public zelk::AttributeEventSink, public selection::
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
-  std::vector<mixer::Channel*> selectedItems() const override { return {selected_.begin(), selected_.end()}; }
+  const selection::SelectedChannels& selectedItems() const override { return selected_; }
   void clear(mixer::Channel* pressed) override;
   bool select(mixer::Channel& channel) override;
   bool deselect(mixer::Channel& channel) override;
   void modeSwitched(const std::wstring& mode) override;
-  bool maySelect(mixer::Channel&, mixer::Channel&) override { return false; }
-  void begin() override {}
+  bool allowRange(mixer::Channel&, mixer::Channel&) override { return false; }
+  void allReleased() override {}
   void cancel() override;
-  bool multipleSelectionAllowed() const override { return true; }
+  bool acceptsKeyState(std::int32_t) const override { return true; }
 
   std::uint32_t mask() const { return mask_; }
   const std::set<mixer::Channel*>& selected() const { return selected_; }

@@ -109,20 +109,20 @@ class MuteTest : public MapLogicFixture {
 // VCAs pressed.
 class TakesVcas final : public selection::SelectionMediator {
  public:
-  std::vector<mixer::Channel*> selectedItems() const override { return taken; }
+  const selection::SelectedChannels& selectedItems() const override { return taken; }
   void clear(mixer::Channel*) override { taken.clear(); }
   bool select(mixer::Channel& channel) override {
-    taken.push_back(&channel);
+    taken.insert(&channel);
     return true;
   }
   bool deselect(mixer::Channel&) override { return false; }
   void modeSwitched(const std::wstring&) override {}
-  bool maySelect(mixer::Channel&, mixer::Channel&) override { return false; }
-  void begin() override {}
+  bool allowRange(mixer::Channel&, mixer::Channel&) override { return false; }
+  void allReleased() override {}
   void cancel() override {}
-  bool multipleSelectionAllowed() const override { return true; }
+  bool acceptsKeyState(std::int32_t) const override { return true; }
 
-  std::vector<mixer::Channel*> taken;
+  selection::SelectedChannels taken;
 };
 
 // One channel through the mute link's rules, step by step: (what is set,
@@ -261,7 +261,7 @@ TEST_F(MuteTest, TheAssignScreenEditsGroupsThroughTheSelectKeys) {
   EXPECT_EQ(masterLamp(1).getValueAsLong(), 1);
   EXPECT_EQ(masterLamp(3).getValueAsLong(), 1);
   // A select key adds channel 3 to both.
-  selection.select(three);
+  selection.pressSelect(three);
   EXPECT_EQ(three.getAttributes().find("Mute Group Assign").getValueAsLong(), 5);
   // Master 3 again while 1 is held: group 1 alone.
   masterKey(3).setValue(std::int32_t{1});
@@ -281,8 +281,8 @@ TEST_F(MuteTest, TheAssignScreenEditsGroupsThroughTheSelectKeys) {
   EXPECT_FALSE(groups->select(vca));
   EXPECT_EQ(groups->editMask(), 0u);
   EXPECT_EQ(masterLamp(2).getValueAsLong(), 0);
-  EXPECT_EQ(selection.journal, (std::vector<std::string>{"activate VCA Assign Setup", "select 1 VCA"}));
-  EXPECT_EQ(vcaSetup.taken, std::vector<mixer::Channel*>{&vca});
+  EXPECT_EQ(selection.journal, (std::vector<std::string>{"activate VCA Assign Setup", "press 1 VCA"}));
+  EXPECT_EQ(vcaSetup.taken, selection::SelectedChannels{&vca});
 
   // Leaving the screen shows the groups' on states again.
   masterKey(2).setValue(std::int32_t{1});
@@ -363,7 +363,7 @@ TEST_F(MuteTest, MuteSafeSetupShowsAndMakesSafeChannels) {
   assign.setValue(std::int32_t{1});
   EXPECT_EQ(selection.active, L"Mute Safe");
   EXPECT_EQ(shown().size(), 2u);
-  selection.select(two);
+  selection.pressSelect(two);
   EXPECT_EQ(mute(two, "Safe").getValueAsLong(), 1);
   EXPECT_FALSE(setup.select(bare));
   // Another setup mode ends the safe mode; the channels stay safe.

@@ -233,9 +233,9 @@ TEST_F(VcaTest, VcaAssignmentChoosesMastersThenAssignsChannels) {
             L"5 VCA");
   // VCA 2 held and VCA 5 pressed in "VCA Assign": both.
   setup().select(vca(2));
-  links->begin();
-  EXPECT_TRUE(links->maySelect(vca(2), vca(5)));
-  EXPECT_FALSE(links->maySelect(vca(2), mixer->channels().find("1")));
+  links->allReleased();
+  EXPECT_TRUE(links->allowRange(vca(5), vca(2)));
+  EXPECT_FALSE(links->allowRange(mixer->channels().find("1"), vca(2)));
   links->select(vca(5));
   EXPECT_EQ(links->setup()->mask(), (1u << 1) | (1u << 4));
   // Channels assigned to both show as selected, with the two VCAs.
@@ -244,9 +244,9 @@ TEST_F(VcaTest, VcaAssignmentChoosesMastersThenAssignsChannels) {
   links->refresh();
   EXPECT_EQ(shown(), (std::vector<std::string>{"1", "2 VCA", "5 VCA"}));
   // A select key assigns channel 3 to both; deselecting takes it out.
-  selection.select(mixer->channels().find("3"));
+  selection.pressSelect(mixer->channels().find("3"));
   EXPECT_EQ(assign("3").getValueAsLong(), (1 << 1) | (1 << 4));
-  selection.select(mixer->channels().find("3"));
+  selection.pressSelect(mixer->channels().find("3"));
   EXPECT_EQ(assign("3").getValueAsLong(), 0);
   // "VCA Select All Input Channels" adds the mask to every input.
   key("VCA Select All Input Channels").setValue(std::int32_t{1});
@@ -258,7 +258,7 @@ TEST_F(VcaTest, VcaAssignmentChoosesMastersThenAssignsChannels) {
   EXPECT_EQ(assign("1").getValueAsLong(), 0);
 
   // VCA 10 shows the upper bank.
-  links->begin();
+  links->allReleased();
   selection.activate(L"VCA Assign Setup");
   setup().select(vca(10));
   EXPECT_EQ(statusValue("Desk", "Current VCA Mute Display Mode").getValueAsString(), L"VCA 9-16");

@@ -2,11 +2,11 @@
 
 // A test double of the plug-in "Selection": it keeps the registered mediators
 // by mode, plays the active mode as the service would (activate tells the
-// mode it leaves, by its modeSwitched, which mode comes; select presses a
-// key in the active mode) and
-// writes every call it gets to a journal the test reads, one line per call:
-//   "register <mode>", "unregister <mode>", "activate <mode>", "refresh",
-//   "deactivate <mode>", "leave", "select <channel>"
+// mode it leaves, by its modeSwitched, which mode comes; pressSelect presses
+// a key in the active mode) and writes every call it gets to a journal the
+// test reads, one line per call:
+//   "register <mode>", "unregister <mode>", "activate <mode>", "reactivate",
+//   "deactivate <mode>", "leave", "press <channel>"
 // The test owns the object: add it to a zelktest::TestHost with add(). A test
 // using it links zelk_door_Selection.
 
@@ -22,11 +22,14 @@ namespace zelktest {
 
 class RecordingSelection final : public PluginStub<selection::ZelkSelection>, public selection::Selection {
  public:
+  using selection::Selection::activate;
+  using selection::Selection::registerMediator;
+
   RecordingSelection() : PluginStub(selection::ZelkSelection::pluginName) {}
 
   selection::Selection& selection() override { return *this; }
 
-  void registerMediator(const std::wstring& mode, selection::SelectionMediator& mediator) override {
+  void registerMediator(const std::wstring& mode, selection::SelectionMediator& mediator, bool) override {
     journal.push_back("register " + plat::toUtf8(mode));
     mediators.emplace(mode, &mediator);
   }
@@ -37,36 +40,48 @@ class RecordingSelection final : public PluginStub<selection::ZelkSelection>, pu
     if (active == mode) active.clear();
     mediators.erase(found);
   }
-  void activate(const std::wstring& mode) override {
+  bool isRegistered(const std::wstring& mode) const override { return mediators.contains(mode); }
+  void activate(const std::wstring& mode, bool) override {
     journal.push_back("activate " + plat::toUtf8(mode));
     switchTo(mode);
   }
-  void refresh() override {
-    journal.push_back("refresh");
+  void refreshLeds() override {}
+  mixer::Channel* nextAttachedChannel(mixer::Channel&) const override { return nullptr; }
+  void reactivate() override {
+    journal.push_back("reactivate");
     switchTo(active);
   }
   void deactivate(const std::wstring& mode) override {
     journal.push_back("deactivate " + plat::toUtf8(mode));
     if (mode == active) active.clear();
   }
-  void leaveActiveMode() override {
+  void deactivate() override {
     journal.push_back("leave");
     active.clear();
   }
   // A press of the channel's key in the active mode: select when the mode
   // does not show it selected, else deselect.
-  void select(mixer::Channel& channel) override {
-    journal.push_back("select " + channel.getName());
+  void pressSelect(mixer::Channel& channel) override {
+    journal.push_back("press " + channel.getName());
     selection::SelectionMediator* mediator = activeMediator();
     if (mediator == nullptr) return;
-    for (mixer::Channel* shown : mediator->selectedItems()) {
-      if (shown == &channel) {
-        mediator->deselect(channel);
-        return;
-      }
+    if (mediator->selectedItems().contains(&channel)) {
+      mediator->deselect(channel);
+    } else {
+      mediator->select(channel);
     }
-    mediator->select(channel);
   }
+  const selection::SelectedChannels& selectedItems(const std::wstring& mode) const override {
+    static const selection::SelectedChannels none;
+    selection::SelectionMediator* found = mediator(mode);
+    return found != nullptr ? found->selectedItems() : none;
+  }
+  bool isSelected(const std::wstring& mode, mixer::Channel& channel) const override {
+    return selectedItems(mode).contains(&channel);
+  }
+  void addSelectionEventSink(const std::wstring&, selection::SelectionEventSink&) override {}
+  void removeSelectionEventSink(const std::wstring&, selection::SelectionEventSink&) override {}
+  const std::wstring& activeMode() const override { return active; }
 
   selection::SelectionMediator* mediator(const std::wstring& mode) const {
     const auto found = mediators.find(mode);
