@@ -53,7 +53,7 @@ std::int32_t widthOf(const mixer::Channel& channel) {
 
 }  // namespace patchpage
 
-ConfigPatch::ConfigPatch(PatchPoolsImpl& pools, PatchPointTypesImpl& types, ConsolePatchSet& consolePatches,
+ConfigPatch::ConfigPatch(PatchPoolsImpl& pools, PatchPointTypes& types, ConsolePatchSet& consolePatches,
                          mixer::Channels& channels, virtualdesk::Bay& bay, graphicalui::Bay& screens,
                          const std::string& product, zelk::Plugins& host)
     : pools_(pools),

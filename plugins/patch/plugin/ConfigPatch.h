@@ -47,7 +47,6 @@ namespace patch {
 
 class ConsolePatchSet;
 class PatchPoolsImpl;
-class PatchPointTypesImpl;
 class ConfigPatchPoint;
 
 // What ganged patching asks of the selection service: the active mode, a
@@ -69,7 +68,7 @@ class ConfigPatch final : public util::TouchScreen<80>,
                           public PatchPointEventSink {
  public:
   // zelk::NotFoundException naming what the bay or its screens lack.
-  ConfigPatch(PatchPoolsImpl& pools, PatchPointTypesImpl& types, ConsolePatchSet& consolePatches,
+  ConfigPatch(PatchPoolsImpl& pools, PatchPointTypes& types, ConsolePatchSet& consolePatches,
               mixer::Channels& channels, virtualdesk::Bay& bay, graphicalui::Bay& screens, const std::string& product,
               zelk::Plugins& host);
   ~ConfigPatch() override;
@@ -91,7 +90,8 @@ class ConfigPatch final : public util::TouchScreen<80>,
   void source(SourcePatchPoint& point, const std::vector<std::wstring>& possible) override;
   void target(TargetPatchPoint& point, const std::vector<std::wstring>& possible) override;
 
- protected:
+  // The page's buttons: 1 to 5 the menus, 6 and 7 the left and right half,
+  // 8 to 13 the submenus; any other id does nothing.
   void buttonPressed(std::int32_t id) override;
 
  private:
@@ -159,7 +159,7 @@ class ConfigPatch final : public util::TouchScreen<80>,
   bool isCompatible(PatchPoint& candidate, PatchPoint& first);
 
   PatchPoolsImpl& pools_;
-  PatchPointTypesImpl& types_;
+  PatchPointTypes& types_;
   ConsolePatchSet& consolePatches_;
   mixer::Channels& channels_;
   zelk::Plugins& host_;

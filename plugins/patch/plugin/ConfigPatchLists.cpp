@@ -51,8 +51,13 @@ void ConfigPatch::refresh() {
   const auto choice = submenuChoice_.find(current_->shownType());
   currentMenu_->setValue(menu);
   currentSubmenu_->setValue(choice != submenuChoice_.end() ? choice->second : std::int32_t{0});
-  // A type without possible connections shows nothing.
-  if (current_->shownType().empty()) return;
+  // A type without possible connections shows no type and lists nothing.
+  if (current_->shownType().empty()) {
+    names_->setValue(zelk::StringArray{});
+    for (zelk::Attribute* list : {numbers_, usedPatches_, selectedPatches_})
+      list->setValue(zelk::LongArray{});
+    return;
+  }
   try {
     const bool sourceDirection = direction_->getValueAsLong() == 1;
     PatchPointsImpl& points = patchPointsOf(types_, current_->shownType());

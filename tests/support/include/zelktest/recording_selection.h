@@ -7,6 +7,9 @@
 // writes every call it gets to a journal the test reads, one line per call:
 //   "register <mode>", "unregister <mode>", "activate <mode>", "refresh",
 //   "deactivate <mode>", "leave", "select <channel>"
+// It also answers what a user of the service asks of it (the active mode, a
+// mode's selected items, whether a channel is among them) from the
+// registered mediators, without a journal line.
 // The test owns the object: add it to a zelktest::TestHost with add(). A test
 // using it links zelk_door_Selection.
 
@@ -20,7 +23,7 @@
 
 namespace zelktest {
 
-class RecordingSelection final : public PluginStub<selection::ZelkSelection>, public selection::Selection {
+class RecordingSelection : public PluginStub<selection::ZelkSelection>, public selection::Selection {
  public:
   RecordingSelection() : PluginStub(selection::ZelkSelection::pluginName) {}
 
@@ -66,6 +69,18 @@ class RecordingSelection final : public PluginStub<selection::ZelkSelection>, pu
       }
     }
     mediator->select(channel);
+  }
+
+  std::wstring activeMode() const { return active; }
+  std::vector<mixer::Channel*> selectedItems(const std::wstring& mode) const {
+    selection::SelectionMediator* found = mediator(mode);
+    return found != nullptr ? found->selectedItems() : std::vector<mixer::Channel*>{};
+  }
+  bool isSelected(const std::wstring& mode, mixer::Channel& channel) const {
+    for (mixer::Channel* each : selectedItems(mode)) {
+      if (each == &channel) return true;
+    }
+    return false;
   }
 
   selection::SelectionMediator* mediator(const std::wstring& mode) const {
