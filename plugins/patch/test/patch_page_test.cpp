@@ -508,8 +508,11 @@ TEST_F(PatchPage, TakingAPointFromAnotherUserIsAskedFirst) {
   answer(L"Override Patch");
   EXPECT_EQ(theirs.source(), &edited);
   EXPECT_EQ(message().getValueAsString(), L"");
-  // Answered once: the same answer again does nothing.
+  // Answered once: the same answer again, notified as it is or after an
+  // empty text, does nothing.
   theirs.connect(ref(other));
+  bayAttribute("ConfirmedAction").setValue(std::wstring(L"Override Patch"));
+  EXPECT_EQ(theirs.source(), &other);
   answer(L"Override Patch");
   EXPECT_EQ(theirs.source(), &other);
 
@@ -545,6 +548,23 @@ TEST_F(PatchPage, TakingAPointFromAnotherUserIsAskedFirst) {
   answer(L"Override Patch");
   EXPECT_EQ(send.getValueAsItemReference().getItem(), &static_cast<zelk::GenericItem&>(insertSend));
   EXPECT_EQ(insertSend.source(), nullptr);
+
+  // An edited target and a source feeding one target of an exclusive type:
+  // the question names that target as the user.
+  patch::TargetPatchPoint& third = sink("Test In", "In 3");
+  patch::SourcePatchPoint& exclusive = port("Test Out", "Out 3", "IP:LOC:LINE:A03");
+  exclusive.setExclusiveConnections({"Test In"});
+  patch::TargetPatchPoint& user = sink("Test In", "In 4", "OP:LOC:LINE:H04");
+  user.connect(ref(exclusive));
+  generic(third);
+  const int pressed = slotOf(L"LINE|A03");
+  ASSERT_GE(pressed, 0);
+  pressSlot(static_cast<std::size_t>(pressed));
+  EXPECT_EQ(message().getValueAsString(),
+            L"LINE A03 is already used by LOC:LINE:H04 Test In.  Are you sure you want to override this connection?");
+  EXPECT_EQ(third.source(), nullptr);
+  answer(L"Override Input Patch");
+  EXPECT_EQ(third.source(), &exclusive);
 }
 
 TEST_F(PatchPage, GangedStripsArePatchedInSequenceAndClearedTogether) {
