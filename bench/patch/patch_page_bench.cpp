@@ -12,7 +12,6 @@
 // arrival, 100 ms for the show load. The best of the runs is kept.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -24,33 +23,29 @@
 #include "PatchImpl.h"
 #include "io/IO.h"
 #include "mixer/Mixer.h"
+#include "patch_bench_host.h"
 #include "platform/text.h"
 #include "treefactory/TreeFactory.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/AttributeImpl.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/graphical_ui_double.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPages = 5;
 
-std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
+using patchbench::kNeeds;
+using patchbench::outFolder;
 
-const std::vector<std::wstring> kNeeds = {
-    L"ZelkXml.so",   L"ZelkStatus.so",      L"ZelkEvents.so", L"ZelkMessageLog.so",  L"ZelkTables.so",
-    L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkCore.so",   L"ZelkTreeFactory.so", L"ZelkIO.so"};
+std::filesystem::path scratch(const char* what) { return patchbench::scratch("patch-page-bench-", what); }
 
-fs::path scratch(const char* what) {
-  return fs::temp_directory_path() / (std::string("patch-page-bench-") + what + "-" + std::to_string(getpid()));
+double since(Clock::time_point began) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
 }
-
-double since(Clock::time_point began) { return std::chrono::duration<double, std::milli>(Clock::now() - began).count(); }
 
 // A started Ke7k with the root, five bays and (when asked) a patch page on
 // each, every page editing "Input1" of its own input with the given menu.
@@ -86,7 +81,9 @@ class Pages {
           .setValue(static_cast<const zelk::GenericItem&>(mixer.channels().find(std::to_string(i + 1))).getReference());
     }
   }
-  std::size_t listed(int page) { return screens_.screenAttribute(page, "Patch", "Patch Names").getValueAsStringArray().size(); }
+  std::size_t listed(int page) {
+    return screens_.screenAttribute(page, "Patch", "Patch Names").getValueAsStringArray().size();
+  }
 
   // A microphone card of eight ports; false when the slot cannot take it.
   bool addCard(std::int32_t module, std::int32_t slot) {
@@ -166,7 +163,8 @@ void showLoad(benchmark::State& state, bool withPages, const char* kept) {
   zelk::Attribute* loading =
       pages.host_.getAttribute("Status\\Categories\\Show\\Parameters\\Current Show\\Attributes\\IsLoading");
   if (ports.empty() || targets.size() < 500 || loading == nullptr) {
-    state.SkipWithError(("too few ports or targets: " + std::to_string(ports.size()) + " " + std::to_string(targets.size())).c_str());
+    state.SkipWithError(
+        ("too few ports or targets: " + std::to_string(ports.size()) + " " + std::to_string(targets.size())).c_str());
     return;
   }
   double best = 0;

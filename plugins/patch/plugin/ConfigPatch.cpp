@@ -1,5 +1,8 @@
 #include "ConfigPatch.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "ConfigPatchEntry.h"
 #include "ConsolePatchSet.h"
 #include "PatchPointTypesImpl.h"
@@ -22,17 +25,12 @@ constexpr std::int32_t kRight = 7;
 constexpr std::int32_t kFirstSubmenu = 8;
 constexpr std::int32_t kLastSubmenu = 13;
 
-zelk::ItemReference referenceOf(const PatchPoint& point) {
-  return static_cast<const zelk::GenericItem&>(point).getReference();
-}
-
 PatchPoint* pointOf(const zelk::Attribute& reference) {
   return dynamic_cast<PatchPoint*>(reference.getValueAsItemReference().getItem());
 }
 
 mixer::Channel* channelOf(const zelk::Attribute* reference) {
-  return reference != nullptr ? dynamic_cast<mixer::Channel*>(reference->getValueAsItemReference().getItem())
-                              : nullptr;
+  return reference != nullptr ? dynamic_cast<mixer::Channel*>(reference->getValueAsItemReference().getItem()) : nullptr;
 }
 
 // The first channel of the channel's stereo link chain.
@@ -82,16 +80,17 @@ ConfigPatch::ConfigPatch(PatchPoolsImpl& pools, PatchPointTypes& types, ConsoleP
   currentMenu_ = &screen.find("Current Menu");
   currentSubmenu_ = &screen.find("Current Submenu");
   activeLR_ = &screen.find("Active LR Patch");
-  confirmationMessage_ =
-      &screens.screens().find("ConfirmPatchOverride").getAttributes().find("Confirmation Message");
+  confirmationMessage_ = &screens.screens().find("ConfirmPatchOverride").getAttributes().find("Confirmation Message");
 
   for (std::size_t i = 0; i < channels.getCount(); ++i) {
     mixer::Channel& channel = channels.getAt(i);
     mixer::Function* input = channel.functions().lookup("Input");
     if (input == nullptr) continue;
     InputSelector selector{&channel, nullptr, nullptr, channel.getAttributes().lookup("Input Same as Selected")};
-    if (mixer::Parameter* one = input->parameters().lookup("Input1")) selector.input1 = one->getAttributes().lookup("Value");
-    if (mixer::Parameter* two = input->parameters().lookup("Input2")) selector.input2 = two->getAttributes().lookup("Value");
+    if (mixer::Parameter* one = input->parameters().lookup("Input1"))
+      selector.input1 = one->getAttributes().lookup("Value");
+    if (mixer::Parameter* two = input->parameters().lookup("Input2"))
+      selector.input2 = two->getAttributes().lookup("Value");
     inputSelectors_.push_back(selector);
   }
   if (product_ != "Ke1") busWidths_.assign(64, 1);
@@ -262,15 +261,15 @@ PatchPoint* ConfigPatch::selectChannelPoints(mixer::Channel& channel, PatchPoint
     PatchPoint* other = nullptr;
     if (&first == &channel) {
       activeLR_->setValue(std::int32_t{0});
-      selectedLeft_->setValue(patchpage::referenceOf(point));
+      selectedLeft_->setValue(patchentry::referenceOf(point));
       mixer::Channel* next = patchpage::channelOf(channel.getAttributes().lookup("Next Attached Channel"));
       other = next != nullptr ? &points.get(next->getName()) : nullptr;
-      selectedRight_->setValue(other != nullptr ? patchpage::referenceOf(*other) : zelk::ItemReference());
+      selectedRight_->setValue(other != nullptr ? patchentry::referenceOf(*other) : zelk::ItemReference());
     } else {
       activeLR_->setValue(std::int32_t{1});
-      selectedRight_->setValue(patchpage::referenceOf(point));
+      selectedRight_->setValue(patchentry::referenceOf(point));
       other = &points.get(first.getName());
-      selectedLeft_->setValue(patchpage::referenceOf(*other));
+      selectedLeft_->setValue(patchentry::referenceOf(*other));
     }
     if (other != nullptr && (width == 2 || name == "Mix L" || name == "Mix R")) pairHalves(point, *other);
     return &point;
@@ -279,22 +278,26 @@ PatchPoint* ConfigPatch::selectChannelPoints(mixer::Channel& channel, PatchPoint
     const bool left = name == "Mix L";
     if (activeLR_->getValueAsLong() == -1) activeLR_->setValue(std::int32_t{left ? 0 : 1});
     PatchPoint& other = points.get(left ? "Mix R" : "Mix L");
-    (left ? selectedLeft_ : selectedRight_)->setValue(patchpage::referenceOf(point));
-    (left ? selectedRight_ : selectedLeft_)->setValue(patchpage::referenceOf(other));
+    (left ? selectedLeft_ : selectedRight_)->setValue(patchentry::referenceOf(point));
+    (left ? selectedRight_ : selectedLeft_)->setValue(patchentry::referenceOf(other));
     pairHalves(point, other);
     return &point;
   }
   activeLR_->setValue(std::int32_t{-1});
-  selectedLeft_->setValue(patchpage::referenceOf(point));
+  selectedLeft_->setValue(patchentry::referenceOf(point));
   selectedRight_->setValue(zelk::ItemReference());
   return &point;
 }
 
+// Each half once in the other's group, each point once in the linked
+// points, however often the pair is selected.
 void ConfigPatch::pairHalves(PatchPoint& point, PatchPoint& other) {
-  point.addGroupMember(&other);
-  other.addGroupMember(&point);
-  linkedPoints_.push_back(&point);
-  linkedPoints_.push_back(&other);
+  for (auto [half, partner] : {std::pair{&point, &other}, std::pair{&other, &point}}) {
+    const std::vector<PatchPoint*> members = half->groupMembers();
+    if (std::find(members.begin(), members.end(), partner) == members.end()) half->addGroupMember(partner);
+    if (std::find(linkedPoints_.begin(), linkedPoints_.end(), half) == linkedPoints_.end())
+      linkedPoints_.push_back(half);
+  }
 }
 
 void ConfigPatch::buildMenus(const std::vector<std::wstring>& menus) {
@@ -328,8 +331,7 @@ void ConfigPatch::buttonPressed(std::int32_t id) {
   std::wstring type;
   if (selectedChannel_ != nullptr) type = selectedChannel_->getAttributes().find("Type").getValueAsString();
   const std::string& name = selectedChannel_ != nullptr ? selectedChannel_->getName() : std::string();
-  const bool pairedByChain =
-      type == L"Input" || (type == L"Master" && (name == "Mix L" || name == "Mix R"));
+  const bool pairedByChain = type == L"Input" || (type == L"Master" && (name == "Mix L" || name == "Mix R"));
   const bool first = selectedChannel_ == nullptr ||
                      patchpage::channelOf(selectedChannel_->getAttributes().lookup("Last Attached Channel")) == nullptr;
   if (id >= 1 && id <= 5) {

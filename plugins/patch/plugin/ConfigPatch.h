@@ -68,9 +68,8 @@ class ConfigPatch final : public util::TouchScreen<80>,
                           public PatchPointEventSink {
  public:
   // zelk::NotFoundException naming what the bay or its screens lack.
-  ConfigPatch(PatchPoolsImpl& pools, PatchPointTypes& types, ConsolePatchSet& consolePatches,
-              mixer::Channels& channels, virtualdesk::Bay& bay, graphicalui::Bay& screens, const std::string& product,
-              zelk::Plugins& host);
+  ConfigPatch(PatchPoolsImpl& pools, PatchPointTypes& types, ConsolePatchSet& consolePatches, mixer::Channels& channels,
+              virtualdesk::Bay& bay, graphicalui::Bay& screens, const std::string& product, zelk::Plugins& host);
   ~ConfigPatch() override;
 
   // Rebuilds the list of the edited point's shown type.

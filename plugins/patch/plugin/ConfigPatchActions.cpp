@@ -26,10 +26,6 @@ namespace patchactions {
 
 constexpr const char* kAreYouSure = ".  Are you sure you want to override this connection?";
 
-zelk::ItemReference referenceOf(const PatchPoint& point) {
-  return static_cast<const zelk::GenericItem&>(point).getReference();
-}
-
 // The leading decimal number of a name (0 without one), as atol reads it.
 long leadingNumber(const std::string& name) { return std::atol(name.c_str()); }
 
@@ -41,9 +37,11 @@ std::optional<long> extractedNumber(const std::string& name) {
   return number;
 }
 
-std::string labelOf(const PatchPoint& point) {
-  const zelk::Attribute* label = point.getAttributes().lookup("Label");
-  return label != nullptr ? narrowText(label->getValueAsString()) : std::string();
+// The pressed point as a question names it: its page label, blanks for "|".
+std::string questionLabel(const PatchPoint& point) {
+  std::wstring label = pageLabel(wideText(patchentry::labelOf(point)));
+  std::replace(label.begin(), label.end(), L'|', L' ');
+  return narrowText(label);
 }
 
 PatchPoint* referredBy(PatchPoint& poolPoint) {
@@ -130,8 +128,8 @@ void ConfigPatch::slotPressed(std::int32_t slot) {
   const std::string& name = point->getName();
   if (name.find(" Bus") != std::string::npos && product_ != "Ke1") {
     const long n = patchactions::leadingNumber(name);
-    if (n >= 1 && static_cast<std::size_t>(n) <= busWidths_.size() && busWidths_[static_cast<std::size_t>(n - 1)] == 2 &&
-        stereoBusRightSide()) {
+    if (n >= 1 && static_cast<std::size_t>(n) <= busWidths_.size() &&
+        busWidths_[static_cast<std::size_t>(n - 1)] == 2 && stereoBusRightSide()) {
       if (const auto partner = partnerSlots_.find(slot); partner != partnerSlots_.end()) point = partner->second;
     }
   }
@@ -217,18 +215,15 @@ void ConfigPatch::askOverride(const Exclusive& held, PatchPoint& pressed) {
     userLabel = impl != nullptr ? impl->displayLabel() : user->getName();
     userType = consolePatches_.typeLabel(user->typeName());
   }
-  std::wstring label = pageLabel(wideText(patchactions::labelOf(pressed)));
-  std::replace(label.begin(), label.end(), L'|', L' ');
   const std::string tieline = tielineEntryName(held.wrapped());
-  ask(narrowText(label) + " is already used by " + held.userText(userLabel, tieline, userType) +
+  ask(patchactions::questionLabel(pressed) + " is already used by " + held.userText(userLabel, tieline, userType) +
           patchactions::kAreYouSure,
       &held.wrapped(), &pressed);
 }
 
 void ConfigPatch::askInsertOverride(PatchPoint& used, PatchPoint& pressed) {
-  std::wstring label = pageLabel(wideText(patchactions::labelOf(pressed)));
-  std::replace(label.begin(), label.end(), L'|', L' ');
-  ask(narrowText(label) + " is already used by an unused insert" + patchactions::kAreYouSure, &used, &pressed);
+  ask(patchactions::questionLabel(pressed) + " is already used by an unused insert" + patchactions::kAreYouSure, &used,
+      &pressed);
 }
 
 void ConfigPatch::ask(const std::string& message, PatchPoint* toFree, PatchPoint* toPatch) {
@@ -311,15 +306,19 @@ void ConfigPatch::switchOffInsertThrough(PatchPoint& source) {
 }
 
 PatchPoint* ConfigPatch::insertSendOf(PatchPoint& point) {
-  return patchactions::firstPoolPoint(pools_, "Insert Pool", [&point](PatchPoint& poolPoint) {
-           return poolPoint.getName().find("Send") != std::string::npos && patchactions::referredBy(poolPoint) == &point;
-         }).first;
+  return patchactions::firstPoolPoint(pools_, "Insert Pool",
+                                      [&point](PatchPoint& poolPoint) {
+                                        return poolPoint.getName().find("Send") != std::string::npos &&
+                                               patchactions::referredBy(poolPoint) == &point;
+                                      })
+      .first;
 }
 
 std::string ConfigPatch::tielineEntryName(PatchPoint& point) {
-  return patchactions::firstPoolPoint(pools_, "Tielines", [&point](PatchPoint& poolPoint) {
-           return patchactions::referredBy(poolPoint) == &point;
-         }).second;
+  return patchactions::firstPoolPoint(
+             pools_, "Tielines",
+             [&point](PatchPoint& poolPoint) { return patchactions::referredBy(poolPoint) == &point; })
+      .second;
 }
 
 GangQueries* ConfigPatch::gang() {
@@ -351,7 +350,8 @@ void ConfigPatch::clearGang() {
   for (mixer::Channel* channel : gang()->selectedItems(L"Gang")) {
     if (channel == nullptr || patchactions::leadingNumber(channel->getName()) <= selected) continue;
     selectChannelPoints(*channel, points)->disconnect();
-    if (mixer::Channel* attached = patchactions::attachedChannel(*channel)) points.get(attached->getName()).disconnect();
+    if (mixer::Channel* attached = patchactions::attachedChannel(*channel))
+      points.get(attached->getName()).disconnect();
   }
 }
 
@@ -376,12 +376,12 @@ void ConfigPatch::patchGangSequentially(PatchPoint& first) {
     if (!inputs && !bus) continue;
     if (width == 1) {
       PatchPoint* point = selectChannelPoints(*channel, points);
-      point->connect(patchactions::referenceOf(*next));
+      point->connect(patchentry::referenceOf(*next));
       if (bus && shown == "Reverix Input") {
         PatchPoint* second = nextCandidate(*next, first);
         next = second;
         if (second != nullptr) {
-          point->connect(patchactions::referenceOf(*second));
+          point->connect(patchentry::referenceOf(*second));
           next = nextCandidate(*second, first);
         }
       } else {
@@ -390,13 +390,13 @@ void ConfigPatch::patchGangSequentially(PatchPoint& first) {
     } else if (width == 2) {
       mixer::Channel* attached = patchactions::attachedChannel(*channel);
       PatchPoint* point = selectChannelPoints(*channel, points);
-      point->connect(patchactions::referenceOf(*next));
+      point->connect(patchentry::referenceOf(*next));
       PatchPoint* left = nextCandidate(*next, first);
       next = left;
       if (attached != nullptr) {
         PatchPoint* right = selectChannelPoints(*attached, points);
         if (left != nullptr) {
-          right->connect(patchactions::referenceOf(*left));
+          right->connect(patchentry::referenceOf(*left));
           next = nextCandidate(*left, first);
         }
       }
@@ -409,7 +409,8 @@ PatchPoint* ConfigPatch::nextCandidate(PatchPoint& after, PatchPoint& first) {
   try {
     const std::map<std::string, PatchPoint*, PortNameLess> ordered =
         sortedPoints(listablePoints(patchPointsOf(types_, current_->shownType())));
-    auto at = std::find_if(ordered.begin(), ordered.end(), [&after](const auto& each) { return each.second == &after; });
+    auto at =
+        std::find_if(ordered.begin(), ordered.end(), [&after](const auto& each) { return each.second == &after; });
     if (at == ordered.end()) return nullptr;
     for (++at; at != ordered.end(); ++at) {
       if (isCompatible(*at->second, first)) return at->second;
@@ -429,8 +430,8 @@ bool ConfigPatch::isCompatible(PatchPoint& candidate, PatchPoint& first) {
   if (parts.size() < 4 || firstParts.size() < 4 || !std::equal(parts.begin(), parts.begin() + 3, firstParts.begin()))
     return fallback;
   if (firstParts[2].find("PLK") == std::string::npos) return true;
-  const std::string label = patchactions::labelOf(candidate);
-  const std::string firstLabel = patchactions::labelOf(first);
+  const std::string label = patchentry::labelOf(candidate);
+  const std::string firstLabel = patchentry::labelOf(first);
   auto both = [&label, &firstLabel](const char* text) {
     return label.find(text) != std::string::npos && firstLabel.find(text) != std::string::npos;
   };

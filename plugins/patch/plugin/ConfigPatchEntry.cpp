@@ -13,6 +13,11 @@ zelk::ItemReference referenceOf(const PatchPoint& point) {
   return static_cast<const zelk::GenericItem&>(point).getReference();
 }
 
+std::string labelOf(const PatchPoint& point) {
+  const zelk::Attribute* label = point.getAttributes().lookup("Label");
+  return label != nullptr ? narrowText(label->getValueAsString()) : std::string();
+}
+
 bool hasTarget(const SourcePatchPoint& source, const PatchPoint& point) {
   return std::any_of(source.targets().begin(), source.targets().end(),
                      [&point](const TargetPatchPoint* each) { return each == &point; });

@@ -18,10 +18,16 @@
 
 namespace patch {
 
+namespace patchentry {
+// The point's own item reference.
+zelk::ItemReference referenceOf(const PatchPoint& point);
+// The point's "Label", narrowed; empty without one.
+std::string labelOf(const PatchPoint& point);
+}  // namespace patchentry
+
 class ConfigPatchPoint {
  public:
-  ConfigPatchPoint(PatchPoint& point, std::vector<std::wstring> menus)
-      : point_(point), menus_(std::move(menus)) {}
+  ConfigPatchPoint(PatchPoint& point, std::vector<std::wstring> menus) : point_(point), menus_(std::move(menus)) {}
   ConfigPatchPoint(const ConfigPatchPoint&) = delete;
   ConfigPatchPoint& operator=(const ConfigPatchPoint&) = delete;
   virtual ~ConfigPatchPoint() = default;
@@ -95,9 +101,7 @@ class ConfigPatchPoolPatchPoint final : public ConfigPatchPoint {
   bool toggle(PatchPoint& pressed) override;
   bool hasConnection() const override { return pool_.referencedPoint() != nullptr; }
   bool isConnectedTo(const PatchPoint& point) const override { return pool_.referencedPoint() == &point; }
-  bool isConnectedToOrGroup(const PatchPoint& point, const std::string&) const override {
-    return isConnectedTo(point);
-  }
+  bool isConnectedToOrGroup(const PatchPoint& point, const std::string&) const override { return isConnectedTo(point); }
   void selectedSlots(const std::map<std::int32_t, PatchPoint*>& slots, zelk::LongArray& list) const override {
     appendSlotOf(pool_.referencedPoint(), slots, list);
   }

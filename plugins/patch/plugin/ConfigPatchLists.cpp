@@ -26,11 +26,6 @@ bool isMadiType(const std::string& type) { return type == "Input MADI" || type =
 
 bool isListable(const PatchPoint& point) { return point.isBound() && !point.isHidden() && point.isEnabled(); }
 
-std::string labelOf(const PatchPoint& point) {
-  const zelk::Attribute* label = point.getAttributes().lookup("Label");
-  return label != nullptr ? narrowText(label->getValueAsString()) : std::string();
-}
-
 }  // namespace patchlists
 
 std::vector<PatchPoint*> ConfigPatch::listablePoints(PatchPoints& points) const {
@@ -112,11 +107,11 @@ void ConfigPatch::fill(PatchPoints& points, bool sorted, bool sourceDirection) {
   const std::vector<PatchPoint*> listable = listablePoints(points);
   if (!sorted) {
     for (PatchPoint* point : listable)
-      listPoint(*point, position++, patchlists::labelOf(*point), sourceDirection, names, numbers, used, slot);
+      listPoint(*point, position++, patchentry::labelOf(*point), sourceDirection, names, numbers, used, slot);
   } else {
     const std::map<std::string, PatchPoint*, PortNameLess> ordered = sortedPoints(listable);
     for (const auto& [key, point] : ordered)
-      listPoint(*point, position++, patchlists::labelOf(*point), sourceDirection, names, numbers, used, slot);
+      listPoint(*point, position++, patchentry::labelOf(*point), sourceDirection, names, numbers, used, slot);
   }
   names_->setValue(names);
   numbers_->setValue(numbers);

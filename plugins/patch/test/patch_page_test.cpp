@@ -105,8 +105,7 @@ class PatchPage : public testing::Test {
   void makePage(zelk::Plugins& plugins) {
     page_.reset();
     page_ = std::make_unique<patch::ConfigPatch>(*root_->pools(), root_->patchPointTypes(), root_->consolePatches(),
-                                                 mixer_->channels(), *bay_, screens_.bays().getAt(0), "Ke5k",
-                                                 plugins);
+                                                 mixer_->channels(), *bay_, screens_.bays().getAt(0), "Ke5k", plugins);
   }
 
   patch::PatchPointsImpl& points(const std::string& type) {
@@ -125,9 +124,7 @@ class PatchPage : public testing::Test {
   StringArray names() { return screen("Patch Names").getValueAsStringArray(); }
   LongArray longs(const char* name) { return screen(name).getValueAsLongArray(); }
   std::int32_t value(const char* name) { return screen(name).getValueAsLong(); }
-  const zelk::GenericItem* selected(const char* side) {
-    return bayAttribute(side).getValueAsItemReference().getItem();
-  }
+  const zelk::GenericItem* selected(const char* side) { return bayAttribute(side).getValueAsItemReference().getItem(); }
   void press(const std::string& name) {
     zelk::Attribute& pressed = bay_->buttons().find(name).getAttributes().find("Value");
     pressed.setValue(1);
@@ -247,6 +244,7 @@ TEST_F(PatchPage, StripModeEditsTheSelectedChannelsPointAndBothHalvesOfAPair) {
   // The right channel: R its own point, L the first channel's; R shows its
   // own point (entry 0), L the partner.
   selectStrip("4");
+  EXPECT_EQ(input1("3").groupMembers(), std::vector<patch::PatchPoint*>{&input1("4")});
   EXPECT_EQ(value("Active LR Patch"), 1);
   EXPECT_EQ(selected("SelectedPatchPoint R"), &static_cast<zelk::GenericItem&>(input1("4")));
   EXPECT_EQ(selected("SelectedPatchPoint L"), &static_cast<zelk::GenericItem&>(input1("3")));
@@ -525,9 +523,14 @@ TEST_F(PatchPage, TakingAPointFromAnotherUserIsAskedFirst) {
 
   // The send of an unused insert: asked, and on the answer the insert lets
   // it go before the edited source takes it.
-  zelk::Attribute& send =
-      root_->patchPools()->find("Insert Pool").entries().getAt(0).patchPoints().get("Send").getAttributes().find(
-          "PatchPoint");
+  zelk::Attribute& send = root_->patchPools()
+                              ->find("Insert Pool")
+                              .entries()
+                              .getAt(0)
+                              .patchPoints()
+                              .get("Send")
+                              .getAttributes()
+                              .find("PatchPoint");
   send.setValue(ref(insertSend));
   pressSlot(1);
   EXPECT_EQ(message().getValueAsString(),
