@@ -229,9 +229,12 @@ void ConfigPatch::askInsertOverride(PatchPoint& used, PatchPoint& pressed) {
 void ConfigPatch::ask(const std::string& message, PatchPoint* toFree, PatchPoint* toPatch) {
   confirmationMessage_->setValue(wideText(message));
   confirmationRequest_->setValue(std::wstring(L"Patch Override"));
+  // Each question carries its own points: what an earlier one would have
+  // released goes with it.
   questionOpen_ = true;
   toFree_ = toFree;
   toPatch_ = toPatch;
+  toRelease_ = nullptr;
 }
 
 void ConfigPatch::unpatch() {

@@ -568,6 +568,25 @@ TEST_F(PatchPage, TakingAPointFromAnotherUserIsAskedFirst) {
   EXPECT_EQ(third.source(), nullptr);
   answer(L"Override Input Patch");
   EXPECT_EQ(third.source(), &exclusive);
+
+  // Taking the target of a source that a channel's insert returns through
+  // switches that insert off.
+  patch::SourcePatchPoint& through = port("Test Out", "Out 5");
+  patch::TargetPatchPoint& fed = sink("Test In", "In 5", "OP:LOC:LINE:H05");
+  fed.connect(ref(through));
+  mixer::Parameters& insert = channel("10").functions().find("Insert").parameters();
+  zelk::Attribute& extended = insert.find("Config").getAttributes().find("CurrentExtended");
+  extended.setValue(std::int32_t{2});
+  insert.find("Insert Send").getAttributes().find("AudioValue").setValue(std::int32_t{1});
+  insert.find("Insert Return").getAttributes().find("Value").setValue(ref(through));
+  ASSERT_EQ(extended.getValueAsLong(), 2);
+  generic(edited);
+  const int taken = slotOf(L"LINE|H05");
+  ASSERT_GE(taken, 0);
+  pressSlot(static_cast<std::size_t>(taken));
+  answer(L"Override Patch");
+  EXPECT_EQ(fed.source(), &edited);
+  EXPECT_EQ(extended.getValueAsLong(), 0);
 }
 
 TEST_F(PatchPage, GangedStripsArePatchedInSequenceAndClearedTogether) {
