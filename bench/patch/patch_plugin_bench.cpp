@@ -11,7 +11,6 @@
 // against 1.5 times the Ke1's.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,11 +21,11 @@
 
 #include "io/IO.h"
 #include "patch/Patch.h"
+#include "patch_bench_host.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/AttributeImpl.h"
 #include "zelk/CollectionImpl.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
 #include "zelkhost/InProcessHost.h"
 
@@ -34,18 +33,12 @@ extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
+using patchbench::kNeeds;
+using patchbench::outFolder;
 
-const std::vector<std::wstring> kNeeds = {
-    L"ZelkXml.so",   L"ZelkStatus.so",      L"ZelkEvents.so", L"ZelkMessageLog.so",  L"ZelkTables.so",
-    L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkCore.so",   L"ZelkTreeFactory.so", L"ZelkIO.so"};
-
-fs::path scratch(const char* what) {
-  return fs::temp_directory_path() / (std::string("patch-bench-") + what + "-" + std::to_string(getpid()));
-}
+std::filesystem::path scratch(const char* what) { return patchbench::scratch("patch-bench-", what); }
 
 void BM_StartKe7k(benchmark::State& state) {
   zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("start"), kNeeds);

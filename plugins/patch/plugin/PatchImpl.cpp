@@ -190,8 +190,9 @@ void PatchImpl::start(zelk::Plugins& host) {
 
   productName_ = narrowText(productNameAttribute_->getValueAsString());
   if (graphicalui::findGraphicalUI(host) != nullptr) {
-    makeInsertPages(host, *mixer);
+    makePages(host, *mixer);
   }
+  setExpandedBusses(expandedBusses_->getValueAsLong());
   if (productName_ != "Ke1") {
     pairBusPoints();
     busWidths_.reserve(64);
@@ -220,7 +221,7 @@ void PatchImpl::makeTielinePage(zelk::Plugins& host) {
   }
 }
 
-void PatchImpl::makeInsertPages(zelk::Plugins& host, mixer::Mixer& mixer) {
+void PatchImpl::makePages(zelk::Plugins& host, mixer::Mixer& mixer) {
   virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
   graphicalui::Bays& screens = graphicalui::findGraphicalUI(host)->bays();
   if (desk == nullptr) {
@@ -228,6 +229,12 @@ void PatchImpl::makeInsertPages(zelk::Plugins& host, mixer::Mixer& mixer) {
   }
   for (std::size_t i = 0; i < desk->bays().getCount() && i < screens.getCount(); ++i) {
     virtualdesk::Bay& bay = desk->bays().getAt(i);
+    try {
+      patchPages_.push_back(std::make_unique<ConfigPatch>(*pools_, types_, consolePatches_, mixer.channels(), bay,
+                                                          screens.getAt(i), productName_, host));
+    } catch (const zelk::NotFoundException&) {
+      tracePatch(L"the patch page of the bay '" + wideText(bay.getName()) + L"' is not made: " + currentFailureText());
+    }
     try {
       insertPages_.push_back(std::make_unique<ConfigInsert>(*pools_, mixer.channels(), *channelInserts_, bay,
                                                             screens.getAt(i), productName_));
@@ -237,7 +244,26 @@ void PatchImpl::makeInsertPages(zelk::Plugins& host, mixer::Mixer& mixer) {
   }
 }
 
+void PatchImpl::setExpandedBusses(std::int32_t value) {
+  for (const std::unique_ptr<ConfigPatch>& page : patchPages_) {
+    page->setExpandedBusses(value == 1);
+  }
+}
+
+void PatchImpl::releasePatchPages() {
+  for (const std::unique_ptr<ConfigPatch>& page : patchPages_) {
+    page->releaseSlots();
+  }
+}
+
+void PatchImpl::refreshPatchPages() {
+  for (const std::unique_ptr<ConfigPatch>& page : patchPages_) {
+    page->refresh();
+  }
+}
+
 void PatchImpl::releaseServices() {
+  patchPages_.clear();
   insertPages_.clear();
   tielinePage_.reset();
   faderBankLetters_.reset();
@@ -326,7 +352,7 @@ void PatchImpl::cleanUpMonitorSources(std::int32_t bus) {
 void PatchImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   try {
     if (&attribute == expandedBusses_) {
-      // The patch pages follow the mode once they exist.
+      setExpandedBusses(attribute.getValueAsLong());
       return;
     }
     if (&attribute == showLoading_) {
@@ -341,9 +367,15 @@ void PatchImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribu
       if (busWidths_[p] != &attribute) {
         continue;
       }
-      if (expandedBusses_ != nullptr && expandedBusses_->getValueAsLong() == 1 &&
-          (showLoading_ == nullptr || showLoading_->getValueAsLong() == 0)) {
+      if (expandedBusses_ == nullptr || expandedBusses_->getValueAsLong() != 1) {
+        return;
+      }
+      if (showLoading_ == nullptr || showLoading_->getValueAsLong() == 0) {
         cleanUpMonitorSources(static_cast<std::int32_t>(p + 1));
+      }
+      for (const std::unique_ptr<ConfigPatch>& page : patchPages_) {
+        page->setBusWidth(static_cast<std::int32_t>(p), attribute.getValueAsLong());
+        page->refresh();
       }
       return;
     }

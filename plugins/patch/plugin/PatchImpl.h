@@ -17,6 +17,7 @@
 
 #include "ChannelInserts.h"
 #include "ConfigInsert.h"
+#include "ConfigPatch.h"
 #include "ConfigTielines.h"
 #include "ConsolePatchSet.h"
 #include "IOCardPoints.h"
@@ -78,6 +79,7 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   ConsolePatchSet& consolePatches() { return consolePatches_; }
   ConfigTielines* tielinePage() { return tielinePage_.get(); }
   const std::vector<std::unique_ptr<ConfigInsert>>& insertPages() const { return insertPages_; }
+  const std::vector<std::unique_ptr<ConfigPatch>>& patchPages() const { return patchPages_; }
   zelk::GenericItem& mixerChannel(const zelk::GenericItem& item) { return consolePatches_.mixerChannel(item); }
   const std::string& typeLabel(const std::string& typeName) { return consolePatches_.typeLabel(typeName); }
   const std::string& productName() const { return productName_; }
@@ -87,11 +89,14 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
-  // IOCardEvents: the patch pages come with the graphical UI; a card's
+  // IOCardEvents: the patch pages let go of the points of a card before it
+  // goes and list the ports again after a card came or went; a card's
   // arrival refreshes the insert returns' defaults and the receiver points.
-  void releasePatchPages() override {}
-  void refreshPatchPages() override {}
+  void releasePatchPages() override;
+  void refreshPatchPages() override;
   void ioCardAdded() override;
+  // Every patch page's expanded-busses flag.
+  void setExpandedBusses(std::int32_t value);
 
   // The pairs of the bus outputs ("33 Bus" to "64 Bus" the hidden second
   // halves of "1 Bus" to "32 Bus") and the hidden matrix sends; on Ke1k,
@@ -108,8 +113,9 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   void subscribe(zelk::Attribute* attribute);
   // The tie-line page of the control bay, when the bay and its screen exist.
   void makeTielinePage(zelk::Plugins& host);
-  // An insert page per bay whose bay and screens have what the page needs.
-  void makeInsertPages(zelk::Plugins& host, mixer::Mixer& mixer);
+  // A patch page and an insert page per bay whose bay and screens have what
+  // the pages need.
+  void makePages(zelk::Plugins& host, mixer::Mixer& mixer);
   // The services of the running root, in the reverse order of their making.
   void releaseServices();
   void unsubscribeAll();
@@ -122,6 +128,7 @@ class PatchImpl final : public GenericItemImpl<ItemImpl<Patch, PatchReference, 1
   std::unique_ptr<ChannelInsertConfigs> channelInserts_;
   std::unique_ptr<FaderBankLetterIndication> faderBankLetters_;
   std::unique_ptr<ConfigTielines> tielinePage_;
+  std::vector<std::unique_ptr<ConfigPatch>> patchPages_;
   std::vector<std::unique_ptr<ConfigInsert>> insertPages_;
   zelk::Attribute* expandedBusses_ = nullptr;
   zelk::Attribute* showLoading_ = nullptr;

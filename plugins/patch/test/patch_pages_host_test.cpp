@@ -1,16 +1,20 @@
 // The touch pages in a host on the shipped Di6 tree, with the screens'
 // double standing in as the plug-in "GraphicalUI": the surface driver makes
 // the model's bays, and Patch makes an insert page per bay and the tie-line
-// page of the control bay, reachable through the bays' buttons.
+// page of the control bay, reachable through the bays' buttons; a patch page
+// per bay patches the selected strip's input to a local port.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "io/IO.h"
 #include "mixer/Mixer.h"
 #include "patch/Patch.h"
 #include "virtualdesk/VirtualDesk.h"
+#include "zelk/AttributeImpl.h"
 #include "zelktest/graphical_ui_double.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/program_folder.h"
@@ -104,6 +108,52 @@ TEST_F(PagesInHost, PatchMakesTheInsertPagesAndTheTielinePageOfTheModelsBays) {
                 .getValueAsLong(),
             2);
   EXPECT_EQ(screens_.screenAttribute(control, "Insert", "Current Selection").getValueAsLong(), 1);
+}
+
+TEST_F(PagesInHost, APatchPagePerBayPatchesTheSelectedStripsInputToALocalPort) {
+  // A microphone card in the first local slot: ports "MIC|1" to "MIC|8".
+  AttributesImpl<1> coreIds;
+  std::vector<zelk::Attribute*> ids;
+  for (std::int32_t i = 0; i < 8; ++i)
+    ids.push_back(&coreIds.add("Core Id", std::int32_t{40 + i}));
+  io::IO* io = io::findIO(host_);
+  ASSERT_NE(io, nullptr);
+  ASSERT_NE(io->addCard("HQ MIC", 0, 0, ids, {}, {}, 0, false), nullptr);
+  const zelk::ItemReference strip =
+      static_cast<const zelk::GenericItem&>(virtualdesk::findVirtualDesk(host_)->strips().find("3")).getReference();
+
+  // Every bay's page follows its own selection.
+  for (std::size_t i = 0; i < bays().getCount(); ++i) {
+    bayAttribute(i, "CurrentPatchMode").setValue(std::wstring(L"Input1"));
+    bayAttribute(i, "SelectedVirtualStrip").setValue(strip);
+    EXPECT_EQ(screens_.screenAttribute(i, "Patch", "Menu Names").getValueAsStringArray(),
+              (zelk::StringArray{L"Local", L"StageBox", L"MADI"}))
+        << bays().getAt(i).getName();
+  }
+
+  // On the control bay the menu and a slot patch input 3 to the second port.
+  const std::size_t control = bayIndex("Rovudivado 1");
+  press(control, "Menu1");
+  const zelk::StringArray names = screens_.screenAttribute(control, "Patch", "Patch Names").getValueAsStringArray();
+  const auto port = std::find(names.begin(), names.end(), L"MIC|2");
+  ASSERT_NE(port, names.end());
+  const auto slot = static_cast<std::int32_t>(port - names.begin());
+  press(control, "K" + std::to_string(slot + 1) + " 80");
+  patch::Patch& patch = *patch::findPatch(host_);
+  const zelk::GenericItem* source = patch.patchPointTypes()
+                                        .get("Input1")
+                                        .patchPoints()
+                                        .get("3")
+                                        .getAttributes()
+                                        .find("Connect")
+                                        .getValueAsItemReference()
+                                        .getItem();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->getName(), "IP:LOC:MIC:A02");
+  EXPECT_EQ(screens_.screenAttribute(control, "Patch", "Selected Patches").getValueAsLongArray(),
+            zelk::LongArray{slot});
+  EXPECT_EQ(screens_.screenAttribute(control, "Patch", "Active LR Patch").getValueAsLong(), -1);
+  io->removeCard("HQ MIC", 0, 0);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class RecordingPage final : public util::TouchScreen<N> {
     util::TouchScreen<N>::attributeChanged(attribute, context);
   }
   using util::TouchScreen<N>::addButton;
+  using util::TouchScreen<N>::removeButton;
   using util::TouchScreen<N>::removeButtons;
 
   std::vector<std::int32_t> pressed;
@@ -128,6 +129,14 @@ TYPED_TEST(TouchScreenTest, RemovedButtonsAndDestroyedPagesCallNothing) {
   page->addButton("Insert Select 3", 20);
   this->tap("Insert Select 3");
   EXPECT_EQ(page->pressed, (std::vector<std::int32_t>{20}));
+  // One button removed alone: the others are still heard; a button not
+  // watched is left as it is.
+  page->addButton("Insert Page 1-8", 1);
+  page->removeButton(this->value("Insert Select 3"));
+  page->removeButton(this->value("Tielines Page 9-16"));
+  this->tap("Insert Select 3");
+  this->tap("Insert Page 1-8");
+  EXPECT_EQ(page->pressed, (std::vector<std::int32_t>{20, 1}));
   // A destroyed page leaves no subscription: under the sanitizer a press
   // reaching it would be a use after free.
   page.reset();

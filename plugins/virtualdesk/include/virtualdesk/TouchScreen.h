@@ -54,6 +54,11 @@ class TouchScreen : public zelk::AttributeEventSink {
     if (buttonIds_.emplace(value, id).second) value->addEventSink(this);
   }
 
+  // Stops watching the one button whose "Value" this is, when it is watched.
+  void removeButton(zelk::Attribute& value) {
+    if (buttonIds_.erase(&value) != 0) value.removeEventSink(this);
+  }
+
   void removeButtons() {
     for (const auto& [attribute, id] : buttonIds_) {
       attribute->removeEventSink(this);
