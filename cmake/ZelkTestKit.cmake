@@ -20,15 +20,16 @@
 #       and waits for every plug-in. ROOM: the test reaches its own module's
 #       src/. INCLUDE, DEFINITIONS, DEPENDS, TIMEOUT: as zelk_test's.
 #
-#   zelk_model_checks(SOURCES ... [LINK lib...] [ENV VAR=VALUE ...])
+#   zelk_model_checks(SOURCES ... [LINK lib...] [INCLUDE dir...] [ENV VAR=VALUE ...])
 #       a module's checks of the shipped system on every model: the sources
 #       (in the module's test folder) register them (zelktest/model_checks.h),
 #       and the program models_test, made of every module's sources once the
 #       whole tree is configured, starts each model once on the built program
 #       folder and runs every module's checks of that model on that host. One
 #       CTest case per model: "models_test.Models/ShippedModel.EveryModulesChecks/<model>".
-#       LINK: the doors (or other libraries) the sources use; ENV: as
-#       zelk_test's. The program knows the plug-ins the build declares
+#       LINK: the doors (or other libraries) the sources use; INCLUDE:
+#       folders of the module's own (relative ones below its source folder),
+#       e.g. its test door's include/; ENV: as zelk_test's. The program knows the plug-ins the build declares
 #       (ZELK_EXPECTED_PLUGINS, comma-separated). Its sources share unity
 #       batches: each keeps its names in a namespace of its own.
 
@@ -93,13 +94,17 @@ function(zelk_model_checks)
   if(NOT ZELK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "" "" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "" "" "SOURCES;LINK;INCLUDE;ENV" ${ARGN})
   if(NOT Z_SOURCES)
     message(FATAL_ERROR "zelk_model_checks: no SOURCES")
   endif()
   foreach(source IN LISTS Z_SOURCES)
     get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     set_property(GLOBAL APPEND PROPERTY ZELK_MODEL_CHECK_SOURCES "${path}")
+  endforeach()
+  foreach(folder IN LISTS Z_INCLUDE)
+    get_filename_component(path "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY ZELK_MODEL_CHECK_INCLUDE "${path}")
   endforeach()
   set_property(GLOBAL APPEND PROPERTY ZELK_MODEL_CHECK_LINK ${Z_LINK})
   set_property(GLOBAL APPEND PROPERTY ZELK_MODEL_CHECK_ENV ${Z_ENV})
@@ -118,6 +123,11 @@ function(_zelk_models_test)
   endif()
   get_property(link GLOBAL PROPERTY ZELK_MODEL_CHECK_LINK)
   get_property(env GLOBAL PROPERTY ZELK_MODEL_CHECK_ENV)
+  get_property(include GLOBAL PROPERTY ZELK_MODEL_CHECK_INCLUDE)
+  if(include)
+    list(REMOVE_DUPLICATES include)
+    set(include INCLUDE ${include})
+  endif()
   get_property(plugins GLOBAL PROPERTY ZELK_PLUGIN_TARGETS)
   get_property(names GLOBAL PROPERTY ZELK_PLUGIN_NAMES)
   list(REMOVE_DUPLICATES link)
@@ -125,6 +135,7 @@ function(_zelk_models_test)
   zelk_plugin_test(models_test CORE_PORTS PLUGINS ALL TIMEOUT 300
     SOURCES "${PROJECT_SOURCE_DIR}/tests/models/models_test.cpp" ${sources}
     LINK ZelkModelChecks ${link}
+    ${include}
     ENV "ZELK_EXPECTED_PLUGINS=${expected}" ${env})
   add_dependencies(models_test ${plugins})
 endfunction()

@@ -5,13 +5,12 @@
 // content as it grows), every group has a current mode, no configuration
 // fault is posted, the bays' "USB ID" is their position + 1, and on Di6 the
 // input controls of the first fader strip reach the channel strip logic
-// shows there.
+// shows there (checks of the program models_test, zelktest/model_checks.h:
+// each model starts once for the checks of every module).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,17 +22,9 @@
 #include "platform/text.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"
-#include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
-#include "zelktest/scratch_folder.h"
-#include "zelktest/started_host.h"
 
-namespace {
-
-std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
-
-const wchar_t* const kModels[] = {L"Ke1", L"Ke1k", L"Ta2",  L"Ru2r", L"De2d", L"Ke3k",
-                                  L"Zo4", L"Ze4v", L"Ke5k", L"Di6",  L"Ta6r", L"Ke7k"};
+namespace controlmappingclient_models {
 
 // The groups' controls of every kind, in the order of the group's collections.
 std::size_t listedControls(const zelk::GenericItem& group) {
@@ -50,22 +41,19 @@ std::size_t controlsOf(const zelk::GenericItem& item, std::size_t first) {
   return count;
 }
 
-class ClientModels : public testing::TestWithParam<const wchar_t*> {
- protected:
-  void SetUp() override {
-    host_ = zelktest::startedHost(programFolder(), GetParam(), scratch_.path() / "appdata");
+class ClientModels {
+ public:
+  explicit ClientModels(const zelktest::StartedModel& model) : host_(&model.host()) {}
+  void setUp() {
     view_ = dynamic_cast<controlmappingclient::MappedDeskView*>(host_->getPlugin(L"ControlMappingClient"));
     ASSERT_NE(view_, nullptr);
   }
-  void TearDown() override {
-    if (host_) host_->stop([] { zelktest::pumpMessages(); });
-  }
 
+ private:
   physicaldesk::PhysicalDesk& physical() { return *physicaldesk::findPhysicalDesk(host_->plugins()); }
   controlmapping::ControlMapping& mapping() { return *controlmapping::findControlMapping(host_->plugins()); }
 
-  zelktest::ScratchFolder scratch_{"controlmappingclient"};
-  std::unique_ptr<zelkhost::InProcessHost> host_;
+  zelkhost::InProcessHost* host_;
   controlmappingclient::MappedDeskView* view_ = nullptr;
 
  public:
@@ -201,28 +189,20 @@ class ClientModels : public testing::TestWithParam<const wchar_t*> {
   }
 };
 
-using Check = zelktest::ModelCheck<ClientModels>;
-const Check kChecks[] = {
-    {L"Di6", "InputControlsReachTheShownChannel", &ClientModels::inputControlsReachTheShownChannel},
-};
+// What the start maps, in the first phase; the presses and moves of the
+// input controls change the channel they reach (a mute key's press stays), so
+// they run last.
+using Check = zelktest::ModelCheckOf<ClientModels>;
+const zelktest::ModelChecks<ClientModels> kControlMappingClientChecks{
+    "ControlMappingClient",
+    {
+        Check{"StartsAfterStripLogicAndTheDesks", &ClientModels::startsAfterStripLogicAndTheDesks},
+        Check{"MapsWhatTheContentHolds", &ClientModels::mapsWhatTheContentHolds},
+        Check{"UsbIdIsThePositionPlusOne", &ClientModels::usbIdIsThePositionPlusOne},
+        Check{"InputControlsReachTheShownChannel",
+              &ClientModels::inputControlsReachTheShownChannel,
+              {L"Di6"},
+              zelktest::ModelCheckPhase::last},
+    }};
 
-TEST_P(ClientModels, OnTheShippedTree) {
-  {
-    SCOPED_TRACE("StartsAfterStripLogicAndTheDesks");
-    startsAfterStripLogicAndTheDesks();
-  }
-  {
-    SCOPED_TRACE("MapsWhatTheContentHolds");
-    mapsWhatTheContentHolds();
-  }
-  {
-    SCOPED_TRACE("UsbIdIsThePositionPlusOne");
-    usbIdIsThePositionPlusOne();
-  }
-  zelktest::runModelChecks(*this, GetParam(), kChecks);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, ClientModels, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
-
-}  // namespace
+}  // namespace controlmappingclient_models

@@ -4,13 +4,13 @@
 // gives it), and each model's own checks run on the same started host (on
 // Ke7k a bank switch, a temporary layer and a strip lock; on Ke5k the switch
 // of modes; on Di6 mapping limits, the touch-screen sections, strip locks;
-// on Ke7k and Ke1k the VCA spill of a VCA strip's F key).
+// on Ke7k and Ke1k the VCA spill of a VCA strip's F key). Checks of the
+// program models_test (zelktest/model_checks.h): each model starts once for
+// the checks of every module.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,14 +27,9 @@
 #include "zelk/Exception.h"
 #include "zelk/ItemReference.h"
 #include "zelktest/logic_rules_double.h"
-#include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
-#include "zelktest/scratch_folder.h"
-#include "zelktest/started_host.h"
 
-namespace {
-
-std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
+namespace striplogic_models {
 
 // What the content gives each model at start: its fader bays, the strips of
 // a fader bay and of the control bay's channel section, its VCAs, and the
@@ -56,7 +51,11 @@ const ModelTable kModels[] = {
     {L"Ta6r", 4, 8, 16, L"Default"}, {L"Ke7k", 4, 8, 16, L"Default"},
 };
 
-void PrintTo(const ModelTable& model, std::ostream* out) { *out << plat::toUtf8(model.name); }
+const ModelTable& modelRow(const std::wstring& model) {
+  for (const ModelTable& row : kModels)
+    if (model == row.name) return row;
+  throw std::runtime_error("no row of the model " + plat::toUtf8(model));
+}
 
 std::string shown(const physicaldesk::Strip& strip) {
   const zelk::GenericItem* item =
@@ -77,18 +76,14 @@ struct ContextLog final : zelk::AttributeEventSink {
   std::vector<std::int32_t> contexts;
 };
 
-// The shipped tree on one model, started once for all its checks, with
-// helpers for the strip-logic tree.
-class StripLogicModels : public testing::TestWithParam<ModelTable> {
- protected:
-  void SetUp() override {
-    host_ = zelktest::startedHost(programFolder(), GetParam().name, scratch_.path() / "appdata");
-    ASSERT_NE(striplogic::findStripLogic(host_->plugins()), nullptr);
-  }
-  void TearDown() override {
-    if (host_) host_->stop([] { zelktest::pumpMessages(); });
-  }
+// The shipped tree on one model, with helpers for the strip-logic tree.
+class StripLogicModels {
+ public:
+  explicit StripLogicModels(const zelktest::StartedModel& model)
+      : model_(model), row_(modelRow(model.model())), host_(&model.host()) {}
+  void setUp() { ASSERT_NE(striplogic::findStripLogic(host_->plugins()), nullptr); }
 
+ private:
   physicaldesk::PhysicalDesk& physical() {
     return dynamic_cast<physicaldesk::ZelkPhysicalDesk&>(*host_->getPlugin(L"PhysicalDesk")).physicalDesk();
   }
@@ -157,13 +152,14 @@ class StripLogicModels : public testing::TestWithParam<ModelTable> {
     return at("StripLogic\\StripLockBays\\" + bay + "\\Attributes\\" + attribute);
   }
 
-  zelktest::ScratchFolder scratch_{"striplogic"};
-  std::unique_ptr<zelkhost::InProcessHost> host_;
+  zelktest::StartedModel model_;
+  const ModelTable& row_;
+  zelkhost::InProcessHost* host_;
 
  public:
   // Every model: it starts after the surface and shows the default banks.
   void startsAfterTheSurfaceAndShowsTheDefaultBanks() {
-    const ModelTable& model = GetParam();
+    const ModelTable& model = row_;
     ASSERT_NE(host_->getPlugin(L"StripLogic"), nullptr);
     const std::vector<std::wstring> order = host_->plugins().getLoadedPlugins();
     const auto at = [&order](const wchar_t* name) {
@@ -217,8 +213,8 @@ class StripLogicModels : public testing::TestWithParam<ModelTable> {
         {L"Di6", {"Current Mode"}},
         {L"Ke5k", {"Current Mode", "Mode Switch In Progress", "Current Dazedazo Bank"}},
     };
-    const auto found = std::find_if(std::begin(cases), std::end(cases),
-                                    [](const auto& c) { return std::wstring(c.first) == GetParam().name; });
+    const auto found =
+        std::find_if(std::begin(cases), std::end(cases), [this](const auto& c) { return model_.is(c.first); });
     ASSERT_NE(found, std::end(cases));
     std::vector<std::string> names;
     for (std::size_t i = 0; i < logic().getAttributes().getCount(); ++i)
@@ -274,7 +270,7 @@ class StripLogicModels : public testing::TestWithParam<ModelTable> {
                                           .find("Rovudivado 1")
                                           .getAttributes()
                                           .find("TemporaryLayer"));
-    const bool ke1k = std::wstring(GetParam().name) == L"Ke1k";
+    const bool ke1k = model_.is(L"Ke1k");
     const std::string faders = ke1k ? "Dazedazo 1" : "Dazedazo 4";
     const std::string bayMapping = ke1k ? "1" : "4";
     status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo A"));
@@ -588,37 +584,44 @@ class StripLogicModels : public testing::TestWithParam<ModelTable> {
   }
 };
 
-// The checks beyond the default banks, by model, in the order they run on
-// the one started host: those that read the state the start leaves come
-// before those that change it.
-using Check = zelktest::ModelCheck<StripLogicModels>;
-const Check kChecks[] = {
-    {L"Di6", "RootAttributesByModel", &StripLogicModels::rootAttributesByModel},
-    {L"Di6", "TouchScreenSections", &StripLogicModels::touchScreenSections},
-    {L"Di6", "StripLockOfLinkedStripsTemporaryLayersAndShowLoading",
-     &StripLogicModels::stripLockOfLinkedStripsTemporaryLayersAndShowLoading},
-    {L"Di6", "StripMappingLimitsAndForwardCompatibility", &StripLogicModels::stripMappingLimitsAndForwardCompatibility},
-    {L"Ke5k", "RootAttributesByModel", &StripLogicModels::rootAttributesByModel},
-    {L"Ke5k", "Ke5kSwitchesToReducedChannelCountAndBack", &StripLogicModels::ke5kSwitchesToReducedChannelCountAndBack},
-    {L"Ke1", "NoVcaSpillOnKe1", &StripLogicModels::noVcaSpillOnKe1},
-    {L"Ke1k", "QueriesOnTheCurrentMode", &StripLogicModels::queriesOnTheCurrentModeOfKe1k},
-    {L"Ke1k", "VcaSpillOfTheThirdVca", &StripLogicModels::vcaSpillOfTheThirdVca},
-    {L"Ke1k", "StripMappingLimitsAndForwardCompatibility", &StripLogicModels::stripMappingBusLimitOfKe1k},
-    {L"De2d", "QueriesOnTheCurrentMode", &StripLogicModels::queriesOnTheCurrentModeOfDe2d},
-    {L"Zo4", "RetainedMappingsStayOutOfTheSurface", &StripLogicModels::retainedMappingsStayOutOfTheSurface},
-    {L"Ke7k", "VcaSpillOfTheThirdVca", &StripLogicModels::vcaSpillOfTheThirdVca},
-    {L"Ke7k", "BankSwitchTemporaryLayerAndStripLock", &StripLogicModels::bankSwitchTemporaryLayerAndStripLock},
-};
+// What the start leaves, on every model and by model, in the first phase;
+// the checks that switch banks, modes and layers, lock strips and spill
+// VCAs (their changes stay) in the last, each model's in the order they ran
+// on its own start before.
+using Check = zelktest::ModelCheckOf<StripLogicModels>;
+constexpr auto kLast = zelktest::ModelCheckPhase::last;
+const zelktest::ModelChecks<StripLogicModels> kStripLogicChecks{
+    "StripLogic",
+    {
+        Check{"StartsAfterTheSurfaceAndShowsTheDefaultBanks",
+              &StripLogicModels::startsAfterTheSurfaceAndShowsTheDefaultBanks},
+        Check{"RootAttributesByModel", &StripLogicModels::rootAttributesByModel, {L"Di6", L"Ke5k"}},
+        Check{"QueriesOnTheCurrentModeOfKe1k", &StripLogicModels::queriesOnTheCurrentModeOfKe1k, {L"Ke1k"}},
+        Check{"QueriesOnTheCurrentModeOfDe2d", &StripLogicModels::queriesOnTheCurrentModeOfDe2d, {L"De2d"}},
+        Check{"TouchScreenSections", &StripLogicModels::touchScreenSections, {L"Di6"}, kLast},
+        Check{"StripLockOfLinkedStripsTemporaryLayersAndShowLoading",
+              &StripLogicModels::stripLockOfLinkedStripsTemporaryLayersAndShowLoading,
+              {L"Di6"},
+              kLast},
+        Check{"StripMappingLimitsAndForwardCompatibility",
+              &StripLogicModels::stripMappingLimitsAndForwardCompatibility,
+              {L"Di6"},
+              kLast},
+        Check{"Ke5kSwitchesToReducedChannelCountAndBack",
+              &StripLogicModels::ke5kSwitchesToReducedChannelCountAndBack,
+              {L"Ke5k"},
+              kLast},
+        Check{"NoVcaSpillOnKe1", &StripLogicModels::noVcaSpillOnKe1, {L"Ke1"}, kLast},
+        Check{"VcaSpillOfTheThirdVca", &StripLogicModels::vcaSpillOfTheThirdVca, {L"Ke1k", L"Ke7k"}, kLast},
+        Check{"StripMappingBusLimitOfKe1k", &StripLogicModels::stripMappingBusLimitOfKe1k, {L"Ke1k"}, kLast},
+        Check{"RetainedMappingsStayOutOfTheSurface",
+              &StripLogicModels::retainedMappingsStayOutOfTheSurface,
+              {L"Zo4"},
+              kLast},
+        Check{"BankSwitchTemporaryLayerAndStripLock",
+              &StripLogicModels::bankSwitchTemporaryLayerAndStripLock,
+              {L"Ke7k"},
+              kLast},
+    }};
 
-TEST_P(StripLogicModels, OnTheShippedTree) {
-  {
-    SCOPED_TRACE("StartsAfterTheSurfaceAndShowsTheDefaultBanks");
-    startsAfterTheSurfaceAndShowsTheDefaultBanks();
-  }
-  zelktest::runModelChecks(*this, GetParam().name, kChecks);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, StripLogicModels, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<ModelTable>& info) { return plat::toUtf8(info.param.name); });
-
-}  // namespace
+}  // namespace striplogic_models

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <exception>
 #include <iostream>
 #include <map>
 
 #include "platform/text.h"
+#include "zelk/Exception.h"
 
 namespace zelktest {
 
@@ -64,10 +64,9 @@ StepEnd runStep(const std::string& name, const std::function<void()>& step, bool
   try {
     step();
     threw = false;
-  } catch (const std::exception& error) {
-    ADD_FAILURE() << name << " threw: " << error.what();
   } catch (...) {
-    ADD_FAILURE() << name << " threw";
+    // A tree's find() throws a zelk::Exception, which names what is missing.
+    ADD_FAILURE() << name << " threw: " << plat::toUtf8(zelk::currentExceptionText());
   }
   const auto took =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

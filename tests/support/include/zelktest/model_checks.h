@@ -143,10 +143,10 @@ class ModelChecks {
   }
 };
 
-// A module's own program with several checks on one host (the form before
-// the models program; striplogic_models_test keeps it): a fixture
-// parameterised by the model, and a table of its member functions with the
-// model each runs on, in the order they run.
+// A test with a start of its own (a program folder of its own, doubles in
+// the host) and several checks on it, as patch_insert_page_test and
+// striplogic_vcaspill_test: a fixture parameterised by the model, and a table
+// of its member functions with the model each runs on, in the order they run.
 template <class Fixture>
 struct ModelCheck {
   const wchar_t* model;

@@ -4,14 +4,15 @@
 // fader reaches the mixer and the mixer reaches the motor. Every channel has
 // its mute and VCA logic: a VCA fader moves its members, the strip's mute key
 // mutes, a mute group mutes its members, and (on Di6) holding "Mute All
-// Outputs" switches it on.
+// Outputs" switches it on (checks of the program models_test,
+// zelktest/model_checks.h: each model starts once for the checks of every
+// module).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,9 @@
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/scratch_folder.h"
-#include "zelktest/started_host.h"
+#include "zelktest/model_checks.h"
 
-namespace maplogicmodels {
+namespace maplogic_models {
 
 // The controls the shipped mapping of each type links, as (collection, name);
 // collection indices follow the virtual desk (0 buttons ... 9 displays).
@@ -86,9 +86,6 @@ Controls dynamicControls(const std::wstring& type) {
   return controls;
 }
 
-const char* const kModels[] = {"Ke1", "Ke1k", "Ta2",  "Ru2r", "De2d", "Ke3k",
-                               "Zo4", "Ze4v", "Ke5k", "Di6",  "Ta6r", "Ke7k"};
-
 std::wstring type(zelk::GenericItem& item, const char* attribute) {
   const zelk::Attribute* found = item.getAttributes().lookup(attribute);
   return found != nullptr ? found->getValueAsString() : std::wstring();
@@ -102,23 +99,20 @@ zelk::Attribute* valueOf(zelk::GenericItem& item, std::size_t collection, const 
   return nullptr;
 }
 
-class MapLogicOnEveryModel : public testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    scratch_ = std::make_unique<zelktest::ScratchFolder>("maplogic");
-    host_ = zelktest::startedHost(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), plat::fromUtf8(GetParam()),
-                                  scratch_->path() / "appdata");
+zelk::Attribute& muteOf(mixer::Channel& channel, const char* attribute) {
+  return channel.functions().find("Fader").parameters().find("Mute").getAttributes().find(attribute);
+}
+
+class MapLogicModels {
+ public:
+  explicit MapLogicModels(const zelktest::StartedModel& model) : model_(model), host_(&model.host()) {}
+  void setUp() {
     plugin_ = dynamic_cast<maplogic::ZelkMapLogic*>(host_->getPlugin(L"MapLogic"));
     ASSERT_NE(plugin_, nullptr) << "MapLogic did not start";
     mixer_ = &dynamic_cast<mixer::ZelkMixer&>(*host_->getPlugin(L"Mixer")).mixer();
     desk_ = &dynamic_cast<virtualdesk::ZelkVirtualDesk&>(*host_->getPlugin(L"VirtualDesk")).virtualDesk();
   }
-  void TearDown() override {
-    if (host_) host_->stop([] { zelktest::pumpMessages(); });
-    host_.reset();
-    scratch_.reset();
-  }
-  mixer::Channel& channel(const std::string& name) { return mixer_->channels().find(name); }
+
   void checkOrder();
   void checkLinks();
   // Setting strip 3's fader sets channel 3's level to the "Gain" table's
@@ -133,33 +127,23 @@ class MapLogicOnEveryModel : public testing::TestWithParam<const char*> {
   void checkBusKey();
   // Every input and bus channel has its channel link, every VCA its VCA
   // link; input 5 under "3 VCA" follows the VCA's fader and sends; the mute
-  // key, a mute group and (holdMuteAll) mute all outputs act.
-  void checkMuteAndVcaLogic(bool holdMuteAll);
+  // key and a mute group act.
+  void checkMuteAndVcaLogic();
+  // Held for 1300 ms (the events service's own timer), "Mute All Outputs"
+  // switches on.
+  void checkHoldingMuteAllOutputs();
 
-  std::unique_ptr<zelktest::ScratchFolder> scratch_;
-  std::unique_ptr<zelkhost::InProcessHost> host_;
+ private:
+  mixer::Channel& channel(const std::string& name) { return mixer_->channels().find(name); }
+
+  zelktest::StartedModel model_;
+  zelkhost::InProcessHost* host_;
   maplogic::ZelkMapLogic* plugin_ = nullptr;
   mixer::Mixer* mixer_ = nullptr;
   virtualdesk::VirtualDesk* desk_ = nullptr;
 };
 
-// One start per model: the order, the links, and on Di6 and Ke1 the road of
-// a fader move and a brightness knob.
-TEST_P(MapLogicOnEveryModel, StartsAfterItsNeighboursAndLinksEveryStripEffectAndBay) {
-  checkOrder();
-  checkLinks();
-  const std::string model = GetParam();
-  if (model == "Di6" || model == "Ke1") checkFaderRoad();
-  if (model == "Di6") checkBrightnessKnob();
-  checkDynamicLinks();
-  checkBusKey();
-  checkMuteAndVcaLogic(model == "Di6");
-}
-
-INSTANTIATE_TEST_SUITE_P(Models, MapLogicOnEveryModel, testing::ValuesIn(kModels),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
-
-void MapLogicOnEveryModel::checkOrder() {
+void MapLogicModels::checkOrder() {
   const std::vector<std::wstring> order = host_->loadedPlugins();
   const auto position = [&](const wchar_t* name) {
     return std::find(order.begin(), order.end(), name) - order.begin();
@@ -172,7 +156,7 @@ void MapLogicOnEveryModel::checkOrder() {
   }
 }
 
-void MapLogicOnEveryModel::checkLinks() {
+void MapLogicModels::checkLinks() {
   maplogic::MapLogic& service = plugin_->mapLogic();
   ASSERT_NE(service.stripMappings(), nullptr);
   const maplogic::LinkTable& strips = service.stripMappings()->linkTable();
@@ -233,12 +217,12 @@ void MapLogicOnEveryModel::checkLinks() {
   }
   EXPECT_EQ(bays.size(), expected);
   // The Ke1's bays are of other types; every other model has a control bay.
-  if (std::string(GetParam()) != "Ke1") {
+  if (!model_.is(L"Ke1")) {
     EXPECT_GT(bays.size(), 0u);
   }
 }
 
-void MapLogicOnEveryModel::checkFaderRoad() {
+void MapLogicModels::checkFaderRoad() {
   zelk::Attribute* fader = host_->getAttribute("VirtualDesk\\Strips\\3\\Faders\\Level\\Attributes\\Value");
   ASSERT_NE(fader, nullptr);
   zelk::Attribute& level =
@@ -255,7 +239,7 @@ void MapLogicOnEveryModel::checkFaderRoad() {
   EXPECT_EQ(motor->getValueAsLong(), 40);
 }
 
-void MapLogicOnEveryModel::checkBrightnessKnob() {
+void MapLogicModels::checkBrightnessKnob() {
   zelk::Attribute* leds =
       host_->getAttribute("Status\\Categories\\Desk\\Parameters\\Brightness Settings\\Attributes\\BRT LEDs");
   ASSERT_NE(leds, nullptr);
@@ -274,7 +258,7 @@ void MapLogicOnEveryModel::checkBrightnessKnob() {
   EXPECT_EQ(leds->getValueAsLong(), 2);
 }
 
-void MapLogicOnEveryModel::checkDynamicLinks() {
+void MapLogicModels::checkDynamicLinks() {
   maplogic::MapLogic& service = plugin_->mapLogic();
   ASSERT_NE(service.definitions(), nullptr);
   const std::size_t bays = desk_->bays().getCount();
@@ -311,7 +295,7 @@ void MapLogicOnEveryModel::checkDynamicLinks() {
   EXPECT_EQ(service.effectMappings()->dynamicLinkMap().size(), expected);
 }
 
-void MapLogicOnEveryModel::checkBusKey() {
+void MapLogicModels::checkBusKey() {
   // The first input channel and the highest bus up to 12 it is assigned to.
   mixer::Channel* input = nullptr;
   std::size_t strip = 0;
@@ -349,15 +333,7 @@ void MapLogicOnEveryModel::checkBusKey() {
   key.find("Destination").setValueAt(0, std::wstring());
 }
 
-namespace {
-
-zelk::Attribute& muteOf(mixer::Channel& channel, const char* attribute) {
-  return channel.functions().find("Fader").parameters().find("Mute").getAttributes().find(attribute);
-}
-
-}  // namespace
-
-void MapLogicOnEveryModel::checkMuteAndVcaLogic(bool holdMuteAll) {
+void MapLogicModels::checkMuteAndVcaLogic() {
   std::size_t vcas = 0;
   for (std::size_t i = 0; i < mixer_->channels().getCount(); ++i) {
     mixer::Channel& paired = mixer_->channels().getAt(i);
@@ -377,7 +353,7 @@ void MapLogicOnEveryModel::checkMuteAndVcaLogic(bool holdMuteAll) {
       EXPECT_EQ(halo->getValueAsStringArray()[0], vcas <= 8 ? L"VCA 1-8" : L"VCA 9-16") << paired.getName();
     }
   }
-  EXPECT_EQ(vcas, std::string(GetParam()) == "Ke1" ? 8u : 16u);
+  EXPECT_EQ(vcas, model_.is(L"Ke1") ? 8u : 16u);
 
   // Input 5 under VCA 3: the VCA's fader and first send move its own.
   mixer::Channel& input = channel("5");
@@ -438,11 +414,11 @@ void MapLogicOnEveryModel::checkMuteAndVcaLogic(bool holdMuteAll) {
   EXPECT_EQ(valueOf(strip, 1, "External Mute")->getValueAsLong(), 1);
   group2.setValue(std::int32_t{0});
   EXPECT_EQ(muteOf(input, "AudioValue").getValueAsLong(), 0);
+}
 
-  if (!holdMuteAll) return;
-  // Held for 1300 ms (the events service's own timer), "Mute All Outputs"
-  // switches on; the logic rules then mute the outputs through "Mute All
-  // Outputs Mute", as set here by hand.
+void MapLogicModels::checkHoldingMuteAllOutputs() {
+  // The logic rules then mute the outputs through "Mute All Outputs Mute",
+  // as set here by hand.
   zelk::Attribute* hold =
       host_->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Mute All Outputs\\Attributes\\Value");
   zelk::Attribute* on =
@@ -460,4 +436,21 @@ void MapLogicOnEveryModel::checkMuteAndVcaLogic(bool holdMuteAll) {
   EXPECT_EQ(on->getValueAsLong(), 0);
 }
 
-}  // namespace maplogicmodels
+// What the start builds first; then what presses keys, moves faders and
+// assigns VCAs and mute groups (its changes stay), in the last phase.
+using Check = zelktest::ModelCheckOf<MapLogicModels>;
+constexpr auto kLast = zelktest::ModelCheckPhase::last;
+const zelktest::ModelChecks<MapLogicModels> kMapLogicChecks{
+    "MapLogic",
+    {
+        Check{"StartsAfterItsNeighbours", &MapLogicModels::checkOrder},
+        Check{"LinksEveryStripEffectAndBay", &MapLogicModels::checkLinks},
+        Check{"DynamicLinksHaveAnElementPerBay", &MapLogicModels::checkDynamicLinks},
+        Check{"AFaderReachesTheMixerAndTheMixerTheMotor", &MapLogicModels::checkFaderRoad, {L"Di6", L"Ke1"}, kLast},
+        Check{"TheBrightnessKnobStepsItsStatusValue", &MapLogicModels::checkBrightnessKnob, {L"Di6"}, kLast},
+        Check{"ABusNameBindsATouchScreenKey", &MapLogicModels::checkBusKey, {}, kLast},
+        Check{"MuteAndVcaLogic", &MapLogicModels::checkMuteAndVcaLogic, {}, kLast},
+        Check{"HoldingMuteAllOutputsSwitchesItOn", &MapLogicModels::checkHoldingMuteAllOutputs, {L"Di6"}, kLast},
+    }};
+
+}  // namespace maplogic_models
