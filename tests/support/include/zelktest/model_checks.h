@@ -90,10 +90,16 @@ enum class ModelCheckPhase { first, last };
 // it runs on (none named: every model) and its phase.
 template <class Checks>
 struct ModelCheckOf {
+  // A constructor, not default member initialisers: GCC 12 stops with an
+  // internal error on those in some unity batches.
+  ModelCheckOf(const char* name, void (Checks::*check)(), std::vector<std::wstring> models = {},
+               ModelCheckPhase phase = ModelCheckPhase::first)
+      : name(name), check(check), models(std::move(models)), phase(phase) {}
+
   const char* name;
   void (Checks::*check)();
-  std::vector<std::wstring> models = {};
-  ModelCheckPhase phase = ModelCheckPhase::first;
+  std::vector<std::wstring> models;
+  ModelCheckPhase phase;
 };
 
 // What the registration objects hand to the program, the checks' class hidden.
