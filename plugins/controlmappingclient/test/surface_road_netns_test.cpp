@@ -29,10 +29,10 @@
 #include "core/Core.h"
 #include "coredriver/Words.h"
 #include "coresim/CoreSimulator.h"
-#include "spicore/SpiCoreServer.h"
-#include "spicore/SpiCoreSimulator.h"
 #include "mixer/Mixer.h"
 #include "platform/text.h"
+#include "spicore/SpiCoreServer.h"
+#include "spicore/SpiCoreSimulator.h"
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/core_fader_word.h"
 #include "zelktest/message_pump.h"
@@ -76,7 +76,8 @@ class ChangeTimes final : public zelk::AttributeEventSink {
   ~ChangeTimes() { attribute_.removeEventSink(this); }
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    changes.emplace_back(attribute.getValueAsLong(), std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    changes.emplace_back(attribute.getValueAsLong(),
+                         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
   std::string text() const {
     std::string text;
@@ -278,7 +279,8 @@ TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
 // behind the USB link (ZELK_FTDI_SIMULATOR).
 TEST_F(SurfaceRoad, OnAKe1AFaderMoveReachesTheCoresWordOverTheUsbLinkAndALevelDrivesTheMotor) {
   spiCore_ = std::make_unique<spicore::SpiCoreSimulator>(4);
-  for (int n = 1; n <= 4; ++n) spiCore_->setFirmwareWord(n, 65536);  // the shipped stand-ins' version
+  for (int n = 1; n <= 4; ++n)
+    spiCore_->setFirmwareWord(n, 65536);  // the shipped stand-ins' version
   spiDriver_ = std::make_unique<spicore::SimulatedFtdiDriver>();
   spiDriver_->addDevice({0, 7, 0x04036011, 0, "A", "Simulated SPI core"}, spiCore_.get());
   spiServer_ = std::make_unique<spicore::SpiCoreServer>(*spiDriver_, (scratch_.path() / "spicore").string());
@@ -336,8 +338,7 @@ TEST_F(SurfaceRoad, OnAKe1AFaderMoveReachesTheCoresWordOverTheUsbLinkAndALevelDr
       .setValue(-20.0);
   EXPECT_TRUE(zelktest::pumpUntil(
       [&] {
-        return zelktest::fileText(scratch_.path() / "surface.out").find("bay 1 motor ", printed) !=
-               std::string::npos;
+        return zelktest::fileText(scratch_.path() / "surface.out").find("bay 1 motor ", printed) != std::string::npos;
       },
       5s))
       << zelktest::fileText(scratch_.path() / "surface.out").substr(printed);

@@ -255,8 +255,7 @@ int main(int argc, char** argv) {
   for (const Model& candidate : kModels)
     if (modelWord == candidate.word)
       model = &candidate;
-  if (model == nullptr)
-    return usage();
+  if (model == nullptr) return usage();
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
   if (system.empty())
@@ -322,8 +321,7 @@ int main(int argc, char** argv) {
     // A button's report: pressed (state 0) or released (1).
     const auto buttonReport = [&](const std::string& name, int state) {
       const auto found = names.buttons.find(name);
-      if (found == names.buttons.end())
-        throw std::runtime_error("no button " + name);
+      if (found == names.buttons.end()) throw std::runtime_error("no button " + name);
       return player.ke1() ? recordReport(4, static_cast<std::uint16_t>(state << 13 | found->second))
                           : recordReport(2, static_cast<std::uint16_t>(state << 12 | found->second));
     };
@@ -341,8 +339,7 @@ int main(int argc, char** argv) {
         const auto pressed = buttonReport(name, 0);
         const auto released = buttonReport(name, 1);
         for (int n = 0; n < count; ++n) {
-          if (n > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+          if (n > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gap));
           surface.queueInputReport(port, pressed);
           surface.queueInputReport(port, released);
         }
