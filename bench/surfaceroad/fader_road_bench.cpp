@@ -44,6 +44,7 @@
 #include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
+#include "zelkbench/Spread.h"
 #include "zelktest/program_process.h"
 
 extern char** environ;
@@ -140,16 +141,7 @@ std::optional<Followed> followedLine(const std::string& line) {
 // The last number of a line ("... sent NS", "image N received NS").
 std::int64_t lastNumber(const std::string& line) { return std::stoll(line.substr(line.rfind(' ') + 1)); }
 
-struct Spread {
-  explicit Spread(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    if (samples.empty()) return;
-    median = samples[samples.size() / 2];
-    p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  }
-  double median = 0;
-  double p99 = 0;
-};
+using zelkbench::Spread;
 
 void BM_FaderRoadThreePrograms(benchmark::State& state) {
   const fs::path out = zelktest::declared("ZELK_OUT_DIR");

@@ -313,15 +313,9 @@ TEST_F(SurfaceRoad, OnAKe1AFaderMoveReachesTheCoresWordOverTheUsbLinkAndALevelDr
   const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::record);
   const coredriver::Parameter* placed = layout.placed(coreLevel);
   ASSERT_NE(placed, nullptr);
-  int dsp = 0;
-  std::size_t index = 0;
-  for (const auto& range : layout.table.dspRanges()) {
-    const std::int32_t first = range.firstParameterByte / 4;
-    if (placed->word() >= first && placed->word() < first + range.parameterBytes / 4) {
-      dsp = range.dsp + 1;
-      index = static_cast<std::size_t>(placed->word() - first);
-    }
-  }
+  const zelktest::DspWord word = zelktest::dspWordOf(layout, *placed);
+  const int dsp = word.dsp;
+  const std::size_t index = word.index;
   ASSERT_GT(dsp, 0);
   const auto coreValue = static_cast<std::uint32_t>(coreLevel.getAttributes().find("CoreValue").getValueAsLong());
   const std::uint32_t field = placed->mask() >> placed->shift();
