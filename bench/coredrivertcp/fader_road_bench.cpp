@@ -53,6 +53,7 @@
 #include "zelkbench/BenchHost.h"
 #include "zelkbench/FaderFixtures.h"
 #include "zelkbench/FaderRoad.h"
+#include "zelkbench/Spread.h"
 
 namespace {
 
@@ -60,20 +61,9 @@ using Clock = std::chrono::steady_clock;
 
 using zelkbench::kFillers;
 using zelkbench::Road;
+using zelkbench::Spread;
 
 double microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
-
-// Sorts the samples; the median and the 99th percentile.
-struct Spread {
-  explicit Spread(std::vector<double>& samples) {
-    std::sort(samples.begin(), samples.end());
-    if (samples.empty()) return;
-    median = samples[samples.size() / 2];
-    p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  }
-  double median = 0;
-  double p99 = 0;
-};
 
 // One send of the bytes, timed; the time goes to the benchmark and the samples.
 plat::IoResult timedSend(benchmark::State& state, plat::Socket& socket, std::span<const std::uint8_t> bytes,

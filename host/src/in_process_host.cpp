@@ -18,11 +18,31 @@ host::HostEnvironment environmentFor(const std::filesystem::path& appDataFolder)
 
 }  // namespace
 
+// The host's start listener that hands each start on to the caller.
+class InProcessStartListener final : public zelk::PluginsEventSink {
+public:
+    InProcessStartListener(zelk::Plugins& host, PluginStarted started) : host_(host), started_(std::move(started)) {}
+    void libraryLoading() override {}
+    void pluginRegistered(const std::wstring&, const PluginVersion&, std::uintptr_t) override {}
+    void pluginStarting(const std::wstring&) override {}
+    void pluginStarted(const std::wstring& name, std::int32_t&) override { started_(host_, name); }
+    void pluginStopping(const std::wstring&) override {}
+    void pluginStateChanged(const std::wstring&, std::int32_t&) override {}
+    void allPluginsStarted() override {}
+
+private:
+    zelk::Plugins& host_;
+    PluginStarted started_;
+};
+
 InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                             const std::filesystem::path& appDataFolder, HostLog log)
+                             const std::filesystem::path& appDataFolder, HostLog log, PluginStarted started)
     : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
     if (log) {
         host_->setTrace(std::move(log));
+    }
+    if (started) {
+        host_->ownEventSink(std::make_unique<InProcessStartListener>(*host_, std::move(started)));
     }
     // As StartZelk without a capacity word on its command line.
     host_->setValue(L"DSPCapacityLevel", L"0");

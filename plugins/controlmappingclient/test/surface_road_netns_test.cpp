@@ -8,7 +8,9 @@
 // level and the core driver to that level's word in the core's image; and a
 // level set in the mixer comes back as the strip's motor, which the surface
 // prints; after a bank switch the same fader moves the channel the strip
-// shows then, and its mute key mutes that channel and lights the lamp.
+// shows then, and its mute key mutes that channel and lights the lamp; two
+// presses the surface sends 30 ms apart count once. The same road on a Ke1,
+// whose core is the simulated SPI core behind the USB link.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +31,8 @@
 #include "coresim/CoreSimulator.h"
 #include "mixer/Mixer.h"
 #include "platform/text.h"
+#include "spicore/SpiCoreServer.h"
+#include "spicore/SpiCoreSimulator.h"
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/core_fader_word.h"
 #include "zelktest/message_pump.h"
@@ -63,21 +68,52 @@ std::string mappedFader(controlmapping::ControlMapping& mapping, const std::stri
   return {};
 }
 
+// When the console was told of each change of a physical control (ms of the
+// steady clock, as the debounce measures), for the timing cases.
+class ChangeTimes final : public zelk::AttributeEventSink {
+ public:
+  explicit ChangeTimes(zelk::Attribute& attribute) : attribute_(attribute) { attribute_.addEventSink(this); }
+  ~ChangeTimes() { attribute_.removeEventSink(this); }
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    changes.emplace_back(attribute.getValueAsLong(),
+                         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  }
+  std::string text() const {
+    std::string text;
+    for (const auto& [value, ms] : changes)
+      text += " " + std::to_string(value) + "@" + std::to_string(ms);
+    return text;
+  }
+  std::vector<std::pair<std::int32_t, std::int64_t>> changes;
+
+ private:
+  zelk::Attribute& attribute_;
+};
+
 class SurfaceRoad : public testing::Test {
  protected:
-  void SetUp() override {
-    ZELK_REQUIRE_NETNS();
+  void SetUp() override { ZELK_REQUIRE_NETNS(); }
+
+  // ZelkSurfaceSim playing the model's bays (its word, "di6"), then the
+  // host on the product ("Di6"); the core the test started before.
+  void startSurfaceAndHost(const std::string& model, const std::wstring& product) {
     folder_ = scratch_.path() / "surface";
     stdfs::create_directories(folder_);
     ASSERT_EQ(::mkfifo((folder_ / "commands").c_str(), 0600), 0);
     commands_ = ::open((folder_ / "commands").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(commands_, 0);
     surface_ = std::make_unique<zelktest::ChildProcess>(
-        std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" --model di6 --socket \"$1\" <\"$1/commands\"",
-                                 (outFolder() / "ZelkSurfaceSim").string(), folder_.string()},
+        std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" --model \"$2\" --socket \"$1\" <\"$1/commands\"",
+                                 (outFolder() / "ZelkSurfaceSim").string(), folder_.string(), model},
         zelktest::programEnvironment(scratch_.path()), scratch_.path() / "surface.out");
     ASSERT_TRUE(zelktest::eventually([&] { return stdfs::exists(folder_ / "port0"); }, 10s));
     setenv("ZELK_SURFACE_SIMULATOR", folder_.c_str(), 1);
+    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), product,
+                                                      scratch_.path() / "appdata");
+  }
+  // The simulated DSP core of the TCP link on the core's address.
+  void startTcpCore() {
     coresim::CoreSimulator::Options options;
     options.images = [this](const coresim::ImageReceipt& receipt) {
       std::lock_guard guard(lock_);
@@ -87,13 +123,12 @@ class SurfaceRoad : public testing::Test {
     core_ = std::make_unique<coresim::CoreSimulator>(options);
     std::string why;
     ASSERT_TRUE(core_->start(&why)) << why;
-    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), L"Di6",
-                                                      scratch_.path() / "appdata");
   }
   void TearDown() override {
     if (host_) host_->stop([] { zelktest::pumpMessages(); });
     host_.reset();
     unsetenv("ZELK_SURFACE_SIMULATOR");
+    unsetenv("ZELK_FTDI_SIMULATOR");
     if (core_) core_->stop();
     if (commands_ >= 0) {
       type("quit");
@@ -124,12 +159,18 @@ class SurfaceRoad : public testing::Test {
   int commands_ = -1;
   std::unique_ptr<zelktest::ChildProcess> surface_;
   std::unique_ptr<coresim::CoreSimulator> core_;
+  // The Ke1's core; they outlive the host, which TearDown stops.
+  std::unique_ptr<spicore::SpiCoreSimulator> spiCore_;
+  std::unique_ptr<spicore::SimulatedFtdiDriver> spiDriver_;
+  std::unique_ptr<spicore::SpiCoreServer> spiServer_;
   std::unique_ptr<zelkhost::InProcessHost> host_;
   std::mutex lock_;
   std::vector<std::size_t> changed_;
 };
 
 TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
+  ASSERT_NO_FATAL_FAILURE(startTcpCore());
+  ASSERT_NO_FATAL_FAILURE(startSurfaceAndHost("di6", L"Di6"));
   ASSERT_NE(host_->getPlugin(L"ControlMappingClient"), nullptr);
   zelk::Attribute& coreStatus = at("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Status");
   ASSERT_TRUE(zelktest::pumpUntil([&] { return coreStatus.getValueAsLong() == 1; }, 30s));
@@ -208,6 +249,90 @@ TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
       [&] {
         return zelktest::fileText(scratch_.path() / "surface.out").find("bay 1 LED 1/ON green", printed) !=
                std::string::npos;
+      },
+      5s))
+      << zelktest::fileText(scratch_.path() / "surface.out").substr(printed);
+
+  // Two presses the surface sends 30 ms apart, within the debounce time of
+  // 50 ms: the mute toggles once. The gap is the sender's; the console
+  // measures it from its handling of the first release to that of the second
+  // press, which a loaded machine can stretch past the debounce time. Then
+  // the second press rightly counts and the case cannot judge: it says so,
+  // and the injected-clock cases of the client's tests remain the proof.
+  zelktest::pumpFor(100ms);  // the key's release handled, beyond the debounce time
+  const std::int32_t beforeTaps = mute.getValueAsLong();
+  ChangeTimes presses(at(strip + "\\Buttons\\ON\\Attributes\\Value"));
+  type("taps 1 2 30 1/ON");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return mute.getValueAsLong() != beforeTaps; }, 10s));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return presses.changes.size() >= 4; }, 5s)) << presses.text();
+  const std::int64_t gap = presses.changes[2].second - presses.changes[1].second;
+  zelktest::pumpFor(300ms);
+  if (gap >= 50) {
+    std::cout << "the console had the second press " << gap << " ms after the first release: not judged\n";
+    return;
+  }
+  EXPECT_NE(mute.getValueAsLong(), beforeTaps)
+      << "the second press counted as well; the key's values and when the console had them:" << presses.text();
+}
+
+// A Ke1: its one bay from ZelkSurfaceSim, its core the simulated SPI core
+// behind the USB link (ZELK_FTDI_SIMULATOR).
+TEST_F(SurfaceRoad, OnAKe1AFaderMoveReachesTheCoresWordOverTheUsbLinkAndALevelDrivesTheMotor) {
+  spiCore_ = std::make_unique<spicore::SpiCoreSimulator>(4);
+  for (int n = 1; n <= 4; ++n)
+    spiCore_->setFirmwareWord(n, 65536);  // the shipped stand-ins' version
+  spiDriver_ = std::make_unique<spicore::SimulatedFtdiDriver>();
+  spiDriver_->addDevice({0, 7, 0x04036011, 0, "A", "Simulated SPI core"}, spiCore_.get());
+  spiServer_ = std::make_unique<spicore::SpiCoreServer>(*spiDriver_, (scratch_.path() / "spicore").string());
+  setenv("ZELK_FTDI_SIMULATOR", spiServer_->path().c_str(), 1);
+  ASSERT_NO_FATAL_FAILURE(startSurfaceAndHost("ke1", L"Ke1"));
+  ASSERT_NE(host_->getPlugin(L"ControlMappingClient"), nullptr);
+  zelk::Attribute& spi = at("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\SPI Communication");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return spi.getValueAsString() == L"Started"; }, 30s));
+
+  const std::string strip = "PhysicalDesk\\Bays\\Dazedazo 1\\Strips\\Strip 1";
+  zelk::Attribute& fader = at(strip + "\\Faders\\FADER\\Attributes\\Value");
+  zelk::GenericItem* shown = at(strip + "\\Attributes\\AssignedVirtualStrip").getValueAsItemReference().getItem();
+  ASSERT_NE(shown, nullptr);
+  zelk::Attribute& audio =
+      at("Mixer\\Channels\\" + shown->getName() + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue");
+  const double level = audio.getValueAsDouble();
+  const std::int32_t before = fader.getValueAsLong();
+  type("fader 1 1 400");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return fader.getValueAsLong() != before; }, 10s))
+      << "the report did not reach the physical desk";
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return audio.getValueAsDouble() != level; }, 5s))
+      << "channel " << shown->getName() << "'s level stays at " << level;
+
+  // The level's word in the image of its DSP at the simulated core.
+  core::Core* core = core::findCore(host_->plugins());
+  ASSERT_NE(core, nullptr);
+  core::Channel* coreChannel = zelktest::coreFaderChannel(*core, shown->getName());
+  ASSERT_NE(coreChannel, nullptr);
+  core::Parameter& coreLevel = coreChannel->functions().find("Fader").parameters().find("Level");
+  const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::record);
+  const coredriver::Parameter* placed = layout.placed(coreLevel);
+  ASSERT_NE(placed, nullptr);
+  const zelktest::DspWord word = zelktest::dspWordOf(layout, *placed);
+  const int dsp = word.dsp;
+  const std::size_t index = word.index;
+  ASSERT_GT(dsp, 0);
+  const auto coreValue = static_cast<std::uint32_t>(coreLevel.getAttributes().find("CoreValue").getValueAsLong());
+  const std::uint32_t field = placed->mask() >> placed->shift();
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] { return ((spiCore_->dspWord(dsp, index) & placed->mask()) >> placed->shift()) == (coreValue & field); }, 5s))
+      << "DSP " << dsp << " word " << index << " holds " << spiCore_->dspWord(dsp, index) << ", the core value is "
+      << coreValue;
+
+  // The way back: the level set in the mixer (its "Value", which the motor's
+  // link follows) moves the strip's motor.
+  zelktest::pumpFor(200ms);  // the echo of the move is printed by now
+  const std::size_t printed = zelktest::fileText(scratch_.path() / "surface.out").size();
+  at("Mixer\\Channels\\" + shown->getName() + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\Value")
+      .setValue(-20.0);
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        return zelktest::fileText(scratch_.path() / "surface.out").find("bay 1 motor ", printed) != std::string::npos;
       },
       5s))
       << zelktest::fileText(scratch_.path() / "surface.out").substr(printed);

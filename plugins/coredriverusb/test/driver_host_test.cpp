@@ -59,15 +59,9 @@ TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(level.getAttributes().find("Offset").getValueAsLong(), placed->word());
   // The word's DSP and its index in that DSP's image.
-  int dsp = 0;
-  std::size_t index = 0;
-  for (const auto& range : layout.table.dspRanges()) {
-    const std::int32_t first = range.firstParameterByte / 4;
-    if (placed->word() >= first && placed->word() < first + range.parameterBytes / 4) {
-      dsp = range.dsp + 1;
-      index = static_cast<std::size_t>(placed->word() - first);
-    }
-  }
+  const zelktest::DspWord word = zelktest::dspWordOf(layout, *placed);
+  const int dsp = word.dsp;
+  const std::size_t index = word.index;
   ASSERT_GT(dsp, 0);
 
   fader.setValue(-10.0);

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,13 +26,14 @@ namespace usb = plat::surfaceusb;
 
 struct SurfaceSocketServer::State {
   usb::Driver& driver;
+  ReportSending sending;
   std::vector<int> listening;  // index = port
   std::shared_ptr<plat::Event> stop = plat::Event::create(plat::Event::Reset::manual, false);
   std::thread acceptor;
   std::mutex lock;
   std::list<std::pair<int, std::thread>> connections;
 
-  explicit State(usb::Driver& d) : driver(d) {}
+  State(usb::Driver& d, ReportSending s) : driver(d), sending(std::move(s)) {}
 
   static std::uint32_t word(const std::uint8_t* bytes) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
@@ -114,14 +116,21 @@ struct SurfaceSocketServer::State {
       const int result = device->readReport(kind, report, &received, *stop);
       if (result != 0)
         return;  // stopped, or the bay has gone: the connection ends
+      if (sending && kind == usb::kInputReport) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        sending(port, std::span<const std::uint8_t>(report.data(), received),
+                static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec);
+      }
       if (!sendAll(fd, std::vector<std::uint8_t>(report.begin(), report.begin() + received)))
         return;
     }
   }
 };
 
-SurfaceSocketServer::SurfaceSocketServer(plat::surfaceusb::Driver& driver, const std::string& folder)
-    : state_(std::make_unique<State>(driver)) {
+SurfaceSocketServer::SurfaceSocketServer(plat::surfaceusb::Driver& driver, const std::string& folder,
+                                         ReportSending sending)
+    : state_(std::make_unique<State>(driver, std::move(sending))) {
   std::filesystem::create_directories(folder);
   for (int port = 0; port <= 15; ++port) {
     const std::string path = usb::socketPath(folder, port);

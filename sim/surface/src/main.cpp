@@ -1,22 +1,30 @@
 // ZelkSurfaceSim: plays a model's surface bays for a StartZelk that runs with
 // ZELK_SURFACE_SIMULATOR=<folder>, over one socket per port below the folder.
 //
-//   ZelkSurfaceSim --model di6 [--socket DIR] [--system DIR]
+//   ZelkSurfaceSim --model di6 [--socket DIR] [--system DIR] [--stamps]
 //
 // It names the bays' elements by the desk mapping of the built system tree
 // (system/rizeduzuvu): a bay-level control by its name ("MENU"), a strip's by
-// the strip's number on the bay and its name ("3/ON", "9/FADER"). Commands,
+// the strip's number on the bay and its name ("3/ON", "9/FADER"; a Ke1's one
+// device numbers its fader strips 1 to 16 and its control bay's after them). Commands,
 // one a line on standard input (BAY is the bay's id, 1 to 5):
 //   press BAY NAME | release BAY NAME     a button or touch
+//   taps BAY COUNT GAP NAME               COUNT presses, each released at once,
+//                                         GAP ms from one press to the next
 //   fader BAY STRIP POS                   the strip's fader to POS
 //   turn BAY KNOB STEPS                   an encoder ("1/ENCODER", "LEVEL")
 //   status BAY FLAGS                      a status record (0x10 gateware ...)
 //   unplug BAY | plug BAY                 the bay goes or comes back
 //   quit
-// Every change of an output image is printed by element name.
+// Every change of an output image is printed by element name. With --stamps,
+// every input report is printed as it goes onto its socket:
+// "bay BAY report KIND 0xVALUE sent NS" (KIND the report's first byte, VALUE
+// its next two, NS the nanoseconds of CLOCK_MONOTONIC, which the other
+// programs of the machine read too).
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +32,10 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/surface_usb.h"
@@ -59,7 +69,8 @@ struct DeskNames {
   std::map<int, std::string> leds, motors, meters, overloads, displays;
 };
 
-void readBay(const plat::XmlNode& bay, DeskNames& names) {
+// The strips are numbered on from `first`, which is left after the bay's last.
+void readBay(const plat::XmlNode& bay, DeskNames& names, int& first) {
   auto record = [&](const std::string& collection, const std::string& name, int id) {
     if (collection == "Buttons" || collection == "Touches")
       names.buttons[name] = id;
@@ -82,7 +93,6 @@ void readBay(const plat::XmlNode& bay, DeskNames& names) {
         record(tag, plat::toUtf8(entry.selectSingle(L"Name")->text()), std::stoi(plat::toUtf8(id->text())));
     }
   }
-  int first = 0;
   for (const plat::XmlNode& group : bay.selectAll(L"Strips")) {
     for (const plat::XmlNode& collection : group.selectAll(L"*[*/Name]")) {
       const std::string tag = plat::toUtf8(collection.name());
@@ -215,7 +225,7 @@ std::vector<std::uint8_t> recordReport(std::uint8_t kind, std::uint16_t value) {
 }
 
 int usage() {
-  std::cerr << "usage: ZelkSurfaceSim --model MODEL [--socket DIR] [--system DIR]\n";
+  std::cerr << "usage: ZelkSurfaceSim --model MODEL [--socket DIR] [--system DIR] [--stamps]\n";
   return 2;
 }
 
@@ -225,14 +235,19 @@ int main(int argc, char** argv) {
   std::string modelWord;
   std::string folder;
   std::string system;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool stamps = false;
+  for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--model")
-      modelWord = argv[i + 1];
+    if (option == "--stamps")
+      stamps = true;
+    else if (i + 1 == argc)
+      return usage();
+    else if (option == "--model")
+      modelWord = argv[++i];
     else if (option == "--socket")
-      folder = argv[i + 1];
+      folder = argv[++i];
     else if (option == "--system")
-      system = argv[i + 1];
+      system = argv[++i];
     else
       return usage();
   }
@@ -240,8 +255,7 @@ int main(int argc, char** argv) {
   for (const Model& candidate : kModels)
     if (modelWord == candidate.word)
       model = &candidate;
-  if (model == nullptr || argc % 2 == 0)
-    return usage();
+  if (model == nullptr) return usage();
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
   if (system.empty())
@@ -257,9 +271,14 @@ int main(int argc, char** argv) {
   }
   DeskNames control;
   DeskNames fader;
+  // A Ke1's one device carries both its bays: their strips are numbered in
+  // turn (the fader bay's 1 to 16, then the control bay's).
+  int ke1Strips = 0;
   for (const plat::XmlNode& bay : mapping.node().selectAll(L"/Desk/Bays/Bay")) {
     const std::wstring type = bay.selectSingle(L"Type")->text();
-    readBay(bay, type.find(L"Rovudivado") == 0 || model->bays == 1 ? control : fader);
+    int first = model->bays == 1 ? ke1Strips : 0;
+    readBay(bay, type.find(L"Rovudivado") == 0 || model->bays == 1 ? control : fader, first);
+    ke1Strips = first;
   }
 
   Player player(*model, std::move(control), std::move(fader));
@@ -269,7 +288,15 @@ int main(int argc, char** argv) {
   });
   for (int bay = 1; bay <= model->bays; ++bay)
     surface.addBay(player.portOf(bay), player.descriptor(bay));
-  surfacesim::SurfaceSocketServer server(surface, folder);
+  surfacesim::SurfaceSocketServer::ReportSending sending;
+  if (stamps)
+    sending = [](int port, std::span<const std::uint8_t> report, std::int64_t ns) {
+      if (report.size() >= 3)
+        std::printf("bay %d report %d 0x%04x sent %lld\n", port + 1, report[0], report[1] << 8 | report[2],
+                    static_cast<long long>(ns));
+      std::fflush(stdout);
+    };
+  surfacesim::SurfaceSocketServer server(surface, folder, sending);
   std::cout << "ZelkSurfaceSim: " << model->bays << " bays of " << plat::toUtf8(model->product)
             << "; run StartZelk with ZELK_SURFACE_SIMULATOR=" << folder << std::endl;
 
@@ -291,15 +318,31 @@ int main(int argc, char** argv) {
     }
     const DeskNames& names = player.namesOf(bay);
     const int port = player.portOf(bay);
+    // A button's report: pressed (state 0) or released (1).
+    const auto buttonReport = [&](const std::string& name, int state) {
+      const auto found = names.buttons.find(name);
+      if (found == names.buttons.end()) throw std::runtime_error("no button " + name);
+      return player.ke1() ? recordReport(4, static_cast<std::uint16_t>(state << 13 | found->second))
+                          : recordReport(2, static_cast<std::uint16_t>(state << 12 | found->second));
+    };
     try {
       if (command == "press" || command == "release") {
-        const auto found = names.buttons.find(rest);
-        if (found == names.buttons.end())
-          throw std::runtime_error("no button " + rest);
-        const int state = command == "press" ? 0 : 1;
-        surface.queueInputReport(port, player.ke1()
-                                           ? recordReport(4, static_cast<std::uint16_t>(state << 13 | found->second))
-                                           : recordReport(2, static_cast<std::uint16_t>(state << 12 | found->second)));
+        surface.queueInputReport(port, buttonReport(rest, command == "press" ? 0 : 1));
+      } else if (command == "taps") {
+        // The gap is kept here, between the queueing of two presses.
+        std::istringstream values(rest);
+        int count = 0;
+        int gap = 0;
+        std::string name;
+        values >> count >> gap >> std::ws;
+        std::getline(values, name);
+        const auto pressed = buttonReport(name, 0);
+        const auto released = buttonReport(name, 1);
+        for (int n = 0; n < count; ++n) {
+          if (n > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+          surface.queueInputReport(port, pressed);
+          surface.queueInputReport(port, released);
+        }
       } else if (command == "fader") {
         std::istringstream values(rest);
         int strip = 0;

@@ -1,9 +1,11 @@
 #include "treedump/LiveProbe.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Exception.h"
+#include "zelk/Item.h"
 #include "zelkhost/InProcessHost.h"
 
 namespace treedump {
@@ -27,6 +30,11 @@ std::string valueText(const zelk::Attribute& attribute) {
       return std::to_string(attribute.getValueAsDouble());
     case zelk::kTypeString:
       return plat::toUtf8(attribute.getValueAsString());
+    case zelk::kTypeItemReference: {
+      // The item's name ("Ch 1" for a strip showing that channel), empty for none.
+      const zelk::GenericItem* item = attribute.getValueAsItemReference().getItem();
+      return item != nullptr ? item->getName() : std::string();
+    }
     case zelk::kTypeStringArray: {
       std::string text;
       for (const std::wstring& item : attribute.getValueAsStringArray())
@@ -44,19 +52,47 @@ std::string valueText(const zelk::Attribute& attribute) {
   }
 }
 
-class Follower final : public zelk::AttributeEventSink {
+// What the followers print, kept until the main thread's messages have run,
+// so a change's line costs the road it is on no write; with stamps, each line
+// begins with "@NS " (NS: nanoseconds of CLOCK_MONOTONIC when the change was
+// told, comparable with the stamps of the simulators on the machine).
+class FollowedLines {
  public:
-  Follower(std::string path, zelk::Attribute& attribute) : path_(std::move(path)), attribute_(attribute) {
-    attribute_.addEventSink(this);
-    print();
+  explicit FollowedLines(bool stamps) : stamps_(stamps) {}
+  void add(const std::string& path, const zelk::Attribute& attribute) {
+    if (stamps_) {
+      timespec now{};
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      pending_ += '@' + std::to_string(static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec) + ' ';
+    }
+    pending_ += path + " = " + valueText(attribute) + '\n';
   }
-  ~Follower() { attribute_.removeEventSink(this); }
-  void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { print(); }
+  void flush() {
+    if (pending_.empty()) return;
+    std::cout << pending_ << std::flush;
+    pending_.clear();
+  }
 
  private:
-  void print() { std::cout << path_ << " = " << valueText(attribute_) << std::endl; }
+  bool stamps_;
+  std::string pending_;
+};
+
+class Follower final : public zelk::AttributeEventSink {
+ public:
+  Follower(std::string path, zelk::Attribute& attribute, FollowedLines& lines)
+      : path_(std::move(path)), attribute_(attribute), lines_(lines) {
+    attribute_.addEventSink(this);
+    lines_.add(path_, attribute_);
+  }
+  ~Follower() { attribute_.removeEventSink(this); }
+  void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { lines_.add(path_, attribute_); }
+  const zelk::Attribute& attribute() const { return attribute_; }
+
+ private:
   std::string path_;
   zelk::Attribute& attribute_;
+  FollowedLines& lines_;
 };
 
 // "setat PATH INDEX = VALUE": one element of a long or string array, as the
@@ -99,32 +135,51 @@ void runMessages() {
 }  // namespace liveprobe
 
 int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWord, const std::filesystem::path& appData,
-                 const std::vector<std::string>& follows) {
+                 const std::vector<std::string>& follows, bool stamps) {
   // The model word as StartZelk takes it ("di6"), the product as the host names it ("Di6").
   std::wstring model = modelWord;
   for (const wchar_t* name :
        {L"Ke1", L"Ke1k", L"Ta2", L"Ru2r", L"De2d", L"Ke3k", L"Zo4", L"Ze4v", L"Ke5k", L"Di6", L"Ta6r", L"Ke7k"})
     if (plat::equalsIgnoreAsciiCase(name, modelWord))
       model = name;
-  auto host = std::make_unique<zelkhost::InProcessHost>(programFolder, model, appData);
+  liveprobe::FollowedLines lines(stamps);
+  std::map<std::string, std::unique_ptr<liveprobe::Follower>> followers;
+  // A followed attribute is followed from the start of the plug-in that makes
+  // it on, so its change is told before the plug-ins started later react.
+  const auto followWhatExists = [&](zelk::Plugins& plugins) {
+    for (const std::string& path : follows) {
+      if (followers.count(path) != 0) continue;
+      if (zelk::Attribute* attribute = plugins.getAttribute(path))
+        followers[path] = std::make_unique<liveprobe::Follower>(path, *attribute, lines);
+    }
+  };
+  auto host = std::make_unique<zelkhost::InProcessHost>(
+      programFolder, model, appData, zelkhost::HostLog{},
+      [&](zelk::Plugins& plugins, const std::wstring&) { followWhatExists(plugins); });
   int status = 0;
   {
-    std::vector<std::unique_ptr<liveprobe::Follower>> followers;
+    followWhatExists(host->plugins());
     for (const std::string& path : follows) {
+      const auto followed = followers.find(path);
       zelk::Attribute* attribute = host->getAttribute(path);
       if (attribute == nullptr) {
         std::cerr << "ZelkTreeDump: no attribute " << path << "\n";
         status = 1;
-        continue;
+      } else if (&followed->second->attribute() != attribute) {
+        // A plug-in made the attribute anew during the start: the old one has
+        // gone with its sinks, so its follower is let go without unsubscribing.
+        static_cast<void>(followed->second.release());
+        followed->second = std::make_unique<liveprobe::Follower>(path, *attribute, lines);
       }
-      followers.push_back(std::make_unique<liveprobe::Follower>(path, *attribute));
     }
+    lines.flush();
     std::cout << "ready" << std::endl;
     plat::DescriptorWait input(STDIN_FILENO, plat::WaitDirection::readable);
     plat::Waitable* waits[] = {&input};
     std::string pending;
     for (bool running = true; running;) {
       liveprobe::runMessages();
+      lines.flush();
       const std::uint32_t woke = plat::msgWaitForMultipleObjects(waits, 100, plat::QS_ALLINPUT);
       if (woke != plat::WAIT_OBJECT_0)
         continue;
@@ -167,6 +222,8 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
         }
       }
     }
+    lines.flush();
+    followers.clear();
   }
   host->stop([] { liveprobe::runMessages(); });
   return status;

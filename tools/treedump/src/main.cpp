@@ -15,11 +15,14 @@
 // they hold the cards only the I/O system reports, so "io" shows its empty
 // card collection and "gpio" its assignable pins.
 //
-//   ZelkTreeDump <model> --live [--follow PATH]...
+//   ZelkTreeDump <model> --live [--stamps] [--follow PATH]...
 //
 // The live probe: every shipped plug-in started through the host's test door
 // as StartZelk starts them; each change of a followed attribute is printed as
-// "PATH = VALUE", and lines "set PATH VALUE" (or "set PATH = VALUE" for a
+// "PATH = VALUE" (with --stamps "@NS PATH = VALUE", NS the nanoseconds of
+// CLOCK_MONOTONIC when the change was told: followed from the moment it exists
+// during the start, the attribute tells the probe before the plug-ins that
+// react to it), and lines "set PATH VALUE" (or "set PATH = VALUE" for a
 // value with blanks) read from standard input set an attribute (its value as
 // text), "setat PATH INDEX = VALUE" one element of an array attribute; "quit"
 // or the end of the input ends it.
@@ -67,7 +70,7 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
 int usage() {
   std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio "
                "[--depth N] [--no-attributes] [--counts] [--hashes]\n"
-               "       ZelkTreeDump <model> --live [--follow PATH]...\n";
+               "       ZelkTreeDump <model> --live [--stamps] [--follow PATH]...\n";
   return 2;
 }
 
@@ -96,13 +99,16 @@ treedump::PathHashes hashesOf(hashlookup::HashLookup& service, const zelk::Gener
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[2]) == "--live") {
     std::vector<std::string> follows;
-    for (int i = 3; i + 1 < argc; i += 2) {
-      if (std::string(argv[i]) != "--follow")
+    bool stamps = false;
+    for (int i = 3; i < argc; ++i) {
+      const std::string option = argv[i];
+      if (option == "--stamps")
+        stamps = true;
+      else if (option == "--follow" && i + 1 < argc)
+        follows.emplace_back(argv[++i]);
+      else
         return usage();
-      follows.emplace_back(argv[i + 1]);
     }
-    if (argc % 2 == 0)
-      return usage();
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     const std::filesystem::path appData = std::filesystem::temp_directory_path() / "ZelkTreeDump";
@@ -112,7 +118,7 @@ int main(int argc, char** argv) {
       std::cerr << "ZelkTreeDump: \"" << argv[1] << "\" names no model\n";
       return usage();
     }
-    return treedump::runLiveProbe(plat::fromUtf8(program.string()), liveModel, appData, follows);
+    return treedump::runLiveProbe(plat::fromUtf8(program.string()), liveModel, appData, follows, stamps);
   }
   if (argc < 3 || kAreas.count(argv[2]) == 0) return usage();
   // The model word as StartZelk takes it ("ke1", "KE1" or "Ke1").

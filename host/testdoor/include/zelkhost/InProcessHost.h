@@ -56,13 +56,19 @@ struct SelfTestRun {
 // host's own place, the error stream.
 using HostLog = std::function<void(const std::wstring& entry)>;
 
+// Told after each plug-in's start attempt, on the calling thread, before the
+// next plug-in starts: a tool that follows attributes subscribes as soon as
+// they exist, ahead of the plug-ins that start after their owner.
+using PluginStarted = std::function<void(zelk::Plugins& host, const std::wstring& plugin)>;
+
 class InProcessHost {
  public:
   // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
   // and starts them in the host's order for the product. Application data
-  // goes below appDataFolder; the start and stop log goes to log.
+  // goes below appDataFolder; the start and stop log goes to log; started
+  // hears of each start.
   InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                const std::filesystem::path& appDataFolder, HostLog log = {});
+                const std::filesystem::path& appDataFolder, HostLog log = {}, PluginStarted started = {});
   // Stops every plug-in (as the host does at its end) and unloads them.
   ~InProcessHost();
   InProcessHost(const InProcessHost&) = delete;

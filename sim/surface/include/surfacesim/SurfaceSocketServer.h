@@ -4,7 +4,10 @@
 // sockets of platform/surface_usb_socket.h: one listening socket per port
 // below the folder, a thread per connection.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/surface_usb.h"
@@ -13,9 +16,13 @@ namespace surfacesim {
 
 class SurfaceSocketServer {
  public:
+  // Told on the connection's thread just before an input report goes onto
+  // its socket: the port, the report and the nanoseconds of CLOCK_MONOTONIC.
+  using ReportSending = std::function<void(int port, std::span<const std::uint8_t> report, std::int64_t ns)>;
+
   // Listens on "<folder>/port0" to "port15" (the folder is made; stale
   // sockets are replaced). Throws std::runtime_error when it cannot listen.
-  SurfaceSocketServer(plat::surfaceusb::Driver& driver, const std::string& folder);
+  SurfaceSocketServer(plat::surfaceusb::Driver& driver, const std::string& folder, ReportSending sending = {});
   // Closes every socket and ends every thread.
   ~SurfaceSocketServer();
   SurfaceSocketServer(const SurfaceSocketServer&) = delete;

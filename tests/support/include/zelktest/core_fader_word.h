@@ -50,4 +50,24 @@ struct CoreWordLayout {
   coredriver::CoreParameterTable table;
 };
 
+// Where a USB core holds a placed parameter's word: the DSP (from 1) whose
+// image has it and its index there; DSP 0 when the layout's recorded ranges
+// hold it nowhere (a table built with Ranges::record).
+struct DspWord {
+  int dsp = 0;
+  std::size_t index = 0;
+};
+
+inline DspWord dspWordOf(const CoreWordLayout& layout, const coredriver::Parameter& placed) {
+  DspWord where;
+  for (const auto& range : layout.table.dspRanges()) {
+    const std::int32_t first = range.firstParameterByte / 4;
+    if (placed.word() >= first && placed.word() < first + range.parameterBytes / 4) {
+      where.dsp = range.dsp + 1;
+      where.index = static_cast<std::size_t>(placed.word() - first);
+    }
+  }
+  return where;
+}
+
 }  // namespace zelktest

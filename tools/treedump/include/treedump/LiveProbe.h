@@ -13,8 +13,10 @@
 namespace treedump {
 
 // Runs until "quit" or the end of the input; 0, or 1 when the host could not
-// start or a followed path names no attribute.
+// start or a followed path names no attribute. A followed attribute is
+// followed from the moment it exists during the start; with stamps, each
+// printed change carries the monotonic time it was told at ("@NS PATH = VALUE").
 int runLiveProbe(const std::wstring& programFolder, const std::wstring& model, const std::filesystem::path& appData,
-                 const std::vector<std::string>& follows);
+                 const std::vector<std::string>& follows, bool stamps = false);
 
 }  // namespace treedump

@@ -1,0 +1,308 @@
+// The fader road of a Di6 across its three programs, in a private network
+// namespace (scripts/netns; the program runs itself again inside one when it
+// is not in one): ZelkSurfaceSim plays the bays, the live probe
+// (ZelkTreeDump --live, every shipped plug-in as StartZelk starts them) is
+// the console, and ZelkCoreSim is the DSP core on the core's address. Each
+// program stamps what it does on CLOCK_MONOTONIC: the simulator the moment a
+// fader report goes onto its socket (--stamps), the probe the moment the
+// strip's physical fader "Value" and the mixer channel's "AudioValue" change
+// on the main thread (--stamps; it follows them from the start of their
+// plug-ins, so it is told before the plug-ins that react), the core the
+// arrival of every parameter image that changes words (--print-words).
+//
+// One fader position at a time: the next goes out once the core has the
+// image carrying the last one, after a wait of a random part of the link's
+// period, so the moves meet the link at every phase. Reported per hop,
+// median and 99th percentile: report -> physical "Value" on ZelkMain ->
+// mixer "AudioValue" -> image at the core. The core's conversion, the driver's table and the ring into the
+// link follow "AudioValue" synchronously on the same call; the link writes
+// what waits into its word image at its 20 ms tick, just before it sends the
+// image, so the last hop holds the wait for the tick. Held to: report to
+// "AudioValue" 150 us (median) and 1 ms (99th percentile); report to the
+// image at the core one link period plus 1 ms (99th percentile).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
+#include "zelkbench/Smoke.h"
+#include "zelkbench/Spread.h"
+#include "zelktest/program_process.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The link's period: one image every 20 ms.
+constexpr double kLinkPeriodUs = 20000;
+
+const std::string kFader = "PhysicalDesk\\Bays\\Dazedazo 1\\Strips\\Strip 1\\Faders\\FADER\\Attributes\\Value";
+const std::string kShown = "PhysicalDesk\\Bays\\Dazedazo 1\\Strips\\Strip 1\\Attributes\\AssignedVirtualStrip";
+const std::string kCoreStatus = "Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Status";
+
+std::string levelOf(const std::string& channel) {
+  return "Mixer\\Channels\\" + channel + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue";
+}
+
+// What a program wrote to its output file, read on as it grows, line by line.
+class OutputLines {
+ public:
+  explicit OutputLines(fs::path file) : file_(std::move(file)) {}
+  // The next whole line, if one has come.
+  std::optional<std::string> next() {
+    for (;;) {
+      const std::size_t end = pending_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        return line;
+      }
+      std::ifstream in(file_, std::ios::binary);
+      in.seekg(static_cast<std::streamoff>(read_));
+      std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (more.empty()) return std::nullopt;
+      read_ += more.size();
+      pending_ += more;
+    }
+  }
+
+ private:
+  fs::path file_;
+  std::size_t read_ = 0;
+  std::string pending_;
+};
+
+// A program of the build reading its commands from a fifo, its output in a file.
+struct Program {
+  Program(const fs::path& folder, const std::string& name, std::vector<std::string> arguments,
+          std::vector<std::string> environment)
+      : fifo(folder / (name + ".in")), output(folder / (name + ".out")), lines(output) {
+    ::mkfifo(fifo.c_str(), 0600);
+    commands = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    std::string line = "exec";
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+      line += " \"${" + std::to_string(i) + "}\"";
+    arguments.insert(arguments.begin(), {"/bin/sh", "-c", line + " <\"" + fifo.string() + "\""});
+    process = std::make_unique<zelktest::ChildProcess>(arguments, environment, output);
+  }
+  ~Program() {
+    type("quit");
+    if (commands >= 0) ::close(commands);
+    if (process) process->end(SIGTERM, 10s);
+  }
+  void type(const std::string& command) const {
+    const std::string text = command + "\n";
+    if (commands >= 0) static_cast<void>(::write(commands, text.data(), text.size()));
+  }
+
+  fs::path fifo;
+  fs::path output;
+  OutputLines lines;
+  int commands = -1;
+  std::unique_ptr<zelktest::ChildProcess> process;
+};
+
+// "@NS PATH = VALUE" of the probe.
+struct Followed {
+  std::int64_t ns = 0;
+  std::string path;
+  std::string value;
+};
+
+std::optional<Followed> followedLine(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  const std::size_t equals = line.find(" = ");
+  if (line.empty() || line[0] != '@' || blank == std::string::npos || equals == std::string::npos) return std::nullopt;
+  return Followed{std::stoll(line.substr(1, blank - 1)), line.substr(blank + 1, equals - blank - 1),
+                  line.substr(equals + 3)};
+}
+
+// The last number of a line ("... sent NS", "image N received NS").
+std::int64_t lastNumber(const std::string& line) { return std::stoll(line.substr(line.rfind(' ') + 1)); }
+
+using zelkbench::Spread;
+
+void BM_FaderRoadThreePrograms(benchmark::State& state) {
+  const fs::path out = zelktest::declared("ZELK_OUT_DIR");
+  const fs::path folder = fs::temp_directory_path() / ("surfaceroad-fader-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "surface");
+  std::vector<std::string> environment = zelktest::programEnvironment(folder);
+  environment.push_back("ZELK_TRACE=" + (folder / "trace.txt").string());
+  std::vector<std::string> console = environment;
+  console.push_back("ZELK_SURFACE_SIMULATOR=" + (folder / "surface").string());
+
+  Program core(folder, "core", {(out / "ZelkCoreSim").string(), "--print-words"}, environment);
+  Program surface(
+      folder, "surface",
+      {(out / "ZelkSurfaceSim").string(), "--model", "di6", "--socket", (folder / "surface").string(), "--stamps"},
+      environment);
+  if (!zelktest::eventually([&] { return fs::exists(folder / "surface" / "port0"); }, 20s)) {
+    state.SkipWithError("ZelkSurfaceSim did not start");
+    return;
+  }
+  std::vector<std::string> probeArguments = {(out / "ZelkTreeDump").string(),
+                                             "di6",
+                                             "--live",
+                                             "--stamps",
+                                             "--follow",
+                                             kFader,
+                                             "--follow",
+                                             kShown,
+                                             "--follow",
+                                             kCoreStatus};
+  // Input 1 on the first bank, as the shipped banks place it (checked below).
+  const std::string channel = "1";
+  probeArguments.insert(probeArguments.end(), {"--follow", levelOf(channel)});
+  Program probe(folder, "probe", probeArguments, console);
+
+  // Until the probe is ready, the strip shows the channel and the core link runs.
+  bool ready = false;
+  bool shown = false;
+  bool linked = false;
+  const auto startLimit = std::chrono::steady_clock::now() + 180s;
+  while (!(ready && shown && linked) && std::chrono::steady_clock::now() < startLimit) {
+    std::optional<std::string> line = probe.lines.next();
+    if (!line) {
+      std::this_thread::sleep_for(20ms);
+      continue;
+    }
+    if (*line == "ready") ready = true;
+    if (auto followed = followedLine(*line)) {
+      if (followed->path == kShown) shown = followed->value == channel;
+      if (followed->path == kCoreStatus) linked = followed->value == "1";
+    }
+  }
+  if (!(ready && shown && linked)) {
+    state.SkipWithError(ready ? "the strip does not show input 1, or the core link did not start"
+                              : "the live probe did not start");
+    return;
+  }
+  while (core.lines.next()) {
+  }
+  while (surface.lines.next()) {
+  }
+
+  std::vector<double> toValue, toLevel, toCore, valueToLevel, levelToCore;
+  // Positions on the fader's travel below its top (+10 dB), each new one
+  // 137 steps from the last, so every one changes the level.
+  int step = 0;
+  // Each move waits a while first, so the moves fall on every phase of the
+  // link's period rather than just after the image that carried the last.
+  std::minstd_rand phases(61);
+  std::uniform_int_distribution<int> phase(0, static_cast<int>(kLinkPeriodUs));
+  for (auto _ : state) {
+    const int position = 100 + (137 * ++step) % 400;
+    std::this_thread::sleep_for(std::chrono::microseconds(phase(phases)));
+    surface.type("fader 1 1 " + std::to_string(position));
+    std::int64_t sent = 0, value = 0, level = 0, received = 0;
+    const auto limit = std::chrono::steady_clock::now() + 5s;
+    while (received == 0 && std::chrono::steady_clock::now() < limit) {
+      bool any = false;
+      while (auto line = surface.lines.next()) {
+        any = true;
+        if (sent == 0 && line->rfind("bay 1 report 1 ", 0) == 0) sent = lastNumber(*line);
+      }
+      while (auto line = probe.lines.next()) {
+        any = true;
+        if (auto followed = followedLine(*line)) {
+          if (followed->path == kFader && value == 0) value = followed->ns;
+          if (followed->path == levelOf(channel) && level == 0) level = followed->ns;
+        }
+      }
+      while (auto line = core.lines.next()) {
+        any = true;
+        // The first image with changed words after the level changed carries it.
+        if (level != 0 && line->rfind("image ", 0) == 0 && lastNumber(*line) >= level) received = lastNumber(*line);
+      }
+      if (!any) std::this_thread::sleep_for(200us);
+    }
+    if (sent == 0 || value == 0 || level == 0 || received == 0) {
+      state.SkipWithError(("a fader position did not reach the core (see " + folder.string() + ")").c_str());
+      return;
+    }
+    const auto us = [](std::int64_t from, std::int64_t to) { return static_cast<double>(to - from) / 1000.0; };
+    toValue.push_back(us(sent, value));
+    toLevel.push_back(us(sent, level));
+    toCore.push_back(us(sent, received));
+    valueToLevel.push_back(us(value, level));
+    levelToCore.push_back(us(level, received));
+    state.SetIterationTime(static_cast<double>(received - sent) / 1e9);
+  }
+  const Spread value(toValue), level(toLevel), atCore(toCore), hopLevel(valueToLevel), hopCore(levelToCore);
+  state.counters["report_to_value_median_us"] = value.median;
+  state.counters["report_to_value_p99_us"] = value.p99;
+  state.counters["value_to_level_median_us"] = hopLevel.median;
+  state.counters["value_to_level_p99_us"] = hopLevel.p99;
+  state.counters["level_to_core_median_us"] = hopCore.median;
+  state.counters["level_to_core_p99_us"] = hopCore.p99;
+  state.counters["report_to_level_median_us"] = level.median;
+  state.counters["report_to_level_p99_us"] = level.p99;
+  state.counters["report_to_core_median_us"] = atCore.median;
+  state.counters["report_to_core_p99_us"] = atCore.p99;
+  zelkbench::keepFigure("report_to_level_median_us", level.median);
+  zelkbench::keepFigure("report_to_level_p99_us", level.p99);
+  zelkbench::keepFigure("report_to_core_p99_us", atCore.p99);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_FaderRoadThreePrograms)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(zelkbench::count(1000));
+
+// Runs this program again inside a private network namespace; the exit
+// status of that run, 77 where none can be made.
+int runInNamespace(char** argv) {
+  const std::string netns = (fs::path(zelktest::declared("ZELK_SOURCE_DIR")) / "scripts" / "netns").string();
+  std::vector<std::string> arguments = {netns, "--skip-code", "77", fs::read_symlink("/proc/self/exe").string()};
+  for (char** argument = argv + 1; *argument != nullptr; ++argument)
+    arguments.emplace_back(*argument);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments)
+    pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, netns.c_str(), nullptr, nullptr, pointers.data(), environ) != 0) return 77;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* inside = std::getenv("ZELK_NETNS");
+  if (inside == nullptr || std::string(inside) != "1") {
+    const int status = runInNamespace(argv);
+    if (status != 77) return status;
+    // As the namespace tests are: skipped where the test command runs it, a
+    // line of its own where the benchmarks are run by hand.
+    std::printf("surfaceroad_fader_bench: skipped, no private network namespace can be made here\n");
+    return zelkbench::smokeRun() ? 77 : 0;
+  }
+  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
+                                  {{"report_to_level_median_us", 150},
+                                   {"report_to_level_p99_us", 1000},
+                                   {"report_to_core_p99_us", kLinkPeriodUs + 1000}});
+}
