@@ -57,8 +57,10 @@ void MeterLink::bindStandAlone(zelk::Attribute& source, zelk::Attribute& target)
 bool MeterLink::preBind(const BindPlace&) { return true; }
 
 void MeterLink::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  zelk::runGuarded(L"Metering", L"the meter \"" + plat::fromUtf8(configuration_.name) + L"\" missed a change",
-                   [&] { changed(attribute); });
+  // The busiest path of the plug-in: nothing is built for the guard unless it caught something.
+  if (!zelk::runGuarded(L"Metering", L"a meter missed a change", [&] { changed(attribute); })) {
+    plat::debugOutput(L"Metering: the meter was \"" + plat::fromUtf8(configuration_.name) + L"\"\n");
+  }
 }
 
 void MeterLink::bindSourceSelection(const BindPlace& place) {

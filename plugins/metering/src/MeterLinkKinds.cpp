@@ -62,10 +62,6 @@ std::int32_t leadingNumber(const std::string& name) {
 
 // ---- SimpleMeterLink ----------------------------------------------------------------------------------------------
 
-std::unique_ptr<MeterLink> SimpleMeterLink::clone() const {
-  return std::make_unique<SimpleMeterLink>(configuration_, settings_);
-}
-
 bool SimpleMeterLink::preBind(const BindPlace& place) {
   bindSourceSelection(place);
   return true;
@@ -234,17 +230,9 @@ void DelayedPeakMeterLink::tick() {
 
 // ---- GrmMeterLink -------------------------------------------------------------------------------------------------
 
-std::unique_ptr<MeterLink> GrmMeterLink::clone() const {
-  return std::make_unique<GrmMeterLink>(configuration_, settings_);
-}
-
 void GrmMeterLink::changed(zelk::Attribute& attribute) { write(lowerIndex(-attribute.getValueAsDouble())); }
 
 // ---- StereoMeterLink ----------------------------------------------------------------------------------------------
-
-std::unique_ptr<MeterLink> StereoMeterLink::clone() const {
-  return std::make_unique<StereoMeterLink>(configuration_, settings_);
-}
 
 bool StereoMeterLink::preBind(const BindPlace& place) {
   const std::int32_t own = leadingNumber(place.channel->getName());
@@ -294,10 +282,6 @@ void StereoMeterLink::changed(zelk::Attribute& attribute) {
 
 // ---- StereoGrmMeterLink -------------------------------------------------------------------------------------------
 
-std::unique_ptr<MeterLink> StereoGrmMeterLink::clone() const {
-  return std::make_unique<StereoGrmMeterLink>(configuration_, settings_);
-}
-
 bool StereoGrmMeterLink::preBind(const BindPlace& place) {
   const bool right = leadingNumber(place.channel->getName()) % 2 == 0;
   const std::string plain = configuration_.target;
@@ -330,10 +314,6 @@ void StereoGrmMeterLink::changed(zelk::Attribute& attribute) {
 
 // ---- GateMeterLink ------------------------------------------------------------------------------------------------
 
-std::unique_ptr<MeterLink> GateMeterLink::clone() const {
-  return std::make_unique<GateMeterLink>(configuration_, settings_);
-}
-
 void GateMeterLink::changed(zelk::Attribute& attribute) {
   const float single = static_cast<float>(attribute.getValueAsDouble());
   std::int32_t bits = 0;
@@ -343,17 +323,9 @@ void GateMeterLink::changed(zelk::Attribute& attribute) {
 
 // ---- DynamicEQMeterLink and DynamicEQRelMeterLink ---------------------------------------------------------------------
 
-std::unique_ptr<MeterLink> DynamicEQMeterLink::clone() const {
-  return std::make_unique<DynamicEQMeterLink>(configuration_, settings_);
-}
-
 void DynamicEQMeterLink::changed(zelk::Attribute& attribute) {
   const double value = attribute.getValueAsDouble();
   write(1 + (value >= 0 ? lowerIndex(-value) : upperIndex(-value)));
-}
-
-std::unique_ptr<MeterLink> DynamicEQRelMeterLink::clone() const {
-  return std::make_unique<DynamicEQRelMeterLink>(configuration_, settings_);
 }
 
 void DynamicEQRelMeterLink::changed(zelk::Attribute& attribute) {

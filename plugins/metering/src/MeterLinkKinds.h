@@ -38,10 +38,17 @@ bool meterKindReadsTable(const std::string& classWord);
 // Whether the kind of that word needs a decay rate.
 bool meterKindDecays(const std::string& classWord);
 
-class SimpleMeterLink final : public MeterLink {
+// The kinds whose copy is a new link of their configuration and settings.
+template <class Kind>
+class CopiedMeterLink : public MeterLink {
  public:
   using MeterLink::MeterLink;
-  std::unique_ptr<MeterLink> clone() const override;
+  std::unique_ptr<MeterLink> clone() const override { return std::make_unique<Kind>(configuration_, settings_); }
+};
+
+class SimpleMeterLink final : public CopiedMeterLink<SimpleMeterLink> {
+ public:
+  using CopiedMeterLink::CopiedMeterLink;
 
  protected:
   bool preBind(const BindPlace& place) override;
@@ -107,19 +114,17 @@ class DelayedPeakMeterLink final : public MeterLink {
   std::uint32_t highest_ = 0;
 };
 
-class GrmMeterLink final : public MeterLink {
+class GrmMeterLink final : public CopiedMeterLink<GrmMeterLink> {
  public:
-  using MeterLink::MeterLink;
-  std::unique_ptr<MeterLink> clone() const override;
+  using CopiedMeterLink::CopiedMeterLink;
 
  protected:
   void changed(zelk::Attribute& attribute) override;
 };
 
-class StereoMeterLink final : public MeterLink {
+class StereoMeterLink final : public CopiedMeterLink<StereoMeterLink> {
  public:
-  using MeterLink::MeterLink;
-  std::unique_ptr<MeterLink> clone() const override;
+  using CopiedMeterLink::CopiedMeterLink;
 
  protected:
   bool preBind(const BindPlace& place) override;
@@ -142,10 +147,9 @@ class StereoMeterLink final : public MeterLink {
   zelk::Attribute* overload_ = nullptr;
 };
 
-class StereoGrmMeterLink final : public MeterLink {
+class StereoGrmMeterLink final : public CopiedMeterLink<StereoGrmMeterLink> {
  public:
-  using MeterLink::MeterLink;
-  std::unique_ptr<MeterLink> clone() const override;
+  using CopiedMeterLink::CopiedMeterLink;
 
  protected:
   bool preBind(const BindPlace& place) override;
@@ -158,28 +162,25 @@ class StereoGrmMeterLink final : public MeterLink {
   zelk::Attribute* width_ = nullptr;
 };
 
-class GateMeterLink final : public MeterLink {
+class GateMeterLink final : public CopiedMeterLink<GateMeterLink> {
  public:
-  using MeterLink::MeterLink;
-  std::unique_ptr<MeterLink> clone() const override;
+  using CopiedMeterLink::CopiedMeterLink;
 
  protected:
   void changed(zelk::Attribute& attribute) override;
 };
 
-class DynamicEQMeterLink final : public MeterLink {
+class DynamicEQMeterLink final : public CopiedMeterLink<DynamicEQMeterLink> {
  public:
-  using MeterLink::MeterLink;
-  std::unique_ptr<MeterLink> clone() const override;
+  using CopiedMeterLink::CopiedMeterLink;
 
  protected:
   void changed(zelk::Attribute& attribute) override;
 };
 
-class DynamicEQRelMeterLink final : public MeterLink {
+class DynamicEQRelMeterLink final : public CopiedMeterLink<DynamicEQRelMeterLink> {
  public:
-  using MeterLink::MeterLink;
-  std::unique_ptr<MeterLink> clone() const override;
+  using CopiedMeterLink::CopiedMeterLink;
 
  protected:
   void changed(zelk::Attribute& attribute) override;
