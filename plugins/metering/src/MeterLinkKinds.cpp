@@ -240,41 +240,35 @@ bool StereoMeterLink::preBind(const BindPlace& place) {
   const bool right = (partner == own + 1 && own % 2 == 0) || (partner != own + 1 && partner < own);
   const std::string ownSide = right ? " Right" : " Left";
   const std::string otherSide = right ? " Left" : " Right";
-  const std::string plain = configuration_.target;
-  configuration_.target = plain + ownSide;
-  partnerSource_ = &audioValue(place.partnerChannel->functions(), configuration_.function, configuration_.source);
-  subscribe(*partnerSource_);
+  bindPair(place, ownSide, otherSide);
   ownOverloadSource_ = meterAttribute(place.strip->meters(), "Gui Overload Meter");
   partnerOverloadSource_ = meterAttribute(place.partnerStrip->meters(), "Gui Overload Meter");
   if (ownOverloadSource_ != nullptr) subscribe(*ownOverloadSource_);
   if (partnerOverloadSource_ != nullptr && partnerOverloadSource_ != ownOverloadSource_)
     subscribe(*partnerOverloadSource_);
-  otherSide_ = meterAttribute(place.meters, plain + otherSide);
   mono_ = meterAttribute(place.meters, "Mono Meter");
   ownOverload_ = meterAttribute(place.meters, "Overload Meter" + ownSide);
   otherOverload_ = meterAttribute(place.meters, "Overload Meter" + otherSide);
   overload_ = meterAttribute(place.meters, "Overload Meter");
-  width_ = place.channel->getAttributes().lookup("Width");
-  if (width_ != nullptr) subscribe(*width_);
   return true;
 }
 
 void StereoMeterLink::changed(zelk::Attribute& attribute) {
-  const bool joined = width_ != nullptr && width_->getValueAsLong() == 1;
+  const bool both = joined();
   if (&attribute == source_) {
     const std::int32_t index = lowerIndex(source_->getValueAsDouble());
     write(index);
-    if (joined) set(otherSide_, index);
+    if (both) set(otherSide_, index);
   } else if (&attribute == partnerSource_) {
-    if (!joined) set(otherSide_, lowerIndex(partnerSource_->getValueAsDouble()));
+    if (!both) set(otherSide_, lowerIndex(partnerSource_->getValueAsDouble()));
   } else if (&attribute == ownOverloadSource_) {
     const std::int32_t lamp = ownOverloadSource_->getValueAsLong();
     set(ownOverload_, lamp);
-    if (joined) set(otherOverload_, lamp);
+    if (both) set(otherOverload_, lamp);
   } else if (&attribute == partnerOverloadSource_) {
-    if (!joined) set(otherOverload_, partnerOverloadSource_->getValueAsLong());
+    if (!both) set(otherOverload_, partnerOverloadSource_->getValueAsLong());
   } else if (&attribute == width_) {
-    set(otherSide_, lowerIndex((joined ? source_ : partnerSource_)->getValueAsDouble()));
+    set(otherSide_, lowerIndex((both ? source_ : partnerSource_)->getValueAsDouble()));
   }
   set(mono_, std::max(read(target_), read(otherSide_)));
   set(overload_, std::max(read(ownOverload_), read(otherOverload_)));
@@ -285,31 +279,23 @@ void StereoMeterLink::changed(zelk::Attribute& attribute) {
 bool StereoGrmMeterLink::preBind(const BindPlace& place) {
   const bool right = leadingNumber(place.channel->getName()) % 2 == 0;
   const std::string plain = configuration_.target;
-  configuration_.target = plain + (right ? " Right" : " Left");
-  partnerSource_ = &audioValue(place.partnerChannel->functions(), configuration_.function, configuration_.source);
-  subscribe(*partnerSource_);
-  otherSide_ = meterAttribute(place.meters, plain + (right ? " Left" : " Right"));
+  bindPair(place, right ? " Right" : " Left", right ? " Left" : " Right");
   plain_ = meterAttribute(place.meters, plain);
-  width_ = place.channel->getAttributes().lookup("Width");
-  if (width_ != nullptr) subscribe(*width_);
   return true;
 }
 
 void StereoGrmMeterLink::changed(zelk::Attribute& attribute) {
-  const bool joined = width_ != nullptr && width_->getValueAsLong() == 1;
+  const bool both = joined();
   if (&attribute == source_) {
     const std::int32_t index = lowerIndex(-source_->getValueAsDouble());
     write(index);
-    if (joined && otherSide_ != nullptr) otherSide_->setValue(index);
+    if (both) set(otherSide_, index);
   } else if (&attribute == partnerSource_) {
-    if (!joined && otherSide_ != nullptr) otherSide_->setValue(lowerIndex(-partnerSource_->getValueAsDouble()));
-  } else if (otherSide_ != nullptr) {
-    otherSide_->setValue(lowerIndex(-(joined ? source_ : partnerSource_)->getValueAsDouble()));
+    if (!both) set(otherSide_, lowerIndex(-partnerSource_->getValueAsDouble()));
+  } else {
+    set(otherSide_, lowerIndex(-(both ? source_ : partnerSource_)->getValueAsDouble()));
   }
-  if (plain_ != nullptr) {
-    const std::int32_t other = otherSide_ != nullptr ? otherSide_->getValueAsLong() : 0;
-    plain_->setValue(std::max(target_->getValueAsLong(), other));
-  }
+  set(plain_, std::max(target_->getValueAsLong(), read(otherSide_)));
 }
 
 // ---- GateMeterLink ------------------------------------------------------------------------------------------------

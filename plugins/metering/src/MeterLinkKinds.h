@@ -122,24 +122,47 @@ class GrmMeterLink final : public CopiedMeterLink<GrmMeterLink> {
   void changed(zelk::Attribute& attribute) override;
 };
 
-class StereoMeterLink final : public CopiedMeterLink<StereoMeterLink> {
+// What both stereo kinds share: the partner channel's source, the meter of
+// the other side and the channel's "Width" (1: both sides show the own level).
+template <class Kind>
+class StereoPairLink : public CopiedMeterLink<Kind> {
  public:
-  using CopiedMeterLink::CopiedMeterLink;
+  using CopiedMeterLink<Kind>::CopiedMeterLink;
 
  protected:
-  bool preBind(const BindPlace& place) override;
-  void changed(zelk::Attribute& attribute) override;
-
- private:
-  void set(zelk::Attribute* meter, std::int32_t value) {
+  // The target becomes the own side's meter (plain + own); the partner's
+  // source and the width are subscribed.
+  void bindPair(const BindPlace& place, const std::string& own, const std::string& other) {
+    const std::string plain = this->configuration_.target;
+    this->configuration_.target = plain + own;
+    partnerSource_ = &this->audioValue(place.partnerChannel->functions(), this->configuration_.function,
+                                       this->configuration_.source);
+    this->subscribe(*partnerSource_);
+    otherSide_ = this->meterAttribute(place.meters, plain + other);
+    width_ = place.channel->getAttributes().lookup("Width");
+    if (width_ != nullptr) this->subscribe(*width_);
+  }
+  bool joined() const { return width_ != nullptr && width_->getValueAsLong() == 1; }
+  static void set(zelk::Attribute* meter, std::int32_t value) {
     if (meter != nullptr) meter->setValue(value);
   }
   static std::int32_t read(const zelk::Attribute* meter) { return meter != nullptr ? meter->getValueAsLong() : 0; }
 
   zelk::Attribute* partnerSource_ = nullptr;
   zelk::Attribute* otherSide_ = nullptr;
-  zelk::Attribute* mono_ = nullptr;
   zelk::Attribute* width_ = nullptr;
+};
+
+class StereoMeterLink final : public StereoPairLink<StereoMeterLink> {
+ public:
+  using StereoPairLink::StereoPairLink;
+
+ protected:
+  bool preBind(const BindPlace& place) override;
+  void changed(zelk::Attribute& attribute) override;
+
+ private:
+  zelk::Attribute* mono_ = nullptr;
   zelk::Attribute* ownOverloadSource_ = nullptr;
   zelk::Attribute* partnerOverloadSource_ = nullptr;
   zelk::Attribute* ownOverload_ = nullptr;
@@ -147,19 +170,16 @@ class StereoMeterLink final : public CopiedMeterLink<StereoMeterLink> {
   zelk::Attribute* overload_ = nullptr;
 };
 
-class StereoGrmMeterLink final : public CopiedMeterLink<StereoGrmMeterLink> {
+class StereoGrmMeterLink final : public StereoPairLink<StereoGrmMeterLink> {
  public:
-  using CopiedMeterLink::CopiedMeterLink;
+  using StereoPairLink::StereoPairLink;
 
  protected:
   bool preBind(const BindPlace& place) override;
   void changed(zelk::Attribute& attribute) override;
 
  private:
-  zelk::Attribute* partnerSource_ = nullptr;
-  zelk::Attribute* otherSide_ = nullptr;
   zelk::Attribute* plain_ = nullptr;
-  zelk::Attribute* width_ = nullptr;
 };
 
 class GateMeterLink final : public CopiedMeterLink<GateMeterLink> {
