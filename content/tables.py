@@ -4,14 +4,15 @@
 
 The tables folder: plugins/tables/config/tables.xml, the hand-written tables (the fader table
 "Gain", the pan law "panDb" and the others defined there), copied as it
-stands, and two generated files: CoreTables.xml, the conversion tables the core
+stands, and three generated files: CoreTables.xml, the conversion tables the core
 parameter types name (the table index is the value the DSP receives, the
 entry the value of the mixer parameter in the mixer's own unit), and
 FxTables.xml, the effect engines' tables: the effect identifiers, the engines'
 fixed parameters, one slot table per algorithm and the slot conversion tables
 those name. The slot tables follow the parameter lists of the mixer's effect
 functions (functions.txt and effects.txt, the mixer's own template tables),
-since slot i of an algorithm follows parameter i of its function.
+since slot i of an algorithm follows parameter i of its function. MeterTables.xml holds
+the meters' scales and peak hold times (plugins/tables/config/meter_tables.py).
 
 Nothing here repeats a table of tables.xml.
 
@@ -319,6 +320,17 @@ def fx_tables(found):
     return t + conversions
 
 
+def meter_tables():
+    """The meter scales and the peak hold times of plugins/tables/config/meter_tables.py."""
+    meters = descriptions.table_module("tables", "meter_tables")
+    t = [Table(name, [rule], doubles=[float(v) for v in values]) for name, (rule, values) in meters.SCALES.items()]
+    hold = meters.PEAK_HOLD_SECONDS
+    t.append(Table("MeterPeakHoldTime", ["Meter peak hold time in units of 96 ms, offered in half seconds."],
+                   longs=[meters.peak_hold_units(s) for s in hold],
+                   texts={i: f"{s:.1f} s" for i, s in enumerate(hold)}))
+    return t
+
+
 def main(arguments):
     if len(arguments) != 1:
         raise SystemExit(__doc__)
@@ -329,4 +341,5 @@ def main(arguments):
     os.makedirs(folder, exist_ok=True)
     shutil.copyfile(tables_path, os.path.join(folder, "tables.xml"))
     write(folder, "CoreTables.xml", "Conversion tables of the core parameter types.", core_tables())
+    write(folder, "MeterTables.xml", "Scales of the meters and their peak hold times.", meter_tables())
     write(folder, "FxTables.xml", "Tables of the effect engines.", fx_tables(algorithms(functions_path, effects_path)))

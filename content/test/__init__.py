@@ -82,3 +82,22 @@ class WrittenAreasCase(unittest.TestCase):
         self.assertIn(old, text)
         with open(path, "w", encoding="utf-8") as file:
             file.write(text.replace(old, new, count))
+
+
+def check_built_and_broken(check, area, system, faults):
+    """The fault test of an area's check: the built area (system/<area>) has no
+    finding, and each copy broken by faults (see planted_failures) the one it
+    was broken for. Prints the result; returns the exit status."""
+    def run(folder):
+        result = run_check(check, folder, system)
+        return result.returncode, result.stdout
+
+    folder = os.path.join(system, area)
+    failures = 0
+    code, out = run(folder)
+    if code != 0:
+        print("the built area has findings:\n" + out)
+        failures += 1
+    failures += planted_failures(folder, faults, run)
+    print("ok" if failures == 0 else f"{failures} failure(s)")
+    return 1 if failures else 0

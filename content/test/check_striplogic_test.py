@@ -5,10 +5,9 @@ for.
     python3 -m content.test.check_striplogic_test SYSTEM_FOLDER
 """
 
-import os
 import sys
 
-from content.test import planted_failures, run_check
+from content.test import check_built_and_broken
 
 # (what is broken, file, text replaced, its replacement, a part of the finding)
 FAULTS = [
@@ -33,22 +32,8 @@ FAULTS = [
 ]
 
 
-def run(area, system):
-    result = run_check("check_striplogic", area, system)
-    return result.returncode, result.stdout
-
-
 def main(argv):
-    system = argv[1]
-    area = os.path.join(system, "striplogic")
-    failures = 0
-    code, out = run(area, system)
-    if code != 0:
-        print("the built area has findings:\n" + out)
-        failures += 1
-    failures += planted_failures(area, FAULTS, lambda broken: run(broken, system))
-    print("ok" if failures == 0 else f"{failures} failure(s)")
-    return 1 if failures else 0
+    return check_built_and_broken("check_striplogic", "striplogic", argv[1], FAULTS)
 
 
 if __name__ == "__main__":

@@ -226,11 +226,15 @@ void MainLoop::handle(const plat::Msg& message, plat::ThreadId windowThreadId) {
 void MainLoop::runSelfTest(const std::wstring* name) {
     std::wostringstream text;
     SelfTestLogfileOutput output(text);
+    // The host's self-test mode: a plug-in may run its long checks (the
+    // meters' wall-clock decay) only while it is set.
+    host_.setValue(L"SelfTestMode", L"1");
     if (name) {
         host_.testPlugin(*name, output);
     } else {
         host_.testAllPlugins(output);
     }
+    host_.setValue(L"SelfTestMode", L"");
     output.writeSummary();
     const std::wstring title = name ? L"Testing " + *name : L"Testing all plugins";
     if (services_.showSelfTest) {
