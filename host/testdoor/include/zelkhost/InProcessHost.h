@@ -63,35 +63,35 @@ using PluginStarted = std::function<void(zelk::Plugins& host, const std::wstring
 
 class InProcessHost {
  public:
-  // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
-  // and starts them in the host's order for the product. Application data
-  // goes below appDataFolder; the start and stop log goes to log; started
-  // hears of each start.
-  InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                const std::filesystem::path& appDataFolder, HostLog log = {}, PluginStarted started = {});
-  // Stops every plug-in (as the host does at its end) and unloads them.
-  ~InProcessHost();
-  InProcessHost(const InProcessHost&) = delete;
-  InProcessHost& operator=(const InProcessHost&) = delete;
-  // As above, but loads only the modules of bin_release named, file names
-  // such as "ZelkMixer.so", in that order (for a tool that needs a few).
-  InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                const std::filesystem::path& appDataFolder, const std::vector<std::wstring>& modules);
+     // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
+     // and starts them in the host's order for the product. Application data
+     // goes below appDataFolder; the start and stop log goes to log; started
+     // hears of each start.
+     InProcessHost(const std::wstring& programFolder, const std::wstring& product,
+                   const std::filesystem::path& appDataFolder, HostLog log = {}, PluginStarted started = {});
+     // Stops every plug-in (as the host does at its end) and unloads them.
+     ~InProcessHost();
+     InProcessHost(const InProcessHost&) = delete;
+     InProcessHost& operator=(const InProcessHost&) = delete;
+     // As above, but loads only the modules of bin_release named, file names
+     // such as "ZelkMixer.so", in that order (for a tool that needs a few).
+     InProcessHost(const std::wstring& programFolder, const std::wstring& product,
+                   const std::filesystem::path& appDataFolder, const std::vector<std::wstring>& modules);
 
-  // The host object as the plug-ins see it.
-  zelk::Plugins& plugins();
-  zelk::Plugin* getPlugin(const std::wstring& name);
-  zelk::Attribute* getAttribute(const std::string& path);
-  // The plug-ins that started, in start order.
-  std::vector<std::wstring> loadedPlugins();
-  // notLoaded for a name the host does not know.
-  PluginState stateOf(const std::wstring& name) const;
-  // Runs every started plug-in's self test as the host's command does.
-  SelfTestRun testAll();
-  // Stops and unloads every plug-in now (the destructor does it otherwise);
-  // betweenStops runs after each plug-in's stop, as the host's main loop
-  // runs its messages there.
-  void stop(const std::function<void()>& betweenStops = [] {});
+     // The host object as the plug-ins see it.
+     zelk::Plugins& plugins();
+     zelk::Plugin* getPlugin(const std::wstring& name);
+     zelk::Attribute* getAttribute(const std::string& path);
+     // The plug-ins that started, in start order.
+     std::vector<std::wstring> loadedPlugins();
+     // notLoaded for a name the host does not know.
+     PluginState stateOf(const std::wstring& name) const;
+     // Runs every started plug-in's self test as the host's command does.
+     SelfTestRun testAll();
+     // Stops and unloads every plug-in now (the destructor does it otherwise);
+     // betweenStops runs after each plug-in's stop, as the host's main loop
+     // runs its messages there.
+     void stop(const std::function<void()>& betweenStops = [] {});
 
  private:
   std::unique_ptr<host::Plugins> host_;
