@@ -47,7 +47,8 @@ Selection* BaySelection::selection(const std::string& name) const {
 }
 
 void BaySelection::blink() {
-  for (const std::unique_ptr<Selection>& selection : selections_) selection->blink();
+  for (const std::unique_ptr<Selection>& selection : selections_)
+    selection->blink();
 }
 
 ModeSelectionEngine::ModeSelectionEngine(ModeSelectionServices services) : services_(std::move(services)) {
@@ -88,7 +89,8 @@ ModeSelectionEngine::~ModeSelectionEngine() {
 
 void ModeSelectionEngine::onEvent(events::EventSink*) {
   zelk::runGuarded(L"ModeSelection", L"the flashing of a suspended mode stopped", [&] {
-    for (const std::unique_ptr<BaySelection>& baySelection : baySelections_) baySelection->blink();
+    for (const std::unique_ptr<BaySelection>& baySelection : baySelections_)
+      baySelection->blink();
   });
 }
 

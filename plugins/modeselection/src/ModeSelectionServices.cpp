@@ -49,14 +49,16 @@ zelk::Attribute* findBelow(zelk::GenericItem& item, const std::string& path) {
 std::string narrowName(const std::wstring& text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t unit : text) out.push_back(static_cast<char>(static_cast<unsigned char>(unit & 0xFF)));
+  for (wchar_t unit : text)
+    out.push_back(static_cast<char>(static_cast<unsigned char>(unit & 0xFF)));
   return out;
 }
 
 std::wstring widenName(const std::string& text) {
   std::wstring out;
   out.reserve(text.size());
-  for (char byte : text) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+  for (char byte : text)
+    out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
   return out;
 }
 

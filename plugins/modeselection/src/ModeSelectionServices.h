@@ -27,7 +27,7 @@ struct ModeSelectionServices {
   zelk::Plugins& host;
   ModeSelectionPoster post;  // may be empty: nothing is posted
   MillisecondTick tick;
-  std::wstring file;         // the configuration file, as messages name it
+  std::wstring file;  // the configuration file, as messages name it
 };
 
 // A configuration element that cannot be used: the text names the element.

@@ -32,8 +32,8 @@ std::unique_ptr<Condition> Condition::read(const xml::Node& node, ModeSelectionS
   const std::wstring text = node.findNode(std::string("Value"))->getText();
   std::unique_ptr<util::AttributeValue> value = util::createAttributeValue(attribute->getType(), text);
   if (!value)
-    throw ConfigurationFault(L"the condition value '" + text + L"' does not fit the attribute '" +
-                             widenName(path) + L"'");
+    throw ConfigurationFault(L"the condition value '" + text + L"' does not fit the attribute '" + widenName(path) +
+                             L"'");
   if (equals) return std::make_unique<EqualsCondition>(*attribute, std::move(value));
   return std::make_unique<DoesntEqualCondition>(*attribute, std::move(value));
 }
@@ -125,14 +125,14 @@ using namespace selection_reading;
 
 Selection::Selection(const xml::Node& node, zelk::GenericItem& bay, ModeSelectionServices& services)
     : services_(services), name_(childText(node, "Name")) {
-  const std::wstring owner = L"the selection '" + widenName(name_) + L"' of the bay '" +
-                             widenName(bay.getName()) + L"'";
+  const std::wstring owner =
+      L"the selection '" + widenName(name_) + L"' of the bay '" + widenName(bay.getName()) + L"'";
   const std::wstring type = node.findNode(std::string("Type"))->getText();
   if (type == L"InterlockCancel") {
     kind_ = kInterlockCancel;
   } else if (type != L"Interlock") {
-    const std::wstring text = L"'" + services.file + L"': " + owner + L" has the unknown type '" + type +
-                              L"'; it acts as Interlock";
+    const std::wstring text =
+        L"'" + services.file + L"': " + owner + L" has the unknown type '" + type + L"'; it acts as Interlock";
     traceModeSelection(text);
     if (services.post) services.post(messagelog::kSysWarning, text);
   }
@@ -158,8 +158,8 @@ Selection::Selection(const xml::Node& node, zelk::GenericItem& bay, ModeSelectio
   if (node.hasNode(std::string("Suspend"))) {
     suspend_ = &resolveFullPath(services, childText(node, "Suspend"), L"suspend attribute", owner);
     if (node.hasNode(std::string("TemporarilyLockSuspend")))
-      lockSuspend_ = &resolveFullPath(services, childText(node, "TemporarilyLockSuspend"),
-                                      L"lock-suspend attribute", owner);
+      lockSuspend_ =
+          &resolveFullPath(services, childText(node, "TemporarilyLockSuspend"), L"lock-suspend attribute", owner);
   }
   conditions_ = readConditions(node, "Conditions", services, owner);
   cancelConditions_ = readConditions(node, "CancelConditions", services, owner);
@@ -171,7 +171,8 @@ Selection::Selection(const xml::Node& node, zelk::GenericItem& bay, ModeSelectio
 Selection::~Selection() {
   trigger_->removeEventSink(this);
   if (suspend_ != nullptr) suspend_->removeEventSink(this);
-  for (std::unique_ptr<Selector>& selector : selectors_) selector->setOwner(nullptr);
+  for (std::unique_ptr<Selector>& selector : selectors_)
+    selector->setOwner(nullptr);
   selectors_.clear();
 }
 
@@ -191,7 +192,8 @@ void Selection::selectorReleased(Selector&) {
 }
 
 void Selection::writeDestinations(const std::wstring& mode) {
-  for (zelk::Attribute* destination : destinations_) destination->setValue(mode);
+  for (zelk::Attribute* destination : destinations_)
+    destination->setValue(mode);
 }
 
 void Selection::changeMode(const std::string& mode, Kind kind) {
@@ -202,7 +204,8 @@ void Selection::changeMode(const std::string& mode, Kind kind) {
       lockSuspended_ = true;
   }
   const std::uint32_t started = services_.tick();
-  for (zelk::Attribute* signal : signals_) signal->setValue(std::int32_t{1});
+  for (zelk::Attribute* signal : signals_)
+    signal->setValue(std::int32_t{1});
   const std::wstring old = trigger_->getValueAsString();
   const std::wstring next = widenName(mode);
   if (kind == kInterlockCancel && next == old) {
@@ -215,7 +218,8 @@ void Selection::changeMode(const std::string& mode, Kind kind) {
     writeDestinations(next);
     if (link_ != nullptr) link_->sourceModeChanged(next);
   }
-  for (zelk::Attribute* signal : signals_) signal->setValue(std::int32_t{0});
+  for (zelk::Attribute* signal : signals_)
+    signal->setValue(std::int32_t{0});
   const std::uint32_t elapsed = services_.tick() - started;
   const std::wstring text = L"Changing mode " + widenName(name_) + L" from " + old + L" to " + next + L" took " +
                             std::to_wstring(elapsed) + L" msecs.\n";

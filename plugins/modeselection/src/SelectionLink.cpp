@@ -58,8 +58,8 @@ SelectionLink::SelectionLink(const xml::Node& node, const std::map<std::string, 
   if (target == selections.end())
     throw ConfigurationFault(owner + L": the destination selection '" + widenName(targetName) + L"' does not exist");
   virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(services.host);
-  virtualdesk::Bay* bay = desk != nullptr && desk->bays().contains(kControlBay) ? &desk->bays().find(kControlBay)
-                                                                               : nullptr;
+  virtualdesk::Bay* bay =
+      desk != nullptr && desk->bays().contains(kControlBay) ? &desk->bays().find(kControlBay) : nullptr;
   if (bay == nullptr) throw ConfigurationFault(owner + L": the virtual bay 'Rovudivado 1' does not exist");
 
   readStatus(services.host);
@@ -76,8 +76,7 @@ SelectionLink::SelectionLink(const xml::Node& node, const std::map<std::string, 
     if (source_->selectorNamed(text) != nullptr) triggers_.push_back(widenName(text));
   }
   if (availableTriggers_ != nullptr) availableTriggers_->setValue(triggers_);
-  const std::unique_ptr<xml::Nodes> targetNodes =
-      node.findNodes(std::string("DestinationButtons/DestinationButton"));
+  const std::unique_ptr<xml::Nodes> targetNodes = node.findNodes(std::string("DestinationButtons/DestinationButton"));
   for (std::int32_t i = 0; i < targetNodes->getCount(); ++i) {
     const std::string text = targetNodes->getAt(i)->getTextNarrow();
     if (destination_->selectorNamed(text) != nullptr) destinationModes_.push_back(widenName(text));
@@ -149,9 +148,12 @@ void SelectionLink::readDesk(zelk::GenericItem& bayItem, zelk::Plugins& host) {
 }
 
 SelectionLink::~SelectionLink() {
-  for (zelk::Attribute* confirm : confirmButtons_) confirm->removeEventSink(this);
-  for (zelk::Attribute* knob : knobs_) knob->removeEventSink(this);
-  for (zelk::Attribute* index : selectionIndexes_) index->removeEventSink(this);
+  for (zelk::Attribute* confirm : confirmButtons_)
+    confirm->removeEventSink(this);
+  for (zelk::Attribute* knob : knobs_)
+    knob->removeEventSink(this);
+  for (zelk::Attribute* index : selectionIndexes_)
+    index->removeEventSink(this);
   confirmButtons_.clear();
   knobs_.clear();
   selectionIndexes_.clear();
@@ -182,8 +184,8 @@ void SelectionLink::sourceModeChanged(const std::wstring& mode) {
 void SelectionLink::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
   zelk::runGuarded(L"ModeSelection", L"a selection-link change was not handled", [&] {
     if (&attribute == isLoading_) {
-      if (attribute.getValueAsLong() == 1 && globalFilterLoad_ != nullptr &&
-          globalFilterLoad_->getValueAsLong() == 1 && (saveAsClicked_ == nullptr || saveAsClicked_->getValueAsLong() != 1)) {
+      if (attribute.getValueAsLong() == 1 && globalFilterLoad_ != nullptr && globalFilterLoad_->getValueAsLong() == 1 &&
+          (saveAsClicked_ == nullptr || saveAsClicked_->getValueAsLong() != 1)) {
         if (vcaEncoder_ != nullptr) vcaEncoder_->setValue(std::wstring(kNone));
         setIndex(vcaIndex(), 0);
         setValid(vcaIndex(), 0);

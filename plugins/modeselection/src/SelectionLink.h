@@ -78,7 +78,7 @@ class SelectionLink final : public zelk::AttributeEventSink {
   std::vector<zelk::Attribute*> selectionIndexes_;
   std::vector<zelk::Attribute*> validFlags_;  // an entry is null where the status lacks the flag
   std::int32_t knobAccumulator_ = 0;
-  std::vector<std::wstring> triggers_;          // "(none)" first
+  std::vector<std::wstring> triggers_;  // "(none)" first
   std::vector<std::wstring> destinationModes_;
 };
 

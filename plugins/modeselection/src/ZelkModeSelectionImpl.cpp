@@ -20,10 +20,10 @@ class ZelkModeSelectionImpl final : public zelk::PluginWithoutTree<ZelkModeSelec
                                     public ModeSelectionView {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {xml::ZelkXml::pluginName, status::ZelkStatus::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
-         treefactory::ZelkTreeFactory::pluginName, events::ZelkEvents::pluginName,
-         messagelog::ZelkMessageLog::pluginName});
+    PluginDependencies description =
+        zelk::needsPlugins({xml::ZelkXml::pluginName, status::ZelkStatus::pluginName,
+                            physicaldesk::ZelkPhysicalDesk::pluginName, treefactory::ZelkTreeFactory::pluginName,
+                            events::ZelkEvents::pluginName, messagelog::ZelkMessageLog::pluginName});
     PluginDependency weak{std::wstring(kPerformanceCounterPlugin)};
     weak.kind = PluginDependency::kWeak;
     description.dependencies.insert(weak);

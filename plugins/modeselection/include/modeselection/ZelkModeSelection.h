@@ -23,13 +23,13 @@ namespace modeselection {
 // What the running plug-in bound at its start, for the checks of a started
 // system; the plug-in object offers it (reach it with dynamic_cast).
 struct BaySelectionSummary {
-  std::string bay;                 // the virtual bay's name
-  std::wstring type;               // the BaySelection's Type text
+  std::string bay;    // the virtual bay's name
+  std::wstring type;  // the BaySelection's Type text
   std::size_t selections = 0;
-  std::size_t selectors = 0;       // every selector, repeated names included
-  std::size_t boundButtons = 0;    // selectors with a button attribute
-  std::size_t boundLeds = 0;       // selectors with an LED attribute
-  bool link = false;               // an active selection link
+  std::size_t selectors = 0;     // every selector, repeated names included
+  std::size_t boundButtons = 0;  // selectors with a button attribute
+  std::size_t boundLeds = 0;     // selectors with an LED attribute
+  bool link = false;             // an active selection link
 };
 
 class ZELK_EXPORT ModeSelectionView {
