@@ -42,3 +42,23 @@ def planted_failures(area, faults, check):
                 print(f"{what}: expected a finding with {finding!r}, got:\n{out}")
                 failures += 1
     return failures
+
+
+def built_area_fault_cases(check, area, faults, *arguments):
+    """The fault cases of an area's check on the built tree: content.test.<check>
+    runs on the built area (with the further arguments), which must have no
+    finding, and on a copy broken by each of faults (as planted_failures).
+    Returns the exit code of the test."""
+
+    def run(folder):
+        result = run_check(check, folder, *arguments)
+        return result.returncode, result.stdout
+
+    failures = 0
+    code, out = run(area)
+    if code != 0:
+        print("the built area has findings:\n" + out)
+        failures += 1
+    failures += planted_failures(area, faults, run)
+    print("ok" if failures == 0 else f"{failures} failure(s)")
+    return 1 if failures else 0

@@ -8,7 +8,7 @@ for.
 import os
 import sys
 
-from content.test import planted_failures, run_check
+from content.test import built_area_fault_cases
 
 # (what is broken, file, text replaced, its replacement, a part of the finding)
 FAULTS = [
@@ -33,22 +33,9 @@ FAULTS = [
 ]
 
 
-def run(area, system):
-    result = run_check("check_striplogic", area, system)
-    return result.returncode, result.stdout
-
-
 def main(argv):
     system = argv[1]
-    area = os.path.join(system, "striplogic")
-    failures = 0
-    code, out = run(area, system)
-    if code != 0:
-        print("the built area has findings:\n" + out)
-        failures += 1
-    failures += planted_failures(area, FAULTS, lambda broken: run(broken, system))
-    print("ok" if failures == 0 else f"{failures} failure(s)")
-    return 1 if failures else 0
+    return built_area_fault_cases("check_striplogic", os.path.join(system, "striplogic"), FAULTS, system)
 
 
 if __name__ == "__main__":

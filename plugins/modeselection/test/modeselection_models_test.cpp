@@ -32,29 +32,29 @@ namespace modeselection_models {
 
 class ModeSelectionModels {
  public:
-  explicit ModeSelectionModels(const zelktest::StartedModel& model) : model_(model), host_(model.host()) {}
+  explicit ModeSelectionModels(const zelktest::StartedModel& model) : model_(model), host_(&model_.host()) {}
 
   void setUp() {
-    view_ = dynamic_cast<modeselection::ModeSelectionView*>(host_.getPlugin(L"ModeSelection"));
+    view_ = dynamic_cast<modeselection::ModeSelectionView*>(host_->getPlugin(L"ModeSelection"));
     ASSERT_NE(view_, nullptr);
-    status_ = status::findStatus(host_.plugins());
-    desk_ = virtualdesk::findVirtualDesk(host_.plugins());
+    status_ = status::findStatus(host_->plugins());
+    desk_ = virtualdesk::findVirtualDesk(host_->plugins());
     ASSERT_NE(status_, nullptr);
     ASSERT_NE(desk_, nullptr);
   }
 
   void startsAfterWhatItReads() {
     const std::size_t self = model_.startedAt(L"ModeSelection");
-    ASSERT_LT(self, host_.loadedPlugins().size());
-    for (const wchar_t* used : {L"Xml", L"Status", L"PhysicalDesk", L"TreeFactory", L"Events", L"MessageLog",
-                                L"VirtualDesk", L"RizeDuzuvu"})
+    ASSERT_LT(self, host_->loadedPlugins().size());
+    for (const wchar_t* used :
+         {L"Xml", L"Status", L"PhysicalDesk", L"TreeFactory", L"Events", L"MessageLog", L"VirtualDesk", L"RizeDuzuvu"})
       EXPECT_LT(model_.startedAt(used), self) << used;
   }
 
   // The expectation is counted from the shipped file through the Xml service
   // (so with the model's filter), apart from the plug-in's reader.
   void bindsEverySelectorTheContentHolds() {
-    xml::Xml* service = xml::findXml(host_.plugins());
+    xml::Xml* service = xml::findXml(host_->plugins());
     ASSERT_NE(service, nullptr);
     std::unique_ptr<xml::Document> document = service->createDocument();
     document->load(zelktest::shippedProgramFolder() + L"\\system\\ModeSelections\\ModeSelections.xml");
@@ -97,7 +97,7 @@ class ModeSelectionModels {
       EXPECT_EQ(bound[i].boundLeds, expected[i].boundLeds) << where;
       EXPECT_EQ(bound[i].link, expected[i].link) << where;
     }
-    messagelog::MessageLog* log = messagelog::findMessageLog(host_.plugins());
+    messagelog::MessageLog* log = messagelog::findMessageLog(host_->plugins());
     ASSERT_NE(log, nullptr);
     for (const events::LogmessageData& message :
          log->getLogmessages({L"ModeSelection", messagelog::kSysError | messagelog::kSysWarning}))
@@ -106,9 +106,9 @@ class ModeSelectionModels {
 
   void keepsNoTreeBelowItsName() {
     SearchImpl beyond("ModeSelection\\Selections");
-    EXPECT_THROW(host_.plugins().search(beyond), zelk::InvalidSearchString);
+    EXPECT_THROW(host_->plugins().search(beyond), zelk::InvalidSearchString);
     SearchImpl plain("ModeSelection");
-    host_.plugins().search(plain);
+    host_->plugins().search(plain);
     EXPECT_TRUE(plain.getResults().empty());
   }
 
@@ -118,7 +118,7 @@ class ModeSelectionModels {
   // to it on the set-up page (knob index, confirm key).
   void aBankKeyMovesTheFaderBaysTheLedsAndTheControlBay() {
     virtualdesk::Bay& control = desk_->bays().find("Rovudivado 1");
-    physicaldesk::PhysicalDesk* physical = physicaldesk::findPhysicalDesk(host_.plugins());
+    physicaldesk::PhysicalDesk* physical = physicaldesk::findPhysicalDesk(host_->plugins());
     ASSERT_NE(physical, nullptr);
     const zelk::Attribute& firstStrip =
         physical->bays().find("Dazedazo 1").strips().find("Strip 1").getAttributes().find("AssignedVirtualStrip");
@@ -128,11 +128,11 @@ class ModeSelectionModels {
     const zelk::ItemReference onA = firstStrip.getValueAsItemReference();
 
     // Assign "Dazedazo B" to the second encoder bank ("Rovudivado B").
-    const zelk::StringArray triggers =
-        desk("Mode Selection Link", "Available Trigger Buttons").getValueAsStringArray();
+    const zelk::StringArray triggers = desk("Mode Selection Link", "Available Trigger Buttons").getValueAsStringArray();
     const auto position = std::find(triggers.begin(), triggers.end(), L"Dazedazo B") - triggers.begin();
     ASSERT_LT(static_cast<std::size_t>(position), triggers.size());
-    desk("Mode Selection Link", "Trigger Button Current Selection Index 2").setValue(static_cast<std::int32_t>(position));
+    desk("Mode Selection Link", "Trigger Button Current Selection Index 2")
+        .setValue(static_cast<std::int32_t>(position));
     EXPECT_EQ(desk("Mode Selection Link", "Set Button Valid Index 2").getValueAsLong(), 1);
     press(control, "ConfirmInputTriggerSelectionButton2");
     EXPECT_EQ(desk("Mode Selection Link", "Assigned Trigger Button Per Encoder").getValueAsStringArray().at(1),
@@ -166,8 +166,8 @@ class ModeSelectionModels {
     return bay.leds().find(name).getAttributes().find("Value").getValueAsLong();
   }
 
-  const zelktest::StartedModel& model_;
-  zelkhost::InProcessHost& host_;
+  zelktest::StartedModel model_;
+  zelkhost::InProcessHost* host_;
   modeselection::ModeSelectionView* view_ = nullptr;
   status::Status* status_ = nullptr;
   virtualdesk::VirtualDesk* desk_ = nullptr;
@@ -181,7 +181,8 @@ const zelktest::ModelChecks<ModeSelectionModels> kModeSelectionChecks{
         Check{"BindsEverySelectorTheContentHolds", &ModeSelectionModels::bindsEverySelectorTheContentHolds},
         Check{"KeepsNoTreeBelowItsName", &ModeSelectionModels::keepsNoTreeBelowItsName},
         Check{"ABankKeyMovesTheFaderBaysTheLedsAndTheControlBay",
-              &ModeSelectionModels::aBankKeyMovesTheFaderBaysTheLedsAndTheControlBay, {L"Di6"},
+              &ModeSelectionModels::aBankKeyMovesTheFaderBaysTheLedsAndTheControlBay,
+              {L"Di6"},
               zelktest::ModelCheckPhase::last},
     }};
 
