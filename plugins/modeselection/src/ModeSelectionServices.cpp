@@ -5,6 +5,7 @@
 
 #include "messagelog/MessageLog.h"
 #include "platform/debug_output.h"
+#include "zelk/Exception.h"
 #include "zelk/Item.h"
 #include "zelk/Plugins.h"
 #include "zelk/SearchImpl.h"
