@@ -8,8 +8,6 @@ An element meant for some models only carries ProductName; the Ke1 reads its
 own variant, which carries none (its name is part of "Ke1k").
 """
 
-import os
-import sys
 from xml.sax.saxutils import escape, quoteattr
 
 from content import descriptions
@@ -126,11 +124,4 @@ def files():
 
 
 def main(arguments):
-    if len(arguments) != 1:
-        print(__doc__, file=sys.stderr)
-        return 2
-    os.makedirs(arguments[0], exist_ok=True)
-    for name, body in files().items():
-        with open(os.path.join(arguments[0], name), "w", encoding="utf-8", newline="\n") as out:
-            out.write(body)
-    return 0
+    descriptions.main_for(files, __doc__, arguments)
