@@ -401,6 +401,14 @@ def control_bay_groups():
         master.add("Buttons", key, to(target))
     for lamp, target in (("F5", "F5"), ("F6", "F6"), ("UNDO edit", "Undo"), ("SOLO CLEAR", "Solo Clear")):
         master.add("Leds", lamp, to(target))
+    # The bank keys and their lamps: the fader-bay banks (input fader pages)
+    # and the control-bay banks, whose selections are the mode selection's.
+    banks = [(f"{x} input fader pages", f"Dazedazo {x}") for x in "ABCD"]
+    banks += [(f"USER {n} input fader pages", f"Dazedazo USER {n}") for n in range(1, 6)]
+    banks += [(x, f"Rovudivado {x}") for x in "ABCDE"] + [("VCA", "Rovudivado VCA")]
+    for key, target in banks:
+        master.add("Buttons", key, to(target))
+        master.add("Leds", key, to(target))
     groups.append(master)
     return groups
 

@@ -273,6 +273,9 @@ class StripLogicModels {
     const bool ke1k = model_.is(L"Ke1k");
     const std::string faders = ke1k ? "Dazedazo 1" : "Dazedazo 4";
     const std::string bayMapping = ke1k ? "1" : "4";
+    // The double takes its backup from a change of the bank, and mode
+    // selection has the bank on "Dazedazo A" since its start.
+    status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo B"));
     status("Desk", "Current Dazedazo Bank").setValue(std::wstring(L"Dazedazo A"));
     status("Setup", "Enable VCA Spill").setValue(std::int32_t{1});
     for (const char* input : {"12", "2", "7"})
