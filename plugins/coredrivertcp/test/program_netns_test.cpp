@@ -177,14 +177,15 @@ TEST_F(ProgramBesideTheCore, ConnectsEveryServiceLoadsTheCodeReconnectsAKilledCo
   ASSERT_TRUE(stdfs::exists(messageLogPath()));
   EXPECT_EQ(messageLog().find("    Core" + std::string(24, ' ')), std::string::npos) << messageLog();
 
-  // The core goes away as a killed one does: its connections close and
-  // nothing listens on its ports. The program notices, and its next
-  // announcement is refused.
+  // The core goes away as a killed one does: its connections close (reset
+  // when the killed core left bytes unread) and nothing listens on its
+  // ports. The program notices, and its next announcement is refused.
   simulator_.reset();
   EXPECT_TRUE(eventually(
       [&] {
         const std::string text = trace();
-        return text.find("connection closed by the core") != std::string::npos &&
+        return (text.find("connection closed by the core") != std::string::npos ||
+                text.find("Connection reset by peer") != std::string::npos) &&
                text.find("UdpSystemStatusService Connection refused") != std::string::npos;
       },
       30s));
