@@ -4,12 +4,16 @@
 // parameter's core value, and the TCP core driver carries that value to the
 // simulated core's image at the word the core laid out for it; then a
 // touch-screen knob of the same strip, its first bay pointed at the level.
-// Under "3 VCA", input 5 follows that VCA's fader to its own word.
+// Under "3 VCA", input 5 follows that VCA's fader to its own word. Last,
+// strip 3's touch-screen key pointed at "12 Bus On/Off" assigns input 3 to
+// bus 12 and takes it out again, seen in the word of input 3's level into
+// that bus's stereo matrix.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "core/Core.h"
 #include "coredriver/Words.h"
@@ -25,6 +29,20 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// The node of the core bus that carries one route into it, on whichever
+// processor mixes that bus; null when no bus of that name holds the node.
+core::Parameter* busNode(core::Core& core, const std::string& bus, const std::string& node) {
+  for (std::size_t b = 0; b < core.boards().getCount(); ++b) {
+    auto& processors = core.boards().getAt(b).processors();
+    for (std::size_t p = 0; p < processors.getCount(); ++p) {
+      core::Bus* candidate = processors.getAt(p).buses().lookup(bus);
+      core::Parameter* found = candidate != nullptr ? candidate->parameters().lookup(node) : nullptr;
+      if (found != nullptr) return found;
+    }
+  }
+  return nullptr;
+}
 
 TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   ZELK_REQUIRE_NETNS();
@@ -98,6 +116,48 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   EXPECT_TRUE(zelktest::pumpUntil([&] { return fieldOf(simulator, fivePlaced) == fiveField; }, 5s))
       << "word " << fivePlaced->word() << " holds " << fieldOf(simulator, fivePlaced) << ", the core value is "
       << fiveValue;
+
+  // Strip 3's first touch-screen key, pointed at "12 Bus On/Off" on bay 1,
+  // assigns input 3 to bus 12. This model mixes bus 12 as the stereo matrix
+  // "12 Stereo Matrix", inputs 1 to 48 on one processor; input 3's left level
+  // there follows the assign switch and carries the send into the bus's word.
+  // The next press takes input 3 out of the bus again.
+  core::Parameter* send = busNode(*core, "12 Stereo Matrix", "3 L Level");
+  ASSERT_NE(send, nullptr);
+  const coredriver::Parameter* sendPlaced = layout.placed(*send);
+  ASSERT_NE(sendPlaced, nullptr);
+  zelk::Attribute& sendCore = send->getAttributes().find("CoreValue");
+  zelk::Attribute& assigned = mixer->channels()
+                                  .find("3")
+                                  .functions()
+                                  .find("Assign")
+                                  .parameters()
+                                  .find("12 Bus On/Off")
+                                  .getAttributes()
+                                  .find("AudioValue");
+  ASSERT_EQ(assigned.getValueAsLong(), 0);
+  EXPECT_EQ(sendCore.getValueAsLong(), 0);
+  zelk::Attribute* keyTarget =
+      host.getAttribute("VirtualDesk\\Strips\\3\\Buttons\\Tactronix Button 1\\Attributes\\Destination");
+  zelk::Attribute* key = host.getAttribute("VirtualDesk\\Strips\\3\\Buttons\\Tactronix Button 1\\Attributes\\Value");
+  ASSERT_NE(keyTarget, nullptr);
+  ASSERT_NE(key, nullptr);
+  keyTarget->setValueAt(0, std::wstring(L"12 Bus On/Off"));
+  const auto sendField = [&] { return fieldOf(simulator, sendPlaced); };
+  const auto sendMask = sendPlaced->mask() >> sendPlaced->shift();
+  key->setValueAt(0, std::int32_t{1});
+  EXPECT_EQ(assigned.getValueAsLong(), 1);
+  // The send at its 0 dB into the mono bus: unity gain, the float 1.0.
+  const auto onValue = static_cast<std::uint32_t>(sendCore.getValueAsLong());
+  EXPECT_EQ(onValue, 0x3F800000U);
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return sendField() == (onValue & sendMask); }, 5s))
+      << "word " << sendPlaced->word() << " holds " << sendField() << ", the core value is " << onValue;
+  key->setValueAt(0, std::int32_t{0});
+  key->setValueAt(0, std::int32_t{1});
+  EXPECT_EQ(assigned.getValueAsLong(), 0);
+  EXPECT_EQ(sendCore.getValueAsLong(), 0);
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return sendField() == 0U; }, 5s))
+      << "word " << sendPlaced->word() << " holds " << sendField() << " after the second press";
   host.stop([] { zelktest::pumpMessages(); });
 }
 
