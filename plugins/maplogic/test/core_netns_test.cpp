@@ -44,6 +44,31 @@ core::Parameter* busNode(core::Core& core, const std::string& bus, const std::st
   return nullptr;
 }
 
+// An attribute of a control of strip 3, such as "Knobs\\Tactronix Knob 1" and
+// "Value".
+zelk::Attribute* stripThree(zelkhost::InProcessHost& host, const std::string& control, const std::string& attribute) {
+  return host.getAttribute("VirtualDesk\\Strips\\3\\" + control + "\\Attributes\\" + attribute);
+}
+
+// The field of the simulated core's image where the layout placed a parameter.
+std::uint32_t fieldOf(const coresim::CoreSimulator& simulator, const coredriver::Parameter& at) {
+  const auto image = simulator.image();
+  const auto word = static_cast<std::size_t>(at.word());
+  return word < image.size() ? (image[word] & at.mask()) >> at.shift() : ~0U;
+}
+
+// Whether that field comes to hold the core value within five seconds; the
+// failure names the word and both values.
+testing::AssertionResult reachesWord(const coresim::CoreSimulator& simulator, const coredriver::Parameter& at,
+                                     std::uint32_t coreValue) {
+  const std::uint32_t wanted = coreValue & (at.mask() >> at.shift());
+  if (zelktest::pumpUntil([&] { return fieldOf(simulator, at) == wanted; }, 5s)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "word " << at.word() << " holds " << fieldOf(simulator, at)
+                                     << ", the core value is " << coreValue;
+}
+
 TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   ZELK_REQUIRE_NETNS();
   zelktest::ScratchFolder scratch{"maplogic-core"};
@@ -72,31 +97,20 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   ASSERT_NE(fader, nullptr);
   fader->setValue(std::int32_t{150});
   const auto coreValue = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
-  const auto fieldOf = [](const coresim::CoreSimulator& c, const coredriver::Parameter* at) {
-    const auto image = c.image();
-    const auto word = static_cast<std::size_t>(at->word());
-    return word < image.size() ? (image[word] & at->mask()) >> at->shift() : ~0U;
-  };
-  const auto field = [&](const coresim::CoreSimulator& c) { return fieldOf(c, placed); };
   EXPECT_NE(coreValue, 0U);
-  EXPECT_TRUE(
-      zelktest::pumpUntil([&] { return field(simulator) == (coreValue & (placed->mask() >> placed->shift())); }, 5s))
-      << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << coreValue;
+  EXPECT_TRUE(reachesWord(simulator, *placed, coreValue));
 
   // The first touch-screen knob of strip 3, pointed at "Level" on bay 1,
   // moves the same level ten entries up; the new value reaches the word too.
-  zelk::Attribute* destination =
-      host.getAttribute("VirtualDesk\\Strips\\3\\Knobs\\Tactronix Knob 1\\Attributes\\Destination");
-  zelk::Attribute* knob = host.getAttribute("VirtualDesk\\Strips\\3\\Knobs\\Tactronix Knob 1\\Attributes\\Value");
+  zelk::Attribute* destination = stripThree(host, "Knobs\\Tactronix Knob 1", "Destination");
+  zelk::Attribute* knob = stripThree(host, "Knobs\\Tactronix Knob 1", "Value");
   ASSERT_NE(destination, nullptr);
   ASSERT_NE(knob, nullptr);
   destination->setValueAt(0, std::wstring(L"Level"));
   knob->setValueAt(0, std::int32_t{10});
   const auto turned = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
   EXPECT_NE(turned, coreValue);
-  EXPECT_TRUE(
-      zelktest::pumpUntil([&] { return field(simulator) == (turned & (placed->mask() >> placed->shift())); }, 5s))
-      << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << turned;
+  EXPECT_TRUE(reachesWord(simulator, *placed, turned));
 
   core::Channel* five = zelktest::coreFaderChannel(*core, "5");
   ASSERT_NE(five, nullptr);
@@ -112,10 +126,7 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   vcaFader->setValue(std::int32_t{120});
   const auto fiveValue = static_cast<std::uint32_t>(fiveLevel.getAttributes().find("CoreValue").getValueAsLong());
   EXPECT_NE(static_cast<std::int32_t>(fiveValue), fiveBefore);
-  const std::uint32_t fiveField = fiveValue & (fivePlaced->mask() >> fivePlaced->shift());
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return fieldOf(simulator, fivePlaced) == fiveField; }, 5s))
-      << "word " << fivePlaced->word() << " holds " << fieldOf(simulator, fivePlaced) << ", the core value is "
-      << fiveValue;
+  EXPECT_TRUE(reachesWord(simulator, *fivePlaced, fiveValue));
 
   // Strip 3's first touch-screen key, pointed at "12 Bus On/Off" on bay 1,
   // assigns input 3 to bus 12. This model mixes bus 12 as the stereo matrix
@@ -137,27 +148,22 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
                                   .find("AudioValue");
   ASSERT_EQ(assigned.getValueAsLong(), 0);
   EXPECT_EQ(sendCore.getValueAsLong(), 0);
-  zelk::Attribute* keyTarget =
-      host.getAttribute("VirtualDesk\\Strips\\3\\Buttons\\Tactronix Button 1\\Attributes\\Destination");
-  zelk::Attribute* key = host.getAttribute("VirtualDesk\\Strips\\3\\Buttons\\Tactronix Button 1\\Attributes\\Value");
+  zelk::Attribute* keyTarget = stripThree(host, "Buttons\\Tactronix Button 1", "Destination");
+  zelk::Attribute* key = stripThree(host, "Buttons\\Tactronix Button 1", "Value");
   ASSERT_NE(keyTarget, nullptr);
   ASSERT_NE(key, nullptr);
   keyTarget->setValueAt(0, std::wstring(L"12 Bus On/Off"));
-  const auto sendField = [&] { return fieldOf(simulator, sendPlaced); };
-  const auto sendMask = sendPlaced->mask() >> sendPlaced->shift();
   key->setValueAt(0, std::int32_t{1});
   EXPECT_EQ(assigned.getValueAsLong(), 1);
   // The send at its 0 dB into the mono bus: unity gain, the float 1.0.
   const auto onValue = static_cast<std::uint32_t>(sendCore.getValueAsLong());
   EXPECT_EQ(onValue, 0x3F800000U);
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return sendField() == (onValue & sendMask); }, 5s))
-      << "word " << sendPlaced->word() << " holds " << sendField() << ", the core value is " << onValue;
+  EXPECT_TRUE(reachesWord(simulator, *sendPlaced, onValue));
   key->setValueAt(0, std::int32_t{0});
   key->setValueAt(0, std::int32_t{1});
   EXPECT_EQ(assigned.getValueAsLong(), 0);
   EXPECT_EQ(sendCore.getValueAsLong(), 0);
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return sendField() == 0U; }, 5s))
-      << "word " << sendPlaced->word() << " holds " << sendField() << " after the second press";
+  EXPECT_TRUE(reachesWord(simulator, *sendPlaced, 0U));
   host.stop([] { zelktest::pumpMessages(); });
 }
 
