@@ -44,10 +44,15 @@ core::Parameter* busNode(core::Core& core, const std::string& bus, const std::st
   return nullptr;
 }
 
-// An attribute of a control of strip 3, such as "Knobs\\Tactronix Knob 1" and
-// "Value".
-zelk::Attribute* stripThree(zelkhost::InProcessHost& host, const std::string& control, const std::string& attribute) {
-  return host.getAttribute("VirtualDesk\\Strips\\3\\" + control + "\\Attributes\\" + attribute);
+// A touch-screen control of strip 3 (such as "Knobs\\Tactronix Knob 1")
+// pointed at the name on bay 1; its "Value", null when the strip lacks it.
+zelk::Attribute* pointBayOne(zelkhost::InProcessHost& host, const std::string& control, const std::wstring& name) {
+  const std::string path = "VirtualDesk\\Strips\\3\\" + control + "\\Attributes\\";
+  zelk::Attribute* destination = host.getAttribute(path + "Destination");
+  zelk::Attribute* value = host.getAttribute(path + "Value");
+  if (destination == nullptr || value == nullptr) return nullptr;
+  destination->setValueAt(0, name);
+  return value;
 }
 
 // The field of the simulated core's image where the layout placed a parameter.
@@ -102,11 +107,8 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
 
   // The first touch-screen knob of strip 3, pointed at "Level" on bay 1,
   // moves the same level ten entries up; the new value reaches the word too.
-  zelk::Attribute* destination = stripThree(host, "Knobs\\Tactronix Knob 1", "Destination");
-  zelk::Attribute* knob = stripThree(host, "Knobs\\Tactronix Knob 1", "Value");
-  ASSERT_NE(destination, nullptr);
+  zelk::Attribute* knob = pointBayOne(host, "Knobs\\Tactronix Knob 1", L"Level");
   ASSERT_NE(knob, nullptr);
-  destination->setValueAt(0, std::wstring(L"Level"));
   knob->setValueAt(0, std::int32_t{10});
   const auto turned = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
   EXPECT_NE(turned, coreValue);
@@ -148,11 +150,8 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
                                   .find("AudioValue");
   ASSERT_EQ(assigned.getValueAsLong(), 0);
   EXPECT_EQ(sendCore.getValueAsLong(), 0);
-  zelk::Attribute* keyTarget = stripThree(host, "Buttons\\Tactronix Button 1", "Destination");
-  zelk::Attribute* key = stripThree(host, "Buttons\\Tactronix Button 1", "Value");
-  ASSERT_NE(keyTarget, nullptr);
+  zelk::Attribute* key = pointBayOne(host, "Buttons\\Tactronix Button 1", L"12 Bus On/Off");
   ASSERT_NE(key, nullptr);
-  keyTarget->setValueAt(0, std::wstring(L"12 Bus On/Off"));
   key->setValueAt(0, std::int32_t{1});
   EXPECT_EQ(assigned.getValueAsLong(), 1);
   // The send at its 0 dB into the mono bus: unity gain, the float 1.0.
