@@ -55,24 +55,18 @@ void PeriodicTimer::cancel()
 
 void PeriodicTimer::add(TimerEventSink& sink)
 {
-    if (std::find(sinks_.begin(), sinks_.end(), &sink) == sinks_.end()) {
-        sinks_.push_back(&sink);
+    if (!sinks_.contains(&sink)) {
+        sinks_.add(&sink);
     }
 }
 
-void PeriodicTimer::remove(TimerEventSink& sink) { std::erase(sinks_, &sink); }
+void PeriodicTimer::remove(TimerEventSink& sink) { sinks_.remove(&sink); }
 
 void PeriodicTimer::expired()
 {
     armed_ = false;
     start(period_);
-    const auto sinks = sinks_;
-    for (TimerEventSink* sink : sinks) {
-        // A sink removed by an earlier one in this round is not called.
-        if (std::find(sinks_.begin(), sinks_.end(), sink) != sinks_.end()) {
-            sink->onTimer(*this);
-        }
-    }
+    sinks_.forEach([this](TimerEventSink* sink) { sink->onTimer(*this); });
 }
 
 }  // namespace lumnetlibrary

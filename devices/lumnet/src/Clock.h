@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+#include "zelk/ListenerList.h"
+
 namespace lumnetlibrary {
 
 class Clock {
@@ -51,7 +53,11 @@ public:
 };
 
 // Re-arms itself for the same period on each expiry, then tells its sinks in
-// order (a sink may remove itself or cancel the timer from the call).
+// order (a sink may remove itself or cancel the timer from the call; a sink
+// removed by an earlier one is not called, one added waits for the next
+// expiry). A sink is added once however often it is added. The owner builds
+// the timer on its own thread and hands it to the network thread when the
+// library starts, so the list has no owner thread of its own.
 class PeriodicTimer {
 public:
     explicit PeriodicTimer(Clock& clock) : clock_(clock) {}
@@ -74,7 +80,7 @@ private:
     Clock::TimerId id_ = 0;
     bool armed_ = false;
     std::uint32_t period_ = 0;
-    std::vector<TimerEventSink*> sinks_;
+    zelk::detail::ListenerList<TimerEventSink, zelk::NoThreadOwner> sinks_;
 };
 
 }  // namespace lumnetlibrary

@@ -33,7 +33,7 @@ MessageHandler::MessageHandler()
 }
 
 template <class Sink>
-void MessageHandler::add(std::vector<Sink*> Sinks::*list, Sink* sink)
+void MessageHandler::add(List<Sink> Sinks::*list, Sink* sink)
 {
     if (sink == nullptr) {
         return;
@@ -42,32 +42,42 @@ void MessageHandler::add(std::vector<Sink*> Sinks::*list, Sink* sink)
     if (window == 0) {
         return;
     }
-    std::lock_guard lock(mutex_);
-    (sinks_[window].*list).push_back(sink);
+    Sinks* sinks = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        sinks = &sinks_[window];
+    }
+    (sinks->*list).add(sink);
 }
 
 template <class Sink>
-void MessageHandler::remove(std::vector<Sink*> Sinks::*list, Sink* sink)
+void MessageHandler::remove(List<Sink> Sinks::*list, Sink* sink)
 {
     handBack_.release([&](plat::Hwnd window) {
-        std::lock_guard lock(mutex_);
-        auto it = sinks_.find(window);
-        if (it == sinks_.end()) {
+        Sinks* sinks = find(window);
+        if (sinks == nullptr) {
             return false;
         }
-        bool known = false;
-        auto& sinks = it->second.*list;
-        auto found = std::find(sinks.begin(), sinks.end(), sink);
-        if (found != sinks.end()) {
-            sinks.erase(found);
-            known = true;
-        }
-        const Sinks& all = it->second;
-        if (all.consumers.empty() && all.providers.empty() && all.eventLogs.empty()) {
-            sinks_.erase(it);
-        }
+        const bool known = (sinks->*list).remove(sink);
+        eraseIfUnused(window);
         return known;
     });
+}
+
+MessageHandler::Sinks* MessageHandler::find(plat::Hwnd window)
+{
+    std::lock_guard lock(mutex_);
+    auto it = sinks_.find(window);
+    return it == sinks_.end() ? nullptr : &it->second;
+}
+
+void MessageHandler::eraseIfUnused(plat::Hwnd window)
+{
+    std::lock_guard lock(mutex_);
+    auto it = sinks_.find(window);
+    if (it != sinks_.end() && it->second.unused()) {
+        sinks_.erase(it);
+    }
 }
 
 void MessageHandler::addConsumerSink(ConsumerEventSink* sink) { add(&Sinks::consumers, sink); }
@@ -89,25 +99,37 @@ void MessageHandler::postMessage(ReceivedBytes message)
 
 void MessageHandler::deliver(plat::Hwnd window, HandBack::Event& event)
 {
-    Sinks sinks;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = sinks_.find(window);
-        if (it == sinks_.end()) {
-            return;
-        }
-        sinks = it->second;
+    Sinks* sinks = find(window);
+    if (sinks == nullptr) {
+        return;
     }
+    // A sink may remove the last sinks of its window while it is called.
+    struct Delivering {
+        MessageHandler& handler;
+        plat::Hwnd window;
+        Sinks& sinks;
+        ~Delivering()
+        {
+            --sinks.delivering;
+            handler.eraseIfUnused(window);
+        }
+    } delivering{*this, window, *sinks};
+    ++sinks->delivering;
+    deliver(*sinks, event);
+}
+
+void MessageHandler::deliver(Sinks& sinks, HandBack::Event& event)
+{
     if (auto* node = dynamic_cast<NodeEventInfo*>(&event)) {
         const LumnetAddressImpl address(node->device);
-        for (ConsumerEventSink* sink : sinks.consumers) {
+        sinks.consumers.forEach([&](ConsumerEventSink* sink) {
             switch (node->type) {
             case NodeEvent::connectFailed: sink->nodeConnectFailed(address); break;
             case NodeEvent::connected: sink->nodeConnected(address); break;
             case NodeEvent::disconnected: sink->nodeDisconnected(address); break;
             case NodeEvent::removed: sink->nodeRemoved(address); break;
             }
-        }
+        });
         return;
     }
     auto* data = dynamic_cast<DataEventInfo*>(&event);
@@ -118,43 +140,60 @@ void MessageHandler::deliver(plat::Hwnd window, HandBack::Event& event)
     if (!read.message) {
         return;
     }
-    for (EventLogEventSink* sink : sinks.eventLogs) {
-        eventLogDispatch(*read.message, *sink);
-    }
-    for (ProviderEventSink* sink : sinks.providers) {
-        providerDispatch(*read.message, *sink);
-    }
-    for (ConsumerEventSink* sink : sinks.consumers) {
-        consumerDispatch(*read.message, *sink);
-    }
+    const LumnetMessage& message = *read.message;
+    sinks.eventLogs.forEach([&](EventLogEventSink* sink) { eventLogDispatch(message, *sink); });
+    sinks.providers.forEach([&](ProviderEventSink* sink) { providerDispatch(message, *sink); });
+    sinks.consumers.forEach([&](ConsumerEventSink* sink) { consumerDispatch(message, *sink); });
 }
 
 Dispatch::Dispatch()
     : handBack_(L"DispatchHiddenWindowClass", kTextMessage, [this](plat::Hwnd window, HandBack::Event& event) {
-          auto* text = dynamic_cast<TextEventInfo*>(&event);
-          std::vector<DispatchEventSink*> sinks;
-          {
-              std::lock_guard lock(mutex_);
-              auto it = sinks_.find(window);
-              if (text == nullptr || it == sinks_.end()) {
-                  return;
-              }
-              sinks = it->second;
-          }
-          for (DispatchEventSink* sink : sinks) {
-              sink->onDispatch(text->text);
+          if (auto* text = dynamic_cast<TextEventInfo*>(&event)) {
+              deliver(window, text->text);
           }
       })
 {
 }
 
+void Dispatch::deliver(plat::Hwnd window, const std::wstring& text)
+{
+    Sinks* sinks = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = sinks_.find(window);
+        if (it == sinks_.end()) {
+            return;
+        }
+        sinks = &it->second;
+    }
+    struct Delivering {
+        Dispatch& dispatch;
+        plat::Hwnd window;
+        Sinks& sinks;
+        ~Delivering()
+        {
+            std::lock_guard lock(dispatch.mutex_);
+            if (--sinks.delivering == 0 && sinks.list.empty()) {
+                dispatch.sinks_.erase(window);
+            }
+        }
+    } delivering{*this, window, *sinks};
+    ++sinks->delivering;
+    sinks->list.forEach([&](DispatchEventSink* sink) { sink->onDispatch(text); });
+}
+
 void Dispatch::addSink(DispatchEventSink* sink)
 {
     const plat::Hwnd window = handBack_.acquire();
-    if (window != 0) {
-        std::lock_guard lock(mutex_);
-        sinks_[window].push_back(sink);
+    if (window == 0) {
+        return;
     }
+    Sinks* sinks = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        sinks = &sinks_[window];
+    }
+    sinks->list.add(sink);
 }
 
 void Dispatch::removeSink(DispatchEventSink* sink)
@@ -162,10 +201,10 @@ void Dispatch::removeSink(DispatchEventSink* sink)
     handBack_.release([&](plat::Hwnd window) {
         std::lock_guard lock(mutex_);
         auto it = sinks_.find(window);
-        if (it == sinks_.end() || std::erase(it->second, sink) == 0) {
+        if (it == sinks_.end() || !it->second.list.remove(sink)) {
             return false;
         }
-        if (it->second.empty()) {
+        if (it->second.list.empty() && it->second.delivering == 0) {
             sinks_.erase(it);
         }
         return true;

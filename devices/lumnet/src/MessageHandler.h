@@ -4,17 +4,20 @@
 // registered consumer, provider and event-log sinks. A node event goes to
 // every registered thread (only consumer sinks hear it); a received message
 // goes to every registered thread and runs the event-log, provider and
-// consumer dispatch there, in that order. The registries are locked, so
-// sinks may come and go while the network thread posts.
+// consumer dispatch there, in that order. Each thread's sinks are its own
+// window's lists, added, removed and walked on that thread only (by the walk
+// rules of zelk/ListenerList.h: a sink removed from a call is not called any
+// more); the table of windows is locked, so threads may come and go while the
+// network thread posts.
 
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <vector>
 
 #include "HandBack.h"
 #include "lumnet/LumnetLibrary.h"
 #include "lumnet/Message.h"
+#include "zelk/ListenerList.h"
 
 namespace lumnetlibrary {
 
@@ -41,17 +44,31 @@ public:
     void postMessage(ReceivedBytes message);
 
 private:
+    template <class Sink>
+    using List = zelk::detail::ListenerList<Sink>;
+    // One window's sinks; the entry goes with the last of them, but not while
+    // a delivery walks it.
     struct Sinks {
-        std::vector<ConsumerEventSink*> consumers;
-        std::vector<ProviderEventSink*> providers;
-        std::vector<EventLogEventSink*> eventLogs;
+        List<ConsumerEventSink> consumers;
+        List<ProviderEventSink> providers;
+        List<EventLogEventSink> eventLogs;
+        int delivering = 0;
+        bool unused() const
+        {
+            return consumers.empty() && providers.empty() && eventLogs.empty() && delivering == 0;
+        }
     };
 
     template <class Sink>
-    void add(std::vector<Sink*> Sinks::*list, Sink* sink);
+    void add(List<Sink> Sinks::*list, Sink* sink);
     template <class Sink>
-    void remove(std::vector<Sink*> Sinks::*list, Sink* sink);
+    void remove(List<Sink> Sinks::*list, Sink* sink);
+    // The window's entry, if any (the table's lock is taken for the look-up
+    // only: the entry is the window thread's own).
+    Sinks* find(plat::Hwnd window);
+    void eraseIfUnused(plat::Hwnd window);
     void deliver(plat::Hwnd window, HandBack::Event& event);
+    void deliver(Sinks& sinks, HandBack::Event& event);
 
     std::mutex mutex_;
     std::map<plat::Hwnd, Sinks> sinks_;
@@ -81,8 +98,15 @@ public:
     void post(const std::wstring& text);
 
 private:
+    // One window's sinks, as in MessageHandler.
+    struct Sinks {
+        zelk::detail::ListenerList<DispatchEventSink> list;
+        int delivering = 0;
+    };
+    void deliver(plat::Hwnd window, const std::wstring& text);
+
     std::mutex mutex_;
-    std::map<plat::Hwnd, std::vector<DispatchEventSink*>> sinks_;
+    std::map<plat::Hwnd, Sinks> sinks_;
     HandBack handBack_;
 };
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "MessageHandler.h"
 #include "RecordingSinks.h"
@@ -119,6 +123,78 @@ TEST(HandBack, AnEventTheFullQueueRefusesIsDropped)
     handler.removeConsumerSink(&sink);
     ASSERT_EQ(sink.calls.size(), 1u);
     EXPECT_EQ(sink.calls[0], L"connected 7.0.0");
+}
+
+// A sink may change its thread's sinks while it is called: one removed (and
+// gone) is not called any more, one added waits for the next event, and a
+// thread that removes its last sinks from inside a call can register again.
+TEST(HandBack, SinksChangedDuringADeliveryFollowTheListenerRules)
+{
+    MessageHandler handler;
+    struct Changing : RecordingConsumer {
+        std::function<void()> then;
+        void nodeConnected(const LumnetAddress& a) override
+        {
+            RecordingConsumer::nodeConnected(a);
+            if (then) {
+                std::exchange(then, nullptr)();
+            }
+        }
+    };
+    Changing first;
+    auto second = std::make_unique<RecordingConsumer>();
+    RecordingConsumer late;
+    handler.addConsumerSink(&first);
+    handler.addConsumerSink(second.get());
+    first.then = [&] {
+        handler.removeConsumerSink(second.get());
+        second.reset();
+        handler.addConsumerSink(&late);
+    };
+    handler.postNodeEvent(NodeEvent::connected, 7);
+    pump();
+    EXPECT_EQ(first.calls.size(), 1u);
+    EXPECT_TRUE(late.calls.empty());
+
+    first.then = [&] {
+        handler.removeConsumerSink(&late);
+        handler.removeConsumerSink(&first);
+    };
+    handler.postNodeEvent(NodeEvent::connected, 8);
+    pump();
+    EXPECT_EQ(first.calls.size(), 2u);
+    EXPECT_TRUE(late.calls.empty());
+
+    handler.addConsumerSink(&late);
+    handler.postNodeEvent(NodeEvent::disconnected, 8);
+    pump();
+    ASSERT_EQ(late.calls.size(), 1u);
+    EXPECT_EQ(late.calls[0], L"disconnected 8.0.0");
+    EXPECT_EQ(first.calls.size(), 2u);
+    handler.removeConsumerSink(&late);
+}
+
+TEST(HandBack, ATextSinkMayRemoveItselfWhileItIsCalled)
+{
+    Dispatch dispatch;
+    struct Leaving : DispatchEventSink {
+        Dispatch* dispatch = nullptr;
+        std::vector<std::wstring> texts;
+        void onDispatch(const std::wstring& text) override
+        {
+            texts.push_back(text);
+            dispatch->removeSink(this);
+        }
+    } leaving;
+    leaving.dispatch = &dispatch;
+    dispatch.addSink(&leaving);
+    dispatch.post(L"one");
+    dispatch.post(L"two");
+    pump();
+    EXPECT_EQ(leaving.texts, (std::vector<std::wstring>{L"one", L"two"}));  // what waited comes before the removal
+    dispatch.post(L"three");
+    pump();
+    EXPECT_EQ(leaving.texts.size(), 2u);
 }
 
 }  // namespace

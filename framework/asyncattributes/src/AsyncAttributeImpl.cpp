@@ -1,6 +1,5 @@
 #include "AsyncAttributeImpl.h"
 
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -43,23 +42,14 @@ void AsyncAttributeImpl::subscribe(AttributeEventSinkAsync* sink) {
   plat::CriticalSection::Lock lock(lock_);
   const plat::Hwnd window = ensureThreadWindow();
   if (window != 0) {
-    subscribers_[window].push_back(sink);
+    subscribers_[window].add(sink);
   }
 }
 
 void AsyncAttributeImpl::unsubscribe(AttributeEventSinkAsync* sink) {
   plat::CriticalSection::Lock lock(lock_);
   auto entry = subscribers_.find(currentThreadWindow());
-  if (entry == subscribers_.end()) {
-    return;
-  }
-  std::list<AttributeEventSinkAsync*>& sinks = entry->second;
-  auto found = std::find(sinks.begin(), sinks.end(), sink);
-  if (found == sinks.end()) {
-    return;
-  }
-  sinks.erase(found);
-  if (sinks.empty()) {
+  if (entry != subscribers_.end() && entry->second.remove(sink) && entry->second.empty()) {
     subscribers_.erase(entry);
   }
 }
@@ -67,17 +57,19 @@ void AsyncAttributeImpl::unsubscribe(AttributeEventSinkAsync* sink) {
 template <class T>
 void AsyncAttributeImpl::notifyAll(const T& value) {
   plat::CriticalSection::Lock lock(lock_);
-  for (const auto& [window, sinks] : subscribers_) {
-    for (AttributeEventSinkAsync* sink : sinks) {
+  for (auto& [window, sinks] : subscribers_) {
+    sinks.forEach([&value, window = window](AttributeEventSinkAsync* sink) {
       queueMessage(std::make_unique<UpdateAttributeMessage<T>>(window, sink, value));
-    }
+    });
   }
 }
 
 void AsyncAttributeImpl::forget(const AttributeEventSinkAsync* sink) {
+  auto* receiver = const_cast<AttributeEventSinkAsync*>(sink);
   plat::CriticalSection::Lock lock(lock_);
   for (auto entry = subscribers_.begin(); entry != subscribers_.end();) {
-    entry->second.remove(const_cast<AttributeEventSinkAsync*>(sink));
+    while (entry->second.remove(receiver)) {
+    }
     entry = entry->second.empty() ? subscribers_.erase(entry) : std::next(entry);
   }
 }

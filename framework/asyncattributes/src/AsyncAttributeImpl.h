@@ -1,16 +1,18 @@
 #pragma once
 
 // An attribute's relay to receivers on other threads: for each thread window,
-// the receivers subscribed on that thread, in subscription order. Every
-// operation runs under the relay's own lock; notify queues while holding it
-// (relay lock, then pending-queue lock).
+// the receivers subscribed on that thread, in subscription order. The lists
+// are changed from the subscribing threads and from any thread that destroys
+// a receiver, and walked by the notifying thread, so no thread owns them:
+// every operation runs under the relay's own lock, and no receiver runs under
+// it (notify only queues, relay lock then pending-queue lock).
 
-#include <list>
 #include <map>
 
 #include "platform/critical_section.h"
 #include "platform/messages.h"
 #include "zelk/AsyncAttributes.h"
+#include "zelk/ListenerList.h"
 
 namespace zelk::async {
 
@@ -42,7 +44,8 @@ class AsyncAttributeImpl final : public AsyncAttribute {
   void notifyAll(const T& value);
   void forget(const AttributeEventSinkAsync* sink);
 
-  std::map<plat::Hwnd, std::list<AttributeEventSinkAsync*>> subscribers_;
+  using Receivers = detail::ListenerList<AttributeEventSinkAsync, NoThreadOwner>;
+  std::map<plat::Hwnd, Receivers> subscribers_;
   plat::CriticalSection lock_;
 };
 

@@ -2,15 +2,16 @@
 
 // The event relays: for each thread window, the sinks subscribed on that
 // thread. notify queues one message per window; the message's delivery looks
-// the window's sinks up when it arrives and calls a copy of that list, so a
-// sink may subscribe or unsubscribe sinks while it is called. Subscriptions
-// come from the subscribing threads while the main thread notifies, so the
-// table has a lock of its own; it is never held while a sink runs.
+// the window's sinks up when it arrives and walks them there. A window's list
+// is its thread's own (subscribed, unsubscribed and walked only there), so a
+// sink may subscribe or unsubscribe sinks while it is called, by the walk
+// rules of zelk/ListenerList.h. Windows come from the subscribing threads
+// while the main thread notifies, so the table of windows has a lock of its
+// own; it is never held while a sink runs.
 
-#include <algorithm>
-#include <list>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "MessageKinds.h"
 #include "Retirement.h"
@@ -19,6 +20,7 @@
 #include "events/EventSinks.h"
 #include "platform/critical_section.h"
 #include "zelk/AsyncAttributes.h"
+#include "zelk/ListenerList.h"
 
 namespace zelk::async {
 
@@ -32,20 +34,17 @@ class AsyncEventBaseImpl : public I {
     plat::CriticalSection::Lock lock(lock_);
     const plat::Hwnd window = ensureThreadWindow();
     if (window != 0) {
-      subscribers_[window].push_back(sink);
+      subscribers_[window].add(sink);
     }
   }
 
-  // The window's entry stays even when its list becomes empty.
+  // The window's entry stays even when its list becomes empty, so a walk of
+  // it never loses its list.
   void unsubscribe(S* sink) override {
     plat::CriticalSection::Lock lock(lock_);
     auto entry = subscribers_.find(currentThreadWindow());
-    if (entry == subscribers_.end()) {
-      return;
-    }
-    auto found = std::find(entry->second.begin(), entry->second.end(), sink);
-    if (found != entry->second.end()) {
-      entry->second.erase(found);
+    if (entry != subscribers_.end()) {
+      entry->second.remove(sink);
     }
   }
 
@@ -59,15 +58,24 @@ class AsyncEventBaseImpl : public I {
     }
   }
 
-  // The window's sinks at this moment, in subscription order.
-  std::list<S*> sinksOf(plat::Hwnd window) {
-    plat::CriticalSection::Lock lock(lock_);
-    auto entry = subscribers_.find(window);
-    return entry == subscribers_.end() ? std::list<S*>{} : entry->second;
+  // Calls call(sink) for the window's sinks, in subscription order; on the
+  // window's thread.
+  template <class F>
+  void forEachSinkOf(plat::Hwnd window, F&& call) {
+    detail::ListenerList<S>* sinks = nullptr;
+    {
+      plat::CriticalSection::Lock lock(lock_);
+      auto entry = subscribers_.find(window);
+      if (entry == subscribers_.end()) {
+        return;
+      }
+      sinks = &entry->second;
+    }
+    sinks->forEach(std::forward<F>(call));
   }
 
  private:
-  std::map<plat::Hwnd, std::list<S*>> subscribers_;
+  std::map<plat::Hwnd, detail::ListenerList<S>> subscribers_;
   plat::CriticalSection lock_;
 };
 
@@ -80,9 +88,7 @@ class AsyncEventImpl final : public AsyncEventBaseImpl<AsyncEvent, events::Event
   }
 
   void deliver(plat::Hwnd window, events::EventSink* originator) override {
-    for (events::EventSink* sink : sinksOf(window)) {
-      sink->onEvent(originator);
-    }
+    forEachSinkOf(window, [originator](events::EventSink* sink) { sink->onEvent(originator); });
   }
 };
 
@@ -105,9 +111,7 @@ class AsyncDataEventImpl final : public AsyncEventBaseImpl<AsyncDataEvent, event
 
   template <class D>
   void deliverAll(plat::Hwnd window, const D& data) {
-    for (events::DataEventSink* sink : sinksOf(window)) {
-      sink->onData(data);
-    }
+    forEachSinkOf(window, [&data](events::DataEventSink* sink) { sink->onData(data); });
   }
 };
 

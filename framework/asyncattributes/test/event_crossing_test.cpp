@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AsyncTestSupport.h"
 #include "events/DataEvent.h"
@@ -240,6 +243,53 @@ TEST(EventCrossing, SinkThatLeavesBeforeDeliveryHearsTheAttributeButNotTheEvent)
 
   EXPECT_EQ(receiver.count(), 1u);
   EXPECT_EQ(journal.count(), 0u);
+}
+
+// A window's sinks are walked on its thread by the listener rules: a sink
+// unsubscribed by an earlier one is not called any more, one subscribed
+// meanwhile hears the next notify.
+TEST(EventCrossing, ASinkMayChangeItsThreadsSinksWhileItIsCalled) {
+  Journal journal;
+  RecordingEventSink victim(journal, L"victim");
+  RecordingEventSink late(journal, L"late");
+  EventRelay handle;
+  class Changer : public events::EventSink {
+   public:
+    explicit Changer(Journal& journal) : journal_(journal) {}
+    void onEvent(events::EventSink*) override {
+      journal_.write(L"changer");
+      if (then) {
+        std::exchange(then, nullptr)();
+      }
+    }
+    std::function<void()> then;
+
+   private:
+    Journal& journal_;
+  } changer(journal);
+  changer.then = [&] {
+    handle.relay->unsubscribe(&victim);
+    handle.relay->subscribe(&late);
+  };
+  LoopThread listener;
+  listener.run([&] {
+    handle.relay->subscribe(&changer);
+    handle.relay->subscribe(&victim);
+  });
+
+  handle.relay->notify(nullptr);
+  ASSERT_TRUE(waitUntil([&] { return journal.count() >= 1; }));
+  listener.run([] {});
+  EXPECT_EQ(journal.entries(), std::vector<std::wstring>{L"changer"});
+
+  handle.relay->notify(nullptr);
+  ASSERT_TRUE(waitUntil([&] { return journal.count() >= 3; }));
+  listener.run([&] {
+    handle.relay->unsubscribe(&changer);
+    handle.relay->unsubscribe(&late);
+  });
+  const std::vector<std::wstring> expected = {L"changer", L"changer", L"late event"};
+  EXPECT_EQ(journal.entries(), expected);
 }
 
 TEST(EventCrossing, DestroyedRelayDeliversNothingMore) {

@@ -10,6 +10,7 @@
 #include "AttributeTestSupport.h"
 #include "TestTree.h"
 #include "zelk/AttributeImpl.h"
+#include "zelk/ListenerList.h"
 #include "zelk/ThreadOwnership.h"
 
 namespace {
@@ -103,4 +104,27 @@ TEST_F(ThreadOwnershipTest, AnObjectWithAThreadRuleBelongsToTheThreadThatAdopted
   EXPECT_EQ(gFaults, (Faults{"before the take-over", "back on the first thread"}));
 }
 
+
+// A list whose holder orders its threads itself (zelk::NoThreadOwner) is used
+// from any thread without a fault; the same list with the owner rule reports.
+TEST_F(ThreadOwnershipTest, OnlyAListWithAnOwnerThreadIsChecked) {
+  int first = 1;
+  int second = 2;
+  zelk::detail::ListenerList<int, zelk::NoThreadOwner> shared;
+  zelk::detail::ListenerList<int> owned;
+  shared.add(&first);
+  owned.add(&first);
+  int walked = 0;
+  onOtherThread([&] {
+    shared.add(&second);
+    shared.forEach([&walked](int* value) { walked += *value; });
+    shared.remove(&first);
+    owned.add(&second);
+    owned.forEach([](int*) {});
+    owned.remove(&first);
+  });
+  EXPECT_EQ(walked, 3);
+  EXPECT_EQ(shared.size(), 1u);
+  EXPECT_EQ(gFaults, (Faults{"subscribe", "notify", "unsubscribe"}));
+}
 }  // namespace

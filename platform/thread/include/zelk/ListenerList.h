@@ -1,8 +1,8 @@
 #pragma once
 
-// The listener list of the item tree: attributes, dynamic collections and the
-// events keep their synchronous sinks in one. Sinks are told in the order they
-// subscribed; a sink subscribed twice is told twice.
+// The one listener list: attributes, dynamic collections, the events and the
+// device libraries keep their synchronous sinks in one. Sinks are told in the
+// order they subscribed; a sink subscribed twice is told twice.
 //
 // A notification walks the list as it stood when the walk began: sinks added
 // meanwhile wait for the next one, and a sink removed meanwhile is not called
@@ -17,7 +17,9 @@
 // walks under way live in one block made by the first add and freed when the
 // last entry goes. It belongs to one thread (its owner's) and takes no lock:
 // the thread of the first add owns the block, and the debug build checks that
-// every add, remove and walk happens there (zelk/ThreadOwnership.h).
+// every add, remove and walk happens there (zelk/ThreadOwnership.h). A list
+// whose holder orders its threads itself (a lock of its own, a hand-over)
+// names that rule instead (Owner = zelk::NoThreadOwner).
 // The list must outlive every walk of it.
 
 #include <cstddef>
@@ -29,7 +31,7 @@
 
 namespace zelk::detail {
 
-template <class Sink>
+template <class Sink, class Owner = ThreadOwner>
 class ListenerList {
  public:
   ListenerList() = default;
@@ -131,7 +133,7 @@ class ListenerList {
     std::uint32_t capacity;
     std::uint32_t live;      // entries not marked removed
     std::uint32_t walks;     // walks under way
-    [[no_unique_address]] ThreadOwner owner;  // the thread of the first add (debug builds)
+    [[no_unique_address]] Owner owner;  // the thread of the first add (debug builds)
     Sink** entries() { return reinterpret_cast<Sink**>(this + 1); }
     const Sink* const* entries() const { return reinterpret_cast<const Sink* const*>(this + 1); }
   };

@@ -1,8 +1,7 @@
 #pragma once
 
-// The debug check that a tree's notifications stay on the thread that owns
-// them. Every listener list of the tree (an attribute's sinks, a dynamic
-// collection's, an event's) belongs to the thread that made its first
+// The debug check that a listener list (zelk/ListenerList.h) stays on the
+// thread that owns it. A list belongs to the thread that made its first
 // subscription, until its last sink goes: a subscribe, an unsubscribe or a
 // notification (a set, a collection change, a fire) from any other thread is
 // a fault, because the sinks would run there. Work for the owner is posted to
@@ -13,6 +12,8 @@
 
 #include <thread>
 
+#include "platform/api.h"
+
 namespace zelk {
 
 // Called with what was done on the wrong thread ("subscribe", "notify",
@@ -20,14 +21,13 @@ namespace zelk {
 // trace and aborts.
 using ThreadCheckHandler = void (*)(const char* what);
 
-// Puts a handler in place for this module's copy of the item-tree library
-// (a test that wants to see the fault); null restores the default. Returns
-// the handler that was in place.
-ThreadCheckHandler setThreadCheckHandler(ThreadCheckHandler handler);
+// Puts a handler in place for the whole process (a test that wants to see the
+// fault); null restores the default. Returns the handler that was in place.
+ZELK_EXPORT ThreadCheckHandler setThreadCheckHandler(ThreadCheckHandler handler);
 
 namespace detail {
 
-void reportWrongThread(const char* what);
+ZELK_EXPORT void reportWrongThread(const char* what);
 
 #ifdef ZELK_THREAD_CHECKS
 inline constexpr bool kThreadChecks = true;
@@ -63,4 +63,13 @@ class ThreadOwner {
 // check it in the operations the rule covers. A fault goes where the
 // listener lists' faults go (setThreadCheckHandler).
 using ThreadOwner = detail::ThreadOwner;
+
+// The rule of a listener list that no one thread owns (ListenerList's second
+// parameter): its holder orders every add, remove and walk itself (under a
+// lock of its own, or by handing itself from one thread to the next) and says
+// so where it keeps the list. Nothing is checked.
+struct NoThreadOwner {
+  void adopt() {}
+  void check(const char*) const {}
+};
 }  // namespace zelk
