@@ -60,7 +60,10 @@ void PeriodicTimer::add(TimerEventSink& sink)
     }
 }
 
-void PeriodicTimer::remove(TimerEventSink& sink) { sinks_.remove(&sink); }
+void PeriodicTimer::remove(TimerEventSink& sink)
+{
+    sinks_.remove(&sink);
+}
 
 void PeriodicTimer::expired()
 {

@@ -124,10 +124,10 @@ void MessageHandler::deliver(Sinks& sinks, HandBack::Event& event)
         const LumnetAddressImpl address(node->device);
         sinks.consumers.forEach([&](ConsumerEventSink* sink) {
             switch (node->type) {
-            case NodeEvent::connectFailed: sink->nodeConnectFailed(address); break;
-            case NodeEvent::connected: sink->nodeConnected(address); break;
-            case NodeEvent::disconnected: sink->nodeDisconnected(address); break;
-            case NodeEvent::removed: sink->nodeRemoved(address); break;
+                case NodeEvent::connectFailed: sink->nodeConnectFailed(address); break;
+                case NodeEvent::connected: sink->nodeConnected(address); break;
+                case NodeEvent::disconnected: sink->nodeDisconnected(address); break;
+                case NodeEvent::removed: sink->nodeRemoved(address); break;
             }
         });
         return;

@@ -53,10 +53,7 @@ private:
         List<ProviderEventSink> providers;
         List<EventLogEventSink> eventLogs;
         int delivering = 0;
-        bool unused() const
-        {
-            return consumers.empty() && providers.empty() && eventLogs.empty() && delivering == 0;
-        }
+        bool unused() const { return consumers.empty() && providers.empty() && eventLogs.empty() && delivering == 0; }
     };
 
     template <class Sink>

@@ -104,7 +104,6 @@ TEST_F(ThreadOwnershipTest, AnObjectWithAThreadRuleBelongsToTheThreadThatAdopted
   EXPECT_EQ(gFaults, (Faults{"before the take-over", "back on the first thread"}));
 }
 
-
 // A list whose holder orders its threads itself (zelk::NoThreadOwner) is used
 // from any thread without a fault; the same list with the owner rule reports.
 TEST_F(ThreadOwnershipTest, OnlyAListWithAnOwnerThreadIsChecked) {

@@ -37,21 +37,23 @@ inline constexpr bool kThreadChecks = false;
 
 // The owner a listener list records; empty in a release build.
 class ThreadOwner {
- public:
+public:
 #ifdef ZELK_THREAD_CHECKS
-  ThreadOwner() : owner_(std::this_thread::get_id()) {}
-  void adopt() { owner_ = std::this_thread::get_id(); }
-  void check(const char* what) const {
-    if (owner_ != std::this_thread::get_id()) {
-      reportWrongThread(what);
+    ThreadOwner() : owner_(std::this_thread::get_id()) {}
+    void adopt() {
+        owner_ = std::this_thread::get_id();
     }
-  }
+    void check(const char* what) const {
+        if (owner_ != std::this_thread::get_id()) {
+            reportWrongThread(what);
+        }
+    }
 
- private:
-  std::thread::id owner_;
+private:
+    std::thread::id owner_;
 #else
-  void adopt() {}
-  void check(const char*) const {}
+    void adopt() {}
+    void check(const char*) const {}
 #endif
 };
 
@@ -69,7 +71,7 @@ using ThreadOwner = detail::ThreadOwner;
 // lock of its own, or by handing itself from one thread to the next) and says
 // so where it keeps the list. Nothing is checked.
 struct NoThreadOwner {
-  void adopt() {}
-  void check(const char*) const {}
+    void adopt() {}
+    void check(const char*) const {}
 };
 }  // namespace zelk
