@@ -26,12 +26,11 @@ bool screenAvailable() {
 // process's end.
 std::atomic<const plat::Library*> loadedWindowLibrary{nullptr};
 
-// The window library beside the program's other libraries (its lib/ folder).
+// The window library beside the system's other shared libraries.
 WindowThreadEntry* windowThreadEntry() {
     static const plat::Library* const library = [] {
-        const std::wstring program = plat::programPath();
-        const std::wstring folder = program.substr(0, program.find_last_of(L'/') + 1);
-        const auto* loaded = new plat::Library(plat::Library::load(folder + L"lib/" + kWindowLibraryFile));
+        const auto* loaded =
+            new plat::Library(plat::Library::load(plat::sharedLibraryFolder() + L"/" + kWindowLibraryFile));
         if (loaded->isLoaded()) {
             loadedWindowLibrary = loaded;
         }
