@@ -27,12 +27,15 @@ std::uint32_t tickMs() {
             .count());
 }
 
+// The host's values are read through its interface, as a plug-in would: the
+// library holds none of the host object's own code.
 std::uint32_t splashThread(Plugins& host, std::int32_t mode) {
-    const zelk::HostSystemInformation info = host.getSystemInformation();
+    zelk::Plugins& values = host;
+    const zelk::HostSystemInformation info = values.getSystemInformation();
     const bool hibernate = mode == ModeHibernate;
     InfoWindow window(mode == ModeDefault ? InfoWindow::StartWindow : InfoWindow::Splash, info,
                       hibernate ? std::wstring(L"Installing ...") : info.privateBuild,
-                      host.getValue(L"MainDirectory"));
+                      values.getValue(L"MainDirectory"));
     // The main thread waits for the signal below, so reading its table is safe here.
     window.progress().setTotal(static_cast<std::int32_t>(host.libraries().size()));
     host.ownEventSink(std::make_unique<InfoWindowSink>(window.hwnd()));
@@ -40,7 +43,8 @@ std::uint32_t splashThread(Plugins& host, std::int32_t mode) {
 }
 
 std::uint32_t pluginsWindowThread(Plugins& host) {
-    PluginsFrame frame(host.getValue(L"MainDirectory"), host.getSystemInformation(), host.getMainThreadId());
+    zelk::Plugins& values = host;
+    PluginsFrame frame(values.getValue(L"MainDirectory"), values.getSystemInformation(), host.getMainThreadId());
     host.ownEventSink(std::make_unique<PluginsViewSink>(frame.hwnd(), tickMs));
     return releaseMainThreadAndRun();
 }

@@ -17,11 +17,11 @@
 #include <type_traits>
 
 #include "key_translation.h"
-#include "zelk/Hooks.h"
 #include "platform/handle.h"
+#include "platform/key_listener.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
-#include "platform/key_listener.h"
+#include "zelk/Hooks.h"
 
 namespace {
 

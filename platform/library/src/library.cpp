@@ -103,8 +103,8 @@ std::wstring modulePathOf(const void* address) {
 }
 
 std::wstring sharedLibraryFolder() {
-  const std::wstring path = modulePathOf(reinterpret_cast<const void*>(&sharedLibraryFolder));
-  return path.substr(0, path.find_last_of(L'/'));
+    const std::wstring path = modulePathOf(reinterpret_cast<const void*>(&sharedLibraryFolder));
+    return path.substr(0, path.find_last_of(L'/'));
 }
 
 std::wstring programPath() {

@@ -29,7 +29,8 @@ class ChooseNetworkAdapterDialogImpl final : public ChooseNetworkAdapterDialog {
   static constexpr int kOkId = 1;
   static constexpr int kCancelId = 2;
 
-  using OpenedHandler = std::function<void(plat::gui::Window& dialog, plat::gui::ListView& list, plat::gui::Button& ok)>;
+  using OpenedHandler =
+      std::function<void(plat::gui::Window& dialog, plat::gui::ListView& list, plat::gui::Button& ok)>;
 
   explicit ChooseNetworkAdapterDialogImpl(const NetworkAdapters& adapters);
 
