@@ -6,9 +6,10 @@
 // The anchor is a program that only loads the same plug-in libraries
 // (load_only_anchor.cpp), timed the same way up to its report; the ratio
 // start-up / load-only is printed at the end. A second program does the same
-// while linked with StartZelk's own libraries (the window and drawing layer
-// with its font, image and display libraries): the ratio against it shows
-// how much of the start-up is the host's code rather than what it links.
+// while linked with StartZelk's own libraries (the platform and the exception
+// handler; the window and drawing layer is loaded only with a window, which a
+// start without a screen never opens): the ratio against it shows how much of
+// the start-up is the host's code rather than what it links.
 
 #include <benchmark/benchmark.h>
 #include "zelk_test_env.h"

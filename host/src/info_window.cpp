@@ -16,7 +16,7 @@ namespace draw = plat::draw;
 constexpr std::uint32_t kMsgStarting = 1026;  // wParam: heap std::wstring
 constexpr std::uint32_t kMsgStarted = 1027;
 constexpr std::uint32_t kMsgStopping = 1029;  // wParam: heap std::wstring
-constexpr std::uint32_t kMsgAllStarted = 1030;
+constexpr std::uint32_t kMsgSplashAllStarted = 1030;
 
 constexpr draw::Colour kBackground = draw::rgb(45, 45, 45);
 constexpr draw::Colour kWhite = draw::rgb(255, 255, 255);
@@ -130,7 +130,7 @@ void InfoWindowSink::pluginStopping(const std::wstring& name) {
 // Two libraries of one plug-in name count twice in the total but complete
 // once: the end of all starts hides the window as well.
 void InfoWindowSink::allPluginsStarted() {
-    plat::postMessage(window_, kMsgAllStarted, 0, 0);
+    plat::postMessage(window_, kMsgSplashAllStarted, 0, 0);
 }
 
 std::intptr_t InfoWindow::onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -143,7 +143,7 @@ std::intptr_t InfoWindow::onMessage(std::uint32_t message, std::uintptr_t wParam
                 show(false);
             }
             break;
-        case kMsgAllStarted: show(false); break;
+        case kMsgSplashAllStarted: show(false); break;
         case plat::gui::WM_LBUTTONDOWN:
             if (mode_ == About) {
                 destroy();

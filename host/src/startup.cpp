@@ -24,7 +24,6 @@
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "platform/timer_queue.h"
-#include "plugins_window.h"
 #include "power_window.h"
 #include "report_writer.h"
 #include "revo_mgr.h"
@@ -164,9 +163,9 @@ LoopServices loopServices(bool console) {
     services.reports = &reportWriter();
     services.console = console;
     services.startProgram = spawnProgram;
-    services.showDependencies = postDependencyRows;
+    services.showDependencies = showDependenciesInWindow;
     services.showSelfTest = [](const std::wstring& title, const std::wstring& text) {
-        if (!postSelfTestText(title, text)) {
+        if (!showSelfTestInWindow(title, text)) {
             std::cerr << plat::toUtf8(title) << '\n' << plat::toUtf8(text) << '\n';
         }
     };
@@ -295,17 +294,6 @@ int startUp(int argc, char** argv, const WindowThreadBody& windowThread, Termina
 }
 
 }  // namespace
-
-std::uint32_t releaseMainThreadAndRun() {
-    if (auto startNow = plat::Event::open(L"StartPluginsNow")) {
-        startNow->set();
-    }
-    plat::Msg message;
-    while (plat::getMessage(message)) {
-        plat::dispatchMessage(message);
-    }
-    return static_cast<std::uint32_t>(message.wParam);
-}
 
 std::uint32_t headlessWindowThread(Plugins&, std::int32_t) {
     plat::ensureMessageQueue();

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "plugin_details.h"
 
 namespace host {
 
@@ -29,7 +32,28 @@ std::uint32_t releaseMainThreadAndRun();
 
 // The window thread of the program: the plug-ins window in plug-ins-window
 // mode, the splash or start window in the other modes that start plug-ins.
+// The windows and the drawing layer live in lib/ZelkHostWindows.so, loaded
+// here when the thread opens its first window and kept for the life of the
+// process; without a screen (no DISPLAY) the splash and start windows are
+// not made and the thread runs headless, so nothing of the drawing layer is
+// loaded. A library that is missing or cannot be loaded ends the thread by an
+// exception (the host goes on without its window).
 std::uint32_t zelkWindowThread(Plugins& host, std::int32_t mode);
+
+// Where the main loop shows a self-test text and a plug-in's dependency rows:
+// the plug-ins window of this process when it exists (false otherwise).
+bool showSelfTestInWindow(const std::wstring& title, const std::wstring& text);
+bool showDependenciesInWindow(const std::wstring& name, std::vector<DetailRow> rows);
+
+// The entries of lib/ZelkHostWindows.so: the window thread with its windows,
+// and the posts of the two above to its plug-ins window (the rows are moved).
+inline constexpr wchar_t kWindowLibraryFile[] = L"ZelkHostWindows.so";
+using WindowThreadEntry = std::uint32_t(Plugins& host, std::int32_t mode);
+inline constexpr char kWindowThreadEntry[] = "ZelkWindowThread";
+using PostSelfTestEntry = bool(const std::wstring& title, const std::wstring& text);
+inline constexpr char kPostSelfTestEntry[] = "ZelkPostSelfTestText";
+using PostDependenciesEntry = bool(const std::wstring& name, std::vector<DetailRow>& rows);
+inline constexpr char kPostDependenciesEntry[] = "ZelkPostDependencyRows";
 
 // "6.4.8, special build": the product version's first three numbers and the
 // special-build text.

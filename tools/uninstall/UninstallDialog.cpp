@@ -2,7 +2,6 @@
 
 #include "platform/message_queue.h"
 #include "platform/window.h"
-#include "platform/window/keyboard.h"
 #include "platform/window/messages.h"
 
 namespace draw = plat::draw;

@@ -17,11 +17,11 @@
 #include <type_traits>
 
 #include "key_translation.h"
-#include "zelk/Hooks.h"
 #include "platform/handle.h"
+#include "platform/key_listener.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
-#include "platform/window/keyboard.h"
+#include "zelk/Hooks.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ extern "C" __attribute__((visibility("default"))) bool InstallKeyboardHook(std::
     auto installing = std::make_unique<Hook>();
     installing->threadId = threadId;
     windowKeysThread.store(threadId);
-    plat::gui::setKeyListener(postWindowKey);
+    plat::setKeyListener(postWindowKey);
     if (isatty(STDIN_FILENO)) {
         startTerminalReader(*installing);
     }
@@ -138,7 +138,7 @@ extern "C" __attribute__((visibility("default"))) void UninstallKeyboardHook() {
     if (!removing) {
         return;
     }
-    plat::gui::setKeyListener(nullptr);
+    plat::setKeyListener(nullptr);
     windowKeysThread.store(0);
     if (!removing->reader) {
         return;

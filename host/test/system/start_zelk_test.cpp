@@ -10,10 +10,15 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "host_test_support.h"
 #include "x_screenshot.h"
@@ -163,6 +168,28 @@ TEST_F(StartZelkTest, TerminationSignalsStopThePluginsInReverseOrder) {
         EXPECT_EQ(exitCode(), 0);
         EXPECT_EQ(hosttest::readLines(log()), concat(kStarted, kStoppedInReverse));
     }
+}
+
+// The libraries of the window and drawing layer a running program has mapped.
+std::vector<std::string> drawingLibrariesOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    const std::string maps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> found;
+    for (const char* library : {"ZelkHostWindows.so", "libZelkPlatformGui.so", "libcairo", "libpango", "libX11",
+                                "libfontconfig", "libfreetype", "libharfbuzz", "libglib"}) {
+        if (maps.find(library) != std::string::npos) {
+            found.emplace_back(library);
+        }
+    }
+    return found;
+}
+
+TEST_F(StartZelkTest, AStartWithoutAScreenMapsNoDrawingLibrary) {
+    launch({}, false);
+    ASSERT_TRUE(waitForLog(kStarted));
+    EXPECT_EQ(drawingLibrariesOf(child_), std::vector<std::string>{});
+    kill(child_, SIGTERM);
+    EXPECT_EQ(exitCode(), 0);
 }
 
 TEST_F(StartZelkTest, SelfTestModeLoadsNothingAndEndsWithZero) {
@@ -323,6 +350,10 @@ TEST_F(StartZelkTest, WindowsOnADisplay) {
         const auto picture = hosttest::screenshotOfWindow(server.display(), c.title);
         ASSERT_TRUE(picture.has_value());
         EXPECT_TRUE(picture->writePng(screens / c.picture));
+        // The window brought the drawing layer with it.
+        const std::vector<std::string> drawing = drawingLibrariesOf(child_);
+        EXPECT_NE(std::find(drawing.begin(), drawing.end(), "ZelkHostWindows.so"), drawing.end());
+        EXPECT_NE(std::find(drawing.begin(), drawing.end(), "libcairo"), drawing.end());
         kill(child_, SIGTERM);
         EXPECT_EQ(exitCode(), 0);
     }

@@ -102,6 +102,11 @@ std::wstring modulePathOf(const void* address) {
   return info.dli_fname != nullptr ? fromUtf8(info.dli_fname) : std::wstring();
 }
 
+std::wstring sharedLibraryFolder() {
+    const std::wstring path = modulePathOf(reinterpret_cast<const void*>(&sharedLibraryFolder));
+    return path.substr(0, path.find_last_of(L'/'));
+}
+
 std::wstring programPath() {
   std::string buffer(256, '\0');
   for (;;) {

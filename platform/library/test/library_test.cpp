@@ -96,6 +96,10 @@ TEST(Library, ProgramAndModulePaths) {
   EXPECT_EQ(plat::modulePathOf(reinterpret_cast<const void*>(&isMapped)), program);
   EXPECT_NE(plat::modulePathOf(reinterpret_cast<const void*>(&plat::programPath)), program);
   EXPECT_EQ(plat::modulePathOf(nullptr), L"");
+  // The shared libraries' folder is where the platform library itself was loaded from.
+  const std::string libraries = plat::toUtf8(plat::sharedLibraryFolder());
+  EXPECT_TRUE(stdfs::exists(libraries + "/libZelkPlatform.so")) << libraries;
+  EXPECT_NE(stdfs::path(plat::toUtf8(program)).parent_path(), stdfs::path(libraries));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/key_listener.h"
 #include "platform/text.h"
-#include "platform/window/keyboard.h"
 #include "screen.h"
 
 #include <X11/Xatom.h>

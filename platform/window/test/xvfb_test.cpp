@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "platform/event.h"
+#include "platform/key_listener.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
-#include "platform/window/keyboard.h"
 #include "platform/window/window.h"
 
 #include <X11/Xlib.h>

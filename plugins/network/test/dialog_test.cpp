@@ -7,7 +7,9 @@
 #include "platform/draw/surface.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "platform/window/list_view.h"
 #include "platform/window/messages.h"
+#include "platform/window/widgets.h"
 #include "platform/window/window.h"
 #include "zelktest/scratch_folder.h"
 

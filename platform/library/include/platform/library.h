@@ -69,4 +69,9 @@ ZELK_EXPORT std::wstring modulePathOf(const void* address);
 // The path of the running program's file.
 ZELK_EXPORT std::wstring programPath();
 
+// The folder of the system's shared libraries (the one this platform library
+// was loaded from), as a Linux path. Parts loaded only when they are first
+// needed (the windows and the drawing layer) are found there.
+ZELK_EXPORT std::wstring sharedLibraryFolder();
+
 }  // namespace plat

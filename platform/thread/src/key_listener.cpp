@@ -1,15 +1,17 @@
-#include "platform/window/keyboard.h"
+#include "platform/key_listener.h"
 
 #include <atomic>
 
-namespace plat::gui {
+namespace plat {
 namespace {
 
 std::atomic<KeyListener> keyListener{nullptr};
 
 }  // namespace
 
-void setKeyListener(KeyListener listener) { keyListener.store(listener); }
+void setKeyListener(KeyListener listener) {
+    keyListener.store(listener);
+}
 
 void reportTypedKey(bool down, std::uint32_t virtualKey) {
     if (KeyListener listener = keyListener.load()) {
@@ -17,4 +19,4 @@ void reportTypedKey(bool down, std::uint32_t virtualKey) {
     }
 }
 
-}  // namespace plat::gui
+}  // namespace plat
