@@ -342,21 +342,34 @@ const std::string& HashIndex::nameOf(std::uint32_t number) const {
   return static_cast<const zelk::GenericItem*>(entry.target)->getName();
 }
 
+// The names up to the root collected once, then joined into a string sized
+// once: every path query and every refusal trace asks for one.
 std::string HashIndex::narrowPathOf(std::uint32_t number) const {
-  std::vector<std::uint32_t> chain;
-  for (std::uint32_t at = number; !has(entries_[at], kRoot); at = entries_[at].parent) {
-    chain.push_back(at);
-  }
-  std::uint32_t root = chain.empty() ? number : entries_[chain.back()].parent;
-  std::string path = nameOf(root);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Entry& entry = entries_[*it];
+  static constexpr std::string_view kAttributes = "\\Attributes\\";
+  static constexpr std::string_view kSeparator = "\\";
+  std::vector<std::string_view> parts;  // from the entry's own name up
+  parts.reserve(32);
+  std::uint32_t at = number;
+  for (; !has(entries_[at], kRoot); at = entries_[at].parent) {
+    const Entry& entry = entries_[at];
+    parts.push_back(nameOf(at));
     if (has(entry, kAttribute)) {
-      path.append("\\Attributes\\");
+      parts.push_back(kAttributes);
     } else {
-      path.append(1, '\\').append(collectionNameOf(entry)).append(1, '\\');
+      parts.push_back(kSeparator);
+      parts.push_back(collectionNameOf(entry));
+      parts.push_back(kSeparator);
     }
-    path.append(nameOf(*it));
+  }
+  parts.push_back(nameOf(at));
+  std::size_t length = 0;
+  for (const std::string_view part : parts) {
+    length += part.size();
+  }
+  std::string path;
+  path.reserve(length);
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    path.append(*part);
   }
   return path;
 }
