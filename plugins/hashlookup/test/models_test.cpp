@@ -51,23 +51,6 @@ bool sameBytes(const std::wstring& wide, const std::string& narrow) {
   return true;
 }
 
-// The path being checked grows by a step on the way down and shrinks back, so
-// the walk allocates no path of its own.
-class PathStep {
- public:
-  PathStep(std::string& path, std::string_view separator, const std::string& name)
-      : path_(path), length_(path.size()) {
-    path_.append(separator).append(name);
-  }
-  ~PathStep() { path_.resize(length_); }
-  PathStep(const PathStep&) = delete;
-  PathStep& operator=(const PathStep&) = delete;
-
- private:
-  std::string& path_;
-  std::size_t length_;
-};
-
 class TreeCheck {
  public:
   TreeCheck(zelkhost::InProcessHost& host, hashlookup::HashLookup& service)
@@ -111,25 +94,35 @@ class TreeCheck {
       zelk::GenericCollection& collection = item.getCollection(c);
       for (std::size_t i = 0; i < collection.getCount(); ++i) {
         zelk::GenericItem& child = collection.getAt(i);
-        PathStep into(path_, "\\", collection.getName());
-        PathStep step(path_, "\\", child.getName());
+        const std::size_t length = path_.size();
+        path_.append(1, '\\').append(collection.getName()).append(1, '\\').append(child.getName());
         this->item(child);
+        path_.resize(length);
       }
     }
     for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
       zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
       std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(collection.iterator());
       for (; !it->atEnd(); it->next()) {
-        PathStep into(path_, "\\", collection.name());
-        PathStep step(path_, "\\", it->current()->getName());
+        const std::size_t length = path_.size();
+        path_.append(1, '\\').append(collection.name()).append(1, '\\').append(it->current()->getName());
         this->item(*it->current());
+        path_.resize(length);
       }
     }
   }
 
   void attribute(zelk::Attribute& attribute, std::uint64_t seed) {
     ++tally.attributes;
-    PathStep step(path_, "\\Attributes\\", attribute.getName());
+    // The walk keeps one path buffer: the attribute's step is added for its
+    // check and taken off again.
+    const std::size_t itemLength = path_.size();
+    path_.append("\\Attributes\\").append(attribute.getName());
+    checkAttribute(attribute, seed);
+    path_.resize(itemLength);
+  }
+
+  void checkAttribute(zelk::Attribute& attribute, std::uint64_t seed) {
     const std::string& path = path_;
     const std::uint64_t hash = pathHash(std::string_view(attribute.getName()), seed);
     const zelk::AttributeReference reference = attribute.getReference();
