@@ -1,7 +1,9 @@
 #include "HashIndex.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "CollectionWatch.h"
 #include "platform/debug_output.h"
@@ -17,6 +19,14 @@ namespace hashlookup {
 namespace indexwalk {
 
 constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;
+constexpr std::string_view kAttributesStep = "\\Attributes\\";
+
+// Copies the text to end just before it and returns where it starts.
+char* putBefore(char* end, std::string_view text) {
+  end -= text.size();
+  std::memcpy(end, text.data(), text.size());
+  return end;
+}
 
 // A path grows by "\collection\item" on the way down and shrinks back.
 class PathStep {
@@ -55,7 +65,9 @@ std::size_t countEntries(const zelk::GenericItem& item) {
 }  // namespace indexwalk
 
 using indexwalk::kLowHalf;
+using indexwalk::kAttributesStep;
 using indexwalk::PathStep;
+using indexwalk::putBefore;
 
 HashIndex::HashIndex(std::chrono::milliseconds rescanInterval, Clock clock)
     : rescanInterval_(rescanInterval), clock_(std::move(clock)) {
@@ -342,22 +354,31 @@ const std::string& HashIndex::nameOf(std::uint32_t number) const {
   return static_cast<const zelk::GenericItem*>(entry.target)->getName();
 }
 
+// Measured first, then filled from its end: one allocation a path, as every
+// path query and every refusal trace asks for one.
 std::string HashIndex::narrowPathOf(std::uint32_t number) const {
-  std::vector<std::uint32_t> chain;
-  for (std::uint32_t at = number; !has(entries_[at], kRoot); at = entries_[at].parent) {
-    chain.push_back(at);
+  std::size_t length = 0;
+  std::uint32_t at = number;
+  for (; !has(entries_[at], kRoot); at = entries_[at].parent) {
+    const Entry& entry = entries_[at];
+    length += nameOf(at).size() +
+              (has(entry, kAttribute) ? kAttributesStep.size() : collectionNameOf(entry).size() + 2);
   }
-  std::uint32_t root = chain.empty() ? number : entries_[chain.back()].parent;
-  std::string path = nameOf(root);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Entry& entry = entries_[*it];
+  length += nameOf(at).size();
+  std::string path(length, '\0');
+  char* end = path.data() + length;
+  for (at = number; !has(entries_[at], kRoot); at = entries_[at].parent) {
+    const Entry& entry = entries_[at];
+    end = putBefore(end, nameOf(at));
     if (has(entry, kAttribute)) {
-      path.append("\\Attributes\\");
+      end = putBefore(end, kAttributesStep);
     } else {
-      path.append(1, '\\').append(collectionNameOf(entry)).append(1, '\\');
+      *--end = '\\';
+      end = putBefore(end, collectionNameOf(entry));
+      *--end = '\\';
     }
-    path.append(nameOf(*it));
   }
+  putBefore(end, nameOf(at));
   return path;
 }
 

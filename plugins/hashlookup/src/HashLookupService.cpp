@@ -1,5 +1,6 @@
 #include "HashLookupService.h"
 
+#include <chrono>
 #include <string>
 
 #include "platform/debug_output.h"
@@ -25,12 +26,14 @@ void HashLookupService::start(zelk::Plugins& host, const std::vector<std::wstrin
       trees.push_back({name, plugin->getRoot()});
     }
   }
+  const auto began = std::chrono::steady_clock::now();
   start(trees);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
   const IndexCounts counts = index_.counts();
   plat::debugOutput(L"HashLookup: " + std::to_wstring(trees.size()) + L" trees, " + std::to_wstring(counts.items) +
                     L" items, " + std::to_wstring(counts.attributes) + L" attributes indexed; refused: " +
                     std::to_wstring(counts.refusedLong) + L" by the 64-bit, " + std::to_wstring(counts.refusedShort) +
-                    L" by the 32-bit lookup\n");
+                    L" by the 32-bit lookup; " + std::to_wstring(took.count()) + L" ms\n");
 }
 
 namespace {

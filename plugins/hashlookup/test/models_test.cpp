@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hashlookup/HashLookup.h"
@@ -34,13 +35,38 @@ struct Tally : hashlookup::IndexCounts {
   std::size_t resolved = 0;
 };
 
+// The index's wide path against the narrow one built here, byte for byte (no
+// copy: the check compares some 800,000 paths a model).
+bool sameBytes(const std::wstring& wide, const std::string& narrow) {
+  if (wide.size() != narrow.size()) {
+    return false;
+  }
+  const wchar_t* unit = wide.data();
+  const char* byte = narrow.data();
+  for (std::size_t i = 0; i < narrow.size(); ++i) {
+    if (unit[i] != static_cast<wchar_t>(static_cast<unsigned char>(byte[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 class TreeCheck {
  public:
   TreeCheck(zelkhost::InProcessHost& host, hashlookup::HashLookup& service)
       : host_(host), a_(service.shortLookup()), b_(service.longLookup()) {}
 
-  void item(zelk::GenericItem& item, const std::string& path) {
+  void root(zelk::GenericItem& item, const std::string& name) {
+    path_ = name;
+    this->item(item);
+  }
+
+  Tally tally;
+
+ private:
+  void item(zelk::GenericItem& item) {
     ++tally.items;
+    const std::string& path = path_;
     const std::uint64_t hash = pathHash(std::string_view(path), 0);
     const zelk::ItemReference reference = item.getReference();
     if (!b_.containsReference(reference)) {
@@ -50,7 +76,7 @@ class TreeCheck {
       zelk::ItemReference back;
       b_.getReference(back, hash);
       EXPECT_EQ(back, reference) << path;
-      EXPECT_EQ(b_.path(hash), plat::widenBytes(path));
+      expectPath(b_.path(hash));
       if (!a_.containsReference(reference)) {
         expectRefusedShort(hash, &item, path);
       } else {
@@ -62,30 +88,42 @@ class TreeCheck {
     const std::uint64_t seed = attributesSeed(hash);
     zelk::Attributes& attributes = item.getAttributes();
     for (std::size_t i = 0; i < attributes.getCount(); ++i) {
-      attribute(attributes.getAt(i), seed, path);
+      attribute(attributes.getAt(i), seed);
     }
     for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
       zelk::GenericCollection& collection = item.getCollection(c);
       for (std::size_t i = 0; i < collection.getCount(); ++i) {
         zelk::GenericItem& child = collection.getAt(i);
-        this->item(child, path + "\\" + collection.getName() + "\\" + child.getName());
+        const std::size_t length = path_.size();
+        path_.append(1, '\\').append(collection.getName()).append(1, '\\').append(child.getName());
+        this->item(child);
+        path_.resize(length);
       }
     }
     for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
       zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
       std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(collection.iterator());
       for (; !it->atEnd(); it->next()) {
-        this->item(*it->current(), path + "\\" + collection.name() + "\\" + it->current()->getName());
+        const std::size_t length = path_.size();
+        path_.append(1, '\\').append(collection.name()).append(1, '\\').append(it->current()->getName());
+        this->item(*it->current());
+        path_.resize(length);
       }
     }
   }
 
-  Tally tally;
-
- private:
-  void attribute(zelk::Attribute& attribute, std::uint64_t seed, const std::string& itemPath) {
+  void attribute(zelk::Attribute& attribute, std::uint64_t seed) {
     ++tally.attributes;
-    const std::string path = itemPath + "\\Attributes\\" + attribute.getName();
+    // The walk keeps one path buffer: the attribute's step is added for its
+    // check and taken off again.
+    const std::size_t itemLength = path_.size();
+    path_.append("\\Attributes\\").append(attribute.getName());
+    checkAttribute(attribute, seed);
+    path_.resize(itemLength);
+  }
+
+  void checkAttribute(zelk::Attribute& attribute, std::uint64_t seed) {
+    const std::string& path = path_;
     const std::uint64_t hash = pathHash(std::string_view(attribute.getName()), seed);
     const zelk::AttributeReference reference = attribute.getReference();
     if (!b_.canHash(reference)) {
@@ -96,12 +134,12 @@ class TreeCheck {
     zelk::AttributeReference back;
     b_.attributeReference(back, hash);
     EXPECT_EQ(back, reference) << path;
-    const std::wstring found = b_.path(hash);
-    EXPECT_EQ(found, plat::widenBytes(path));
-    // The host's walk by names is linear in each collection: every 16th.
+    expectPath(b_.path(hash));
+    // The host's walk by names is linear in each collection: every 16th (the
+    // path is the index's, checked above).
     if (tally.attributes % 16 == 0) {
       ++tally.resolved;
-      EXPECT_EQ(host_.getAttribute(plat::narrowLow8(found)), &attribute) << path;
+      EXPECT_EQ(host_.getAttribute(path), &attribute) << path;
     }
     if (!a_.canHash(reference)) {
       expectRefusedShort(hash, &attribute, path);
@@ -110,6 +148,10 @@ class TreeCheck {
       a_.attributeReference(back, static_cast<std::uint32_t>(hash));
       EXPECT_EQ(back, reference) << path;
     }
+  }
+  // The path the index gives back is the one built here.
+  void expectPath(const std::wstring& found) {
+    EXPECT_TRUE(sameBytes(found, path_)) << plat::toUtf8(found) << " for " << path_;
   }
   // Refused only where an earlier entry holds the hash.
   void expectRefusedLong(std::uint64_t hash, const void* target, const std::string& path) {
@@ -138,6 +180,7 @@ class TreeCheck {
   }
 
   zelkhost::InProcessHost& host_;
+  std::string path_;  // of the item or attribute being checked
   hashlookup::ShortLookup& a_;
   hashlookup::LongLookup& b_;
 };
@@ -169,7 +212,7 @@ void ModelIndex::everyItemAndAttributeHashesByItsPath() {
   TreeCheck check(*host, *service);
   for (const wchar_t* name : kTreePlugins) {
     if (zelk::GenericItem* root = host->getPlugin(name)->getRoot()) {
-      check.item(*root, plat::narrowLow8(name));
+      check.root(*root, plat::narrowLow8(name));
     }
   }
   const Tally& tally = check.tally;
