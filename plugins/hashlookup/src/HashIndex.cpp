@@ -64,8 +64,8 @@ std::size_t countEntries(const zelk::GenericItem& item) {
 
 }  // namespace indexwalk
 
-using indexwalk::kLowHalf;
 using indexwalk::kAttributesStep;
+using indexwalk::kLowHalf;
 using indexwalk::PathStep;
 using indexwalk::putBefore;
 
@@ -361,8 +361,8 @@ std::string HashIndex::narrowPathOf(std::uint32_t number) const {
   std::uint32_t at = number;
   for (; !has(entries_[at], kRoot); at = entries_[at].parent) {
     const Entry& entry = entries_[at];
-    length += nameOf(at).size() +
-              (has(entry, kAttribute) ? kAttributesStep.size() : collectionNameOf(entry).size() + 2);
+    length +=
+        nameOf(at).size() + (has(entry, kAttribute) ? kAttributesStep.size() : collectionNameOf(entry).size() + 2);
   }
   length += nameOf(at).size();
   std::string path(length, '\0');
