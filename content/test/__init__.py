@@ -13,6 +13,19 @@ import unittest
 import content
 
 
+def check_main(check, usage, argv):
+    """The command line of an area's check: FOLDER SYSTEM_FOLDER, the findings
+    of check(folder, system) printed one a line; exit status 1 with any, 2 on
+    a wrong command line (usage printed)."""
+    if len(argv) != 3:
+        print(usage, file=sys.stderr)
+        return 2
+    faults = check(argv[1], argv[2])
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
 def run_check(check, *arguments):
     """Runs the check module content.test.<check> as the build's test does,
     its output captured."""

@@ -21,6 +21,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 from content import descriptions
+from content.test import check_main
 from content.test.check_striplogic import children, status_paths, text
 
 striplogic = descriptions.table_module("striplogic", "striplogic_content")
@@ -165,13 +166,7 @@ def check(folder, system):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    faults = check(argv[1], argv[2])
-    for fault in faults:
-        print(fault)
-    return 1 if faults else 0
+    return check_main(check, __doc__, argv)
 
 
 if __name__ == "__main__":
