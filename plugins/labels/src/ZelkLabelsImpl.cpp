@@ -1,0 +1,43 @@
+// The plug-in object of "Labels": its start labels every channel, its stop
+// deletes the label objects (the texts stay in the mixer tree).
+
+#include "LabelsModel.h"
+#include "LabelsSelfTest.h"
+#include "channelgrouping/ChannelGrouping.h"
+#include "labels/ZelkLabels.h"
+#include "mixer/Mixer.h"
+#include "patch/Patch.h"
+#include "status/Status.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "zelk/PluginObject.h"
+#include "zelk/SelfTest.h"
+
+namespace labels {
+
+class ZelkLabelsImpl final : public zelk::PluginWithoutTree<ZelkLabelsImpl, ZelkLabels> {
+ public:
+  // Channel grouping keeps the link chains and widths the bus labels read, so
+  // it starts first where it is loaded; the labels start without it.
+  PluginDependencies dependencies() override {
+    PluginDependencies needed =
+        zelk::needsPlugins({mixer::ZelkMixer::pluginName, patch::ZelkPatch::pluginName,
+                            virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName});
+    PluginDependency grouping(channelgrouping::ZelkChannelGrouping::pluginName);
+    grouping.kind = PluginDependency::kWeak;
+    needed.dependencies.insert(grouping);
+    return needed;
+  }
+
+  bool start(zelk::Plugins& host) override { return LabelsModel::instance().start(host); }
+  void stop() override { LabelsModel::release(); }
+  void selfTest(zelk::SelfTest& output, zelk::Plugins&) override { runLabelsSelfTest(output); }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkLabelsImpl>;
+  ZelkLabelsImpl() = default;
+  ~ZelkLabelsImpl() override = default;
+};
+
+}  // namespace labels
+
+ZELK_EXPORT_PLUGIN(labels::ZelkLabelsImpl)
