@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,21 +27,29 @@ namespace labels_models {
 
 class LabelsOnEveryModel {
  public:
-  explicit LabelsOnEveryModel(const zelktest::StartedModel& model) : model_(&model) {}
+  // The started model lives only for the making: what the checks need of it
+  // is taken here.
+  explicit LabelsOnEveryModel(const zelktest::StartedModel& model) : host_(&model.host()) {
+    for (const wchar_t* name : {L"Labels", L"Mixer", L"Patch", L"VirtualDesk", L"Status", L"ChannelGrouping"})
+      startedAt_[name] = model.startedAt(name);
+  }
   void setUp() {
-    mixer_ = mixer::findMixer(model_->host().plugins());
-    desk_ = virtualdesk::findVirtualDesk(model_->host().plugins());
+    mixer_ = mixer::findMixer(host_->plugins());
+    desk_ = virtualdesk::findVirtualDesk(host_->plugins());
     ASSERT_NE(mixer_, nullptr);
     ASSERT_NE(desk_, nullptr);
   }
 
   void startsAfterItsNeighbours() {
-    const std::size_t labels = model_->startedAt(labels::ZelkLabels::pluginName);
-    ASSERT_LT(labels, model_->host().loadedPlugins().size());
+    const std::size_t labels = startedAt_[labels::ZelkLabels::pluginName];
+    const std::size_t loaded = host_->loadedPlugins().size();
+    ASSERT_LT(labels, loaded);
     for (const wchar_t* before : {L"Mixer", L"Patch", L"VirtualDesk", L"Status"})
-      EXPECT_LT(model_->startedAt(before), labels) << plat::toUtf8(before);
-    const std::size_t grouping = model_->startedAt(L"ChannelGrouping");
-    if (grouping < model_->host().loadedPlugins().size()) EXPECT_LT(grouping, labels);
+      EXPECT_LT(startedAt_[before], labels) << plat::toUtf8(before);
+    const std::size_t grouping = startedAt_[L"ChannelGrouping"];
+    if (grouping < loaded) {
+      EXPECT_LT(grouping, labels);
+    }
   }
 
   // Every labelled channel has its texts and its strip at the same position;
@@ -77,7 +86,7 @@ class LabelsOnEveryModel {
 
   void anEditedShortLabelReachesTheStrip() {
     for (const char* name : {"1", "1 Bus", "1 VCA", "Mix L", "1 Matrix"}) {
-      zelk::Attribute& label = text(mixer_->channels().find(name), "Short User");
+      zelk::Attribute& label = labelAttribute(mixer_->channels().find(name), "Short User");
       const std::wstring before = label.getValueAsString();
       label.setValue(std::wstring(L"Kick"));
       EXPECT_EQ(display(name), L"Kick") << name;
@@ -101,8 +110,8 @@ class LabelsOnEveryModel {
   // The port "IP:LOC:MIC:A01" of a microphone card (label "MIC|1"), patched
   // to input 4's "Input1".
   void aPortPatchedToInputFourBecomesItsInheritedLabel() {
-    io::IO& io = *io::findIO(model_->host().plugins());
-    patch::Patch& patching = *patch::findPatch(model_->host().plugins());
+    io::IO& io = *io::findIO(host_->plugins());
+    patch::Patch& patching = *patch::findPatch(host_->plugins());
     AttributesImpl<1> coreIds;
     std::vector<zelk::Attribute*> channels;
     for (std::int32_t i = 0; i < 8; ++i) channels.push_back(&coreIds.add("Core Id", std::int32_t{40 + i}));
@@ -121,13 +130,13 @@ class LabelsOnEveryModel {
 
   void theSelfTestPasses() {
     zelktest::RecordingOutput output;
-    model_->host().getPlugin(labels::ZelkLabels::pluginName)->selfTest(output, model_->host().plugins());
+    host_->getPlugin(labels::ZelkLabels::pluginName)->selfTest(output, host_->plugins());
     EXPECT_EQ(output.lines,
               (std::vector<std::wstring>{L"Testing Input Channel Labels: ok", L"Testing VCA Channel Labels: ok"}));
   }
 
  private:
-  static zelk::Attribute& text(mixer::Channel& channel, const char* label) {
+  static zelk::Attribute& labelAttribute(mixer::Channel& channel, const char* label) {
     return channel.functions().find("Labels").parameters().find(label).getAttributes().find("Text");
   }
   static std::wstring text(const mixer::Channel& channel, const char* label) {
@@ -137,7 +146,8 @@ class LabelsOnEveryModel {
     return desk_->strips().find(strip).displays().find("Channel Label").getAttributes().find("Value").getValueAsString();
   }
 
-  const zelktest::StartedModel* model_;
+  zelkhost::InProcessHost* host_;
+  std::map<std::wstring, std::size_t> startedAt_;
   mixer::Mixer* mixer_ = nullptr;
   virtualdesk::VirtualDesk* desk_ = nullptr;
 };
