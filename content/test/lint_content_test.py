@@ -28,6 +28,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_patch.patch(lint)
             lint_content.lint_q47.q47(lint)
             lint_content.lint_selection.selection(lint)
+            lint_content.lint_labels.labels(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -109,6 +110,20 @@ class LintTest(WrittenAreasCase):
         with open(path, "w", encoding="utf-8") as file:
             file.write(text[:led] + text[led:].replace("<Led><Name>Select</Name><Type>Led</Type></Led>", "", 1))
         self.assertFinding("'Matrix'", "lacks the led 'Select'")
+
+    def test_labels_cases(self):
+        # A label the inputs lack, the receiver's label of another type, a master without "Width", the
+        # status without the expanded mode.
+        self.assertCases([
+            ("Mixer/Functions.xml", "<Name>Short User</Name><Type>String</Type>",
+             "<Name>Short Usr</Name><Type>String</Type>", ("'Input'", "Labels/Short User/Text")),
+            ("Mixer/Functions.xml", "<Name>Corvel Label</Name><Type>LabelDontCopy</Type>",
+             "<Name>Corvel Label</Name><Type>LongDontCopy</Type>", ("Input/Corvel Label/AudioValue",)),
+            ("Mixer/Channels.xml", "<Value>1</Value></Attribute>\n      <Attribute><Name>Width</Name>",
+             "<Value>1</Value></Attribute>\n      <Attribute><Name>Widths</Name>", ("'Master'", "'Width'")),
+            ("status/Status.xml", "<Name>Expanded Stereo Busses Mode</Name>",
+             "<Name>Expanded Stereo Buses Mode</Name>", ("Status.xml", "Expanded Stereo Busses Mode")),
+        ])
 
     def test_control_mapping_cases(self):
         """What the control-mapping client would leave unmapped: one planted fault of each kind."""
