@@ -15,11 +15,12 @@ bool isWordedBusType(std::int32_t type) { return type >= 0 && type <= 2; }
 
 }  // namespace
 
-BusLabels::BusLabels(mixer::Channel& channel, virtualdesk::Strip& strip, bool linkedForm,
-                     zelk::Attribute* expandedMode, std::size_t chainLimit)
+BusLabels::BusLabels(mixer::Channel& channel, virtualdesk::Strip& strip, bool linkedForm, zelk::Attribute* expandedMode,
+                     std::size_t chainLimit)
     : ChannelLabels(channel, strip), linkedForm_(linkedForm), expandedMode_(expandedMode), chainLimit_(chainLimit) {
   try {
-    zelk::Attribute& type = channel.functions().find("Bus").parameters().find("Type").getAttributes().find("AudioValue");
+    zelk::Attribute& type =
+        channel.functions().find("Bus").parameters().find("Type").getAttributes().find("AudioValue");
     zelk::Attribute& width = channel.getAttributes().find("Width");
     type_ = &type;
     type_->addEventSink(this);

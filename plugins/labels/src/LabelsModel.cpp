@@ -22,7 +22,8 @@ LabelsModel& LabelsModel::instance() {
 
 void LabelsModel::release() {
   if (gLabelsModel == nullptr) return;
-  while (!gLabelsModel->objects_.empty()) gLabelsModel->objects_.erase(gLabelsModel->objects_.begin());
+  while (!gLabelsModel->objects_.empty())
+    gLabelsModel->objects_.erase(gLabelsModel->objects_.begin());
   delete gLabelsModel;
   gLabelsModel = nullptr;
 }

@@ -43,7 +43,7 @@ class Channel final : public TreeItemImpl<mixer::Channel, mixer::ChannelReferenc
   mixer::Functions& functions() override { return child<0>(); }
 };
 
-#define ZELK_LABELS_SELFTEST_CONTROL(Item, Items, getter)                                        \
+#define ZELK_LABELS_SELFTEST_CONTROL(Item, Items, getter)                                      \
   class Item final : public LeafItemImpl<virtualdesk::Item, virtualdesk::Item##Reference, 0> { \
    public:                                                                                     \
     using LeafItemImpl::LeafItemImpl;                                                          \
@@ -52,7 +52,7 @@ class Channel final : public TreeItemImpl<mixer::Channel, mixer::ChannelReferenc
 ZELK_VIRTUALDESK_CONTROLS(ZELK_LABELS_SELFTEST_CONTROL)
 #undef ZELK_LABELS_SELFTEST_CONTROL
 
-#define ZELK_LABELS_SELFTEST_GETTERS(Item, Items, getter)                              \
+#define ZELK_LABELS_SELFTEST_GETTERS(Item, Items, getter)                                     \
   const virtualdesk::Items& getter() const override { return this->template child<Items>(); } \
   virtualdesk::Items& getter() override { return this->template child<Items>(); }
 

@@ -114,11 +114,17 @@ class LabelsOnEveryModel {
     patch::Patch& patching = *patch::findPatch(host_->plugins());
     AttributesImpl<1> coreIds;
     std::vector<zelk::Attribute*> channels;
-    for (std::int32_t i = 0; i < 8; ++i) channels.push_back(&coreIds.add("Core Id", std::int32_t{40 + i}));
+    for (std::int32_t i = 0; i < 8; ++i)
+      channels.push_back(&coreIds.add("Core Id", std::int32_t{40 + i}));
     ASSERT_NE(io.addCard("HQ MIC", 0, 0, channels, {}, {}, 0, false), nullptr);
     mixer::Channel& four = mixer_->channels().find("4");
-    four.functions().find("Input").parameters().find("Input Select").getAttributes().find("AudioValue").setValue(
-        std::int32_t{0});
+    four.functions()
+        .find("Input")
+        .parameters()
+        .find("Input Select")
+        .getAttributes()
+        .find("AudioValue")
+        .setValue(std::int32_t{0});
     patch::PatchPoint& port = patching.patchPointTypes().get("Input Local").patchPoints().get("IP:LOC:MIC:A01");
     patching.patchPointTypes().get("Input1").patchPoints().get("4").connect(
         static_cast<const zelk::GenericItem&>(port).getReference());
@@ -143,7 +149,13 @@ class LabelsOnEveryModel {
     return channel.functions().find("Labels").parameters().find(label).getAttributes().find("Text").getValueAsString();
   }
   std::wstring display(const char* strip) const {
-    return desk_->strips().find(strip).displays().find("Channel Label").getAttributes().find("Value").getValueAsString();
+    return desk_->strips()
+        .find(strip)
+        .displays()
+        .find("Channel Label")
+        .getAttributes()
+        .find("Value")
+        .getValueAsString();
   }
 
   zelkhost::InProcessHost* host_;
@@ -161,7 +173,9 @@ const zelktest::ModelChecks<LabelsOnEveryModel> kLabelsChecks{
         {"BusThreeAsAGroupReadsGroupThree", &LabelsOnEveryModel::busThreeAsAGroupReadsGroupThree},
         {"TheSelfTestPasses", &LabelsOnEveryModel::theSelfTestPasses},
         {"APortPatchedToInputFourBecomesItsInheritedLabel",
-         &LabelsOnEveryModel::aPortPatchedToInputFourBecomesItsInheritedLabel, {}, zelktest::ModelCheckPhase::last},
+         &LabelsOnEveryModel::aPortPatchedToInputFourBecomesItsInheritedLabel,
+         {},
+         zelktest::ModelCheckPhase::last},
     }};
 
 }  // namespace labels_models

@@ -43,8 +43,9 @@ class LabelsTest : public testing::Test {
     desk = virtualdesk::findVirtualDesk(host);
     ASSERT_NE(mixer, nullptr);
     ASSERT_NE(desk, nullptr);
-    expanded = host.getAttribute("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\"
-                                 "Expanded Stereo Busses Mode");
+    expanded = host.getAttribute(
+        "Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\"
+        "Expanded Stereo Busses Mode");
     ASSERT_NE(expanded, nullptr);
   }
   void TearDown() override {
@@ -62,7 +63,8 @@ class LabelsTest : public testing::Test {
     made.getAttributes().add("Next Attached Channel", zelk::ItemReference());
     made.getAttributes().add("Last Attached Channel", zelk::ItemReference());
     mixer::Parameters& labels = made.functions().add("Labels").parameters();
-    for (const char* label : kLabelNames) labels.add(label).getAttributes().add("Text", std::wstring(L"x"));
+    for (const char* label : kLabelNames)
+      labels.add(label).getAttributes().add("Text", std::wstring(L"x"));
     if (type == L"Input") {
       mixer::Parameters& input = made.functions().add("Input").parameters();
       for (const char* parameter : {"Input Select", "Osc Select", "Corvel Patched"})
@@ -91,7 +93,13 @@ class LabelsTest : public testing::Test {
     return text(channel, "Fixed") + L"/" + text(channel, "User") + L"/" + text(channel, "Short User");
   }
   std::wstring display(const std::string& channel) {
-    return desk->strips().find(channel).displays().find("Channel Label").getAttributes().find("Value").getValueAsString();
+    return desk->strips()
+        .find(channel)
+        .displays()
+        .find("Channel Label")
+        .getAttributes()
+        .find("Value")
+        .getValueAsString();
   }
   zelk::Attribute& input(const std::string& channel, const char* parameter, const char* attribute = "AudioValue") {
     return mixer->channels().find(channel).functions().find("Input").parameters().find(parameter).getAttributes().find(
@@ -163,7 +171,8 @@ TEST_F(LabelsTest, EveryKindGetsItsDefaultsAndItsShortLabelOnTheStrip) {
       // A kind the labels do not know is left alone.
       {"Monitor", L"Monitor", L"x/x/x", L"x", L"x", L""},
   };
-  for (const Row& row : rows) channel(row.name, row.type);
+  for (const Row& row : rows)
+    channel(row.name, row.type);
   start();
   EXPECT_EQ(labels::LabelsModel::instance().objects().size(), std::size(rows) - 1);
   for (const Row& row : rows) {
@@ -176,9 +185,12 @@ TEST_F(LabelsTest, EveryKindGetsItsDefaultsAndItsShortLabelOnTheStrip) {
 }
 
 TEST_F(LabelsTest, AnEditedShortLabelReachesTheStripButNotASoloBusStrip) {
-  for (const auto& [name, type] : std::vector<std::pair<std::string, std::wstring>>{
-           {"1", L"Input"}, {"2 VCA", L"VCA"}, {"4 Matrix", L"Matrix"}, {"5 Bus", L"Bus"}, {"Mix C", L"Master"},
-           {"Solo R", L"Solo Bus"}}) {
+  for (const auto& [name, type] : std::vector<std::pair<std::string, std::wstring>>{{"1", L"Input"},
+                                                                                    {"2 VCA", L"VCA"},
+                                                                                    {"4 Matrix", L"Matrix"},
+                                                                                    {"5 Bus", L"Bus"},
+                                                                                    {"Mix C", L"Master"},
+                                                                                    {"Solo R", L"Solo Bus"}}) {
     channel(name, type);
   }
   start();
@@ -233,7 +245,8 @@ TEST_F(LabelsTest, ThePluginNeedsItsNeighboursSearchesNothingAndPassesItsSelfTes
   EXPECT_EQ(plugin->name(), labels::ZelkLabels::pluginName);
   const PluginDependencies needed = plugin->dependencies();
   std::vector<std::pair<std::wstring, int>> kinds;
-  for (const PluginDependency& each : needed.dependencies) kinds.emplace_back(each.name, each.kind);
+  for (const PluginDependency& each : needed.dependencies)
+    kinds.emplace_back(each.name, each.kind);
   EXPECT_EQ(kinds, (std::vector<std::pair<std::wstring, int>>{{L"ChannelGrouping", PluginDependency::kWeak},
                                                               {L"Mixer", PluginDependency::kStrong},
                                                               {L"Patch", PluginDependency::kStrong},
@@ -255,8 +268,8 @@ TEST_F(LabelsTest, ThePluginNeedsItsNeighboursSearchesNothingAndPassesItsSelfTes
 
   zelktest::RecordingOutput output;
   plugin->selfTest(output, host);
-  EXPECT_EQ(output.lines, (std::vector<std::wstring>{L"Testing Input Channel Labels: ok",
-                                                      L"Testing VCA Channel Labels: ok"}));
+  EXPECT_EQ(output.lines,
+            (std::vector<std::wstring>{L"Testing Input Channel Labels: ok", L"Testing VCA Channel Labels: ok"}));
 
   // Started on the host's trees, it labels them; stopped, it lets go.
   channel("9", L"Input");
@@ -374,9 +387,14 @@ TEST_F(InputLabelsTest, AnInputWithoutItsParametersKeepsItsDefaults) {
   mixer::Channel& lacking = mixer->channels().add("3");
   lacking.getAttributes().add("Type", std::wstring(L"Input"));
   mixer::Parameters& labels = lacking.functions().add("Labels").parameters();
-  for (const char* name : kLabelNames) labels.add(name).getAttributes().add("Text", std::wstring());
-  zelk::Attribute& select =
-      lacking.functions().add("Input").parameters().add("Input Select").getAttributes().add("AudioValue", std::int32_t{0});
+  for (const char* name : kLabelNames)
+    labels.add(name).getAttributes().add("Text", std::wstring());
+  zelk::Attribute& select = lacking.functions()
+                                .add("Input")
+                                .parameters()
+                                .add("Input Select")
+                                .getAttributes()
+                                .add("AudioValue", std::int32_t{0});
   desk->strips().add("3").displays().add("Channel Label").getAttributes().add("Value", std::wstring());
   label("3", "Inherited").setValue(std::wstring(L"kept"));
   start();
@@ -395,8 +413,8 @@ TEST_F(LabelsTest, ABusIsLabelledByItsType) {
   channel("3 Bus", L"Bus");
   start();
   const std::pair<std::int32_t, const wchar_t*> rows[] = {
-      {1, L"Group 3/Group 3/Grp 3"}, {2, L"Matrix 3/Matrix 3/Mtx 3"}, {3, L"3 Bus/3 Bus/3 Bus"},
-      {7, L"3/3/3"},                 {0, L"Aux 3/Aux 3/Aux 3"},       {1, L"Group 3/Group 3/Grp 3"}};
+      {1, L"Group 3/Group 3/Grp 3"}, {2, L"Matrix 3/Matrix 3/Mtx 3"}, {3, L"3 Bus/3 Bus/3 Bus"}, {7, L"3/3/3"},
+      {0, L"Aux 3/Aux 3/Aux 3"},     {1, L"Group 3/Group 3/Grp 3"}};
   for (const auto& [type, expected] : rows) {
     busType("3 Bus").setValue(type);
     EXPECT_EQ(three("3 Bus"), expected) << type;
@@ -431,7 +449,8 @@ TEST_F(LabelsTest, ABusWithoutItsTypeOrWidthKeepsTheBaseDefaults) {
     mixer::Channel& bus = mixer->channels().add(name);
     bus.getAttributes().add("Type", std::wstring(L"Bus"));
     mixer::Parameters& labels = bus.functions().add("Labels").parameters();
-    for (const char* each : kLabelNames) labels.add(each).getAttributes().add("Text", std::wstring());
+    for (const char* each : kLabelNames)
+      labels.add(each).getAttributes().add("Text", std::wstring());
     desk->strips().add(name);
   }
   mixer->channels().find("7 Bus").getAttributes().add("Width", std::int32_t{1});
