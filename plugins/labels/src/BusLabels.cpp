@@ -67,10 +67,7 @@ std::string BusLabels::expandedShortLabel(std::int32_t type, bool useFirst) cons
 
 void BusLabels::applyDefaultLabels(const std::string&) {
   const std::wstring label = labelText(longLabel(cachedType_, linkedForm_));
-  write(fixed_, label);
-  write(inherited_, std::wstring());
-  write(user_, label);
-  write(shortUser_, labelText(shortLabel(cachedType_, linkedForm_)));
+  writeDefaults(label, label, labelText(shortLabel(cachedType_, linkedForm_)));
   updateLinkedShortLabel();
 }
 

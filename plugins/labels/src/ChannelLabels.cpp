@@ -70,10 +70,7 @@ void ChannelLabels::applyDefaultLabels(const std::string& name) { writeBaseDefau
 
 void ChannelLabels::writeBaseDefaults(const std::string& name) {
   const std::wstring text = labelText(name);
-  write(fixed_, text);
-  write(inherited_, std::wstring());
-  write(user_, text);
-  write(shortUser_, text);
+  writeDefaults(text, text, text);
   write(background_, L"0");
 }
 
@@ -83,10 +80,7 @@ void ChannelLabels::updateStripDisplay() {
 
 VCALabels::VCALabels(mixer::Channel& channel, virtualdesk::Strip& strip) : ChannelLabels(channel, strip) {
   const std::wstring label = L"VCA " + numberBefore(channel.getName(), " VCA");
-  write(fixed_, label);
-  write(inherited_, std::wstring());
-  write(user_, label);
-  write(shortUser_, label);
+  writeDefaults(label, label, label);
 }
 
 void VCALabels::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -107,10 +101,7 @@ void MatrixLabels::attributeChanged(zelk::Attribute& attribute, const zelk::Attr
 
 void MatrixLabels::applyDefaultLabels(const std::string& name) {
   const std::wstring number = numberBefore(name, " Matrix");
-  write(fixed_, L"Matrix " + number);
-  write(inherited_, std::wstring());
-  write(user_, L"Matrix " + number);
-  write(shortUser_, L"Mtx " + number);
+  writeDefaults(L"Matrix " + number, L"Matrix " + number, L"Mtx " + number);
 }
 
 }  // namespace labels

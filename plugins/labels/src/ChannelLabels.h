@@ -66,6 +66,14 @@ class ChannelLabels : public zelk::AttributeEventSink {
     if (label != nullptr) label->setValue(text);
   }
   bool isShortUserLabel(const zelk::Attribute& attribute) const { return &attribute == shortUser_; }
+  // A kind's defaults, in the order every kind writes them: fixed, inherited
+  // (emptied), user, short.
+  void writeDefaults(const std::wstring& fixed, const std::wstring& user, const std::wstring& shortUser) {
+    write(fixed_, fixed);
+    write(inherited_, std::wstring());
+    write(user_, user);
+    write(shortUser_, shortUser);
+  }
 
   mixer::Channel& channel_;
   zelk::Attribute* fixed_ = nullptr;

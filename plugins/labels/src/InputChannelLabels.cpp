@@ -25,10 +25,7 @@ InputChannelLabels::~InputChannelLabels() {
 
 void InputChannelLabels::applyDefaultLabels(const std::string& name) {
   const std::wstring number = labelText(name);
-  write(fixed_, L"Input " + number);
-  write(inherited_, std::wstring());
-  write(user_, L"Input " + number);
-  write(shortUser_, L"CH-" + number);
+  writeDefaults(L"Input " + number, L"Input " + number, L"CH-" + number);
 }
 
 void InputChannelLabels::bindInputParameters() {
@@ -59,12 +56,7 @@ void InputChannelLabels::initialInheritedLabel() {
     return;
   }
   const std::int32_t select = inputSelect_->getValueAsLong();
-  if (select != 0 && select != 1) return;
-  if (receiverPatched_->getValueAsLong() == 1) {
-    write(inherited_, receiverLabel_->getValueAsString());
-  } else {
-    refreshFromSelected();
-  }
+  if (select == 0 || select == 1) inheritFromReceiverOrSelected();
 }
 
 void InputChannelLabels::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
