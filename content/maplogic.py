@@ -41,7 +41,7 @@ from content import descriptions
 dynamic_content = descriptions.table_module("maplogic", "dynamic_content")
 
 FADER = ("Fader", "Level", "AudioValue")
-LABEL = ("Labels", "User", "Text")
+LABEL = ("Labels", "Short User", "Text")
 SOLO = ("Solo", "On/Off", "AudioValue")
 # Sends move finely near unity and coarsely near the bottom of "Gain".
 SEND_SENSITIVITY = [(-90.0, -40.0, 0.25), (-40.0, 15.0, 1.0)]
