@@ -214,6 +214,9 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
             attribute->setValueFromText(plat::fromUtf8(value));
           } catch (const zelk::Exception& error) {
             std::cout << "not set: " << plat::toUtf8(error.getMessage()) << std::endl;
+          } catch (const zelk::BadType&) {
+            // An item reference, for one, takes no text.
+            std::cout << "not set: the attribute takes no text value" << std::endl;
           }
         } else if (command == "setat") {
           liveprobe::setElement(*host, path, value);
