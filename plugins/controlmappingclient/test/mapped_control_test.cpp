@@ -1,8 +1,13 @@
 // The mapped control engine: what a mapping entry makes of the target, the
 // output controls' reset and push, "RemapTo", destinations, re-targeting to
-// the same control, and configuration that does not resolve.
+// the same control, and configuration that does not resolve; and the plug-in
+// object's start without a physical desk.
 
 #include "client_fixture.h"
+#include "controlmappingclient/MappedDeskView.h"
+#include "zelktest/test_host.h"
+
+extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
 namespace clienttest {
 namespace {
@@ -236,6 +241,19 @@ TEST_F(MappedControlTest, AFaultAtAModeSwitchLeavesTheControlWithoutTarget) {
   EXPECT_EQ(input1.level->getValueAsLong(), 0);
   faderStrips[0][0].mute->setValue(std::int32_t{1});
   EXPECT_EQ(input1.mute->getValueAsLong(), 1);
+}
+
+// A console without the physical desk: the start succeeds and maps nothing.
+TEST(ControlMappingClientPlugin, StartsWithoutAPhysicalDeskAndMapsNothing) {
+  zelk::Plugin* plugin = nullptr;
+  GetPlugin(&plugin);
+  ASSERT_NE(plugin, nullptr);
+  const auto* view = dynamic_cast<const controlmappingclient::MappedDeskView*>(plugin);
+  ASSERT_NE(view, nullptr);
+  zelktest::TestHost host;
+  EXPECT_TRUE(plugin->start(host));
+  EXPECT_TRUE(view->mappedBays().empty());
+  plugin->stop();
 }
 
 }  // namespace

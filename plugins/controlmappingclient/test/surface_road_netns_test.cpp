@@ -14,10 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -39,6 +35,7 @@
 #include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
 #include "zelktest/scratch_folder.h"
+#include "zelktest/surface_simulator.h"
 
 namespace {
 
@@ -98,17 +95,8 @@ class SurfaceRoad : public testing::Test {
   // ZelkSurfaceSim playing the model's bays (its word, "di6"), then the
   // host on the product ("Di6"); the core the test started before.
   void startSurfaceAndHost(const std::string& model, const std::wstring& product) {
-    folder_ = scratch_.path() / "surface";
-    stdfs::create_directories(folder_);
-    ASSERT_EQ(::mkfifo((folder_ / "commands").c_str(), 0600), 0);
-    commands_ = ::open((folder_ / "commands").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(commands_, 0);
-    surface_ = std::make_unique<zelktest::ChildProcess>(
-        std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" --model \"$2\" --socket \"$1\" <\"$1/commands\"",
-                                 (outFolder() / "ZelkSurfaceSim").string(), folder_.string(), model},
-        zelktest::programEnvironment(scratch_.path()), scratch_.path() / "surface.out");
-    ASSERT_TRUE(zelktest::eventually([&] { return stdfs::exists(folder_ / "port0"); }, 10s));
-    setenv("ZELK_SURFACE_SIMULATOR", folder_.c_str(), 1);
+    surface_ = std::make_unique<zelktest::SurfaceSimulator>(outFolder(), scratch_.path(), model);
+    ASSERT_TRUE(surface_->started()) << surface_->output();
     host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), product,
                                                       scratch_.path() / "appdata");
   }
@@ -127,21 +115,14 @@ class SurfaceRoad : public testing::Test {
   void TearDown() override {
     if (host_) host_->stop([] { zelktest::pumpMessages(); });
     host_.reset();
-    unsetenv("ZELK_SURFACE_SIMULATOR");
     unsetenv("ZELK_FTDI_SIMULATOR");
     if (core_) core_->stop();
-    if (commands_ >= 0) {
-      type("quit");
-      ::close(commands_);
-    }
-    if (surface_) surface_->end(SIGTERM, 5s);
-    if (HasFailure()) std::cout << "ZelkSurfaceSim:\n" << zelktest::fileText(scratch_.path() / "surface.out");
+    if (surface_ && HasFailure()) std::cout << "ZelkSurfaceSim:\n" << surface_->output();
+    surface_.reset();
   }
 
-  void type(const std::string& line) {
-    const std::string text = line + "\n";
-    ASSERT_EQ(::write(commands_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
+  void type(const std::string& line) { ASSERT_TRUE(surface_->type(line)) << line; }
+  std::string surfaceOutput() const { return surface_->output(); }
   zelk::Attribute& at(const std::string& path) {
     zelk::Attribute* found = host_->getAttribute(path);
     if (found == nullptr) throw std::runtime_error("no attribute " + path);
@@ -155,9 +136,7 @@ class SurfaceRoad : public testing::Test {
   }
 
   zelktest::ScratchFolder scratch_{"controlmappingclient-road"};
-  stdfs::path folder_;
-  int commands_ = -1;
-  std::unique_ptr<zelktest::ChildProcess> surface_;
+  std::unique_ptr<zelktest::SurfaceSimulator> surface_;
   std::unique_ptr<coresim::CoreSimulator> core_;
   // The Ke1's core; they outlive the host, which TearDown stops.
   std::unique_ptr<spicore::SpiCoreSimulator> spiCore_;
@@ -213,13 +192,19 @@ TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
       [&] { return field() == (coreValue & (placed->mask() >> placed->shift())) && wordChanged(placed->word()); }, 5s))
       << "word " << placed->word() << " holds " << field() << ", the core value is " << coreValue;
 
-  // The way back: a level set in the mixer moves the strip's motor, which the surface prints.
-  zelk::Attribute& audio =
-      at("Mixer\\Channels\\" + channel + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue");
-  audio.setValue(-20.0);
+  // The way back: the level set in the mixer (its "Value", the operator's
+  // level, which the motor's link follows and the VCA logic turns into the
+  // "AudioValue" the core hears) moves the strip's motor, which the surface
+  // prints.
+  zelktest::pumpFor(200ms);  // the echo of the move is printed by now
+  const std::size_t echoed = surfaceOutput().size();
+  at("Mixer\\Channels\\" + channel + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\Value").setValue(-20.0);
+  EXPECT_DOUBLE_EQ(at("Mixer\\Channels\\" + channel + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue")
+                       .getValueAsDouble(),
+                   -20.0);
   EXPECT_TRUE(zelktest::pumpUntil(
-      [&] { return zelktest::fileText(scratch_.path() / "surface.out").find("motor") != std::string::npos; }, 5s))
-      << zelktest::fileText(scratch_.path() / "surface.out");
+      [&] { return surfaceOutput().find("bay 1 motor 1/FADER ", echoed) != std::string::npos; }, 5s))
+      << surfaceOutput().substr(echoed);
 
   // Bank B: the strip shows another channel, and the same fader moves it.
   zelk::Attribute& assigned = at(strip + "\\Attributes\\AssignedVirtualStrip");
@@ -241,17 +226,13 @@ TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
   zelk::Attribute& mute =
       at("Mixer\\Channels\\" + now->getName() + "\\Functions\\Fader\\Parameters\\Mute\\Attributes\\Value");
   const std::int32_t muted = mute.getValueAsLong();
-  const std::size_t printed = zelktest::fileText(scratch_.path() / "surface.out").size();
+  const std::size_t printed = surfaceOutput().size();
   type("press 1 1/ON");
   type("release 1 1/ON");
   EXPECT_TRUE(zelktest::pumpUntil([&] { return mute.getValueAsLong() != muted; }, 10s));
   EXPECT_TRUE(zelktest::pumpUntil(
-      [&] {
-        return zelktest::fileText(scratch_.path() / "surface.out").find("bay 1 LED 1/ON green", printed) !=
-               std::string::npos;
-      },
-      5s))
-      << zelktest::fileText(scratch_.path() / "surface.out").substr(printed);
+      [&] { return surfaceOutput().find("bay 1 LED 1/ON green", printed) != std::string::npos; }, 5s))
+      << surfaceOutput().substr(printed);
 
   // Two presses the surface sends 30 ms apart, within the debounce time of
   // 50 ms: the mute toggles once. The gap is the sender's; the console
@@ -325,17 +306,16 @@ TEST_F(SurfaceRoad, OnAKe1AFaderMoveReachesTheCoresWordOverTheUsbLinkAndALevelDr
       << coreValue;
 
   // The way back: the level set in the mixer (its "Value", which the motor's
-  // link follows) moves the strip's motor.
+  // link follows and the VCA logic turns into "AudioValue", as on the other
+  // models) moves the strip's motor.
   zelktest::pumpFor(200ms);  // the echo of the move is printed by now
-  const std::size_t printed = zelktest::fileText(scratch_.path() / "surface.out").size();
+  const std::size_t printed = surfaceOutput().size();
   at("Mixer\\Channels\\" + shown->getName() + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\Value")
       .setValue(-20.0);
+  EXPECT_DOUBLE_EQ(audio.getValueAsDouble(), -20.0);
   EXPECT_TRUE(zelktest::pumpUntil(
-      [&] {
-        return zelktest::fileText(scratch_.path() / "surface.out").find("bay 1 motor ", printed) != std::string::npos;
-      },
-      5s))
-      << zelktest::fileText(scratch_.path() / "surface.out").substr(printed);
+      [&] { return surfaceOutput().find("bay 1 motor 1/FADER ", printed) != std::string::npos; }, 5s))
+      << surfaceOutput().substr(printed);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // namespace of scripts/netns: with the own address 127.0.0.1 and the device
 // network enabled, a receiver on port 3333 gets a 656-byte datagram every
 // 100 ms (to 127.0.0.255, on the loopback) whose word 0 follows input 1's
-// level; disabling the network sends one blank datagram and stops.
+// level; disabling the network sends one blank datagram and stops. And the
+// whole road in one run: the simulated core's readings, through the core
+// driver and metering, into the datagram's word 0.
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -16,8 +18,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "coresim/CoreSimulator.h"
 #include "meterbridge/MeterBridgeClient.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
@@ -100,6 +104,12 @@ class MeterBridgeOnTheNetwork : public testing::Test {
     if (found == nullptr) throw std::runtime_error("no attribute " + path);
     return *found;
   }
+  // The own address 127.0.0.1 and the device network enabled: the bridge runs.
+  void enableTheNetwork() {
+    at("Status\\Categories\\System Information\\Parameters\\Lumnet\\Attributes\\IP address")
+        .setValue(std::wstring(L"127.0.0.1"));
+    at("Status\\Categories\\Lumnet\\Parameters\\Enabled\\Attributes\\Value").setValue(std::int32_t{1});
+  }
 
   zelktest::ScratchFolder scratch_{"meterbridge-netns"};
   std::unique_ptr<zelkhost::InProcessHost> host_;
@@ -112,9 +122,7 @@ TEST_F(MeterBridgeOnTheNetwork, BroadcastsInputOnesLevelEveryPeriodUntilTheNetwo
   ASSERT_TRUE(receiver.bound());
   zelk::Attribute& level = at("VirtualDesk\\Strips\\1\\Meters\\MeterBridge Meter\\Attributes\\Value");
   level.setValue(std::int32_t{127});
-  at("Status\\Categories\\System Information\\Parameters\\Lumnet\\Attributes\\IP address")
-      .setValue(std::wstring(L"127.0.0.1"));
-  at("Status\\Categories\\Lumnet\\Parameters\\Enabled\\Attributes\\Value").setValue(std::int32_t{1});
+  enableTheNetwork();
   ASSERT_TRUE(bridge->isRunning());
   EXPECT_EQ(at("Status\\Categories\\Meterbridge\\Parameters\\Status\\Attributes\\Networkaddress").getValueAsString(),
             L"127.0.0.255");
@@ -164,6 +172,61 @@ TEST_F(MeterBridgeOnTheNetwork, BroadcastsInputOnesLevelEveryPeriodUntilTheNetwo
     }
   }
   EXPECT_EQ(blanks, 1u);
+}
+
+// The simulated core on the core's address before the host starts, every
+// meter it reports at one level.
+class MeterBridgeFedByTheCore : public MeterBridgeOnTheNetwork {
+ protected:
+  void SetUp() override {
+    ZELK_REQUIRE_NETNS();
+    core_.setMeterBlocks(coresim::uniformMeterBlocks(-6.0));
+    std::string why;
+    ASSERT_TRUE(core_.start(&why)) << why;
+    MeterBridgeOnTheNetwork::SetUp();
+  }
+  void TearDown() override {
+    MeterBridgeOnTheNetwork::TearDown();
+    core_.stop();
+  }
+
+  coresim::CoreSimulator core_{coresim::CoreSimulator::Options{}};
+};
+
+TEST_F(MeterBridgeFedByTheCore, WordZeroFollowsTheCoresReadingOfInputOne) {
+  Receiver receiver;
+  ASSERT_TRUE(receiver.bound());
+  zelk::Attribute& coreStatus = at("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Status");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreStatus.getValueAsLong() == 1; }, 15s));
+  zelk::Attribute& level = at("VirtualDesk\\Strips\\1\\Meters\\MeterBridge Meter\\Attributes\\Value");
+  enableTheNetwork();
+
+  // The datagram's level byte counts down from 127 (silence) as the meter
+  // lights: word 0 shows what the core reads of input 1 once metering has
+  // carried the reading into the strip's "MeterBridge Meter".
+  const auto shows = [&](std::int32_t lit, const Received& datagram) {
+    const auto byte = static_cast<std::int32_t>(datagram.word(0) & 0xFFu);
+    return datagram.bytes.size() == 656 && !datagram.blank() && std::abs(byte - (127 - lit)) <= 1;
+  };
+  // A settled reading: the meter, and a datagram that shows it.
+  const auto settles = [&](auto lighter, std::int32_t& lit) {
+    const Clock::time_point end = Clock::now() + 10s;
+    while (Clock::now() < end) {
+      std::optional<Received> datagram = receiver.next(1s);
+      if (!datagram) return false;
+      lit = level.getValueAsLong();
+      if (lighter(lit) && shows(lit, *datagram)) return true;
+    }
+    return false;
+  };
+  std::int32_t loud = 0;
+  ASSERT_TRUE(settles([](std::int32_t lit) { return lit > 0; }, loud))
+      << "input 1's MeterBridge Meter holds " << level.getValueAsLong();
+
+  core_.setMeterBlocks(coresim::uniformMeterBlocks(-40.0));
+  std::int32_t quiet = 0;
+  EXPECT_TRUE(settles([&](std::int32_t lit) { return lit < loud; }, quiet))
+      << "input 1's MeterBridge Meter holds " << level.getValueAsLong() << ", was " << loud;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <list>
@@ -252,6 +253,14 @@ void CoreSimulator::setPingAnswers(int count) {
 void CoreSimulator::setStatusRecord(StatusRecord record) {
   std::lock_guard guard(state_->lock);
   state_->status = std::move(record);
+}
+
+std::vector<MeterBlock> uniformMeterBlocks(double db) {
+  const auto reading = static_cast<float>(2147483648.0 * std::pow(10.0, db / 20.0));
+  std::vector<MeterBlock> blocks;
+  for (std::uint32_t id = 0; id < 16; ++id)
+    blocks.push_back({id, std::vector<float>(512, reading)});
+  return blocks;
 }
 
 void CoreSimulator::setMeterBlocks(std::vector<MeterBlock> blocks) {

@@ -3,7 +3,7 @@
 // address until it is interrupted, and prints what happens.
 //
 //   ZelkCoreSim [--address 127.0.0.2] [--code-version N] [--racks 0,1] [--model ke5k [--stageboxes N]]
-//               [--print-words]
+//               [--print-words] [--meters DB[,DB...]]
 //
 // --racks  the I/O-system addresses whose racks are there (default 0)
 // --model  the racks hold the model's default cards (system/ beside the
@@ -13,10 +13,15 @@
 // --print-words  every parameter image that changes words: a line
 //          "image N received T" (T: nanoseconds of the monotonic clock), then
 //          one line "word INDEX OLD NEW" per changed word (OLD, NEW in hex)
+// --meters  every meter element the core reports reads DB (below the full
+//          scale, -6 for half of it); with several levels the readings step
+//          from one to the next every second, round and round (without it
+//          the core reports no meter blocks)
 
 #include <unistd.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +29,10 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "coresim/CoreSimulator.h"
 #include "iorack/IoRackModules.h"
@@ -40,7 +47,7 @@ void onSignal(int) { interrupted = 1; }
 
 int usage() {
   std::cerr << "usage: ZelkCoreSim [--address a.b.c.d] [--code-version N] [--racks 0,1,...] [--model M "
-               "[--stageboxes N]] [--print-words]\n";
+               "[--stageboxes N]] [--print-words] [--meters DB[,DB...]]\n";
   return 2;
 }
 
@@ -53,6 +60,7 @@ int main(int argc, char** argv) {
   std::string model;
   long stageboxes = -1;
   bool printWords = false;
+  std::vector<double> meterLevels;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--print-words") {
@@ -73,6 +81,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--stageboxes") {
       stageboxes = std::strtol(value.c_str(), nullptr, 10);
       if (stageboxes < 0 || stageboxes > 6) return usage();
+    } else if (arg == "--meters") {
+      std::istringstream levels(value);
+      for (std::string level; std::getline(levels, level, ',');) {
+        char* end = nullptr;
+        const double db = std::strtod(level.c_str(), &end);
+        if (level.empty() || *end != '\0' || !std::isfinite(db) || db > 0) return usage();
+        meterLevels.push_back(db);
+      }
+      if (meterLevels.empty()) return usage();
     } else if (arg == "--racks") {
       racksGiven = true;
       racks.clear();
@@ -126,7 +143,12 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   std::cout << "ZelkCoreSim: listening, code version " << options.codeVersion << std::endl;
-  while (interrupted == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The meter readings step on every second (ten rounds of the wait).
+  for (std::size_t round = 0; interrupted == 0; ++round) {
+    if (!meterLevels.empty() && round % 10 == 0)
+      core.setMeterBlocks(coresim::uniformMeterBlocks(meterLevels[round / 10 % meterLevels.size()]));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   core.stop();
   return 0;
 }

@@ -53,6 +53,11 @@ struct MeterBlock {
   std::vector<float> values;
 };
 
+// Blocks 0 to 15 of 512 elements, every element one reading `db` below the
+// full scale 2^31 the core's level meters refer to: every meter of the
+// console's channels, wherever the core laid it out, reads that level.
+std::vector<MeterBlock> uniformMeterBlocks(double db);
+
 // The status answer: N card records after the local I/O and clock blocks.
 struct StatusRecord {
   std::array<std::uint32_t, 20> local{};
