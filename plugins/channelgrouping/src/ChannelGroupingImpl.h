@@ -44,8 +44,8 @@ class GroupingService : public Service {
   }
   bool isGanged(T& item) override { return engine_.isGanged(item, gang_); }
   bool isLinked(T& item) override { return engine_.isLinked(item); }
-  void assignToLinked(T& item, const zelk::Attribute& source, const std::string& function,
-                      const std::string& parameter, const std::string& attribute) override {
+  void assignToLinked(T& item, const zelk::Attribute& source, const std::string& function, const std::string& parameter,
+                      const std::string& attribute) override {
     engine_.assignToLinked(item, gang_, source, function, parameter, attribute);
   }
   void changeLinkedBy(T& item, double& delta, const tables::Table& table, const std::string& function,

@@ -74,7 +74,8 @@ void ChannelsImpl::updateLinkType(mixer::Channel& channel) {
   }
   std::vector<std::int32_t> positions;
   positions.reserve(chain.size());
-  for (mixer::Channel* item : chain) positions.push_back(positionOf(*item));
+  for (mixer::Channel* item : chain)
+    positions.push_back(positionOf(*item));
   const std::int32_t a = positions[0];
   const std::int32_t b = positions[1];
   setType(*chain[0], b == a + 1 ? 1 : a == b + 1 ? 2 : a < b ? 3 : 4);

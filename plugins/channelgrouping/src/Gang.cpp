@@ -2,16 +2,17 @@
 
 #include "Lookups.h"
 #include "mixer/Mixer.h"
+#include "platform/text.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Exception.h"
-#include "platform/text.h"
 #include "zelk/Plugin.h"
 
 namespace channelgrouping {
 
 Gang::~Gang() {
-  for (zelk::Attribute* key : keys_) key->removeEventSink(this);
+  for (zelk::Attribute* key : keys_)
+    key->removeEventSink(this);
   if (registered_) selection_->unregisterMediator(kGangMode, *this);
 }
 

@@ -94,7 +94,8 @@ class GroupingImpl {
     chains_.setNext(a, &b);
     chains_.setPrevious(b, &a);
     chains_.updateWidth(a);
-    for (T* item : touched) chains_.updateWidth(*item);
+    for (T* item : touched)
+      chains_.updateWidth(*item);
   }
 
   // Separates a and b: when b is a's next the chain splits between them;
@@ -128,8 +129,8 @@ class GroupingImpl {
     }
   }
 
-  void changeLinkedBy(T& item, const GangT& gang, double delta, const tables::Table& table,
-                      const std::string& function, const std::string& parameter, const std::string& attribute) {
+  void changeLinkedBy(T& item, const GangT& gang, double delta, const tables::Table& table, const std::string& function,
+                      const std::string& parameter, const std::string& attribute) {
     const Change change{function, parameter, attribute};
     foldGangedOverrange(item, gang, function, parameter);
     resetChainOverrange(item, function, parameter);

@@ -27,7 +27,8 @@ zelk::Attribute& linkOf(mixer::Channel& master, const char* function, const char
 // the C rule: linked C leaves alone, else all three follow each other.
 void toggle(const std::array<std::vector<zelk::Attribute*>, 3>& links, bool cRule) {
   const auto set = [](const std::vector<zelk::Attribute*>& attributes, std::int32_t value) {
-    for (zelk::Attribute* attribute : attributes) attribute->setValue(value);
+    for (zelk::Attribute* attribute : attributes)
+      attribute->setValue(value);
   };
   // The test reads the last link of a master (for the high-pass filter its
   // on/off link).
@@ -38,10 +39,12 @@ void toggle(const std::array<std::vector<zelk::Attribute*>, 3>& links, bool cRul
     if (on(links[2])) {
       set(links[2], 0);
     } else {
-      for (const auto& master : links) set(master, 1);
+      for (const auto& master : links)
+        set(master, 1);
     }
   } else if (on(links[0])) {
-    for (const auto& master : links) set(master, 0);
+    for (const auto& master : links)
+      set(master, 0);
   } else {
     set(links[0], 1);
     set(links[1], 1);
@@ -50,12 +53,12 @@ void toggle(const std::array<std::vector<zelk::Attribute*>, 3>& links, bool cRul
 
 }  // namespace masterlinks
 
-MasterChannelGrouping::MasterChannelGrouping(zelk::Plugins& host, ChannelGrouping& channels,
-                                             EffectGrouping& effects) {
+MasterChannelGrouping::MasterChannelGrouping(zelk::Plugins& host, ChannelGrouping& channels, EffectGrouping& effects) {
   mixer::Mixer* mixer = mixer::findMixer(host);
   if (mixer == nullptr) zelk::detail::throwNotFound("Mixer");
   const char* names[] = {"Mix L", "Mix R", "Mix C"};
-  for (std::size_t i = 0; i < 3; ++i) masters_[i] = &mixer->channels().find(names[i]);
+  for (std::size_t i = 0; i < 3; ++i)
+    masters_[i] = &mixer->channels().find(names[i]);
   channels.linkChannels({masters_[0], masters_[1], masters_[2]});
   for (std::size_t i = 0; i < 3; ++i) {
     mixer::Functions& functions = masters_[i]->functions();
@@ -78,11 +81,13 @@ MasterChannelGrouping::MasterChannelGrouping(zelk::Plugins& host, ChannelGroupin
   for (std::size_t k = 0; k < keys_.size(); ++k) {
     keys_[k] = &bay.buttons().find(masterlinks::kKeys[k]).getAttributes().find("Value");
   }
-  for (zelk::Attribute* key : keys_) key->addEventSink(this);
+  for (zelk::Attribute* key : keys_)
+    key->addEventSink(this);
 }
 
 MasterChannelGrouping::~MasterChannelGrouping() {
-  for (zelk::Attribute* key : keys_) key->removeEventSink(this);
+  for (zelk::Attribute* key : keys_)
+    key->removeEventSink(this);
 }
 
 void MasterChannelGrouping::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -105,7 +110,8 @@ void MasterChannelGrouping::pressed(std::size_t key) {
                   &masterlinks::linkOf(*masters_[i], "Bus Out", "HPF On/Off")};
     }
     masterlinks::toggle(links, cRule);
-    for (std::size_t i = 0; i < 3; ++i) links[i] = {&masterlinks::linkOf(*masters_[i], "Equalizer")};
+    for (std::size_t i = 0; i < 3; ++i)
+      links[i] = {&masterlinks::linkOf(*masters_[i], "Equalizer")};
   } else {
     for (std::size_t i = 0; i < 3; ++i) {
       links[i] = {&equalisers_[i]->functions().find("Graphic EQ +15/-15").getAttributes().find("Link")};

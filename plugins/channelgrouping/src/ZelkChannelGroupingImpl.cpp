@@ -26,8 +26,8 @@ class ZelkChannelGroupingImpl final : public zelk::PluginWithoutTree<ZelkChannel
   // no settings, without the second there is no channel link page.
   PluginDependencies dependencies() override {
     PluginDependencies record = zelk::needsPlugins(
-        {treefactory::ZelkTreeFactory::pluginName, selection::ZelkSelection::pluginName,
-         status::ZelkStatus::pluginName, striplogic::ZelkStripLogic::pluginName, tables::ZelkTables::pluginName});
+        {treefactory::ZelkTreeFactory::pluginName, selection::ZelkSelection::pluginName, status::ZelkStatus::pluginName,
+         striplogic::ZelkStripLogic::pluginName, tables::ZelkTables::pluginName});
     for (const wchar_t* weak : {copypaste::ZelkCopyPaste::pluginName, graphicalui::ZelkGraphicalUI::pluginName}) {
       PluginDependency entry(weak);
       entry.kind = PluginDependency::kWeak;

@@ -85,8 +85,8 @@ class ChainsTest : public ::testing::Test {
       attributes.add("Link Type", std::int32_t{0});
       attributes.add("First Linked Channel Name", std::wstring());
       attributes.add("Unlink", std::int32_t{0});
-      channel.functions().add("Labels").parameters().add("Fixed").getAttributes().add(
-          "Text", L"Input " + std::to_wstring(i));
+      channel.functions().add("Labels").parameters().add("Fixed").getAttributes().add("Text",
+                                                                                      L"Input " + std::to_wstring(i));
       mixer::Parameter& level = channel.functions().add("Fader").parameters().add("Level");
       level.getAttributes().add("AudioValue", std::int32_t{5});
       level.getAttributes().add("Overrange", 0.0);
@@ -97,9 +97,7 @@ class ChainsTest : public ::testing::Test {
   }
 
   mixer::Channel& ch(int number) { return mixer_->channels().find(std::to_string(number)); }
-  static zelk::Attribute& attr(mixer::Channel& channel, const char* name) {
-    return channel.getAttributes().find(name);
-  }
+  static zelk::Attribute& attr(mixer::Channel& channel, const char* name) { return channel.getAttributes().find(name); }
   static zelk::Attribute& level(mixer::Channel& channel) {
     return channel.functions().find("Fader").parameters().find("Level").getAttributes().find("AudioValue");
   }
@@ -132,7 +130,8 @@ class ChainsTest : public ::testing::Test {
 
   std::vector<int> chainOf(int number) {
     std::vector<int> names;
-    for (mixer::Channel* item : engine_.chains().chain(ch(number))) names.push_back(std::stoi(item->getName()));
+    for (mixer::Channel* item : engine_.chains().chain(ch(number)))
+      names.push_back(std::stoi(item->getName()));
     return names;
   }
 
@@ -235,7 +234,8 @@ TEST_F(ChainsTest, CopiesReachPartnersAndGangedChannelsEachOnce) {
       {"own partners cut by Unlink", 1, false, {3, 4}},
   };
   for (const Case& c : cases) {
-    for (int i = 2; i <= kChannels; ++i) level(ch(i)).setValue(std::int32_t{0});
+    for (int i = 2; i <= kChannels; ++i)
+      level(ch(i)).setValue(std::int32_t{0});
     attr(ch(1), "Unlink").setValue(c.unlink);
     level(ch(1)).setValue(std::int32_t{9});
     engine_.assignToLinked(ch(1), gang_, level(ch(1)), "Fader", "Level", "AudioValue");
@@ -248,7 +248,8 @@ TEST_F(ChainsTest, CopiesReachPartnersAndGangedChannelsEachOnce) {
   attr(ch(1), "Unlink").setValue(std::int32_t{0});
   // A registered triple still reaches the ganged channel, not a partner.
   engine_.registerUnlinkedAttribute("Fader", "Level", "AudioValue");
-  for (int i = 2; i <= kChannels; ++i) level(ch(i)).setValue(std::int32_t{0});
+  for (int i = 2; i <= kChannels; ++i)
+    level(ch(i)).setValue(std::int32_t{0});
   engine_.assignToLinked(ch(1), gang_, level(ch(1)), "Fader", "Level", "AudioValue");
   EXPECT_EQ(level(ch(2)).getValueAsLong(), 0);
   EXPECT_EQ(level(ch(3)).getValueAsLong(), 9);
@@ -330,16 +331,17 @@ TEST_F(ChainsTest, LinkAttributesFollowTheChains) {
     std::vector<std::int32_t> types;
   };
   const std::vector<Case> cases{
-      {"neighbours", {1, 2}, {1, 2}},
-      {"apart", {2, 6}, {3, 4}},
-      {"backwards", {6, 2}, {4, 3}},
-      {"three adjacent", {1, 2, 3}, {1, 5, 2}},
+      {"neighbours", {1, 2}, {1, 2}},         {"apart", {2, 6}, {3, 4}},
+      {"backwards", {6, 2}, {4, 3}},          {"three adjacent", {1, 2, 3}, {1, 5, 2}},
       {"middle apart", {1, 3, 4}, {3, 6, 2}},
   };
   for (const Case& c : cases) {
-    for (int i = 1; i <= kChannels; ++i) engine_.unlink(ch(i), ch(i == kChannels ? 1 : i + 1));
-    for (int i = 1; i <= kChannels; ++i) engine_.unlink(ch(i), ch(i));
-    for (std::size_t i = 1; i < c.chain.size(); ++i) engine_.attach(ch(c.chain[i - 1]), ch(c.chain[i]));
+    for (int i = 1; i <= kChannels; ++i)
+      engine_.unlink(ch(i), ch(i == kChannels ? 1 : i + 1));
+    for (int i = 1; i <= kChannels; ++i)
+      engine_.unlink(ch(i), ch(i));
+    for (std::size_t i = 1; i < c.chain.size(); ++i)
+      engine_.attach(ch(c.chain[i - 1]), ch(c.chain[i]));
     expectSymmetric(c.what);
     for (std::size_t i = 0; i < c.chain.size(); ++i) {
       EXPECT_EQ(linkType(c.chain[i]), c.types[i]) << c.what << ": channel " << c.chain[i];
