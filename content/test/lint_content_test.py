@@ -28,6 +28,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_patch.patch(lint)
             lint_content.lint_q47.q47(lint)
             lint_content.lint_selection.selection(lint)
+            lint_content.lint_channelgrouping.channelgrouping(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -109,6 +110,17 @@ class LintTest(WrittenAreasCase):
         with open(path, "w", encoding="utf-8") as file:
             file.write(text[:led] + text[led:].replace("<Led><Name>Select</Name><Type>Led</Type></Led>", "", 1))
         self.assertFinding("'Matrix'", "lacks the led 'Select'")
+
+    def test_channel_grouping_cases(self):
+        # A master missing, a master link key missing, a channel type without "Link Type".
+        self.assertCases([
+            ("Mixer/Mixers.xml", "<Name>Mix C</Name><Type>Master</Type>", "<Name>Mix Centre</Name><Type>Master</Type>",
+             ("lacks the master 'Mix C'",)),
+            ("VirtualDesk/Bays.xml", "<Name>Link GEQ MixC</Name>", "<Name>Link GEQ Mix C</Name>",
+             ("lacks the button 'Link GEQ MixC'",)),
+            ("Mixer/Channels.xml", "<Name>Link Type</Name>", "<Name>Link Kind</Name>",
+             ("lacks the link attribute 'Link Type'",)),
+        ])
 
     def test_control_mapping_cases(self):
         """What the control-mapping client would leave unmapped: one planted fault of each kind."""

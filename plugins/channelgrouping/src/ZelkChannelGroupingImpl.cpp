@@ -6,6 +6,7 @@
 
 #include "BusFormat.h"
 #include "ChannelGroupingImpl.h"
+#include "InputChannelGrouping.h"
 #include "Lookups.h"
 #include "MasterChannelGrouping.h"
 #include "channelgrouping/ChannelGrouping.h"
@@ -39,6 +40,7 @@ class ZelkChannelGroupingImpl final : public zelk::PluginWithoutTree<ZelkChannel
   bool start(zelk::Plugins& host) override {
     channels_ = std::make_unique<ChannelGroupingImpl>(host);
     effects_ = std::make_unique<EffectGroupingImpl>(host);
+    inputs_ = std::make_unique<InputChannelGrouping>(host, *channels_, channels_->engine().chains());
     try {
       masters_ = std::make_unique<MasterChannelGrouping>(host, *channels_, *effects_);
     } catch (...) {
@@ -49,6 +51,7 @@ class ZelkChannelGroupingImpl final : public zelk::PluginWithoutTree<ZelkChannel
   }
 
   void stop() override {
+    inputs_.reset();
     masters_.reset();
     effects_.reset();
     channels_.reset();
@@ -65,6 +68,7 @@ class ZelkChannelGroupingImpl final : public zelk::PluginWithoutTree<ZelkChannel
 
   std::unique_ptr<ChannelGroupingImpl> channels_;
   std::unique_ptr<EffectGroupingImpl> effects_;
+  std::unique_ptr<InputChannelGrouping> inputs_;
   std::unique_ptr<MasterChannelGrouping> masters_;
   std::unique_ptr<BusFormat> busFormat_;
 };

@@ -72,14 +72,14 @@ class ChannelGroupingOnEveryModel {
   // "Gang" tapped, the select keys of inputs 3, 5 and 7, then input 3's
   // fader moves all three; a second tap ends the set-up.
   void aGangMovesWithInputThree() {
-    zelk::Attribute& key =
-        desk_->bays().find("Rovudivado 1").buttons().find("Gang").getAttributes().find("Value");
+    zelk::Attribute& key = desk_->bays().find("Rovudivado 1").buttons().find("Gang").getAttributes().find("Value");
     zelk::Attribute* status = host_->getAttribute("Status\\Categories\\Setup\\Parameters\\Gang\\Attributes\\Value");
     ASSERT_NE(status, nullptr);
     tap(key);
     EXPECT_EQ(status->getValueAsLong(), 1);
     EXPECT_EQ(selection_->activeMode(), L"Gang");
-    for (const char* input : {"3", "5", "7"}) tap(strip(input).buttons().find("Select").getAttributes().find("Value"));
+    for (const char* input : {"3", "5", "7"})
+      tap(strip(input).buttons().find("Select").getAttributes().find("Value"));
     EXPECT_EQ(selection_->selectedItems(L"Gang").size(), 3u);
     zelk::Attribute& fader = strip("3").faders().find("Level").getAttributes().find("Value");
     fader.setValue(fader.getValueAsLong() + 40);
@@ -97,8 +97,13 @@ class ChannelGroupingOnEveryModel {
   void aStereoBusMovesItsPartner() {
     mixer::Channel& first = mixer_->channels().find("1 Bus");
     mixer::Channel& second = mixer_->channels().find("2 Bus");
-    first.functions().find("Bus").parameters().find("Format48").getAttributes().find("AudioValue").setValue(
-        std::int32_t{1});
+    first.functions()
+        .find("Bus")
+        .parameters()
+        .find("Format48")
+        .getAttributes()
+        .find("AudioValue")
+        .setValue(std::int32_t{1});
     EXPECT_EQ(next(first), &second);
     EXPECT_EQ(first.getAttributes().find("Link Type").getValueAsLong(), 1);
     EXPECT_EQ(mixer_->effects().find("1 Bus Graphic Equalizer").getAttributes().find("Width").getValueAsLong(), 2);
@@ -145,10 +150,15 @@ const zelktest::ModelChecks<ChannelGroupingOnEveryModel> kChannelGroupingChecks{
     "ChannelGrouping",
     {
         {"MastersFormOneChain", &ChannelGroupingOnEveryModel::mastersFormOneChain},
-        {"EveryChannelHasItsLinkAttributesAndStrip", &ChannelGroupingOnEveryModel::everyChannelHasItsLinkAttributesAndStrip},
-        {"AGangMovesWithInputThree", &ChannelGroupingOnEveryModel::aGangMovesWithInputThree, {L"Di6", L"Ke7k"},
+        {"EveryChannelHasItsLinkAttributesAndStrip",
+         &ChannelGroupingOnEveryModel::everyChannelHasItsLinkAttributesAndStrip},
+        {"AGangMovesWithInputThree",
+         &ChannelGroupingOnEveryModel::aGangMovesWithInputThree,
+         {L"Di6", L"Ke7k"},
          zelktest::ModelCheckPhase::last},
-        {"AStereoBusMovesItsPartner", &ChannelGroupingOnEveryModel::aStereoBusMovesItsPartner, {L"Di6", L"Ke7k"},
+        {"AStereoBusMovesItsPartner",
+         &ChannelGroupingOnEveryModel::aStereoBusMovesItsPartner,
+         {L"Di6", L"Ke7k"},
          zelktest::ModelCheckPhase::last},
     }};
 
