@@ -83,9 +83,11 @@ ConfigChannelLink::ConfigChannelLink(const ChannelLinkPageSetup& setup, ChannelG
       model_(setup.model),
       rowLength_(setup.model == L"Ke1" ? 16 : 8) {
   init(bay_, false);
-  for (const std::string& layer : setup.layers) layers_.push_back("Dazedazo " + layer);
+  for (const std::string& layer : setup.layers)
+    layers_.push_back("Dazedazo " + layer);
   const zelk::Attribute* type = bay_.getAttributes().lookup("Bay Type");
-  const bool faderBay = type != nullptr && type->getType() == zelk::kTypeString && type->getValueAsString() == L"Dazedazo";
+  const bool faderBay =
+      type != nullptr && type->getType() == zelk::kTypeString && type->getValueAsString() == L"Dazedazo";
   touchMode_ = bay_.getAttributes().lookup(faderBay ? "TouchTopLeftMode" : "TouchMode");
   selectedStrip_ = bay_.getAttributes().lookup("SelectedVirtualStrip");
   zelk::Attributes& shown = setup.control->getAttributes();
@@ -98,7 +100,7 @@ ConfigChannelLink::ConfigChannelLink(const ChannelLinkPageSetup& setup, ChannelG
   const bool narrowPans = linkpage::oneOf(model_, {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"});
   actions_.push_back(std::make_unique<SetPanAction>(setup.panTable, narrowPans ? 24 : 32));
   layout_ = linkpage::oneOf(model_, {L"Ze4v", L"Ke5k", L"Ke7k"}) ? "Dazedazo Switchable Channels And Busses Layout"
-                                                                  : "Dazedazo";
+                                                                 : "Dazedazo";
   if (touchMode_ != nullptr) touchMode_->addEventSink(this);
   if (selectedStrip_ != nullptr) selectedStrip_->addEventSink(this);
   if (stripLogic_ != nullptr && physicalBay_ != nullptr) {
@@ -249,7 +251,8 @@ void ConfigChannelLink::buildPage(mixer::Channel& selected) {
 
 void ConfigChannelLink::writeCell(std::size_t position, mixer::Channel& channel) {
   if (position < labels_->getValueAsStringArray().size()) labels_->setValueAt(position, linkpage::fixedLabel(channel));
-  if (position < linkType_->getValueAsLongArray().size()) linkType_->setValueAt(position, linkpage::linkTypeOf(channel));
+  if (position < linkType_->getValueAsLongArray().size())
+    linkType_->setValueAt(position, linkpage::linkTypeOf(channel));
 }
 
 void ConfigChannelLink::refreshNeighbourCells() {
@@ -302,7 +305,8 @@ void ConfigChannelLink::buttonPressed(std::int32_t id) {
 void ConfigChannelLink::unlinkChain(mixer::Channel& channel) {
   const std::vector<mixer::Channel*> chain = chains_.chain(channel);
   mixer::Channel& first = *chain.front();
-  for (mixer::Channel* item : chain) grouping_.unlink(first, *item);
+  for (mixer::Channel* item : chain)
+    grouping_.unlink(first, *item);
 }
 
 void ConfigChannelLink::link(mixer::Channel* first, mixer::Channel* second) {
@@ -312,7 +316,8 @@ void ConfigChannelLink::link(mixer::Channel* first, mixer::Channel* second) {
     return;
   }
   unlinkChain(*selected_);
-  for (const auto& action : actions_) action->execute(*first, *second);
+  for (const auto& action : actions_)
+    action->execute(*first, *second);
   if (selected_ == first) {
     direction_->setValue(std::int32_t{1});
     grouping_.linkPair(*first, *second, false);

@@ -30,7 +30,8 @@ InputChannelGrouping::InputChannelGrouping(zelk::Plugins& host, ChannelGrouping&
   setup.model = host.getSystemInformation().productName;
   if (const zelk::Attribute* layers = statusAttribute(status::findStatus(host), "Snapshot", "ChannelScope", "Layers");
       layers != nullptr && layers->getType() == zelk::kTypeStringArray) {
-    for (const std::wstring& layer : layers->getValueAsStringArray()) setup.layers.push_back(plat::toUtf8(layer));
+    for (const std::wstring& layer : layers->getValueAsStringArray())
+      setup.layers.push_back(plat::toUtf8(layer));
   }
   if (tables::Tables* tables = tables::findTables(host)) {
     try {
@@ -77,7 +78,8 @@ InputChannelGrouping::~InputChannelGrouping() {
 
 void InputChannelGrouping::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   if (&attribute != modeSwitch_ || attribute.getValueAsLong() != 0) return;
-  for (const auto& page : pages_) page->refresh();
+  for (const auto& page : pages_)
+    page->refresh();
 }
 
 }  // namespace channelgrouping

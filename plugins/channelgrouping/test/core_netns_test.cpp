@@ -115,9 +115,11 @@ TEST(ChannelGroupingToCore, StereoBusesAndGangsMoveTogetherToTheCoresWords) {
   zelk::Attribute* fader = host.getAttribute("VirtualDesk\\Strips\\3\\Faders\\Level\\Attributes\\Value");
   ASSERT_NE(fader, nullptr);
   fader->setValue(std::int32_t{140});
-  for (const char* input : {"5", "7"}) EXPECT_EQ(level(*mixer, input), level(*mixer, "3")) << input;
+  for (const char* input : {"5", "7"})
+    EXPECT_EQ(level(*mixer, input), level(*mixer, "3")) << input;
   EXPECT_NE(level(*mixer, "4"), level(*mixer, "3"));
-  for (const char* input : {"3", "5", "7"}) EXPECT_TRUE(words.levelReachesItsWord(input));
+  for (const char* input : {"3", "5", "7"})
+    EXPECT_TRUE(words.levelReachesItsWord(input));
   tap(*gang);
   host.stop([] { zelktest::pumpMessages(); });
 }

@@ -21,6 +21,7 @@
 #include "virtualdesk/VirtualDesk.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/recording_copypaste.h"
+#include "zelktest/recording_message_log.h"
 #include "zelktest/recording_selection.h"
 #include "zelktest/status_table.h"
 #include "zelktest/test_host.h"
@@ -34,24 +35,26 @@ class GroupingFixture : public testing::Test {
   static constexpr int kBuses = 16;
 
   void SetUp() override {
-    zelktest::writeStatusTable(program.path(), {{"Setup", "Gang", "Value", "Long", {"0"}},
-                                                {"System Information", "Core", "Expanded Stereo Busses Mode", "Long",
-                                                 {"0"}},
-                                                {"Snapshot", "Snapshot Being Recalled", "Value", "Long", {"0"}},
-                                                {"Show", "Current Show", "IsLoading", "Long", {"0"}},
-                                                {"Show", "Current Show", "BusFormat", "Long", {"1"}},
-                                                {"Show", "Current Show", "OriginalBusFormat", "Long", {"0"}},
-                                                {"Show", "Copy Show", "Value", "String", {""}}});
+    zelktest::writeStatusTable(program.path(),
+                               {{"Setup", "Gang", "Value", "Long", {"0"}},
+                                {"System Information", "Core", "Expanded Stereo Busses Mode", "Long", {"0"}},
+                                {"Snapshot", "Snapshot Being Recalled", "Value", "Long", {"0"}},
+                                {"Show", "Current Show", "IsLoading", "Long", {"0"}},
+                                {"Show", "Current Show", "BusFormat", "Long", {"1"}},
+                                {"Show", "Current Show", "OriginalBusFormat", "Long", {"0"}},
+                                {"Show", "Copy Show", "Value", "String", {""}}});
     host.mainDirectory = program.mainDirectory();
     selection.cancelOnLeave = true;
     host.add(selection);
     host.add(copy);
+    host.add(messageLog);
     host.startTestPlugins();
     mixer = mixer::findMixer(host);
     desk = virtualdesk::findVirtualDesk(host);
     ASSERT_NE(mixer, nullptr);
     ASSERT_NE(desk, nullptr);
-    for (int i = 1; i <= kInputs; ++i) channel(std::to_string(i), L"Input");
+    for (int i = 1; i <= kInputs; ++i)
+      channel(std::to_string(i), L"Input");
     for (const char* side : {"Mix L", "Mix R", "Mix C"}) {
       mixer::Channel& master = channel(side, L"Master");
       for (const char* function : {"Equalizer", "Compressor/Limiter", "Fader", "Bus Out"}) {
@@ -72,8 +75,8 @@ class GroupingFixture : public testing::Test {
     }
     virtualdesk::Bay& bay = desk->bays().add("Rovudivado 1");
     bay.getAttributes().add("Bay Type", std::wstring(L"Rovudivado"));
-    for (const char* key : {"Gang", "Link EQ MixL", "Link EQ MixR", "Link EQ MixC", "Link GEQ MixL", "Link GEQ MixR",
-                            "Link GEQ MixC"}) {
+    for (const char* key :
+         {"Gang", "Link EQ MixL", "Link EQ MixR", "Link EQ MixC", "Link GEQ MixL", "Link GEQ MixR", "Link GEQ MixC"}) {
       bay.buttons().add(key).getAttributes().add("Value", std::int32_t{0});
     }
     channels = std::make_unique<ChannelGroupingImpl>(host);
@@ -102,6 +105,7 @@ class GroupingFixture : public testing::Test {
     mixer::Parameter& level = made.functions().add("Fader").parameters().add("Level");
     level.getAttributes().add("AudioValue", std::int32_t{0});
     level.getAttributes().add("Overrange", 0.0);
+    level.getAttributes().add("Copy", std::int32_t{0});
     made.functions().add("Solo").parameters().add("On/Off").getAttributes().add("AudioValue", std::int32_t{1});
     return made;
   }
@@ -148,13 +152,15 @@ class GroupingFixture : public testing::Test {
     EXPECT_EQ(width(a), 2) << a.getName();
   }
   static void press(zelk::Attribute& attribute, std::initializer_list<std::int32_t> values) {
-    for (std::int32_t value : values) attribute.setValue(value);
+    for (std::int32_t value : values)
+      attribute.setValue(value);
   }
 
   zelktest::ProgramFolder program;
   zelktest::TestHost host;
   zelktest::RecordingSelection selection;
   zelktest::RecordingCopyPaste copy;
+  zelktest::RecordingMessageLog messageLog;
   mixer::Mixer* mixer = nullptr;
   virtualdesk::VirtualDesk* desk = nullptr;
   std::unique_ptr<ChannelGroupingImpl> channels;

@@ -190,6 +190,8 @@ TEST_F(GroupingFixture, BusFormatPairsBusesByMode) {
   EXPECT_EQ(audio(ch("5 Bus"), "Solo", "On/Off").getValueAsLong(), 0);
   EXPECT_EQ(audio(ch("6 Bus"), "Solo", "On/Off").getValueAsLong(), 0);
   // Stereo off unpairs.
+  format(5, "Format48").setValue(std::int32_t{1});
+  expectPair(ch("5 Bus"), ch("6 Bus"));
   format(5, "Format48").setValue(std::int32_t{0});
   EXPECT_EQ(next(ch("5 Bus")), nullptr);
   EXPECT_EQ(format(6, "Format48").getValueAsLong(), 0);

@@ -19,8 +19,7 @@ namespace groupingtest {
 
 // Shows the names of shown on every physical bay, in every layout.
 class ListStripLogic final
-    : public ::GenericItemImpl<::ItemImpl<striplogic::StripLogic, striplogic::StripLogicReference, 1>,
-                                       0, 0> {
+    : public ::GenericItemImpl<::ItemImpl<striplogic::StripLogic, striplogic::StripLogicReference, 1>, 0, 0> {
  public:
   explicit ListStripLogic(const physicaldesk::Bay& bay) : GenericItemImpl("StripLogic"), bay_(bay) {}
   const striplogic::Modes& modes() const override { throw std::logic_error("no modes"); }
@@ -62,7 +61,8 @@ class PageTest : public GroupingFixture {
     bay.getAttributes().add("Bay Type", std::wstring(L"Dazedazo"));
     bay.getAttributes().add("TouchTopLeftMode", std::wstring());
     bay.getAttributes().add("SelectedVirtualStrip", virtualdesk::StripReference());
-    for (int i = 1; i <= 32; ++i) bay.buttons().add("Link" + std::to_string(i)).getAttributes().add("Value", 0);
+    for (int i = 1; i <= 32; ++i)
+      bay.buttons().add("Link" + std::to_string(i)).getAttributes().add("Value", 0);
     for (const char* key : {"Link From", "Link To", "Clear Links"}) {
       bay.buttons().add(key).getAttributes().add("Value", std::int32_t{0});
     }
@@ -72,7 +72,8 @@ class PageTest : public GroupingFixture {
     stripLogic = std::make_unique<ListStripLogic>(*physicalBay);
     screens.addBay();
     screens.addBay();
-    for (int i = 1; i <= 16; ++i) stripLogic->shown.push_back(std::to_string(i));
+    for (int i = 1; i <= 16; ++i)
+      stripLogic->shown.push_back(std::to_string(i));
     panTable = tables::findTables(host)->getTable("PanLR");
     ASSERT_NE(panTable, nullptr);
   }
@@ -139,8 +140,7 @@ TEST_F(PageTest, RowsOfEightOfferTheNeighboursWithinTheRow) {
     EXPECT_EQ(shown("CurrentIndex").getValueAsLong(), c.input - 1);
     EXPECT_EQ(offered(), c.positions) << "input " << c.input;
     EXPECT_EQ(shown("Labels").getValueAsStringArray().size(), 16u);
-    EXPECT_EQ(shown("Labels").getValueAsStringArray()[static_cast<std::size_t>(c.input - 1)],
-              std::to_wstring(c.input));
+    EXPECT_EQ(shown("Labels").getValueAsStringArray()[static_cast<std::size_t>(c.input - 1)], std::to_wstring(c.input));
   }
   // A model that pairs rows offers row 1 only the row after it.
   makePage(L"Di6");
@@ -197,7 +197,8 @@ TEST_F(PageTest, LinkedNeighboursAreNotOfferedAndPressingAPartnerUnlinks) {
 
 TEST_F(PageTest, AListOfFortyShowsItsWindowAroundTheSelectedChannel) {
   stripLogic->shown.clear();
-  for (int i = 1; i <= 40; ++i) stripLogic->shown.push_back(std::to_string(i));
+  for (int i = 1; i <= 40; ++i)
+    stripLogic->shown.push_back(std::to_string(i));
   makePage(L"Ke7k");
   select(24);  // position 23
   EXPECT_EQ(shown("Labels").getValueAsStringArray().size(), 32u);

@@ -1,9 +1,10 @@
 #pragma once
 
 // A test double of the plug-in "CopyPaste": it copies the "AudioValue" of
-// every parameter that the source and the destination functions both hold
-// (and the special attributes both collections hold), so a test sees which
-// way a copy ran, and writes every call to a journal, one line per call:
+// every parameter with an attribute "Copy" (the copyable ones) that the
+// source and the destination functions both hold (and the special attributes
+// both collections hold), so a test sees which way a copy ran, and writes
+// every call to a journal, one line per call:
 //   "functions", "special"
 // The test owns the object: add it to a zelktest::TestHost with add(). A test
 // using it links zelk_door_CopyPaste.
@@ -39,6 +40,7 @@ class RecordingCopyPaste final : public PluginStub<copypaste::ZelkCopyPaste>, pu
       for (std::size_t p = 0; p < from.parameters().getCount(); ++p) {
         const mixer::Parameter& parameter = from.parameters().getAt(p);
         mixer::Parameter* target = to->parameters().lookup(parameter.getName());
+        if (parameter.getAttributes().lookup("Copy") == nullptr) continue;
         const zelk::Attribute* value = parameter.getAttributes().lookup("AudioValue");
         zelk::Attribute* into = target != nullptr ? target->getAttributes().lookup("AudioValue") : nullptr;
         if (value != nullptr && into != nullptr) into->assign(*value);
