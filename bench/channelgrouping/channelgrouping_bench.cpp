@@ -40,11 +40,11 @@ class Ke7k {
  public:
   Ke7k()
       : appData_(fs::temp_directory_path() / ("channelgrouping-bench-" + std::to_string(getpid()))),
-        host_(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", appData_,
-              std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
-                                        L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so",
-                                        L"ZelkPhysicalDesk.so", L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",
-                                        L"ZelkSelection.so"}) {
+        host_(
+            plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", appData_,
+            std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
+                                      L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
+                                      L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so", L"ZelkSelection.so"}) {
     GetPlugin(&plugin_);
     auto* plugin = dynamic_cast<channelgrouping::ZelkChannelGrouping*>(plugin_);
     started_ = plugin != nullptr && plugin->start(host_.plugins());
@@ -70,6 +70,14 @@ class Ke7k {
            gangStatus != nullptr && mixer->channels().getCount() > 128;
   }
   mixer::Channel& input(int number) { return mixer->channels().find(std::to_string(number)); }
+  // A tap on the input's select key, as the surface gives it.
+  void tapSelect(int number) {
+    zelk::Attribute* key =
+        host_.getAttribute("VirtualDesk\\Strips\\" + std::to_string(number) + "\\Buttons\\Select\\Attributes\\Value");
+    if (key == nullptr) return;
+    key->setValue(std::int32_t{1});
+    key->setValue(std::int32_t{0});
+  }
   static zelk::Attribute& level(mixer::Channel& channel) {
     return channel.functions().find("Fader").parameters().find("Level").getAttributes().find("Value");
   }
@@ -103,7 +111,7 @@ void BM_GangedFaderMove(benchmark::State& state) {
   console.selection->activate(L"Gang");
   for (int n = 1; n <= 31; n += 2) {
     console.grouping->attach(console.input(n), console.input(n + 1));
-    console.selection->pressSelect(console.input(n));
+    console.tapSelect(n);
   }
   if (!console.grouping->isGanged(console.input(1))) {
     state.SkipWithError("the gang did not form");
@@ -121,7 +129,8 @@ void BM_GangedFaderMove(benchmark::State& state) {
     state.SkipWithError("the last partner did not move");
   }
   console.selection->deactivate();
-  for (int n = 1; n <= 31; n += 2) console.grouping->unlink(console.input(n), console.input(n + 1));
+  for (int n = 1; n <= 31; n += 2)
+    console.grouping->unlink(console.input(n), console.input(n + 1));
 }
 BENCHMARK(BM_GangedFaderMove)->Unit(benchmark::kMicrosecond)->Iterations(zelkbench::count(5000));
 
@@ -132,10 +141,12 @@ void BM_LinkInputPairs(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    for (int n = 1; n <= 127; n += 2) console.grouping->linkPair(console.input(n), console.input(n + 1), false);
+    for (int n = 1; n <= 127; n += 2)
+      console.grouping->linkPair(console.input(n), console.input(n + 1), false);
     state.PauseTiming();
     if (!console.grouping->isLinked(console.input(128))) state.SkipWithError("a pair was not linked");
-    for (int n = 1; n <= 127; n += 2) console.grouping->unlink(console.input(n), console.input(n + 1));
+    for (int n = 1; n <= 127; n += 2)
+      console.grouping->unlink(console.input(n), console.input(n + 1));
     state.ResumeTiming();
   }
 }
