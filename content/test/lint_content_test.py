@@ -29,6 +29,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_q47.q47(lint)
             lint_content.lint_selection.selection(lint)
             lint_content.lint_labels.labels(lint)
+            lint_content.lint_channelgrouping.channelgrouping(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -123,6 +124,17 @@ class LintTest(WrittenAreasCase):
              "<Value>1</Value></Attribute>\n      <Attribute><Name>Widths</Name>", ("'Master'", "'Width'")),
             ("status/Status.xml", "<Name>Expanded Stereo Busses Mode</Name>",
              "<Name>Expanded Stereo Buses Mode</Name>", ("Status.xml", "Expanded Stereo Busses Mode")),
+        ])
+
+    def test_channel_grouping_cases(self):
+        # A master missing, a master link key missing, a channel type without "Link Type".
+        self.assertCases([
+            ("Mixer/Mixers.xml", "<Name>Mix C</Name><Type>Master</Type>", "<Name>Mix Centre</Name><Type>Master</Type>",
+             ("lacks the master 'Mix C'",)),
+            ("VirtualDesk/Bays.xml", "<Name>Link GEQ MixC</Name>", "<Name>Link GEQ Mix C</Name>",
+             ("lacks the button 'Link GEQ MixC'",)),
+            ("Mixer/Channels.xml", "<Name>Link Type</Name>", "<Name>Link Kind</Name>",
+             ("lacks the link attribute 'Link Type'",)),
         ])
 
     def test_control_mapping_cases(self):

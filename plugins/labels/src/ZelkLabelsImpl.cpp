@@ -17,15 +17,11 @@ namespace labels {
 class ZelkLabelsImpl final : public zelk::PluginWithoutTree<ZelkLabelsImpl, ZelkLabels> {
  public:
   // Channel grouping keeps the link chains and widths the bus labels read, so
-  // it starts first where it is loaded; the labels start without it.
+  // it starts first.
   PluginDependencies dependencies() override {
-    PluginDependencies needed =
-        zelk::needsPlugins({mixer::ZelkMixer::pluginName, patch::ZelkPatch::pluginName,
-                            virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName});
-    PluginDependency grouping(channelgrouping::ZelkChannelGrouping::pluginName);
-    grouping.kind = PluginDependency::kWeak;
-    needed.dependencies.insert(grouping);
-    return needed;
+    return zelk::needsPlugins({mixer::ZelkMixer::pluginName, patch::ZelkPatch::pluginName,
+                               channelgrouping::ZelkChannelGrouping::pluginName,
+                               virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName});
   }
 
   bool start(zelk::Plugins& host) override { return LabelsModel::instance().start(host); }

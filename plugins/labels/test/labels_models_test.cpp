@@ -44,12 +44,8 @@ class LabelsOnEveryModel {
     const std::size_t labels = startedAt_[labels::ZelkLabels::pluginName];
     const std::size_t loaded = host_->loadedPlugins().size();
     ASSERT_LT(labels, loaded);
-    for (const wchar_t* before : {L"Mixer", L"Patch", L"VirtualDesk", L"Status"})
+    for (const wchar_t* before : {L"Mixer", L"Patch", L"ChannelGrouping", L"VirtualDesk", L"Status"})
       EXPECT_LT(startedAt_[before], labels) << plat::toUtf8(before);
-    const std::size_t grouping = startedAt_[L"ChannelGrouping"];
-    if (grouping < loaded) {
-      EXPECT_LT(grouping, labels);
-    }
   }
 
   // Every labelled channel has its texts and its strip at the same position;

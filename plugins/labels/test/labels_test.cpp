@@ -247,7 +247,7 @@ TEST_F(LabelsTest, ThePluginNeedsItsNeighboursSearchesNothingAndPassesItsSelfTes
   std::vector<std::pair<std::wstring, int>> kinds;
   for (const PluginDependency& each : needed.dependencies)
     kinds.emplace_back(each.name, each.kind);
-  EXPECT_EQ(kinds, (std::vector<std::pair<std::wstring, int>>{{L"ChannelGrouping", PluginDependency::kWeak},
+  EXPECT_EQ(kinds, (std::vector<std::pair<std::wstring, int>>{{L"ChannelGrouping", PluginDependency::kStrong},
                                                               {L"Mixer", PluginDependency::kStrong},
                                                               {L"Patch", PluginDependency::kStrong},
                                                               {L"Status", PluginDependency::kStrong},

@@ -154,7 +154,7 @@ void BusOnOffLink::press() {
   }
   externalValue_.setValue(std::int32_t{0});
   if (services_.channelGrouping != nullptr) {
-    services_.channelGrouping->setAbsolute(channel_, value_, "Assign", parameter_, "Value");
+    services_.channelGrouping->assignToLinked(channel_, value_, "Assign", parameter_, "Value");
   }
 }
 

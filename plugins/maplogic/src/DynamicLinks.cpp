@@ -223,21 +223,21 @@ void DynamicAttributeLink::forwardToGroup(std::size_t index) {
   zelk::Attribute* target = targets_[index];
   if (target == nullptr) return;
   if (owner_.channel != nullptr && services_.channelGrouping != nullptr) {
-    services_.channelGrouping->setAbsolute(*owner_.channel, *target, functions_[index], parameters_[index],
-                                           attributes_[index]);
+    services_.channelGrouping->assignToLinked(*owner_.channel, *target, functions_[index], parameters_[index],
+                                              attributes_[index]);
   } else if (owner_.effect != nullptr && services_.effectGrouping != nullptr) {
-    services_.effectGrouping->setAbsolute(*owner_.effect, *target, functions_[index], parameters_[index],
-                                          attributes_[index]);
+    services_.effectGrouping->assignToLinked(*owner_.effect, *target, functions_[index], parameters_[index],
+                                             attributes_[index]);
   }
 }
 
 void DynamicAttributeLink::forwardDeltaToGroup(double delta, std::size_t index, const tables::Table& table) {
   if (owner_.channel != nullptr && services_.channelGrouping != nullptr) {
-    services_.channelGrouping->setRelative(*owner_.channel, delta, table, functions_[index], parameters_[index],
-                                           attributes_[index]);
+    services_.channelGrouping->changeLinkedBy(*owner_.channel, delta, table, functions_[index], parameters_[index],
+                                              attributes_[index]);
   } else if (owner_.effect != nullptr && services_.effectGrouping != nullptr) {
-    services_.effectGrouping->setRelative(*owner_.effect, delta, table, functions_[index], parameters_[index],
-                                          attributes_[index]);
+    services_.effectGrouping->changeLinkedBy(*owner_.effect, delta, table, functions_[index], parameters_[index],
+                                             attributes_[index]);
   }
 }
 

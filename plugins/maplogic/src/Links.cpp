@@ -20,9 +20,7 @@ void trace(const std::string& attribute, const std::wstring& what) {
   plat::debugOutput(L"MapLogic: a change of \"" + plat::fromUtf8(attribute) + L"\" was not passed on: " + what + L"\n");
 }
 
-std::int32_t clampIndex(std::int32_t index, const tables::Table& table) {
-  return std::min(std::max(index, table.getMinIndex()), table.getMaxIndex());
-}
+std::int32_t clampIndex(std::int32_t index, const tables::Table& table) { return clampTableIndex(index, table); }
 
 }  // namespace linkreaction
 
@@ -58,9 +56,10 @@ void NamedAttributeLink::passAbsolute() {
   if (item_.services == nullptr) return;
   const Services& services = *item_.services;
   if (item_.channel != nullptr && services.channelGrouping != nullptr) {
-    services.channelGrouping->setAbsolute(*item_.channel, target(), item_.function, item_.parameter, item_.attribute);
+    services.channelGrouping->assignToLinked(*item_.channel, target(), item_.function, item_.parameter,
+                                             item_.attribute);
   } else if (item_.effect != nullptr && services.effectGrouping != nullptr) {
-    services.effectGrouping->setAbsolute(*item_.effect, target(), item_.function, item_.parameter, item_.attribute);
+    services.effectGrouping->assignToLinked(*item_.effect, target(), item_.function, item_.parameter, item_.attribute);
   }
 }
 
@@ -68,11 +67,11 @@ void NamedAttributeLink::passRelative(double change, const tables::Table& table)
   if (item_.services == nullptr) return;
   const Services& services = *item_.services;
   if (item_.channel != nullptr && services.channelGrouping != nullptr) {
-    services.channelGrouping->setRelative(*item_.channel, change, table, item_.function, item_.parameter,
-                                          item_.attribute);
+    services.channelGrouping->changeLinkedBy(*item_.channel, change, table, item_.function, item_.parameter,
+                                             item_.attribute);
   } else if (item_.effect != nullptr && services.effectGrouping != nullptr) {
-    services.effectGrouping->setRelative(*item_.effect, change, table, item_.function, item_.parameter,
-                                         item_.attribute);
+    services.effectGrouping->changeLinkedBy(*item_.effect, change, table, item_.function, item_.parameter,
+                                            item_.attribute);
   }
 }
 
@@ -131,34 +130,6 @@ double stepKnob(std::int32_t ticks, zelk::Attribute& target, const tables::Table
     steps = static_cast<std::int32_t>(std::trunc(count / sensitivity * direction));
   }
   return stepThroughTable(target, table, steps);
-}
-
-double stepThroughTable(zelk::Attribute& target, const tables::Table& table, std::int32_t k) {
-  const bool byIndex = table.isIncrementIndex();
-  switch (target.getType()) {
-    case zelk::kTypeLong: {
-      const std::int32_t old = target.getValueAsLong();
-      const std::int32_t i = table.getIndex(old);
-      const std::int32_t j = linkreaction::clampIndex(i + k, table);
-      const std::int32_t value = table.getValueAsLong(static_cast<std::uint32_t>(j));
-      target.setValue(value);
-      return byIndex ? j - i : static_cast<double>(value) - old;
-    }
-    case zelk::kTypeDouble: {
-      const double old = target.getValueAsDouble();
-      const std::int32_t i = table.getIndex(old);
-      const std::int32_t j = linkreaction::clampIndex(i + k, table);
-      const double value = table.getValueAsDouble(static_cast<std::uint32_t>(j));
-      target.setValue(value);
-      return byIndex ? j - i : value - old;
-    }
-    default: {
-      const std::int32_t i = table.getIndexOfStringValue(plat::toUtf8(target.getValueAsString()));
-      const std::int32_t j = linkreaction::clampIndex(i + k, table);
-      target.setValue(plat::fromUtf8(table.getStringValueAt(static_cast<std::uint32_t>(j))));
-      return byIndex ? j - i : 1;
-    }
-  }
 }
 
 void FaderLink::changed(zelk::Attribute& attribute, const zelk::Attribute& context) {

@@ -19,6 +19,7 @@
 #include "MapEntry.h"
 #include "Services.h"
 #include "events/EventSinks.h"
+#include "maplogic/TableStep.h"
 #include "tables/Tables.h"
 #include "zelk/Attribute.h"
 
@@ -180,10 +181,6 @@ class KnobControl {
   std::vector<SensitivityRange> ranges_;
   KnobSteps steps_;
 };
-
-// Moves the target k entries through the table (clamped to its ends) and
-// sets it, also when it stays on its index; returns the change.
-double stepThroughTable(zelk::Attribute& target, const tables::Table& table, std::int32_t k);
 
 template <class Base>
 class KnobLink : public Base, public KnobControl {

@@ -33,8 +33,8 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
   services_.host = &host;
   if (services_.tables == nullptr) services_.tables = tables::findTables(host);
   if (channelgrouping::ZelkChannelGrouping* grouping = channelgrouping::findChannelGrouping(host)) {
-    if (services_.channelGrouping == nullptr) services_.channelGrouping = &grouping->channelGrouping();
-    if (services_.effectGrouping == nullptr) services_.effectGrouping = &grouping->effectGrouping();
+    if (services_.channelGrouping == nullptr) services_.channelGrouping = grouping->channelGrouping();
+    if (services_.effectGrouping == nullptr) services_.effectGrouping = grouping->effectGrouping();
   }
   if (events::Events* found = events::findEvents(host)) services_.events = found;
 

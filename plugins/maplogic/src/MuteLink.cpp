@@ -96,8 +96,8 @@ void MuteLink::changed(zelk::Attribute& attribute) {
     if (press != 1 && press != -1) return;
     setMute(audioValue_.getValueAsLong() == 0 ? 1 : 0);
     if (services_.channelGrouping != nullptr) {
-      services_.channelGrouping->setAbsolute(channel_, value_, "Fader", "Mute", "Value");
-      services_.channelGrouping->setAbsolute(channel_, audioValue_, "Fader", "Mute", "AudioValue");
+      services_.channelGrouping->assignToLinked(channel_, value_, "Fader", "Mute", "Value");
+      services_.channelGrouping->assignToLinked(channel_, audioValue_, "Fader", "Mute", "AudioValue");
     }
   } else if (&attribute == &value_) {
     if (writingValue_) return;

@@ -55,8 +55,8 @@ void MapLogicFixture::SetUp() {
   ASSERT_NE(desk, nullptr);
   ASSERT_NE(tables, nullptr);
   services.tables = tables;
-  services.channelGrouping = &grouping;
-  services.effectGrouping = &grouping;
+  services.channelGrouping = grouping.channelGrouping();
+  services.effectGrouping = grouping.effectGrouping();
   services.events = &events.events();
   services.host = &host;
   services.selection = &selection;

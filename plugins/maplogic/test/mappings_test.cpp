@@ -147,7 +147,7 @@ TEST_F(MappingsTest, WithoutXmlTheStartSucceedsWithoutTablesAndASecondStartKeeps
   EXPECT_EQ(service.stripMappings(), nullptr);
   EXPECT_EQ(service.effectMappings(), nullptr);
   EXPECT_EQ(service.bayMappings(), nullptr);
-  EXPECT_EQ(service.services().channelGrouping, &grouping);
+  EXPECT_EQ(service.services().channelGrouping, grouping.channelGrouping());
 }
 
 TEST_F(MappingsTest, MissingFileFailsAndMissingNeighboursLeaveNoTables) {

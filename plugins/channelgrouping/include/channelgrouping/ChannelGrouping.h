@@ -1,11 +1,15 @@
 #pragma once
 
-// The channel-grouping service of the plug-in "ChannelGrouping": carries a
-// change made on one channel (or effect) to every channel (effect) that is
-// stereo-linked or ganged with it, each partner once. Map logic calls it after
-// a link wrote a mixer attribute. Main thread only.
+// The door of the plug-in "ChannelGrouping": link chains and gangs of mixer
+// channels and effects. Linked items form a chain through their attributes
+// "Next Attached Channel" / "Last Attached Channel" (effects: "... Effect"),
+// the first item's "Width" holding the chain's size; a change made on one
+// item is carried to its link partners and to the ganged items, each once.
+// Map logic calls it after a link wrote a mixer attribute; selection, labels
+// and the channel scope read the chains it keeps. Main thread only.
 
 #include <string>
+#include <vector>
 
 #include "mixer/Mixer.h"
 #include "platform/api.h"
@@ -16,28 +20,61 @@
 
 namespace channelgrouping {
 
-class ZELK_EXPORT ChannelGrouping {
+class ZELK_EXPORT Grouping {
  public:
-  // Gives the same attribute of every partner of the channel the changed
-  // attribute's value.
-  virtual void setAbsolute(mixer::Channel& channel, const zelk::Attribute& changed, const std::string& function,
-                           const std::string& parameter, const std::string& attribute) = 0;
-  // Moves the same attribute of every partner by the change: in table steps
-  // when the table increments by index, in value otherwise.
-  virtual void setRelative(mixer::Channel& channel, double change, const tables::Table& table,
-                           const std::string& function, const std::string& parameter, const std::string& attribute) = 0;
+  // Changes of that attribute are no longer carried to link partners (still
+  // to ganged items). An empty function names an attribute of the item itself.
+  virtual void registerUnlinkedAttribute(const std::string& function, const std::string& parameter,
+                                         const std::string& attribute) = 0;
 
+ protected:
+  ~Grouping() = default;
+};
+
+// The service over items of type T (mixer::Channel or mixer::Effect).
+template <class T>
+class LinkGrouping : public Grouping {
+ public:
+  // The gang set-up is on, holds more than one item, and the item is one of
+  // them (effects: the "Gang" mode is active and the effect is ganged).
+  virtual bool isGanged(T& item) = 0;
+  // The first item of the item's chain has a "Width" above 1.
+  virtual bool isLinked(T& item) = 0;
+  // Gives the named attribute of every link partner and every ganged item
+  // the value of source; a missing function, parameter or attribute of a
+  // partner is skipped. The item itself is not written.
+  virtual void assignToLinked(T& item, const zelk::Attribute& source, const std::string& function,
+                              const std::string& parameter, const std::string& attribute) = 0;
+  // Moves the named attribute of every partner and ganged item by delta
+  // through the table (table positions for an "Index" table, else value
+  // units), keeping what the table's range cannot take in the parameter's
+  // "Overrange"; a partner's parameter without "Overrange" throws
+  // zelk::NotFoundException. The item itself is not moved.
+  virtual void changeLinkedBy(T& item, double& delta, const tables::Table& table, const std::string& function,
+                              const std::string& parameter, const std::string& attribute) = 0;
+  // Links each item to the one before it, after copying the first item's
+  // function settings to it (without the plug-in "CopyPaste", no copy).
+  virtual void linkChannels(const std::vector<T*>& items) = 0;
+  // Copies the settings of first to second (of second to first when
+  // fromSecond), then links second after first.
+  virtual void linkPair(T& first, T& second, bool fromSecond) = 0;
+  // Separates the two items; the chain closes over the gap.
+  virtual void unlink(T& first, T& second) = 0;
+  // The same as unlink.
+  virtual void unlinkAlso(T& first, T& second) = 0;
+  // Links second after first without copying anything.
+  virtual void attach(T& first, T& second) = 0;
+
+ protected:
+  ~LinkGrouping() = default;
+};
+
+class ZELK_EXPORT ChannelGrouping : public LinkGrouping<mixer::Channel> {
  protected:
   ~ChannelGrouping() = default;
 };
 
-class ZELK_EXPORT EffectGrouping {
- public:
-  virtual void setAbsolute(mixer::Effect& effect, const zelk::Attribute& changed, const std::string& function,
-                           const std::string& parameter, const std::string& attribute) = 0;
-  virtual void setRelative(mixer::Effect& effect, double change, const tables::Table& table,
-                           const std::string& function, const std::string& parameter, const std::string& attribute) = 0;
-
+class ZELK_EXPORT EffectGrouping : public LinkGrouping<mixer::Effect> {
  protected:
   ~EffectGrouping() = default;
 };
@@ -46,8 +83,9 @@ class ZELK_EXPORT ZelkChannelGrouping : public zelk::Plugin {
  public:
   static constexpr wchar_t pluginName[] = L"ChannelGrouping";
 
-  virtual ChannelGrouping& channelGrouping() = 0;
-  virtual EffectGrouping& effectGrouping() = 0;
+  // The services; null before start and after stop.
+  virtual ChannelGrouping* channelGrouping() = 0;
+  virtual EffectGrouping* effectGrouping() = 0;
 
  protected:
   ~ZelkChannelGrouping() override = default;

@@ -24,6 +24,11 @@
 //   "Sends", "Returns"; the long arrays "Links" and "Used".
 // - "ConfirmPatchOverride", "ConfirmInsertOverride": the string "Confirmation
 //   Message", the question the confirmation screen shows.
+// A bay also holds controls of its own, by name:
+// - "ChannelLink" (the channel link page): the string array "Labels", the
+//   long arrays "Possible", "Current" and "LinkType" (one element per shown
+//   channel), the longs "Direction" and "CurrentIndex" (-1: none).
+// and the item reference "physicaldesk::Bay", the physical bay it shows.
 //
 // Lookups by name compare exactly: find throws zelk::NotFoundException, lookup
 // gives null. Main thread only.
@@ -47,6 +52,11 @@ class ZELK_EXPORT BayReference : public zelk::ItemReference {
   using zelk::ItemReference::ItemReference;
   BayReference() = default;
 };
+class ZELK_EXPORT ControlReference : public zelk::ItemReference {
+ public:
+  using zelk::ItemReference::ItemReference;
+  ControlReference() = default;
+};
 class ZELK_EXPORT GraphicalUIReference : public zelk::ItemReference {
  public:
   using zelk::ItemReference::ItemReference;
@@ -64,12 +74,26 @@ class ZELK_EXPORT Screens : public zelk::CollectionInterface<Screen> {
   ~Screens() = default;
 };
 
+// A control of a bay: its values are the attributes of getAttributes().
+class ZELK_EXPORT Control : public zelk::ItemInterface<ControlReference> {
+ protected:
+  ~Control() = default;
+};
+
+class ZELK_EXPORT Controls : public zelk::CollectionInterface<Control> {
+ protected:
+  ~Controls() = default;
+};
+
 // A bay of the screens, at the index of its virtual-desk bay.
 class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
  public:
   // The screens by name.
   virtual const Screens& screens() const = 0;
   virtual Screens& screens() = 0;
+  // The bay's own controls by name.
+  virtual const Controls& controls() const = 0;
+  virtual Controls& controls() = 0;
 
  protected:
   ~Bay() = default;

@@ -15,6 +15,9 @@
 //                            "Labels", "Sends", "Returns" (string arrays), "Links", "Used"
 //   "ConfirmPatchOverride",
 //   "ConfirmInsertOverride"  "Confirmation Message"
+// and the bay control "ChannelLink" ("Labels", "Possible", "Current",
+// "LinkType" (arrays), "Direction" (0), "CurrentIndex" (-1)), and the bay's
+// item reference "physicaldesk::Bay" (none until the test sets it).
 // An equal value set again does not notify (the screens' change policy).
 // The test owns the object: add it to a zelktest::TestHost with add(), or use
 // the bays alone. A test using it links zelk_door_GraphicalUI.
@@ -93,16 +96,49 @@ class Screens final : public GenericCollectionImpl<CollectionImpl<graphicalui::S
   std::string name_ = "Screens";
 };
 
-class Bay final : public GenericItemImpl<ItemImpl<graphicalui::Bay, graphicalui::BayReference, 1>, 1, 0> {
+class Control final : public GenericItemImpl<ItemImpl<graphicalui::Control, graphicalui::ControlReference, 1>, 0, 0> {
  public:
-  using GenericItemImpl::GenericItemImpl;
+  explicit Control(const std::string& name) : GenericItemImpl(name) {}
+};
+
+class Controls final
+    : public GenericCollectionImpl<CollectionImpl<graphicalui::Controls, graphicalui::Control, Control>> {
+ public:
+  Controls() {
+    auto link = std::make_unique<Control>("ChannelLink");
+    zelk::Attributes& attributes = link->getAttributes();
+    attributes.add("Labels", zelk::StringArray{});
+    for (const char* name : {"Possible", "Current", "LinkType"})
+      attributes.add(name, zelk::LongArray{});
+    attributes.add("Direction", std::int32_t{0});
+    attributes.add("CurrentIndex", std::int32_t{-1});
+    append(std::move(link));
+  }
+  const std::string& getName() const override { return name_; }
+
+ private:
+  std::string name_ = "Controls";
+};
+
+class Bay final : public GenericItemImpl<ItemImpl<graphicalui::Bay, graphicalui::BayReference, 1>, 2, 0> {
+ public:
+  explicit Bay(const std::string& name) : GenericItemImpl(name) {
+    getAttributes().add("physicaldesk::Bay", zelk::ItemReference());
+  }
   const graphicalui::Screens& screens() const override { return screens_; }
   graphicalui::Screens& screens() override { return screens_; }
-  const zelk::GenericCollection& getCollection(std::size_t) const override { return screens_; }
-  zelk::GenericCollection& getCollection(std::size_t) override { return screens_; }
+  const graphicalui::Controls& controls() const override { return controls_; }
+  graphicalui::Controls& controls() override { return controls_; }
+  const zelk::GenericCollection& getCollection(std::size_t index) const override {
+    return index == 0 ? static_cast<const zelk::GenericCollection&>(screens_) : controls_;
+  }
+  zelk::GenericCollection& getCollection(std::size_t index) override {
+    return index == 0 ? static_cast<zelk::GenericCollection&>(screens_) : controls_;
+  }
 
  private:
   Screens screens_;
+  Controls controls_;
 };
 
 class Bays final : public GenericCollectionImpl<CollectionImpl<graphicalui::Bays, graphicalui::Bay, Bay>> {
@@ -152,6 +188,10 @@ class GraphicalUIDouble final : public PluginStub<graphicalui::ZelkGraphicalUI> 
   // The attribute of bay i's screen; zelk::NotFoundException when absent.
   zelk::Attribute& screenAttribute(std::size_t bay, const std::string& screen, const std::string& name) {
     return root_.bays().getAt(bay).screens().find(screen).getAttributes().find(name);
+  }
+  // The attribute of bay i's control; zelk::NotFoundException when absent.
+  zelk::Attribute& controlAttribute(std::size_t bay, const std::string& control, const std::string& name) {
+    return root_.bays().getAt(bay).controls().find(control).getAttributes().find(name);
   }
 
  private:

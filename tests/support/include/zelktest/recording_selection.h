@@ -7,6 +7,7 @@
 // test reads, one line per call:
 //   "register <mode>", "unregister <mode>", "activate <mode>", "reactivate",
 //   "deactivate <mode>", "leave", "press <channel>"
+// (with cancelOnLeave, "leave" also cancels the mode it leaves)
 // The test owns the object: add it to a zelktest::TestHost with add(). A test
 // using it links zelk_door_Selection.
 
@@ -57,7 +58,9 @@ class RecordingSelection final : public PluginStub<selection::ZelkSelection>, pu
   }
   void deactivate() override {
     journal.push_back("leave");
+    selection::SelectionMediator* leaving = cancelOnLeave ? activeMediator() : nullptr;
     active.clear();
+    if (leaving != nullptr) leaving->cancel();
   }
   // A press of the channel's key in the active mode: select when the mode
   // does not show it selected, else deselect.
@@ -100,6 +103,9 @@ class RecordingSelection final : public PluginStub<selection::ZelkSelection>, pu
 
   std::map<std::wstring, selection::SelectionMediator*> mediators;
   std::wstring active;
+  // Leaving the active mode calls its mediator's cancel, as the service does
+  // while "Selection Active" is on.
+  bool cancelOnLeave = false;
   std::vector<std::string> journal;
 
  private:

@@ -1,0 +1,78 @@
+// The plug-in object of "ChannelGrouping": its start builds the two grouping
+// services, the master grouping and the bus format object; its stop deletes
+// them. The link chains themselves live in the mixer tree.
+
+#include <memory>
+
+#include "BusFormat.h"
+#include "ChannelGroupingImpl.h"
+#include "InputChannelGrouping.h"
+#include "Lookups.h"
+#include "MasterChannelGrouping.h"
+#include "channelgrouping/ChannelGrouping.h"
+#include "copypaste/CopyPaste.h"
+#include "graphicalui/GraphicalUI.h"
+#include "selection/Selection.h"
+#include "status/Status.h"
+#include "striplogic/StripLogic.h"
+#include "tables/Tables.h"
+#include "treefactory/TreeFactory.h"
+#include "zelk/PluginObject.h"
+
+namespace channelgrouping {
+
+class ZelkChannelGroupingImpl final : public zelk::PluginWithoutTree<ZelkChannelGroupingImpl, ZelkChannelGrouping> {
+ public:
+  // "CopyPaste" and "GraphicalUI" are weak: without the first a link copies
+  // no settings, without the second there is no channel link page.
+  PluginDependencies dependencies() override {
+    PluginDependencies record = zelk::needsPlugins(
+        {treefactory::ZelkTreeFactory::pluginName, selection::ZelkSelection::pluginName, status::ZelkStatus::pluginName,
+         striplogic::ZelkStripLogic::pluginName, tables::ZelkTables::pluginName});
+    for (const wchar_t* weak : {copypaste::ZelkCopyPaste::pluginName, graphicalui::ZelkGraphicalUI::pluginName}) {
+      PluginDependency entry(weak);
+      entry.kind = PluginDependency::kWeak;
+      record.dependencies.insert(entry);
+    }
+    return record;
+  }
+
+  bool start(zelk::Plugins& host) override {
+    channels_ = std::make_unique<ChannelGroupingImpl>(host);
+    effects_ = std::make_unique<EffectGroupingImpl>(host);
+    inputs_ = std::make_unique<InputChannelGrouping>(host, *channels_, channels_->engine().chains());
+    try {
+      masters_ = std::make_unique<MasterChannelGrouping>(host, *channels_, *effects_);
+    } catch (...) {
+      traceHandledError(L"the masters are not grouped");
+    }
+    busFormat_ = std::make_unique<BusFormat>(host, *channels_, *effects_);
+    return true;
+  }
+
+  void stop() override {
+    inputs_.reset();
+    masters_.reset();
+    effects_.reset();
+    channels_.reset();
+    busFormat_.reset();
+  }
+
+  ChannelGrouping* channelGrouping() override { return channels_.get(); }
+  EffectGrouping* effectGrouping() override { return effects_.get(); }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkChannelGroupingImpl>;
+  ZelkChannelGroupingImpl() = default;
+  ~ZelkChannelGroupingImpl() override { stop(); }
+
+  std::unique_ptr<ChannelGroupingImpl> channels_;
+  std::unique_ptr<EffectGroupingImpl> effects_;
+  std::unique_ptr<InputChannelGrouping> inputs_;
+  std::unique_ptr<MasterChannelGrouping> masters_;
+  std::unique_ptr<BusFormat> busFormat_;
+};
+
+}  // namespace channelgrouping
+
+ZELK_EXPORT_PLUGIN(channelgrouping::ZelkChannelGroupingImpl)
