@@ -26,8 +26,7 @@ zelk::GenericItem* itemNamed(zelk::GenericCollection& items, const std::string& 
 // A string attribute of the bay, required by the description.
 zelk::Attribute& bayAttribute(zelk::GenericItem& bay, const std::string& name) {
   zelk::Attribute* attribute = bay.getAttributes().lookup(name);
-  if (attribute == nullptr)
-    throw StatesStartError("the bay '" + bay.getName() + "' has no attribute '" + name + "'");
+  if (attribute == nullptr) throw StatesStartError("the bay '" + bay.getName() + "' has no attribute '" + name + "'");
   return *attribute;
 }
 
@@ -61,8 +60,8 @@ class SetAction final : public Action {
     }
     const std::unique_ptr<util::AttributeValue> value = util::createAttributeValue(target_.getType(), widenText(text));
     if (!value) {
-      traceStates(L"the value '" + widenText(text) + L"' does not fit the attribute '" +
-                  widenText(target_.getName()) + L"'; nothing is written");
+      traceStates(L"the value '" + widenText(text) + L"' does not fit the attribute '" + widenText(target_.getName()) +
+                  L"'; nothing is written");
       return true;
     }
     value->applyTo(target_);
@@ -285,8 +284,18 @@ StripConditions::StripConditions(const xml::Node& section, zelk::GenericItem& ba
     condition.text = compare->findNode(std::string("Value"))->getText();
     condition.equality = !hasChild(*compare, "Operation") || childText(*compare, "Operation") != "!=";
     if (hasChild(*node, "SourceAttributeName")) {
-      zelk::Attribute& source = bayAttribute(bay, childText(*node, "SourceAttributeName"));
-      if (source.getType() == zelk::kTypeString) condition.source = &source;
+      const std::string sourceName = childText(*node, "SourceAttributeName");
+      zelk::Attribute* source = bay.getAttributes().lookup(sourceName);
+      if (source == nullptr || source->getType() != zelk::kTypeString) {
+        // Reading stops here: without its strip the condition is false.
+        condition.refused = true;
+        traceStates(L"'" + context.file + L"': the strip condition '" + widenText(name) + L"' takes its strip from '" +
+                    widenText(sourceName) + L"', which is no string attribute of the bay '" + widenText(bay.getName()) +
+                    L"'; it is false");
+        if (conditions_.count(name) == 0) conditions_.emplace(name, std::move(condition));
+        continue;
+      }
+      condition.source = source;
     }
     if (condition.source == nullptr && hasChild(*node, "SourceName")) {
       condition.sourceName = childText(*node, "SourceName");
@@ -356,8 +365,7 @@ ActionList::ActionList(const xml::Node& actions, zelk::GenericItem& bay, StatesC
       } else if (type == "StripHasEffect") {
         check = CheckAction::kHasEffect;
       } else {
-        traceStates(L"'" + context.file + L"': a Check of the unknown type '" + widenText(type) +
-                    L"' is left out");
+        traceStates(L"'" + context.file + L"': a Check of the unknown type '" + widenText(type) + L"' is left out");
         continue;
       }
       actions_.push_back(std::make_unique<CheckAction>(check, value));

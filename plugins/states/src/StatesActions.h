@@ -67,8 +67,9 @@ class BayConditions final : public Conditions {
 class StripConditions final : public Conditions {
  public:
   // A strip condition on a strip named by SourceName that the desk does not
-  // have, or on an attribute of another type than long, double or string of
-  // such a strip, is refused (traced): it evaluates false.
+  // have, on an attribute of another type than long, double or string of
+  // such a strip, or whose SourceAttributeName is no string attribute of the
+  // bay, is refused (traced): it evaluates false.
   StripConditions(const xml::Node& section, zelk::GenericItem& bay, StatesContext& context);
   bool evaluate(Event& event, const std::string& name) const override;
   bool has(const std::string& name) const override { return conditions_.count(name) != 0; }

@@ -46,8 +46,7 @@ zelk::Attribute* StatesContext::resolvePath(const std::string& path) {
   const std::string plugin = path.substr(0, path.find('\\'));
   if (host.getPlugin(widenText(plugin)) == nullptr) {
     if (skipped_.insert(path).second)
-      traceStates(L"the plug-in '" + widenText(plugin) + L"' is not loaded; '" + widenText(path) +
-                  L"' is skipped");
+      traceStates(L"the plug-in '" + widenText(plugin) + L"' is not loaded; '" + widenText(path) + L"' is skipped");
     return nullptr;
   }
   zelk::Attribute* attribute = host.getAttribute(path);
@@ -105,8 +104,7 @@ void State::onEvent(Event& event, const Conditions& conditions, StatesImpl& mach
 
 StatesImpl::StatesImpl(const xml::Node& machine, zelk::GenericItem& bay, StatesContext& context, LogFile* log)
     : bay_(bay), name_(childText(machine, "Name")), log_(log) {
-  stripConditions_ =
-      std::make_unique<StripConditions>(*machine.findNode(std::string("StripConditions")), bay, context);
+  stripConditions_ = std::make_unique<StripConditions>(*machine.findNode(std::string("StripConditions")), bay, context);
   const std::unique_ptr<xml::Node> statesNode = machine.findNode(std::string("States"));
   const std::unique_ptr<xml::Nodes> nodes = statesNode->findNodes(std::string("State"));
   std::vector<std::string> named;  // every state name the description refers to
@@ -284,7 +282,8 @@ void StatesImpl::writeRecords() {
 // --- Bays ----------------------------------------------------------------------------------------------------------
 
 Bay::Bay(const xml::Node& machine, zelk::GenericItem& virtualBay, StatesContext& context, LogFile* log) {
-  bayConditions_ = std::make_unique<BayConditions>(*machine.findNode(std::string("BayConditions")), virtualBay, context);
+  bayConditions_ =
+      std::make_unique<BayConditions>(*machine.findNode(std::string("BayConditions")), virtualBay, context);
   machine_ = std::make_unique<StatesImpl>(machine, virtualBay, context, log);
   globalEvents_ = readGlobalEvents(*machine.findNode(std::string("GlobalEvents")), context);
   globalEvents_->subscribe(this);
@@ -329,7 +328,8 @@ PhysicalBay::PhysicalBay(const xml::Node& machine, zelk::GenericItem& physicalBa
       const auto stripIndex = static_cast<std::int32_t>(k);
       stripEvents_.push_back(std::make_unique<StripEvents>(prototypes, stripIndex, strip));
       stripEvents_.back()->subscribe(this);
-      if (!globalPrototypes.empty()) globalStrips.add(std::make_unique<StripEvents>(globalPrototypes, stripIndex, strip));
+      if (!globalPrototypes.empty())
+        globalStrips.add(std::make_unique<StripEvents>(globalPrototypes, stripIndex, strip));
     }
   }
   globalStrips.enrol(this);

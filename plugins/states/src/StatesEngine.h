@@ -25,8 +25,8 @@ class StatesImpl;
 
 class Transition {
  public:
-  Transition(std::vector<std::string> events, std::vector<std::string> conditions,
-             std::unique_ptr<ActionList> actions, std::string newState)
+  Transition(std::vector<std::string> events, std::vector<std::string> conditions, std::unique_ptr<ActionList> actions,
+             std::string newState)
       : events_(std::move(events)),
         conditions_(std::move(conditions)),
         actions_(std::move(actions)),

@@ -37,7 +37,7 @@ class AttributeCompareHandler final : public EventHandler {
       value_ = util::createAttributeValue(attribute.getType(), text);
       if (!value_)
         throw StatesStartError("the value '" + narrowText(text) + "' does not fit the attribute '" +
-                                       attribute.getName() + "'");
+                               attribute.getName() + "'");
     }
   }
   bool matches(const zelk::Attribute& attribute) const override {
@@ -245,8 +245,7 @@ std::unique_ptr<EventSet> readGlobalEvents(const xml::Node& section, StatesConte
       const std::unique_ptr<xml::Node> compare = compares->getAt(c);
       zelk::Attribute* attribute = context.resolvePath(childText(*compare, "Attribute"));
       const std::wstring value = compare->findNode(std::string("Value"))->getText();
-      const bool inverted =
-          compare->hasNode(std::string("Operation")) && childText(*compare, "Operation") == "!=";
+      const bool inverted = compare->hasNode(std::string("Operation")) && childText(*compare, "Operation") == "!=";
       if (attribute != nullptr)
         event->follow(*attribute, std::make_unique<AttributeCompareHandler>(*attribute, value, inverted));
     }
@@ -297,8 +296,7 @@ std::unique_ptr<EventSet> makeVirtualStripEvents(const std::vector<StripEventPro
                                                  std::int32_t stripIndex, zelk::GenericItem& strip) {
   auto set = std::make_unique<EventSet>();
   for (const StripEventPrototype& prototype : prototypes) {
-    auto event =
-        std::make_unique<ActiveStripEvent>(prototype.name, prototype.buttons, prototype.stripType, stripIndex);
+    auto event = std::make_unique<ActiveStripEvent>(prototype.name, prototype.buttons, prototype.stripType, stripIndex);
     event->bindItem(&strip);
     set->add(std::move(event));
   }

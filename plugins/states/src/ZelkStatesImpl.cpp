@@ -1,7 +1,10 @@
 // The plug-in object of "States": it owns the engine from start to stop and
 // keeps its log closed while the system hibernates. "GraphicalUI" is a weak
 // dependency: where it is loaded it starts first; without it the paths of
-// the descriptions into the touch screens are skipped.
+// the descriptions into the touch screens are skipped. "StripLogic" is a
+// weak one as well: it assigns the physical bays their virtual bays
+// ("AssignedVirtualBay"), to which the bay events bind when a machine is
+// built.
 
 #include <memory>
 
@@ -11,6 +14,7 @@
 #include "modeselection/ZelkModeSelection.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "states/ZelkStates.h"
+#include "striplogic/StripLogic.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
 #include "zelk/PluginObject.h"
@@ -20,12 +24,14 @@ namespace states {
 class ZelkStatesImpl final : public zelk::PluginWithoutTree<ZelkStatesImpl, ZelkStates>, public StatesView {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {xml::ZelkXml::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
-         physicaldesk::ZelkPhysicalDesk::pluginName, modeselection::ZelkModeSelection::pluginName});
-    PluginDependency weak{std::wstring(graphicalui::ZelkGraphicalUI::pluginName)};
-    weak.kind = PluginDependency::kWeak;
-    description.dependencies.insert(weak);
+    PluginDependencies description =
+        zelk::needsPlugins({xml::ZelkXml::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
+                            physicaldesk::ZelkPhysicalDesk::pluginName, modeselection::ZelkModeSelection::pluginName});
+    for (const wchar_t* name : {graphicalui::ZelkGraphicalUI::pluginName, striplogic::ZelkStripLogic::pluginName}) {
+      PluginDependency weak{std::wstring(name)};
+      weak.kind = PluginDependency::kWeak;
+      description.dependencies.insert(weak);
+    }
     return description;
   }
 

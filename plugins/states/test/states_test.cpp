@@ -29,7 +29,9 @@ using states::StatesEngine;
 
 // --- Description builders ------------------------------------------------------------------------------------------
 
-std::string tag(const std::string& name, const std::string& body) { return "<" + name + ">" + body + "</" + name + ">"; }
+std::string tag(const std::string& name, const std::string& body) {
+  return "<" + name + ">" + body + "</" + name + ">";
+}
 
 std::string event(const std::string& name, const std::string& body) { return tag("Event", tag("Name", name) + body); }
 std::string button(const std::string& name) { return tag("Button", name); }
@@ -71,8 +73,8 @@ struct Machine {
   std::string extra;  // attributes of the StateMachine element
 
   std::string render() const {
-    std::string text = "<StateMachine" + extra + ">" + tag("Name", name) + bayTypes + tag("GlobalEvents", globalEvents) +
-                       tag("BayEvents", bayEvents);
+    std::string text = "<StateMachine" + extra + ">" + tag("Name", name) + bayTypes +
+                       tag("GlobalEvents", globalEvents) + tag("BayEvents", bayEvents);
     if (!globalBayEvents.empty()) text += tag("GlobalBayEvents", globalBayEvents);
     text += tag("StripEvents", stripEvents);
     if (!globalStripEvents.empty()) text += tag("GlobalStripEvents", globalStripEvents);
@@ -103,8 +105,8 @@ class StatesTest : public testing::Test {
     physical = physicaldesk::findPhysicalDesk(host);
     ASSERT_NE(desk, nullptr);
     ASSERT_NE(physical, nullptr);
-    for (const auto& [name, type] : std::vector<std::pair<std::string, std::string>>{
-             {"Ch 1", "Input"}, {"Ch 2", "Input"}, {"Mix L", "Bus"}}) {
+    for (const auto& [name, type] :
+         std::vector<std::pair<std::string, std::string>>{{"Ch 1", "Input"}, {"Ch 2", "Input"}, {"Mix L", "Bus"}}) {
       virtualdesk::Strip& strip = desk->strips().add(name);
       strip.getAttributes().add("Type", plat::widenBytes(type));
       strip.getAttributes().add("Gain", std::int32_t{0});
@@ -138,13 +140,19 @@ class StatesTest : public testing::Test {
     for (const char* key : kKeys)
       bay.buttons().add(key).getAttributes().add("Value", std::int32_t{0});
     for (int j = 0; j < 2; ++j)
-      bay.strips().add("Strip " + std::to_string(j + 1)).buttons().add("Select").getAttributes().add("Value",
-                                                                                                std::int32_t{0});
+      bay.strips()
+          .add("Strip " + std::to_string(j + 1))
+          .buttons()
+          .add("Select")
+          .getAttributes()
+          .add("Value", std::int32_t{0});
     physicaldesk::Bay& physicalBay = physical->bays().add("Physical " + name);
     physicalBay.getAttributes().add("AssignedVirtualBay", bay.getReference());
     for (int k = 0; k < 6; ++k)
-      physicalBay.strips().add("Strip " + std::to_string(k + 1)).getAttributes().add("AssignedVirtualStrip",
-                                                                                     zelk::ItemReference());
+      physicalBay.strips()
+          .add("Strip " + std::to_string(k + 1))
+          .getAttributes()
+          .add("AssignedVirtualStrip", zelk::ItemReference());
   }
 
   virtualdesk::Bay& bay(const std::string& name) { return desk->bays().find(name); }
@@ -165,8 +173,13 @@ class StatesTest : public testing::Test {
     return desk->strips().find(strip).buttons().find(name).getAttributes().find("Value");
   }
   void assign(const std::string& bayName, int k, const std::string& strip) {
-    physical->bays().find("Physical " + bayName).strips().getAt(k).getAttributes().find("AssignedVirtualStrip").setValue(
-        strip.empty() ? zelk::ItemReference() : desk->strips().find(strip).getReference());
+    physical->bays()
+        .find("Physical " + bayName)
+        .strips()
+        .getAt(k)
+        .getAttributes()
+        .find("AssignedVirtualStrip")
+        .setValue(strip.empty() ? zelk::ItemReference() : desk->strips().find(strip).getReference());
   }
 
   void startFiles(const std::vector<std::string>& files) {
@@ -304,18 +317,18 @@ TEST_F(StatesTest, ReturnStateAlternatesAndAChangeToItselfKeepsIt) {
   EXPECT_EQ(machineOf.current().name(), "B");
   EXPECT_EQ(returned(), "A");
   EXPECT_EQ(value("Rovudivado 1", "TactronixStateMachine"), L"B");
-  EXPECT_EQ(logLines(), (std::vector<std::string>{logLine("Rovudivado 1", "A", "B"), logLine("Rovudivado 1", "A", "B"),
-                                                  logLine("Rovudivado 1", "B", "A"), logLine("Rovudivado 1", "A", "B")}));
+  EXPECT_EQ(logLines(),
+            (std::vector<std::string>{logLine("Rovudivado 1", "A", "B"), logLine("Rovudivado 1", "A", "B"),
+                                      logLine("Rovudivado 1", "B", "A"), logLine("Rovudivado 1", "A", "B")}));
 }
 
 TEST_F(StatesTest, ReturnStateTextOfATransitionAndTheStateNamedByAnAttribute) {
   Machine machine = twoStates();
   machine.bayEvents += event("OPEN", button("Open")) + event("MENU", button("Menu"));
-  machine.states =
-      state("A", transition({"NEXT"}, "B", {}, set("%", "C"))) +
-      state("B", transition({"BACK"}, "%") + transition({"OPEN"}, "%PreviousBayState%") +
-                     transition({"MENU"}, "C", {}, set("%", "%"))) +
-      state("C", transition({"BACK"}, "%"));
+  machine.states = state("A", transition({"NEXT"}, "B", {}, set("%", "C"))) +
+                   state("B", transition({"BACK"}, "%") + transition({"OPEN"}, "%PreviousBayState%") +
+                                  transition({"MENU"}, "C", {}, set("%", "%"))) +
+                   state("C", transition({"BACK"}, "%"));
   start(machine);
   const states::StatesImpl& machineOf = *engine->machine("Rovudivado 1", "TactronixStateMachine");
 
@@ -345,7 +358,8 @@ TEST_F(StatesTest, ReturnStateTextOfATransitionAndTheStateNamedByAnAttribute) {
 TEST_F(StatesTest, AStripChangeBackToTheParentIsDispatchedOnceMore) {
   Machine machine;
   machine.stripEvents = event("SELECT", button("Select"));
-  machine.states = state("Overview", transition({"SELECT"}, "Detail", {}, tag("StripIndex", tag("Attribute", "SelectedStripIndex")))) +
+  machine.states = state("Overview", transition({"SELECT"}, "Detail", {},
+                                                tag("StripIndex", tag("Attribute", "SelectedStripIndex")))) +
                    state("Detail", transition({"SELECT"}, "Overview"), "", "Overview");
   machine.defaultState = "Overview";
   start(machine);
@@ -369,8 +383,8 @@ TEST_F(StatesTest, AStripChangeBackToTheParentIsDispatchedOnceMore) {
 TEST_F(StatesTest, AFailingEntryTakesTheFallbackOrLeavesTheMachineWhereItWas) {
   Machine machine = twoStates();
   machine.bayEvents += event("OPEN", button("Open"));
-  const std::string failing = tag("VirtualStrip", tag("Attribute", "SelectedVirtualStrip") +
-                                                      tag("SourceAttributeName", "Selected Name"));
+  const std::string failing =
+      tag("VirtualStrip", tag("Attribute", "SelectedVirtualStrip") + tag("SourceAttributeName", "Selected Name"));
   machine.states = state("A", transition({"NEXT"}, "B") + transition({"OPEN"}, "D")) +
                    state("B", transition({"BACK"}, "A"), failing + set("Note", "entered B"), "", "C") +
                    state("C", transition({"BACK"}, "A"), set("TouchMode", "Fallback")) +
@@ -412,7 +426,8 @@ TEST_F(StatesTest, AChangeInsideAnEntryIsLoggedAfterTheOuterOneAndPublishedOnce)
 
   press("Rovudivado 1", "Next");
   EXPECT_EQ(published.values, (std::vector<std::wstring>{L"C"}));
-  EXPECT_EQ(logLines(), (std::vector<std::string>{logLine("Rovudivado 1", "A", "B"), logLine("Rovudivado 1", "B", "C")}));
+  EXPECT_EQ(logLines(),
+            (std::vector<std::string>{logLine("Rovudivado 1", "A", "B"), logLine("Rovudivado 1", "B", "C")}));
 }
 
 // Descriptions that loop end with a trace instead of running without end:
@@ -421,9 +436,10 @@ TEST_F(StatesTest, AChangeInsideAnEntryIsLoggedAfterTheOuterOneAndPublishedOnce)
 TEST_F(StatesTest, LoopsEndAtTheNestingBound) {
   Machine machine = twoStates();
   machine.bayEvents += event("PING", tag("AttributeCompare", tag("Attribute", "Level") + tag("Value", "*")));
-  machine.globalEvents =
-      event("PUBLISHED", tag("AttributeCompare", tag("Attribute", "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TactronixStateMachine") +
-                                                    tag("Value", "*")));
+  machine.globalEvents = event(
+      "PUBLISHED",
+      tag("AttributeCompare",
+          tag("Attribute", "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TactronixStateMachine") + tag("Value", "*")));
   machine.states = state("A", transition({"NEXT"}, "B") + transition({"BACK"}, "P")) +
                    state("B", transition({"PING"}, "C"), set("Level", "1")) +
                    state("C", transition({"PING"}, "B"), set("Level", "2")) +
@@ -475,12 +491,12 @@ TEST_F(StatesTest, TheBayIndexOfTheContextChoosesTheMachines) {
 
 TEST_F(StatesTest, ButtonCompareValuesAndAttributeComparesRaiseEvents) {
   Machine machine;
-  machine.bayEvents = event("PRESS", buttonValues("Next", "2")) + event("RELEASE", buttonValues("Back", "0|-1")) +
-                      event("MIXED", buttonValues("Open", "1|x|2")) + event("ODD", buttonValues("Menu", "3")) +
-                      event("NAMED", tag("AttributeCompare", tag("Attribute", "Note") + tag("Value", "*") +
-                                                               tag("Operation", "!="))) +
-                      event("EXACT", tag("AttributeCompare", tag("Attribute", "Selected Name") + tag("Value", "X") +
-                                                               tag("Operation", "!=")));
+  machine.bayEvents =
+      event("PRESS", buttonValues("Next", "2")) + event("RELEASE", buttonValues("Back", "0|-1")) +
+      event("MIXED", buttonValues("Open", "1|x|2")) + event("ODD", buttonValues("Menu", "3")) +
+      event("NAMED", tag("AttributeCompare", tag("Attribute", "Note") + tag("Value", "*") + tag("Operation", "!="))) +
+      event("EXACT",
+            tag("AttributeCompare", tag("Attribute", "Selected Name") + tag("Value", "X") + tag("Operation", "!=")));
   std::string counting;
   for (const char* name : {"PRESS", "RELEASE", "MIXED", "ODD", "NAMED", "EXACT"})
     counting += transition({name}, std::string("S ") + name);
@@ -500,15 +516,15 @@ TEST_F(StatesTest, ButtonCompareValuesAndAttributeComparesRaiseEvents) {
     const wchar_t* state;  // null: no change
   };
   for (const Case& row : std::vector<Case>{{"Next", 1, nullptr},
-                                            {"Next", 2, L"S PRESS"},
-                                            {"Back", 1, nullptr},
-                                            {"Back", -1, L"S RELEASE"},
-                                            {"Back", 0, L"S RELEASE"},
-                                            {"Open", 1, L"S MIXED"},
-                                            {"Open", 0, nullptr},
-                                            {"Open", 2, L"S MIXED"},
-                                            {"Menu", 3, nullptr},
-                                            {"Menu", 1, nullptr}}) {
+                                           {"Next", 2, L"S PRESS"},
+                                           {"Back", 1, nullptr},
+                                           {"Back", -1, L"S RELEASE"},
+                                           {"Back", 0, L"S RELEASE"},
+                                           {"Open", 1, L"S MIXED"},
+                                           {"Open", 0, nullptr},
+                                           {"Open", 2, L"S MIXED"},
+                                           {"Menu", 3, nullptr},
+                                           {"Menu", 1, nullptr}}) {
     attribute("Rovudivado 1", "TactronixStateMachine").setValue(std::wstring(L"-"));
     const std::size_t before = logLines().size();
     key("Rovudivado 1", row.key).setValue(row.value);
@@ -571,25 +587,36 @@ TEST_F(StatesTest, StripEventsFollowTheirStripTypeIndexAndGlobalCopies) {
 TEST_F(StatesTest, ConditionsAreEvaluatedInTheirOwnSet) {
   Machine machine = twoStates();
   machine.bayConditions =
-      tag("Condition", tag("Name", "On Last Bay") +
-                           tag("AttributeCompare", tag("Attribute", "Level") + tag("Value", "1"))) +
-      tag("Condition", tag("Name", "Not Named") +
-                           tag("AttributeCompare", tag("Attribute", "Note") + tag("Operation", "!=") + tag("Value", "x")));
+      tag("Condition",
+          tag("Name", "On Last Bay") + tag("AttributeCompare", tag("Attribute", "Level") + tag("Value", "1"))) +
+      tag("Condition",
+          tag("Name", "Not Named") +
+              tag("AttributeCompare", tag("Attribute", "Note") + tag("Operation", "!=") + tag("Value", "x")));
   machine.stripConditions =
       tag("Condition", tag("Name", "FX Displayed") +
                            tag("AttributeCompare", tag("Attribute", "Type") + tag("Value", "Bus")) +
                            tag("SourceName", "Mix L")) +
       tag("Condition", tag("Name", "Named Input") +
                            tag("AttributeCompare", tag("Attribute", "Type") + tag("Value", "Input")) +
-                           tag("SourceAttributeName", "Selected Name"));
+                           tag("SourceAttributeName", "Selected Name")) +
+      tag("Condition", tag("Name", "Unknown Source") +
+                           tag("AttributeCompare", tag("Attribute", "Type") + tag("Value", "Input")) +
+                           tag("SourceAttributeName", "No Such Attribute")) +
+      tag("Condition", tag("Name", "Unknown Strip") +
+                           tag("AttributeCompare", tag("Attribute", "Type") + tag("Value", "Input")) +
+                           tag("SourceName", "Mix Z"));
   machine.states = state("A", transition({"NEXT"}, "B", {"On Last Bay", "FX Displayed", "Misspelt"}) +
                                   transition({"BACK"}, "B", {"Not Named", "Named Input"})) +
-                   state("B", transition({"BACK"}, "A"));
+                   state("B", transition({"BACK"}, "A") + transition({"NEXT"}, "C", {"Unknown Source"}) +
+                                  transition({"NEXT"}, "C", {"Unknown Strip"})) +
+                   state("C", "");
   start(machine);
   press("Rovudivado 1", "Next");
   EXPECT_EQ(value("Rovudivado 1", "TactronixStateMachine"), L"A");
   attribute("Rovudivado 1", "Level").setValue(std::int32_t{1});
   press("Rovudivado 1", "Next");
+  EXPECT_EQ(value("Rovudivado 1", "TactronixStateMachine"), L"B");
+  press("Rovudivado 1", "Next");  // refused strip conditions are false
   EXPECT_EQ(value("Rovudivado 1", "TactronixStateMachine"), L"B");
   press("Rovudivado 1", "Back");
 
@@ -611,22 +638,22 @@ TEST_F(StatesTest, ActionsWriteTheirTargets) {
   const std::string checks = tag("Check", tag("Type", "StripHasAssignedChannel") + tag("Value", "")) +
                              tag("Check", tag("Type", "StripType") + tag("Value", "Input")) + set("Note", "input");
   machine.states =
-      state("Idle", transition({"SELECT"}, "Selected",  {},
-                               tag("StripIndex", tag("Attribute", "SelectedStripIndex")) +
-                                   tag("VirtualStrip", tag("Attribute", "SelectedVirtualStrip")) +
-                                   tag("VirtualStrip", tag("Attribute", "Selected Name") +
-                                                           tag("StripAttributeName", "Type")) +
-                                   set("VirtualDesk\\Bays\\Bay 1\\Attributes\\Note", "%virtualstrip% Graphic Equalizer") +
-                                   set("Level", "1") + tag("VirtualBay", tag("Attribute", "SelectedVirtualBay")))) +
+      state("Idle",
+            transition({"SELECT"}, "Selected", {},
+                       tag("StripIndex", tag("Attribute", "SelectedStripIndex")) +
+                           tag("VirtualStrip", tag("Attribute", "SelectedVirtualStrip")) +
+                           tag("VirtualStrip", tag("Attribute", "Selected Name") + tag("StripAttributeName", "Type")) +
+                           set("VirtualDesk\\Bays\\Bay 1\\Attributes\\Note", "%virtualstrip% Graphic Equalizer") +
+                           set("Level", "1") + tag("VirtualBay", tag("Attribute", "SelectedVirtualBay")))) +
       state("Selected",
             transition({"OPEN"}, "Input Only") +
-                transition({"NEXT"}, "Idle", {},
-                           tag("StripIndex", tag("Attribute", "Level")) +
-                               tag("VirtualStrip", tag("Attribute", "SelectedVirtualStrip") +
-                                                       tag("InvalidVirtualStrip", "")) +
-                               tag("VirtualBay", tag("Attribute", "SelectedVirtualBay") + tag("InvalidVirtualBay", "")) +
-                               tag("VirtualEffect", tag("Attribute", "SelectedVirtualEffect") +
-                                                        tag("SourceAttributeName", "Selected Effect")))) +
+                transition(
+                    {"NEXT"}, "Idle", {},
+                    tag("StripIndex", tag("Attribute", "Level")) +
+                        tag("VirtualStrip", tag("Attribute", "SelectedVirtualStrip") + tag("InvalidVirtualStrip", "")) +
+                        tag("VirtualBay", tag("Attribute", "SelectedVirtualBay") + tag("InvalidVirtualBay", "")) +
+                        tag("VirtualEffect", tag("Attribute", "SelectedVirtualEffect") +
+                                                 tag("SourceAttributeName", "Selected Effect")))) +
       state("Input Only", transition({"BACK"}, "Selected"), checks, "", "Refused") +
       state("Refused", transition({"BACK"}, "Selected"));
   machine.defaultState = "Idle";
@@ -718,9 +745,9 @@ TEST_F(StatesTest, SubstitutesAndRepeatedStatesShareTheIndex) {
 
 TEST_F(StatesTest, PathsIntoAbsentPlugInsAreSkippedAndBadPathsEndTheStart) {
   Machine machine = twoStates();
-  machine.states = state("A", transition({"NEXT"}, "B", {}, set("GraphicalUI\\Bays\\Bay 1\\Attributes\\Mode", "x"))) +
-                   state("B", transition({"BACK"}, "A"), set("GraphicalUI\\Bays\\Bay 1\\Attributes\\Mode", "y") +
-                                                             set("Note", "b"));
+  machine.states =
+      state("A", transition({"NEXT"}, "B", {}, set("GraphicalUI\\Bays\\Bay 1\\Attributes\\Mode", "x"))) +
+      state("B", transition({"BACK"}, "A"), set("GraphicalUI\\Bays\\Bay 1\\Attributes\\Mode", "y") + set("Note", "b"));
   machine.globalEvents = event("BACK", button("GraphicalUI\\Bays\\*\\Buttons\\Back\\Attributes\\Value"));
   plat::DebugOutputCapture trace;
   start(machine);
@@ -735,8 +762,8 @@ TEST_F(StatesTest, PathsIntoAbsentPlugInsAreSkippedAndBadPathsEndTheStart) {
 
   engine.reset();
   Machine bad = twoStates();
-  bad.states = state("A", transition({"NEXT"}, "B", {}, set("VirtualDesk\\Bays\\Nope\\Attributes\\Mode", "x"))) +
-               state("B", "");
+  bad.states =
+      state("A", transition({"NEXT"}, "B", {}, set("VirtualDesk\\Bays\\Nope\\Attributes\\Mode", "x"))) + state("B", "");
   EXPECT_THROW(start(bad), states::StatesStartError);
   Machine badName = twoStates();
   badName.states = state("A", "", set("No Such Attribute", "x"));
