@@ -83,6 +83,11 @@ class StatesRoad : public testing::Test {
     if (found == nullptr) throw std::runtime_error("no attribute " + path);
     return *found;
   }
+  // A knob's value as a list, whether the attribute holds one long or one per bay.
+  static zelk::LongArray values(const zelk::Attribute& attribute) {
+    if (attribute.getType() == zelk::kTypeLongArray) return attribute.getValueAsLongArray();
+    return {attribute.getValueAsLong()};
+  }
   std::size_t logLines() {
     const auto text = plat::fs::readFile(host_->plugins().getValue(L"DataDirectory") + L"\\Logfiles\\States.log");
     std::size_t lines = 0;
@@ -131,19 +136,27 @@ TEST_F(StatesRoad, TheMenuKeyOfTheSurfaceMovesTheControlBaysMachine) {
 TEST_F(StatesRoad, TheEffectPageRepointsTheControlBaysEncoders) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NE(host_->getPlugin(L"States"), nullptr);
+  // The control bay's bank of input channels.
+  zelk::Attribute& bank = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Rovudivado A\\Attributes\\Value");
+  bank.setValue(std::int32_t{1});
+  bank.setValue(std::int32_t{0});
+  zelktest::pumpUntil([] { return false; }, 300ms);
   const std::string strip = "PhysicalDesk\\Bays\\Rovudivado 1\\Strips\\Strip 1";
   zelk::GenericItem* shown = at(strip + "\\Attributes\\AssignedVirtualStrip").getValueAsItemReference().getItem();
   ASSERT_NE(shown, nullptr);
   zelk::Attribute& knob =
       at("VirtualDesk\\Strips\\" + shown->getName() + "\\Knobs\\Tactronix Knob 1\\Attributes\\Value");
   zelk::Attribute& physical = at(strip + "\\Knobs\\TACTRONIX 1\\Attributes\\Value");
-  std::int32_t before = knob.getValueAsLong();
-  std::int32_t turned = physical.getValueAsLong();
+  zelk::LongArray before = values(knob);
+  zelk::LongArray turned = values(physical);
   type("turn 4 1/TACTRONIX 1 3");
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return physical.getValueAsLong() != turned; }, 10s))
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return values(physical) != turned; }, 10s))
       << "the turn did not reach the physical desk";
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return knob.getValueAsLong() != before; }, 5s))
-      << "in the default state the encoder does not turn the channel's touch-screen knob";
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return values(knob) != before; }, 5s))
+      << "in the default state the encoder does not turn the touch-screen knob of " << shown->getName() << " ("
+      << plat::toUtf8(shown->getAttributes().find("Type").getValueAsString()) << "), mode "
+      << plat::toUtf8(at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TouchMappingMode").getValueAsString())
+      << ", physical " << values(physical).back();
 
   for (const char* key : {"Menu", "Menu FX", "Select Effect 1"}) {
     zelk::Attribute& value =
@@ -153,12 +166,12 @@ TEST_F(StatesRoad, TheEffectPageRepointsTheControlBaysEncoders) {
   }
   ASSERT_EQ(at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TactronixStateMachine").getValueAsString(),
             L"Menu - FX - Selected");
-  before = knob.getValueAsLong();
-  turned = physical.getValueAsLong();
-  type("turn 4 1/TACTRONIX 1 3");
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return physical.getValueAsLong() != turned; }, 10s));
+  before = values(knob);
+  turned = values(physical);
+  type("turn 4 1/TACTRONIX 1 -2");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return values(physical) != turned; }, 10s));
   zelktest::pumpUntil([] { return false; }, 300ms);
-  EXPECT_EQ(knob.getValueAsLong(), before) << "the effect page left the encoder on the channel";
+  EXPECT_EQ(values(knob), before) << "the effect page left the encoder on the channel";
 }
 
 }  // namespace
