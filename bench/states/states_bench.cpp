@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,6 +94,14 @@ void keepFigures() {
   MenuKey key = menuKey(host);
   zelk::Plugin* plugin = host.getPlugin(L"States");
   if (key.ready() && plugin != nullptr) {
+    // Only a key that moves the machine counts.
+    const std::wstring before = key.machine->getValueAsString();
+    key.press();
+    if (key.machine->getValueAsString() == before) {
+      std::fprintf(stderr, "states_bench: the Menu key moves no machine\n");
+      host.stop();
+      return;
+    }
     std::vector<double> presses;
     for (int i = 0; i < 5000; ++i) {
       const Clock::time_point began = Clock::now();

@@ -12,7 +12,8 @@
 - every transition's event is an event of the machine;
 - a button compared with one value compares with -1, 1 or 2; a Check is of
   one of the three kinds;
-- per model, on every bay the machine applies to: every button is one of the
+- per model, on every bay the machine applies to: the bay template declares
+  the machine's attribute (others read it from their start); every button is one of the
   bay template's, every relative attribute one of its attributes, every full
   path resolves (status paths in the model's status tree, virtual-bay
   attributes on the bay template; the touch screens' paths are left to their
@@ -185,6 +186,9 @@ def check_model(folder, system, model, templates, modes, faults):
                         faults.append(f"{name}: it starts in {start}, not in '{default}'")
             for template in applied:
                 where = f"{name} on the bay template '{template}'"
+                if machine_name not in templates[template]["Attributes"]:
+                    faults.append(f"{where}: the bay template does not declare the machine's attribute "
+                                  f"'{machine_name}', which other plug-ins read")
                 for tag, section in event_sections(machine, model):
                     for event in children(section, "Event", model):
                         for button in children(event, "Button", model):

@@ -369,7 +369,6 @@ ActionList::ActionList(const xml::Node& actions, zelk::GenericItem& bay, StatesC
         continue;
       }
       actions_.push_back(std::make_unique<CheckAction>(check, value));
-      canFail_ = true;
       continue;
     }
     const std::string targetName = childText(*node, "Attribute");
@@ -402,7 +401,6 @@ ActionList::ActionList(const xml::Node& actions, zelk::GenericItem& bay, StatesC
         name = &bayAttribute(bay, childText(*node, "SourceAttributeName"));
       const std::string stripAttribute =
           hasChild(*node, "StripAttributeName") ? childText(*node, "StripAttributeName") : std::string();
-      if (!invalid && reference == nullptr) canFail_ = true;
       if (target != nullptr)
         actions_.push_back(std::make_unique<VirtualStripAction>(*target, invalid, reference, name, stripAttribute,
                                                                 context.virtualDesk.strips()));
@@ -414,7 +412,6 @@ ActionList::ActionList(const xml::Node& actions, zelk::GenericItem& bay, StatesC
       const zelk::Attribute* name = nullptr;
       if (!invalid && hasChild(*node, "SourceAttributeName")) {
         name = &bayAttribute(bay, childText(*node, "SourceAttributeName"));
-        canFail_ = true;
       }
       if (target != nullptr)
         actions_.push_back(

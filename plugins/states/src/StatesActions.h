@@ -111,19 +111,14 @@ class ActionList {
   // sets the return-state text; an action whose target lies in a plug-in
   // that is not loaded is left out.
   ActionList(const xml::Node& actions, zelk::GenericItem& bay, StatesContext& context);
-  ActionList() = default;
   // Runs the actions in order; the first that fails ends the run with false.
   bool execute(Event& event);
   const std::string& returnState() const { return returnState_; }
   std::size_t size() const { return actions_.size(); }
-  // Whether an action of the list can fail (a check, a strip or effect taken
-  // from a bay attribute or from the event).
-  bool canFail() const { return canFail_; }
 
  private:
   std::vector<std::unique_ptr<Action>> actions_;
   std::string returnState_;
-  bool canFail_ = false;
 };
 
 }  // namespace states

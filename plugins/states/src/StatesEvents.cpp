@@ -8,6 +8,7 @@
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/Node.h"
 #include "zelk/Collection.h"
+#include "zelk/Exception.h"
 #include "zelk/HandlerGuard.h"
 #include "zelk/Plugins.h"
 #include "zelk/SearchImpl.h"
