@@ -316,7 +316,6 @@ PhysicalBay::PhysicalBay(const xml::Node& machine, zelk::GenericItem& physicalBa
   bayEvents_->subscribe(this);
   if (machine.hasNode(std::string("GlobalBayEvents")))
     globalBays.add(readBayEvents(*machine.findNode(std::string("GlobalBayEvents")), assigned, context));
-  globalBays.enrol(this);
   const std::vector<StripEventPrototype> prototypes =
       readStripEventPrototypes(*machine.findNode(std::string("StripEvents")), context);
   std::vector<StripEventPrototype> globalPrototypes;
@@ -332,6 +331,8 @@ PhysicalBay::PhysicalBay(const xml::Node& machine, zelk::GenericItem& physicalBa
         globalStrips.add(std::make_unique<StripEvents>(globalPrototypes, stripIndex, strip));
     }
   }
+  // Enrolled once nothing can fail: a bay left half-built is never told.
+  globalBays.enrol(this);
   globalStrips.enrol(this);
 }
 

@@ -71,12 +71,13 @@ struct Machine {
   std::string defaultState = "A";
   std::string states;
   std::string extra;  // attributes of the StateMachine element
+  bool withStripEvents = true;
 
   std::string render() const {
     std::string text = "<StateMachine" + extra + ">" + tag("Name", name) + bayTypes +
                        tag("GlobalEvents", globalEvents) + tag("BayEvents", bayEvents);
     if (!globalBayEvents.empty()) text += tag("GlobalBayEvents", globalBayEvents);
-    text += tag("StripEvents", stripEvents);
+    if (withStripEvents) text += tag("StripEvents", stripEvents);
     if (!globalStripEvents.empty()) text += tag("GlobalStripEvents", globalStripEvents);
     text += tag("VirtualStripEvents", virtualStripEvents) + tag("BayConditions", bayConditions) +
             tag("StripConditions", stripConditions) + tag("States", tag("DefaultState", defaultState) + states);
@@ -727,6 +728,23 @@ TEST_F(StatesTest, FaultyDescriptionsRefuseTheirMachine) {
     EXPECT_EQ(engine->machine("Rovudivado 1", "TactronixStateMachine"), nullptr) << row.what;
     EXPECT_NE(engine->machine("Rovudivado 1", "Good"), nullptr) << row.what;
   }
+}
+
+// A physical bay left half-built (its StripEvents missing) after it handed
+// its global bay events over is never told of them.
+TEST_F(StatesTest, AHalfBuiltPhysicalBayIsLeftOutWhole) {
+  Machine broken = twoStates();
+  broken.name = "Broken";
+  broken.globalBayEvents = event("NEXT", button("Open"));
+  broken.withStripEvents = false;
+  startFiles({file({broken, twoStates()})});
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(L"'Broken'"), std::wstring::npos);
+  EXPECT_NE(reports[0].find(L"lacks a required element"), std::wstring::npos);
+  EXPECT_EQ(engine->machine("Rovudivado 1", "Broken"), nullptr);
+  press("Rovudivado 1", "Open");
+  press("Rovudivado 1", "Next");
+  EXPECT_EQ(value("Rovudivado 1", "TactronixStateMachine"), L"B");
 }
 
 TEST_F(StatesTest, SubstitutesAndRepeatedStatesShareTheIndex) {
