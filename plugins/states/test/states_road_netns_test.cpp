@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +26,7 @@
 #include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
 #include "zelktest/scratch_folder.h"
+#include "zelktest/surface_simulator.h"
 
 namespace {
 
@@ -46,17 +44,8 @@ class StatesRoad : public testing::Test {
     std::string why;
     core_ = std::make_unique<coresim::CoreSimulator>(coresim::CoreSimulator::Options{});
     ASSERT_TRUE(core_->start(&why)) << why;
-    folder_ = scratch_.path() / "surface";
-    stdfs::create_directories(folder_);
-    ASSERT_EQ(::mkfifo((folder_ / "commands").c_str(), 0600), 0);
-    commands_ = ::open((folder_ / "commands").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(commands_, 0);
-    surface_ = std::make_unique<zelktest::ChildProcess>(
-        std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" --model \"$2\" --socket \"$1\" <\"$1/commands\"",
-                                 (outFolder() / "ZelkSurfaceSim").string(), folder_.string(), "di6"},
-        zelktest::programEnvironment(scratch_.path()), scratch_.path() / "surface.out");
-    ASSERT_TRUE(zelktest::eventually([&] { return stdfs::exists(folder_ / "port0"); }, 10s));
-    setenv("ZELK_SURFACE_SIMULATOR", folder_.c_str(), 1);
+    surface_ = std::make_unique<zelktest::SurfaceSimulator>(outFolder(), scratch_.path(), "di6");
+    ASSERT_TRUE(surface_->started());
     host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), L"Di6",
                                                       scratch_.path() / "appdata");
   }
@@ -64,20 +53,12 @@ class StatesRoad : public testing::Test {
   void TearDown() override {
     if (host_) host_->stop([] { zelktest::pumpMessages(); });
     host_.reset();
-    unsetenv("ZELK_SURFACE_SIMULATOR");
     if (core_) core_->stop();
-    if (commands_ >= 0) {
-      type("quit");
-      ::close(commands_);
-    }
-    if (surface_) surface_->end(SIGTERM, 5s);
+    surface_.reset();
     if (HasFailure()) std::cout << "ZelkSurfaceSim:\n" << zelktest::fileText(scratch_.path() / "surface.out");
   }
 
-  void type(const std::string& line) {
-    const std::string text = line + "\n";
-    ASSERT_EQ(::write(commands_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
+  void type(const std::string& line) { ASSERT_TRUE(surface_->type(line)); }
   zelk::Attribute& at(const std::string& path) {
     zelk::Attribute* found = host_->getAttribute(path);
     if (found == nullptr) throw std::runtime_error("no attribute " + path);
@@ -98,9 +79,7 @@ class StatesRoad : public testing::Test {
   }
 
   zelktest::ScratchFolder scratch_{"states-road"};
-  stdfs::path folder_;
-  int commands_ = -1;
-  std::unique_ptr<zelktest::ChildProcess> surface_;
+  std::unique_ptr<zelktest::SurfaceSimulator> surface_;
   std::unique_ptr<coresim::CoreSimulator> core_;
   std::unique_ptr<zelkhost::InProcessHost> host_;
 };
