@@ -10,7 +10,8 @@
 // - WordFloor/<model>: the same placement and image over plain arrays of the
 //   same fields and values, the floor the table is measured against.
 // Each iteration of Initialise starts the plug-ins afresh (a core is laid out
-// once); the table's iterations share one started host. The ratio
+// once); a model's word cases share one started host with its core laid
+// out, Ke7k's the one its Initialise laid out last. The ratio
 // WordTable / WordFloor is printed per model at the end.
 
 #include <benchmark/benchmark.h>
@@ -18,60 +19,60 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/Core.h"
 #include "coredriver/Words.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
-#include "zelkhost/InProcessHost.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::vector<std::wstring> kModules = {L"ZelkXml.so",    L"ZelkMixer.so",       L"ZelkTables.so",
                                             L"ZelkStatus.so", L"ZelkMessageLog.so",  L"ZelkEvents.so",
                                             L"ZelkCore.so",   L"ZelkTreeFactory.so", L"ZelkBusAssign.so"};
 
-std::wstring programFolder() { return plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")); }
-
-fs::path scratch() { return fs::temp_directory_path() / ("zelk-shipped-core-bench-" + std::to_string(getpid())); }
-
-// The host with the core's plug-ins started for the model; null with the
-// reason on the state when the core did not start.
-std::unique_ptr<zelkhost::InProcessHost> startCore(benchmark::State& state, const std::wstring& model) {
-  auto host = std::make_unique<zelkhost::InProcessHost>(programFolder(), model, scratch(), kModules);
-  if (core::findCore(host->plugins()) == nullptr) {
+// The program's host with the core's plug-ins started for the model: the
+// one started before for it, or, when `fresh` or for another model, a new
+// one. Null with the reason on the state when the core did not start.
+zelkbench::ScratchHost* startCore(benchmark::State& state, const std::wstring& model, bool fresh) {
+  if (fresh) zelkbench::stopSharedHost();
+  zelkbench::ScratchHost& host = zelkbench::sharedHost("zelk-shipped-core-bench", model, kModules);
+  if (core::findCore(host.plugins()) == nullptr) {
     state.SkipWithError("the core did not start");
     return nullptr;
   }
-  return host;
+  return &host;
 }
 
+// Each run lays out a new core; the last one stays for the word table's
+// cases of the model.
 void BM_Initialise(benchmark::State& state, const std::wstring& model) {
   std::int32_t words = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<zelkhost::InProcessHost> host = startCore(state, model);
+    zelkbench::ScratchHost* host = startCore(state, model, true);
     if (host == nullptr) break;
     core::Core& root = *core::findCore(host->plugins());
     state.ResumeTiming();
     words = root.initialise(host->plugins());
-    state.PauseTiming();
-    host.reset();
-    state.ResumeTiming();
   }
   state.counters["words"] = words;
-  fs::remove_all(scratch());
+}
+
+// The model's core laid out: by an earlier case on the shared host, or now.
+core::Core* initialisedCore(benchmark::State& state, const std::wstring& model) {
+  zelkbench::ScratchHost* host = startCore(state, model, false);
+  if (host == nullptr) return nullptr;
+  core::Core* root = core::findCore(host->plugins());
+  if (!root->isInitialised()) root->initialise(host->plugins());
+  return root;
 }
 
 // The table's input in plain arrays: per parameter its field and value.
@@ -111,10 +112,9 @@ std::size_t placePlain(const std::vector<PlainField>& fields, std::int32_t words
 }
 
 void BM_WordTable(benchmark::State& state, const std::wstring& model) {
-  std::unique_ptr<zelkhost::InProcessHost> host = startCore(state, model);
-  if (host == nullptr) return;
-  core::Core& root = *core::findCore(host->plugins());
-  root.initialise(host->plugins());
+  core::Core* core = initialisedCore(state, model);
+  if (core == nullptr) return;
+  core::Core& root = *core;
   std::size_t parameters = 0;
   std::size_t words = 0;
   for (auto _ : state) {
@@ -125,15 +125,12 @@ void BM_WordTable(benchmark::State& state, const std::wstring& model) {
   }
   state.counters["words"] = static_cast<double>(words);
   state.counters["parameters"] = static_cast<double>(parameters);
-  host.reset();
-  fs::remove_all(scratch());
 }
 
 void BM_WordFloor(benchmark::State& state, const std::wstring& model) {
-  std::unique_ptr<zelkhost::InProcessHost> host = startCore(state, model);
-  if (host == nullptr) return;
-  core::Core& root = *core::findCore(host->plugins());
-  root.initialise(host->plugins());
+  core::Core* core = initialisedCore(state, model);
+  if (core == nullptr) return;
+  core::Core& root = *core;
   const std::vector<PlainField> fields = plainFields(root.wordLayout());
   const std::int32_t wordCount = root.wordLayout().wordCount;
   std::size_t words = 0;
@@ -144,8 +141,6 @@ void BM_WordFloor(benchmark::State& state, const std::wstring& model) {
     benchmark::DoNotOptimize(image.data());
   }
   state.counters["words"] = static_cast<double>(words);
-  host.reset();
-  fs::remove_all(scratch());
 }
 
 // The models with a DSP core: the USB consoles and the network consoles.
@@ -159,7 +154,8 @@ void registerAll() {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(zelkbench::count(5));
   }
-  for (const std::wstring& model : {std::wstring(L"Di6"), std::wstring(L"Ke7k")}) {
+  // Ke7k first: its word cases share the core Initialise laid out last.
+  for (const std::wstring& model : {std::wstring(L"Ke7k"), std::wstring(L"Di6")}) {
     const std::string name = plat::toUtf8(model);
     benchmark::RegisterBenchmark(("WordTable/" + name).c_str(), BM_WordTable, model)
         ->Unit(benchmark::kMillisecond)

@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,9 +29,9 @@
 #include "zelk/DynamicCollection.h"
 #include "zelk/HashBytes.h"
 #include "zelk/Item.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
-#include "zelkhost/InProcessHost.h"
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Smoke.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ const wchar_t* const kTreePlugins[] = {L"Status",       L"Mixer",          L"Vir
                                        L"PhysicalDesk", L"ControlMapping", L"Core"};
 
 struct Model {
-  std::unique_ptr<zelkhost::InProcessHost> host;
+  std::unique_ptr<zelkbench::ScratchHost> host;
   std::vector<hashlookup::IndexedTree> trees;
   std::vector<const zelk::Attribute*> attributes;
   std::vector<std::uint64_t> hashes;  // of the attributes, in their order
@@ -70,17 +69,14 @@ std::size_t countItems(const zelk::GenericItem& item) {
 Model& ke7k() {
   static Model model = [] {
     Model m;
-    const std::wstring folder = plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR"));
-    const std::filesystem::path appData = std::filesystem::temp_directory_path() / "hashlookup_bench";
-    std::filesystem::create_directories(appData);
     std::vector<std::wstring> modules;
     for (const wchar_t* name : {L"Xml", L"Events", L"MessageLog", L"Status", L"Tables", L"Mixer", L"VirtualDesk",
                                 L"PhysicalDesk", L"ControlMapping", L"Core", L"BusAssign", L"TreeFactory"}) {
       modules.push_back(std::wstring(L"Zelk") + name + L".so");
     }
-    m.host = std::make_unique<zelkhost::InProcessHost>(folder, L"Ke7k", appData, modules);
+    m.host = std::make_unique<zelkbench::ScratchHost>("hashlookup-bench", L"Ke7k", modules);
     for (const wchar_t* name : kTreePlugins) {
-      zelk::Plugin* plugin = m.host->getPlugin(name);
+      zelk::Plugin* plugin = m.host->host().getPlugin(name);
       if (plugin != nullptr && plugin->getRoot() != nullptr) {
         m.trees.push_back({name, plugin->getRoot()});
         collect(*plugin->getRoot(), m.attributes);
@@ -202,8 +198,8 @@ void HashBytes_200(benchmark::State& state) {
     benchmark::DoNotOptimize(hashBytes(bytes.data(), bytes.size(), 0));
 }
 
-BENCHMARK(Index)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(IndexAnchorWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Index)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(5));
+BENCHMARK(IndexAnchorWalk)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(5));
 BENCHMARK(AttributeHash);
 BENCHMARK(HashToAttribute);
 BENCHMARK(AnchorUnorderedMap);
@@ -216,7 +212,7 @@ BENCHMARK(HashBytes_200);
 
 int main(int argc, char** argv) {
   return zelkbench::runWithRatios(argc, argv,
-                                  {{"Index/iterations:5", "IndexAnchorWalk/iterations:5"},
+                                  {{"Index", "IndexAnchorWalk"},
                                    {"AttributeHash", "AnchorUnorderedMap"},
                                    {"HashToAttribute", "AnchorUnorderedMap"},
                                    {"Path", "PathAnchorWiden"},

@@ -16,34 +16,26 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "isolation/Isolation.h"
-#include "platform/text.h"
-#include "zelk_test_env.h"
 #include "zelkbench/ChildRun.h"
 #include "zelkbench/Ratios.h"
-#include "zelkhost/InProcessHost.h"
-
-extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Smoke.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const wchar_t* const kModel = L"Ke7k";
-
-std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
 double processCpuMs() {
   timespec now{};
@@ -88,19 +80,13 @@ std::size_t countItems(const zelk::GenericItem& item, std::size_t& attributes) {
 class Setting {
  public:
   Setting()
-      : appData_(fs::temp_directory_path() / ("isolation-bench-" + std::to_string(getpid()))),
-        host_(plat::fromUtf8(outFolder()), kModel, appData_,
+      : host_("isolation-bench", kModel,
               std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMixer.so", L"ZelkTreeFactory.so"}) {
     zelk::Plugin* plugin = nullptr;
     GetPlugin(&plugin);
     plugin_ = dynamic_cast<isolation::ZelkIsolation*>(plugin);
   }
-  ~Setting() {
-    plugin_->release();
-    host_.stop();
-    std::error_code ignored;
-    fs::remove_all(appData_, ignored);
-  }
+  ~Setting() { plugin_->release(); }
 
   // One start, measured; the model stays until the next stop.
   Figures start() {
@@ -124,8 +110,7 @@ class Setting {
   void stop() { plugin_->stop(); }
 
  private:
-  fs::path appData_;
-  zelkhost::InProcessHost host_;
+  zelkbench::ScratchHost host_;
   isolation::ZelkIsolation* plugin_ = nullptr;
 };
 
@@ -167,7 +152,7 @@ void BM_FirstStart(benchmark::State& state) {
   }
   report(state, runs, "first start");
 }
-BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 
 void BM_LaterStart(benchmark::State& state) {
   Setting setting;
@@ -182,7 +167,7 @@ void BM_LaterStart(benchmark::State& state) {
   setting.stop();
   report(state, runs, "later start");
 }
-BENCHMARK(BM_LaterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaterStart)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(5));
 
 // The figures against what they are held to (below 1: within it).
 const std::vector<zelkbench::Limit> kLimits = {{"first start cpu_ms", 800.0},

@@ -18,12 +18,10 @@
 
 #include <benchmark/benchmark.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,14 +34,11 @@
 #include "zelk_test_env.h"
 #include "zelkbench/FaderRoad.h"
 #include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
-#include "zelkhost/InProcessHost.h"
-
-extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
@@ -127,14 +122,13 @@ double processCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Ke7k with the plug-ins map logic names and the ones that fill their trees.
+// Ke7k with the plug-ins map logic names and the ones that fill their trees,
+// shared by the cases below: the start measured on it, then map logic
+// started on it for the dynamic links' figures.
+zelkbench::ScratchHost& ke7kHost() { return zelkbench::sharedHost("maplogic-bench", L"Ke7k", zelkbench::kDeskModules); }
+
 void BM_StartOnKe7k(benchmark::State& state) {
-  const fs::path appData = fs::temp_directory_path() / ("maplogic-bench-" + std::to_string(getpid()));
-  zelkhost::InProcessHost host(
-      plat::fromUtf8(outFolder()), L"Ke7k", appData,
-      std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
-                                L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
-                                L"ZelkTreeFactory.so", L"ZelkBusAssign.so", L"ZelkRizeDuzuvu.so"});
+  zelkhost::InProcessHost& host = ke7kHost().host();
   zelk::Plugin* plugin = nullptr;
   GetPlugin(&plugin);
   auto* mapLogic = dynamic_cast<maplogic::ZelkMapLogic*>(plugin);
@@ -156,9 +150,6 @@ void BM_StartOnKe7k(benchmark::State& state) {
     mapLogic->stop();
   }
   plugin->release();
-  host.stop();
-  std::error_code ignored;
-  fs::remove_all(appData, ignored);
   if (cpu.empty()) return;
   std::sort(cpu.begin(), cpu.end());
   state.counters["cpu_ms_median"] = cpu[cpu.size() / 2];
@@ -167,38 +158,11 @@ void BM_StartOnKe7k(benchmark::State& state) {
 }
 BENCHMARK(BM_StartOnKe7k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(5));
 
-// Ke7k's host with map logic started on it, for the dynamic links' figures.
-class StartedKe7k {
- public:
-  StartedKe7k()
-      : appData_(fs::temp_directory_path() / ("maplogic-bench-dynamic-" + std::to_string(getpid()))),
-        host_(
-            plat::fromUtf8(outFolder()), L"Ke7k", appData_,
-            std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
-                                      L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
-                                      L"ZelkTreeFactory.so", L"ZelkBusAssign.so", L"ZelkRizeDuzuvu.so"}) {
-    GetPlugin(&plugin_);
-    mapLogic_ = dynamic_cast<maplogic::ZelkMapLogic*>(plugin_);
-    started_ = mapLogic_ != nullptr && mapLogic_->start(host_.plugins());
-  }
-  ~StartedKe7k() {
-    if (started_) mapLogic_->stop();
-    if (plugin_ != nullptr) plugin_->release();
-    host_.stop();
-    std::error_code ignored;
-    fs::remove_all(appData_, ignored);
-  }
-  bool started() const { return started_; }
-  maplogic::MapLogic& service() { return mapLogic_->mapLogic(); }
-  zelkhost::InProcessHost& host() { return host_; }
-
- private:
-  fs::path appData_;
-  zelkhost::InProcessHost host_;
-  zelk::Plugin* plugin_ = nullptr;
-  maplogic::ZelkMapLogic* mapLogic_ = nullptr;
-  bool started_ = false;
-};
+// Map logic started on the Ke7k above, for the dynamic links' figures.
+zelkbench::StartedPlugin<maplogic::ZelkMapLogic>& startedKe7k() {
+  static zelkbench::StartedPlugin<maplogic::ZelkMapLogic> started(ke7kHost());
+  return started;
+}
 
 double keepMedian(std::vector<double>& samples, const std::string& name) {
   if (samples.empty()) return 0;
@@ -209,8 +173,8 @@ double keepMedian(std::vector<double>& samples, const std::string& name) {
 }
 
 void BM_DestinationArrayRetarget(benchmark::State& state) {
-  StartedKe7k ke7k;
-  zelk::Attribute* destination = ke7k.started() ? ke7k.host().getAttribute(
+  auto& ke7k = startedKe7k();
+  zelk::Attribute* destination = ke7k.started() ? ke7k.attribute(
                                                       "VirtualDesk\\Strips\\1\\Buttons\\Tactronix Button "
                                                       "1\\Attributes\\Destination")
                                                 : nullptr;
@@ -221,6 +185,7 @@ void BM_DestinationArrayRetarget(benchmark::State& state) {
   const zelk::StringArray names[2] = {
       {L"Mute", L"EQ On/Off", L"Compressor On/Off", L"Limiter On/Off", L"Insert On/Off"},
       {L"Delay On/Off", L"Gate On/Off", L"Phase", L"48V", L"Pan On/Off"}};
+  const zelk::StringArray before = destination->getValueAsStringArray();
   std::vector<double> samples;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -230,13 +195,14 @@ void BM_DestinationArrayRetarget(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     samples.push_back(microseconds(end - begin));
   }
+  destination->setValue(before);
   state.counters["median_us"] = keepMedian(samples, "destination array retarget median_us");
 }
 BENCHMARK(BM_DestinationArrayRetarget)->UseManualTime()->Iterations(zelkbench::count(20000));
 
 void BM_DynamicFaderElement(benchmark::State& state) {
-  StartedKe7k ke7k;
-  mixer::Mixer* mixer = ke7k.started() ? mixer::findMixer(ke7k.host().plugins()) : nullptr;
+  auto& ke7k = startedKe7k();
+  mixer::Mixer* mixer = ke7k.started() ? mixer::findMixer(ke7k.plugins()) : nullptr;
   if (mixer == nullptr) {
     state.SkipWithError("no started map logic");
     return;
@@ -245,7 +211,7 @@ void BM_DynamicFaderElement(benchmark::State& state) {
   zelk::Attribute& value = fader.add("Value", zelk::LongArray(5, 0));
   zelk::Attribute& destination = fader.add("Destination", zelk::StringArray(5));
   mixer::Channel& input = mixer->channels().find("1");
-  const auto link = maplogic::createDynamicFaderLink(ke7k.service(), value, destination, input);
+  const auto link = maplogic::createDynamicFaderLink(ke7k.plugin().mapLogic(), value, destination, input);
   destination.setValueAt(0, std::wstring(L"Level"));
   zelk::Attribute& level =
       input.functions().find("Fader").parameters().find("Level").getAttributes().find("AudioValue");

@@ -8,26 +8,18 @@
 // time.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "maplogic/MapLogic.h"
 #include "mixer/Mixer.h"
-#include "platform/text.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
-#include "zelkhost/InProcessHost.h"
-
-extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the cases are held to, in seconds (below 1: within it).
 const std::vector<zelkbench::Limit> kLimits = {{"BM_ShowLoadVcaAssign", 50e-3}, {"BM_VcaLevelTo64Members", 300e-6}};
@@ -35,45 +27,23 @@ const std::vector<zelkbench::Limit> kLimits = {{"BM_ShowLoadVcaAssign", 50e-3}, 
 // Ke7k with map logic started on it, for the life of the program.
 class Ke7k {
  public:
-  Ke7k()
-      : appData_(fs::temp_directory_path() / ("maplogic-vca-bench-" + std::to_string(getpid()))),
-        host_(
-            plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", appData_,
-            std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
-                                      L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
-                                      L"ZelkTreeFactory.so", L"ZelkBusAssign.so", L"ZelkRizeDuzuvu.so"}) {
-    GetPlugin(&plugin_);
-    auto* mapLogic = dynamic_cast<maplogic::ZelkMapLogic*>(plugin_);
-    started_ = mapLogic != nullptr && mapLogic->start(host_.plugins());
-    mixer_ = mixer::findMixer(host_.plugins());
-    if (mixer_ == nullptr) return;
-    for (std::size_t i = 0; i < mixer_->channels().getCount(); ++i) {
-      mixer::Channel& channel = mixer_->channels().getAt(i);
+  Ke7k() : started_("maplogic-vca-bench", L"Ke7k", zelkbench::kDeskModules) {
+    mixer::Mixer* mixer = mixer::findMixer(started_.plugins());
+    if (mixer == nullptr) return;
+    for (std::size_t i = 0; i < mixer->channels().getCount(); ++i) {
+      mixer::Channel& channel = mixer->channels().getAt(i);
       const zelk::Attribute* type = channel.getAttributes().lookup("Type");
       if (type != nullptr && type->getValueAsString() == L"Input") inputs.push_back(&channel);
       if (type != nullptr && type->getValueAsString() == L"VCA") vcas.push_back(&channel);
     }
   }
-  ~Ke7k() {
-    if (plugin_ != nullptr) {
-      plugin_->stop();
-      plugin_->release();
-    }
-    host_.stop();
-    std::error_code ignored;
-    fs::remove_all(appData_, ignored);
-  }
-  bool ready() const { return started_ && inputs.size() == 128 && vcas.size() == 16; }
+  bool ready() const { return started_.started() && inputs.size() == 128 && vcas.size() == 16; }
 
   std::vector<mixer::Channel*> inputs;
   std::vector<mixer::Channel*> vcas;
 
  private:
-  fs::path appData_;
-  zelkhost::InProcessHost host_;
-  zelk::Plugin* plugin_ = nullptr;
-  mixer::Mixer* mixer_ = nullptr;
-  bool started_ = false;
+  zelkbench::StartedPlugin<maplogic::ZelkMapLogic> started_;
 };
 
 Ke7k& ke7k() {

@@ -9,10 +9,8 @@
 // time.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,58 +19,31 @@
 #include "events/TimerEvent.h"
 #include "events/ZelkEvents.h"
 #include "metering/ZelkMetering.h"
-#include "platform/text.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
-#include "zelkhost/InProcessHost.h"
-
-extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::vector<zelkbench::Limit> kLimits = {{"BM_TickEveryTickingLink", 500e-6}, {"MeterUpdatePerLink", 1e-6}};
 
 // Ke7k with metering started on it, for the life of the program.
 class Ke7k {
  public:
-  Ke7k()
-      : appData_(fs::temp_directory_path() / ("metering-bench-" + std::to_string(getpid()))),
-        host_(
-            plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", appData_,
-            std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
-                                      L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
-                                      L"ZelkTreeFactory.so", L"ZelkBusAssign.so", L"ZelkRizeDuzuvu.so"}) {
-    GetPlugin(&plugin_);
-    auto* plugin = dynamic_cast<metering::ZelkMetering*>(plugin_);
-    started_ = plugin != nullptr && plugin->start(host_.plugins());
-    if (!started_) return;
-    metering = &plugin->metering();
-    events::Events* events = events::findEvents(host_.plugins());
+  Ke7k() : started_("metering-bench", L"Ke7k", zelkbench::kDeskModules) {
+    if (!started_.started()) return;
+    metering = &started_.plugin().metering();
+    events::Events* events = events::findEvents(started_.plugins());
     timer = events != nullptr ? events->timerEvents().lookup("40ms") : nullptr;
   }
-  ~Ke7k() {
-    if (plugin_ != nullptr) {
-      plugin_->stop();
-      plugin_->release();
-    }
-    host_.stop();
-    std::error_code ignored;
-    fs::remove_all(appData_, ignored);
-  }
-  bool ready() const { return started_ && timer != nullptr; }
-  zelk::Attribute* attribute(const std::string& path) { return host_.getAttribute(path); }
+  bool ready() const { return started_.started() && timer != nullptr; }
+  zelk::Attribute* attribute(const std::string& path) { return started_.attribute(path); }
 
   metering::Metering* metering = nullptr;
   events::TimerEvent* timer = nullptr;
 
  private:
-  fs::path appData_;
-  zelkhost::InProcessHost host_;
-  zelk::Plugin* plugin_ = nullptr;
-  bool started_ = false;
+  zelkbench::StartedPlugin<metering::ZelkMetering> started_;
 };
 
 Ke7k& ke7k() {

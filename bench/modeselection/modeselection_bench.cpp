@@ -9,35 +9,28 @@
 // At the end the figure against what it is held to: 50 us for a bank key.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
 #include "zelk/Attribute.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
-#include "zelkhost/InProcessHost.h"
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Smoke.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
 const std::vector<std::wstring> kModules = {
     L"ZelkXml.so",         L"ZelkStatus.so",      L"ZelkEvents.so",       L"ZelkMessageLog.so",     L"ZelkTables.so",
     L"ZelkMixer.so",       L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so", L"ZelkCore.so",
     L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkModeSelection.so"};
 
-fs::path scratch(const char* what) {
-  return fs::temp_directory_path() / (std::string("modeselection-bench-") + what + "-" + std::to_string(getpid()));
-}
+// Ke7k with mode selection, shared by the case and the ratio's own run.
+zelkbench::ScratchHost& ke7k() { return zelkbench::sharedHost("modeselection-bench", L"Ke7k", kModules); }
 
 std::string key(const char* name) {
   return std::string("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\") + name + "\\Attributes\\Value";
@@ -71,7 +64,7 @@ BankKeys bankKeys(zelkhost::InProcessHost& host) {
 }
 
 void BM_BankKey(benchmark::State& state) {
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("key"), kModules);
+  zelkhost::InProcessHost& host = ke7k().host();
   BankKeys keys = bankKeys(host);
   if (host.getPlugin(L"ModeSelection") == nullptr || !keys.ready()) {
     state.SkipWithError("ModeSelection did not start or the Ke7k keys are missing");
@@ -82,23 +75,20 @@ void BM_BankKey(benchmark::State& state) {
     keys.press(++n);
   state.counters["us_per_key"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  host.stop();
 }
 BENCHMARK(BM_BankKey)->Unit(benchmark::kMicrosecond);
 
 // The bank key measured apart, for its ratio.
 void keepBankKey() {
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("ratio"), kModules);
-  BankKeys keys = bankKeys(host);
+  BankKeys keys = bankKeys(ke7k().host());
   if (keys.ready()) {
-    const int runs = 5000;
+    const int runs = zelkbench::count(5000);
     const Clock::time_point began = Clock::now();
     for (int i = 0; i < runs; ++i)
       keys.press(static_cast<std::size_t>(i));
     zelkbench::keepFigure("bank key us",
                           std::chrono::duration<double, std::micro>(Clock::now() - began).count() / runs);
   }
-  host.stop();
 }
 
 const std::vector<zelkbench::Limit> kLimits = {{"bank key us", 50.0}};

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +23,12 @@
 #include "io/IO.h"
 #include "mixer/Mixer.h"
 #include "patch_bench_host.h"
-#include "platform/text.h"
 #include "treefactory/TreeFactory.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/AttributeImpl.h"
 #include "zelkbench/Ratios.h"
-#include "zelkhost/InProcessHost.h"
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Smoke.h"
 #include "zelktest/graphical_ui_double.h"
 
 namespace {
@@ -39,9 +38,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPages = 5;
 
 using patchbench::kNeeds;
-using patchbench::outFolder;
-
-std::filesystem::path scratch(const char* what) { return patchbench::scratch("patch-page-bench-", what); }
 
 double since(Clock::time_point began) {
   return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
@@ -51,8 +47,7 @@ double since(Clock::time_point began) {
 // each, every page editing "Input1" of its own input with the given menu.
 class Pages {
  public:
-  explicit Pages(const char* what)
-      : host_(plat::fromUtf8(outFolder()), L"Ke7k", scratch(what), kNeeds), screens_(kPages) {
+  explicit Pages(const char* what) : host_(std::string("patch-page-bench-") + what, L"Ke7k", kNeeds), screens_(kPages) {
     patch::PatchImpl::instance().start(host_.plugins());
     root_ = &patch::PatchImpl::instance();
     desk_ = virtualdesk::findVirtualDesk(host_.plugins());
@@ -64,7 +59,7 @@ class Pages {
   ~Pages() {
     pages_.clear();
     if (patch::PatchImpl* root = patch::PatchImpl::existing()) root->stop();
-    host_.stop();
+    host_.host().stop();
   }
 
   void open(std::int32_t menu) {
@@ -93,7 +88,7 @@ class Pages {
     return io_->addCard("HQ MIC", module, slot, channels, {}, {}, 0, false) != nullptr;
   }
 
-  zelkhost::InProcessHost host_;
+  zelkbench::ScratchHost host_;
   zelktest::GraphicalUIDouble screens_;
   AttributesImpl<1> ids_;
   patch::PatchImpl* root_ = nullptr;
@@ -136,7 +131,7 @@ void BM_CardArrivalFivePages(benchmark::State& state) {
   }
   if (state.iterations() > 0) zelkbench::keepFigure("card arrival ms", best);
 }
-BENCHMARK(BM_CardArrivalFivePages)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_CardArrivalFivePages)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(30));
 
 // The show load's connections with the pages open (or none): the best run.
 void showLoad(benchmark::State& state, bool withPages, const char* kept) {
@@ -161,7 +156,7 @@ void showLoad(benchmark::State& state, bool withPages, const char* kept) {
       targets.push_back(walk->current());
   }
   zelk::Attribute* loading =
-      pages.host_.getAttribute("Status\\Categories\\Show\\Parameters\\Current Show\\Attributes\\IsLoading");
+      pages.host_.attribute("Status\\Categories\\Show\\Parameters\\Current Show\\Attributes\\IsLoading");
   if (ports.empty() || targets.size() < 500 || loading == nullptr) {
     state.SkipWithError(
         ("too few ports or targets: " + std::to_string(ports.size()) + " " + std::to_string(targets.size())).c_str());
@@ -185,10 +180,10 @@ void showLoad(benchmark::State& state, bool withPages, const char* kept) {
 }
 
 void BM_ShowLoadFivePages(benchmark::State& state) { showLoad(state, true, "show load ms"); }
-BENCHMARK(BM_ShowLoadFivePages)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ShowLoadFivePages)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
 
 void BM_ShowLoadNoPage(benchmark::State& state) { showLoad(state, false, "show load without pages ms"); }
-BENCHMARK(BM_ShowLoadNoPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ShowLoadNoPage)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
 
 const std::vector<zelkbench::Limit> kLimits = {{"card arrival ms", 10.0}, {"show load ms", 100.0}};
 // What the open pages add to a show load, reported only.

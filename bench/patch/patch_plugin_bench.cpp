@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,26 +21,25 @@
 #include "io/IO.h"
 #include "patch/Patch.h"
 #include "patch_bench_host.h"
-#include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/AttributeImpl.h"
 #include "zelk/CollectionImpl.h"
 #include "zelkbench/Ratios.h"
-#include "zelkhost/InProcessHost.h"
-
-extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Smoke.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 using patchbench::kNeeds;
-using patchbench::outFolder;
 
-std::filesystem::path scratch(const char* what) { return patchbench::scratch("patch-bench-", what); }
+// The Ke7k with the plug-ins Patch needs, shared by its start and its
+// connections.
+zelkbench::ScratchHost& ke7k() { return zelkbench::sharedHost("patch-bench-ke7k", L"Ke7k", kNeeds); }
 
 void BM_StartKe7k(benchmark::State& state) {
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("start"), kNeeds);
+  zelkhost::InProcessHost& host = ke7k().host();
   double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -57,19 +55,28 @@ void BM_StartKe7k(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (state.iterations() > 0) zelkbench::keepFigure("start ms", total / static_cast<double>(state.iterations()));
-  host.stop();
 }
-BENCHMARK(BM_StartKe7k)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartKe7k)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10));
+
+// The microphone cards a case put in, slot after slot, taken out at its end.
+struct MicrophoneCards {
+  explicit MicrophoneCards(io::IO& io) : io(io) {}
+  ~MicrophoneCards() {
+    for (std::int32_t card = 0; card < count; ++card)
+      io.removeCard("HQ MIC", card / 12, card % 12);
+  }
+  io::IO& io;
+  std::int32_t count = 0;
+};
 
 // Every input channel's "Input1" connected to a port of its own: microphone
-// cards of eight ports in the local slots, then in the stage boxes.
-void connectInputs(benchmark::State& state, const wchar_t* model, std::size_t inputs, const char* kept) {
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), model, scratch("connect"), kNeeds);
-  zelk::Plugin* plugin = nullptr;
-  GetPlugin(&plugin);
-  plugin->start(host.plugins());
-  patch::Patch& root = dynamic_cast<patch::ZelkPatch&>(*plugin).patch();
+// cards of eight ports in the local slots, then in the stage boxes, taken out
+// again when the plug-in has stopped.
+void connectInputs(benchmark::State& state, zelkbench::ScratchHost& host, std::size_t inputs, const char* kept) {
   io::IO& io = *io::findIO(host.plugins());
+  MicrophoneCards cards(io);
+  zelkbench::StartedPlugin<patch::ZelkPatch> plugin(host);
+  patch::Patch& root = plugin.plugin().patch();
   AttributesImpl<1> ids;
   std::vector<zelk::ItemReference> ports;
   for (std::int32_t card = 0; ports.size() < inputs; ++card) {
@@ -78,6 +85,7 @@ void connectInputs(benchmark::State& state, const wchar_t* model, std::size_t in
       channels.push_back(&ids.add("Core Id", card * 8 + i));
     io::IOCard* made = io.addCard("HQ MIC", card / 12, card % 12, channels, {}, {}, 0, false);
     if (made == nullptr) break;
+    cards.count = card + 1;
     for (std::size_t p = 0; p < made->ports().getCount() && ports.size() < inputs; ++p) {
       io::IOPort& port = made->ports().getAt(p);
       const std::string type = port.getName().find(":LOC") != std::string::npos ? "Input Local" : "Input StageBox";
@@ -89,9 +97,6 @@ void connectInputs(benchmark::State& state, const wchar_t* model, std::size_t in
   patch::PatchPoints& targets = root.patchPointTypes().get("Input1").patchPoints();
   if (ports.size() < inputs || targets.size() < inputs) {
     state.SkipWithError("too few ports or inputs");
-    plugin->stop();
-    plugin->release();
-    host.stop();
     return;
   }
   // The best run: the machine's other load only ever adds to a run.
@@ -112,16 +117,15 @@ void connectInputs(benchmark::State& state, const wchar_t* model, std::size_t in
     zelkbench::keepFigure(kept, all);
     zelkbench::keepFigure(std::string(kept) + " per connection us", all * 1000.0 / static_cast<double>(inputs));
   }
-  plugin->stop();
-  plugin->release();
-  host.stop();
 }
 
-void BM_ConnectInputsKe7k(benchmark::State& state) { connectInputs(state, L"Ke7k", 128, "Ke7k connect ms"); }
-BENCHMARK(BM_ConnectInputsKe7k)->Unit(benchmark::kMillisecond)->Iterations(50);
+void BM_ConnectInputsKe7k(benchmark::State& state) { connectInputs(state, ke7k(), 128, "Ke7k connect ms"); }
+BENCHMARK(BM_ConnectInputsKe7k)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(50));
 
-void BM_ConnectInputsKe1(benchmark::State& state) { connectInputs(state, L"Ke1", 64, "Ke1 connect ms"); }
-BENCHMARK(BM_ConnectInputsKe1)->Unit(benchmark::kMillisecond)->Iterations(50);
+void BM_ConnectInputsKe1(benchmark::State& state) {
+  connectInputs(state, zelkbench::sharedHost("patch-bench-ke1", L"Ke1", kNeeds), 64, "Ke1 connect ms");
+}
+BENCHMARK(BM_ConnectInputsKe1)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(50));
 
 // The figures against what they are held to (below 1: within it); a
 // connection on the Ke7k may take half as long again as one on the Ke1.

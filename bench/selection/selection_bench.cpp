@@ -9,27 +9,19 @@
 // time.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "mixer/Mixer.h"
-#include "platform/text.h"
 #include "selection/Selection.h"
 #include "virtualdesk/VirtualDesk.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
-#include "zelkhost/InProcessHost.h"
-
-extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the cases are held to, in seconds (below 1: within it).
 const std::vector<zelkbench::Limit> kLimits = {{"BM_ActivateMode", 100e-6}, {"BM_SelectKeyPress", 10e-6}};
@@ -57,22 +49,19 @@ class CountingSink final : public selection::SelectionEventSink {
   std::size_t told = 0;
 };
 
+// The desk without the bus assignment.
+const std::vector<std::wstring> kModules = {
+    L"ZelkXml.so",   L"ZelkMessageLog.so",  L"ZelkEvents.so",       L"ZelkStatus.so",      L"ZelkTables.so",
+    L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so"};
+
 // Ke7k with Selection started on it, for the life of the program.
 class Ke7k {
  public:
-  Ke7k()
-      : appData_(fs::temp_directory_path() / ("selection-bench-" + std::to_string(getpid()))),
-        host_(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", appData_,
-              std::vector<std::wstring>{L"ZelkXml.so", L"ZelkMessageLog.so", L"ZelkEvents.so", L"ZelkStatus.so",
-                                        L"ZelkTables.so", L"ZelkMixer.so", L"ZelkVirtualDesk.so",
-                                        L"ZelkPhysicalDesk.so", L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so"}) {
-    GetPlugin(&plugin_);
-    auto* plugin = dynamic_cast<selection::ZelkSelection*>(plugin_);
-    started_ = plugin != nullptr && plugin->start(host_.plugins());
-    if (!started_) return;
-    selection = &plugin->selection();
-    mixer = mixer::findMixer(host_.plugins());
-    desk = virtualdesk::findVirtualDesk(host_.plugins());
+  Ke7k() : started_("selection-bench", L"Ke7k", kModules) {
+    if (!started_.started()) return;
+    selection = &started_.plugin().selection();
+    mixer = mixer::findMixer(started_.plugins());
+    desk = virtualdesk::findVirtualDesk(started_.plugins());
     selection->registerMediator(L"Bench", mode);
     selection->registerMediator(L"Other", other);
     selection->addSelectionEventSink(L"Bench", sink);
@@ -81,19 +70,14 @@ class Ke7k {
       mode.chosen.insert(&mixer->channels().getAt(i));
   }
   ~Ke7k() {
-    if (plugin_ != nullptr) {
-      if (selection != nullptr) {
-        selection->unregisterMediator(L"Bench", mode);
-        selection->unregisterMediator(L"Other", other);
-      }
-      plugin_->stop();
-      plugin_->release();
+    if (selection != nullptr) {
+      selection->unregisterMediator(L"Bench", mode);
+      selection->unregisterMediator(L"Other", other);
     }
-    host_.stop();
-    std::error_code ignored;
-    fs::remove_all(appData_, ignored);
   }
-  bool ready() const { return started_ && mixer != nullptr && desk != nullptr && mixer->channels().getCount() > 100; }
+  bool ready() const {
+    return started_.started() && mixer != nullptr && desk != nullptr && mixer->channels().getCount() > 100;
+  }
 
   selection::Selection* selection = nullptr;
   mixer::Mixer* mixer = nullptr;
@@ -103,10 +87,8 @@ class Ke7k {
   CountingSink sink;
 
  private:
-  fs::path appData_;
-  zelkhost::InProcessHost host_;
-  zelk::Plugin* plugin_ = nullptr;
-  bool started_ = false;
+  // Stopped before the modes and the sink above go.
+  zelkbench::StartedPlugin<selection::ZelkSelection> started_;
 };
 
 Ke7k& ke7k() {

@@ -1,11 +1,11 @@
 // Strip logic on the largest shipped model (Ke7k), over the built program
 // folder (ZELK_OUT_DIR, by default the out/ folder of this build tree):
+// - the start of the plug-in (this program's own code) after the plug-ins it
+//   needs and the surface driver started untimed; each run on a new object;
 // - a bank switch of the fader-bay group: "Current Dazedazo Bank" set in
 //   turn to "Dazedazo A" and "Dazedazo B", each set moving the four fader
 //   bays of eight strips (the strip-lock checks of every strip included),
 //   with the plug-in the host loaded;
-// - the start of the plug-in (this program's own code) after the plug-ins it
-//   needs and the surface driver started untimed; each run on a new object;
 // - a VCA spill: the F key of the strip showing "1 VCA", whose VCA has 40
 //   input channels, pressed with the logic rules' double beside, timed from
 //   the press to the last "VirtualStrip" of the spill bank written (the 32
@@ -15,63 +15,32 @@
 // switch, 50 ms for a start, 1 ms for the spill.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/text.h"
 #include "striplogic/StripLogic.h"
 #include "zelk/Attribute.h"
-#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
-#include "zelkhost/InProcessHost.h"
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Smoke.h"
 #include "zelktest/logic_rules_double.h"
-
-extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
 const std::vector<std::wstring> kNeeds = {L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",
                                           L"ZelkMessageLog.so",  L"ZelkTables.so",       L"ZelkMixer.so",
                                           L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so",
                                           L"ZelkCore.so",        L"ZelkTreeFactory.so",  L"ZelkRizeDuzuvu.so"};
 
-fs::path scratch(const char* what) {
-  return fs::temp_directory_path() / (std::string("striplogic-bench-") + what + "-" + std::to_string(getpid()));
-}
-
-void BM_FaderBankSwitch(benchmark::State& state) {
-  std::vector<std::wstring> modules = kNeeds;
-  modules.push_back(L"ZelkStripLogic.so");
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("switch"), modules);
-  zelk::Attribute* bank =
-      host.getAttribute("Status\\Categories\\Desk\\Parameters\\Current Dazedazo Bank\\Attributes\\Value");
-  if (bank == nullptr || host.getPlugin(L"StripLogic") == nullptr) {
-    state.SkipWithError("StripLogic did not start");
-    return;
-  }
-  const std::wstring names[2] = {L"Dazedazo A", L"Dazedazo B"};
-  std::size_t n = 0;
-  for (auto _ : state)
-    bank->setValue(names[++n % 2]);
-  state.counters["us_per_switch"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  host.stop();
-}
-BENCHMARK(BM_FaderBankSwitch)->Unit(benchmark::kMicrosecond);
-
+// First: the cases after it share the host with the plug-in loaded.
 void BM_Start(benchmark::State& state) {
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("start"), kNeeds);
+  zelkhost::InProcessHost& host = zelkbench::sharedHost("striplogic-bench-start", L"Ke7k", kNeeds).host();
   double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -88,9 +57,36 @@ void BM_Start(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (state.iterations() > 0) zelkbench::keepFigure("start ms", total / static_cast<double>(state.iterations()));
-  host.stop();
 }
-BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
+
+// Ke7k with the plug-in the host loaded, shared by the bank switch, the
+// spill and the bank switch's own run for its ratio.
+zelkbench::ScratchHost& ke7k() {
+  static const std::vector<std::wstring> modules = [] {
+    std::vector<std::wstring> all = kNeeds;
+    all.push_back(L"ZelkStripLogic.so");
+    return all;
+  }();
+  return zelkbench::sharedHost("striplogic-bench", L"Ke7k", modules);
+}
+
+void BM_FaderBankSwitch(benchmark::State& state) {
+  zelkhost::InProcessHost& host = ke7k().host();
+  zelk::Attribute* bank =
+      host.getAttribute("Status\\Categories\\Desk\\Parameters\\Current Dazedazo Bank\\Attributes\\Value");
+  if (bank == nullptr || host.getPlugin(L"StripLogic") == nullptr) {
+    state.SkipWithError("StripLogic did not start");
+    return;
+  }
+  const std::wstring names[2] = {L"Dazedazo A", L"Dazedazo B"};
+  std::size_t n = 0;
+  for (auto _ : state)
+    bank->setValue(names[++n % 2]);
+  state.counters["us_per_switch"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FaderBankSwitch)->Unit(benchmark::kMicrosecond);
 
 // Notes when the last of the spill bank's virtual strips was written.
 struct LastWrite final : zelk::AttributeEventSink {
@@ -98,9 +94,11 @@ struct LastWrite final : zelk::AttributeEventSink {
   Clock::time_point at;
 };
 
-// Presses on the strip showing "1 VCA" of a started Ke7k, whose VCA gets 40
-// inputs; the rules' double and the sinks go before the host stops.
-void spillPresses(benchmark::State& state, zelkhost::InProcessHost& host) {
+// Presses on the strip showing "1 VCA" of the started Ke7k, whose VCA gets 40
+// inputs; the rules' double and the sinks go before the host stops, and the
+// VCA assignments and the spill's setting are put back for the later runs.
+void BM_VcaSpillPress(benchmark::State& state) {
+  zelkhost::InProcessHost& host = ke7k().host();
   auto status = [&host](const std::string& category, const std::string& parameter) {
     return host.getAttribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\Value");
   };
@@ -113,9 +111,15 @@ void spillPresses(benchmark::State& state, zelkhost::InProcessHost& host) {
   }
   zelktest::LogicRulesDouble rules(*host.getPlugin(L"Status")->getRoot(), layer);
   status("Desk", "Current Dazedazo Bank")->setValue(std::wstring(L"Dazedazo A"));
-  status("Setup", "Enable VCA Spill")->setValue(std::int32_t{1});
-  for (int i = 1; i <= 40; ++i)
-    host.getAttribute("Mixer\\Channels\\" + std::to_string(i) + "\\Attributes\\VCA Assign")->setValue(std::int32_t{1});
+  zelk::Attribute* spill = status("Setup", "Enable VCA Spill");
+  const std::int32_t spillBefore = spill->getValueAsLong();
+  spill->setValue(std::int32_t{1});
+  std::vector<std::pair<zelk::Attribute*, std::int32_t>> assigned;
+  for (int i = 1; i <= 40; ++i) {
+    zelk::Attribute* assign = host.getAttribute("Mixer\\Channels\\" + std::to_string(i) + "\\Attributes\\VCA Assign");
+    assigned.emplace_back(assign, assign->getValueAsLong());
+    assign->setValue(std::int32_t{1});
+  }
   LastWrite last;
   std::vector<zelk::Attribute*> strips;
   for (int b = 1; b <= 4; ++b)
@@ -147,36 +151,28 @@ void spillPresses(benchmark::State& state, zelkhost::InProcessHost& host) {
   }
   for (zelk::Attribute* strip : strips)
     strip->removeEventSink(&last);
+  for (const auto& [assign, value] : assigned)
+    assign->setValue(value);
+  spill->setValue(spillBefore);
   // The last run of the case is the measured one; the earlier ones only size it.
   if (state.iterations() > 0)
     zelkbench::keepFigure("vca spill press us", total / static_cast<double>(state.iterations()));
 }
 
-void BM_VcaSpillPress(benchmark::State& state) {
-  std::vector<std::wstring> modules = kNeeds;
-  modules.push_back(L"ZelkStripLogic.so");
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("spill"), modules);
-  spillPresses(state, host);
-  host.stop();
-}
 BENCHMARK(BM_VcaSpillPress)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The bank switch measured apart, for its ratio.
 void keepSwitch() {
-  std::vector<std::wstring> modules = kNeeds;
-  modules.push_back(L"ZelkStripLogic.so");
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("ratio"), modules);
   zelk::Attribute* bank =
-      host.getAttribute("Status\\Categories\\Desk\\Parameters\\Current Dazedazo Bank\\Attributes\\Value");
+      ke7k().attribute("Status\\Categories\\Desk\\Parameters\\Current Dazedazo Bank\\Attributes\\Value");
   if (bank != nullptr) {
-    const int runs = 2000;
+    const int runs = zelkbench::count(2000);
     const Clock::time_point began = Clock::now();
     for (int i = 0; i < runs; ++i)
       bank->setValue(std::wstring(i % 2 ? L"Dazedazo A" : L"Dazedazo B"));
     zelkbench::keepFigure("bank switch us",
                           std::chrono::duration<double, std::micro>(Clock::now() - began).count() / runs);
   }
-  host.stop();
 }
 
 // The figures against what they are held to (below 1: within it).

@@ -15,6 +15,11 @@
 
 namespace tcptest {
 
+// The Di6's layout on the shipped tree, checked on its started host
+// (link_netns_test.cpp): the words of its parameter image and its parameters.
+constexpr std::int32_t kDi6Words = 15470;
+constexpr std::size_t kDi6Parameters = 25751;
+
 // On a model started on the shipped tree: the core's one layout gives the
 // known number of words and of parameters (those the earlier, separate layout
 // of the driver counted), the driver's table takes it as it is, every

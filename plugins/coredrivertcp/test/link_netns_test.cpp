@@ -317,7 +317,7 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   // TCP models: words_models_test.cpp).
   {
     SCOPED_TRACE("TheCoresLayoutGivesTheKnownWords");
-    expectTheCoresLayoutGivesTheKnownWords(host, 15470, 25751);
+    expectTheCoresLayoutGivesTheKnownWords(host, kDi6Words, kDi6Parameters);
   }
 
   host.stop([] { zelktest::pumpMessages(); });

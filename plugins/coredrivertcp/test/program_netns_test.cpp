@@ -15,13 +15,8 @@
 #include <iostream>
 #include <memory>
 
-#include "core/Core.h"
+#include "KnownWords.h"
 #include "coresim/CoreSimulator.h"
-#include "platform/debug_output.h"
-#include "platform/text.h"
-#include "zelkhost/InProcessHost.h"
-#include "zelktest/host_log.h"
-#include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
 #include "zelktest/scratch_folder.h"
@@ -47,26 +42,6 @@ constexpr std::int32_t kNoCode = 0;
 
 stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
 
-// The word count of the Di6's parameter image, as the core lays it out:
-// the model started once inside this program, while no core and no other
-// program run here (its own driver looks for the core too).
-std::int32_t di6WordCount() {
-  static const std::int32_t count = [] {
-    zelktest::ScratchFolder scratch{"coredrivertcp-di6-words"};
-    plat::DebugOutputCapture quiet;
-    zelkhost::InProcessHost host(plat::fromUtf8(outFolder().string()), L"Di6", scratch.path() / "appdata",
-                                 zelktest::testHostLog());
-    std::int32_t words = -1;
-    if (core::Core* core = core::findCore(host.plugins())) {
-      if (!core->isInitialised()) core->initialise(host.plugins());
-      words = core->wordLayout().wordCount;
-    }
-    host.stop([] { zelktest::pumpMessages(); });
-    return words;
-  }();
-  return count;
-}
-
 bool everyTcpServiceAccepted(const CoreSimulator& core) {
   return std::all_of(std::begin(kTcpServices), std::end(kTcpServices),
                      [&](std::uint8_t service) { return core.connectionsAccepted(service) >= 1; });
@@ -87,8 +62,6 @@ class ProgramBesideTheCore : public testing::Test {
  protected:
   void SetUp() override {
     ZELK_REQUIRE_NETNS();
-    words_ = di6WordCount();
-    ASSERT_GT(words_, 0);
     environment_ = programEnvironment(scratch_.path());
     environment_.push_back("ZELK_TRACE=" + tracePath().string());
   }
@@ -142,10 +115,10 @@ class ProgramBesideTheCore : public testing::Test {
 
     EXPECT_TRUE(simulator_->waitUntil(
         [&](const CoreSimulator& c) {
-          return c.imagesReceived() >= 1 && c.image().size() == static_cast<std::size_t>(words_);
+          return c.imagesReceived() >= 1 && c.image().size() == static_cast<std::size_t>(tcptest::kDi6Words);
         },
         kStartLimitMs))
-        << "the image holds " << simulator_->image().size() << " words, the Di6's table " << words_;
+        << "the image holds " << simulator_->image().size() << " words, the Di6's layout " << tcptest::kDi6Words;
   }
 
   stdfs::path outputPath() const { return scratch_.path() / "output.txt"; }
@@ -157,7 +130,6 @@ class ProgramBesideTheCore : public testing::Test {
   std::string messageLog() const { return fileText(messageLogPath()); }
 
   zelktest::ScratchFolder scratch_{"coredrivertcp-program"};
-  std::int32_t words_ = 0;
   std::vector<std::string> environment_;
   std::unique_ptr<CoreSimulator> simulator_;
   std::unique_ptr<ChildProcess> program_;
