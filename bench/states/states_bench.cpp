@@ -12,7 +12,6 @@
 // for a key, 100 ms for the start.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,24 +24,18 @@
 #include "zelk/Plugin.h"
 #include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
 #include "zelkbench/Spread.h"
 #include "zelkhost/InProcessHost.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string outFolder() { return zelktest::declared("ZELK_OUT_DIR"); }
 
 const std::vector<std::wstring> kModules = {
     L"ZelkXml.so",         L"ZelkStatus.so",      L"ZelkEvents.so",        L"ZelkMessageLog.so",     L"ZelkTables.so",
     L"ZelkMixer.so",       L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",  L"ZelkControlMapping.so", L"ZelkCore.so",
     L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkModeSelection.so", L"ZelkStripLogic.so",     L"ZelkStates.so"};
-
-fs::path scratch(const char* what) {
-  return fs::temp_directory_path() / (std::string("states-bench-") + what + "-" + std::to_string(getpid()));
-}
 
 struct MenuKey {
   zelk::Attribute* key = nullptr;
@@ -61,7 +54,7 @@ MenuKey menuKey(zelkhost::InProcessHost& host) {
 }
 
 void BM_MenuKey(benchmark::State& state) {
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("key"), kModules);
+  zelkhost::InProcessHost& host = zelkbench::sharedHost("states-bench", L"Ke7k", kModules).host();
   MenuKey key = menuKey(host);
   if (host.getPlugin(L"States") == nullptr || !key.ready()) {
     state.SkipWithError("States did not start or the Ke7k control bay lacks its Menu key");
@@ -69,12 +62,11 @@ void BM_MenuKey(benchmark::State& state) {
   }
   for (auto _ : state)
     key.press();
-  host.stop();
 }
 BENCHMARK(BM_MenuKey)->Unit(benchmark::kMicrosecond);
 
 void BM_Start(benchmark::State& state) {
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("start"), kModules);
+  zelkhost::InProcessHost& host = zelkbench::sharedHost("states-bench", L"Ke7k", kModules).host();
   zelk::Plugin* plugin = host.getPlugin(L"States");
   if (plugin == nullptr) {
     state.SkipWithError("States did not start");
@@ -84,13 +76,12 @@ void BM_Start(benchmark::State& state) {
     plugin->stop();
     if (!plugin->start(host.plugins())) state.SkipWithError("States did not start again");
   }
-  host.stop();
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond);
 
 // The key and the start measured apart, one sample each, for their ratios.
 void keepFigures() {
-  zelkhost::InProcessHost host(plat::fromUtf8(outFolder()), L"Ke7k", scratch("ratio"), kModules);
+  zelkhost::InProcessHost& host = zelkbench::sharedHost("states-bench", L"Ke7k", kModules).host();
   MenuKey key = menuKey(host);
   zelk::Plugin* plugin = host.getPlugin(L"States");
   if (key.ready() && plugin != nullptr) {
@@ -99,7 +90,6 @@ void keepFigures() {
     key.press();
     if (key.machine->getValueAsString() == before) {
       std::fprintf(stderr, "states_bench: the Menu key moves no machine\n");
-      host.stop();
       return;
     }
     std::vector<double> presses;
@@ -119,7 +109,6 @@ void keepFigures() {
     }
     zelkbench::keepFigure("start median ms", zelkbench::Spread(starts).median);
   }
-  host.stop();
 }
 
 const std::vector<zelkbench::Limit> kLimits = {{"menu key median us", 30.0}, {"start median ms", 100.0}};
