@@ -288,6 +288,36 @@ def document(collection, source, list_order=None):
     return "\n".join(lines) + "\n"
 
 
+def documents(files, source, list_order=None):
+    """{file name: XML text} of {file name: Collection}, each as document
+    writes it."""
+    return {name: document(collection, source, list_order) for name, collection in files.items()}
+
+
+# The lists of the ten control kinds of a desk template (bay, strip, effect),
+# in the order the desk descriptions write them.
+CONTROL_LISTS = ("Buttons", "Leds", "LedRings", "Knobs", "Faders", "Motors", "Touches", "FaderHalos", "Meters",
+                 "Displays")
+
+
+class TableArea:
+    """An area written whole from one table of several files ("file" lines)
+    in a plug-in's config/: collections() reads it, generate() gives
+    {file name: XML text}."""
+
+    def __init__(self, plugin, table, source, list_order=None):
+        self.path = config(plugin, table)
+        self.source, self.list_order = source, list_order
+
+    def collections(self):
+        files = read_tables(self.path)
+        files.pop("", None)
+        return files
+
+    def generate(self):
+        return documents(self.collections(), self.source, self.list_order)
+
+
 def write_files(folder, files):
     """Writes {file name: text} into the folder and removes every other .xml
     file there, so that no stale description survives."""
