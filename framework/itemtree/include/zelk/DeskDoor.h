@@ -56,3 +56,13 @@
 #define ZELK_DESK_GETTERS(Item, Items, getter) \
   virtual const Items& getter() const = 0;     \
   virtual Items& getter() = 0;
+
+// An item that holds the ten control collections (index 0 "Buttons" to 9
+// "Displays") and nothing else, with its reference and its collection.
+#define ZELK_DESK_STRIP(Item, Items)                                     \
+  ZELK_DESK_REFERENCE(Item)                                              \
+  class ZELK_EXPORT Item : public zelk::ItemInterface<Item##Reference> { \
+   public:                                                               \
+    ZELK_DESK_CONTROLS(ZELK_DESK_GETTERS)                                \
+  };                                                                     \
+  ZELK_DESK_COLLECTION(Item, Items)

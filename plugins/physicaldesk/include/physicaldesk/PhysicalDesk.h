@@ -34,12 +34,7 @@ ZELK_DESK_CONTROLS(ZELK_DESK_CONTROL)
 
 // A strip of a bay. Child collections by index: the ten control collections,
 // 0 "Buttons" to 9 "Displays".
-ZELK_DESK_REFERENCE(Strip)
-class ZELK_EXPORT Strip : public zelk::ItemInterface<StripReference> {
- public:
-  ZELK_DESK_CONTROLS(ZELK_DESK_GETTERS)
-};
-ZELK_DESK_COLLECTION(Strip, Strips)
+ZELK_DESK_STRIP(Strip, Strips)
 
 // A bay setting: a leaf whose value is its attribute "Value".
 ZELK_DESK_REFERENCE(Setting)

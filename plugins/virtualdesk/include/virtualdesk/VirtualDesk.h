@@ -33,20 +33,10 @@ ZELK_DESK_CONTROLS(ZELK_DESK_CONTROL)
 
 // A virtual strip. Child collections by index: the ten control collections,
 // 0 "Buttons" to 9 "Displays".
-ZELK_DESK_REFERENCE(Strip)
-class ZELK_EXPORT Strip : public zelk::ItemInterface<StripReference> {
- public:
-  ZELK_DESK_CONTROLS(ZELK_DESK_GETTERS)
-};
-ZELK_DESK_COLLECTION(Strip, Strips)
+ZELK_DESK_STRIP(Strip, Strips)
 
 // A virtual effect: the same ten control collections as a strip.
-ZELK_DESK_REFERENCE(Effect)
-class ZELK_EXPORT Effect : public zelk::ItemInterface<EffectReference> {
- public:
-  ZELK_DESK_CONTROLS(ZELK_DESK_GETTERS)
-};
-ZELK_DESK_COLLECTION(Effect, Effects)
+ZELK_DESK_STRIP(Effect, Effects)
 
 // A virtual bay: the ten control collections (index 0 to 9), then "Strips"
 // (index 10).
