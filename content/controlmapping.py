@@ -124,7 +124,7 @@ def collections():
 
 
 def generate():
-    return {name: descriptions.document(collection, SOURCE, LIST_ORDER) for name, collection in collections().items()}
+    return descriptions.documents(collections(), SOURCE, LIST_ORDER)
 
 
 def main(arguments):

@@ -195,7 +195,7 @@ def collections():
 
 
 def generate():
-    return {name: descriptions.document(collection, SOURCE) for name, collection in collections().items()}
+    return descriptions.documents(collections(), SOURCE)
 
 
 def main(arguments):

@@ -8,18 +8,9 @@ plugins/physicaldesk/config/physicaldesk.txt.
 from content import descriptions
 
 SOURCE = "plugins/physicaldesk/config/generate_physicaldesk.py"
-LIST_ORDER = ("Strips", "Buttons", "Leds", "LedRings", "Knobs", "Faders", "Motors", "Touches", "FaderHalos",
-              "Meters", "Displays", "Settings")
-
-
-def collections():
-    files = descriptions.read_tables(descriptions.config("physicaldesk", "physicaldesk.txt"))
-    files.pop("", None)
-    return files
-
-
-def generate():
-    return {name: descriptions.document(collection, SOURCE, LIST_ORDER) for name, collection in collections().items()}
+AREA = descriptions.TableArea("physicaldesk", "physicaldesk.txt", SOURCE,
+                              ("Strips",) + descriptions.CONTROL_LISTS + ("Settings",))
+collections, generate = AREA.collections, AREA.generate
 
 
 def main(arguments):

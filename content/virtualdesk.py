@@ -8,18 +8,8 @@ plugins/virtualdesk/config/virtualdesk.txt.
 from content import descriptions
 
 SOURCE = "plugins/virtualdesk/config/generate_virtualdesk.py"
-LIST_ORDER = ("Strips", "Buttons", "Leds", "LedRings", "Knobs", "Faders", "Motors", "Touches", "FaderHalos",
-              "Meters", "Displays")
-
-
-def collections():
-    files = descriptions.read_tables(descriptions.config("virtualdesk", "virtualdesk.txt"))
-    files.pop("", None)
-    return files
-
-
-def generate():
-    return {name: descriptions.document(collection, SOURCE, LIST_ORDER) for name, collection in collections().items()}
+AREA = descriptions.TableArea("virtualdesk", "virtualdesk.txt", SOURCE, ("Strips",) + descriptions.CONTROL_LISTS)
+collections, generate = AREA.collections, AREA.generate
 
 
 def main(arguments):

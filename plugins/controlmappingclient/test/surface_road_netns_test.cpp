@@ -176,20 +176,15 @@ TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
   // Map logic and the core driver: the level's word in the core's image.
   core::Core* core = core::findCore(host_->plugins());
   ASSERT_NE(core, nullptr);
-  core::Channel* coreChannel = zelktest::coreFaderChannel(*core, channel);
-  ASSERT_NE(coreChannel, nullptr);
-  core::Parameter& coreLevel = coreChannel->functions().find("Fader").parameters().find("Level");
   const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::none);
-  const coredriver::Parameter* placed = layout.placed(coreLevel);
-  ASSERT_NE(placed, nullptr);
-  const auto field = [&] {
-    const auto image = core_->image();
-    const auto word = static_cast<std::size_t>(placed->word());
-    return word < image.size() ? (image[word] & placed->mask()) >> placed->shift() : ~0U;
-  };
+  const zelktest::PlacedFader found = zelktest::placedFader(*core, layout, channel);
+  ASSERT_NE(found.placed, nullptr);
+  core::Parameter& coreLevel = *found.level;
+  const coredriver::Parameter* placed = found.placed;
+  const auto field = [&] { return zelktest::fieldOf(core_->image(), *placed); };
   const auto coreValue = static_cast<std::uint32_t>(coreLevel.getAttributes().find("CoreValue").getValueAsLong());
   EXPECT_TRUE(zelktest::pumpUntil(
-      [&] { return field() == (coreValue & (placed->mask() >> placed->shift())) && wordChanged(placed->word()); }, 5s))
+      [&] { return field() == zelktest::fieldValue(coreValue, *placed) && wordChanged(placed->word()); }, 5s))
       << "word " << placed->word() << " holds " << field() << ", the core value is " << coreValue;
 
   // The way back: the level set in the mixer (its "Value", the operator's
@@ -288,20 +283,21 @@ TEST_F(SurfaceRoad, OnAKe1AFaderMoveReachesTheCoresWordOverTheUsbLinkAndALevelDr
   // The level's word in the image of its DSP at the simulated core.
   core::Core* core = core::findCore(host_->plugins());
   ASSERT_NE(core, nullptr);
-  core::Channel* coreChannel = zelktest::coreFaderChannel(*core, shown->getName());
-  ASSERT_NE(coreChannel, nullptr);
-  core::Parameter& coreLevel = coreChannel->functions().find("Fader").parameters().find("Level");
   const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::record);
-  const coredriver::Parameter* placed = layout.placed(coreLevel);
-  ASSERT_NE(placed, nullptr);
+  const zelktest::PlacedFader found = zelktest::placedFader(*core, layout, shown->getName());
+  ASSERT_NE(found.placed, nullptr);
+  core::Parameter& coreLevel = *found.level;
+  const coredriver::Parameter* placed = found.placed;
   const zelktest::DspWord word = zelktest::dspWordOf(layout, *placed);
   const int dsp = word.dsp;
   const std::size_t index = word.index;
   ASSERT_GT(dsp, 0);
   const auto coreValue = static_cast<std::uint32_t>(coreLevel.getAttributes().find("CoreValue").getValueAsLong());
-  const std::uint32_t field = placed->mask() >> placed->shift();
   EXPECT_TRUE(zelktest::pumpUntil(
-      [&] { return ((spiCore_->dspWord(dsp, index) & placed->mask()) >> placed->shift()) == (coreValue & field); }, 5s))
+      [&] {
+        return zelktest::fieldOf(spiCore_->dspWord(dsp, index), *placed) == zelktest::fieldValue(coreValue, *placed);
+      },
+      5s))
       << "DSP " << dsp << " word " << index << " holds " << spiCore_->dspWord(dsp, index) << ", the core value is "
       << coreValue;
 

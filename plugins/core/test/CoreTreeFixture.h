@@ -1,6 +1,6 @@
 #pragma once
 
-// A core tree on a small mixer stand-in, with a host that holds the mixer,
+// A core tree on the mixer's own tree, with a host that holds the mixer,
 // the events and the tables, and core-to-mixer mappings read from text.
 
 #include <fstream>
@@ -19,6 +19,7 @@
 #include "tables/Tables.h"
 #include "xml/Document.h"
 #include "xml/XmlService.h"
+#include "zelk/ModelTreeItem.h"
 #include "zelktest/plugin_stub.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/test_host.h"
@@ -63,7 +64,8 @@ struct TablesPlugin final : zelktest::PluginStub<tables::ZelkTables> {
 };
 
 struct CoreTreeFixture {
-  MixerRoot mixer;
+  mixer::OwnedMixer mixerTree = mixer::createMixerTree();
+  mixer::Mixer& mixer = *mixerTree;
   TablesStandIn tables;
   EventsStandIn events;
   core::TablesServiceSource tableSource{tables};

@@ -1,7 +1,8 @@
 #pragma once
 
-// A small mixer tree for the core's tests, built through the mixer's own
-// interfaces, and a value table whose entries a test writes down.
+// What the core's tests put in place of the mixer and the tables: the mixer's
+// own tree (mixer::createMixerTree, from zelk_code_Mixer) with parameters
+// added by name, and value tables whose entries a test writes down.
 
 #include <cmath>
 #include <cstdint>
@@ -12,73 +13,11 @@
 #include <vector>
 
 #include "mixer/Mixer.h"
+#include "mixer/MixerService.h"
 #include "tables/Tables.h"
 #include "zelk/ExceptionImpl.h"
-#include "zelk/ModelTreeItem.h"
 
 namespace coretest {
-
-class MixerParameter final : public LeafItemImpl<mixer::Parameter, mixer::ParameterReference, 1> {
- public:
-  using LeafItemImpl::LeafItemImpl;
-};
-using MixerParameters = NamedCollectionImpl<mixer::Parameters, mixer::Parameter, MixerParameter, "Parameters">;
-
-class MixerFunction final : public TreeItemImpl<mixer::Function, mixer::FunctionReference, 1, MixerParameters> {
- public:
-  using TreeItemImpl::TreeItemImpl;
-  const mixer::Parameters& parameters() const override { return child<0>(); }
-  mixer::Parameters& parameters() override { return child<0>(); }
-};
-
-class MixerFunctions final
-    : public GenericCollectionImpl<CollectionImpl<mixer::Functions, mixer::Function, MixerFunction>> {
- public:
-  const std::string& getName() const override {
-    static const std::string name("Functions");
-    return name;
-  }
-  mixer::Function& add(const std::string& name) override { return append(std::make_unique<MixerFunction>(name)); }
-  void addShared(mixer::Function*) override { throw std::logic_error("not in the stand-in"); }
-};
-
-class MixerChannel final : public TreeItemImpl<mixer::Channel, mixer::ChannelReference, 1, MixerFunctions> {
- public:
-  using TreeItemImpl::TreeItemImpl;
-  const mixer::Functions& functions() const override { return child<0>(); }
-  mixer::Functions& functions() override { return child<0>(); }
-};
-using MixerChannels = NamedCollectionImpl<mixer::Channels, mixer::Channel, MixerChannel, "Channels">;
-
-class MixerEffect final : public TreeItemImpl<mixer::Effect, mixer::EffectReference, 1, MixerFunctions> {
- public:
-  using TreeItemImpl::TreeItemImpl;
-  const mixer::Functions& functions() const override { return child<0>(); }
-  mixer::Functions& functions() override { return child<0>(); }
-};
-using MixerEffects = NamedCollectionImpl<mixer::Effects, mixer::Effect, MixerEffect, "Effects">;
-
-class MixerSystemModule final
-    : public TreeItemImpl<mixer::SystemModule, mixer::SystemModuleReference, 1, MixerParameters> {
- public:
-  using TreeItemImpl::TreeItemImpl;
-  const mixer::Parameters& parameters() const override { return child<0>(); }
-  mixer::Parameters& parameters() override { return child<0>(); }
-};
-using MixerSystemModules =
-    NamedCollectionImpl<mixer::SystemModules, mixer::SystemModule, MixerSystemModule, "SystemModules">;
-
-class MixerRoot final
-    : public TreeItemImpl<mixer::Mixer, mixer::MixerReference, 1, MixerChannels, MixerSystemModules, MixerEffects> {
- public:
-  MixerRoot() : TreeItemImpl("Mixer") {}
-  const mixer::Effects& effects() const override { return child<2>(); }
-  mixer::Effects& effects() override { return child<2>(); }
-  const mixer::SystemModules& systemModules() const override { return child<1>(); }
-  mixer::SystemModules& systemModules() override { return child<1>(); }
-  const mixer::Channels& channels() const override { return child<0>(); }
-  mixer::Channels& channels() override { return child<0>(); }
-};
 
 // The "AudioValue" of a new parameter of the function (made when missing).
 template <typename Value>

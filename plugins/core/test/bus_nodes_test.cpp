@@ -22,7 +22,8 @@ using coretest::setLong;
 using core::StageKind;
 
 struct BusNodes : ::testing::Test {
-  coretest::MixerRoot mixer;
+  mixer::OwnedMixer mixerTree = mixer::createMixerTree();
+  mixer::Mixer& mixer = *mixerTree;
   coretest::PanTables tables;
   core::CoreContext context;
   std::vector<std::wstring> log;

@@ -21,7 +21,8 @@ using core::BusKind;
 // "Mix C", bus channels "1 Bus".. and the modules "Generator" and
 // "Talkback"; every channel carries the assign parameters of `buses`.
 struct Buses : ::testing::Test {
-  coretest::MixerRoot mixer;
+  mixer::OwnedMixer mixerTree = mixer::createMixerTree();
+  mixer::Mixer& mixer = *mixerTree;
   coretest::PanTables tables;
   core::CoreContext context;
   core::BusesImpl buses;

@@ -58,7 +58,8 @@ struct Counter final : zelk::AttributeEventSink {
 };
 
 struct Pairing : ::testing::Test {
-  coretest::MixerRoot mixer;
+  mixer::OwnedMixer mixerTree = mixer::createMixerTree();
+  mixer::Mixer& mixer = *mixerTree;
   Registry registry;
   std::vector<std::wstring> log;
   std::vector<std::unique_ptr<CoreChannel>> core;

@@ -28,7 +28,8 @@ struct RecordingSlot final : core::EffectSlot {
 };
 
 struct Algorithms : ::testing::Test {
-  coretest::MixerRoot mixer;
+  mixer::OwnedMixer mixerTree = mixer::createMixerTree();
+  mixer::Mixer& mixer = *mixerTree;
   coretest::TablesStandIn tables;
   mixer::Effect& effect = mixer.effects().add("FX 1");
   std::array<RecordingSlot, core::effectSlotCount> slots;

@@ -13,8 +13,6 @@
 
 namespace {
 
-using coretest::MixerRoot;
-
 // A core function that records what the equaliser asks of it.
 class RecordingFunction final : public core::EqualizerFunction {
  public:
@@ -35,7 +33,8 @@ class RecordingFunction final : public core::EqualizerFunction {
 };
 
 struct Equalizers : ::testing::Test {
-  MixerRoot mixer;
+  mixer::OwnedMixer mixerTree = mixer::createMixerTree();
+  mixer::Mixer& mixer = *mixerTree;
   coretest::TablesStandIn tables;
   mixer::Effect& dynamicEq = mixer.effects().add("1 DynamicEQ");
   mixer::Effect& graphicEq = mixer.effects().add("2 Bus Graphic Equalizer");

@@ -21,7 +21,8 @@ using coretest::setLong;
 using core::StageKind;
 
 struct StereoNodes : ::testing::Test {
-  coretest::MixerRoot mixer;
+  mixer::OwnedMixer mixerTree = mixer::createMixerTree();
+  mixer::Mixer& mixer = *mixerTree;
   coretest::PanTables tables;
   core::CoreContext context;
   const std::string mixL = "Mix L";

@@ -268,24 +268,18 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   // The first input channel the core carries, and its fader level.
   core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
-  core::Channel* channel = zelktest::coreFaderChannel(*core);
-  ASSERT_NE(channel, nullptr);
-  core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
-  zelk::Attribute& fader = channel->assignedMixerChannel()->functions().find("Fader").parameters().find("Level")
-                               .getAttributes().find("AudioValue");
   const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::none);
-  const coredriver::Parameter* placed = layout.placed(level);
-  ASSERT_NE(placed, nullptr);
+  const zelktest::PlacedFader found = zelktest::placedFader(*core, layout);
+  ASSERT_TRUE(found.placed != nullptr && found.mixerLevel != nullptr);
+  core::Channel* channel = found.channel;
+  core::Parameter& level = *found.level;
+  const coredriver::Parameter* placed = found.placed;
   EXPECT_EQ(level.getAttributes().find("Offset").getValueAsLong(), placed->word());
 
-  fader.setValue(-10.0);
+  found.mixerLevel->setValue(-10.0);
   const std::uint32_t coreValue = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
-  const auto field = [&](const CoreSimulator& c) {
-    const auto image = c.image();
-    const auto word = static_cast<std::size_t>(placed->word());
-    return word < image.size() ? (image[word] & placed->mask()) >> placed->shift() : ~0U;
-  };
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return field(simulator) == (coreValue & (placed->mask() >> placed->shift())); }, 5s))
+  const auto field = [&](const CoreSimulator& c) { return zelktest::fieldOf(c.image(), *placed); };
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return field(simulator) == zelktest::fieldValue(coreValue, *placed); }, 5s))
       << "word " << placed->word() << " holds " << field(simulator) << ", the core value is " << coreValue;
   EXPECT_EQ(simulator.image().size(), static_cast<std::size_t>(layout.table.wordCount()));
 

@@ -49,14 +49,11 @@ TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
   // The first input channel the core carries, and its fader level.
   core::Core* core = core::findCore(host->plugins());
   ASSERT_NE(core, nullptr);
-  core::Channel* channel = zelktest::coreFaderChannel(*core);
-  ASSERT_NE(channel, nullptr);
-  core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
-  zelk::Attribute& fader = channel->assignedMixerChannel()->functions().find("Fader").parameters().find("Level")
-                               .getAttributes().find("AudioValue");
   const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::record);
-  const coredriver::Parameter* placed = layout.placed(level);
-  ASSERT_NE(placed, nullptr);
+  const zelktest::PlacedFader found = zelktest::placedFader(*core, layout);
+  ASSERT_TRUE(found.placed != nullptr && found.mixerLevel != nullptr);
+  core::Parameter& level = *found.level;
+  const coredriver::Parameter* placed = found.placed;
   EXPECT_EQ(level.getAttributes().find("Offset").getValueAsLong(), placed->word());
   // The word's DSP and its index in that DSP's image.
   const zelktest::DspWord word = zelktest::dspWordOf(layout, *placed);
@@ -64,11 +61,13 @@ TEST(DriverInTheHost, Ke1OnTheShippedTreeExchangesFramesAndCarriesAFaderMove) {
   const std::size_t index = word.index;
   ASSERT_GT(dsp, 0);
 
-  fader.setValue(-10.0);
+  found.mixerLevel->setValue(-10.0);
   const std::uint32_t coreValue = static_cast<std::uint32_t>(level.getAttributes().find("CoreValue").getValueAsLong());
-  const std::uint32_t field = placed->mask() >> placed->shift();
   EXPECT_TRUE(zelktest::pumpUntil(
-      [&] { return ((simulator.dspWord(dsp, index) & placed->mask()) >> placed->shift()) == (coreValue & field); }, 5s))
+      [&] {
+        return zelktest::fieldOf(simulator.dspWord(dsp, index), *placed) == zelktest::fieldValue(coreValue, *placed);
+      },
+      5s))
       << "DSP " << dsp << " word " << index << " holds " << simulator.dspWord(dsp, index);
   EXPECT_TRUE(simulator.protocolErrors().empty()) << simulator.protocolErrors().front();
 

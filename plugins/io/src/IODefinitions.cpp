@@ -3,32 +3,14 @@
 #include <stdexcept>
 
 #include "platform/text.h"
-#include "xml/Document.h"
-#include "xml/Exceptions.h"
-#include "xml/Node.h"
-#include "xml/Xml.h"
+#include "xml/DefinitionFiles.h"
 #include "zelk/Attribute.h"
 #include "zelk/Exception.h"
 
 namespace io {
 
-// The reading steps the three registries share.
 struct IODefinitionReading {
-  // The item elements below the root element of the file; none (and no
-  // failure) when the root element is missing.
-  static std::unique_ptr<xml::Nodes> items(xml::Xml& xml, const std::wstring& path, const std::wstring& rootName,
-                                           const std::wstring& itemName) {
-    std::unique_ptr<xml::Document> document = xml.createDocument();
-    document->load(path);
-    if (!document->hasNode(rootName))
-      return nullptr;
-    return document->findNode(rootName)->findNodes(itemName);
-  }
-
-  static std::string text(const xml::Node& node, const char* element) {
-    return node.findNode(std::string(element))->getValueAsStringNarrow();
-  }
-
+  // The name of the file a path ends in, for messages.
   static std::string fileName(const std::wstring& path) {
     const std::size_t cut = path.find_last_of(L"\\/");
     return plat::toUtf8(cut == std::wstring::npos ? path : path.substr(cut + 1));
@@ -39,38 +21,12 @@ struct IODefinitionReading {
 
 void IOControlDefinitions::read(xml::Xml& xml, const std::wstring& path, const std::wstring& rootName,
                                 const std::wstring& itemName) {
-  std::unique_ptr<xml::Nodes> items = IODefinitionReading::items(xml, path, rootName, itemName);
-  if (!items)
-    return;
-  try {
-    for (std::int32_t i = 0; i < items->getCount(); ++i) {
-      std::unique_ptr<xml::Node> item = items->getAt(i);
-      const std::string name = IODefinitionReading::text(*item, "Name");
-      auto prototype = std::make_unique<IOControlImpl>(name);
-      std::unique_ptr<xml::Nodes> attributes = item->findNodes(std::string("Attributes/Attribute"));
-      for (std::int32_t j = 0; j < attributes->getCount(); ++j) {
-        std::unique_ptr<xml::Node> attribute = attributes->getAt(j);
-        const std::string attributeName = IODefinitionReading::text(*attribute, "Name");
-        const std::string type = IODefinitionReading::text(*attribute, "Type");
-        zelk::Attributes& added = prototype->getAttributes();
-        // Type words are compared exactly: "Double" is no "double" and gives
-        // an item reference.
-        if (type == "double") {
-          added.add(attributeName, 0.0);
-        } else if (type == "long") {
-          added.add(attributeName, std::int32_t{0});
-        } else if (type == "string") {
-          added.add(attributeName, std::wstring());
-        } else {
-          added.add(attributeName, zelk::ItemReference());
-        }
-      }
-      prototypes_[name] = std::move(prototype);
-    }
-  } catch (const xml::NotFoundException&) {
-    // A definition without a required element ends the file; the complete
-    // ones before it stay.
-  }
+  xml::readEachItem(xml, path, rootName, itemName, [&](const xml::Node& item) {
+    const std::string name = xml::childText(item, "Name");
+    auto prototype = std::make_unique<IOControlImpl>(name);
+    xml::addTypedAttributes(item, prototype->getAttributes());
+    prototypes_[name] = std::move(prototype);
+  });
 }
 
 std::unique_ptr<IOControlImpl> IOControlDefinitions::create(const std::string& type, const std::string& name) const {
@@ -87,51 +43,42 @@ std::unique_ptr<IOControlImpl> IOControlDefinitions::create(const std::string& t
 
 void IOPortDefinitions::read(xml::Xml& xml, const std::wstring& path, const std::wstring& rootName,
                              const std::wstring& itemName) {
-  std::unique_ptr<xml::Nodes> items = IODefinitionReading::items(xml, path, rootName, itemName);
-  if (!items)
-    return;
-  try {
-    for (std::int32_t i = 0; i < items->getCount(); ++i) {
-      std::unique_ptr<xml::Node> item = items->getAt(i);
-      const std::string name = IODefinitionReading::text(*item, "Name");
-      auto prototype = std::make_unique<IOPortImpl>(name, coreGain_);
-      zelk::Attributes& attributes = prototype->getAttributes();
-      attributes.add("TypeName", plat::widenBytes(IODefinitionReading::text(*item, "Type")));
-      attributes.add("TypeLabel", plat::widenBytes(IODefinitionReading::text(*item, "TypeLabel")));
-      const std::wstring direction = plat::widenBytes(IODefinitionReading::text(*item, "Direction"));
-      attributes.add("Direction", direction);
-      attributes.add("Width", item->findNode(std::string("Width"))->getValueAsLong());
-      std::unique_ptr<xml::Node> controls = item->findNode(std::string("Controls"));
-      attributes.add("Label", std::wstring());
-      attributes.add("Connected Label", std::wstring());
-      attributes.add("Connected Type Name", std::wstring());
-      attributes.add("Connected Device Name", std::wstring());
-      attributes.add("AudioValue", std::int32_t{-1});
-      if (direction == L"Target") {
-        attributes.add("AutoMode", std::int32_t{0});
-        attributes.add("Value", zelk::ItemReference());
-        attributes.add("Value61", zelk::ItemReference());
-      }
-      if (auto portType = controls_.create("Long", "Port Type"))
-        prototype->addControl(std::move(portType));
-      std::unique_ptr<xml::Nodes> entries = controls->findNodes(std::string("Control"));
-      for (std::int32_t j = 0; j < entries->getCount(); ++j) {
-        std::unique_ptr<xml::Node> entry = entries->getAt(j);
-        const std::string controlName = IODefinitionReading::text(*entry, "Name");
-        const std::string type = IODefinitionReading::text(*entry, "Type");
-        if (auto control = controls_.create(type, controlName))
-          prototype->addControl(std::move(control));
-      }
-      try {
-        prototype->completePrototype();
-      } catch (const zelk::NotFoundException&) {
-        throw std::runtime_error(IODefinitionReading::fileName(path) + ": the Target port '" + name +
-                                 "' has no control 'Gain'");
-      }
-      prototypes_[name] = std::move(prototype);
+  xml::readEachItem(xml, path, rootName, itemName, [&](const xml::Node& item) {
+    const std::string name = xml::childText(item, "Name");
+    auto prototype = std::make_unique<IOPortImpl>(name, coreGain_);
+    zelk::Attributes& attributes = prototype->getAttributes();
+    attributes.add("TypeName", plat::widenBytes(xml::childText(item, "Type")));
+    attributes.add("TypeLabel", plat::widenBytes(xml::childText(item, "TypeLabel")));
+    const std::wstring direction = plat::widenBytes(xml::childText(item, "Direction"));
+    attributes.add("Direction", direction);
+    attributes.add("Width", item.findNode(std::string("Width"))->getValueAsLong());
+    std::unique_ptr<xml::Node> controls = item.findNode(std::string("Controls"));
+    attributes.add("Label", std::wstring());
+    attributes.add("Connected Label", std::wstring());
+    attributes.add("Connected Type Name", std::wstring());
+    attributes.add("Connected Device Name", std::wstring());
+    attributes.add("AudioValue", std::int32_t{-1});
+    if (direction == L"Target") {
+      attributes.add("AutoMode", std::int32_t{0});
+      attributes.add("Value", zelk::ItemReference());
+      attributes.add("Value61", zelk::ItemReference());
     }
-  } catch (const xml::NotFoundException&) {
-  }
+    if (auto portType = controls_.create("Long", "Port Type")) prototype->addControl(std::move(portType));
+    std::unique_ptr<xml::Nodes> entries = controls->findNodes(std::string("Control"));
+    for (std::int32_t j = 0; j < entries->getCount(); ++j) {
+      std::unique_ptr<xml::Node> entry = entries->getAt(j);
+      const std::string controlName = xml::childText(*entry, "Name");
+      const std::string type = xml::childText(*entry, "Type");
+      if (auto control = controls_.create(type, controlName)) prototype->addControl(std::move(control));
+    }
+    try {
+      prototype->completePrototype();
+    } catch (const zelk::NotFoundException&) {
+      throw std::runtime_error(IODefinitionReading::fileName(path) + ": the Target port '" + name +
+                               "' has no control 'Gain'");
+    }
+    prototypes_[name] = std::move(prototype);
+  });
 }
 
 const IOPortImpl* IOPortDefinitions::prototype(const std::string& definition) const {
@@ -154,31 +101,23 @@ std::unique_ptr<RemotePort> IOPortDefinitions::createRemote(const std::string& d
 // ---- cards
 
 void IOCardDefinitions::read(xml::Xml& xml, const std::wstring& path) {
-  std::unique_ptr<xml::Nodes> items = IODefinitionReading::items(xml, path, L"Cards", L"Card");
-  if (!items)
-    return;
-  try {
-    for (std::int32_t i = 0; i < items->getCount(); ++i) {
-      std::unique_ptr<xml::Node> item = items->getAt(i);
-      const std::string type = IODefinitionReading::text(*item, "Type");
-      IOCardDefinition definition;
-      definition.typeLabel = IODefinitionReading::text(*item, "TypeLabel");
-      std::unique_ptr<xml::Node> ports = item->findNode(std::string("Ports"));
-      for (auto [element, list] : {std::pair{"Input", &definition.inputs}, std::pair{"Output", &definition.outputs}}) {
-        std::unique_ptr<xml::Nodes> entries = ports->findNodes(std::string(element));
-        for (std::int32_t j = 0; j < entries->getCount(); ++j) {
-          std::unique_ptr<xml::Node> entry = entries->getAt(j);
-          IOPortEntry read;
-          if (entry->hasNode(std::string("Count")))
-            read.count = entry->findNode(std::string("Count"))->getValueAsLong();
-          read.name = IODefinitionReading::text(*entry, "Name");
-          list->push_back(std::move(read));
-        }
+  xml::readEachItem(xml, path, L"Cards", L"Card", [&](const xml::Node& item) {
+    const std::string type = xml::childText(item, "Type");
+    IOCardDefinition definition;
+    definition.typeLabel = xml::childText(item, "TypeLabel");
+    std::unique_ptr<xml::Node> ports = item.findNode(std::string("Ports"));
+    for (auto [element, list] : {std::pair{"Input", &definition.inputs}, std::pair{"Output", &definition.outputs}}) {
+      std::unique_ptr<xml::Nodes> entries = ports->findNodes(std::string(element));
+      for (std::int32_t j = 0; j < entries->getCount(); ++j) {
+        std::unique_ptr<xml::Node> entry = entries->getAt(j);
+        IOPortEntry read;
+        if (entry->hasNode(std::string("Count"))) read.count = entry->findNode(std::string("Count"))->getValueAsLong();
+        read.name = xml::childText(*entry, "Name");
+        list->push_back(std::move(read));
       }
-      cards_[type] = std::move(definition);
     }
-  } catch (const xml::NotFoundException&) {
-  }
+    cards_[type] = std::move(definition);
+  });
 }
 
 std::string IOCardDefinitions::typeLabel(const std::string& type) const {

@@ -55,22 +55,15 @@ zelk::Attribute* pointBayOne(zelkhost::InProcessHost& host, const std::string& c
   return value;
 }
 
-// The field of the simulated core's image where the layout placed a parameter.
-std::uint32_t fieldOf(const coresim::CoreSimulator& simulator, const coredriver::Parameter& at) {
-  const auto image = simulator.image();
-  const auto word = static_cast<std::size_t>(at.word());
-  return word < image.size() ? (image[word] & at.mask()) >> at.shift() : ~0U;
-}
-
 // Whether that field comes to hold the core value within five seconds; the
 // failure names the word and both values.
 testing::AssertionResult reachesWord(const coresim::CoreSimulator& simulator, const coredriver::Parameter& at,
                                      std::uint32_t coreValue) {
-  const std::uint32_t wanted = coreValue & (at.mask() >> at.shift());
-  if (zelktest::pumpUntil([&] { return fieldOf(simulator, at) == wanted; }, 5s)) {
+  const std::uint32_t wanted = zelktest::fieldValue(coreValue, at);
+  if (zelktest::pumpUntil([&] { return zelktest::fieldOf(simulator.image(), at) == wanted; }, 5s)) {
     return testing::AssertionSuccess();
   }
-  return testing::AssertionFailure() << "word " << at.word() << " holds " << fieldOf(simulator, at)
+  return testing::AssertionFailure() << "word " << at.word() << " holds " << zelktest::fieldOf(simulator.image(), at)
                                      << ", the core value is " << coreValue;
 }
 
@@ -91,12 +84,11 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   // The core channel that carries mixer channel 3, and its fader level.
   core::Core* core = core::findCore(host.plugins());
   ASSERT_NE(core, nullptr);
-  core::Channel* channel = zelktest::coreFaderChannel(*core, "3");
-  ASSERT_NE(channel, nullptr);
-  core::Parameter& level = channel->functions().find("Fader").parameters().find("Level");
   const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::none);
-  const coredriver::Parameter* placed = layout.placed(level);
-  ASSERT_NE(placed, nullptr);
+  const zelktest::PlacedFader three = zelktest::placedFader(*core, layout, "3");
+  ASSERT_NE(three.placed, nullptr);
+  core::Parameter& level = *three.level;
+  const coredriver::Parameter* placed = three.placed;
 
   zelk::Attribute* fader = host.getAttribute("VirtualDesk\\Strips\\3\\Faders\\Level\\Attributes\\Value");
   ASSERT_NE(fader, nullptr);
@@ -114,11 +106,10 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   EXPECT_NE(turned, coreValue);
   EXPECT_TRUE(reachesWord(simulator, *placed, turned));
 
-  core::Channel* five = zelktest::coreFaderChannel(*core, "5");
-  ASSERT_NE(five, nullptr);
-  core::Parameter& fiveLevel = five->functions().find("Fader").parameters().find("Level");
-  const coredriver::Parameter* fivePlaced = layout.placed(fiveLevel);
-  ASSERT_NE(fivePlaced, nullptr);
+  const zelktest::PlacedFader five = zelktest::placedFader(*core, layout, "5");
+  ASSERT_NE(five.placed, nullptr);
+  core::Parameter& fiveLevel = *five.level;
+  const coredriver::Parameter* fivePlaced = five.placed;
   mixer::Mixer* mixer = mixer::findMixer(host.plugins());
   ASSERT_NE(mixer, nullptr);
   mixer->channels().find("5").getAttributes().find("VCA Assign").setValue(std::int32_t{1 << 2});

@@ -195,29 +195,39 @@ void BusAssignNodePan::refresh() {
   evaluatePan();
 }
 
-// ---- input channel into a master leg ---------------------------------------------------
+// ---- the routes into a master leg -----------------------------------------------------
 
-void BusAssignNodeInputMaster::attachPan(mixer::Parameters& pan) {
+void BusAssignNodeMasterPan::watchMasterPan(mixer::Parameters& pan, bool balance) {
   panMode_ = &watch(valueOf(pan, "PanMode"));
   panLR_ = &watch(valueOf(pan, "PanLR"));
-  watch(valueOf(pan, "Balance"));
+  if (balance) balance_ = &watch(valueOf(pan, "Balance"));
   panOn_ = &watch(valueOf(pan, "On/Off"));
   panWidth_ = &watch(valueOf(pan, "Width"));
 }
 
+bool BusAssignNodeMasterPan::panModeChanged(const zelk::Attribute& attribute) {
+  if (&attribute == panMode_) {
+    const std::int32_t mode = attribute.getValueAsLong();
+    if (mode == 0 || mode == 1) panModeValue_ = mode;
+  }
+  return &attribute == panMode_ || &attribute == panOn_;
+}
+
+double BusAssignNodeMasterPan::masterPanGainDb(const zelk::Attribute& position) const {
+  return panModeValue_ == 1 ? pan_->gainDb(position, *panWidth_) : pan_->gainDb(position);
+}
+
+void BusAssignNodeMasterPan::panChanged(zelk::Attribute& attribute) {
+  if (panModeChanged(attribute)) {
+    setStage(monoGainStage(position_, panModeValue_, panOn_->getValueAsLong() == 1));
+  }
+}
+
+// ---- input channel into a master leg ---------------------------------------------------
+
 void BusAssignNodeInputMaster::attachFader(mixer::Parameters& fader) {
   mute_ = &watch(valueOf(fader, "Mute"));
   level_ = &watch(valueOf(fader, "Level"));
-}
-
-void BusAssignNodeInputMaster::panChanged(zelk::Attribute& attribute) {
-  if (&attribute == panMode_) {
-    const std::int32_t mode = attribute.getValueAsLong();
-    if (mode == 0 || mode == 1) panMode_value_ = mode;
-  }
-  if (&attribute == panMode_ || &attribute == panOn_) {
-    setStage(monoGainStage(position_, panMode_value_, panOn_->getValueAsLong() == 1));
-  }
 }
 
 bool BusAssignNodeInputMaster::routePasses() {
@@ -226,8 +236,7 @@ bool BusAssignNodeInputMaster::routePasses() {
 }
 
 double BusAssignNodeInputMaster::routeGainDb() {
-  const double pan = panMode_value_ == 1 ? pan_->gainDb(*panLR_, *panWidth_) : pan_->gainDb(*panLR_);
-  return stage(StageKind::FaderGain).gainDb(*level_) + pan;
+  return stage(StageKind::FaderGain).gainDb(*level_) + masterPanGainDb(*panLR_);
 }
 
 // ---- input channel into a mix bus --------------------------------------------------------
@@ -356,23 +365,15 @@ double BusAssignNodeInputSolo::routeGainDb() {
 // ---- mix bus into a master leg ------------------------------------------------------------------
 
 void BusAssignNodeMixMaster::attachPan(mixer::Parameters& pan) {
-  panMode_ = &watch(valueOf(pan, "PanMode"));
-  panLR_ = &watch(valueOf(pan, "PanLR"));
-  balance_ = &watch(valueOf(pan, "Balance"));
-  panOn_ = &watch(valueOf(pan, "On/Off"));
-  panWidth_ = &watch(valueOf(pan, "Width"));
+  watchMasterPan(pan, true);
   position_attr_ = panLR_;
 }
 
 void BusAssignNodeMixMaster::panChanged(zelk::Attribute& attribute) {
-  if (&attribute == panMode_) {
-    const std::int32_t mode = attribute.getValueAsLong();
-    if (mode == 0 || mode == 1) panMode_value_ = mode;
-  }
-  if (&attribute != panMode_ && &attribute != panOn_) return;
+  if (!panModeChanged(attribute)) return;
   const bool panned = panOn_->getValueAsLong() == 1;
   if (isMono()) {
-    setStage(monoGainStage(position_, panMode_value_, panned));
+    setStage(monoGainStage(position_, panModeValue_, panned));
     position_attr_ = panLR_;
   } else {
     setStage(stereoStage(position_, panned));
@@ -382,9 +383,7 @@ void BusAssignNodeMixMaster::panChanged(zelk::Attribute& attribute) {
 
 bool BusAssignNodeMixMaster::routePasses() { return pan_->passesAudio(*position_attr_); }
 
-double BusAssignNodeMixMaster::routeGainDb() {
-  return panMode_value_ == 1 ? pan_->gainDb(*position_attr_, *panWidth_) : pan_->gainDb(*position_attr_);
-}
+double BusAssignNodeMixMaster::routeGainDb() { return masterPanGainDb(*position_attr_); }
 
 // ---- pairs ---------------------------------------------------------------------------------------
 

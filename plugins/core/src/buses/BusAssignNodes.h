@@ -142,27 +142,47 @@ class BusAssignNodePan : public BusAssignNode {
   zelk::Attribute* channelWidth_ = nullptr;
 };
 
-// An input channel into a master leg.
-class BusAssignNodeInputMaster final : public BusAssignNodePan {
+// The routes into a master leg. The stage follows the pan's "PanMode" (0 or
+// 1; another value keeps the last) and "On/Off" (a mono gain stage unless a
+// route chooses otherwise); the gain is the pan law at a position, with the
+// pan's "Width" in mode 1.
+class BusAssignNodeMasterPan : public BusAssignNodePan {
  public:
   using BusAssignNodePan::BusAssignNodePan;
+
+ protected:
+  // Watches the pan's "PanMode", "PanLR", "Balance" (when `balance`),
+  // "On/Off" and "Width", in that order.
+  void watchMasterPan(mixer::Parameters& pan, bool balance);
+  // Takes a new pan mode; true when the attribute is one the stage follows.
+  bool panModeChanged(const zelk::Attribute& attribute);
+  double masterPanGainDb(const zelk::Attribute& position) const;
+
+  void panChanged(zelk::Attribute& attribute) override;
+  void evaluatePan() override { panChanged(*panMode_); }
+  void sideChanged() override { panChanged(*panMode_); }
+
+  std::int32_t panModeValue_ = 0;
+  zelk::Attribute* panMode_ = nullptr;
+  zelk::Attribute* panLR_ = nullptr;
+  zelk::Attribute* balance_ = nullptr;
+  zelk::Attribute* panOn_ = nullptr;
+  zelk::Attribute* panWidth_ = nullptr;
+};
+
+// An input channel into a master leg.
+class BusAssignNodeInputMaster final : public BusAssignNodeMasterPan {
+ public:
+  using BusAssignNodeMasterPan::BusAssignNodeMasterPan;
 
  protected:
   bool routePasses() override;
   double routeGainDb() override;
   void attachFader(mixer::Parameters& fader) override;
   void attachAssign(mixer::Parameters&) override {}
-  void attachPan(mixer::Parameters& pan) override;
-  void panChanged(zelk::Attribute& attribute) override;
-  void evaluatePan() override { panChanged(*panMode_); }
-  void sideChanged() override { panChanged(*panMode_); }
+  void attachPan(mixer::Parameters& pan) override { watchMasterPan(pan, true); }
 
  private:
-  std::int32_t panMode_value_ = 0;
-  zelk::Attribute* panMode_ = nullptr;
-  zelk::Attribute* panLR_ = nullptr;
-  zelk::Attribute* panOn_ = nullptr;
-  zelk::Attribute* panWidth_ = nullptr;
   zelk::Attribute* mute_ = nullptr;
   zelk::Attribute* level_ = nullptr;
 };
@@ -233,9 +253,9 @@ class BusAssignNodeInputSolo final : public BusAssignNodePan {
 };
 
 // A mix bus (its mixer channel) into a master leg.
-class BusAssignNodeMixMaster final : public BusAssignNodePan {
+class BusAssignNodeMixMaster final : public BusAssignNodeMasterPan {
  public:
-  using BusAssignNodePan::BusAssignNodePan;
+  using BusAssignNodeMasterPan::BusAssignNodeMasterPan;
 
  protected:
   bool routePasses() override;
@@ -244,17 +264,9 @@ class BusAssignNodeMixMaster final : public BusAssignNodePan {
   void attachAssign(mixer::Parameters&) override {}
   void attachPan(mixer::Parameters& pan) override;
   void panChanged(zelk::Attribute& attribute) override;
-  void evaluatePan() override { panChanged(*panMode_); }
-  void sideChanged() override { panChanged(*panMode_); }
 
  private:
-  std::int32_t panMode_value_ = 0;
   zelk::Attribute* position_attr_ = nullptr;
-  zelk::Attribute* panMode_ = nullptr;
-  zelk::Attribute* panLR_ = nullptr;
-  zelk::Attribute* balance_ = nullptr;
-  zelk::Attribute* panOn_ = nullptr;
-  zelk::Attribute* panWidth_ = nullptr;
 };
 
 class BusAssignNodePairs;

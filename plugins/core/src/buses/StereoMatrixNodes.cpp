@@ -6,29 +6,6 @@
 
 namespace core {
 
-// ---- channel into a master leg -------------------------------------------------
-
-void StereoMatrixAssignNodeInputMaster::attachPan(mixer::Parameters& pan) {
-  panMode_ = &watch(valueOf(pan, "PanMode"));
-  panLR_ = &watch(valueOf(pan, "PanLR"));
-  panOn_ = &watch(valueOf(pan, "On/Off"));
-  panWidth_ = &watch(valueOf(pan, "Width"));
-}
-
-void StereoMatrixAssignNodeInputMaster::panChanged(zelk::Attribute& attribute) {
-  if (&attribute == panMode_) {
-    const std::int32_t mode = attribute.getValueAsLong();
-    if (mode == 0 || mode == 1) panModeValue_ = mode;
-  }
-  if (&attribute == panMode_ || &attribute == panOn_) {
-    setStage(monoGainStage(position_, panModeValue_, panOn_->getValueAsLong() == 1));
-  }
-}
-
-double StereoMatrixAssignNodeInputMaster::routeGainDb() {
-  return panModeValue_ == 1 ? pan_->gainDb(*panLR_, *panWidth_) : pan_->gainDb(*panLR_);
-}
-
 // ---- channel into a mix leg ------------------------------------------------------
 
 StereoMatrixAssignNodeInputMix::StereoMatrixAssignNodeInputMix(

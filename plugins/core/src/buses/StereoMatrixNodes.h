@@ -19,28 +19,18 @@ class CoreToCoreMapping;
 
 // A channel into a leg of a stereo master bus: the channel's pan alone
 // decides the gain (no fader, no mute).
-class StereoMatrixAssignNodeInputMaster final : public BusAssignNodePan {
+class StereoMatrixAssignNodeInputMaster final : public BusAssignNodeMasterPan {
  public:
   StereoMatrixAssignNodeInputMaster(const std::string& name, CoreContext& context, const std::string& busName,
                                     mixer::Channel& channel, std::int32_t side, std::int32_t target)
-      : BusAssignNodePan(name, context, busName, channel, side, target) {}
+      : BusAssignNodeMasterPan(name, context, busName, channel, side, target) {}
 
  protected:
   bool routePasses() override { return pan_->passesAudio(*panLR_); }
-  double routeGainDb() override;
+  double routeGainDb() override { return masterPanGainDb(*panLR_); }
   void attachFader(mixer::Parameters&) override {}
   void attachAssign(mixer::Parameters&) override {}
-  void attachPan(mixer::Parameters& pan) override;
-  void panChanged(zelk::Attribute& attribute) override;
-  void evaluatePan() override { panChanged(*panMode_); }
-  void sideChanged() override { panChanged(*panMode_); }
-
- private:
-  std::int32_t panModeValue_ = 0;
-  zelk::Attribute* panMode_ = nullptr;
-  zelk::Attribute* panLR_ = nullptr;
-  zelk::Attribute* panOn_ = nullptr;
-  zelk::Attribute* panWidth_ = nullptr;
+  void attachPan(mixer::Parameters& pan) override { watchMasterPan(pan, false); }
 };
 
 // The three attributes of a stereo-matrix mix bus's own mixer channel

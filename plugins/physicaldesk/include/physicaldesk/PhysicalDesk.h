@@ -18,93 +18,44 @@
 // Reach it with physicaldesk::findPhysicalDesk(host), or search the host
 // with paths such as "PhysicalDesk\Bays\*\Strips\*\Attributes\AssignedVirtualStrip".
 //
-// Lookups by name compare exactly and take the first match: find throws
-// zelk::NotFoundException "find() '<name>' not found", lookup gives null.
-// getAt and getCollection throw zelk::InvalidIndexException for an index at or
-// beyond the count.
-
-#include <string>
+// Lookups by name and by index behave as zelk/DeskDoor.h says.
 
 #include "platform/api.h"
-#include "zelk/Collection.h"
-#include "zelk/Item.h"
-#include "zelk/ItemReference.h"
+#include "zelk/DeskDoor.h"
 #include "zelk/Plugin.h"
 #include "zelk/PluginService.h"
 
 // The ten control kinds in collection order: item, collection, getter.
-#define ZELK_PHYSICALDESK_CONTROLS(X)    \
-  X(Button, Buttons, buttons)           \
-  X(Led, Leds, leds)                    \
-  X(LedRing, LedRings, ledRings)        \
-  X(Knob, Knobs, knobs)                 \
-  X(Fader, Faders, faders)              \
-  X(Motor, Motors, motors)              \
-  X(Touch, Touches, touches)            \
-  X(FaderHalo, FaderHalos, faderHalos)  \
-  X(Meter, Meters, meters)              \
-  X(Display, Displays, displays)
+#define ZELK_PHYSICALDESK_CONTROLS(X) ZELK_DESK_CONTROLS(X)
 
 namespace physicaldesk {
 
-#define ZELK_PHYSICALDESK_REFERENCE(Item)                      \
-  class ZELK_EXPORT Item##Reference : public zelk::ItemReference { \
-   public:                                                    \
-    Item##Reference() = default;                              \
-    using zelk::ItemReference::ItemReference;                 \
-  };
-
-// A collection of Item under its fixed name; add appends a new, empty item
-// (a bay or strip with its empty collections) without looking for one
-// of the same name, which then stays first for lookups by name.
-#define ZELK_PHYSICALDESK_COLLECTION(Item, Items)                         \
-  class ZELK_EXPORT Items : public zelk::CollectionInterface<Item> {     \
-   public:                                                               \
-    virtual Item& add(const std::string& name) = 0;                      \
-  };
-
-#define ZELK_PHYSICALDESK_CONTROL(Item, Items, getter)                    \
-  ZELK_PHYSICALDESK_REFERENCE(Item)                                       \
-  class ZELK_EXPORT Item : public zelk::ItemInterface<Item##Reference> {}; \
-  ZELK_PHYSICALDESK_COLLECTION(Item, Items)
-ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_CONTROL)
-#undef ZELK_PHYSICALDESK_CONTROL
-
-#define ZELK_PHYSICALDESK_GETTERS(Item, Items, getter) \
-  virtual const Items& getter() const = 0;            \
-  virtual Items& getter() = 0;
+ZELK_DESK_CONTROLS(ZELK_DESK_CONTROL)
 
 // A strip of a bay. Child collections by index: the ten control collections,
 // 0 "Buttons" to 9 "Displays".
-ZELK_PHYSICALDESK_REFERENCE(Strip)
-class ZELK_EXPORT Strip : public zelk::ItemInterface<StripReference> {
- public:
-  ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_GETTERS)
-};
-ZELK_PHYSICALDESK_COLLECTION(Strip, Strips)
+ZELK_DESK_STRIP(Strip, Strips)
 
 // A bay setting: a leaf whose value is its attribute "Value".
-ZELK_PHYSICALDESK_REFERENCE(Setting)
+ZELK_DESK_REFERENCE(Setting)
 class ZELK_EXPORT Setting : public zelk::ItemInterface<SettingReference> {};
-ZELK_PHYSICALDESK_COLLECTION(Setting, Settings)
+ZELK_DESK_COLLECTION(Setting, Settings)
 
 // A bay (a surface unit). Child collections by index: 0 "Strips", 1 to 10
 // the ten control collections, 11 "Settings".
-ZELK_PHYSICALDESK_REFERENCE(Bay)
+ZELK_DESK_REFERENCE(Bay)
 class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
  public:
   virtual const Strips& strips() const = 0;
   virtual Strips& strips() = 0;
-  ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_GETTERS)
+  ZELK_DESK_CONTROLS(ZELK_DESK_GETTERS)
   virtual const Settings& settings() const = 0;
   virtual Settings& settings() = 0;
 };
-ZELK_PHYSICALDESK_COLLECTION(Bay, Bays)
-
-#undef ZELK_PHYSICALDESK_GETTERS
+ZELK_DESK_COLLECTION(Bay, Bays)
 
 // The root "PhysicalDesk". Its one child collection: 0 "Bays".
-ZELK_PHYSICALDESK_REFERENCE(PhysicalDesk)
+ZELK_DESK_REFERENCE(PhysicalDesk)
 class ZELK_EXPORT PhysicalDesk : public zelk::ItemInterface<PhysicalDeskReference> {
  public:
   virtual const Bays& bays() const = 0;
@@ -127,9 +78,6 @@ class ZELK_EXPORT PhysicalDesk : public zelk::ItemInterface<PhysicalDeskReferenc
   };
 ZELK_PHYSICALDESK_CONTROLS(ZELK_PHYSICALDESK_PROVIDERS)
 #undef ZELK_PHYSICALDESK_PROVIDERS
-
-#undef ZELK_PHYSICALDESK_COLLECTION
-#undef ZELK_PHYSICALDESK_REFERENCE
 
 // The plug-in "PhysicalDesk": no dependencies; start does nothing but succeed.
 class ZELK_EXPORT ZelkPhysicalDesk : public zelk::Plugin {

@@ -5,8 +5,10 @@
 // fader, and where the driver's layout places a core parameter. The test
 // links the Core and core-driver doors; this header adds no library.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Core.h"
 #include "coredriver/Words.h"
@@ -49,6 +51,48 @@ struct CoreWordLayout {
 
   coredriver::CoreParameterTable table;
 };
+
+// A core channel's fader level, the mixer's fader value that drives it and
+// where a layout places the level's word.
+struct PlacedFader {
+  core::Channel* channel = nullptr;               // null when no core channel carries the fader
+  core::Parameter* level = nullptr;               // the channel's "Fader" "Level"
+  zelk::Attribute* mixerLevel = nullptr;          // the mixer channel's "Fader" "Level" "AudioValue"
+  const coredriver::Parameter* placed = nullptr;  // null when the layout does not place the level
+};
+
+// The fader of the core channel coreFaderChannel finds (with a name, the one
+// carrying that mixer channel) and where the layout places its level.
+inline PlacedFader placedFader(core::Core& core, const CoreWordLayout& layout, const std::string& mixerChannel = {}) {
+  PlacedFader found;
+  found.channel = coreFaderChannel(core, mixerChannel);
+  if (found.channel == nullptr) return found;
+  found.level = &found.channel->functions().find("Fader").parameters().find("Level");
+  if (mixer::Function* fader = found.channel->assignedMixerChannel()->functions().lookup("Fader")) {
+    if (mixer::Parameter* level = fader->parameters().lookup("Level")) {
+      found.mixerLevel = level->getAttributes().lookup("AudioValue");
+    }
+  }
+  found.placed = layout.placed(*found.level);
+  return found;
+}
+
+// The bits of a word that a placed parameter holds.
+inline std::uint32_t fieldOf(std::uint32_t word, const coredriver::Parameter& placed) {
+  return (word & placed.mask()) >> placed.shift();
+}
+
+// The bits of a word image that a placed parameter holds; ~0 when its word
+// lies beyond the image.
+inline std::uint32_t fieldOf(const std::vector<std::uint32_t>& image, const coredriver::Parameter& placed) {
+  const auto word = static_cast<std::size_t>(placed.word());
+  return word < image.size() ? fieldOf(image[word], placed) : ~0U;
+}
+
+// The part of a core value that a placed parameter's field keeps.
+inline std::uint32_t fieldValue(std::uint32_t coreValue, const coredriver::Parameter& placed) {
+  return coreValue & (placed.mask() >> placed.shift());
+}
 
 // Where a USB core holds a placed parameter's word: the DSP (from 1) whose
 // image has it and its index there; DSP 0 when the layout's recorded ranges
