@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <string>
 
-#include "events/Events.h"
 #include "events/EventSinks.h"
+#include "events/Events.h"
 #include "events/TimerEvent.h"
 #include "zelk/HandlerGuard.h"
 

@@ -1,0 +1,70 @@
+// The plug-in object of "FunctionKeySetup": it owns the engine from start to
+// stop. The state machines ("States") are a dependency because the
+// definitions test and move the bay's "TactronixStateMachine", which they
+// create; the message log is a weak one, so that it takes the configuration
+// faults found at start.
+
+#include <memory>
+
+#include "FunctionKeySetupImpl.h"
+#include "events/ZelkEvents.h"
+#include "functionkeysetup/ZelkFunctionKeySetup.h"
+#include "messagelog/MessageLog.h"
+#include "status/Status.h"
+#include "tables/Tables.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "xml/ZelkXml.h"
+#include "zelk/PluginObject.h"
+
+namespace functionkeysetup {
+
+class ZelkFunctionKeySetupImpl final
+    : public zelk::PluginWithoutTree<ZelkFunctionKeySetupImpl, ZelkFunctionKeySetup>,
+      public FunctionKeySetupView {
+ public:
+  PluginDependencies dependencies() override {
+    PluginDependencies description = zelk::needsPlugins(
+        {events::ZelkEvents::pluginName, kStatesPlugin, status::ZelkStatus::pluginName,
+         tables::ZelkTables::pluginName, virtualdesk::ZelkVirtualDesk::pluginName, xml::ZelkXml::pluginName});
+    PluginDependency weak{std::wstring(messagelog::ZelkMessageLog::pluginName)};
+    weak.kind = PluginDependency::kWeak;
+    description.dependencies.insert(weak);
+    return description;
+  }
+
+  bool start(zelk::Plugins& host) override {
+    events::Events* events = events::findEvents(host);
+    status::Status* status = status::findStatus(host);
+    xml::Xml* xml = xml::findXml(host);
+    virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
+    tables::Tables* tables = tables::findTables(host);
+    if (events == nullptr || status == nullptr || xml == nullptr || desk == nullptr || tables == nullptr) return false;
+    messagelog::MessageLog* log = messagelog::findMessageLog(host);
+    FunctionKeySetupServices services{*status, *xml, *desk, *tables, host.getValue(L"MainDirectory"),
+                                      [log](const std::wstring& text) {
+                                        if (log != nullptr) log->postMessage(messagelog::kSysError, pluginName, text);
+                                      }};
+    auto engine = std::make_unique<FunctionKeySetupImpl>(*events);
+    if (!engine->setUp(services)) return false;
+    engine_ = std::move(engine);
+    return true;
+  }
+
+  void stop() override { engine_.reset(); }
+
+  FunctionKeySummary functionKeys() const override { return engine_ ? engine_->summary() : FunctionKeySummary(); }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkFunctionKeySetupImpl>;
+  ZelkFunctionKeySetupImpl() = default;
+  ~ZelkFunctionKeySetupImpl() override = default;
+
+  // The state machines' plug-in, which has no door yet.
+  static constexpr wchar_t kStatesPlugin[] = L"States";
+
+  std::unique_ptr<FunctionKeySetupImpl> engine_;
+};
+
+}  // namespace functionkeysetup
+
+ZELK_EXPORT_PLUGIN(functionkeysetup::ZelkFunctionKeySetupImpl)
