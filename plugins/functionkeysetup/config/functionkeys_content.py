@@ -24,6 +24,9 @@ MENU = "Menu"
 FX_LIST = "Menu - FX - Reverix"
 FX_PAGE = "Menu - FX - Selected"
 SHOW_PAGE = "Menu - Show"
+# The menu page of the master strip, which "Select master" opens from the
+# menu and which offers the graphic EQs of the three mixes.
+MASTER_PAGE = "Menu - Master"
 
 
 class Function:
@@ -47,11 +50,10 @@ def effect_page(number):
 
 def graphic_eq(mix):
     """The master strip's graphic EQ of Mix L, C or R."""
-    place = f"GEQ Function Overview - Mix{mix}"
     return Function(f"Open GEQ Mix {mix}",
-                    [("Select master", [("NotEqual", place)]),
-                     (f"Show GEQ Screen Mix{mix}", [("NotEqual", place)])],
-                    place)
+                    open_menu() + [("Select master", [("Equal", MENU)]),
+                                   (f"Show GEQ Screen Mix{mix}", [("Equal", MASTER_PAGE)])],
+                    f"GEQ Function Overview - Mix{mix}")
 
 
 FUNCTIONS = ([effect_page(n) for n in range(1, 9)] + [graphic_eq(mix) for mix in ("L", "C", "R")] +
