@@ -26,11 +26,11 @@ import sys
 import xml.etree.ElementTree as ET
 
 from content import descriptions
-from content.test import check_main
+from content.test import check_main, check_modeselection
 from content.test.check_striplogic import children, text, visible
 
 keys = descriptions.table_module("functionkeysetup", "functionkeys_content")
-striplogic = descriptions.table_module("striplogic", "striplogic_content")
+striplogic = check_modeselection.striplogic
 
 FILE = "functionkeydefinitions.xml"
 CONTROL_BAY = "Rovudivado 1"
@@ -44,28 +44,22 @@ ENGINE_BUTTONS = ([f"F{i}" for i in range(1, 7)] +
 ENGINE_LEDS = [f"F{i}" for i in range(1, 7)]
 
 
-def bay_templates(system):
-    """Per virtual-bay template: its button and LED names and its attributes with their type words."""
+def attribute_types(system):
+    """Per virtual-bay template: its attributes with their type words."""
     result = {}
     for bay in ET.parse(os.path.join(system, "VirtualDesk", "Bays.xml")).getroot():
-        def names(tag):
-            found = bay.find(tag)
-            return {e.findtext("Name") for e in found} if found is not None else set()
         attributes = bay.find("Attributes")
-        result[bay.findtext("Name")] = {
-            "Buttons": names("Buttons"), "Leds": names("Leds"),
-            "Attributes": {a.findtext("Name"): (a.findtext("Type") or "").lower()
-                           for a in (attributes if attributes is not None else [])}}
+        result[bay.findtext("Name")] = {a.findtext("Name"): (a.findtext("Type") or "").lower()
+                                        for a in (attributes if attributes is not None else [])}
     return result
 
 
-def model_bays(model):
-    """The model's virtual bays: name -> template."""
-    ke1 = model == "Ke1"
-    bays = {f"Dazedazo {i}": "DazedazoKe1" if ke1 else "Dazedazo"
-            for i in range(1, striplogic.FADER_BAYS[model] + 1)}
-    bays[CONTROL_BAY] = "RovudivadoKe1" if ke1 else "Rovudivado"
-    return bays
+def bay_templates(system):
+    """Per virtual-bay template: its button and LED names and its attributes with their type words."""
+    templates = check_modeselection.bay_templates(system)
+    for name, types in attribute_types(system).items():
+        templates[name]["Attributes"] = types
+    return templates
 
 
 def readable(type_word, value):
@@ -122,7 +116,8 @@ def status_types(system, model):
 
 
 def check_engine(system, model, templates, faults):
-    template = templates.get(model_bays(model)[CONTROL_BAY], {"Buttons": set(), "Leds": set(), "Attributes": {}})
+    bay_type = check_modeselection.model_bays(model)[CONTROL_BAY]
+    template = templates.get(bay_type, {"Buttons": set(), "Leds": set(), "Attributes": {}})
     where = f"{model}: the control bay '{CONTROL_BAY}'"
     for button in ENGINE_BUTTONS:
         if button not in template["Buttons"]:
@@ -139,7 +134,7 @@ def check_engine(system, model, templates, faults):
 
 
 def check_definitions(root, model, templates, states, faults):
-    bays = model_bays(model)
+    bays = check_modeselection.model_bays(model)
     names = []
     for definition in children(root, "FunctionKeyDefinition", model):
         name = text(definition, "Name", model)

@@ -116,8 +116,7 @@ class FunctionKeyDefinitionReader {
     for (std::int32_t i = 0; i < conditions->getCount(); ++i) {
       const std::unique_ptr<xml::Node> condition = conditions->getAt(i);
       const std::unique_ptr<xml::Attributes> attributes = condition->getAttributes();
-      const bool notEqual =
-          attributes->has("StateCheck") && attributes->find("StateCheck")->getText() == L"NotEqual";
+      const bool notEqual = attributes->has("StateCheck") && attributes->find("StateCheck")->getText() == L"NotEqual";
       event.conditions.push_back(KeyEventCondition{&state, condition->getValueAsString(), !notEqual});
     }
     return event;

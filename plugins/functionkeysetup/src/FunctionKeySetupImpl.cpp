@@ -94,8 +94,10 @@ struct FunctionKeySetupImpl::Bindings {
   static Bindings find(virtualdesk::VirtualDesk& desk, status::Status& status) {
     Bindings found;
     virtualdesk::Bay* bay = desk.bays().lookup(setupnames::kBay);
-    if (bay == nullptr) throw setupparts::MissingPart{L"the virtual desk has no bay " + setupparts::quoted(setupnames::kBay)};
-    found.setupScreen = &setupparts::attributeOf(*bay, setupnames::kSetupScreen, L"the bay " + setupparts::quoted(setupnames::kBay));
+    if (bay == nullptr)
+      throw setupparts::MissingPart{L"the virtual desk has no bay " + setupparts::quoted(setupnames::kBay)};
+    found.setupScreen =
+        &setupparts::attributeOf(*bay, setupnames::kSetupScreen, L"the bay " + setupparts::quoted(setupnames::kBay));
     found.scrollUp = &setupparts::controlValue(bay->buttons(), setupnames::kScrollUp, L"button");
     found.scrollDown = &setupparts::controlValue(bay->buttons(), setupnames::kScrollDown, L"button");
     for (std::size_t i = 0; i < kKeyCount; ++i) {
@@ -105,11 +107,12 @@ struct FunctionKeySetupImpl::Bindings {
     }
 
     status::Category* category = status.categories().lookup(setupnames::kCategory);
-    if (category == nullptr) throw setupparts::MissingPart{L"the status has no category " + setupparts::quoted(setupnames::kCategory)};
+    if (category == nullptr)
+      throw setupparts::MissingPart{L"the status has no category " + setupparts::quoted(setupnames::kCategory)};
     status::Parameter* parameter = category->parameters().lookup(setupnames::kParameter);
     if (parameter == nullptr) {
-      throw setupparts::MissingPart{L"the status category " + setupparts::quoted(setupnames::kCategory) + L" has no parameter " +
-                        setupparts::quoted(setupnames::kParameter)};
+      throw setupparts::MissingPart{L"the status category " + setupparts::quoted(setupnames::kCategory) +
+                                    L" has no parameter " + setupparts::quoted(setupnames::kParameter)};
     }
     const std::wstring owner = L"the status parameter " + setupparts::quoted(setupnames::kParameter);
     found.selectedFunction = &setupparts::attributeOf(*parameter, setupnames::kSelectedFunction, owner);
@@ -165,12 +168,13 @@ FunctionKeySetupImpl::FunctionList FunctionKeySetupImpl::readFunctionList(tables
     list.unavailable = L"the table " + setupparts::quoted(setupnames::kTable) + L": " + exception.getMessage();
     return list;
   }
-  if (list.names.empty()) list.unavailable = L"the table " + setupparts::quoted(setupnames::kTable) + L" offers no function";
+  if (list.names.empty())
+    list.unavailable = L"the table " + setupparts::quoted(setupnames::kTable) + L" offers no function";
   return list;
 }
 
-std::unique_ptr<FunctionKeyDefinitions> FunctionKeySetupImpl::readDefinitions(
-    const FunctionKeySetupServices& services, std::wstring& unavailable) const {
+std::unique_ptr<FunctionKeyDefinitions> FunctionKeySetupImpl::readDefinitions(const FunctionKeySetupServices& services,
+                                                                              std::wstring& unavailable) const {
   try {
     const std::unique_ptr<xml::Document> document = services.xml.createDocument();
     document->load(services.mainDirectory + setupnames::kDefinitionsPath);
@@ -203,7 +207,7 @@ void FunctionKeySetupImpl::bind(Bindings bindings, FunctionList list,
   bound_->assignments->setValue(zelk::StringArray(kKeyCount, list_.names.front()));
   subscribe(*bound_->assignments);
   setup_ = bound_->setupScreen->getValueAsString() == setupnames::kSetupScreenValue;
-  if (setup_) setupScreenChanged();
+  if (setup_) showSelectedKeysLed();
 }
 
 void FunctionKeySetupImpl::subscribe(zelk::Attribute& attribute) {
@@ -229,7 +233,7 @@ void FunctionKeySetupImpl::handle(zelk::Attribute& attribute) {
   const Bindings& b = *bound_;
   if (&attribute == b.setupScreen) {
     setup_ = attribute.getValueAsString() == setupnames::kSetupScreenValue;
-    setupScreenChanged();
+    showSelectedKeysLed();
   } else if (&attribute == b.assignments) {
     assignmentsChanged();
   } else if (&attribute == b.selectedKey) {
@@ -251,7 +255,7 @@ void FunctionKeySetupImpl::handle(zelk::Attribute& attribute) {
   }
 }
 
-void FunctionKeySetupImpl::setupScreenChanged() {
+void FunctionKeySetupImpl::showSelectedKeysLed() {
   const std::int32_t key = selectedKey();
   if (key < 0) return;
   if (setup_) {
@@ -281,13 +285,7 @@ void FunctionKeySetupImpl::assignmentsChanged() {
 }
 
 void FunctionKeySetupImpl::selectedKeyChanged() {
-  const std::int32_t key = selectedKey();
-  if (key < 0) return;
-  if (setup_) {
-    lightSelectedKey(key);
-  } else {
-    bound_->leds[static_cast<std::size_t>(key)]->setValue(std::int32_t{0});
-  }
+  showSelectedKeysLed();
   followSelectedKeysAssignment();
 }
 

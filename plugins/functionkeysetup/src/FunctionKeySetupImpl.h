@@ -98,7 +98,9 @@ class FunctionKeySetupImpl final : public zelk::AttributeEventSink, public util:
   void subscribe(zelk::Attribute& attribute);
 
   void handle(zelk::Attribute& attribute);
-  void setupScreenChanged();
+  // In the setup screen the selected key's LED lights (and the one lit
+  // before goes off); outside it the selected key's LED goes off.
+  void showSelectedKeysLed();
   void assignmentsChanged();
   void selectedKeyChanged();
   void selectedFunctionChanged();

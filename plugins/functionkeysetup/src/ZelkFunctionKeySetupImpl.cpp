@@ -18,14 +18,13 @@
 
 namespace functionkeysetup {
 
-class ZelkFunctionKeySetupImpl final
-    : public zelk::PluginWithoutTree<ZelkFunctionKeySetupImpl, ZelkFunctionKeySetup>,
-      public FunctionKeySetupView {
+class ZelkFunctionKeySetupImpl final : public zelk::PluginWithoutTree<ZelkFunctionKeySetupImpl, ZelkFunctionKeySetup>,
+                                       public FunctionKeySetupView {
  public:
   PluginDependencies dependencies() override {
     PluginDependencies description = zelk::needsPlugins(
-        {events::ZelkEvents::pluginName, kStatesPlugin, status::ZelkStatus::pluginName,
-         tables::ZelkTables::pluginName, virtualdesk::ZelkVirtualDesk::pluginName, xml::ZelkXml::pluginName});
+        {events::ZelkEvents::pluginName, kStatesPlugin, status::ZelkStatus::pluginName, tables::ZelkTables::pluginName,
+         virtualdesk::ZelkVirtualDesk::pluginName, xml::ZelkXml::pluginName});
     PluginDependency weak{std::wstring(messagelog::ZelkMessageLog::pluginName)};
     weak.kind = PluginDependency::kWeak;
     description.dependencies.insert(weak);
@@ -40,10 +39,10 @@ class ZelkFunctionKeySetupImpl final
     tables::Tables* tables = tables::findTables(host);
     if (events == nullptr || status == nullptr || xml == nullptr || desk == nullptr || tables == nullptr) return false;
     messagelog::MessageLog* log = messagelog::findMessageLog(host);
-    FunctionKeySetupServices services{*status, *xml, *desk, *tables, host.getValue(L"MainDirectory"),
-                                      [log](const std::wstring& text) {
-                                        if (log != nullptr) log->postMessage(messagelog::kSysError, pluginName, text);
-                                      }};
+    FunctionKeySetupServices services{
+        *status, *xml, *desk, *tables, host.getValue(L"MainDirectory"), [log](const std::wstring& text) {
+          if (log != nullptr) log->postMessage(messagelog::kSysError, pluginName, text);
+        }};
     auto engine = std::make_unique<FunctionKeySetupImpl>(*events);
     if (!engine->setUp(services)) return false;
     engine_ = std::move(engine);
