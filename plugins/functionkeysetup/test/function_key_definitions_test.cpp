@@ -85,10 +85,10 @@ TEST_F(FunctionKeyDefinitionsTest, OnlyNotEqualTestsForAnotherStateAndAStepWitho
     const char* state;
     bool fires;
   };
-  const std::vector<CheckCase> cases = {{"Equal", "Menu", true},         {"Equal", "Setup", false},
-                                        {"equal", "Menu", true},         {"Different", "Menu", true},
-                                        {"Different", "Setup", false},   {nullptr, "Menu", true},
-                                        {"NotEqual", "Menu", false},     {"NotEqual", "Setup", true}};
+  const std::vector<CheckCase> cases = {{"Equal", "Menu", true},       {"Equal", "Setup", false},
+                                        {"equal", "Menu", true},       {"Different", "Menu", true},
+                                        {"Different", "Setup", false}, {nullptr, "Menu", true},
+                                        {"NotEqual", "Menu", false},   {"NotEqual", "Setup", true}};
   std::string definitionsText;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string check = cases[i].word ? " StateCheck=\"" + std::string(cases[i].word) + "\"" : "";
@@ -125,7 +125,8 @@ TEST_F(FunctionKeyDefinitionsTest, ADefinitionWithAPartMissingIsLeftOutAndReport
     std::string finding;
   };
   const std::vector<BrokenCase> cases = {
-      {"<BayName>Rovudivado 1</BayName>", "", "\"Open FX2 page\" is left out: its FunctionKeyDefinition has no BayName"},
+      {"<BayName>Rovudivado 1</BayName>", "",
+       "\"Open FX2 page\" is left out: its FunctionKeyDefinition has no BayName"},
       {"<BayName>Rovudivado 1</BayName>", "<BayName>Rovudivado 9</BayName>", "no bay \"Rovudivado 9\""},
       {"Select Effect 2<", "Select Effect 7<", "has no button \"Select Effect 7\""},
       {"<ButtonEventName>Menu FX</ButtonEventName>", "", "its KeyEvent has no ButtonEventName"},

@@ -25,7 +25,8 @@ ScreenStateDouble::ScreenStateDouble(virtualdesk::Bay& bay, zelk::Attribute& wat
 }
 
 ScreenStateDouble::~ScreenStateDouble() {
-  for (zelk::Attribute* button : buttons_) button->removeEventSink(this);
+  for (zelk::Attribute* button : buttons_)
+    button->removeEventSink(this);
 }
 
 void ScreenStateDouble::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -53,11 +54,12 @@ std::string fxDefinition(int effect, const std::string& firstCheck) {
   };
   return "<FunctionKeyDefinition><Name>Open FX" + n + " page</Name><BayName>Rovudivado 1</BayName><KeyEvents>" +
          event(firstCheck, "Menu", "Menu") + event("NotEqual", "Menu", "Menu") + event("Equal", "Menu", "Menu FX") +
-         event("Equal", kFxReverix, "Select Effect " + n) +
-         "</KeyEvents><PostEventConditions><StateName>" + kFxSelected +
+         event("Equal", kFxReverix, "Select Effect " + n) + "</KeyEvents><PostEventConditions><StateName>" +
+         kFxSelected +
          "</StateName><AttributeConditions><AttributeCondition><AttributeName>SelectedItem</AttributeName>"
          "<AttributeValue>" +
-         n + "</AttributeValue></AttributeCondition></AttributeConditions></PostEventConditions></FunctionKeyDefinition>";
+         n +
+         "</AttributeValue></AttributeCondition></AttributeConditions></PostEventConditions></FunctionKeyDefinition>";
 }
 
 std::string definitionsFile(const std::string& definitions, const std::string& rootAttributes) {
@@ -112,7 +114,9 @@ void FunctionKeyFixture::startPlugins() {
 }
 
 virtualdesk::Bay& FunctionKeyFixture::makeBay(const std::vector<std::string>& without) {
-  auto wanted = [&](const std::string& name) { return std::find(without.begin(), without.end(), name) == without.end(); };
+  auto wanted = [&](const std::string& name) {
+    return std::find(without.begin(), without.end(), name) == without.end();
+  };
   virtualdesk::Bay& bay = desk->bays().add(kBay);
   std::vector<std::string> buttons = kMenuButtons;
   buttons.insert(buttons.end(), {kScrollUp, kScrollDown});
@@ -125,7 +129,9 @@ virtualdesk::Bay& FunctionKeyFixture::makeBay(const std::vector<std::string>& wi
     if (wanted(name)) bay.buttons().add(name).getAttributes().add("Value", std::int32_t{0});
   }
   for (const char* name : {"CurrentSetupScreen", "TactronixStateMachine", "SelectedItem"}) {
-    if (wanted(name)) bay.getAttributes().add(name, std::wstring(name == std::string("TactronixStateMachine") ? L"Default Rovudivado" : L""));
+    if (wanted(name))
+      bay.getAttributes().add(name,
+                              std::wstring(name == std::string("TactronixStateMachine") ? L"Default Rovudivado" : L""));
   }
   if (wanted("Menu") && wanted("F3") && wanted("TactronixStateMachine")) {
     machine = std::make_unique<ScreenStateDouble>(bay, led("F3"));
@@ -136,7 +142,11 @@ virtualdesk::Bay& FunctionKeyFixture::makeBay(const std::vector<std::string>& wi
 functionkeysetup::FunctionKeySetupImpl& FunctionKeyFixture::startEngine() {
   messagelog::MessageLog* messages = messagelog::findMessageLog(host);
   functionkeysetup::FunctionKeySetupServices services{
-      *status, *xml::findXml(host), *desk, *tables::findTables(host), host.mainDirectory,
+      *status,
+      *xml::findXml(host),
+      *desk,
+      *tables::findTables(host),
+      host.mainDirectory,
       [messages](const std::wstring& text) {
         messages->postMessage(messagelog::kSysError, functionkeysetup::ZelkFunctionKeySetup::pluginName, text);
       }};
@@ -166,11 +176,14 @@ void FunctionKeyFixture::press(const std::string& name) {
   button(name).setValue(std::int32_t{0});
 }
 
-std::string FunctionKeyFixture::state() { return plat::toUtf8(bayAttribute("TactronixStateMachine").getValueAsString()); }
+std::string FunctionKeyFixture::state() {
+  return plat::toUtf8(bayAttribute("TactronixStateMachine").getValueAsString());
+}
 
 std::vector<std::int32_t> FunctionKeyFixture::leds() {
   std::vector<std::int32_t> values;
-  for (int i = 0; i < 6; ++i) values.push_back(led(fkeyName(i)).getValueAsLong());
+  for (int i = 0; i < 6; ++i)
+    values.push_back(led(fkeyName(i)).getValueAsLong());
   return values;
 }
 
@@ -178,7 +191,9 @@ std::vector<std::wstring> FunctionKeyFixture::assignments() {
   return setupAttribute("F Key Function Assignments").getValueAsStringArray();
 }
 
-std::int32_t FunctionKeyFixture::selectedFunction() { return setupAttribute("Selected Function Index").getValueAsLong(); }
+std::int32_t FunctionKeyFixture::selectedFunction() {
+  return setupAttribute("Selected Function Index").getValueAsLong();
+}
 
 std::vector<std::wstring> FunctionKeyFixture::faults() const { return log.texts(messagelog::kSysError); }
 

@@ -130,7 +130,8 @@ TEST_F(FunctionKeySetupTest, ScrollingStopsAtBothEndsOfTheListAndAssignsWhatItRe
 TEST_F(FunctionKeySetupTest, AHeldScrollButtonRepeatsFasterOnTheTimerUntilReleased) {
   // A longer list shows the repeat's 1, 2, 2, 3 steps before the end stops it.
   std::vector<std::string> names;
-  for (int i = 1; i <= 12; ++i) names.push_back("Function " + std::to_string(i));
+  for (int i = 1; i <= 12; ++i)
+    names.push_back("Function " + std::to_string(i));
   program.write("system/tables/functionkeys.xml", functionTable(names));
   start();
   enterSetup();
@@ -199,8 +200,10 @@ TEST_F(FunctionKeySetupTest, AMissingBayControlOrStatusItemEndsTheStartWithAFaul
       {{kScrollDown}, "", L"has no button \"Setup Function Key Scroll Function List Down\""},
       {{"Setup Function Key F6 Operation"}, "", L"has no button \"Setup Function Key F6 Operation\""},
       {{"F4"}, "", L"the bay \"Rovudivado 1\" has no button \"F4\""},
-      {{}, "Selected F Key Index", L"the status parameter \"Function Key Setup\" has no attribute \"Selected F Key "
-                                   L"Index\""},
+      {{},
+       "Selected F Key Index",
+       L"the status parameter \"Function Key Setup\" has no attribute \"Selected F Key "
+       L"Index\""},
       {{}, "*", L"the status category \"Desk\" has no parameter \"Function Key Setup\""},
   };
   for (const MissingCase& c : cases) {
@@ -290,8 +293,9 @@ TEST_F(FunctionKeySetupPluginTest, ItNeedsTheStateMachinesAndStartsOnlyWithTheWh
   startPlugins();
   EXPECT_FALSE(host.start(&plugin())) << "no control bay";
   ASSERT_EQ(faults().size(), 1u);
-  EXPECT_EQ(faults()[0], L"FunctionKeySetup: The function keys cannot start: the virtual desk has no bay \"Rovudivado "
-                         L"1\".");
+  EXPECT_EQ(faults()[0],
+            L"FunctionKeySetup: The function keys cannot start: the virtual desk has no bay \"Rovudivado "
+            L"1\".");
   plugin().release();
 
   makeBay();
