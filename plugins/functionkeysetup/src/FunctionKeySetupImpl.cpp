@@ -17,7 +17,7 @@
 
 namespace functionkeysetup {
 
-namespace setupnames {
+namespace names {
 constexpr char kBay[] = "Rovudivado 1";
 constexpr char kSetupScreen[] = "CurrentSetupScreen";
 constexpr wchar_t kSetupScreenValue[] = L"Function Key";
@@ -36,9 +36,9 @@ constexpr wchar_t kDefinitionsPath[] = L"\\system\\functionkeys\\functionkeydefi
 
 std::string key(std::size_t index) { return "F" + std::to_string(index + 1); }
 std::string operationButton(std::size_t index) { return "Setup Function Key " + key(index) + " Operation"; }
-}  // namespace setupnames
+}  // namespace names
 
-namespace setupparts {
+namespace parts {
 
 void traceFunctionKeys(const std::wstring& text) { plat::debugOutput(L"FunctionKeySetup: " + text + L"\n"); }
 
@@ -49,9 +49,18 @@ struct MissingPart {
 
 std::wstring quoted(const std::string& name) { return L"\"" + plat::widenBytes(name) + L"\""; }
 
-zelk::Attribute& attributeOf(zelk::GenericItem& item, const char* name, const std::wstring& owner) {
+// The attribute of that name and type; a missing one, or one of another
+// type, is a missing part.
+zelk::Attribute& attributeOf(zelk::GenericItem& item, const char* name, const std::wstring& owner,
+                             zelk::AttributeType type = zelk::kTypeLong) {
   zelk::Attribute* attribute = item.getAttributes().lookup(name);
   if (attribute == nullptr) throw MissingPart{owner + L" has no attribute " + quoted(name)};
+  if (attribute->getType() != type) {
+    throw MissingPart{owner + L" has the attribute " + quoted(name) + L" of another type than " +
+                      (type == zelk::kTypeLong     ? L"long"
+                       : type == zelk::kTypeString ? L"string"
+                                                   : L"string array")};
+  }
   return *attribute;
 }
 
@@ -59,10 +68,10 @@ template <class Controls>
 zelk::Attribute& controlValue(Controls& controls, const std::string& name, const wchar_t* kind) {
   auto* control = controls.lookup(name);
   if (control == nullptr) {
-    throw MissingPart{L"the bay " + quoted(setupnames::kBay) + L" has no " + kind + L" " + quoted(name)};
+    throw MissingPart{L"the bay " + quoted(names::kBay) + L" has no " + kind + L" " + quoted(name)};
   }
   return attributeOf(*control, "Value",
-                     std::wstring(L"the ") + kind + L" " + quoted(name) + L" of the bay " + quoted(setupnames::kBay));
+                     std::wstring(L"the ") + kind + L" " + quoted(name) + L" of the bay " + quoted(names::kBay));
 }
 
 // Clears a flag when the scope ends, however it ends.
@@ -77,7 +86,7 @@ class FlagScope {
   bool& flag_;
 };
 
-}  // namespace setupparts
+}  // namespace parts
 
 struct FunctionKeySetupImpl::Bindings {
   zelk::Attribute* setupScreen = nullptr;
@@ -93,32 +102,30 @@ struct FunctionKeySetupImpl::Bindings {
 
   static Bindings find(virtualdesk::VirtualDesk& desk, status::Status& status) {
     Bindings found;
-    virtualdesk::Bay* bay = desk.bays().lookup(setupnames::kBay);
-    if (bay == nullptr)
-      throw setupparts::MissingPart{L"the virtual desk has no bay " + setupparts::quoted(setupnames::kBay)};
+    virtualdesk::Bay* bay = desk.bays().lookup(names::kBay);
+    if (bay == nullptr) throw parts::MissingPart{L"the virtual desk has no bay " + parts::quoted(names::kBay)};
     found.setupScreen =
-        &setupparts::attributeOf(*bay, setupnames::kSetupScreen, L"the bay " + setupparts::quoted(setupnames::kBay));
-    found.scrollUp = &setupparts::controlValue(bay->buttons(), setupnames::kScrollUp, L"button");
-    found.scrollDown = &setupparts::controlValue(bay->buttons(), setupnames::kScrollDown, L"button");
+        &parts::attributeOf(*bay, names::kSetupScreen, L"the bay " + parts::quoted(names::kBay), zelk::kTypeString);
+    found.scrollUp = &parts::controlValue(bay->buttons(), names::kScrollUp, L"button");
+    found.scrollDown = &parts::controlValue(bay->buttons(), names::kScrollDown, L"button");
     for (std::size_t i = 0; i < kKeyCount; ++i) {
-      found.operationButtons[i] = &setupparts::controlValue(bay->buttons(), setupnames::operationButton(i), L"button");
-      found.keys[i] = &setupparts::controlValue(bay->buttons(), setupnames::key(i), L"button");
-      found.leds[i] = &setupparts::controlValue(bay->leds(), setupnames::key(i), L"LED");
+      found.operationButtons[i] = &parts::controlValue(bay->buttons(), names::operationButton(i), L"button");
+      found.keys[i] = &parts::controlValue(bay->buttons(), names::key(i), L"button");
+      found.leds[i] = &parts::controlValue(bay->leds(), names::key(i), L"LED");
     }
 
-    status::Category* category = status.categories().lookup(setupnames::kCategory);
-    if (category == nullptr)
-      throw setupparts::MissingPart{L"the status has no category " + setupparts::quoted(setupnames::kCategory)};
-    status::Parameter* parameter = category->parameters().lookup(setupnames::kParameter);
+    status::Category* category = status.categories().lookup(names::kCategory);
+    if (category == nullptr) throw parts::MissingPart{L"the status has no category " + parts::quoted(names::kCategory)};
+    status::Parameter* parameter = category->parameters().lookup(names::kParameter);
     if (parameter == nullptr) {
-      throw setupparts::MissingPart{L"the status category " + setupparts::quoted(setupnames::kCategory) +
-                                    L" has no parameter " + setupparts::quoted(setupnames::kParameter)};
+      throw parts::MissingPart{L"the status category " + parts::quoted(names::kCategory) + L" has no parameter " +
+                               parts::quoted(names::kParameter)};
     }
-    const std::wstring owner = L"the status parameter " + setupparts::quoted(setupnames::kParameter);
-    found.selectedFunction = &setupparts::attributeOf(*parameter, setupnames::kSelectedFunction, owner);
-    found.availableNames = &setupparts::attributeOf(*parameter, setupnames::kAvailableNames, owner);
-    found.assignments = &setupparts::attributeOf(*parameter, setupnames::kAssignments, owner);
-    found.selectedKey = &setupparts::attributeOf(*parameter, setupnames::kSelectedKey, owner);
+    const std::wstring owner = L"the status parameter " + parts::quoted(names::kParameter);
+    found.selectedFunction = &parts::attributeOf(*parameter, names::kSelectedFunction, owner);
+    found.availableNames = &parts::attributeOf(*parameter, names::kAvailableNames, owner, zelk::kTypeStringArray);
+    found.assignments = &parts::attributeOf(*parameter, names::kAssignments, owner, zelk::kTypeStringArray);
+    found.selectedKey = &parts::attributeOf(*parameter, names::kSelectedKey, owner);
     return found;
   }
 };
@@ -135,7 +142,7 @@ bool FunctionKeySetupImpl::setUp(const FunctionKeySetupServices& services) {
   Bindings bindings;
   try {
     bindings = Bindings::find(services.desk, services.status);
-  } catch (const setupparts::MissingPart& missing) {
+  } catch (const parts::MissingPart& missing) {
     services.reportFault(L"The function keys cannot start: " + missing.what + L".");
     return false;
   }
@@ -148,7 +155,7 @@ bool FunctionKeySetupImpl::setUp(const FunctionKeySetupServices& services) {
     // One line in the trace, whatever the reader's message holds.
     std::replace(unavailable.begin(), unavailable.end(), L'\n', L' ');
     inertReason_ = unavailable;
-    setupparts::traceFunctionKeys(L"the keys F1 to F6 do nothing on this model: " + unavailable);
+    parts::traceFunctionKeys(L"the keys F1 to F6 do nothing on this model: " + unavailable);
     return true;
   }
   bind(bindings, std::move(list), std::move(definitions));
@@ -158,18 +165,17 @@ bool FunctionKeySetupImpl::setUp(const FunctionKeySetupServices& services) {
 FunctionKeySetupImpl::FunctionList FunctionKeySetupImpl::readFunctionList(tables::Tables& tables) {
   FunctionList list;
   try {
-    const tables::Table* table = tables.getTable(setupnames::kTable);
+    const tables::Table* table = tables.getTable(names::kTable);
     list.lowest = table->getMinIndex();
     list.highest = table->getMaxIndex();
     for (std::int32_t i = list.lowest; i <= list.highest; ++i) {
       list.names.push_back(plat::widenBytes(table->getStringValueAt(static_cast<std::uint32_t>(i))));
     }
   } catch (const zelk::Exception& exception) {
-    list.unavailable = L"the table " + setupparts::quoted(setupnames::kTable) + L": " + exception.getMessage();
+    list.unavailable = L"the table " + parts::quoted(names::kTable) + L": " + exception.getMessage();
     return list;
   }
-  if (list.names.empty())
-    list.unavailable = L"the table " + setupparts::quoted(setupnames::kTable) + L" offers no function";
+  if (list.names.empty()) list.unavailable = L"the table " + parts::quoted(names::kTable) + L" offers no function";
   return list;
 }
 
@@ -177,14 +183,14 @@ std::unique_ptr<FunctionKeyDefinitions> FunctionKeySetupImpl::readDefinitions(co
                                                                               std::wstring& unavailable) const {
   try {
     const std::unique_ptr<xml::Document> document = services.xml.createDocument();
-    document->load(services.mainDirectory + setupnames::kDefinitionsPath);
+    document->load(services.mainDirectory + names::kDefinitionsPath);
     const std::unique_ptr<xml::Node> root = document->findNode(L"FunctionKeyDefinitions");
-    return std::make_unique<FunctionKeyDefinitions>(*root, services.desk, setupnames::kDefinitionsFile,
+    return std::make_unique<FunctionKeyDefinitions>(*root, services.desk, names::kDefinitionsFile,
                                                     services.reportFault);
   } catch (const xml::OpenFailedException& exception) {
     unavailable = exception.getMessage();
   } catch (const xml::NotFoundException&) {
-    unavailable = std::wstring(setupnames::kDefinitionsFile) + L" holds no definitions for this model";
+    unavailable = std::wstring(names::kDefinitionsFile) + L" holds no definitions for this model";
   }
   return nullptr;
 }
@@ -206,7 +212,7 @@ void FunctionKeySetupImpl::bind(Bindings bindings, FunctionList list,
   bound_->availableNames->setValue(list_.names);
   bound_->assignments->setValue(zelk::StringArray(kKeyCount, list_.names.front()));
   subscribe(*bound_->assignments);
-  setup_ = bound_->setupScreen->getValueAsString() == setupnames::kSetupScreenValue;
+  setup_ = bound_->setupScreen->getValueAsString() == names::kSetupScreenValue;
   if (setup_) showSelectedKeysLed();
 }
 
@@ -232,7 +238,7 @@ void FunctionKeySetupImpl::attributeChanged(zelk::Attribute& attribute, const ze
 void FunctionKeySetupImpl::handle(zelk::Attribute& attribute) {
   const Bindings& b = *bound_;
   if (&attribute == b.setupScreen) {
-    setup_ = attribute.getValueAsString() == setupnames::kSetupScreenValue;
+    setup_ = attribute.getValueAsString() == names::kSetupScreenValue;
     showSelectedKeysLed();
   } else if (&attribute == b.assignments) {
     assignmentsChanged();
@@ -271,13 +277,13 @@ void FunctionKeySetupImpl::assignmentsChanged() {
     zelk::StringArray assignments = bound_->assignments->getValueAsStringArray();
     bool replaced = false;
     for (std::wstring& name : assignments) {
-      if (name != setupnames::kNotAssigned && indexOf(name) < 0) {
-        name = setupnames::kNotAssigned;
+      if (name != names::kNotAssigned && indexOf(name) < 0) {
+        name = names::kNotAssigned;
         replaced = true;
       }
     }
     if (replaced) {
-      const setupparts::FlagScope suppress(suppressed_);
+      const parts::FlagScope suppress(suppressed_);
       bound_->assignments->setValue(assignments);
     }
   }
@@ -295,17 +301,17 @@ void FunctionKeySetupImpl::selectedFunctionChanged() {
   const std::int32_t index = bound_->selectedFunction->getValueAsLong();
   if (key < 0 || index < list_.lowest || index > list_.highest) return;
   zelk::StringArray assignments = bound_->assignments->getValueAsStringArray();
-  if (assignments.size() < kKeyCount) assignments.resize(kKeyCount, setupnames::kNotAssigned);
+  if (assignments.size() < kKeyCount) assignments.resize(kKeyCount, names::kNotAssigned);
   assignments[static_cast<std::size_t>(key)] = list_.names[static_cast<std::size_t>(index - list_.lowest)];
   bound_->assignments->setValue(assignments);
 }
 
 void FunctionKeySetupImpl::keyPressed(std::size_t key) {
   const zelk::StringArray& assignments = bound_->assignments->getValueAsStringArray();
-  const std::wstring name = key < assignments.size() ? assignments[key] : std::wstring(setupnames::kNotAssigned);
-  if (name == setupnames::kNotAssigned) return;
+  const std::wstring name = key < assignments.size() ? assignments[key] : std::wstring(names::kNotAssigned);
+  if (name == names::kNotAssigned) return;
   if (running_) {
-    setupparts::traceFunctionKeys(L"F" + std::to_wstring(key + 1) + L" pressed while a function runs; ignored");
+    parts::traceFunctionKeys(L"F" + std::to_wstring(key + 1) + L" pressed while a function runs; ignored");
     return;
   }
   zelk::Attribute& led = *bound_->leds[key];
@@ -314,7 +320,7 @@ void FunctionKeySetupImpl::keyPressed(std::size_t key) {
   // Without a definition of that name the lit LED says the key has nothing to run.
   if (definition == nullptr) return;
   {
-    const setupparts::FlagScope running(running_);
+    const parts::FlagScope running(running_);
     zelk::runGuarded(ZelkFunctionKeySetup::pluginName, L"the function " + name + L" stopped",
                      [&] { definition->run(); });
   }

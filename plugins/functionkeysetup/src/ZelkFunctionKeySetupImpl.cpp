@@ -14,6 +14,7 @@
 #include "tables/Tables.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
+#include "zelk/Exception.h"
 #include "zelk/PluginObject.h"
 
 namespace functionkeysetup {
@@ -43,9 +44,14 @@ class ZelkFunctionKeySetupImpl final : public zelk::PluginWithoutTree<ZelkFuncti
         *status, *xml, *desk, *tables, host.getValue(L"MainDirectory"), [log](const std::wstring& text) {
           if (log != nullptr) log->postMessage(messagelog::kSysError, pluginName, text);
         }};
-    auto engine = std::make_unique<FunctionKeySetupImpl>(*events);
-    if (!engine->setUp(services)) return false;
-    engine_ = std::move(engine);
+    try {
+      auto engine = std::make_unique<FunctionKeySetupImpl>(*events);
+      if (!engine->setUp(services)) return false;
+      engine_ = std::move(engine);
+    } catch (const zelk::Exception& exception) {
+      services.reportFault(L"The function keys cannot start: " + exception.getMessage());
+      return false;
+    }
     return true;
   }
 

@@ -191,8 +191,9 @@ TEST_F(FunctionKeySetupTest, AFunctionLeftOutAtTheStartIsReportedAndItsKeyOnlyLi
 TEST_F(FunctionKeySetupTest, AMissingBayControlOrStatusItemEndsTheStartWithAFaultNamingIt) {
   struct MissingCase {
     std::vector<std::string> withoutOnBay;  // {"bay"}: no bay at all
-    std::string missingStatusAttribute;
+    std::string missingStatusAttribute;     // "*": the whole parameter
     std::wstring finding;
+    std::string stringStatusAttribute = "";  // one written as a string
   };
   const std::vector<MissingCase> cases = {
       {{"bay"}, "", L"the virtual desk has no bay \"Rovudivado 1\""},
@@ -205,6 +206,11 @@ TEST_F(FunctionKeySetupTest, AMissingBayControlOrStatusItemEndsTheStartWithAFaul
        L"the status parameter \"Function Key Setup\" has no attribute \"Selected F Key "
        L"Index\""},
       {{}, "*", L"the status category \"Desk\" has no parameter \"Function Key Setup\""},
+      {{},
+       "",
+       L"the status parameter \"Function Key Setup\" has the attribute \"Selected Function Index\" of another "
+       L"type than long",
+       "Selected Function Index"},
   };
   for (const MissingCase& c : cases) {
     std::vector<zelktest::StatusRow> rows = {{"Desk", "Other", "Value", "Long", {"0"}}};
@@ -213,6 +219,7 @@ TEST_F(FunctionKeySetupTest, AMissingBayControlOrStatusItemEndsTheStartWithAFaul
       if (c.missingStatusAttribute == "*" || c.missingStatusAttribute == name) continue;
       const bool index = std::string(name).find("Index") != std::string::npos;
       rows.push_back({"Desk", "Function Key Setup", name, index ? "Long" : "StringArray", {index ? "0" : ""}});
+      if (c.stringStatusAttribute == name) rows.back().type = "String";
     }
     zelktest::writeStatusTable(program.path(), rows);
     startPlugins();
