@@ -1,0 +1,148 @@
+// Every model started on the built program folder and its shipped system
+// tree: "States" starts after the plug-ins it reads, refuses no machine, and
+// every virtual bay carries the attributes of its machines in their default
+// states; on Di6 the control bay's keys walk the menu as the function keys
+// do, a confirmation request shows its screen and the answer key writes the
+// answer, each change with its line in States.log (checks of the program
+// models_test, zelktest/model_checks.h).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "messagelog/MessageLog.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "states/ZelkStates.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "zelk/Attribute.h"
+#include "zelktest/model_checks.h"
+
+namespace states_models {
+
+class StatesModels {
+ public:
+  explicit StatesModels(const zelktest::StartedModel& model) : model_(model), host_(&model_.host()) {}
+
+  void setUp() {
+    view_ = dynamic_cast<states::StatesView*>(host_->getPlugin(L"States"));
+    ASSERT_NE(view_, nullptr);
+    desk_ = virtualdesk::findVirtualDesk(host_->plugins());
+    ASSERT_NE(desk_, nullptr);
+  }
+
+  void startsAfterWhatItReadsAndRefusesNothing() {
+    const std::size_t self = model_.startedAt(L"States");
+    ASSERT_LT(self, host_->loadedPlugins().size());
+    for (const wchar_t* used : {L"Xml", L"VirtualDesk", L"PhysicalDesk", L"ModeSelection", L"StripLogic"})
+      EXPECT_LT(model_.startedAt(used), self) << used;
+    messagelog::MessageLog* log = messagelog::findMessageLog(host_->plugins());
+    ASSERT_NE(log, nullptr);
+    for (const events::LogmessageData& message :
+         log->getLogmessages({L"States", messagelog::kSysError | messagelog::kSysWarning}))
+      ADD_FAILURE() << plat::toUtf8(message.text);
+  }
+
+  // Per bay type, the machines and the state each starts in.
+  void everyBayCarriesItsMachinesInTheirDefaultStates() {
+    const std::map<std::string, std::map<std::string, std::wstring>> expected = {
+        {"Rovudivado",
+         {{"TactronixStateMachine", L"Default Rovudivado"},
+          {"FaderMuteStateMachine", L"Function Keys"},
+          {"PreviewStateMachine", L"NoPreview"}}},
+        {"Dazedazo", {{"TactronixStateMachine", L"Default Dazedazo"}, {"FaderMuteStateMachine", L"Mute"}}}};
+    std::size_t machines = 0;
+    for (std::size_t b = 0; b < desk_->bays().getCount(); ++b) {
+      virtualdesk::Bay& bay = desk_->bays().getAt(b);
+      const std::string type = plat::narrowLow8(bay.getAttributes().find("Bay Type").getValueAsString());
+      const auto family = expected.find(type.rfind("Rovudivado", 0) == 0 ? "Rovudivado" : "Dazedazo");
+      for (const auto& [machine, state] : family->second) {
+        const zelk::Attribute* attribute = bay.getAttributes().lookup(machine);
+        ASSERT_NE(attribute, nullptr) << bay.getName() << " " << machine;
+        EXPECT_EQ(attribute->getValueAsString(), state) << bay.getName() << " " << machine;
+        ++machines;
+      }
+    }
+    EXPECT_EQ(view_->machines().size(), machines);
+    for (const states::MachineSummary& machine : view_->machines())
+      EXPECT_EQ(machine.state, machine.defaultState) << machine.bay << " " << machine.machine;
+  }
+
+  // The keys the function key "Open FX3 page" presses, a confirmation and
+  // its answer, the touch mapping mode of the effect page, and the log.
+  void theControlBayWalksTheMenuAndAnswersAConfirmation() {
+    virtualdesk::Bay& control = desk_->bays().find("Rovudivado 1");
+    zelk::Attribute& machine = control.getAttributes().find("TactronixStateMachine");
+    const std::size_t before = logLines().size();
+    press(control, "Menu");
+    EXPECT_EQ(machine.getValueAsString(), L"Menu");
+    EXPECT_EQ(logLines().size(), before + 1);
+    press(control, "Menu FX");
+    press(control, "Select Effect 3");
+    EXPECT_EQ(machine.getValueAsString(), L"Menu - FX - Selected");
+    EXPECT_EQ(control.getAttributes().find("SelectedItem").getValueAsString(), L"3");
+    EXPECT_EQ(control.getAttributes().find("TouchMappingMode").getValueAsString(), L"Effect");
+
+    control.getAttributes().find("ConfirmationRequest").setValue(std::wstring(L"Patch Override"));
+    EXPECT_EQ(machine.getValueAsString(), L"ConfirmPatchOverride");
+    EXPECT_EQ(control.getAttributes().find("TouchTopLeftMode").getValueAsString(), L"ConfirmPatchOverride");
+    press(control, "Confirmation OK");
+    EXPECT_EQ(control.getAttributes().find("ConfirmedAction").getValueAsString(), L"Override Patch");
+    EXPECT_EQ(machine.getValueAsString(), L"Menu - FX - Selected");
+
+    press(control, "Menu");
+    press(control, "Menu");
+    EXPECT_EQ(machine.getValueAsString(), L"Default Rovudivado");
+    EXPECT_EQ(control.getAttributes().find("TouchMappingMode").getValueAsString(), L"");
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), before + 7);
+    EXPECT_NE(lines[before + 3].find("Rovudivado 1    Menu - FX - Selected => ConfirmPatchOverride"), std::string::npos)
+        << lines[before + 3];
+    control.getAttributes().find("ConfirmationRequest").setValue(std::wstring());
+  }
+
+ private:
+  static void press(virtualdesk::Bay& bay, const std::string& key) {
+    zelk::Attribute& value = bay.buttons().find(key).getAttributes().find("Value");
+    value.setValue(std::int32_t{1});
+    value.setValue(std::int32_t{0});
+  }
+
+  std::vector<std::string> logLines() const {
+    std::vector<std::string> lines;
+    const auto text = plat::fs::readFile(host_->plugins().getValue(L"DataDirectory") + L"\\Logfiles\\States.log");
+    if (!text) return lines;
+    std::string line;
+    for (const char c : *text) {
+      if (c == '\n') {
+        lines.push_back(line);
+        line.clear();
+      } else if (c != '\r') {
+        line += c;
+      }
+    }
+    return lines;
+  }
+
+  zelktest::StartedModel model_;
+  zelkhost::InProcessHost* host_;
+  states::StatesView* view_ = nullptr;
+  virtualdesk::VirtualDesk* desk_ = nullptr;
+};
+
+using Check = zelktest::ModelCheckOf<StatesModels>;
+const zelktest::ModelChecks<StatesModels> kStatesChecks{
+    "States",
+    {
+        Check{"StartsAfterWhatItReadsAndRefusesNothing", &StatesModels::startsAfterWhatItReadsAndRefusesNothing},
+        Check{"EveryBayCarriesItsMachinesInTheirDefaultStates",
+              &StatesModels::everyBayCarriesItsMachinesInTheirDefaultStates},
+        Check{"TheControlBayWalksTheMenuAndAnswersAConfirmation",
+              &StatesModels::theControlBayWalksTheMenuAndAnswersAConfirmation,
+              {L"Di6"},
+              zelktest::ModelCheckPhase::last},
+    }};
+
+}  // namespace states_models
