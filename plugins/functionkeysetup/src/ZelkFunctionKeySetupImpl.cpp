@@ -10,6 +10,7 @@
 #include "events/ZelkEvents.h"
 #include "functionkeysetup/ZelkFunctionKeySetup.h"
 #include "messagelog/MessageLog.h"
+#include "states/ZelkStates.h"
 #include "status/Status.h"
 #include "tables/Tables.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -24,8 +25,8 @@ class ZelkFunctionKeySetupImpl final : public zelk::PluginWithoutTree<ZelkFuncti
  public:
   PluginDependencies dependencies() override {
     PluginDependencies description = zelk::needsPlugins(
-        {events::ZelkEvents::pluginName, kStatesPlugin, status::ZelkStatus::pluginName, tables::ZelkTables::pluginName,
-         virtualdesk::ZelkVirtualDesk::pluginName, xml::ZelkXml::pluginName});
+        {events::ZelkEvents::pluginName, states::ZelkStates::pluginName, status::ZelkStatus::pluginName,
+         tables::ZelkTables::pluginName, virtualdesk::ZelkVirtualDesk::pluginName, xml::ZelkXml::pluginName});
     PluginDependency weak{std::wstring(messagelog::ZelkMessageLog::pluginName)};
     weak.kind = PluginDependency::kWeak;
     description.dependencies.insert(weak);
@@ -63,9 +64,6 @@ class ZelkFunctionKeySetupImpl final : public zelk::PluginWithoutTree<ZelkFuncti
   friend class zelk::PluginSingleton<ZelkFunctionKeySetupImpl>;
   ZelkFunctionKeySetupImpl() = default;
   ~ZelkFunctionKeySetupImpl() override = default;
-
-  // The state machines' plug-in, which has no door yet.
-  static constexpr wchar_t kStatesPlugin[] = L"States";
 
   std::unique_ptr<FunctionKeySetupImpl> engine_;
 };
