@@ -90,8 +90,8 @@ class FunctionKeyModels {
     key.setValue(std::int32_t{1});
     key.setValue(std::int32_t{0});
     state.removeEventSink(&watch);
-    EXPECT_EQ(watch.seen, (std::vector<std::string>{"Menu (lit)", "Menu - FX - Reverix (lit)",
-                                                    "Menu - FX - Selected (lit)"}));
+    EXPECT_EQ(watch.seen,
+              (std::vector<std::string>{"Menu (lit)", "Menu - FX - Reverix (lit)", "Menu - FX - Selected (lit)"}));
     EXPECT_EQ(bay.getAttributes().find("SelectedItem").getValueAsString(), L"3");
     EXPECT_EQ(led.getValueAsLong(), 0);
   }
@@ -115,8 +115,10 @@ const zelktest::ModelChecks<FunctionKeyModels> kFunctionKeyChecks{
         {"OffersTheTablesFunctionsAndBuildsEveryDefinition",
          &FunctionKeyModels::offersTheTablesFunctionsAndBuildsEveryDefinition},
         // It moves the control bay's screens and the assignments, so it runs last.
-        {"F3OpensTheThirdEffectsPageWithItsLedLit", &FunctionKeyModels::f3OpensTheThirdEffectsPageWithItsLedLit,
-         {L"Di6"}, zelktest::ModelCheckPhase::last},
+        {"F3OpensTheThirdEffectsPageWithItsLedLit",
+         &FunctionKeyModels::f3OpensTheThirdEffectsPageWithItsLedLit,
+         {L"Di6"},
+         zelktest::ModelCheckPhase::last},
     }};
 
 }  // namespace functionkeysetup_models
