@@ -12,7 +12,9 @@ fixed parameters, one slot table per algorithm and the slot conversion tables
 those name. The slot tables follow the parameter lists of the mixer's effect
 functions (functions.txt and effects.txt, the mixer's own template tables),
 since slot i of an algorithm follows parameter i of its function. MeterTables.xml holds
-the meters' scales and peak hold times (plugins/tables/config/meter_tables.py).
+the meters' scales and peak hold times (plugins/tables/config/meter_tables.py),
+FunctionKeyTables.xml the functions the function keys can be given
+(plugins/functionkeysetup/config/functionkeys_content.py).
 
 Nothing here repeats a table of tables.xml.
 
@@ -331,6 +333,15 @@ def meter_tables():
     return t
 
 
+def function_key_tables():
+    """The functions the function-key setup screen offers: "Not Assigned", then the functions of
+    plugins/functionkeysetup/config/functionkeys_content.py in their order."""
+    keys = descriptions.table_module("functionkeysetup", "functionkeys_content")
+    names = [keys.NOT_ASSIGNED] + [function.name for function in keys.FUNCTIONS]
+    return [Table(keys.TABLE, ["The functions a function key can be given, by index."],
+                  longs=list(range(len(names))), texts=dict(enumerate(names)))]
+
+
 def main(arguments):
     if len(arguments) != 1:
         raise SystemExit(__doc__)
@@ -342,4 +353,5 @@ def main(arguments):
     shutil.copyfile(tables_path, os.path.join(folder, "tables.xml"))
     write(folder, "CoreTables.xml", "Conversion tables of the core parameter types.", core_tables())
     write(folder, "MeterTables.xml", "Scales of the meters and their peak hold times.", meter_tables())
+    write(folder, "FunctionKeyTables.xml", "The functions of the function keys.", function_key_tables())
     write(folder, "FxTables.xml", "Tables of the effect engines.", fx_tables(algorithms(functions_path, effects_path)))
