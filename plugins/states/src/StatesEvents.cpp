@@ -112,11 +112,6 @@ using namespace event_reading;
 
 ActiveEvent::~ActiveEvent() { dropSubscriptions(); }
 
-void ActiveEvent::unsubscribe(ContextEventSink* sink) {
-  const auto found = std::find(sinks_.begin(), sinks_.end(), sink);
-  if (found != sinks_.end()) sinks_.erase(found);
-}
-
 void ActiveEvent::follow(zelk::Attribute& attribute, std::unique_ptr<EventHandler> handler) {
   attribute.addEventSink(this);
   subscriptions_.emplace_back(&attribute, std::move(handler));
@@ -148,9 +143,7 @@ void ActiveEvent::attributeChanged(zelk::Attribute& attribute, const zelk::Attri
       if (followed == &attribute) handler = own.get();
     if (handler == nullptr || !handler->matches(attribute)) return;
     // A sink may leave the list while the event is told (a machine stopping).
-    const std::vector<ContextEventSink*> sinks = sinks_;
-    for (ContextEventSink* sink : sinks)
-      sink->onEvent(*this, 0, context);
+    sinks_.forEach([&](ContextEventSink* sink) { sink->onEvent(*this, 0, context); });
   });
 }
 

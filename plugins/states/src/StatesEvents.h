@@ -15,6 +15,7 @@
 
 #include "zelk/Attribute.h"
 #include "zelk/Item.h"
+#include "zelk/ListenerList.h"
 
 namespace xml {
 class Node;
@@ -75,8 +76,8 @@ class ActiveEvent : public Event, public zelk::AttributeEventSink {
   explicit ActiveEvent(std::string name) : Event(std::move(name)) {}
   ~ActiveEvent() override;
 
-  void subscribe(ContextEventSink* sink) { sinks_.push_back(sink); }
-  void unsubscribe(ContextEventSink* sink);
+  void subscribe(ContextEventSink* sink) { sinks_.add(sink); }
+  void unsubscribe(ContextEventSink* sink) { sinks_.remove(sink); }
   // Follows the attribute with the handler.
   void follow(zelk::Attribute& attribute, std::unique_ptr<EventHandler> handler);
   // Follows the "Value" of each named button of the item; names the item
@@ -91,7 +92,7 @@ class ActiveEvent : public Event, public zelk::AttributeEventSink {
   void dropSubscriptions();
 
  private:
-  std::vector<ContextEventSink*> sinks_;
+  zelk::detail::ListenerList<ContextEventSink> sinks_;
   std::vector<std::pair<zelk::Attribute*, std::unique_ptr<EventHandler>>> subscriptions_;
 };
 
