@@ -70,7 +70,8 @@ class ChannelGroupingOnEveryModel {
   }
 
   // "Gang" tapped, the select keys of inputs 3, 5 and 7, then input 3's
-  // fader moves all three; a second tap ends the set-up.
+  // fader moves all three; a bus's key starts the gang anew (one channel
+  // type per gang); a second tap ends the set-up.
   void aGangMovesWithInputThree() {
     zelk::Attribute& key = desk_->bays().find("Rovudivado 1").buttons().find("Gang").getAttributes().find("Value");
     zelk::Attribute* status = host_->getAttribute("Status\\Categories\\Setup\\Parameters\\Gang\\Attributes\\Value");
@@ -87,6 +88,11 @@ class ChannelGroupingOnEveryModel {
     EXPECT_EQ(level("5"), moved);
     EXPECT_EQ(level("7"), moved);
     EXPECT_NE(level("4"), moved);
+    // A gang holds one channel type: a bus's select key starts it anew.
+    tap(strip("5 Bus").buttons().find("Select").getAttributes().find("Value"));
+    const selection::SelectedChannels afterBus = selection_->selectedItems(L"Gang");
+    EXPECT_EQ(afterBus.size(), 1u);
+    EXPECT_TRUE(afterBus.contains(&mixer_->channels().find("5 Bus")));
     tap(key);
     EXPECT_EQ(status->getValueAsLong(), 0);
     EXPECT_EQ(selection_->activeMode(), L"");
