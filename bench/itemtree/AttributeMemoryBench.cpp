@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "TestTree.h"
+#include "zelk/AttributeStore.h"
 #include "zelk/CollectionImpl.h"
 
 namespace {
@@ -34,6 +35,10 @@ std::atomic<std::int64_t> liveBytes{0};
 // 16-byte steps, 32 bytes at least): the heap a program without this
 // counting pays.
 std::atomic<std::int64_t> liveChunks{0};
+
+// The heap of the blocks counted here and of the item-tree library's
+// attribute store, which takes its slabs from the C library directly.
+std::int64_t heldChunks();
 
 std::int64_t chunkOf(std::size_t size) {
   const std::size_t chunk = (size + sizeof(std::size_t) + 15) & ~std::size_t{15};
@@ -63,6 +68,10 @@ void countedDelete(void* pointer) {
   liveBytes.fetch_sub(static_cast<std::int64_t>(size), std::memory_order_relaxed);
   liveChunks.fetch_sub(chunkOf(size), std::memory_order_relaxed);
   std::free(block);
+}
+
+std::int64_t heldChunks() {
+  return liveChunks.load() + static_cast<std::int64_t>(zelk::detail::attributeStoreBytes());
 }
 
 }  // namespace
@@ -98,7 +107,7 @@ void HeapPerLongAttribute(benchmark::State& state) {
       items.push_back(std::make_unique<AttributesImpl<1>>());
     }
     const std::int64_t before = liveBytes.load();
-    const std::int64_t chunksBefore = liveChunks.load();
+    const std::int64_t chunksBefore = heldChunks();
     for (auto& item : items) {
       for (const std::string& name : names) {
         item->add(name, std::int32_t{0});
@@ -106,7 +115,7 @@ void HeapPerLongAttribute(benchmark::State& state) {
     }
     const std::int64_t after = liveBytes.load();
     perAttribute = static_cast<double>(after - before) / static_cast<double>(kItems * names.size());
-    chunksPerAttribute = static_cast<double>(liveChunks.load() - chunksBefore) / static_cast<double>(kItems * names.size());
+    chunksPerAttribute = static_cast<double>(heldChunks() - chunksBefore) / static_cast<double>(kItems * names.size());
     benchmark::DoNotOptimize(items.data());
   }
   state.counters["bytes_per_attribute"] = perAttribute;
@@ -172,10 +181,10 @@ void eachAttribute(const zelk::GenericItem& item, F&& f) {
 void IsolationSizedTree(benchmark::State& state) {
   double perAttribute = 0, floor = 0, attributes = 0, items = 0;
   for (auto _ : state) {
-    const std::int64_t empty = liveChunks.load();
+    const std::int64_t empty = heldChunks();
     auto mixer = std::make_unique<demo::MixerImpl>();
     const std::size_t count = buildIsolationSized(*mixer);
-    const std::int64_t built = liveChunks.load();
+    const std::int64_t built = heldChunks();
     attributes = static_cast<double>(count);
     items = 1.0 + kChannels * (1.0 + kInsertsPerChannel);
     perAttribute = static_cast<double>(built - empty) / attributes;
@@ -186,7 +195,7 @@ void IsolationSizedTree(benchmark::State& state) {
         doubles += a.getType() == zelk::kTypeDouble;
         strings += a.getType() == zelk::kTypeString;
       });
-      const std::int64_t before = liveChunks.load();
+      const std::int64_t before = heldChunks();
       PlainTree plain;
       plain.longs.reserve(longs);
       plain.doubles.reserve(doubles);
@@ -196,7 +205,7 @@ void IsolationSizedTree(benchmark::State& state) {
         if (a.getType() == zelk::kTypeDouble) plain.doubles.push_back(a.getValueAsDouble());
         if (a.getType() == zelk::kTypeString) plain.strings.push_back(a.getValueAsString());
       });
-      floor = static_cast<double>(liveChunks.load() - before) / attributes;
+      floor = static_cast<double>(heldChunks() - before) / attributes;
     }
     mixer.reset();
   }
