@@ -70,9 +70,7 @@ void countedDelete(void* pointer) {
   std::free(block);
 }
 
-std::int64_t heldChunks() {
-  return liveChunks.load() + static_cast<std::int64_t>(zelk::detail::attributeStoreBytes());
-}
+std::int64_t heldChunks() { return liveChunks.load() + static_cast<std::int64_t>(zelk::detail::attributeStoreBytes()); }
 
 }  // namespace
 
@@ -171,10 +169,12 @@ struct PlainTree {
 template <class F>
 void eachAttribute(const zelk::GenericItem& item, F&& f) {
   const zelk::Attributes& attributes = item.getAttributes();
-  for (std::size_t i = 0; i < attributes.getCount(); ++i) f(attributes.getAt(i));
+  for (std::size_t i = 0; i < attributes.getCount(); ++i)
+    f(attributes.getAt(i));
   for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
     const zelk::GenericCollection& collection = item.getCollection(c);
-    for (std::size_t i = 0; i < collection.getCount(); ++i) eachAttribute(collection.getAt(i), f);
+    for (std::size_t i = 0; i < collection.getCount(); ++i)
+      eachAttribute(collection.getAt(i), f);
   }
 }
 

@@ -34,18 +34,18 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "controlmapping/ControlMapping.h"
 #include "physicaldesk/PhysicalDesk.h"
@@ -525,10 +525,12 @@ struct PlainValues {
   template <class F>
   static void eachAttribute(const zelk::GenericItem& item, F&& f) {
     const zelk::Attributes& attributes = item.getAttributes();
-    for (std::size_t i = 0; i < attributes.getCount(); ++i) f(attributes.getAt(i));
+    for (std::size_t i = 0; i < attributes.getCount(); ++i)
+      f(attributes.getAt(i));
     for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
       const zelk::GenericCollection& collection = item.getCollection(c);
-      for (std::size_t i = 0; i < collection.getCount(); ++i) eachAttribute(collection.getAt(i), f);
+      for (std::size_t i = 0; i < collection.getCount(); ++i)
+        eachAttribute(collection.getAt(i), f);
     }
   }
 
@@ -545,18 +547,41 @@ struct PlainValues {
     referenceArrays.reserve(counts[7]);
     eachAttribute(root, [&](const zelk::Attribute& a) {
       switch (a.getType()) {
-        case zelk::kTypeLong: longs.push_back(a.getValueAsLong()); break;
-        case zelk::kTypeDouble: doubles.push_back(a.getValueAsDouble()); break;
-        case zelk::kTypeString: strings.push_back(a.getValueAsString()); break;
-        case zelk::kTypeItemReference: references.push_back(&a); break;
-        case zelk::kTypeLongArray: longArrays.push_back(a.getValueAsLongArray()); break;
-        case zelk::kTypeDoubleArray: doubleArrays.push_back(a.getValueAsDoubleArray()); break;
-        case zelk::kTypeStringArray: stringArrays.push_back(a.getValueAsStringArray()); break;
-        case zelk::kTypeItemReferenceArray: referenceArrays.push_back(a.getValueAsItemReferenceArray()); break;
-        case zelk::kTypeLongList: longArrays.push_back(asVector(a.getValueAsLongList())); break;
-        case zelk::kTypeDoubleList: doubleArrays.push_back(asVector(a.getValueAsDoubleList())); break;
-        case zelk::kTypeStringList: stringArrays.push_back(asVector(a.getValueAsStringList())); break;
-        default: break;
+        case zelk::kTypeLong:
+          longs.push_back(a.getValueAsLong());
+          break;
+        case zelk::kTypeDouble:
+          doubles.push_back(a.getValueAsDouble());
+          break;
+        case zelk::kTypeString:
+          strings.push_back(a.getValueAsString());
+          break;
+        case zelk::kTypeItemReference:
+          references.push_back(&a);
+          break;
+        case zelk::kTypeLongArray:
+          longArrays.push_back(a.getValueAsLongArray());
+          break;
+        case zelk::kTypeDoubleArray:
+          doubleArrays.push_back(a.getValueAsDoubleArray());
+          break;
+        case zelk::kTypeStringArray:
+          stringArrays.push_back(a.getValueAsStringArray());
+          break;
+        case zelk::kTypeItemReferenceArray:
+          referenceArrays.push_back(a.getValueAsItemReferenceArray());
+          break;
+        case zelk::kTypeLongList:
+          longArrays.push_back(asVector(a.getValueAsLongList()));
+          break;
+        case zelk::kTypeDoubleList:
+          doubleArrays.push_back(asVector(a.getValueAsDoubleList()));
+          break;
+        case zelk::kTypeStringList:
+          stringArrays.push_back(asVector(a.getValueAsStringList()));
+          break;
+        default:
+          break;
       }
     });
   }
@@ -568,15 +593,27 @@ struct PlainValues {
 
   static std::size_t slot(zelk::AttributeType type) {
     switch (type) {
-      case zelk::kTypeLong: return 0;
-      case zelk::kTypeDouble: return 1;
-      case zelk::kTypeString: return 2;
-      case zelk::kTypeItemReference: return 3;
-      case zelk::kTypeLongArray: case zelk::kTypeLongList: return 4;
-      case zelk::kTypeDoubleArray: case zelk::kTypeDoubleList: return 5;
-      case zelk::kTypeStringArray: case zelk::kTypeStringList: return 6;
-      case zelk::kTypeItemReferenceArray: return 7;
-      default: return 8;
+      case zelk::kTypeLong:
+        return 0;
+      case zelk::kTypeDouble:
+        return 1;
+      case zelk::kTypeString:
+        return 2;
+      case zelk::kTypeItemReference:
+        return 3;
+      case zelk::kTypeLongArray:
+      case zelk::kTypeLongList:
+        return 4;
+      case zelk::kTypeDoubleArray:
+      case zelk::kTypeDoubleList:
+        return 5;
+      case zelk::kTypeStringArray:
+      case zelk::kTypeStringList:
+        return 6;
+      case zelk::kTypeItemReferenceArray:
+        return 7;
+      default:
+        return 8;
     }
   }
 };

@@ -91,9 +91,7 @@ void unlink(Slab*& head, Slab* slab) {
   slab->listed = false;
 }
 
-bool hasRoom(const Slab* slab) {
-  return slab->freed != nullptr || slab->unused + slab->size <= slab->end;
-}
+bool hasRoom(const Slab* slab) { return slab->freed != nullptr || slab->unused + slab->size <= slab->end; }
 
 // One object of its own, in a block rounded up to whole slabs.
 void* allocateLarge(std::size_t size) {

@@ -28,10 +28,18 @@ TEST(AttributeStore, AttributesOfEverySizeOnManyThreadsKeepTheirValuesAndAllCome
       for (int i = 0; i < kPerThread; ++i) {
         const std::string name = "A" + std::to_string(i % 50);
         switch (i % 4) {
-          case 0: attributes.add(name, std::int32_t{i}); break;
-          case 1: attributes.add(name, 0.5 * i); break;
-          case 2: attributes.add(name, std::to_wstring(i)); break;
-          default: attributes.add(name, zelk::LongArray{i, t}); break;
+          case 0:
+            attributes.add(name, std::int32_t{i});
+            break;
+          case 1:
+            attributes.add(name, 0.5 * i);
+            break;
+          case 2:
+            attributes.add(name, std::to_wstring(i));
+            break;
+          default:
+            attributes.add(name, zelk::LongArray{i, t});
+            break;
         }
         // Loose attributes go and come back while the collection grows.
         loose.push_back(std::make_unique<AttributeLongImpl<1>>("Loose", i));
@@ -47,15 +55,18 @@ TEST(AttributeStore, AttributesOfEverySizeOnManyThreadsKeepTheirValuesAndAllCome
       }
     });
   }
-  for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int t = 0; t < kThreads; ++t)
+    EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
   EXPECT_EQ(zelk::detail::attributeStoreBytes(), before);
 }
 
 TEST(AttributeStore, FreedPlacesAreReusedAndLargeBlocksStandAlone) {
   const std::size_t before = zelk::detail::attributeStoreBytes();
   std::vector<void*> blocks;
-  for (int i = 0; i < 1000; ++i) blocks.push_back(zelk::detail::allocateAttribute(40));
+  for (int i = 0; i < 1000; ++i)
+    blocks.push_back(zelk::detail::allocateAttribute(40));
   const std::size_t full = zelk::detail::attributeStoreBytes();
   EXPECT_GT(full, before);
   // Blocks of one size never overlap.
@@ -76,7 +87,8 @@ TEST(AttributeStore, FreedPlacesAreReusedAndLargeBlocksStandAlone) {
   zelk::detail::freeAttribute(large);
   zelk::detail::freeAttribute(nullptr);
 
-  for (void* block : blocks) zelk::detail::freeAttribute(block);
+  for (void* block : blocks)
+    zelk::detail::freeAttribute(block);
   EXPECT_EQ(zelk::detail::attributeStoreBytes(), before);
 }
 

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "zelk/AsyncAttributes.h"
-#include "zelk/AttributeStore.h"
 #include "zelk/Attribute.h"
+#include "zelk/AttributeStore.h"
 #include "zelk/AttributeTraits.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/ListenerList.h"
@@ -103,7 +103,6 @@ class AttributeBaseImpl : public zelk::Attribute {
   virtual bool matchesCondition(const zelk::Search& search) const { return search.getConditionValue().empty(); }
   // Called only for an attribute of the same type code.
   virtual bool valueEquals(const zelk::Attribute&) const { return true; }
-
 
   // The shared context of every change made without one: type 0, empty name.
   static const AttributeBaseImpl& emptyContext() {
