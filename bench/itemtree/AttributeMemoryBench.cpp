@@ -4,6 +4,13 @@
 // Every operator new of the program is counted; the figure is the heap that
 // is live after the attributes were added, less what the empty items held,
 // divided by the number of attributes. It includes the collection's slots.
+//
+// IsolationSizedTree: a generated tree of the isolation model's size on the
+// largest console (8,500 channels of 10 inserts: 93,500 items and about
+// 800,000 long, double and string attributes); the heap of the whole tree,
+// items, collections and names all told, per attribute, against a floor of
+// the same values in plain arrays (one per type, reserved once), both
+// counted as the C library's chunks hold them.
 
 #include <benchmark/benchmark.h>
 #include "zelkbench/Smoke.h"
@@ -17,11 +24,26 @@
 #include <string>
 #include <vector>
 
+#include "TestTree.h"
+#include "zelk/AttributeStore.h"
 #include "zelk/CollectionImpl.h"
 
 namespace {
 
 std::atomic<std::int64_t> liveBytes{0};
+// The same blocks as the C library's chunks hold them (a size word in front,
+// 16-byte steps, 32 bytes at least): the heap a program without this
+// counting pays.
+std::atomic<std::int64_t> liveChunks{0};
+
+// The heap of the blocks counted here and of the item-tree library's
+// attribute store, which takes its slabs from the C library directly.
+std::int64_t heldChunks();
+
+std::int64_t chunkOf(std::size_t size) {
+  const std::size_t chunk = (size + sizeof(std::size_t) + 15) & ~std::size_t{15};
+  return static_cast<std::int64_t>(chunk < 32 ? 32 : chunk);
+}
 
 // Each block carries its size in front, so that delete can count it back.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
@@ -33,6 +55,7 @@ void* countedNew(std::size_t size) {
   }
   *static_cast<std::size_t*>(block) = size;
   liveBytes.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+  liveChunks.fetch_add(chunkOf(size), std::memory_order_relaxed);
   return static_cast<char*>(block) + kHeader;
 }
 
@@ -41,9 +64,13 @@ void countedDelete(void* pointer) {
     return;
   }
   void* block = static_cast<char*>(pointer) - kHeader;
-  liveBytes.fetch_sub(static_cast<std::int64_t>(*static_cast<std::size_t*>(block)), std::memory_order_relaxed);
+  const std::size_t size = *static_cast<std::size_t*>(block);
+  liveBytes.fetch_sub(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+  liveChunks.fetch_sub(chunkOf(size), std::memory_order_relaxed);
   std::free(block);
 }
+
+std::int64_t heldChunks() { return liveChunks.load() + static_cast<std::int64_t>(zelk::detail::attributeStoreBytes()); }
 
 }  // namespace
 
@@ -70,7 +97,7 @@ const std::vector<std::string>& stripNames() {
 
 void HeapPerLongAttribute(benchmark::State& state) {
   const std::vector<std::string>& names = stripNames();
-  double perAttribute = 0;
+  double perAttribute = 0, chunksPerAttribute = 0;
   for (auto _ : state) {
     std::vector<std::unique_ptr<AttributesImpl<1>>> items;
     items.reserve(kItems);
@@ -78,6 +105,7 @@ void HeapPerLongAttribute(benchmark::State& state) {
       items.push_back(std::make_unique<AttributesImpl<1>>());
     }
     const std::int64_t before = liveBytes.load();
+    const std::int64_t chunksBefore = heldChunks();
     for (auto& item : items) {
       for (const std::string& name : names) {
         item->add(name, std::int32_t{0});
@@ -85,12 +113,109 @@ void HeapPerLongAttribute(benchmark::State& state) {
     }
     const std::int64_t after = liveBytes.load();
     perAttribute = static_cast<double>(after - before) / static_cast<double>(kItems * names.size());
+    chunksPerAttribute = static_cast<double>(heldChunks() - chunksBefore) / static_cast<double>(kItems * names.size());
     benchmark::DoNotOptimize(items.data());
   }
   state.counters["bytes_per_attribute"] = perAttribute;
+  state.counters["chunk_bytes_per_attribute"] = chunksPerAttribute;
   state.counters["object_size"] = static_cast<double>(sizeof(AttributeLongImpl<1>));
 }
 BENCHMARK(HeapPerLongAttribute)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
+
+constexpr int kChannels = 8500;
+constexpr int kInsertsPerChannel = 10;
+
+// The attributes an insert holds beside its "Type": recall flags, values
+// and a label, as a recall tree keeps them.
+void fillInsert(demo::InsertImpl& insert, int n) {
+  zelk::Attributes& attributes = insert.getAttributes();
+  attributes.add("Isolated", n % 2);
+  attributes.add("Recall", 1);
+  attributes.add("Scope", n % 7);
+  attributes.add("Position", n);
+  attributes.add("Value", 0.5 * n);
+  attributes.add("Level", -10.0);
+  attributes.add("Label", std::wstring(L"Insert"));
+  attributes.add("Source", std::wstring(n % 3 == 0 ? L"Channel input with a long name" : L"In"));
+}
+
+std::size_t buildIsolationSized(demo::MixerImpl& mixer) {
+  std::size_t attributes = mixer.getAttributes().getCount();
+  demo::ChannelsImpl& channels = mixer.channels();
+  channels.reserve(kChannels);
+  for (int c = 0; c < kChannels; ++c) {
+    demo::ChannelImpl& channel = channels.create("Channel " + std::to_string(c + 1));
+    channel.getAttributes().add("Safe", 0);
+    attributes += channel.getAttributes().getCount();
+    demo::InsertsImpl& inserts = channel.insertsImpl();
+    inserts.reserve(kInsertsPerChannel);
+    for (int i = 0; i < kInsertsPerChannel; ++i) {
+      demo::InsertImpl& insert = inserts.create("Insert " + std::to_string(i + 1));
+      insert.getAttributes().reserveMore(8);
+      fillInsert(insert, c * kInsertsPerChannel + i);
+      attributes += insert.getAttributes().getCount();
+    }
+  }
+  return attributes;
+}
+
+// The same values in plain arrays.
+struct PlainTree {
+  std::vector<std::int32_t> longs;
+  std::vector<double> doubles;
+  std::vector<std::wstring> strings;
+};
+
+template <class F>
+void eachAttribute(const zelk::GenericItem& item, F&& f) {
+  const zelk::Attributes& attributes = item.getAttributes();
+  for (std::size_t i = 0; i < attributes.getCount(); ++i)
+    f(attributes.getAt(i));
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    const zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i)
+      eachAttribute(collection.getAt(i), f);
+  }
+}
+
+void IsolationSizedTree(benchmark::State& state) {
+  double perAttribute = 0, floor = 0, attributes = 0, items = 0;
+  for (auto _ : state) {
+    const std::int64_t empty = heldChunks();
+    auto mixer = std::make_unique<demo::MixerImpl>();
+    const std::size_t count = buildIsolationSized(*mixer);
+    const std::int64_t built = heldChunks();
+    attributes = static_cast<double>(count);
+    items = 1.0 + kChannels * (1.0 + kInsertsPerChannel);
+    perAttribute = static_cast<double>(built - empty) / attributes;
+    {
+      std::size_t longs = 0, doubles = 0, strings = 0;
+      eachAttribute(*mixer, [&](const zelk::Attribute& a) {
+        longs += a.getType() == zelk::kTypeLong;
+        doubles += a.getType() == zelk::kTypeDouble;
+        strings += a.getType() == zelk::kTypeString;
+      });
+      const std::int64_t before = heldChunks();
+      PlainTree plain;
+      plain.longs.reserve(longs);
+      plain.doubles.reserve(doubles);
+      plain.strings.reserve(strings);
+      eachAttribute(*mixer, [&](const zelk::Attribute& a) {
+        if (a.getType() == zelk::kTypeLong) plain.longs.push_back(a.getValueAsLong());
+        if (a.getType() == zelk::kTypeDouble) plain.doubles.push_back(a.getValueAsDouble());
+        if (a.getType() == zelk::kTypeString) plain.strings.push_back(a.getValueAsString());
+      });
+      floor = static_cast<double>(heldChunks() - before) / attributes;
+    }
+    mixer.reset();
+  }
+  state.counters["items"] = items;
+  state.counters["attributes"] = attributes;
+  state.counters["bytes_per_attribute"] = perAttribute;
+  state.counters["floor_bytes"] = floor;
+  state.counters["ratio"] = floor > 0 ? perAttribute / floor : 0;
+}
+BENCHMARK(IsolationSizedTree)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 
 }  // namespace
 

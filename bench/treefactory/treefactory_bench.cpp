@@ -19,6 +19,12 @@
 // trees and the kept builders hold afterwards and the process's peak RSS as
 // counters; the Time column of later starts also holds the heap count, which
 // walks the allocator's free lists.
+// "TreeHeap" weighs the mixer and control-mapping trees of one start: the heap
+// each gives back when its root goes, divided by its attributes (names,
+// items and collections all told), against a floor of the same values in
+// plain arrays (one array per value type, strings as std::wstring), and the
+// heap the builders keep after the start. Each tree is held to 64 bytes per
+// attribute.
 
 #include <benchmark/benchmark.h>
 #include "zelkbench/Smoke.h"
@@ -26,19 +32,20 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "controlmapping/ControlMapping.h"
 #include "physicaldesk/PhysicalDesk.h"
@@ -51,6 +58,7 @@
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk_test_env.h"
 #include "zelkbench/ChildRun.h"
+#include "zelkbench/Ratios.h"
 
 namespace {
 
@@ -353,8 +361,13 @@ class Fresh {
   }
   Fresh(const Fresh&) = delete;
   Fresh& operator=(const Fresh&) = delete;
-  ~Fresh() { plugin_->release(); }
+  ~Fresh() { release(); }
   Plugin* operator->() const { return plugin_; }
+  // Releases the plug-in object, and with it its tree, before the end.
+  void release() {
+    if (plugin_ != nullptr) plugin_->release();
+    plugin_ = nullptr;
+  }
 
  private:
   Plugin* plugin_;
@@ -490,6 +503,143 @@ void count(const Roots& roots, Figures& figures) {
   figures.attributes = static_cast<double>(attributes);
 }
 
+// --- the heap of one tree -----------------------------------------------------------
+
+// Every byte the C library hands out, small blocks and mapped ones.
+double heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The values of a tree in plain arrays, one per type, sized once.
+struct PlainValues {
+  std::vector<std::int32_t> longs;
+  std::vector<double> doubles;
+  std::vector<std::wstring> strings;
+  std::vector<const void*> references;
+  std::vector<std::vector<std::int32_t>> longArrays;
+  std::vector<std::vector<double>> doubleArrays;
+  std::vector<std::vector<std::wstring>> stringArrays;
+  std::vector<zelk::ItemReferenceArray> referenceArrays;
+
+  template <class F>
+  static void eachAttribute(const zelk::GenericItem& item, F&& f) {
+    const zelk::Attributes& attributes = item.getAttributes();
+    for (std::size_t i = 0; i < attributes.getCount(); ++i)
+      f(attributes.getAt(i));
+    for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+      const zelk::GenericCollection& collection = item.getCollection(c);
+      for (std::size_t i = 0; i < collection.getCount(); ++i)
+        eachAttribute(collection.getAt(i), f);
+    }
+  }
+
+  explicit PlainValues(const zelk::GenericItem& root) {
+    std::array<std::size_t, 9> counts{};
+    eachAttribute(root, [&](const zelk::Attribute& a) { ++counts[slot(a.getType())]; });
+    longs.reserve(counts[0]);
+    doubles.reserve(counts[1]);
+    strings.reserve(counts[2]);
+    references.reserve(counts[3]);
+    longArrays.reserve(counts[4]);
+    doubleArrays.reserve(counts[5]);
+    stringArrays.reserve(counts[6]);
+    referenceArrays.reserve(counts[7]);
+    eachAttribute(root, [&](const zelk::Attribute& a) {
+      switch (a.getType()) {
+        case zelk::kTypeLong:
+          longs.push_back(a.getValueAsLong());
+          break;
+        case zelk::kTypeDouble:
+          doubles.push_back(a.getValueAsDouble());
+          break;
+        case zelk::kTypeString:
+          strings.push_back(a.getValueAsString());
+          break;
+        case zelk::kTypeItemReference:
+          references.push_back(&a);
+          break;
+        case zelk::kTypeLongArray:
+          longArrays.push_back(a.getValueAsLongArray());
+          break;
+        case zelk::kTypeDoubleArray:
+          doubleArrays.push_back(a.getValueAsDoubleArray());
+          break;
+        case zelk::kTypeStringArray:
+          stringArrays.push_back(a.getValueAsStringArray());
+          break;
+        case zelk::kTypeItemReferenceArray:
+          referenceArrays.push_back(a.getValueAsItemReferenceArray());
+          break;
+        case zelk::kTypeLongList:
+          longArrays.push_back(asVector(a.getValueAsLongList()));
+          break;
+        case zelk::kTypeDoubleList:
+          doubleArrays.push_back(asVector(a.getValueAsDoubleList()));
+          break;
+        case zelk::kTypeStringList:
+          stringArrays.push_back(asVector(a.getValueAsStringList()));
+          break;
+        default:
+          break;
+      }
+    });
+  }
+
+  template <class L>
+  static std::vector<typename L::value_type> asVector(const L& list) {
+    return {list.begin(), list.end()};
+  }
+
+  static std::size_t slot(zelk::AttributeType type) {
+    switch (type) {
+      case zelk::kTypeLong:
+        return 0;
+      case zelk::kTypeDouble:
+        return 1;
+      case zelk::kTypeString:
+        return 2;
+      case zelk::kTypeItemReference:
+        return 3;
+      case zelk::kTypeLongArray:
+      case zelk::kTypeLongList:
+        return 4;
+      case zelk::kTypeDoubleArray:
+      case zelk::kTypeDoubleList:
+        return 5;
+      case zelk::kTypeStringArray:
+      case zelk::kTypeStringList:
+        return 6;
+      case zelk::kTypeItemReferenceArray:
+        return 7;
+      default:
+        return 8;
+    }
+  }
+};
+
+struct TreeWeight {
+  double attributes = 0, bytes_per_attribute = 0, floor_per_attribute = 0;
+};
+
+// Weighs the tree under root, then releases it through release().
+template <class Release>
+TreeWeight weigh(const zelk::GenericItem& root, Release&& release) {
+  TreeWeight weight;
+  std::size_t attributes = 0;
+  countItems(root, attributes);
+  weight.attributes = static_cast<double>(attributes);
+  {
+    const double before = heapInUse();
+    const PlainValues plain(root);
+    weight.floor_per_attribute = (heapInUse() - before) / weight.attributes;
+  }
+  const double before = heapInUse();
+  release();
+  weight.bytes_per_attribute = (before - heapInUse()) / weight.attributes;
+  return weight;
+}
+
 // --- the cases ------------------------------------------------------------------
 
 // The largest shipped model.
@@ -610,13 +760,55 @@ void BM_LaterStart(benchmark::State& state, Source source) {
 BENCHMARK_CAPTURE(BM_LaterStart, shipped, Source::Shipped)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(5));
 BENCHMARK_CAPTURE(BM_LaterStart, fixture, Source::Fixture)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(5));
 
+// The weight of the mixer and control-mapping trees of one start, each tree
+// released on its own after the builders went (the builders' kept heap is
+// what their reset gives back).
+void BM_TreeHeap(benchmark::State& state, Source source) {
+  const Case c = caseOf(source);
+  const std::wstring folder = plat::fromUtf8(c.folder);
+  const std::string name = source == Source::Shipped ? "shipped" : "fixture";
+  TreeWeight mixerWeight, mappingWeight;
+  double buildersMB = 0;
+  for (auto _ : state) {
+    Roots roots;
+    start(folder, c.product, roots);
+    const double before = heapInUse();
+    roots.deskBuilder.reset();
+    roots.virtualBuilder.reset();
+    roots.mixerBuilder.reset();
+    buildersMB = (before - heapInUse()) / (1024.0 * 1024.0);
+    mappingWeight = weigh(roots.mapping->controlMapping(), [&] { roots.mapping.release(); });
+    mixerWeight = weigh(roots.mixer->mixer(), [&] { roots.mixer.release(); });
+  }
+  state.counters["builders_kept_MB"] = buildersMB;
+  state.counters["mixer_attributes"] = mixerWeight.attributes;
+  state.counters["mixer_B_per_attribute"] = mixerWeight.bytes_per_attribute;
+  state.counters["mixer_floor_B"] = mixerWeight.floor_per_attribute;
+  state.counters["mapping_attributes"] = mappingWeight.attributes;
+  state.counters["mapping_B_per_attribute"] = mappingWeight.bytes_per_attribute;
+  state.counters["mapping_floor_B"] = mappingWeight.floor_per_attribute;
+  zelkbench::keepFigure("mixer B/attribute " + name, mixerWeight.bytes_per_attribute);
+  zelkbench::keepFigure("mixer floor B/attribute " + name, mixerWeight.floor_per_attribute);
+  zelkbench::keepFigure("mapping B/attribute " + name, mappingWeight.bytes_per_attribute);
+  zelkbench::keepFigure("mapping floor B/attribute " + name, mappingWeight.floor_per_attribute);
+}
+BENCHMARK_CAPTURE(BM_TreeHeap, shipped, Source::Shipped)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_TreeHeap, fixture, Source::Fixture)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--first-start") == 0) return firstStartChild(argv[2], argv[3]);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // Each tree's bytes per attribute against its floor, and against what it
+  // is held to.
+  std::vector<zelkbench::Ratio> ratios;
+  std::vector<zelkbench::Limit> limits;
+  for (const char* tree : {"mixer", "mapping"}) {
+    for (const char* source : {"shipped", "fixture"}) {
+      const std::string figure = std::string(tree) + " B/attribute " + source;
+      ratios.push_back({figure, std::string(tree) + " floor B/attribute " + source});
+      limits.push_back({figure, 64.0});
+    }
+  }
+  return zelkbench::runWithRatios(argc, argv, ratios, zelkbench::Clock::kReal, zelkbench::Pick::kMedian, limits);
 }

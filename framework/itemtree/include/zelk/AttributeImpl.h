@@ -12,7 +12,8 @@
 // add or remove sinks (or set the attribute again) safely.
 //
 // An attribute is kept small, as a tree holds hundreds of thousands: a shared
-// name, the listener list and the relay are one pointer each.
+// name, the listener list and the relay are one pointer each, and the
+// attribute store holds it without a header of its own.
 
 #include <atomic>
 #include <cstddef>
@@ -25,6 +26,7 @@
 
 #include "zelk/AsyncAttributes.h"
 #include "zelk/Attribute.h"
+#include "zelk/AttributeStore.h"
 #include "zelk/AttributeTraits.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/ListenerList.h"
@@ -81,13 +83,19 @@ class AttributeBaseImpl : public zelk::Attribute {
   }
   void setBreakOnChange(bool) override {}
 
-  // A context attribute of one set was never named by a message, so only a
-  // lasting attribute is retired from the crossings.
-  virtual ~AttributeBaseImpl() {
-    if (!transient_ || async_.load(std::memory_order_acquire) != nullptr) {
-      retire();
-    }
-  }
+  // A lasting attribute is retired from the crossings by its typed class's
+  // destructor; a context attribute of one set was never named by a message
+  // and gives back only a relay it was given.
+  virtual ~AttributeBaseImpl() = default;
+
+  // Attributes live in the item-tree library's attribute store, which any
+  // module may free into (an attribute made in one module can be destroyed
+  // in another).
+  static void* operator new(std::size_t size) { return zelk::detail::allocateAttribute(size); }
+  static void operator delete(void* block) noexcept { zelk::detail::freeAttribute(block); }
+  static void operator delete(void* block, std::size_t) noexcept { zelk::detail::freeAttribute(block); }
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
   // Whether the search's condition holds for this value. Only long, double
   // and string attributes can match a condition value; an empty condition
   // value (a path ending in "name=") matches an attribute of any type.
@@ -95,9 +103,6 @@ class AttributeBaseImpl : public zelk::Attribute {
   virtual bool matchesCondition(const zelk::Search& search) const { return search.getConditionValue().empty(); }
   // Called only for an attribute of the same type code.
   virtual bool valueEquals(const zelk::Attribute&) const { return true; }
-
-  // For the stack-held context attribute of one set only.
-  void markTransient() { transient_ = true; }
 
   // The shared context of every change made without one: type 0, empty name.
   static const AttributeBaseImpl& emptyContext() {
@@ -117,15 +122,17 @@ class AttributeBaseImpl : public zelk::Attribute {
     }
   }
 
+  // Drops the sets still on their way here, and the relay.
+  void retire();
+  bool hasRelay() const { return async_.load(std::memory_order_acquire) != nullptr; }
+
  private:
   void callSinks(const zelk::Attribute& context);
-  void retire();
 
   zelk::detail::SharedName name_;
   // Made by the first addEventSinkAsync, which may come from any thread.
   std::atomic<zelk::AsyncAttribute*> async_{nullptr};
   zelk::detail::ListenerList<zelk::AttributeEventSink> sinks_;
-  bool transient_ = false;
 };
 
 namespace zelk::detail {
@@ -144,6 +151,7 @@ class TypedAttributeCore : public AttributeBaseImpl {
 
  public:
   TypedAttributeCore(std::string_view name, const T& value) : AttributeBaseImpl(name), value_(value) {}
+  ~TypedAttributeCore() override { retire(); }
 
   zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }
   zelk::Attribute& assign(const zelk::Attribute& other) override {
@@ -433,8 +441,11 @@ class AttributeStringListImpl : public AttributeListImpl<zelk::StringList, N> {
 template <class T>
 class ContextAttributeImpl final : public AttributeBaseImpl {
  public:
-  explicit ContextAttributeImpl(const T& value) : AttributeBaseImpl(std::string_view()), value_(value) {
-    markTransient();
+  explicit ContextAttributeImpl(const T& value) : AttributeBaseImpl(std::string_view()), value_(value) {}
+  ~ContextAttributeImpl() override {
+    if (hasRelay()) {
+      retire();
+    }
   }
 
   zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }

@@ -1,0 +1,181 @@
+#include "zelk/AttributeStore.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ZELK_STORE_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define ZELK_STORE_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define ZELK_STORE_POISON(address, size) ((void)(address), (void)(size))
+#define ZELK_STORE_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace zelk::detail::attributestore {
+
+// A slab is aligned to its size, so an object's address, rounded down, finds
+// the header; objects start right after it.
+constexpr std::size_t kSlabBytes = 16384;
+constexpr std::size_t kGrain = 8;
+constexpr std::size_t kLargest = 256;
+constexpr std::size_t kClasses = kLargest / kGrain;
+
+struct Store;
+
+struct alignas(64) Slab {
+  Store* store;
+  // In the list of slabs of its size with room, when listed.
+  Slab* previous;
+  Slab* next;
+  // Freed objects, linked through their first word.
+  void* freed;
+  char* unused;
+  char* end;
+  std::uint32_t used;
+  // The object size; 0 for a block of one large object.
+  std::uint32_t size;
+  bool listed;
+};
+
+static_assert(sizeof(Slab) <= 64);
+
+struct Store {
+  std::mutex lock;
+  Slab* withRoom[kClasses] = {};
+  std::size_t bytes = 0;
+};
+
+Store& store() {
+  alignas(Store) static unsigned char storage[sizeof(Store)];
+  static Store* const instance = new (storage) Store;
+  return *instance;
+}
+
+Slab* slabOf(void* block) {
+  return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t{kSlabBytes - 1});
+}
+
+char* objectsOf(Slab* slab) { return reinterpret_cast<char*>(slab) + sizeof(Slab); }
+
+Slab* newSlab(std::size_t bytes) {
+  void* memory = std::aligned_alloc(kSlabBytes, bytes);
+  if (memory == nullptr) {
+    throw std::bad_alloc();
+  }
+  return new (memory) Slab{};
+}
+
+void link(Slab*& head, Slab* slab) {
+  slab->previous = nullptr;
+  slab->next = head;
+  if (head != nullptr) {
+    head->previous = slab;
+  }
+  head = slab;
+  slab->listed = true;
+}
+
+void unlink(Slab*& head, Slab* slab) {
+  if (slab->previous != nullptr) {
+    slab->previous->next = slab->next;
+  } else {
+    head = slab->next;
+  }
+  if (slab->next != nullptr) {
+    slab->next->previous = slab->previous;
+  }
+  slab->previous = slab->next = nullptr;
+  slab->listed = false;
+}
+
+bool hasRoom(const Slab* slab) { return slab->freed != nullptr || slab->unused + slab->size <= slab->end; }
+
+// One object of its own, in a block rounded up to whole slabs.
+void* allocateLarge(std::size_t size) {
+  const std::size_t bytes = (sizeof(Slab) + size + kSlabBytes - 1) & ~(kSlabBytes - 1);
+  Slab* slab = newSlab(bytes);
+  slab->size = 0;
+  return objectsOf(slab);
+}
+
+}  // namespace zelk::detail::attributestore
+
+namespace zelk::detail {
+
+void* allocateAttribute(std::size_t size) {
+  using namespace attributestore;
+  size = size < sizeof(void*) ? sizeof(void*) : (size + kGrain - 1) & ~(kGrain - 1);
+  if (size > kLargest) {
+    return allocateLarge(size);
+  }
+  Store& s = store();
+  const std::lock_guard<std::mutex> lock(s.lock);
+  Slab*& head = s.withRoom[size / kGrain - 1];
+  Slab* slab = head;
+  if (slab == nullptr) {
+    slab = newSlab(kSlabBytes);
+    s.bytes += kSlabBytes;
+    slab->store = &s;
+    slab->size = static_cast<std::uint32_t>(size);
+    slab->unused = objectsOf(slab);
+    slab->end = reinterpret_cast<char*>(slab) + kSlabBytes;
+    ZELK_STORE_POISON(slab->unused, slab->end - slab->unused);
+    link(head, slab);
+  }
+  void* block = nullptr;
+  if (slab->freed != nullptr) {
+    block = slab->freed;
+    ZELK_STORE_UNPOISON(block, size);
+    slab->freed = *static_cast<void**>(block);
+  } else {
+    block = slab->unused;
+    slab->unused += size;
+    ZELK_STORE_UNPOISON(block, size);
+  }
+  ++slab->used;
+  if (!hasRoom(slab)) {
+    unlink(head, slab);
+  }
+  return block;
+}
+
+void freeAttribute(void* block) noexcept {
+  using namespace attributestore;
+  if (block == nullptr) {
+    return;
+  }
+  Slab* slab = slabOf(block);
+  if (slab->size == 0) {
+    std::free(slab);
+    return;
+  }
+  Store& s = *slab->store;
+  const std::lock_guard<std::mutex> lock(s.lock);
+  Slab*& head = s.withRoom[slab->size / kGrain - 1];
+  *static_cast<void**>(block) = slab->freed;
+  slab->freed = block;
+  ZELK_STORE_POISON(block, slab->size);
+  --slab->used;
+  if (!slab->listed) {
+    link(head, slab);
+  }
+  // An empty slab goes back to the heap at once: a module may be unloaded
+  // with its store, and nothing of it may stay behind.
+  if (slab->used == 0) {
+    unlink(head, slab);
+    s.bytes -= kSlabBytes;
+    ZELK_STORE_UNPOISON(objectsOf(slab), kSlabBytes - sizeof(Slab));
+    std::free(slab);
+  }
+}
+
+std::size_t attributeStoreBytes() {
+  attributestore::Store& s = attributestore::store();
+  const std::lock_guard<std::mutex> lock(s.lock);
+  return s.bytes;
+}
+
+}  // namespace zelk::detail

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zelk/AttributeStore.h"
+#include "zelk/CollectionImpl.h"
+
+namespace {
+
+// Attributes of every size class a tree uses, made and destroyed on four
+// threads at once, interleaved: each keeps its value, and when they are all
+// gone the store holds nothing more than before.
+TEST(AttributeStore, AttributesOfEverySizeOnManyThreadsKeepTheirValuesAndAllComeBack) {
+  const std::size_t before = zelk::detail::attributeStoreBytes();
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 6000;
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(kThreads, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &wrong] {
+      AttributesImpl<1> attributes;
+      std::vector<std::unique_ptr<AttributeBaseImpl>> loose;
+      for (int i = 0; i < kPerThread; ++i) {
+        const std::string name = "A" + std::to_string(i % 50);
+        switch (i % 4) {
+          case 0:
+            attributes.add(name, std::int32_t{i});
+            break;
+          case 1:
+            attributes.add(name, 0.5 * i);
+            break;
+          case 2:
+            attributes.add(name, std::to_wstring(i));
+            break;
+          default:
+            attributes.add(name, zelk::LongArray{i, t});
+            break;
+        }
+        // Loose attributes go and come back while the collection grows.
+        loose.push_back(std::make_unique<AttributeLongImpl<1>>("Loose", i));
+        if (i % 3 == 0) loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(loose.size() / 2));
+      }
+      for (int i = 0; i < kPerThread; ++i) {
+        const zelk::Attribute& a = attributes.getAt(static_cast<std::size_t>(i));
+        const bool right = i % 4 == 0   ? a.getValueAsLong() == i
+                           : i % 4 == 1 ? a.getValueAsDouble() == 0.5 * i
+                           : i % 4 == 2 ? a.getValueAsString() == std::to_wstring(i)
+                                        : a.getValueAsLongArray() == zelk::LongArray{i, t};
+        wrong[static_cast<std::size_t>(t)] += right ? 0 : 1;
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int t = 0; t < kThreads; ++t)
+    EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
+  EXPECT_EQ(zelk::detail::attributeStoreBytes(), before);
+}
+
+TEST(AttributeStore, FreedPlacesAreReusedAndLargeBlocksStandAlone) {
+  const std::size_t before = zelk::detail::attributeStoreBytes();
+  std::vector<void*> blocks;
+  for (int i = 0; i < 1000; ++i)
+    blocks.push_back(zelk::detail::allocateAttribute(40));
+  const std::size_t full = zelk::detail::attributeStoreBytes();
+  EXPECT_GT(full, before);
+  // Blocks of one size never overlap.
+  for (std::size_t i = 1; i < blocks.size(); ++i) {
+    const auto distance = static_cast<char*>(blocks[i]) - static_cast<char*>(blocks[i - 1]);
+    EXPECT_TRUE(distance >= 40 || distance <= -40) << i;
+  }
+  zelk::detail::freeAttribute(blocks[500]);
+  void* again = zelk::detail::allocateAttribute(36);
+  EXPECT_EQ(again, blocks[500]);
+  EXPECT_EQ(zelk::detail::attributeStoreBytes(), full);
+  blocks[500] = again;
+
+  // Larger than any size class: a block of its own, outside the slabs.
+  void* large = zelk::detail::allocateAttribute(5000);
+  static_cast<char*>(large)[4999] = 1;
+  EXPECT_EQ(zelk::detail::attributeStoreBytes(), full);
+  zelk::detail::freeAttribute(large);
+  zelk::detail::freeAttribute(nullptr);
+
+  for (void* block : blocks)
+    zelk::detail::freeAttribute(block);
+  EXPECT_EQ(zelk::detail::attributeStoreBytes(), before);
+}
+
+}  // namespace
