@@ -155,12 +155,6 @@ BENCHMARK(BM_LinkInputPairs)->Unit(benchmark::kMillisecond)->Iterations(zelkbenc
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // CPU time: the machine's other work would stretch wall time.
-  zelkbench::RatioReporter reporter(zelkbench::Clock::kCpu);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios({}, kLimits);
-  benchmark::Shutdown();
-  return 0;
+  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kCpu, zelkbench::Pick::kMedian, kLimits);
 }

@@ -96,12 +96,6 @@ const std::vector<zelkbench::Limit> kLimits = {{"bank key us", 50.0}};
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  zelkbench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  keepBankKey();
-  reporter.printRatios({}, kLimits);
-  benchmark::Shutdown();
-  return 0;
+  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kReal, zelkbench::Pick::kMedian, kLimits,
+                                  keepBankKey);
 }

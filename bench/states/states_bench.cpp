@@ -116,12 +116,6 @@ const std::vector<zelkbench::Limit> kLimits = {{"menu key median us", 30.0}, {"s
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  zelkbench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  keepFigures();
-  reporter.printRatios({}, kLimits);
-  benchmark::Shutdown();
-  return 0;
+  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kReal, zelkbench::Pick::kMedian, kLimits,
+                                  keepFigures);
 }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -188,16 +189,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> measured_;
 };
 
-// Runs the registered benchmarks with the ratio reporter, then prints the
-// ratios and the limits.
+// Runs the registered benchmarks with the ratio reporter, then afterRun (a
+// program's figures measured by its own hand, kept with keepFigure), then
+// prints the ratios and the limits.
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, Clock clock = Clock::kReal,
-                         Pick pick = Pick::kMedian, const std::vector<Limit>& limits = {}) {
+                         Pick pick = Pick::kMedian, const std::vector<Limit>& limits = {},
+                         const std::function<void()>& afterRun = {}) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
   RatioReporter reporter(clock, pick);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (afterRun) {
+    afterRun();
+  }
   reporter.printRatios(ratios, limits);
   benchmark::Shutdown();
   return 0;
