@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Q47SerialData.h"
+#include "coresim/CoreSimulator.h"
 #include "platform/debug_output.h"
 #include "q47/Q47Frame.h"
 
@@ -130,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                    join({frame(0, {1, 0, 24}), {q47::endByte(Bytes{1, 0, 24})}}),
                    {"type 0 24"},
                    nullptr},
+        ParserCase{
+            "TheSimulatedCoresWellnessAnswer", coresim::CoreSimulator::wellnessAnswer(5), {"wellness 5 0"}, nullptr},
         ParserCase{"BadChecksum", {0x80, 0x01, 0x00, 0x18, 0xE7}, {}, kChecksum},
         ParserCase{"ModuleTypeWithThreeBytes", frame(0, {1, 0, 24, 1}), {}, kCreation},
         ParserCase{"FumbleWithTwoBytes", frame(0, {84, 1, 2}), {}, kCreation},

@@ -153,9 +153,9 @@ std::vector<std::uint8_t> StatusRecord::encode() const {
 }
 
 std::vector<std::uint8_t> CoreSimulator::wellnessAnswer(std::uint8_t address) {
-  const std::uint8_t command = 0x01, data = 0x00;
-  const auto checksum = static_cast<std::uint8_t>(0xC0 | (~(command + data) & 0x3F));
-  return {static_cast<std::uint8_t>(0x80 | (address & 0x3F)), command, data, checksum};
+  const std::uint8_t command = 0x78, unused = 0x00, flags = 0x00;
+  const auto checksum = static_cast<std::uint8_t>(0xC0 | (~(command + unused + flags) & 0x3F));
+  return {static_cast<std::uint8_t>(0x80 | (address & 0x3F)), command, unused, flags, checksum};
 }
 
 CoreSimulator::Options CoreSimulator::ephemeral() {

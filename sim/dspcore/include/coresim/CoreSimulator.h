@@ -149,7 +149,8 @@ class CoreSimulator {
   // passes; tells whether it holds.
   bool waitUntil(const std::function<bool(const CoreSimulator&)>& condition, int timeoutMs) const;
 
-  // The wellness answer a rack gives: address, command 0x01, data 0x00, checksum.
+  // The wellness answer of a rack with nothing to report: address, command
+  // 0x78 (120), an unused byte, the flag byte 0x00, checksum.
   static std::vector<std::uint8_t> wellnessAnswer(std::uint8_t address);
 
   struct State;
