@@ -107,7 +107,8 @@ TEST_F(SimulatedCore, RacksAnswerWellnessRequestsOnTheBackChannel) {
   const auto three = CoreSimulator::wellnessAnswer(3);
   expected.insert(expected.end(), three.begin(), three.end());
   EXPECT_EQ(back.messages[0].payload, expected);
-  EXPECT_EQ(expected[3], 0xFE);  // checksum: complement of command and data, six bits
+  EXPECT_EQ(expected[1], 0x78);  // the wellness reply, as Q47 reads it
+  EXPECT_EQ(expected[4], 0xC7);  // checksum: complement of command and data, six bits
   EXPECT_EQ(core.q47Bytes(), poll);
 }
 
