@@ -255,7 +255,8 @@ std::unique_ptr<ScreenModeImpl> readMode(const xml::Node& node, BayImpl& bay, Sc
   const BayValues values = valuesOf(bay);
   auto mode = std::make_unique<ScreenModeImpl>(childText(node, "Name"), bay.screenModes());
   if (node.hasNode(std::string("Conditions"))) {
-    const std::unique_ptr<xml::Nodes> conditions = node.findNode(std::string("Conditions"))->findNodes(std::string("Condition"));
+    const std::unique_ptr<xml::Nodes> conditions =
+        node.findNode(std::string("Conditions"))->findNodes(std::string("Condition"));
     for (std::int32_t i = 0; i < conditions->getCount(); ++i) {
       const std::unique_ptr<xml::Node> condition = conditions->getAt(i);
       std::string path = withBay(childText(*condition, "Attribute"), values);

@@ -205,12 +205,15 @@ TEST_F(ScreenLogicTest, ABayTypeNoModeNamesGetsNoAreas) {
 // nothing; a mode without conditions shows once, at start; two fulfilled at
 // start leave the later active with the earlier's indications set and reset.
 TEST_F(ScreenLogicTest, ConditionsChooseTheModeOfEachArea) {
-  write("A.xml",
-        file({Mode{.name = "Always", .screens = {"Keyboard"}, .withConditions = false,
-                   .indications = {{kCounter}, {kNote, "always", "was always"}}},
-              Mode{.name = "Patch", .conditions = {{kMode, "Patch"}}, .screens = {"Patch"}},
-              Mode{.name = "Empty Mode", .conditions = {{kMode, ""}}, .screens = {"Insert"},
-                   .indications = {{kCounter}}}}));
+  write("A.xml", file({Mode{.name = "Always",
+                            .screens = {"Keyboard"},
+                            .withConditions = false,
+                            .indications = {{kCounter}, {kNote, "always", "was always"}}},
+                       Mode{.name = "Patch", .conditions = {{kMode, "Patch"}}, .screens = {"Patch"}},
+                       Mode{.name = "Empty Mode",
+                            .conditions = {{kMode, ""}},
+                            .screens = {"Insert"},
+                            .indications = {{kCounter}}}}));
   start();
   // Both fulfilled at start: "Empty Mode" (later) wins; "Always" set and reset its indications.
   EXPECT_EQ(active(0, "Touch"), "Empty Mode");
@@ -238,10 +241,8 @@ TEST_F(ScreenLogicTest, ConditionsChooseTheModeOfEachArea) {
 // skips an equal list. With two conditions, both must hold.
 TEST_F(ScreenLogicTest, ReactivationResetsAndSetsIndicationsAgain) {
   write("A.xml", file({Mode{.name = "Any", .conditions = {{kMode, "*"}}, .indications = {{kCounter}}},
-                       Mode{.name = "Any Skip", .area = "Tactronix", .conditions = {{kMode, "*"}},
-                            .dontUpdate = true},
-                       Mode{.name = "Both", .area = "TouchTopLeft",
-                            .conditions = {{kMode, "Two"}, {kNote, "yes"}}}}));
+                       Mode{.name = "Any Skip", .area = "Tactronix", .conditions = {{kMode, "*"}}, .dontUpdate = true},
+                       Mode{.name = "Both", .area = "TouchTopLeft", .conditions = {{kMode, "Two"}, {kNote, "yes"}}}}));
   start();
   EXPECT_EQ(active(0, "Touch"), "");
   Counting touch(screens.areaAttribute(0, "Touch", "Visible Screens"));
@@ -270,7 +271,9 @@ TEST_F(ScreenLogicTest, ActivationGivesTheControlsAndIndicationsTheSelectedStrip
   graphicalui::Control* follows = patch.controls().create("Follows");
   follows->getAttributes().add("Current Strip Index", std::wstring(L"x"));
   patch.controls().create("Plain");
-  write("A.xml", file({Mode{.name = "Patch", .conditions = {{kMode, "Patch"}}, .screens = {"Patch"},
+  write("A.xml", file({Mode{.name = "Patch",
+                            .conditions = {{kMode, "Patch"}},
+                            .screens = {"Patch"},
                             .indications = {{kStripSelected}}},
                        Mode{.name = "Other", .conditions = {{kMode, "Other"}}}}));
   start();
@@ -299,8 +302,10 @@ TEST_F(ScreenLogicTest, ActivationGivesTheControlsAndIndicationsTheSelectedStrip
 // screens already shown stay, the mode is not entered; traced once per name.
 TEST_F(ScreenLogicTest, AMissingScreenOrAreaStopsTheActivationAndKeepsTheScreensShown) {
   write("A.xml", file({Mode{.name = "Good", .conditions = {{kMode, ""}}, .screens = {"Patch"}},
-                       Mode{.name = "Lacks Screen", .conditions = {{kMode, "Bad"}},
-                            .screens = {"Insert", "No Such Screen"}, .indications = {{kCounter}}}}));
+                       Mode{.name = "Lacks Screen",
+                            .conditions = {{kMode, "Bad"}},
+                            .screens = {"Insert", "No Such Screen"},
+                            .indications = {{kCounter}}}}));
   start();
   EXPECT_EQ(visible(0, "Touch"), (std::vector<std::string>{"Patch"}));
   vb("Rovudivado 1", "TouchMode").setValue(std::wstring(L"Bad"));
@@ -324,12 +329,13 @@ TEST_F(ScreenLogicTest, AMissingScreenOrAreaStopsTheActivationAndKeepsTheScreens
 // only, and a missing required element ends the start.
 TEST_F(ScreenLogicTest, ReadingReplacesPlaceholdersAndDropsModesWhosePathsDoNotResolve) {
   desk->bays().find("Dazedazo 1").getAttributes().find("SelectedItem").setValue(std::wstring(L"Note"));
-  write("A.xml",
-        file({Mode{.name = "Twice", .bayTypes = "Dazedazo|DazedazoKe1",
-                   .conditions = {{"VirtualDesk\\Bays\\%bayname%\\Attributes\\%selecteditem%", "*"}},
-                   .indications = {{"X %bayname% %bayname% %bay%"}}},
-              Mode{.name = "Empty Text", .bayTypes = "DazedazoKe1", .area = "Tactronix",
-                   .conditions = {{kMode, ""}}}}));
+  write(
+      "A.xml",
+      file({Mode{.name = "Twice",
+                 .bayTypes = "Dazedazo|DazedazoKe1",
+                 .conditions = {{"VirtualDesk\\Bays\\%bayname%\\Attributes\\%selecteditem%", "*"}},
+                 .indications = {{"X %bayname% %bayname% %bay%"}}},
+            Mode{.name = "Empty Text", .bayTypes = "DazedazoKe1", .area = "Tactronix", .conditions = {{kMode, ""}}}}));
   start();
   // "Dazedazo 2" has no selected item: its path names no attribute, its mode is dropped.
   EXPECT_EQ(modes(1), (std::vector<std::string>{"Twice"}));
@@ -342,8 +348,9 @@ TEST_F(ScreenLogicTest, ReadingReplacesPlaceholdersAndDropsModesWhosePathsDoNotR
   EXPECT_EQ(active(1, "Touch"), "Twice");
   EXPECT_EQ(active(2, "Tactronix"), "Empty Text");
 
-  write("B.xml", "<?xml version=\"1.0\"?><ScreenModes><ScreenMode><Name>No Area</Name><BayType>Rovudivado</BayType>"
-                 "<Screens/></ScreenMode></ScreenModes>");
+  write("B.xml",
+        "<?xml version=\"1.0\"?><ScreenModes><ScreenMode><Name>No Area</Name><BayType>Rovudivado</BayType>"
+        "<Screens/></ScreenMode></ScreenModes>");
   EXPECT_THROW(start(), xml::NotFoundException);
 }
 
