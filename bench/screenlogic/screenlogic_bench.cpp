@@ -1,0 +1,148 @@
+// The screen logic's start on the largest shipped model (Ke7k), over the
+// built program folder (ZELK_OUT_DIR) with the desks, strip logic and the
+// state machines: one GUI bay per physical bay of the screens' double (five),
+// then the start timed: a bay per GUI bay, every mode of the shipped
+// system/ScreenLogic read for each bay of its types (conditions resolved and
+// subscribed), the areas made and the modes fulfilled at start shown. Held to
+// a median of 100 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScreenLogicTree.h"
+#include "physicaldesk/PhysicalDesk.h"
+#include "platform/text.h"
+#include "zelk/Plugins.h"
+#include "zelk/SearchImpl.h"
+#include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Spread.h"
+#include "zelktest/graphical_ui_double.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::vector<std::wstring> kModules = {
+    L"ZelkXml.so",         L"ZelkStatus.so",      L"ZelkEvents.so",        L"ZelkMessageLog.so",     L"ZelkTables.so",
+    L"ZelkMixer.so",       L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",  L"ZelkControlMapping.so", L"ZelkCore.so",
+    L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkModeSelection.so", L"ZelkStripLogic.so",     L"ZelkStates.so"};
+
+// The running host with the screens' double in the place of "GraphicalUI".
+class WithScreens final : public zelk::Plugins {
+ public:
+  WithScreens(zelk::Plugins& host, zelktest::GraphicalUIDouble& screens) : host_(host), screens_(screens) {}
+  zelk::Plugin* getPlugin(const std::wstring& name) override {
+    return name == L"GraphicalUI" ? &screens_ : host_.getPlugin(name);
+  }
+  std::vector<std::wstring> getLoadedPlugins() override { return host_.getLoadedPlugins(); }
+  std::wstring getValue(const std::wstring& key) override { return host_.getValue(key); }
+  zelk::HostSystemInformation getSystemInformation() override { return host_.getSystemInformation(); }
+  void loadPlugin(const std::wstring& path) override { host_.loadPlugin(path); }
+  void exit(std::int32_t code) override { host_.exit(code); }
+  void search(zelk::ConstSearch& search) override { host_.search(search); }
+  void search(zelk::Search& search) override { host_.search(search); }
+  void search(zelk::ConstItemSearch<zelk::GenericItem>& search) override { host_.search(search); }
+  void search(zelk::ItemSearch<zelk::GenericItem>& search) override { host_.search(search); }
+  zelk::Attribute* getAttribute(const std::string& path) override {
+    if (!path.starts_with("GraphicalUI\\")) return host_.getAttribute(path);
+    SearchImpl search(path);
+    try {
+      screens_.search(search);
+    } catch (const zelk::InvalidSearchString&) {
+      return nullptr;
+    }
+    return search.getResults().size() == 1 ? search.getResults().front() : nullptr;
+  }
+  const zelk::Attribute* getAttribute(const std::string& path) const override {
+    return const_cast<WithScreens*>(this)->getAttribute(path);
+  }
+
+ private:
+  zelk::Plugins& host_;
+  zelktest::GraphicalUIDouble& screens_;
+};
+
+// One start on fresh screens; the modes read, or -1 when the start failed.
+struct StartRun {
+  zelktest::GraphicalUIDouble screens;
+  std::unique_ptr<WithScreens> plugins;
+  std::unique_ptr<screenlogic::ScreenLogicContext> context;
+  std::unique_ptr<screenlogic::ScreenLogicImpl> root;
+
+  explicit StartRun(zelkbench::ScratchHost& host) {
+    physicaldesk::Bays& bays = physicaldesk::findPhysicalDesk(host.plugins())->bays();
+    for (std::size_t i = 0; i < bays.getCount(); ++i) {
+      const std::string type = plat::toUtf8(bays.getAt(i).getAttributes().find("Bay Type").getValueAsString());
+      screens.addBay(type).getAttributes().find("physicaldesk::Bay").setValue(bays.getAt(i).getReference());
+    }
+    plugins = std::make_unique<WithScreens>(host.plugins(), screens);
+  }
+  ~StartRun() { root.reset(); }
+  void start() {
+    root = std::make_unique<screenlogic::ScreenLogicImpl>();
+    context = std::make_unique<screenlogic::ScreenLogicContext>(*plugins);
+    screenlogic::buildScreenLogic(*root, *context, screens.graphicalUI(),
+                                  plugins->getValue(L"MainDirectory") + L"\\system\\ScreenLogic");
+  }
+  std::size_t modes() const {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < root->bays().getCount(); ++i)
+      count += root->bays().getAt(i).screenModes().getCount();
+    return count;
+  }
+};
+
+zelkbench::ScratchHost& ke7k() { return zelkbench::sharedHost("screenlogic-bench", L"Ke7k", kModules); }
+
+void BM_Start(benchmark::State& state) {
+  if (physicaldesk::findPhysicalDesk(ke7k().plugins()) == nullptr) {
+    state.SkipWithError("the Ke7k desk did not start");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<StartRun>(ke7k());
+    state.ResumeTiming();
+    run->start();
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond);
+
+void keepFigures() {
+  if (physicaldesk::findPhysicalDesk(ke7k().plugins()) == nullptr) return;
+  std::vector<double> starts;
+  std::size_t modes = 0;
+  std::size_t bays = 0;
+  for (int i = 0; i < 20; ++i) {
+    StartRun run(ke7k());
+    const Clock::time_point began = Clock::now();
+    run.start();
+    starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+    modes = run.modes();
+    bays = run.root->bays().getCount();
+  }
+  std::fprintf(stderr, "screenlogic_bench: %zu bays, %zu modes read\n", bays, modes);
+  if (bays != 5 || modes == 0) {
+    std::fprintf(stderr, "screenlogic_bench: expected five bays with modes\n");
+    return;
+  }
+  zelkbench::keepFigure("start median ms", zelkbench::Spread(starts).median);
+}
+
+const std::vector<zelkbench::Limit> kLimits = {{"start median ms", 100.0}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kReal, zelkbench::Pick::kMedian, kLimits,
+                                  keepFigures);
+}
