@@ -1,7 +1,7 @@
 // The screen logic's start on the largest shipped model (Ke7k), over the
 // built program folder (ZELK_OUT_DIR) with the desks, strip logic and the
 // state machines: one GUI bay per physical bay of the screens' double (five),
-// then the start timed: a bay per GUI bay, every mode of the shipped
+// then the plug-in's start timed: a bay per GUI bay, every mode of the shipped
 // system/ScreenLogic read for each bay of its types (conditions resolved and
 // subscribed), the areas made and the modes fulfilled at start shown. Held to
 // a median of 100 ms.
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ScreenLogicTree.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
+#include "screenlogic/ScreenLogic.h"
 #include "zelk/Plugins.h"
 #include "zelk/SearchImpl.h"
 #include "zelkbench/Ratios.h"
@@ -68,12 +68,21 @@ class WithScreens final : public zelk::Plugins {
   zelktest::GraphicalUIDouble& screens_;
 };
 
-// One start on fresh screens; the modes read, or -1 when the start failed.
+// The plug-in object of this program (its objects' GetPlugin), released at
+// the program's end.
+screenlogic::ZelkScreenLogic& plugin() {
+  static screenlogic::ZelkScreenLogic* object = [] {
+    zelk::Plugin* made = nullptr;
+    GetPlugin(&made);
+    return dynamic_cast<screenlogic::ZelkScreenLogic*>(made);
+  }();
+  return *object;
+}
+
+// Fresh screens for one start: a GUI bay per physical bay, of its type.
 struct StartRun {
   zelktest::GraphicalUIDouble screens;
   std::unique_ptr<WithScreens> plugins;
-  std::unique_ptr<screenlogic::ScreenLogicContext> context;
-  std::unique_ptr<screenlogic::ScreenLogicImpl> root;
 
   explicit StartRun(zelkbench::ScratchHost& host) {
     physicaldesk::Bays& bays = physicaldesk::findPhysicalDesk(host.plugins())->bays();
@@ -83,20 +92,16 @@ struct StartRun {
     }
     plugins = std::make_unique<WithScreens>(host.plugins(), screens);
   }
-  ~StartRun() { root.reset(); }
-  void start() {
-    root = std::make_unique<screenlogic::ScreenLogicImpl>();
-    context = std::make_unique<screenlogic::ScreenLogicContext>(*plugins);
-    screenlogic::buildScreenLogic(*root, *context, screens.graphicalUI(),
-                                  plugins->getValue(L"MainDirectory") + L"\\system\\ScreenLogic");
-  }
-  std::size_t modes() const {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < root->bays().getCount(); ++i)
-      count += root->bays().getAt(i).screenModes().getCount();
-    return count;
-  }
+  bool start() { return plugin().start(*plugins); }
 };
+
+std::size_t modesRead() {
+  const screenlogic::Bays& bays = plugin().screenLogic().bays();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < bays.getCount(); ++i)
+    count += bays.getAt(i).screenModes().getCount();
+  return count;
+}
 
 zelkbench::ScratchHost& ke7k() { return zelkbench::sharedHost("screenlogic-bench", L"Ke7k", kModules); }
 
@@ -105,30 +110,33 @@ void BM_Start(benchmark::State& state) {
     state.SkipWithError("the Ke7k desk did not start");
     return;
   }
+  // Each start on screens of its own, which outlive the tree built on them
+  // until the next start replaces it.
+  std::vector<std::unique_ptr<StartRun>> runs;
   for (auto _ : state) {
     state.PauseTiming();
-    auto run = std::make_unique<StartRun>(ke7k());
+    runs.push_back(std::make_unique<StartRun>(ke7k()));
     state.ResumeTiming();
-    run->start();
-    state.PauseTiming();
-    run.reset();
-    state.ResumeTiming();
+    if (!runs.back()->start()) state.SkipWithError("ScreenLogic did not start");
   }
+  plugin().stop();
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond);
 
-void keepFigures() {
-  if (physicaldesk::findPhysicalDesk(ke7k().plugins()) == nullptr) return;
+void measure(std::vector<std::unique_ptr<StartRun>>& runs) {
   std::vector<double> starts;
   std::size_t modes = 0;
   std::size_t bays = 0;
   for (int i = 0; i < 20; ++i) {
-    StartRun run(ke7k());
+    runs.push_back(std::make_unique<StartRun>(ke7k()));
     const Clock::time_point began = Clock::now();
-    run.start();
+    if (!runs.back()->start()) {
+      std::fprintf(stderr, "screenlogic_bench: ScreenLogic did not start\n");
+      return;
+    }
     starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
-    modes = run.modes();
-    bays = run.root->bays().getCount();
+    modes = modesRead();
+    bays = plugin().screenLogic().bays().getCount();
   }
   std::fprintf(stderr, "screenlogic_bench: %zu bays, %zu modes read\n", bays, modes);
   if (bays != 5 || modes == 0) {
@@ -136,6 +144,15 @@ void keepFigures() {
     return;
   }
   zelkbench::keepFigure("start median ms", zelkbench::Spread(starts).median);
+}
+
+void keepFigures() {
+  if (physicaldesk::findPhysicalDesk(ke7k().plugins()) == nullptr) return;
+  std::vector<std::unique_ptr<StartRun>> runs;
+  measure(runs);
+  // The tree goes while the desk its conditions listen to and the screens
+  // it was built on are still there.
+  plugin().release();
 }
 
 const std::vector<zelkbench::Limit> kLimits = {{"start median ms", 100.0}};
