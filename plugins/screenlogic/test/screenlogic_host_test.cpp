@@ -70,13 +70,8 @@ class ScreensInHost : public testing::TestWithParam<const wchar_t*> {
     return 0;
   }
   void press(std::size_t bay, const std::string& button) {
-    zelk::Attribute& value = virtualdesk::findVirtualDesk(host_)
-                                 ->bays()
-                                 .getAt(bay)
-                                 .buttons()
-                                 .find(button)
-                                 .getAttributes()
-                                 .find("Value");
+    zelk::Attribute& value =
+        virtualdesk::findVirtualDesk(host_)->bays().getAt(bay).buttons().find(button).getAttributes().find("Value");
     value.setValue(1);
     value.setValue(0);
   }
@@ -92,9 +87,20 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   ASSERT_NE(std::find(started_.begin(), started_.end(), L"ScreenLogic"), started_.end());
   ASSERT_NE(std::find(started_.begin(), started_.end(), L"States"), started_.end());
   ASSERT_GE(types_.size(), 2u);
-  const Names control = {"ButtonPanel", "InfoPanel", "LabelControls", "MetersBottom", "MetersTopLeft",
-                         "MetersTopRight", "RovudivadoEmulationLeft", "RovudivadoEmulationRight", "ScreenPreview",
-                         "Tactronix", "TactronixRotaryEmulation", "TouchBottom", "TouchTopLeft", "TouchTopRight"};
+  const Names control = {"ButtonPanel",
+                         "InfoPanel",
+                         "LabelControls",
+                         "MetersBottom",
+                         "MetersTopLeft",
+                         "MetersTopRight",
+                         "RovudivadoEmulationLeft",
+                         "RovudivadoEmulationRight",
+                         "ScreenPreview",
+                         "Tactronix",
+                         "TactronixRotaryEmulation",
+                         "TouchBottom",
+                         "TouchTopLeft",
+                         "TouchTopRight"};
   const Names fader = {"FaderEmulation", "FadersPreview", "LabelControls", "Tactronix", "Touch"};
   for (std::size_t bay = 0; bay < types_.size(); ++bay) {
     SCOPED_TRACE(types_[bay]);
@@ -109,9 +115,9 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
     } else {
       EXPECT_EQ(areas(bay), fader);
       EXPECT_EQ(visible(bay, "Touch"), Names{"DefaultDazedazo"});
-      EXPECT_EQ(visible(bay, "Tactronix"), Names{types_[bay] == "DazedazoKe1"
-                                                     ? "TactronixControlsScreenFastAssnAndFollow"
-                                                     : "TactronixControlsScreen"});
+      EXPECT_EQ(
+          visible(bay, "Tactronix"),
+          Names{types_[bay] == "DazedazoKe1" ? "TactronixControlsScreenFastAssnAndFollow" : "TactronixControlsScreen"});
       EXPECT_EQ(visible(bay, "FaderEmulation"), Names{"DazedazoEmulation"});
     }
   }
@@ -135,8 +141,6 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ScreensInHost, testing::Values(L"Di6", L"Ke1"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) {
-                           return plat::toUtf8(info.param);
-                         });
+                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
 
 }  // namespace

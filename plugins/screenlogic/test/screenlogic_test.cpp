@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -317,11 +318,20 @@ TEST_F(ScreenLogicTest, AMissingScreenOrAreaStopsTheActivationAndKeepsTheScreens
   EXPECT_EQ(context->traced.size(), 1u);
   vb("Rovudivado 1", "TouchMode").setValue(std::wstring());
   EXPECT_EQ(active(0, "Touch"), "Good");
+}
 
-  // An area the bay lacks (created by the start for another bay only).
-  screens.bay(0).areas().create("Orphan");
-  vb("Rovudivado 1", "TouchMode").setValue(std::wstring(L"Bad"));
-  EXPECT_EQ(context->traced.size(), 1u);
+// An area without "Visible Screens" (another's of the same name, found
+// first): no mode of it is shown or entered, the name traced once.
+TEST_F(ScreenLogicTest, AnAreaWithoutVisibleScreensShowsNothing) {
+  screens.bay(0).areas().create("Touch");
+  write("A.xml",
+        file({Mode{.name = "Good", .conditions = {{kMode, ""}}, .screens = {"Patch"}, .indications = {{kCounter}}},
+              Mode{.name = "Other", .conditions = {{kMode, "Other"}}}}));
+  start();
+  vb("Rovudivado 1", "TouchMode").setValue(std::wstring(L"Other"));
+  EXPECT_EQ(active(0, "Touch"), "");
+  EXPECT_EQ(vb("Rovudivado 1", "Counter").getValueAsLong(), 0);
+  EXPECT_EQ(context->traced, (std::set<std::string>{"area\nTouch"}));
 }
 
 // Reading: placeholders at their first occurrence, "<Value/>" and "*" on
