@@ -85,6 +85,37 @@ class ZELK_EXPORT Controls : public zelk::CollectionInterface<Control> {
   ~Controls() = default;
 };
 
+// --- Strip assignment ---
+// The setup screen of the user pages (the plug-in "StripAssignment"):
+// - the screen "StripAssignmentSourceSelection": the string arrays "Source
+//   Names" and "Tab Names", the long array "Colour Schemes" (one per source);
+// - a bay's longs "Selected Strip Assignment Source Button", "Selected Strip
+//   Assignment Source Tab", "Selected Strip Assignment Number Of Sources For
+//   Tab", "Selected Strip Assignment Index Of First Source For Tab", "Selected
+//   Strip Number Of First Source" and the string "Selected Strip Assignment
+//   User";
+// - a bay's strips ("Strip 1", ...), each with the string array "User Strip
+//   Assignment Button Labels" (five, "NONE" at first), the long array "User
+//   Strip Assignment Button Colour Schemes" (five, -1 at first), the same two
+//   of "User Encoder1 ..." and "User Encoder2 ..." (two each) and the long
+//   "Strip in Bay".
+class ZELK_EXPORT StripReference : public zelk::ItemReference {
+ public:
+  using zelk::ItemReference::ItemReference;
+  StripReference() = default;
+};
+
+// A strip of a bay: its values are the attributes of getAttributes().
+class ZELK_EXPORT Strip : public zelk::ItemInterface<StripReference> {
+ protected:
+  ~Strip() = default;
+};
+
+class ZELK_EXPORT Strips : public zelk::CollectionInterface<Strip> {
+ protected:
+  ~Strips() = default;
+};
+
 // A bay of the screens, at the index of its virtual-desk bay.
 class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
  public:
@@ -94,6 +125,9 @@ class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
   // The bay's own controls by name.
   virtual const Controls& controls() const = 0;
   virtual Controls& controls() = 0;
+  // The bay's strips, in strip order (strip assignment).
+  virtual const Strips& strips() const = 0;
+  virtual Strips& strips() = 0;
 
  protected:
   ~Bay() = default;

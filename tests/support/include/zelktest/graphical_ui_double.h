@@ -18,6 +18,11 @@
 // and the bay control "ChannelLink" ("Labels", "Possible", "Current",
 // "LinkType" (arrays), "Direction" (0), "CurrentIndex" (-1)), and the bay's
 // item reference "physicaldesk::Bay" (none until the test sets it).
+// Strip assignment: the screen "StripAssignmentSourceSelection" ("Source
+// Names", "Tab Names", "Colour Schemes"), the bay's "Selected Strip
+// Assignment ..." values (0, "User" empty) and sixteen strips "Strip 1" ..
+// "Strip 16" with their assignment button labels ("NONE") and colour
+// schemes (-1): five for the strip, two for each encoder.
 // An equal value set again does not notify (the screens' change policy).
 // The test owns the object: add it to a zelktest::TestHost with add(), or use
 // the bays alone. A test using it links zelk_door_GraphicalUI.
@@ -83,6 +88,10 @@ class Screens final : public GenericCollectionImpl<CollectionImpl<graphicalui::S
 
     for (const char* name : {"ConfirmPatchOverride", "ConfirmInsertOverride"})
       add(name).addStrings({"Confirmation Message"});
+
+    Screen& sources = add("StripAssignmentSourceSelection");
+    sources.addStringArrays({"Source Names", "Tab Names"});
+    sources.addLongArrays({"Colour Schemes"});
   }
   const std::string& getName() const override { return name_; }
 
@@ -120,25 +129,64 @@ class Controls final
   std::string name_ = "Controls";
 };
 
-class Bay final : public GenericItemImpl<ItemImpl<graphicalui::Bay, graphicalui::BayReference, 1>, 2, 0> {
+// A strip of a bay, with what strip assignment shows on it.
+class Strip final : public GenericItemImpl<ItemImpl<graphicalui::Strip, graphicalui::StripReference, 1>, 0, 0> {
+ public:
+  explicit Strip(const std::string& name) : GenericItemImpl(name) {
+    zelk::Attributes& attributes = getAttributes();
+    attributes.add("User Strip Assignment Button Labels", zelk::StringArray(5, L"NONE"));
+    attributes.add("User Strip Assignment Button Colour Schemes", zelk::LongArray(5, -1));
+    for (const std::string encoder : {"User Encoder1", "User Encoder2"}) {
+      attributes.add(encoder + " Assignment Button Labels", zelk::StringArray(2, L"NONE"));
+      attributes.add(encoder + " Assignment Button Colour Schemes", zelk::LongArray(2, -1));
+    }
+    attributes.add("Strip in Bay", std::int32_t{0});
+  }
+};
+
+class Strips final : public GenericCollectionImpl<CollectionImpl<graphicalui::Strips, graphicalui::Strip, Strip>> {
+ public:
+  static constexpr std::size_t kCount = 16;
+  Strips() {
+    for (std::size_t i = 1; i <= kCount; ++i)
+      append(std::make_unique<Strip>("Strip " + std::to_string(i)));
+  }
+  const std::string& getName() const override { return name_; }
+
+ private:
+  std::string name_ = "Strips";
+};
+
+class Bay final : public GenericItemImpl<ItemImpl<graphicalui::Bay, graphicalui::BayReference, 1>, 3, 0> {
  public:
   explicit Bay(const std::string& name) : GenericItemImpl(name) {
     getAttributes().add("physicaldesk::Bay", zelk::ItemReference());
+    for (const char* value :
+         {"Selected Strip Assignment Source Button", "Selected Strip Assignment Source Tab",
+          "Selected Strip Assignment Number Of Sources For Tab",
+          "Selected Strip Assignment Index Of First Source For Tab", "Selected Strip Number Of First Source"})
+      getAttributes().add(value, std::int32_t{0});
+    getAttributes().add("Selected Strip Assignment User", std::wstring());
   }
   const graphicalui::Screens& screens() const override { return screens_; }
   graphicalui::Screens& screens() override { return screens_; }
   const graphicalui::Controls& controls() const override { return controls_; }
   graphicalui::Controls& controls() override { return controls_; }
+  const graphicalui::Strips& strips() const override { return strips_; }
+  graphicalui::Strips& strips() override { return strips_; }
   const zelk::GenericCollection& getCollection(std::size_t index) const override {
+    if (index == 2) return strips_;
     return index == 0 ? static_cast<const zelk::GenericCollection&>(screens_) : controls_;
   }
   zelk::GenericCollection& getCollection(std::size_t index) override {
+    if (index == 2) return strips_;
     return index == 0 ? static_cast<zelk::GenericCollection&>(screens_) : controls_;
   }
 
  private:
   Screens screens_;
   Controls controls_;
+  Strips strips_;
 };
 
 class Bays final : public GenericCollectionImpl<CollectionImpl<graphicalui::Bays, graphicalui::Bay, Bay>> {
