@@ -10,6 +10,7 @@
 #include "mixer/Mixer.h"
 #include "platform/text.h"
 #include "status/Status.h"
+#include "stripassignment/StripAssignmentOver.h"
 #include "stripassignment/ZelkStripAssignment.h"
 #include "striplogic/StripLogic.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -17,6 +18,35 @@
 #include "zelk/PluginObject.h"
 
 namespace stripassignment {
+
+namespace {
+
+class OwnedAssignments final : public StripAssignmentSet {
+ public:
+  explicit OwnedAssignments(std::unique_ptr<StripAssignments> assignments) : assignments_(std::move(assignments)) {}
+
+ private:
+  std::unique_ptr<StripAssignments> assignments_;
+};
+
+}  // namespace
+
+std::unique_ptr<StripAssignmentSet> stripAssignmentOver(zelk::Plugins& host, graphicalui::GraphicalUI& screens,
+                                                        const std::string& product,
+                                                        const std::function<void(const std::wstring&)>& fault) {
+  striplogic::StripLogic* stripLogic = striplogic::findStripLogic(host);
+  virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
+  mixer::Mixer* mixer = mixer::findMixer(host);
+  xml::Xml* xml = xml::findXml(host);
+  if (stripLogic == nullptr || desk == nullptr || mixer == nullptr || xml == nullptr) {
+    fault(L"a plug-in strip assignment needs is not loaded");
+    return nullptr;
+  }
+  auto assignments = std::make_unique<StripAssignments>(StripAssignServices{
+      host, *desk, *stripLogic, screens, *mixer, *xml, host.getValue(L"MainDirectory"), product, fault});
+  if (!assignments->setUp()) return nullptr;
+  return std::make_unique<OwnedAssignments>(std::move(assignments));
+}
 
 class ZelkStripAssignmentImpl final : public zelk::PluginWithoutTree<ZelkStripAssignmentImpl, ZelkStripAssignment> {
  public:
