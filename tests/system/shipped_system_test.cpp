@@ -70,7 +70,9 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
     return waitsForGraphicalUI(name) && host_->stateOf(name) == zelkhost::PluginState::missingDependencies;
   };
   for (const std::wstring& name : expected) {
-    if (waitsForGraphicalUI(name)) EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the screens";
+    if (waitsForGraphicalUI(name)) {
+      EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the screens";
+    }
   }
   const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel) +
                                                 std::count_if(expected.begin(), expected.end(), waiting));

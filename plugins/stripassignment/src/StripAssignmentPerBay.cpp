@@ -317,7 +317,9 @@ void StripAssignmentPerBay::react(zelk::Attribute& attribute) {
     selectedPage_ = -1;
     sourceButton_->setValue(std::int32_t{0});
   } else if (&attribute == none_) {
-    if (currentStrip_ != nullptr) currentStrip_->assignNone();
+    // Without a strip picked since the screen opened there is nothing to clear.
+    if (currentStrip_ == nullptr) return;
+    currentStrip_->assignNone();
     sourceButton_->setValue(std::int32_t{0});
   } else if (const auto tab = tabButtons_.find(&attribute); tab != tabButtons_.end()) {
     showTab(tab->second);

@@ -216,9 +216,11 @@ TEST_F(FaderBayTest, TheSelectKeyPicksTheSelectedPageOfItsStrip) {
   press(stripButton("Dazedazo 1", 4, "Select"));
   EXPECT_EQ(stripLed("Dazedazo 1", 4).getValueAsLong(), 0);
   tab("Channel 1");
+  screensBay(0, "Selected Strip Assignment Source Button").setValue(std::int32_t{9});
   source(1);
   press(bayButton("Dazedazo 1", "None"));
   EXPECT_EQ(assignedName(user1(4)), "3 VCA");
+  EXPECT_EQ(shown("Selected Strip Assignment Source Button"), 9) << "no strip picked: nothing changes";
 
   pressPageKey("Dazedazo 1", 1, 1);
   stripLed("Dazedazo 1", 1).setValue(std::int32_t{1});
