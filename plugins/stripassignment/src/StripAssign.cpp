@@ -99,9 +99,9 @@ void StripAssign::setUp(StripAssignContext& context, zelk::GenericCollection& gr
 }
 
 StripAssignments::StripAssignments(const StripAssignServices& services)
-    : services_(services), sources_(services.mixer.channels()), context_{services.host,    services.desk,
-                                                                         services.screens, sources_,
-                                                                         services.product, services.fault} {}
+    : services_(services),
+      sources_(services.mixer.channels()),
+      context_{services.host, services.desk, services.screens, sources_, services.product} {}
 
 bool StripAssignments::setUp() {
   try {
@@ -135,15 +135,6 @@ void StripAssignments::readMode(const xml::Node& mode) {
     node->setUp(context_, *groups);
     nodes_.push_back(std::move(node));
   }
-}
-
-StripAssignmentPerBay* StripAssignments::bay(const std::string& kind, const std::string& name) const {
-  for (const auto& node : nodes_) {
-    if (node->config().name != kind) continue;
-    for (const auto& bay : node->bays())
-      if (bay->bayName() == name) return bay.get();
-  }
-  return nullptr;
 }
 
 }  // namespace stripassignment

@@ -29,9 +29,6 @@ class StripAssign {
   // StripAssignFault when no bay has the type or a bay cannot be set up.
   void setUp(StripAssignContext& context, zelk::GenericCollection& groups);
 
-  const StripAssignConfig& config() const { return config_; }
-  const std::vector<std::unique_ptr<StripAssignmentPerBay>>& bays() const { return bays_; }
-
  private:
   StripAssignConfig config_;
   std::vector<std::unique_ptr<StripAssignmentPerBay>> bays_;
@@ -59,10 +56,6 @@ class StripAssignments {
   // set up (the fault is posted; the nodes after it are not read), when the
   // file cannot be read or a required element, mode or group is missing.
   bool setUp();
-
-  const std::vector<std::unique_ptr<StripAssign>>& nodes() const { return nodes_; }
-  // The per-bay object of that virtual bay and kind; null when none.
-  StripAssignmentPerBay* bay(const std::string& kind, const std::string& name) const;
 
  private:
   void readMode(const xml::Node& mode);

@@ -4,7 +4,6 @@
 // set up with, and the fault that refuses a node.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +51,6 @@ struct StripAssignContext {
   graphicalui::GraphicalUI& screens;
   const StripSourceInfo& sources;
   std::string product;
-  // Posts a configuration fault (SYSERROR "StripAssignment").
-  std::function<void(const std::wstring&)> fault;
 };
 
 // A node that cannot be set up: the text says what is missing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "StripSourceInfo.h"
 #include "platform/text.h"

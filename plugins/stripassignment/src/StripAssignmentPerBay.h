@@ -41,7 +41,6 @@ class StripAssignmentPerBay final : public zelk::AttributeEventSink, public Stri
   // whose user banks it edits. StripAssignFault naming what is missing.
   void setUp(std::size_t n, zelk::GenericItem& group);
 
-  const std::string& bayName() const { return bayName_; }
   bool active() const { return active_; }
   std::size_t stripCount() const { return strips_.size(); }
   std::size_t sourceCount() const { return sources_.size(); }

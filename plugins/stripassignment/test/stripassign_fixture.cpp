@@ -50,8 +50,7 @@ void StripAssignFixture::SetUp() {
   channel("1 Matrix", L"Matrix");
   sources = std::make_unique<stripassignment::StripSourceInfo>(mixer->channels());
   context = std::make_unique<stripassignment::StripAssignContext>(
-      stripassignment::StripAssignContext{host, *desk, screens.graphicalUI(), *sources, "Di6",
-                                          [this](const std::wstring& text) { faults.push_back(text); }});
+      stripassignment::StripAssignContext{host, *desk, screens.graphicalUI(), *sources, "Di6"});
   mode = &stripLogic.modeNodes().add("Default");
 }
 

@@ -159,7 +159,6 @@ class StripAssignFixture : public testing::Test {
   StripLogicRoot stripLogic;
   ModeNode* mode = nullptr;
   std::wstring setUpFault;
-  std::vector<std::wstring> faults;
 };
 
 }  // namespace stripassigntest
