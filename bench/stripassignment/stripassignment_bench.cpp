@@ -1,6 +1,7 @@
-// Strip assignment's figure on Ke7k, the plug-ins it needs started untimed
-// from the built program folder (ZELK_OUT_DIR) and the configured strip
-// assignment set up over them with the screens' double:
+// Strip assignment's figure on Ke7k, the desk, strip logic, map logic and
+// the control-mapping client started untimed from the built program folder
+// (ZELK_OUT_DIR) and the configured strip assignment set up over them with
+// the screens' double:
 // - a source press: source button "K5 40" (then "K6 40") of "Dazedazo 1"
 //   pressed and released on the tab "CH 1..32" while strip 2's first user
 //   page is picked and that page is the bank shown: the strip mapping
@@ -31,8 +32,8 @@ const std::string kBay = "VirtualDesk\\Bays\\Dazedazo 1\\";
 
 std::vector<std::wstring> modules() {
   std::vector<std::wstring> all = zelkbench::kDeskModules;
-  for (const wchar_t* name :
-       {L"ZelkControlMapping.so", L"ZelkCore.so", L"ZelkStripLogic.so", L"ZelkControlMappingClient.so"})
+  for (const wchar_t* name : {L"ZelkControlMapping.so", L"ZelkCore.so", L"ZelkStripLogic.so", L"ZelkMapLogic.so",
+                              L"ZelkControlMappingClient.so"})
     all.push_back(name);
   return all;
 }
