@@ -300,5 +300,48 @@ class LintTest(WrittenAreasCase):
         self.assertFinding("'ISO' twice")
 
 
+class StripAssignmentLintTest(WrittenAreasCase):
+    """The strip-assignment part: the written areas pass, and each broken
+    name or path gives a finding naming it."""
+
+    AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "striplogic", "stripassignment")
+
+    def findings(self):
+        with redirect_stdout(io.StringIO()):
+            lint = lint_content.Lint(self.system)
+            lint.mixer()
+            lint.desks()
+            lint_content.lint_stripassignment.stripassignment(lint)
+        return lint.findings
+
+    test_the_generated_tree_passes = LintTest.test_the_generated_tree_passes
+    assertFinding = LintTest.assertFinding
+    assertCases = LintTest.assertCases
+
+    def test_cases(self):
+        self.assertCases([
+            # A page naming no bank of its group, on every model.
+            ("stripassignment/stripassigns.xml", "<Name>Dazedazo USER 2</Name>", "<Name>Dazedazo USER 9</Name>",
+             ("on Di6", "'Dazedazo USER 9' names no bank",)),
+            # The five-page strips lose their fifth page key.
+            ("VirtualDesk/Strips.xml", "<Name>K5 5</Name>", "<Name>K5 6</Name>",
+             ("on Ke7k", "page key", "page button 5", "'Dazedazo 1' strip 1")),
+            # The Ke7k's fourth channel tab is missing.
+            ("stripassignment/stripassigns.xml", "Channel 4 Tab\\Attributes", "Channel 5 Tab\\Attributes",
+             ("on Ke7k", "tab button", "Channel 5 Tab")),
+            ("stripassignment/stripassigns.xml", '<TabButton ProductName="Ke5k,Ke7k">', '<TabButton ProductName="Ke5k">',
+             ("on Ke7k", "'Dazedazo': 4 tab buttons for the 5 tabs")),
+            ("VirtualDesk/Bays.xml", "<Name>K1 40</Name>", "<Name>K1 41</Name>", ("first source button",)),
+            ("stripassignment/stripassigns.xml", "<MappingType>StripMapping</MappingType>",
+             "<MappingType>StripMappings</MappingType>", ("MappingType 'StripMappings'",)),
+            ("stripassignment/stripassigns_Ke1.xml", "<Baytype>DazedazoKe1</Baytype>", "<Baytype>Dazedazo</Baytype>",
+             ("on Ke1", "no bay of the Bay Type 'Dazedazo'")),
+            ("stripassignment/stripassigns.xml", "<Name>Rovudivado</Name>", "<Name>Rovudivado Encoders</Name>",
+             ("on Di6", "'Rovudivado Encoders 1'",)),
+            ("stripassignment/stripassigns.xml", "<StripType>%strip% Bus</StripType>",
+             "<StripType>%strip% Buss</StripType>", ("'%strip% Buss' names no channel",)),
+        ])
+
+
 if __name__ == "__main__":
     unittest.main()

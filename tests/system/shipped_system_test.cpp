@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ std::vector<std::wstring> expectedPlugins() {
     names.push_back(plat::fromUtf8(name));
   }
   return names;
+}
+
+// Plug-ins that need the screens' model "GraphicalUI", which comes with the
+// GUI: until it exists the host reports their dependencies missing.
+// The plug-ins that need the touch screens' model, which the GUI brings.
+bool waitsForGraphicalUI(const std::wstring& name) {
+  static const std::set<std::wstring> waiting = {L"ScreenLogic", L"StripAssignment"};
+  return waiting.contains(name);
 }
 
 std::ptrdiff_t startIndex(const std::vector<std::wstring>& started, const wchar_t* name) {
@@ -61,10 +70,20 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
   // A plug-in made for other models only (the core driver of the other kind
   // of core link) registers but is not started.
   auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == zelkhost::PluginState::notForProduct; };
-  const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel));
+  // A plug-in waiting for the screens' model registers but is not started.
+  auto waiting = [&](const std::wstring& name) {
+    return waitsForGraphicalUI(name) && host_->stateOf(name) == zelkhost::PluginState::missingDependencies;
+  };
+  for (const std::wstring& name : expected) {
+    if (waitsForGraphicalUI(name)) {
+      EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the screens";
+    }
+  }
+  const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel) +
+                                                std::count_if(expected.begin(), expected.end(), waiting));
   EXPECT_EQ(started.size() + skipped, listing->size()) << "a library of bin_release did not register";
   for (const std::wstring& name : expected) {
-    if (notForModel(name)) continue;
+    if (notForModel(name) || waiting(name)) continue;
     EXPECT_NE(std::find(started.begin(), started.end(), name), started.end())
         << "the build declares the plug-in " << plat::toUtf8(name) << ", but it did not register";
   }

@@ -212,6 +212,16 @@ TEST_F(TestHostTest, TheScreensDoubleIsFoundAndHoldsThePagesScreens) {
   EXPECT_EQ(screens.screenAttribute(1, "ConfirmInsertOverride", "Confirmation Message").getValueAsString(), L"");
   EXPECT_EQ(screens.screenAttribute(0, "Keyboard", "Keyboard Update Mode").getValueAsString(), L"Automatic");
   EXPECT_THROW(screens.screenAttribute(0, "Patch", "Tie Lines"), zelk::NotFoundException);
+  // Strip assignment: the bay's strips with their page labels and colours.
+  const graphicalui::Strips& strips = found->bays().getAt(2).strips();
+  ASSERT_EQ(strips.getCount(), 16u);
+  EXPECT_EQ(strips.getAt(15).getName(), "Strip 16");
+  const zelk::Attributes& strip = strips.getAt(0).getAttributes();
+  EXPECT_EQ(strip.find("User Strip Assignment Button Labels").getValueAsStringArray(), zelk::StringArray(5, L"NONE"));
+  EXPECT_EQ(strip.find("User Encoder2 Assignment Button Colour Schemes").getValueAsLongArray(), zelk::LongArray(2, -1));
+  EXPECT_EQ(found->bays().getAt(0).getAttributes().find("Selected Strip Assignment Source Tab").getValueAsLong(), 0);
+  EXPECT_EQ(screens.screenAttribute(0, "StripAssignmentSourceSelection", "Colour Schemes").getType(),
+            zelk::kTypeLongArray);
 }
 
 TEST_F(TestHostTest, ManualEventsFireTimersOnlyWhenTheTestAdvancesTime) {

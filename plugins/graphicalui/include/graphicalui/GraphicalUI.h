@@ -239,6 +239,21 @@ class ZELK_EXPORT Strips : public zelk::CollectionInterface<Strip> {
   ~Strips() = default;
 };
 
+// --- Strip assignment ---
+// The setup screen of the user pages (the plug-in "StripAssignment"):
+// - the screen "StripAssignmentSourceSelection": the string arrays "Source
+//   Names" and "Tab Names", the long array "Colour Schemes" (one per source);
+// - a bay's longs "Selected Strip Assignment Source Button", "Selected Strip
+//   Assignment Source Tab", "Selected Strip Assignment Number Of Sources For
+//   Tab", "Selected Strip Assignment Index Of First Source For Tab", "Selected
+//   Strip Number Of First Source" and the string "Selected Strip Assignment
+//   User";
+// - a bay's strips ("Strip 1", ...), each with the string array "User Strip
+//   Assignment Button Labels" (five, "NONE" at first), the long array "User
+//   Strip Assignment Button Colour Schemes" (five, -1 at first), the same two
+//   of "User Encoder1 ..." and "User Encoder2 ..." (two each) and the long
+//   "Strip in Bay".
+
 // A bay of the screens, at the index of its virtual-desk bay.
 class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
  public:
@@ -251,6 +266,7 @@ class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
   // The areas, empty until the screen logic creates them.
   virtual const Areas& areas() const = 0;
   virtual Areas& areas() = 0;
+  // The bay's strips, in strip order (screen logic, strip assignment).
   virtual const Strips& strips() const = 0;
   virtual Strips& strips() = 0;
 

@@ -6,7 +6,7 @@
 // plugins/graphicalui/config/screens.tsv, bays.tsv, attributes.tsv). A bay of a type
 // gets that type's screens, strips ("Strip 1", ...) and attributes; a bay
 // without type every screen of the table, the bay attributes of the first
-// row and no strips. Among the screens, with their attributes:
+// row and as many strips as the largest type. Among the screens, with their attributes:
 //   "Keyboard"               "Long Label", "Short Label", "Keyboard Update Mode" ("Automatic")
 //   "Patch"                  "Patch Names", "Menu Names", "Submenu Names" (string arrays),
 //                            "Patch Numbers", "Selected Patches", "Used Patches" (long arrays),
@@ -219,7 +219,11 @@ class Bay final
     if (bay != nullptr) {
       for (const gui::AttributeSpec& attribute : bay->bayAttributes)
         gui::addAttribute(getAttributes(), attribute);
-      for (int i = 1; !bayType.empty() && i <= bay->strips; ++i) {
+      // A bay without type has as many strips as the largest bay type.
+      int strips = bay->strips;
+      for (const gui::BaySpec& other : table.bays)
+        strips = bayType.empty() ? std::max(strips, other.strips) : strips;
+      for (int i = 1; i <= strips; ++i) {
         Strip& strip = child<Strips>().add("Strip " + std::to_string(i));
         for (const gui::AttributeSpec& attribute : bay->stripAttributes)
           gui::addAttribute(strip.getAttributes(), attribute);
