@@ -90,6 +90,8 @@ std::uint32_t waitForInput(detail::ThreadQueue& queue, std::span<Waitable* const
             case detail::ThreadQueue::Readiness::sends: continue;
             case detail::ThreadQueue::Readiness::asleep: break;
         }
+        // Whoever this thread has not woken yet must not be waited for.
+        detail::releaseHeldWakes();
         if (objects.empty() && queue.sources.empty() && !deadline && !nextTimer) {
             // Nothing but the queue to wait for: one read sleeps and wakes.
             queue.blockUntilWoken();
