@@ -94,9 +94,8 @@ void ThreadQueue::blockUntilWoken() {
     std::uint64_t value = 0;
     while (::read(wakeFd_.get(), &value, sizeof value) < 0 && errno == EINTR) {
     }
+    wakeReported_ = false;
 }
-
-void ThreadQueue::consumeWake() { blockUntilWoken(); }
 
 PostResult ThreadQueue::appendLocked(const QueuedMsg& queued, bool& wakeOwner, bool& wakeHeld,
                                      std::uint64_t* position) {

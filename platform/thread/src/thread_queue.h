@@ -125,8 +125,15 @@ public:
     int wakeFd() const { return wakeFd_.get(); }
     // Blocks until woken (no time-out) and consumes the wake-up.
     void blockUntilWoken();
-    // Consumes a wake-up that poll() reported.
-    void consumeWake();
+    // A wake-up that poll() reported: it is consumed by consumeReportedWake
+    // before the owner sleeps again, so the read costs the work the owner
+    // was woken for nothing.
+    void noteReportedWake() { wakeReported_ = true; }
+    void consumeReportedWake() {
+        if (wakeReported_) {
+            blockUntilWoken();
+        }
+    }
 
     // Whether queued input of the mask is there now (owner thread).
     bool hasInput(std::uint32_t wakeMask);
@@ -191,6 +198,9 @@ private:
     std::int32_t quitCode_ = 0;
     std::atomic<std::uint32_t> sleepMask_{0};
     UniqueFd wakeFd_;
+    // Owner thread only: the wake-up descriptor was seen readable and has not
+    // been read since (any read consumes every wake-up written before it).
+    bool wakeReported_ = false;
 };
 
 std::shared_ptr<ThreadQueue> currentQueueShared();
