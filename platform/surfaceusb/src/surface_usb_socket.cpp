@@ -110,13 +110,12 @@ class SocketDevice final : public Device {
     std::uint8_t packet[256];
     ssize_t got = ::recv(reports.fd.get(), packet, sizeof(packet), MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      Waitable* waits[] = {&stop, &reports.ready()};
-      const std::uint32_t woke = waitForMultipleObjects(waits, INFINITE);
-      if (woke == WAIT_OBJECT_0)
-        return ECANCELED;
-      got = receivePacket(reports.fd.get(), packet, sizeof(packet));
+        Waitable* waits[] = {&stop, &reports.ready()};
+        const std::uint32_t woke = waitForMultipleObjects(waits, INFINITE);
+        if (woke == WAIT_OBJECT_0) return ECANCELED;
+        got = receivePacket(reports.fd.get(), packet, sizeof(packet));
     } else if (got == 0) {
-      got = -1;  // the peer has gone
+        got = -1;  // the peer has gone
     }
     if (got < 0) {
       std::lock_guard<std::mutex> hold(lock_);

@@ -476,7 +476,9 @@ void releaseCurrentQueue() {
     queue->close();
 }
 
-bool wakesHeld() { return tWakeHolds > 0; }
+bool wakesHeld() {
+    return tWakeHolds > 0;
+}
 
 void releaseHeldWakes() {
     if (tWakeHolds == 0 || tHeldWakes.empty()) {
@@ -501,7 +503,9 @@ std::size_t queueLimit() { return gQueueLimit.load(); }
 
 namespace plat {
 
-WakeHold::WakeHold() { ++detail::tWakeHolds; }
+WakeHold::WakeHold() {
+    ++detail::tWakeHolds;
+}
 
 WakeHold::~WakeHold() {
     if (detail::tWakeHolds == 1) {

@@ -129,8 +129,7 @@ struct SurfaceSocketServer::State {
         untold.tell();
         continue;
       }
-      if (woke != plat::WAIT_OBJECT_0 + 2)
-        return;
+      if (woke != plat::WAIT_OBJECT_0 + 2) return;
       std::size_t received = 0;
       const int result = device->readReport(kind, report, &received, *stop);
       if (result != 0)
@@ -138,8 +137,7 @@ struct SurfaceSocketServer::State {
       timespec now{};
       ::clock_gettime(CLOCK_MONOTONIC, &now);
       std::vector<std::uint8_t> bytes(report.begin(), report.begin() + received);
-      if (!sendAll(fd, bytes))
-        return;
+      if (!sendAll(fd, bytes)) return;
       if (sending && kind == usb::kInputReport)
         untold.reports.emplace_back(std::move(bytes), static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec);
     }
