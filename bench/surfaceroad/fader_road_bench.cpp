@@ -227,7 +227,9 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
     // has been read: its stamps wait until the level's is known.
     std::vector<std::int64_t> images;
     const auto limit = std::chrono::steady_clock::now() + 5s;
-    while (received == 0 && std::chrono::steady_clock::now() < limit) {
+    // The simulator tells its send once idle, which a busy machine may put
+    // off past the image: the move is done when both are known.
+    while ((sent == 0 || received == 0) && std::chrono::steady_clock::now() < limit) {
       bool any = false;
       while (auto line = surface.lines.next()) {
         any = true;
