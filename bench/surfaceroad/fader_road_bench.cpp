@@ -12,7 +12,9 @@
 //
 // One fader position at a time: the next goes out once the core has the
 // image carrying the last one, after a wait of a random part of the link's
-// period, so the moves meet the link at every phase. Reported per hop,
+// period, so the moves meet the link at every phase. The programs' lines are
+// read only once the image is due (this program would otherwise wake every
+// few hundred microseconds and take a processor the road needs). Reported per hop,
 // median and 99th percentile: report -> physical "Value" on ZelkMain ->
 // mixer "AudioValue" -> image at the core. The core's conversion, the driver's table and the ring into the
 // link follow "AudioValue" synchronously on the same call; the link writes
@@ -216,9 +218,18 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
     const int position = 100 + (137 * ++step) % 400;
     std::this_thread::sleep_for(std::chrono::microseconds(phase(phases)));
     surface.type("fader 1 1 " + std::to_string(position));
+    // The programs stamp the road themselves: their lines are read once the
+    // image carrying the move is due, so reading them takes the road's
+    // processors nothing meanwhile.
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>(kLinkPeriodUs)) + 2ms);
     std::int64_t sent = 0, value = 0, level = 0, received = 0;
+    // The core may tell of the image before the probe's line about the level
+    // has been read: its stamps wait until the level's is known.
+    std::vector<std::int64_t> images;
     const auto limit = std::chrono::steady_clock::now() + 5s;
-    while (received == 0 && std::chrono::steady_clock::now() < limit) {
+    // The simulator tells its send once idle, which a busy machine may put
+    // off past the image: the move is done when both are known.
+    while ((sent == 0 || received == 0) && std::chrono::steady_clock::now() < limit) {
       bool any = false;
       while (auto line = surface.lines.next()) {
         any = true;
@@ -233,13 +244,18 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
       }
       while (auto line = core.lines.next()) {
         any = true;
-        // The first image with changed words after the level changed carries it.
-        if (level != 0 && line->rfind("image ", 0) == 0 && lastNumber(*line) >= level) received = lastNumber(*line);
+        if (line->rfind("image ", 0) == 0) images.push_back(lastNumber(*line));
       }
-      if (!any) std::this_thread::sleep_for(200us);
+      // The first image with changed words after the level changed carries it.
+      for (const std::int64_t image : images)
+        if (level != 0 && received == 0 && image >= level) received = image;
+      if (!any) std::this_thread::sleep_for(1ms);
     }
     if (sent == 0 || value == 0 || level == 0 || received == 0) {
-      state.SkipWithError(("a fader position did not reach the core (see " + folder.string() + ")").c_str());
+      state.SkipWithError(("fader position " + std::to_string(position) + " did not reach the core (stamps " +
+                           std::to_string(sent) + " " + std::to_string(value) + " " + std::to_string(level) + " " +
+                           std::to_string(received) + "; see " + folder.string() + ")")
+                              .c_str());
       return;
     }
     const auto us = [](std::int64_t from, std::int64_t to) { return static_cast<double>(to - from) / 1000.0; };

@@ -10,6 +10,7 @@
 #include "Retirement.h"
 #include "platform/text.h"
 #include "platform/thread.h"
+#include "platform/wake_hold.h"
 #include "platform/window.h"
 #include "zelk/Exception.h"
 
@@ -97,6 +98,12 @@ void runMessage(std::uintptr_t wParam) {
   if (!message) {
     return;
   }
+  // The crossings this message's handlers make wake their receiving threads
+  // once it is done: a receiver woken on the way would often take this
+  // thread's processor in the middle of the chain of reactions (a fader's
+  // value on the main thread echoes to the motor's writing thread long
+  // before the mixer has the level).
+  plat::WakeHold holdWakes;
   if (BatchMessage* batch = message->asBatch()) {
     runBatch(*batch);
     message.reset();

@@ -2,9 +2,13 @@
 // threads, values sent to a thread's own receivers.
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 #include "AsyncTestSupport.h"
 #include "zelk/AttributeImpl.h"
@@ -218,6 +222,86 @@ TEST_F(AttributeCrossing, SetsKeepTheirPlaceAmongOtherMessagesToTheMainThread) {
   }
   EXPECT_EQ(order, expected);
   level_.removeEventSink(&orderSink);
+}
+
+// Whether the thread of the kernel task sleeps ("S" in its stat line).
+bool sleeping(int task) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(task) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
+// The threads a set's handlers cross to are woken once the set is done, so
+// they do not take the main thread's processor halfway through its chain of
+// reactions; a handler that waits for such a thread wakes it first.
+TEST_F(AttributeCrossing, ThreadsASetCrossesToWakeOnceItIsDone) {
+  AttributeLongImpl<0> echo{"Echo", 0};
+  std::atomic<bool> handlerDone{false};
+  std::atomic<int> heardBeforeDone{0};
+  auto heard = plat::Event::create(plat::Event::Reset::automatic, false);
+  class EchoReceiver : public RecordingReceiver {
+   public:
+    EchoReceiver(std::atomic<bool>& done, std::atomic<int>& early, plat::Event& heard)
+        : done_(done), early_(early), heard_(heard) {}
+    void valueChanged(std::int32_t value) override {
+      RecordingReceiver::valueChanged(value);
+      if (!done_.load()) ++early_;
+      heard_.set();
+    }
+
+   private:
+    std::atomic<bool>& done_;
+    std::atomic<int>& early_;
+    plat::Event& heard_;
+  } receiver(handlerDone, heardBeforeDone, *heard);
+  LoopThread listener;
+  int listenerTask = 0;
+  listener.run([&] {
+    echo.addEventSinkAsync(&receiver);
+    listenerTask = static_cast<int>(::syscall(SYS_gettid));
+  });
+
+  class Echoing : public zelk::AttributeEventSink {
+   public:
+    Echoing(zelk::Attribute& echo, std::atomic<bool>& done, plat::Event& heard)
+        : echo_(echo), done_(done), heard_(heard) {}
+    void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
+      done_ = false;
+      echo_.setValue(attribute.getValueAsLong());
+      if (attribute.getValueAsLong() == 1) {
+        // More work after the crossing; nothing here wakes the listener.
+        std::this_thread::sleep_for(30ms);
+      } else {
+        waited = plat::waitForSingleObject(heard_, 5000);
+      }
+      done_ = true;
+    }
+    std::uint32_t waited = 0;
+
+   private:
+    zelk::Attribute& echo_;
+    std::atomic<bool>& done_;
+    plat::Event& heard_;
+  } echoing(echo, handlerDone, *heard);
+  level_.addEventSink(&echoing);
+
+  // An awake listener takes what is queued for it at once: the set comes
+  // once it sleeps.
+  ASSERT_TRUE(waitUntil([&] { return sleeping(listenerTask); }));
+  level_.setValueAsync(1);
+  ASSERT_TRUE(pumpUntil([&] { return receiver.count() == 1; }));
+  EXPECT_EQ(heardBeforeDone.load(), 0) << "the listener ran before the set was done";
+
+  heard->reset();
+  ASSERT_TRUE(waitUntil([&] { return sleeping(listenerTask); }));
+  level_.setValueAsync(2);
+  ASSERT_TRUE(pumpUntil([&] { return receiver.count() == 2; }));
+  EXPECT_EQ(echoing.waited, plat::WAIT_OBJECT_0) << "the waiting handler did not wake the listener";
+  EXPECT_EQ(receiver.longs(), oneTo(2));
+  level_.removeEventSink(&echoing);
+  listener.run([&] { echo.removeEventSinkAsync(&receiver); });
 }
 
 TEST_F(AttributeCrossing, NotifyWithoutSubscribersQueuesNothing) {

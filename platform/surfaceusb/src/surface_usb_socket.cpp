@@ -105,12 +105,18 @@ class SocketDevice final : public Device {
     Channel& reports = channel(code);
     if (!reports.fd)
       return ENODEV;
-    Waitable* waits[] = {&stop, &reports.ready()};
-    const std::uint32_t woke = waitForMultipleObjects(waits, INFINITE);
-    if (woke == WAIT_OBJECT_0)
-      return ECANCELED;
+    // The reader usually comes because it was told a report waits: that one
+    // is taken without another wait.
     std::uint8_t packet[256];
-    const ssize_t got = receivePacket(reports.fd.get(), packet, sizeof(packet));
+    ssize_t got = ::recv(reports.fd.get(), packet, sizeof(packet), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        Waitable* waits[] = {&stop, &reports.ready()};
+        const std::uint32_t woke = waitForMultipleObjects(waits, INFINITE);
+        if (woke == WAIT_OBJECT_0) return ECANCELED;
+        got = receivePacket(reports.fd.get(), packet, sizeof(packet));
+    } else if (got == 0) {
+        got = -1;  // the peer has gone
+    }
     if (got < 0) {
       std::lock_guard<std::mutex> hold(lock_);
       reports.close();

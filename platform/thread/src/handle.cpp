@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "thread_queue.h"
 #include "wait_support.h"
 
 namespace plat {
@@ -125,6 +126,10 @@ std::uint32_t waitForMultipleObjects(std::span<Waitable* const> objects, std::ui
     std::vector<pollfd> fds;
     if (!detail::appendObjects(fds, objects)) {
         return WAIT_FAILED;
+    }
+    if (timeoutMs != 0) {
+        // Whoever this thread has not woken yet must not be waited for.
+        detail::releaseHeldWakes();
     }
     const detail::Deadline deadline = detail::deadlineAfter(timeoutMs);
     for (;;) {

@@ -42,7 +42,8 @@ private:
 
 // Polls the objects, the queue's wake-up and the poll sources once; returns
 // the index of a signalled object, -1 when poll() returned without one, or
-// -2 when poll() failed. A wake-up of the queue is consumed here.
+// -2 when poll() failed. A wake-up of the queue is noted here and consumed
+// before the next sleep, after the work it woke the thread for.
 int pollOnce(detail::ThreadQueue& queue, std::span<Waitable* const> objects, const detail::Deadline& deadline,
              const detail::Deadline& nextTimer) {
     PollSet fds;
@@ -61,7 +62,7 @@ int pollOnce(detail::ThreadQueue& queue, std::span<Waitable* const> objects, con
         return -1;
     }
     if ((fds[objects.size()].revents & POLLIN) != 0) {
-        queue.consumeWake();
+        queue.noteReportedWake();
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (detail::reportsSignalled(fds[i].revents) && objects[i]->consumeOnWake()) {
@@ -84,12 +85,17 @@ std::uint32_t waitForInput(detail::ThreadQueue& queue, std::span<Waitable* const
             queue.pumpSources();
         }
         queue.serveSends();
+        // Read before the thread is marked asleep: a wake-up written after
+        // the mark must stay for the wait below.
+        queue.consumeReportedWake();
         detail::Deadline nextTimer;
         switch (queue.prepareToSleep(wakeMask, &nextTimer)) {
             case detail::ThreadQueue::Readiness::input: return inputResult;
             case detail::ThreadQueue::Readiness::sends: continue;
             case detail::ThreadQueue::Readiness::asleep: break;
         }
+        // Whoever this thread has not woken yet must not be waited for.
+        detail::releaseHeldWakes();
         if (objects.empty() && queue.sources.empty() && !deadline && !nextTimer) {
             // Nothing but the queue to wait for: one read sleeps and wakes.
             queue.blockUntilWoken();

@@ -1,6 +1,7 @@
 #include "thread_queue.h"
 
 #include "platform/thread.h"
+#include "platform/wake_hold.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -42,6 +43,17 @@ thread_local QueueHolder tHolder;
 // whose window was destroyed between retrieval and dispatch.
 constinit thread_local QueuedMsg tLastTaken __attribute__((tls_model("initial-exec")));
 
+// Wake-ups held back by this thread (wake_hold.h): how many holds are open,
+// and the queues whose sleeping owners are owed a wake-up.
+constinit thread_local int tWakeHolds __attribute__((tls_model("initial-exec"))) = 0;
+thread_local std::vector<std::shared_ptr<ThreadQueue>> tHeldWakes;
+
+void holdWake(std::shared_ptr<ThreadQueue> queue) {
+    if (std::find(tHeldWakes.begin(), tHeldWakes.end(), queue) == tHeldWakes.end()) {
+        tHeldWakes.push_back(std::move(queue));
+    }
+}
+
 bool sameMessage(const Msg& a, const Msg& b) {
     return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
 }
@@ -82,11 +94,11 @@ void ThreadQueue::blockUntilWoken() {
     std::uint64_t value = 0;
     while (::read(wakeFd_.get(), &value, sizeof value) < 0 && errno == EINTR) {
     }
+    wakeReported_ = false;
 }
 
-void ThreadQueue::consumeWake() { blockUntilWoken(); }
-
-PostResult ThreadQueue::appendLocked(const QueuedMsg& queued, bool& wakeOwner, std::uint64_t* position) {
+PostResult ThreadQueue::appendLocked(const QueuedMsg& queued, bool& wakeOwner, bool& wakeHeld,
+                                     std::uint64_t* position) {
     if (closed_) {
         return PostResult::gone;
     }
@@ -99,36 +111,62 @@ PostResult ThreadQueue::appendLocked(const QueuedMsg& queued, bool& wakeOwner, s
     if (position != nullptr) {
         *position = accepted;
     }
-    wakeOwner = claimWakeLocked(kWakeForPosts);
+    if (wakesHeld()) {
+        // The sleeper stays marked as asleep, so any other poster, a send or
+        // a timer change still wakes it at once.
+        wakeHeld = (sleepMask_.load(std::memory_order_relaxed) & kWakeForPosts) != 0;
+    } else {
+        wakeOwner = claimWakeLocked(kWakeForPosts);
+    }
     return PostResult::ok;
 }
 
 PostResult ThreadQueue::post(const QueuedMsg& queued, std::uint64_t* position) {
     bool wakeOwner = false;
+    bool wakeHeld = false;
     PostResult result = PostResult::gone;
     {
         std::lock_guard lock(mutex_);
         if (queued.msg.hwnd == 0 || windows_.contains(queued.msg.hwnd)) {
-            result = appendLocked(queued, wakeOwner, position);
+            result = appendLocked(queued, wakeOwner, wakeHeld, position);
         }
     }
     if (wakeOwner) {
         wake();
+    } else if (wakeHeld) {
+        holdWake(shared_from_this());
     }
     return result;
 }
 
 PostResult ThreadQueue::postToOwnWindow(const QueuedMsg& queued) {
+    // The owner is awake: it is the caller.
     bool wakeOwner = false;
+    bool wakeHeld = false;
     PostResult result;
     {
         std::lock_guard lock(mutex_);
-        result = appendLocked(queued, wakeOwner, nullptr);
+        result = appendLocked(queued, wakeOwner, wakeHeld, nullptr);
+    }
+    if (wakeOwner) {
+        wake();
+    } else if (wakeHeld) {
+        holdWake(shared_from_this());
+    }
+    return result;
+}
+
+void ThreadQueue::wakeForHeldPosts() {
+    bool wakeOwner = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!posted_.empty()) {
+            wakeOwner = claimWakeLocked(kWakeForPosts);
+        }
     }
     if (wakeOwner) {
         wake();
     }
-    return result;
 }
 
 void ThreadQueue::requestQuit(std::int32_t code) {
@@ -438,7 +476,42 @@ void releaseCurrentQueue() {
     queue->close();
 }
 
+bool wakesHeld() {
+    return tWakeHolds > 0;
+}
+
+void releaseHeldWakes() {
+    if (tWakeHolds == 0 || tHeldWakes.empty()) {
+        return;
+    }
+    std::vector<std::shared_ptr<ThreadQueue>> owed;
+    owed.swap(tHeldWakes);
+    for (const std::shared_ptr<ThreadQueue>& queue : owed) {
+        queue->wakeForHeldPosts();
+    }
+    // Keeps the vector's storage for the next hold.
+    owed.clear();
+    if (tHeldWakes.empty()) {
+        tHeldWakes.swap(owed);
+    }
+}
+
 void setQueueLimit(std::size_t limit) { gQueueLimit.store(limit); }
 std::size_t queueLimit() { return gQueueLimit.load(); }
 
 }  // namespace plat::detail
+
+namespace plat {
+
+WakeHold::WakeHold() {
+    ++detail::tWakeHolds;
+}
+
+WakeHold::~WakeHold() {
+    if (detail::tWakeHolds == 1) {
+        detail::releaseHeldWakes();
+    }
+    --detail::tWakeHolds;
+}
+
+}  // namespace plat

@@ -71,7 +71,7 @@ struct PollSource {
     std::function<void()> pump;
 };
 
-class ThreadQueue {
+class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
 public:
     explicit ThreadQueue(ThreadId owner);
 
@@ -81,6 +81,10 @@ public:
     // own is refused as gone. *position (when given) gets the queue's
     // accepted count after this post.
     PostResult post(const QueuedMsg& queued, std::uint64_t* position = nullptr);
+    // A wake-up a post owed while its poster held wake-ups back
+    // (wake_hold.h): wakes the owner when it still sleeps for posts and
+    // messages wait (any thread).
+    void wakeForHeldPosts();
     // Owner thread, for a window ownWindow found: the same without looking
     // the window up again (only the owner thread forgets its windows).
     PostResult postToOwnWindow(const QueuedMsg& queued);
@@ -121,8 +125,15 @@ public:
     int wakeFd() const { return wakeFd_.get(); }
     // Blocks until woken (no time-out) and consumes the wake-up.
     void blockUntilWoken();
-    // Consumes a wake-up that poll() reported.
-    void consumeWake();
+    // A wake-up that poll() reported: it is consumed by consumeReportedWake
+    // before the owner sleeps again, so the read costs the work the owner
+    // was woken for nothing.
+    void noteReportedWake() { wakeReported_ = true; }
+    void consumeReportedWake() {
+        if (wakeReported_) {
+            blockUntilWoken();
+        }
+    }
 
     // Whether queued input of the mask is there now (owner thread).
     bool hasInput(std::uint32_t wakeMask);
@@ -159,7 +170,10 @@ private:
     void serveWaitingSends();
     WindowEntry* findOwnWindow(Hwnd hwnd) const;
     bool claimWakeLocked(std::uint32_t reasons);
-    PostResult appendLocked(const QueuedMsg& queued, bool& wakeOwner, std::uint64_t* position);
+    // Appends the message. A sleeper waiting for posts is woken by the
+    // caller after unlocking (wakeOwner), or, when the calling thread holds
+    // its wake-ups back, left asleep and marked for a later wake (wakeHeld).
+    PostResult appendLocked(const QueuedMsg& queued, bool& wakeOwner, bool& wakeHeld, std::uint64_t* position);
     void wake();
     Readiness readinessLocked(std::uint32_t wakeMask, Deadline* nextTimer);
 
@@ -184,6 +198,9 @@ private:
     std::int32_t quitCode_ = 0;
     std::atomic<std::uint32_t> sleepMask_{0};
     UniqueFd wakeFd_;
+    // Owner thread only: the wake-up descriptor was seen readable and has not
+    // been read since (any read consumes every wake-up written before it).
+    bool wakeReported_ = false;
 };
 
 std::shared_ptr<ThreadQueue> currentQueueShared();
@@ -207,6 +224,12 @@ void releaseCurrentQueue();
 
 void setQueueLimit(std::size_t limit);
 std::size_t queueLimit();
+
+// Wake-ups held back by the calling thread (wake_hold.h): whether it holds
+// them now, and sending every one it owes (before it waits, and at the end of
+// its outermost hold). Cheap while it holds none.
+bool wakesHeld();
+void releaseHeldWakes();
 
 // Calls the discard hook of a dropped message.
 void discard(const QueuedMsg& queued);

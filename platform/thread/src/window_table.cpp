@@ -295,6 +295,8 @@ std::intptr_t sendMessage(Hwnd hwnd, std::uint32_t message, std::uintptr_t wPara
     if (!target->enqueueSend(&call)) {
         return 0;
     }
+    // Whoever this thread has not woken yet must not be waited for.
+    detail::releaseHeldWakes();
     for (;;) {
         self->serveSends();
         if (!self->prepareToSleepForAnswer(call)) {

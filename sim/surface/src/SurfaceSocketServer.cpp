@@ -108,22 +108,38 @@ struct SurfaceSocketServer::State {
     // The client sends nothing more: its connection turns readable only when
     // it goes, and then no report may be taken for it.
     plat::DescriptorWait peer(fd, plat::WaitDirection::readable);
+    // Input reports are stamped just before the send and told once the
+    // connection has been idle for a millisecond (or ends), so telling takes
+    // no processor from the console while it handles them.
+    struct Untold {
+      const ReportSending& sending;
+      int port;
+      std::vector<std::pair<std::vector<std::uint8_t>, std::int64_t>> reports;
+      void tell() {
+        for (const auto& [bytes, ns] : reports)
+          sending(port, bytes, ns);
+        reports.clear();
+      }
+      ~Untold() { tell(); }
+    } untold{sending, port, {}};
     for (;;) {
       plat::Waitable* waits[] = {stop.get(), &peer, &device->reportReady(kind)};
-      if (plat::waitForMultipleObjects(waits, plat::INFINITE) != plat::WAIT_OBJECT_0 + 2)
-        return;
+      const std::uint32_t woke = plat::waitForMultipleObjects(waits, untold.reports.empty() ? plat::INFINITE : 1);
+      if (woke == plat::WAIT_TIMEOUT) {
+        untold.tell();
+        continue;
+      }
+      if (woke != plat::WAIT_OBJECT_0 + 2) return;
       std::size_t received = 0;
       const int result = device->readReport(kind, report, &received, *stop);
       if (result != 0)
         return;  // stopped, or the bay has gone: the connection ends
-      if (sending && kind == usb::kInputReport) {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        sending(port, std::span<const std::uint8_t>(report.data(), received),
-                static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec);
-      }
-      if (!sendAll(fd, std::vector<std::uint8_t>(report.begin(), report.begin() + received)))
-        return;
+      timespec now{};
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      std::vector<std::uint8_t> bytes(report.begin(), report.begin() + received);
+      if (!sendAll(fd, bytes)) return;
+      if (sending && kind == usb::kInputReport)
+        untold.reports.emplace_back(std::move(bytes), static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec);
     }
   }
 };

@@ -17,7 +17,8 @@
 //   unplug BAY | plug BAY                 the bay goes or comes back
 //   quit
 // Every change of an output image is printed by element name. With --stamps,
-// every input report is printed as it goes onto its socket:
+// every input report is printed, with the moment it went onto its socket,
+// once its connection has been idle for a millisecond:
 // "bay BAY report KIND 0xVALUE sent NS" (KIND the report's first byte, VALUE
 // its next two, NS the nanoseconds of CLOCK_MONOTONIC, which the other
 // programs of the machine read too).

@@ -55,7 +55,8 @@ class Device {
   // object lives as long as the device.
   virtual Waitable& reportReady(std::uint32_t code) = 0;
   // Waits for the next input or service report (kInputReport,
-  // kServiceReport) until stop is signalled: then ECANCELED and nothing read.
+  // kServiceReport) until stop is signalled: then ECANCELED and nothing read
+  // (a report already waiting may still be taken).
   virtual int readReport(std::uint32_t code, std::span<std::uint8_t> out, std::size_t* received, Waitable& stop) = 0;
 };
 

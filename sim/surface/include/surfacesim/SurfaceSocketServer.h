@@ -16,8 +16,9 @@ namespace surfacesim {
 
 class SurfaceSocketServer {
  public:
-  // Told on the connection's thread just before an input report goes onto
-  // its socket: the port, the report and the nanoseconds of CLOCK_MONOTONIC.
+  // Told on the connection's thread of each input report it sent: the port,
+  // the report and the nanoseconds of CLOCK_MONOTONIC just before the send;
+  // told once the connection has been idle for a millisecond, or ends.
   using ReportSending = std::function<void(int port, std::span<const std::uint8_t> report, std::int64_t ns)>;
 
   // Listens on "<folder>/port0" to "port15" (the folder is made; stale
