@@ -143,6 +143,48 @@ TEST_F(TestHostTest, StartsInTheHostsOrderAndLeavesOutAPlugInWhoseDependencyIsMi
   EXPECT_NE(status::findStatus(host), nullptr);
 }
 
+// A bay of a type has the screens the table gives that type, its strips and
+// their attributes; paths below "GraphicalUI" reach screens, strips, areas and
+// placed controls; a placed control copies its conditional control.
+TEST_F(TestHostTest, TheScreensDoubleBuildsEachBayTypeFromTheScreenTable) {
+  zelktest::GraphicalUIDouble screens;
+  screens.addBay("Dazedazo");
+  screens.addBay("RovudivadoKe1");
+  host.add(screens);
+  EXPECT_NE(screens.bay(0).screens().lookup("DefaultDazedazo"), nullptr);
+  EXPECT_EQ(screens.bay(0).screens().lookup("Monitoring"), nullptr);
+  EXPECT_NE(screens.bay(1).screens().lookup("Monitoring"), nullptr);
+  EXPECT_EQ(screens.bay(0).strips().getCount(), 8u);
+  EXPECT_EQ(screens.bay(1).strips().getCount(), 20u);
+  EXPECT_EQ(screens.bay(1).getAttributes().find("Window Handles").getValueAsLongArray(),
+            (zelk::LongArray{0, 0, 0, 0, 0}));
+  zelk::Attribute* selected =
+      host.getAttribute("GraphicalUI\\Bays\\Bay 2\\Strips\\Strip 20\\Attributes\\Strip Selected");
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(host.getAttribute("GraphicalUI\\Bays\\Bay 1\\Strips\\Strip 9\\Attributes\\Strip Selected"), nullptr);
+  EXPECT_NE(host.getAttribute("GraphicalUI\\Bays\\Bay 1\\Screens\\Keyboard\\Attributes\\Keyboard Update Mode"),
+            nullptr);
+  EXPECT_EQ(host.getAttribute("GraphicalUI\\Bays\\Bay 1\\Areas\\Touch\\Attributes\\Visible Screens"), nullptr);
+  screens.bay(0).areas().create("Touch").getAttributes().add("Visible Screens", zelk::StringArray{});
+  EXPECT_EQ(host.getAttribute("GraphicalUI\\Bays\\Bay 1\\Areas\\Touch\\Attributes\\Visible Screens"),
+            &screens.areaAttribute(0, "Touch", "Visible Screens"));
+
+  graphicalui::Screen& screen = screens.bay(0).screens().find("DefaultDazedazo");
+  auto& group = static_cast<zelktest::screens::ConditionalControlGroups&>(screen.conditionalControlGroups()).add("1");
+  auto& conditional = group.conditionalControls().add("Bus Type");
+  conditional.getAttributes().add("ConditionValues", zelk::StringArray{L"Bus"});
+  screen.placeControl(conditional);
+  ASSERT_TRUE(screen.controls().contains("Bus Type"));
+  EXPECT_EQ(screen.controls().get("Bus Type").getAttributes().find("ConditionValues").getValueAsStringArray(),
+            (zelk::StringArray{L"Bus"}));
+  EXPECT_NE(host.getAttribute(
+                "GraphicalUI\\Bays\\Bay 1\\Screens\\DefaultDazedazo\\Controls\\Bus Type\\Attributes\\ConditionValues"),
+            nullptr);
+  EXPECT_NE(host.getAttribute("GraphicalUI\\Bays\\Bay 1\\Screens\\DefaultDazedazo\\ConditionalControlGroups\\1\\"
+                              "Attributes\\ConditionAttributes"),
+            nullptr);
+}
+
 // The screens' double is found under the plug-in's name, one bay per
 // virtual-desk bay, each with the pages' screens and their starting values.
 TEST_F(TestHostTest, TheScreensDoubleIsFoundAndHoldsThePagesScreens) {
@@ -157,8 +199,10 @@ TEST_F(TestHostTest, TheScreensDoubleIsFoundAndHoldsThePagesScreens) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < found->bays().getAt(bay).screens().getCount(); ++i)
       names.push_back(found->bays().getAt(bay).screens().getAt(i).getName());
+    names.resize(6);
     EXPECT_EQ(names, (std::vector<std::string>{"Keyboard", "Patch", "Tielines", "Insert", "ConfirmPatchOverride",
                                                "ConfirmInsertOverride"}));
+    EXPECT_EQ(found->bays().getAt(bay).screens().getCount(), zelktest::gui::screenTable().screens.size());
   }
   EXPECT_EQ(screens.screenAttribute(1, "Patch", "Active LR Patch").getValueAsLong(), -1);
   EXPECT_EQ(screens.screenAttribute(1, "Patch", "Patch Names").getType(), zelk::kTypeStringArray);

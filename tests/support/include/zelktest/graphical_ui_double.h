@@ -2,8 +2,11 @@
 
 // A test double of the plug-in "GraphicalUI", the touch screens' model: bays
 // "Bay 1", "Bay 2", ... (add one per virtual-desk bay, in the same order),
-// each with the screens the plug-ins' pages write, by name, and their
-// attributes as the screen files declare them:
+// built from the screen table (zelktest/gui_screen_table.h: the files
+// plugins/graphicalui/config/screens.tsv and bays.tsv). A bay of a bay type
+// gets that type's screens, strips ("Strip 1", ...) and attributes; a bay
+// without type every screen of the table, the bay attributes of the first
+// row and no strips. Among the screens, with their attributes:
 //   "Keyboard"               "Long Label", "Short Label", "Keyboard Update Mode" ("Automatic")
 //   "Patch"                  "Patch Names", "Menu Names", "Submenu Names" (string arrays),
 //                            "Patch Numbers", "Selected Patches", "Used Patches" (long arrays),
@@ -15,10 +18,13 @@
 //                            "Labels", "Sends", "Returns" (string arrays), "Links", "Used"
 //   "ConfirmPatchOverride",
 //   "ConfirmInsertOverride"  "Confirmation Message"
-// and the bay control "ChannelLink" ("Labels", "Possible", "Current",
-// "LinkType" (arrays), "Direction" (0), "CurrentIndex" (-1)), and the bay's
-// item reference "physicaldesk::Bay" (none until the test sets it).
+// Every bay has the bay control "ChannelLink" ("Labels", "Possible",
+// "Current", "LinkType" (arrays), "Direction" (0), "CurrentIndex" (-1)), the
+// item reference "physicaldesk::Bay" (none until the test sets it) and no
+// areas until the screen logic (or the test) creates them. A screen has no
+// strips, groups or placed controls until the test adds them.
 // An equal value set again does not notify (the screens' change policy).
+// Paths resolve as the door's header describes ("GraphicalUI\Bays\Bay 1\...").
 // The test owns the object: add it to a zelktest::TestHost with add(), or use
 // the bays alone. A test using it links zelk_door_GraphicalUI.
 
@@ -29,16 +35,109 @@
 
 #include "graphicalui/GraphicalUI.h"
 #include "zelk/CollectionImpl.h"
+#include "zelk/DynamicCollectionImpl.h"
 #include "zelk/ItemImpl.h"
+#include "zelk/ModelTreeItem.h"
+#include "zelktest/gui_screen_table.h"
 #include "zelktest/plugin_stub.h"
 
 namespace zelktest {
 
 namespace screens {
 
-class Screen final : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphicalui::ScreenReference, 1>, 0, 0> {
+// A collection of fixed name whose add appends.
+template <class C, class T, class TImpl, CollectionName Name>
+class Named : public GenericCollectionImpl<CollectionImpl<C, T, TImpl>> {
+ public:
+  const std::string& getName() const override {
+    static const std::string name(Name.text);
+    return name;
+  }
+  TImpl& add(const std::string& name) { return this->append(std::make_unique<TImpl>(name)); }
+  TImpl& add(std::unique_ptr<TImpl> item) { return this->append(std::move(item)); }
+};
+
+class TouchField final : public LeafItemImpl<graphicalui::TouchField, graphicalui::TouchFieldReference, 1> {
+ public:
+  using LeafItemImpl::LeafItemImpl;
+};
+using TouchFields = Named<graphicalui::TouchFields, graphicalui::TouchField, TouchField, "TouchFields">;
+
+class Button final : public TreeItemImpl<graphicalui::Button, graphicalui::ButtonReference, 1, TouchFields> {
+ public:
+  using TreeItemImpl::TreeItemImpl;
+  const graphicalui::TouchFields& touchFields() const override { return child<0>(); }
+  TouchFields& touchFields() override { return child<0>(); }
+};
+using Buttons = Named<graphicalui::Buttons, graphicalui::Button, Button, "Buttons">;
+
+class Control final : public TreeItemImpl<graphicalui::Control, graphicalui::ControlReference, 1, Buttons> {
+ public:
+  using TreeItemImpl::TreeItemImpl;
+  const graphicalui::Buttons& buttons() const override { return child<0>(); }
+  Buttons& buttons() override { return child<0>(); }
+};
+using Controls = Named<graphicalui::Controls, graphicalui::Control, Control, "Controls">;
+
+class PlacedControls final
+    : public GenericDynamicCollectionImpl<graphicalui::PlacedControls, graphicalui::Control, Control,
+                                          DontSort<graphicalui::Control>, CompareCaseSensitive> {
+ public:
+  const std::string& name() const override {
+    static const std::string name = "Controls";
+    return name;
+  }
+};
+
+class ConditionalControl final
+    : public LeafItemImpl<graphicalui::ConditionalControl, graphicalui::ConditionalControlReference, 1> {
+ public:
+  using LeafItemImpl::LeafItemImpl;
+};
+using ConditionalControls =
+    Named<graphicalui::ConditionalControls, graphicalui::ConditionalControl, ConditionalControl, "ConditionalControls">;
+
+class ConditionalControlGroup final
+    : public TreeItemImpl<graphicalui::ConditionalControlGroup, graphicalui::ConditionalControlGroupReference, 1,
+                          ConditionalControls> {
+ public:
+  explicit ConditionalControlGroup(const std::string& name) : TreeItemImpl(name) {
+    getAttributes().add("ConditionAttributes", zelk::StringArray{});
+  }
+  const graphicalui::ConditionalControls& conditionalControls() const override { return child<0>(); }
+  ConditionalControls& conditionalControls() override { return child<0>(); }
+};
+using ConditionalControlGroups = Named<graphicalui::ConditionalControlGroups, graphicalui::ConditionalControlGroup,
+                                       ConditionalControlGroup, "ConditionalControlGroups">;
+
+class ScreenStrip final
+    : public TreeItemImpl<graphicalui::ScreenStrip, graphicalui::ScreenStripReference, 1, Controls> {
+ public:
+  using TreeItemImpl::TreeItemImpl;
+  const graphicalui::Controls& controls() const override { return child<0>(); }
+  Controls& controls() override { return child<0>(); }
+};
+using ScreenStrips = Named<graphicalui::ScreenStrips, graphicalui::ScreenStrip, ScreenStrip, "Strips">;
+
+class Screen final : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphicalui::ScreenReference, 1>, 2, 1> {
  public:
   explicit Screen(const std::string& name) : GenericItemImpl(name) {}
+
+  const graphicalui::PlacedControls& controls() const override { return placed_; }
+  PlacedControls& controls() override { return placed_; }
+  const graphicalui::ScreenStrips& strips() const override { return strips_; }
+  ScreenStrips& strips() override { return strips_; }
+  const graphicalui::ConditionalControlGroups& conditionalControlGroups() const override { return groups_; }
+  ConditionalControlGroups& conditionalControlGroups() override { return groups_; }
+  graphicalui::Control& placeControl(const graphicalui::ConditionalControl& source) override {
+    auto control = std::make_unique<Control>(source.getName());
+    const zelk::Attributes& from = source.getAttributes();
+    for (std::size_t i = 0; i < from.getCount(); ++i)
+      control->getAttributes().add(from.getAt(i).getName(), from.getAt(i));
+    Control* placed = control.release();
+    placed_.add(placed);
+    return *placed;
+  }
 
   void addLongs(std::initializer_list<const char*> names, std::int32_t initial = 0) {
     for (const char* name : names)
@@ -56,124 +155,123 @@ class Screen final : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphi
     for (const char* name : names)
       getAttributes().add(name, zelk::LongArray{});
   }
-};
 
-class Screens final : public GenericCollectionImpl<CollectionImpl<graphicalui::Screens, graphicalui::Screen, Screen>> {
- public:
-  Screens() {
-    Screen& keyboard = add("Keyboard");
-    keyboard.addStrings({"Long Label", "Short Label"});
-    keyboard.getAttributes().add("Keyboard Update Mode", std::wstring(L"Automatic"));
-
-    Screen& patch = add("Patch");
-    patch.addStringArrays({"Patch Names", "Menu Names", "Submenu Names"});
-    patch.addLongArrays({"Patch Numbers", "Selected Patches", "Used Patches"});
-    patch.addLongs({"Active LR Patch"}, -1);
-    patch.addLongs({"Current Menu", "Current Submenu", "Patch Direction"});
-
-    Screen& tielines = add("Tielines");
-    tielines.addLongs({"Start Index", "IsolateAll Active"});
-    tielines.addStringArrays({"Labels", "Inputs", "Outputs"});
-
-    Screen& insert = add("Insert");
-    insert.addLongs({"Start Index", "Current Selection", "Current Menu Selection", "Setup Mode", "Labels FX Offset",
-                     "Labels DEQ Offset"});
-    insert.addStringArrays({"Labels", "Sends", "Returns"});
-    insert.addLongArrays({"Links", "Used"});
-
-    for (const char* name : {"ConfirmPatchOverride", "ConfirmInsertOverride"})
-      add(name).addStrings({"Confirmation Message"});
-  }
-  const std::string& getName() const override { return name_; }
-
- private:
-  Screen& add(const std::string& name) {
-    auto screen = std::make_unique<Screen>(name);
-    Screen& added = *screen;
-    append(std::move(screen));
-    return added;
-  }
-  std::string name_ = "Screens";
-};
-
-class Control final : public GenericItemImpl<ItemImpl<graphicalui::Control, graphicalui::ControlReference, 1>, 0, 0> {
- public:
-  explicit Control(const std::string& name) : GenericItemImpl(name) {}
-};
-
-class Controls final
-    : public GenericCollectionImpl<CollectionImpl<graphicalui::Controls, graphicalui::Control, Control>> {
- public:
-  Controls() {
-    auto link = std::make_unique<Control>("ChannelLink");
-    zelk::Attributes& attributes = link->getAttributes();
-    attributes.add("Labels", zelk::StringArray{});
-    for (const char* name : {"Possible", "Current", "LinkType"})
-      attributes.add(name, zelk::LongArray{});
-    attributes.add("Direction", std::int32_t{0});
-    attributes.add("CurrentIndex", std::int32_t{-1});
-    append(std::move(link));
-  }
-  const std::string& getName() const override { return name_; }
-
- private:
-  std::string name_ = "Controls";
-};
-
-class Bay final : public GenericItemImpl<ItemImpl<graphicalui::Bay, graphicalui::BayReference, 1>, 2, 0> {
- public:
-  explicit Bay(const std::string& name) : GenericItemImpl(name) {
-    getAttributes().add("physicaldesk::Bay", zelk::ItemReference());
-  }
-  const graphicalui::Screens& screens() const override { return screens_; }
-  graphicalui::Screens& screens() override { return screens_; }
-  const graphicalui::Controls& controls() const override { return controls_; }
-  graphicalui::Controls& controls() override { return controls_; }
   const zelk::GenericCollection& getCollection(std::size_t index) const override {
-    return index == 0 ? static_cast<const zelk::GenericCollection&>(screens_) : controls_;
+    return index == 0 ? static_cast<const zelk::GenericCollection&>(strips_) : groups_;
   }
   zelk::GenericCollection& getCollection(std::size_t index) override {
-    return index == 0 ? static_cast<zelk::GenericCollection&>(screens_) : controls_;
+    return index == 0 ? static_cast<zelk::GenericCollection&>(strips_) : groups_;
   }
+  const zelk::GenericDynamicCollection& getDynamicCollection(std::size_t) const override { return placed_; }
+  zelk::GenericDynamicCollection& getDynamicCollection(std::size_t) override { return placed_; }
+  using GenericItemImpl::searchCollections;
+  void searchCollections(zelk::ConstSearch& search) const override { offer(*this, search); }
+  void searchCollections(zelk::Search& search) override { offer(*this, search); }
 
  private:
-  Screens screens_;
-  Controls controls_;
+  template <class Self, class S>
+  static void offer(Self& self, S& search) {
+    self.strips_.searchCollection(self.strips_.getName(), search);
+    self.groups_.searchCollection(self.groups_.getName(), search);
+    self.placed_.search(self.placed_.name(), search);
+  }
+
+  ScreenStrips strips_;
+  ConditionalControlGroups groups_;
+  PlacedControls placed_;
+};
+using Screens = Named<graphicalui::Screens, graphicalui::Screen, Screen, "Screens">;
+
+class Area final : public LeafItemImpl<graphicalui::Area, graphicalui::AreaReference, 1> {
+ public:
+  using LeafItemImpl::LeafItemImpl;
+};
+
+class Areas final : public GenericCollectionImpl<CollectionImpl<graphicalui::Areas, graphicalui::Area, Area>> {
+ public:
+  const std::string& getName() const override {
+    static const std::string name = "Areas";
+    return name;
+  }
+  graphicalui::Area& create(const std::string& name) override { return append(std::make_unique<Area>(name)); }
+};
+
+class Strip final : public LeafItemImpl<graphicalui::Strip, graphicalui::StripReference, 1> {
+ public:
+  using LeafItemImpl::LeafItemImpl;
+};
+using Strips = Named<graphicalui::Strips, graphicalui::Strip, Strip, "Strips">;
+
+class Bay final
+    : public TreeItemImpl<graphicalui::Bay, graphicalui::BayReference, 1, Screens, Controls, Areas, Strips> {
+ public:
+  // The screens, strips and attributes of the bay type ("": every screen).
+  Bay(const std::string& name, const std::string& bayType) : TreeItemImpl(name), bayType_(bayType) {
+    getAttributes().add("physicaldesk::Bay", zelk::ItemReference());
+    const gui::ScreenTable& table = gui::screenTable();
+    for (const gui::ScreenSpec* spec : table.screensOf(bayType)) {
+      Screen& screen = child<Screens>().add(spec->name);
+      for (const gui::AttributeSpec& attribute : spec->attributes)
+        gui::addAttribute(screen.getAttributes(), attribute);
+    }
+    const gui::BaySpec* bay =
+        bayType.empty() ? (table.bays.empty() ? nullptr : &table.bays.front()) : table.bayOf(bayType);
+    if (bay != nullptr) {
+      for (const gui::AttributeSpec& attribute : bay->bayAttributes)
+        gui::addAttribute(getAttributes(), attribute);
+      for (int i = 1; !bayType.empty() && i <= bay->strips; ++i) {
+        Strip& strip = child<Strips>().add("Strip " + std::to_string(i));
+        for (const gui::AttributeSpec& attribute : bay->stripAttributes)
+          gui::addAttribute(strip.getAttributes(), attribute);
+      }
+    }
+    Control& link = child<Controls>().add("ChannelLink");
+    zelk::Attributes& attributes = link.getAttributes();
+    attributes.add("Labels", zelk::StringArray{});
+    for (const char* attribute : {"Possible", "Current", "LinkType"})
+      attributes.add(attribute, zelk::LongArray{});
+    attributes.add("Direction", std::int32_t{0});
+    attributes.add("CurrentIndex", std::int32_t{-1});
+  }
+  const std::string& bayType() const { return bayType_; }
+
+  const graphicalui::Screens& screens() const override { return child<Screens>(); }
+  Screens& screens() override { return child<Screens>(); }
+  const graphicalui::Controls& controls() const override { return child<Controls>(); }
+  Controls& controls() override { return child<Controls>(); }
+  const graphicalui::Areas& areas() const override { return child<Areas>(); }
+  Areas& areas() override { return child<Areas>(); }
+  const graphicalui::Strips& strips() const override { return child<Strips>(); }
+  Strips& strips() override { return child<Strips>(); }
+
+ private:
+  std::string bayType_;
 };
 
 class Bays final : public GenericCollectionImpl<CollectionImpl<graphicalui::Bays, graphicalui::Bay, Bay>> {
  public:
-  // Appends "Bay <count + 1>".
-  graphicalui::Bay& add() {
-    auto bay = std::make_unique<Bay>("Bay " + std::to_string(getCount() + 1));
-    graphicalui::Bay& added = *bay;
-    append(std::move(bay));
-    return added;
+  // Appends "Bay <count + 1>" of that bay type.
+  Bay& add(const std::string& bayType = {}) {
+    return append(std::make_unique<Bay>("Bay " + std::to_string(getCount() + 1), bayType));
   }
-  const std::string& getName() const override { return name_; }
-
- private:
-  std::string name_ = "Bays";
+  const std::string& getName() const override {
+    static const std::string name = "Bays";
+    return name;
+  }
 };
 
-class Root final
-    : public GenericItemImpl<ItemImpl<graphicalui::GraphicalUI, graphicalui::GraphicalUIReference, 1>, 1, 0> {
+class Root final : public TreeItemImpl<graphicalui::GraphicalUI, graphicalui::GraphicalUIReference, 1, Bays> {
  public:
-  Root() : GenericItemImpl("GraphicalUI") {}
-  const graphicalui::Bays& bays() const override { return bays_; }
-  Bays& bays() override { return bays_; }
-  const zelk::GenericCollection& getCollection(std::size_t) const override { return bays_; }
-  zelk::GenericCollection& getCollection(std::size_t) override { return bays_; }
-
- private:
-  Bays bays_;
+  Root() : TreeItemImpl("GraphicalUI") {}
+  const graphicalui::Bays& bays() const override { return child<0>(); }
+  Bays& bays() override { return child<0>(); }
 };
 
 }  // namespace screens
 
 class GraphicalUIDouble final : public PluginStub<graphicalui::ZelkGraphicalUI> {
  public:
-  // bayCount bays at once; more with addBay.
+  // bayCount bays without type at once; more with addBay.
   explicit GraphicalUIDouble(std::size_t bayCount = 0) : PluginStub(graphicalui::ZelkGraphicalUI::pluginName) {
     for (std::size_t i = 0; i < bayCount; ++i)
       addBay();
@@ -182,9 +280,15 @@ class GraphicalUIDouble final : public PluginStub<graphicalui::ZelkGraphicalUI> 
   graphicalui::GraphicalUI& graphicalUI() override { return root_; }
   const zelk::GenericItem* getRoot() const override { return &root_; }
   zelk::GenericItem* getRoot() override { return &root_; }
+  // Paths below "GraphicalUI" resolve in the bays.
+  void search(zelk::ConstSearch& search) const override { static_cast<const zelk::GenericItem&>(root_).search(search); }
+  void search(zelk::Search& search) override { static_cast<zelk::GenericItem&>(root_).search(search); }
 
-  graphicalui::Bay& addBay() { return root_.bays().add(); }
-  graphicalui::Bays& bays() { return root_.bays(); }
+  // A bay of that bay type (the table's screens, strips and attributes); a
+  // bay without type has every screen.
+  screens::Bay& addBay(const std::string& bayType = {}) { return root_.bays().add(bayType); }
+  screens::Bays& bays() { return root_.bays(); }
+  screens::Bay& bay(std::size_t index) { return static_cast<screens::Bay&>(root_.bays().getAt(index)); }
   // The attribute of bay i's screen; zelk::NotFoundException when absent.
   zelk::Attribute& screenAttribute(std::size_t bay, const std::string& screen, const std::string& name) {
     return root_.bays().getAt(bay).screens().find(screen).getAttributes().find(name);
@@ -192,6 +296,10 @@ class GraphicalUIDouble final : public PluginStub<graphicalui::ZelkGraphicalUI> 
   // The attribute of bay i's control; zelk::NotFoundException when absent.
   zelk::Attribute& controlAttribute(std::size_t bay, const std::string& control, const std::string& name) {
     return root_.bays().getAt(bay).controls().find(control).getAttributes().find(name);
+  }
+  // The attribute of bay i's area; zelk::NotFoundException when absent.
+  zelk::Attribute& areaAttribute(std::size_t bay, const std::string& area, const std::string& name) {
+    return root_.bays().getAt(bay).areas().find(area).getAttributes().find(name);
   }
 
  private:
