@@ -61,10 +61,21 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
   // A plug-in made for other models only (the core driver of the other kind
   // of core link) registers but is not started.
   auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == zelkhost::PluginState::notForProduct; };
-  const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel));
+  // A plug-in built against the doors of the GUI's plug-ins ("GraphicalUI",
+  // "GuiControls"), which come with the GUI: until then the host reports its
+  // dependencies missing and does not start it.
+  auto awaitsTheGui = [](const std::wstring& name) {
+    return name == L"ScreenLogic" || name == L"TactronixMapLogic" || name == L"ConditionalControls";
+  };
+  for (const std::wstring& name : expected) {
+    if (awaitsTheGui(name))
+      EXPECT_EQ(host_->stateOf(name), zelkhost::PluginState::missingDependencies) << plat::toUtf8(name);
+  }
+  const auto skipped = static_cast<std::size_t>(std::count_if(
+      expected.begin(), expected.end(), [&](const std::wstring& name) { return notForModel(name) || awaitsTheGui(name); }));
   EXPECT_EQ(started.size() + skipped, listing->size()) << "a library of bin_release did not register";
   for (const std::wstring& name : expected) {
-    if (notForModel(name)) continue;
+    if (notForModel(name) || awaitsTheGui(name)) continue;
     EXPECT_NE(std::find(started.begin(), started.end(), name), started.end())
         << "the build declares the plug-in " << plat::toUtf8(name) << ", but it did not register";
   }
