@@ -71,8 +71,10 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
     if (awaitsTheGui(name))
       EXPECT_EQ(host_->stateOf(name), zelkhost::PluginState::missingDependencies) << plat::toUtf8(name);
   }
-  const auto skipped = static_cast<std::size_t>(std::count_if(
-      expected.begin(), expected.end(), [&](const std::wstring& name) { return notForModel(name) || awaitsTheGui(name); }));
+  const auto skipped =
+      static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), [&](const std::wstring& name) {
+        return notForModel(name) || awaitsTheGui(name);
+      }));
   EXPECT_EQ(started.size() + skipped, listing->size()) << "a library of bin_release did not register";
   for (const std::wstring& name : expected) {
     if (notForModel(name) || awaitsTheGui(name)) continue;

@@ -48,7 +48,8 @@ TEST_F(ChannelPathCacheTest, ResolvesOnceByChannelAndPathAndKeepsOnlyWhatItFound
 
   // Only the first "%channel%" is replaced.
   resolved.clear();
-  cache.resolve("1", "Mixer\\Channels\\%channel%\\%channel%", [&](const std::string& full) { return resolveFull(full); });
+  cache.resolve("1", "Mixer\\Channels\\%channel%\\%channel%",
+                [&](const std::string& full) { return resolveFull(full); });
   EXPECT_EQ(resolved, (std::vector<std::string>{"Mixer\\Channels\\1\\%channel%"}));
 }
 

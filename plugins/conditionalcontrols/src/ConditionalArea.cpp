@@ -8,10 +8,7 @@ namespace conditionalcontrols {
 
 ConditionalArea::ConditionalArea(graphicalui::Area& area, graphicalui::Bay& bay, const BayValues& values,
                                  AreaServices& services)
-    : visibleScreens_(area.getAttributes().find("Visible Screens")),
-      bay_(bay),
-      values_(values),
-      services_(services) {
+    : visibleScreens_(area.getAttributes().find("Visible Screens")), bay_(bay), values_(values), services_(services) {
   visibleScreens_.addEventSink(this);
   try {
     rebuild();
@@ -41,8 +38,8 @@ void ConditionalArea::rebuild() {
     }
     graphicalui::ConditionalControlGroups& groups = screen->conditionalControlGroups();
     for (std::size_t i = 0; i < groups.getCount(); ++i) {
-      groups_.push_back(std::make_unique<ConditionalControlGroup>(groups.getAt(i), *screen, values_,
-                                                                  services_.resolver, services_.desk));
+      groups_.push_back(std::make_unique<ConditionalControlGroup>(groups.getAt(i), *screen, values_, services_.resolver,
+                                                                  services_.desk));
     }
   }
 }

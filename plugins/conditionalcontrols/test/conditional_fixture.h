@@ -33,7 +33,8 @@ class ConditionalFixture : public testing::Test {
     physical = physicaldesk::findPhysicalDesk(host);
     desk = virtualdesk::findVirtualDesk(host);
     ASSERT_NE(mixer, nullptr);
-    for (const auto& [name, type, visible] : {std::tuple{"1 Bus", L"Bus", 0}, {"2 Bus", L"Bus", 1}, {"3", L"Input", 1}}) {
+    for (const auto& [name, type, visible] :
+         {std::tuple{"1 Bus", L"Bus", 0}, {"2 Bus", L"Bus", 1}, {"3", L"Input", 1}}) {
       mixer->channels().add(name).getAttributes().add("Visible", std::int32_t{visible});
       desk->strips().add(name).getAttributes().add("Type", std::wstring(type));
     }
@@ -54,7 +55,9 @@ class ConditionalFixture : public testing::Test {
     values = conditionalcontrols::readBayValues(bay);
     resolver = std::make_unique<conditionalcontrols::PathResolver>(host);
     guiBay = &screens.addBay();
-    guiBay->getAttributes().find("physicaldesk::Bay").setValue(static_cast<const zelk::GenericItem&>(bay).getReference());
+    guiBay->getAttributes()
+        .find("physicaldesk::Bay")
+        .setValue(static_cast<const zelk::GenericItem&>(bay).getReference());
     busScreen = &guiBay->screens().add("BusScreen");
     busScreen->getAttributes().add("ValidStripTypes", zelk::StringArray{});
   }
@@ -88,9 +91,9 @@ class ConditionalFixture : public testing::Test {
     const wchar_t* validType = nullptr;
   };
   zelktest::screens::ConditionalControlGroup& addGroup(zelktest::screens::Screen& screen, zelk::StringArray paths,
-                                                      std::vector<ControlRow> controls) {
-    auto& group = screen.conditionalControlGroups().add("Slot " +
-                                                        std::to_string(screen.conditionalControlGroups().getCount()));
+                                                       std::vector<ControlRow> controls) {
+    auto& group =
+        screen.conditionalControlGroups().add("Slot " + std::to_string(screen.conditionalControlGroups().getCount()));
     group.getAttributes().find("ConditionAttributes").setValue(paths);
     for (const ControlRow& row : controls) {
       zelk::Attributes& attributes = group.conditionalControls().add(row.name).getAttributes();

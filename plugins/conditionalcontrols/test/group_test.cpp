@@ -20,8 +20,8 @@ const wchar_t kVisiblePath[] = L"Mixer\\Channels\\%channel%\\Attributes\\Visible
 // channel seen before from the cache.
 TEST_F(Group, ABusShowsItsBusTypeOnlyWhileVisibleAndFollowsTheStrip) {
   assign(1, "1 Bus");
-  auto& slot = addGroup(*busScreen, {kVisiblePath},
-                        {{"Bus Type", {L"1"}, L"1", L"Bus"}, {"Bus Empty", {L"0"}, L"1", L"Bus"}});
+  auto& slot =
+      addGroup(*busScreen, {kVisiblePath}, {{"Bus Type", {L"1"}, L"1", L"Bus"}, {"Bus Empty", {L"0"}, L"1", L"Bus"}});
   conditionalcontrols::ConditionalControlGroup& group = follow(slot, *busScreen);
   ASSERT_EQ(group.conditions().size(), 1u);
   EXPECT_EQ(group.conditions()[0], &visible("1 Bus"));
@@ -77,14 +77,16 @@ TEST_F(Group, ABayGroupsPathsItsValuesAndItsRebuild) {
   bayState("SelectedItem").setValue(std::wstring(L"2 Bus"));
   EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"Item"}));
 
-  slot.getAttributes().find("ConditionAttributes").setValue(
-      zelk::StringArray{L"VirtualDesk\\Bays\\Rovudivado %bay%\\Attributes\\SelectedItem", L"Mixer\\Nothing"});
+  slot.getAttributes()
+      .find("ConditionAttributes")
+      .setValue(zelk::StringArray{L"VirtualDesk\\Bays\\Rovudivado %bay%\\Attributes\\SelectedItem", L"Mixer\\Nothing"});
   EXPECT_TRUE(group.conditions().empty());
   bayState("SelectedItem").setValue(std::wstring());
   EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"Item"})) << "without conditions nothing changes";
 
-  slot.getAttributes().find("ConditionAttributes").setValue(
-      zelk::StringArray{L"VirtualDesk\\Bays\\Rovudivado %bay%\\Attributes\\SelectedItem"});
+  slot.getAttributes()
+      .find("ConditionAttributes")
+      .setValue(zelk::StringArray{L"VirtualDesk\\Bays\\Rovudivado %bay%\\Attributes\\SelectedItem"});
   ASSERT_EQ(group.conditions().size(), 1u);
   EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"No Item"}));
 }
@@ -97,7 +99,8 @@ TEST_F(Group, PlaceholdersOfBayAndStripPaths) {
     const char* resolvesTo;  // null: nothing
   };
   const Case bay[] = {
-      {"VirtualDesk\\Bays\\Rovudivado %bay%\\Attributes\\SelectedItem", "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\SelectedItem"},
+      {"VirtualDesk\\Bays\\Rovudivado %bay%\\Attributes\\SelectedItem",
+       "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\SelectedItem"},
       {"Mixer\\Channels\\%selecteditem%\\Attributes\\Visible", "Mixer\\Channels\\2 Bus\\Attributes\\Visible"},
       {"VirtualDesk\\Effects\\%effect%\\Attributes\\Type", "VirtualDesk\\Effects\\RVX 1\\Attributes\\Type"},
       {"VirtualDesk\\Strips\\%channel%\\Attributes\\Type", nullptr},

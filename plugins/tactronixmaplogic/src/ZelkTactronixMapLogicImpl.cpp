@@ -6,14 +6,14 @@
 #include <optional>
 #include <vector>
 
-#include "tactronixmaplogic/BayContext.h"
-#include "tactronixmaplogic/BoundControl.h"
-#include "tactronixmaplogic/TouchScreenArea.h"
 #include "graphicalui/GraphicalUI.h"
 #include "guicontrols/GuiControls.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "striplogic/StripLogic.h"
+#include "tactronixmaplogic/BayContext.h"
+#include "tactronixmaplogic/BoundControl.h"
+#include "tactronixmaplogic/TouchScreenArea.h"
 #include "tactronixmaplogic/ZelkTactronixMapLogic.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/ExceptionImpl.h"
@@ -57,7 +57,8 @@ class ZelkTactronixMapLogicImpl final
       entry->context = readBayContext(*physicalBay);
       graphicalui::Areas& areas = bay.areas();
       for (std::size_t a = 0; a < areas.getCount(); ++a)
-        entry->areas.push_back(std::make_unique<TouchScreenArea>(areas.getAt(a), bay, entry->context, *desks_, missing_));
+        entry->areas.push_back(
+            std::make_unique<TouchScreenArea>(areas.getAt(a), bay, entry->context, *desks_, missing_));
       bays_.push_back(std::move(entry));
     }
     return true;

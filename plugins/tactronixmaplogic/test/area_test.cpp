@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tactronixmaplogic/TouchScreenArea.h"
 #include "platform/debug_output.h"
+#include "tactronixmaplogic/TouchScreenArea.h"
 #include "touch_fixture.h"
 #include "zelk/AttributeImpl.h"
 #include "zelktest/graphical_ui_double.h"
@@ -46,8 +46,8 @@ class Areas : public TouchFixture {
     bay->screens().find(screen).controls().add(control.release());
   }
   tactronixmaplogic::TouchScreenArea& follow(const std::string& area) {
-    areas.push_back(std::make_unique<tactronixmaplogic::TouchScreenArea>(bay->areas().find(area), *bay, *context,
-                                                                         *desks, missing));
+    areas.push_back(
+        std::make_unique<tactronixmaplogic::TouchScreenArea>(bay->areas().find(area), *bay, *context, *desks, missing));
     return *areas.back();
   }
   zelk::Attribute& visible(const std::string& area) {
@@ -130,8 +130,7 @@ TEST_F(Areas, AScreenTheBayLacksEndsTheBuildAndIsTracedOnce) {
 TEST_F(Areas, ThePluginBindsTheVisibleControlsOfEveryBayAndStopUnbindsThem) {
   place("Encoders", "Knob 1", 1);
   visible("Tactronix").setValue(zelk::StringArray{L"Encoders"});
-  bay->getAttributes().find("physicaldesk::Bay").setValue(
-      referenceTo(physical->bays().find("Rovudivado 1")));
+  bay->getAttributes().find("physicaldesk::Bay").setValue(referenceTo(physical->bays().find("Rovudivado 1")));
   host.add(screens);
   host.add(types);
   zelk::Plugin* plugin = nullptr;

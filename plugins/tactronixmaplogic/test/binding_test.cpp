@@ -29,8 +29,9 @@ TEST_F(Binding, AStripIsTakenWhenItsTypeOccursInTheValidStripType) {
     bool bound;
   };
   const Case cases[] = {
-      {L"", L"Input", true},          {L"Input", L"Input", true},   {L"Bus Input", L"Input", true},
-      {L"StereoInput", L"Input", true}, {L"Bus", L"Input", false},  {L"Bus", L"", true},
+      {L"", L"Input", true},          {L"Input", L"Input", true},
+      {L"Bus Input", L"Input", true}, {L"StereoInput", L"Input", true},
+      {L"Bus", L"Input", false},      {L"Bus", L"", true},
       {L"input", L"Input", false},
   };
   for (const Case& c : cases) {
@@ -107,10 +108,16 @@ TEST(VariableSubstitution, ReplacesEveryNumberedPlaceholderTheListReaches) {
     const wchar_t* expected;
   };
   const Case cases[] = {
-      {L"%0% Send %1%", L"Aux Send 7"}, {L"%1%%1%", L"77"},        {L"%11%", L"eleven"},
-      {L"%012%", L"%012%"},             {L"%99999999999999999999%", L"%99999999999999999999%"},
-      {L"50% %0%", L"50% Aux"},         {L"%%1%", L"%7"},          {L"%a% %-1% %", L"%a% %-1% %"},
-      {L"no marks", L"no marks"},       {L"%channel%", L"%channel%"},
+      {L"%0% Send %1%", L"Aux Send 7"},
+      {L"%1%%1%", L"77"},
+      {L"%11%", L"eleven"},
+      {L"%012%", L"%012%"},
+      {L"%99999999999999999999%", L"%99999999999999999999%"},
+      {L"50% %0%", L"50% Aux"},
+      {L"%%1%", L"%7"},
+      {L"%a% %-1% %", L"%a% %-1% %"},
+      {L"no marks", L"no marks"},
+      {L"%channel%", L"%channel%"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(guicontrols::substituteVariables(c.text, variables), c.expected) << plat::toUtf8(c.text);
@@ -221,15 +228,17 @@ TEST_F(Binding, TheSelectedStripTheNamedStripTheSelectedEffectAndTheBaysButtons)
   auto selected = [&](const zelk::Attributes& attributes) { return &bind(attributes, bay); };
 
   // An empty strip index follows the bay's selected strip, when one is selected.
-  tactronixmaplogic::BoundControl* none = selected(
-      control({{"ControlName", L"Encoder"}, {"TactronixElementIndex", L"1"}, {"Current Strip Index", L""},
-               {"Valid Strip Type", L""}}));
+  tactronixmaplogic::BoundControl* none = selected(control({{"ControlName", L"Encoder"},
+                                                            {"TactronixElementIndex", L"1"},
+                                                            {"Current Strip Index", L""},
+                                                            {"Valid Strip Type", L""}}));
   EXPECT_EQ(none->source(), nullptr);
   bay.selectedVirtualStrip->setValue(referenceTo(three));
   EXPECT_EQ(element("3", 1, 0), L"") << "with no strip selected at binding, nothing is followed";
-  tactronixmaplogic::BoundControl* following = selected(
-      control({{"ControlName", L"Encoder"}, {"TactronixElementIndex", L"2"}, {"Current Strip Index", L""},
-               {"Valid Strip Type", L""}}));
+  tactronixmaplogic::BoundControl* following = selected(control({{"ControlName", L"Encoder"},
+                                                                 {"TactronixElementIndex", L"2"},
+                                                                 {"Current Strip Index", L""},
+                                                                 {"Valid Strip Type", L""}}));
   EXPECT_EQ(element("3", 2, 0), L"Level");
   bay.selectedVirtualStrip->setValue(referenceTo(four));
   EXPECT_EQ(element("3", 2, 0), L"");
@@ -237,9 +246,10 @@ TEST_F(Binding, TheSelectedStripTheNamedStripTheSelectedEffectAndTheBaysButtons)
   EXPECT_EQ(following->source(), bay.selectedVirtualStrip);
 
   // "Absolute Strip Name" names the strip; nothing is followed.
-  tactronixmaplogic::BoundControl* absolute = selected(
-      control({{"ControlName", L"Encoder"}, {"TactronixElementIndex", L"1"}, {"Absolute Strip Name", L"3"},
-               {"Valid Strip Type", L""}}));
+  tactronixmaplogic::BoundControl* absolute = selected(control({{"ControlName", L"Encoder"},
+                                                                {"TactronixElementIndex", L"1"},
+                                                                {"Absolute Strip Name", L"3"},
+                                                                {"Valid Strip Type", L""}}));
   EXPECT_EQ(element("3", 1, 0), L"Level");
   EXPECT_EQ(absolute->source(), nullptr);
 
@@ -269,10 +279,14 @@ TEST_F(Binding, WhatCannotBeBound) {
   EXPECT_THROW(binds({{"ControlName", L"Encoder"}, {"TactronixElementIndex", L"1"}, {"Current Strip Index", L"3"}}),
                zelk::NotFoundException)
       << "a strip-bound control needs its \"Valid Strip Type\"";
-  EXPECT_THROW(binds({{"ControlName", L"Encoder"}, {"TactronixElementIndex", L"1"}, {"Current Strip Index", L"9"},
+  EXPECT_THROW(binds({{"ControlName", L"Encoder"},
+                      {"TactronixElementIndex", L"1"},
+                      {"Current Strip Index", L"9"},
                       {"Valid Strip Type", L""}}),
                zelk::NotFoundException);
-  EXPECT_THROW(binds({{"ControlName", L"Encoder"}, {"TactronixElementIndex", L"1"}, {"Absolute Strip Name", L"99"},
+  EXPECT_THROW(binds({{"ControlName", L"Encoder"},
+                      {"TactronixElementIndex", L"1"},
+                      {"Absolute Strip Name", L"99"},
                       {"Valid Strip Type", L""}}),
                zelk::NotFoundException);
   EXPECT_THROW(binds({{"ControlName", L"Touch"}, {"Current Strip Index", L"3"}, {"Valid Strip Type", L""}},
@@ -285,10 +299,14 @@ TEST_F(Binding, WhatCannotBeBound) {
 
   // A type no control type has binds nothing; an element whose control the
   // strip lacks is skipped and the others are bound.
-  binds({{"ControlName", L"Fader"}, {"TactronixElementIndex", L"1"}, {"Current Strip Index", L"3"},
+  binds({{"ControlName", L"Fader"},
+         {"TactronixElementIndex", L"1"},
+         {"Current Strip Index", L"3"},
          {"Valid Strip Type", L""}});
   EXPECT_EQ(element("3", 1, 0), L"");
-  binds({{"ControlName", L"Encoder"}, {"TactronixElementIndex", L"2"}, {"Current Strip Index", L"3"},
+  binds({{"ControlName", L"Encoder"},
+         {"TactronixElementIndex", L"2"},
+         {"Current Strip Index", L"3"},
          {"Valid Strip Type", L""}});
   EXPECT_EQ(element("3", 2, 0), L"Level");
   EXPECT_EQ(bound.back()->destinations().size(), 1u) << "\"Tactronix Button 2\" does not exist";

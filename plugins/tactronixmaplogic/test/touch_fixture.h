@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tactronixmaplogic/BayContext.h"
-#include "tactronixmaplogic/BoundControl.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
+#include "tactronixmaplogic/BayContext.h"
+#include "tactronixmaplogic/BoundControl.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/CollectionImpl.h"
 #include "zelktest/gui_controls_double.h"
@@ -34,8 +34,7 @@ class TouchFixture : public testing::Test {
     ASSERT_NE(desk, nullptr);
     types.addType("Encoder", {{"Knobs\\Tactronix Knob %0%", {{"Default", L"Level"}, {"Fine", L"Fine %channel%"}}},
                               {"Buttons\\Tactronix Button %0%", {{"Default", L"On"}}}});
-    types.addType("Labelled", {{"Knobs\\Tactronix Knob %0%",
-                                {{"Default", L"%channel% %bay% %bayname% %0%|%1%|%2%"}}}});
+    types.addType("Labelled", {{"Knobs\\Tactronix Knob %0%", {{"Default", L"%channel% %bay% %bayname% %0%|%1%|%2%"}}}});
     types.addType("Touch", {});
   }
   void TearDown() override {
@@ -107,9 +106,9 @@ class TouchFixture : public testing::Test {
 
   zelk::Attribute& destination(const std::string& strip, const std::string& kind, int element) {
     virtualdesk::Strip& s = desk->strips().find(strip);
-    zelk::GenericItem& item = kind == "Knobs" ? static_cast<zelk::GenericItem&>(
-                                                    s.knobs().find("Tactronix Knob " + std::to_string(element)))
-                                              : s.buttons().find("Tactronix Button " + std::to_string(element));
+    zelk::GenericItem& item =
+        kind == "Knobs" ? static_cast<zelk::GenericItem&>(s.knobs().find("Tactronix Knob " + std::to_string(element)))
+                        : s.buttons().find("Tactronix Button " + std::to_string(element));
     return item.getAttributes().find("Destination");
   }
   std::wstring element(const std::string& strip, int knob, std::size_t bay) {

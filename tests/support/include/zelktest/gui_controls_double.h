@@ -53,8 +53,8 @@ class NamedCollection final : public GenericCollectionImpl<CollectionImpl<Interf
 
 using Destinations = NamedCollection<guicontrols::Destinations, guicontrols::Destination, Destination>;
 
-class Element final : public GenericItemImpl<
-                          ItemImpl<guicontrols::TactronixElement, guicontrols::TactronixElementReference, 1>, 1, 0> {
+class Element final
+    : public GenericItemImpl<ItemImpl<guicontrols::TactronixElement, guicontrols::TactronixElementReference, 1>, 1, 0> {
  public:
   explicit Element(const std::string& name) : GenericItemImpl(name) {}
   const guicontrols::Destinations& destinations() const override { return destinations_; }

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "tactronixmaplogic/ArrayDestination.h"
-#include "tactronixmaplogic/BayContext.h"
 #include "guicontrols/GuiControls.h"
 #include "physicaldesk/PhysicalDesk.h"
+#include "tactronixmaplogic/ArrayDestination.h"
+#include "tactronixmaplogic/BayContext.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"
 

@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "graphicalui/GraphicalUI.h"
 #include "tactronixmaplogic/BayContext.h"
 #include "tactronixmaplogic/BoundControl.h"
-#include "graphicalui/GraphicalUI.h"
 #include "zelk/Attribute.h"
 #include "zelk/DynamicCollection.h"
 
