@@ -8,10 +8,10 @@
 //
 // Which screens a bay has depends on the type of the physical bay it shows:
 // the screen table plugins/graphicalui/config/screens.tsv lists them per bay
-// type with their attributes, and plugins/graphicalui/config/bays.tsv the
-// strips and the attributes of the bays and strips per bay type. The screen
-// files of the GUI's configuration must give the same names; the test double
-// (zelktest/graphical_ui_double.h) and the content lint read both tables.
+// type, bays.tsv the strips per bay type and attributes.tsv the attributes of
+// the screens, bays and strips, one a line. The screen files of the GUI's
+// configuration must give the same names; the test double
+// (zelktest/graphical_ui_double.h) and the content lint read these tables.
 //
 // Each screen's attributes are declared by its screen file below
 // system/graphicalui; the plug-ins' touch pages write them and the screen

@@ -3,7 +3,7 @@
 // A test double of the plug-in "GraphicalUI", the touch screens' model: bays
 // "Bay 1", "Bay 2", ... (add one per virtual-desk bay, in the same order),
 // built from the screen table (zelktest/gui_screen_table.h: the files
-// plugins/graphicalui/config/screens.tsv and bays.tsv). A bay of a bay type
+// plugins/graphicalui/config/screens.tsv, bays.tsv, attributes.tsv). A bay of a type
 // gets that type's screens, strips ("Strip 1", ...) and attributes; a bay
 // without type every screen of the table, the bay attributes of the first
 // row and no strips. Among the screens, with their attributes:

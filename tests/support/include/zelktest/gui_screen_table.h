@@ -1,7 +1,7 @@
 #pragma once
 
-// The screen table of the touch screens (plugins/graphicalui/config/screens.tsv
-// and bays.tsv, read from the source tree named by ZELK_SOURCE_DIR): which
+// The screen table of the touch screens (plugins/graphicalui/config/screens.tsv,
+// bays.tsv and attributes.tsv, read from the source tree named by ZELK_SOURCE_DIR): which
 // screens a bay of each type has, the attributes of the screens, of the bays
 // and of their strips. The GUI double builds its bays from it. Header-only, as
 // the double, so that benchmarks use it without the test kit's library.
@@ -18,7 +18,6 @@
 #include "zelk/Collection.h"
 
 namespace zelktest::gui {
-
 
 // One attribute: type "long", "string", "longs" or "strings", its name and
 // its initial value as written (array elements comma-separated).
@@ -63,8 +62,6 @@ struct ScreenTable {
     return nullptr;
   }
 };
-
-
 
 namespace detail {
 
@@ -133,18 +130,33 @@ inline std::vector<std::vector<std::string>> rowsOf(const std::string& path, std
 // or a row is malformed.
 inline ScreenTable readScreenTable(const std::string& folder) {
   ScreenTable table;
-  const std::string screensPath = folder + "/screens.tsv";
-  for (const auto& cells : detail::rowsOf(screensPath, 3)) {
-    ScreenSpec screen{cells[0], {}, detail::attributesOf(cells[2], screensPath)};
+  for (const auto& cells : detail::rowsOf(folder + "/screens.tsv", 2)) {
+    ScreenSpec screen{cells[0], {}, {}};
     for (const std::string& type : detail::split(cells[1], '|')) {
       if (!type.empty()) screen.bayTypes.push_back(type);
     }
     table.screens.push_back(std::move(screen));
   }
-  const std::string baysPath = folder + "/bays.tsv";
-  for (const auto& cells : detail::rowsOf(baysPath, 4)) {
-    table.bays.push_back(
-        BaySpec{cells[0], std::stoi(cells[1]), detail::attributesOf(cells[2], baysPath), detail::attributesOf(cells[3], baysPath)});
+  for (const auto& cells : detail::rowsOf(folder + "/bays.tsv", 2))
+    table.bays.push_back(BaySpec{cells[0], std::stoi(cells[1]), {}, {}});
+  const std::string attributesPath = folder + "/attributes.tsv";
+  for (const auto& cells : detail::rowsOf(attributesPath, 2)) {
+    const std::vector<AttributeSpec> specs = detail::attributesOf(cells[1], attributesPath);
+    const std::string& item = cells[0];
+    if (item.starts_with("screen ")) {
+      const std::string name = item.substr(7);
+      auto screen = std::find_if(table.screens.begin(), table.screens.end(),
+                                 [&](const ScreenSpec& spec) { return spec.name == name; });
+      if (screen == table.screens.end()) throw std::runtime_error(attributesPath + ": no screen " + name);
+      screen->attributes.insert(screen->attributes.end(), specs.begin(), specs.end());
+    } else if (item == "bay" || item == "strip") {
+      for (BaySpec& bay : table.bays) {
+        auto& into = item == "bay" ? bay.bayAttributes : bay.stripAttributes;
+        into.insert(into.end(), specs.begin(), specs.end());
+      }
+    } else {
+      throw std::runtime_error(attributesPath + ": unknown item " + item);
+    }
   }
   return table;
 }
@@ -175,7 +187,8 @@ inline void addAttribute(zelk::Attributes& attributes, const AttributeSpec& spec
   } else {
     zelk::StringArray values;
     if (!spec.initial.empty()) {
-      for (const std::string& value : detail::split(spec.initial, ',')) values.push_back(plat::fromUtf8(value));
+      for (const std::string& value : detail::split(spec.initial, ','))
+        values.push_back(plat::fromUtf8(value));
     }
     attributes.add(spec.name, values);
   }
