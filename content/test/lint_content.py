@@ -18,7 +18,8 @@ lint_core.py, against itself and the mixer; system/io and system/gpio by
 lint_io.py; system/patch by lint_patch.py; system/meterbridge
 (against the mixer, the virtual desk and the status) by lint_meterbridge.py; the select
 keys and "Selection Active" by lint_selection.py; what the labels read by lint_labels.py; the masters, link
-attributes and keys channel grouping looks up by lint_channelgrouping.py. Exit status 1 on any finding.
+attributes and keys channel grouping looks up by lint_channelgrouping.py; system/ScreenLogic
+against the desks, the state tables, the status and the screen table by lint_screenlogic.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -27,6 +28,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 from content import descriptions
+from content.test import lint_screenlogic
 from content.test import (lint_channelgrouping, lint_controlmapping, lint_core, lint_io, lint_labels,
                           lint_meterbridge, lint_patch, lint_q47, lint_selection)
 
@@ -251,6 +253,7 @@ def main(arguments):
     lint_selection.selection(lint)
     lint_labels.labels(lint)
     lint_channelgrouping.channelgrouping(lint)
+    lint_screenlogic.screenlogic(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

@@ -11,6 +11,7 @@ from content.test import WrittenAreasCase, lint_content
 # The areas the lint reads.
 AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
          "q47simulation", "status")
+AREAS += ("ScreenLogic",)
 
 
 class LintTest(WrittenAreasCase):
@@ -30,6 +31,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_selection.selection(lint)
             lint_content.lint_labels.labels(lint)
             lint_content.lint_channelgrouping.channelgrouping(lint)
+            lint_content.lint_screenlogic.screenlogic(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -135,6 +137,24 @@ class LintTest(WrittenAreasCase):
              ("lacks the button 'Link GEQ MixC'",)),
             ("Mixer/Channels.xml", "<Name>Link Type</Name>", "<Name>Link Kind</Name>",
              ("lacks the link attribute 'Link Type'",)),
+        ])
+
+    def test_screen_logic_cases(self):
+        # A screen the table lacks, one of another bay type, an unknown area, a value nothing writes, a
+        # condition and an indication path naming nothing, a bay type left without one of its areas.
+        self.assertCases([
+            ("ScreenLogic/MainMenu.xml", "<Screen>Menu - Main</Screen>", "<Screen>Menu - Mian</Screen>",
+             ("'Menu - Mian'", "screen table")),
+            ("ScreenLogic/DefaultDazedazo.xml", "<Screen>DefaultDazedazo</Screen>", "<Screen>Monitoring</Screen>",
+             ("'Monitoring'", "'Dazedazo'")),
+            ("ScreenLogic/Patch.xml", "<Area>TouchTopLeft</Area>", "<Area>TopLeft</Area>", ("area 'TopLeft'",)),
+            ("ScreenLogic/MainMenu.xml", "<Value>Menu</Value>", "<Value>Menus</Value>", ("'Menus'", "nothing writes")),
+            ("ScreenLogic/MainMenu.xml", "TouchTopLeftMode</Attribute>", "TouchTopLefMode</Attribute>",
+             ("condition path", "TouchTopLefMode")),
+            ("ScreenLogic/MainMenu.xml", "Configure Menu Selected</Attribute>", "Configure Menus Selected</Attribute>",
+             ("indication path", "Configure Menus Selected")),
+            ("ScreenLogic/LabelArea.xml", "<BayType>Dazedazo|DazedazoKe1</BayType>", "<BayType>Dazedazo</BayType>",
+             ("'DazedazoKe1'", "'LabelControls'")),
         ])
 
     def test_control_mapping_cases(self):

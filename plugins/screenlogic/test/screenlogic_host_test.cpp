@@ -1,0 +1,142 @@
+// The screen logic in a host on the shipped Di6 and Ke1 trees: the surface
+// driver makes the model's bays, the screens' double gets one GUI bay per
+// physical bay (of its type), and the state machines drive the conditions.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "graphicalui/GraphicalUI.h"
+#include "physicaldesk/PhysicalDesk.h"
+#include "platform/text.h"
+#include "screenlogic/ScreenLogic.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "zelktest/graphical_ui_double.h"
+#include "zelktest/plugin_module.h"
+#include "zelktest/program_folder.h"
+#include "zelktest/test_host.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ScreensInHost : public testing::TestWithParam<const wchar_t*> {
+ protected:
+  void SetUp() override {
+    host_.product = GetParam();
+    host_.mainDirectory = program_.mainDirectory();
+    host_.add(screens_);
+    std::vector<zelk::Plugin*> first;
+    for (const wchar_t* name : {L"Xml", L"Status", L"Events", L"MessageLog", L"Tables", L"Mixer", L"VirtualDesk",
+                                L"PhysicalDesk", L"ControlMapping", L"Core", L"TreeFactory", L"RizeDuzuvu"})
+      first.push_back(module(name));
+    started_ = host_.startInHostOrder(first);
+    // One GUI bay per physical bay, of its type, as the GUI makes them.
+    physicaldesk::Bays& bays = physicaldesk::findPhysicalDesk(host_)->bays();
+    for (std::size_t i = 0; i < bays.getCount(); ++i) {
+      const std::string type = plat::toUtf8(bays.getAt(i).getAttributes().find("Bay Type").getValueAsString());
+      screens_.addBay(type).getAttributes().find("physicaldesk::Bay").setValue(bays.getAt(i).getReference());
+      types_.push_back(type);
+    }
+    for (const std::wstring& name : host_.startInHostOrder(
+             {module(L"StripLogic"), module(L"ModeSelection"), module(L"States"), module(L"ScreenLogic")}))
+      started_.push_back(name);
+  }
+  void TearDown() override { host_.releaseAll(); }
+  static zelk::Plugin* module(const wchar_t* name) {
+    return zelktest::moduleAt(zelktest::testPluginModule(name).c_str()).plugin();
+  }
+
+  Names areas(std::size_t bay) {
+    Names names;
+    const graphicalui::Areas& all = screens_.bay(bay).areas();
+    for (std::size_t i = 0; i < all.getCount(); ++i)
+      names.push_back(all.getAt(i).getName());
+    return names;
+  }
+  Names visible(std::size_t bay, const std::string& area) {
+    Names names;
+    for (const std::wstring& name : screens_.areaAttribute(bay, area, "Visible Screens").getValueAsStringArray())
+      names.push_back(plat::toUtf8(name));
+    return names;
+  }
+  std::size_t controlBay() const {
+    for (std::size_t i = 0; i < types_.size(); ++i) {
+      if (types_[i].starts_with("Rovudivado")) return i;
+    }
+    ADD_FAILURE() << "no control bay";
+    return 0;
+  }
+  void press(std::size_t bay, const std::string& button) {
+    zelk::Attribute& value = virtualdesk::findVirtualDesk(host_)
+                                 ->bays()
+                                 .getAt(bay)
+                                 .buttons()
+                                 .find(button)
+                                 .getAttributes()
+                                 .find("Value");
+    value.setValue(1);
+    value.setValue(0);
+  }
+
+  zelktest::ProgramFolder program_;
+  zelktest::TestHost host_;
+  zelktest::GraphicalUIDouble screens_;
+  std::vector<std::wstring> started_;
+  std::vector<std::string> types_;
+};
+
+TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesTheControlBay) {
+  ASSERT_NE(std::find(started_.begin(), started_.end(), L"ScreenLogic"), started_.end());
+  ASSERT_NE(std::find(started_.begin(), started_.end(), L"States"), started_.end());
+  ASSERT_GE(types_.size(), 2u);
+  const Names control = {"ButtonPanel", "InfoPanel", "LabelControls", "MetersBottom", "MetersTopLeft",
+                         "MetersTopRight", "RovudivadoEmulationLeft", "RovudivadoEmulationRight", "ScreenPreview",
+                         "Tactronix", "TactronixRotaryEmulation", "TouchBottom", "TouchTopLeft", "TouchTopRight"};
+  const Names fader = {"FaderEmulation", "FadersPreview", "LabelControls", "Tactronix", "Touch"};
+  for (std::size_t bay = 0; bay < types_.size(); ++bay) {
+    SCOPED_TRACE(types_[bay]);
+    if (types_[bay].starts_with("Rovudivado")) {
+      EXPECT_EQ(areas(bay), control);
+      EXPECT_EQ(visible(bay, "Tactronix"), Names{"TactronixRovudivadoControls"});
+      EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"ShowOverview"});
+      EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"SystemStatusOverview"});
+      EXPECT_EQ(visible(bay, "LabelControls"), Names{"LabelRovudivadoControls"});
+      EXPECT_EQ(visible(bay, "RovudivadoEmulationLeft"),
+                (Names{"RovudivadoEmulationTopLeft", "RovudivadoEmulationBottomLeft"}));
+    } else {
+      EXPECT_EQ(areas(bay), fader);
+      EXPECT_EQ(visible(bay, "Touch"), Names{"DefaultDazedazo"});
+      EXPECT_EQ(visible(bay, "Tactronix"), Names{types_[bay] == "DazedazoKe1"
+                                                     ? "TactronixControlsScreenFastAssnAndFollow"
+                                                     : "TactronixControlsScreen"});
+      EXPECT_EQ(visible(bay, "FaderEmulation"), Names{"DazedazoEmulation"});
+    }
+  }
+
+  const std::size_t bay = controlBay();
+  zelk::Attribute& menuCounter = screens_.bay(bay).getAttributes().find("Configure Menu Selected");
+  EXPECT_EQ(menuCounter.getValueAsLong(), 0);
+  press(bay, "Menu");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - Main"});
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"Menu - Messages"});
+  EXPECT_EQ(menuCounter.getValueAsLong(), 1);
+  press(bay, "Menu FX");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"FX - Configure FX Type"});
+  EXPECT_EQ(menuCounter.getValueAsLong(), 0);
+  EXPECT_EQ(screens_.bay(bay).getAttributes().find("FX Selected").getValueAsLong(), 1);
+  press(bay, "Exit");
+  press(bay, "Exit");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"ShowOverview"});
+  EXPECT_EQ(screens_.bay(bay).getAttributes().find("FX Selected").getValueAsLong(), 0);
+  EXPECT_EQ(menuCounter.getValueAsLong(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ScreensInHost, testing::Values(L"Di6", L"Ke1"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) {
+                           return plat::toUtf8(info.param);
+                         });
+
+}  // namespace
