@@ -68,8 +68,9 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
     return name == L"ScreenLogic" || name == L"TactronixMapLogic" || name == L"ConditionalControls";
   };
   for (const std::wstring& name : expected) {
-    if (awaitsTheGui(name))
+    if (awaitsTheGui(name)) {
       EXPECT_EQ(host_->stateOf(name), zelkhost::PluginState::missingDependencies) << plat::toUtf8(name);
+    }
   }
   const auto skipped =
       static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), [&](const std::wstring& name) {

@@ -13,6 +13,7 @@
 #include "maplogic/MapLogic.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
+#include "screenlogic/ScreenLogic.h"
 #include "striplogic/StripLogic.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/PluginObject.h"
@@ -33,8 +34,8 @@ class ZelkConditionalControlsImpl final
  public:
   PluginDependencies dependencies() override {
     return zelk::needsPlugins({mixer::ZelkMixer::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
-                               striplogic::ZelkStripLogic::pluginName, maplogic::ZelkMapLogic::pluginName,
-                               physicaldesk::ZelkPhysicalDesk::pluginName});
+                               screenlogic::ZelkScreenLogic::pluginName, striplogic::ZelkStripLogic::pluginName,
+                               maplogic::ZelkMapLogic::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName});
   }
 
   bool start(zelk::Plugins& host) override {

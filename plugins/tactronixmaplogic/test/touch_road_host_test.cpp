@@ -6,7 +6,8 @@
 // physical encoder above it then moves that channel's level (the
 // control-mapping client carries the turn to the knob, map logic's dynamic
 // link to the level); a bus screen shows its "Bus Type" control only while
-// the bus is visible.
+// the bus is visible. The screen logic makes the bays' areas from the
+// shipped screen modes; the test shows its screens in an area of its own.
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,8 @@ class TouchRoad : public testing::TestWithParam<const wchar_t*> {
     ASSERT_NE(physical_, nullptr);
     ASSERT_NE(desk_, nullptr);
     // One GUI bay per virtual-desk bay, in order, of the type of the physical
-    // bay assigned to it; its areas as the screen logic makes them.
+    // bay assigned to it, with an area of the test's own beside those the
+    // screen logic makes.
     for (std::size_t v = 0; v < desk_->bays().getCount(); ++v) {
       const zelk::GenericItem& virtualBay = desk_->bays().getAt(v);
       physicaldesk::Bay* shown = nullptr;
@@ -63,7 +65,7 @@ class TouchRoad : public testing::TestWithParam<const wchar_t*> {
       bay.getAttributes()
           .find("physicaldesk::Bay")
           .setValue(static_cast<const zelk::GenericItem&>(*shown).getReference());
-      bay.areas().create("Touch").getAttributes().add("Visible Screens", zelk::StringArray{});
+      bay.areas().create("Road").getAttributes().add("Visible Screens", zelk::StringArray{});
       if (shown->getName() == "Rovudivado 1") control_ = &bay;
     }
     ASSERT_NE(control_, nullptr);
@@ -81,7 +83,7 @@ class TouchRoad : public testing::TestWithParam<const wchar_t*> {
       attributes.add("ControlName", std::wstring(L"BusTypeField"));
     }
     for (const std::wstring& name :
-         host_.startInHostOrder({module(L"TactronixMapLogic"), module(L"ConditionalControls")}))
+         host_.startInHostOrder({module(L"ScreenLogic"), module(L"TactronixMapLogic"), module(L"ConditionalControls")}))
       started_.push_back(name);
   }
   void TearDown() override { host_.releaseAll(); }
@@ -97,7 +99,7 @@ class TouchRoad : public testing::TestWithParam<const wchar_t*> {
     if (found == nullptr) throw std::runtime_error("no attribute " + path);
     return *found;
   }
-  zelk::Attribute& touchArea() { return control_->areas().find("Touch").getAttributes().find("Visible Screens"); }
+  zelk::Attribute& touchArea() { return control_->areas().find("Road").getAttributes().find("Visible Screens"); }
 
   zelktest::ProgramFolder program_;
   zelktest::TestHost host_;
