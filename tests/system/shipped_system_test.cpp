@@ -34,6 +34,13 @@ std::vector<std::wstring> expectedPlugins() {
   return names;
 }
 
+// Plug-ins that need the screens' model "GraphicalUI", which comes with the
+// GUI: until it exists the host reports their dependencies missing.
+bool waitsForGraphicalUI(const std::wstring& name) {
+  return name == L"StripAssignment" || name == L"ScreenLogic" || name == L"TactronixMapLogic" ||
+         name == L"ConditionalControls";
+}
+
 std::ptrdiff_t startIndex(const std::vector<std::wstring>& started, const wchar_t* name) {
   const auto found = std::find(started.begin(), started.end(), name);
   return found == started.end() ? -1 : found - started.begin();
@@ -61,24 +68,20 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
   // A plug-in made for other models only (the core driver of the other kind
   // of core link) registers but is not started.
   auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == zelkhost::PluginState::notForProduct; };
-  // A plug-in built against the doors of the GUI's plug-ins ("GraphicalUI",
-  // "GuiControls"), which come with the GUI: until then the host reports its
-  // dependencies missing and does not start it.
-  auto awaitsTheGui = [](const std::wstring& name) {
-    return name == L"ScreenLogic" || name == L"TactronixMapLogic" || name == L"ConditionalControls";
+  // A plug-in waiting for the screens' model registers but is not started.
+  auto waiting = [&](const std::wstring& name) {
+    return waitsForGraphicalUI(name) && host_->stateOf(name) == zelkhost::PluginState::missingDependencies;
   };
   for (const std::wstring& name : expected) {
-    if (awaitsTheGui(name)) {
-      EXPECT_EQ(host_->stateOf(name), zelkhost::PluginState::missingDependencies) << plat::toUtf8(name);
+    if (waitsForGraphicalUI(name)) {
+      EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the screens";
     }
   }
-  const auto skipped =
-      static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), [&](const std::wstring& name) {
-        return notForModel(name) || awaitsTheGui(name);
-      }));
+  const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel) +
+                                                std::count_if(expected.begin(), expected.end(), waiting));
   EXPECT_EQ(started.size() + skipped, listing->size()) << "a library of bin_release did not register";
   for (const std::wstring& name : expected) {
-    if (notForModel(name) || awaitsTheGui(name)) continue;
+    if (notForModel(name) || waiting(name)) continue;
     EXPECT_NE(std::find(started.begin(), started.end(), name), started.end())
         << "the build declares the plug-in " << plat::toUtf8(name) << ", but it did not register";
   }
