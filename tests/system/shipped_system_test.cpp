@@ -37,9 +37,9 @@ std::vector<std::wstring> expectedPlugins() {
 
 // Plug-ins that need the screens' model "GraphicalUI", which comes with the
 // GUI: until it exists the host reports their dependencies missing.
-// The plug-ins that need the touch screens' model, which the GUI brings.
 bool waitsForGraphicalUI(const std::wstring& name) {
-  static const std::set<std::wstring> waiting = {L"ScreenLogic", L"StripAssignment"};
+  static const std::set<std::wstring> waiting = {L"ConditionalControls", L"ScreenLogic", L"StripAssignment",
+                                                 L"TactronixMapLogic"};
   return waiting.contains(name);
 }
 

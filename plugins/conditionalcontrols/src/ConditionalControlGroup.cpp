@@ -1,0 +1,168 @@
+#include "ConditionalControlGroup.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "zelk/HandlerGuard.h"
+
+namespace conditionalcontrols {
+
+namespace {
+
+std::wstring stringOr(const zelk::Attributes& attributes, const char* name) {
+  const zelk::Attribute* attribute = attributes.lookup(name);
+  return attribute != nullptr ? attribute->getValueAsString() : std::wstring();
+}
+
+std::wstring typeOf(const zelk::GenericItem& strip) { return stringOr(strip.getAttributes(), "Type"); }
+
+}  // namespace
+
+ConditionalControlGroup::ConditionalControlGroup(graphicalui::ConditionalControlGroup& group,
+                                                 graphicalui::Screen& screen, const BayValues& bay,
+                                                 PathResolver& resolver, physicaldesk::PhysicalDesk& desk)
+    : group_(group),
+      conditionAttributes_(group.getAttributes().find("ConditionAttributes")),
+      screen_(screen),
+      bay_(bay),
+      resolver_(resolver) {
+  const graphicalui::ConditionalControls& controls = group_.conditionalControls();
+  if (controls.getCount() > 0) {
+    if (const zelk::Attribute* index = controls.getAt(0).getAttributes().lookup("Current Strip Index")) {
+      stripGroup_ = true;
+      stripIndex_ = plat::narrowLow8(index->getValueAsString());
+    }
+  }
+  if (stripGroup_) {
+    if (!stripIndex_.empty()) {
+      stripAttribute_ = &desk.bays()
+                             .find(bay_.bayName)
+                             .strips()
+                             .find("Strip " + stripIndex_)
+                             .getAttributes()
+                             .find("AssignedVirtualStrip");
+    } else if (!bay_.selectedVirtualStrip->getValueAsItemReference().isNull()) {
+      stripAttribute_ = bay_.selectedVirtualStrip;
+    }
+  }
+  conditionAttributes_.addEventSink(this);
+  if (stripAttribute_ != nullptr) stripAttribute_->addEventSink(this);
+  try {
+    resolveConditions();
+    buildEntries();
+  } catch (...) {
+    conditionAttributes_.removeEventSink(this);
+    if (stripAttribute_ != nullptr) stripAttribute_->removeEventSink(this);
+    dropConditions();
+    throw;
+  }
+}
+
+ConditionalControlGroup::~ConditionalControlGroup() {
+  conditionAttributes_.removeEventSink(this);
+  if (stripAttribute_ != nullptr) stripAttribute_->removeEventSink(this);
+  dropConditions();
+}
+
+zelk::GenericItem* ConditionalControlGroup::followedStrip() const {
+  return stripAttribute_ != nullptr ? stripAttribute_->getValueAsItemReference().getItem() : nullptr;
+}
+
+// The condition attributes for the bay, or for the channel the strip shows;
+// none when any path resolves to nothing, or when a strip group follows no
+// strip or a strip of a type the screen does not take.
+void ConditionalControlGroup::resolveConditions() {
+  const zelk::StringArray& paths = conditionAttributes_.getValueAsStringArray();
+  std::string channel;
+  if (stripGroup_) {
+    const zelk::GenericItem* strip = followedStrip();
+    if (strip == nullptr) return;
+    if (const zelk::Attribute* valid = screen_.getAttributes().lookup("ValidStripTypes")) {
+      const zelk::StringArray& types = valid->getValueAsStringArray();
+      if (!types.empty() && std::find(types.begin(), types.end(), typeOf(*strip)) == types.end()) return;
+    }
+    channel = strip->getName();
+  }
+  for (const std::wstring& wide : paths) {
+    const std::string path = plat::narrowLow8(wide);
+    zelk::Attribute* found =
+        stripGroup_ ? resolver_.forStrip(path, bay_, channel, stripIndex_) : resolver_.forBay(path, bay_);
+    if (found == nullptr) {
+      conditions_.clear();
+      return;
+    }
+    conditions_.push_back(found);
+  }
+}
+
+void ConditionalControlGroup::dropConditions() {
+  for (zelk::Attribute* condition : conditions_)
+    condition->removeEventSink(this);
+  conditions_.clear();
+}
+
+void ConditionalControlGroup::buildEntries() {
+  entries_.clear();
+  if (conditions_.empty()) return;
+  const zelk::GenericItem* strip = stripGroup_ ? followedStrip() : nullptr;
+  const std::wstring stripType = strip != nullptr ? typeOf(*strip) : std::wstring();
+  const graphicalui::ConditionalControls& controls = group_.conditionalControls();
+  for (std::size_t i = 0; i < controls.getCount(); ++i) {
+    const graphicalui::ConditionalControl& control = controls.getAt(i);
+    const zelk::Attributes& attributes = control.getAttributes();
+    if (strip != nullptr) {
+      const std::wstring valid = stringOr(attributes, "Valid Strip Type");
+      if (!valid.empty() && valid.find(stripType) == std::wstring::npos) continue;
+    }
+    Entry entry{&control, {}};
+    if (const zelk::Attribute* values = attributes.lookup("ConditionValues")) {
+      const zelk::StringArray& texts = values->getValueAsStringArray();
+      for (std::size_t c = 0; c < conditions_.size() && c < texts.size(); ++c)
+        entry.values.push_back(util::createAttributeValue(conditions_[c]->getType(), texts[c]));
+    }
+    entries_.push_back(std::move(entry));
+  }
+  for (zelk::Attribute* condition : conditions_)
+    condition->addEventSink(this);
+  evaluate();
+}
+
+// A control with fewer values than conditions, or a value its condition's
+// type cannot take, is never shown.
+bool ConditionalControlGroup::matches(const Entry& entry) const {
+  if (entry.values.size() != conditions_.size()) return false;
+  for (std::size_t c = 0; c < conditions_.size(); ++c) {
+    if (!entry.values[c] || !entry.values[c]->equals(*conditions_[c])) return false;
+  }
+  return true;
+}
+
+void ConditionalControlGroup::evaluate() {
+  graphicalui::PlacedControls& placed = screen_.controls();
+  std::vector<bool> matching;
+  matching.reserve(entries_.size());
+  for (const Entry& entry : entries_)
+    matching.push_back(matches(entry));
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::string& name = entries_[i].control->getName();
+    if (!matching[i] && placed.contains(name)) placed.remove(name);
+  }
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (matching[i] && !placed.contains(entries_[i].control->getName())) screen_.placeControl(*entries_[i].control);
+  }
+}
+
+void ConditionalControlGroup::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  zelk::runGuarded(L"ConditionalControls", L"a conditional control group was not brought up to date", [&] {
+    if (&attribute == stripAttribute_ || &attribute == &conditionAttributes_) {
+      dropConditions();
+      entries_.clear();
+      resolveConditions();
+      buildEntries();
+    } else {
+      evaluate();
+    }
+  });
+}
+
+}  // namespace conditionalcontrols
