@@ -28,10 +28,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::vector<std::wstring> kNeeds = {
-    L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",         L"ZelkMessageLog.so",
-    L"ZelkTables.so",      L"ZelkMixer.so",        L"ZelkVirtualDesk.so",    L"ZelkPhysicalDesk.so",
-    L"ZelkControlMapping.so", L"ZelkCore.so",      L"ZelkTreeFactory.so",    L"ZelkRizeDuzuvu.so",
-    L"ZelkStripLogic.so"};
+    L"ZelkXml.so",         L"ZelkStatus.so",      L"ZelkEvents.so",       L"ZelkMessageLog.so",     L"ZelkTables.so",
+    L"ZelkMixer.so",       L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so", L"ZelkCore.so",
+    L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkStripLogic.so"};
 
 void BM_Start(benchmark::State& state) {
   zelkhost::InProcessHost& host = zelkbench::sharedHost("logic-bench-start", L"Ke7k", kNeeds).host();

@@ -269,10 +269,10 @@ class StripLogicModels {
     std::optional<zelktest::LogicRulesDouble> rules;
     if (host_->getPlugin(L"Logic") == nullptr)
       rules.emplace(*host_->getPlugin(L"Status")->getRoot(), &virtualdesk::findVirtualDesk(host_->plugins())
-                                                                   ->bays()
-                                                                   .find("Rovudivado 1")
-                                                                   .getAttributes()
-                                                                   .find("TemporaryLayer"));
+                                                                  ->bays()
+                                                                  .find("Rovudivado 1")
+                                                                  .getAttributes()
+                                                                  .find("TemporaryLayer"));
     const bool ke1k = model_.is(L"Ke1k");
     const std::string faders = ke1k ? "Dazedazo 1" : "Dazedazo 4";
     const std::string bayMapping = ke1k ? "1" : "4";
