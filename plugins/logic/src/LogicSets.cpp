@@ -208,53 +208,92 @@ void giveValues(LogicLink& link, const Definition& d, const ValueRules& rules, L
   }
 }
 
-// Finds the attributes of one condition element; empty for an element the
-// group does not read.
-using ConditionLookup = std::function<std::vector<zelk::Attribute*>(const xml::Node& condition)>;
-
-struct ConditionKind {
+// One condition element as read, before any item is known.
+struct ConditionSpec {
   std::string element;
-  ConditionLookup lookup;
-  bool withContext = false;
-  std::string valueItemName;  // "%channel%" in the value text
+  Operator op = Operator::kEqual;
+  std::wstring value;
+  bool hasContext = false;
+  std::string contextType;
+  std::wstring contextText;
+  bool useAsTrigger = false;
+  std::map<std::string, std::string> fields;  // the element's path texts by child path
+
+  const std::string& field(const char* name) const { return fields.at(name); }
+  bool has(const char* name) const { return fields.count(name) > 0; }
 };
 
-// Reads the group elements of one name: one group each, its conditions in
-// document order. A missing element ends its group; the conditions read so
-// far stay.
-void readGroups(LogicLink& link, const xml::Node& rule, const std::string& groupElement,
-                const std::vector<ConditionKind>& kinds) {
+using GroupSpecs = std::vector<std::vector<ConditionSpec>>;
+
+// The path children a condition element needs, by its name: a missing one
+// throws xml::NotFoundException.
+void readFields(const xml::Node& condition, ConditionSpec& spec) {
+  auto read = [&](const char* path) { spec.fields[path] = childText(condition, path); };
+  if (spec.element == "ChannelCondition") {
+    for (const char* path : {"MixerParameter/Function", "MixerParameter/Parameter", "MixerParameter/Attribute"})
+      read(path);
+  } else if (spec.element == "StripCondition") {
+    read(condition.hasNode(std::string("StripParameter")) ? "StripParameter/AttributePath" : "AttributePath");
+  } else {
+    read("Attribute");
+  }
+}
+
+// Reads the group elements of one name once per rule: one group each, the
+// conditions of the given element names in document order. A missing
+// element ends its group; the conditions read so far stay.
+GroupSpecs readGroupSpecs(const xml::Node& rule, const std::string& groupElement,
+                          std::initializer_list<const char*> elements) {
+  GroupSpecs groups;
   forEachNode(*rule.findNodes(groupElement), [&](const xml::Node& groupNode) {
-    const std::size_t group = link.newGroup();
+    std::vector<ConditionSpec>& group = groups.emplace_back();
     try {
       const std::unique_ptr<xml::Nodes> children = groupNode.getChildNodes();
       forEachNode(*children, [&](const xml::Node& condition) {
-        const std::string name = condition.getNameNarrow();
-        for (const ConditionKind& kind : kinds) {
-          if (kind.element != name) continue;
-          const Operator op = operatorFromText(childText(condition, "Operation"));
-          std::wstring value = condition.findNode(std::string("Value"))->getText();
-          if (!kind.valueItemName.empty())
-            value = substitutedWide(value, kind.valueItemName, zelk::kPlaceholderChannel);
-          std::string contextType;
-          std::wstring contextText;
-          const bool hasContext = kind.withContext && condition.hasNode(std::string("Context"));
-          if (hasContext) {
-            contextType = childText(condition, "Context/Type");
-            contextText = condition.findNode(std::string("Context/Value"))->getText();
-          }
-          const bool useAsTrigger = condition.hasNode(std::string("UseAsTrigger"));
-          for (zelk::Attribute* attribute : kind.lookup(condition)) {
-            std::unique_ptr<ContextFilter> filter;
-            if (hasContext) filter = std::make_unique<ContextFilter>(contextType, contextText);
-            link.addCondition(group, *attribute, std::move(filter), op, value, useAsTrigger);
-          }
+        ConditionSpec spec;
+        spec.element = condition.getNameNarrow();
+        bool known = false;
+        for (const char* element : elements)
+          known = known || spec.element == element;
+        if (!known) return;
+        spec.op = operatorFromText(childText(condition, "Operation"));
+        spec.value = condition.findNode(std::string("Value"))->getText();
+        spec.hasContext = (spec.element == "Condition" || spec.element == "VirtualBayCondition") &&
+                          condition.hasNode(std::string("Context"));
+        if (spec.hasContext) {
+          spec.contextType = childText(condition, "Context/Type");
+          spec.contextText = condition.findNode(std::string("Context/Value"))->getText();
         }
+        spec.useAsTrigger = condition.hasNode(std::string("UseAsTrigger"));
+        readFields(condition, spec);
+        group.push_back(std::move(spec));
       });
     } catch (const xml::NotFoundException&) {
       // The rest of this group is left out.
     }
   });
+  return groups;
+}
+
+// Finds the attributes of one condition for one item.
+using ConditionLookup = std::function<std::vector<zelk::Attribute*>(const ConditionSpec& condition)>;
+
+// Gives the link the groups for one item; with channelName, "%channel%" in
+// the value texts stands for it.
+void buildGroups(LogicLink& link, const GroupSpecs& groups, const ConditionLookup& lookup,
+                 const std::string& channelName = {}) {
+  for (const std::vector<ConditionSpec>& specs : groups) {
+    const std::size_t group = link.newGroup();
+    for (const ConditionSpec& spec : specs) {
+      const std::wstring value =
+          channelName.empty() ? spec.value : substitutedWide(spec.value, channelName, zelk::kPlaceholderChannel);
+      for (zelk::Attribute* attribute : lookup(spec)) {
+        std::unique_ptr<ContextFilter> filter;
+        if (spec.hasContext) filter = std::make_unique<ContextFilter>(spec.contextType, spec.contextText);
+        link.addCondition(group, *attribute, std::move(filter), spec.op, value, spec.useAsTrigger);
+      }
+    }
+  }
 }
 
 // Builds one link for one item, or none: a SkipRule leaves the rule out for
@@ -301,10 +340,8 @@ void triggerOnSource(LogicLink& link, zelk::Attribute* source) {
   link.addTrigger(link.newGroup(), *source);
 }
 
-ConditionKind globalCondition(LogicEnvironment& environment, bool withContext, const std::string& channelName = {}) {
-  return ConditionKind{"Condition",
-                       [&environment](const xml::Node& c) { return searchAll(environment, childText(c, "Attribute")); },
-                       withContext, channelName};
+std::vector<zelk::Attribute*> globalLookup(LogicEnvironment& environment, const ConditionSpec& condition) {
+  return searchAll(environment, condition.field("Attribute"));
 }
 
 template <class Item>
@@ -336,9 +373,9 @@ Links LogicReader::readStatic(const xml::Nodes& rules) {
       if (firstIndirect && (d.success.text || d.failure.text))
         throw SkipRule{L"an indirect target would take a value text (only SuccessAttribute and FailureAttribute)"};
       giveValues(*link, d, ValueRules{true, false, true, {}, -1}, environment_);
-      const bool groups = rule.hasNode(std::string("Conditions"));
-      readGroups(*link, rule, "Conditions", {globalCondition(environment_, true)});
-      if (!groups) triggerOnSource(*link, d.success.attribute);
+      const GroupSpecs groups = readGroupSpecs(rule, "Conditions", {"Condition"});
+      buildGroups(*link, groups, [&](const ConditionSpec& c) { return globalLookup(environment_, c); });
+      if (groups.empty()) triggerOnSource(*link, d.success.attribute);
       return link;
     });
     if (link) links.push_back(std::move(link));
@@ -364,31 +401,30 @@ Links LogicReader::readVirtualBays(const xml::Nodes& scopes) {
       }
     forEachNode(scope, "VirtualBayLogicMappings/VirtualBayLogicMapping", [&](const xml::Node& rule) {
       const Definition d = readDefinition(rule, environment_);
+      std::vector<std::string> targets;
+      forEachNode(rule, "Target", [&](const xml::Node& target) { targets.push_back(target.getTextNarrow()); });
+      const GroupSpecs groups = readGroupSpecs(rule, "VirtualBayConditions", {"Condition", "VirtualBayCondition"});
       RuleBuilder builder(d);
       for (zelk::GenericItem* bay : bays) {
         std::unique_ptr<LogicLink> link = builder.build([&] {
           auto link = std::make_unique<LogicLink>(environment_);
-          forEachNode(rule, "Target", [&](const xml::Node& target) {
-            SearchImpl search(bay->getName() + "\\" + target.getTextNarrow());
+          for (const std::string& target : targets) {
+            SearchImpl search(bay->getName() + "\\" + target);
             try {
               bay->search(search);
             } catch (const zelk::InvalidSearchString&) {
             }
             for (zelk::Attribute* attribute : search.getResults())
               link->addPlainTarget(*attribute);
-          });
+          }
           requireTarget(*link);
           giveValues(*link, d, ValueRules{true, false, true, {}, -1}, environment_);
-          ConditionKind withinBay{"VirtualBayCondition",
-                                  [bay](const xml::Node& c) {
-                                    return std::vector<zelk::Attribute*>{
-                                        &searchWithin(*bay, bay->getName() + "\\" + childText(c, "Attribute"))};
-                                  },
-                                  true,
-                                  {}};
-          const bool groups = rule.hasNode(std::string("VirtualBayConditions"));
-          readGroups(*link, rule, "VirtualBayConditions", {globalCondition(environment_, true), withinBay});
-          if (!groups) triggerOnSource(*link, d.success.attribute);
+          buildGroups(*link, groups, [&](const ConditionSpec& c) {
+            if (c.element == "VirtualBayCondition")
+              return std::vector<zelk::Attribute*>{&searchWithin(*bay, bay->getName() + "\\" + c.field("Attribute"))};
+            return globalLookup(environment_, c);
+          });
+          if (groups.empty()) triggerOnSource(*link, d.success.attribute);
           return link;
         });
         if (link) links.push_back(std::move(link));
@@ -412,14 +448,13 @@ zelk::Attribute& channelAttribute(mixer::Channel& channel, const std::string& fu
   return f.parameters().find(parameter).getAttributes().find(attribute);
 }
 
-ConditionKind channelCondition(mixer::Channel& channel) {
-  return ConditionKind{"ChannelCondition",
-                       [&channel](const xml::Node& c) {
-                         return std::vector<zelk::Attribute*>{&channelAttribute(
-                             channel, childText(c, "MixerParameter/Function"), childText(c, "MixerParameter/Parameter"),
-                             childText(c, "MixerParameter/Attribute"))};
-                       },
-                       false, channel.getName()};
+// A ChannelCondition's attribute of the channel; any other condition's
+// through the host.
+std::vector<zelk::Attribute*> channelLookup(LogicEnvironment& environment, mixer::Channel& channel,
+                                            const ConditionSpec& c) {
+  if (c.element != "ChannelCondition") return globalLookup(environment, c);
+  return {&channelAttribute(channel, c.field("MixerParameter/Function"), c.field("MixerParameter/Parameter"),
+                            c.field("MixerParameter/Attribute"))};
 }
 
 }  // namespace
@@ -451,6 +486,8 @@ std::unique_ptr<ChannelLogicLinks> LogicReader::readChannels(const xml::Nodes& s
       } else {
         path = childText(rule, "AttributePath");
       }
+      const GroupSpecs channelGroups = readGroupSpecs(rule, "ChannelConditions", {"ChannelCondition", "Condition"});
+      const GroupSpecs groups = readGroupSpecs(rule, "Conditions", {"Condition"});
       RuleBuilder builder(d);
       for (mixer::Channel* channel : channels) {
         std::unique_ptr<LogicLink> link = builder.build([&] {
@@ -470,9 +507,11 @@ std::unique_ptr<ChannelLogicLinks> LogicReader::readChannels(const xml::Nodes& s
           }
           ValueRules rules{true, false, false, channel->getName(), zelk::kPlaceholderChannel};
           giveValues(*link, d, rules, environment_);
-          readGroups(*link, rule, "ChannelConditions",
-                     {channelCondition(*channel), globalCondition(environment_, false, channel->getName())});
-          readGroups(*link, rule, "Conditions", {globalCondition(environment_, false, channel->getName())});
+          const ConditionLookup lookup = [&](const ConditionSpec& c) {
+            return channelLookup(environment_, *channel, c);
+          };
+          buildGroups(*link, channelGroups, lookup, channel->getName());
+          buildGroups(*link, groups, lookup, channel->getName());
           if (link->groupCount() == 0) {
             const ValueSpec source = valueFor(d.success, rules, environment_);
             if (source.kind == ValueSpec::Kind::kSource) triggerOnSource(*link, source.source);
@@ -487,6 +526,7 @@ std::unique_ptr<ChannelLogicLinks> LogicReader::readChannels(const xml::Nodes& s
       const std::string name = childText(rule, "Name");
       const std::string function = childText(rule, "MixerParameter/Function");
       const std::string parameter = childText(rule, "MixerParameter/Parameter");
+      const GroupSpecs groups = readGroupSpecs(rule, "ChannelConditions", {"ChannelCondition"});
       for (mixer::Channel* channel : channels) {
         auto link = std::make_unique<LogicLink>(environment_);
         try {
@@ -497,7 +537,9 @@ std::unique_ptr<ChannelLogicLinks> LogicReader::readChannels(const xml::Nodes& s
           // No "Valid" to write: the link keeps its conditions and writes nothing.
         }
         try {
-          readGroups(*link, rule, "ChannelConditions", {channelCondition(*channel)});
+          buildGroups(
+              *link, groups, [&](const ConditionSpec& c) { return channelLookup(environment_, *channel, c); },
+              channel->getName());
         } catch (const zelk::NotFoundException& missing) {
           throw LogicStartError("the valid rule '" + name + "' names what channel '" + channel->getName() +
                                 "' lacks: " + plat::toUtf8(missing.getMessage()));
@@ -580,6 +622,7 @@ std::unique_ptr<StripLogicLinks> LogicReader::readStrips(const xml::Nodes& scope
       const bool withinItem = rule.hasNode(std::string("StripParameter"));
       const std::string path = childText(rule, withinItem ? "StripParameter/AttributePath" : "AttributePath");
       const bool groupMode = rule.hasNode(std::string("GroupMode")) && childText(rule, "GroupMode") == "Group";
+      const GroupSpecs groups = readGroupSpecs(rule, "StripConditions", {"StripCondition"});
       RuleBuilder builder(d);
       for (zelk::GenericItem* item : items) {
         std::unique_ptr<LogicLink> link = builder.build([&] {
@@ -594,18 +637,12 @@ std::unique_ptr<StripLogicLinks> LogicReader::readStrips(const xml::Nodes& scope
             link->addPlainTarget(target);
           ValueRules values{false, true, true, item->getName(), placeholder};
           giveValues(*link, d, values, environment_);
-          ConditionKind condition{
-              "StripCondition",
-              [&, item](const xml::Node& c) {
-                if (c.hasNode(std::string("StripParameter")))
-                  return std::vector<zelk::Attribute*>{
-                      &searchWithin(*item, childText(c, "StripParameter/AttributePath"))};
-                return std::vector<zelk::Attribute*>{&searchFirst(
-                    environment_, substituted(childText(c, "AttributePath"), item->getName(), placeholder))};
-              },
-              false,
-              {}};
-          readGroups(*link, rule, "StripConditions", {condition});
+          buildGroups(*link, groups, [&](const ConditionSpec& c) {
+            if (c.has("StripParameter/AttributePath"))
+              return std::vector<zelk::Attribute*>{&searchWithin(*item, c.field("StripParameter/AttributePath"))};
+            return std::vector<zelk::Attribute*>{
+                &searchFirst(environment_, substituted(c.field("AttributePath"), item->getName(), placeholder))};
+          });
           if (link->groupCount() == 0) {
             const ValueSpec source = valueFor(d.success, values, environment_);
             if (source.kind == ValueSpec::Kind::kSource) triggerOnSource(*link, source.source);
