@@ -27,26 +27,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::vector<std::wstring> kNeeds = {
-    L"ZelkXml.so",         L"ZelkStatus.so",      L"ZelkEvents.so",       L"ZelkMessageLog.so",     L"ZelkTables.so",
-    L"ZelkMixer.so",       L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so", L"ZelkCore.so",
-    L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkStripLogic.so"};
+// The desk and the plug-ins whose trees the shipped rules name.
+const std::vector<std::wstring> kModules = [] {
+  std::vector<std::wstring> modules = zelkbench::kDeskModules;
+  for (const wchar_t* module : {L"ZelkControlMapping.so", L"ZelkCore.so", L"ZelkStripLogic.so"})
+    modules.emplace_back(module);
+  return modules;
+}();
 
 void BM_Start(benchmark::State& state) {
-  zelkhost::InProcessHost& host = zelkbench::sharedHost("logic-bench-start", L"Ke7k", kNeeds).host();
+  zelkbench::ScratchHost& host = zelkbench::sharedHost("logic-bench", L"Ke7k", kModules);
   double total = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    zelk::Plugin* plugin = nullptr;
-    GetPlugin(&plugin);
-    state.ResumeTiming();
     const Clock::time_point began = Clock::now();
-    const bool started = plugin->start(host.plugins());
+    auto started = std::make_unique<zelkbench::StartedPlugin<>>(host);
     total += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     state.PauseTiming();
-    if (!started) state.SkipWithError("Logic did not start");
-    plugin->stop();
-    plugin->release();
+    if (!started->started()) state.SkipWithError("Logic did not start");
+    started.reset();
     state.ResumeTiming();
   }
   if (state.iterations() > 0) zelkbench::keepFigure("start ms", total / static_cast<double>(state.iterations()));
