@@ -29,8 +29,8 @@
 namespace logic_models {
 
 // The names of the elements whose text is a path through the host.
-const char* const kPathElements[] = {"Target",           "TargetAttribute",  "Attribute",       "AttributePath",
-                                     "SuccessAttribute", "FailureAttribute", "SourceAttribute", "TargetPath"};
+const char* const kPathElements[] = {"Target", "TargetAttribute", "Attribute", "AttributePath", "SuccessAttribute",
+                                     "FailureAttribute", "SourceAttribute", "TargetPath"};
 
 class LogicModels {
  public:
@@ -44,8 +44,7 @@ class LogicModels {
   void startsAfterWhatItReads() {
     const std::size_t self = model_.startedAt(L"Logic");
     ASSERT_LT(self, host_->loadedPlugins().size());
-    for (const wchar_t* used :
-         {L"Xml", L"Events", L"Status", L"TreeFactory", L"VirtualDesk", L"Mixer", L"PhysicalDesk"})
+    for (const wchar_t* used : {L"Xml", L"Events", L"Status", L"TreeFactory", L"VirtualDesk", L"Mixer", L"PhysicalDesk"})
       EXPECT_LT(model_.startedAt(used), self) << plat::toUtf8(used);
   }
 
@@ -75,10 +74,10 @@ class LogicModels {
                                             "VirtualBayLogicMappings/VirtualBayLogicMapping", bays, "Bay Type");
     expected.channelLinks = countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic",
                                          "ChannelLogicMappings/ChannelLogicMapping", channels, "Type");
-    expected.validLinks = countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic",
-                                       "ValidMappings/ValidMapping", channels, "Type", false);
-    expected.packLinks =
-        countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic", "PackMappings/PackMapping", channels, "Type");
+    expected.validLinks = countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic", "ValidMappings/ValidMapping",
+                                       channels, "Type", false);
+    expected.packLinks = countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic", "PackMappings/PackMapping",
+                                      channels, "Type");
     expected.virtualStripLinks = countPerItem(L"StripsLogic.xml", L"StripsLogic/StripLogic",
                                               "StripLogicMappings/StripLogicMapping", strips, "Type");
     expected.effectLinks = countPerItem(L"EffectsLogic.xml", L"EffectsLogic/EffectLogic",
@@ -196,8 +195,7 @@ const zelktest::ModelChecks<LogicModels> kLogicChecks{
     {
         Check{"StartsAfterWhatItReads", &LogicModels::startsAfterWhatItReads},
         Check{"EveryScopeHoldsOneLinkPerRuleAndItem", &LogicModels::everyScopeHoldsOneLinkPerRuleAndItem},
-        Check{"AStopWithDelaysPendingLeavesNoTimerBehind",
-              &LogicModels::aStopWithDelaysPendingLeavesNoTimerBehind,
+        Check{"AStopWithDelaysPendingLeavesNoTimerBehind", &LogicModels::aStopWithDelaysPendingLeavesNoTimerBehind,
               {},
               zelktest::ModelCheckPhase::last},
     }};
