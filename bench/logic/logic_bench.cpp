@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "LogicLink.h"
+#include "logic/LogicService.h"
 #include "zelk/AttributeImpl.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
@@ -28,10 +28,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::vector<std::wstring> kNeeds = {
-    L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",         L"ZelkMessageLog.so",
-    L"ZelkTables.so",      L"ZelkMixer.so",        L"ZelkVirtualDesk.so",    L"ZelkPhysicalDesk.so",
-    L"ZelkControlMapping.so", L"ZelkCore.so",      L"ZelkTreeFactory.so",    L"ZelkRizeDuzuvu.so",
-    L"ZelkStripLogic.so"};
+    L"ZelkXml.so",         L"ZelkStatus.so",      L"ZelkEvents.so",       L"ZelkMessageLog.so",     L"ZelkTables.so",
+    L"ZelkMixer.so",       L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so", L"ZelkCore.so",
+    L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkStripLogic.so"};
 
 void BM_Start(benchmark::State& state) {
   zelkhost::InProcessHost& host = zelkbench::sharedHost("logic-bench-start", L"Ke7k", kNeeds).host();
@@ -54,14 +53,6 @@ void BM_Start(benchmark::State& state) {
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
 
-// Links without a host: no searches, no timers.
-class NoEnvironment final : public logic::LogicEnvironment {
- public:
-  std::vector<zelk::Attribute*> searchAttributes(const std::string&) override { return {}; }
-  std::vector<zelk::GenericItem*> searchItems(const std::string&) override { return {}; }
-  events::OneTimeTimerEvents* timers() override { return nullptr; }
-};
-
 double median(std::vector<double> samples) {
   if (samples.empty()) return 0;
   std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
@@ -69,15 +60,9 @@ double median(std::vector<double> samples) {
 }
 
 void BM_ConditionToTarget(benchmark::State& state) {
-  NoEnvironment environment;
   AttributeLongImpl<1> condition("Snapshot Being Recalled", 0);
   AttributeLongImpl<1> target("Desk Update", 0);
-  logic::LogicLink link(environment);
-  link.addPlainTarget(target);
-  link.setSuccess(logic::ValueSpec{logic::ValueSpec::Kind::kText, L"0", {}, {}, nullptr, false});
-  link.setFailure(logic::ValueSpec{logic::ValueSpec::Kind::kText, L"1", {}, {}, nullptr, false});
-  link.addCondition(link.newGroup(), condition, nullptr, logic::Operator::kEqual, L"1", false);
-  link.evaluate();
+  const std::unique_ptr<logic::LinkHandle> link = logic::createConditionLink(condition, target);
   std::vector<double> samples;
   std::int32_t value = 0;
   for (auto _ : state) {
@@ -99,11 +84,11 @@ void BM_PackOf16(benchmark::State& state) {
     sources.push_back(owned.back().get());
   }
   AttributeLongImpl<1> target("Bus On/Off 1-16 AudioValue", 0);
-  logic::PackLink pack(2, sources, target);
+  const std::unique_ptr<logic::PackHandle> pack = logic::createPackLink(2, sources, target);
   std::vector<double> samples;
   for (auto _ : state) {
     const Clock::time_point began = Clock::now();
-    pack.packAll();
+    pack->packAll();
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - began).count());
   }
   zelkbench::keepFigure("pack of 16 us", median(samples));

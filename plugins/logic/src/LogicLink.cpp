@@ -414,9 +414,8 @@ void IndirectTarget::write(const util::AttributeValue& value) {
   } catch (const zelk::InvalidSearchString&) {
   }
   if (named.empty() || named.front()->getType() != zelk::kTypeItemReference) return;
-  const std::wstring itemPath = remembered->second.source != nullptr
-                                    ? remembered->second.source->getValueAsString()
-                                    : remembered->second.text;
+  const std::wstring itemPath =
+      remembered->second.source != nullptr ? remembered->second.source->getValueAsString() : remembered->second.text;
   const std::vector<zelk::GenericItem*> items = environment_.searchItems(plat::narrowLow8(itemPath));
   if (items.size() == 1) named.front()->setValue(items.front()->getReference());
 }

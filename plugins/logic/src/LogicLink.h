@@ -54,7 +54,14 @@ class LogicEnvironment {
 
 void traceLogic(const std::wstring& text);
 
-enum class Operator : std::int32_t { kEqual = 0, kNotEqual = 1, kGreater = 2, kLess = 3, kGreaterEqual = 4, kLessEqual = 5 };
+enum class Operator : std::int32_t {
+  kEqual = 0,
+  kNotEqual = 1,
+  kGreater = 2,
+  kLess = 3,
+  kGreaterEqual = 4,
+  kLessEqual = 5
+};
 
 // "==", "!=", ">", "<", ">=", "<="; any other text is kEqual.
 Operator operatorFromText(const std::string& text);

@@ -40,9 +40,8 @@ bool LogicRules::start(zelk::Plugins& host) {
     read(L"StripsLogic.xml", L"StripsLogic/StripLogic", [&](const xml::Nodes& nodes) {
       stripLinks_ = reader.readStrips(nodes, LogicReader::StripScope::kVirtualStrips);
     });
-    read(L"EffectsLogic.xml", L"EffectsLogic/EffectLogic", [&](const xml::Nodes& nodes) {
-      effectLinks_ = reader.readStrips(nodes, LogicReader::StripScope::kEffects);
-    });
+    read(L"EffectsLogic.xml", L"EffectsLogic/EffectLogic",
+         [&](const xml::Nodes& nodes) { effectLinks_ = reader.readStrips(nodes, LogicReader::StripScope::kEffects); });
     read(L"PhysicalStripsLogic.xml", L"PhysicalStripsLogic/PhysicalStripLogic", [&](const xml::Nodes& nodes) {
       physicalStripLinks_ = reader.readStrips(nodes, LogicReader::StripScope::kPhysicalStrips);
     });

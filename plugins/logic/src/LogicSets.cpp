@@ -115,7 +115,7 @@ struct ResultDefinition {
   std::string contextType;  // empty: no context
   std::wstring contextText;
   std::uint32_t delay = 0;
-  std::string attributePath;            // SuccessAttribute / FailureAttribute
+  std::string attributePath;             // SuccessAttribute / FailureAttribute
   zelk::Attribute* attribute = nullptr;  // resolved when read (a path without "%")
 };
 
@@ -442,7 +442,8 @@ std::unique_ptr<ChannelLogicLinks> LogicReader::readChannels(const xml::Nodes& s
         kind = TargetKind::kMixerParameter;
         function = childText(rule, "MixerParameter/Function");
         parameter = childText(rule, "MixerParameter/Parameter");
-        if (rule.hasNode(std::string("MixerParameter/Attribute"))) attribute = childText(rule, "MixerParameter/Attribute");
+        if (rule.hasNode(std::string("MixerParameter/Attribute")))
+          attribute = childText(rule, "MixerParameter/Attribute");
       } else if (rule.hasNode(std::string("DynamicAttributePath"))) {
         kind = TargetKind::kDynamic;
         replaceString = childText(rule, "DynamicAttributePath/ReplaceStringAttribute");
@@ -553,8 +554,8 @@ std::unique_ptr<StripLogicLinks> LogicReader::readStrips(const xml::Nodes& scope
   auto set = std::make_unique<StripLogicLinks>();
   set->groupTargets = scope == StripScope::kPhysicalStrips;
   const int placeholder = scope == StripScope::kEffects ? zelk::kPlaceholderEffect : zelk::kPlaceholderVirtualStrip;
-  const char* rules = scope == StripScope::kEffects ? "EffectLogicMappings/EffectLogicMapping"
-                                                    : "StripLogicMappings/StripLogicMapping";
+  const char* rules =
+      scope == StripScope::kEffects ? "EffectLogicMappings/EffectLogicMapping" : "StripLogicMappings/StripLogicMapping";
   virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host_);
   physicaldesk::PhysicalDesk* physical = physicaldesk::findPhysicalDesk(host_);
 
@@ -584,25 +585,26 @@ std::unique_ptr<StripLogicLinks> LogicReader::readStrips(const xml::Nodes& scope
         std::unique_ptr<LogicLink> link = builder.build([&] {
           auto link = std::make_unique<LogicLink>(environment_);
           zelk::Attribute& target =
-              withinItem ? searchWithin(*item, path)
-                         : searchFirst(environment_, substituted(path, item->getName(), zelk::kPlaceholderVirtualStrip));
+              withinItem
+                  ? searchWithin(*item, path)
+                  : searchFirst(environment_, substituted(path, item->getName(), zelk::kPlaceholderVirtualStrip));
           if (groupMode && set->groupTargets)
             link->addGroupTarget(target, set->registry);
           else
             link->addPlainTarget(target);
           ValueRules values{false, true, true, item->getName(), placeholder};
           giveValues(*link, d, values, environment_);
-          ConditionKind condition{"StripCondition",
-                                  [&, item](const xml::Node& c) {
-                                    if (c.hasNode(std::string("StripParameter")))
-                                      return std::vector<zelk::Attribute*>{
-                                          &searchWithin(*item, childText(c, "StripParameter/AttributePath"))};
-                                    return std::vector<zelk::Attribute*>{&searchFirst(
-                                        environment_,
-                                        substituted(childText(c, "AttributePath"), item->getName(), placeholder))};
-                                  },
-                                  false,
-                                  {}};
+          ConditionKind condition{
+              "StripCondition",
+              [&, item](const xml::Node& c) {
+                if (c.hasNode(std::string("StripParameter")))
+                  return std::vector<zelk::Attribute*>{
+                      &searchWithin(*item, childText(c, "StripParameter/AttributePath"))};
+                return std::vector<zelk::Attribute*>{&searchFirst(
+                    environment_, substituted(childText(c, "AttributePath"), item->getName(), placeholder))};
+              },
+              false,
+              {}};
           readGroups(*link, rule, "StripConditions", {condition});
           if (link->groupCount() == 0) {
             const ValueSpec source = valueFor(d.success, values, environment_);

@@ -39,9 +39,9 @@ class ZelkLogicImpl final : public zelk::PluginWithoutTree<ZelkLogicImpl, ZelkLo
     PluginDependencies description =
         zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName,
                             events::ZelkEvents::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
-    for (const wchar_t* name : {kAutomation, isolation::ZelkIsolation::pluginName,
-                                graphicalui::ZelkGraphicalUI::pluginName, kGuiControls,
-                                states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
+    for (const wchar_t* name :
+         {kAutomation, isolation::ZelkIsolation::pluginName, graphicalui::ZelkGraphicalUI::pluginName, kGuiControls,
+          states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
       description.dependencies.insert(weak);

@@ -192,8 +192,8 @@ TEST_F(LogicEngine, ComparisonsFollowTheAttributesType) {
       {"* on a string", stringOf(L""), "==", L"*", true},
       {"* on a long array", [] { return std::unique_ptr<AttributeBaseImpl>(new LongArray("A", {1})); }, "==", L"*",
        true},
-      {"long array never holds", [] { return std::unique_ptr<AttributeBaseImpl>(new LongArray("A", {1})); }, "==",
-       L"1", false},
+      {"long array never holds", [] { return std::unique_ptr<AttributeBaseImpl>(new LongArray("A", {1})); }, "==", L"1",
+       false},
       {"long against no number", longOf(0), "==", L"abc", false},
   };
   for (const Case& c : cases) {
@@ -361,8 +361,8 @@ TEST_F(LogicEngine, AGroupTargetShowsTheHighestStateOfItsMembers) {
     int shared;
     bool cleared;
   };
-  for (const Case& c : {Case{{1, 2, 0}, 2, false}, Case{{0, -1, 0}, -1, true}, Case{{0, 0, 0}, 0, true},
-                        Case{{-1, 1, 0}, 1, false}}) {
+  for (const Case& c :
+       {Case{{1, 2, 0}, 2, false}, Case{{0, -1, 0}, -1, true}, Case{{0, 0, 0}, 0, true}, Case{{-1, 1, 0}, 1, false}}) {
     SCOPED_TRACE(testing::Message() << c.states[0] << "," << c.states[1] << "," << c.states[2]);
     logic::GroupTargetRegistry registry;
     Long shared("TACTRONIX 1", 0);

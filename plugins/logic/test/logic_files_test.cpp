@@ -48,9 +48,9 @@ struct Contexts : zelk::AttributeEventSink {
 };
 
 const char* const kFiles[][2] = {
-    {"StaticLogic.xml", "StaticLogic"},         {"VirtualBaysLogic.xml", "VirtualBaysLogic"},
-    {"ChannelsLogic.xml", "ChannelsLogic"},     {"StripsLogic.xml", "StripsLogic"},
-    {"EffectsLogic.xml", "EffectsLogic"},       {"PhysicalStripsLogic.xml", "PhysicalStripsLogic"},
+    {"StaticLogic.xml", "StaticLogic"},     {"VirtualBaysLogic.xml", "VirtualBaysLogic"},
+    {"ChannelsLogic.xml", "ChannelsLogic"}, {"StripsLogic.xml", "StripsLogic"},
+    {"EffectsLogic.xml", "EffectsLogic"},   {"PhysicalStripsLogic.xml", "PhysicalStripsLogic"},
 };
 
 class LogicFiles : public testing::Test {
@@ -128,8 +128,7 @@ class LogicFiles : public testing::Test {
   // Writes the six files (those not given empty) and starts the rules.
   bool start(std::map<std::string, std::string> bodies) {
     for (const auto& file : kFiles)
-      program.write(std::string("system/logic/") + file[0],
-                    "<?xml version=\"1.0\"?>" + tag(file[1], bodies[file[1]]));
+      program.write(std::string("system/logic/") + file[0], "<?xml version=\"1.0\"?>" + tag(file[1], bodies[file[1]]));
     return rules.start(host);
   }
 
@@ -145,8 +144,14 @@ class LogicFiles : public testing::Test {
     return desk->effects().find(effect).buttons().find(button).getAttributes().find("Value");
   }
   zelk::Attribute& physicalButton(const std::string& strip, const std::string& button) {
-    return physical->bays().find("Fader Bay 1").strips().find(strip).buttons().find(button).getAttributes().find(
-        "Value");
+    return physical->bays()
+        .find("Fader Bay 1")
+        .strips()
+        .find(strip)
+        .buttons()
+        .find(button)
+        .getAttributes()
+        .find("Value");
   }
   std::size_t runningTimers() { return manual.events().oneTimeTimerEvents().size(); }
 
@@ -165,16 +170,17 @@ const std::string kRovudivado = "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\";
 
 TEST_F(LogicFiles, StaticRulesNamingAPluginNotLoadedAreLeftOutAndTheOthersBuilt) {
   const std::string rule =
-      tag("LogicMapping", tag("Name", "Default Rovudivado Touch Mapping Mode") + tag("Target", kRovudivado + "TouchMappingMode") +
-                              tag("Failure", "3"));
+      tag("LogicMapping", tag("Name", "Default Rovudivado Touch Mapping Mode") +
+                              tag("Target", kRovudivado + "TouchMappingMode") + tag("Failure", "3"));
   const std::string automation =
-      tag("LogicMapping", tag("Name", "Automation") + tag("Target", "Automation\\Running\\Attributes\\Value") +
-                              tag("Failure", "1"));
+      tag("LogicMapping",
+          tag("Name", "Automation") + tag("Target", "Automation\\Running\\Attributes\\Value") + tag("Failure", "1"));
   const std::string guiCondition = tag(
       "LogicMapping", tag("Name", "Gui") + tag("Target", kRovudivado + "Solo Mode") + tag("Success", "1") +
                           tag("Conditions", condition("Condition", "GuiControls\\X\\Attributes\\Value", "==", "1")));
-  const std::string nowhere = tag(
-      "LogicMapping", tag("Name", "Nowhere") + tag("Target", "VirtualDesk\\Bays\\Nobay\\Attributes\\X") + tag("Failure", "1"));
+  const std::string nowhere =
+      tag("LogicMapping",
+          tag("Name", "Nowhere") + tag("Target", "VirtualDesk\\Bays\\Nobay\\Attributes\\X") + tag("Failure", "1"));
   ASSERT_TRUE(start({{"StaticLogic", automation + rule + guiCondition + nowhere}}));
   EXPECT_EQ(rules.linkCounts().staticLinks, 1u);
   EXPECT_EQ(bayAttribute("Rovudivado 1", "TouchMappingMode").getValueAsLong(), 3) << "the failure is written at start";
@@ -188,13 +194,15 @@ TEST_F(LogicFiles, ARuleWithoutNameInAnyFileEndsTheStart) {
       {"VirtualBaysLogic",
        tag("VirtualBayLogic", tag("Type", "Dazedazo") +
                                   tag("VirtualBayLogicMappings", tag("VirtualBayLogicMapping", tag("Failure", "1"))))},
-      {"ChannelsLogic", tag("ChannelLogic", tag("Type", "Input") +
-                                                tag("ChannelLogicMappings",
-                                                    tag("ChannelLogicMapping", tag("AttributePath", "X"))))},
+      {"ChannelsLogic",
+       tag("ChannelLogic",
+           tag("Type", "Input") + tag("ChannelLogicMappings", tag("ChannelLogicMapping", tag("AttributePath", "X"))))},
       {"StripsLogic",
-       tag("StripLogic", tag("Type", "Input") + tag("StripLogicMappings", tag("StripLogicMapping", tag("AttributePath", "X"))))},
-      {"EffectsLogic", tag("EffectLogic", tag("Type", "Gain") + tag("EffectLogicMappings",
-                                                                      tag("EffectLogicMapping", tag("AttributePath", "X"))))},
+       tag("StripLogic",
+           tag("Type", "Input") + tag("StripLogicMappings", tag("StripLogicMapping", tag("AttributePath", "X"))))},
+      {"EffectsLogic",
+       tag("EffectLogic",
+           tag("Type", "Gain") + tag("EffectLogicMappings", tag("EffectLogicMapping", tag("AttributePath", "X"))))},
       {"PhysicalStripsLogic",
        tag("PhysicalStripLogic",
            tag("Type", "Fader") + tag("StripLogicMappings", tag("StripLogicMapping", tag("AttributePath", "X"))))},
@@ -207,16 +215,16 @@ TEST_F(LogicFiles, ARuleWithoutNameInAnyFileEndsTheStart) {
 }
 
 TEST_F(LogicFiles, ABayRuleGivesOneLinkPerBayOfExactlyItsType) {
-  const std::string rule = tag(
-      "VirtualBayLogic",
-      tag("Type", "Dazedazo") +
-          tag("VirtualBayLogicMappings",
-              tag("VirtualBayLogicMapping",
-                  tag("Name", "Solo Mode") + tag("Target", "Attributes\\SoloSelectMappingMode") + tag("Success", "2") +
-                      tag("Failure", "0") +
-                      tag("VirtualBayConditions",
-                          condition("Condition", kRovudivado + "Solo Mode", "==", "1") +
-                              condition("VirtualBayCondition", "Attributes\\Solo Mode", "==", "1")))));
+  const std::string rule =
+      tag("VirtualBayLogic",
+          tag("Type", "Dazedazo") +
+              tag("VirtualBayLogicMappings",
+                  tag("VirtualBayLogicMapping",
+                      tag("Name", "Solo Mode") + tag("Target", "Attributes\\SoloSelectMappingMode") +
+                          tag("Success", "2") + tag("Failure", "0") +
+                          tag("VirtualBayConditions",
+                              condition("Condition", kRovudivado + "Solo Mode", "==", "1") +
+                                  condition("VirtualBayCondition", "Attributes\\Solo Mode", "==", "1")))));
   ASSERT_TRUE(start({{"VirtualBaysLogic", rule}}));
   EXPECT_EQ(rules.linkCounts().virtualBayLinks, 1u);
   EXPECT_EQ(bayAttribute("Dazedazo 1", "SoloSelectMappingMode").getValueAsLong(), 0);
@@ -230,20 +238,23 @@ TEST_F(LogicFiles, ABayRuleGivesOneLinkPerBayOfExactlyItsType) {
 // A Success with Value, Context and Delay has no delay; its context is
 // carried only in the strip, effect and physical-strip scopes.
 TEST_F(LogicFiles, ASuccessWithContextHasNoDelayAndCarriesItsContextOnlyInTheStripScopes) {
-  const std::string success = tag("Success", tag("Value", "260") + tag("Context", tag("Type", "Long") + tag("Value", "1")) +
-                                                 tag("Delay", "1000"));
+  const std::string success = tag(
+      "Success", tag("Value", "260") + tag("Context", tag("Type", "Long") + tag("Value", "1")) + tag("Delay", "1000"));
   const std::string staticRule =
       tag("LogicMapping", tag("Name", "static") + tag("Target", kRovudivado + "TouchMappingMode") + success +
                               tag("Conditions", condition("Condition", kRovudivado + "Solo Mode", "==", "1")));
-  const std::string effectRule = tag(
-      "EffectLogic",
-      tag("Type", "Gain") +
-          tag("EffectLogicMappings",
-              tag("EffectLogicMapping",
-                  tag("Name", "Flat 1") + tag("StripParameter", tag("AttributePath", "*\\Attributes\\Level")) + success +
-                      tag("StripConditions",
-                          tag("StripCondition", tag("Operation", "==") + tag("Value", "1") +
-                                                    tag("StripParameter", tag("AttributePath", "*\\Buttons\\Flat 1\\Attributes\\Value")))))));
+  const std::string effectRule =
+      tag("EffectLogic",
+          tag("Type", "Gain") +
+              tag("EffectLogicMappings",
+                  tag("EffectLogicMapping",
+                      tag("Name", "Flat 1") + tag("StripParameter", tag("AttributePath", "*\\Attributes\\Level")) +
+                          success +
+                          tag("StripConditions",
+                              tag("StripCondition",
+                                  tag("Operation", "==") + tag("Value", "1") +
+                                      tag("StripParameter",
+                                          tag("AttributePath", "*\\Buttons\\Flat 1\\Attributes\\Value")))))));
   Contexts staticTarget(bayAttribute("Rovudivado 1", "TouchMappingMode"));
   Contexts effectTarget(desk->effects().find("Gain 1").getAttributes().find("Level"));
   ASSERT_TRUE(start({{"StaticLogic", staticRule}, {"EffectsLogic", effectRule}}));
@@ -261,18 +272,19 @@ TEST_F(LogicFiles, HibernationPhaseTwoStopsTheStaticTimersAndStopStopsEveryTimer
   const std::string staticRule =
       tag("LogicMapping", tag("Name", "later") + tag("Target", kRovudivado + "TouchMappingMode") + delayed +
                               tag("Conditions", condition("Condition", kRovudivado + "Solo Mode", "==", "1")));
-  const std::string effectRule = tag(
-      "EffectLogic",
-      tag("Type", "Gain") +
-          tag("EffectLogicMappings",
-              tag("EffectLogicMapping",
-                  tag("Name", "Gain n Fader Moving Off") +
-                      tag("StripParameter", tag("AttributePath", "*\\Buttons\\Fader Moving\\Attributes\\Value")) +
-                      tag("Success", tag("Value", "0") + tag("Delay", "1000")) +
-                      tag("StripConditions",
-                          tag("StripCondition", tag("Operation", "==") + tag("Value", "1") + tag("UseAsTrigger", "") +
-                                                    tag("StripParameter",
-                                                        tag("AttributePath", "*\\Buttons\\Fader Moving\\Attributes\\Value")))))));
+  const std::string effectRule =
+      tag("EffectLogic",
+          tag("Type", "Gain") +
+              tag("EffectLogicMappings",
+                  tag("EffectLogicMapping",
+                      tag("Name", "Gain n Fader Moving Off") +
+                          tag("StripParameter", tag("AttributePath", "*\\Buttons\\Fader Moving\\Attributes\\Value")) +
+                          tag("Success", tag("Value", "0") + tag("Delay", "1000")) +
+                          tag("StripConditions",
+                              tag("StripCondition",
+                                  tag("Operation", "==") + tag("Value", "1") + tag("UseAsTrigger", "") +
+                                      tag("StripParameter",
+                                          tag("AttributePath", "*\\Buttons\\Fader Moving\\Attributes\\Value")))))));
   ASSERT_TRUE(start({{"StaticLogic", staticRule}, {"EffectsLogic", effectRule}}));
   bayAttribute("Rovudivado 1", "Solo Mode").setValue(std::int32_t{1});
   effectButton("Gain 1", "Fader Moving").setValue(std::int32_t{1});
@@ -306,15 +318,15 @@ TEST_F(LogicFiles, AnIndirectTargetWithAValueTextIsRefused) {
 // --- Channel rules -------------------------------------------------------------------------------------------------
 
 TEST_F(LogicFiles, AChannelRuleIsLeftOutForAChannelWithoutItsFunction) {
-  const std::string rule = tag(
-      "ChannelLogic",
-      tag("Type", "Input") +
-          tag("ChannelLogicMappings",
-              tag("ChannelLogicMapping",
-                  tag("Name", "Selected") +
-                      tag("MixerParameter", tag("Function", "Input") + tag("Parameter", "Selected Input") +
-                                                tag("Attribute", "AudioValue")) +
-                      tag("Failure", "4"))));
+  const std::string rule =
+      tag("ChannelLogic",
+          tag("Type", "Input") +
+              tag("ChannelLogicMappings",
+                  tag("ChannelLogicMapping",
+                      tag("Name", "Selected") +
+                          tag("MixerParameter", tag("Function", "Input") + tag("Parameter", "Selected Input") +
+                                                    tag("Attribute", "AudioValue")) +
+                          tag("Failure", "4"))));
   ASSERT_TRUE(start({{"ChannelsLogic", rule}}));
   EXPECT_EQ(rules.linkCounts().channelLinks, 1u);
   EXPECT_EQ(channelAttribute("Input 1", "Input", "Selected Input", "AudioValue").getValueAsLong(), 4);
@@ -335,7 +347,8 @@ TEST_F(LogicFiles, EnabledChannelComparesEachChannelsOwnNameOnce) {
               tag("ChannelLogicMapping",
                   tag("Name", "Twice") + tag("AttributePath", "Mixer\\Channels\\%channel%\\Attributes\\Name") +
                       tag("Success", "matched") +
-                      tag("Conditions", condition("Condition", kRovudivado + "Name Shown", "==", "%channel%%channel%")))));
+                      tag("Conditions",
+                          condition("Condition", kRovudivado + "Name Shown", "==", "%channel%%channel%")))));
   ASSERT_TRUE(start({{"ChannelsLogic", rule}}));
   zelk::Attribute& enabled1 = mixer->channels().find("Input 1").getAttributes().find("Enabled");
   zelk::Attribute& enabled2 = mixer->channels().find("Input 2").getAttributes().find("Enabled");
@@ -394,14 +407,14 @@ TEST_F(LogicFiles, PackRulesPackTheirSourcesMaskedAndRefuseFieldsBeyondBit31) {
   std::string seventeen;
   for (int i = 0; i < 17; ++i)
     seventeen += tag("SourceAttribute", "Mixer\\Channels\\%channel%\\Attributes\\Enabled");
-  const std::string rule = tag(
-      "ChannelLogic",
-      tag("Type", "VCA") + tag("PackMappings",
-                               tag("PackMapping", tag("Name", "Bus On/Off 1-16 AudioValue") + tag("BitsPerValue", "2") +
-                                                      tag("SourceAttributes", sources) + tag("TargetAttribute", target)) +
-                                   tag("PackMapping", tag("Name", "too wide") + tag("BitsPerValue", "2") +
-                                                          tag("SourceAttributes", seventeen) +
-                                                          tag("TargetAttribute", target))));
+  const std::string rule =
+      tag("ChannelLogic",
+          tag("Type", "VCA") +
+              tag("PackMappings",
+                  tag("PackMapping", tag("Name", "Bus On/Off 1-16 AudioValue") + tag("BitsPerValue", "2") +
+                                         tag("SourceAttributes", sources) + tag("TargetAttribute", target)) +
+                      tag("PackMapping", tag("Name", "too wide") + tag("BitsPerValue", "2") +
+                                             tag("SourceAttributes", seventeen) + tag("TargetAttribute", target))));
   channelAttribute("VCA 1", "Assign", "1 Bus On/Off", "AudioValue").setValue(std::int32_t{1});
   channelAttribute("VCA 1", "Assign", "2 Bus On/Off", "AudioValue").setValue(std::int32_t{1});
   ASSERT_TRUE(start({{"ChannelsLogic", rule}}));
@@ -417,12 +430,12 @@ TEST_F(LogicFiles, PackRulesPackTheirSourcesMaskedAndRefuseFieldsBeyondBit31) {
 // --- Strip, effect and physical-strip rules ------------------------------------------------------------------------
 
 std::string touchRule(const std::string& touch, const std::string& groupMode) {
-  return tag("StripLogicMapping",
-             tag("Name", touch) +
-                 tag("StripParameter", tag("AttributePath", "*\\Buttons\\TACTRONIX 1\\Attributes\\Value")) +
-                 tag("SuccessAttribute", "PhysicalDesk\\Bays\\Fader Bay 1\\Strips\\%virtualstrip%\\Buttons\\" + touch +
-                                             "\\Attributes\\Value") +
-                 tag("GroupMode", groupMode));
+  return tag(
+      "StripLogicMapping",
+      tag("Name", touch) + tag("StripParameter", tag("AttributePath", "*\\Buttons\\TACTRONIX 1\\Attributes\\Value")) +
+          tag("SuccessAttribute",
+              "PhysicalDesk\\Bays\\Fader Bay 1\\Strips\\%virtualstrip%\\Buttons\\" + touch + "\\Attributes\\Value") +
+          tag("GroupMode", groupMode));
 }
 
 TEST_F(LogicFiles, PhysicalStripTouchesMergeInGroupModeOnly) {
@@ -447,20 +460,21 @@ TEST_F(LogicFiles, PhysicalStripTouchesMergeInGroupModeOnly) {
 }
 
 TEST_F(LogicFiles, AnEffectsAbsoluteTargetKeepsEffectWhileItsConditionsSubstituteIt) {
-  const std::string absoluteTarget = tag(
-      "EffectLogicMapping",
-      tag("Name", "absolute target") + tag("AttributePath", "VirtualDesk\\Effects\\%effect%\\Attributes\\Level") +
-          tag("Failure", "7"));
-  const std::string absoluteCondition = tag(
-      "EffectLogicMapping",
-      tag("Name", "absolute condition") + tag("StripParameter", tag("AttributePath", "*\\Attributes\\Level")) +
-          tag("Success", "9") +
-          tag("StripConditions",
-              tag("StripCondition", tag("Operation", "==") + tag("Value", "1") +
-                                        tag("AttributePath",
-                                            "VirtualDesk\\Effects\\%effect%\\Buttons\\Flat 1\\Attributes\\Value"))));
-  ASSERT_TRUE(start({{"EffectsLogic", tag("EffectLogic", tag("Type", "Gain") +
-                                                             tag("EffectLogicMappings", absoluteTarget + absoluteCondition))}}));
+  const std::string absoluteTarget =
+      tag("EffectLogicMapping", tag("Name", "absolute target") +
+                                    tag("AttributePath", "VirtualDesk\\Effects\\%effect%\\Attributes\\Level") +
+                                    tag("Failure", "7"));
+  const std::string absoluteCondition =
+      tag("EffectLogicMapping",
+          tag("Name", "absolute condition") + tag("StripParameter", tag("AttributePath", "*\\Attributes\\Level")) +
+              tag("Success", "9") +
+              tag("StripConditions",
+                  tag("StripCondition",
+                      tag("Operation", "==") + tag("Value", "1") +
+                          tag("AttributePath", "VirtualDesk\\Effects\\%effect%\\Buttons\\Flat 1\\Attributes\\Value"))));
+  ASSERT_TRUE(start(
+      {{"EffectsLogic",
+        tag("EffectLogic", tag("Type", "Gain") + tag("EffectLogicMappings", absoluteTarget + absoluteCondition))}}));
   EXPECT_EQ(rules.linkCounts().effectLinks, 2u) << "the absolute target names nothing";
   effectButton("Gain 2", "Flat 1").setValue(std::int32_t{1});
   EXPECT_EQ(desk->effects().find("Gain 2").getAttributes().find("Level").getValueAsLong(), 9);

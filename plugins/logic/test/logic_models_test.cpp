@@ -29,8 +29,8 @@
 namespace logic_models {
 
 // The names of the elements whose text is a path through the host.
-const char* const kPathElements[] = {"Target", "TargetAttribute", "Attribute", "AttributePath", "SuccessAttribute",
-                                     "FailureAttribute", "SourceAttribute", "TargetPath"};
+const char* const kPathElements[] = {"Target",           "TargetAttribute",  "Attribute",       "AttributePath",
+                                     "SuccessAttribute", "FailureAttribute", "SourceAttribute", "TargetPath"};
 
 class LogicModels {
  public:
@@ -44,7 +44,8 @@ class LogicModels {
   void startsAfterWhatItReads() {
     const std::size_t self = model_.startedAt(L"Logic");
     ASSERT_LT(self, host_->loadedPlugins().size());
-    for (const wchar_t* used : {L"Xml", L"Events", L"Status", L"TreeFactory", L"VirtualDesk", L"Mixer", L"PhysicalDesk"})
+    for (const wchar_t* used :
+         {L"Xml", L"Events", L"Status", L"TreeFactory", L"VirtualDesk", L"Mixer", L"PhysicalDesk"})
       EXPECT_LT(model_.startedAt(used), self) << plat::toUtf8(used);
   }
 
@@ -74,10 +75,10 @@ class LogicModels {
                                             "VirtualBayLogicMappings/VirtualBayLogicMapping", bays, "Bay Type");
     expected.channelLinks = countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic",
                                          "ChannelLogicMappings/ChannelLogicMapping", channels, "Type");
-    expected.validLinks = countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic", "ValidMappings/ValidMapping",
-                                       channels, "Type", false);
-    expected.packLinks = countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic", "PackMappings/PackMapping",
-                                      channels, "Type");
+    expected.validLinks = countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic",
+                                       "ValidMappings/ValidMapping", channels, "Type", false);
+    expected.packLinks =
+        countPerItem(L"ChannelsLogic.xml", L"ChannelsLogic/ChannelLogic", "PackMappings/PackMapping", channels, "Type");
     expected.virtualStripLinks = countPerItem(L"StripsLogic.xml", L"StripsLogic/StripLogic",
                                               "StripLogicMappings/StripLogicMapping", strips, "Type");
     expected.effectLinks = countPerItem(L"EffectsLogic.xml", L"EffectsLogic/EffectLogic",
@@ -96,20 +97,20 @@ class LogicModels {
     EXPECT_GT(counts.staticLinks, 0u);
   }
 
-  // A delayed result pending in every effect that has one, then a stop: the
-  // events service keeps none of the plug-in's timers, and nothing fires.
+  // Every effect's touches set, so that the rules that let a touch fall back
+  // after a delay hold their timers, then a stop: the events service keeps
+  // none of the plug-in's timers.
   void aStopWithDelaysPendingLeavesNoTimerBehind() {
     events::Events* events = events::findEvents(host_->plugins());
     ASSERT_NE(events, nullptr);
     virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host_->plugins());
     ASSERT_NE(desk, nullptr);
     for (std::size_t i = 0; i < desk->effects().getCount(); ++i) {
-      virtualdesk::Buttons& buttons = desk->effects().getAt(i).buttons();
-      for (std::size_t b = 0; b < buttons.getCount(); ++b) {
-        const std::string& name = buttons.getAt(b).getName();
-        if (name.find("Fader Moving") == std::string::npos) continue;
-        buttons.getAt(b).getAttributes().find("Value").setValue(std::int32_t{1});
-      }
+      virtualdesk::Touches& touches = desk->effects().getAt(i).touches();
+      for (std::size_t t = 0; t < touches.getCount(); ++t)
+        if (const zelk::Attribute* value = touches.getAt(t).getAttributes().lookup("Value");
+            value != nullptr && value->getType() == zelk::kTypeLong)
+          touches.getAt(t).getAttributes().find("Value").setValue(std::int32_t{1});
     }
     const std::size_t pending = view_->pendingTimers();
     if (pending == 0) GTEST_SKIP() << "no shipped rule of this model has a delay to hold";
@@ -132,18 +133,21 @@ class LogicModels {
   }
 
   // Whether any path of the rule names a plug-in that is not loaded.
-  bool namesAbsentPlugin(const xml::Node& rule) {
-    for (const char* element : kPathElements) {
-      const std::unique_ptr<xml::Nodes> nodes = rule.findNodes(std::string(".//") + element);
-      for (std::int32_t i = 0; i < nodes->getCount(); ++i) {
-        const std::string path = nodes->getAt(i)->getTextNarrow();
-        const std::string first = path.substr(0, path.find('\\'));
-        if (first.empty() || first.find('*') != std::string::npos) continue;
-        // Relative paths of bays and items begin with a collection or item name.
-        if (first == "Attributes" || first == "Buttons" || first == "Knobs") continue;
-        if (path.find('\\') == std::string::npos) continue;
-        if (host_->getPlugin(plat::widenBytes(first)) == nullptr && isPluginWord(first)) return true;
-      }
+  bool namesAbsentPlugin(const xml::Node& node) {
+    const std::unique_ptr<xml::Nodes> children = node.getChildNodes();
+    for (std::int32_t i = 0; i < children->getCount(); ++i) {
+      const std::unique_ptr<xml::Node> child = children->getAt(i);
+      if (namesAbsentPlugin(*child)) return true;
+      const std::string name = child->getNameNarrow();
+      bool pathElement = false;
+      for (const char* element : kPathElements)
+        pathElement = pathElement || name == element;
+      if (!pathElement) continue;
+      const std::string path = child->getTextNarrow();
+      const std::size_t separator = path.find('\\');
+      if (separator == std::string::npos) continue;
+      const std::string first = path.substr(0, separator);
+      if (isPluginWord(first) && host_->getPlugin(plat::widenBytes(first)) == nullptr) return true;
     }
     return false;
   }
@@ -195,7 +199,8 @@ const zelktest::ModelChecks<LogicModels> kLogicChecks{
     {
         Check{"StartsAfterWhatItReads", &LogicModels::startsAfterWhatItReads},
         Check{"EveryScopeHoldsOneLinkPerRuleAndItem", &LogicModels::everyScopeHoldsOneLinkPerRuleAndItem},
-        Check{"AStopWithDelaysPendingLeavesNoTimerBehind", &LogicModels::aStopWithDelaysPendingLeavesNoTimerBehind,
+        Check{"AStopWithDelaysPendingLeavesNoTimerBehind",
+              &LogicModels::aStopWithDelaysPendingLeavesNoTimerBehind,
               {},
               zelktest::ModelCheckPhase::last},
     }};
