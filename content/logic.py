@@ -169,15 +169,25 @@ def per_type(items, element_name, list_element, write, extra=None):
     return body
 
 
+def channels_file(channels, whose=""):
+    return document(
+        "ChannelsLogic", f"Rules, valid flags and packs per mixer channel of a channel type{whose}.",
+        per_type({t: c["rules"] for t, c in channels.items()}, "ChannelLogic", "ChannelLogicMappings", channel_rule,
+                 lambda t: (["    <ValidMappings>"] +
+                            [line for rule in channels[t]["valid"] for line in valid_rule(rule, "      ")] +
+                            ["    </ValidMappings>", "    <PackMappings>"] +
+                            [line for rule in channels[t]["pack"] for line in pack_rule(rule, "      ")] +
+                            ["    </PackMappings>"])))
+
+
 def mode_defaults():
     """{virtual bay type: [(mode attribute, initial mode)]}: every bay-level
     mode attribute a control-mapping group of the bay reads, with the
     initial mode of the first group that reads it (the bay's own groups
-    first). A Ke1 bay adds what its family's bay lacks."""
+    first). A control-mapping bay is named by the bay type it serves."""
     defaults = {}
     for bay in controlmapping.content.bays():
-        family = bay.name[:-len("Ke1")] if bay.name.endswith("Ke1") else bay.name
-        found = defaults.setdefault(family, {})
+        found = defaults.setdefault(bay.name, {})
         for group in list(bay.groups) + [g for _, strip_groups in bay.strips for g in strip_groups]:
             attribute = dict(group.attributes_).get("ModeControl")
             if attribute and attribute not in found:
@@ -191,6 +201,14 @@ def wide_models():
     return tuple(model for model in content.MODELS if model in wide)
 
 
+def ke1_view(rules):
+    """The rules the Ke1 reads. The Xml service shows an element to a model
+    whose name its ProductName contains, so the Ke1 sees everything the Ke1k
+    sees: where a rule is for the Ke1k but not for the Ke1, the Ke1 reads a
+    variant file of its own (the service prefers "<file>_Ke1.xml")."""
+    return [rule for rule in rules if not rule.models or "Ke1" in rule.models]
+
+
 def files():
     channels = content.channels(wide_models())
     out = {
@@ -199,15 +217,7 @@ def files():
         "VirtualBaysLogic.xml": document(
             "VirtualBaysLogic", "Rules per virtual bay of a bay type.",
             per_type(content.virtual_bays(mode_defaults()), "VirtualBayLogic", "VirtualBayLogicMappings", bay_rule)),
-        "ChannelsLogic.xml": document(
-            "ChannelsLogic", "Rules, valid flags and packs per mixer channel of a channel type.",
-            per_type({t: c["rules"] for t, c in channels.items()}, "ChannelLogic", "ChannelLogicMappings",
-                     channel_rule,
-                     lambda t: (["    <ValidMappings>"] +
-                                [line for rule in channels[t]["valid"] for line in valid_rule(rule, "      ")] +
-                                ["    </ValidMappings>", "    <PackMappings>"] +
-                                [line for rule in channels[t]["pack"] for line in pack_rule(rule, "      ")] +
-                                ["    </PackMappings>"]))),
+        "ChannelsLogic.xml": channels_file(channels),
         "StripsLogic.xml": document("StripsLogic", "Rules per virtual strip of a strip type.",
                                     per_type(content.STRIPS, "StripLogic", "StripLogicMappings", strip_rule)),
         "EffectsLogic.xml": document("EffectsLogic", "Rules per virtual effect of an effect type.",
@@ -216,6 +226,9 @@ def files():
             "PhysicalStripsLogic", "Rules per physical strip of a strip type.",
             per_type(content.physical_strips(), "PhysicalStripLogic", "StripLogicMappings", strip_rule)),
     }
+    ke1_channels = {t: dict(c, pack=ke1_view(c["pack"])) for t, c in channels.items()}
+    if ke1_channels != channels:
+        out["ChannelsLogic_Ke1.xml"] = channels_file(ke1_channels, ", the Ke1's own")
     return out
 
 

@@ -3,7 +3,9 @@ built tree, per model:
 
     python3 -m content.test.lint_logic LOGIC_FOLDER SYSTEM_FOLDER
 
-For every rule an element's ProductName lets the model see:
+For every rule an element's ProductName lets the model see (the model's
+variant file "<file>_<model>.xml" in place of the file where there is one,
+as the Xml service reads them):
 - every path resolves on the model: status paths in its status tree, mixer
   paths on every channel of the scope's type (the assign parameters the
   bus assignment adds count), virtual-bay attributes on the bay templates of
@@ -44,8 +46,9 @@ CHANNEL = re.compile(r"the channel '[^']*'")
 
 
 def visible(element, model):
+    """As the Xml service filters: the ProductName contains the model's name."""
     names = element.get("ProductName")
-    return names is None or model in [n.strip() for n in names.split(",")]
+    return names is None or model in names
 
 
 def kids(element, tag, model):
@@ -182,8 +185,9 @@ class Names:
             kind = self.within("VirtualDesk", bay, "\\".join(parts[3:])) if bay is not None else None
             return (kind, None) if kind else (None, "no such virtual-bay attribute")
         if root == "PhysicalDesk" and len(parts) == 9 and parts[1] == "Bays" and parts[3] == "Strips":
-            kinds = {self.within("PhysicalDesk", strip, "\\".join(parts[5:])) for strip in self.physical_strips()
-                     if parts[4] in ("*", "%virtualstrip%")}
+            bays = None if parts[2] == "*" else [self.bays.get(parts[2])]
+            kinds = {self.within("PhysicalDesk", strip, "\\".join(parts[5:])) for strip in self.physical_strips(
+                bays=bays) if parts[4] in ("*", "%virtualstrip%")}
             kinds.discard(None)
             return (kinds.pop(), None) if len(kinds) == 1 else (None, "no such physical-strip attribute")
         return None, "names nothing the lint knows"
@@ -197,10 +201,11 @@ class Names:
             return parts[2] in self.bays
         return False
 
-    def physical_strips(self, strip_type=None):
-        _, strips, bays = self.desks["PhysicalDesk"]
-        names = {s.findtext("Type") for template in set(self.bays.values()) if template in bays
-                 for s in bays[template].iter("Strip")}
+    def physical_strips(self, strip_type=None, bays=None):
+        """The physical strip templates of the model's bays (or of those bay templates)."""
+        _, strips, templates = self.desks["PhysicalDesk"]
+        names = {s.findtext("Type") for template in set(bays or self.bays.values()) if template in templates
+                 for s in templates[template].iter("Strip")}
         return [strips[n] for n in sorted(names) if n in strips and
                 (strip_type is None or attribute_value(strips[n], "Type") == strip_type)]
 
@@ -212,7 +217,7 @@ class Names:
 
     def bays_of(self, bay_type):
         virtual = self.desks["VirtualDesk"][2]
-        return sorted({t for n, t in self.bays.items() if n.startswith(bay_type + " ") and t in virtual})
+        return sorted({t for t in self.bays.values() if t == bay_type and t in virtual})
 
 
 def attributes(element):
@@ -342,8 +347,8 @@ def lint_bays(lint, root):
     for scope in kids(root, "VirtualBayLogic", m):
         bay_type = text_of(scope, "Type", m)
         templates = lint.names.bays_of(bay_type or "")
-        if not templates:
-            lint.fail("VirtualBaysLogic.xml", f"the bay type '{bay_type}' is no bay of the model")
+        if bay_type not in virtual:
+            lint.fail("VirtualBaysLogic.xml", f"the bay type '{bay_type}' is no bay type of the desks")
         for rule in kids(kid(scope, "VirtualBayLogicMappings", m) or scope, "VirtualBayLogicMapping", m):
             where = f"VirtualBaysLogic.xml '{bay_type}' '{text_of(rule, 'Name', m)}'"
             kinds = set()
@@ -506,8 +511,9 @@ def lint_model(folder, names, faults):
     lint = RuleLint(names, faults)
     roots = {}
     for name in FILES:
+        variant = os.path.join(folder, name.replace(".xml", f"_{names.model}.xml"))
         try:
-            roots[name] = load(os.path.join(folder, name))
+            roots[name] = load(variant if os.path.exists(variant) else os.path.join(folder, name))
         except (OSError, ET.ParseError) as error:
             faults.append(f"{name}: cannot be read: {error}")
             return

@@ -46,6 +46,8 @@ FAULTS = [
      "16 fields of 3 bits do not fit 32 bits"),
     ("a pack source naming nothing", C, "Parameters\\16 Bus On/Off\\", "Parameters\\16 Bus Off\\",
      "'Mixer\\Channels\\1\\Functions\\Assign\\Parameters\\16 Bus Off\\Attributes\\AudioValue' does not resolve"),
+    ("a bus the Ke1 lacks, in its own file", "ChannelsLogic_Ke1.xml", "Parameters\\16 Bus On/Off\\",
+     "Parameters\\25 Bus On/Off\\", "Ke1: ChannelsLogic.xml 'Input' pack 'Bus On/Off 1-16 AudioValue'"),
     ("an effect control the effect lacks", E, "*\\Touches\\30 Band\\", "*\\Touches\\31 Band\\",
      "the target '*\\Touches\\31 Band\\Attributes\\Value' is not in 'GraphicEQ'"),
     ("a delay that is no number", E, "<Delay>1000</Delay>", "<Delay>1s</Delay>", "delay is no whole number"),

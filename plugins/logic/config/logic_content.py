@@ -183,14 +183,20 @@ def solo_mode_rules():
                  groups=[[when(SOLO_MODE, "!=", "1"), keep_link]])]
 
 
+def family(bay_type):
+    """"RovudivadoKe1" -> "Rovudivado": the Ke1's bays are of types of their own."""
+    return bay_type[:-len("Ke1")] if bay_type.endswith("Ke1") else bay_type
+
+
 def virtual_bays(mode_defaults):
     """mode_defaults: {bay type: [(mode attribute, initial mode)]}, the
     modes the control-mapping groups read."""
     bays = {}
     for bay_type, defaults in mode_defaults.items():
-        bays[bay_type] = default_mode_rules(bay_type, defaults) + solo_mode_rules()
-    bays["Dazedazo"].append(Rule("FollowMatrixSolo", targets=["Attributes\\FollowMatrixSolo"],
-                                 success_attribute=status("Solo", "Active Matrix Solo")))
+        bays[bay_type] = default_mode_rules(family(bay_type), defaults) + solo_mode_rules()
+        if family(bay_type) == "Dazedazo":
+            bays[bay_type].append(Rule("FollowMatrixSolo", targets=["Attributes\\FollowMatrixSolo"],
+                                       success_attribute=status("Solo", "Active Matrix Solo")))
     return bays
 
 
@@ -263,12 +269,14 @@ MERGED_TOUCHES = [row * 100 + column for row in range(1, 5) for column in (14, 1
 
 
 def physical_strips():
+    """The strip names repeat in every bay, so a touch is named through the
+    one bay of its strip type the Ke1 has."""
     strips = {}
-    for strip_type in ("DazedazoChannelStrip", "RovudivadoChannelStrip"):
+    for strip_type, bay in (("DazedazoChannelStrip", "Dazedazo 1"), ("RovudivadoChannelStrip", "Rovudivado 1")):
         strips[strip_type] = [
             Rule(f"TACTRONIX TOUCH {touch} to TACTRONIX 1", strip="*\\Buttons\\TACTRONIX 1\\Attributes\\Value",
-                 success_attribute=f"PhysicalDesk\\Bays\\*\\Strips\\%virtualstrip%\\Buttons\\TACTRONIX TOUCH {touch}"
-                                   f"\\Attributes\\Value",
+                 success_attribute=f"PhysicalDesk\\Bays\\{bay}\\Strips\\%virtualstrip%\\Buttons\\"
+                                   f"TACTRONIX TOUCH {touch}\\Attributes\\Value",
                  group_mode=True, models=("Ke1",))
             for touch in MERGED_TOUCHES]
     return strips

@@ -27,10 +27,13 @@ class ZelkVAZIImpl final : public zelk::PluginWithoutTree<ZelkVAZIImpl, ZelkVAZI
     mixer::Mixer* mixer = mixer::findMixer(host);
     if (status == nullptr || mixer == nullptr) return false;
     zelk::Attributes& vazi = status->categories().find("Settings").parameters().find("VAZI").getAttributes();
-    const Switches switches{
-        vazi.find("On/Off"), vazi.find("Mode Selection"),
-        status->categories().find("Snapshot").parameters().find("Snapshot Being Recalled").getAttributes().find(
-            "Value")};
+    const Switches switches{vazi.find("On/Off"), vazi.find("Mode Selection"),
+                            status->categories()
+                                .find("Snapshot")
+                                .parameters()
+                                .find("Snapshot Being Recalled")
+                                .getAttributes()
+                                .find("Value")};
     std::vector<std::unique_ptr<InputChannel>> channels;
     mixer::Channels& all = mixer->channels();
     for (std::size_t i = 0; i < all.getCount(); ++i) {

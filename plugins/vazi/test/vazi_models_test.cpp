@@ -82,7 +82,7 @@ class VaziModels {
     return channel.functions().find(function).parameters().find(parameter).getAttributes().find("AudioValue");
   }
 
-  const zelktest::StartedModel& model_;
+  zelktest::StartedModel model_;
   mixer::Mixer* mixer_ = nullptr;
   zelk::Attributes* settings_ = nullptr;
 };

@@ -45,7 +45,8 @@ class VaziTest : public testing::Test {
     stage.parameters().add("Corvel Gain").getAttributes().add("AudioValue", 0.0);
     stage.parameters().add("Pad").getAttributes().add("AudioValue", std::int32_t{0});
     stage.parameters().add("Trim").getAttributes().add("AudioValue", 0.0);
-    if (withDirectOut) channel.functions().add("Direct Out").parameters().add("Gain").getAttributes().add("AudioValue", 0.0);
+    if (withDirectOut)
+      channel.functions().add("Direct Out").parameters().add("Gain").getAttributes().add("AudioValue", 0.0);
     return channel;
   }
 
@@ -60,7 +61,13 @@ class VaziTest : public testing::Test {
   }
 
   zelk::Attribute& vazi(const char* name) {
-    return status::findStatus(host_)->categories().find("Settings").parameters().find("VAZI").getAttributes().find(name);
+    return status::findStatus(host_)
+        ->categories()
+        .find("Settings")
+        .parameters()
+        .find("VAZI")
+        .getAttributes()
+        .find(name);
   }
   zelk::Attribute& recalling() {
     return status::findStatus(host_)
@@ -104,8 +111,7 @@ struct Move {
 TEST_F(VaziTest, EachMoveLeavesTheCompensatingParameterWhereTheTableSays) {
   restartOnMixer();
   const std::vector<Move> moves = {
-      {"mode 0: mic gain 20 to 30 lowers the trim by 10", 0, 0, 0, [](VaziTest& t) { t.mic().setValue(30.0); }, -10,
-       0},
+      {"mode 0: mic gain 20 to 30 lowers the trim by 10", 0, 0, 0, [](VaziTest& t) { t.mic().setValue(30.0); }, -10, 0},
       {"a pad switched on raises the trim by 20", 0, -10, 0,
        [](VaziTest& t) { t.value("1", "Input", "Pad").setValue(std::int32_t{1}); }, 10, 0},
       {"a pad switched off lowers it by 20", 0, 0, 0,
