@@ -235,26 +235,32 @@ TEST_F(LogicFiles, ABayRuleGivesOneLinkPerBayOfExactlyItsType) {
   EXPECT_EQ(bayAttribute("Dazedazo 1", "SoloSelectMappingMode").getValueAsLong(), 2);
 }
 
+// A static rule on the control bay's "TouchMappingMode" while its "Solo Mode" is 1.
+std::string staticRuleOnSoloMode(const std::string& success) {
+  return tag("LogicMapping", tag("Name", "static") + tag("Target", kRovudivado + "TouchMappingMode") + success +
+                                 tag("Conditions", condition("Condition", kRovudivado + "Solo Mode", "==", "1")));
+}
+
+// An effect rule of the type "Gain" on an attribute of each effect while one
+// of its buttons is 1.
+std::string effectRuleOnButton(const std::string& target, const std::string& success, const std::string& button,
+                               bool useAsTrigger) {
+  const std::string test = tag("Operation", "==") + tag("Value", "1") + (useAsTrigger ? tag("UseAsTrigger", "") : "") +
+                           tag("StripParameter", tag("AttributePath", "*\\Buttons\\" + button + "\\Attributes\\Value"));
+  return tag("EffectLogic",
+             tag("Type", "Gain") + tag("EffectLogicMappings",
+                                       tag("EffectLogicMapping",
+                                           tag("Name", "effect") + tag("StripParameter", tag("AttributePath", target)) +
+                                               success + tag("StripConditions", tag("StripCondition", test)))));
+}
+
 // A Success with Value, Context and Delay has no delay; its context is
 // carried only in the strip, effect and physical-strip scopes.
 TEST_F(LogicFiles, ASuccessWithContextHasNoDelayAndCarriesItsContextOnlyInTheStripScopes) {
   const std::string success = tag(
       "Success", tag("Value", "260") + tag("Context", tag("Type", "Long") + tag("Value", "1")) + tag("Delay", "1000"));
-  const std::string staticRule =
-      tag("LogicMapping", tag("Name", "static") + tag("Target", kRovudivado + "TouchMappingMode") + success +
-                              tag("Conditions", condition("Condition", kRovudivado + "Solo Mode", "==", "1")));
-  const std::string effectRule =
-      tag("EffectLogic",
-          tag("Type", "Gain") +
-              tag("EffectLogicMappings",
-                  tag("EffectLogicMapping",
-                      tag("Name", "Flat 1") + tag("StripParameter", tag("AttributePath", "*\\Attributes\\Level")) +
-                          success +
-                          tag("StripConditions",
-                              tag("StripCondition",
-                                  tag("Operation", "==") + tag("Value", "1") +
-                                      tag("StripParameter",
-                                          tag("AttributePath", "*\\Buttons\\Flat 1\\Attributes\\Value")))))));
+  const std::string staticRule = staticRuleOnSoloMode(success);
+  const std::string effectRule = effectRuleOnButton("*\\Attributes\\Level", success, "Flat 1", false);
   Contexts staticTarget(bayAttribute("Rovudivado 1", "TouchMappingMode"));
   Contexts effectTarget(desk->effects().find("Gain 1").getAttributes().find("Level"));
   ASSERT_TRUE(start({{"StaticLogic", staticRule}, {"EffectsLogic", effectRule}}));
@@ -268,23 +274,11 @@ TEST_F(LogicFiles, ASuccessWithContextHasNoDelayAndCarriesItsContextOnlyInTheStr
 }
 
 TEST_F(LogicFiles, HibernationPhaseTwoStopsTheStaticTimersAndStopStopsEveryTimer) {
-  const std::string delayed = tag("Success", tag("Value", "1") + tag("Delay", "500"));
-  const std::string staticRule =
-      tag("LogicMapping", tag("Name", "later") + tag("Target", kRovudivado + "TouchMappingMode") + delayed +
-                              tag("Conditions", condition("Condition", kRovudivado + "Solo Mode", "==", "1")));
+  const std::string staticRule = staticRuleOnSoloMode(tag("Success", tag("Value", "1") + tag("Delay", "500")));
+  // "Gain n Fader Moving Off": the touch flag falls back one second after it was last set.
   const std::string effectRule =
-      tag("EffectLogic",
-          tag("Type", "Gain") +
-              tag("EffectLogicMappings",
-                  tag("EffectLogicMapping",
-                      tag("Name", "Gain n Fader Moving Off") +
-                          tag("StripParameter", tag("AttributePath", "*\\Buttons\\Fader Moving\\Attributes\\Value")) +
-                          tag("Success", tag("Value", "0") + tag("Delay", "1000")) +
-                          tag("StripConditions",
-                              tag("StripCondition",
-                                  tag("Operation", "==") + tag("Value", "1") + tag("UseAsTrigger", "") +
-                                      tag("StripParameter",
-                                          tag("AttributePath", "*\\Buttons\\Fader Moving\\Attributes\\Value")))))));
+      effectRuleOnButton("*\\Buttons\\Fader Moving\\Attributes\\Value",
+                         tag("Success", tag("Value", "0") + tag("Delay", "1000")), "Fader Moving", true);
   ASSERT_TRUE(start({{"StaticLogic", staticRule}, {"EffectsLogic", effectRule}}));
   bayAttribute("Rovudivado 1", "Solo Mode").setValue(std::int32_t{1});
   effectButton("Gain 1", "Fader Moving").setValue(std::int32_t{1});
