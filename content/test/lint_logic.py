@@ -31,6 +31,11 @@ import xml.etree.ElementTree as ET
 
 from content.test import check_main
 from content.test.check_modeselection import model_bays
+# An element is seen by a model whose name its ProductName contains, as the
+# Xml service filters.
+from content.test.check_striplogic import children as kids
+from content.test.check_striplogic import text as text_of
+from content.test.check_striplogic import visible
 
 MODELS = ("Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
 FILES = ("StaticLogic.xml", "VirtualBaysLogic.xml", "ChannelsLogic.xml", "StripsLogic.xml", "EffectsLogic.xml",
@@ -45,24 +50,9 @@ BITS = 32
 CHANNEL = re.compile(r"the channel '[^']*'")
 
 
-def visible(element, model):
-    """As the Xml service filters: the ProductName contains the model's name."""
-    names = element.get("ProductName")
-    return names is None or model in names
-
-
-def kids(element, tag, model):
-    return [c for c in element if c.tag == tag and visible(c, model)]
-
-
 def kid(element, tag, model):
     found = kids(element, tag, model)
     return found[0] if found else None
-
-
-def text_of(element, tag, model):
-    found = kid(element, tag, model)
-    return None if found is None else (found.text or "")
 
 
 def reads_as(value, type_word):

@@ -46,7 +46,7 @@ class ShippedRules {
     for (std::size_t i = 0; i < desk_->bays().getCount(); ++i) {
       virtualdesk::Bay& bay = desk_->bays().getAt(i);
       const bool control = bay.getName().rfind("Rovudivado", 0) == 0;
-      std::vector<const char*> modes{"TouchMappingMode",  "DisplayMappingMode", "FaderHaloMappingMode",
+      std::vector<const char*> modes{"TouchMappingMode",   "DisplayMappingMode", "FaderHaloMappingMode",
                                      "VCALampMappingMode", "IsolateMappingMode", "FaderMuteMode"};
       modes.push_back(control ? "TactronixMappingMode" : "EncoderMappingMode");
       for (const char* mode : modes)
@@ -298,8 +298,8 @@ const zelktest::ModelChecks<ShippedRules> kShippedRulesChecks{
         Check{"BusOnOffsArePackedTwoBitsEach", &ShippedRules::busOnOffsArePackedTwoBitsEach},
         Check{"FaderBaysFollowTheActiveMatrixSolo", &ShippedRules::faderBaysFollowTheActiveMatrixSolo},
         Check{"TheSoloModeChoosesTheStripKeys", &ShippedRules::theSoloModeChoosesTheStripKeys},
-        Check{"TheKe1MergesTouchesIntoTheSharedButton", &ShippedRules::theKe1MergesTouchesIntoTheSharedButton,
-              {L"Ke1"}},
+        Check{
+            "TheKe1MergesTouchesIntoTheSharedButton", &ShippedRules::theKe1MergesTouchesIntoTheSharedButton, {L"Ke1"}},
         Check{"TheMonitorComesOntoTheFader", &ShippedRules::theMonitorComesOntoTheFader, {}, kLast},
         Check{"TheVcaSpillSwitchesTheFaderBank", &ShippedRules::theVcaSpillSwitchesTheFaderBank, {}, kLast},
     }};
