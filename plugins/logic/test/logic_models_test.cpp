@@ -113,7 +113,8 @@ class LogicModels {
           touches.getAt(t).getAttributes().find("Value").setValue(std::int32_t{1});
     }
     const std::size_t pending = view_->pendingTimers();
-    if (pending == 0) GTEST_SKIP() << "no shipped rule of this model has a delay to hold";
+    // A model whose shipped rules hold no delay here still stops and starts
+    // again without leaving a timer behind.
     const std::size_t before = events->oneTimeTimerEvents().size();
     ASSERT_GE(before, pending);
     zelk::Plugin* plugin = host_->getPlugin(L"Logic");
