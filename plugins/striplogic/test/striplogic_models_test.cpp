@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -264,12 +265,14 @@ class StripLogicModels {
   // "3 VCA" spills its members, in channel order from the last strip of the
   // last bay mapping the model fills; a second press ends it.
   void vcaSpillOfTheThirdVca() {
-    zelktest::LogicRulesDouble rules(*host_->getPlugin(L"Status")->getRoot(),
-                                     &virtualdesk::findVirtualDesk(host_->plugins())
-                                          ->bays()
-                                          .find("Rovudivado 1")
-                                          .getAttributes()
-                                          .find("TemporaryLayer"));
+    // The shipped rules of the plug-in "Logic" where it runs, else the test kit's double.
+    std::optional<zelktest::LogicRulesDouble> rules;
+    if (host_->getPlugin(L"Logic") == nullptr)
+      rules.emplace(*host_->getPlugin(L"Status")->getRoot(), &virtualdesk::findVirtualDesk(host_->plugins())
+                                                                  ->bays()
+                                                                  .find("Rovudivado 1")
+                                                                  .getAttributes()
+                                                                  .find("TemporaryLayer"));
     const bool ke1k = model_.is(L"Ke1k");
     const std::string faders = ke1k ? "Dazedazo 1" : "Dazedazo 4";
     const std::string bayMapping = ke1k ? "1" : "4";
@@ -477,8 +480,9 @@ class StripLogicModels {
   }
 
   void stripLockOfLinkedStripsTemporaryLayersAndShowLoading() {
-    zelk::GenericItem& statusRoot = *host_->getPlugin(L"Status")->getRoot();
-    zelktest::LogicRulesDouble rules(statusRoot);
+    // The shipped rules of the plug-in "Logic" where it runs, else the test kit's double.
+    std::optional<zelktest::LogicRulesDouble> rules;
+    if (host_->getPlugin(L"Logic") == nullptr) rules.emplace(*host_->getPlugin(L"Status")->getRoot());
     zelk::Attribute& bank = status("Desk", "Current Dazedazo Bank");
     auto shows = [this](const char* name) {
       return nameOf(physicalStrip("Dazedazo 1", name).getAttributes().find("AssignedVirtualStrip"));

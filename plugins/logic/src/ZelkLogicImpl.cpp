@@ -1,0 +1,68 @@
+// The plug-in object of "Logic": it reads the six rule files at start, in a
+// fixed order, and keeps their link sets until stop. Stop (and release,
+// through stop) disarms every pending delay timer of every set before any
+// link goes, so no expiry reaches a deleted link; hibernation's second phase
+// disarms those of the static links.
+//
+// "Automation", "Isolation", "GraphicalUI" and "GuiControls" are weak
+// dependencies: where one is not loaded, the rules whose paths name it are
+// left out (one trace line per rule).
+
+#include <memory>
+
+#include "LogicRules.h"
+#include "events/ZelkEvents.h"
+#include "graphicalui/GraphicalUI.h"
+#include "isolation/Isolation.h"
+#include "logic/ZelkLogic.h"
+#include "maplogic/MapLogic.h"
+#include "states/ZelkStates.h"
+#include "status/Status.h"
+#include "treefactory/TreeFactory.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "xml/ZelkXml.h"
+#include "zelk/PluginObject.h"
+
+namespace logic {
+
+namespace {
+
+// Plug-ins of later subsystems the rules may name.
+constexpr wchar_t kAutomation[] = L"Automation";
+constexpr wchar_t kGuiControls[] = L"GuiControls";
+
+}  // namespace
+
+class ZelkLogicImpl final : public zelk::PluginWithoutTree<ZelkLogicImpl, ZelkLogic>, public LogicView {
+ public:
+  PluginDependencies dependencies() override {
+    PluginDependencies description =
+        zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName,
+                            events::ZelkEvents::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
+    for (const wchar_t* name :
+         {kAutomation, isolation::ZelkIsolation::pluginName, graphicalui::ZelkGraphicalUI::pluginName, kGuiControls,
+          states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
+      PluginDependency weak{std::wstring(name)};
+      weak.kind = PluginDependency::kWeak;
+      description.dependencies.insert(weak);
+    }
+    return description;
+  }
+
+  bool start(zelk::Plugins& host) override { return rules_.start(host); }
+  void stop() override { rules_.stop(); }
+  void prepareHibernate(std::int32_t phase) override { rules_.prepareHibernate(phase); }
+  LinkCounts linkCounts() const override { return rules_.linkCounts(); }
+  std::size_t pendingTimers() const override { return rules_.pendingTimers(); }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkLogicImpl>;
+  ZelkLogicImpl() = default;
+  ~ZelkLogicImpl() override = default;
+
+  LogicRules rules_;
+};
+
+}  // namespace logic
+
+ZELK_EXPORT_PLUGIN(logic::ZelkLogicImpl)
