@@ -137,8 +137,8 @@ def pack_rule(rule, indent):
     return lines + [f"{indent}</PackMapping>"]
 
 
-def strip_rule(rule, indent):
-    lines = [f"{indent}<StripLogicMapping{product(rule.models)}>"] + common(rule, indent + "  ")
+def strip_rule(rule, indent, tag="StripLogicMapping"):
+    lines = [f"{indent}<{tag}{product(rule.models)}>"] + common(rule, indent + "  ")
     if rule.strip is not None:
         lines += [f"{indent}  <StripParameter>", element("AttributePath", rule.strip, indent + "    "),
                   f"{indent}  </StripParameter>"]
@@ -147,7 +147,11 @@ def strip_rule(rule, indent):
     if rule.group_mode:
         lines.append(element("GroupMode", "Group", indent + "  "))
     lines += groups(rule.groups, "StripConditions", indent + "  ")
-    return lines + [f"{indent}</StripLogicMapping>"]
+    return lines + [f"{indent}</{tag}>"]
+
+
+def effect_rule(rule, indent):
+    return strip_rule(rule, indent, "EffectLogicMapping")
 
 
 def document(top, what, body):
@@ -221,7 +225,7 @@ def files():
         "StripsLogic.xml": document("StripsLogic", "Rules per virtual strip of a strip type.",
                                     per_type(content.STRIPS, "StripLogic", "StripLogicMappings", strip_rule)),
         "EffectsLogic.xml": document("EffectsLogic", "Rules per virtual effect of an effect type.",
-                                     per_type(content.effects(), "EffectLogic", "EffectLogicMappings", strip_rule)),
+                                     per_type(content.effects(), "EffectLogic", "EffectLogicMappings", effect_rule)),
         "PhysicalStripsLogic.xml": document(
             "PhysicalStripsLogic", "Rules per physical strip of a strip type.",
             per_type(content.physical_strips(), "PhysicalStripLogic", "StripLogicMappings", strip_rule)),

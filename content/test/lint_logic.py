@@ -446,14 +446,16 @@ def lint_channels(lint, root):
                         lint.fail(where, f"the pack attribute '{path}' is {kind}, not long")
 
 
-def lint_strips(lint, root, name, scope_tag, list_tag, items):
+def lint_strips(lint, root, name, scope_tag, list_tag, items, rule_tag="StripLogicMapping"):
     m = lint.model
     for scope in kids(root, scope_tag, m):
         item_type = text_of(scope, "Type", m)
         found, area = items(item_type or "")
         if not found:
             lint.fail(name, f"the type '{item_type}' has no item on the model")
-        for rule in kids(kid(scope, list_tag, m) or scope, "StripLogicMapping", m):
+        if any(c.tag != rule_tag for c in (kid(scope, list_tag, m) or [])):
+            lint.fail(name, f"'{item_type}' holds rules that are no {rule_tag}")
+        for rule in kids(kid(scope, list_tag, m) or scope, rule_tag, m):
             where = f"{name} '{item_type}' '{text_of(rule, 'Name', m)}'"
             mode = text_of(rule, "GroupMode", m)
             if mode is not None and mode != "Group":
@@ -513,7 +515,7 @@ def lint_model(folder, names, faults):
     lint_strips(lint, roots["StripsLogic.xml"], "StripsLogic.xml", "StripLogic", "StripLogicMappings",
                 lambda t: (names.virtual_items(t), "VirtualDesk"))
     lint_strips(lint, roots["EffectsLogic.xml"], "EffectsLogic.xml", "EffectLogic", "EffectLogicMappings",
-                lambda t: (names.virtual_items(t), "VirtualDesk"))
+                lambda t: (names.virtual_items(t), "VirtualDesk"), "EffectLogicMapping")
     lint_strips(lint, roots["PhysicalStripsLogic.xml"], "PhysicalStripsLogic.xml", "PhysicalStripLogic",
                 "StripLogicMappings", lambda t: (names.physical_strips(t), "PhysicalDesk"))
 
