@@ -543,18 +543,20 @@ TEST_F(ChannelScopeKe7k, RebuildsOnlyAfterASwitchToAnotherMode) {
   inProgress.setValue(std::int32_t{0});
   EXPECT_EQ(selection->baySelections().front().get(), first);
 
+  // The strip logic switches modes when the core's enabled channel count
+  // changes.
+  zelk::Attribute& enabled = parameter("System Information", "Core").find("Enabled channels");
   selection->selectBay(2);
-  inProgress.setValue(std::int32_t{1});
-  mode.setValue(std::wstring(L"Reduced Channel Count"));
-  inProgress.setValue(std::int32_t{0});
+  enabled.setValue(std::int32_t{64});
+  ASSERT_EQ(mode.getValueAsString(), L"Reduced Channel Count");
   EXPECT_NE(selection->baySelections().front().get(), first);
   EXPECT_EQ(scope("SelectedBay").getValueAsLong(), 1);
   // The reduced layout shows 64 inputs over four bays: two layers each.
   EXPECT_EQ(selection->baySelections().front()->channels().size(), 16u);
   EXPECT_EQ(scope("Enabled Banks Count Per Bay").getValueAsLongArray(), (zelk::LongArray{2, 2, 2, 2, 0}));
-  inProgress.setValue(std::int32_t{1});
-  mode.setValue(before);
-  inProgress.setValue(std::int32_t{0});
+  enabled.setValue(std::int32_t{128});
+  EXPECT_EQ(mode.getValueAsString(), before);
+  EXPECT_EQ(selection->baySelections().front()->channels().size(), 32u);
 }
 
 // ---------------------------------------------------------------- Ke1: two sub pages
