@@ -45,6 +45,14 @@ struct StartedModel {
     host.add(selection);
     host.add(cueList);
     host.startTestPlugins();
+    // The test host orders by name and dependency only, so the isolation
+    // tree is built before the tree factory fills the mixer; StartZelk
+    // starts the tree factory with the mixer it extends. Built again here
+    // over the filled mixer.
+    if (zelk::Plugin* isolation = host.getPlugin(L"Isolation")) {
+      isolation->stop();
+      isolation->start(host);
+    }
   }
   ~StartedModel() { host.releaseAll(); }
 
@@ -62,6 +70,7 @@ class ChannelScopeTest : public testing::Test {
   void SetUp() override {
     ASSERT_NE(started_, nullptr);
     ASSERT_NE(isolation::findIsolation(host()), nullptr) << "the isolation plug-in did not start";
+    ASSERT_GT(snapshot().scopeChannels().getCount(), 0u);
     for (const char* name : {"ConfigActive", "SelectedBay", "SelectedBaySubPage"})
       scope(name).setValue(std::int32_t{0});
     showScope().setValue(std::int32_t{0});
@@ -179,12 +188,13 @@ TEST(ChannelScopeCollectors, NamesFollowTheirAttributesAndTellOfEveryChange) {
   first.setValue(std::wstring(L"Bass"));
   // The same attribute twice is found at its first place only.
   EXPECT_EQ(names.texts(), (zelk::StringArray{L"Bass", L"Kick"}));
-  // An attribute the collector does not watch still reaches the listener.
+  // Each add subscribes, so the change is heard twice; an attribute the
+  // collector does not watch still reaches the listener.
   names.attributeChanged(other, other);
-  EXPECT_EQ(sinks.calls, (std::vector<std::string>{"busNames", "busNames"}));
+  EXPECT_EQ(sinks.calls, (std::vector<std::string>{"busNames", "busNames", "busNames"}));
   names.clearListener();
   first.setValue(std::wstring(L"Tom"));
-  EXPECT_EQ(sinks.calls.size(), 2u);
+  EXPECT_EQ(sinks.calls.size(), 3u);
 }
 
 TEST(ChannelScopeCollectors, BusTypesTellBothListeners) {
@@ -332,7 +342,7 @@ TEST_F(ChannelScopeTa2, GlobalCommandsNeedTheirSwitches) {
   EXPECT_EQ(told(), (std::vector<std::string>{"Mix L", "Mix R", "Mix C"}));
 
   selection->selectAllOnAllBays();
-  EXPECT_EQ(recalls({"1", "97"}).front(), 0);
+  EXPECT_EQ(recall("1").getValueAsLong(), 0);
   showScope().setValue(std::int32_t{1});
   selection->selectAllOnAllBays();
   EXPECT_EQ(recalls({"1", "72", "96", "32 Bus", "1 VCA"}), (std::vector<std::int32_t>{1, 1, 1, 1, 1}));
