@@ -1,8 +1,7 @@
 // The channel scope on the largest shipped model (Ke7k), over the built
 // program folder (ZELK_OUT_DIR, by default the out/ folder of this build
-// tree), with the strip logic, isolation tree and selection service the host
-// loaded and this program's own selection object of the channel scope on
-// them:
+// tree), with the plug-in and the strip logic, isolation tree and selection
+// service it needs loaded by the host:
 // - a strip-logic mode switch: the core's "Enabled channels" set in turn to
 //   64 and 128, each set switching the strip logic between "Reduced Channel
 //   Count" and "Default", at whose end the channel scope drops its five bay
@@ -13,11 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "ChannelScopeSelection.h"
 #include "zelk/Attribute.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
@@ -27,26 +24,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::vector<std::wstring> kNeeds = {
-    L"ZelkXml.so",          L"ZelkStatus.so",     L"ZelkEvents.so",       L"ZelkMessageLog.so", L"ZelkTables.so",
-    L"ZelkMixer.so",        L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so",
-    L"ZelkCore.so",         L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkStripLogic.so",
-    L"ZelkIsolation.so",    L"ZelkSelection.so"};
+const std::vector<std::wstring> kNeeds = {L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",
+                                          L"ZelkMessageLog.so",  L"ZelkTables.so",       L"ZelkMixer.so",
+                                          L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so",
+                                          L"ZelkCore.so",        L"ZelkTreeFactory.so",  L"ZelkRizeDuzuvu.so",
+                                          L"ZelkStripLogic.so",  L"ZelkIsolation.so",    L"ZelkSelection.so"};
 
 void BM_ModeSwitch(benchmark::State& state) {
   zelkbench::ScratchHost& host = zelkbench::sharedHost("channelscope-bench", L"Ke7k", kNeeds);
   zelk::Attribute* enabled =
       host.attribute("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Enabled channels");
   zelk::Attribute* mode = host.attribute("StripLogic\\Attributes\\Current Mode");
-  if (enabled == nullptr || mode == nullptr) {
-    state.SkipWithError("StripLogic did not start");
-    return;
-  }
-  std::unique_ptr<channelscope::ChannelScopeSelectionImpl> scope;
-  try {
-    scope = std::make_unique<channelscope::ChannelScopeSelectionImpl>(host.plugins(), [](const std::wstring&) {});
-  } catch (...) {
-    state.SkipWithError("the channel scope did not start");
+  zelk::Attribute* bays =
+      host.attribute("Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\Enabled Banks Count Per Bay");
+  if (enabled == nullptr || mode == nullptr || bays == nullptr || host.host().getPlugin(L"ChannelScope") == nullptr) {
+    state.SkipWithError("StripLogic or ChannelScope did not start");
     return;
   }
   double total = 0;
@@ -58,8 +50,10 @@ void BM_ModeSwitch(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     state.SetIterationTime(ms / 1e3);
     total += ms;
-    if (mode->getValueAsString() != (reduced ? L"Reduced Channel Count" : L"Default")) {
-      state.SkipWithError("the strip logic did not switch modes");
+    // The reduced layout gives each fader bay two banks, the full one four.
+    if (mode->getValueAsString() != (reduced ? L"Reduced Channel Count" : L"Default") ||
+        bays->getValueAsLongArray().front() != (reduced ? 2 : 4)) {
+      state.SkipWithError("the mode switch rebuilt no bay selection");
       break;
     }
   }

@@ -121,9 +121,9 @@ ChannelScopeDazedazoSelection::ChannelScopeDazedazoSelection(const BayServices& 
   // build before anything is watched.
   for (const char* name : {"ChannelSelections", "BusSelections", "BusTypes"})
     bayStatus(name);
-  for (const char* name : {"CurrentBaySelectedChannels", "CurrentBaySelectedBusses", "CurrentBayBusTypes", "BusNames",
-                           "ChannelNames", "SelectedBay", "SelectedBaySubPage", "SelectedBayType", "Layers",
-                           "LinkedChannels", "LinkedBusses"})
+  for (const char* name :
+       {"CurrentBaySelectedChannels", "CurrentBaySelectedBusses", "CurrentBayBusTypes", "BusNames", "ChannelNames",
+        "SelectedBay", "SelectedBaySubPage", "SelectedBayType", "Layers", "LinkedChannels", "LinkedBusses"})
     status(name);
   subPageCount_ = std::max<std::int32_t>(1, status("SubPageCount").getValueAsLong());
 
@@ -140,8 +140,8 @@ ChannelScopeDazedazoSelection::ChannelScopeDazedazoSelection(const BayServices& 
   if (model == L"Ze4v" || model == L"Ke5k" || model == L"Ke7k") {
     const bool byLayers = model == L"Ke7k" || (!type.channelBanks.empty() &&
                                                type.channelBanks.back().find(" Virtual Bank") != std::string::npos);
-    enabledBanks_ = byLayers ? static_cast<std::int32_t>(channels_.size()) / std::max(1, services.channelsPerLayer)
-                             : countedBanks;
+    enabledBanks_ =
+        byLayers ? static_cast<std::int32_t>(channels_.size()) / std::max(1, services.channelsPerLayer) : countedBanks;
   }
 
   channelPairs_ = pairsOf(channels_);
@@ -271,7 +271,8 @@ std::vector<mixer::Channel*> ChannelScopeDazedazoSelection::attachedGroup(mixer:
 
 void ChannelScopeDazedazoSelection::toggleChannelScope(std::int32_t position) {
   if (position < 1) return;
-  const std::size_t index = static_cast<std::size_t>(subPage_) * kChannelsPerPage + static_cast<std::size_t>(position) - 1;
+  const std::size_t index =
+      static_cast<std::size_t>(subPage_) * kChannelsPerPage + static_cast<std::size_t>(position) - 1;
   std::size_t limit = channelPairs_.size();
   if (reducedChannelLimit()) limit = limit > 8 ? limit - 8 : 0;
   if (index >= limit) return;
@@ -506,9 +507,7 @@ void ChannelScopeBussesBaySelection::publishAll() {
   bayBusScopesChanged();
 }
 
-void ChannelScopeBussesBaySelection::bayBusScopesChanged() {
-  bayStatus("BusSelections").setValue(scopes_.busValues());
-}
+void ChannelScopeBussesBaySelection::bayBusScopesChanged() { bayStatus("BusSelections").setValue(scopes_.busValues()); }
 void ChannelScopeBussesBaySelection::bayBusTypesChanged() { bayStatus("BusTypes").setValue(busTypes_.values()); }
 
 }  // namespace channelscope

@@ -24,8 +24,8 @@ class ChannelScopeButtons::NamedButton final : public zelk::AttributeEventSink {
     try {
       if (attribute.getValueAsLong() == 1) action_(selection_);
     } catch (...) {
-      plat::debugOutput(L"ChannelScope: the button \"" + std::wstring(name_.begin(), name_.end()) +
-                        L"\" failed: " + zelk::currentExceptionText() + L"\n");
+      plat::debugOutput(L"ChannelScope: the button \"" + std::wstring(name_.begin(), name_.end()) + L"\" failed: " +
+                        zelk::currentExceptionText() + L"\n");
     }
   }
   const std::string& name() const { return name_; }
@@ -60,8 +60,7 @@ ChannelScopeButtons::ChannelScopeButtons(zelk::Plugins& host, ChannelScopeSelect
   add(bay, "ChannelScope Select VCA Master", [](ChannelScopeSelection& s) { s.selectBaySubPage(2, 0); });
   const std::int32_t channels = selection.layerCount() / subPages * perLayer;
   for (std::int32_t k = 1; k <= channels; ++k)
-    add(bay, "ChannelScope Select Channel " + std::to_string(k),
-        [k](ChannelScopeSelection& s) { s.toggleChannel(k); });
+    add(bay, "ChannelScope Select Channel " + std::to_string(k), [k](ChannelScopeSelection& s) { s.toggleChannel(k); });
   add(bay, "ChannelScope Select AllChannels", [](ChannelScopeSelection& s) { s.selectAllChannels(); });
   add(bay, "ChannelScope Select NoneChannels", [](ChannelScopeSelection& s) { s.selectNoChannels(); });
   for (std::int32_t i = 1; i <= perLayer; ++i)

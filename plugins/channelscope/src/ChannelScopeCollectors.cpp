@@ -5,24 +5,23 @@
 namespace channelscope {
 
 WatchedAttributes::~WatchedAttributes() {
-  for (const auto& [attribute, sink] : attributes_)
-    attribute->removeEventSink(sink);
+  for (zelk::Attribute* attribute : attributes_)
+    attribute->removeEventSink(&sink_);
 }
 
-void WatchedAttributes::watch(zelk::Attribute& attribute, zelk::AttributeEventSink& sink) {
-  attributes_.emplace_back(&attribute, &sink);
-  attribute.addEventSink(&sink);
+void WatchedAttributes::watch(zelk::Attribute& attribute) {
+  attributes_.push_back(&attribute);
+  attribute.addEventSink(&sink_);
 }
 
 std::ptrdiff_t WatchedAttributes::find(const zelk::Attribute& attribute) const {
-  const auto found = std::find_if(attributes_.begin(), attributes_.end(),
-                                  [&attribute](const auto& entry) { return entry.first == &attribute; });
+  const auto found = std::find(attributes_.begin(), attributes_.end(), &attribute);
   return found == attributes_.end() ? -1 : found - attributes_.begin();
 }
 
 void NameAttributes::add(zelk::Attribute& attribute) {
   texts_.push_back(attribute.getValueAsString());
-  watched_.watch(attribute, *this);
+  watched_.watch(attribute);
 }
 
 void NameAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -33,7 +32,7 @@ void NameAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::At
 
 void BusTypeAttributes::add(zelk::Attribute& attribute) {
   values_.push_back(attribute.getValueAsLong());
-  watched_.watch(attribute, *this);
+  watched_.watch(attribute);
 }
 
 void BusTypeAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -45,22 +44,27 @@ void BusTypeAttributes::attributeChanged(zelk::Attribute& attribute, const zelk:
 
 std::int32_t ChannelLinkAttributes::code(std::int32_t linkType) {
   switch (linkType) {
-    case 0: return 1;
-    case 1: return 2;
-    case 3: return 3;
-    case 4: return 4;
-    default: return 0;
+    case 0:
+      return 1;
+    case 1:
+      return 2;
+    case 3:
+      return 3;
+    case 4:
+      return 4;
+    default:
+      return 0;
   }
 }
 
 void ChannelLinkAttributes::addChannel(zelk::Attribute& attribute) {
   channelCodes_.push_back(code(attribute.getValueAsLong()));
-  channels_.watch(attribute, *this);
+  channels_.watch(attribute);
 }
 
 void ChannelLinkAttributes::addBus(zelk::Attribute& attribute) {
   busCodes_.push_back(code(attribute.getValueAsLong()));
-  buses_.watch(attribute, *this);
+  buses_.watch(attribute);
 }
 
 void ChannelLinkAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -76,19 +80,19 @@ void ChannelLinkAttributes::attributeChanged(zelk::Attribute& attribute, const z
 void ChannelScopeAttributes::addChannel(zelk::Attribute& attribute, mixer::Channel& channel) {
   channelValues_.push_back(attribute.getValueAsLong());
   pairs_.emplace_back(&attribute, &channel);
-  channels_.watch(attribute, *this);
+  channels_.watch(attribute);
 }
 
 void ChannelScopeAttributes::addBus(zelk::Attribute& attribute, mixer::Channel& channel) {
   busValues_.push_back(attribute.getValueAsLong());
   pairs_.emplace_back(&attribute, &channel);
-  buses_.watch(attribute, *this);
+  buses_.watch(attribute);
 }
 
 void ChannelScopeAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   const std::int32_t value = attribute.getValueAsLong();
-  const auto pair = std::find_if(pairs_.begin(), pairs_.end(),
-                                 [&attribute](const auto& entry) { return entry.first == &attribute; });
+  const auto pair =
+      std::find_if(pairs_.begin(), pairs_.end(), [&attribute](const auto& entry) { return entry.first == &attribute; });
   if (pair != pairs_.end()) {
     if (value == 1) scopeSet_.insert(pair->second);
     if (value == 0) scopeSet_.erase(pair->second);

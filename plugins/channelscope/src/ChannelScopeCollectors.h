@@ -21,21 +21,22 @@ namespace channelscope {
 // object and every bay's scope collector.
 using ScopeSet = std::set<mixer::Channel*>;
 
-// Watches a list of attributes; unsubscribes from each at destruction.
+// The attributes one sink watches; unsubscribes it from each at destruction.
 class WatchedAttributes {
  public:
-  WatchedAttributes() = default;
+  explicit WatchedAttributes(zelk::AttributeEventSink& sink) : sink_(sink) {}
   WatchedAttributes(const WatchedAttributes&) = delete;
   WatchedAttributes& operator=(const WatchedAttributes&) = delete;
   ~WatchedAttributes();
 
-  void watch(zelk::Attribute& attribute, zelk::AttributeEventSink& sink);
+  void watch(zelk::Attribute& attribute);
   // The first position of the attribute; -1 when it is not watched.
   std::ptrdiff_t find(const zelk::Attribute& attribute) const;
   std::size_t size() const { return attributes_.size(); }
 
  private:
-  std::vector<std::pair<zelk::Attribute*, zelk::AttributeEventSink*>> attributes_;
+  zelk::AttributeEventSink& sink_;
+  std::vector<zelk::Attribute*> attributes_;
 };
 
 // The texts of string attributes (short names); which listener operation a
@@ -53,7 +54,7 @@ class NameAttributes final : public zelk::AttributeEventSink {
 
  private:
   Notify notify_;
-  WatchedAttributes watched_;
+  WatchedAttributes watched_{*this};
   zelk::StringArray texts_;
   ChannelScopeChannelAttributeEventSink* listener_ = nullptr;
 };
@@ -70,7 +71,7 @@ class BusTypeAttributes final : public zelk::AttributeEventSink {
   const zelk::LongArray& values() const { return values_; }
 
  private:
-  WatchedAttributes watched_;
+  WatchedAttributes watched_{*this};
   zelk::LongArray values_;
   ChannelScopeChannelAttributeEventSink* listener_ = nullptr;
   ChannelScopeChannelGlobalAttributeEventSink* global_ = nullptr;
@@ -91,8 +92,8 @@ class ChannelLinkAttributes final : public zelk::AttributeEventSink {
   const zelk::LongArray& busCodes() const { return busCodes_; }
 
  private:
-  WatchedAttributes channels_;
-  WatchedAttributes buses_;
+  WatchedAttributes channels_{*this};
+  WatchedAttributes buses_{*this};
   zelk::LongArray channelCodes_;
   zelk::LongArray busCodes_;
   ChannelScopeChannelAttributeEventSink* listener_ = nullptr;
@@ -116,8 +117,8 @@ class ChannelScopeAttributes final : public zelk::AttributeEventSink {
 
  private:
   ScopeSet& scopeSet_;
-  WatchedAttributes channels_;
-  WatchedAttributes buses_;
+  WatchedAttributes channels_{*this};
+  WatchedAttributes buses_{*this};
   zelk::LongArray channelValues_;
   zelk::LongArray busValues_;
   std::vector<std::pair<const zelk::Attribute*, mixer::Channel*>> pairs_;

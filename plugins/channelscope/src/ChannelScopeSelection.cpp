@@ -54,7 +54,8 @@ ChannelScopeSelectionImpl::ChannelScopeSelectionImpl(zelk::Plugins& host, const 
   if (isolation::Isolation* isolation = isolation::findIsolation(host)) {
     snapshot_ = &isolation->trees().find("Snapshot");
   } else {
-    plat::debugOutput(L"ChannelScope: no plug-in \"Isolation\": every recall scope reads 0 and no toggle changes one\n");
+    plat::debugOutput(
+        L"ChannelScope: no plug-in \"Isolation\": every recall scope reads 0 and no toggle changes one\n");
   }
   cueList_ = staticautomation::findCueListControl(host);
   currentMode_ = &stripLogic_->getAttributes().find("Current Mode");
@@ -227,7 +228,8 @@ void ChannelScopeSelectionImpl::selectBaySubPage(std::int32_t bay, std::int32_t 
 }
 
 std::int32_t ChannelScopeSelectionImpl::selectBay(std::int32_t bay) {
-  if (bay < 1 || static_cast<std::size_t>(bay) > selections_.size()) return static_cast<std::int32_t>(selections_.size());
+  if (bay < 1 || static_cast<std::size_t>(bay) > selections_.size())
+    return static_cast<std::int32_t>(selections_.size());
   current_ = selections_[static_cast<std::size_t>(bay) - 1].get();
   current_->showBay();
   return bay;

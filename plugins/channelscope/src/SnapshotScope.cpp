@@ -22,10 +22,10 @@ struct ButtonRow {
   const char* name;
 };
 constexpr ButtonRow kButtonRows[] = {
-    {1, "SnapScope - Input"},          {2, "SnapScope - Input EQ"},         {3, "SnapScope - Input Dynamics"},
-    {4, "SnapScope - Input Bus1-16"},  {5, "SnapScope - Input Bus17-32"},   {6, "SnapScope - Input MISC"},
-    {7, "SnapScope - Output MISC"},    {8, "SnapScope - Output EQ"},        {9, "SnapScope - Output Dynamics"},
-    {10, "SnapScope - FX"},            {11, "SnapScope - DEQ"},             {12, "SnapScope - STRIP ASSIGN"},
+    {1, "SnapScope - Input"},         {2, "SnapScope - Input EQ"},       {3, "SnapScope - Input Dynamics"},
+    {4, "SnapScope - Input Bus1-16"}, {5, "SnapScope - Input Bus17-32"}, {6, "SnapScope - Input MISC"},
+    {7, "SnapScope - Output MISC"},   {8, "SnapScope - Output EQ"},      {9, "SnapScope - Output Dynamics"},
+    {10, "SnapScope - FX"},           {11, "SnapScope - DEQ"},           {12, "SnapScope - STRIP ASSIGN"},
 };
 
 bool hasDynamicEq(const std::wstring& model) {

@@ -32,7 +32,8 @@ class ZelkChannelScopeImpl final : public zelk::PluginWithoutTree<ZelkChannelSco
         {virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
          striplogic::ZelkStripLogic::pluginName, mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName,
          selection::ZelkSelection::pluginName, messagelog::ZelkMessageLog::pluginName});
-    for (const wchar_t* name : {isolation::ZelkIsolation::pluginName, staticautomation::ZelkStaticAutomation::pluginName}) {
+    for (const wchar_t* name :
+         {isolation::ZelkIsolation::pluginName, staticautomation::ZelkStaticAutomation::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
       description.dependencies.insert(weak);

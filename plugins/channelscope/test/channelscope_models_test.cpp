@@ -40,9 +40,13 @@ class ChannelScopeChecks {
   void selectKeyTogglesTheRecallScope() {
     selection::Selection& keys = *selection::findSelection(model_.host().plugins());
     mixer::Channel& input = mixer::findMixer(model_.host().plugins())->channels().find("1");
-    zelk::Attribute& recall =
-        isolation::findIsolation(model_.host().plugins())->trees().find("Snapshot").scopeChannels().find("1").getAttributes().find(
-            "Scope");
+    zelk::Attribute& recall = isolation::findIsolation(model_.host().plugins())
+                                  ->trees()
+                                  .find("Snapshot")
+                                  .scopeChannels()
+                                  .find("1")
+                                  .getAttributes()
+                                  .find("Scope");
     const std::int32_t before = recall.getValueAsLong();
     scope("ConfigActive").setValue(std::int32_t{1});
     EXPECT_EQ(keys.activeMode(), L"ChannelScopeSelect");

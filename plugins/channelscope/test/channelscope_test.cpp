@@ -88,9 +88,8 @@ class ChannelScopeTest : public testing::Test {
   zelktest::TestHost& host() { return started_->host; }
   std::vector<std::string>& told() { return started_->cueList.told; }
   void make() {
-    selection = std::make_unique<ChannelScopeSelectionImpl>(host(), [this](const std::wstring& text) {
-      faults.push_back(text);
-    });
+    selection = std::make_unique<ChannelScopeSelectionImpl>(
+        host(), [this](const std::wstring& text) { faults.push_back(text); });
   }
   void makeButtons() { buttons = std::make_unique<ChannelScopeButtons>(host(), *selection); }
 
@@ -106,8 +105,13 @@ class ChannelScopeTest : public testing::Test {
   }
   mixer::Channel& channel(const std::string& name) { return mixer::findMixer(host())->channels().find(name); }
   zelk::Attribute& button(const std::string& name) {
-    return virtualdesk::findVirtualDesk(host())->bays().find("Rovudivado 1").buttons().find(name).getAttributes().find(
-        "Value");
+    return virtualdesk::findVirtualDesk(host())
+        ->bays()
+        .find("Rovudivado 1")
+        .buttons()
+        .find(name)
+        .getAttributes()
+        .find("Value");
   }
   void press(const std::string& name) {
     button(name).setValue(std::int32_t{1});
@@ -234,9 +238,9 @@ TEST_F(ChannelScopeTa2, ScopeCollectorKeepsTheScopeSetForOneAndZeroOnly) {
   EXPECT_EQ(set, (channelscope::ScopeSet{&channel("1"), &channel("1 Bus")}));
   channelScope.setValue(std::int32_t{0});
   EXPECT_EQ(set, (channelscope::ScopeSet{&channel("1 Bus")}));
-  EXPECT_EQ(sinks.calls, (std::vector<std::string>{"channelScopes", "bayChannelScopes", "channelScopes",
-                                                   "bayChannelScopes", "busScopes", "bayBusScopes", "channelScopes",
-                                                   "bayChannelScopes"}));
+  EXPECT_EQ(sinks.calls,
+            (std::vector<std::string>{"channelScopes", "bayChannelScopes", "channelScopes", "bayChannelScopes",
+                                      "busScopes", "bayBusScopes", "channelScopes", "bayChannelScopes"}));
 }
 
 // ---------------------------------------------------------------- the selection object and the bays
