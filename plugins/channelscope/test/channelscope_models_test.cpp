@@ -13,6 +13,7 @@
 #include "mixer/Mixer.h"
 #include "selection/Selection.h"
 #include "status/Status.h"
+#include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"
 #include "zelktest/model_checks.h"
 
@@ -20,9 +21,12 @@ namespace {
 
 class ChannelScopeChecks {
  public:
-  explicit ChannelScopeChecks(const zelktest::StartedModel& model) : model_(model) {}
+  // The started model is handed over for the constructor only.
+  explicit ChannelScopeChecks(const zelktest::StartedModel& model)
+      : plugins_(model.host().plugins()),
+        started_(model.startedAt(L"ChannelScope") < model.host().plugins().getLoadedPlugins().size()) {}
 
-  void setUp() { ASSERT_LT(model_.startedAt(L"ChannelScope"), model_.host().plugins().getLoadedPlugins().size()); }
+  void setUp() { ASSERT_TRUE(started_) << "ChannelScope did not start"; }
 
   void publishesEveryBay() {
     const std::int32_t bays = scope("BayCount").getValueAsLong();
@@ -38,9 +42,9 @@ class ChannelScopeChecks {
   }
 
   void selectKeyTogglesTheRecallScope() {
-    selection::Selection& keys = *selection::findSelection(model_.host().plugins());
-    mixer::Channel& input = mixer::findMixer(model_.host().plugins())->channels().find("1");
-    zelk::Attribute& recall = isolation::findIsolation(model_.host().plugins())
+    selection::Selection& keys = *selection::findSelection(plugins_);
+    mixer::Channel& input = mixer::findMixer(plugins_)->channels().find("1");
+    zelk::Attribute& recall = isolation::findIsolation(plugins_)
                                   ->trees()
                                   .find("Snapshot")
                                   .scopeChannels()
@@ -50,10 +54,18 @@ class ChannelScopeChecks {
     const std::int32_t before = recall.getValueAsLong();
     scope("ConfigActive").setValue(std::int32_t{1});
     EXPECT_EQ(keys.activeMode(), L"ChannelScopeSelect");
-    keys.pressSelect(input);
+    // The select key of input 1's virtual strip, pressed and released.
+    zelk::Attribute& key =
+        virtualdesk::findVirtualDesk(plugins_)->strips().find("1").buttons().find("Select").getAttributes().find(
+            "Value");
+    const auto press = [&key] {
+      key.setValue(std::int32_t{1});
+      key.setValue(std::int32_t{0});
+    };
+    press();
     EXPECT_EQ(recall.getValueAsLong(), before == 1 ? 0 : 1);
     EXPECT_EQ(keys.isSelected(L"ChannelScopeSelect", input), before != 1);
-    keys.pressSelect(input);
+    press();
     EXPECT_EQ(recall.getValueAsLong(), before == 1 ? 1 : 0);
     scope("ConfigActive").setValue(std::int32_t{0});
     EXPECT_EQ(keys.activeMode(), L"");
@@ -62,7 +74,7 @@ class ChannelScopeChecks {
 
  private:
   zelk::Attribute& scope(const std::string& name) {
-    return status::findStatus(model_.host().plugins())
+    return status::findStatus(plugins_)
         ->categories()
         .find("Snapshot")
         .parameters()
@@ -71,7 +83,8 @@ class ChannelScopeChecks {
         .find(name);
   }
 
-  const zelktest::StartedModel& model_;
+  zelk::Plugins& plugins_;
+  bool started_;
 };
 
 const zelktest::ModelChecks<ChannelScopeChecks> kChannelScopeChecks{
