@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "gui_waiting_plugins.h"
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -35,13 +35,7 @@ std::vector<std::wstring> expectedPlugins() {
   return names;
 }
 
-// Plug-ins that need the screens' model "GraphicalUI", which comes with the
-// GUI: until it exists the host reports their dependencies missing.
-bool waitsForGraphicalUI(const std::wstring& name) {
-  static const std::set<std::wstring> waiting = {L"ConditionalControls", L"ScreenLogic", L"StripAssignment",
-                                                 L"TactronixMapLogic"};
-  return waiting.contains(name);
-}
+using systemtest::waitsForGraphicalUI;
 
 std::ptrdiff_t startIndex(const std::vector<std::wstring>& started, const wchar_t* name) {
   const auto found = std::find(started.begin(), started.end(), name);
@@ -71,12 +65,17 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
   // of core link) registers but is not started.
   auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == zelkhost::PluginState::notForProduct; };
   // A plug-in waiting for the screens' model registers but is not started.
+  // (ScreenLogic extends it: the host leaves an extension of a plug-in that is
+  // not there "not loaded".)
   auto waiting = [&](const std::wstring& name) {
-    return waitsForGraphicalUI(name) && host_->stateOf(name) == zelkhost::PluginState::missingDependencies;
+    const zelkhost::PluginState state = host_->stateOf(name);
+    return waitsForGraphicalUI(name) &&
+           (state == zelkhost::PluginState::missingDependencies || state == zelkhost::PluginState::notLoaded);
   };
   for (const std::wstring& name : expected) {
     if (waitsForGraphicalUI(name)) {
-      EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the screens";
+      EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the screens (state "
+                                 << static_cast<int>(host_->stateOf(name)) << ")";
     }
   }
   const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel) +

@@ -212,9 +212,10 @@ TEST_F(TestHostTest, TheScreensDoubleIsFoundAndHoldsThePagesScreens) {
   EXPECT_EQ(screens.screenAttribute(1, "ConfirmInsertOverride", "Confirmation Message").getValueAsString(), L"");
   EXPECT_EQ(screens.screenAttribute(0, "Keyboard", "Keyboard Update Mode").getValueAsString(), L"Automatic");
   EXPECT_THROW(screens.screenAttribute(0, "Patch", "Tie Lines"), zelk::NotFoundException);
-  // Strip assignment: the bay's strips with their page labels and colours.
+  // Strip assignment: the bay's strips with their page labels and colours
+  // (a bay without type has as many strips as the largest bay type).
   const graphicalui::Strips& strips = found->bays().getAt(2).strips();
-  ASSERT_EQ(strips.getCount(), 16u);
+  ASSERT_EQ(strips.getCount(), 20u);
   EXPECT_EQ(strips.getAt(15).getName(), "Strip 16");
   const zelk::Attributes& strip = strips.getAt(0).getAttributes();
   EXPECT_EQ(strip.find("User Strip Assignment Button Labels").getValueAsStringArray(), zelk::StringArray(5, L"NONE"));
