@@ -215,17 +215,23 @@ struct ReaderTally {
 // hash (empty: none) and whether anything else it asked was wrong.
 template <class Read>
 ReaderTally readWhile(const std::vector<KnownPath>& known, const std::function<void()>& changes, const Read& read) {
+  std::atomic<bool> started{false};
   std::atomic<bool> done{false};
   ReaderTally tally;
+  // The reader makes at least one pass, and the changes wait until it runs: on
+  // a busy machine they could otherwise be over before the thread is scheduled.
   std::thread reader([&] {
-    while (!done.load()) {
+    started = true;
+    do {
       for (const KnownPath& k : known) {
         const auto [path, wrong] = read(k);
         tally.seen += path.empty() ? 0 : 1;
         tally.faults += (!path.empty() && path != k.path) || wrong ? 1 : 0;
       }
-    }
+    } while (!done.load());
   });
+  while (!started.load())
+    std::this_thread::yield();
   changes();
   done = true;
   reader.join();
