@@ -24,12 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::vector<std::wstring> kNeeds = {L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",
-                                          L"ZelkMessageLog.so",  L"ZelkTables.so",       L"ZelkMixer.so",
-                                          L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so",
-                                          L"ZelkCore.so",        L"ZelkTreeFactory.so",  L"ZelkRizeDuzuvu.so",
-                                          L"ZelkStripLogic.so",  L"ZelkIsolation.so",    L"ZelkSelection.so",
-                                          L"ZelkChannelScope.so"};
+const std::vector<std::wstring> kNeeds = {
+    L"ZelkXml.so",         L"ZelkStatus.so",      L"ZelkEvents.so",       L"ZelkMessageLog.so",     L"ZelkTables.so",
+    L"ZelkMixer.so",       L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so", L"ZelkCore.so",
+    L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkStripLogic.so",   L"ZelkIsolation.so",      L"ZelkSelection.so",
+    L"ZelkChannelScope.so"};
 
 void BM_ModeSwitch(benchmark::State& state) {
   zelkbench::ScratchHost& host = zelkbench::sharedHost("channelscope-bench", L"Ke7k", kNeeds);
