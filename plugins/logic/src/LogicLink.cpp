@@ -451,24 +451,24 @@ bool LogicLink::isTarget(const zelk::Attribute& attribute) const {
   return std::any_of(targets_.begin(), targets_.end(), [&](const Target* t) { return t->matches(attribute); });
 }
 
-std::unique_ptr<util::AttributeValue> LogicLink::buildValue(const ValueSpec& spec) {
+std::unique_ptr<util::AttributeValue> LogicLink::buildValue(const ValueSpec& described) {
   if (targets_.empty()) return nullptr;
   Target& first = *targets_.front();
-  switch (spec.kind) {
+  switch (described.kind) {
     case ValueSpec::Kind::kText:
-      return first.valueFromText(spec.text, spec.resolveItems);
+      return first.valueFromText(described.text, described.resolveItems);
     case ValueSpec::Kind::kTextWithContext:
-      return first.valueFromText(spec.text, spec.contextType, spec.contextText);
+      return first.valueFromText(described.text, described.contextType, described.contextText);
     case ValueSpec::Kind::kSource:
-      return spec.source != nullptr ? first.valueFromSource(*spec.source) : nullptr;
+      return described.source != nullptr ? first.valueFromSource(*described.source) : nullptr;
     case ValueSpec::Kind::kNone:
       break;
   }
   return nullptr;
 }
 
-void LogicLink::setSuccess(const ValueSpec& spec) { success_ = buildValue(spec); }
-void LogicLink::setFailure(const ValueSpec& spec) { failure_ = buildValue(spec); }
+void LogicLink::setSuccess(const ValueSpec& described) { success_ = buildValue(described); }
+void LogicLink::setFailure(const ValueSpec& described) { failure_ = buildValue(described); }
 
 std::size_t LogicLink::newGroup() {
   groups_.emplace_back();

@@ -262,8 +262,8 @@ class LogicLink final : public events::OneTimeTimerEventSink {
   bool isTarget(const zelk::Attribute& attribute) const;
 
   // Built by the first target; without a target no value is built.
-  void setSuccess(const ValueSpec& spec);
-  void setFailure(const ValueSpec& spec);
+  void setSuccess(const ValueSpec& described);
+  void setFailure(const ValueSpec& described);
   bool hasSuccess() const { return success_ != nullptr; }
   bool hasFailure() const { return failure_ != nullptr; }
   void setSuccessDelay(std::uint32_t ms) { successDelay_ = ms; }
@@ -287,7 +287,7 @@ class LogicLink final : public events::OneTimeTimerEventSink {
   void onTimeout(events::OneTimeTimerEvent* timer) override;
 
  private:
-  std::unique_ptr<util::AttributeValue> buildValue(const ValueSpec& spec);
+  std::unique_ptr<util::AttributeValue> buildValue(const ValueSpec& described);
   void writeAll(const util::AttributeValue& value);
   void result(const util::AttributeValue* value, std::uint32_t delay, events::OneTimeTimerEvent*& pending,
               events::OneTimeTimerEvent*& opposite);

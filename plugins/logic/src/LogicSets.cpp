@@ -176,27 +176,27 @@ struct ValueRules {
 };
 
 ValueSpec valueFor(const ResultDefinition& result, const ValueRules& rules, LogicEnvironment& environment) {
-  ValueSpec spec;
+  ValueSpec described;
   if (result.text) {
-    spec.text = *result.text;
-    spec.resolveItems = rules.resolveItems;
+    described.text = *result.text;
+    described.resolveItems = rules.resolveItems;
     if (rules.withContext && !result.contextType.empty()) {
-      spec.kind = ValueSpec::Kind::kTextWithContext;
-      spec.contextType = result.contextType;
-      spec.contextText = result.contextText;
+      described.kind = ValueSpec::Kind::kTextWithContext;
+      described.contextType = result.contextType;
+      described.contextText = result.contextText;
     } else {
-      spec.kind = ValueSpec::Kind::kText;
+      described.kind = ValueSpec::Kind::kText;
     }
-    return spec;
+    return described;
   }
-  if (result.attributePath.empty()) return spec;
-  spec.kind = ValueSpec::Kind::kSource;
+  if (result.attributePath.empty()) return described;
+  described.kind = ValueSpec::Kind::kSource;
   if (result.attribute != nullptr) {
-    spec.source = result.attribute;
+    described.source = result.attribute;
   } else if (result.attributePath.find('%') != std::string::npos && rules.placeholder >= 0) {
-    spec.source = &searchFirst(environment, substituted(result.attributePath, rules.itemName, rules.placeholder));
+    described.source = &searchFirst(environment, substituted(result.attributePath, rules.itemName, rules.placeholder));
   }
-  return spec;
+  return described;
 }
 
 void giveValues(LogicLink& link, const Definition& d, const ValueRules& rules, LogicEnvironment& environment) {
@@ -227,12 +227,12 @@ using GroupSpecs = std::vector<std::vector<ConditionSpec>>;
 
 // The path children a condition element needs, by its name: a missing one
 // throws xml::NotFoundException.
-void readFields(const xml::Node& condition, ConditionSpec& spec) {
-  auto read = [&](const char* path) { spec.fields[path] = childText(condition, path); };
-  if (spec.element == "ChannelCondition") {
+void readFields(const xml::Node& condition, ConditionSpec& described) {
+  auto read = [&](const char* path) { described.fields[path] = childText(condition, path); };
+  if (described.element == "ChannelCondition") {
     for (const char* path : {"MixerParameter/Function", "MixerParameter/Parameter", "MixerParameter/Attribute"})
       read(path);
-  } else if (spec.element == "StripCondition") {
+  } else if (described.element == "StripCondition") {
     read(condition.hasNode(std::string("StripParameter")) ? "StripParameter/AttributePath" : "AttributePath");
   } else {
     read("Attribute");
@@ -250,23 +250,23 @@ GroupSpecs readGroupSpecs(const xml::Node& rule, const std::string& groupElement
     try {
       const std::unique_ptr<xml::Nodes> children = groupNode.getChildNodes();
       forEachNode(*children, [&](const xml::Node& condition) {
-        ConditionSpec spec;
-        spec.element = condition.getNameNarrow();
+        ConditionSpec described;
+        described.element = condition.getNameNarrow();
         bool known = false;
         for (const char* element : elements)
-          known = known || spec.element == element;
+          known = known || described.element == element;
         if (!known) return;
-        spec.op = operatorFromText(childText(condition, "Operation"));
-        spec.value = condition.findNode(std::string("Value"))->getText();
-        spec.hasContext = (spec.element == "Condition" || spec.element == "VirtualBayCondition") &&
-                          condition.hasNode(std::string("Context"));
-        if (spec.hasContext) {
-          spec.contextType = childText(condition, "Context/Type");
-          spec.contextText = condition.findNode(std::string("Context/Value"))->getText();
+        described.op = operatorFromText(childText(condition, "Operation"));
+        described.value = condition.findNode(std::string("Value"))->getText();
+        described.hasContext = (described.element == "Condition" || described.element == "VirtualBayCondition") &&
+                               condition.hasNode(std::string("Context"));
+        if (described.hasContext) {
+          described.contextType = childText(condition, "Context/Type");
+          described.contextText = condition.findNode(std::string("Context/Value"))->getText();
         }
-        spec.useAsTrigger = condition.hasNode(std::string("UseAsTrigger"));
-        readFields(condition, spec);
-        group.push_back(std::move(spec));
+        described.useAsTrigger = condition.hasNode(std::string("UseAsTrigger"));
+        readFields(condition, described);
+        group.push_back(std::move(described));
       });
     } catch (const xml::NotFoundException&) {
       // The rest of this group is left out.
@@ -284,13 +284,15 @@ void buildGroups(LogicLink& link, const GroupSpecs& groups, const ConditionLooku
                  const std::string& channelName = {}) {
   for (const std::vector<ConditionSpec>& specs : groups) {
     const std::size_t group = link.newGroup();
-    for (const ConditionSpec& spec : specs) {
-      const std::wstring value =
-          channelName.empty() ? spec.value : substitutedWide(spec.value, channelName, zelk::kPlaceholderChannel);
-      for (zelk::Attribute* attribute : lookup(spec)) {
+    for (const ConditionSpec& described : specs) {
+      const std::wstring value = channelName.empty()
+                                     ? described.value
+                                     : substitutedWide(described.value, channelName, zelk::kPlaceholderChannel);
+      for (zelk::Attribute* attribute : lookup(described)) {
         std::unique_ptr<ContextFilter> filter;
-        if (spec.hasContext) filter = std::make_unique<ContextFilter>(spec.contextType, spec.contextText);
-        link.addCondition(group, *attribute, std::move(filter), spec.op, value, spec.useAsTrigger);
+        if (described.hasContext)
+          filter = std::make_unique<ContextFilter>(described.contextType, described.contextText);
+        link.addCondition(group, *attribute, std::move(filter), described.op, value, described.useAsTrigger);
       }
     }
   }

@@ -209,9 +209,9 @@ class Bay final
   Bay(const std::string& name, const std::string& bayType) : TreeItemImpl(name), bayType_(bayType) {
     getAttributes().add("physicaldesk::Bay", zelk::ItemReference());
     const gui::ScreenTable& table = gui::screenTable();
-    for (const gui::ScreenSpec* spec : table.screensOf(bayType)) {
-      Screen& screen = child<Screens>().add(spec->name);
-      for (const gui::AttributeSpec& attribute : spec->attributes)
+    for (const gui::ScreenSpec* described : table.screensOf(bayType)) {
+      Screen& screen = child<Screens>().add(described->name);
+      for (const gui::AttributeSpec& attribute : described->attributes)
         gui::addAttribute(screen.getAttributes(), attribute);
     }
     const gui::BaySpec* bay =

@@ -89,18 +89,19 @@ inline std::vector<AttributeSpec> attributesOf(const std::string& text, const st
     if (entry.empty()) continue;
     const std::size_t blank = entry.find(' ');
     if (blank == std::string::npos) throw std::runtime_error(where + ": attribute without name: " + entry);
-    AttributeSpec spec;
-    spec.type = entry.substr(0, blank);
+    AttributeSpec described;
+    described.type = entry.substr(0, blank);
     std::string rest = entry.substr(blank + 1);
     const std::size_t equals = rest.find('=');
     if (equals != std::string::npos) {
-      spec.initial = rest.substr(equals + 1);
+      described.initial = rest.substr(equals + 1);
       rest = rest.substr(0, equals);
     }
-    spec.name = trimmed(rest);
-    if (spec.type != "long" && spec.type != "string" && spec.type != "longs" && spec.type != "strings")
-      throw std::runtime_error(where + ": unknown attribute type " + spec.type);
-    specs.push_back(spec);
+    described.name = trimmed(rest);
+    if (described.type != "long" && described.type != "string" && described.type != "longs" &&
+        described.type != "strings")
+      throw std::runtime_error(where + ": unknown attribute type " + described.type);
+    specs.push_back(described);
   }
   return specs;
 }
@@ -146,7 +147,7 @@ inline ScreenTable readScreenTable(const std::string& folder) {
     if (item.starts_with("screen ")) {
       const std::string name = item.substr(7);
       auto screen = std::find_if(table.screens.begin(), table.screens.end(),
-                                 [&](const ScreenSpec& spec) { return spec.name == name; });
+                                 [&](const ScreenSpec& described) { return described.name == name; });
       if (screen == table.screens.end()) throw std::runtime_error(attributesPath + ": no screen " + name);
       screen->attributes.insert(screen->attributes.end(), specs.begin(), specs.end());
     } else if (item == "bay" || item == "strip") {
@@ -172,25 +173,26 @@ inline const ScreenTable& screenTable() {
 }
 
 // Adds the attribute with its initial value.
-inline void addAttribute(zelk::Attributes& attributes, const AttributeSpec& spec) {
-  if (spec.type == "long") {
-    attributes.add(spec.name, static_cast<std::int32_t>(spec.initial.empty() ? 0 : std::stol(spec.initial)));
-  } else if (spec.type == "string") {
-    attributes.add(spec.name, plat::fromUtf8(spec.initial));
-  } else if (spec.type == "longs") {
+inline void addAttribute(zelk::Attributes& attributes, const AttributeSpec& described) {
+  if (described.type == "long") {
+    attributes.add(described.name,
+                   static_cast<std::int32_t>(described.initial.empty() ? 0 : std::stol(described.initial)));
+  } else if (described.type == "string") {
+    attributes.add(described.name, plat::fromUtf8(described.initial));
+  } else if (described.type == "longs") {
     zelk::LongArray values;
-    if (!spec.initial.empty()) {
-      for (const std::string& value : detail::split(spec.initial, ','))
+    if (!described.initial.empty()) {
+      for (const std::string& value : detail::split(described.initial, ','))
         values.push_back(static_cast<std::int32_t>(std::stol(value)));
     }
-    attributes.add(spec.name, values);
+    attributes.add(described.name, values);
   } else {
     zelk::StringArray values;
-    if (!spec.initial.empty()) {
-      for (const std::string& value : detail::split(spec.initial, ','))
+    if (!described.initial.empty()) {
+      for (const std::string& value : detail::split(described.initial, ','))
         values.push_back(plat::fromUtf8(value));
     }
-    attributes.add(spec.name, values);
+    attributes.add(described.name, values);
   }
 }
 
