@@ -86,6 +86,14 @@ TEST(SennheiserLinkWithReceivers, FindsServesLosesFollowsAndStops) {
   sennheiser::setLibraryClock(sennheiser::steadyClock(kSpeed));
   sennheiserlinklibrary::SennheiserLinkLibrary* link = nullptr;
   GetSennheiserLinkLibrary(&link, &sink);
+  // However the test ends, the link stops before the sink it calls goes.
+  struct Release {
+    sennheiserlinklibrary::SennheiserLinkLibrary* link;
+    ~Release() {
+      link->release();
+      sennheiser::setLibraryClock(sennheiser::steadyClock());
+    }
+  } release{link};
   link->start("zelk0");
   ASSERT_TRUE(link->isStarted());
 
@@ -152,8 +160,6 @@ TEST(SennheiserLinkWithReceivers, FindsServesLosesFollowsAndStops) {
   EXPECT_EQ(lines.back(), "log(PROT : Sennheiser SSC shut down)");
   EXPECT_EQ(sink.countPrefix("log("), 2U);
   EXPECT_FALSE(link->isStarted());
-  link->release();
-  sennheiser::setLibraryClock(sennheiser::steadyClock());
 }
 
 TEST(SennheiserLinkWithReceivers, BadAnswersAreDroppedWithTheirTraces) {

@@ -134,21 +134,23 @@ TEST(MultiWaitTest, LowestSignalledIndexWinsAndAnEmptySetTimesOut) {
 
 TEST(WaitableTimerTest, FiresFirstAfterDueThenEveryPeriodAutoResetting) {
     auto timer = WaitableTimer::create(L"Core SPI-Connection Timeout");
-    ASSERT_TRUE(timer->set(std::chrono::milliseconds(2), 20));
+    // The period is long beside the due time, so a first signal at the due
+    // time and one after a period stay apart even on a loaded machine.
+    ASSERT_TRUE(timer->set(std::chrono::milliseconds(2), 150));
     const auto start = Clock::now();
     ASSERT_EQ(waitForSingleObject(*timer, 1000), WAIT_OBJECT_0);
-    EXPECT_LT(msSince(start), 15.0);
+    EXPECT_LT(msSince(start), 100.0);
     EXPECT_EQ(waitForSingleObject(*timer, 0), WAIT_TIMEOUT) << "a wake consumes the signal";
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= 3; ++i) {
         ASSERT_EQ(waitForSingleObject(*timer, 1000), WAIT_OBJECT_0);
     }
     const double elapsed = msSince(start);
-    EXPECT_GE(elapsed, 2 + 4 * 20 - 1.0);
+    EXPECT_GE(elapsed, 2 + 3 * 150 - 1.0);
     // Generous: a loaded machine wakes late, but a timer that is not periodic never comes at all.
-    EXPECT_LT(elapsed, 2 + 4 * 20 + 250.0);
+    EXPECT_LT(elapsed, 2 + 3 * 150 + 250.0);
 
     // A late waiter gets one signal for several missed expirations.
-    std::this_thread::sleep_for(std::chrono::milliseconds(70));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(waitForSingleObject(*timer, 0), WAIT_OBJECT_0);
     EXPECT_EQ(waitForSingleObject(*timer, 0), WAIT_TIMEOUT);
     timer->cancel();

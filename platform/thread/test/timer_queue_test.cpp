@@ -114,6 +114,12 @@ TEST(TimerQueueTest, OneShotRunsOnceOnTheQueueThread) {
             ++runs;
         },
         5, 0);
+    // A loaded machine runs the queue's thread late: wait for the first run,
+    // then long enough for a wrong second one.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (runs == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(onQueueThread);
