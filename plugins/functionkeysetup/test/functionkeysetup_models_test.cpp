@@ -50,10 +50,8 @@ class FunctionKeyModels {
   }
 
   void startsAfterWhatItReads() {
-    const std::size_t self = model_.startedAt(L"FunctionKeySetup");
-    ASSERT_LT(self, host_->loadedPlugins().size());
-    for (const wchar_t* used : {L"Events", L"States", L"Status", L"Tables", L"VirtualDesk", L"Xml", L"MessageLog"})
-      EXPECT_LT(model_.startedAt(used), self) << plat::toUtf8(used);
+    model_.expectStartedAfter(L"FunctionKeySetup",
+                              {L"Events", L"States", L"Status", L"Tables", L"VirtualDesk", L"Xml", L"MessageLog"});
   }
 
   void offersTheTablesFunctionsAndBuildsEveryDefinition() {

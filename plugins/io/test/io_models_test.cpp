@@ -109,8 +109,6 @@ struct Sink : zelk::DynamicCollectionEventSink<Card> {
 };
 
 class IOModels {
-  std::size_t startedAt(const wchar_t* name) { return model_.startedAt(name); }
-
   zelktest::StartedModel model_;
   zelkhost::InProcessHost* host_;
 
@@ -118,10 +116,7 @@ class IOModels {
   explicit IOModels(const zelktest::StartedModel& model) : model_(model), host_(&model.host()) {}
 
   void iOStartsAfterItsNeighboursAndBuildsEveryCardType() {
-    const std::size_t io = startedAt(L"IO");
-    ASSERT_LT(io, host_->loadedPlugins().size());
-    for (const wchar_t* before : {L"Core", L"Tables", L"Xml", L"Status"})
-      EXPECT_LT(startedAt(before), io) << plat::toUtf8(before);
+    model_.expectStartedAfter(L"IO", {L"Core", L"Tables", L"Xml", L"Status"});
     auto* plugin = dynamic_cast<io::ZelkIO*>(host_->getPlugin(L"IO"));
     ASSERT_NE(plugin, nullptr);
     io::IO& root = plugin->io();
@@ -165,10 +160,7 @@ class IOModels {
   }
 
   void gPIOStartsAfterItsNeighboursWithItsPinsCardsAndTheTap() {
-    const std::size_t started = startedAt(L"GPIO");
-    ASSERT_LT(started, host_->loadedPlugins().size());
-    for (const wchar_t* before : {L"Core", L"Xml"})
-      EXPECT_LT(startedAt(before), started) << plat::toUtf8(before);
+    model_.expectStartedAfter(L"GPIO", {L"Core", L"Xml"});
     auto* plugin = dynamic_cast<gpio::ZelkGPIO*>(host_->getPlugin(L"GPIO"));
     ASSERT_NE(plugin, nullptr);
     gpio::GPIO& root = plugin->gpio();

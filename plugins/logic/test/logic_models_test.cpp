@@ -42,11 +42,8 @@ class LogicModels {
   }
 
   void startsAfterWhatItReads() {
-    const std::size_t self = model_.startedAt(L"Logic");
-    ASSERT_LT(self, host_->loadedPlugins().size());
-    for (const wchar_t* used :
-         {L"Xml", L"Events", L"Status", L"TreeFactory", L"VirtualDesk", L"Mixer", L"PhysicalDesk"})
-      EXPECT_LT(model_.startedAt(used), self) << plat::toUtf8(used);
+    model_.expectStartedAfter(
+        L"Logic", {L"Xml", L"Events", L"Status", L"TreeFactory", L"VirtualDesk", L"Mixer", L"PhysicalDesk"});
   }
 
   void everyScopeHoldsOneLinkPerRuleAndItem() {

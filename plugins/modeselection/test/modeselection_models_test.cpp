@@ -44,11 +44,8 @@ class ModeSelectionModels {
   }
 
   void startsAfterWhatItReads() {
-    const std::size_t self = model_.startedAt(L"ModeSelection");
-    ASSERT_LT(self, host_->loadedPlugins().size());
-    for (const wchar_t* used :
-         {L"Xml", L"Status", L"PhysicalDesk", L"TreeFactory", L"Events", L"MessageLog", L"VirtualDesk", L"RizeDuzuvu"})
-      EXPECT_LT(model_.startedAt(used), self) << used;
+    model_.expectStartedAfter(L"ModeSelection", {L"Xml", L"Status", L"PhysicalDesk", L"TreeFactory", L"Events",
+                                                 L"MessageLog", L"VirtualDesk", L"RizeDuzuvu"});
   }
 
   // The expectation is counted from the shipped file through the Xml service

@@ -34,10 +34,7 @@ class StatesModels {
   }
 
   void startsAfterWhatItReadsAndRefusesNothing() {
-    const std::size_t self = model_.startedAt(L"States");
-    ASSERT_LT(self, host_->loadedPlugins().size());
-    for (const wchar_t* used : {L"Xml", L"VirtualDesk", L"PhysicalDesk", L"ModeSelection", L"StripLogic"})
-      EXPECT_LT(model_.startedAt(used), self) << used;
+    model_.expectStartedAfter(L"States", {L"Xml", L"VirtualDesk", L"PhysicalDesk", L"ModeSelection", L"StripLogic"});
     messagelog::MessageLog* log = messagelog::findMessageLog(host_->plugins());
     ASSERT_NE(log, nullptr);
     for (const events::LogmessageData& message :

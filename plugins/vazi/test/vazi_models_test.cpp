@@ -29,8 +29,7 @@ class VaziModels {
   }
 
   void startsAfterStatusAndMixerSwitchedOffInMode1() {
-    EXPECT_LT(model_.startedAt(L"Status"), model_.startedAt(L"VAZI"));
-    EXPECT_LT(model_.startedAt(L"Mixer"), model_.startedAt(L"VAZI"));
+    model_.expectStartedAfter(L"VAZI", {L"Status", L"Mixer"});
     EXPECT_EQ(settings_->find("On/Off").getValueAsLong(), 0);
     EXPECT_EQ(settings_->find("Mode Selection").getValueAsLong(), 1);
   }

@@ -24,6 +24,13 @@ std::size_t StartedModel::startedAt(const std::wstring& plugin) const {
   return static_cast<std::size_t>(std::find(started.begin(), started.end(), plugin) - started.begin());
 }
 
+void StartedModel::expectStartedAfter(const std::wstring& plugin, std::initializer_list<const wchar_t*> reads) const {
+  const std::size_t self = startedAt(plugin);
+  ASSERT_LT(self, host_->loadedPlugins().size()) << plat::toUtf8(plugin) << " did not start";
+  for (const wchar_t* read : reads)
+    EXPECT_LT(startedAt(read), self) << plat::toUtf8(plugin) << " started before " << plat::toUtf8(read);
+}
+
 namespace {
 
 std::vector<RegisteredModelChecks>& modelCheckRegistry() {

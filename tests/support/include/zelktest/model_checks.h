@@ -47,6 +47,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -77,6 +78,9 @@ class StartedModel {
   // The plug-in's place in the start order; loadedPlugins().size() when it
   // did not start.
   std::size_t startedAt(const std::wstring& plugin) const;
+  // Adds a failure unless the plug-in started, and after each plug-in it
+  // reads at start.
+  void expectStartedAfter(const std::wstring& plugin, std::initializer_list<const wchar_t*> reads) const;
 
  private:
   zelkhost::InProcessHost* host_;
