@@ -33,7 +33,8 @@ class BayLogic::Bay final : public zelk::AttributeEventSink {
 };
 
 BayLogic::BayLogic(virtualdesk::Bays& bays) {
-  for (std::size_t i = 0; i < bays.getCount(); ++i) bays_.push_back(std::make_unique<Bay>(bays.getAt(i), *this));
+  for (std::size_t i = 0; i < bays.getCount(); ++i)
+    bays_.push_back(std::make_unique<Bay>(bays.getAt(i), *this));
 }
 
 BayLogic::~BayLogic() = default;

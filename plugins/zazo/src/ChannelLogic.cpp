@@ -50,7 +50,8 @@ void ChannelLogic::clearAllAssignments() {
 }
 
 void ChannelLogic::refreshAll() {
-  for (const auto& channel : channels_) channel->refresh();
+  for (const auto& channel : channels_)
+    channel->refresh();
 }
 
 void ChannelLogic::modeChanged(const std::wstring& mode) {

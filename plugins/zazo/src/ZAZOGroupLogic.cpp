@@ -49,7 +49,8 @@ ZAZOGroupLogic::ZAZOGroupLogic(const ShowAttributes& show, ChannelLogic& channel
 ZAZOGroupLogic::~ZAZOGroupLogic() {
   channels_.setHooks({}, {}, {});
   show_.isLoading.removeEventSink(this);
-  for (const auto& [source, count] : watched_) source->removeEventSink(this);
+  for (const auto& [source, count] : watched_)
+    source->removeEventSink(this);
 }
 
 void ZAZOGroupLogic::addGroups(mixer::Effects& effects, status::Categories& status) {
@@ -65,16 +66,19 @@ void ZAZOGroupLogic::addGroups(mixer::Effects& effects, status::Categories& stat
     mixer::Function& inputs = effect.functions().find("Effect Inputs");
     zelk::Attributes& shown = published->find(groupName(counter)).getAttributes();
     auto group = std::make_shared<ZAZOGroup>(ZAZOGroup{
-        counter, effect, value(main, "ResponseTime"), value(main, "On/Off"),
+        counter,
+        effect,
+        value(main, "ResponseTime"),
+        value(main, "On/Off"),
         GroupStatus{shown.find("AttendeesKeys"), shown.find("Attendees"), shown.find("OnOff"), shown.find("InfoText")},
         {}});
     for (std::int32_t n = 1; n <= kSlots; ++n) {
       const std::string slot = std::to_string(n) + " ";
-      group->slots.emplace(n, std::make_shared<ZAZOGroupChannel>(ZAZOGroupChannel{
-                                  value(main, slot + "Owner", "Text"), value(main, slot + "On/Off"),
-                                  value(main, slot + "Weight"), value(main, slot + "Cal"),
-                                  value(main, slot + "zAzo Gain"), value(sources, slot + "Out"),
-                                  value(inputs, slot + "Inp")}));
+      group->slots.emplace(
+          n, std::make_shared<ZAZOGroupChannel>(ZAZOGroupChannel{
+                 value(main, slot + "Owner", "Text"), value(main, slot + "On/Off"), value(main, slot + "Weight"),
+                 value(main, slot + "Cal"), value(main, slot + "zAzo Gain"), value(sources, slot + "Out"),
+                 value(inputs, slot + "Inp")}));
     }
     groups_.emplace(counter, std::move(group));
     ++counter;
@@ -275,7 +279,8 @@ void ZAZOGroupLogic::updateAttendeeOnOff(InputChannel& channel) {
 void ZAZOGroupLogic::clearAll() {
   channels_.clearAllAssignments();
   for (const auto& [number, group] : groups_) {
-    for (const auto& [n, slot] : group->slots) slot->owner.setValue(std::wstring());
+    for (const auto& [n, slot] : group->slots)
+      slot->owner.setValue(std::wstring());
     group->status.attendeesKeys.setValue(zelk::StringArray{});
     group->status.attendees.setValue(zelk::StringArray{});
     group->status.onOff.setValue(zelk::LongArray{});

@@ -71,14 +71,17 @@ class ZazoModels {
   }
 
   void theSeventeenthInputIsRefused() {
-    for (int i = 1; i <= 17; ++i) assign(i, 1);
-    for (int n = 1; n <= 16; ++n) EXPECT_EQ(owner(1, n), fixedName(n)) << "slot " << n;
+    for (int i = 1; i <= 17; ++i)
+      assign(i, 1);
+    for (int n = 1; n <= 16; ++n)
+      EXPECT_EQ(owner(1, n), fixedName(n)) << "slot " << n;
     EXPECT_EQ(assigned(16), 1);
     EXPECT_EQ(assigned(17), 0);
     EXPECT_EQ(zazo(17, "Valid").getValueAsLong(), 0);
     EXPECT_EQ(shown(1, "InfoText").getValueAsString(), L"Free : 0");
     EXPECT_EQ(shown(1, "Attendees").getValueAsStringArray().size(), 16u);
-    for (int i = 1; i <= 16; ++i) assign(i, 0);
+    for (int i = 1; i <= 16; ++i)
+      assign(i, 0);
     EXPECT_EQ(shown(1, "InfoText").getValueAsString(), L"Free : 16");
   }
 
@@ -135,7 +138,9 @@ const zelktest::ModelChecks<ZazoModels> kZazoChecks{
         Check{"AnInputJoinsTheHighestGroupAndIsRefusedTheNext",
               &ZazoModels::anInputJoinsTheHighestGroupAndIsRefusedTheNext, kZazoModels,
               zelktest::ModelCheckPhase::last},
-        Check{"TheSeventeenthInputIsRefused", &ZazoModels::theSeventeenthInputIsRefused, {L"Ke5k"},
+        Check{"TheSeventeenthInputIsRefused",
+              &ZazoModels::theSeventeenthInputIsRefused,
+              {L"Ke5k"},
               zelktest::ModelCheckPhase::last},
     }};
 

@@ -56,11 +56,10 @@ struct GangMode final : selection::SelectionMediator {
 };
 
 std::vector<zelktest::StatusRow> statusRows() {
-  std::vector<zelktest::StatusRow> rows{
-      {"System Information", "Product Information", "Name", "String", {""}},
-      {"Show", "Current Show", "IsLoading", "Long", {"0"}},
-      {"Show", "Copy Show", "Value", "String", {""}},
-      {"Snapshot", "Snapshot Scope", "Input MISC ZAZO", "Long", {"0"}}};
+  std::vector<zelktest::StatusRow> rows{{"System Information", "Product Information", "Name", "String", {""}},
+                                        {"Show", "Current Show", "IsLoading", "Long", {"0"}},
+                                        {"Show", "Copy Show", "Value", "String", {""}},
+                                        {"Snapshot", "Snapshot Scope", "Input MISC ZAZO", "Long", {"0"}}};
   for (int g = 1; g <= kGroups; ++g) {
     const std::string group = std::to_string(g) + " ZAZO Group";
     rows.push_back({"ZAZO", group, "AttendeesKeys", "StringArray", {}});
@@ -84,10 +83,12 @@ class ZazoTest : public testing::Test {
     ASSERT_NE(mixer, nullptr);
     ASSERT_NE(desk, nullptr);
     ASSERT_NE(status, nullptr);
-    for (int i = 1; i <= kInputs + 1; ++i) input(i, i <= kInputs ? 1 : 2);
+    for (int i = 1; i <= kInputs + 1; ++i)
+      input(i, i <= kInputs ? 1 : 2);
     mixer->channels().add("1 Bus").getAttributes().add("Type", std::wstring(L"Bus"));
     mixer->effects().add("1 Reverb").getAttributes().add("Type", std::wstring(L"Reverb"));
-    for (int g = 1; g <= kGroups; ++g) group(g);
+    for (int g = 1; g <= kGroups; ++g)
+      group(g);
     for (const char* name : {"Rovudivado 1", "Faders 1"}) {
       virtualdesk::Bay& bay = desk->bays().add(name);
       bay.getAttributes().add("TactronixMode", std::wstring(L"Home"));
@@ -109,7 +110,8 @@ class ZazoTest : public testing::Test {
     labels.add("Fixed").getAttributes().add("Text", L"Ch " + std::to_wstring(number));
     labels.add("User").getAttributes().add("Text", L"Vox " + std::to_wstring(number));
     mixer::Parameters& zazoFunction = channel.functions().add("ZAZO").parameters();
-    for (const char* name : {"On/Off", "Valid", "Assign", "ShowAssignBut", "Selected ZAZO Group", "Assigned ZAZO Group"})
+    for (const char* name :
+         {"On/Off", "Valid", "Assign", "ShowAssignBut", "Selected ZAZO Group", "Assigned ZAZO Group"})
       zazoFunction.add(name).getAttributes().add("AudioValue", std::int32_t{0});
     for (const char* name : {"Calibration", "Weight", "GainMeter"})
       zazoFunction.add(name).getAttributes().add("AudioValue", 0.0);
@@ -118,9 +120,14 @@ class ZazoTest : public testing::Test {
       insert.add(name).getAttributes().add("AudioValue", std::int32_t{0});
     for (const char* name : {"Insert Return", "Insert3 Return Audio"})
       insert.add(name).getAttributes().add("AudioValue", std::int32_t{-1});
-    for (const char* name : {"Trim", "Trim3 Audio"}) insert.add(name).getAttributes().add("AudioValue", 0.0);
-    channel.functions().add("Channel Sources").parameters().add("Insert3 Send").getAttributes().add(
-        "AudioValue", std::int32_t{-1});
+    for (const char* name : {"Trim", "Trim3 Audio"})
+      insert.add(name).getAttributes().add("AudioValue", 0.0);
+    channel.functions()
+        .add("Channel Sources")
+        .parameters()
+        .add("Insert3 Send")
+        .getAttributes()
+        .add("AudioValue", std::int32_t{-1});
   }
 
   void group(int number) {
@@ -135,7 +142,8 @@ class ZazoTest : public testing::Test {
       const std::string slot = std::to_string(n) + " ";
       main.add(slot + "Owner").getAttributes().add("Text", std::wstring());
       main.add(slot + "On/Off").getAttributes().add("AudioValue", std::int32_t{0});
-      for (const char* name : {"Weight", "Cal", "zAzo Gain"}) main.add(slot + name).getAttributes().add("AudioValue", 0.0);
+      for (const char* name : {"Weight", "Cal", "zAzo Gain"})
+        main.add(slot + name).getAttributes().add("AudioValue", 0.0);
       // Each slot's output is a source of its own: 1000 * group + slot.
       sources.add(slot + "Out").getAttributes().add("AudioValue", std::int32_t{1000 * number + n});
       inputs.add(slot + "Inp").getAttributes().add("AudioValue", std::int32_t{-1});
@@ -178,7 +186,8 @@ class ZazoTest : public testing::Test {
     z(number, "Assign").setValue(std::int32_t{1});
   }
   void ganged(std::initializer_list<int> members) {
-    for (int member : members) gang.items.insert(&ch(member));
+    for (int member : members)
+      gang.items.insert(&ch(member));
     selection.activate(L"Gang");
   }
 
@@ -222,10 +231,8 @@ TEST_F(ZazoTest, RefusedAssignmentsEndInGroupZeroWithTheirContext) {
     std::int32_t context;
   };
   const Case cases[] = {
-      {"Ke3k group 3", L"Ke3k", 1, 3, 100},
-      {"Ke5k group 5", L"Ke5k", 2, 5, 100},
-      {"a model without ZAZO", L"Di6", 3, 1, 100},
-      {"a stereo channel", L"Ke5k", 41, 1, 0},
+      {"Ke3k group 3", L"Ke3k", 1, 3, 100},        {"Ke5k group 5", L"Ke5k", 2, 5, 100},
+      {"a model without ZAZO", L"Di6", 3, 1, 100}, {"a stereo channel", L"Ke5k", 41, 1, 0},
       {"a negative group", L"Ke5k", 4, -1, 0},
   };
   for (const Case& c : cases) {
@@ -249,7 +256,8 @@ TEST_F(ZazoTest, RefusedAssignmentsEndInGroupZeroWithTheirContext) {
     EXPECT_EQ(z(c.channel, "Valid").getValueAsLong(), 0);
     EXPECT_EQ(z(c.channel, "On/Off").getValueAsLong(), 0);
     EXPECT_EQ(z(c.channel, "ShowAssignBut").getValueAsLong(), 0);
-    for (int n = 1; n <= 16; ++n) EXPECT_EQ(owner(1, n), L"") << "slot " << n;
+    for (int n = 1; n <= 16; ++n)
+      EXPECT_EQ(owner(1, n), L"") << "slot " << n;
   }
   // Group 2 is a Ke3k's own.
   zazo.reset();
@@ -313,7 +321,8 @@ TEST_F(ZazoTest, AGangFollowsTheConfirmedAssignment) {
 
 TEST_F(ZazoTest, AGangFollowsARefusalForAFullGroup) {
   start(L"Ke5k");
-  for (int i = 10; i < 26; ++i) assign(i, 1);
+  for (int i = 10; i < 26; ++i)
+    assign(i, 1);
   ASSERT_EQ(shown(1, "InfoText").getValueAsString(), L"Free : 0");
   assign(2, 2);
   ganged({1, 2, 5});
@@ -356,8 +365,10 @@ TEST_F(ZazoTest, AnAssignmentFoundAtStartHoldsNoSlotUntilWrittenAgain) {
 
 TEST_F(ZazoTest, TheSeventeenthChannelIsRefusedAndTheLowestFreeSlotIsTaken) {
   start(L"Ke5k");
-  for (int i = 1; i <= 17; ++i) assign(i, 1);
-  for (int n = 1; n <= 16; ++n) EXPECT_EQ(owner(1, n), L"Ch " + std::to_wstring(n));
+  for (int i = 1; i <= 17; ++i)
+    assign(i, 1);
+  for (int n = 1; n <= 16; ++n)
+    EXPECT_EQ(owner(1, n), L"Ch " + std::to_wstring(n));
   EXPECT_EQ(assigned(17), 0);
   EXPECT_EQ(z(17, "Valid").getValueAsLong(), 0);
   EXPECT_EQ(shown(1, "InfoText").getValueAsString(), L"Free : 0");
@@ -450,7 +461,8 @@ TEST_F(ZazoTest, InsertThreeIsRoutedThroughTheSlot) {
 
 TEST_F(ZazoTest, LoadingAShowEmptiesEveryGroupAndCopyingOneDoesNot) {
   start(L"Ke5k");
-  for (int i : {1, 2, 3}) assign(i, 1);
+  for (int i : {1, 2, 3})
+    assign(i, 1);
   assign(4, 2);
   z(1, "Weight").setValue(-6.0);
   zelk::Attribute& loading = statusValue("Show", "Current Show", "IsLoading");
@@ -465,16 +477,22 @@ TEST_F(ZazoTest, LoadingAShowEmptiesEveryGroupAndCopyingOneDoesNot) {
   copy.setValue(std::wstring());
   loading.setValue(std::int32_t{1});
   for (int g = 1; g <= kGroups; ++g) {
-    for (int n = 1; n <= 16; ++n) EXPECT_EQ(owner(g, n), L"") << g << "/" << n;
+    for (int n = 1; n <= 16; ++n)
+      EXPECT_EQ(owner(g, n), L"") << g << "/" << n;
     EXPECT_TRUE(shown(g, "AttendeesKeys").getValueAsStringArray().empty());
     EXPECT_TRUE(shown(g, "Attendees").getValueAsStringArray().empty());
     EXPECT_TRUE(shown(g, "OnOff").getValueAsLongArray().empty());
     mixer::Functions& functions = mixer->effects().find(std::to_string(g) + " ZAZO Group").functions();
-    EXPECT_EQ(functions.find("ZAZO Group").parameters().find("On/Off").getAttributes().find("AudioValue").getValueAsLong(),
-              1);
-    EXPECT_DOUBLE_EQ(
-        functions.find("ZAZO Group").parameters().find("ResponseTime").getAttributes().find("AudioValue").getValueAsDouble(),
-        0.3);
+    EXPECT_EQ(
+        functions.find("ZAZO Group").parameters().find("On/Off").getAttributes().find("AudioValue").getValueAsLong(),
+        1);
+    EXPECT_DOUBLE_EQ(functions.find("ZAZO Group")
+                         .parameters()
+                         .find("ResponseTime")
+                         .getAttributes()
+                         .find("AudioValue")
+                         .getValueAsDouble(),
+                     0.3);
   }
   for (int i : {1, 2, 3, 4}) {
     EXPECT_EQ(assigned(i), 0);
@@ -494,11 +512,24 @@ TEST_F(ZazoTest, LoadingAShowEmptiesEveryGroupAndCopyingOneDoesNot) {
 // number of changes.
 TEST(ZazoRefusal, EndsOnAttributesThatNotifyEverySet) {
   AttributesImpl<0> a;
-  std::vector<const char*> longs{"Width", "On/Off", "Valid", "Assign", "ShowAssignBut", "Selected", "Assigned",
-                                 "Insert1", "Insert2", "Insert3", "Insert3 Send", "Insert Return",
-                                 "Insert3 On/Off Audio", "Insert3 Return Audio"};
-  for (const char* name : longs) a.add(name, std::int32_t{0});
-  for (const char* name : {"Calibration", "Weight", "GainMeter", "Trim", "Trim3 Audio"}) a.add(name, 0.0);
+  std::vector<const char*> longs{"Width",
+                                 "On/Off",
+                                 "Valid",
+                                 "Assign",
+                                 "ShowAssignBut",
+                                 "Selected",
+                                 "Assigned",
+                                 "Insert1",
+                                 "Insert2",
+                                 "Insert3",
+                                 "Insert3 Send",
+                                 "Insert Return",
+                                 "Insert3 On/Off Audio",
+                                 "Insert3 Return Audio"};
+  for (const char* name : longs)
+    a.add(name, std::int32_t{0});
+  for (const char* name : {"Calibration", "Weight", "GainMeter", "Trim", "Trim3 Audio"})
+    a.add(name, 0.0);
   a.add("User", std::wstring(L"Vox"));
   a.add("Fixed", std::wstring(L"Ch 1"));
   a.find("Width").setValue(std::int32_t{1});
@@ -506,13 +537,27 @@ TEST(ZazoRefusal, EndsOnAttributesThatNotifyEverySet) {
   show.add("IsLoading", std::int32_t{0});
   show.add("Copy Show", std::wstring());
   show.add("Input MISC ZAZO", std::int32_t{0});
-  const ChannelAttributes attributes{
-      a.find("Width"),        a.find("On/Off"),       a.find("Valid"),       a.find("Assign"),
-      a.find("ShowAssignBut"), a.find("Selected"),    a.find("Assigned"),    a.find("Calibration"),
-      a.find("Weight"),       a.find("GainMeter"),    a.find("Trim"),        a.find("Insert1"),
-      a.find("Insert2"),      a.find("Insert3"),      a.find("Insert3 Send"), a.find("Insert Return"),
-      a.find("Insert3 On/Off Audio"), a.find("Insert3 Return Audio"), a.find("Trim3 Audio"), a.find("User"),
-      a.find("Fixed")};
+  const ChannelAttributes attributes{a.find("Width"),
+                                     a.find("On/Off"),
+                                     a.find("Valid"),
+                                     a.find("Assign"),
+                                     a.find("ShowAssignBut"),
+                                     a.find("Selected"),
+                                     a.find("Assigned"),
+                                     a.find("Calibration"),
+                                     a.find("Weight"),
+                                     a.find("GainMeter"),
+                                     a.find("Trim"),
+                                     a.find("Insert1"),
+                                     a.find("Insert2"),
+                                     a.find("Insert3"),
+                                     a.find("Insert3 Send"),
+                                     a.find("Insert Return"),
+                                     a.find("Insert3 On/Off Audio"),
+                                     a.find("Insert3 Return Audio"),
+                                     a.find("Trim3 Audio"),
+                                     a.find("User"),
+                                     a.find("Fixed")};
   auto channels = std::make_unique<ChannelLogic>(L"Ke3k", nullptr);
   channels->addChannel(nullptr, attributes);
   ZAZOImpl zazo(std::move(channels), nullptr,
