@@ -108,6 +108,21 @@ void ZAZOGroupLogic::unlink(LinkTable& table, zelk::Attribute& source) {
   if (table.erase(&source) != 0) unwatch(source);
 }
 
+// A former owner's ZAZO on/off stays linked to its slot after it left, so
+// that leaving switches the slot off; once the slot has a new owner, only the
+// new owner's switch may reach it.
+void ZAZOGroupLogic::dropLinksInto(LinkTable& table, zelk::Attribute& destination) {
+  for (auto entry = table.begin(); entry != table.end();) {
+    if (entry->second != &destination) {
+      ++entry;
+      continue;
+    }
+    zelk::Attribute& source = *entry->first;
+    entry = table.erase(entry);
+    unwatch(source);
+  }
+}
+
 void ZAZOGroupLogic::forward(zelk::Attribute& source) {
   for (LinkTable* table : {&fromGroup_, &toGroup_, &passThrough_}) {
     const auto found = table->find(&source);
@@ -155,6 +170,7 @@ bool ZAZOGroupLogic::attachChannel(InputChannel& channel) {
   slot->owner.setValue(channel.fixedName());
   link(toGroup_, a.weight, slot->weight);
   link(toGroup_, a.calibration, slot->calibration);
+  dropLinksInto(toGroup_, slot->onOff);
   link(toGroup_, a.onOff, slot->onOff);
   link(fromGroup_, slot->gain, a.gainMeter);
   routeInsert3(channel);

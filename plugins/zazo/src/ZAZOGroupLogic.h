@@ -94,6 +94,8 @@ class ZAZOGroupLogic final : public zelk::AttributeEventSink {
 
   void link(LinkTable& table, zelk::Attribute& source, zelk::Attribute& destination);
   void unlink(LinkTable& table, zelk::Attribute& source);
+  // Removes every link of the table into that destination.
+  void dropLinksInto(LinkTable& table, zelk::Attribute& destination);
   void watch(zelk::Attribute& source);
   void unwatch(zelk::Attribute& source);
   void forward(zelk::Attribute& source);

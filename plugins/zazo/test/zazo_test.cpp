@@ -414,6 +414,16 @@ TEST_F(ZazoTest, TheChannelDrivesItsSlotAndShowsItsGain) {
   z(2, "Weight").setValue(-9.0);
   EXPECT_DOUBLE_EQ(slot(1, 1, "Weight").getValueAsDouble(), -3.5);
   EXPECT_EQ(slot(1, 1, "On/Off").getValueAsLong(), 0);
+  // Once the slot has a new owner, the former owner's switch no longer
+  // reaches it.
+  assign(3, 1);
+  ASSERT_EQ(owner(1, 1), L"Ch 3");
+  EXPECT_EQ(slot(1, 1, "On/Off").getValueAsLong(), 1);
+  z(2, "On/Off").setValue(std::int32_t{1});
+  z(2, "On/Off").setValue(std::int32_t{0});
+  EXPECT_EQ(slot(1, 1, "On/Off").getValueAsLong(), 1);
+  z(3, "On/Off").setValue(std::int32_t{0});
+  EXPECT_EQ(slot(1, 1, "On/Off").getValueAsLong(), 0);
 }
 
 TEST_F(ZazoTest, InsertThreeIsRoutedThroughTheSlot) {
