@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,19 @@ class ZazoModels {
       return;
     }
     EXPECT_EQ(model_.host().stateOf(L"ZAZO"), zelkhost::PluginState::loaded);
+    // A slot records its owner by fixed name: every input has its own.
+    std::set<std::wstring> names;
+    int inputs = 0;
+    for (std::size_t i = 0; i < mixer_->channels().getCount(); ++i) {
+      mixer::Channel& channel = mixer_->channels().getAt(i);
+      if (channel.getAttributes().find("Type").getValueAsString() != L"Input") continue;
+      ++inputs;
+      const std::wstring name = fixedName(channel);
+      EXPECT_FALSE(name.empty()) << "input " << channel.getName();
+      names.insert(name);
+    }
+    EXPECT_GT(inputs, 0);
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(inputs));
     for (const wchar_t* first : {L"Status", L"Mixer", L"VirtualDesk", L"Patch", L"Events", L"MessageLog", L"Labels"})
       EXPECT_LT(model_.startedAt(first), model_.startedAt(L"ZAZO")) << "after " << plat::toUtf8(first);
   }
@@ -91,9 +105,9 @@ class ZazoModels {
     return input(number).functions().find("ZAZO").parameters().find(parameter).getAttributes().find("AudioValue");
   }
   std::int32_t assigned(int number) { return zazo(number, "Assigned ZAZO Group").getValueAsLong(); }
-  std::wstring fixedName(int number) {
-    return input(number)
-        .functions()
+  std::wstring fixedName(int number) { return fixedName(input(number)); }
+  static std::wstring fixedName(mixer::Channel& channel) {
+    return channel.functions()
         .find("Labels")
         .parameters()
         .find("Fixed")

@@ -75,7 +75,7 @@ class ZazoTest : public testing::Test {
   void SetUp() override {
     zelktest::writeStatusTable(program.path(), statusRows());
     host.mainDirectory = program.mainDirectory();
-    host.add(selection);
+    if (withSelection) host.add(selection);
     host.startTestPlugins();
     mixer = mixer::findMixer(host);
     desk = virtualdesk::findVirtualDesk(host);
@@ -94,7 +94,7 @@ class ZazoTest : public testing::Test {
       bay.getAttributes().add("TactronixMode", std::wstring(L"Home"));
       bay.getAttributes().add("SelectedStripIndex", std::int32_t{-1});
     }
-    selection.registerMediator(L"Gang", gang);
+    if (withSelection) selection.registerMediator(L"Gang", gang);
   }
   ~ZazoTest() override {
     zazo.reset();
@@ -191,6 +191,7 @@ class ZazoTest : public testing::Test {
     selection.activate(L"Gang");
   }
 
+  bool withSelection = true;
   zelktest::ProgramFolder program;
   zelktest::TestHost host;
   zelktest::RecordingSelection selection;
@@ -332,6 +333,22 @@ TEST_F(ZazoTest, AGangFollowsARefusalForAFullGroup) {
     EXPECT_EQ(z(member, "On/Off").getValueAsLong(), 0) << member;
   }
   EXPECT_EQ(shown(2, "InfoText").getValueAsString(), L"Free : 16") << "2 left its group";
+}
+
+// Without the plug-in "Selection" only the gang propagation is missing.
+class ZazoWithoutSelectionTest : public ZazoTest {
+ protected:
+  ZazoWithoutSelectionTest() { withSelection = false; }
+};
+
+TEST_F(ZazoWithoutSelectionTest, AssignsWithoutGangPropagation) {
+  start(L"Ke5k");
+  assign(1, 1);
+  assign(2, 1);
+  EXPECT_EQ(assigned(1), 1);
+  EXPECT_EQ(assigned(2), 1);
+  EXPECT_EQ(assigned(3), 0);
+  EXPECT_EQ(shown(1, "AttendeesKeys").getValueAsStringArray(), (zelk::StringArray{L"Ch 1", L"Ch 2"}));
 }
 
 TEST_F(ZazoTest, ThePanPageDropsEveryPendingSelection) {
