@@ -32,6 +32,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_labels.labels(lint)
             lint_content.lint_channelgrouping.channelgrouping(lint)
             lint_content.lint_screenlogic.screenlogic(lint)
+            lint_content.lint_zazo.zazo(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -345,3 +346,15 @@ class StripAssignmentLintTest(WrittenAreasCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+    def test_zazo_cases(self):
+        # A calibration that is no double, a group missing, a slot input missing, the snapshot-scope flag missing.
+        self.assertCases([
+            ("Mixer/Functions.xml", "<Name>Calibration</Name><Type>LevelDouble</Type>",
+             "<Name>Calibration</Name><Type>Long</Type>", ("'Ke5k'", "ZAZO/Calibration/AudioValue (double)")),
+            ("Mixer/Mixers.xml", "<Effect><Name>3 ZAZO Group</Name>", "<Effect><Name>3 ZAZO Groups</Name>",
+             ("'Ke7k' has the ZAZO groups",)),
+            ("Mixer/Functions.xml", "<Name>16 Inp</Name>", "<Name>16 Input</Name>", ("Effect Inputs/16 Inp/AudioValue",)),
+            ("status/Status.xml", "<Name>Input MISC ZAZO</Name>", "<Name>Input MISC ZAZ0</Name>",
+             ("Ke3k", "Input MISC ZAZO")),
+        ])
