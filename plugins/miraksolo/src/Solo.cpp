@@ -73,11 +73,15 @@ void SoloControl::keyChanged(std::int32_t value, std::int32_t context) {
       request(toggled());
       break;
     case -1:
-      // A key that sends -1 on release acts as a momentary solo.
-      if (system_.isInterlocked() && system_.heldKey() == this)
+      // A key that sends -1 on release acts as a momentary solo. Its release
+      // also lets go of the key, or the next press of any key would count as
+      // an interlock.
+      if (system_.isInterlocked() && system_.heldKey() == this) {
         release();
-      else
+      } else {
         request(toggled());
+        release();
+      }
       break;
     case 2:
       break;

@@ -2,7 +2,8 @@
 // values the way the surface, the user's settings and the core do, checks
 // what the mixer, the status category "Solo" and the LEDs show, and bounds
 // how deeply the notifications nested on the way (the rules re-enter: a
-// cancel sets values other solos watch).
+// cancel sets values other solos watch). A key's change, the solo's audio
+// report and the status "Mode" with its LEDs are three levels.
 
 #include "solo_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(SoloRulesTest, AutoCancelReplacesTheSoloAndAHeldKeyAddsSolos) {
   EXPECT_EQ(number("Interlock"), 0);
   EXPECT_EQ(on("3"), 1);
   EXPECT_EQ(on("4"), 1);
-  EXPECT_LE(deepest(), 8u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, KeyValuesTwoAndMinusOne) {
@@ -55,7 +56,7 @@ TEST_F(SoloRulesTest, KeyValuesTwoAndMinusOne) {
   key("2", -1);
   EXPECT_EQ(number("Interlock"), 0) << "-1 of the held key while interlocked releases it";
   EXPECT_EQ(on("2"), 1) << "and does not toggle";
-  EXPECT_LE(deepest(), 8u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, InputPrioritySilencesOutputSolosUntilTheLastInputEnds) {
@@ -81,7 +82,7 @@ TEST_F(SoloRulesTest, InputPrioritySilencesOutputSolosUntilTheLastInputEnds) {
   EXPECT_EQ(text("First Active Output Solo"), L"1 Bus");
   EXPECT_EQ(number("Output Solos Active"), 1);
   EXPECT_EQ(number("Mode"), 2);
-  EXPECT_LE(deepest(), 10u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, AutomaticModeTakesAThirdSoloAfterTheFader) {
@@ -100,7 +101,7 @@ TEST_F(SoloRulesTest, AutomaticModeTakesAThirdSoloAfterTheFader) {
   for (const char* input : {"1", "2", "3"}) EXPECT_EQ(position(input), 0) << input << " went after the fader";
   EXPECT_EQ(bayLed("AFL"), 1);
   EXPECT_EQ(bayLed("PFL"), 0);
-  EXPECT_LE(deepest(), 10u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, SoloClearClearsEverySolo) {
@@ -126,7 +127,7 @@ TEST_F(SoloRulesTest, SoloClearClearsEverySolo) {
   EXPECT_EQ(text("Active Input Solo"), L"");
   EXPECT_EQ(number("Mode"), 0);
   EXPECT_EQ(bayLed("Solo Clear"), 0);
-  EXPECT_LE(deepest(), 10u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, SoloInPlaceClearsAndAttenuatesTheOtherInputs) {
@@ -166,7 +167,7 @@ TEST_F(SoloRulesTest, SoloInPlaceClearsAndAttenuatesTheOtherInputs) {
     EXPECT_EQ(of(input, "Fader", "Mute", "SIP Mute").getValueAsLong(), 0) << input;
     EXPECT_EQ(of(input, "Fader", "Level", "External Offset").getValueAsDouble(), 0.0) << input;
   }
-  EXPECT_LE(deepest(), 10u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, WithoutAMonitorChannelSoloInPlaceMutesTheOthers) {
@@ -180,7 +181,7 @@ TEST_F(SoloRulesTest, WithoutAMonitorChannelSoloInPlaceMutesTheOthers) {
     EXPECT_EQ(of(input, "Fader", "Level", "External Offset").getValueAsDouble(), 0.0) << input;
   }
   EXPECT_EQ(of("3", "Fader", "Mute", "SIP Mute").getValueAsLong(), 0);
-  EXPECT_LE(deepest(), 8u);
+  EXPECT_LE(deepest(), 2u);
 }
 
 // Which models solo the dynamic equalisers' bands and the buses' dynamics.
@@ -218,7 +219,7 @@ TEST_F(SoloRulesTest, OutputSoloNamesWithoutAutoCancel) {
   click("2 Bus");
   EXPECT_EQ(text("Active Output Solo"), L"2 Bus") << "the bus switched off";
   EXPECT_EQ(text("First Active Output Solo"), L"1 Bus");
-  EXPECT_LE(deepest(), 8u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, OutputSoloNamesWithAutoCancelConsiderTheFirstRemaining) {
@@ -234,7 +235,7 @@ TEST_F(SoloRulesTest, OutputSoloNamesWithAutoCancelConsiderTheFirstRemaining) {
   EXPECT_EQ(text("Active Output Solo"), L"1 Bus") << "the one left equals its width";
   EXPECT_EQ(text("First Active Output Solo"), L"1 Bus");
   key("1 Bus", 0);
-  EXPECT_LE(deepest(), 8u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, ALinkedPairOfBusesIsPublishedWhenBothAreSoloed) {
@@ -254,7 +255,7 @@ TEST_F(SoloRulesTest, ALinkedPairOfBusesIsPublishedWhenBothAreSoloed) {
   EXPECT_EQ(text("Active Output Solo"), L"3 Bus");
   of("3 Bus", "Bus", "Type").setValue(std::int32_t{2});
   EXPECT_EQ(number("Active Output Solo Type"), 2) << "the soloed bus's type is followed";
-  EXPECT_LE(deepest(), 10u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, ALinkChainInACircleEnds) {
@@ -264,7 +265,7 @@ TEST_F(SoloRulesTest, ALinkChainInACircleEnds) {
   click("1 Bus");
   click("2 Bus");
   EXPECT_EQ(on("1 Bus") + on("2 Bus"), 1) << "each counts as a chain of one";
-  EXPECT_LE(deepest(), 10u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, AssignKeysOfMutedMembersBlinkWhileFollowingAnOutputSolo) {
@@ -297,7 +298,7 @@ TEST_F(SoloRulesTest, AssignKeysOfMutedMembersBlinkWhileFollowingAnOutputSolo) {
   const auto still = state("1");
   ASSERT_TRUE(events.tick("BusOnOff"));
   EXPECT_EQ(state("1"), still) << "only while the surface follows the output solo";
-  EXPECT_LE(deepest(), 8u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, SoloingOneInputOfAGangSolosAllAfterTheFader) {
@@ -311,7 +312,7 @@ TEST_F(SoloRulesTest, SoloingOneInputOfAGangSolosAllAfterTheFader) {
   }
   EXPECT_EQ(on("4"), 0);
   EXPECT_EQ(text("Active Input Solo"), L"2");
-  EXPECT_LE(deepest(), 10u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, AnEffectSoloSuspendsTheInputSoloAndRestoresItPreFader) {
@@ -338,7 +339,7 @@ TEST_F(SoloRulesTest, AnEffectSoloSuspendsTheInputSoloAndRestoresItPreFader) {
   EXPECT_EQ(number("Effect Solos Active"), 1);
   band.setValue(std::int32_t{1});
   EXPECT_EQ(of("2", "Dynamics", "Dynamics Solo").getValueAsLong(), 0) << "one effect solo at a time";
-  EXPECT_LE(deepest(), 12u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, AVcaSoloHidesTheInputNameAndGivesItBack) {
@@ -351,7 +352,7 @@ TEST_F(SoloRulesTest, AVcaSoloHidesTheInputNameAndGivesItBack) {
   EXPECT_EQ(text("Active Input Solo"), L"");
   click("1 VCA");
   EXPECT_EQ(text("Active Input Solo"), L"1");
-  EXPECT_LE(deepest(), 8u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 TEST_F(SoloRulesTest, ChangingTheDefaultOutputModeClearsAndSetsEveryBusPosition) {
@@ -363,7 +364,7 @@ TEST_F(SoloRulesTest, ChangingTheDefaultOutputModeClearsAndSetsEveryBusPosition)
   click("2 Bus");
   EXPECT_EQ(number("Mode"), 1);
   EXPECT_EQ(bayLed("PFL"), 1);
-  EXPECT_LE(deepest(), 8u);
+  EXPECT_LE(deepest(), 3u);
 }
 
 }  // namespace
