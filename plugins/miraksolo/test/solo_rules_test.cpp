@@ -45,17 +45,20 @@ TEST_F(SoloRulesTest, KeyValuesTwoAndMinusOne) {
   build();
   key("1", 2);
   EXPECT_EQ(on("1"), 0) << "2 changes nothing";
+  key("1", 1);
+  EXPECT_EQ(on("1"), 1);
   key("1", -1);
-  EXPECT_EQ(on("1"), 1) << "-1 toggles";
-  key("1", -1);
-  EXPECT_EQ(on("1"), 0);
+  EXPECT_EQ(on("1"), 0) << "-1 on release: a momentary solo";
+  EXPECT_EQ(number("Interlock"), 0);
 
   key("2", 1);  // held, soloed
+  EXPECT_EQ(number("Interlock"), 0) << "the momentary key let go when it was released";
   key("3", 1);  // interlocked
   ASSERT_EQ(number("Interlock"), 1);
   key("2", -1);
   EXPECT_EQ(number("Interlock"), 0) << "-1 of the held key while interlocked releases it";
   EXPECT_EQ(on("2"), 1) << "and does not toggle";
+  EXPECT_EQ(on("3"), 1);
   EXPECT_LE(deepest(), 3u);
 }
 
@@ -263,8 +266,11 @@ TEST_F(SoloRulesTest, ALinkChainInACircleEnds) {
   link("1 Bus", "2 Bus");
   link("2 Bus", "1 Bus");
   click("1 Bus");
+  EXPECT_EQ(on("1 Bus"), 1);
+  EXPECT_EQ(on("2 Bus"), 1) << "carried to the partner";
+  EXPECT_NE(text("Active Output Solo"), L"") << "a circle has no first: the pair is named by one of its buses";
   click("2 Bus");
-  EXPECT_EQ(on("1 Bus") + on("2 Bus"), 1) << "each counts as a chain of one";
+  EXPECT_EQ(on("1 Bus") + on("2 Bus"), 0);
   EXPECT_LE(deepest(), 3u);
 }
 
