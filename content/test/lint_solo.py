@@ -6,10 +6,10 @@ Per model: every input, VCA and bus has in its function "Solo" the long
 "Position"; inputs and VCAs also "SIP On/Off"; inputs the long "Dynamics" /
 "Dynamics Solo" "AudioValue" and the fader's "Mute" "AudioValue"; buses "Bus" /
 "Type" "AudioValue" and, on the Ke5k and Ke7k, "Dynamics" / "Dynamics Solo";
-the strip template of each of them the LED "Solo" with a long "Value"; the
-monitor channel the double "Monitor Control" / "Solo Blend" "AudioValue"; on
-the models with dynamic-EQ solos every dynamic equaliser "DynamicEQ" / "DEQ1
-SC Solo" to "DEQ4 SC Solo". Every control bay has the button "Solo Clear" and
+the strip template of each of them the LED and the key "Solo" with a long
+"Value"; the monitor channel the double "Monitor Control" / "Solo Blend"
+"AudioValue"; on the models with dynamic-EQ solos every dynamic equaliser
+"DynamicEQ" / "DEQ1 SC Solo" to "DEQ4 SC Solo". Every control bay has the button "Solo Clear" and
 the LEDs "Solo Clear", "PFL" and "AFL". Every status file declares the
 "Solo" values the solo system reads and writes, "Desk" / "Current Follow
 Solo" and "System Information" / "Product Information" / "Name".
@@ -65,11 +65,12 @@ def check_channel(lint, model, name, type_name, checked):
     if kind == "Monitor":
         return
     strip = lint.vstrips.get(type_name)
-    led = lint.vcontrols["Leds"].get(entry_type(strip, "Leds", "Solo") or "")
-    value = led.attribute("Value") if led else None
-    if value is None or value[1].lower() != "long":
-        lint.fail(f"VirtualDesk/Strips.xml: '{type_name}' lacks the LED 'Solo' with a long 'Value' the solo "
-                  "system lights")
+    for kind, what in (("Leds", "LED 'Solo' with a long 'Value' the solo system lights"),
+                       ("Buttons", "key 'Solo' with a long 'Value' that map logic passes to the solo")):
+        control = lint.vcontrols[kind].get(entry_type(strip, kind, "Solo") or "")
+        value = control.attribute("Value") if control else None
+        if value is None or value[1].lower() != "long":
+            lint.fail(f"VirtualDesk/Strips.xml: '{type_name}' lacks the {what}")
 
 
 def check_effects(lint, model):
