@@ -54,14 +54,16 @@ class Ke7k {
            census.soloInPlaceInputs == 128;
   }
   zelk::Attribute& soloControl(const std::string& channel) {
-    return *started_.attribute("Mixer\\Channels\\" + channel + "\\Functions\\Solo\\Parameters\\On/Off\\Attributes\\Control");
+    return *started_.attribute("Mixer\\Channels\\" + channel +
+                               "\\Functions\\Solo\\Parameters\\On/Off\\Attributes\\Control");
   }
   zelk::Attribute& soloOn(const std::string& channel) {
     return *started_.attribute("Mixer\\Channels\\" + channel +
                                "\\Functions\\Solo\\Parameters\\On/Off\\Attributes\\AudioValue");
   }
   zelk::Attribute& status(const std::string& category, const std::string& parameter) {
-    return *started_.attribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\Value");
+    return *started_.attribute("Status\\Categories\\" + category + "\\Parameters\\" + parameter +
+                               "\\Attributes\\Value");
   }
   zelk::Attribute& of(const std::string& channel, const std::string& function, const std::string& parameter,
                       const std::string& attribute) {
@@ -93,7 +95,8 @@ void BM_SoloKey(benchmark::State& state) {
     return;
   }
   zelk::Attribute& mode = console.status("Solo", "Mode");
-  for (auto _ : state) console.click("1");
+  for (auto _ : state)
+    console.click("1");
   if (state.iterations() % 2 == 1 && mode.getValueAsLong() != 1) state.SkipWithError("input 1 was not soloed PFL");
   if (console.soloOn("1").getValueAsLong() == 1) console.click("1");
 }
@@ -137,7 +140,8 @@ void BM_BlinkTick(benchmark::State& state) {
   events::TimerEvent& tick = console.events->timerEvents().find("BusOnOff");
   zelk::Attribute& blinking = console.of("2", "Assign", "1 Bus On/Off", "Led State");
   const std::int32_t before = blinking.getValueAsLong();
-  for (auto _ : state) tick.fire();
+  for (auto _ : state)
+    tick.fire();
   if (state.iterations() % 2 == 1 && blinking.getValueAsLong() == before)
     state.SkipWithError("the muted member's assign key did not blink");
   console.click("1 Bus");

@@ -106,7 +106,9 @@ void InputSolo::cancelAutomatically() {
 }
 
 void InputSolo::restore() {
-  const std::int32_t on = led_.getValueAsLong();
+  // The key's state is the mode the solo kept while suspended; the strip's
+  // LED may follow the audio as well (map logic), so it is not read back.
+  const std::int32_t on = mode_;
   if (suspendedFlag_) setSuspended(false);
   onOff_.setValue(on);
   writePositionFor(soloMode());

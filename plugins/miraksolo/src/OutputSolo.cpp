@@ -51,7 +51,8 @@ void OutputSolo::cancelAutomatically() {
 }
 
 void OutputSolo::restore() {
-  writeOnOff(led_.getValueAsLong());
+  // The key's state is the mode the solo kept while parked (see InputSolo).
+  writeOnOff(mode_);
   parked_ = false;
 }
 

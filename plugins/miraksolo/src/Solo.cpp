@@ -8,7 +8,8 @@
 namespace miraksolo {
 
 Solo::~Solo() {
-  for (zelk::Attribute* attribute : listened_) attribute->removeEventSink(this);
+  for (zelk::Attribute* attribute : listened_)
+    attribute->removeEventSink(this);
 }
 
 void Solo::listen(zelk::Attribute& attribute) {
@@ -36,8 +37,8 @@ SoloParameters SoloParameters::of(mixer::Channel& channel) {
   return found;
 }
 
-SoloControl::SoloControl(SoloSystemInterface& system, std::size_t order, mixer::Channel& channel,
-                         zelk::Attribute& led, const SoloParameters& parameters)
+SoloControl::SoloControl(SoloSystemInterface& system, std::size_t order, mixer::Channel& channel, zelk::Attribute& led,
+                         const SoloParameters& parameters)
     : ChannelSolo(system, order, channel),
       led_(led),
       onOff_(*parameters.onOff),

@@ -18,8 +18,7 @@ bool isOfType(const mixer::Channel& channel, const wchar_t* type) {
 
 }  // namespace
 
-SoloInPlaceSystem::SoloInPlaceSystem(mixer::Mixer& mixer, zelk::Attribute* soloInPlace,
-                                     SoloInPlaceMediator& mediator)
+SoloInPlaceSystem::SoloInPlaceSystem(mixer::Mixer& mixer, zelk::Attribute* soloInPlace, SoloInPlaceMediator& mediator)
     : soloInPlace_(soloInPlace), mediator_(mediator) {
   mixer::Channels& channels = mixer.channels();
   for (std::size_t i = 0; i < channels.getCount(); ++i) {
@@ -37,13 +36,15 @@ SoloInPlaceSystem::SoloInPlaceSystem(mixer::Mixer& mixer, zelk::Attribute* soloI
   }
   if (soloInPlace_ != nullptr) soloInPlace_->addEventSink(this);
   if (blend_ != nullptr) blend_->addEventSink(this);
-  for (const Input& input : inputs_) input.sipOnOff->addEventSink(this);
+  for (const Input& input : inputs_)
+    input.sipOnOff->addEventSink(this);
 }
 
 SoloInPlaceSystem::~SoloInPlaceSystem() {
   if (soloInPlace_ != nullptr) soloInPlace_->removeEventSink(this);
   if (blend_ != nullptr) blend_->removeEventSink(this);
-  for (const Input& input : inputs_) input.sipOnOff->removeEventSink(this);
+  for (const Input& input : inputs_)
+    input.sipOnOff->removeEventSink(this);
 }
 
 void SoloInPlaceSystem::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

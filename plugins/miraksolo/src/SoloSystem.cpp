@@ -69,7 +69,8 @@ SoloSystem::SoloSystem(virtualdesk::VirtualDesk& desk, mixer::Mixer& mixer, stat
 
 SoloSystem::~SoloSystem() {
   if (busOnOff_ != nullptr) busOnOff_->removeEventSink(this);
-  for (zelk::Attribute* attribute : listened_) attribute->removeEventSink(this);
+  for (zelk::Attribute* attribute : listened_)
+    attribute->removeEventSink(this);
   followBusType(nullptr);
   // The solos report to this object while they go: empty the sets first.
   busy_ = true;
@@ -163,8 +164,7 @@ void SoloSystem::makeDynamicEqSolos(mixer::Mixer& mixer) {
   for (std::size_t i = 0; i < effects.getCount(); ++i) {
     mixer::Effect& effect = effects.getAt(i);
     const zelk::Attribute* type = effect.getAttributes().lookup("Type");
-    if (type == nullptr || type->getType() != zelk::kTypeString || type->getValueAsString() != L"DynamicEQ")
-      continue;
+    if (type == nullptr || type->getType() != zelk::kTypeString || type->getValueAsString() != L"DynamicEQ") continue;
     for (int band = 0; band < 4; ++band) {
       zelk::Attribute* solo =
           parameterAttribute(effect.functions(), "DynamicEQ", DynamicEQSolo::parameterName(band), "AudioValue");
@@ -220,24 +220,28 @@ OutputSolo* SoloSystem::outputSoloOf(const mixer::Channel& channel) {
 
 void SoloSystem::cancel(SoloSet& set) {
   const SoloSet members = set;
-  for (Solo* solo : members) solo->cancel();
+  for (Solo* solo : members)
+    solo->cancel();
   set.clear();
 }
 
 void SoloSystem::drop(SoloSet& set) {
   const SoloSet members = set;
-  for (Solo* solo : members) solo->drop();
+  for (Solo* solo : members)
+    solo->drop();
   set.clear();
 }
 
 void SoloSystem::restore(const SoloSet& set) {
   const SoloSet members = set;
-  for (Solo* solo : members) solo->restore();
+  for (Solo* solo : members)
+    solo->restore();
 }
 
 void SoloSystem::cancelAutomatically(const SoloSet& set) {
   const SoloSet members = set;
-  for (Solo* solo : members) solo->cancelAutomatically();
+  for (Solo* solo : members)
+    solo->cancelAutomatically();
 }
 
 void SoloSystem::update(SoloSet& set, Solo& solo, std::int32_t on) {
@@ -493,8 +497,7 @@ void SoloSystem::resetOutputState() {
 // --- state -------------------------------------------------------------------
 
 void SoloSystem::updateState() {
-  const bool any =
-      !activeInputs_.empty() || !activeOutputs_.empty() || !activeVcas_.empty() || !activeEffects_.empty();
+  const bool any = !activeInputs_.empty() || !activeOutputs_.empty() || !activeVcas_.empty() || !activeEffects_.empty();
   write(soloClearLed_, any ? 1 : 0);
   std::int32_t mode = 0;
   if (!activeEffects_.empty()) {
@@ -526,9 +529,11 @@ void SoloSystem::setMode(std::int32_t mode) {
   if (was == mode) return;
   mode_->setValue(mode);
   if (was == 1 && mode == 2) {
-    for (Solo* solo : SoloSet(activeInputs_)) solo->selectAfterFader();
+    for (Solo* solo : SoloSet(activeInputs_))
+      solo->selectAfterFader();
   } else if (was == 2 && mode == 1) {
-    for (Solo* solo : SoloSet(activeInputs_)) solo->selectPreFader();
+    for (Solo* solo : SoloSet(activeInputs_))
+      solo->selectPreFader();
   }
 }
 

@@ -40,8 +40,9 @@ class MirakSoloOnEveryModel {
   void startsAfterItsNeighbours() {
     const std::size_t solo = startedAt_[miraksolo::ZelkMirakSolo::pluginName];
     ASSERT_LT(solo, host_->loadedPlugins().size());
-    for (const auto& [name, at] : startedAt_)
+    for (const auto& [name, at] : startedAt_) {
       if (name != miraksolo::ZelkMirakSolo::pluginName) EXPECT_LT(at, solo) << plat::toUtf8(name);
+    }
   }
 
   // The solo objects against the mixer's channels and effects by kind.
@@ -65,7 +66,9 @@ class MirakSoloOnEveryModel {
     EXPECT_EQ(census.outputs, channels[L"Bus"]);
     EXPECT_EQ(census.dynamics, channels[L"Input"] + (busDynamics ? channels[L"Bus"] : 0));
     EXPECT_EQ(census.dynamicEqBands, bandSolos ? 4 * dynamicEqs : 0);
-    if (bandSolos) EXPECT_GT(dynamicEqs, 0u);
+    if (bandSolos) {
+      EXPECT_GT(dynamicEqs, 0u);
+    }
     EXPECT_EQ(census.soloInPlaceInputs, channels[L"Input"]);
   }
 

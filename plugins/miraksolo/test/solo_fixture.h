@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "EffectSolo.h"
 #include "LinkChain.h"
 #include "NotificationDepth.h"
-#include "EffectSolo.h"
 #include "SoloSystem.h"
 #include "channelgrouping/ChannelGrouping.h"
 #include "mixer/Mixer.h"
@@ -51,7 +51,8 @@ class GroupingDouble final : public channelgrouping::ChannelGrouping {
     std::vector<mixer::Channel*> targets;
     addChain(item, targets);
     if (isGanged(item))
-      for (mixer::Channel* member : gang) addChain(*member, targets);
+      for (mixer::Channel* member : gang)
+        addChain(*member, targets);
     for (mixer::Channel* target : targets) {
       if (target == &item) continue;
       zelk::Attribute* to = miraksolo::parameterAttribute(target->functions(), function, parameter, attribute);
@@ -81,6 +82,27 @@ class GroupingDouble final : public channelgrouping::ChannelGrouping {
 struct Console {
   std::wstring product = L"Ke7k";
   bool monitor = true;
+  // Each strip's "Solo" LED also follows its channel's solo audio, as map
+  // logic's LED link does on the shipped console (subscribed first).
+  bool ledFollowsAudio = false;
+};
+
+// Sets each channel's strip LED "Solo" to its "On/Off" audio value.
+class LedFollower final : public zelk::AttributeEventSink {
+ public:
+  void follow(zelk::Attribute& audio, zelk::Attribute& led) {
+    pairs.emplace_back(&audio, &led);
+    audio.addEventSink(this);
+  }
+  ~LedFollower() {
+    for (auto& [audio, led] : pairs)
+      audio->removeEventSink(this);
+  }
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
+    for (auto& [audio, led] : pairs)
+      if (audio == &attribute) led->setValue(attribute.getValueAsLong());
+  }
+  std::vector<std::pair<zelk::Attribute*, zelk::Attribute*>> pairs;
 };
 
 class SoloFixture : public testing::Test {
@@ -91,9 +113,9 @@ class SoloFixture : public testing::Test {
         {"System Information", "Product Information", "Name", "String", {toNarrow(console.product)}},
         {"Desk", "Current Follow Solo", "Value", "String", {""}},
     };
-    for (const char* name : {"Mode", "Input Priority Mode", "Interlock", "Solo In Place", "Input Solos Active",
-                             "Output Solos Active", "Effect Solos Active", "Input Solos Suspended",
-                             "VCA Solo Clearing"})
+    for (const char* name :
+         {"Mode", "Input Priority Mode", "Interlock", "Solo In Place", "Input Solos Active", "Output Solos Active",
+          "Effect Solos Active", "Input Solos Suspended", "VCA Solo Clearing"})
       rows.push_back({"Solo", name, "Value", "Long", {"0"}});
     rows.push_back({"Solo", "Auto Cancel", "Value", "Long", {"1"}});
     rows.push_back({"Solo", "Default Input Mode", "Value", "Long", {"4"}});
@@ -111,13 +133,19 @@ class SoloFixture : public testing::Test {
     ASSERT_NE(desk, nullptr);
     ASSERT_NE(status, nullptr);
 
-    for (const char* name : {"1", "2", "3", "4"}) channel(name, L"Input");
-    for (const char* name : {"1 Bus", "2 Bus", "3 Bus"}) channel(name, L"Bus");
+    for (const char* name : {"1", "2", "3", "4"})
+      channel(name, L"Input");
+    for (const char* name : {"1 Bus", "2 Bus", "3 Bus"})
+      channel(name, L"Bus");
     channel("1 VCA", L"VCA");
     if (console.monitor) {
       mixer::Channel& monitor = channel("Monitor", L"Monitor");
-      monitor.functions().add("Monitor Control").parameters().add("Solo Blend").getAttributes().add("AudioValue",
-                                                                                                      -90.0);
+      monitor.functions()
+          .add("Monitor Control")
+          .parameters()
+          .add("Solo Blend")
+          .getAttributes()
+          .add("AudioValue", -90.0);
     }
     mixer::Effect& deq = mixer->effects().add("1 DynamicEQ");
     deq.getAttributes().add("Type", std::wstring(L"DynamicEQ"));
@@ -128,14 +156,21 @@ class SoloFixture : public testing::Test {
     virtualdesk::Bay& bay = desk->bays().add("Rovudivado 1");
     bay.getAttributes().add("Bay Type", std::wstring(L"Rovudivado"));
     bay.buttons().add("Solo Clear").getAttributes().add("Value", std::int32_t{0});
-    for (const char* led : {"Solo Clear", "PFL", "AFL"}) bay.leds().add(led).getAttributes().add("Value", std::int32_t{0});
+    for (const char* led : {"Solo Clear", "PFL", "AFL"})
+      bay.leds().add(led).getAttributes().add("Value", std::int32_t{0});
 
+    if (console.ledFollowsAudio) {
+      followers = std::make_unique<LedFollower>();
+      for (const char* name : {"1", "2", "3", "4", "1 Bus", "2 Bus", "3 Bus", "1 VCA"})
+        followers->follow(soloOf(name), desk->strips().find(name).leds().find("Solo").getAttributes().find("Value"));
+    }
     grouping = std::make_unique<GroupingDouble>(mixer->channels().getCount());
     system = std::make_unique<miraksolo::SoloSystem>(*desk, *mixer, *status, *grouping, events.events());
     miraksolo::NotificationDepth::resetDeepest();
   }
   void TearDown() override {
     system.reset();
+    followers.reset();
     host.releaseAll();
   }
 
@@ -155,8 +190,12 @@ class SoloFixture : public testing::Test {
     for (const char* parameter : {"On/Off", "Position", "SIP On/Off"})
       solo.add(parameter).getAttributes().add("AudioValue", std::int32_t{0});
     solo.find("On/Off").getAttributes().add("Control", std::int32_t{0});
-    made.functions().add("Dynamics").parameters().add("Dynamics Solo").getAttributes().add("AudioValue",
-                                                                                           std::int32_t{0});
+    made.functions()
+        .add("Dynamics")
+        .parameters()
+        .add("Dynamics Solo")
+        .getAttributes()
+        .add("AudioValue", std::int32_t{0});
     if (type == L"Bus") made.functions().add("Bus").parameters().add("Type").getAttributes().add("AudioValue", 1);
     if (type == L"VCA") {
       attributes.add("SlaveInputCount", std::int32_t{0});
@@ -176,8 +215,7 @@ class SoloFixture : public testing::Test {
 
   zelk::Attribute& of(const std::string& channel, const char* function, const char* parameter,
                       const char* attribute = "AudioValue") {
-    return *miraksolo::parameterAttribute(mixer->channels().find(channel).functions(), function, parameter,
-                                          attribute);
+    return *miraksolo::parameterAttribute(mixer->channels().find(channel).functions(), function, parameter, attribute);
   }
   zelk::Attribute& soloOf(const std::string& channel, const char* parameter = "On/Off") {
     return of(channel, "Solo", parameter);
@@ -213,10 +251,14 @@ class SoloFixture : public testing::Test {
   // Chains second after first and widens both, as channel grouping does.
   void link(const std::string& first, const std::string& second, std::int32_t width = 2) {
     mixer::Channels& channels = mixer->channels();
-    channels.find(first).getAttributes().find("Next Attached Channel").setValue(
-        zelk::ItemReference(&channels.find(second)));
-    channels.find(second).getAttributes().find("Last Attached Channel").setValue(
-        zelk::ItemReference(&channels.find(first)));
+    channels.find(first)
+        .getAttributes()
+        .find("Next Attached Channel")
+        .setValue(zelk::ItemReference(&channels.find(second)));
+    channels.find(second)
+        .getAttributes()
+        .find("Last Attached Channel")
+        .setValue(zelk::ItemReference(&channels.find(first)));
     channels.find(first).getAttributes().find("Width").setValue(width);
     channels.find(second).getAttributes().find("Width").setValue(width);
   }
@@ -229,6 +271,7 @@ class SoloFixture : public testing::Test {
   virtualdesk::VirtualDesk* desk = nullptr;
   status::Status* status = nullptr;
   std::unique_ptr<GroupingDouble> grouping;
+  std::unique_ptr<LedFollower> followers;
   std::unique_ptr<miraksolo::SoloSystem> system;
 };
 

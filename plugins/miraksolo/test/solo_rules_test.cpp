@@ -101,7 +101,8 @@ TEST_F(SoloRulesTest, AutomaticModeTakesAThirdSoloAfterTheFader) {
 
   click("3");
   EXPECT_EQ(number("Mode"), 2);
-  for (const char* input : {"1", "2", "3"}) EXPECT_EQ(position(input), 0) << input << " went after the fader";
+  for (const char* input : {"1", "2", "3"})
+    EXPECT_EQ(position(input), 0) << input << " went after the fader";
   EXPECT_EQ(bayLed("AFL"), 1);
   EXPECT_EQ(bayLed("PFL"), 0);
   EXPECT_LE(deepest(), 3u);
@@ -117,8 +118,7 @@ TEST_F(SoloRulesTest, SoloClearClearsEverySolo) {
   ASSERT_EQ(number("Active Output Solo Type"), 1);
   ASSERT_EQ(bayLed("Solo Clear"), 1);
 
-  zelk::Attribute& clear =
-      desk->bays().find("Rovudivado 1").buttons().find("Solo Clear").getAttributes().find("Value");
+  zelk::Attribute& clear = desk->bays().find("Rovudivado 1").buttons().find("Solo Clear").getAttributes().find("Value");
   clear.setValue(std::int32_t{1});
   clear.setValue(std::int32_t{0});
   for (const char* channel : {"1", "1 VCA", "2 Bus"}) {
@@ -325,8 +325,8 @@ TEST_F(SoloRulesTest, AnEffectSoloSuspendsTheInputSoloAndRestoresItPreFader) {
   build();
   click("1");
   ASSERT_EQ(position("1"), 1);
-  zelk::Attribute& band = *miraksolo::parameterAttribute(mixer->effects().find("1 DynamicEQ").functions(),
-                                                         "DynamicEQ", "DEQ2 SC Solo", "AudioValue");
+  zelk::Attribute& band = *miraksolo::parameterAttribute(mixer->effects().find("1 DynamicEQ").functions(), "DynamicEQ",
+                                                         "DEQ2 SC Solo", "AudioValue");
   band.setValue(std::int32_t{1});
   EXPECT_EQ(on("1"), 0) << "silenced";
   EXPECT_EQ(led("1"), 1);
@@ -348,6 +348,34 @@ TEST_F(SoloRulesTest, AnEffectSoloSuspendsTheInputSoloAndRestoresItPreFader) {
   EXPECT_LE(deepest(), 3u);
 }
 
+// On the shipped console map logic lights the strip's LED from the solo's
+// audio too, so a silenced solo's LED goes dark: what comes back on restore is
+// the state the key chose, not what the LED shows.
+TEST_F(SoloRulesTest, RestoreBringsBackWhatTheKeyChoseWhileTheLedFollowsTheAudio) {
+  Console console;
+  console.ledFollowsAudio = true;
+  build(console);
+  set("Input Priority Mode", 1);
+  click("1 Bus");
+  click("1");
+  ASSERT_EQ(on("1 Bus"), 0);
+  EXPECT_EQ(led("1 Bus"), 0) << "the LED followed the audio";
+  click("1");
+  EXPECT_EQ(on("1 Bus"), 1) << "the output solo came back";
+  EXPECT_EQ(text("Active Output Solo"), L"1 Bus");
+
+  set("Input Priority Mode", 0);
+  click("2");
+  zelk::Attribute& band = *miraksolo::parameterAttribute(mixer->effects().find("1 DynamicEQ").functions(), "DynamicEQ",
+                                                         "DEQ1 SC Solo", "AudioValue");
+  band.setValue(std::int32_t{1});
+  ASSERT_EQ(on("2"), 0);
+  band.setValue(std::int32_t{0});
+  EXPECT_EQ(on("2"), 1) << "the input solo came back";
+  EXPECT_EQ(led("2"), 1);
+  EXPECT_LE(deepest(), 3u);
+}
+
 TEST_F(SoloRulesTest, AVcaSoloHidesTheInputNameAndGivesItBack) {
   build();
   set("Auto Cancel", 0);
@@ -366,7 +394,8 @@ TEST_F(SoloRulesTest, ChangingTheDefaultOutputModeClearsAndSetsEveryBusPosition)
   click("1 Bus");
   set("Default Output Mode", 1);
   EXPECT_EQ(on("1 Bus"), 0);
-  for (const char* bus : {"1 Bus", "2 Bus", "3 Bus"}) EXPECT_EQ(position(bus), 1) << bus;
+  for (const char* bus : {"1 Bus", "2 Bus", "3 Bus"})
+    EXPECT_EQ(position(bus), 1) << bus;
   click("2 Bus");
   EXPECT_EQ(number("Mode"), 1);
   EXPECT_EQ(bayLed("PFL"), 1);

@@ -48,7 +48,8 @@ TEST(SoloStartOrder, TheSoloSystemStartsWhateverTheLoadOrder) {
     EXPECT_TRUE(made.running);
     EXPECT_EQ(made.inputs, 96u);
     EXPECT_EQ(made.dynamicEqBands, 32u);
-    zelk::Attribute* inPlace = host.getAttribute("Status\\Categories\\Solo\\Parameters\\Solo In Place\\Attributes\\Value");
+    zelk::Attribute* inPlace =
+        host.getAttribute("Status\\Categories\\Solo\\Parameters\\Solo In Place\\Attributes\\Value");
     zelk::Attribute* mode = host.getAttribute("Status\\Categories\\Solo\\Parameters\\Mode\\Attributes\\Value");
     ASSERT_NE(inPlace, nullptr);
     ASSERT_NE(mode, nullptr);
