@@ -37,6 +37,16 @@ void InputSolo::setSuspended(bool suspended) {
 
 void InputSolo::writePositionFor(std::int32_t mode) { position_.setValue(std::int32_t{mode == 1 ? 1 : 0}); }
 
+void InputSolo::copyAudioToGroup() {
+  copyToGroup(onOff_, "On/Off");
+  copyToGroup(position_, "Position");
+}
+
+void InputSolo::soloInPlace(std::int32_t on) {
+  sipOnOff_.setValue(on);
+  copyToGroup(sipOnOff_, "SIP On/Off");
+}
+
 void InputSolo::request(std::int32_t on) {
   if (on == mode_) return;
   switch (system_.requestInputSolo(*this, on)) {
@@ -51,18 +61,15 @@ void InputSolo::request(std::int32_t on) {
       } else {
         onOff_.setValue(on, kDirectRequest);
       }
-      copyToGroup(onOff_, "On/Off");
-      copyToGroup(position_, "Position");
+      copyAudioToGroup();
       break;
     case 2:
       position_.setValue(std::int32_t{0});
       onOff_.setValue(on, kDirectRequest);
-      copyToGroup(onOff_, "On/Off");
-      copyToGroup(position_, "Position");
+      copyAudioToGroup();
       break;
     case 3:
-      sipOnOff_.setValue(on);
-      copyToGroup(sipOnOff_, "SIP On/Off");
+      soloInPlace(on);
       break;
     default:
       break;
@@ -129,27 +136,16 @@ std::int32_t VCASolo::count(const char* name) const {
 
 void VCASolo::request(std::int32_t on) {
   if (on == mode_) return;
-  switch (system_.requestVcaSolo(*this, on)) {
-    case 1:
-      position_.setValue(std::int32_t{0});
-      position_.setValue(std::int32_t{1});
-      onOff_.setValue(on);
-      copyToGroup(onOff_, "On/Off");
-      copyToGroup(position_, "Position");
-      break;
-    case 2:
-      position_.setValue(std::int32_t{1});
-      position_.setValue(std::int32_t{0});
-      onOff_.setValue(on);
-      copyToGroup(onOff_, "On/Off");
-      copyToGroup(position_, "Position");
-      break;
-    case 3:
-      sipOnOff_.setValue(on);
-      copyToGroup(sipOnOff_, "SIP On/Off");
-      break;
-    default:
-      break;
+  const std::int32_t mode = system_.requestVcaSolo(*this, on);
+  if (mode == 1 || mode == 2) {
+    // The position passes through the other value first, so that the
+    // members hear the change.
+    position_.setValue(std::int32_t{mode == 1 ? 0 : 1});
+    position_.setValue(std::int32_t{mode == 1 ? 1 : 0});
+    onOff_.setValue(on);
+    copyAudioToGroup();
+  } else if (mode == 3) {
+    soloInPlace(on);
   }
   system_.updateState();
 }

@@ -30,6 +30,10 @@ class InputSolo : public SoloControl {
   void setSuspended(bool suspended);
   // "Position" as a request writes it for the mode: 1 pre-fader, else 0.
   void writePositionFor(std::int32_t mode);
+  // Copies "On/Off" and "Position" to the link partners and ganged channels.
+  void copyAudioToGroup();
+  // "SIP On/Off" := on, here and on the partners and ganged channels.
+  void soloInPlace(std::int32_t on);
 
   zelk::Attribute& sipOnOff_;
 
