@@ -557,6 +557,10 @@ void SoloSystem::clearAll() {
 }
 
 void SoloSystem::soloInPlaceChanged(bool on) {
+  // Solos an effect solo silenced come back first, as for "Solo Clear", or
+  // they would stay on in their keys' state after the clearing.
+  restore(activeInputs_);
+  restore(activeOutputs_);
   clearAll();
   if (on) setMode(3);
 }

@@ -376,6 +376,25 @@ TEST_F(SoloRulesTest, RestoreBringsBackWhatTheKeyChoseWhileTheLedFollowsTheAudio
   EXPECT_LE(deepest(), 3u);
 }
 
+TEST_F(SoloRulesTest, SoloInPlaceAlsoClearsSolosAnEffectSoloSilenced) {
+  build();
+  set("Auto Cancel", 0);
+  click("1");
+  click("1 Bus");
+  of("2", "Dynamics", "Dynamics Solo").setValue(std::int32_t{1});
+  ASSERT_EQ(on("1"), 0);
+  ASSERT_EQ(on("1 Bus"), 0);
+  set("Solo In Place", 1);
+  EXPECT_EQ(on("1"), 0);
+  EXPECT_EQ(on("1 Bus"), 0);
+  EXPECT_EQ(of("2", "Dynamics", "Dynamics Solo").getValueAsLong(), 0);
+  EXPECT_EQ(led("1"), 0);
+  click("1");
+  EXPECT_EQ(soloOf("1", "SIP On/Off").getValueAsLong(), 1) << "one press solos it in place";
+  EXPECT_EQ(number("Mode"), 3);
+  EXPECT_LE(deepest(), 3u);
+}
+
 TEST_F(SoloRulesTest, AVcaSoloHidesTheInputNameAndGivesItBack) {
   build();
   set("Auto Cancel", 0);
