@@ -55,6 +55,7 @@ def strip_keys(fader):
         ("Motor", "Level", "Motor", fader, None, None),
         ("Touch", "Level", "Touch", ("Fader", "Level", "Touch"), None, None),
         ("Led", "Solo", "Led", SOLO, None, None),
+        ("Button", "Solo", "ButtonDirect", ("Solo", "On/Off", "Control"), None, None),
         ("Display", "Channel Label", "Display", LABEL, None, None),
     ]
 

@@ -33,6 +33,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_channelgrouping.channelgrouping(lint)
             lint_content.lint_screenlogic.screenlogic(lint)
             lint_content.lint_zazo.zazo(lint)
+            lint_content.lint_solo.solo(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -138,6 +139,19 @@ class LintTest(WrittenAreasCase):
              ("lacks the button 'Link GEQ MixC'",)),
             ("Mixer/Channels.xml", "<Name>Link Type</Name>", "<Name>Link Kind</Name>",
              ("lacks the link attribute 'Link Type'",)),
+        ])
+
+    def test_solo_cases(self):
+        # The inputs' and VCAs' solo in place, a control bay's PFL LED, a band of the dynamic equaliser, a solo
+        # status value.
+        self.assertCases([
+            ("Mixer/Functions.xml", "<Name>SIP On/Off</Name><Type>Switch</Type>",
+             "<Name>SIP OnOff</Name><Type>Switch</Type>", ("'Input'", "Solo/SIP On/Off/AudioValue")),
+            ("VirtualDesk/Bays.xml", "<Name>PFL</Name>", "<Name>PFL Key</Name>", ("lacks the led 'PFL'",)),
+            ("Mixer/Functions.xml", "<Name>DEQ3 SC Solo</Name>", "<Name>DEQ3 SideChain Solo</Name>",
+             ("'Ke7k' effect", "DynamicEQ/DEQ3 SC Solo/AudioValue")),
+            ("status/Status.xml", "<Name>Input Solos Suspended</Name>", "<Name>Input Solo Suspended</Name>",
+             ("Status.xml", "Solo/Input Solos Suspended/Value")),
         ])
 
     def test_screen_logic_cases(self):

@@ -193,15 +193,15 @@ def link_keys(surface):
 
 def solo_select_group(kind, surface):
     """The SOLO SEL key selects the channel (blue lamp) and its yellow lamp
-    shows the solo. In "Solo" the key is left without target: the solo has
-    no strip key of its own in the virtual desk. In "Link" (the link page)
+    shows the solo. In "Solo" the key presses the strip's "Solo" key (a
+    matrix has none). In "Link" (the link page)
     the keys of the bay press the selected virtual bay's "Link n" keys."""
     links = link_keys(surface)
     group = Group("Solo Select", [Mode("Select"), Mode("Solo"),
                                   Mode("Link", control_attribute="VirtualBayControl", keys=links)],
                   mode_control="SoloSelectMappingMode", bay_control="SelectedVirtualBay")
     solo = NOTHING if kind == "Matrix" else to("Solo")
-    key = {"Select": to("Select"), "Solo": NOTHING}
+    key = {"Select": to("Select"), "Solo": solo}
     key.update({link: to(link.replace(" ", "")) for link in links})
     group.add("Buttons", "SOLO SEL", key)
     blue = {"Select": to("Select"), "Solo": NOTHING}

@@ -31,7 +31,7 @@ namespace maplogic_models {
 // collection indices follow the virtual desk (0 buttons ... 9 displays).
 using Controls = std::vector<std::pair<std::size_t, std::string>>;
 // The mute key and lamps belong to the mute logic, not to a static link.
-const Controls kStripKeys{{4, "Level"}, {5, "Level"}, {6, "Level"}, {1, "Solo"}, {9, "Channel Label"}};
+const Controls kStripKeys{{4, "Level"}, {5, "Level"}, {6, "Level"}, {1, "Solo"}, {0, "Solo"}, {9, "Channel Label"}};
 const std::map<std::wstring, Controls> kStrips{{L"Input", kStripKeys},
                                                {L"VCA", kStripKeys},
                                                {L"Bus", kStripKeys},
