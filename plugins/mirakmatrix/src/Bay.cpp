@@ -62,14 +62,16 @@ void Bay::changed(zelk::Attribute& attribute) {
   } else if (&attribute == touchMode_) {
     if (attribute.getValueAsString() != L"Matrix" || followed_ == nullptr) return;
     const std::map<zelk::Attribute*, std::string> keys = keys_;
-    for (const auto& [key, source] : keys) key->setValue(std::int32_t{0});
+    for (const auto& [key, source] : keys)
+      key->setValue(std::int32_t{0});
   } else if (auto key = keys_.find(&attribute); key != keys_.end()) {
     sourceKeyChanged(attribute, key->second);
   }
 }
 
 void Bay::dropKeys() {
-  for (const auto& [key, source] : keys_) key->removeEventSink(this);
+  for (const auto& [key, source] : keys_)
+    key->removeEventSink(this);
   keys_.clear();
   followed_ = nullptr;
 }

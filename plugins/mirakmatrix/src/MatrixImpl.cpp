@@ -74,8 +74,10 @@ MatrixImpl::MatrixImpl(mixer::Channel& channel, mixer::Channels& channels, BusMa
 MatrixImpl::~MatrixImpl() {
   oneWay_.clear();
   twoWay_.clear();
-  for (auto& [width, followers] : widthWatch_) width->removeEventSink(this);
-  for (auto& [value, source] : sources_) value->removeEventSink(this);
+  for (auto& [width, followers] : widthWatch_)
+    width->removeEventSink(this);
+  for (auto& [value, source] : sources_)
+    value->removeEventSink(this);
   if (width_ != nullptr) width_->removeEventSink(this);
   if (assigned_ != nullptr) assigned_->removeEventSink(this);
 }
@@ -99,7 +101,8 @@ void MatrixImpl::changed(zelk::Attribute& attribute, bool byContext) {
     updateSource(source->second);
   } else if (auto watch = widthWatch_.find(&attribute); watch != widthWatch_.end()) {
     const std::set<Source*> followers = watch->second;
-    for (Source* follower : followers) updateSource(*follower);
+    for (Source* follower : followers)
+      updateSource(*follower);
   }
 }
 
@@ -233,7 +236,8 @@ void MatrixImpl::updateSource(Source& source) {
     if (mixer::Channel* connected = channels_.lookup(plat::toUtf8(device))) {
       followed = connected->getAttributes().lookup("Width");
       const zelk::Attribute* kind = connected->getAttributes().lookup("Type");
-      const bool master = kind != nullptr && kind->getType() == zelk::kTypeString && kind->getValueAsString() == L"Master";
+      const bool master =
+          kind != nullptr && kind->getType() == zelk::kTypeString && kind->getValueAsString() == L"Master";
       format = followed != nullptr && followed->getValueAsLong() != 1 && !master ? 1 : 0;
     }
   }

@@ -193,7 +193,8 @@ void MirakMatrixImpl::hideMatrixSend(BusImpl& bus) {
 void MirakMatrixImpl::showMatrixSend(BusImpl& bus) {
   const std::string& name = bus.channel().getName();
   std::size_t digits = 0;
-  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits])) != 0) ++digits;
+  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits])) != 0)
+    ++digits;
   if (digits > 0 && digits < 10 && std::stol(name.substr(0, digits)) > numbers_.highestBusWithMatrixSend) return;
   if (patch::PatchPoint* send = point(busMatrixSends_, name)) send->setHidden(false);
 }
@@ -230,7 +231,8 @@ void MirakMatrixImpl::showLoaded() {
   for (const std::unique_ptr<BusImpl>& bus : buses_) {
     if (bus->type() != BusImpl::kHoldsMatrix || bus->width() == 0) continue;
     bool held = false;
-    for (const std::unique_ptr<MatrixImpl>& matrix : matrices_) held = held || matrix->assignedBus() == &bus->channel();
+    for (const std::unique_ptr<MatrixImpl>& matrix : matrices_)
+      held = held || matrix->assignedBus() == &bus->channel();
     if (!held) bus->setType(1);
   }
 }

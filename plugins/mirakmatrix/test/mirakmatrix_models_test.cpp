@@ -51,7 +51,8 @@ class MatrixChecks {
     for (mixer::Channel* matrix : matrices_) {
       const std::string name = matrix->getName();
       for (int k = 1; k <= sources; ++k)
-        EXPECT_EQ(connectOf(name + " Source " + std::to_string(k)), pointReference("Bus Matrix Send", std::to_string(k) + " Bus"))
+        EXPECT_EQ(connectOf(name + " Source " + std::to_string(k)),
+                  pointReference("Bus Matrix Send", std::to_string(k) + " Bus"))
             << name << " " << k;
       EXPECT_EQ(connectOf(name + " Oscillator Source"), pointReference("Generator Output", "Generator L")) << name;
       EXPECT_EQ(connectOf(name + " Talkback Source"), pointReference("Talkback Output", "Talkback Out")) << name;

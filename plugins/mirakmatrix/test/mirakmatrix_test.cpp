@@ -143,7 +143,8 @@ void MatrixPool::anExhaustedPoolSetsTheBusBackToType1() {
       << "a Zo4's matrix has 24 sources";
   resetPool();
   ASSERT_EQ(matrixCount(), 16u);
-  for (int bus = 1; bus <= 16; ++bus) busType(bus).setValue(std::int32_t{2});
+  for (int bus = 1; bus <= 16; ++bus)
+    busType(bus).setValue(std::int32_t{2});
   for (int matrix = 1; matrix <= 16; ++matrix) {
     EXPECT_EQ(assigned(matrix).getValueAsItemReference(), reference(std::to_string(matrix) + " Bus")) << matrix;
     EXPECT_EQ(assignedName(matrix), std::to_wstring(matrix) + L" Bus") << matrix;
@@ -224,7 +225,8 @@ void MatrixPool::aRecallLendsNoMatrixTheRecalledAssignmentConnects() {
   zelk::Attribute& recalling = statusValue("Snapshot", "Snapshot Being Recalled");
   recalling.setValue(std::int32_t{1});
   busType(5).setValue(std::int32_t{2});
-  for (int matrix = 1; matrix <= 16; ++matrix) EXPECT_TRUE(assigned(matrix).getValueAsItemReference().isNull());
+  for (int matrix = 1; matrix <= 16; ++matrix)
+    EXPECT_TRUE(assigned(matrix).getValueAsItemReference().isNull());
   EXPECT_EQ(busType(5).getValueAsLong(), 2);
   EXPECT_TRUE(point("Bus Matrix Send", "5 Bus").isHidden());
   assigned(2).setValue(reference("5 Bus"));
@@ -498,8 +500,7 @@ const zelktest::ModelCheck<MatrixPool> kChecks[] = {
     {L"Zo4", "AMatrixAssignedBeforeTheStartLinksOnlyOnARecalledAssignment",
      &MatrixPool::aMatrixAssignedBeforeTheStartLinksOnlyOnARecalledAssignment},
     {L"Zo4", "AShowLoadSetsBusesLeftWithoutAMatrixToType1", &MatrixPool::aShowLoadSetsBusesLeftWithoutAMatrixToType1},
-    {L"Zo4", "ASecondChannelOfALinkedPairWaitsForTheMatrix",
-     &MatrixPool::aSecondChannelOfALinkedPairWaitsForTheMatrix},
+    {L"Zo4", "ASecondChannelOfALinkedPairWaitsForTheMatrix", &MatrixPool::aSecondChannelOfALinkedPairWaitsForTheMatrix},
     {L"Zo4", "TheActiveMatrixSoloNamesTheMatrixOfTheSoloedBus",
      &MatrixPool::theActiveMatrixSoloNamesTheMatrixOfTheSoloedBus},
     {L"Zo4", "AFaderBaySelectsOneSourceOfTheFollowedMatrix", &MatrixPool::aFaderBaySelectsOneSourceOfTheFollowedMatrix},
