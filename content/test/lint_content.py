@@ -21,7 +21,7 @@ keys and "Selection Active" by lint_selection.py; what the labels read by lint_l
 attributes and keys channel grouping looks up by lint_channelgrouping.py; system/ScreenLogic
 against the desks, the state tables, the status and the screen table by lint_screenlogic.py; what strip
 assignment reads (its paths on every model's bays and strips, the strip-logic banks of its pages) by
-lint_stripassignment.py. Exit status 1 on any finding.
+lint_stripassignment.py; what the matrix pool reads by lint_mirakmatrix.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -34,6 +34,7 @@ from content.test import lint_screenlogic
 from content.test import (lint_channelgrouping, lint_controlmapping, lint_core, lint_io, lint_labels,
                           lint_meterbridge, lint_patch, lint_q47, lint_selection)
 from content.test import lint_stripassignment
+from content.test import lint_mirakmatrix
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -258,6 +259,7 @@ def main(arguments):
     lint_channelgrouping.channelgrouping(lint)
     lint_screenlogic.screenlogic(lint)
     lint_stripassignment.stripassignment(lint)
+    lint_mirakmatrix.mirakmatrix(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:
