@@ -24,10 +24,10 @@ namespace mirakmatrix_models {
 
 class MatrixChecks {
  public:
-  explicit MatrixChecks(const zelktest::StartedModel& model) : model_(model) {}
+  explicit MatrixChecks(const zelktest::StartedModel& model) : host_(&model.host()), model_(model.model()) {}
 
   void setUp() {
-    zelk::Plugins& host = model_.host().plugins();
+    zelk::Plugins& host = host_->plugins();
     ASSERT_NE(host.getPlugin(L"MirakMatrix"), nullptr) << "the plug-in did not start";
     mixer_ = mixer::findMixer(host);
     patch_ = patch::findPatch(host);
@@ -106,9 +106,9 @@ class MatrixChecks {
 
  private:
   int sourcesPerMatrix() const {
-    if (model_.is(L"Ke1k")) return 8;
-    if (model_.is(L"De2d") || model_.is(L"Ke1")) return 16;
-    if (model_.is(L"Ke3k") || model_.is(L"Zo4") || model_.is(L"Ze4v") || model_.is(L"Ke5k")) return 24;
+    if (model_ == L"Ke1k") return 8;
+    if (model_ == L"De2d" || model_ == L"Ke1") return 16;
+    if (model_ == L"Ke3k" || model_ == L"Zo4" || model_ == L"Ze4v" || model_ == L"Ke5k") return 24;
     return 32;
   }
   zelk::ItemReference connectOf(const std::string& matrixInput) {
@@ -128,7 +128,9 @@ class MatrixChecks {
     return status_->categories().find("Solo").parameters().find(parameter).getAttributes().find("Value");
   }
 
-  const zelktest::StartedModel& model_;
+  // The started model lives only while the checks are made.
+  zelkhost::InProcessHost* host_;
+  std::wstring model_;
   mixer::Mixer* mixer_ = nullptr;
   patch::Patch* patch_ = nullptr;
   status::Status* status_ = nullptr;
