@@ -34,6 +34,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_screenlogic.screenlogic(lint)
             lint_content.lint_zazo.zazo(lint)
             lint_content.lint_solo.solo(lint)
+            lint_content.lint_mirakmatrix.mirakmatrix(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -128,6 +129,19 @@ class LintTest(WrittenAreasCase):
              "<Value>1</Value></Attribute>\n      <Attribute><Name>Widths</Name>", ("'Master'", "'Width'")),
             ("status/Status.xml", "<Name>Expanded Stereo Busses Mode</Name>",
              "<Name>Expanded Stereo Buses Mode</Name>", ("Status.xml", "Expanded Stereo Busses Mode")),
+        ])
+
+    def test_matrix_pool_cases(self):
+        # What the matrix pool reads by name, one name broken in each file.
+        self.assertCases([
+            ("Mixer/Channels.xml", "<Name>Assigned Bus Channel Name</Name>", "<Name>Assigned Bus Name</Name>",
+             ("'Matrix'", "'Assigned Bus Channel Name'")),
+            ("VirtualDesk/Bays.xml", "<Name>FollowMatrixSolo</Name>", "<Name>FollowMatrixSolos</Name>",
+             ("'Dazedazo'", "'FollowMatrixSolo'")),
+            ("status/Status.xml", "<Name>Active Matrix Label</Name>", "<Name>Active Matrix Labels</Name>",
+             ("Status.xml", "'Solo/Active Matrix Label/Value'")),
+            ("patch/ConsolePatches.xml", "<Name>Talkback Out</Name>", "<Name>Talkback Output</Name>",
+             ("ConsolePatches.xml", "'Talkback Out'")),
         ])
 
     def test_channel_grouping_cases(self):

@@ -102,7 +102,8 @@ CHANNELS = {
         "MonitorHP": ([(f"Source {p}", "MonitorHP Source") for p in "LR"], []),
     },
     "Matrix": {
-        "Matrix": ([(f"Source {n}", "Matrix Input") for n in range(1, 33)] + [("Out", "Matrix Out")], []),
+        "Matrix": ([(f"Source {n}", "Matrix Input") for n in range(1, 33)] + [("Out", "Matrix Out")]
+                   + [("Oscillator Source", "Matrix Input"), ("Talkback Source", "Matrix Input")], []),
     },
 }
 EFFECTS = {
