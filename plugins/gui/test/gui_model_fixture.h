@@ -79,6 +79,15 @@ class GuiModelFixture : public testing::Test {
     return bay.areas().create(name).getAttributes().add("Visible Screens", visible);
   }
 
+  // A control of the type placed on the bay's screen.
+  static graphicalui::Control& place(graphicalui::Bay& bay, const std::string& screen, const std::string& name,
+                                     const std::wstring& type) {
+    auto* control = new zelktest::screens::Control(name);
+    control->getAttributes().add("ControlName", type);
+    static_cast<zelktest::screens::Screen&>(bay.screens().find(screen)).controls().add(control);
+    return *control;
+  }
+
   zelk::Attribute& setting(const std::string& key) { return settings->getSetting(key); }
 
   zelktest::ProgramFolder program;

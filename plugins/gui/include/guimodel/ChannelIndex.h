@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "mixer/Mixer.h"
 
@@ -15,6 +16,8 @@ class ChannelIndex {
  public:
   ChannelIndex() = default;
   explicit ChannelIndex(const mixer::Mixer& mixer);
+  // The channels by name, in the mixer's order.
+  explicit ChannelIndex(const std::vector<std::string>& channels);
 
   // The channel's position; a name the mixer does not have throws a
   // zelk::Exception "Channel name does not exist".
