@@ -11,6 +11,7 @@
 #include "guimessage/Messages.h"
 #include "guimodel/Conversion.h"
 #include "platform/messages.h"
+#include "util/AttributeValue.h"
 #include "zelk/Attribute.h"
 
 namespace guimodel {
@@ -29,26 +30,40 @@ class AttributeEventSink {
 
 class Attribute final : public zelk::AttributeEventSink {
  public:
-  Attribute(AttributeEventSink& owner, std::int16_t id, zelk::Attribute& attribute, const Conversion& conversion,
-            zelk::Attribute* parameter);
+  // Subscribes to the attribute (and to the parameter, when given: the
+  // second input of ParameterizedValueToStringValue) and takes the value it
+  // has as the last one seen. The creator enters the new binding in its
+  // owner's pending set, so its first value goes at the next flush.
+  Attribute(guimodel::AttributeEventSink& owner, std::int16_t id, zelk::Attribute& attribute,
+            const Conversion& conversion, zelk::Attribute* parameter);
   ~Attribute();
   Attribute(const Attribute&) = delete;
   Attribute& operator=(const Attribute&) = delete;
 
-  std::int16_t id() const;
-  zelk::Attribute& attribute() const;
+  std::int16_t id() const { return id_; }
+  zelk::Attribute& attribute() const { return attribute_; }
 
   // Sends the bound attribute's current value: long and double values as
-  // pairs into the bulks, others as messages of their own, now.
+  // pairs into the bulks (unconverted, or as a table index or image index),
+  // every other value and every text as a message of its own, now; item
+  // references unconverted send nothing. Throws zelk::BadType when the
+  // strip-name, key or index conversion meets an attribute of another type,
+  // and what the table throws for a value it does not know.
   void send(plat::Hwnd window, const graphicalui::ControlReference& control,
             guimessage::BulkUpdateTypeAttributeMessage<std::int32_t>& longs,
             guimessage::BulkUpdateTypeAttributeMessage<double>& doubles);
 
+  // A set of the bound attribute to the value last seen tells nobody; any
+  // other change of it, and every change of the parameter, tells the owner.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  guimodel::AttributeEventSink& owner_;
+  std::int16_t id_;
+  zelk::Attribute& attribute_;
+  zelk::Attribute* parameter_;
+  std::unique_ptr<util::AttributeValue> snapshot_;  // null for an untyped attribute
+  Conversion conversion_;
 };
 
 // Sends one of the control type's own attributes, by name, to the control's
