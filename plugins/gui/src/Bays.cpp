@@ -150,8 +150,7 @@ void Bays::buildScreens() {
 void Bays::onEvent(events::EventSink*) {
   for (const std::unique_ptr<Bay>& bay : bays_) {
     for (const std::unique_ptr<Area>& area : bay->areas()) {
-      zelk::runGuarded(L"Gui", L"the area '" + wideText(area->name()) + L"' was not refreshed",
-                       [&] { area->flush(); });
+      zelk::runGuarded(L"Gui", L"the area '" + wideText(area->name()) + L"' was not refreshed", [&] { area->flush(); });
     }
   }
 }

@@ -112,9 +112,9 @@ void Control::bindProperty(const zelk::GenericItem& item, const zelk::GenericIte
   };
   std::optional<zelk::Attribute*> chosen;  // set: a table was named
   if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerChannel")) {
-    chosen = channel != nullptr ? element(*table, static_cast<std::int64_t>(
-                                                      services_.channels->indexOf(channel->getName())))
-                                : nullptr;
+    chosen = channel != nullptr
+                 ? element(*table, static_cast<std::int64_t>(services_.channels->indexOf(channel->getName())))
+                 : nullptr;
   } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerScreensBayStrip")) {
     chosen = element(*table, context_.bayNumber() * stripMax + readDecimal(strip) - 1);
   } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerScreensBay")) {
@@ -162,8 +162,7 @@ zelk::Attribute* Control::resolve(const std::string& path, const zelk::GenericIt
 
 void Control::bindPath(const zelk::Attributes& property, std::int16_t id, const zelk::GenericItem* channel,
                        const std::string& strip) {
-  const std::string path =
-      substituteVariables(narrowText(property.find("AttributePath").getValueAsString()), control_);
+  const std::string path = substituteVariables(narrowText(property.find("AttributePath").getValueAsString()), control_);
   zelk::Attribute* attribute = resolve(path, channel, strip);
   const std::optional<Conversion> conversion = readConversion(property, *services_.tables);
   if (!conversion) return;
@@ -213,8 +212,8 @@ void Control::sendConstants() {
   for (const Constant& constant : constants_) {
     std::unique_ptr<guimessage::Message> message;
     if (constant.attribute == nullptr) {
-      message = std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window_, constant.id, reference_,
-                                                                           constant.number);
+      message =
+          std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window_, constant.id, reference_, constant.number);
     } else {
       const zelk::Attribute& value = *constant.attribute;
       switch (value.getType()) {
@@ -235,12 +234,12 @@ void Control::sendConstants() {
                                                                                   value.getValueAsLongArray());
           break;
         case zelk::kTypeDoubleArray:
-          message = std::make_unique<UpdateTypeAttributeMessage<zelk::DoubleArray>>(
-              window_, constant.id, reference_, value.getValueAsDoubleArray());
+          message = std::make_unique<UpdateTypeAttributeMessage<zelk::DoubleArray>>(window_, constant.id, reference_,
+                                                                                    value.getValueAsDoubleArray());
           break;
         case zelk::kTypeStringArray:
-          message = std::make_unique<UpdateTypeAttributeMessage<zelk::StringArray>>(
-              window_, constant.id, reference_, value.getValueAsStringArray());
+          message = std::make_unique<UpdateTypeAttributeMessage<zelk::StringArray>>(window_, constant.id, reference_,
+                                                                                    value.getValueAsStringArray());
           break;
         case zelk::kTypeStringList:
           message = std::make_unique<UpdateTypeAttributeMessage<zelk::StringList>>(window_, constant.id, reference_,

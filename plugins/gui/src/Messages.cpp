@@ -69,8 +69,8 @@ void append(PendingQueue& queue, std::unique_ptr<Message> message) {
   if (!queue.refusing) {
     queue.refusing = true;
     guimodel::traceGui(L"a GUI message (kind " + std::to_wstring(message->kind()) + L") was refused: " +
-             std::to_wstring(queue.waiting.size()) + L" messages already wait for full message queues (" +
-             std::to_wstring(queue.refused.load()) + L" refused so far)");
+                       std::to_wstring(queue.waiting.size()) + L" messages already wait for full message queues (" +
+                       std::to_wstring(queue.refused.load()) + L" refused so far)");
   }
 }
 

@@ -43,7 +43,8 @@ class GuiControlBinding : public guitest::GuiModelFixture {
   zelk::ItemReferenceArray table(std::initializer_list<int> positions) {
     zelk::ItemReferenceArray references;
     for (int position : positions)
-      references.push_back(position < 0 ? zelk::ItemReference() : zelk::ItemReference(targets.getAt(position).getReference()));
+      references.push_back(position < 0 ? zelk::ItemReference()
+                                        : zelk::ItemReference(targets.getAt(position).getReference()));
     return references;
   }
 
@@ -136,8 +137,8 @@ TEST_F(GuiControlBinding, BayAndStripTables) {
   guimodel::Bays built(factory);
   ASSERT_TRUE(built.create(host, *settings));
   ASSERT_EQ(guimodel::stripMaximum(), 12u);
-  std::initializer_list<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                    23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
+  std::initializer_list<int> all = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                    20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
   struct Case {
     const char* table;
     graphicalui::Bay* bay;
@@ -245,8 +246,8 @@ TEST_F(GuiControlBinding, FlushSendsBulksOnlyWithPairs) {
   values.find("T3").setValue(std::int32_t{31});
   made.flush();
   window.pump();
-  EXPECT_EQ(window.lines(), (Lines{"1033 Probe 0; set 7 3; dirty", "1033 Probe 0; set 8 0.5; dirty",
-                                   "1033 Probe 0; set 7 31; dirty"}));
+  EXPECT_EQ(window.lines(),
+            (Lines{"1033 Probe 0; set 7 3; dirty", "1033 Probe 0; set 8 0.5; dirty", "1033 Probe 0; set 7 31; dirty"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "guimessage/Messages.h"
 #include "guimodel/BayContext.h"
 #include "physicaldesk/PhysicalDesk.h"
+#include "platform/text.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelktest/graphical_ui_double.h"
 #include "zelktest/gui_controls_double.h"
@@ -33,7 +35,10 @@ class GuiModelFixture : public testing::Test {
     host.add(events);
     host.add(screens);
     host.add(types);
-    host.startTestPlugins();
+    const std::vector<std::wstring> started = host.startTestPlugins();
+    for (const wchar_t* needed : {L"Status", L"Tables", L"PhysicalDesk", L"VirtualDesk"})
+      ASSERT_NE(std::find(started.begin(), started.end(), needed), started.end())
+          << "not started: " << plat::toUtf8(needed);
     physical = physicaldesk::findPhysicalDesk(host);
     desk = virtualdesk::findVirtualDesk(host);
     ASSERT_NE(physical, nullptr);
@@ -68,9 +73,7 @@ class GuiModelFixture : public testing::Test {
     attributes.add(bayType + " Index", typeIndex);
     attributes.add("AssignedVirtualBay", static_cast<const zelk::GenericItem&>(virtualBay).getReference());
     zelktest::screens::Bay& shown = screens.addBay(bayType);
-    shown.getAttributes()
-        .find("physicaldesk::Bay")
-        .setValue(static_cast<const zelk::GenericItem&>(bay).getReference());
+    shown.getAttributes().find("physicaldesk::Bay").setValue(static_cast<const zelk::GenericItem&>(bay).getReference());
     return shown;
   }
 

@@ -54,19 +54,11 @@ class RecordingEntry final : public guimessage::ControlEntry {
     entry(name, plat::toUtf8(value));
   }
   void setEntryAttribute(const std::string& name, const zelk::LongArray& value) override { entry(name, list(value)); }
-  void setEntryAttribute(const std::string& name, const zelk::DoubleArray& value) override {
-    entry(name, list(value));
-  }
-  void setEntryAttribute(const std::string& name, const zelk::StringArray& value) override {
-    entry(name, list(value));
-  }
+  void setEntryAttribute(const std::string& name, const zelk::DoubleArray& value) override { entry(name, list(value)); }
+  void setEntryAttribute(const std::string& name, const zelk::StringArray& value) override { entry(name, list(value)); }
   void setEntryAttribute(const std::string& name, const zelk::LongList& value) override { entry(name, list(value)); }
-  void setEntryAttribute(const std::string& name, const zelk::DoubleList& value) override {
-    entry(name, list(value));
-  }
-  void setEntryAttribute(const std::string& name, const zelk::StringList& value) override {
-    entry(name, list(value));
-  }
+  void setEntryAttribute(const std::string& name, const zelk::DoubleList& value) override { entry(name, list(value)); }
+  void setEntryAttribute(const std::string& name, const zelk::StringList& value) override { entry(name, list(value)); }
 
   void markDirty() override { calls.push_back("dirty"); }
   void setVisible(bool visible) override { calls.push_back(visible ? "visible 1" : "visible 0"); }
@@ -109,9 +101,13 @@ class GuiWindowThread {
 
   // Runs every message waiting in the window thread's queue; returns when
   // they ran.
-  void pump() { command([](GuiWindowThread& self) { self.drain(); }); }
+  void pump() {
+    command([](GuiWindowThread& self) { self.drain(); });
+  }
   // Destroys the window on its thread; what waits for it is dropped.
-  void destroy() { command([](GuiWindowThread& self) { plat::destroyWindow(self.hwnd_); }); }
+  void destroy() {
+    command([](GuiWindowThread& self) { plat::destroyWindow(self.hwnd_); });
+  }
   // Fills the thread's queue with plain messages until it refuses one; pump
   // empties it again (they are not recorded).
   void fill() {

@@ -135,30 +135,29 @@ TEST(GuiMessageKinds, ExecuteOnTheControlEntry) {
     std::vector<std::string> calls;
   };
   std::vector<Case> cases;
-  cases.push_back({std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window, 3, control, -4),
-                   {"set 3 -4", "dirty"}});
-  cases.push_back({std::make_unique<UpdateTypeAttributeMessage<double>>(window, 3, control, 0.5),
-                   {"set 3 0.5", "dirty"}});
+  cases.push_back(
+      {std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window, 3, control, -4), {"set 3 -4", "dirty"}});
+  cases.push_back(
+      {std::make_unique<UpdateTypeAttributeMessage<double>>(window, 3, control, 0.5), {"set 3 0.5", "dirty"}});
   cases.push_back({std::make_unique<UpdateTypeAttributeMessage<std::wstring>>(window, 3, control, L"Gr\u00fcn"),
                    {"set 3 Gr\u00fcn", "dirty"}});
-  cases.push_back({std::make_unique<UpdateTypeAttributeMessage<zelk::LongArray>>(window, 3, control,
-                                                                                 zelk::LongArray{1, 2}),
-                   {"set 3 {1|2}", "dirty"}});
-  cases.push_back({std::make_unique<UpdateTypeAttributeMessage<zelk::DoubleArray>>(window, 3, control,
-                                                                                   zelk::DoubleArray{1.5}),
-                   {"set 3 {1.5}", "dirty"}});
+  cases.push_back(
+      {std::make_unique<UpdateTypeAttributeMessage<zelk::LongArray>>(window, 3, control, zelk::LongArray{1, 2}),
+       {"set 3 {1|2}", "dirty"}});
+  cases.push_back(
+      {std::make_unique<UpdateTypeAttributeMessage<zelk::DoubleArray>>(window, 3, control, zelk::DoubleArray{1.5}),
+       {"set 3 {1.5}", "dirty"}});
   cases.push_back({std::make_unique<UpdateTypeAttributeMessage<zelk::StringArray>>(window, 3, control,
                                                                                    zelk::StringArray{L"a", L"b"}),
                    {"set 3 {a|b}", "dirty"}});
-  cases.push_back({std::make_unique<UpdateTypeAttributeMessage<zelk::LongList>>(window, 3, control,
-                                                                                zelk::LongList{7}),
+  cases.push_back({std::make_unique<UpdateTypeAttributeMessage<zelk::LongList>>(window, 3, control, zelk::LongList{7}),
                    {"set 3 {7}", "dirty"}});
-  cases.push_back({std::make_unique<UpdateTypeAttributeMessage<zelk::DoubleList>>(window, 3, control,
-                                                                                  zelk::DoubleList{}),
-                   {"set 3 {}", "dirty"}});
-  cases.push_back({std::make_unique<UpdateTypeAttributeMessage<zelk::StringList>>(window, 3, control,
-                                                                                  zelk::StringList{L"x"}),
-                   {"set 3 {x}", "dirty"}});
+  cases.push_back(
+      {std::make_unique<UpdateTypeAttributeMessage<zelk::DoubleList>>(window, 3, control, zelk::DoubleList{}),
+       {"set 3 {}", "dirty"}});
+  cases.push_back(
+      {std::make_unique<UpdateTypeAttributeMessage<zelk::StringList>>(window, 3, control, zelk::StringList{L"x"}),
+       {"set 3 {x}", "dirty"}});
   auto longs = std::make_unique<BulkUpdateTypeAttributeMessage<std::int32_t>>(window, control);
   longs->add(2, 10);
   longs->add(1, 20);
@@ -166,9 +165,9 @@ TEST(GuiMessageKinds, ExecuteOnTheControlEntry) {
   auto doubles = std::make_unique<BulkUpdateTypeAttributeMessage<double>>(window, control);
   doubles->add(4, -1.25);
   cases.push_back({std::move(doubles), {"set 4 -1.25", "dirty"}});
-  cases.push_back({std::make_unique<UpdateTypeControlAttributeMessage<std::int32_t>>(window, "RefreshFactor",
-                                                                                     control, 5),
-                   {"entry RefreshFactor 5", "dirty"}});
+  cases.push_back(
+      {std::make_unique<UpdateTypeControlAttributeMessage<std::int32_t>>(window, "RefreshFactor", control, 5),
+       {"entry RefreshFactor 5", "dirty"}});
   cases.push_back({std::make_unique<SetControlVisibilityMessage>(window, control, false), {"visible 0", "dirty"}});
 
   for (const Case& each : cases) {
@@ -185,7 +184,8 @@ TEST(GuiMessageKinds, ExecuteOnTheControlEntry) {
 // receive() takes a posted payload back only under its own number.
 TEST(GuiMessageKinds, ReceiveChecksTheNumber) {
   auto packed = [] {
-    return plat::packOwned(std::unique_ptr<guimessage::Message>(std::make_unique<guimessage::RedrawControlsMessage>(1)));
+    return plat::packOwned(
+        std::unique_ptr<guimessage::Message>(std::make_unique<guimessage::RedrawControlsMessage>(1)));
   };
   EXPECT_NE(guimessage::receive(1029, packed()), nullptr);
   EXPECT_EQ(guimessage::receive(1030, packed()), nullptr);  // freed, not leaked

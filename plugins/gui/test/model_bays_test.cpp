@@ -85,8 +85,8 @@ TEST_F(GuiBays, VisibleScreensAreRebuiltAndErased) {
   EXPECT_EQ(factory.take(), (Lines{"create Dazedazo 1/Keyboard window", "create Dazedazo 1/Patch window"}));
 
   visible.setValue(zelk::StringArray{L"Insert"});
-  EXPECT_EQ(factory.take(), (Lines{"delete Dazedazo 1/Keyboard", "delete Dazedazo 1/Patch",
-                                   "create Dazedazo 1/Insert window"}));
+  EXPECT_EQ(factory.take(),
+            (Lines{"delete Dazedazo 1/Keyboard", "delete Dazedazo 1/Patch", "create Dazedazo 1/Insert window"}));
   visible.setValue(zelk::StringArray{});
   EXPECT_EQ(factory.take(), (Lines{"delete Dazedazo 1/Insert"}));
   EXPECT_EQ(bays.bays()[0]->areas()[0]->screenCount(), 0u);

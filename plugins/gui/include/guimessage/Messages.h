@@ -46,8 +46,8 @@ template <class T>
 inline constexpr bool isValueType =
     std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> || std::is_same_v<T, std::wstring> ||
     std::is_same_v<T, zelk::LongArray> || std::is_same_v<T, zelk::DoubleArray> ||
-    std::is_same_v<T, zelk::StringArray> || std::is_same_v<T, zelk::LongList> ||
-    std::is_same_v<T, zelk::DoubleList> || std::is_same_v<T, zelk::StringList>;
+    std::is_same_v<T, zelk::StringArray> || std::is_same_v<T, zelk::LongList> || std::is_same_v<T, zelk::DoubleList> ||
+    std::is_same_v<T, zelk::StringList>;
 
 // The entry of one hosted control on the GUI thread, as the update messages
 // see it: the control's typed property setter, the entry's own attributes by
@@ -147,9 +147,7 @@ class ThreadMessageBase : public Message {
   plat::ThreadId thread() const { return thread_; }
 
  private:
-  plat::PostResult postSelf(std::unique_ptr<Message>& self) final {
-    return plat::postThreadOwned(thread_, N, self);
-  }
+  plat::PostResult postSelf(std::unique_ptr<Message>& self) final { return plat::postThreadOwned(thread_, N, self); }
   plat::ThreadId thread_;
 };
 
@@ -327,8 +325,7 @@ class UpdateTypeControlAttributeMessage final : public UpdateControlAttributeMes
   static_assert(isValueType<T>);
 
  public:
-  UpdateTypeControlAttributeMessage(plat::Hwnd window, std::string name, graphicalui::ControlReference control,
-                                    T value)
+  UpdateTypeControlAttributeMessage(plat::Hwnd window, std::string name, graphicalui::ControlReference control, T value)
       : UpdateControlAttributeMessage(window, std::move(name), std::move(control)), value_(std::move(value)) {}
   const T& value() const { return value_; }
   void execute(ControlEntry& entry) const override {

@@ -53,8 +53,7 @@ class GuiTestControlsFactory final : public guimodel::ControlsFactory {
     for (; !placed->atEnd(); placed->next()) {
       graphicalui::Control& item = *placed->current();
       const zelk::Attribute* name = item.getAttributes().lookup("ControlName");
-      guicontrols::ControlType* type =
-          name != nullptr ? types.lookup(plat::toUtf8(name->getValueAsString())) : nullptr;
+      guicontrols::ControlType* type = name != nullptr ? types.lookup(plat::toUtf8(name->getValueAsString())) : nullptr;
       if (type == nullptr) continue;
       auto control = std::make_unique<guimodel::Control>(item, *type, context, services_);
       const zelk::Attribute* channel = item.getAttributes().lookup("Channel");
