@@ -112,9 +112,8 @@ void Control::bindProperty(const zelk::GenericItem& item, const zelk::GenericIte
   };
   std::optional<zelk::Attribute*> chosen;  // set: a table was named
   if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerChannel")) {
-    chosen = channel != nullptr
-                 ? element(*table, static_cast<std::int64_t>(services_.channels->indexOf(channel->getName())))
-                 : nullptr;
+    chosen = channel != nullptr ? element(*table, static_cast<std::int64_t>(channels().indexOf(channel->getName())))
+                                : nullptr;
   } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerScreensBayStrip")) {
     chosen = element(*table, context_.bayNumber() * stripMax + readDecimal(strip) - 1);
   } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerScreensBay")) {
@@ -142,8 +141,18 @@ void Control::bindProperty(const zelk::GenericItem& item, const zelk::GenericIte
   }
 }
 
+const ChannelIndex& Control::channels() const {
+  if (services_.channels == nullptr) zelk::detail::throwNotFound("Mixer");
+  return *services_.channels;
+}
+
+tables::Tables& Control::tables() const {
+  if (services_.tables == nullptr) zelk::detail::throwNotFound("Tables");
+  return *services_.tables;
+}
+
 void Control::bindReference(const zelk::Attributes& property, std::int16_t id, zelk::Attribute& attribute) {
-  const std::optional<Conversion> conversion = readConversion(property, *services_.tables);
+  const std::optional<Conversion> conversion = readConversion(property, tables());
   if (!conversion) return;
   bindings_.push_back(std::make_unique<Attribute>(*this, id, attribute, *conversion, nullptr));
   pending_.insert(bindings_.back().get());
@@ -164,7 +173,7 @@ void Control::bindPath(const zelk::Attributes& property, std::int16_t id, const 
                        const std::string& strip) {
   const std::string path = substituteVariables(narrowText(property.find("AttributePath").getValueAsString()), control_);
   zelk::Attribute* attribute = resolve(path, channel, strip);
-  const std::optional<Conversion> conversion = readConversion(property, *services_.tables);
+  const std::optional<Conversion> conversion = readConversion(property, tables());
   if (!conversion) return;
   zelk::Attribute* parameter = nullptr;
   if (!conversion->parameterPath.empty()) parameter = resolve(conversion->parameterPath, channel, strip);

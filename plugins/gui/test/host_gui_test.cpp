@@ -115,9 +115,7 @@ class GuiHost : public testing::Test {
   zelk::Attribute& fader(const char* parameter) {
     return at("Mixer\\Channels\\" + channel_ + "\\Functions\\Fader\\Parameters\\" + parameter + "\\Attributes\\Value");
   }
-  zelk::Attribute& visibleScreens() {
-    return control_->areas().find("Touch").getAttributes().find("Visible Screens");
-  }
+  zelk::Attribute& visibleScreens() { return control_->areas().find("Touch").getAttributes().find("Visible Screens"); }
   // What the window received since the last call.
   Lines received() {
     window_.pump();
@@ -164,9 +162,9 @@ TEST_F(GuiHost, ChangesOfAPeriodArriveInBulk) {
   fader("Mute").setValue(fader("Mute").getValueAsLong() == 0 ? std::int32_t{1} : std::int32_t{0});
   fader("Level").setValue(-20.0);
   events_.advance(40);
-  EXPECT_EQ(received(), (Lines{"1033 Keyboard Fader; set 2 " + std::to_string(fader("Mute").getValueAsLong()) +
-                                   "; dirty",
-                               levelLine("Keyboard Fader", -20.0), "1029"}));
+  EXPECT_EQ(received(),
+            (Lines{"1033 Keyboard Fader; set 2 " + std::to_string(fader("Mute").getValueAsLong()) + "; dirty",
+                   levelLine("Keyboard Fader", -20.0), "1029"}));
   events_.advance(40);
   EXPECT_EQ(received(), Lines{"1029"});  // a redraw every period, changed or not
 }
@@ -181,9 +179,8 @@ TEST_F(GuiHost, VisibleScreensSwitchTheControls) {
   fader("Level").setValue(-30.0);  // pending on the keyboard's fader
   visibleScreens().setValue(zelk::StringArray{L"Patch"});
   events_.advance(40);
-  EXPECT_EQ(received(),
-            (Lines{"1033 Patch Fader; set 2 " + std::to_string(fader("Mute").getValueAsLong()) + "; dirty",
-                   levelLine("Patch Fader", -30.0), "1030", "1029"}));
+  EXPECT_EQ(received(), (Lines{"1033 Patch Fader; set 2 " + std::to_string(fader("Mute").getValueAsLong()) + "; dirty",
+                               levelLine("Patch Fader", -30.0), "1030", "1029"}));
   fader("Level").setValue(-31.0);
   events_.advance(40);
   EXPECT_EQ(received(), (Lines{levelLine("Patch Fader", -31.0), "1029"}));

@@ -88,6 +88,10 @@ class Control final : public AttributeEventSink, public zelk::AttributeEventSink
                    const std::string& strip);
   zelk::Attribute* resolve(const std::string& path, const zelk::GenericItem* channel, const std::string& strip) const;
   void sendConstants();
+  // The services; a binding that needs one the control was not given throws
+  // zelk::NotFoundException.
+  const ChannelIndex& channels() const;
+  tables::Tables& tables() const;
 
   graphicalui::ControlReference reference_;
   graphicalui::Control& control_;
