@@ -28,17 +28,19 @@
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "tables/Tables.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/CollectionImpl.h"
-#include "zelk/Plugins.h"
+#include "zelkbench/ForwardingHost.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
 #include "zelktest/graphical_ui_double.h"
 #include "zelktest/gui_controls_double.h"
 #include "zelktest/gui_settings_double.h"
+#include "zelktest/gui_test_bays.h"
 #include "zelktest/gui_test_controls.h"
 
 namespace {
@@ -54,37 +56,25 @@ constexpr int kControls = 40;
 constexpr int kChangedPerBay = kControls / 10;
 
 // The running host with the doubles in the places of "GraphicalUI" and
-// "GuiControls", and the bench's own attributes below "Bench\".
-class WithDoubles final : public zelk::Plugins {
+// "GuiControls", and the bench's own attributes by path.
+class WithDoubles final : public zelkbench::ForwardingHost {
  public:
   WithDoubles(zelk::Plugins& host, zelktest::GraphicalUIDouble& screens, zelktest::GuiControlsDouble& types)
-      : host_(host), screens_(screens), types_(types) {}
+      : ForwardingHost(host), screens_(screens), types_(types) {}
   zelk::Plugin* getPlugin(const std::wstring& name) override {
     if (name == L"GraphicalUI") return &screens_;
     if (name == L"GuiControls") return &types_;
-    return host_.getPlugin(name);
+    return ForwardingHost::getPlugin(name);
   }
-  std::vector<std::wstring> getLoadedPlugins() override { return host_.getLoadedPlugins(); }
-  std::wstring getValue(const std::wstring& key) override { return host_.getValue(key); }
-  zelk::HostSystemInformation getSystemInformation() override { return host_.getSystemInformation(); }
-  void loadPlugin(const std::wstring& path) override { host_.loadPlugin(path); }
-  void exit(std::int32_t code) override { host_.exit(code); }
-  void search(zelk::ConstSearch& search) override { host_.search(search); }
-  void search(zelk::Search& search) override { host_.search(search); }
-  void search(zelk::ConstItemSearch<zelk::GenericItem>& search) override { host_.search(search); }
-  void search(zelk::ItemSearch<zelk::GenericItem>& search) override { host_.search(search); }
   zelk::Attribute* getAttribute(const std::string& path) override {
     const auto own = bench.find(path);
-    return own != bench.end() ? own->second : host_.getAttribute(path);
+    return own != bench.end() ? own->second : ForwardingHost::getAttribute(path);
   }
-  const zelk::Attribute* getAttribute(const std::string& path) const override {
-    return const_cast<WithDoubles*>(this)->getAttribute(path);
-  }
+  using ForwardingHost::getAttribute;
 
   std::map<std::string, zelk::Attribute*> bench;
 
  private:
-  zelk::Plugins& host_;
   zelktest::GraphicalUIDouble& screens_;
   zelktest::GuiControlsDouble& types_;
 };
@@ -147,39 +137,22 @@ class Model {
     gain.add("AttributePath", std::wstring(L"Bench\\Strips\\%0%\\Attributes\\Gain"));
 
     for (int b = 0; b < kBays; ++b) {
-      const std::string name = "Bench Dazedazo " + std::to_string(b + 1);
-      virtualdesk::Bay& virtualBay = desk->bays().add(name);
-      zelk::Attributes& selection = virtualBay.getAttributes();
-      selection.add("SelectedStripIndex", std::int32_t{-1});
-      selection.add("SelectedItem", std::wstring(L"EQ"));
-      selection.add("TactronixElementsMode", std::wstring(L"Default"));
-      selection.add("SelectedVirtualStrip", zelk::ItemReference());
-      selection.add("SelectedVirtualEffect", zelk::ItemReference());
-      physicaldesk::Bay& bay = physical->bays().add(name);
-      zelk::Attributes& attributes = bay.getAttributes();
-      attributes.add("USB ID", std::int32_t{b + 1});
-      attributes.add("Bay Type", std::wstring(L"Dazedazo"));
-      attributes.add("Dazedazo Index", std::int32_t{b});
-      attributes.add("AssignedVirtualBay", static_cast<const zelk::GenericItem&>(virtualBay).getReference());
-      zelktest::screens::Bay& shown = screens_.addBay("Dazedazo");
-      shown.getAttributes()
-          .find("physicaldesk::Bay")
-          .setValue(static_cast<const zelk::GenericItem&>(bay).getReference());
+      // Names of their own beside the shipped bays.
+      zelktest::screens::Bay& shown = zelktest::addGuiBay(
+          screens_, *physical, *desk, "Bench Dazedazo " + std::to_string(b + 1), "Dazedazo", b + 1, b);
       graphicalui::Screen& screen = shown.screens().getAt(0);
       for (int c = 0; c < kControls; ++c) {
         const std::string strip = std::to_string(b + 1) + "-" + std::to_string(c + 1);
-        auto* placed = new zelktest::screens::Control("Bench Fader " + strip);
-        placed->getAttributes().add("ControlName", std::wstring(L"BenchFader"));
-        placed->getAttributes().add("Variables", zelk::StringArray{std::wstring(strip.begin(), strip.end())});
-        static_cast<zelktest::screens::Screen&>(screen).controls().add(placed);
+        graphicalui::Control& placed =
+            zelktest::placeGuiControl(shown, screen.getName(), "Bench Fader " + strip, L"BenchFader");
+        placed.getAttributes().add("Variables", zelk::StringArray{std::wstring(strip.begin(), strip.end())});
         Strip& values = strips_.emplace_back(std::make_unique<Strip>()).operator*();
         values.level = &values.attributes.add("Level", std::int32_t{0});
         values.gain = &values.attributes.add("Gain", 0.0);
         host_.bench["Bench\\Strips\\" + strip + "\\Attributes\\Level"] = values.level;
         host_.bench["Bench\\Strips\\" + strip + "\\Attributes\\Gain"] = values.gain;
       }
-      shown.areas().create("Touch").getAttributes().add("Visible Screens",
-                                                        zelk::StringArray{plat::fromUtf8(screen.getName())});
+      zelktest::addGuiArea(shown, "Touch", {plat::fromUtf8(screen.getName())});
     }
 
     // Only the bench's own calls flush: the refresh timer waits an hour.
