@@ -38,9 +38,8 @@ zelk::Attribute* AttributeResolver::resolveFull(const std::string& path) {
   return host_ != nullptr ? host_->getAttribute(path) : nullptr;
 }
 
-zelk::Attribute* AttributeResolver::resolve(const std::string& path, const std::string& bay,
-                                            const std::string& bayName, const std::string& selectedItem,
-                                            const std::string& effect) {
+zelk::Attribute* AttributeResolver::resolve(const std::string& path, const std::string& bay, const std::string& bayName,
+                                            const std::string& selectedItem, const std::string& effect) {
   if (!hasPlaceholders(path)) return resolveFull(path);
   std::string full = path;
   zelk::replacePlaceholder(full, bay, zelk::kPlaceholderBay);

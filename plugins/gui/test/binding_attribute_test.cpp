@@ -14,10 +14,10 @@
 #include "guimessage/Messages.h"
 #include "guimodel/Attribute.h"
 #include "guimodel/Conversion.h"
+#include "platform/debug_output.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/text.h"
-#include "platform/debug_output.h"
 #include "platform/window.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/Exception.h"
@@ -95,8 +95,9 @@ class SmallTable final : public tables::Table {
   void note(const std::string& call) const { calls.push_back(call); }
 
   // "−∞ dB", "0 dB", "Größe"
-  std::vector<std::string> texts_{"\xE2\x88\x92\xE2\x88\x9E dB", "0 dB", "Gr\xC3\xB6\xC3\x9F"
-                                                                         "e"};
+  std::vector<std::string> texts_{"\xE2\x88\x92\xE2\x88\x9E dB", "0 dB",
+                                  "Gr\xC3\xB6\xC3\x9F"
+                                  "e"};
   mutable double value_ = 0;
 };
 
@@ -163,7 +164,11 @@ class ReceivingWindow {
     std::vector<std::unique_ptr<guimessage::Message>> messages;
     plat::Msg msg;
     while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-      if (auto message = guimessage::receive(msg.message, msg.wParam)) messages.push_back(std::move(message));
+      if (msg.hwnd != handle) {
+        plat::dispatchMessage(msg);
+      } else if (auto message = guimessage::receive(msg.message, msg.wParam)) {
+        messages.push_back(std::move(message));
+      }
     }
     return messages;
   }
