@@ -21,6 +21,7 @@
 #include "zelktest/graphical_ui_double.h"
 #include "zelktest/gui_controls_double.h"
 #include "zelktest/gui_settings_double.h"
+#include "zelktest/gui_test_bays.h"
 #include "zelktest/manual_events.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/test_host.h"
@@ -58,37 +59,15 @@ class GuiModelFixture : public testing::Test {
   // A screens' bay of the bay type, showing a new physical bay of that type
   // (USB ID usbId, "<type> Index" typeIndex) and its virtual bay.
   zelktest::screens::Bay& addBay(const std::string& bayType, std::int32_t usbId, std::int32_t typeIndex) {
-    const std::string name = bayType + " " + std::to_string(typeIndex + 1);
-    virtualdesk::Bay& virtualBay = desk->bays().add(name);
-    zelk::Attributes& selection = virtualBay.getAttributes();
-    selection.add("SelectedStripIndex", std::int32_t{-1});
-    selection.add("SelectedItem", std::wstring(L"EQ"));
-    selection.add("TactronixElementsMode", std::wstring(L"Default"));
-    selection.add("SelectedVirtualStrip", zelk::ItemReference());
-    selection.add("SelectedVirtualEffect", zelk::ItemReference());
-    physicaldesk::Bay& bay = physical->bays().add(name);
-    zelk::Attributes& attributes = bay.getAttributes();
-    attributes.add("USB ID", usbId);
-    attributes.add("Bay Type", std::wstring(bayType.begin(), bayType.end()));
-    attributes.add(bayType + " Index", typeIndex);
-    attributes.add("AssignedVirtualBay", static_cast<const zelk::GenericItem&>(virtualBay).getReference());
-    zelktest::screens::Bay& shown = screens.addBay(bayType);
-    shown.getAttributes().find("physicaldesk::Bay").setValue(static_cast<const zelk::GenericItem&>(bay).getReference());
-    return shown;
+    return zelktest::addGuiBay(screens, *physical, *desk, bayType + " " + std::to_string(typeIndex + 1), bayType, usbId,
+                               typeIndex);
   }
-
-  // An area of the bay showing those screens.
   static zelk::Attribute& addArea(graphicalui::Bay& bay, const std::string& name, zelk::StringArray visible) {
-    return bay.areas().create(name).getAttributes().add("Visible Screens", visible);
+    return zelktest::addGuiArea(bay, name, std::move(visible));
   }
-
-  // A control of the type placed on the bay's screen.
   static graphicalui::Control& place(graphicalui::Bay& bay, const std::string& screen, const std::string& name,
                                      const std::wstring& type) {
-    auto* control = new zelktest::screens::Control(name);
-    control->getAttributes().add("ControlName", type);
-    static_cast<zelktest::screens::Screen&>(bay.screens().find(screen)).controls().add(control);
-    return *control;
+    return zelktest::placeGuiControl(bay, screen, name, type);
   }
 
   zelk::Attribute& setting(const std::string& key) { return settings->getSetting(key); }
