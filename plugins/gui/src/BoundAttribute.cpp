@@ -171,8 +171,13 @@ void Attribute::send(plat::Hwnd window, const graphicalui::ControlReference& con
   } else if (isDouble) {
     doubles.add(id_, value.getValueAsDouble());
   } else {
-    withMessageValue(value, [&](const auto& v) { sendValue(window, control, id_, v); });
+    sendAttributeValue(window, control, id_, value);
   }
+}
+
+bool sendAttributeValue(plat::Hwnd window, const graphicalui::ControlReference& control, std::int16_t id,
+                        const zelk::Attribute& attribute) {
+  return withMessageValue(attribute, [&](const auto& v) { sendValue(window, control, id, v); });
 }
 
 void sendControlAttribute(plat::Hwnd window, const graphicalui::ControlReference& control,

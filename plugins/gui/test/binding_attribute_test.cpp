@@ -281,6 +281,17 @@ TEST_F(BindingTest, UnconvertedValuesTravelByType) {
   EXPECT_EQ(send(arrayBinding).single<zelk::DoubleArray>().value(), (zelk::DoubleArray{1.0, 2.0}));
   EXPECT_EQ(send(listBinding).single<zelk::StringList>().value(), (zelk::StringList{L"a", L"b"}));
 
+  // A value alone, as a control's constants travel: a long too, never an
+  // item reference.
+  EXPECT_TRUE(guimodel::sendAttributeValue(window.handle, control, 9, level));
+  EXPECT_FALSE(guimodel::sendAttributeValue(window.handle, control, 9, target));
+  std::vector<std::unique_ptr<guimessage::Message>> alone = window.received();
+  ASSERT_EQ(alone.size(), 1u);
+  auto* single = dynamic_cast<guimessage::UpdateTypeAttributeMessage<std::int32_t>*>(alone[0].get());
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->id(), 9);
+  EXPECT_EQ(single->value(), -3);
+
   // An item reference sends nothing, yet its changes mark the control.
   const Sent reference = send(referenceBinding);
   EXPECT_TRUE(reference.longs.empty() && reference.doubles.empty() && reference.singles.empty());

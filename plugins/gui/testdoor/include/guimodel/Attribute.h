@@ -66,6 +66,12 @@ class Attribute final : public zelk::AttributeEventSink {
   Conversion conversion_;
 };
 
+// Sends the attribute's current value alone (an UpdateTypeAttributeMessage of
+// its type, long and double included); false, and nothing sent, for item
+// references and untyped attributes.
+bool sendAttributeValue(plat::Hwnd window, const graphicalui::ControlReference& control, std::int16_t id,
+                        const zelk::Attribute& attribute);
+
 // Sends one of the control type's own attributes, by name, to the control's
 // entry; nothing without a window or for item references.
 void sendControlAttribute(plat::Hwnd window, const graphicalui::ControlReference& control,
