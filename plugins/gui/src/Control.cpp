@@ -219,46 +219,16 @@ void Control::setWindow(plat::Hwnd window) {
 void Control::sendConstants() {
   using guimessage::UpdateTypeAttributeMessage;
   for (const Constant& constant : constants_) {
-    std::unique_ptr<guimessage::Message> message;
     if (constant.attribute == nullptr) {
-      message =
-          std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window_, constant.id, reference_, constant.number);
+      guimessage::postOrQueue(std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window_, constant.id,
+                                                                                         reference_, constant.number));
+    } else if (constant.attribute->getType() == zelk::kTypeString) {
+      // The text made when binding, not the attribute's value.
+      guimessage::postOrQueue(
+          std::make_unique<UpdateTypeAttributeMessage<std::wstring>>(window_, constant.id, reference_, constant.text));
     } else {
-      const zelk::Attribute& value = *constant.attribute;
-      switch (value.getType()) {
-        case zelk::kTypeLong:
-          message = std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window_, constant.id, reference_,
-                                                                               value.getValueAsLong());
-          break;
-        case zelk::kTypeDouble:
-          message = std::make_unique<UpdateTypeAttributeMessage<double>>(window_, constant.id, reference_,
-                                                                         value.getValueAsDouble());
-          break;
-        case zelk::kTypeString:
-          message = std::make_unique<UpdateTypeAttributeMessage<std::wstring>>(window_, constant.id, reference_,
-                                                                               constant.text);
-          break;
-        case zelk::kTypeLongArray:
-          message = std::make_unique<UpdateTypeAttributeMessage<zelk::LongArray>>(window_, constant.id, reference_,
-                                                                                  value.getValueAsLongArray());
-          break;
-        case zelk::kTypeDoubleArray:
-          message = std::make_unique<UpdateTypeAttributeMessage<zelk::DoubleArray>>(window_, constant.id, reference_,
-                                                                                    value.getValueAsDoubleArray());
-          break;
-        case zelk::kTypeStringArray:
-          message = std::make_unique<UpdateTypeAttributeMessage<zelk::StringArray>>(window_, constant.id, reference_,
-                                                                                    value.getValueAsStringArray());
-          break;
-        case zelk::kTypeStringList:
-          message = std::make_unique<UpdateTypeAttributeMessage<zelk::StringList>>(window_, constant.id, reference_,
-                                                                                   value.getValueAsStringList());
-          break;
-        default:
-          break;  // no message carries item references or the other lists
-      }
+      sendAttributeValue(window_, reference_, constant.id, *constant.attribute);
     }
-    if (message) guimessage::postOrQueue(std::move(message));
   }
 }
 
