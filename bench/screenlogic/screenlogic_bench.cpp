@@ -19,6 +19,7 @@
 #include "screenlogic/ScreenLogic.h"
 #include "zelk/Plugins.h"
 #include "zelk/SearchImpl.h"
+#include "zelkbench/ForwardingHost.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Spread.h"
@@ -34,23 +35,14 @@ const std::vector<std::wstring> kModules = {
     L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so",  L"ZelkModeSelection.so", L"ZelkStripLogic.so",     L"ZelkStates.so"};
 
 // The running host with the screens' double in the place of "GraphicalUI".
-class WithScreens final : public zelk::Plugins {
+class WithScreens final : public zelkbench::ForwardingHost {
  public:
-  WithScreens(zelk::Plugins& host, zelktest::GraphicalUIDouble& screens) : host_(host), screens_(screens) {}
+  WithScreens(zelk::Plugins& host, zelktest::GraphicalUIDouble& screens) : ForwardingHost(host), screens_(screens) {}
   zelk::Plugin* getPlugin(const std::wstring& name) override {
-    return name == L"GraphicalUI" ? &screens_ : host_.getPlugin(name);
+    return name == L"GraphicalUI" ? &screens_ : ForwardingHost::getPlugin(name);
   }
-  std::vector<std::wstring> getLoadedPlugins() override { return host_.getLoadedPlugins(); }
-  std::wstring getValue(const std::wstring& key) override { return host_.getValue(key); }
-  zelk::HostSystemInformation getSystemInformation() override { return host_.getSystemInformation(); }
-  void loadPlugin(const std::wstring& path) override { host_.loadPlugin(path); }
-  void exit(std::int32_t code) override { host_.exit(code); }
-  void search(zelk::ConstSearch& search) override { host_.search(search); }
-  void search(zelk::Search& search) override { host_.search(search); }
-  void search(zelk::ConstItemSearch<zelk::GenericItem>& search) override { host_.search(search); }
-  void search(zelk::ItemSearch<zelk::GenericItem>& search) override { host_.search(search); }
   zelk::Attribute* getAttribute(const std::string& path) override {
-    if (!path.starts_with("GraphicalUI\\")) return host_.getAttribute(path);
+    if (!path.starts_with("GraphicalUI\\")) return ForwardingHost::getAttribute(path);
     SearchImpl search(path);
     try {
       screens_.search(search);
@@ -59,12 +51,9 @@ class WithScreens final : public zelk::Plugins {
     }
     return search.getResults().size() == 1 ? search.getResults().front() : nullptr;
   }
-  const zelk::Attribute* getAttribute(const std::string& path) const override {
-    return const_cast<WithScreens*>(this)->getAttribute(path);
-  }
+  using ForwardingHost::getAttribute;
 
  private:
-  zelk::Plugins& host_;
   zelktest::GraphicalUIDouble& screens_;
 };
 

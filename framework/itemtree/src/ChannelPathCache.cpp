@@ -4,12 +4,12 @@
 
 namespace zelk {
 
-std::uint64_t ChannelPathCache::key(std::string_view channel, std::string_view path) {
+std::uint64_t ChannelPathCache::pathKey(std::string_view channel, std::string_view path) {
   return pathHash(path, pathHash(channel, 0));
 }
 
 Attribute* ChannelPathCache::find(std::string_view channel, std::string_view path) const {
-  const auto [first, last] = entries_.equal_range(key(channel, path));
+  const auto [first, last] = entries_.equal_range(key_(channel, path));
   for (auto entry = first; entry != last; ++entry) {
     if (entry->second.channel == channel && entry->second.path == path) return entry->second.attribute;
   }
@@ -17,7 +17,7 @@ Attribute* ChannelPathCache::find(std::string_view channel, std::string_view pat
 }
 
 void ChannelPathCache::store(std::string_view channel, std::string_view path, Attribute& attribute) {
-  const std::uint64_t hash = key(channel, path);
+  const std::uint64_t hash = key_(channel, path);
   const auto [first, last] = entries_.equal_range(hash);
   for (auto entry = first; entry != last; ++entry) {
     if (entry->second.channel == channel && entry->second.path == path) {

@@ -70,4 +70,22 @@ TEST_F(ChannelPathCacheTest, ChannelAndPathAreComparedNotOnlyHashed) {
   EXPECT_FALSE(zelk::ChannelPathCache::isChannelPath("VirtualDesk\\Strips\\%channel%\\Attributes\\ShowFXField"));
 }
 
+TEST_F(ChannelPathCacheTest, EntriesUnderOneNumberKeepTheirOwnAttributes) {
+  // Every entry filed under the same number, as two texts whose hashes meet
+  // would be: each text still finds only its own attribute.
+  zelk::ChannelPathCache shared([](std::string_view, std::string_view) { return std::uint64_t{7}; });
+  zelk::Attribute& level = attributes.add("level", std::int32_t{0});
+  zelk::Attribute& mute = attributes.add("mute", std::int32_t{0});
+  shared.store("1", "Mixer\\Channels\\%channel%\\Attributes\\Level", level);
+  shared.store("1", "Mixer\\Channels\\%channel%\\Attributes\\Mute", mute);
+  shared.store("2", "Mixer\\Channels\\%channel%\\Attributes\\Level", mute);
+  EXPECT_EQ(shared.find("1", "Mixer\\Channels\\%channel%\\Attributes\\Level"), &level);
+  EXPECT_EQ(shared.find("1", "Mixer\\Channels\\%channel%\\Attributes\\Mute"), &mute);
+  EXPECT_EQ(shared.find("2", "Mixer\\Channels\\%channel%\\Attributes\\Level"), &mute);
+  EXPECT_EQ(shared.find("2", "Mixer\\Channels\\%channel%\\Attributes\\Mute"), nullptr);
+  EXPECT_EQ(shared.size(), 3u);
+  shared.clear();
+  EXPECT_EQ(shared.find("1", "Mixer\\Channels\\%channel%\\Attributes\\Level"), nullptr);
+}
+
 }  // namespace

@@ -23,6 +23,14 @@ namespace zelk {
 
 class ChannelPathCache {
  public:
+  // The number an entry is filed under, from its channel and path template.
+  // The default is their lookup3 path hash; a test may give one that makes
+  // entries share a number, which the texts kept in each entry tell apart.
+  using KeyFunction = std::uint64_t (*)(std::string_view channel, std::string_view path);
+  static std::uint64_t pathKey(std::string_view channel, std::string_view path);
+
+  explicit ChannelPathCache(KeyFunction key = &pathKey) : key_(key) {}
+
   // Whether the path goes into the mixer's channels (holds "Mixer\C"): the
   // paths this cache is for.
   static bool isChannelPath(std::string_view path) { return path.find("Mixer\\C") != std::string_view::npos; }
@@ -33,6 +41,8 @@ class ChannelPathCache {
   // kept before.
   void store(std::string_view channel, std::string_view path, Attribute& attribute);
   std::size_t size() const { return entries_.size(); }
+  // Forgets every entry (the trees they belong to are going).
+  void clear() { entries_.clear(); }
 
   // The attribute kept for the channel and path template; else the path with
   // its first "%channel%" replaced by the channel (no other placeholder),
@@ -54,8 +64,7 @@ class ChannelPathCache {
     std::string path;
     Attribute* attribute;
   };
-  static std::uint64_t key(std::string_view channel, std::string_view path);
-
+  KeyFunction key_;
   std::unordered_multimap<std::uint64_t, Entry> entries_;
 };
 

@@ -10,6 +10,14 @@
 //   types.addType("Encoder", {{"Knobs\\Tactronix Knob %0%", {{"Default", L"Level"}, {"Fine", L"Pan"}}},
 //                             {"Buttons\\Tactronix Button %0%", {{"Default", L"%0% On"}}}});
 //
+// A type's properties, collection "Properties" (ahead of its elements), each
+// with the attributes that say where the property's value comes from ("Id",
+// "AttributeReference", "AttributePath", "Constant", "ConversionType", ...):
+//
+//   zelk::Attributes& level = types.addProperty(type, "1");
+//   level.add("Id", 1);
+//   level.add("AttributePath", std::wstring(L"Mixer\\Channels\\%channel%\\..."));
+//
 // The test owns the object: add it to a zelktest::TestHost with add(). A test
 // using it links zelk_door_GuiControls.
 
@@ -68,16 +76,42 @@ class Element final
 
 using Elements = NamedCollection<guicontrols::TactronixElements, guicontrols::TactronixElement, Element>;
 
+// A property of a control type: only its attributes, reached as a generic item.
+class PropertyInterface : public zelk::ItemInterface<zelk::ItemReference> {
+ protected:
+  ~PropertyInterface() = default;
+};
+
+class PropertiesInterface : public zelk::CollectionInterface<PropertyInterface> {
+ protected:
+  ~PropertiesInterface() = default;
+};
+
+class Property final : public GenericItemImpl<ItemImpl<PropertyInterface, zelk::ItemReference, 1>, 0, 0> {
+ public:
+  explicit Property(const std::string& name) : GenericItemImpl(name) {}
+};
+
+using Properties = NamedCollection<PropertiesInterface, PropertyInterface, Property>;
+
 class ControlType final
-    : public GenericItemImpl<ItemImpl<guicontrols::ControlType, guicontrols::ControlTypeReference, 1>, 1, 0> {
+    : public GenericItemImpl<ItemImpl<guicontrols::ControlType, guicontrols::ControlTypeReference, 1>, 2, 0> {
  public:
   explicit ControlType(const std::string& name) : GenericItemImpl(name) {}
   const guicontrols::TactronixElements& elements() const override { return elements_; }
   Elements& elements() override { return elements_; }
-  const zelk::GenericCollection& getCollection(std::size_t) const override { return elements_; }
-  zelk::GenericCollection& getCollection(std::size_t) override { return elements_; }
+  Properties& properties() { return properties_; }
+  const zelk::GenericCollection& getCollection(std::size_t index) const override {
+    if (index == 0) return properties_;
+    return elements_;
+  }
+  zelk::GenericCollection& getCollection(std::size_t index) override {
+    if (index == 0) return properties_;
+    return elements_;
+  }
 
  private:
+  Properties properties_{"Properties"};
   Elements elements_{"TactronixElements"};
 };
 
@@ -121,6 +155,12 @@ class GuiControlsDouble final : public PluginStub<guicontrols::ZelkGuiControls> 
         element.destinations().add(mode, text);
     }
     return type;
+  }
+
+  // Appends a property of that name to a type this double made; its
+  // attributes, for the test to add to.
+  zelk::Attributes& addProperty(guicontrols::ControlType& type, const std::string& name) {
+    return static_cast<controltypes::ControlType&>(type).properties().add(name).getAttributes();
   }
 
  private:

@@ -1,0 +1,266 @@
+#include "guimodel/Control.h"
+
+#include <optional>
+#include <utility>
+
+#include "GuiTrace.h"
+#include "guimessage/Messages.h"
+#include "guimodel/AttributeResolver.h"
+#include "guimodel/Bays.h"
+#include "util/StringUtility.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelk/HandlerGuard.h"
+#include "zelk/ItemReference.h"
+#include "zelk/NumberText.h"
+#include "zelk/PathPlaceholders.h"
+
+namespace guimodel {
+
+namespace {
+
+// The attribute an attribute reference names (it refers to the attribute
+// itself); null for the null reference.
+zelk::Attribute* referencedAttribute(const zelk::ItemReference& reference) {
+  zelk::AttributeReference attribute;
+  static_cast<zelk::ItemReference&>(attribute) = reference;
+  return attribute.getAttribute();
+}
+
+// A decimal number of a strip text, bay type index text or channel name.
+std::int64_t readDecimal(const std::string& text) { return util::StringUtility::toLong(wideText(text)); }
+
+// The element of a reference table at the index; null when the index is
+// outside the table or the element is the null reference.
+zelk::Attribute* element(const zelk::Attribute& table, std::int64_t index) {
+  const zelk::ItemReferenceArray& references = table.getValueAsItemReferenceArray();
+  if (index < 0 || index >= static_cast<std::int64_t>(references.size())) return nullptr;
+  return referencedAttribute(references[static_cast<std::size_t>(index)]);
+}
+
+// The strings of the placed control's "Variables"; null when it has none.
+const zelk::StringArray* variablesOf(const graphicalui::Control& control) {
+  const zelk::Attribute* variables = control.getAttributes().lookup("Variables");
+  return variables != nullptr ? &variables->getValueAsStringArray() : nullptr;
+}
+
+std::string substituteVariables(const std::string& text, const graphicalui::Control& control) {
+  const zelk::StringArray* variables = variablesOf(control);
+  if (variables == nullptr) return text;
+  return narrowText(guicontrols::substituteVariables(wideText(text), *variables));
+}
+
+}  // namespace
+
+const zelk::GenericCollection* findProperties(const zelk::GenericItem& controlType) {
+  for (std::size_t index = 0; index < controlType.getCollectionCount(); ++index) {
+    const zelk::GenericCollection& collection = controlType.getCollection(index);
+    if (collection.getName() == "Properties") return &collection;
+  }
+  return nullptr;
+}
+
+Control::Control(graphicalui::Control& control, guicontrols::ControlType& type, BayContext& context,
+                 const BindingServices& services)
+    : reference_(control.getReference()), control_(control), type_(type), context_(context), services_(services) {}
+
+Control::~Control() {
+  pending_.clear();
+  bindings_.clear();
+  for (zelk::Attribute* attribute : typeAttributes_)
+    attribute->removeEventSink(this);
+}
+
+void Control::bindProperties() { bindAll(nullptr, std::string()); }
+
+void Control::bindProperties(const zelk::GenericItem& channel, const std::string& strip) { bindAll(&channel, strip); }
+
+void Control::bindProperties(const std::string& strip) { bindAll(nullptr, strip); }
+
+void Control::subscribeTypeAttributes() {
+  zelk::Attributes& attributes = type_.getAttributes();
+  for (std::size_t index = 0; index < attributes.getCount(); ++index) {
+    zelk::Attribute& attribute = attributes.getAt(index);
+    attribute.addEventSink(this);
+    typeAttributes_.push_back(&attribute);
+  }
+}
+
+void Control::bindAll(const zelk::GenericItem* channel, const std::string& strip) {
+  subscribeTypeAttributes();
+  const zelk::GenericCollection* properties = findProperties(type_);
+  if (properties == nullptr) return;
+  for (std::size_t index = 0; index < properties->getCount(); ++index)
+    bindProperty(properties->getAt(index), channel, strip);
+}
+
+void Control::bindProperty(const zelk::GenericItem& item, const zelk::GenericItem* channel, const std::string& strip) {
+  const zelk::Attributes& property = item.getAttributes();
+  const auto id = static_cast<std::int16_t>(property.find("Id").getValueAsLong());
+
+  if (const zelk::Attribute* reference = property.lookup("AttributeReference")) {
+    zelk::Attribute* attribute = referencedAttribute(reference->getValueAsItemReference());
+    if (attribute == nullptr) throw InvalidItemReferenceExceptionImpl();
+    bindReference(property, id, *attribute);
+    return;
+  }
+
+  const std::int64_t stripMax = static_cast<std::int64_t>(stripMaximum());
+  // The fader bay's number for the per-physical-desk-bay tables; 0 for any
+  // other bay.
+  const auto faderIndex = [&]() -> std::int64_t {
+    return context_.bayType().starts_with("Dazedazo") ? readDecimal(context_.bayTypeIndexText()) : 0;
+  };
+  std::optional<zelk::Attribute*> chosen;  // set: a table was named
+  if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerChannel")) {
+    chosen = channel != nullptr ? element(*table, static_cast<std::int64_t>(channels().indexOf(channel->getName())))
+                                : nullptr;
+  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerScreensBayStrip")) {
+    chosen = element(*table, context_.bayNumber() * stripMax + readDecimal(strip) - 1);
+  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerScreensBay")) {
+    chosen = element(*table, context_.bayNumber());
+  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerPhysicalDeskBayStrip")) {
+    chosen = element(*table, faderIndex() * stripMax + readDecimal(strip) - 1);
+  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerPhysicalDeskBay")) {
+    chosen = element(*table, faderIndex());
+  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerGEQ")) {
+    chosen = nullptr;
+    if (channel != nullptr) {
+      const std::string& name = channel->getName();
+      chosen = element(*table, readDecimal(name.substr(0, name.find(" Bus"))) - 1);
+    }
+  }
+  if (chosen) {
+    if (*chosen != nullptr) bindReference(property, id, **chosen);
+    return;
+  }
+
+  if (property.contains("Constant")) {
+    addConstant(property, id, channel, strip);
+  } else if (property.contains("AttributePath")) {
+    bindPath(property, id, channel, strip);
+  }
+}
+
+const ChannelIndex& Control::channels() const {
+  if (services_.channels == nullptr) zelk::detail::throwNotFound("Mixer");
+  return *services_.channels;
+}
+
+tables::Tables& Control::tables() const {
+  if (services_.tables == nullptr) zelk::detail::throwNotFound("Tables");
+  return *services_.tables;
+}
+
+void Control::bindReference(const zelk::Attributes& property, std::int16_t id, zelk::Attribute& attribute) {
+  const std::optional<Conversion> conversion = readConversion(property, tables());
+  if (!conversion) return;
+  bindings_.push_back(std::make_unique<Attribute>(*this, id, attribute, *conversion, nullptr));
+  pending_.insert(bindings_.back().get());
+}
+
+zelk::Attribute* Control::resolve(const std::string& path, const zelk::GenericItem* channel,
+                                  const std::string& strip) const {
+  AttributeResolver& resolver = AttributeResolver::instance();
+  if (channel == nullptr) {
+    return resolver.resolve(path, context_.bayText(), context_.bayName(), context_.selectedItemText(),
+                            context_.effectText());
+  }
+  return resolver.resolveForChannel(path, channel->getName(), strip, context_.bayText(), context_.bayName(),
+                                    context_.effectText());
+}
+
+void Control::bindPath(const zelk::Attributes& property, std::int16_t id, const zelk::GenericItem* channel,
+                       const std::string& strip) {
+  const std::string path = substituteVariables(narrowText(property.find("AttributePath").getValueAsString()), control_);
+  zelk::Attribute* attribute = resolve(path, channel, strip);
+  const std::optional<Conversion> conversion = readConversion(property, tables());
+  if (!conversion) return;
+  zelk::Attribute* parameter = nullptr;
+  if (!conversion->parameterPath.empty()) parameter = resolve(conversion->parameterPath, channel, strip);
+  if (attribute == nullptr) return;
+  bindings_.push_back(std::make_unique<Attribute>(*this, id, *attribute, *conversion, parameter));
+  pending_.insert(bindings_.back().get());
+}
+
+void Control::addConstant(const zelk::Attributes& property, std::int16_t id, const zelk::GenericItem* channel,
+                          const std::string& strip) {
+  zelk::Attribute& constant = const_cast<zelk::Attribute&>(property.find("Constant"));
+  if (constant.getType() != zelk::kTypeString) {
+    constants_.push_back(Constant{id, &constant, std::wstring(), 0});
+    return;
+  }
+  const std::wstring& text = constant.getValueAsString();
+  if (text == L"%stripindex%") {
+    // The channel's number: its name read as a decimal number; -1 without a
+    // channel, or when the name does not begin with a number.
+    std::int32_t number = -1;
+    if (channel != nullptr) number = zelk::detail::readLeadingLong(wideText(channel->getName())).value_or(-1);
+    constants_.push_back(Constant{id, nullptr, std::wstring(), number});
+    return;
+  }
+  std::string narrow = narrowText(text);
+  if (channel != nullptr) {
+    zelk::replacePlaceholder(narrow, channel->getName(), zelk::kPlaceholderChannel);
+    zelk::replacePlaceholder(narrow, strip, zelk::kPlaceholderStrip);
+  }
+  zelk::replacePlaceholder(narrow, context_.bayText(), zelk::kPlaceholderBay);
+  constants_.push_back(Constant{id, &constant, wideText(substituteVariables(narrow, control_)), 0});
+}
+
+void Control::setWindow(plat::Hwnd window) {
+  window_ = window;
+  if (window_ == 0) return;
+  sendConstants();
+  for (zelk::Attribute* attribute : typeAttributes_)
+    sendControlAttribute(window_, reference_, *attribute);
+  flush();
+}
+
+void Control::sendConstants() {
+  using guimessage::UpdateTypeAttributeMessage;
+  for (const Constant& constant : constants_) {
+    if (constant.attribute == nullptr) {
+      guimessage::postOrQueue(std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window_, constant.id,
+                                                                                         reference_, constant.number));
+    } else if (constant.attribute->getType() == zelk::kTypeString) {
+      // The text made when binding, not the attribute's value.
+      guimessage::postOrQueue(
+          std::make_unique<UpdateTypeAttributeMessage<std::wstring>>(window_, constant.id, reference_, constant.text));
+    } else {
+      sendAttributeValue(window_, reference_, constant.id, *constant.attribute);
+    }
+  }
+}
+
+void Control::flush() {
+  if (window_ == 0 || pending_.empty()) return;
+  auto longs = std::make_unique<guimessage::BulkUpdateTypeAttributeMessage<std::int32_t>>(window_, reference_);
+  auto doubles = std::make_unique<guimessage::BulkUpdateTypeAttributeMessage<double>>(window_, reference_);
+  // Each binding leaves the set before it is sent: one whose send fails
+  // (its attribute of a type its conversion cannot read) stops this flush,
+  // the values collected so far still go, and the rest wait for the next.
+  const auto postBulks = [&] {
+    if (!longs->empty()) guimessage::postOrQueue(std::move(longs));
+    if (!doubles->empty()) guimessage::postOrQueue(std::move(doubles));
+  };
+  try {
+    while (!pending_.empty()) {
+      Attribute* binding = *pending_.begin();
+      pending_.erase(pending_.begin());
+      binding->send(window_, reference_, *longs, *doubles);
+    }
+  } catch (...) {
+    postBulks();
+    throw;
+  }
+  postBulks();
+}
+
+void Control::attributeChanged(Attribute& binding) { pending_.insert(&binding); }
+
+void Control::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  zelk::runGuarded(L"Gui", L"a control type's attribute was not sent",
+                   [&] { sendControlAttribute(window_, reference_, attribute); });
+}
+
+}  // namespace guimodel
