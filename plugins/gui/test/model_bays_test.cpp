@@ -177,3 +177,23 @@ TEST_F(GuiBays, UnknownScreenKeepsWhatWasBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the model is gone, neither the timer, the force-refresh event, a
+// setting nor "Visible Screens" reaches it.
+TEST_F(GuiBays, DestroyedModelHearsNothing) {
+  graphicalui::Bay& bay = addBay("Dazedazo", 1, 0);
+  zelk::Attribute& visible = addArea(bay, "Touch", {L"Keyboard"});
+  create();
+  bays.buildScreens();
+  model.reset();
+  EXPECT_EQ(factory.take(), (Lines{"create Dazedazo 1/Keyboard none", "delete Dazedazo 1/Keyboard"}));
+  events.advance(80);
+  events.events().standardEvents().find("ZelkGui:ForceRefresh").fire(nullptr);
+  setting("RefreshRate\\Value").setValue(std::int32_t{100});
+  visible.setValue(zelk::StringArray{L"Patch"});
+  EXPECT_EQ(factory.take(), Lines{});
+}
+
+}  // namespace
