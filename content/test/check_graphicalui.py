@@ -2,7 +2,7 @@
 system/graphicalui_<model>): what the plug-in "GraphicalUI" needs to start
 without a fault.
 
-    python3 -m content.test.check_graphicalui FOLDER
+    python3 -m content.test.check_graphicalui FOLDER [SYSTEM_FOLDER]
 
 No file carries a "_<model>" name (the XML service would load it in place of
 its plain twin, and the folder's listing would read it once more); no folder
@@ -141,11 +141,13 @@ def check_folder(folder):
 
 
 def main(arguments):
-    if len(arguments) != 1:
+    if len(arguments) not in (1, 2):
         raise SystemExit(__doc__)
     faults = check_folder(pathlib.Path(arguments[0]))
+    for fault in faults:
+        print(fault)
     if faults:
-        raise SystemExit("\n".join(faults))
+        raise SystemExit(1)
 
 
 if __name__ == "__main__":

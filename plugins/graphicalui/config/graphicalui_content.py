@@ -105,20 +105,108 @@ def positions(model, kind):
 # --- Screens ------------------------------------------------------------------------------------------------------
 # What a screen file gives beyond the screen table: the screen's type
 # ("ChannelBased", "IgnoreSelectedStrip" or "") and strip types, and the
-# controls placed on it.
+# controls placed on it, per bay type where the bay types differ. A control's
+# products, when given, are the models that see it (the ProductName filter of
+# the XML service).
 
-Control = namedtuple("Control", "name control_name left top width height extra", defaults=(None,))
+Control = namedtuple("Control", "name control_name left top width height extra products",
+                     defaults=(None, None))
 Group = namedtuple("Group", "conditions alternatives")
 Alternative = namedtuple("Alternative", "values control")
 Screen = namedtuple("Screen", "type strip_type per_bay per_strip strip_width per_bay_groups per_strip_groups",
                     defaults=("", "", (), (), None, (), ()))
 
-SCREENS = {
+# The models whose fader bays show 32 buses in the overview column, and those
+# that show 24 (Ke1 has a folder of its own).
+BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
+BUSES_24 = "Ke1k,De2d,Ke3k"
+
+
+def one(name, control_name, left, top, width, height):
+    """A screen of one per-bay control."""
+    return Screen(per_bay=(Control(name, control_name, left, top, width, height),))
+
+
+_MENU_PAGE = dict(left=0, top=55, width=800, height=245)
+_SCREENS = {
+    "Keyboard": one("Keyboard", "Keyboard", 0, 0, 800, 300),
+    "CueList": one("CueListScreen", "CueListScreen", 275, 0, 525, 300),
+    "ClipboardLibraryScreen": one("Clipboard Library Screen Control", "Clipboard Library Screen Control",
+                                  0, 0, 800, 300),
+    "ShowOverview": one("ShowOverview", "ShowOverview", **_MENU_PAGE),
+    "Menu - Messages": one("MessagesScreen", "MessagesScreen", **_MENU_PAGE),
+    "MIDIEventsList": one("MIDIEventsListControl", "MIDIEventsListControl", 0, 0, 275, 300),
+    "Menu - Midi": one("MIDIDeviceConfigControl", "MIDIDeviceConfigControl", **_MENU_PAGE),
+    "Menu - Main": one("ChooseBrightness", "ChooseBrightness", 600, 55, 200, 245),
+    "FunctionKeySetup": one("FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl", 0, 0, 800, 300),
+    "Mute VCA Setup": one("MuteVcaInformation", "MuteVcaInformation", 0, 0, 800, 300),
+    "Sync": one("SyncSetup", "SyncSetup", **_MENU_PAGE),
+    "TalkbackOscillator": one("TalkbackOscScreen", "TalkbackOscScreen", 0, 0, 800, 300),
+    "Menu - System - Network Address": one("SystemNetworkAddressScreen", "NetworkAddressStatusScreen", **_MENU_PAGE),
+    "Menu - System - Mirroring": one("SystemNetworkMirroringStatusScreen", "MirroringStatusScreen", **_MENU_PAGE),
+    "Menu - System - Local I/O": one("LocalIOStatusScreen", "LocalIOStatusScreen", **_MENU_PAGE),
+    "Menu - System - Stagebox": one("StageboxStatusScreen", "StageboxStatusScreen", **_MENU_PAGE),
+    "Menu - System - Desk": one("DeskStatusScreen", "DeskStatusScreen", **_MENU_PAGE),
+    "Menu - ZAZO": one("ZAZO Status Screen Control", "ZAZO Status Screen Control", **_MENU_PAGE),
     "ChannelLink": Screen(strip_type="Input",
                           per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 0, 800, 300),)),
+    "ChannelScope": one("ChannelScopeConfigScreen", "ChannelScopeConfigScreenControl", 0, 0, 800, 300),
+    "StripAssignmentSourceSelection": one("StripAssignmentSourceSelection", "StripAssignmentSourceSelectionControl",
+                                          0, 0, 800, 300),
+    "DazedazoStripAssignmentStripSelection": Screen(per_strip=(
+        Control("StripSelection", "DazedazoStripAssignmentStripSelectionControl", 0, 0, 100, 300),)),
+    "RovudivadoStripAssignmentStripSelection": Screen(per_bay=tuple(
+        Control(f"StripSelection{k}", f"RovudivadoStripAssignmentStripSelectionControl{{{k}}}", 100 * (k - 1), 0,
+                100, 300) for k in range(1, 9))),
+    "DazedazoEmulation": Screen(per_strip=(
+        Control("Dazedazo Emulation Dazedazo", "Dazedazo Emulation Dazedazo", 0, 0, 100, 552),)),
+    "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
+        Control("BusOverview", "BusOverview 32", 0, 156, 100, 97, products=BUSES_32),
+        Control("BusOverview", "BusOverview 24", 0, 156, 100, 97, products=BUSES_24))),
+}
+
+# Ke1's screen files where they differ: its fader bay is a row of sixteen
+# strips below a 75-pixel head; its menu places no network page.
+_SCREENS_KE1 = {
+    "ChannelLink": Screen(strip_type="Input",
+                          per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 75, 1600, 300),)),
+    ("ChannelScope", "RovudivadoKe1"): one("ChannelScopeConfigScreen", "ChannelScopeConfigScreenControlKe1",
+                                           0, 0, 800, 300),
+    ("ChannelScope", "DazedazoKe1"): one("ChannelScopeConfigScreen", "ChannelScopeConfigScreenControlKe1",
+                                         0, 75, 800, 300),
+    ("StripAssignmentSourceSelection", "DazedazoKe1"): one(
+        "StripAssignmentSourceSelection", "StripAssignmentSourceSelectionControl", 0, 75, 800, 300),
+    "DazedazoStripAssignmentStripSelection": Screen(per_strip=(
+        Control("StripSelection", "DazedazoStripAssignmentStripSelectionControl", 0, 75, 100, 300),)),
+    "Menu - System - Network Address": Screen(),
+    "Menu - System - Mirroring": Screen(),
+    "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
+        Control("BusOverview", "BusOverview 24", 0, 156, 100, 97),)),
+}
+
+# The screen files that hold several screens (file name without ".xml"); any
+# other screen has a file of its own named after it.
+_FILES = {
+    "SystemStatusOverview": "SystemStatusOverviewScreen",
+    "CueListOverview": "CueListOverviewScreen",
+    "LabelDazedazoControls": "LabelControlsScreen",
+    "LabelRovudivadoControls": "LabelControlsScreen",
+    "ScreenPreview": "OfflineEditorScreens",
 }
 
 
-def screen(name):
-    """What the screen file of that screen places (an empty screen for one without an entry)."""
-    return SCREENS.get(name, Screen())
+def screen(name, model, bay_type):
+    """What the screen file of the model's folder places on the screen for the bay type (an empty screen
+    for one without an entry)."""
+    if model == "Ke1":
+        for key in ((name, bay_type), name):
+            if key in _SCREENS_KE1:
+                return _SCREENS_KE1[key]
+    return _SCREENS.get(name, Screen())
+
+
+def file_of(name):
+    """The screen file (without ".xml") that holds the screen."""
+    if name.startswith("Menu - System - "):
+        return "Menu - System"
+    return _FILES.get(name, name)
