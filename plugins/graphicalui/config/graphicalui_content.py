@@ -120,11 +120,26 @@ Screen = namedtuple("Screen", "type strip_type per_bay per_strip strip_width per
 # that show 24 (Ke1 has a folder of its own).
 BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
 BUSES_24 = "Ke1k,De2d,Ke3k"
+# The models whose control-bay emulation panels are 770 pixels high, and
+# those with 805.
+PANELS_770 = "Ta2,Ru2r,Zo4,Ze4v,Di6,Ta6r"
+PANELS_805 = "Ke1k,De2d,Ke3k,Ke5k,Ke7k"
 
 
 def one(name, control_name, left, top, width, height):
     """A screen of one per-bay control."""
     return Screen(per_bay=(Control(name, control_name, left, top, width, height),))
+
+
+def panel(name, width, heights):
+    """An emulation panel of the control bay at (0, 0): [(height, models)], models None for every model."""
+    return Screen(per_bay=tuple(Control(name, name, 0, 0, width, height, products=models)
+                                for height, models in heights))
+
+
+_PANELS = {"RovudivadoEmulationTopLeft": ("Rovudivado Emulation Top Left", 130),
+           "RovudivadoEmulationTopRight": ("Rovudivado Emulation Top Right", 350),
+           "RovudivadoEmulationBottomLeft": ("Rovudivado Emulation Bottom Left", 130)}
 
 
 _MENU_PAGE = dict(left=0, top=55, width=800, height=245)
@@ -165,6 +180,9 @@ _SCREENS = {
         Control("BusOverview", "BusOverview 24", 0, 156, 100, 97, products=BUSES_24))),
 }
 
+_SCREENS.update({(screen, "Rovudivado"): panel(name, width, [(770, PANELS_770), (805, PANELS_805)])
+                 for screen, (name, width) in _PANELS.items()})
+
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
 _SCREENS_KE1 = {
@@ -184,6 +202,9 @@ _SCREENS_KE1 = {
         Control("BusOverview", "BusOverview 24", 0, 156, 100, 97),)),
 }
 
+_SCREENS_KE1.update({(screen, "RovudivadoKe1"): panel(name, width, [(770, None)])
+                     for screen, (name, width) in _PANELS.items()})
+
 # The screen files that hold several screens (file name without ".xml"); any
 # other screen has a file of its own named after it.
 _FILES = {
@@ -198,11 +219,12 @@ _FILES = {
 def screen(name, model, bay_type):
     """What the screen file of the model's folder places on the screen for the bay type (an empty screen
     for one without an entry)."""
-    if model == "Ke1":
+    tables = (_SCREENS_KE1, _SCREENS) if model == "Ke1" else (_SCREENS,)
+    for table in tables:
         for key in ((name, bay_type), name):
-            if key in _SCREENS_KE1:
-                return _SCREENS_KE1[key]
-    return _SCREENS.get(name, Screen())
+            if key in table:
+                return table[key]
+    return Screen()
 
 
 def file_of(name):
