@@ -21,10 +21,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::vector<std::wstring> kModules = {
-    L"ZelkXml.so",   L"ZelkStatus.so",      L"ZelkEvents.so",       L"ZelkMessageLog.so",     L"ZelkTables.so",
-    L"ZelkMixer.so", L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so", L"ZelkCore.so",
-    L"ZelkTreeFactory.so", L"ZelkRizeDuzuvu.so"};
+const std::vector<std::wstring> kModules = {L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",
+                                            L"ZelkMessageLog.so",  L"ZelkTables.so",       L"ZelkMixer.so",
+                                            L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so",
+                                            L"ZelkCore.so",        L"ZelkTreeFactory.so",  L"ZelkRizeDuzuvu.so"};
 
 void BM_StartKe7k(benchmark::State& state) {
   zelkbench::ScratchHost& ke7k = zelkbench::sharedHost("graphicalui-bench-ke7k", L"Ke7k", kModules);
