@@ -166,6 +166,7 @@ _SCREENS = {
     "ChannelLink": Screen(strip_type="Input",
                           per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 0, 800, 300),)),
     "ChannelScope": one("ChannelScopeConfigScreen", "ChannelScopeConfigScreenControl", 0, 0, 800, 300),
+    "ScreenPreview": one("TouchScreenThumbnail", "TouchScreenThumbnail", 0, 23, 160, 62),
     "StripAssignmentSourceSelection": one("StripAssignmentSourceSelection", "StripAssignmentSourceSelectionControl",
                                           0, 0, 800, 300),
     "DazedazoStripAssignmentStripSelection": Screen(per_strip=(
