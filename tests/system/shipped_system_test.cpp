@@ -35,7 +35,7 @@ std::vector<std::wstring> expectedPlugins() {
   return names;
 }
 
-using systemtest::waitsForGraphicalUI;
+using systemtest::waitsForGuiControls;
 
 std::ptrdiff_t startIndex(const std::vector<std::wstring>& started, const wchar_t* name) {
   const auto found = std::find(started.begin(), started.end(), name);
@@ -64,17 +64,15 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
   // A plug-in made for other models only (the core driver of the other kind
   // of core link) registers but is not started.
   auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == zelkhost::PluginState::notForProduct; };
-  // A plug-in waiting for the screens' model registers but is not started.
-  // (ScreenLogic extends it: the host leaves an extension of a plug-in that is
-  // not there "not loaded".)
+  // A plug-in waiting for the control types registers but is not started.
   auto waiting = [&](const std::wstring& name) {
     const zelkhost::PluginState state = host_->stateOf(name);
-    return waitsForGraphicalUI(name) &&
+    return waitsForGuiControls(name) &&
            (state == zelkhost::PluginState::missingDependencies || state == zelkhost::PluginState::notLoaded);
   };
   for (const std::wstring& name : expected) {
-    if (waitsForGraphicalUI(name)) {
-      EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the screens (state "
+    if (waitsForGuiControls(name)) {
+      EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the control types (state "
                                  << static_cast<int>(host_->stateOf(name)) << ")";
     }
   }

@@ -23,17 +23,15 @@ namespace channelgrouping {
 
 class ZelkChannelGroupingImpl final : public zelk::PluginWithoutTree<ZelkChannelGroupingImpl, ZelkChannelGrouping> {
  public:
-  // "CopyPaste" and "GraphicalUI" are weak: without the first a link copies
-  // no settings, without the second there is no channel link page.
+  // "CopyPaste" is weak: without it a link copies no settings.
   PluginDependencies dependencies() override {
-    PluginDependencies record = zelk::needsPlugins(
-        {treefactory::ZelkTreeFactory::pluginName, selection::ZelkSelection::pluginName, status::ZelkStatus::pluginName,
-         striplogic::ZelkStripLogic::pluginName, tables::ZelkTables::pluginName});
-    for (const wchar_t* weak : {copypaste::ZelkCopyPaste::pluginName, graphicalui::ZelkGraphicalUI::pluginName}) {
-      PluginDependency entry(weak);
-      entry.kind = PluginDependency::kWeak;
-      record.dependencies.insert(entry);
-    }
+    PluginDependencies record =
+        zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, selection::ZelkSelection::pluginName,
+                            status::ZelkStatus::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
+                            striplogic::ZelkStripLogic::pluginName, tables::ZelkTables::pluginName});
+    PluginDependency copyPaste(copypaste::ZelkCopyPaste::pluginName);
+    copyPaste.kind = PluginDependency::kWeak;
+    record.dependencies.insert(copyPaste);
     return record;
   }
 

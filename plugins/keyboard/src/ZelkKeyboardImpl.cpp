@@ -1,7 +1,7 @@
 // The plug-in "Keyboard": reads system\keyboard\keyboard.xml at start and
 // makes one bay keyboard per virtual-desk bay; stop ends them. The bays are
 // those the surface driver has made by then, and the screens those of the
-// graphical UI when it is loaded. Main thread only.
+// graphical UI (a strong dependency). Main thread only.
 
 #include <memory>
 #include <stdexcept>
@@ -22,15 +22,13 @@ namespace keyboard {
 class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, ZelkKeyboard> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies record = zelk::needsPlugins(
-        {virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName, xml::ZelkXml::pluginName});
-    // Without the screens the keyboards show no labels; the surface driver
-    // makes the bays, so it starts first when it is there.
-    for (const wchar_t* weak : {graphicalui::ZelkGraphicalUI::pluginName, L"RizeDuzuvu"}) {
-      PluginDependency dependency{std::wstring(weak)};
-      dependency.kind = PluginDependency::kWeak;
-      record.dependencies.insert(dependency);
-    }
+    PluginDependencies record =
+        zelk::needsPlugins({virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
+                            xml::ZelkXml::pluginName, graphicalui::ZelkGraphicalUI::pluginName});
+    // The surface driver makes the bays, so it starts first when it is there.
+    PluginDependency surface{std::wstring(L"RizeDuzuvu")};
+    surface.kind = PluginDependency::kWeak;
+    record.dependencies.insert(surface);
     return record;
   }
 
@@ -38,7 +36,8 @@ class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, 
     virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host);
     status::Status* status = status::findStatus(host);
     xml::Xml* xml = xml::findXml(host);
-    if (desk == nullptr || status == nullptr || xml == nullptr) {
+    graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host);
+    if (desk == nullptr || status == nullptr || xml == nullptr || screens == nullptr) {
       return false;
     }
     AttributePathResolver::instance().setHost(&host);
@@ -49,9 +48,7 @@ class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, 
       }
       return false;
     }
-    graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host);
-    keyboards_ = std::make_unique<KeyboardSet>(std::move(file), desk->bays(),
-                                               screens != nullptr ? &screens->bays() : nullptr, *status);
+    keyboards_ = std::make_unique<KeyboardSet>(std::move(file), desk->bays(), &screens->bays(), *status);
     return true;
   }
 

@@ -4,9 +4,9 @@
 // link goes, so no expiry reaches a deleted link; hibernation's second phase
 // disarms those of the static links.
 //
-// "Automation", "Isolation", "GraphicalUI" and "GuiControls" are weak
-// dependencies: where one is not loaded, the rules whose paths name it are
-// left out (one trace line per rule).
+// "GraphicalUI" is a strong dependency. "Automation", "Isolation" and
+// "GuiControls" are weak: where one is not loaded, the rules whose paths name
+// it are left out (one trace line per rule).
 
 #include <memory>
 
@@ -36,12 +36,11 @@ constexpr wchar_t kGuiControls[] = L"GuiControls";
 class ZelkLogicImpl final : public zelk::PluginWithoutTree<ZelkLogicImpl, ZelkLogic>, public LogicView {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description =
-        zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName,
-                            events::ZelkEvents::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
-    for (const wchar_t* name :
-         {kAutomation, isolation::ZelkIsolation::pluginName, graphicalui::ZelkGraphicalUI::pluginName, kGuiControls,
-          states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
+    PluginDependencies description = zelk::needsPlugins(
+        {treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName,
+         graphicalui::ZelkGraphicalUI::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
+    for (const wchar_t* name : {kAutomation, isolation::ZelkIsolation::pluginName, kGuiControls,
+                                states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
       description.dependencies.insert(weak);

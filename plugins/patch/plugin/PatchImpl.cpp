@@ -150,7 +150,8 @@ void PatchImpl::start(zelk::Plugins& host) {
     zelk::detail::throwNotFound("Status");
   }
   // The touch pages of the patch, insert and tie-line screens are drawn by
-  // the graphical UI; without it the rest of the patching runs.
+  // the graphical UI, a strong dependency of the plug-in; a root started
+  // without it (its tests) makes no page and runs the rest of the patching.
   if (graphicalui::findGraphicalUI(host) == nullptr) {
     tracePatch(L"no GraphicalUI: the patch, insert and tie-line pages are not made");
   } else {

@@ -23,16 +23,12 @@ namespace patch {
 
 class ZelkPatchImpl final : public zelk::PluginObject<ZelkPatchImpl, ZelkPatch> {
  public:
-  // The graphical UI is wanted for the touch pages but not needed: without
-  // it the rest of the patching starts.
+  // The graphical UI holds the screens of the touch pages.
   PluginDependencies dependencies() override {
-    PluginDependencies needed = zelk::needsPlugins({io::ZelkIO::pluginName, treefactory::ZelkTreeFactory::pluginName,
-                                                    xml::ZelkXml::pluginName, striplogic::ZelkStripLogic::pluginName,
-                                                    status::ZelkStatus::pluginName, mixer::ZelkMixer::pluginName});
-    PluginDependency screens(graphicalui::ZelkGraphicalUI::pluginName);
-    screens.kind = PluginDependency::kWeak;
-    needed.dependencies.insert(screens);
-    return needed;
+    return zelk::needsPlugins({io::ZelkIO::pluginName, treefactory::ZelkTreeFactory::pluginName,
+                               graphicalui::ZelkGraphicalUI::pluginName, xml::ZelkXml::pluginName,
+                               striplogic::ZelkStripLogic::pluginName, status::ZelkStatus::pluginName,
+                               mixer::ZelkMixer::pluginName});
   }
   bool start(zelk::Plugins& host) override {
     PatchImpl::instance().start(host);

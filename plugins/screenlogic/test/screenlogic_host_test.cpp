@@ -1,6 +1,7 @@
 // The screen logic in a host on the shipped Di6 and Ke1 trees: the surface
-// driver makes the model's bays, the screens' double gets one GUI bay per
-// physical bay (of its type), and the state machines drive the conditions.
+// driver makes the model's bays, the touch screens' model "GraphicalUI" one
+// GUI bay per physical bay from the shipped graphical-UI folder, and the
+// state machines drive the conditions.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,11 @@
 #include <vector>
 
 #include "graphicalui/GraphicalUI.h"
+#include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
 #include "screenlogic/ScreenLogic.h"
 #include "virtualdesk/VirtualDesk.h"
-#include "zelktest/graphical_ui_double.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/test_host.h"
@@ -27,22 +28,22 @@ class ScreensInHost : public testing::TestWithParam<const wchar_t*> {
   void SetUp() override {
     host_.product = GetParam();
     host_.mainDirectory = program_.mainDirectory();
-    host_.add(screens_);
     std::vector<zelk::Plugin*> first;
     for (const wchar_t* name : {L"Xml", L"Status", L"Events", L"MessageLog", L"Tables", L"Mixer", L"VirtualDesk",
                                 L"PhysicalDesk", L"ControlMapping", L"Core", L"TreeFactory", L"RizeDuzuvu"})
       first.push_back(module(name));
     started_ = host_.startInHostOrder(first);
-    // One GUI bay per physical bay, of its type, as the GUI makes them.
     physicaldesk::Bays& bays = physicaldesk::findPhysicalDesk(host_)->bays();
-    for (std::size_t i = 0; i < bays.getCount(); ++i) {
-      const std::string type = plat::toUtf8(bays.getAt(i).getAttributes().find("Bay Type").getValueAsString());
-      screens_.addBay(type).getAttributes().find("physicaldesk::Bay").setValue(bays.getAt(i).getReference());
-      types_.push_back(type);
-    }
-    for (const std::wstring& name : host_.startInHostOrder(
-             {module(L"StripLogic"), module(L"ModeSelection"), module(L"States"), module(L"ScreenLogic")}))
+    for (std::size_t i = 0; i < bays.getCount(); ++i)
+      types_.push_back(plat::toUtf8(bays.getAt(i).getAttributes().find("Bay Type").getValueAsString()));
+    // The touch screens' model starts once the surface driver has made the
+    // bays (the host starts an extension right after the plug-in it extends).
+    for (const std::wstring& name :
+         host_.startInHostOrder({module(L"GraphicalUI"), module(L"StripLogic"), module(L"ModeSelection"),
+                                 module(L"States"), module(L"ScreenLogic")}))
       started_.push_back(name);
+    screens_ = graphicalui::findGraphicalUI(host_);
+    ASSERT_NE(screens_, nullptr);
   }
   void TearDown() override { host_.releaseAll(); }
   static zelk::Plugin* module(const wchar_t* name) {
@@ -51,14 +52,15 @@ class ScreensInHost : public testing::TestWithParam<const wchar_t*> {
 
   Names areas(std::size_t bay) {
     Names names;
-    const graphicalui::Areas& all = screens_.bay(bay).areas();
+    const graphicalui::Areas& all = screens_->bays().getAt(bay).areas();
     for (std::size_t i = 0; i < all.getCount(); ++i)
       names.push_back(all.getAt(i).getName());
     return names;
   }
   Names visible(std::size_t bay, const std::string& area) {
     Names names;
-    for (const std::wstring& name : screens_.areaAttribute(bay, area, "Visible Screens").getValueAsStringArray())
+    const zelk::Attributes& shown = screens_->bays().getAt(bay).areas().find(area).getAttributes();
+    for (const std::wstring& name : shown.find("Visible Screens").getValueAsStringArray())
       names.push_back(plat::toUtf8(name));
     return names;
   }
@@ -78,13 +80,18 @@ class ScreensInHost : public testing::TestWithParam<const wchar_t*> {
 
   zelktest::ProgramFolder program_;
   zelktest::TestHost host_;
-  zelktest::GraphicalUIDouble screens_;
+  graphicalui::GraphicalUI* screens_ = nullptr;
   std::vector<std::wstring> started_;
   std::vector<std::string> types_;
 };
 
 TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesTheControlBay) {
   ASSERT_NE(std::find(started_.begin(), started_.end(), L"ScreenLogic"), started_.end());
+  ASSERT_NE(std::find(started_.begin(), started_.end(), L"GraphicalUI"), started_.end());
+  for (const events::LogmessageData& message :
+       messagelog::findMessageLog(host_)->getLogmessages({L"GraphicalUI", messagelog::kSysError}))
+    ADD_FAILURE() << "posted: " << plat::toUtf8(message.text);
+  ASSERT_EQ(screens_->bays().getCount(), types_.size());
   ASSERT_NE(std::find(started_.begin(), started_.end(), L"States"), started_.end());
   ASSERT_GE(types_.size(), 2u);
   const Names control = {"ButtonPanel",
@@ -123,7 +130,7 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   }
 
   const std::size_t bay = controlBay();
-  zelk::Attribute& menuCounter = screens_.bay(bay).getAttributes().find("Configure Menu Selected");
+  zelk::Attribute& menuCounter = screens_->bays().getAt(bay).getAttributes().find("Configure Menu Selected");
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
   press(bay, "Menu");
   EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - Main"});
@@ -132,11 +139,11 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   press(bay, "Menu FX");
   EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"FX - Configure FX Type"});
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
-  EXPECT_EQ(screens_.bay(bay).getAttributes().find("FX Selected").getValueAsLong(), 1);
+  EXPECT_EQ(screens_->bays().getAt(bay).getAttributes().find("FX Selected").getValueAsLong(), 1);
   press(bay, "Exit");
   press(bay, "Exit");
   EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"ShowOverview"});
-  EXPECT_EQ(screens_.bay(bay).getAttributes().find("FX Selected").getValueAsLong(), 0);
+  EXPECT_EQ(screens_->bays().getAt(bay).getAttributes().find("FX Selected").getValueAsLong(), 0);
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
 }
 

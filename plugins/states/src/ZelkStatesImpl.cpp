@@ -1,8 +1,7 @@
 // The plug-in object of "States": it owns the engine from start to stop and
-// keeps its log closed while the system hibernates. "GraphicalUI" is a weak
-// dependency: where it is loaded it starts first; without it the paths of
-// the descriptions into the touch screens are skipped. "StripLogic" is a
-// weak one as well: it assigns the physical bays their virtual bays
+// keeps its log closed while the system hibernates. "GraphicalUI" is a strong
+// dependency: the descriptions' paths reach into the touch screens.
+// "StripLogic" is a weak one: it assigns the physical bays their virtual bays
 // ("AssignedVirtualBay"), to which the bay events bind when a machine is
 // built.
 
@@ -24,14 +23,12 @@ namespace states {
 class ZelkStatesImpl final : public zelk::PluginWithoutTree<ZelkStatesImpl, ZelkStates>, public StatesView {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description =
-        zelk::needsPlugins({xml::ZelkXml::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
-                            physicaldesk::ZelkPhysicalDesk::pluginName, modeselection::ZelkModeSelection::pluginName});
-    for (const wchar_t* name : {graphicalui::ZelkGraphicalUI::pluginName, striplogic::ZelkStripLogic::pluginName}) {
-      PluginDependency weak{std::wstring(name)};
-      weak.kind = PluginDependency::kWeak;
-      description.dependencies.insert(weak);
-    }
+    PluginDependencies description = zelk::needsPlugins(
+        {xml::ZelkXml::pluginName, virtualdesk::ZelkVirtualDesk::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
+         graphicalui::ZelkGraphicalUI::pluginName, modeselection::ZelkModeSelection::pluginName});
+    PluginDependency stripLogic{std::wstring(striplogic::ZelkStripLogic::pluginName)};
+    stripLogic.kind = PluginDependency::kWeak;
+    description.dependencies.insert(stripLogic);
     return description;
   }
 

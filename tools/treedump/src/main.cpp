@@ -3,7 +3,7 @@
 // tree with the number of items in every collection. The two desks start
 // with the surface driver, which makes the model's bays.
 //
-//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio
+//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui
 //                [--depth N] [--no-attributes] [--counts] [--hashes]
 //
 // --hashes starts HashLookup beside the tree and prints every item and
@@ -13,7 +13,8 @@
 // the core needs start with it. The isolation model is built over the
 // model's mixer. The I/O trees start with the core and their own neighbours;
 // they hold the cards only the I/O system reports, so "io" shows its empty
-// card collection and "gpio" its assignable pins.
+// card collection and "gpio" its assignable pins. The touch screens' model
+// ("graphicalui") starts over the two desks the surface driver made.
 //
 //   ZelkTreeDump <model> --live [--stamps] [--follow PATH]...
 //
@@ -49,10 +50,15 @@
 
 namespace {
 
-const std::map<std::string, std::wstring> kAreas = {
-    {"mixer", L"Mixer"}, {"virtualdesk", L"VirtualDesk"}, {"physicaldesk", L"PhysicalDesk"},
-    {"controlmapping", L"ControlMapping"}, {"core", L"Core"}, {"isolation", L"Isolation"}, {"io", L"IO"},
-    {"gpio", L"GPIO"}};
+const std::map<std::string, std::wstring> kAreas = {{"mixer", L"Mixer"},
+                                                    {"virtualdesk", L"VirtualDesk"},
+                                                    {"physicaldesk", L"PhysicalDesk"},
+                                                    {"controlmapping", L"ControlMapping"},
+                                                    {"core", L"Core"},
+                                                    {"isolation", L"Isolation"},
+                                                    {"io", L"IO"},
+                                                    {"gpio", L"GPIO"},
+                                                    {"graphicalui", L"GraphicalUI"}};
 
 // The plug-ins a tree's plug-in needs started beside it (the core's strong
 // dependencies).
@@ -62,15 +68,16 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
   if (plugin == L"IO" || plugin == L"GPIO") {
     return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events", L"Core"};
   }
-  if (plugin == L"PhysicalDesk" || plugin == L"VirtualDesk")
+  if (plugin == L"PhysicalDesk" || plugin == L"VirtualDesk" || plugin == L"GraphicalUI")
     return {L"Xml", L"Status", L"MessageLog", L"Events", L"PhysicalDesk", L"VirtualDesk", L"RizeDuzuvu"};
   return {};
 }
 
 int usage() {
-  std::cerr << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio "
-               "[--depth N] [--no-attributes] [--counts] [--hashes]\n"
-               "       ZelkTreeDump <model> --live [--stamps] [--follow PATH]...\n";
+  std::cerr
+      << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui "
+         "[--depth N] [--no-attributes] [--counts] [--hashes]\n"
+         "       ZelkTreeDump <model> --live [--stamps] [--follow PATH]...\n";
   return 2;
 }
 

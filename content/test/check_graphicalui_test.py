@@ -1,0 +1,38 @@
+"""The graphical-UI check on the built areas and on copies of them broken in
+known ways: the built areas have no finding, each broken copy the one it was
+broken for.
+
+    python3 -m content.test.check_graphicalui_test SYSTEM_FOLDER
+"""
+
+import sys
+
+from content.test import check_built_and_broken
+
+MAIN = "GraphicalUI.xml"
+# (what is broken, file, text replaced, its replacement, a part of the finding)
+FAULTS = [
+    ("a bay type declared twice", MAIN, "<Type>Rovudivado</Type>", "<Type>Dazedazo</Type>",
+     "bay 'Dazedazo': declared twice"),
+    ("a position that is no number", MAIN, "<Left>700</Left>", "<Left>7OO</Left>", "Left '7OO' is no whole number"),
+    ("a long that does not convert", MAIN, "<InitialValue>1</InitialValue>", "<InitialValue>one</InitialValue>",
+     "'one' is no long"),
+    ("an unknown type word", MAIN, "<Type>stringarray</Type>", "<Type>strings</Type>", "unknown type word 'strings'"),
+    ("a screen of an unknown bay type", "Keyboard.xml", "<BayType>Rovudivado|Dazedazo</BayType>",
+     "<BayType>Rovudivado|Dazedazo2</BayType>", "bay type 'Dazedazo2' has no Bay in GraphicalUI.xml"),
+    ("a control without its type", "Keyboard.xml", "<ControlName>Keyboard</ControlName>", "",
+     "control 'Keyboard': no ControlName"),
+    ("a per-bay control without its left edge", "Keyboard.xml", "<Left>0</Left>", "",
+     "Left None is no whole number"),
+    ("a screen without strip type", "Keyboard.xml", "<StripType/>", "", "screen 'Keyboard': no StripType"),
+]
+
+
+def main(argv):
+    status = check_built_and_broken("check_graphicalui", "graphicalui", argv[1], FAULTS)
+    status |= check_built_and_broken("check_graphicalui", "graphicalui_Ke1", argv[1], [])
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
