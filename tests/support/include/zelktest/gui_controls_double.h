@@ -10,6 +10,9 @@
 //   types.addType("Encoder", {{"Knobs\\Tactronix Knob %0%", {{"Default", L"Level"}, {"Fine", L"Pan"}}},
 //                             {"Buttons\\Tactronix Button %0%", {{"Default", L"%0% On"}}}});
 //
+// The types have no properties; the real plug-in reads them from the
+// control definition files.
+//
 // The test owns the object: add it to a zelktest::TestHost with add(). A test
 // using it links zelk_door_GuiControls.
 
@@ -53,6 +56,14 @@ class NamedCollection final : public GenericCollectionImpl<CollectionImpl<Interf
 
 using Destinations = NamedCollection<guicontrols::Destinations, guicontrols::Destination, Destination>;
 
+class Property final
+    : public GenericItemImpl<ItemImpl<guicontrols::Property, guicontrols::PropertyReference, 1>, 0, 0> {
+ public:
+  using GenericItemImpl::GenericItemImpl;
+};
+
+using Properties = NamedCollection<guicontrols::Properties, guicontrols::Property, Property>;
+
 class Element final
     : public GenericItemImpl<ItemImpl<guicontrols::TactronixElement, guicontrols::TactronixElementReference, 1>, 1, 0> {
  public:
@@ -69,16 +80,26 @@ class Element final
 using Elements = NamedCollection<guicontrols::TactronixElements, guicontrols::TactronixElement, Element>;
 
 class ControlType final
-    : public GenericItemImpl<ItemImpl<guicontrols::ControlType, guicontrols::ControlTypeReference, 1>, 1, 0> {
+    : public GenericItemImpl<ItemImpl<guicontrols::ControlType, guicontrols::ControlTypeReference, 1>, 2, 0> {
  public:
   explicit ControlType(const std::string& name) : GenericItemImpl(name) {}
-  const guicontrols::TactronixElements& elements() const override { return elements_; }
-  Elements& elements() override { return elements_; }
-  const zelk::GenericCollection& getCollection(std::size_t) const override { return elements_; }
-  zelk::GenericCollection& getCollection(std::size_t) override { return elements_; }
+  const guicontrols::Properties& properties() const override { return properties_; }
+  Properties& properties() override { return properties_; }
+  const guicontrols::TactronixElements& tactronixElements() const override { return elements_; }
+  Elements& tactronixElements() override { return elements_; }
+  const zelk::GenericCollection& getCollection(std::size_t index) const override { return pick(*this, index); }
+  zelk::GenericCollection& getCollection(std::size_t index) override { return pick(*this, index); }
 
  private:
-  Elements elements_{"TactronixElements"};
+  template <class Self>
+  static auto pick(Self& self, std::size_t index) -> decltype(self.getCollection(0)) {
+    if (index == 0) return self.properties_;
+    if (index == 1) return self.elements_;
+    zelk::detail::throwInvalidIndex();
+  }
+
+  Properties properties_{"Properties"};
+  Elements elements_{"Tactronix Elements"};
 };
 
 using ControlTypes = NamedCollection<guicontrols::ControlTypes, guicontrols::ControlType, ControlType>;
@@ -93,7 +114,7 @@ class Root final
   zelk::GenericCollection& getCollection(std::size_t) override { return types_; }
 
  private:
-  ControlTypes types_{"ControlTypes"};
+  ControlTypes types_{"Control Types"};
 };
 
 }  // namespace controltypes
@@ -116,7 +137,7 @@ class GuiControlsDouble final : public PluginStub<guicontrols::ZelkGuiControls> 
   guicontrols::ControlType& addType(const std::string& name, std::initializer_list<ElementRow> elements) {
     controltypes::ControlType& type = root_.controlTypes().add(name);
     for (const ElementRow& row : elements) {
-      controltypes::Element& element = type.elements().add(row.path);
+      controltypes::Element& element = type.tactronixElements().add(row.path);
       for (const auto& [mode, text] : row.destinations)
         element.destinations().add(mode, text);
     }
