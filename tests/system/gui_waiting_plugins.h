@@ -10,8 +10,8 @@
 namespace systemtest {
 
 inline bool waitsForGraphicalUI(const std::wstring& name) {
-  static const std::set<std::wstring> waiting = {L"ConditionalControls", L"ScreenLogic", L"StripAssignment",
-                                                 L"TactronixMapLogic"};
+  static const std::set<std::wstring> waiting = {L"ConditionalControls", L"GuiControls", L"ScreenLogic",
+                                                 L"StripAssignment", L"TactronixMapLogic"};
   return waiting.contains(name);
 }
 

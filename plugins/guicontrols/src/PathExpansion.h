@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "zelk/Attribute.h"
+#include "zelk/Collection.h"
+#include "zelk/ItemReference.h"
 #include "zelk/Plugin.h"
 
 namespace graphicalui {

@@ -482,7 +482,9 @@ TEST_F(GuiControlsTest, ListsHoldTheirEntriesInTheirPlaces) {
       EXPECT_EQ(list[entry], reference(path)) << entry;
     }
     // The control bay's row 0 has strips 5 to 8 empty.
-    if (std::string(c.path).find("Value") != std::string::npos) EXPECT_TRUE(list[5].isNull());
+    if (std::string(c.path).find("Value") != std::string::npos) {
+      EXPECT_TRUE(list[5].isNull());
+    }
   }
   // A screen-bay path with a further variable: every entry empty.
   fresh();
