@@ -1,21 +1,23 @@
 // The start of the control types on the largest shipped model (Ke7k), over
 // the built program folder (ZELK_OUT_DIR, by default the out/ folder of this
 // build tree), with the desks, the mixer, the isolation trees and the
-// graphical UI loaded by the host untimed: the reading of every control
-// definition file of system/controls into a fresh tree, with the expansion
-// of every attribute path (each resolution through the host's path search is
-// counted). At the end the figure against what it is held to: 400 ms.
+// graphical UI loaded by the host untimed: each case a new plug-in object
+// reading every control definition file of system/controls, with the
+// expansion of every attribute path (the plug-in's trace gives the count of
+// resolutions through the host's path search). At the end the figure against
+// what it is held to: 400 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ControlReader.h"
-#include "GuiControlsTree.h"
 #include "graphicalui/GraphicalUI.h"
+#include "guicontrols/GuiControls.h"
+#include "platform/debug_output.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
@@ -37,25 +39,29 @@ void BM_Start(benchmark::State& state) {
     return;
   }
   double total = 0;
-  guicontrols::LoadReport report;
-  std::size_t types = 0;
+  std::wstring figures;
   for (auto _ : state) {
-    auto root = std::make_unique<guicontrols::GuiControlsImpl>();
-    report = {};
+    plat::DebugOutputCapture trace;
     const Clock::time_point began = Clock::now();
-    const bool read = guicontrols::loadControlTypes(host.plugins(), *root, nullptr, &report);
+    zelkbench::StartedPlugin<guicontrols::ZelkGuiControls> types(host);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     state.SetIterationTime(ms / 1e3);
     total += ms;
-    types = root->controlTypes().getCount();
-    if (!read || types == 0) {
+    if (!types.started() || types.plugin().guiControls().controlTypes().getCount() == 0) {
       state.SkipWithError("the control definitions were not read");
       break;
     }
+    figures = trace.text();
   }
-  state.counters["path resolutions"] = static_cast<double>(report.resolutions);
-  state.counters["control types"] = static_cast<double>(types);
-  state.counters["files"] = static_cast<double>(report.files);
+  // "GuiControls: <n> control types from <f> files, <r> path resolutions"
+  const std::size_t at = figures.find(L"GuiControls: ");
+  if (at != std::wstring::npos) {
+    const std::wstring line = figures.substr(at + 13, figures.find(L'\n', at) - at - 13);
+    std::wcout << L"figures: " << line << L"\n";
+    state.counters["control types"] = std::stod(line);
+    const std::size_t resolutions = line.rfind(L", ");
+    if (resolutions != std::wstring::npos) state.counters["path resolutions"] = std::stod(line.substr(resolutions + 2));
+  }
   if (state.iterations() > 0) zelkbench::keepFigure("start ms", total / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(zelkbench::count(20));

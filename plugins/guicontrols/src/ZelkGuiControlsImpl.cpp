@@ -15,6 +15,8 @@
 #include "xml/ZelkXml.h"
 #include "zelk/PluginObject.h"
 
+#include <string>
+
 namespace guicontrols {
 
 class ZelkGuiControlsImpl final : public zelk::PluginWithTree<ZelkGuiControlsImpl, ZelkGuiControls, GuiControlsImpl> {
@@ -29,10 +31,20 @@ class ZelkGuiControlsImpl final : public zelk::PluginWithTree<ZelkGuiControlsImp
 
   bool start(zelk::Plugins& host) override {
     messagelog::MessageLog* messages = messagelog::findMessageLog(host);
-    return loadControlTypes(host, root_, [messages](const std::wstring& text) {
-      plat::debugOutput(L"GuiControls: " + text + L"\n");
-      if (messages != nullptr) messages->postMessage(messagelog::kSysError, pluginName, text);
-    });
+    LoadReport report;
+    const bool read = loadControlTypes(
+        host, root_,
+        [messages](const std::wstring& text) {
+          plat::debugOutput(L"GuiControls: " + text + L"\n");
+          if (messages != nullptr) messages->postMessage(messagelog::kSysError, pluginName, text);
+        },
+        &report);
+    if (read) {
+      plat::debugOutput(L"GuiControls: " + std::to_wstring(root_.controlTypes().getCount()) + L" control types from " +
+                        std::to_wstring(report.files) + L" files, " + std::to_wstring(report.resolutions) +
+                        L" path resolutions\n");
+    }
+    return read;
   }
 
   GuiControls& guiControls() override { return root_; }
