@@ -90,7 +90,7 @@ ConfigChannelLink::ConfigChannelLink(const ChannelLinkPageSetup& setup, ChannelG
       type != nullptr && type->getType() == zelk::kTypeString && type->getValueAsString() == L"Dazedazo";
   touchMode_ = bay_.getAttributes().lookup(faderBay ? "TouchTopLeftMode" : "TouchMode");
   selectedStrip_ = bay_.getAttributes().lookup("SelectedVirtualStrip");
-  zelk::Attributes& shown = setup.control->getAttributes();
+  zelk::Attributes& shown = setup.screen->getAttributes();
   labels_ = &shown.find("Labels");
   possible_ = &shown.find("Possible");
   current_ = &shown.find("Current");

@@ -51,7 +51,8 @@ enum NeighbourKey : std::int32_t { kLeft = 1, kRight = 2, kLower = 3, kUpper = 4
 
 struct ChannelLinkPageSetup {
   virtualdesk::Bay* bay = nullptr;
-  graphicalui::Control* control = nullptr;
+  // The bay's screen "ChannelLink", whose attributes the page writes.
+  graphicalui::Screen* screen = nullptr;
   const physicaldesk::Bay* physicalBay = nullptr;
   mixer::Channels* channels = nullptr;
   striplogic::StripLogic* stripLogic = nullptr;

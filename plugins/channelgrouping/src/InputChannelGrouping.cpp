@@ -43,14 +43,14 @@ InputChannelGrouping::InputChannelGrouping(zelk::Plugins& host, ChannelGrouping&
   physicaldesk::PhysicalDesk* physical = physicaldesk::findPhysicalDesk(host);
   for (std::size_t i = 0; i < desk->bays().getCount() && i < screens->bays().getCount(); ++i) {
     graphicalui::Bay& shown = screens->bays().getAt(i);
-    graphicalui::Control* control = shown.controls().lookup("ChannelLink");
-    if (control == nullptr) {
+    graphicalui::Screen* screen = shown.screens().lookup("ChannelLink");
+    if (screen == nullptr) {
       plat::debugOutput(L"ChannelGrouping: graphical-UI bay \"" + plat::fromUtf8(shown.getName()) +
-                        L"\" has no control \"ChannelLink\": no channel link page there\n");
+                        L"\" has no screen \"ChannelLink\": no channel link page there\n");
       continue;
     }
     setup.bay = &desk->bays().getAt(i);
-    setup.control = control;
+    setup.screen = screen;
     setup.physicalBay = nullptr;
     if (const zelk::Attribute* reference = shown.getAttributes().lookup("physicaldesk::Bay");
         reference != nullptr && reference->getType() == zelk::kTypeItemReference) {

@@ -86,7 +86,7 @@ class PageTest : public GroupingFixture {
   void makePage(const std::wstring& model) {
     ChannelLinkPageSetup setup;
     setup.bay = &desk->bays().find("Dazedazo 1");
-    setup.control = &screens.bays().getAt(1).controls().find("ChannelLink");
+    setup.screen = &screens.bays().getAt(1).screens().find("ChannelLink");
     setup.physicalBay = physicalBay;
     setup.channels = &mixer->channels();
     setup.stripLogic = stripLogic.get();
@@ -101,7 +101,7 @@ class PageTest : public GroupingFixture {
     bay.find("TouchTopLeftMode").setValue(std::wstring(L"Pairing"));
     bay.find("SelectedVirtualStrip").setValue(desk->strips().find(std::to_string(input)).getReference());
   }
-  zelk::Attribute& shown(const char* name) { return screens.controlAttribute(1, "ChannelLink", name); }
+  zelk::Attribute& shown(const char* name) { return screens.screenAttribute(1, "ChannelLink", name); }
   void pressKey(const std::string& name) {
     zelk::Attribute& value = desk->bays().find("Dazedazo 1").buttons().find(name).getAttributes().find("Value");
     value.setValue(std::int32_t{1});

@@ -16,6 +16,15 @@ std::wstring stringOr(const zelk::Attributes& attributes, const char* name) {
 
 std::wstring typeOf(const zelk::GenericItem& strip) { return stringOr(strip.getAttributes(), "Type"); }
 
+// The group's alternatives, in the order of its collection.
+std::vector<const graphicalui::Control*> alternativesOf(const graphicalui::ConditionalControlGroup& group) {
+  std::vector<const graphicalui::Control*> controls;
+  std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(group.controls().iterator());
+  for (; !each->atEnd(); each->next())
+    controls.push_back(each->current());
+  return controls;
+}
+
 }  // namespace
 
 ConditionalControlGroup::ConditionalControlGroup(graphicalui::ConditionalControlGroup& group,
@@ -26,9 +35,9 @@ ConditionalControlGroup::ConditionalControlGroup(graphicalui::ConditionalControl
       screen_(screen),
       bay_(bay),
       resolver_(resolver) {
-  const graphicalui::ConditionalControls& controls = group_.conditionalControls();
-  if (controls.getCount() > 0) {
-    if (const zelk::Attribute* index = controls.getAt(0).getAttributes().lookup("Current Strip Index")) {
+  const std::vector<const graphicalui::Control*> controls = alternativesOf(group_);
+  if (!controls.empty()) {
+    if (const zelk::Attribute* index = controls.front()->getAttributes().lookup("Current Strip Index")) {
       stripGroup_ = true;
       stripIndex_ = plat::narrowLow8(index->getValueAsString());
     }
@@ -106,9 +115,8 @@ void ConditionalControlGroup::buildEntries() {
   if (conditions_.empty()) return;
   const zelk::GenericItem* strip = stripGroup_ ? followedStrip() : nullptr;
   const std::wstring stripType = strip != nullptr ? typeOf(*strip) : std::wstring();
-  const graphicalui::ConditionalControls& controls = group_.conditionalControls();
-  for (std::size_t i = 0; i < controls.getCount(); ++i) {
-    const graphicalui::ConditionalControl& control = controls.getAt(i);
+  for (const graphicalui::Control* alternative : alternativesOf(group_)) {
+    const graphicalui::Control& control = *alternative;
     const zelk::Attributes& attributes = control.getAttributes();
     if (strip != nullptr) {
       const std::wstring valid = stringOr(attributes, "Valid Strip Type");
@@ -138,7 +146,7 @@ bool ConditionalControlGroup::matches(const Entry& entry) const {
 }
 
 void ConditionalControlGroup::evaluate() {
-  graphicalui::PlacedControls& placed = screen_.controls();
+  graphicalui::Controls& placed = screen_.controls();
   std::vector<bool> matching;
   matching.reserve(entries_.size());
   for (const Entry& entry : entries_)
@@ -148,7 +156,10 @@ void ConditionalControlGroup::evaluate() {
     if (!matching[i] && placed.contains(name)) placed.remove(name);
   }
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (matching[i] && !placed.contains(entries_[i].control->getName())) screen_.placeControl(*entries_[i].control);
+    if (matching[i] && !placed.contains(entries_[i].control->getName())) {
+      const graphicalui::Control& source = *entries_[i].control;
+      placed.createCopy(source.getName(), source.buttons(), source.getAttributes());
+    }
   }
 }
 

@@ -44,7 +44,7 @@ class ConditionalControlGroup final : public zelk::AttributeEventSink {
 
  private:
   struct Entry {
-    const graphicalui::ConditionalControl* control;
+    const graphicalui::Control* control;
     std::vector<std::unique_ptr<util::AttributeValue>> values;
   };
 

@@ -96,7 +96,7 @@ class ConditionalFixture : public testing::Test {
         screen.conditionalControlGroups().add("Slot " + std::to_string(screen.conditionalControlGroups().getCount()));
     group.getAttributes().find("ConditionAttributes").setValue(paths);
     for (const ControlRow& row : controls) {
-      zelk::Attributes& attributes = group.conditionalControls().add(row.name).getAttributes();
+      zelk::Attributes& attributes = group.controls().create(row.name)->getAttributes();
       attributes.add("ConditionValues", row.values);
       if (row.stripIndex != nullptr) attributes.add("Current Strip Index", std::wstring(row.stripIndex));
       if (row.validType != nullptr) attributes.add("Valid Strip Type", std::wstring(row.validType));

@@ -65,12 +65,6 @@ void updateStrips(graphicalui::Screen& screen, const std::string& stripText) {
   std::unique_ptr<zelk::DynamicCollectionIterator<graphicalui::Control>> placed(screen.controls().iterator());
   for (; !placed->atEnd(); placed->next())
     updateStrip(*placed->current(), stripText);
-  graphicalui::ScreenStrips& strips = screen.strips();
-  for (std::size_t s = 0; s < strips.getCount(); ++s) {
-    graphicalui::Controls& controls = strips.getAt(s).controls();
-    for (std::size_t c = 0; c < controls.getCount(); ++c)
-      updateStrip(controls.getAt(c), stripText);
-  }
 }
 
 }  // namespace

@@ -265,8 +265,7 @@ TEST_F(ScreenLogicTest, ReactivationResetsAndSetsIndicationsAgain) {
 // nothing without a selection or without a virtual bay.
 TEST_F(ScreenLogicTest, ActivationGivesTheControlsAndIndicationsTheSelectedStrip) {
   graphicalui::Screen& patch = screens.bay(0).screens().find("Patch");
-  auto& strip = static_cast<zelktest::screens::ScreenStrips&>(patch.strips()).add("Strip 1");
-  auto& fixed = strip.controls().add("Fixed");
+  auto& fixed = *patch.controls().create("Fixed 1");
   fixed.getAttributes().add("Strip Index", std::wstring(L"7"));
   fixed.getAttributes().add("Current Strip Index", std::wstring(L"x"));
   graphicalui::Control* follows = patch.controls().create("Follows");

@@ -24,7 +24,7 @@ std::vector<TouchButton> buttonsOf(graphicalui::Control& control) {
 
 }  // namespace
 
-ScreenControls::ScreenControls(graphicalui::PlacedControls& placed, const BayContext& bay, const Desks& desks)
+ScreenControls::ScreenControls(graphicalui::Controls& placed, const BayContext& bay, const Desks& desks)
     : placed_(placed), bay_(bay), desks_(desks) {
   std::unique_ptr<zelk::DynamicCollectionIterator<graphicalui::Control>> each(placed_.iterator());
   for (; !each->atEnd(); each->next())

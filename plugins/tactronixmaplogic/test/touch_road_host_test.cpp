@@ -77,7 +77,7 @@ class TouchRoad : public testing::TestWithParam<const wchar_t*> {
         .find("ConditionAttributes")
         .setValue(zelk::StringArray{L"Mixer\\Channels\\%channel%\\Attributes\\Visible"});
     for (const auto& [name, value] : {std::pair{"Bus Type", L"1"}, std::pair{"Bus Type Hidden", L"0"}}) {
-      zelk::Attributes& attributes = group.conditionalControls().add(name).getAttributes();
+      zelk::Attributes& attributes = group.controls().create(name)->getAttributes();
       attributes.add("ConditionValues", zelk::StringArray{value});
       attributes.add("Current Strip Index", std::wstring());
       attributes.add("ControlName", std::wstring(L"BusTypeField"));
@@ -176,7 +176,7 @@ TEST_P(TouchRoad, ABusScreenShowsItsBusTypeOnlyWhileTheBusIsVisible) {
   zelk::Attribute& selected = at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\SelectedVirtualStrip");
   selected.setValue(static_cast<const zelk::GenericItem&>(desk_->strips().find("3 Bus")).getReference());
   touchArea().setValue(zelk::StringArray{L"Road Buses"});
-  graphicalui::PlacedControls& placed = control_->screens().find("Road Buses").controls();
+  graphicalui::Controls& placed = control_->screens().find("Road Buses").controls();
   EXPECT_TRUE(placed.contains("Bus Type"));
   EXPECT_FALSE(placed.contains("Bus Type Hidden"));
   at("Mixer\\Channels\\3 Bus\\Attributes\\Visible").setValue(std::int32_t{0});

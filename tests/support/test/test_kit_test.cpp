@@ -156,8 +156,7 @@ TEST_F(TestHostTest, TheScreensDoubleBuildsEachBayTypeFromTheScreenTable) {
   EXPECT_NE(screens.bay(1).screens().lookup("Monitoring"), nullptr);
   EXPECT_EQ(screens.bay(0).strips().getCount(), 8u);
   EXPECT_EQ(screens.bay(1).strips().getCount(), 20u);
-  EXPECT_EQ(screens.bay(1).getAttributes().find("Window Handles").getValueAsLongArray(),
-            (zelk::LongArray{0, 0, 0, 0, 0}));
+  EXPECT_EQ(screens.bay(1).getAttributes().find("Window Handles").getValueAsLongArray(), zelk::LongArray{});
   zelk::Attribute* selected =
       host.getAttribute("GraphicalUI\\Bays\\Bay 2\\Strips\\Strip 20\\Attributes\\Strip Selected");
   ASSERT_NE(selected, nullptr);
@@ -171,16 +170,16 @@ TEST_F(TestHostTest, TheScreensDoubleBuildsEachBayTypeFromTheScreenTable) {
 
   graphicalui::Screen& screen = screens.bay(0).screens().find("DefaultDazedazo");
   auto& group = static_cast<zelktest::screens::ConditionalControlGroups&>(screen.conditionalControlGroups()).add("1");
-  auto& conditional = group.conditionalControls().add("Bus Type");
+  graphicalui::Control& conditional = *group.controls().create("Bus Type");
   conditional.getAttributes().add("ConditionValues", zelk::StringArray{L"Bus"});
-  screen.placeControl(conditional);
+  screen.controls().createCopy(conditional.getName(), conditional.buttons(), conditional.getAttributes());
   ASSERT_TRUE(screen.controls().contains("Bus Type"));
   EXPECT_EQ(screen.controls().get("Bus Type").getAttributes().find("ConditionValues").getValueAsStringArray(),
             (zelk::StringArray{L"Bus"}));
   EXPECT_NE(host.getAttribute(
                 "GraphicalUI\\Bays\\Bay 1\\Screens\\DefaultDazedazo\\Controls\\Bus Type\\Attributes\\ConditionValues"),
             nullptr);
-  EXPECT_NE(host.getAttribute("GraphicalUI\\Bays\\Bay 1\\Screens\\DefaultDazedazo\\ConditionalControlGroups\\1\\"
+  EXPECT_NE(host.getAttribute("GraphicalUI\\Bays\\Bay 1\\Screens\\DefaultDazedazo\\Conditional Controls\\1\\"
                               "Attributes\\ConditionAttributes"),
             nullptr);
 }

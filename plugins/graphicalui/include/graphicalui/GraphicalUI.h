@@ -1,21 +1,22 @@
 #pragma once
 
 // The door of the plug-in "GraphicalUI": the model of the touch screens, one
-// bay per virtual-desk bay in the same order ("Bay 1", "Bay 2", ...), each
-// with its screens, its areas, its strips and its own controls by name.
-// Only the door exists yet; the plug-in comes with the screens. Until then
-// findGraphicalUI gives null and its users do without screens.
+// bay per physical-desk bay in the same order ("Bay 1", "Bay 2", ...), each
+// with its screens, its areas and its strips. The plug-in builds the model
+// once while it starts, from the physical desk and the folder
+// system/graphicalui (or system/graphicalui_<model> where that exists):
+// "GraphicalUI.xml" gives the bays' and strips' attributes and the Tactronix
+// control positions, every other file with the root "Screens" gives screens.
+// After that the tree is passive: other plug-ins set its attributes, add
+// areas and add or remove placed controls.
 //
-// Which screens a bay has depends on the type of the physical bay it shows:
-// the screen table plugins/graphicalui/config/screens.tsv lists them per bay
-// type, bays.tsv the strips per bay type and attributes.tsv the attributes of
-// the screens, bays and strips, one a line. The screen files of the GUI's
-// configuration must give the same names; the test double
-// (zelktest/graphical_ui_double.h) and the content lint read these tables.
+// The screen table plugins/graphicalui/config/screens.tsv lists which bay
+// types get which screen, bays.tsv the strips per bay type and
+// attributes.tsv the attributes of the screens, bays and strips, one a line;
+// the content generator writes the screen files from them, the test double
+// (zelktest/graphical_ui_double.h) and the content lint read them.
 //
-// Each screen's attributes are declared by its screen file below
-// system/graphicalui; the plug-ins' touch pages write them and the screen
-// controls draw them. The screens other plug-ins use, with their attributes:
+// The screens other plug-ins use, with their attributes:
 // - "Keyboard": the strings "Long Label", "Short Label" and "Keyboard Update
 //   Mode" ("Automatic", or "Manual" when the screen logic wants the edited
 //   texts written only on enter).
@@ -32,35 +33,38 @@
 //   "Sends", "Returns"; the long arrays "Links" and "Used".
 // - "ConfirmPatchOverride", "ConfirmInsertOverride": the string "Confirmation
 //   Message", the question the confirmation screen shows.
-// A bay also holds controls of its own, by name:
 // - "ChannelLink" (the channel link page): the string array "Labels", the
 //   long arrays "Possible", "Current" and "LinkType" (one element per shown
 //   channel), the longs "Direction" and "CurrentIndex" (-1: none).
-// and the attributes: the item reference "physicaldesk::Bay", the physical
-// bay it shows, and the long array "Window Handles" (the five windows of the
-// bay's emulation: touch screen, fader bay, navigation, control bay and master
-// section; 0 where a window does not exist).
+// A bay has the item reference "physicaldesk::Bay", the physical bay it
+// shows, the long array "Window Handles" (the windows of the bay's
+// emulation: touch screen, fader bay, navigation, control bay and master
+// section; 0 where a window does not exist) and the selection attributes of
+// GraphicalUI.xml.
 //
 // Areas: a bay has none until the screen logic creates them, one per area
 // name its screen modes use for the bay's type; each area gets the string
 // array "Visible Screens", the names of the screens it shows, in order. The
-// GUI and the touch-screen logic follow that attribute.
+// GUI and the touch-screen logic follow that attribute. An area notifies
+// every set, an equal value too; every other item ignores an equal value.
 //
 // A screen holds its placed controls (a dynamic collection: the GUI shows
-// exactly those), its strips, each with controls of its own, and its
-// conditional control groups: slots whose control depends on the values of
-// the attributes the group names ("ConditionAttributes", string array), each
-// conditional control naming the values it is shown for ("ConditionValues",
-// string array). A control's attributes are strings: "ControlName",
-// "Strip Index", "Current Strip Index", "TactronixElementIndex", "Absolute
-// Strip Name", "Valid Strip Type", and the string array "Variables"; a
-// control carries only those its definition gives. Its buttons have touch
-// fields, each named after a virtual-desk touch-field button.
+// exactly those) and its conditional control groups ("Conditional Controls
+// 1", ...): slots whose control depends on the values of the attributes the
+// group names ("ConditionAttributes", string array), each of the group's
+// controls naming the values it is shown for ("ConditionValues", string
+// array). A placed control's attributes: "ControlName", "PositionAndSize"
+// (long array left, top, width, height), "PositionAndSizeTopOffset",
+// "UseEllipticRegion", "Overlay", "TactronixElementIndex", "Variables"
+// (string array), "Strip Index", "Current Strip Index", "Valid Strip Type",
+// "Ignore Selected Strip", "Absolute Strip Name"; a control carries only
+// those its screen file gives. Its buttons have touch fields, each named
+// after a surface touch field ("Tactronix Touch 106").
 //
-// Paths: GraphicalUI\Bays\<bay>\{Screens,Controls,Areas,Strips}\...,
-// <screen>\{Strips,ConditionalControlGroups,Controls}\...,
-// <control>\Buttons\<button>\TouchFields\..., and
-// <group>\ConditionalControls\..., each item's attributes below "Attributes".
+// Paths: GraphicalUI\Bays\<bay>\{Screens,Areas,Strips}\...,
+// <screen>\Controls\<control>, <screen>\Conditional Controls\<group>\Controls\...,
+// <control>\Buttons\<button>\TouchFields\..., each item's attributes below
+// "Attributes".
 //
 // Lookups by name compare exactly: find throws zelk::NotFoundException, lookup
 // gives null. Main thread only.
@@ -68,6 +72,7 @@
 #include <string>
 
 #include "platform/api.h"
+#include "zelk/Attribute.h"
 #include "zelk/Collection.h"
 #include "zelk/DynamicCollection.h"
 #include "zelk/Item.h"
@@ -90,16 +95,14 @@ ZELK_GRAPHICALUI_REFERENCE(ControlReference)
 ZELK_GRAPHICALUI_REFERENCE(GraphicalUIReference)
 ZELK_GRAPHICALUI_REFERENCE(AreaReference)
 ZELK_GRAPHICALUI_REFERENCE(StripReference)
-ZELK_GRAPHICALUI_REFERENCE(ScreenStripReference)
 ZELK_GRAPHICALUI_REFERENCE(ButtonReference)
 ZELK_GRAPHICALUI_REFERENCE(TouchFieldReference)
 ZELK_GRAPHICALUI_REFERENCE(ConditionalControlGroupReference)
-ZELK_GRAPHICALUI_REFERENCE(ConditionalControlReference)
 
 #undef ZELK_GRAPHICALUI_REFERENCE
 
-// A touch field of a control's button, named after the virtual-desk
-// touch-field button it stands on.
+// A touch field of a control's button, named after the surface touch field
+// it stands on.
 class ZELK_EXPORT TouchField : public zelk::ItemInterface<TouchFieldReference> {
  protected:
   ~TouchField() = default;
@@ -110,7 +113,7 @@ class ZELK_EXPORT TouchFields : public zelk::CollectionInterface<TouchField> {
   ~TouchFields() = default;
 };
 
-// A button of a control.
+// A touch button of a placed control.
 class ZELK_EXPORT Button : public zelk::ItemInterface<ButtonReference> {
  public:
   virtual const TouchFields& touchFields() const = 0;
@@ -125,44 +128,34 @@ class ZELK_EXPORT Buttons : public zelk::CollectionInterface<Button> {
   ~Buttons() = default;
 };
 
-// A control: of a bay, of a screen's strip, or placed on a screen; its values
-// are the attributes of getAttributes().
+// A placed control: of a screen, or an alternative of a conditional control
+// group; its values are the attributes of getAttributes().
 class ZELK_EXPORT Control : public zelk::ItemInterface<ControlReference> {
  public:
   virtual const Buttons& buttons() const = 0;
   virtual Buttons& buttons() = 0;
-  // Public: the placed controls' collection deletes a removed control.
+  // Public: the controls' collection deletes a removed control.
   ~Control() override = default;
 };
 
-class ZELK_EXPORT Controls : public zelk::CollectionInterface<Control> {
+// The controls of a screen or of a group, added and removed while the system
+// runs; unsorted (in the order added), names compared case-sensitively.
+class ZELK_EXPORT Controls : public zelk::DynamicCollectionInterface<Control> {
+ public:
+  // Adds a new control of that name with a copy of every button and touch
+  // field of buttons and of every attribute of attributes, and returns it;
+  // the sinks hear it as any other added control.
+  virtual Control& createCopy(const std::string& name, const Buttons& buttons, const zelk::Attributes& attributes) = 0;
+
  protected:
   ~Controls() = default;
 };
 
-// The controls a screen shows, added and removed while the system runs.
-class ZELK_EXPORT PlacedControls : public zelk::DynamicCollectionInterface<Control> {
- protected:
-  ~PlacedControls() = default;
-};
-
-// A control of a conditional control group: shown while the group's
-// condition attributes hold its "ConditionValues".
-class ZELK_EXPORT ConditionalControl : public zelk::ItemInterface<ConditionalControlReference> {
- protected:
-  ~ConditionalControl() = default;
-};
-
-class ZELK_EXPORT ConditionalControls : public zelk::CollectionInterface<ConditionalControl> {
- protected:
-  ~ConditionalControls() = default;
-};
-
-// A slot of a screen: "ConditionAttributes" and its conditional controls.
+// A slot of a screen: "ConditionAttributes" and its alternative controls.
 class ZELK_EXPORT ConditionalControlGroup : public zelk::ItemInterface<ConditionalControlGroupReference> {
  public:
-  virtual const ConditionalControls& conditionalControls() const = 0;
-  virtual ConditionalControls& conditionalControls() = 0;
+  virtual const Controls& controls() const = 0;
+  virtual Controls& controls() = 0;
 
  protected:
   ~ConditionalControlGroup() = default;
@@ -173,34 +166,14 @@ class ZELK_EXPORT ConditionalControlGroups : public zelk::CollectionInterface<Co
   ~ConditionalControlGroups() = default;
 };
 
-// A strip of a screen ("Strip 1", ...) with its controls.
-class ZELK_EXPORT ScreenStrip : public zelk::ItemInterface<ScreenStripReference> {
- public:
-  virtual const Controls& controls() const = 0;
-  virtual Controls& controls() = 0;
-
- protected:
-  ~ScreenStrip() = default;
-};
-
-class ZELK_EXPORT ScreenStrips : public zelk::CollectionInterface<ScreenStrip> {
- protected:
-  ~ScreenStrips() = default;
-};
-
 // A screen: its values are the attributes of getAttributes().
 class ZELK_EXPORT Screen : public zelk::ItemInterface<ScreenReference> {
  public:
   // The placed controls, shown by the GUI.
-  virtual const PlacedControls& controls() const = 0;
-  virtual PlacedControls& controls() = 0;
-  virtual const ScreenStrips& strips() const = 0;
-  virtual ScreenStrips& strips() = 0;
+  virtual const Controls& controls() const = 0;
+  virtual Controls& controls() = 0;
   virtual const ConditionalControlGroups& conditionalControlGroups() const = 0;
   virtual ConditionalControlGroups& conditionalControlGroups() = 0;
-  // Places a control made from the conditional control (its name and a copy
-  // of its attributes) and returns it; the placed controls' sinks hear it.
-  virtual Control& placeControl(const ConditionalControl& source) = 0;
 
  protected:
   ~Screen() = default;
@@ -228,7 +201,8 @@ class ZELK_EXPORT Areas : public zelk::CollectionInterface<Area> {
 };
 
 // A strip of a bay ("Strip 1", ...): the selection attributes the screen
-// logic sets ("Strip Selected", "EQ Selected", ...).
+// logic sets ("Strip Selected", "EQ Selected", ...) and the strip
+// assignment's button labels and colour schemes.
 class ZELK_EXPORT Strip : public zelk::ItemInterface<StripReference> {
  protected:
   ~Strip() = default;
@@ -254,19 +228,16 @@ class ZELK_EXPORT Strips : public zelk::CollectionInterface<Strip> {
 //   of "User Encoder1 ..." and "User Encoder2 ..." (two each) and the long
 //   "Strip in Bay".
 
-// A bay of the screens, at the index of its virtual-desk bay.
+// A bay of the screens, at the index of its physical-desk bay.
 class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
  public:
-  // The screens by name.
+  // The screens, in the order of the screen files and within each file.
   virtual const Screens& screens() const = 0;
   virtual Screens& screens() = 0;
-  // The bay's own controls by name.
-  virtual const Controls& controls() const = 0;
-  virtual Controls& controls() = 0;
   // The areas, empty until the screen logic creates them.
   virtual const Areas& areas() const = 0;
   virtual Areas& areas() = 0;
-  // The bay's strips, in strip order (screen logic, strip assignment).
+  // The bay's strips, one per strip of its physical bay, in strip order.
   virtual const Strips& strips() const = 0;
   virtual Strips& strips() = 0;
 
@@ -282,7 +253,7 @@ class ZELK_EXPORT Bays : public zelk::CollectionInterface<Bay> {
 // The root "GraphicalUI".
 class ZELK_EXPORT GraphicalUI : public zelk::ItemInterface<GraphicalUIReference> {
  public:
-  // The bays in bay order, index-aligned with the virtual desk's bays.
+  // The bays in the physical desk's bay order.
   virtual const Bays& bays() const = 0;
   virtual Bays& bays() = 0;
 

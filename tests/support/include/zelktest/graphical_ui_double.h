@@ -18,11 +18,12 @@
 //                            "Labels", "Sends", "Returns" (string arrays), "Links", "Used"
 //   "ConfirmPatchOverride",
 //   "ConfirmInsertOverride"  "Confirmation Message"
-// Every bay has the bay control "ChannelLink" ("Labels", "Possible",
-// "Current", "LinkType" (arrays), "Direction" (0), "CurrentIndex" (-1)), the
-// item reference "physicaldesk::Bay" (none until the test sets it) and no
-// areas until the screen logic (or the test) creates them. A screen has no
-// strips, groups or placed controls until the test adds them.
+//   "ChannelLink"            "Labels" (string array), "Possible", "Current", "LinkType"
+//                            (long arrays), "Direction" (0), "CurrentIndex" (-1)
+// Every bay has the item reference "physicaldesk::Bay" (none until the test
+// sets it) and no areas until the screen logic (or the test) creates them. A
+// screen has no groups or placed controls until the test adds them (a
+// group's alternatives: create on its controls()).
 // An equal value set again does not notify (the screens' change policy).
 // Paths resolve as the door's header describes ("GraphicalUI\Bays\Bay 1\...").
 // The test owns the object: add it to a zelktest::TestHost with add(), or use
@@ -77,67 +78,61 @@ class Control final : public TreeItemImpl<graphicalui::Control, graphicalui::Con
   const graphicalui::Buttons& buttons() const override { return child<0>(); }
   Buttons& buttons() override { return child<0>(); }
 };
-using Controls = Named<graphicalui::Controls, graphicalui::Control, Control, "Controls">;
 
-class PlacedControls final
-    : public GenericDynamicCollectionImpl<graphicalui::PlacedControls, graphicalui::Control, Control,
-                                          DontSort<graphicalui::Control>, CompareCaseSensitive> {
+class Controls final : public GenericDynamicCollectionImpl<graphicalui::Controls, graphicalui::Control, Control,
+                                                           DontSort<graphicalui::Control>, CompareCaseSensitive> {
  public:
   const std::string& name() const override {
     static const std::string name = "Controls";
     return name;
   }
+  graphicalui::Control& createCopy(const std::string& name, const graphicalui::Buttons& buttons,
+                                   const zelk::Attributes& attributes) override {
+    auto control = std::make_unique<Control>(name);
+    for (std::size_t b = 0; b < buttons.getCount(); ++b) {
+      Button& button = control->buttons().add(buttons.getAt(b).getName());
+      const graphicalui::TouchFields& fields = buttons.getAt(b).touchFields();
+      for (std::size_t f = 0; f < fields.getCount(); ++f)
+        button.touchFields().add(fields.getAt(f).getName());
+    }
+    for (std::size_t i = 0; i < attributes.getCount(); ++i)
+      control->getAttributes().add(attributes.getAt(i).getName(), attributes.getAt(i));
+    Control* placed = control.release();
+    add(placed);
+    return *placed;
+  }
 };
-
-class ConditionalControl final
-    : public LeafItemImpl<graphicalui::ConditionalControl, graphicalui::ConditionalControlReference, 1> {
- public:
-  using LeafItemImpl::LeafItemImpl;
-};
-using ConditionalControls =
-    Named<graphicalui::ConditionalControls, graphicalui::ConditionalControl, ConditionalControl, "ConditionalControls">;
 
 class ConditionalControlGroup final
-    : public TreeItemImpl<graphicalui::ConditionalControlGroup, graphicalui::ConditionalControlGroupReference, 1,
-                          ConditionalControls> {
+    : public GenericItemImpl<
+          ItemImpl<graphicalui::ConditionalControlGroup, graphicalui::ConditionalControlGroupReference, 1>, 0, 1> {
  public:
-  explicit ConditionalControlGroup(const std::string& name) : TreeItemImpl(name) {
+  explicit ConditionalControlGroup(const std::string& name) : GenericItemImpl(name) {
     getAttributes().add("ConditionAttributes", zelk::StringArray{});
   }
-  const graphicalui::ConditionalControls& conditionalControls() const override { return child<0>(); }
-  ConditionalControls& conditionalControls() override { return child<0>(); }
+  const graphicalui::Controls& controls() const override { return controls_; }
+  Controls& controls() override { return controls_; }
+
+  const zelk::GenericDynamicCollection& getDynamicCollection(std::size_t) const override { return controls_; }
+  zelk::GenericDynamicCollection& getDynamicCollection(std::size_t) override { return controls_; }
+  using GenericItemImpl::searchCollections;
+  void searchCollections(zelk::ConstSearch& search) const override { controls_.search(controls_.name(), search); }
+  void searchCollections(zelk::Search& search) override { controls_.search(controls_.name(), search); }
+
+ private:
+  Controls controls_;
 };
 using ConditionalControlGroups = Named<graphicalui::ConditionalControlGroups, graphicalui::ConditionalControlGroup,
-                                       ConditionalControlGroup, "ConditionalControlGroups">;
+                                       ConditionalControlGroup, "Conditional Controls">;
 
-class ScreenStrip final
-    : public TreeItemImpl<graphicalui::ScreenStrip, graphicalui::ScreenStripReference, 1, Controls> {
- public:
-  using TreeItemImpl::TreeItemImpl;
-  const graphicalui::Controls& controls() const override { return child<0>(); }
-  Controls& controls() override { return child<0>(); }
-};
-using ScreenStrips = Named<graphicalui::ScreenStrips, graphicalui::ScreenStrip, ScreenStrip, "Strips">;
-
-class Screen final : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphicalui::ScreenReference, 1>, 2, 1> {
+class Screen final : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphicalui::ScreenReference, 1>, 1, 1> {
  public:
   explicit Screen(const std::string& name) : GenericItemImpl(name) {}
 
-  const graphicalui::PlacedControls& controls() const override { return placed_; }
-  PlacedControls& controls() override { return placed_; }
-  const graphicalui::ScreenStrips& strips() const override { return strips_; }
-  ScreenStrips& strips() override { return strips_; }
+  const graphicalui::Controls& controls() const override { return placed_; }
+  Controls& controls() override { return placed_; }
   const graphicalui::ConditionalControlGroups& conditionalControlGroups() const override { return groups_; }
   ConditionalControlGroups& conditionalControlGroups() override { return groups_; }
-  graphicalui::Control& placeControl(const graphicalui::ConditionalControl& source) override {
-    auto control = std::make_unique<Control>(source.getName());
-    const zelk::Attributes& from = source.getAttributes();
-    for (std::size_t i = 0; i < from.getCount(); ++i)
-      control->getAttributes().add(from.getAt(i).getName(), from.getAt(i));
-    Control* placed = control.release();
-    placed_.add(placed);
-    return *placed;
-  }
 
   void addLongs(std::initializer_list<const char*> names, std::int32_t initial = 0) {
     for (const char* name : names)
@@ -156,12 +151,8 @@ class Screen final : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphi
       getAttributes().add(name, zelk::LongArray{});
   }
 
-  const zelk::GenericCollection& getCollection(std::size_t index) const override {
-    return index == 0 ? static_cast<const zelk::GenericCollection&>(strips_) : groups_;
-  }
-  zelk::GenericCollection& getCollection(std::size_t index) override {
-    return index == 0 ? static_cast<zelk::GenericCollection&>(strips_) : groups_;
-  }
+  const zelk::GenericCollection& getCollection(std::size_t) const override { return groups_; }
+  zelk::GenericCollection& getCollection(std::size_t) override { return groups_; }
   const zelk::GenericDynamicCollection& getDynamicCollection(std::size_t) const override { return placed_; }
   zelk::GenericDynamicCollection& getDynamicCollection(std::size_t) override { return placed_; }
   using GenericItemImpl::searchCollections;
@@ -171,14 +162,12 @@ class Screen final : public GenericItemImpl<ItemImpl<graphicalui::Screen, graphi
  private:
   template <class Self, class S>
   static void offer(Self& self, S& search) {
-    self.strips_.searchCollection(self.strips_.getName(), search);
     self.groups_.searchCollection(self.groups_.getName(), search);
     self.placed_.search(self.placed_.name(), search);
   }
 
-  ScreenStrips strips_;
   ConditionalControlGroups groups_;
-  PlacedControls placed_;
+  Controls placed_;
 };
 using Screens = Named<graphicalui::Screens, graphicalui::Screen, Screen, "Screens">;
 
@@ -202,8 +191,7 @@ class Strip final : public LeafItemImpl<graphicalui::Strip, graphicalui::StripRe
 };
 using Strips = Named<graphicalui::Strips, graphicalui::Strip, Strip, "Strips">;
 
-class Bay final
-    : public TreeItemImpl<graphicalui::Bay, graphicalui::BayReference, 1, Screens, Controls, Areas, Strips> {
+class Bay final : public TreeItemImpl<graphicalui::Bay, graphicalui::BayReference, 1, Screens, Areas, Strips> {
  public:
   // The screens, strips and attributes of the bay type ("": every screen).
   Bay(const std::string& name, const std::string& bayType) : TreeItemImpl(name), bayType_(bayType) {
@@ -229,20 +217,11 @@ class Bay final
           gui::addAttribute(strip.getAttributes(), attribute);
       }
     }
-    Control& link = child<Controls>().add("ChannelLink");
-    zelk::Attributes& attributes = link.getAttributes();
-    attributes.add("Labels", zelk::StringArray{});
-    for (const char* attribute : {"Possible", "Current", "LinkType"})
-      attributes.add(attribute, zelk::LongArray{});
-    attributes.add("Direction", std::int32_t{0});
-    attributes.add("CurrentIndex", std::int32_t{-1});
   }
   const std::string& bayType() const { return bayType_; }
 
   const graphicalui::Screens& screens() const override { return child<Screens>(); }
   Screens& screens() override { return child<Screens>(); }
-  const graphicalui::Controls& controls() const override { return child<Controls>(); }
-  Controls& controls() override { return child<Controls>(); }
   const graphicalui::Areas& areas() const override { return child<Areas>(); }
   Areas& areas() override { return child<Areas>(); }
   const graphicalui::Strips& strips() const override { return child<Strips>(); }
@@ -296,10 +275,6 @@ class GraphicalUIDouble final : public PluginStub<graphicalui::ZelkGraphicalUI> 
   // The attribute of bay i's screen; zelk::NotFoundException when absent.
   zelk::Attribute& screenAttribute(std::size_t bay, const std::string& screen, const std::string& name) {
     return root_.bays().getAt(bay).screens().find(screen).getAttributes().find(name);
-  }
-  // The attribute of bay i's control; zelk::NotFoundException when absent.
-  zelk::Attribute& controlAttribute(std::size_t bay, const std::string& control, const std::string& name) {
-    return root_.bays().getAt(bay).controls().find(control).getAttributes().find(name);
   }
   // The attribute of bay i's area; zelk::NotFoundException when absent.
   zelk::Attribute& areaAttribute(std::size_t bay, const std::string& area, const std::string& name) {

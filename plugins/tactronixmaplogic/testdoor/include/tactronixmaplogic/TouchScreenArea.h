@@ -28,7 +28,7 @@ class ScreenControls final : public zelk::DynamicCollectionEventSink<graphicalui
  public:
   // Binds the controls placed now (a control that cannot be bound throws,
   // and nothing stays subscribed), then follows the collection.
-  ScreenControls(graphicalui::PlacedControls& placed, const BayContext& bay, const Desks& desks);
+  ScreenControls(graphicalui::Controls& placed, const BayContext& bay, const Desks& desks);
   ~ScreenControls();
   ScreenControls(const ScreenControls&) = delete;
   ScreenControls& operator=(const ScreenControls&) = delete;
@@ -42,7 +42,7 @@ class ScreenControls final : public zelk::DynamicCollectionEventSink<graphicalui
  private:
   void bind(graphicalui::Control& control);
 
-  graphicalui::PlacedControls& placed_;
+  graphicalui::Controls& placed_;
   const BayContext& bay_;
   const Desks& desks_;
   std::unordered_map<const graphicalui::Control*, std::unique_ptr<BoundControl>> controls_;

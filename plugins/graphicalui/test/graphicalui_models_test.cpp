@@ -1,0 +1,145 @@
+// "GraphicalUI" on every model with the shipped tree: it starts after the
+// physical desk without a message, one bay per physical bay with its strips,
+// each bay has the screens, screen attributes and bay and strip attributes
+// the screen table gives its bay type, and every screen's placed controls,
+// groups and alternatives are those the content places (checks of the
+// program models_test, zelktest/model_checks.h).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphicalui/GraphicalUI.h"
+#include "messagelog/MessageLog.h"
+#include "physicaldesk/PhysicalDesk.h"
+#include "platform/text.h"
+#include "zelktest/gui_screen_table.h"
+#include "zelktest/model_checks.h"
+
+namespace graphicalui_models {
+
+class GraphicalUIOnEveryModel {
+ public:
+  explicit GraphicalUIOnEveryModel(const zelktest::StartedModel& model) : host_(&model.host()) {
+    startedAt_ = model.startedAt(L"GraphicalUI");
+    physicalAt_ = model.startedAt(L"PhysicalDesk");
+    surfaceAt_ = model.startedAt(L"RizeDuzuvu");
+    loaded_ = host_->loadedPlugins().size();
+  }
+  void setUp() {
+    screens_ = graphicalui::findGraphicalUI(host_->plugins());
+    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
+    ASSERT_NE(screens_, nullptr);
+    ASSERT_NE(desk_, nullptr);
+  }
+
+  void startsAfterTheSurfaceMadeTheBaysWithoutAMessage() {
+    ASSERT_LT(startedAt_, loaded_);
+    EXPECT_LT(physicalAt_, startedAt_);
+    EXPECT_LT(surfaceAt_, startedAt_);
+    messagelog::MessageLog* log = messagelog::findMessageLog(host_->plugins());
+    ASSERT_NE(log, nullptr);
+    for (const events::LogmessageData& message : log->getLogmessages({L"GraphicalUI", messagelog::kSysError}))
+      ADD_FAILURE() << "posted: " << plat::toUtf8(message.text);
+  }
+
+  // Every bay has the screen table's screens of its bay type, in the order
+  // of the screen files (ascending file name), with their attributes, and
+  // the bay and strip attributes of the table.
+  void everyBayHasTheScreensAndAttributesOfItsType() {
+    const zelktest::gui::ScreenTable& table = zelktest::gui::screenTable();
+    ASSERT_EQ(screens_->bays().getCount(), desk_->bays().getCount());
+    for (std::size_t i = 0; i < desk_->bays().getCount(); ++i) {
+      const physicaldesk::Bay& physical = desk_->bays().getAt(i);
+      const graphicalui::Bay& bay = screens_->bays().getAt(i);
+      SCOPED_TRACE(bay.getName() + " on " + physical.getName());
+      EXPECT_EQ(bay.getAttributes().find("physicaldesk::Bay").getValueAsItemReference().getItem(), &physical);
+      EXPECT_EQ(bay.strips().getCount(), physical.strips().getCount());
+      const std::string bayType = plat::toUtf8(physical.getAttributes().find("Bay Type").getValueAsString());
+      std::set<std::string> expected;
+      for (const zelktest::gui::ScreenSpec* spec : table.screensOf(bayType)) {
+        expected.insert(spec->name);
+        const graphicalui::Screen* screen = bay.screens().lookup(spec->name);
+        ASSERT_NE(screen, nullptr) << spec->name;
+        for (const zelktest::gui::AttributeSpec& attribute : spec->attributes)
+          EXPECT_TRUE(screen->getAttributes().contains(attribute.name)) << spec->name << ": " << attribute.name;
+      }
+      std::set<std::string> found;
+      for (std::size_t s = 0; s < bay.screens().getCount(); ++s)
+        found.insert(bay.screens().getAt(s).getName());
+      EXPECT_EQ(found, expected);
+      EXPECT_EQ(bay.screens().getCount(), expected.size()) << "a screen twice";
+      const zelktest::gui::BaySpec* spec = table.bayOf(bayType);
+      ASSERT_NE(spec, nullptr) << bayType;
+      for (const zelktest::gui::AttributeSpec& attribute : spec->bayAttributes)
+        EXPECT_TRUE(bay.getAttributes().contains(attribute.name)) << attribute.name;
+      for (std::size_t s = 0; s < bay.strips().getCount(); ++s) {
+        for (const zelktest::gui::AttributeSpec& attribute : spec->stripAttributes)
+          EXPECT_TRUE(bay.strips().getAt(s).getAttributes().contains(attribute.name)) << attribute.name;
+      }
+    }
+  }
+
+  // Every placed control and alternative has its control type, position and
+  // the placement its screen gives; a per-strip control has a strip of the
+  // bay.
+  void everyPlacedControlIsComplete() {
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < screens_->bays().getCount(); ++i) {
+      const graphicalui::Bay& bay = screens_->bays().getAt(i);
+      for (std::size_t s = 0; s < bay.screens().getCount(); ++s) {
+        const graphicalui::Screen& screen = bay.screens().getAt(s);
+        SCOPED_TRACE(bay.getName() + " " + screen.getName());
+        const auto check = [&](const graphicalui::Control& control) {
+          ++placed;
+          const zelk::Attributes& attributes = control.getAttributes();
+          EXPECT_FALSE(attributes.find("ControlName").getValueAsString().empty()) << control.getName();
+          EXPECT_EQ(attributes.find("PositionAndSize").getValueAsLongArray().size(), 4u) << control.getName();
+          if (const zelk::Attribute* strip = attributes.lookup("Strip Index")) {
+            const std::string name = "Strip " + plat::toUtf8(strip->getValueAsString());
+            EXPECT_TRUE(bay.strips().contains(name)) << control.getName();
+          }
+        };
+        std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(screen.controls().iterator());
+        for (; !each->atEnd(); each->next())
+          check(*each->current());
+        const graphicalui::ConditionalControlGroups& groups = screen.conditionalControlGroups();
+        for (std::size_t g = 0; g < groups.getCount(); ++g) {
+          EXPECT_EQ(groups.getAt(g).getName(), "Conditional Controls " + std::to_string(g + 1));
+          std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> alternatives(
+              groups.getAt(g).controls().iterator());
+          for (; !alternatives->atEnd(); alternatives->next()) {
+            check(*alternatives->current());
+            EXPECT_TRUE(alternatives->current()->getAttributes().contains("ConditionValues"));
+          }
+        }
+      }
+    }
+    EXPECT_GT(placed, 0u);
+  }
+
+ private:
+  zelkhost::InProcessHost* host_;
+  std::size_t startedAt_ = 0;
+  std::size_t physicalAt_ = 0;
+  std::size_t surfaceAt_ = 0;
+  std::size_t loaded_ = 0;
+  graphicalui::GraphicalUI* screens_ = nullptr;
+  physicaldesk::PhysicalDesk* desk_ = nullptr;
+};
+
+const zelktest::ModelChecks<GraphicalUIOnEveryModel> kGraphicalUIChecks{
+    "GraphicalUI",
+    {
+        {"StartsAfterTheSurfaceMadeTheBaysWithoutAMessage",
+         &GraphicalUIOnEveryModel::startsAfterTheSurfaceMadeTheBaysWithoutAMessage},
+        {"EveryBayHasTheScreensAndAttributesOfItsType",
+         &GraphicalUIOnEveryModel::everyBayHasTheScreensAndAttributesOfItsType},
+        {"EveryPlacedControlIsComplete", &GraphicalUIOnEveryModel::everyPlacedControlIsComplete},
+    }};
+
+}  // namespace graphicalui_models
