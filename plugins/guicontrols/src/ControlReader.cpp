@@ -7,6 +7,7 @@
 
 #include "GuiControlsTree.h"
 #include "PathExpansion.h"
+#include "graphicalui/AttributeElement.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
 #include "xml/ConfigurationFolder.h"
@@ -47,61 +48,6 @@ std::optional<std::int64_t> leadingNumber(std::wstring_view text) {
   }
   if (digits == 0) return std::nullopt;
   return negative ? -value : value;
-}
-
-// The typed attribute element ("Name", "Type", "InitialValue" or
-// "InitialValues/InitialValue") of the touch screens' configuration files.
-
-template <class Container, class Read>
-Container valuesOf(const xml::Node& element, Read read) {
-  Container values;
-  const std::unique_ptr<xml::Nodes> nodes = element.findNodes(std::string("InitialValues/InitialValue"));
-  for (std::int32_t i = 0; i < nodes->getCount(); ++i)
-    values.push_back(read(*nodes->getAt(i)));
-  return values;
-}
-
-std::int32_t asLong(const xml::Node& node) { return node.getValueAsLong(); }
-double asDouble(const xml::Node& node) { return node.getValueAsDouble(); }
-std::wstring asString(const xml::Node& node) { return node.getValueAsString(); }
-
-// Adds the attribute the element declares to attributes: "Name", "Type" (a
-// word compared without regard to case) and its value. A word whose lower
-// case holds "array" or "list" is multi-valued and reads the elements
-// "InitialValues/InitialValue" (none: an empty array or list); any other word
-// reads "InitialValue". The words "long", "double", "string" and their
-// "array" and "list" forms add an attribute of that type; every other word
-// ("itemreference" among them) adds nothing, though a single-valued one still
-// needs its "InitialValue". A missing element throws NotFoundException, a
-// number that does not convert BadTypeException; the caller reports them.
-void addTypedAttributeElement(const xml::Node& element, zelk::Attributes& attributes) {
-  const std::string name = element.findNode(std::string("Name"))->getValueAsStringNarrow();
-  const std::wstring word = plat::asciiLower(element.findNode(std::string("Type"))->getValueAsString());
-  const bool multiValued = word.find(L"array") != std::wstring::npos || word.find(L"list") != std::wstring::npos;
-  if (multiValued) {
-    if (word == L"longarray") {
-      attributes.add(name, valuesOf<zelk::LongArray>(element, asLong));
-    } else if (word == L"doublearray") {
-      attributes.add(name, valuesOf<zelk::DoubleArray>(element, asDouble));
-    } else if (word == L"stringarray") {
-      attributes.add(name, valuesOf<zelk::StringArray>(element, asString));
-    } else if (word == L"longlist") {
-      attributes.add(name, valuesOf<zelk::LongList>(element, asLong));
-    } else if (word == L"doublelist") {
-      attributes.add(name, valuesOf<zelk::DoubleList>(element, asDouble));
-    } else if (word == L"stringlist") {
-      attributes.add(name, valuesOf<zelk::StringList>(element, asString));
-    }
-    return;
-  }
-  const std::unique_ptr<xml::Node> value = element.findNode(std::string("InitialValue"));
-  if (word == L"long") {
-    attributes.add(name, value->getValueAsLong());
-  } else if (word == L"double") {
-    attributes.add(name, value->getValueAsDouble());
-  } else if (word == L"string") {
-    attributes.add(name, value->getValueAsString());
-  }
 }
 
 std::unique_ptr<xml::Node> child(const xml::Node& node, const char* path) { return node.findNode(std::string(path)); }
@@ -280,7 +226,7 @@ ControlTypeImpl& readControl(const std::string& name, const xml::Node& control, 
     const std::unique_ptr<xml::Nodes> declared = child(control, "Attributes")->findNodes(std::string("Attribute"));
     for (std::int32_t i = 0; i < declared->getCount(); ++i) {
       context.element = "Control \"" + name + "\", Attribute " + std::to_string(i + 1);
-      addTypedAttributeElement(*declared->getAt(i), type.getAttributes());
+      graphicalui::addAttributeElement(*declared->getAt(i), type.getAttributes());
     }
   }
   context.element = "Control \"" + name + "\", Properties";
