@@ -22,20 +22,23 @@ def text(tag, value):
     return f"<{tag}/>" if value == "" else f"<{tag}>{escape(value)}</{tag}>"
 
 
-def constant_lines(source, indent):
+def source_lines(source, indent, models=None):
+    condition = "" if models is None else f" ProductName={quoteattr(','.join(models))}"
+    if isinstance(source, content.Path):
+        return [f"{indent}<Attribute{condition}>{escape(source.path)}</Attribute>"]
     if isinstance(source, content.Const):
-        return [f"{indent}<Constant>{text('Type', source.type)}{text('Value', source.value)}</Constant>"]
-    return [f"{indent}<Constant ProductName={quoteattr(','.join(models))}>{text('Type', source.type)}"
-            f"{text('Value', value)}</Constant>" for models, value in source.values]
+        return [f"{indent}<Constant{condition}>{text('Type', source.type)}{text('Value', source.value)}</Constant>"]
+    lines = []
+    for group, alternative in source.alternatives:
+        lines += source_lines(alternative, indent, group)
+    return lines
 
 
 def property_lines(prop):
     indent = "        "
     lines = ["      <Property>", f"{indent}{text('Id', str(prop.id))}"]
-    if isinstance(prop.source, content.Path):
-        lines.append(f"{indent}{text('Attribute', prop.source.path)}")
-    elif prop.source is not None:
-        lines += constant_lines(prop.source, indent)
+    if prop.source is not None:
+        lines += source_lines(prop.source, indent)
     if prop.conversion is not None:
         table, kind = prop.conversion
         lines.append(f"{indent}<Conversion>{text('Table', table) if table else ''}{text('Type', kind)}</Conversion>")

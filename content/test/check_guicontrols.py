@@ -8,6 +8,8 @@
 - every definition is drawn by its file's library; its property ids are ids
   of that library's id table, once each, and a constant's type word fits the
   id's value type;
+- a property whose sources alternate by model ("ProductName", admitted when
+  it contains the model's name) gives every model exactly one source;
 - every conversion table named is a table of system/tables;
 - every destination of a touch-screen element is a word (a map-logic
   destination) or a whole attribute path in "%" followed by "%DIRECT%".
@@ -64,6 +66,15 @@ def check_control(library, control, known_tables, faults):
             fitting = FITS.get(ids[number])
             if fitting is not None and word not in fitting and word.lower() not in fitting:
                 faults.append(f"{where}: property id {number} is a {ids[number]}, its constant a '{word}'")
+        sources = [child for child in prop if child.tag in ("Constant", "Attribute")]
+        if any(child.get("ProductName") is not None for child in sources):
+            for model in tables.MODELS:
+                admitted = [child for child in sources
+                        if child.get("ProductName") is None or model in child.get("ProductName")]
+                kinds = {child.tag for child in admitted}
+                if len(kinds) != 1:
+                    faults.append(f"{where}: property id {number} gives {model} "
+                                  f"{'no source' if not kinds else 'a constant and an attribute path'}")
         table = prop.findtext("Conversion/Table")
         if table is not None and table not in known_tables:
             faults.append(f"{where}: property id {number} converts with '{table}', which system/tables lacks")

@@ -19,6 +19,10 @@ FAULTS = [
     ("a conversion table that does not exist", "ZelkThumbnailControl.xml", "<Id>2</Id>",
      "<Id>2</Id><Conversion><Table>NoSuchTable</Table><Type>ValueToIndex</Type></Conversion>",
      "converts with 'NoSuchTable'"),
+    ("a model with two sources", "ZelkChannelLinkScreenControl.xml", '<Attribute ProductName="Ta2,Ru2r,Zo4,Ze4v,',
+     '<Attribute ProductName="Ke1,Ta2,Ru2r,Zo4,Ze4v,', "property id 7 gives Ke1 a constant and an attribute path"),
+    ("a model without source", "ZelkChannelLinkScreenControl.xml", '<Attribute ProductName="Ze4v,Ke5k,Ke7k">',
+     '<Attribute ProductName="Ze4v,Ke5k">', "property id 6 gives Ke7k no source"),
     ("a hand edit", "ZelkBlankControl.xml", "<Name>Empty</Name>", "<Name>Empty </Name>",
      "ZelkBlankControl.xml differs from what"),
 ]

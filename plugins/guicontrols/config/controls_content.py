@@ -8,9 +8,11 @@ own attributes.
 
 A property: (id, source) with source one of
   const(type word, value)            a constant ("String", "Long", "LongArray", ...)
-  const_per_model({models: value}, type word)
-                                     one constant per model group, as ProductName alternatives
   path(attribute path)               an attribute path template
+  per_model((models, source), ...)   one of those per model group, as ProductName alternatives in
+                                     file order (the product filter admits an element whose list
+                                     contains the model's name, so "Ke1" also sees a list naming
+                                     "Ke1k": a group of Ke1 alone comes first)
 and optional conversion (table, type) and touch-screen element.
 """
 
@@ -19,7 +21,7 @@ from collections import namedtuple
 MODELS = ("Ta2", "Ru2r", "Ke1", "Ke1k", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
 
 Const = namedtuple("Const", "type value")
-PerModel = namedtuple("PerModel", "type values")  # values: ((models, value), ...) in file order
+PerModel = namedtuple("PerModel", "alternatives")  # ((models, Const or Path), ...) in file order
 Path = namedtuple("Path", "path")
 Property = namedtuple("Property", "id source conversion element", defaults=(None, None))
 Attribute = namedtuple("Attribute", "name type value")
@@ -35,8 +37,8 @@ def path(text):
     return Path(text)
 
 
-def per_model(type_word, *values):
-    return PerModel(type_word, values)
+def per_model(*alternatives):
+    return PerModel(alternatives)
 
 
 # Names chosen here where nothing else fixes them (the colour groups and
@@ -77,6 +79,20 @@ THUMBNAIL_IDS = (
     (99, "any", "redraw trigger; answered false"),
 )
 
+CHANNEL_LINK_IDS = (
+    (1, "stringarray", "button captions, by channel index"),
+    (2, "longarray", "1: the channel can be linked"),
+    (3, "longarray", "1: the channel is currently linked"),
+    (4, "longarray", "link types; kept, not drawn"),
+    (5, "long", "direction; kept, not drawn"),
+    (6, "long", "row count"),
+    (7, "long", "expanded channel mode"),
+    (8, "long", "strip count per bay (columns)"),
+    (9, "string", "product name"),
+)
+
+CHANNEL_LINK = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\ChannelLink\\Attributes\\"
+
 LIBRARIES = {
     "ZelkBlankControl": Library(BLANK_IDS, (
         blank("Empty", "GREY", "Dark"),
@@ -102,14 +118,39 @@ LIBRARIES = {
         blank("Empty Black Blank", "GREY", "Black"),
         blank("Empty Pattern Blank", "GREY", "Dark"),
     )),
+    "ZelkChannelLinkScreenControl": Library(CHANNEL_LINK_IDS, (
+        Control("ChannelLinkScreen", (800, 300), (
+            Property(1, path(CHANNEL_LINK + "Labels")),
+            Property(2, path(CHANNEL_LINK + "Possible")),
+            Property(3, path(CHANNEL_LINK + "Current")),
+            Property(4, path(CHANNEL_LINK + "LinkType")),
+            Property(5, path(CHANNEL_LINK + "Direction")),
+            Property(6, per_model(
+                (("Ke1", "Ke1k", "De2d", "Ke3k"), const("Long", "4")),
+                (("Ta2", "Ru2r", "Zo4", "Di6", "Ta6r"), const("Long", "3")),
+                (("Ze4v", "Ke5k", "Ke7k"),
+                 path("Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
+                      "Highest Bank Count Across All Bays")))),
+            Property(7, per_model(
+                (("Ke1",), const("Long", "0")),
+                (("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"), const("Long", "1")),
+                (("Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r"),
+                 path("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\"
+                      "Expanded Channel Mode")))),
+            Property(8, per_model((("Ke1",), const("Long", "16")),
+                                  (tuple(m for m in MODELS if m != "Ke1"), const("Long", "8")))),
+            Property(9, path("Status\\Categories\\System Information\\Parameters\\Product Information\\"
+                             "Attributes\\Name")),
+        )),
+    )),
     "ZelkThumbnailControl": Library(THUMBNAIL_IDS, (
         Control("TouchScreenThumbnail", (160, 62), (
             Property(1, path("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Window Handles")),
             Property(2, const("Long", "0")),
             # Ke1 first: the product filter admits an element whose list
             # contains the model's name, and "Ke1" is part of "Ke1k".
-            Property(3, per_model("LongArray", (("Ke1",), "0|0|1600|525"),
-                                  (tuple(m for m in MODELS if m != "Ke1"), "0|0|800|307"))),
+            Property(3, per_model((("Ke1",), const("LongArray", "0|0|1600|525")),
+                                  (tuple(m for m in MODELS if m != "Ke1"), const("LongArray", "0|0|800|307")))),
             Property(99, path("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Toggle Redraw")),
         ), (Attribute("RefreshFactor", "Long", "5"),)),
     )),
