@@ -60,11 +60,11 @@ BLANK_IDS = (
 )
 
 
-def blank(name, group, brightness, size=(100, 86)):
-    return Control(name, size, (
+def blank(name, group, brightness, active=True):
+    return Control(name, (100, 86), (
         Property(3, const("String", group)),
         Property(4, const("String", brightness)),
-        Property(6, const("Long", "1")),
+    ) + ((Property(6, const("Long", "1")),) if active else ()) + (
         Property(11, const("String", name)),
     ))
 
@@ -98,12 +98,8 @@ LIBRARIES = {
         blank("Empty", "GREY", "Dark"),
         # The place-holders of a strip without channel and of a strip type
         # the control does not serve: blank, never active.
-        Control("Empty{NoChannel}", (100, 86), (Property(3, const("String", "GREY")),
-                                                Property(4, const("String", "Dark")),
-                                                Property(11, const("String", "Empty{NoChannel}")))),
-        Control("Empty{InvalidStripType}", (100, 86), (Property(3, const("String", "GREY")),
-                                                       Property(4, const("String", "Dark")),
-                                                       Property(11, const("String", "Empty{InvalidStripType}")))),
+        blank("Empty{NoChannel}", "GREY", "Dark", active=False),
+        blank("Empty{InvalidStripType}", "GREY", "Dark", active=False),
         blank("Grey Blank", "GREY", "Bright"),
         blank("Bus Blank", "AUX", "Dark"),
         blank("Deesser Blank", "DYN", "Dark"),

@@ -1,9 +1,10 @@
 // The control types of the shipped system/controls in a host on the shipped
 // Di6 and Ke1 trees, with the screens' double in place of the graphical UI
 // (one screen bay per physical bay, of its type): the plug-in starts, the
-// place-holders the GUI falls back on exist, the thumbnail keeps its refresh
-// factor and its model's touch-screen part, and every attribute path left
-// for run-time resolution holds a variable only a placed control can fill.
+// place-holders the GUI falls back on exist, and the thumbnail keeps its
+// refresh factor, its model's touch-screen part and one found window-handle
+// attribute per screen bay. (The paths left for run time are checked on every
+// model by guicontrols_models_test.cpp.)
 
 #include <gtest/gtest.h>
 
@@ -76,24 +77,6 @@ TEST_P(ShippedControls, StartsWithThePlaceHoldersAndTheThumbnail) {
       property("TouchScreenThumbnail", "1").find("AttributeReferencesPerScreensBay").getValueAsItemReferenceArray();
   EXPECT_EQ(handles.size(), screens_.graphicalUI().bays().getCount());
   EXPECT_TRUE(std::none_of(handles.begin(), handles.end(), [](const zelk::ItemReference& r) { return r.isNull(); }));
-}
-
-// A path stays text only when it holds a variable the binding fills at run
-// time; any other path that stays text resolved to nothing at start.
-TEST_P(ShippedControls, PathsLeftForRunTimeHoldRunTimeVariables) {
-  ASSERT_EQ(started_, std::vector<std::wstring>{L"GuiControls"});
-  const char* const runTime[] = {"%selecteditem%", "%effect%", "%virtualstrip%", "%0%", "%1%", "%2%", "%3%"};
-  for (std::size_t t = 0; t < types().getCount(); ++t) {
-    const guicontrols::ControlType& type = types().getAt(t);
-    for (std::size_t p = 0; p < type.properties().getCount(); ++p) {
-      const zelk::Attribute* path = type.properties().getAt(p).getAttributes().lookup("AttributePath");
-      if (path == nullptr) continue;
-      const std::string text = plat::narrowLow8(path->getValueAsString());
-      EXPECT_TRUE(std::any_of(std::begin(runTime), std::end(runTime),
-                              [&](const char* variable) { return text.find(variable) != std::string::npos; }))
-          << type.getName() << " property " << type.properties().getAt(p).getName() << ": " << text;
-    }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedControls, testing::Values(L"Di6", L"Ke1"),
