@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "gui_waiting_plugins.h"
 #include "zelktest/scratch_folder.h"
 
 namespace {
@@ -137,7 +136,6 @@ TEST_F(NonAsciiStart, AModelStartsEveryPluginFromTheFolder) {
         if (name == "CoreDriverUSB") continue;  // made for the USB consoles only: not started on a Di6
         if (name == "AudioPlayer") continue;    // made for the Ke1k, De2d and Ke3k only
         if (name == "ZAZO") continue;           // made for the models with ZAZO groups only
-        if (systemtest::waitsForGuiControls(std::wstring(name.begin(), name.end()))) continue;  // until the GUI exists
         EXPECT_NE(text.find("\n" + name + " : ok ("), std::string::npos) << name << "\n" << text;
     }
     EXPECT_TRUE(fs::exists(scratch_.path() / "data" / "Tallowmere Ke" / "Di6" / "Logfiles" / "Zelk.log"));

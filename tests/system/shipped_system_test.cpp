@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "gui_waiting_plugins.h"
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -34,8 +33,6 @@ std::vector<std::wstring> expectedPlugins() {
   }
   return names;
 }
-
-using systemtest::waitsForGuiControls;
 
 std::ptrdiff_t startIndex(const std::vector<std::wstring>& started, const wchar_t* name) {
   const auto found = std::find(started.begin(), started.end(), name);
@@ -64,23 +61,10 @@ void ShippedSystemChecks::everyPluginStartsAndTheSelfTestRunPasses() {
   // A plug-in made for other models only (the core driver of the other kind
   // of core link) registers but is not started.
   auto notForModel = [&](const std::wstring& name) { return host_->stateOf(name) == zelkhost::PluginState::notForProduct; };
-  // A plug-in waiting for the control types registers but is not started.
-  auto waiting = [&](const std::wstring& name) {
-    const zelkhost::PluginState state = host_->stateOf(name);
-    return waitsForGuiControls(name) &&
-           (state == zelkhost::PluginState::missingDependencies || state == zelkhost::PluginState::notLoaded);
-  };
-  for (const std::wstring& name : expected) {
-    if (waitsForGuiControls(name)) {
-      EXPECT_TRUE(waiting(name)) << plat::toUtf8(name) << " started without the control types (state "
-                                 << static_cast<int>(host_->stateOf(name)) << ")";
-    }
-  }
-  const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel) +
-                                                std::count_if(expected.begin(), expected.end(), waiting));
+  const auto skipped = static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(), notForModel));
   EXPECT_EQ(started.size() + skipped, listing->size()) << "a library of bin_release did not register";
   for (const std::wstring& name : expected) {
-    if (notForModel(name) || waiting(name)) continue;
+    if (notForModel(name)) continue;
     EXPECT_NE(std::find(started.begin(), started.end(), name), started.end())
         << "the build declares the plug-in " << plat::toUtf8(name) << ", but it did not register";
   }

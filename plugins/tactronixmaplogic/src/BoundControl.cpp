@@ -134,7 +134,7 @@ void BoundControl::bindDestinations(zelk::GenericItem& target, bool strip) {
   const std::string position = narrowValue(control_, "TactronixElementIndex");
   const std::string mode = plat::narrowLow8(bay_.elementsMode->getValueAsString());
   const zelk::Attribute* variables = control_.lookup("Variables");
-  const guicontrols::TactronixElements& elements = type_->elements();
+  const guicontrols::TactronixElements& elements = type_->tactronixElements();
   for (std::size_t i = 0; i < elements.getCount(); ++i) {
     const guicontrols::TactronixElement& element = elements.getAt(i);
     zelk::Attribute* destination = findBelow(target, destinationPath(element.getName(), position));
@@ -147,8 +147,9 @@ void BoundControl::bindDestinations(zelk::GenericItem& target, bool strip) {
         if (strip) zelk::replacePlaceholder(narrow, target.getName(), zelk::kPlaceholderChannel);
         zelk::replacePlaceholder(narrow, bay_.bayNumber(), zelk::kPlaceholderBay);
         zelk::replacePlaceholder(narrow, bay_.bayName, zelk::kPlaceholderBayName);
+        // A placeholder left unfilled stays in the text as it is.
+        if (variables != nullptr) type_->substituteVariables(narrow, variables->getValueAsStringArray());
         text = plat::widenBytes(narrow);
-        if (variables != nullptr) text = guicontrols::substituteVariables(text, variables->getValueAsStringArray());
       }
     }
     const auto index = static_cast<std::size_t>(bay_.index);

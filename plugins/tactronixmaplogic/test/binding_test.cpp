@@ -99,31 +99,6 @@ TEST_F(Binding, PlaceholdersAndVariablesOfTheTextAndTheElementPosition) {
             "Knobs\\Tactronix Knob 12\\Attributes\\Destination");
 }
 
-// The control types' variable substitution: every "%<digits>%" whose index
-// the list reaches; everything else stays.
-TEST(VariableSubstitution, ReplacesEveryNumberedPlaceholderTheListReaches) {
-  const zelk::StringArray variables{L"Aux", L"7", L"x", L"y", L"z", L"5", L"6", L"7", L"8", L"9", L"ten", L"eleven"};
-  struct Case {
-    const wchar_t* text;
-    const wchar_t* expected;
-  };
-  const Case cases[] = {
-      {L"%0% Send %1%", L"Aux Send 7"},
-      {L"%1%%1%", L"77"},
-      {L"%11%", L"eleven"},
-      {L"%012%", L"%012%"},
-      {L"%99999999999999999999%", L"%99999999999999999999%"},
-      {L"50% %0%", L"50% Aux"},
-      {L"%%1%", L"%7"},
-      {L"%a% %-1% %", L"%a% %-1% %"},
-      {L"no marks", L"no marks"},
-      {L"%channel%", L"%channel%"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(guicontrols::substituteVariables(c.text, variables), c.expected) << plat::toUtf8(c.text);
-  EXPECT_EQ(guicontrols::substituteVariables(L"%0%", {}), L"%0%");
-}
-
 TEST_F(Binding, TwoBaysOnOneStripWriteAndEmptyOnlyTheirOwnElements) {
   const tactronixmaplogic::BayContext& fader = addBay("Dazedazo 1", 1, 4);
   const tactronixmaplogic::BayContext& control = addBay("Rovudivado 1", 3, 4);

@@ -3,7 +3,8 @@
 // tree with the number of items in every collection. The two desks start
 // with the surface driver, which makes the model's bays.
 //
-//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui
+//   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|
+//                guicontrols
 //                [--depth N] [--no-attributes] [--counts] [--hashes]
 //
 // --hashes starts HashLookup beside the tree and prints every item and
@@ -58,7 +59,8 @@ const std::map<std::string, std::wstring> kAreas = {{"mixer", L"Mixer"},
                                                     {"isolation", L"Isolation"},
                                                     {"io", L"IO"},
                                                     {"gpio", L"GPIO"},
-                                                    {"graphicalui", L"GraphicalUI"}};
+                                                    {"graphicalui", L"GraphicalUI"},
+                                                    {"guicontrols", L"GuiControls"}};
 
 // The plug-ins a tree's plug-in needs started beside it (the core's strong
 // dependencies).
@@ -68,6 +70,11 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
   if (plugin == L"IO" || plugin == L"GPIO") {
     return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events", L"Core"};
   }
+  // The control types expand their paths over the desks, the mixer and the screens.
+  if (plugin == L"GuiControls") {
+    return {L"Xml",          L"Status",      L"MessageLog", L"Events",    L"Tables",    L"Mixer",
+            L"PhysicalDesk", L"VirtualDesk", L"RizeDuzuvu", L"Isolation", L"BusAssign", L"GraphicalUI"};
+  }
   if (plugin == L"PhysicalDesk" || plugin == L"VirtualDesk" || plugin == L"GraphicalUI")
     return {L"Xml", L"Status", L"MessageLog", L"Events", L"PhysicalDesk", L"VirtualDesk", L"RizeDuzuvu"};
   return {};
@@ -75,7 +82,8 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
 
 int usage() {
   std::cerr
-      << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui "
+      << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|"
+         "guicontrols "
          "[--depth N] [--no-attributes] [--counts] [--hashes]\n"
          "       ZelkTreeDump <model> --live [--stamps] [--follow PATH]...\n";
   return 2;

@@ -1,29 +1,40 @@
 #pragma once
 
 // The door of the plug-in "GuiControls": the types of the touch screens'
-// controls, by name. A control placed on a screen names its type with its
-// attribute "ControlName".
+// controls, by name, read once at start from the control definition files
+// (system/controls/<library>.xml) and never changed afterwards. A control
+// placed on a screen names its type with its attribute "ControlName".
 //
-// A control type lists its elements in definition order: the knobs, touch
-// fields and buttons of the touch-screen section below a control of that
-// type. An element's name is the path of its virtual-desk control below the
-// strip or effect the control stands for, with "%0%" for the control's
-// element position ("Knobs\Tactronix Knob %0%"). Its destinations are keyed
-// by the elements mode they serve ("Default", ...), each with the string
-// attribute "Value": the destination text written into the element
-// control's "Destination" for that mode. An element given with one
-// destination text has one destination, "Default".
+// A control type ("Control Types"; attribute searches step with
+// "ControlTypes") has the string attribute "Type" (the control library that
+// draws it) and the typed attributes its definition declares; its
+// "Properties" are named by their id text and carry "Id" (long) and at most
+// one source: "Constant", "AttributeReference", "AttributePath" or one of the
+// reference lists "AttributeReferencesPer..." (Channel, GEQ, ScreensBay,
+// ScreensBayStrip, PhysicalDeskBay, PhysicalDeskBayStrip), then optional
+// "ConversionTable", "ConversionType", "ConversionParameterAttribute" and
+// "TactronixElement" (strings).
+//
+// Its "Tactronix Elements" (attribute searches: "TactronixElements") are
+// the knobs, touch fields and buttons of the touch-screen section below a
+// control of that type, in definition order. An element's name is the path
+// of its virtual-desk control below the strip or effect the control stands
+// for, with "%0%" for the control's element position ("\Knobs\Tactronix Knob
+// %0%"). Its "Destinations" are keyed by the elements mode they serve
+// ("Default", "Copy", ...), each with the string attribute "Value": the
+// destination text written into the element control's "Destination".
 //
 // Destination texts may name variables, "%0%", "%1%", ...: a control that
 // carries the string array "Variables" has each replaced by the entry at
-// that index (substituteVariables).
+// that index (ControlType::substituteVariables).
 //
-// Only the door exists yet; the plug-in comes with the screens. Until then
-// findGuiControls gives null. Lookups by name compare exactly: find throws
-// zelk::NotFoundException, lookup gives null. Main thread only.
+// Lookups by name compare exactly and find the first of several of one
+// name: find throws zelk::NotFoundException, lookup gives null. Main thread
+// only.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 #include "zelk/Attribute.h"
@@ -44,6 +55,7 @@ namespace guicontrols {
 
 ZELK_GUICONTROLS_REFERENCE(DestinationReference)
 ZELK_GUICONTROLS_REFERENCE(TactronixElementReference)
+ZELK_GUICONTROLS_REFERENCE(PropertyReference)
 ZELK_GUICONTROLS_REFERENCE(ControlTypeReference)
 ZELK_GUICONTROLS_REFERENCE(GuiControlsReference)
 
@@ -76,11 +88,32 @@ class ZELK_EXPORT TactronixElements : public zelk::CollectionInterface<Tactronix
   ~TactronixElements() = default;
 };
 
-// A control type: its elements in definition order.
+// A property of a control type, named by its id text: its attributes say
+// where the value comes from (see above).
+class ZELK_EXPORT Property : public zelk::ItemInterface<PropertyReference> {
+ protected:
+  ~Property() = default;
+};
+
+class ZELK_EXPORT Properties : public zelk::CollectionInterface<Property> {
+ protected:
+  ~Properties() = default;
+};
+
+inline bool substituteVariables(std::string& text, const std::vector<std::wstring>& values);
+
+// A control type: its properties and its elements in definition order.
 class ZELK_EXPORT ControlType : public zelk::ItemInterface<ControlTypeReference> {
  public:
-  virtual const TactronixElements& elements() const = 0;
-  virtual TactronixElements& elements() = 0;
+  virtual const Properties& properties() const = 0;
+  virtual Properties& properties() = 0;
+  virtual const TactronixElements& tactronixElements() const = 0;
+  virtual TactronixElements& tactronixElements() = 0;
+
+  // The free function below; it uses nothing of the type.
+  bool substituteVariables(std::string& text, const std::vector<std::wstring>& values) const {
+    return guicontrols::substituteVariables(text, values);
+  }
 
  protected:
   ~ControlType() = default;
@@ -117,43 +150,45 @@ inline GuiControls* findGuiControls(zelk::Plugins& host) {
   return plugin != nullptr ? &plugin->guiControls() : nullptr;
 }
 
-// The variable substitution of control types: every placeholder made of
-// "%", one or more decimal digits and "%" becomes the entry of variables at
-// that index (from 0). A placeholder whose index the list does not reach,
-// and every other "%", stays as it is.
-inline std::wstring substituteVariables(const std::wstring& text, const zelk::StringArray& variables) {
-  std::wstring out;
-  out.reserve(text.size());
-  std::size_t position = 0;
-  while (position < text.size()) {
-    const std::size_t open = text.find(L'%', position);
-    if (open == std::wstring::npos) break;
-    std::size_t end = open + 1;
-    while (end < text.size() && text[end] >= L'0' && text[end] <= L'9')
-      ++end;
-    out.append(text, position, open - position);
-    if (end > open + 1 && end < text.size() && text[end] == L'%') {
-      // Once past the list's size the index only grows, so it stops there.
-      std::size_t index = 0;
-      for (std::size_t i = open + 1; i < end; ++i) {
-        if (index <= variables.size()) index = index * 10 + static_cast<std::size_t>(text[i] - L'0');
-      }
-      if (index < variables.size()) {
-        out += variables[index];
-        position = end + 1;
-        continue;
-      }
-      out.append(text, open, end + 1 - open);
-      position = end + 1;
+// The variable substitution of control types, in place: each placeholder
+// made of "%", a token starting with a decimal index k and "%" becomes the
+// value at index k, narrowed character by character; the scan goes on after
+// the inserted text. A "%"-enclosed token that does not start with a digit
+// stays, and its closing "%" may open the next token. Answers true when
+// every placeholder was filled (or there is none); false, leaving the rest
+// unchanged, on an empty value list, an empty token or an unpaired "%".
+// A placeholder whose index the list does not reach stays, the rest is
+// still filled, and the answer is false.
+inline bool substituteVariables(std::string& text, const std::vector<std::wstring>& values) {
+  std::size_t open = text.find('%');
+  if (open == std::string::npos) return true;
+  if (values.empty()) return false;
+  bool complete = true;
+  while (open != std::string::npos) {
+    const std::size_t close = text.find('%', open + 1);
+    if (close == std::string::npos || close == open + 1) return false;
+    if (text[open + 1] < '0' || text[open + 1] > '9') {
+      open = close;
       continue;
     }
-    // A lone '%' (or one not closing a number): kept, and the scan goes on
-    // from the next character, so "%%1%" still finds "%1%".
-    out += L'%';
-    position = open + 1;
+    // The leading number; once past the list's size it only grows.
+    std::size_t index = 0;
+    for (std::size_t i = open + 1; i < close && text[i] >= '0' && text[i] <= '9'; ++i) {
+      if (index <= values.size()) index = index * 10 + static_cast<std::size_t>(text[i] - '0');
+    }
+    if (index >= values.size()) {
+      complete = false;
+      open = text.find('%', close + 1);
+      continue;
+    }
+    std::string value;
+    value.reserve(values[index].size());
+    for (wchar_t c : values[index])
+      value += static_cast<char>(c);
+    text.replace(open, close + 1 - open, value);
+    open = text.find('%', open + value.size());
   }
-  if (position < text.size()) out.append(text, position, std::wstring::npos);
-  return out;
+  return complete;
 }
 
 }  // namespace guicontrols

@@ -61,6 +61,14 @@ class NamedCollection final : public GenericCollectionImpl<CollectionImpl<Interf
 
 using Destinations = NamedCollection<guicontrols::Destinations, guicontrols::Destination, Destination>;
 
+class Property final
+    : public GenericItemImpl<ItemImpl<guicontrols::Property, guicontrols::PropertyReference, 1>, 0, 0> {
+ public:
+  using GenericItemImpl::GenericItemImpl;
+};
+
+using Properties = NamedCollection<guicontrols::Properties, guicontrols::Property, Property>;
+
 class Element final
     : public GenericItemImpl<ItemImpl<guicontrols::TactronixElement, guicontrols::TactronixElementReference, 1>, 1, 0> {
  public:
@@ -76,43 +84,27 @@ class Element final
 
 using Elements = NamedCollection<guicontrols::TactronixElements, guicontrols::TactronixElement, Element>;
 
-// A property of a control type: only its attributes, reached as a generic item.
-class PropertyInterface : public zelk::ItemInterface<zelk::ItemReference> {
- protected:
-  ~PropertyInterface() = default;
-};
-
-class PropertiesInterface : public zelk::CollectionInterface<PropertyInterface> {
- protected:
-  ~PropertiesInterface() = default;
-};
-
-class Property final : public GenericItemImpl<ItemImpl<PropertyInterface, zelk::ItemReference, 1>, 0, 0> {
- public:
-  explicit Property(const std::string& name) : GenericItemImpl(name) {}
-};
-
-using Properties = NamedCollection<PropertiesInterface, PropertyInterface, Property>;
-
 class ControlType final
     : public GenericItemImpl<ItemImpl<guicontrols::ControlType, guicontrols::ControlTypeReference, 1>, 2, 0> {
  public:
   explicit ControlType(const std::string& name) : GenericItemImpl(name) {}
-  const guicontrols::TactronixElements& elements() const override { return elements_; }
-  Elements& elements() override { return elements_; }
-  Properties& properties() { return properties_; }
-  const zelk::GenericCollection& getCollection(std::size_t index) const override {
-    if (index == 0) return properties_;
-    return elements_;
-  }
-  zelk::GenericCollection& getCollection(std::size_t index) override {
-    if (index == 0) return properties_;
-    return elements_;
-  }
+  const guicontrols::Properties& properties() const override { return properties_; }
+  Properties& properties() override { return properties_; }
+  const guicontrols::TactronixElements& tactronixElements() const override { return elements_; }
+  Elements& tactronixElements() override { return elements_; }
+  const zelk::GenericCollection& getCollection(std::size_t index) const override { return pick(*this, index); }
+  zelk::GenericCollection& getCollection(std::size_t index) override { return pick(*this, index); }
 
  private:
+  template <class Self>
+  static auto pick(Self& self, std::size_t index) -> decltype(self.getCollection(0)) {
+    if (index == 0) return self.properties_;
+    if (index == 1) return self.elements_;
+    zelk::detail::throwInvalidIndex();
+  }
+
   Properties properties_{"Properties"};
-  Elements elements_{"TactronixElements"};
+  Elements elements_{"Tactronix Elements"};
 };
 
 using ControlTypes = NamedCollection<guicontrols::ControlTypes, guicontrols::ControlType, ControlType>;
@@ -127,7 +119,7 @@ class Root final
   zelk::GenericCollection& getCollection(std::size_t) override { return types_; }
 
  private:
-  ControlTypes types_{"ControlTypes"};
+  ControlTypes types_{"Control Types"};
 };
 
 }  // namespace controltypes
@@ -150,7 +142,7 @@ class GuiControlsDouble final : public PluginStub<guicontrols::ZelkGuiControls> 
   guicontrols::ControlType& addType(const std::string& name, std::initializer_list<ElementRow> elements) {
     controltypes::ControlType& type = root_.controlTypes().add(name);
     for (const ElementRow& row : elements) {
-      controltypes::Element& element = type.elements().add(row.path);
+      controltypes::Element& element = type.tactronixElements().add(row.path);
       for (const auto& [mode, text] : row.destinations)
         element.destinations().add(mode, text);
     }

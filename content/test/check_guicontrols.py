@@ -1,0 +1,114 @@
+"""Checks system/controls, the control definitions of the touch screens:
+
+    python3 -m content.test.check_guicontrols CONTROLS_FOLDER SYSTEM_FOLDER
+
+- the folder holds what plugins/guicontrols/config/controls_content.py gives,
+  and no model variant "<name>_<model>.xml" (the XML service would load it in
+  place of the file beside it, and the reader lists it too);
+- every definition is drawn by its file's library; its property ids are ids
+  of that library's id table, once each, and a constant's type word fits the
+  id's value type;
+- a property whose sources alternate by model ("ProductName", admitted when
+  it contains the model's name) gives every model exactly one source;
+- every conversion table named is a table of system/tables;
+- every destination of a touch-screen element is a word (a map-logic
+  destination) or a whole attribute path in "%" followed by "%DIRECT%".
+"""
+
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+from content import guicontrols
+from content.test import check_main
+
+tables = guicontrols.content
+
+FITS = {
+    "long": {"long"},
+    "double": {"double"},
+    "string": {"string", "StripIndex"},
+    "longarray": {"longarray"},
+    "doublearray": {"doublearray"},
+    "stringarray": {"stringarray"},
+}
+DIRECT = re.compile(r"^%([A-Za-z][^%]*)%%DIRECT%$")
+
+
+def table_names(system):
+    names = set()
+    folder = os.path.join(system, "tables")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".xml"):
+            for table in ET.parse(os.path.join(folder, name)).getroot().iter("Table"):
+                names.add(table.get("Name"))
+    return names
+
+
+def check_control(library, control, known_tables, faults):
+    name = control.findtext("Name")
+    where = f"{library}.xml: '{name}'"
+    if control.findtext("Type") != library:
+        faults.append(f"{where} is drawn by '{control.findtext('Type')}', not by its file's library")
+    ids = {number: kind for number, kind, _ in tables.LIBRARIES[library].ids}
+    seen = set()
+    for prop in control.iter("Property"):
+        number = int(prop.findtext("Id"))
+        if number not in ids:
+            faults.append(f"{where}: property id {number} is no id of {library}")
+            continue
+        if number in seen:
+            faults.append(f"{where}: property id {number} twice")
+        seen.add(number)
+        for constant in prop.findall("Constant"):
+            word = constant.findtext("Type")
+            fitting = FITS.get(ids[number])
+            if fitting is not None and word not in fitting and word.lower() not in fitting:
+                faults.append(f"{where}: property id {number} is a {ids[number]}, its constant a '{word}'")
+        sources = [child for child in prop if child.tag in ("Constant", "Attribute")]
+        if any(child.get("ProductName") is not None for child in sources):
+            for model in tables.MODELS:
+                admitted = [child for child in sources
+                        if child.get("ProductName") is None or model in child.get("ProductName")]
+                kinds = {child.tag for child in admitted}
+                if len(kinds) != 1:
+                    faults.append(f"{where}: property id {number} gives {model} "
+                                  f"{'no source' if not kinds else 'a constant and an attribute path'}")
+        table = prop.findtext("Conversion/Table")
+        if table is not None and table not in known_tables:
+            faults.append(f"{where}: property id {number} converts with '{table}', which system/tables lacks")
+    for element in control.iter("TactronixElement"):
+        for destination in element.iter("Destination"):
+            value = destination.findtext("Value") if len(destination) else destination.text
+            if value and "%" in value and not DIRECT.match(value):
+                faults.append(f"{where}: the destination '{value}' is neither a destination word nor "
+                              "'%<attribute path>%%DIRECT%'")
+
+
+def check(folder, system):
+    faults = []
+    written = guicontrols.files()
+    for name, text in written.items():
+        path = os.path.join(folder, name)
+        if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+            faults.append(f"{name} differs from what the tables give")
+    for name in sorted(os.listdir(folder)):
+        stem = name[:-4] if name.endswith(".xml") else None
+        if stem and "_" in stem and stem.rsplit("_", 1)[1] in tables.MODELS:
+            faults.append(f"{name} is a model variant, which the control-type plug-in would read twice")
+    known_tables = table_names(system)
+    for name in written:
+        path = os.path.join(folder, name)
+        if os.path.exists(path):
+            for control in ET.parse(path).getroot().findall("Control"):
+                check_control(name[:-4], control, known_tables, faults)
+    return faults
+
+
+def main(argv):
+    return check_main(check, __doc__, argv)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

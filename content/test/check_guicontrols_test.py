@@ -1,0 +1,36 @@
+"""The control definitions' check on the built area and on copies of it
+broken in known ways.
+
+    python3 -m content.test.check_guicontrols_test SYSTEM_FOLDER
+"""
+
+import sys
+
+from content.test import check_built_and_broken
+
+# (what is broken, file, text replaced, its replacement, a part of the finding)
+FAULTS = [
+    ("an id the library lacks", "ZelkThumbnailControl.xml", "<Id>99</Id>", "<Id>98</Id>",
+     "property id 98 is no id of ZelkThumbnailControl"),
+    ("a constant of the wrong type", "ZelkThumbnailControl.xml", "<Type>Long</Type><Value>0</Value>",
+     "<Type>String</Type><Value>0</Value>", "property id 2 is a long, its constant a 'String'"),
+    ("a definition of another library", "ZelkBlankControl.xml", "<Type>ZelkBlankControl</Type>",
+     "<Type>ZelkLabelControl</Type>", "not by its file's library"),
+    ("a conversion table that does not exist", "ZelkThumbnailControl.xml", "<Id>2</Id>",
+     "<Id>2</Id><Conversion><Table>NoSuchTable</Table><Type>ValueToIndex</Type></Conversion>",
+     "converts with 'NoSuchTable'"),
+    ("a model with two sources", "ZelkChannelLinkScreenControl.xml", '<Attribute ProductName="Ta2,Ru2r,Zo4,Ze4v,',
+     '<Attribute ProductName="Ke1,Ta2,Ru2r,Zo4,Ze4v,', "property id 7 gives Ke1 a constant and an attribute path"),
+    ("a model without source", "ZelkChannelLinkScreenControl.xml", '<Attribute ProductName="Ze4v,Ke5k,Ke7k">',
+     '<Attribute ProductName="Ze4v,Ke5k">', "property id 6 gives Ke7k no source"),
+    ("a hand edit", "ZelkBlankControl.xml", "<Name>Empty</Name>", "<Name>Empty </Name>",
+     "ZelkBlankControl.xml differs from what"),
+]
+
+
+def main(argv):
+    return check_built_and_broken("check_guicontrols", "controls", argv[1], FAULTS)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
