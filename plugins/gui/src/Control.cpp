@@ -46,7 +46,9 @@ const zelk::StringArray* variablesOf(const graphicalui::Control& control) {
 std::string substituteVariables(const std::string& text, const graphicalui::Control& control) {
   const zelk::StringArray* variables = variablesOf(control);
   if (variables == nullptr) return text;
-  return narrowText(guicontrols::substituteVariables(wideText(text), *variables));
+  std::string substituted = text;
+  guicontrols::substituteVariables(substituted, *variables);
+  return substituted;
 }
 
 }  // namespace
