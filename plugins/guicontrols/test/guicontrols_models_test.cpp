@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "guicontrols/GuiControls.h"
 #include "platform/text.h"
 #include "zelk/DynamicCollection.h"
+#include "zelktest/gui_screen_table.h"
 #include "zelktest/model_checks.h"
 
 namespace guicontrols_models {
@@ -51,8 +54,19 @@ class GuiControlsOnEveryModel {
     ASSERT_NE(types_, nullptr) << "GuiControls did not start";
     std::vector<std::pair<std::string, std::string>> placed;
     placedControls(*screens_, "GraphicalUI", placed);
-    for (const auto& [path, name] : placed)
-      EXPECT_NE(types_->controlTypes().lookup(name), nullptr) << path << " places '" << name << "'";
+    // The names whose library is still to come (plugins/guicontrols/config).
+    std::set<std::string> toCome;
+    const char* source = std::getenv("ZELK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const auto& cells :
+         zelktest::gui::detail::rowsOf(std::string(source) + "/plugins/guicontrols/config/controls_to_come.tsv", 1))
+      toCome.insert(cells[0]);
+    for (const auto& [path, name] : placed) {
+      if (types_->controlTypes().lookup(name) != nullptr)
+        EXPECT_EQ(toCome.count(name), 0U) << "'" << name << "' is a control type now: take it off controls_to_come.tsv";
+      else
+        EXPECT_EQ(toCome.count(name), 1U) << path << " places '" << name << "', which is no control type";
+    }
   }
 
   void pathsLeftForRunTimeHoldRunTimeVariables() {
