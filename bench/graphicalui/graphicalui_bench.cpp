@@ -19,8 +19,6 @@ extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const std::vector<std::wstring> kModules = {L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",
                                             L"ZelkMessageLog.so",  L"ZelkTables.so",       L"ZelkMixer.so",
                                             L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so",
@@ -28,22 +26,7 @@ const std::vector<std::wstring> kModules = {L"ZelkXml.so",         L"ZelkStatus.
 
 void BM_StartKe7k(benchmark::State& state) {
   zelkbench::ScratchHost& ke7k = zelkbench::sharedHost("graphicalui-bench-ke7k", L"Ke7k", kModules);
-  double total = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    zelk::Plugin* plugin = nullptr;
-    GetPlugin(&plugin);
-    state.ResumeTiming();
-    const Clock::time_point began = Clock::now();
-    const bool started = plugin->start(ke7k.plugins());
-    total += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-    state.PauseTiming();
-    if (!started) state.SkipWithError("GraphicalUI did not start");
-    plugin->stop();
-    plugin->release();
-    state.ResumeTiming();
-  }
-  if (state.iterations() > 0) zelkbench::keepFigure("start ms", total / static_cast<double>(state.iterations()));
+  zelkbench::timeStarts(state, ke7k.plugins(), "GraphicalUI");
 }
 BENCHMARK(BM_StartKe7k)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10));
 

@@ -41,22 +41,7 @@ const std::vector<std::wstring> kNeeds = {L"ZelkXml.so",         L"ZelkStatus.so
 // First: the cases after it share the host with the plug-in loaded.
 void BM_Start(benchmark::State& state) {
   zelkhost::InProcessHost& host = zelkbench::sharedHost("striplogic-bench-start", L"Ke7k", kNeeds).host();
-  double total = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    zelk::Plugin* plugin = nullptr;
-    GetPlugin(&plugin);
-    state.ResumeTiming();
-    const Clock::time_point began = Clock::now();
-    const bool started = plugin->start(host.plugins());
-    total += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-    state.PauseTiming();
-    if (!started) state.SkipWithError("StripLogic did not start");
-    plugin->stop();
-    plugin->release();
-    state.ResumeTiming();
-  }
-  if (state.iterations() > 0) zelkbench::keepFigure("start ms", total / static_cast<double>(state.iterations()));
+  zelkbench::timeStarts(state, host.plugins(), "StripLogic");
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
 

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,9 +23,12 @@
 #include <system_error>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "platform/text.h"
 #include "zelk/Plugin.h"
 #include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
 #include "zelkhost/InProcessHost.h"
 
 extern "C" zelk::Plugin** GetPlugin(zelk::Plugin** plugin);
@@ -134,5 +138,28 @@ class StartedPlugin {
   P* plugin_ = nullptr;
   bool started_ = false;
 };
+
+// Times the start of this program's plug-in (the one GetPlugin hands out)
+// on the plug-ins given, once per iteration; taking, stopping and releasing
+// it stay outside the timing. The mean is kept as the figure "start ms"; a
+// start that fails skips the case ("<name> did not start").
+inline void timeStarts(benchmark::State& state, zelk::Plugins& plugins, const std::string& name) {
+  double total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    zelk::Plugin* plugin = nullptr;
+    GetPlugin(&plugin);
+    state.ResumeTiming();
+    const auto began = std::chrono::steady_clock::now();
+    const bool started = plugin->start(plugins);
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    state.PauseTiming();
+    if (!started) state.SkipWithError((name + " did not start").c_str());
+    plugin->stop();
+    plugin->release();
+    state.ResumeTiming();
+  }
+  if (state.iterations() > 0) keepFigure("start ms", total / static_cast<double>(state.iterations()));
+}
 
 }  // namespace zelkbench
