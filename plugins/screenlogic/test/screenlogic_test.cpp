@@ -335,7 +335,8 @@ TEST_F(ScreenLogicTest, AnAreaWithoutVisibleScreensShowsNothing) {
 
 // Reading: placeholders at their first occurrence, "<Value/>" and "*" on
 // strings, a condition path that does not resolve drops the mode for that bay
-// only, and a missing required element ends the start.
+// only, and a missing required element or a file that does not parse ends
+// the start.
 TEST_F(ScreenLogicTest, ReadingReplacesPlaceholdersAndDropsModesWhosePathsDoNotResolve) {
   desk->bays().find("Dazedazo 1").getAttributes().find("SelectedItem").setValue(std::wstring(L"Note"));
   write(
@@ -361,6 +362,8 @@ TEST_F(ScreenLogicTest, ReadingReplacesPlaceholdersAndDropsModesWhosePathsDoNotR
         "<?xml version=\"1.0\"?><ScreenModes><ScreenMode><Name>No Area</Name><BayType>Rovudivado</BayType>"
         "<Screens/></ScreenMode></ScreenModes>");
   EXPECT_THROW(start(), xml::NotFoundException);
+  write("B.xml", "<?xml version=\"1.0\"?><ScreenModes><ScreenMode>");
+  EXPECT_THROW(start(), xml::OpenFailedException);
 }
 
 }  // namespace
