@@ -2,14 +2,19 @@
 // shipped tree: it starts after its neighbours, makes one solo object per
 // input, VCA and bus, a dynamics solo per input (and per bus on the Ke5k and
 // Ke7k), four band solos per dynamic equaliser on the models that solo them,
-// and input 1's strip key solos input 1 PFL until input 2's replaces it
-// (checks of the program models_test, zelktest/model_checks.h).
+// input 1's strip key solos input 1 PFL until input 2's replaces it, and
+// while the surface follows bus 1's solo the assign keys of its muted members
+// blink on the "BusOnOff" tick (checks of the program models_test,
+// zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "events/Events.h"
+#include "events/TimerEvent.h"
+#include "events/ZelkEvents.h"
 #include "miraksolo/SoloCensus.h"
 #include "miraksolo/ZelkMirakSolo.h"
 #include "mixer/Mixer.h"
@@ -89,6 +94,58 @@ class MirakSoloOnEveryModel {
     EXPECT_EQ(status("Mode"), 0);
   }
 
+  // Every input has the assign key of every bus with the attributes the
+  // blink reads and writes. Following bus 1's solo, the keys of inputs 1 and
+  // 2, both assigned to it and 2 muted: input 2's inverts on every tick,
+  // input 1's does not blink. What it changed it puts back.
+  void assignKeysOfMutedMembersBlink() {
+    events::Events* events = events::findEvents(host_->plugins());
+    ASSERT_NE(events, nullptr);
+    for (std::size_t i = 0; i < mixer_->channels().getCount(); ++i) {
+      mixer::Channel& channel = mixer_->channels().getAt(i);
+      if (channel.getAttributes().find("Type").getValueAsString() != L"Input") continue;
+      for (std::size_t b = 0; b < mixer_->channels().getCount(); ++b) {
+        mixer::Channel& bus = mixer_->channels().getAt(b);
+        if (bus.getAttributes().find("Type").getValueAsString() != L"Bus") continue;
+        for (const char* attribute : {"Value", "AudioValue", "Led State", "External Led State"})
+          ASSERT_NE(assignKeyOf(channel.getName(), bus.getName(), attribute), nullptr)
+              << "input " << channel.getName() << ", " << bus.getName() << " On/Off " << attribute;
+      }
+    }
+    zelk::Attribute& follow =
+        *host_->getAttribute("Status\\Categories\\Desk\\Parameters\\Current Follow Solo\\Attributes\\Value");
+    zelk::Attribute& mute = fader("2");
+    const std::wstring followed = follow.getValueAsString();
+    const std::int32_t muted = mute.getValueAsLong();
+    const std::int32_t assigned[] = {assignKey("1", "Value").getValueAsLong(),
+                                     assignKey("2", "Value").getValueAsLong()};
+    follow.setValue(std::wstring(L"Follow Output Solo"));
+    assignKey("1", "Value").setValue(std::int32_t{1});
+    assignKey("2", "Value").setValue(std::int32_t{1});
+    mute.setValue(std::int32_t{1});
+    click("1 Bus");
+    EXPECT_EQ(solo("1 Bus"), 1);
+    EXPECT_EQ(status("Output Solos Active"), 1);
+    events::TimerEvent& tick = events->timerEvents().find("BusOnOff");
+    const auto state = [this](const char* input) {
+      return std::make_pair(assignKey(input, "External Led State").getValueAsLong(),
+                            assignKey(input, "Led State").getValueAsLong());
+    };
+    tick.fire();
+    const auto first = state("2");
+    const auto unmuted = state("1");
+    tick.fire();
+    EXPECT_EQ(state("2"), std::make_pair(first.first == 1 ? 0 : 1, first.second == 1 ? 0 : 1))
+        << "the muted member's key inverts on every tick";
+    EXPECT_EQ(state("1"), unmuted) << "the unmuted member's key does not blink";
+    click("1 Bus");
+    EXPECT_EQ(solo("1 Bus"), 0);
+    mute.setValue(muted);
+    assignKey("1", "Value").setValue(assigned[0]);
+    assignKey("2", "Value").setValue(assigned[1]);
+    follow.setValue(followed);
+  }
+
  private:
   bool is(std::initializer_list<const wchar_t*> models) const {
     for (const wchar_t* model : models)
@@ -104,6 +161,18 @@ class MirakSoloOnEveryModel {
     onOff(channel, "Control").setValue(std::int32_t{0});
   }
   std::int32_t solo(const std::string& channel) { return onOff(channel, "AudioValue").getValueAsLong(); }
+  zelk::Attribute* assignKeyOf(const std::string& input, const std::string& bus, const char* attribute) {
+    mixer::Function* assign = mixer_->channels().find(input).functions().lookup("Assign");
+    mixer::Parameter* key = assign != nullptr ? assign->parameters().lookup(bus + " On/Off") : nullptr;
+    return key != nullptr ? key->getAttributes().lookup(attribute) : nullptr;
+  }
+  zelk::Attribute& assignKey(const std::string& input, const char* attribute) {
+    return *assignKeyOf(input, "1 Bus", attribute);
+  }
+  zelk::Attribute& fader(const std::string& input) {
+    return mixer_->channels().find(input).functions().find("Fader").parameters().find("Mute").getAttributes().find(
+        "AudioValue");
+  }
   std::int32_t led(std::size_t strip) {
     return desk_->strips().getAt(strip).leds().find("Solo").getAttributes().find("Value").getValueAsLong();
   }
@@ -126,6 +195,7 @@ const zelktest::ModelChecks<MirakSoloOnEveryModel> kMirakSoloChecks{
         {"StartsAfterItsNeighbours", &MirakSoloOnEveryModel::startsAfterItsNeighbours},
         {"MakesASoloPerSoloableThing", &MirakSoloOnEveryModel::makesASoloPerSoloableThing},
         {"AStripKeySolosItsInput", &MirakSoloOnEveryModel::aStripKeySolosItsInput},
+        {"AssignKeysOfMutedMembersBlink", &MirakSoloOnEveryModel::assignKeysOfMutedMembersBlink},
     }};
 
 }  // namespace miraksolo_models
