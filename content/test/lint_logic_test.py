@@ -63,7 +63,7 @@ FAULTS = [
 
 # A path into a plug-in that is not built yet is let through.
 UNBUILT = (S, "<Target>Status\\Categories\\Gui\\Parameters\\RefreshRate\\Attributes\\Value</Target>",
-           "<Target>GraphicalUI\\Bays\\*\\Attributes\\RefreshRate</Target>")
+           "<Target>Automation\\Running\\Attributes\\Value</Target>")
 
 
 def unbuilt_plugin_passes(system):

@@ -297,11 +297,12 @@ TEST_F(LogicEngine, ADelayRunsFromTheLastEvaluationWithItsResult) {
   link.addCondition(link.newGroup(), condition, nullptr, Operator::kEqual, L"1", false);
   link.evaluate();
   ASSERT_EQ(target.getValueAsLong(), 0);
-  const int atStart = writes.count;
   condition.setValue(1);
   env.manual.advance(20);
+  target.setValue(7);  // moved by someone else meanwhile
   condition.setValue(0);
   EXPECT_EQ(target.getValueAsLong(), 0) << "the failure is written at the false step";
+  const int atStart = writes.count;
   env.manual.advance(20);
   condition.setValue(1);
   env.manual.advance(99);

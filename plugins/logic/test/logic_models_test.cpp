@@ -42,8 +42,8 @@ class LogicModels {
   }
 
   void startsAfterWhatItReads() {
-    model_.expectStartedAfter(
-        L"Logic", {L"Xml", L"Events", L"Status", L"TreeFactory", L"VirtualDesk", L"Mixer", L"PhysicalDesk"});
+    model_.expectStartedAfter(L"Logic", {L"Xml", L"Events", L"Status", L"TreeFactory", L"VirtualDesk", L"Mixer",
+                                         L"PhysicalDesk", L"GraphicalUI", L"GuiControls"});
   }
 
   void everyScopeHoldsOneLinkPerRuleAndItem() {
@@ -110,8 +110,9 @@ class LogicModels {
           touches.getAt(t).getAttributes().find("Value").setValue(std::int32_t{1});
     }
     const std::size_t pending = view_->pendingTimers();
-    // A model whose shipped rules hold no delay here still stops and starts
-    // again without leaving a timer behind.
+    // The shipped effect rules let a touch fall back after a delay: with
+    // every touch set, each holds a timer, so the stop has some to disarm.
+    if (view_->linkCounts().effectLinks > 0) EXPECT_GT(pending, 0u);
     const std::size_t before = events->oneTimeTimerEvents().size();
     ASSERT_GE(before, pending);
     zelk::Plugin* plugin = host_->getPlugin(L"Logic");
