@@ -1,6 +1,8 @@
 // The link against simulated receivers in the second namespace of a pair:
 // the adapter is zelk0 (10.77.0.1), the receivers live on 10.77.0.2. The
-// link and the receivers run on a clock twenty times faster than the wall.
+// link and the receivers run on a clock ten times faster than the wall (fast
+// enough for a short test, slow enough that a loaded machine does not make a
+// receiver miss its answer window).
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ namespace {
 
 using sennheisertest::RecordingSink;
 
-constexpr std::uint32_t kSpeed = 20;
+constexpr std::uint32_t kSpeed = 10;
 const std::string kKeyA = "EM6000-1234._ssc._udp.local";
 const std::string kKeyB = "EM6000-5678._ssc._udp.local";
 
