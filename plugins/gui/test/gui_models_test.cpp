@@ -82,11 +82,12 @@ class GuiModelOnEveryModel {
   graphicalui::GraphicalUI* screens_ = nullptr;
 };
 
-const zelktest::ModelChecks<GuiModelOnEveryModel> kGuiModelChecks{
-    "GuiModel",
-    {
-        {"BuildsOverTheShippedTrees", &GuiModelOnEveryModel::buildsOverTheShippedTrees, {},
-         zelktest::ModelCheckPhase::last},
-    }};
+const zelktest::ModelChecks<GuiModelOnEveryModel> kGuiModelChecks{"GuiModel",
+                                                                  {
+                                                                      {"BuildsOverTheShippedTrees",
+                                                                       &GuiModelOnEveryModel::buildsOverTheShippedTrees,
+                                                                       {},
+                                                                       zelktest::ModelCheckPhase::last},
+                                                                  }};
 
 }  // namespace gui_models
