@@ -244,16 +244,22 @@ void BM_CachedPathResolution(benchmark::State& state) {
   m.host().bench["Mixer\\Channels\\Input 17\\Functions\\Input\\Parameters\\Mic Gain\\Attributes\\AudioValue"] =
       &own.add("AudioValue", 0.0);
   guimodel::AttributeResolver& resolver = guimodel::AttributeResolver::instance();
-  if (!m.ready() || resolver.resolveForChannel(path, "Input 17", "3", "2", "Dazedazo 2", "") == nullptr) {
+  // The texts a control holds when it binds; only the resolution is timed.
+  const std::string channel = "Input 17";
+  const std::string strip = "3";
+  const std::string bay = "2";
+  const std::string bayName = "Dazedazo 2";
+  const std::string effect;
+  auto resolve = [&] { return resolver.resolveForChannel(path, channel, strip, bay, bayName, effect); };
+  if (!m.ready() || resolve() == nullptr) {
     state.SkipWithError("the path did not resolve");
     return;
   }
   m.host().bench.clear();  // from here only the cache answers
   for (auto _ : state) {
-    benchmark::DoNotOptimize(resolver.resolveForChannel(path, "Input 17", "3", "2", "Dazedazo 2", ""));
+    benchmark::DoNotOptimize(resolve());
   }
-  if (resolver.resolveForChannel(path, "Input 17", "3", "2", "Dazedazo 2", "") == nullptr)
-    state.SkipWithError("the cache lost the path");
+  if (resolve() == nullptr) state.SkipWithError("the cache lost the path");
 }
 BENCHMARK(BM_CachedPathResolution)->Unit(benchmark::kNanosecond);
 

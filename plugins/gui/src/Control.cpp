@@ -1,5 +1,7 @@
 #include "guimodel/Control.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -157,7 +159,7 @@ void Control::bindReference(const zelk::Attributes& property, std::int16_t id, z
   const std::optional<Conversion> conversion = readConversion(property, tables());
   if (!conversion) return;
   bindings_.push_back(std::make_unique<Attribute>(*this, id, attribute, *conversion, nullptr));
-  pending_.insert(bindings_.back().get());
+  attributeChanged(*bindings_.back());
 }
 
 zelk::Attribute* Control::resolve(const std::string& path, const zelk::GenericItem* channel,
@@ -181,7 +183,7 @@ void Control::bindPath(const zelk::Attributes& property, std::int16_t id, const 
   if (!conversion->parameterPath.empty()) parameter = resolve(conversion->parameterPath, channel, strip);
   if (attribute == nullptr) return;
   bindings_.push_back(std::make_unique<Attribute>(*this, id, *attribute, *conversion, parameter));
-  pending_.insert(bindings_.back().get());
+  attributeChanged(*bindings_.back());
 }
 
 void Control::addConstant(const zelk::Attributes& property, std::int16_t id, const zelk::GenericItem* channel,
@@ -238,27 +240,30 @@ void Control::flush() {
   if (window_ == 0 || pending_.empty()) return;
   auto longs = std::make_unique<guimessage::BulkUpdateTypeAttributeMessage<std::int32_t>>(window_, reference_);
   auto doubles = std::make_unique<guimessage::BulkUpdateTypeAttributeMessage<double>>(window_, reference_);
-  // Each binding leaves the set before it is sent: one whose send fails
-  // (its attribute of a type its conversion cannot read) stops this flush,
-  // the values collected so far still go, and the rest wait for the next.
+  // A binding whose send fails (its attribute of a type its conversion
+  // cannot read) stops this flush: it and those before it leave the set, the
+  // values collected so far still go, and the rest wait for the next.
   const auto postBulks = [&] {
     if (!longs->empty()) guimessage::postOrQueue(std::move(longs));
     if (!doubles->empty()) guimessage::postOrQueue(std::move(doubles));
   };
+  std::size_t sent = 0;
   try {
-    while (!pending_.empty()) {
-      Attribute* binding = *pending_.begin();
-      pending_.erase(pending_.begin());
-      binding->send(window_, reference_, *longs, *doubles);
-    }
+    while (sent < pending_.size())
+      pending_[sent++]->send(window_, reference_, *longs, *doubles);
   } catch (...) {
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(sent));
     postBulks();
     throw;
   }
+  pending_.clear();
   postBulks();
 }
 
-void Control::attributeChanged(Attribute& binding) { pending_.insert(&binding); }
+void Control::attributeChanged(Attribute& binding) {
+  const auto at = std::lower_bound(pending_.begin(), pending_.end(), &binding, std::less<>());
+  if (at == pending_.end() || *at != &binding) pending_.insert(at, &binding);
+}
 
 void Control::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   zelk::runGuarded(L"Gui", L"a control type's attribute was not sent",

@@ -2,6 +2,8 @@
 // property description binds for the bay, channel and strip a control shows,
 // the constants it sends once, and what its flush posts.
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +250,50 @@ TEST_F(GuiControlBinding, FlushSendsBulksOnlyWithPairs) {
   window.pump();
   EXPECT_EQ(window.lines(),
             (Lines{"1033 Probe 0; set 7 3; dirty", "1033 Probe 0; set 8 0.5; dirty", "1033 Probe 0; set 7 31; dirty"}));
+}
+
+// A binding whose value its conversion cannot read stops the flush there:
+// the pairs gathered before it (in the pending set's order, by address)
+// still go, it leaves the set, and the bindings after it go at the next
+// flush.
+TEST_F(GuiControlBinding, AFailingSendStopsTheFlushAtItsBinding) {
+  guitest::GuiWindowThread window;
+  graphicalui::Bay& bay = addBay("Dazedazo", 1, 0);
+  property().add("AttributeReference", zelk::ItemReference(targets.find("T1").getReference()));
+  zelk::Attributes& broken = types.addProperty(*typeOf_, "8");
+  broken.add("Id", std::int32_t{8});
+  broken.add("AttributeReference", zelk::ItemReference(targets.find("T2").getReference()));
+  broken.add("ConversionType", std::wstring(L"VirtualStripReferenceToStripName"));  // of a long
+  zelk::Attributes& last = types.addProperty(*typeOf_, "9");
+  last.add("Id", std::int32_t{9});
+  last.add("AttributeReference", zelk::ItemReference(targets.find("T3").getReference()));
+  guimodel::Control& made = control(bay);
+  made.bindProperties();
+  ASSERT_EQ(made.bindings().size(), 3u);
+
+  std::vector<const guimodel::Attribute*> order;
+  for (const std::unique_ptr<guimodel::Attribute>& binding : made.bindings())
+    order.push_back(binding.get());
+  std::sort(order.begin(), order.end(), std::less<>());
+  const auto failing =
+      static_cast<std::size_t>(std::find(order.begin(), order.end(), made.bindings()[1].get()) - order.begin());
+  const auto bulk = [&](std::size_t from, std::size_t to) {
+    std::string line = "1033 Probe 0";
+    for (std::size_t at = from; at < to; ++at)
+      line +=
+          "; set " + std::to_string(order[at]->id()) + " " + std::to_string(order[at]->attribute().getValueAsLong());
+    return line + "; dirty";
+  };
+
+  EXPECT_THROW(made.setWindow(window.hwnd()), zelk::BadType);
+  EXPECT_EQ(made.pendingCount(), 2 - failing);
+  window.pump();
+  EXPECT_EQ(window.lines(), failing == 0 ? Lines{} : Lines{bulk(0, failing)});
+  window.clear();
+  made.flush();
+  EXPECT_EQ(made.pendingCount(), 0u);
+  window.pump();
+  EXPECT_EQ(window.lines(), failing == 2 ? Lines{} : Lines{bulk(failing + 1, 3)});
 }
 
 }  // namespace

@@ -150,6 +150,39 @@ TEST_F(GuiBays, OnlyTheRefreshRateChangesThePeriod) {
   EXPECT_EQ(ticks(), 2u);
 }
 
+// A refresh timer and a force-refresh event that exist already are used as
+// they are, the timer with the period it has, until the refresh rate
+// changes.
+TEST_F(GuiBays, ExistingEventsAreReused) {
+  guitest::GuiWindowThread window;
+  addArea(addBay("Dazedazo", 1, 0), "Touch", {});
+  events::Events& all = events.events();
+  events::TimerEvent* timer = all.timerEvents().create("ZelkGui:UpdateProperties", 100);
+  events::StandardEvent* force = all.standardEvents().create("ZelkGui:ForceRefresh");
+  create();
+  bays.bays()[0]->attachWindow(window.hwnd(), {});
+  EXPECT_EQ(all.timerEvents().getCount(), 1u);
+  EXPECT_EQ(all.standardEvents().getCount(), 1u);
+  EXPECT_EQ(all.timerEvents().lookup("ZelkGui:UpdateProperties"), timer);
+  events.advance(400);
+  EXPECT_EQ(ticks(), 4u);
+  window.pump();
+  window.clear();
+  force->fire(nullptr);
+  window.pump();
+  EXPECT_EQ(window.lines(), Lines{"1029"});
+  setting("RefreshRate\\Value").setValue(std::int32_t{50});
+  events.advance(400);
+  EXPECT_EQ(ticks(), 8u);
+}
+
+// A screens' bay whose desk bay, or whose desk bay's virtual bay, is the
+// null reference fails the creation.
+TEST_F(GuiBays, BayWithoutItsDeskBayFailsTheCreation) {
+  screens.addBay("Dazedazo");
+  EXPECT_THROW(bays.create(host, *settings), util::InvalidItemReferenceException);
+}
+
 // The strip maximum is the largest strip count of all bays, whichever bay
 // is built last.
 TEST_F(GuiBays, StripMaximumSpansAllBays) {

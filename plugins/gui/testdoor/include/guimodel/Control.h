@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -99,7 +98,9 @@ class Control final : public AttributeEventSink, public zelk::AttributeEventSink
   std::vector<std::unique_ptr<Attribute>> bindings_;
   std::vector<zelk::Attribute*> typeAttributes_;
   std::vector<Constant> constants_;
-  std::set<Attribute*> pending_;
+  // The pending set: ordered by address, each binding once; its room stays
+  // from one flush to the next.
+  std::vector<Attribute*> pending_;
   plat::Hwnd window_ = 0;
   BayContext& context_;
   BindingServices services_;
