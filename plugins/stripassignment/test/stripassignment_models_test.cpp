@@ -12,6 +12,7 @@
 #include <string>
 
 #include "graphicalui/GraphicalUI.h"
+#include "host_paths.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Item.h"
@@ -50,16 +51,8 @@ class StripAssignmentChecks {
     bool control;
   };
 
-  zelk::Attribute& at(const std::string& path) {
-    zelk::Attribute* found = host_.getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("nothing at " + path);
-    return *found;
-  }
-  void press(const std::string& path) {
-    zelk::Attribute& value = at(path);
-    value.setValue(std::int32_t{1});
-    value.setValue(std::int32_t{0});
-  }
+  zelk::Attribute& at(const std::string& path) { return stripassigntest::attributeAt(host_, path); }
+  void press(const std::string& path) { stripassigntest::pressAt(host_, path); }
   // The screens' bay that shows the physical bay of that name.
   graphicalui::Bay* screensBayShowing(const std::string& bay) {
     graphicalui::Bays& bays = graphicalui::findGraphicalUI(host_.plugins())->bays();
