@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "platform/debug_output.h"
+#include "platform/text.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/HandlerGuard.h"
 
 namespace channelscope {
 
@@ -21,12 +23,9 @@ class ChannelScopeButtons::NamedButton final : public zelk::AttributeEventSink {
   NamedButton& operator=(const NamedButton&) = delete;
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
-    try {
+    zelk::runGuarded(L"ChannelScope", L"the button \"" + plat::fromUtf8(name_) + L"\" failed", [&] {
       if (attribute.getValueAsLong() == 1) action_(selection_);
-    } catch (...) {
-      plat::debugOutput(L"ChannelScope: the button \"" + std::wstring(name_.begin(), name_.end()) + L"\" failed: " +
-                        zelk::currentExceptionText() + L"\n");
-    }
+    });
   }
   const std::string& name() const { return name_; }
 
@@ -95,13 +94,10 @@ std::vector<std::string> ChannelScopeButtons::buttonNames() const {
 }
 
 void ChannelScopeButtons::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  try {
+  zelk::runGuarded(L"ChannelScope", L"the select keys cannot follow \"ConfigActive\"", [&] {
     if (attribute.getValueAsLong() == 1) keys_->activate(kSelectMode, false);
     if (attribute.getValueAsLong() == 0) keys_->deactivate(kSelectMode);
-  } catch (...) {
-    plat::debugOutput(L"ChannelScope: the select keys cannot follow \"ConfigActive\": " + zelk::currentExceptionText() +
-                      L"\n");
-  }
+  });
 }
 
 }  // namespace channelscope

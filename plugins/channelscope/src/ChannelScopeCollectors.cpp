@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "zelk/HandlerGuard.h"
+
 namespace channelscope {
 
 WatchedAttributes::~WatchedAttributes() {
@@ -25,9 +27,11 @@ void NameAttributes::add(zelk::Attribute& attribute) {
 }
 
 void NameAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  const std::ptrdiff_t at = watched_.find(attribute);
-  if (at >= 0) texts_[static_cast<std::size_t>(at)] = attribute.getValueAsString();
-  if (listener_ != nullptr) (listener_->*notify_)();
+  zelk::runGuarded(L"ChannelScope", L"a changed name was not shown", [&] {
+    const std::ptrdiff_t at = watched_.find(attribute);
+    if (at >= 0) texts_[static_cast<std::size_t>(at)] = attribute.getValueAsString();
+    if (listener_ != nullptr) (listener_->*notify_)();
+  });
 }
 
 void BusTypeAttributes::add(zelk::Attribute& attribute) {
@@ -36,10 +40,12 @@ void BusTypeAttributes::add(zelk::Attribute& attribute) {
 }
 
 void BusTypeAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  const std::ptrdiff_t at = watched_.find(attribute);
-  if (at >= 0) values_[static_cast<std::size_t>(at)] = attribute.getValueAsLong();
-  if (listener_ != nullptr) listener_->busTypesChanged();
-  if (global_ != nullptr) global_->bayBusTypesChanged();
+  zelk::runGuarded(L"ChannelScope", L"a changed bus type was not shown", [&] {
+    const std::ptrdiff_t at = watched_.find(attribute);
+    if (at >= 0) values_[static_cast<std::size_t>(at)] = attribute.getValueAsLong();
+    if (listener_ != nullptr) listener_->busTypesChanged();
+    if (global_ != nullptr) global_->bayBusTypesChanged();
+  });
 }
 
 std::int32_t ChannelLinkAttributes::code(std::int32_t linkType) {
@@ -68,13 +74,15 @@ void ChannelLinkAttributes::addBus(zelk::Attribute& attribute) {
 }
 
 void ChannelLinkAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  const std::ptrdiff_t channel = channels_.find(attribute);
-  if (channel >= 0) channelCodes_[static_cast<std::size_t>(channel)] = code(attribute.getValueAsLong());
-  const std::ptrdiff_t bus = buses_.find(attribute);
-  if (bus >= 0) busCodes_[static_cast<std::size_t>(bus)] = code(attribute.getValueAsLong());
-  if (listener_ == nullptr) return;
-  if (channel >= 0) listener_->channelLinksChanged();
-  if (bus >= 0) listener_->busLinksChanged();
+  zelk::runGuarded(L"ChannelScope", L"a changed link was not shown", [&] {
+    const std::ptrdiff_t channel = channels_.find(attribute);
+    if (channel >= 0) channelCodes_[static_cast<std::size_t>(channel)] = code(attribute.getValueAsLong());
+    const std::ptrdiff_t bus = buses_.find(attribute);
+    if (bus >= 0) busCodes_[static_cast<std::size_t>(bus)] = code(attribute.getValueAsLong());
+    if (listener_ == nullptr) return;
+    if (channel >= 0) listener_->channelLinksChanged();
+    if (bus >= 0) listener_->busLinksChanged();
+  });
 }
 
 void ChannelScopeAttributes::addChannel(zelk::Attribute& attribute, mixer::Channel& channel) {
@@ -90,25 +98,27 @@ void ChannelScopeAttributes::addBus(zelk::Attribute& attribute, mixer::Channel& 
 }
 
 void ChannelScopeAttributes::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  const std::int32_t value = attribute.getValueAsLong();
-  const auto pair =
-      std::find_if(pairs_.begin(), pairs_.end(), [&attribute](const auto& entry) { return entry.first == &attribute; });
-  if (pair != pairs_.end()) {
-    if (value == 1) scopeSet_.insert(pair->second);
-    if (value == 0) scopeSet_.erase(pair->second);
-  }
-  const std::ptrdiff_t channel = channels_.find(attribute);
-  if (channel >= 0) channelValues_[static_cast<std::size_t>(channel)] = value;
-  const std::ptrdiff_t bus = buses_.find(attribute);
-  if (bus >= 0) busValues_[static_cast<std::size_t>(bus)] = value;
-  if (channel >= 0) {
-    if (listener_ != nullptr) listener_->channelScopesChanged();
-    if (global_ != nullptr) global_->bayChannelScopesChanged();
-  }
-  if (bus >= 0) {
-    if (listener_ != nullptr) listener_->busScopesChanged();
-    if (global_ != nullptr) global_->bayBusScopesChanged();
-  }
+  zelk::runGuarded(L"ChannelScope", L"a changed recall scope was not shown", [&] {
+    const std::int32_t value = attribute.getValueAsLong();
+    const auto pair = std::find_if(pairs_.begin(), pairs_.end(),
+                                   [&attribute](const auto& entry) { return entry.first == &attribute; });
+    if (pair != pairs_.end()) {
+      if (value == 1) scopeSet_.insert(pair->second);
+      if (value == 0) scopeSet_.erase(pair->second);
+    }
+    const std::ptrdiff_t channel = channels_.find(attribute);
+    if (channel >= 0) channelValues_[static_cast<std::size_t>(channel)] = value;
+    const std::ptrdiff_t bus = buses_.find(attribute);
+    if (bus >= 0) busValues_[static_cast<std::size_t>(bus)] = value;
+    if (channel >= 0) {
+      if (listener_ != nullptr) listener_->channelScopesChanged();
+      if (global_ != nullptr) global_->bayChannelScopesChanged();
+    }
+    if (bus >= 0) {
+      if (listener_ != nullptr) listener_->busScopesChanged();
+      if (global_ != nullptr) global_->bayBusScopesChanged();
+    }
+  });
 }
 
 }  // namespace channelscope

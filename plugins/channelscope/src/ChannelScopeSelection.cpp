@@ -11,6 +11,7 @@
 #include "xml/Xml.h"
 #include "xml/ZelkXml.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/HandlerGuard.h"
 
 namespace channelscope {
 namespace {
@@ -51,12 +52,7 @@ ChannelScopeSelectionImpl::ChannelScopeSelectionImpl(zelk::Plugins& host, const 
 
   stripLogic_ = &required(striplogic::findStripLogic(host), "StripLogic");
   mixer_ = &required(mixer::findMixer(host), "Mixer");
-  if (isolation::Isolation* isolation = isolation::findIsolation(host)) {
-    snapshot_ = &isolation->trees().find("Snapshot");
-  } else {
-    plat::debugOutput(
-        L"ChannelScope: no plug-in \"Isolation\": every recall scope reads 0 and no toggle changes one\n");
-  }
+  snapshot_ = &required(isolation::findIsolation(host), "Isolation").trees().find("Snapshot");
   cueList_ = staticautomation::findCueListControl(host);
   currentMode_ = &stripLogic_->getAttributes().find("Current Mode");
 
@@ -184,14 +180,11 @@ void ChannelScopeSelectionImpl::rebuild(const std::string& mode) {
 }
 
 void ChannelScopeSelectionImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  try {
+  zelk::runGuarded(L"ChannelScope", L"the bay selections cannot be rebuilt after the mode switch", [&] {
     if (&attribute != modeSwitch_ || attribute.getValueAsLong() != 0) return;
     const std::string mode = plat::toUtf8(currentMode_->getValueAsString());
     if (mode != modeName_) rebuild(mode);
-  } catch (...) {
-    plat::debugOutput(L"ChannelScope: the bay selections cannot be rebuilt after the mode switch: " +
-                      zelk::currentExceptionText() + L"\n");
-  }
+  });
 }
 
 bool ChannelScopeSelectionImpl::setScope(mixer::Channel& channel, std::int32_t value) {

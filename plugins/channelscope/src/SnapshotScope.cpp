@@ -10,6 +10,7 @@
 #include "xml/ZelkXml.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/HandlerGuard.h"
 
 namespace channelscope {
 namespace {
@@ -45,7 +46,7 @@ SnapshotScopeControl::Group groupOf(const xml::Node& node) {
 
 SnapshotScopeControl::SnapshotScopeControl(const std::wstring& type, const Group& group, const Group& additional,
                                            zelk::Attributes& snapshotScope, zelk::Attribute& startFilterMode,
-                                           isolation::Tree* snapshot)
+                                           isolation::Tree& snapshot)
     : startFilterMode_(startFilterMode) {
   const bool effect = type == L"Effect";
   state_ = &snapshotScope.find(narrow(type + L" " + group.name + L" ParameterState"));
@@ -56,12 +57,12 @@ SnapshotScopeControl::SnapshotScopeControl(const std::wstring& type, const Group
       status_[{g->name, item}] = &snapshotScope.find(narrow(type + L" " + g->name + L" " + item));
   }
 
-  if (snapshot != nullptr && effect) {
-    isolation::ScopeEffects& effects = snapshot->scopeEffects();
+  if (effect) {
+    isolation::ScopeEffects& effects = snapshot.scopeEffects();
     for (std::size_t i = 0; i < effects.getCount(); ++i)
       takeIsolation({group.name, plat::fromUtf8(effects.getAt(i).getName())}, effects.getAt(i).getAttributes());
-  } else if (snapshot != nullptr) {
-    isolation::Scope& kind = snapshot->scopes().find(narrow(type));
+  } else {
+    isolation::Scope& kind = snapshot.scopes().find(narrow(type));
     for (const Group* g : groups) {
       isolation::Group& found = kind.groups().find(narrow(g->name));
       isolation::ParameterGroups& parameterGroups = found.parameterGroups();
@@ -75,7 +76,7 @@ SnapshotScopeControl::SnapshotScopeControl(const std::wstring& type, const Group
   for (const auto& [key, attribute] : status_) {
     const auto scope = scope_.find(key);
     const auto autoMode = autoMode_.find(key);
-    if (snapshot != nullptr && (scope == scope_.end() || autoMode == autoMode_.end())) {
+    if (scope == scope_.end() || autoMode == autoMode_.end()) {
       plat::debugOutput(L"ChannelScope: \"" + type + L" " + key.first + L" " + key.second +
                         L"\" has no switch in the isolation tree; it switches nothing there\n");
     }
@@ -109,11 +110,7 @@ void SnapshotScopeControl::takeIsolation(const Key& key, zelk::Attributes& switc
 }
 
 void SnapshotScopeControl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  try {
-    changed(attribute);
-  } catch (...) {
-    plat::debugOutput(L"ChannelScope: a snapshot-scope switch failed: " + zelk::currentExceptionText() + L"\n");
-  }
+  zelk::runGuarded(L"ChannelScope", L"a snapshot-scope switch failed", [&] { changed(attribute); });
 }
 
 void SnapshotScopeControl::changed(zelk::Attribute& attribute) {
@@ -159,7 +156,8 @@ SnapshotScopeSelection::SnapshotScopeSelection(zelk::Plugins& host) {
   const std::unique_ptr<xml::Document> document = xml->createDocument();
   document->load(host.getValue(L"MainDirectory") + L"\\system\\scope\\scope.xml");
   isolation::Isolation* isolation = isolation::findIsolation(host);
-  isolation::Tree* snapshot = isolation != nullptr ? &isolation->trees().find("Snapshot") : nullptr;
+  if (isolation == nullptr) zelk::detail::throwNotFound("Isolation");
+  isolation::Tree& snapshot = isolation->trees().find("Snapshot");
 
   virtualdesk::Bay* bay = desk->bays().lookup("Rovudivado 1");
   if (bay == nullptr) {
@@ -198,11 +196,7 @@ SnapshotScopeSelection::~SnapshotScopeSelection() {
 }
 
 void SnapshotScopeSelection::buttonPressed(std::int32_t id) {
-  try {
-    handleScreenButton(id);
-  } catch (...) {
-    plat::debugOutput(L"ChannelScope: a snapshot-scope button failed: " + zelk::currentExceptionText() + L"\n");
-  }
+  zelk::runGuarded(L"ChannelScope", L"a snapshot-scope button failed", [&] { handleScreenButton(id); });
 }
 
 void SnapshotScopeSelection::handleScreenButton(std::int32_t id) {

@@ -34,10 +34,10 @@ class SnapshotScopeControl final : public zelk::AttributeEventSink {
   };
 
   // The channel form (Input, Bus, Misc, VCA); additional.name "None" for none.
-  // The effect form when type is "Effect". snapshot null: no isolation
-  // switches (the status switches and the state still work).
+  // The effect form when type is "Effect". A status switch without an
+  // isolation switch of its key is traced and switches nothing there.
   SnapshotScopeControl(const std::wstring& type, const Group& group, const Group& additional,
-                       zelk::Attributes& snapshotScope, zelk::Attribute& startFilterMode, isolation::Tree* snapshot);
+                       zelk::Attributes& snapshotScope, zelk::Attribute& startFilterMode, isolation::Tree& snapshot);
   ~SnapshotScopeControl();
   SnapshotScopeControl(const SnapshotScopeControl&) = delete;
   SnapshotScopeControl& operator=(const SnapshotScopeControl&) = delete;
@@ -62,7 +62,8 @@ class SnapshotScopeControl final : public zelk::AttributeEventSink {
 
 class SnapshotScopeSelection final : public util::TouchScreen<0> {
  public:
-  // Raises for a missing status attribute; without "Rovudivado 1" the page
+  // Raises for a missing status attribute, isolation tree, isolation group
+  // or isolation item; without "Rovudivado 1" the page
   // has no controls and no buttons.
   explicit SnapshotScopeSelection(zelk::Plugins& host);
   ~SnapshotScopeSelection() override;

@@ -1,9 +1,8 @@
 // The plug-in object of "ChannelScope": from start to stop it owns the
 // selection object with its buttons and select-key mediator, and the
-// snapshot-scope page. "Isolation" and "StaticAutomation" are weak: without
-// the isolation tree the bays, banks and channel lists are still published
-// but every scope reads 0 and no toggle changes anything; without the cue
-// list nobody is told of changed scopes.
+// snapshot-scope page. It writes the recall scope into the isolation tree
+// "Snapshot", so "Isolation" is strong; "StaticAutomation" is weak: without
+// the cue list nobody is told of changed scopes.
 
 #include <memory>
 
@@ -28,16 +27,14 @@ namespace channelscope {
 class ZelkChannelScopeImpl final : public zelk::PluginWithoutTree<ZelkChannelScopeImpl, ZelkChannelScope> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
-         striplogic::ZelkStripLogic::pluginName, mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName,
-         selection::ZelkSelection::pluginName, messagelog::ZelkMessageLog::pluginName});
-    for (const wchar_t* name :
-         {isolation::ZelkIsolation::pluginName, staticautomation::ZelkStaticAutomation::pluginName}) {
-      PluginDependency weak{std::wstring(name)};
-      weak.kind = PluginDependency::kWeak;
-      description.dependencies.insert(weak);
-    }
+    PluginDependencies description =
+        zelk::needsPlugins({virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
+                            striplogic::ZelkStripLogic::pluginName, mixer::ZelkMixer::pluginName,
+                            xml::ZelkXml::pluginName, selection::ZelkSelection::pluginName,
+                            messagelog::ZelkMessageLog::pluginName, isolation::ZelkIsolation::pluginName});
+    PluginDependency weak{std::wstring(staticautomation::ZelkStaticAutomation::pluginName)};
+    weak.kind = PluginDependency::kWeak;
+    description.dependencies.insert(weak);
     return description;
   }
 

@@ -132,6 +132,12 @@ class ChannelScopeTest : public testing::Test {
   void writeScopeFile(const std::string& file, const std::string& text) {
     started_->folder.write(std::filesystem::path("system") / "scope" / file, text);
   }
+  // The shipped bay files back in the program folder.
+  void restoreScopeFiles() {
+    for (const char* file : {"bays.xml", "baytypes.xml", "bays_Ke1.xml", "baytypes_Ke1.xml"})
+      std::filesystem::copy_file(zelktest::builtSystemArea("scope") / file, started_->folder.system("scope") / file,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
 
   static inline std::unique_ptr<StartedModel> started_;
   std::unique_ptr<ChannelScopeSelectionImpl> selection;
@@ -413,12 +419,7 @@ TEST_F(ChannelScopeTa2, BaysOfNoTypeAndEmptyStripsOnlyCount) {
   writeScopeFile("bays.xml", "<ChannelScope><Bays><Bay><Name>Dazedazo 1</Name></Bay></Bays></ChannelScope>");
   EXPECT_ANY_THROW(make());
   ASSERT_EQ(faults.size(), 2u) << "the broken record and the empty list";
-  std::filesystem::copy_file(zelktest::builtSystemArea("scope") / "bays.xml",
-                             started_->folder.system("scope") / "bays.xml",
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy_file(zelktest::builtSystemArea("scope") / "baytypes.xml",
-                             started_->folder.system("scope") / "baytypes.xml",
-                             std::filesystem::copy_options::overwrite_existing);
+  restoreScopeFiles();
 }
 
 TEST_F(ChannelScopeTa2, ACurrentModeChangeWithoutModeSwitchRebuildsNothing) {
@@ -462,6 +463,17 @@ TEST_F(ChannelScopeTa2, ButtonsCommandTheSelectionAndConfigActiveTheKeys) {
                                       "press 17", "deactivate ChannelScopeSelect"}));
   buttons.reset();
   EXPECT_EQ(started_->selection.journal.back(), "unregister ChannelScopeSelect");
+
+  // A "SubPageCount" of 0 counts as one sub page.
+  zelk::Attribute& subPages = scope("SubPageCount");
+  const std::int32_t shipped = subPages.getValueAsLong();
+  subPages.setValue(std::int32_t{0});
+  makeButtons();
+  subPages.setValue(shipped);
+  const std::vector<std::string> counted = buttons->buttonNames();
+  EXPECT_EQ(std::count_if(counted.begin(), counted.end(),
+                          [](const std::string& n) { return n.starts_with("ChannelScope Select Channel "); }),
+            24);
 }
 
 // ---------------------------------------------------------------- the snapshot-scope page
@@ -519,6 +531,29 @@ TEST_F(SnapshotScopeTa2, HoldingOpensOneLampAtATime) {
   snapScope("SnapScope - DEQ").setValue(std::int32_t{0});
   hold("SnapScope - DEQ");
   EXPECT_EQ(snapScope("SnapScope - DEQ").getValueAsLong(), 0);
+}
+
+// A status switch whose key the isolation tree lacks switches nothing there
+// but still counts in the group's state.
+TEST_F(SnapshotScopeTa2, ASwitchWithoutIsolationSwitchOnlyCounts) {
+  AttributesImpl<1> switches;
+  zelk::Attribute& state = switches.add("Input EQ ParameterState", std::int32_t{0});
+  zelk::Attribute& eq = switches.add("Input EQ EQ", std::int32_t{0});
+  zelk::Attribute& extra = switches.add("Input EQ Nonesuch", std::int32_t{0});
+  zelk::Attribute& filter = switches.add("Start Filter Mode", std::int32_t{0});
+  channelscope::SnapshotScopeControl control(L"Input", {L"EQ", {L"EQ", L"Nonesuch"}}, {L"None", {}}, switches, filter,
+                                             snapshot());
+  zelk::Attribute& recallEq = isolationGroup("Input", "EQ", "EQ").find("Scope");
+  recallEq.setValue(std::int32_t{0});
+  extra.setValue(std::int32_t{1});
+  EXPECT_EQ(state.getValueAsLong(), 1);
+  EXPECT_EQ(recallEq.getValueAsLong(), 0);
+  eq.setValue(std::int32_t{1});
+  EXPECT_EQ(state.getValueAsLong(), 2);
+  EXPECT_EQ(recallEq.getValueAsLong(), 1);
+  filter.setValue(std::int32_t{1});
+  EXPECT_EQ(recallEq.getValueAsLong(), 0);
+  recallEq.setValue(std::int32_t{0});
 }
 
 TEST_F(SnapshotScopeTa2, FilterModeWritesAutoModeAndGivesTheScopesBack) {
@@ -611,6 +646,32 @@ TEST_F(ChannelScopeKe1, SubPagesHalveTheChannelButtons) {
   EXPECT_EQ(scope("SelectedBay").getValueAsLong(), 1);
   press("ChannelScope Select VCA Master");
   EXPECT_EQ(scope("SelectedBayType").getValueAsString(), L"Rovudivado");
+}
+
+// A fader bay of one layer (16 channels) with two sub pages: page A-B names
+// positions beyond its pairs, page C-D has none.
+TEST_F(ChannelScopeKe1, FewerPairsThanASubPageHoldsBoundThePositions) {
+  writeScopeFile("baytypes_Ke1.xml",
+                 "<ChannelScope><BayTypes><BayType><Name>DazedazoKe1</Name><ChannelBanks>"
+                 "<ChannelBank>Dazedazo A</ChannelBank></ChannelBanks></BayType></BayTypes></ChannelScope>");
+  writeScopeFile("bays_Ke1.xml",
+                 "<ChannelScope><Bays><Bay><Name>Dazedazo 1</Name><Type>DazedazoKe1</Type><BayTypeIndex>0"
+                 "</BayTypeIndex><GlobalBayIndex>0</GlobalBayIndex></Bay></Bays></ChannelScope>");
+  make();
+  restoreScopeFiles();
+  ASSERT_EQ(selection->baySelections().size(), 1u);
+  ASSERT_EQ(selection->baySelections()[0]->channels().size(), 16u);
+  selection->toggleChannel(17);
+  selection->toggleChannel(32);
+  selection->selectBaySubPage(1, 1);
+  selection->toggleChannel(1);
+  selection->selectAllChannels();
+  EXPECT_TRUE(selection->scopeSet().empty()) << "nothing beyond the 16 pairs";
+  EXPECT_TRUE(told().empty());
+  selection->selectBaySubPage(1, 0);
+  selection->selectAllChannels();
+  EXPECT_EQ(selection->scopeSet().size(), 16u);
+  EXPECT_EQ(recalls({"1", "16", "17"}), (std::vector<std::int32_t>{1, 1, 0}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host_paths.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -46,16 +47,8 @@ class StripAssignmentInHost : public testing::TestWithParam<const wchar_t*> {
     return zelktest::moduleAt(zelktest::testPluginModule(name).c_str()).plugin();
   }
 
-  zelk::Attribute& at(const std::string& path) {
-    zelk::Attribute* found = host_.getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("nothing at " + path);
-    return *found;
-  }
-  void press(const std::string& path) {
-    zelk::Attribute& value = at(path);
-    value.setValue(std::int32_t{1});
-    value.setValue(std::int32_t{0});
-  }
+  zelk::Attribute& at(const std::string& path) { return stripassigntest::attributeAt(host_, path); }
+  void press(const std::string& path) { stripassigntest::pressAt(host_, path); }
   std::string bay(const std::string& rest) { return "VirtualDesk\\Bays\\Dazedazo 1\\" + rest + "\\Attributes\\Value"; }
   std::string shown(int strip) {
     const zelk::GenericItem* item = at("PhysicalDesk\\Bays\\Dazedazo 1\\Strips\\Strip " + std::to_string(strip) +
