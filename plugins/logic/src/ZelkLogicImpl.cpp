@@ -4,9 +4,9 @@
 // link goes, so no expiry reaches a deleted link; hibernation's second phase
 // disarms those of the static links.
 //
-// "GraphicalUI" and "GuiControls" are strong dependencies. "Automation" and
-// "Isolation" are weak: where one is not loaded, the rules whose paths name
-// it are left out (one trace line per rule).
+// "GraphicalUI", "GuiControls" and "Isolation" are strong dependencies.
+// "Automation" is weak: where it is not loaded, the rules whose paths name it
+// are left out (one trace line per rule).
 
 #include <memory>
 
@@ -39,9 +39,9 @@ class ZelkLogicImpl final : public zelk::PluginWithoutTree<ZelkLogicImpl, ZelkLo
     PluginDependencies description =
         zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName,
                             events::ZelkEvents::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
-                            guicontrols::ZelkGuiControls::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
-    for (const wchar_t* name : {kAutomation, isolation::ZelkIsolation::pluginName, states::ZelkStates::pluginName,
-                                maplogic::ZelkMapLogic::pluginName}) {
+                            guicontrols::ZelkGuiControls::pluginName, isolation::ZelkIsolation::pluginName,
+                            virtualdesk::ZelkVirtualDesk::pluginName});
+    for (const wchar_t* name : {kAutomation, states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
       description.dependencies.insert(weak);
