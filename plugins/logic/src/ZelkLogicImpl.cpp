@@ -36,11 +36,10 @@ constexpr wchar_t kAutomation[] = L"Automation";
 class ZelkLogicImpl final : public zelk::PluginWithoutTree<ZelkLogicImpl, ZelkLogic>, public LogicView {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description =
-        zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName,
-                            events::ZelkEvents::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
-                            guicontrols::ZelkGuiControls::pluginName, isolation::ZelkIsolation::pluginName,
-                            virtualdesk::ZelkVirtualDesk::pluginName});
+    PluginDependencies description = zelk::needsPlugins(
+        {treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName,
+         graphicalui::ZelkGraphicalUI::pluginName, guicontrols::ZelkGuiControls::pluginName,
+         isolation::ZelkIsolation::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
     for (const wchar_t* name : {kAutomation, states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
