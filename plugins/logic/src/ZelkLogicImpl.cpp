@@ -4,8 +4,8 @@
 // link goes, so no expiry reaches a deleted link; hibernation's second phase
 // disarms those of the static links.
 //
-// "GraphicalUI" is a strong dependency. "Automation", "Isolation" and
-// "GuiControls" are weak: where one is not loaded, the rules whose paths name
+// "GraphicalUI" and "GuiControls" are strong dependencies. "Automation" and
+// "Isolation" are weak: where one is not loaded, the rules whose paths name
 // it are left out (one trace line per rule).
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "LogicRules.h"
 #include "events/ZelkEvents.h"
 #include "graphicalui/GraphicalUI.h"
+#include "guicontrols/GuiControls.h"
 #include "isolation/Isolation.h"
 #include "logic/ZelkLogic.h"
 #include "maplogic/MapLogic.h"
@@ -27,20 +28,20 @@ namespace logic {
 
 namespace {
 
-// Plug-ins of later subsystems the rules may name.
+// The plug-in of a later subsystem the rules may name.
 constexpr wchar_t kAutomation[] = L"Automation";
-constexpr wchar_t kGuiControls[] = L"GuiControls";
 
 }  // namespace
 
 class ZelkLogicImpl final : public zelk::PluginWithoutTree<ZelkLogicImpl, ZelkLogic>, public LogicView {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName,
-         graphicalui::ZelkGraphicalUI::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
-    for (const wchar_t* name : {kAutomation, isolation::ZelkIsolation::pluginName, kGuiControls,
-                                states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
+    PluginDependencies description =
+        zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName,
+                            events::ZelkEvents::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
+                            guicontrols::ZelkGuiControls::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
+    for (const wchar_t* name : {kAutomation, isolation::ZelkIsolation::pluginName, states::ZelkStates::pluginName,
+                                maplogic::ZelkMapLogic::pluginName}) {
       PluginDependency weak{std::wstring(name)};
       weak.kind = PluginDependency::kWeak;
       description.dependencies.insert(weak);
