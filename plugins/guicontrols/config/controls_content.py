@@ -13,7 +13,8 @@ A property: (id, source) with source one of
                                      file order (the product filter admits an element whose list
                                      contains the model's name, so "Ke1" also sees a list naming
                                      "Ke1k": a group of Ke1 alone comes first)
-and optional conversion (table, type) and touch-screen element.
+and optional conversion (table, type) and touch-screen element. A definition
+with products is seen by those models only (its ProductName).
 """
 
 from collections import namedtuple
@@ -25,7 +26,7 @@ PerModel = namedtuple("PerModel", "alternatives")  # ((models, Const or Path), .
 Path = namedtuple("Path", "path")
 Property = namedtuple("Property", "id source conversion element", defaults=(None, None))
 Attribute = namedtuple("Attribute", "name type value")
-Control = namedtuple("Control", "name size properties attributes elements", defaults=((), ()))
+Control = namedtuple("Control", "name size properties attributes elements products", defaults=((), (), None))
 Library = namedtuple("Library", "ids controls")
 
 
@@ -93,6 +94,87 @@ CHANNEL_LINK_IDS = (
 
 CHANNEL_LINK = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\ChannelLink\\Attributes\\"
 
+BRIGHTNESS = "Status\\Categories\\Desk\\Parameters\\Brightness Settings\\Attributes\\"
+CHOOSE_BRIGHTNESS_IDS = (
+    (1, "long", "index of the highlighted setting button"),
+    (2, "stringarray", "captions of the setting buttons"),
+    (3, "long", "1 draws the SETUP button pressed"),
+)
+
+FUNCTION_KEYS = "Status\\Categories\\Desk\\Parameters\\Function Key Setup\\Attributes\\"
+FUNCTION_KEY_SETUP_IDS = (
+    (1, "stringarray", "function names"),
+    (2, "stringarray", "function key assignments; kept, not drawn"),
+    (3, "long", "selected function key, 0 to 5"),
+    (4, "long", "selected entry of the function list"),
+)
+
+VCA_SETUP_IDS = ((1, "string", "selected VCA or mute master: page form and master name"),) + tuple(
+    (number, "long", meaning) for number, meaning in (
+        (2, "VCA page All"), (3, "VCA page None"), (4, "VCA page lower Set to 0dB"),
+        (5, "VCA page upper Set to 0dB"), (6, "mute page All"), (7, "mute page None"),
+        (8, "aux VCA enabled; kept, not drawn"), (9, "VCA page All ON"), (10, "VCA page All OFF"),
+        (11, "isolate label; kept"), (12, "isolate fader; kept"), (13, "isolate assign; kept"),
+        (14, "VCA label isolation; kept"), (15, "VCA fader isolation; kept"), (16, "VCA assign isolation; kept")))
+
+BAY_BUTTON = "VirtualDesk\\Bays\\%bayname%\\Buttons\\{}\\Attributes\\Value"
+CHANNEL = "Mixer\\Channels\\%channel%\\"
+
+SYNC_SETUP_IDS = (
+    (1, "long", "index of the highlighted sample-rate button"),
+    (2, "long", "sync source: 0 or less internal, n external source n - 1"),
+    (3, "stringarray", "sample-rate captions"),
+    (4, "stringarray", "sync source captions"),
+    (5, "stringarray", "internal/external captions"),
+    (6, "string", "product name"),
+    (7, "long", "greater than 0 highlights the second Dante button"),
+    (8, "stringarray", "Dante mode captions"),
+)
+
+CORE_INFORMATION = "Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\"
+PRODUCT_NAME = "Status\\Categories\\System Information\\Parameters\\Product Information\\Attributes\\Name"
+DANTE_MODELS = ("Ke1k", "De2d", "Ke3k")
+NOT_DANTE = tuple(m for m in MODELS if m not in DANTE_MODELS)
+HIGH_RATE_MODELS = ("Ke5k", "Ke7k")
+SINGLE_RATE = tuple(m for m in MODELS if m not in HIGH_RATE_MODELS)
+
+
+def sync_setup(models):
+    """One of the two definitions of "SyncSetup", for those models (the other models' definition comes
+    after it: a lookup by name takes the first the model sees), each source that differs among them
+    chosen by ProductName."""
+    def among(*alternatives):
+        chosen = [(tuple(m for m in group if m in models), source) for group, source in alternatives
+                  if any(m in models for m in group)]
+        return chosen[0][1] if len(chosen) == 1 else per_model(*chosen)
+
+    return Control("SyncSetup", (800, 245), (
+        Property(1, among((HIGH_RATE_MODELS, path(CORE_INFORMATION + "DSP Sample Rate")),
+                          (SINGLE_RATE, const("Long", "0")))),
+        Property(2, path(CORE_INFORMATION + "Clock Sync Source")),
+        Property(3, among((HIGH_RATE_MODELS, const("StringArray", "{48 kHz|96 kHz}")),
+                          (SINGLE_RATE, const("StringArray", "{48 kHz}")))),
+        Property(4, among((("Ke1",), const("StringArray", "{WCLK}")),
+                          (DANTE_MODELS, const("StringArray", "{WCLK|DANTE}")),
+                          (tuple(m for m in NOT_DANTE if m != "Ke1"), const("StringArray", "{WCLK|AES|VIDEO}")))),
+        Property(5, const("StringArray", "{INT|EXT}")),
+        Property(6, path(PRODUCT_NAME)),
+        Property(7, among((DANTE_MODELS, path("Status\\Categories\\Core\\Parameters\\DanteMasterSlaveSelector\\"
+                                              "Attributes\\Value")),
+                          (NOT_DANTE, const("Long", "0")))),
+        Property(8, among((DANTE_MODELS, const("StringArray", "{Slave|Master}")),
+                          (NOT_DANTE, const("StringArray", "{}")))),
+    ), products=models)
+
+
+TALKBACK_OSC_IDS = (
+    (1, "long", "generator mode: 0 sine, 1 white noise, 2 pink noise"),
+    (2, "long", "1 lights OSC to Bus"),
+    (3, "long", "1 lights OSC to TB"),
+    (4, "long", "sections shown when exactly 1"),
+)
+GENERATOR = "Mixer\\SystemModules\\Generator\\Parameters\\{}\\Attributes\\AudioValue"
+
 LIBRARIES = {
     "ZelkBlankControl": Library(BLANK_IDS, (
         blank("Empty", "GREY", "Dark"),
@@ -149,5 +231,46 @@ LIBRARIES = {
                                   (tuple(m for m in MODELS if m != "Ke1"), const("LongArray", "0|0|800|307")))),
             Property(99, path("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Toggle Redraw")),
         ), (Attribute("RefreshFactor", "Long", "5"),)),
+    )),
+    "ZelkChooseBrightnessControl": Library(CHOOSE_BRIGHTNESS_IDS, (
+        Control("ChooseBrightness", (200, 245), (
+            Property(1, path(BRIGHTNESS + "Current Setting")),
+            Property(2, const("StringArray", "{HIGH|MID|LOW}")),
+            Property(3, path(BRIGHTNESS + "SettingsButton")),
+        )),
+    )),
+    "ZelkFunctionKeySetupScreenControl": Library(FUNCTION_KEY_SETUP_IDS, (
+        Control("FunctionKeySetupScreenControl", (800, 300), (
+            Property(1, path(FUNCTION_KEYS + "Available Function Names")),
+            Property(2, path(FUNCTION_KEYS + "F Key Function Assignments")),
+            Property(3, path(FUNCTION_KEYS + "Selected F Key Index")),
+            Property(4, path(FUNCTION_KEYS + "Selected Function Index")),
+        )),
+    )),
+    "ZelkVcaSetupScreenControl": Library(VCA_SETUP_IDS, (
+        Control("MuteVcaInformation", (800, 300), (
+            Property(1, path("Status\\Categories\\Setup\\Parameters\\Selected VCA Mute Master\\Attributes\\Value")),
+        ) + tuple(Property(number, path(BAY_BUTTON.format(button))) for number, button in (
+            (2, "VCA Select All Input Channels"), (3, "VCA Deselect All Input Channels"),
+            (4, "Set VCA Aux Master Values To 0dB"), (5, "Set VCA Master To 0dB"),
+            (6, "Mute Group Select All Input Channels"), (7, "Mute Group Deselect All Input Channels"),
+            (9, "Aux VCA Enabled All"), (10, "Aux VCA Enabled None"))) + tuple(
+            Property(number, path(CHANNEL + rest)) for number, rest in (
+                (8, "Attributes\\Aux VCA Enabled"), (11, "Functions\\Labels\\Attributes\\Isolate Label"),
+                (12, "Functions\\Fader\\Attributes\\Isolate Fader"),
+                (13, "Functions\\Assign\\Attributes\\Isolate Assign"), (14, "Attributes\\VCA Label ISO"),
+                (15, "Attributes\\VCA Fader ISO"), (16, "Attributes\\VCA Assign ISO")))),
+    )),
+    "ZelkSyncSetupScreenControl": Library(SYNC_SETUP_IDS, (
+        sync_setup(("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")),
+        sync_setup(DANTE_MODELS),
+    )),
+    "ZelkTalkbackOscScreenControl": Library(TALKBACK_OSC_IDS, (
+        Control("TalkbackOscScreen", (800, 300), (
+            Property(1, path(GENERATOR.format("Mode"))),
+            Property(2, path(GENERATOR.format("Route to Busses"))),
+            Property(3, path(GENERATOR.format("Route to Talkback"))),
+            Property(4, const("Long", "0")),
+        )),
     )),
 }
