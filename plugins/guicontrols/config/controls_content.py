@@ -175,6 +175,75 @@ TALKBACK_OSC_IDS = (
 )
 GENERATOR = "Mixer\\SystemModules\\Generator\\Parameters\\{}\\Attributes\\AudioValue"
 
+SOURCE_SELECTION_IDS = (
+    (1, "long", "selected strip index"),
+    (2, "string", "selected user"),
+    (3, "long", "selected source button"),
+    (4, "long", "selected tab"),
+    (5, "long", "index of the tab's first source"),
+    (6, "long", "number of sources on the tab"),
+    (7, "long", "number shown for the first source"),
+    (10, "stringarray", "tab names"),
+    (11, "stringarray", "source names"),
+    (12, "longarray", "colour schemes"),
+    (13, "string", "bay name"),
+)
+SCREEN_BAY = "GraphicalUI\\Bays\\Bay %bay%\\Attributes\\"
+SOURCE_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\StripAssignmentSourceSelection\\Attributes\\"
+VIRTUAL_BAY = "VirtualDesk\\Bays\\%bayname%\\Attributes\\"
+
+
+def source_selection(name):
+    return Control(name, (800, 300), (
+        Property(1, path(VIRTUAL_BAY + "SelectedStripIndex")),
+        Property(2, path(SCREEN_BAY + "Selected Strip Assignment User")),
+        Property(3, path(SCREEN_BAY + "Selected Strip Assignment Source Button")),
+        Property(4, path(SCREEN_BAY + "Selected Strip Assignment Source Tab")),
+        Property(5, path(SCREEN_BAY + "Selected Strip Assignment Index Of First Source For Tab")),
+        Property(6, path(SCREEN_BAY + "Selected Strip Assignment Number Of Sources For Tab")),
+        Property(7, path(SCREEN_BAY + "Selected Strip Number Of First Source")),
+        Property(10, path(SOURCE_SCREEN + "Tab Names")),
+        Property(11, path(SOURCE_SCREEN + "Source Names")),
+        Property(12, path(SOURCE_SCREEN + "Colour Schemes")),
+        Property(13, path(VIRTUAL_BAY + "Name")),
+    ))
+
+
+STRIP_SELECTION_IDS = (
+    (1, "string", "product name"),
+    (2, "long", "strip in bay"),
+    (10, "stringarray", "button labels"),
+    (11, "longarray", "colour schemes"),
+)
+
+
+def strip_selection(name, strip):
+    """The strip selection of a user page's strip, its attributes those of the screen bay's strip (a
+    path step "Strip %strip%" or "Strip %n%")."""
+    prefix = f"GraphicalUI\\Bays\\Bay %bay%\\Strips\\{strip}\\Attributes\\"
+    return Control(name, (100, 300), (
+        Property(1, path(PRODUCT_NAME)),
+        Property(2, path(prefix + "Strip in Bay")),
+        Property(10, path(prefix + "User Strip Assignment Button Labels")),
+        Property(11, path(prefix + "User Strip Assignment Button Colour Schemes")),
+    ))
+
+
+KEYBOARD_IDS = (
+    (1, "long", "key collection whose captions are shown, 0 to 2"),
+    (2, "long", "1 draws the caps key pressed"),
+    (3, "long", "label with the input focus: 0 left, 1 right"),
+    (4, "string", "text of the left box"),
+    (5, "string", "text of the right box"),
+    (7, "long", "cursor position in characters of the focused label"),
+    (8, "longarray", "pressed state per key index"),
+    (9, "string", "caption in front of the left box"),
+    (10, "string", "caption in front of the right box; empty: one label"),
+    (11, "long", "left box shown selected"),
+    (12, "long", "right box shown selected"),
+)
+KEYBOARD_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\Keyboard\\Attributes\\"
+
 LIBRARIES = {
     "ZelkBlankControl": Library(BLANK_IDS, (
         blank("Empty", "GREY", "Dark"),
@@ -272,5 +341,25 @@ LIBRARIES = {
             Property(3, path(GENERATOR.format("Route to Talkback"))),
             Property(4, const("Long", "0")),
         )),
+    )),
+    "ZelkStripAssignmentSourceSelectionControl": Library(SOURCE_SELECTION_IDS, (
+        source_selection("StripAssignmentSourceSelectionControl"),
+        # The same for a strip of a user bank without a channel.
+        source_selection("StripAssignmentSourceSelectionControl{NoChannel}"),
+    )),
+    "ZelkDazedazoStripAssignmentStripSelectionControl": Library(STRIP_SELECTION_IDS, (
+        strip_selection("DazedazoStripAssignmentStripSelectionControl", "Strip %strip%"),
+    )),
+    "ZelkRovudivadoStripAssignmentStripSelectionControl": Library(STRIP_SELECTION_IDS, (
+        strip_selection("RovudivadoStripAssignmentStripSelectionControl{1-8}", "Strip %n%"),
+    )),
+    "ZelkKeyboardControl": Library(KEYBOARD_IDS, (
+        Control("Keyboard", (800, 300), tuple(
+            Property(number, path(VIRTUAL_BAY + name)) for number, name in (
+                (1, "KeyboardCurrentModifier"), (2, "KeyboardCapsActive"), (3, "KeyboardTabActive"),
+                (7, "KeyboardCursorIndex"), (8, "KeyboardCurrentlyPressedButtons"),
+                (11, "KeyboardLeftStringSelected"), (12, "KeyboardRightStringSelected"))) + tuple(
+            Property(number, path(KEYBOARD_SCREEN + name)) for number, name in (
+                (4, "Long Label"), (5, "Short Label"), (9, "Left Label Tag"), (10, "Right Label Tag")))),
     )),
 }
