@@ -244,6 +244,33 @@ KEYBOARD_IDS = (
 )
 KEYBOARD_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\Keyboard\\Attributes\\"
 
+SYSTEM_INFORMATION = "Status\\Categories\\System Information\\Parameters\\"
+DESK_STATUS_IDS = (
+    (1, "stringarray", "bay types"),
+    (2, "stringarray", "bay states"),
+    (3, "stringarray", "bay revisions"),
+    (4, "long", "CPU temperature"),
+    (5, "long", "system temperature"),
+    (6, "string", "product name"),
+    (7, "long", "show temperatures"),
+)
+NETWORK_ADDRESS_IDS = (
+    (1, "long", "active category index of the system pages"),
+    (11, "long", "Lumnet enabled"),
+    (12, "long", "network status"),
+    (13, "string", "MAC address"),
+    (14, "string", "IP address"),
+    (15, "string", "subnet mask"),
+)
+MIRRORING_STATUS_IDS = (
+    (1, "long", "active category index of the system pages"),
+    (11, "long", "mirroring enabled"),
+    (12, "long", "mirroring connected"),
+    (13, "long", "node id"),
+    (14, "string", "IP address"),
+)
+LUMNET_INFORMATION = SYSTEM_INFORMATION + "Lumnet\\Attributes\\"
+
 LIBRARIES = {
     "ZelkBlankControl": Library(BLANK_IDS, (
         blank("Empty", "GREY", "Dark"),
@@ -361,5 +388,37 @@ LIBRARIES = {
                 (11, "KeyboardLeftStringSelected"), (12, "KeyboardRightStringSelected"))) + tuple(
             Property(number, path(KEYBOARD_SCREEN + name)) for number, name in (
                 (4, "Long Label"), (5, "Short Label"), (9, "Left Label Tag"), (10, "Right Label Tag")))),
+    )),
+    "ZelkDeskStatusScreenControl": Library(DESK_STATUS_IDS, (
+        Control("DeskStatusScreen", (800, 245), (
+            Property(1, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay Types")),
+            Property(2, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay States")),
+            Property(3, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay Revisions")),
+            Property(4, path(SYSTEM_INFORMATION + "Desk Mainboard\\Attributes\\CPU Temperature")),
+            Property(5, path(SYSTEM_INFORMATION + "Desk Mainboard\\Attributes\\System Temperature")),
+            Property(6, path(PRODUCT_NAME)),
+            # The temperatures are read on Ta2, Zo4 and Di6 only.
+            Property(7, per_model((tuple(m for m in MODELS if m not in ("Ta2", "Zo4", "Di6")), const("Long", "0")),
+                                  (("Ta2", "Zo4", "Di6"), const("Long", "1")))),
+        )),
+    )),
+    "ZelkNetworkAddressStatusScreenControl": Library(NETWORK_ADDRESS_IDS, (
+        Control("NetworkAddressStatusScreen", (800, 245), (
+            Property(1, const("Long", "0")),
+            Property(11, path("Status\\Categories\\Lumnet\\Parameters\\Enabled\\Attributes\\Value")),
+            Property(12, path(LUMNET_INFORMATION + "Status")),
+            Property(13, path(LUMNET_INFORMATION + "MAC address")),
+            Property(14, path(LUMNET_INFORMATION + "IP address")),
+            Property(15, path(LUMNET_INFORMATION + "Subnet mask")),
+        )),
+    )),
+    "ZelkMirroringStatusScreenControl": Library(MIRRORING_STATUS_IDS, (
+        Control("MirroringStatusScreen", (800, 245), (
+            Property(1, const("Long", "3")),
+            Property(11, path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Enabled")),
+            Property(12, path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Connected")),
+            Property(13, path("Status\\Categories\\Mirroring\\Parameters\\Network\\Attributes\\NodeId")),
+            Property(14, path(LUMNET_INFORMATION + "IP address")),
+        )),
     )),
 }
