@@ -49,7 +49,8 @@ def property_lines(prop):
 
 
 def control_lines(library, control):
-    lines = ["  <Control>", f"    {text('Name', control.name)}", f"    {text('Type', library)}"]
+    products = "" if control.products is None else f" ProductName={quoteattr(','.join(control.products))}"
+    lines = [f"  <Control{products}>", f"    {text('Name', control.name)}", f"    {text('Type', library)}"]
     if control.attributes:
         lines.append("    <Attributes>")
         lines += [f"      <Attribute>{text('Name', a.name)}{text('Type', a.type)}{text('InitialValue', a.value)}"

@@ -18,6 +18,7 @@
 #include "graphicalui/GraphicalUI.h"
 #include "guicontrols/GuiControls.h"
 #include "platform/debug_output.h"
+#include "platform/text.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
@@ -57,7 +58,8 @@ void BM_Start(benchmark::State& state) {
   const std::size_t at = figures.find(L"GuiControls: ");
   if (at != std::wstring::npos) {
     const std::wstring line = figures.substr(at + 13, figures.find(L'\n', at) - at - 13);
-    std::wcout << L"figures: " << line << L"\n";
+    // Narrow: a wide write would turn stdout wide and swallow the benchmark's table.
+    std::cout << "figures: " << plat::toUtf8(line) << "\n";
     state.counters["control types"] = std::stod(line);
     const std::size_t resolutions = line.rfind(L", ");
     if (resolutions != std::wstring::npos) state.counters["path resolutions"] = std::stod(line.substr(resolutions + 2));

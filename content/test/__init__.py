@@ -114,3 +114,41 @@ def check_built_and_broken(check, area, system, faults):
     failures += planted_failures(folder, faults, run)
     print("ok" if failures == 0 else f"{failures} failure(s)")
     return 1 if failures else 0
+
+
+def foreign_elements(root, models, where=""):
+    """The elements below root that a model of models sees although their
+    "ProductName" list does not name it. The XML service admits an element
+    whose list contains the model's name anywhere ("Ke1" is part of "Ke1k"),
+    and a lookup of one element takes the first admitted of its name, so such
+    an element is seen when it is the first admitted of its name among its
+    siblings; of a list read whole (controls, properties, elements) every
+    admitted one is seen, unless an earlier one of the same "Name" wins the
+    lookup by name. One finding per element and model."""
+    findings = []
+
+    def admits(element, model):
+        products = element.get("ProductName")
+        return products is None or model in products
+
+    def walk(parent, path):
+        for child in parent:
+            products = child.get("ProductName")
+            if products is not None:
+                named = {name.strip() for name in products.split(",")}
+                for model in models:
+                    if model in named or model not in products:
+                        continue
+                    first = next(sibling for sibling in parent if sibling.tag == child.tag and admits(sibling, model))
+                    listed = child.tag in ("Control", "ConditionalControl", "ConditionalControlGroup", "Screen",
+                                           "Property", "TactronixElement")
+                    if listed:
+                        # A definition found by its name: an earlier one of that name the model sees wins.
+                        first = next(sibling for sibling in parent if sibling.tag == child.tag
+                                     and admits(sibling, model) and sibling.findtext("Name") == child.findtext("Name"))
+                    if first is child:
+                        findings.append(f"{where}{path}/{child.tag} for {products!r}: {model} sees it too")
+            walk(child, f"{path}/{child.tag}")
+
+    walk(root, root.tag)
+    return findings

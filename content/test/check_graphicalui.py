@@ -12,13 +12,23 @@ typed attribute has a name, a known type word and, when it holds one value,
 a value of its type; every screen file's screens name only bay types of
 GraphicalUI.xml and carry every element the reader requires, and each
 control and alternative of a screen has its name, control type and size (and
-its left edge per bay).
+its left edge per bay); no element with a "ProductName" list is seen by a
+model of the folder that the list does not name; no control leaves the window
+that shows its screen: the bay's touch screen, or the emulation panel the
+table gives the screen (plugins/graphicalui/config/graphicalui_content.py,
+WINDOWS and PANELS), per-strip controls repeated over the bay type's channel
+strips.
 """
 
 import pathlib
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
+
+from content import graphicalui
+from content.test import foreign_elements
+
+tables = graphicalui.content
 
 MODELS = ("Ke1", "Ke1k", "Ke3k", "Ke5k", "Ke7k", "De2d", "Ta2", "Ta6r", "Ru2r", "Di6", "Ze4v", "Zo4")
 SINGLE = {"long": int, "double": float, "string": str}
@@ -73,10 +83,47 @@ def check_control(element, where, per_bay, faults):
             faults.append(f"{where}: a button without Name or TouchFields")
 
 
-def check_screens(path, root, bay_types, faults):
+def folder_models(bay_types):
+    """The models that read the folder of those bay types: the model whose own folder has them, else every
+    model without a folder of its own."""
+    for model, kinds in tables.FOLDERS.items():
+        if model and set(kinds.values()) == bay_types:
+            return [model]
+    return [model for model in MODELS if model not in tables.FOLDERS]
+
+
+def check_window(screen, name, bay_types, model, faults):
+    """Every control of the screen, per bay type it serves, inside the window that shows it."""
+    strips = tables.CHANNEL_STRIPS
+    for bay_type in filter(None, (screen.findtext("BayType") or "").split("|")):
+        width, height = tables.window(name, model, bay_type)
+        count = strips.get(bay_type, 0)
+        step = int(screen.findtext("PerStripControls/Width") or 100)
+        placed = [(control, int(control.findtext("Left") or 0))
+                  for control in screen.findall("PerBayControls/Control")
+                  + screen.findall("PerBayControls/ConditionalControlGroup/ConditionalControl")]
+        for control in (screen.findall("PerStripControls/Control")
+                        + screen.findall("PerStripControls/ConditionalControlGroup/ConditionalControl")):
+            placed += [(control, k * step + int(control.findtext("Left") or 0)) for k in range(count)]
+        for control, left in placed:
+            try:
+                top, w, h = (int(control.findtext(tag)) for tag in ("Top", "Width", "Height"))
+            except (TypeError, ValueError):
+                continue  # told by check_control
+            products = control.get("ProductName")
+            if products is not None and model not in products:
+                continue
+            if left < 0 or top < 0 or left + w > width or top + h > height:
+                faults.append(f"screen {name!r} on {bay_type}: control {control.findtext('Name')!r} at "
+                              f"({left}, {top}, {w} x {h}) leaves its {width} x {height} window")
+
+
+def check_screens(path, root, bay_types, models, faults):
     for screen in root.findall("Screen"):
         name = screen.findtext("Name")
         where = f"{path.name}: screen {name!r}"
+        for model in models:
+            check_window(screen, name, bay_types, model, faults)
         for tag in ("Name", "Type", "BayType", "StripType"):
             if screen.find(tag) is None:
                 faults.append(f"{where}: no {tag}")
@@ -123,6 +170,8 @@ def check_folder(folder):
                 faults.append(f"{where}: a cell without TactronixElementIndex")
         for attribute in bay.findall("Attributes/Attribute"):
             check_attribute(attribute, where, faults)
+    models = folder_models(bay_types)
+    faults += foreign_elements(root, models, "GraphicalUI.xml: ")
     if root.find("Strips") is None:
         faults.append("GraphicalUI.xml: no Strips")
     for attribute in root.findall("Strips/Attributes/Attribute"):
@@ -134,7 +183,8 @@ def check_folder(folder):
         document = ElementTree.parse(path).getroot()
         if document.tag == "Screens":
             screens += 1
-            check_screens(path, document, bay_types, faults)
+            check_screens(path, document, bay_types, models, faults)
+        faults += foreign_elements(document, models, f"{path.name}: ")
     if screens == 0:
         faults.append("no screen file")
     return faults

@@ -25,12 +25,21 @@ FAULTS = [
     ("a per-bay control without its left edge", "Keyboard.xml", "<Left>0</Left>", "",
      "Left None is no whole number"),
     ("a screen without strip type", "Keyboard.xml", "<StripType/>", "", "screen 'Keyboard': no StripType"),
+    ("a per-strip control below the touch screen", "DefaultDazedazo.xml", "<Top>156</Top>", "<Top>256</Top>",
+     "control 'BusOverview' at (700, 256, 100 x 97) leaves its 800 x 300 window"),
+    ("a panel higher than its model's emulation window", "RovudivadoEmulationTopLeft.xml", "<Height>770</Height>",
+     "<Height>805</Height>", "leaves its 130 x 770 window"),
+]
+# Ke1's own folder.
+FAULTS_KE1 = [
+    ("a control for a model whose name holds Ke1's", "ChannelLink.xml", "<Control><Name>ChannelLinkScreen",
+     '<Control ProductName="Ke1k"><Name>ChannelLinkScreen', "Ke1 sees it too"),
 ]
 
 
 def main(argv):
     status = check_built_and_broken("check_graphicalui", "graphicalui", argv[1], FAULTS)
-    status |= check_built_and_broken("check_graphicalui", "graphicalui_Ke1", argv[1], [])
+    status |= check_built_and_broken("check_graphicalui", "graphicalui_Ke1", argv[1], FAULTS_KE1)
     return status
 
 

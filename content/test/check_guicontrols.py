@@ -12,7 +12,8 @@
   it contains the model's name) gives every model exactly one source;
 - every conversion table named is a table of system/tables;
 - every destination of a touch-screen element is a word (a map-logic
-  destination) or a whole attribute path in "%" followed by "%DIRECT%".
+  destination) or a whole attribute path in "%" followed by "%DIRECT%";
+- no model sees an element whose "ProductName" list does not name it.
 """
 
 import os
@@ -21,7 +22,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 from content import guicontrols
-from content.test import check_main
+from content.test import check_main, foreign_elements
 
 tables = guicontrols.content
 
@@ -69,6 +70,8 @@ def check_control(library, control, known_tables, faults):
         sources = [child for child in prop if child.tag in ("Constant", "Attribute")]
         if any(child.get("ProductName") is not None for child in sources):
             for model in tables.MODELS:
+                if control.get("ProductName") is not None and model not in control.get("ProductName"):
+                    continue  # a definition the model does not see
                 admitted = [child for child in sources
                         if child.get("ProductName") is None or model in child.get("ProductName")]
                 kinds = {child.tag for child in admitted}
@@ -101,8 +104,10 @@ def check(folder, system):
     for name in written:
         path = os.path.join(folder, name)
         if os.path.exists(path):
-            for control in ET.parse(path).getroot().findall("Control"):
+            root = ET.parse(path).getroot()
+            for control in root.findall("Control"):
                 check_control(name[:-4], control, known_tables, faults)
+            faults += foreign_elements(root, tables.MODELS, f"{name}: ")
     return faults
 
 

@@ -23,6 +23,9 @@ FAULTS = [
      '<Attribute ProductName="Ke1,Ta2,Ru2r,Zo4,Ze4v,', "property id 7 gives Ke1 a constant and an attribute path"),
     ("a model without source", "ZelkChannelLinkScreenControl.xml", '<Attribute ProductName="Ze4v,Ke5k,Ke7k">',
      '<Attribute ProductName="Ze4v,Ke5k">', "property id 6 gives Ke7k no source"),
+    ("a model that sees another's element", "ZelkThumbnailControl.xml",
+     '<Constant ProductName="Ke1"><Type>LongArray</Type><Value>0|0|1600|525</Value></Constant>', "",
+     "Ke1 sees it too"),
     ("a hand edit", "ZelkBlankControl.xml", "<Name>Empty</Name>", "<Name>Empty </Name>",
      "ZelkBlankControl.xml differs from what"),
 ]

@@ -233,3 +233,23 @@ def file_of(name):
     if name.startswith("Menu - System - "):
         return "Menu - System"
     return _FILES.get(name, name)
+
+
+# --- Windows ------------------------------------------------------------------------------------------------------
+# Where a screen is shown, for the check that no control leaves it: a bay's
+# touch screen (1600 x 525 on Ke1's bays, 800 x 300 on every other), or, for
+# the emulation panels, the panel's own window. Per-strip controls repeat
+# over the channel strips of the bay type's physical bay (system/PhysicalDesk).
+
+TOUCH_SCREENS = {"": (800, 300), "Ke1": (1600, 525)}
+CHANNEL_STRIPS = {"Dazedazo": 8, "Rovudivado": 8, "DazedazoKe1": 16, "RovudivadoKe1": 16}
+_FADER_EMULATION_HEIGHT = 552
+
+
+def window(name, model, bay_type):
+    """(width, height) of the window that shows the screen on a bay of the type, on the model."""
+    if name == "DazedazoEmulation":
+        return 100 * CHANNEL_STRIPS.get(bay_type, 0), _FADER_EMULATION_HEIGHT
+    if name in _PANELS:
+        return _PANELS[name][1], 805 if model in PANELS_805.split(",") else 770
+    return TOUCH_SCREENS["Ke1" if model == "Ke1" else ""]

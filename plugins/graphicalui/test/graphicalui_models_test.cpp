@@ -1,8 +1,10 @@
 // "GraphicalUI" on every model with the shipped tree: it starts after the
 // physical desk without a message, one bay per physical bay with its strips,
 // each bay has the screens, screen attributes and bay and strip attributes
-// the screen table gives its bay type, and every screen's placed controls,
-// groups and alternatives are those the content places (checks of the
+// the screen table gives its bay type, every screen's placed controls,
+// groups and alternatives are complete and are, name by name and in order,
+// those the shipped screen files of the model's folder place on the bay
+// (read through the XML service, as the model sees them; checks of the
 // program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
@@ -16,7 +18,11 @@
 #include "graphicalui/GraphicalUI.h"
 #include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
+#include "platform/fs.h"
 #include "platform/text.h"
+#include "xml/Document.h"
+#include "xml/Node.h"
+#include "xml/ZelkXml.h"
 #include "zelktest/gui_screen_table.h"
 #include "zelktest/model_checks.h"
 
@@ -84,6 +90,80 @@ class GraphicalUIOnEveryModel {
     }
   }
 
+  // The controls, groups and alternatives of each screen of each bay, by
+  // name and in order, against the shipped screen files of the model's
+  // folder: per-bay controls once, per-strip ones for each channel strip of
+  // the physical bay with its number, groups numbered over the screen.
+  void everyScreenPlacesWhatItsFileGives() {
+    xml::Xml* service = xml::findXml(host_->plugins());
+    ASSERT_NE(service, nullptr);
+    const std::wstring main = host_->plugins().getValue(L"MainDirectory") + L"\\system\\graphicalui";
+    const std::wstring own = main + L"_" + host_->plugins().getSystemInformation().productName;
+    const std::wstring folder = plat::fs::isFolder(own) ? own : main;
+    const auto listing = plat::fs::listDirectory(folder, L"*.xml", plat::fs::EntryKinds::files);
+    ASSERT_TRUE(listing);
+    using Names = std::vector<std::string>;
+    const auto names = [](const xml::Node& parent, const char* path, const std::string& suffix) {
+      Names found;
+      std::unique_ptr<xml::Nodes> nodes = parent.findNodes(std::string(path));
+      for (std::int32_t i = 0; i < nodes->getCount(); ++i)
+        found.push_back(nodes->getAt(i)->findNode(std::string("Name"))->getValueAsStringNarrow() + suffix);
+      return found;
+    };
+    std::size_t compared = 0;
+    for (std::size_t b = 0; b < screens_->bays().getCount(); ++b) {
+      const graphicalui::Bay& bay = screens_->bays().getAt(b);
+      const physicaldesk::Bay& physical = desk_->bays().getAt(b);
+      const std::wstring bayType = physical.getAttributes().find("Bay Type").getValueAsString();
+      const std::wstring stripType = bayType.find(L"Dazedazo") != std::wstring::npos     ? L"DazedazoChannelStrip"
+                                     : bayType.find(L"Rovudivado") != std::wstring::npos ? L"RovudivadoChannelStrip"
+                                                                                         : L"";
+      std::size_t strips = 0;
+      for (std::size_t s = 0; s < physical.strips().getCount(); ++s) {
+        const zelk::Attribute* type = physical.strips().getAt(s).getAttributes().lookup("Type");
+        if (type != nullptr && type->getValueAsString() == stripType) ++strips;
+      }
+      std::size_t next = 0;  // the bay's screens stand in file order
+      for (const plat::fs::DirectoryEntry& entry : *listing) {
+        std::unique_ptr<xml::Document> document = service->createDocument();
+        document->load(folder + L"\\" + entry.name);
+        if (!document->hasNode(L"Screens")) continue;
+        std::unique_ptr<xml::Nodes> elements = document->findNodes(L"Screens/Screen");
+        for (std::int32_t e = 0; e < elements->getCount(); ++e) {
+          const std::unique_ptr<xml::Node> element = elements->getAt(e);
+          const std::wstring types = L"|" + element->findNode(std::string("BayType"))->getValueAsString() + L"|";
+          if (types.find(L"|" + bayType + L"|") == std::wstring::npos) continue;
+          ASSERT_LT(next, bay.screens().getCount()) << plat::toUtf8(entry.name);
+          const graphicalui::Screen& screen = bay.screens().getAt(next++);
+          SCOPED_TRACE(bay.getName() + " " + screen.getName());
+          EXPECT_EQ(screen.getName(), element->findNode(std::string("Name"))->getValueAsStringNarrow());
+          Names controls = names(*element, "PerBayControls/Control", "");
+          std::vector<Names> groups;
+          std::unique_ptr<xml::Nodes> bayGroups =
+              element->findNodes(std::string("PerBayControls/ConditionalControlGroup"));
+          for (std::int32_t g = 0; g < bayGroups->getCount(); ++g)
+            groups.push_back(names(*bayGroups->getAt(g), "ConditionalControl", ""));
+          std::unique_ptr<xml::Nodes> stripGroups =
+              element->findNodes(std::string("PerStripControls/ConditionalControlGroup"));
+          for (std::size_t k = 1; k <= strips && element->hasNode(std::string("PerStripControls")); ++k) {
+            const std::string suffix = " " + std::to_string(k);
+            for (const std::string& name : names(*element, "PerStripControls/Control", suffix))
+              controls.push_back(name);
+            for (std::int32_t g = 0; g < stripGroups->getCount(); ++g)
+              groups.push_back(names(*stripGroups->getAt(g), "ConditionalControl", suffix));
+          }
+          EXPECT_EQ(namesOf(screen.controls()), controls);
+          ASSERT_EQ(screen.conditionalControlGroups().getCount(), groups.size());
+          for (std::size_t g = 0; g < groups.size(); ++g)
+            EXPECT_EQ(namesOf(screen.conditionalControlGroups().getAt(g).controls()), groups[g]) << g;
+          ++compared;
+        }
+      }
+      EXPECT_EQ(next, bay.screens().getCount()) << bay.getName() << ": screens no file gives";
+    }
+    EXPECT_GT(compared, 0u);
+  }
+
   // Every placed control and alternative has its control type, position and
   // the placement its screen gives; a per-strip control has a strip of the
   // bay.
@@ -123,6 +203,14 @@ class GraphicalUIOnEveryModel {
   }
 
  private:
+  static std::vector<std::string> namesOf(const graphicalui::Controls& controls) {
+    std::vector<std::string> found;
+    std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(controls.iterator());
+    for (; !each->atEnd(); each->next())
+      found.push_back(each->current()->getName());
+    return found;
+  }
+
   zelkhost::InProcessHost* host_;
   std::size_t startedAt_ = 0;
   std::size_t physicalAt_ = 0;
@@ -139,6 +227,7 @@ const zelktest::ModelChecks<GraphicalUIOnEveryModel> kGraphicalUIChecks{
          &GraphicalUIOnEveryModel::startsAfterTheSurfaceMadeTheBaysWithoutAMessage},
         {"EveryBayHasTheScreensAndAttributesOfItsType",
          &GraphicalUIOnEveryModel::everyBayHasTheScreensAndAttributesOfItsType},
+        {"EveryScreenPlacesWhatItsFileGives", &GraphicalUIOnEveryModel::everyScreenPlacesWhatItsFileGives},
         {"EveryPlacedControlIsComplete", &GraphicalUIOnEveryModel::everyPlacedControlIsComplete},
     }};
 

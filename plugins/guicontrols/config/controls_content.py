@@ -13,7 +13,8 @@ A property: (id, source) with source one of
                                      file order (the product filter admits an element whose list
                                      contains the model's name, so "Ke1" also sees a list naming
                                      "Ke1k": a group of Ke1 alone comes first)
-and optional conversion (table, type) and touch-screen element.
+and optional conversion (table, type) and touch-screen element. A definition
+with products is seen by those models only (its ProductName).
 """
 
 from collections import namedtuple
@@ -25,7 +26,7 @@ PerModel = namedtuple("PerModel", "alternatives")  # ((models, Const or Path), .
 Path = namedtuple("Path", "path")
 Property = namedtuple("Property", "id source conversion element", defaults=(None, None))
 Attribute = namedtuple("Attribute", "name type value")
-Control = namedtuple("Control", "name size properties attributes elements", defaults=((), ()))
+Control = namedtuple("Control", "name size properties attributes elements products", defaults=((), (), None))
 Library = namedtuple("Library", "ids controls")
 
 
@@ -93,6 +94,183 @@ CHANNEL_LINK_IDS = (
 
 CHANNEL_LINK = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\ChannelLink\\Attributes\\"
 
+BRIGHTNESS = "Status\\Categories\\Desk\\Parameters\\Brightness Settings\\Attributes\\"
+CHOOSE_BRIGHTNESS_IDS = (
+    (1, "long", "index of the highlighted setting button"),
+    (2, "stringarray", "captions of the setting buttons"),
+    (3, "long", "1 draws the SETUP button pressed"),
+)
+
+FUNCTION_KEYS = "Status\\Categories\\Desk\\Parameters\\Function Key Setup\\Attributes\\"
+FUNCTION_KEY_SETUP_IDS = (
+    (1, "stringarray", "function names"),
+    (2, "stringarray", "function key assignments; kept, not drawn"),
+    (3, "long", "selected function key, 0 to 5"),
+    (4, "long", "selected entry of the function list"),
+)
+
+VCA_SETUP_IDS = ((1, "string", "selected VCA or mute master: page form and master name"),) + tuple(
+    (number, "long", meaning) for number, meaning in (
+        (2, "VCA page All"), (3, "VCA page None"), (4, "VCA page lower Set to 0dB"),
+        (5, "VCA page upper Set to 0dB"), (6, "mute page All"), (7, "mute page None"),
+        (8, "aux VCA enabled; kept, not drawn"), (9, "VCA page All ON"), (10, "VCA page All OFF"),
+        (11, "isolate label; kept"), (12, "isolate fader; kept"), (13, "isolate assign; kept"),
+        (14, "VCA label isolation; kept"), (15, "VCA fader isolation; kept"), (16, "VCA assign isolation; kept")))
+
+BAY_BUTTON = "VirtualDesk\\Bays\\%bayname%\\Buttons\\{}\\Attributes\\Value"
+CHANNEL = "Mixer\\Channels\\%channel%\\"
+
+SYNC_SETUP_IDS = (
+    (1, "long", "index of the highlighted sample-rate button"),
+    (2, "long", "sync source: 0 or less internal, n external source n - 1"),
+    (3, "stringarray", "sample-rate captions"),
+    (4, "stringarray", "sync source captions"),
+    (5, "stringarray", "internal/external captions"),
+    (6, "string", "product name"),
+    (7, "long", "greater than 0 highlights the second Dante button"),
+    (8, "stringarray", "Dante mode captions"),
+)
+
+CORE_INFORMATION = "Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\"
+PRODUCT_NAME = "Status\\Categories\\System Information\\Parameters\\Product Information\\Attributes\\Name"
+DANTE_MODELS = ("Ke1k", "De2d", "Ke3k")
+NOT_DANTE = tuple(m for m in MODELS if m not in DANTE_MODELS)
+HIGH_RATE_MODELS = ("Ke5k", "Ke7k")
+SINGLE_RATE = tuple(m for m in MODELS if m not in HIGH_RATE_MODELS)
+
+
+def sync_setup(models):
+    """One of the two definitions of "SyncSetup", for those models (the other models' definition comes
+    after it: a lookup by name takes the first the model sees), each source that differs among them
+    chosen by ProductName."""
+    def among(*alternatives):
+        chosen = [(tuple(m for m in group if m in models), source) for group, source in alternatives
+                  if any(m in models for m in group)]
+        return chosen[0][1] if len(chosen) == 1 else per_model(*chosen)
+
+    return Control("SyncSetup", (800, 245), (
+        Property(1, among((HIGH_RATE_MODELS, path(CORE_INFORMATION + "DSP Sample Rate")),
+                          (SINGLE_RATE, const("Long", "0")))),
+        Property(2, path(CORE_INFORMATION + "Clock Sync Source")),
+        Property(3, among((HIGH_RATE_MODELS, const("StringArray", "{48 kHz|96 kHz}")),
+                          (SINGLE_RATE, const("StringArray", "{48 kHz}")))),
+        Property(4, among((("Ke1",), const("StringArray", "{WCLK}")),
+                          (DANTE_MODELS, const("StringArray", "{WCLK|DANTE}")),
+                          (tuple(m for m in NOT_DANTE if m != "Ke1"), const("StringArray", "{WCLK|AES|VIDEO}")))),
+        Property(5, const("StringArray", "{INT|EXT}")),
+        Property(6, path(PRODUCT_NAME)),
+        Property(7, among((DANTE_MODELS, path("Status\\Categories\\Core\\Parameters\\DanteMasterSlaveSelector\\"
+                                              "Attributes\\Value")),
+                          (NOT_DANTE, const("Long", "0")))),
+        Property(8, among((DANTE_MODELS, const("StringArray", "{Slave|Master}")),
+                          (NOT_DANTE, const("StringArray", "{}")))),
+    ), products=models)
+
+
+TALKBACK_OSC_IDS = (
+    (1, "long", "generator mode: 0 sine, 1 white noise, 2 pink noise"),
+    (2, "long", "1 lights OSC to Bus"),
+    (3, "long", "1 lights OSC to TB"),
+    (4, "long", "sections shown when exactly 1"),
+)
+GENERATOR = "Mixer\\SystemModules\\Generator\\Parameters\\{}\\Attributes\\AudioValue"
+
+SOURCE_SELECTION_IDS = (
+    (1, "long", "selected strip index"),
+    (2, "string", "selected user"),
+    (3, "long", "selected source button"),
+    (4, "long", "selected tab"),
+    (5, "long", "index of the tab's first source"),
+    (6, "long", "number of sources on the tab"),
+    (7, "long", "number shown for the first source"),
+    (10, "stringarray", "tab names"),
+    (11, "stringarray", "source names"),
+    (12, "longarray", "colour schemes"),
+    (13, "string", "bay name"),
+)
+SCREEN_BAY = "GraphicalUI\\Bays\\Bay %bay%\\Attributes\\"
+SOURCE_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\StripAssignmentSourceSelection\\Attributes\\"
+VIRTUAL_BAY = "VirtualDesk\\Bays\\%bayname%\\Attributes\\"
+
+
+def source_selection(name):
+    return Control(name, (800, 300), (
+        Property(1, path(VIRTUAL_BAY + "SelectedStripIndex")),
+        Property(2, path(SCREEN_BAY + "Selected Strip Assignment User")),
+        Property(3, path(SCREEN_BAY + "Selected Strip Assignment Source Button")),
+        Property(4, path(SCREEN_BAY + "Selected Strip Assignment Source Tab")),
+        Property(5, path(SCREEN_BAY + "Selected Strip Assignment Index Of First Source For Tab")),
+        Property(6, path(SCREEN_BAY + "Selected Strip Assignment Number Of Sources For Tab")),
+        Property(7, path(SCREEN_BAY + "Selected Strip Number Of First Source")),
+        Property(10, path(SOURCE_SCREEN + "Tab Names")),
+        Property(11, path(SOURCE_SCREEN + "Source Names")),
+        Property(12, path(SOURCE_SCREEN + "Colour Schemes")),
+        Property(13, path(VIRTUAL_BAY + "Name")),
+    ))
+
+
+STRIP_SELECTION_IDS = (
+    (1, "string", "product name"),
+    (2, "long", "strip in bay"),
+    (10, "stringarray", "button labels"),
+    (11, "longarray", "colour schemes"),
+)
+
+
+def strip_selection(name, strip):
+    """The strip selection of a user page's strip, its attributes those of the screen bay's strip (a
+    path step "Strip %strip%" or "Strip %n%")."""
+    prefix = f"GraphicalUI\\Bays\\Bay %bay%\\Strips\\{strip}\\Attributes\\"
+    return Control(name, (100, 300), (
+        Property(1, path(PRODUCT_NAME)),
+        Property(2, path(prefix + "Strip in Bay")),
+        Property(10, path(prefix + "User Strip Assignment Button Labels")),
+        Property(11, path(prefix + "User Strip Assignment Button Colour Schemes")),
+    ))
+
+
+KEYBOARD_IDS = (
+    (1, "long", "key collection whose captions are shown, 0 to 2"),
+    (2, "long", "1 draws the caps key pressed"),
+    (3, "long", "label with the input focus: 0 left, 1 right"),
+    (4, "string", "text of the left box"),
+    (5, "string", "text of the right box"),
+    (7, "long", "cursor position in characters of the focused label"),
+    (8, "longarray", "pressed state per key index"),
+    (9, "string", "caption in front of the left box"),
+    (10, "string", "caption in front of the right box; empty: one label"),
+    (11, "long", "left box shown selected"),
+    (12, "long", "right box shown selected"),
+)
+KEYBOARD_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\Keyboard\\Attributes\\"
+
+SYSTEM_INFORMATION = "Status\\Categories\\System Information\\Parameters\\"
+DESK_STATUS_IDS = (
+    (1, "stringarray", "bay types"),
+    (2, "stringarray", "bay states"),
+    (3, "stringarray", "bay revisions"),
+    (4, "long", "CPU temperature"),
+    (5, "long", "system temperature"),
+    (6, "string", "product name"),
+    (7, "long", "show temperatures"),
+)
+NETWORK_ADDRESS_IDS = (
+    (1, "long", "active category index of the system pages"),
+    (11, "long", "Lumnet enabled"),
+    (12, "long", "network status"),
+    (13, "string", "MAC address"),
+    (14, "string", "IP address"),
+    (15, "string", "subnet mask"),
+)
+MIRRORING_STATUS_IDS = (
+    (1, "long", "active category index of the system pages"),
+    (11, "long", "mirroring enabled"),
+    (12, "long", "mirroring connected"),
+    (13, "long", "node id"),
+    (14, "string", "IP address"),
+)
+LUMNET_INFORMATION = SYSTEM_INFORMATION + "Lumnet\\Attributes\\"
+
 LIBRARIES = {
     "ZelkBlankControl": Library(BLANK_IDS, (
         blank("Empty", "GREY", "Dark"),
@@ -149,5 +327,98 @@ LIBRARIES = {
                                   (tuple(m for m in MODELS if m != "Ke1"), const("LongArray", "0|0|800|307")))),
             Property(99, path("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Toggle Redraw")),
         ), (Attribute("RefreshFactor", "Long", "5"),)),
+    )),
+    "ZelkChooseBrightnessControl": Library(CHOOSE_BRIGHTNESS_IDS, (
+        Control("ChooseBrightness", (200, 245), (
+            Property(1, path(BRIGHTNESS + "Current Setting")),
+            Property(2, const("StringArray", "{HIGH|MID|LOW}")),
+            Property(3, path(BRIGHTNESS + "SettingsButton")),
+        )),
+    )),
+    "ZelkFunctionKeySetupScreenControl": Library(FUNCTION_KEY_SETUP_IDS, (
+        Control("FunctionKeySetupScreenControl", (800, 300), (
+            Property(1, path(FUNCTION_KEYS + "Available Function Names")),
+            Property(2, path(FUNCTION_KEYS + "F Key Function Assignments")),
+            Property(3, path(FUNCTION_KEYS + "Selected F Key Index")),
+            Property(4, path(FUNCTION_KEYS + "Selected Function Index")),
+        )),
+    )),
+    "ZelkVcaSetupScreenControl": Library(VCA_SETUP_IDS, (
+        Control("MuteVcaInformation", (800, 300), (
+            Property(1, path("Status\\Categories\\Setup\\Parameters\\Selected VCA Mute Master\\Attributes\\Value")),
+        ) + tuple(Property(number, path(BAY_BUTTON.format(button))) for number, button in (
+            (2, "VCA Select All Input Channels"), (3, "VCA Deselect All Input Channels"),
+            (4, "Set VCA Aux Master Values To 0dB"), (5, "Set VCA Master To 0dB"),
+            (6, "Mute Group Select All Input Channels"), (7, "Mute Group Deselect All Input Channels"),
+            (9, "Aux VCA Enabled All"), (10, "Aux VCA Enabled None"))) + tuple(
+            Property(number, path(CHANNEL + rest)) for number, rest in (
+                (8, "Attributes\\Aux VCA Enabled"), (11, "Functions\\Labels\\Attributes\\Isolate Label"),
+                (12, "Functions\\Fader\\Attributes\\Isolate Fader"),
+                (13, "Functions\\Assign\\Attributes\\Isolate Assign"), (14, "Attributes\\VCA Label ISO"),
+                (15, "Attributes\\VCA Fader ISO"), (16, "Attributes\\VCA Assign ISO")))),
+    )),
+    "ZelkSyncSetupScreenControl": Library(SYNC_SETUP_IDS, (
+        sync_setup(("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")),
+        sync_setup(DANTE_MODELS),
+    )),
+    "ZelkTalkbackOscScreenControl": Library(TALKBACK_OSC_IDS, (
+        Control("TalkbackOscScreen", (800, 300), (
+            Property(1, path(GENERATOR.format("Mode"))),
+            Property(2, path(GENERATOR.format("Route to Busses"))),
+            Property(3, path(GENERATOR.format("Route to Talkback"))),
+            Property(4, const("Long", "0")),
+        )),
+    )),
+    "ZelkStripAssignmentSourceSelectionControl": Library(SOURCE_SELECTION_IDS, (
+        source_selection("StripAssignmentSourceSelectionControl"),
+        # The same for a strip of a user bank without a channel.
+        source_selection("StripAssignmentSourceSelectionControl{NoChannel}"),
+    )),
+    "ZelkDazedazoStripAssignmentStripSelectionControl": Library(STRIP_SELECTION_IDS, (
+        strip_selection("DazedazoStripAssignmentStripSelectionControl", "Strip %strip%"),
+    )),
+    "ZelkRovudivadoStripAssignmentStripSelectionControl": Library(STRIP_SELECTION_IDS, (
+        strip_selection("RovudivadoStripAssignmentStripSelectionControl{1-8}", "Strip %n%"),
+    )),
+    "ZelkKeyboardControl": Library(KEYBOARD_IDS, (
+        Control("Keyboard", (800, 300), tuple(
+            Property(number, path(VIRTUAL_BAY + name)) for number, name in (
+                (1, "KeyboardCurrentModifier"), (2, "KeyboardCapsActive"), (3, "KeyboardTabActive"),
+                (7, "KeyboardCursorIndex"), (8, "KeyboardCurrentlyPressedButtons"),
+                (11, "KeyboardLeftStringSelected"), (12, "KeyboardRightStringSelected"))) + tuple(
+            Property(number, path(KEYBOARD_SCREEN + name)) for number, name in (
+                (4, "Long Label"), (5, "Short Label"), (9, "Left Label Tag"), (10, "Right Label Tag")))),
+    )),
+    "ZelkDeskStatusScreenControl": Library(DESK_STATUS_IDS, (
+        Control("DeskStatusScreen", (800, 245), (
+            Property(1, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay Types")),
+            Property(2, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay States")),
+            Property(3, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay Revisions")),
+            Property(4, path(SYSTEM_INFORMATION + "Desk Mainboard\\Attributes\\CPU Temperature")),
+            Property(5, path(SYSTEM_INFORMATION + "Desk Mainboard\\Attributes\\System Temperature")),
+            Property(6, path(PRODUCT_NAME)),
+            # The temperatures are read on Ta2, Zo4 and Di6 only.
+            Property(7, per_model((tuple(m for m in MODELS if m not in ("Ta2", "Zo4", "Di6")), const("Long", "0")),
+                                  (("Ta2", "Zo4", "Di6"), const("Long", "1")))),
+        )),
+    )),
+    "ZelkNetworkAddressStatusScreenControl": Library(NETWORK_ADDRESS_IDS, (
+        Control("NetworkAddressStatusScreen", (800, 245), (
+            Property(1, const("Long", "0")),
+            Property(11, path("Status\\Categories\\Lumnet\\Parameters\\Enabled\\Attributes\\Value")),
+            Property(12, path(LUMNET_INFORMATION + "Status")),
+            Property(13, path(LUMNET_INFORMATION + "MAC address")),
+            Property(14, path(LUMNET_INFORMATION + "IP address")),
+            Property(15, path(LUMNET_INFORMATION + "Subnet mask")),
+        )),
+    )),
+    "ZelkMirroringStatusScreenControl": Library(MIRRORING_STATUS_IDS, (
+        Control("MirroringStatusScreen", (800, 245), (
+            Property(1, const("Long", "3")),
+            Property(11, path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Enabled")),
+            Property(12, path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Connected")),
+            Property(13, path("Status\\Categories\\Mirroring\\Parameters\\Network\\Attributes\\NodeId")),
+            Property(14, path(LUMNET_INFORMATION + "IP address")),
+        )),
     )),
 }

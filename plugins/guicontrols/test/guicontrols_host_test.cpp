@@ -1,9 +1,8 @@
 // The control types of the shipped system/controls in a host on the shipped
-// Di6 and Ke1 trees, with the screens' double in place of the graphical UI
-// (one screen bay per physical bay, of its type): the plug-in starts, the
-// place-holders the GUI falls back on exist, and the thumbnail keeps its
-// refresh factor, its model's touch-screen part and one found window-handle
-// attribute per screen bay. (The paths left for run time are checked on every
+// Di6 and Ke1 trees, the graphical UI started on the bays the surface driver
+// made: the plug-in starts, the place-holders the GUI falls back on exist,
+// and the thumbnail keeps its refresh factor, its model's touch-screen part
+// and one found window-handle attribute per screen bay. (The paths left for run time are checked on every
 // model by guicontrols_models_test.cpp.)
 
 #include <gtest/gtest.h>
@@ -12,10 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "graphicalui/GraphicalUI.h"
 #include "guicontrols/GuiControls.h"
-#include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
-#include "zelktest/graphical_ui_double.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/test_host.h"
@@ -27,7 +25,6 @@ class ShippedControls : public testing::TestWithParam<const wchar_t*> {
   void SetUp() override {
     host_.product = GetParam();
     host_.mainDirectory = program_.mainDirectory();
-    host_.add(screens_);
     // The surface driver makes the bays before the plug-ins that follow them.
     std::vector<zelk::Plugin*> desk;
     for (const wchar_t* name :
@@ -35,16 +32,7 @@ class ShippedControls : public testing::TestWithParam<const wchar_t*> {
           L"ControlMapping", L"Core", L"TreeFactory", L"IO", L"RizeDuzuvu", L"BusAssign", L"Isolation"})
       desk.push_back(module(name));
     host_.startInHostOrder(desk);
-    physicaldesk::PhysicalDesk* physical = physicaldesk::findPhysicalDesk(host_);
-    ASSERT_NE(physical, nullptr);
-    for (std::size_t p = 0; p < physical->bays().getCount(); ++p) {
-      physicaldesk::Bay& bay = physical->bays().getAt(p);
-      screens_.addBay(plat::narrowLow8(bay.getAttributes().find("Bay Type").getValueAsString()))
-          .getAttributes()
-          .find("physicaldesk::Bay")
-          .setValue(static_cast<const zelk::GenericItem&>(bay).getReference());
-    }
-    started_ = host_.startInHostOrder({module(L"GuiControls")});
+    started_ = host_.startInHostOrder({module(L"GraphicalUI"), module(L"GuiControls")});
   }
   void TearDown() override { host_.releaseAll(); }
 
@@ -58,12 +46,11 @@ class ShippedControls : public testing::TestWithParam<const wchar_t*> {
 
   zelktest::ProgramFolder program_;
   zelktest::TestHost host_;
-  zelktest::GraphicalUIDouble screens_;
   std::vector<std::wstring> started_;
 };
 
 TEST_P(ShippedControls, StartsWithThePlaceHoldersAndTheThumbnail) {
-  ASSERT_EQ(started_, std::vector<std::wstring>{L"GuiControls"});
+  ASSERT_EQ(started_, (std::vector<std::wstring>{L"GraphicalUI", L"GuiControls"}));
   for (const char* name : {"Empty", "Empty{NoChannel}", "Empty{InvalidStripType}"})
     EXPECT_NE(types().lookup(name), nullptr) << name;
   const guicontrols::ControlType& thumbnail = types().find("TouchScreenThumbnail");
@@ -75,7 +62,10 @@ TEST_P(ShippedControls, StartsWithThePlaceHoldersAndTheThumbnail) {
   // One window-handle attribute per screen bay, each found.
   const zelk::ItemReferenceArray& handles =
       property("TouchScreenThumbnail", "1").find("AttributeReferencesPerScreensBay").getValueAsItemReferenceArray();
-  EXPECT_EQ(handles.size(), screens_.graphicalUI().bays().getCount());
+  const graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host_);
+  ASSERT_NE(screens, nullptr);
+  ASSERT_GT(screens->bays().getCount(), 1u);
+  EXPECT_EQ(handles.size(), screens->bays().getCount());
   EXPECT_TRUE(std::none_of(handles.begin(), handles.end(), [](const zelk::ItemReference& r) { return r.isNull(); }));
 }
 

@@ -1,9 +1,11 @@
 // "GuiControls" on every model with every plug-in of the program folder and
-// the shipped tree: every control a screen places (at any depth of the
-// graphical UI's tree) finds its control type, and every attribute path left
-// for run-time resolution holds a variable only a placed control can fill
-// (checks of the program models_test, zelktest/model_checks.h). The control
-// types start once "GraphicalUI" exists; until then the checks are skipped.
+// the shipped tree: it starts after the graphical UI without a message, every
+// control a screen places (at any depth of the graphical UI's tree) finds its
+// control type, every attribute path left for run-time resolution holds a
+// variable only a placed control can fill and no reference list keeps an
+// empty entry, unless the table config/unbound.tsv gives the reason the
+// shipped trees lack the attribute (checks of the program models_test,
+// zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -11,11 +13,13 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "graphicalui/GraphicalUI.h"
 #include "guicontrols/GuiControls.h"
+#include "messagelog/MessageLog.h"
 #include "platform/text.h"
 #include "zelk/DynamicCollection.h"
 #include "zelktest/gui_screen_table.h"
@@ -43,15 +47,28 @@ void placedControls(const zelk::GenericItem& item, const std::string& path,
 
 class GuiControlsOnEveryModel {
  public:
-  explicit GuiControlsOnEveryModel(const zelktest::StartedModel& model) : host_(&model.host()) {}
+  explicit GuiControlsOnEveryModel(const zelktest::StartedModel& model) : host_(&model.host()) {
+    startedAt_ = model.startedAt(L"GuiControls");
+    screensAt_ = model.startedAt(L"GraphicalUI");
+    loaded_ = host_->loadedPlugins().size();
+  }
   void setUp() {
     screens_ = graphicalui::findGraphicalUI(host_->plugins());
     types_ = guicontrols::findGuiControls(host_->plugins());
+    ASSERT_NE(screens_, nullptr) << "GraphicalUI did not start";
+    ASSERT_NE(types_, nullptr) << "GuiControls did not start";
+  }
+
+  void startsAfterTheScreensWithoutAMessage() {
+    ASSERT_LT(startedAt_, loaded_);
+    EXPECT_LT(screensAt_, startedAt_);
+    messagelog::MessageLog* log = messagelog::findMessageLog(host_->plugins());
+    ASSERT_NE(log, nullptr);
+    for (const events::LogmessageData& message : log->getLogmessages({L"GuiControls", messagelog::kSysError}))
+      ADD_FAILURE() << "posted: " << plat::toUtf8(message.text);
   }
 
   void everyPlacedControlFindsItsType() {
-    if (screens_ == nullptr) GTEST_SKIP() << "GraphicalUI is not built; the control types wait for it";
-    ASSERT_NE(types_, nullptr) << "GuiControls did not start";
     std::vector<std::pair<std::string, std::string>> placed;
     placedControls(*screens_, "GraphicalUI", placed);
     // The names whose library is still to come (plugins/guicontrols/config).
@@ -70,9 +87,9 @@ class GuiControlsOnEveryModel {
   }
 
   void pathsLeftForRunTimeHoldRunTimeVariables() {
-    if (screens_ == nullptr) GTEST_SKIP() << "GraphicalUI is not built; the control types wait for it";
-    ASSERT_NE(types_, nullptr) << "GuiControls did not start";
-    const char* const runTime[] = {"%selecteditem%", "%effect%", "%virtualstrip%", "%0%", "%1%", "%2%", "%3%"};
+    const char* const runTime[] = {
+        "%selecteditem%", "%effect%", "%virtualstrip%", "%bayname%", "%0%", "%1%", "%2%", "%3%"};
+    const std::set<std::pair<std::string, std::string>> listed = unbound();
     const guicontrols::ControlTypes& types = types_->controlTypes();
     for (std::size_t t = 0; t < types.getCount(); ++t) {
       const guicontrols::ControlType& type = types.getAt(t);
@@ -80,6 +97,7 @@ class GuiControlsOnEveryModel {
         const zelk::Attribute* path = type.properties().getAt(p).getAttributes().lookup("AttributePath");
         if (path == nullptr) continue;
         const std::string text = plat::narrowLow8(path->getValueAsString());
+        if (listed.count({type.getName(), type.properties().getAt(p).getName()}) != 0) continue;
         EXPECT_TRUE(std::any_of(std::begin(runTime), std::end(runTime),
                                 [&](const char* variable) { return text.find(variable) != std::string::npos; }))
             << type.getName() << " property " << type.properties().getAt(p).getName() << ": " << text;
@@ -87,8 +105,46 @@ class GuiControlsOnEveryModel {
     }
   }
 
+  // An empty entry of a reference list is an attribute the shipped trees
+  // lack for that channel, bay or strip: only where the table says why.
+  void emptyListEntriesHaveTheirReason() {
+    const std::set<std::pair<std::string, std::string>> listed = unbound();
+    const guicontrols::ControlTypes& types = types_->controlTypes();
+    for (std::size_t t = 0; t < types.getCount(); ++t) {
+      const guicontrols::ControlType& type = types.getAt(t);
+      for (std::size_t p = 0; p < type.properties().getCount(); ++p) {
+        const zelk::Attributes& attributes = type.properties().getAt(p).getAttributes();
+        for (std::size_t a = 0; a < attributes.getCount(); ++a) {
+          if (attributes.getAt(a).getType() != zelk::kTypeItemReferenceArray) continue;
+          const zelk::ItemReferenceArray& entries = attributes.getAt(a).getValueAsItemReferenceArray();
+          const auto empty = std::count_if(entries.begin(), entries.end(),
+                                           [](const zelk::ItemReference& entry) { return entry.isNull(); });
+          if (empty == 0) continue;
+          const std::string property = type.properties().getAt(p).getName();
+          EXPECT_EQ(listed.count({type.getName(), property}), 1U)
+              << type.getName() << " property " << property << ": " << empty << " of " << entries.size()
+              << " entries of " << attributes.getAt(a).getName() << " find no attribute";
+        }
+      }
+    }
+  }
+
  private:
+  // The (control type, property) pairs of config/unbound.tsv.
+  static std::set<std::pair<std::string, std::string>> unbound() {
+    std::set<std::pair<std::string, std::string>> listed;
+    const char* source = std::getenv("ZELK_SOURCE_DIR");
+    if (source == nullptr) throw std::runtime_error("ZELK_SOURCE_DIR is not set");
+    for (const auto& cells :
+         zelktest::gui::detail::rowsOf(std::string(source) + "/plugins/guicontrols/config/unbound.tsv", 3))
+      listed.emplace(cells[0], cells[1]);
+    return listed;
+  }
+
   zelkhost::InProcessHost* host_;
+  std::size_t startedAt_ = 0;
+  std::size_t screensAt_ = 0;
+  std::size_t loaded_ = 0;
   graphicalui::GraphicalUI* screens_ = nullptr;
   guicontrols::GuiControls* types_ = nullptr;
 };
@@ -96,8 +152,10 @@ class GuiControlsOnEveryModel {
 const zelktest::ModelChecks<GuiControlsOnEveryModel> kGuiControlsChecks{
     "GuiControls",
     {
+        {"StartsAfterTheScreensWithoutAMessage", &GuiControlsOnEveryModel::startsAfterTheScreensWithoutAMessage},
         {"EveryPlacedControlFindsItsType", &GuiControlsOnEveryModel::everyPlacedControlFindsItsType},
         {"PathsLeftForRunTimeHoldRunTimeVariables", &GuiControlsOnEveryModel::pathsLeftForRunTimeHoldRunTimeVariables},
+        {"EmptyListEntriesHaveTheirReason", &GuiControlsOnEveryModel::emptyListEntriesHaveTheirReason},
     }};
 
 }  // namespace guicontrols_models

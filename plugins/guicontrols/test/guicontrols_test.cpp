@@ -515,14 +515,33 @@ TEST_F(GuiControlsTest, EmptyTreesGiveEmptyListsAndEntriesWithoutPlaceAreDropped
   EXPECT_FALSE(strips[1].isNull());
 }
 
-TEST_F(GuiControlsTest, AFaderBayWithoutNumberEndsTheLoad) {
+// Faults of the neighbours' trees end the load as a missing element does.
+class NeighbourFault : public GuiControlsTest {
+ protected:
+  void expectLoadFails(const wchar_t* text) {
+    EXPECT_FALSE(load(control(
+        "P", "<Properties>" + property(1, "<Attribute>PhysicalDesk\\Bays\\%bayname%\\Attributes\\X</Attribute>") +
+                 "</Properties>")));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(text), std::wstring::npos) << plat::toUtf8(reports[0]);
+  }
+};
+
+TEST_F(NeighbourFault, AFaderBayWithoutNumber) {
   addPhysicalBay("Dazedazo", L"Dazedazo", 1);
-  EXPECT_FALSE(load(
-      control("P", "<Properties>" + property(1, "<Attribute>PhysicalDesk\\Bays\\%bayname%\\Attributes\\X</Attribute>") +
-                       "</Properties>")));
+  expectLoadFails(L"no number");
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find(L"no number"), std::wstring::npos);
   EXPECT_NE(reports[0].find(L"Property 1"), std::wstring::npos);
+}
+
+TEST_F(NeighbourFault, APhysicalBayWithoutBayType) {
+  desk->bays().add("Odd");
+  expectLoadFails(L"Bay Type");
+}
+
+TEST_F(NeighbourFault, AChannelWithoutType) {
+  mixer->channels().add("1");
+  expectLoadFails(L"Type");
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // program folder runs in this process. "press 4 MENU" typed into the surface
 // reaches the control bay's virtual key "Menu" through the control mapping,
 // and the touch-screen machine of "Rovudivado 1" moves to "Menu" with one
-// line in States.log; the same key brings it back.
+// line in States.log, its touch screen's top-left area in the graphical UI
+// showing the main menu; the same key brings it back.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -91,12 +93,30 @@ TEST_F(StatesRoad, TheMenuKeyOfTheSurfaceMovesTheControlBaysMachine) {
   ASSERT_EQ(machine.getValueAsString(), L"Default Rovudivado");
   const std::size_t before = logLines();
 
+  // The graphical UI's bay of the control bay, and the area the main menu fills.
+  std::string screenBay;
+  for (int k = 1; k <= 8 && screenBay.empty(); ++k) {
+    const std::string bay = "GraphicalUI\\Bays\\Bay " + std::to_string(k);
+    const zelk::Attribute* physical = host_->getAttribute(bay + "\\Attributes\\physicaldesk::Bay");
+    if (physical != nullptr && physical->getValueAsItemReference().getItem() != nullptr &&
+        physical->getValueAsItemReference().getItem()->getName() == "Rovudivado 1")
+      screenBay = bay;
+  }
+  ASSERT_FALSE(screenBay.empty());
+  zelk::Attribute& topLeft = at(screenBay + "\\Areas\\TouchTopLeft\\Attributes\\Visible Screens");
+  const auto showsMenu = [&] {
+    const zelk::StringArray shown = topLeft.getValueAsStringArray();
+    return std::find(shown.begin(), shown.end(), L"Menu - Main") != shown.end();
+  };
+  ASSERT_FALSE(showsMenu());
+
   type("press 4 MENU");
   type("release 4 MENU");
   EXPECT_TRUE(zelktest::pumpUntil([&] { return machine.getValueAsString() == L"Menu"; }, 10s))
       << "the machine is in " << plat::toUtf8(machine.getValueAsString());
   zelktest::pumpUntil([] { return false; }, 300ms);
   EXPECT_EQ(logLines(), before + 1);
+  EXPECT_TRUE(showsMenu());
 
   // Past the key's debounce, the same key leads back.
   zelktest::pumpUntil([] { return false; }, 200ms);
