@@ -27,7 +27,7 @@ import itertools
 import os
 import xml.etree.ElementTree as ElementTree
 
-from content.test.lint_labels import entry_type, parameter_attribute_type, status_declares
+from content.test.lint_labels import check_status_values, entry_type, parameter_attribute_type
 from content.test.lint_screenlogic import screen_table, tsv_rows
 from content.test.lint_selection import channel_kind
 
@@ -216,17 +216,6 @@ def check_bays(lint):
         lint.fail("graphicalui/attributes.tsv: the screen 'BusSelection' lacks 'Current Selection'")
 
 
-def check_status(lint):
-    files = sorted(glob.glob(os.path.join(lint.system, "status", "Status*.xml")))
-    if not files:
-        lint.fail("status: no Status.xml for the monitoring pages' status values")
-    for path in files:
-        for names, word in STATUS:
-            if not status_declares(path, names, word):
-                lint.fail(f"status/{os.path.basename(path)}: lacks the {word} '{'/'.join(names)}' the monitoring "
-                          "pages use")
-
-
 def module_attribute_type(lint, model, module, parameter, attribute):
     module_template = lint.modules.get(dict(model.entries("SystemModules")).get(module) or "")
     parameter_template = lint.parameters.get(entry_type(module_template, "Parameters", parameter) or "") \
@@ -269,5 +258,5 @@ def monitoring(lint):
     check_studios(lint, read_studios(lint), pools)
     check_monitor(lint)
     check_bays(lint)
-    check_status(lint)
+    check_status_values(lint, STATUS, "the monitoring pages")
     check_talkback(lint)
