@@ -2,7 +2,8 @@
 // program folder (checks of the program models_test, zelktest/model_checks.h):
 // it starts, the control bay carries every studio's selector buttons, and
 // pressing "MonitorA LCR" then "MonitorA C" selects "LCR+C", whose pool
-// points feed MonitorA's sources. What a check changes it puts back.
+// points feed MonitorA's sources; the output-solo-group page has the model's
+// keys. What a check changes it puts back.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace monitoring_models {
 
 class MonitoringChecks {
  public:
-  explicit MonitoringChecks(const zelktest::StartedModel& model) : host_(&model.host()) {}
+  explicit MonitoringChecks(const zelktest::StartedModel& model) : host_(&model.host()), model_(model.model()) {}
 
   void setUp() {
     zelk::Plugins& host = host_->plugins();
@@ -104,6 +105,43 @@ class MonitoringChecks {
       monitorA.find(side).getAttributes().find("Value").setValue(sourcesBefore[i++]);
   }
 
+  // "OUTPUTSOLO MonitorA": 24 keys on Ke1k, De2d and Ke3k, one per bus on
+  // the Ke1, half the buses elsewhere; a key stands for its bus and, outside
+  // the Ke1, the bus at the same place of the second half.
+  void theOutputSoloGroupPageHasTheModelsKeys() {
+    virtualdesk::Bay& bay = *controlBays_.front();
+    std::size_t buses = 0;
+    for (std::size_t i = 0; i < mixer_->channels().getCount(); ++i)
+      buses += mixer_->channels().getAt(i).getAttributes().find("Type").getValueAsString() == L"Bus" ? 1 : 0;
+    const bool ke1 = model_ == L"Ke1";
+    const bool small = model_ == L"Ke1k" || model_ == L"De2d" || model_ == L"Ke3k";
+    const std::size_t keys = small ? 24 : ke1 ? buses : buses / 2;
+    zelk::Attribute& group = mixer_->channels()
+                                 .find("Monitor")
+                                 .functions()
+                                 .find("MonitorA")
+                                 .parameters()
+                                 .find("OUT Solo Group")
+                                 .getAttributes()
+                                 .find("AudioValue");
+    zelk::Attribute& mode = bay.getAttributes().find("SelectedMonitorMode");
+    const zelk::LongArray before = group.getValueAsLongArray();
+    const std::wstring modeBefore = mode.getValueAsString();
+    group.setValue(zelk::LongArray(before.size(), 0));
+    mode.setValue(std::wstring(L"OUTPUTSOLO MonitorA"));
+    press(bay, "K" + std::to_string(keys) + " 80");
+    zelk::LongArray expected(group.getValueAsLongArray().size(), 0);
+    expected[keys - 1] = 1;
+    if (!ke1) expected[buses / 2 + keys - 1] = 1;
+    EXPECT_EQ(group.getValueAsLongArray(), expected) << "the last key";
+    if (bay.buttons().lookup("K" + std::to_string(keys + 1) + " 80") != nullptr) {
+      press(bay, "K" + std::to_string(keys + 1) + " 80");
+      EXPECT_EQ(group.getValueAsLongArray(), expected) << "no key after the last";
+    }
+    mode.setValue(modeBefore);
+    group.setValue(before);
+  }
+
  private:
   static void press(virtualdesk::Bay& bay, const std::string& button) {
     zelk::Attribute& value = bay.buttons().find(button).getAttributes().find("Value");
@@ -113,6 +151,7 @@ class MonitoringChecks {
 
   // The started model lives only while the checks are made.
   zelkhost::InProcessHost* host_;
+  std::wstring model_;
   mixer::Mixer* mixer_ = nullptr;
   patch::Patch* patch_ = nullptr;
   virtualdesk::VirtualDesk* desk_ = nullptr;
@@ -124,6 +163,7 @@ const zelktest::ModelChecks<MonitoringChecks> kMonitoringChecks{
     {
         {"EveryControlBayHasItsStudios", &MonitoringChecks::everyControlBayHasItsStudios},
         {"LcrThenCentreFeedsMonitorAFromTheirEntry", &MonitoringChecks::lcrThenCentreFeedsMonitorAFromTheirEntry},
+        {"TheOutputSoloGroupPageHasTheModelsKeys", &MonitoringChecks::theOutputSoloGroupPageHasTheModelsKeys},
     }};
 
 }  // namespace monitoring_models
