@@ -372,6 +372,52 @@ class StripAssignmentLintTest(WrittenAreasCase):
         ])
 
 
+class MonitoringLintTest(WrittenAreasCase):
+    """The monitoring and talkback part: the written areas pass, and each
+    broken name or path gives a finding naming it."""
+
+    AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "patch", "status", "monitoring")
+
+    def findings(self):
+        with redirect_stdout(io.StringIO()):
+            lint = lint_content.Lint(self.system)
+            lint.mixer()
+            lint.desks()
+            lint_content.lint_monitoring.monitoring(lint)
+        return lint.findings
+
+    test_the_generated_tree_passes = LintTest.test_the_generated_tree_passes
+    assertFinding = LintTest.assertFinding
+    assertCases = LintTest.assertCases
+
+    def test_cases(self):
+        self.assertCases([
+            # A selector whose button the control bay lacks.
+            ("monitoring/monitoring.xml", "<Name>USER B</Name><Interlock>0</Interlock>",
+             "<Name>USER Z</Name><Interlock>0</Interlock>", ("'Rovudivado'", "'MonitorA USER Z'")),
+            # An interlocked "USER A" forms "LCR+C+USER A", which the pool lacks.
+            ("monitoring/monitoring.xml", "<Name>USER A</Name><Interlock>0</Interlock>",
+             "<Name>USER A</Name><Interlock>1</Interlock>", ("'Monitor Sources'", "'LCR+USER A'")),
+            ("monitoring/monitoring.xml", "<To>LR+C</To>", "<To>LR+CC</To>", ("no entry 'LR+CC'",)),
+            ("monitoring/monitoring.xml", "<StudioName>MonitorA</StudioName>", "<StudioName>MonitorZ</StudioName>",
+             ("follows 'MonitorZ'",)),
+            ("monitoring/monitoring.xml", "Source Selection\\Attributes\\AudioValue",
+             "Source Selections\\Attributes\\AudioValue", ("selection path", "names no long")),
+            ("monitoring/monitoring.xml", "Source L\\Attributes\\Value", "Source L\\Attributes\\AudioValue",
+             ("target path", "names no itemreference")),
+            ("patch/PatchPoolEntries.xml", "<Name>Config</Name>", "<Name>Configured</Name>",
+             ("user source", "'Config'")),
+            ("Mixer/SystemModules.xml", "<Name>Assigned Busses</Name>", "<Name>Assigned Buses</Name>",
+             ("'Generator/Assigned Busses/AudioValue'",)),
+            ("Mixer/Functions.xml", "<Name>Osc On/Off</Name>", "<Name>Oscillator On/Off</Name>",
+             ("'Talkback/Osc/Osc On/Off/AudioValue'",)),
+            ("patch/ConsolePatches.xml", "<Name>Return Talkback Input</Name>", "<Name>Return Talkback In</Name>",
+             ("'Return Talkback Input'", "patch mode")),
+            ("status/Status.xml", "<Name>Mute Safe Assign</Name>", "<Name>Mute Safe Assigns</Name>",
+             ("'Setup/Mute Safe Assign/Value'",)),
+        ])
+
+
 if __name__ == "__main__":
     unittest.main()
 

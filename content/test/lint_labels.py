@@ -62,6 +62,17 @@ def status_declares(path, names, type_word):
     return attribute is not None and attribute.findtext("Type") == type_word
 
 
+def check_status_values(lint, values, user):
+    """Every status file declares each ((category, parameter, attribute), type) of values; user names who reads them."""
+    files = sorted(glob.glob(os.path.join(lint.system, "status", "Status*.xml")))
+    if not files:
+        lint.fail(f"status: no Status.xml for {user}'s status values")
+    for path in files:
+        for names, word in values:
+            if not status_declares(path, names, word):
+                lint.fail(f"status/{os.path.basename(path)}: lacks the {word} '{'/'.join(names)}' {user} uses")
+
+
 def labels(lint):
     """Runs the labels checks on a Lint (after lint.mixer() and lint.desks())."""
     checked = set()

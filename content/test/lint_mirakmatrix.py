@@ -22,7 +22,7 @@ import glob
 import os
 import xml.etree.ElementTree as ElementTree
 
-from content.test.lint_labels import parameter_attribute_type, status_declares
+from content.test.lint_labels import check_status_values, parameter_attribute_type
 from content.test.lint_selection import channel_kind
 
 # Sources per matrix by model (what the plug-in patches at start).
@@ -104,17 +104,6 @@ def check_bays(lint):
             lint.fail(f"VirtualDesk/Bays.xml: '{bay_type}' lacks the button 'Configure Matrix Solo Change'")
 
 
-def check_status(lint):
-    files = sorted(glob.glob(os.path.join(lint.system, "status", "Status*.xml")))
-    if not files:
-        lint.fail("status: no Status.xml for the matrix pool's status values")
-    for path in files:
-        for names, word in STATUS:
-            if not status_declares(path, names, word):
-                lint.fail(f"status/{os.path.basename(path)}: lacks the {word} '{'/'.join(names)}' the matrix pool "
-                          "uses")
-
-
 def check_patch(lint):
     folder = os.path.join(lint.system, "patch")
     try:
@@ -139,5 +128,5 @@ def mirakmatrix(lint):
     """Runs the matrix checks on a Lint (after lint.mixer() and lint.desks())."""
     check_channels(lint)
     check_bays(lint)
-    check_status(lint)
+    check_status_values(lint, STATUS, "the matrix pool")
     check_patch(lint)

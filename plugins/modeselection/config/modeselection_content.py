@@ -18,7 +18,7 @@ CHOSEN = [
     'the others "Encoder Mode <mode>", "Mute VCA Display <mode>", "Talkback <mode>", "Rovudivado Tactronix <mode>", '
     '"Tactronix Page A"/"B", "Dazedazo Tactronix <mode>", "Follow Solo <n>", "Temporary Layer <layer>", '
     '"Matrix Encoder Mode <mode>"',
-    'the modes "Mute", "VCA 1-8", "VCA 9-16" (mute/VCA display), "Preset 1".."Preset 3" (talkback), '
+    'the modes "Mute", "VCA 1-8", "VCA 9-16" (mute/VCA display), "Preset1".."Preset3" (talkback, the talkback selections the talkback plug-in reads), '
     '"Follow 1".."Follow 3" (follow solo), "Level", "Pan", "Trim" (matrix encoder), "Solo" and "Fast Assign" '
     '(the fader-bay Tactronix modifier)',
 ]
@@ -142,7 +142,7 @@ def control_bay_selections():
         Selection("Mute VCA Display Mode", "Interlock", desk("Current VCA Mute Display Mode"),
                   _keys("Mute VCA Display", ["Mute", "VCA 1-8", "VCA 9-16"]), models=MAIN_MODELS),
         Selection("Talkback Mode", "InterlockCancel", TALKBACK,
-                  _keys("Talkback", ["Preset 1", "Preset 2", "Preset 3"])),
+                  [Selector(f"Preset{n}", f"Talkback Preset {n}") for n in (1, 2, 3)]),
         Selection("Rovudivado Tactronix Modifier", "Interlock", modifier,
                   _keys("Rovudivado Tactronix", ["Solo", "Fast Assign"]),
                   conditions=[Condition(modifier, "DoesntEqual", "Fast Assign")]),

@@ -135,6 +135,8 @@ SYSTEM_MODULES = {
 # Pool entry types: name -> ([(point, direction, patch type, initial value)], [(attribute, type)]).
 BOOKING = [("Label", "string"), ("Type", "string"), ("Used", "long")]
 INSERT_ATTRIBUTES = BOOKING + [("Link", "long"), ("InsertNumber", "long"), ("DeviceName", "string")]
+# The user sources of the monitor pool: "Config" marks them, "Connected Label" names what is patched to them.
+USER_SOURCE = BOOKING + [("Config", "long"), ("Connected Label", "string")]
 MONITOR = {"L": "Bus Out\\Mix L", "R": "Bus Out\\Mix R", "C": "Bus Out\\Mix C"}
 ENTRY_TYPES = [
     ("Insert", [("Send", "Output", "Insert Send", ""), ("Return", "Input", "Insert Return", "")], INSERT_ATTRIBUTES),
@@ -147,8 +149,8 @@ ENTRY_TYPES = [
     ("Monitor Source LCR+C", [(p, "Input", "Bus Out", MONITOR[p]) for p in "LRC"], BOOKING),
     ("Monitor Source LR+C", [(p, "Input", "Bus Out", MONITOR[p]) for p in "LR"] +
      [("C", "Input", "Bus Out", MONITOR["C"])], BOOKING),
-    ("Monitor Source USER A", [("L", "Input", "Bus Out", ""), ("R", "Input", "Bus Out", "")], BOOKING),
-    ("Monitor Source USER B", [("L", "Input", "Bus Out", ""), ("R", "Input", "Bus Out", "")], BOOKING),
+    ("Monitor Source USER A", [("L", "Input", "Bus Out", ""), ("R", "Input", "Bus Out", "")], USER_SOURCE),
+    ("Monitor Source USER B", [("L", "Input", "Bus Out", ""), ("R", "Input", "Bus Out", "")], USER_SOURCE),
     ("Effect", [("In Left", "Input", "Reverix Input", "Reverix Input\\RVX %selecteditem%|LEFT"),
                 ("In Right", "Input", "Reverix Input", "Reverix Input\\RVX %selecteditem%|RIGHT"),
                 ("Out Left", "Output", "Reverix Output", "Reverix Output\\RVX %selecteditem%|LEFT"),
