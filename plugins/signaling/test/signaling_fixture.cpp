@@ -14,8 +14,8 @@ const char* const kLocations[] = {"Local I/O", "Stagebox"};
 std::string entries(const std::vector<std::string>& names) {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    text += "<Entry><ValueLong>" + std::to_string(i) + "</ValueLong><StringValue>" + names[i] +
-            "</StringValue></Entry>";
+    text +=
+        "<Entry><ValueLong>" + std::to_string(i) + "</ValueLong><StringValue>" + names[i] + "</StringValue></Entry>";
   }
   return text;
 }
@@ -39,7 +39,8 @@ void SignalingFixture::SetUp() {
   for (const char* kind : kKinds) {
     for (const char* location : kLocations) {
       const std::string parameter = std::string(kind) + " " + location;
-      for (const char* name : {"On/Off", "Time", "Status"}) rows.push_back({"GPIO", parameter, name, "LongArray", {}});
+      for (const char* name : {"On/Off", "Time", "Status"})
+        rows.push_back({"GPIO", parameter, name, "LongArray", {}});
       for (const char* name : {"Function", "Parameter", "Polarity", "Edge", "Pin"}) {
         rows.push_back({"GPIO", parameter, name, "StringArray", {}});
       }
@@ -62,8 +63,7 @@ void SignalingFixture::SetUp() {
   program.write("system/tables/signaling.xml",
                 "<?xml version=\"1.0\"?><Tables>" + table("GPIFunctions", {"", "CH MUTE", "BAD TYPE", "MISSING"}) +
                     table("GPOFunctions", {"", "FDR START", "CH MUTE"}) +
-                    table("GPIOEdge", {"Rising", "Falling", "Both"}) +
-                    table("GPIOPolarity", {"Negative", "Positive"}) +
+                    table("GPIOEdge", {"Rising", "Falling", "Both"}) + table("GPIOPolarity", {"Negative", "Positive"}) +
                     table("Test Channels", {"1", "2", "3", "4", "5"}) + "</Tables>");
   program.write("system/signaling/Signaling.xml",
                 "<?xml version=\"1.0\"?><Signaling><GPI><Functions>" + function("Long", "CH MUTE", "Mute", "1", "0") +
@@ -98,7 +98,10 @@ void SignalingFixture::startSignaling() {
     for (const char* kind : kKinds) {
       for (const char* location : kLocations) {
         for (const char* direction : {" Up", " Down"}) {
-          bay.buttons().add(std::string(kind) + " " + location + direction).getAttributes().add("Value", std::int32_t{0});
+          bay.buttons()
+              .add(std::string(kind) + " " + location + direction)
+              .getAttributes()
+              .add("Value", std::int32_t{0});
         }
       }
     }
@@ -142,13 +145,21 @@ void SignalingFixture::configure(const std::string& portName, std::int32_t funct
 }
 
 zelk::Attribute& SignalingFixture::mute(int channel) {
-  return status->categories().find("Test").parameters().find("Channel " + std::to_string(channel)).getAttributes().find(
-      "Mute");
+  return status->categories()
+      .find("Test")
+      .parameters()
+      .find("Channel " + std::to_string(channel))
+      .getAttributes()
+      .find("Mute");
 }
 
 zelk::Attribute& SignalingFixture::level(int channel) {
-  return status->categories().find("Test").parameters().find("Channel " + std::to_string(channel)).getAttributes().find(
-      "Level");
+  return status->categories()
+      .find("Test")
+      .parameters()
+      .find("Channel " + std::to_string(channel))
+      .getAttributes()
+      .find("Level");
 }
 
 zelk::Attribute& SignalingFixture::column(const std::string& list, const std::string& name) {
@@ -169,7 +180,8 @@ zelk::Attribute& SignalingFixture::screen() {
 
 std::vector<std::string> SignalingFixture::texts(const std::string& list, const std::string& name) {
   std::vector<std::string> values;
-  for (const std::wstring& text : column(list, name).getValueAsStringArray()) values.push_back(plat::toUtf8(text));
+  for (const std::wstring& text : column(list, name).getValueAsStringArray())
+    values.push_back(plat::toUtf8(text));
   return values;
 }
 

@@ -110,7 +110,8 @@ TEST_F(SignalingLists, AHeldKeyMovesFasterAndFasterUntilReleased) {
   EXPECT_EQ(selection.getValueAsLong(), stopped);
   // Up at the top stays at row 0; held, it stops at the first row too.
   key("GPI Local I/O Up").setValue(std::int32_t{2});
-  for (int tick = 0; tick < 8; ++tick) events.tick("AutoScroll::Update");
+  for (int tick = 0; tick < 8; ++tick)
+    events.tick("AutoScroll::Update");
   EXPECT_EQ(selection.getValueAsLong(), 0);
   key("GPI Local I/O Up").setValue(std::int32_t{1});
   EXPECT_EQ(selection.getValueAsLong(), 0);

@@ -50,7 +50,8 @@ class SignalingModels {
     EXPECT_GT(inputs, 0u);
     EXPECT_EQ(summary.ports[0], inputs);
     EXPECT_EQ(summary.ports[2], ports.getCount() - inputs);
-    for (const std::wstring& missing : view_->unresolvedTargets()) ADD_FAILURE() << plat::toUtf8(missing);
+    for (const std::wstring& missing : view_->unresolvedTargets())
+      ADD_FAILURE() << plat::toUtf8(missing);
   }
 
   void aCardsPortsDriveAndFollowInput5() {
@@ -62,8 +63,9 @@ class SignalingModels {
     gpio::GPIOPort& output = card->ports().getAt(1);
     configure(input, 1, 4, 0, 0);   // "CH MUTE", parameter 4 ("5"), edge "Rising"
     configure(output, 1, 4, 2, 1);  // "FDR START", parameter 4, edge "Both", polarity "Positive"
-    zelk::Attribute& mute = mixer->channels().find("5").functions().find("Fader").parameters().find("Mute").getAttributes().find(
-        "External Mute");
+    zelk::Attribute& mute =
+        mixer->channels().find("5").functions().find("Fader").parameters().find("Mute").getAttributes().find(
+            "External Mute");
     zelk::Attribute& level =
         mixer->channels().find("5").functions().find("Fader").parameters().find("Level").getAttributes().find(
             "AudioValue");

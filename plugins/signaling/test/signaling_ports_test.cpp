@@ -69,8 +69,8 @@ TEST_F(SignalingDefinitions, OnAndOffFollowTheOrderOfTheValues) {
     level(1).setValue(c.level);
     EXPECT_EQ(contact("OP:LOC:GPO:A01").getValueAsLong(), c.contact) << c.level;
   }
-  for (const auto& [mute2, expected] : std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 0}, {-1, 1}, {2, 0},
-                                                                                           {0, 1}}) {
+  for (const auto& [mute2, expected] :
+       std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 0}, {-1, 1}, {2, 0}, {0, 1}}) {
     mute(2).setValue(mute2);
     EXPECT_EQ(contact("OP:LOC:GPO:A02").getValueAsLong(), expected) << mute2;
   }
@@ -148,7 +148,8 @@ TEST_F(SignalingPorts, AFaderStartOutputFollowsTheLevelOnlyAcrossItsThreshold) {
   const std::string pin = "OP:LOC:GPO:A01";
   configure(pin, kFaderStart, 4, kBoth, kPositive);
   Sets sets(contact(pin));
-  for (double value : {-80.0, -60.0, 0.0, -85.0, -86.0, -89.0, -70.0}) level(5).setValue(value);
+  for (double value : {-80.0, -60.0, 0.0, -85.0, -86.0, -89.0, -70.0})
+    level(5).setValue(value);
   // On at -80 and staying on while the fader moves within the on range; off at -86; on again at -70.
   EXPECT_EQ(sets.values, (std::vector<std::int32_t>{1, 0, 1}));
   // "On/Off" 0: the level changes nothing.
