@@ -36,6 +36,7 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_solo.solo(lint)
             lint_content.lint_mirakmatrix.mirakmatrix(lint)
             lint_content.lint_signaling.signaling(lint, lint.read_tables())
+            lint_content.lint_userbuttonsetup.userbuttonsetup(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -159,6 +160,17 @@ class LintTest(WrittenAreasCase):
              ("Status.xml", "GPIO/GPI Local I/O/CurrentSelection")),
             ("VirtualDesk/Bays.xml", "<Name>GPO Stagebox Down</Name>", "<Name>GPO Stagebox Dn</Name>",
              ("GPO Stagebox Down",)),
+        ])
+
+    def test_user_button_setup_cases(self):
+        # A row attribute of the status, a setup key of the physical control bay, a bus's short label.
+        self.assertCases([
+            ("status/Status.xml", "<Name>ASSIGN ROW 2 TACT Knob</Name>", "<Name>ASSIGN ROW 2 Knob</Name>",
+             ("Status.xml", "ASSIGN ROW 2 TACT Knob")),
+            ("PhysicalDesk/Bays.xml", "<Name>SETUP encoder mode</Name>", "<Name>SETUP ENCODER MODE</Name>",
+             ("lacks the button 'SETUP encoder mode'",)),
+            ("Mixer/Functions.xml", "<Name>Short User</Name>", "<Name>Short Usr</Name>",
+             ("Labels/Short User/Text", "user-button")),
         ])
 
     def test_channel_grouping_cases(self):

@@ -55,8 +55,7 @@ ValueCounts valueCountsFor(const std::wstring& product) {
   return {};
 }
 
-UserButtonSetupImpl::UserButtonSetupImpl(mixer::Mixer& mixer, physicaldesk::PhysicalDesk& desk,
-                                         status::Status* status)
+UserButtonSetupImpl::UserButtonSetupImpl(mixer::Mixer& mixer, physicaldesk::PhysicalDesk& desk, status::Status* status)
     : mixer_(mixer) {
   physicaldesk::Bay& bay = desk.bays().find(kControlBay);
   rowSetupKey_ = &valueOf(bay, "SETUP TACTRONIX");
@@ -65,8 +64,8 @@ UserButtonSetupImpl::UserButtonSetupImpl(mixer::Mixer& mixer, physicaldesk::Phys
   subscribe(*keySetupKey_);
   if (status == nullptr) return;
 
-  counts_ = valueCountsFor(
-      parameterOf(*status, "System Information", "Product Information").find("Name").getValueAsString());
+  counts_ =
+      valueCountsFor(parameterOf(*status, "System Information", "Product Information").find("Name").getValueAsString());
   zelk::Attributes& rowSetup = parameterOf(*status, "Tactronic User Setup", "SETUP Controls");
   status::Parameters& desk_ = status->categories().find("Desk").parameters();
   for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -97,18 +96,24 @@ UserButtonSetupImpl::UserButtonSetupImpl(mixer::Mixer& mixer, physicaldesk::Phys
       expanded_ = core->getAttributes().lookup("Expanded Stereo Busses Mode");
     }
   }
-  for (Row& row : rows_) subscribe(*row.knob);
-  for (Row& row : rows_) subscribe(*row.select);
-  for (Row& row : rows_) subscribe(*row.values);
-  for (Key& key : keys_) subscribe(*key.label);
-  for (Key& key : keys_) subscribe(*key.select);
+  for (Row& row : rows_)
+    subscribe(*row.knob);
+  for (Row& row : rows_)
+    subscribe(*row.select);
+  for (Row& row : rows_)
+    subscribe(*row.values);
+  for (Key& key : keys_)
+    subscribe(*key.label);
+  for (Key& key : keys_)
+    subscribe(*key.select);
   subscribe(*eqUnit_);
   if (expanded_ != nullptr) subscribe(*expanded_);
   bound_ = true;
 }
 
 UserButtonSetupImpl::~UserButtonSetupImpl() {
-  for (zelk::Attribute* attribute : subscriptions_) attribute->removeEventSink(this);
+  for (zelk::Attribute* attribute : subscriptions_)
+    attribute->removeEventSink(this);
 }
 
 void UserButtonSetupImpl::subscribe(zelk::Attribute& attribute) {
@@ -127,12 +132,15 @@ void UserButtonSetupImpl::handle(zelk::Attribute& attribute) {
   }
   if (&attribute == keySetupKey_) {
     if (attribute.getValueAsLong() != 1 || !bound_) return;
-    for (Key& key : keys_) key.showSelect->setValue(std::int32_t{0});
-    for (Key& key : keys_) key.displayLabel->setValue(key.assigned->getValueAsString());
+    for (Key& key : keys_)
+      key.showSelect->setValue(std::int32_t{0});
+    for (Key& key : keys_)
+      key.displayLabel->setValue(key.assigned->getValueAsString());
     return;
   }
   if (&attribute == eqUnit_) {
-    for (Key& key : keys_) applyEqNaming(key);
+    for (Key& key : keys_)
+      applyEqNaming(key);
     return;
   }
   for (Row& row : rows_) {
@@ -194,14 +202,20 @@ void UserButtonSetupImpl::rebuildChoices() {
     if (bus > counts_.row) continue;
     const std::int32_t kind = busKind(channel.getName());
     if ((kind == 0 || kind == 1) && passesStereo(bus) && position < static_cast<std::int32_t>(kPositions)) {
-      choices_[position] =
-          channel.functions().find("Labels").parameters().find("Short User").getAttributes().find("Text").getValueAsString();
+      choices_[position] = channel.functions()
+                               .find("Labels")
+                               .parameters()
+                               .find("Short User")
+                               .getAttributes()
+                               .find("Text")
+                               .getValueAsString();
       busAt_[static_cast<std::size_t>(position)] = bus;
       ++position;
     }
     ++bus;
   }
-  for (Row& row : rows_) row.showSelect->setValue(std::int32_t{0});
+  for (Row& row : rows_)
+    row.showSelect->setValue(std::int32_t{0});
   for (Row& row : rows_) {
     if (row.encoderValues == nullptr) continue;
     const zelk::StringArray& values = row.encoderValues->getValueAsStringArray();

@@ -15,9 +15,8 @@
 
 namespace userbuttonsetup {
 
-class ZelkUserButtonSetupImpl final
-    : public zelk::PluginWithoutTree<ZelkUserButtonSetupImpl, ZelkUserButtonSetup>,
-      public UserButtonSetupView {
+class ZelkUserButtonSetupImpl final : public zelk::PluginWithoutTree<ZelkUserButtonSetupImpl, ZelkUserButtonSetup>,
+                                      public UserButtonSetupView {
  public:
   PluginDependencies dependencies() override {
     return zelk::needsPlugins(

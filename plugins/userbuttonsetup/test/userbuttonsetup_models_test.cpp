@@ -43,7 +43,8 @@ class UserButtonSetupModels {
   }
 
   void offersTheOddMemberOfLinkedPairs() {
-    for (int bus : {2, 4, 6, 8}) linkType(bus).setValue(std::int32_t{2});
+    for (int bus : {2, 4, 6, 8})
+      linkType(bus).setValue(std::int32_t{2});
     openRowSetup();
     // Each step of the knob up goes one offer further, from none to the first.
     std::vector<std::int32_t> buses;
@@ -58,7 +59,8 @@ class UserButtonSetupModels {
     row("ASSIGN ROW 1 TACT Knob").setValue(std::int32_t{0});
     EXPECT_EQ(row("ASSIGN ROW 1").getValueAsLong(), 1);
     // Beyond the last offer (buses 1 to 32 but 2, 4, 6, 8) the position stays on it.
-    for (std::int32_t knob = 1; knob <= 40; ++knob) row("ASSIGN ROW 1 TACT Knob").setValue(knob);
+    for (std::int32_t knob = 1; knob <= 40; ++knob)
+      row("ASSIGN ROW 1 TACT Knob").setValue(knob);
     EXPECT_EQ(row("ASSIGN ROW 1").getValueAsLong(), 28);
 
     zelk::Attribute& label = userKey("ASSIGN USER 1 Label");
@@ -67,7 +69,8 @@ class UserButtonSetupModels {
       label.setValue(text);
       EXPECT_EQ(userKey("ASSIGN USER 1 Display Label").getValueAsString(), shown);
     }
-    for (int bus : {2, 4, 6, 8}) linkType(bus).setValue(std::int32_t{0});
+    for (int bus : {2, 4, 6, 8})
+      linkType(bus).setValue(std::int32_t{0});
   }
 
   void aSelectPutsTheBusOnTheWholeUpperRow() {
@@ -108,8 +111,12 @@ class UserButtonSetupModels {
     return mixer_->channels().find(std::to_string(bus) + " Bus").getAttributes().find("Link Type");
   }
   zelk::Attribute& row(const std::string& name) {
-    return status_->categories().find("Tactronic User Setup").parameters().find("SETUP Controls").getAttributes().find(
-        name);
+    return status_->categories()
+        .find("Tactronic User Setup")
+        .parameters()
+        .find("SETUP Controls")
+        .getAttributes()
+        .find(name);
   }
   zelk::Attribute& userKey(const std::string& name) {
     return status_->categories()
@@ -120,8 +127,12 @@ class UserButtonSetupModels {
         .find(name);
   }
   zelk::Attribute& upperValues() {
-    return status_->categories().find("Desk").parameters().find("Upper TCX Encoder Assign").getAttributes().find(
-        "User Mode Values");
+    return status_->categories()
+        .find("Desk")
+        .parameters()
+        .find("Upper TCX Encoder Assign")
+        .getAttributes()
+        .find("User Mode Values");
   }
 
   zelktest::StartedModel model_;
