@@ -18,7 +18,7 @@ import glob
 import os
 import xml.etree.ElementTree as ElementTree
 
-from content.test.check_modeselection import model_bays
+from content.test.check_modeselection import model_bays, striplogic
 from content.test.lint_labels import parameter_attribute_type, status_declares
 from content.test.lint_stripassignment import Resolver
 
@@ -71,6 +71,11 @@ def pin_resolves(tables, path):
     return False
 
 
+def known_models(lint):
+    """The models of the mixer descriptions whose bays the lint knows (an unknown one is the mixer lint's finding)."""
+    return [model for model in sorted(lint.mixers.names()) if model in striplogic.FADER_BAYS]
+
+
 def resolves(lint, model, tables, path):
     first = path.split("\\", 1)[0]
     if first == "Mixer":
@@ -105,7 +110,7 @@ def check_functions(lint, tables, root):
                 continue
             path = function.findtext("Path") or ""
             texts = [text for _, text in tables[table]]
-            for model in sorted(lint.mixers.names()):
+            for model in known_models(lint):
                 for index, text in enumerate(texts):
                     resolved = path.replace(PLACEHOLDER, text or "", 1)
                     if not resolves(lint, model, tables, resolved):
@@ -124,7 +129,7 @@ def check_status(lint):
 
 
 def check_control_bay(lint):
-    for model in sorted(lint.mixers.names()):
+    for model in known_models(lint):
         resolver = Resolver(lint, model_bays(model))
         bay = "VirtualDesk\\Bays\\Rovudivado 1\\"
         wanted = [bay + "Attributes\\CurrentMenuGPIOScreen"]
