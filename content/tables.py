@@ -14,7 +14,9 @@ functions (functions.txt and effects.txt, the mixer's own template tables),
 since slot i of an algorithm follows parameter i of its function. MeterTables.xml holds
 the meters' scales and peak hold times (plugins/tables/config/meter_tables.py),
 FunctionKeyTables.xml the functions the function keys can be given
-(plugins/functionkeysetup/config/functionkeys_content.py).
+(plugins/functionkeysetup/config/functionkeys_content.py), SignalingTables.xml the
+functions, edges, polarities, pulse times and parameters of the GPIO ports
+(plugins/signaling/config/signaling_content.py).
 
 Nothing here repeats a table of tables.xml.
 
@@ -342,6 +344,16 @@ def function_key_tables():
                   longs=list(range(len(names))), texts=dict(enumerate(names)))]
 
 
+def signaling_tables():
+    """The tables of the GPIO screen and the signaling functions' parameter table."""
+    signaling = descriptions.table_module("signaling", "signaling_content")
+    t = []
+    for name, (rule, entries) in signaling.TABLES.items():
+        texts = {i: text for i, (_, text) in enumerate(entries) if text is not None}
+        t.append(Table(name, [rule], longs=[v for v, _ in entries], texts=texts))
+    return t
+
+
 def main(arguments):
     if len(arguments) != 1:
         raise SystemExit(__doc__)
@@ -354,4 +366,5 @@ def main(arguments):
     write(folder, "CoreTables.xml", "Conversion tables of the core parameter types.", core_tables())
     write(folder, "MeterTables.xml", "Scales of the meters and their peak hold times.", meter_tables())
     write(folder, "FunctionKeyTables.xml", "The functions of the function keys.", function_key_tables())
+    write(folder, "SignalingTables.xml", "Tables of the GPIO ports and their functions.", signaling_tables())
     write(folder, "FxTables.xml", "Tables of the effect engines.", fx_tables(algorithms(functions_path, effects_path)))

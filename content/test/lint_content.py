@@ -23,7 +23,8 @@ against the desks, the state tables, the status and the screen table by lint_scr
 assignment reads (its paths on every model's bays and strips, the strip-logic banks of its pages) by
 lint_stripassignment.py; what ZAZO looks up on its five models by lint_zazo.py; what the solo system looks up
 by lint_solo.py; what the matrix pool reads by lint_mirakmatrix.py; what monitoring and talkback read by
-lint_monitoring.py. Exit status 1 on any finding.
+lint_monitoring.py; the GPIO ports' functions, tables, status and keys by lint_signaling.py; what the user-button
+setup reads by lint_userbuttonsetup.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -40,6 +41,8 @@ from content.test import lint_zazo
 from content.test import lint_solo
 from content.test import lint_mirakmatrix
 from content.test import lint_monitoring
+from content.test import lint_signaling
+from content.test import lint_userbuttonsetup
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -268,6 +271,8 @@ def main(arguments):
     lint_solo.solo(lint)
     lint_mirakmatrix.mirakmatrix(lint)
     lint_monitoring.monitoring(lint)
+    lint_signaling.signaling(lint, lint.read_tables())
+    lint_userbuttonsetup.userbuttonsetup(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

@@ -11,7 +11,7 @@ from content.test import WrittenAreasCase, lint_content
 # The areas the lint reads.
 AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
          "q47simulation", "status")
-AREAS += ("ScreenLogic",)
+AREAS += ("ScreenLogic", "signaling")
 
 
 class LintTest(WrittenAreasCase):
@@ -35,6 +35,8 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_zazo.zazo(lint)
             lint_content.lint_solo.solo(lint)
             lint_content.lint_mirakmatrix.mirakmatrix(lint)
+            lint_content.lint_signaling.signaling(lint, lint.read_tables())
+            lint_content.lint_userbuttonsetup.userbuttonsetup(lint)
         return lint.findings
 
     def assertFinding(self, *words):
@@ -142,6 +144,33 @@ class LintTest(WrittenAreasCase):
              ("Status.xml", "'Solo/Active Matrix Label/Value'")),
             ("patch/ConsolePatches.xml", "<Name>Talkback Out</Name>", "<Name>Talkback Output</Name>",
              ("ConsolePatches.xml", "'Talkback Out'")),
+        ])
+
+    def test_signaling_cases(self):
+        # A target path that finds nothing, a virtual pin the pins lack, a parameter table and a function the tables lack, a
+        # function the table offers and the file lacks, a list column of the status, a list key of the control bay.
+        self.assertCases([
+            ("signaling/Signaling.xml", "Leds\\F1\\", "Leds\\F9\\", ("'F KEY LED'", "Leds\\F9")),
+            ("signaling/Signaling.xml", "Pin In %Parameter%", "Pin %Parameter%", ("'VIRTUAL GPI'", "Pin 1")),
+            ("signaling/Signaling.xml", "<ParameterTable>Signaling Channel Parameters</ParameterTable>",
+             "<ParameterTable>Signaling Channels</ParameterTable>", ("'Signaling Channels'",)),
+            ("signaling/Signaling.xml", "<Name>UNDO SNAP</Name>", "<Name>UNDO SNAPSHOT</Name>",
+             ("lacks the function 'UNDO SNAP'",)),
+            ("status/Status.xml", "<Name>GPI Local I/O</Name>", "<Name>GPI Local IO</Name>",
+             ("Status.xml", "GPIO/GPI Local I/O/CurrentSelection")),
+            ("VirtualDesk/Bays.xml", "<Name>GPO Stagebox Down</Name>", "<Name>GPO Stagebox Dn</Name>",
+             ("GPO Stagebox Down",)),
+        ])
+
+    def test_user_button_setup_cases(self):
+        # A row attribute of the status, a setup key of the physical control bay, a bus's short label.
+        self.assertCases([
+            ("status/Status.xml", "<Name>ASSIGN ROW 2 TACT Knob</Name>", "<Name>ASSIGN ROW 2 Knob</Name>",
+             ("Status.xml", "ASSIGN ROW 2 TACT Knob")),
+            ("PhysicalDesk/Bays.xml", "<Name>SETUP encoder mode</Name>", "<Name>SETUP ENCODER MODE</Name>",
+             ("lacks the button 'SETUP encoder mode'",)),
+            ("Mixer/Functions.xml", "<Name>Short User</Name>", "<Name>Short Usr</Name>",
+             ("Labels/Short User/Text", "user-button")),
         ])
 
     def test_channel_grouping_cases(self):

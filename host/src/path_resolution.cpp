@@ -1,8 +1,12 @@
 #include "path_resolution.h"
 
+#include <memory>
+#include <type_traits>
+
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
+#include "zelk/DynamicCollection.h"
 #include "zelk/Item.h"
 #include "zelk/Plugin.h"
 #include "zelk/Search.h"
@@ -23,7 +27,8 @@ void forward(Item* root, Search& search) {
     root->search(search);
 }
 
-// Walks the steps from a root, by the first exact name at each level; Item is
+// Walks the steps from a root, by the first exact name at each level (in a
+// collection of that name, else in a dynamic collection of that name); Item is
 // GenericItem or const GenericItem, so one walk serves both forms.
 template <class Item>
 auto* walk(Item* item, const AttributePath& path) {
@@ -38,6 +43,20 @@ auto* walk(Item* item, const AttributePath& path) {
             for (std::size_t i = 0; i < collection.getCount() && next == nullptr; ++i) {
                 if (collection.getAt(i).getName() == itemName) {
                     next = &collection.getAt(i);
+                }
+            }
+            break;
+        }
+        // Items added while the system runs (cards, virtual GPIOs) sit in dynamic collections.
+        for (std::size_t d = 0; item != nullptr && next == nullptr && d < item->getDynamicCollectionCount(); ++d) {
+            auto& collection = item->getDynamicCollection(d);
+            if (collection.name() != collectionName) {
+                continue;
+            }
+            std::unique_ptr<std::remove_reference_t<decltype(*collection.iterator())>> it(collection.iterator());
+            for (; !it->atEnd() && next == nullptr; it->next()) {
+                if (it->current()->getName() == itemName) {
+                    next = it->current();
                 }
             }
             break;

@@ -2,7 +2,7 @@
 // folder: "IO" and "GPIO" start after the plug-ins they read through, and
 // every card type of the shipped definitions is added through their doors,
 // in the console and in stage box 3, and removed again; the virtual GPIO
-// "FX Tap" finds the running mixer's tap-tempo effects (checks of the
+// "FX Tap" (the signaling plug-in's) follows the running mixer's tap-tempo effects (checks of the
 // program models_test, zelktest/model_checks.h: each model starts once for
 // the checks of every module).
 
@@ -165,7 +165,9 @@ class IOModels {
     ASSERT_NE(plugin, nullptr);
     gpio::GPIO& root = plugin->gpio();
     EXPECT_EQ(root.assignables().getCount(), 160U);
-    EXPECT_EQ(root.virtuals().size(), 0U);
+    // The one virtual GPIO, "FX Tap", is the signaling plug-in's, added at its start.
+    ASSERT_EQ(root.virtuals().size(), 1U);
+    ASSERT_TRUE(root.virtuals().contains("VGPIO:FX Tap"));
     Sink<gpio::GPIOCard> sink;
     root.cards().addEventSink(&sink);
     std::vector<std::string> expectedEvents;
@@ -186,8 +188,7 @@ class IOModels {
 
     SearchImpl taps("Mixer\\Effects\\*\\Functions\\Tap Tempo\\Parameters\\Tap\\Attributes\\AudioValue");
     host_->plugins().search(taps);
-    gpio::GPIOVirtual* tap = root.addVirtual("FX Tap");
-    ASSERT_NE(tap, nullptr);
+    gpio::GPIOVirtual* tap = &root.virtuals().get("VGPIO:FX Tap");
     ASSERT_FALSE(taps.getResults().empty());
     ASSERT_EQ(tap->ports().getCount(), 2 * taps.getResults().size());
     const std::int32_t before = taps.getResults().back()->getValueAsLong();
@@ -195,7 +196,6 @@ class IOModels {
     contact.setValue(std::int32_t{1});
     EXPECT_EQ(taps.getResults().back()->getValueAsLong(), 1);
     contact.setValue(before);  // the tap as it was, for the checks after this one
-    root.removeVirtual("FX Tap");
   }
 
   // The self test builds its cards from definitions of its own: the running

@@ -38,25 +38,55 @@ class Sinks {
 class StandardEvent final
     : public GenericItemImpl<ItemImpl<events::StandardEvent, events::StandardEventReference, 0>, 0, 0> {
  public:
-  StandardEvent(const std::string& name, Journal& journal) : GenericItemImpl(name), journal_(journal) {}
+  StandardEvent(const std::string& name, Journal& journal, const std::int64_t& now)
+      : GenericItemImpl(name), journal_(journal), now_(now) {}
   void fire(events::EventSink* originator) override {
     journal_.push_back("standard " + getName());
     sinks_.tell([originator](events::EventSink* sink) { sink->onEvent(originator); });
   }
   void fireAsync(events::EventSink* originator) override { fire(originator); }
-  // A delayed fire waits for nothing here: it fires at once.
-  events::DelayedFireHandle fireDelayed(events::EventSink* originator, std::uint32_t) override {
-    fire(originator);
-    return 0;
+  // A delayed fire comes due on the test's clock (ManualEvents::advance).
+  events::DelayedFireHandle fireDelayed(events::EventSink* originator, std::uint32_t delayMs) override {
+    pending_.push_back({now_ + delayMs, ++made_, originator});
+    return made_;
   }
-  void cancelDelayedFire(events::DelayedFireHandle) override {}
+  void cancelDelayedFire(events::DelayedFireHandle handle) override {
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [handle](const Delayed& delayed) { return delayed.handle == handle; }),
+                   pending_.end());
+  }
+  // Fires every delayed fire due by now, the earliest first (equal times in
+  // the order they were asked for); one asked for meanwhile waits for the
+  // next call.
+  void fireDue() {
+    std::vector<Delayed> due;
+    for (const Delayed& delayed : pending_) {
+      if (delayed.at <= now_) due.push_back(delayed);
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) { return a.at < b.at; });
+    for (const Delayed& delayed : due) {
+      const auto found = std::find_if(pending_.begin(), pending_.end(),
+                                      [&delayed](const Delayed& d) { return d.handle == delayed.handle; });
+      if (found == pending_.end()) continue;  // cancelled by an earlier sink
+      pending_.erase(found);
+      fire(delayed.originator);
+    }
+  }
   void addEventSink(events::EventSink* sink) override { sinks_.add(sink); }
   void removeEventSink(events::EventSink* sink) override { sinks_.remove(sink); }
   void addEventSinkAsync(events::EventSink* sink) override { sinks_.add(sink); }
   void removeEventSinkAsync(events::EventSink* sink) override { sinks_.remove(sink); }
 
  private:
+  struct Delayed {
+    std::int64_t at;
+    events::DelayedFireHandle handle;
+    events::EventSink* originator;
+  };
   Journal& journal_;
+  const std::int64_t& now_;
+  std::vector<Delayed> pending_;
+  events::DelayedFireHandle made_ = 0;
   Sinks<events::EventSink> sinks_;
 };
 
@@ -113,15 +143,20 @@ class DataEvent final : public GenericItemImpl<ItemImpl<events::DataEvent, event
 class StandardEvents final
     : public GenericCollectionImpl<CollectionImpl<events::StandardEvents, events::StandardEvent, StandardEvent>> {
  public:
-  explicit StandardEvents(Journal& journal) : journal_(journal) {}
+  StandardEvents(Journal& journal, const std::int64_t& now) : journal_(journal), now_(now) {}
   const std::string& getName() const override { return name_; }
   events::StandardEvent* create(const std::string& name) override {
-    return &append(std::make_unique<StandardEvent>(name, journal_));
+    return &append(std::make_unique<StandardEvent>(name, journal_, now_));
+  }
+  void fireDue() {
+    for (std::size_t i = 0; i < getCount(); ++i)
+      static_cast<StandardEvent&>(getAt(i)).fireDue();
   }
 
  private:
   std::string name_ = "StandardEvents";
   Journal& journal_;
+  const std::int64_t& now_;
 };
 
 class TimerEvents final
@@ -234,7 +269,7 @@ class ManualEvents::Root final
     : public GenericItemImpl<ItemImpl<events::Events, events::EventsReference, 0>, 0, 0> {
  public:
   Root(Journal& journal, const std::int64_t& now)
-      : GenericItemImpl("Events"), standard_(journal), timers_(journal), data_(journal), oneShots_(now) {}
+      : GenericItemImpl("Events"), standard_(journal, now), timers_(journal), data_(journal), oneShots_(now) {}
   const events::StandardEvents& standardEvents() const override { return standard_; }
   events::StandardEvents& standardEvents() override { return standard_; }
   const events::TimerEvents& timerEvents() const override { return timers_; }
@@ -248,6 +283,11 @@ class ManualEvents::Root final
 
   TimerEvents& timers() { return timers_; }
   OneShots& oneShots() { return oneShots_; }
+  // The one-shot timers and the delayed fires that have come due.
+  void expireDue() {
+    oneShots_.checkTimers();
+    standard_.fireDue();
+  }
 
  private:
   StandardEvents standard_;
@@ -295,11 +335,11 @@ void ManualEvents::advance(std::int32_t milliseconds) {
     }
     if (next > end) {
       now_ = end;
-      root_->oneShots().checkTimers();
+      root_->expireDue();
       return;
     }
     now_ = next;
-    root_->oneShots().checkTimers();
+    root_->expireDue();
     std::sort(due.begin(), due.end());
     for (const std::string& name : due) {
       tick(name);

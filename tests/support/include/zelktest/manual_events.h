@@ -4,9 +4,9 @@
 // the test ticks them by hand, so time is the test's. Standard, timer and
 // data events work as the plug-in's do on the main thread (fire calls the
 // subscribed sinks at once; the asynchronous forms do the same); every fire
-// is written to a journal the test reads. One-shot timers run on the same
-// clock: advance expires those whose timeout has passed (at the end of each
-// step). Directory watches are not offered (those calls throw
+// is written to a journal the test reads. One-shot timers and the delayed
+// fires of standard events run on the same clock: advance expires those whose
+// time has passed (at the end of each step). Directory watches are not offered (those calls throw
 // std::logic_error).
 //
 // The test owns the object: add it to a zelktest::TestHost with add().
@@ -35,7 +35,8 @@ class ManualEvents final : public PluginStub<events::ZelkEvents> {
   // false when there is none.
   bool tick(const std::string& timerName);
   // Advances time: each timer event fires once for every whole period that
-  // ends within the next milliseconds (timers in name order per period end).
+  // ends within the next milliseconds (timers in name order per period end);
+  // advance(0) delivers what is due now.
   void advance(std::int32_t milliseconds);
 
   // One line per fire: "standard <name>", "timer <name>", "log <name>
