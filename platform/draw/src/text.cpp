@@ -1,7 +1,10 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <atomic>
+
 #include "context_state.h"
+#include "platform/draw/font_smoothing.h"
 #include "platform/text.h"
 
 namespace plat::draw {
@@ -16,20 +19,39 @@ struct DrawContext::TextLayout {
 namespace {
 
 
+std::atomic<FontSmoothing> processSmoothing{FontSmoothing::Grey};
+
+cairo_antialias_t antialiasOf(FontSmoothing smoothing) {
+    switch (smoothing) {
+    case FontSmoothing::None: return CAIRO_ANTIALIAS_NONE;
+    case FontSmoothing::Subpixel: return CAIRO_ANTIALIAS_SUBPIXEL;
+    case FontSmoothing::Grey: break;
+    }
+    return CAIRO_ANTIALIAS_GRAY;
+}
+
+// Fixed options but the smoothing, so that a picture comes out the same on
+// every machine.
+void applyFontOptions(PangoLayout* layout, cairo_antialias_t antialias) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, antialias);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(layout);
+}
+
 PangoLayout* ensureLayout(void*& slot, cairo_t* cr) {
+    const cairo_antialias_t wanted = antialiasOf(processSmoothing.load(std::memory_order_relaxed));
     if (!slot) {
         PangoLayout* layout = pango_cairo_create_layout(cr);
-        cairo_font_options_t* options = cairo_font_options_create();
-        // Fixed options so that a picture comes out the same on every machine.
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
-        cairo_font_options_destroy(options);
-        pango_layout_context_changed(layout);
+        applyFontOptions(layout, wanted);
         slot = layout;
     }
     auto* layout = static_cast<PangoLayout*>(slot);
+    const cairo_font_options_t* current = pango_cairo_context_get_font_options(pango_layout_get_context(layout));
+    if (current == nullptr || cairo_font_options_get_antialias(current) != wanted) applyFontOptions(layout, wanted);
     pango_cairo_update_layout(cr, layout);
     return layout;
 }
@@ -147,5 +169,9 @@ Size DrawContext::textExtent(std::wstring_view textToDraw) {
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     return {logical.width, logical.height};
 }
+
+void setFontSmoothing(FontSmoothing smoothing) { processSmoothing.store(smoothing, std::memory_order_relaxed); }
+
+FontSmoothing fontSmoothing() { return processSmoothing.load(std::memory_order_relaxed); }
 
 }  // namespace plat::draw
