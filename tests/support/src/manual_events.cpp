@@ -44,8 +44,10 @@ class StandardEvent final
     sinks_.tell([originator](events::EventSink* sink) { sink->onEvent(originator); });
   }
   void fireAsync(events::EventSink* originator) override { fire(originator); }
-  // A delayed fire waits for nothing here: it fires at once.
-  events::DelayedFireHandle fireDelayed(events::EventSink* originator, std::uint32_t) override {
+  // A delayed fire waits for nothing here: it is journaled with its delay
+  // and fires at once.
+  events::DelayedFireHandle fireDelayed(events::EventSink* originator, std::uint32_t delayMs) override {
+    journal_.push_back("delayed " + getName() + " " + std::to_string(delayMs));
     fire(originator);
     return 0;
   }

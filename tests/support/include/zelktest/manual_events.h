@@ -38,7 +38,8 @@ class ManualEvents final : public PluginStub<events::ZelkEvents> {
   // ends within the next milliseconds (timers in name order per period end).
   void advance(std::int32_t milliseconds);
 
-  // One line per fire: "standard <name>", "timer <name>", "log <name>
+  // One line per fire: "standard <name>" (after "delayed <name> <ms>" for a
+  // delayed one, which fires at once), "timer <name>", "log <name>
   // <category>: <text>", "text <name> <text>", "data <name> <byte count>".
   std::vector<std::string> journal;
 
