@@ -18,14 +18,13 @@ struct DrawContext::TextLayout {
 
 namespace {
 
-
 std::atomic<FontSmoothing> processSmoothing{FontSmoothing::Grey};
 
 cairo_antialias_t antialiasOf(FontSmoothing smoothing) {
     switch (smoothing) {
-    case FontSmoothing::None: return CAIRO_ANTIALIAS_NONE;
-    case FontSmoothing::Subpixel: return CAIRO_ANTIALIAS_SUBPIXEL;
-    case FontSmoothing::Grey: break;
+        case FontSmoothing::None: return CAIRO_ANTIALIAS_NONE;
+        case FontSmoothing::Subpixel: return CAIRO_ANTIALIAS_SUBPIXEL;
+        case FontSmoothing::Grey: break;
     }
     return CAIRO_ANTIALIAS_GRAY;
 }
@@ -170,8 +169,12 @@ Size DrawContext::textExtent(std::wstring_view textToDraw) {
     return {logical.width, logical.height};
 }
 
-void setFontSmoothing(FontSmoothing smoothing) { processSmoothing.store(smoothing, std::memory_order_relaxed); }
+void setFontSmoothing(FontSmoothing smoothing) {
+    processSmoothing.store(smoothing, std::memory_order_relaxed);
+}
 
-FontSmoothing fontSmoothing() { return processSmoothing.load(std::memory_order_relaxed); }
+FontSmoothing fontSmoothing() {
+    return processSmoothing.load(std::memory_order_relaxed);
+}
 
 }  // namespace plat::draw

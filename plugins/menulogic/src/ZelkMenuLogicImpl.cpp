@@ -32,8 +32,8 @@ class ZelkMenuLogicImpl final : public zelk::PluginWithoutTree<ZelkMenuLogicImpl
     PluginDependencies description =
         zelk::needsPlugins({virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
                             messagelog::ZelkMessageLog::pluginName, mixer::ZelkMixer::pluginName});
-    for (const wchar_t* weak : {graphicalui::ZelkGraphicalUI::pluginName,
-                                systeminformation::ZelkSystemInformation::pluginName}) {
+    for (const wchar_t* weak :
+         {graphicalui::ZelkGraphicalUI::pluginName, systeminformation::ZelkSystemInformation::pluginName}) {
       PluginDependency dependency{std::wstring(weak)};
       dependency.kind = PluginDependency::kWeak;
       description.dependencies.insert(dependency);
@@ -51,7 +51,8 @@ class ZelkMenuLogicImpl final : public zelk::PluginWithoutTree<ZelkMenuLogicImpl
       messages_ = std::make_unique<MessagesScreenLogic>(*desk, *status, *log, systemTicks());
       powerOff_ = std::make_unique<PowerOffLogic>(*desk, *status, host);
       settings_ = std::make_unique<SettingsScreenLogic>(*status);
-      if (graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host)) buildFxTypeScreens(*mixer, *desk, *screens);
+      if (graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host))
+        buildFxTypeScreens(*mixer, *desk, *screens);
     } catch (const zelk::NotFoundException& missing) {
       plat::debugOutput(L"MenuLogic: a menu screen's part is missing: " + missing.getMessage() + L"\n");
       return false;

@@ -92,7 +92,8 @@ const zelktest::ModelChecks<MenuLogicOnEveryModel> kMenuLogicChecks{
     "MenuLogic",
     {
         {"StartsAfterWhatItBinds", &MenuLogicOnEveryModel::startsAfterWhatItBinds},
-        {"TheAutoScrollKeyTogglesFollowingTheNewest", &MenuLogicOnEveryModel::theAutoScrollKeyTogglesFollowingTheNewest},
+        {"TheAutoScrollKeyTogglesFollowingTheNewest",
+         &MenuLogicOnEveryModel::theAutoScrollKeyTogglesFollowingTheNewest},
         {"TheFirstBaysFxKeySetsTheSelectedEffectsAlgorithm",
          &MenuLogicOnEveryModel::theFirstBaysFxKeySetsTheSelectedEffectsAlgorithm,
          {},

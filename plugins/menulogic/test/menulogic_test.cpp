@@ -41,14 +41,13 @@ class MenuLogicTest : public testing::Test {
  protected:
   void SetUp() override {
     const std::string log = "MessageLog";
-    zelktest::writeStatusTable(program.path(),
-                               {{"System Information", log, "Current Index", "Long", {"0"}},
-                                {"System Information", log, "Draw Most Recent", "Long", {"0"}},
-                                {"System Information", log, "Clear Command", "Long", {"0"}},
-                                {"System Information", log, "Messages", "StringList", {}},
-                                {"System Information", "OS Information", "Embedded", "Long", {"0"}},
-                                {"Show", "Current Show", "IsReadOnly", "Long", {"0"}},
-                                {"Gui", "FontSmoothing", "Value", "Long", {"1"}}});
+    zelktest::writeStatusTable(program.path(), {{"System Information", log, "Current Index", "Long", {"0"}},
+                                                {"System Information", log, "Draw Most Recent", "Long", {"0"}},
+                                                {"System Information", log, "Clear Command", "Long", {"0"}},
+                                                {"System Information", log, "Messages", "StringList", {}},
+                                                {"System Information", "OS Information", "Embedded", "Long", {"0"}},
+                                                {"Show", "Current Show", "IsReadOnly", "Long", {"0"}},
+                                                {"Gui", "FontSmoothing", "Value", "Long", {"1"}}});
     host.mainDirectory = program.mainDirectory();
     host.add(messages);
     host.startTestPlugins();
@@ -93,14 +92,12 @@ class MenuLogicTest : public testing::Test {
   zelk::Attribute& button(const std::string& name) {
     return desk->bays().find("Rovudivado 1").buttons().find(name).getAttributes().find("Value");
   }
-  void setMessages(std::size_t count) {
-    logAttribute("Messages").setValue(zelk::StringList(count, L"message"));
-  }
+  void setMessages(std::size_t count) { logAttribute("Messages").setValue(zelk::StringList(count, L"message")); }
 
   void startMessages() {
     makeBay("Rovudivado 1");
-    messagesLogic = std::make_unique<menulogic::MessagesScreenLogic>(*desk, *status, messages.messageLog(),
-                                                                     [this] { return now; });
+    messagesLogic =
+        std::make_unique<menulogic::MessagesScreenLogic>(*desk, *status, messages.messageLog(), [this] { return now; });
   }
 
   // An effect of that name in the mixer and the virtual desk, selected on
@@ -231,7 +228,12 @@ TEST_F(MenuLogicTest, TheFontSmoothingValueSetsTheDrawingsOption) {
     EXPECT_EQ(plat::draw::fontSmoothing(), c.smoothing) << c.value;
   }
 
-  status->categories().find("System Information").parameters().find("OS Information").getAttributes().find("Embedded")
+  status->categories()
+      .find("System Information")
+      .parameters()
+      .find("OS Information")
+      .getAttributes()
+      .find("Embedded")
       .setValue(std::int32_t{1});
   value.setValue(std::int32_t{2});
   plat::draw::setFontSmoothing(plat::draw::FontSmoothing::None);

@@ -120,9 +120,7 @@ class NavigateAction final : public Action {
   std::int32_t faders_;
 };
 
-std::int32_t starOrLong(const std::wstring& text) {
-  return text == L"*" ? -1 : util::StringUtility::toLong(text);
-}
+std::int32_t starOrLong(const std::wstring& text) { return text == L"*" ? -1 : util::StringUtility::toLong(text); }
 
 }  // namespace
 
@@ -237,8 +235,7 @@ void KeyboardShortcuts::dispatch(std::uint32_t group, std::uint32_t key, std::in
   if (!ctrl) {
     const zelk::LongArray& active = activeKeyboards_.getValueAsLongArray();
     const std::int32_t bay = view_.bayIndex.getValueAsLong();
-    if (bay >= 0 && static_cast<std::size_t>(bay) < active.size() && active[static_cast<std::size_t>(bay)] != 0)
-      return;
+    if (bay >= 0 && static_cast<std::size_t>(bay) < active.size() && active[static_cast<std::size_t>(bay)] != 0) return;
   }
   const auto found = std::find_if(shortcuts_.begin(), shortcuts_.end(), [&](const auto& shortcut) {
     const ShortcutKeys& keys = shortcut->keys();

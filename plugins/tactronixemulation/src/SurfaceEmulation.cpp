@@ -70,8 +70,8 @@ SurfaceEmulation::SurfaceEmulation(const EmulationServices& services)
     }
   }
   const bool startMode2 = services.host.getSystemInformation().startMode == 2;
-  shortcuts_ = std::make_unique<KeyboardShortcuts>(services.host, services.status, *this, *this, controlBay_,
-                                                   startMode2);
+  shortcuts_ =
+      std::make_unique<KeyboardShortcuts>(services.host, services.status, *this, *this, controlBay_, startMode2);
   if (startMode2) {
     help_ = std::make_unique<HelpTexts>(services.status, services.host);
     if (services.network != nullptr)
@@ -261,9 +261,12 @@ void SurfaceEmulation::clearHelp() {
 
 void SurfaceEmulation::powerDown() {
   if (controlBay_ >= 0) {
-    zelk::Attribute& power =
-        desk_.bays().getAt(static_cast<std::size_t>(controlBay_)).buttons().find("POWER ON").getAttributes().find(
-            "Value");
+    zelk::Attribute& power = desk_.bays()
+                                 .getAt(static_cast<std::size_t>(controlBay_))
+                                 .buttons()
+                                 .find("POWER ON")
+                                 .getAttributes()
+                                 .find("Value");
     power.setValue(std::int32_t{1}, kSurfaceContext);
     power.setValue(std::int32_t{0}, kSurfaceContext);
   }

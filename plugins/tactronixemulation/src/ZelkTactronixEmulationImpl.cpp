@@ -26,10 +26,10 @@ class ZelkTactronixEmulationImpl final
     : public zelk::PluginWithoutTree<ZelkTactronixEmulationImpl, ZelkTactronixEmulation> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {status::ZelkStatus::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
-         virtualdesk::ZelkVirtualDesk::pluginName, events::ZelkEvents::pluginName, core::ZelkCore::pluginName,
-         network::ZelkNetwork::pluginName, xml::ZelkXml::pluginName});
+    PluginDependencies description =
+        zelk::needsPlugins({status::ZelkStatus::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
+                            virtualdesk::ZelkVirtualDesk::pluginName, events::ZelkEvents::pluginName,
+                            core::ZelkCore::pluginName, network::ZelkNetwork::pluginName, xml::ZelkXml::pluginName});
     for (const wchar_t* weak : {graphicalui::ZelkGraphicalUI::pluginName, messagelog::ZelkMessageLog::pluginName}) {
       PluginDependency dependency{std::wstring(weak)};
       dependency.kind = PluginDependency::kWeak;

@@ -60,7 +60,9 @@ const zelktest::ModelChecks<EmulationOnEveryModel> kEmulationChecks{
     "TactronixEmulation",
     {
         {"StartsAfterWhatItBinds", &EmulationOnEveryModel::startsAfterWhatItBinds},
-        {"PowerDownShowsTheControlBay", &EmulationOnEveryModel::powerDownShowsTheControlBay, {},
+        {"PowerDownShowsTheControlBay",
+         &EmulationOnEveryModel::powerDownShowsTheControlBay,
+         {},
          zelktest::ModelCheckPhase::last},
     }};
 

@@ -158,8 +158,12 @@ class EmulationTest : public testing::Test {
       control.buttons().add(name).getAttributes().add("Value", std::int32_t{0});
     for (physicaldesk::Bay* bay : {&faders, &control}) {
       for (int s = 1; s <= 2; ++s)
-        bay->strips().add("Strip " + std::to_string(s)).buttons().add("ISO").getAttributes().add("Value",
-                                                                                                std::int32_t{0});
+        bay->strips()
+            .add("Strip " + std::to_string(s))
+            .buttons()
+            .add("ISO")
+            .getAttributes()
+            .add("Value", std::int32_t{0});
     }
     for (std::int64_t b = 0; b < 2; ++b) {
       zelk::LongArray handles;
@@ -235,8 +239,7 @@ TEST(ShortcutKeysTest, KeysReadAsTheSharedVirtualKeyCodes) {
   };
   for (const Case& c : {Case{L"Ctrl+M", {false, true, 'M', 0}}, Case{L"ctrl+shift+1", {true, true, '1', 0}},
                         Case{L"Home", {false, false, keys::kHome, 0}}, Case{L"Shift+Up", {true, false, keys::kUp, 0}},
-                        Case{L"Ctrl+S,Ctrl+R", {false, true, 'R', 'S'}},
-                        Case{L"Ctrl+I,A", {false, false, 'A', 'I'}},
+                        Case{L"Ctrl+S,Ctrl+R", {false, true, 'R', 'S'}}, Case{L"Ctrl+I,A", {false, false, 'A', 'I'}},
                         Case{L"S,Ctrl+R", {false, true, 'R', 0}} /* a first key without Ctrl is dropped */,
                         Case{L"Ctrl+Tab,Ctrl+R", {false, true, 'R', 0}} /* and one without a character */,
                         Case{L"Ctrl+F1", {false, true, keys::kF1, 0}}, Case{L"F24", {false, false, keys::kF24, 0}},

@@ -39,19 +39,30 @@ constexpr std::uint32_t ofCharacter(wchar_t c) {
     if (c >= L'a' && c <= L'z') return std::uint32_t(c - L'a' + L'A');
     if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) return std::uint32_t(c);
     switch (c) {
-    case L' ': return kSpace;
-    case L';': case L':': return 0xBA;
-    case L'=': case L'+': return 0xBB;
-    case L',': case L'<': return 0xBC;
-    case L'-': case L'_': return 0xBD;
-    case L'.': case L'>': return 0xBE;
-    case L'/': case L'?': return 0xBF;
-    case L'`': case L'~': return 0xC0;
-    case L'[': case L'{': return 0xDB;
-    case L'\\': case L'|': return 0xDC;
-    case L']': case L'}': return 0xDD;
-    case L'\'': case L'"': return 0xDE;
-    default: return 0;
+        case L' ': return kSpace;
+        case L';':
+        case L':': return 0xBA;
+        case L'=':
+        case L'+': return 0xBB;
+        case L',':
+        case L'<': return 0xBC;
+        case L'-':
+        case L'_': return 0xBD;
+        case L'.':
+        case L'>': return 0xBE;
+        case L'/':
+        case L'?': return 0xBF;
+        case L'`':
+        case L'~': return 0xC0;
+        case L'[':
+        case L'{': return 0xDB;
+        case L'\\':
+        case L'|': return 0xDC;
+        case L']':
+        case L'}': return 0xDD;
+        case L'\'':
+        case L'"': return 0xDE;
+        default: return 0;
     }
 }
 
@@ -63,12 +74,10 @@ constexpr std::uint32_t ofName(std::string_view name) {
         std::string_view name;
         std::uint32_t code;
     };
-    constexpr Named named[] = {{"back", kBack},       {"tab", kTab},       {"clear", kClear},
-                               {"return", kReturn},   {"esc", kEscape},    {"space", kSpace},
-                               {"pageup", kPageUp},   {"pagedown", kPageDown}, {"end", kEnd},
-                               {"home", kHome},       {"left", kLeft},     {"up", kUp},
-                               {"right", kRight},     {"down", kDown},     {"insert", kInsert},
-                               {"delete", kDelete}};
+    constexpr Named named[] = {{"back", kBack},   {"tab", kTab},     {"clear", kClear},   {"return", kReturn},
+                               {"esc", kEscape},  {"space", kSpace}, {"pageup", kPageUp}, {"pagedown", kPageDown},
+                               {"end", kEnd},     {"home", kHome},   {"left", kLeft},     {"up", kUp},
+                               {"right", kRight}, {"down", kDown},   {"insert", kInsert}, {"delete", kDelete}};
     for (const Named& entry : named) {
         if (entry.name == name) return entry.code;
     }
