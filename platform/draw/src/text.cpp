@@ -1,10 +1,8 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include <atomic>
-
 #include "context_state.h"
-#include "platform/draw/font_smoothing.h"
+#include "platform/font_smoothing.h"
 #include "platform/text.h"
 
 namespace plat::draw {
@@ -17,8 +15,6 @@ struct DrawContext::TextLayout {
 };
 
 namespace {
-
-std::atomic<FontSmoothing> processSmoothing{FontSmoothing::Grey};
 
 cairo_antialias_t antialiasOf(FontSmoothing smoothing) {
     switch (smoothing) {
@@ -42,7 +38,7 @@ void applyFontOptions(PangoLayout* layout, cairo_antialias_t antialias) {
 }
 
 PangoLayout* ensureLayout(void*& slot, cairo_t* cr) {
-    const cairo_antialias_t wanted = antialiasOf(processSmoothing.load(std::memory_order_relaxed));
+    const cairo_antialias_t wanted = antialiasOf(fontSmoothing());
     if (!slot) {
         PangoLayout* layout = pango_cairo_create_layout(cr);
         applyFontOptions(layout, wanted);
@@ -167,14 +163,6 @@ Size DrawContext::textExtent(std::wstring_view textToDraw) {
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     return {logical.width, logical.height};
-}
-
-void setFontSmoothing(FontSmoothing smoothing) {
-    processSmoothing.store(smoothing, std::memory_order_relaxed);
-}
-
-FontSmoothing fontSmoothing() {
-    return processSmoothing.load(std::memory_order_relaxed);
 }
 
 }  // namespace plat::draw

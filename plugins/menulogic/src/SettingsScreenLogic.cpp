@@ -1,7 +1,7 @@
 #include "SettingsScreenLogic.h"
 
 #include "MenuParts.h"
-#include "platform/draw/font_smoothing.h"
+#include "platform/font_smoothing.h"
 #include "zelk/HandlerGuard.h"
 
 namespace menulogic {
@@ -22,9 +22,9 @@ void SettingsScreenLogic::attributeChanged(zelk::Attribute&, const zelk::Attribu
 
 void SettingsScreenLogic::apply() {
   const std::int32_t value = value_.getValueAsLong();
-  plat::draw::setFontSmoothing(value == 0   ? plat::draw::FontSmoothing::None
-                               : value == 2 ? plat::draw::FontSmoothing::Subpixel
-                                            : plat::draw::FontSmoothing::Grey);
+  plat::setFontSmoothing(value == 0   ? plat::FontSmoothing::None
+                         : value == 2 ? plat::FontSmoothing::Subpixel
+                                      : plat::FontSmoothing::Grey);
 }
 
 }  // namespace menulogic

@@ -15,7 +15,7 @@
 #include "SettingsScreenLogic.h"
 #include "messagelog/MessageLog.h"
 #include "mixer/Mixer.h"
-#include "platform/draw/font_smoothing.h"
+#include "platform/font_smoothing.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Exception.h"
@@ -63,7 +63,7 @@ class MenuLogicTest : public testing::Test {
     fxScreen.reset();
     messagesLogic.reset();
     host.releaseAll();
-    plat::draw::setFontSmoothing(plat::draw::FontSmoothing::Grey);
+    plat::setFontSmoothing(plat::FontSmoothing::Grey);
   }
 
   // A bay with the FX keys and every attribute the logics read, but without
@@ -215,17 +215,17 @@ TEST_F(MenuLogicTest, TheConfirmedActionEndsTheProgramWithItsCodeAndTheShowsRead
 TEST_F(MenuLogicTest, TheFontSmoothingValueSetsTheDrawingsOption) {
   zelk::Attribute& value =
       status->categories().find("Gui").parameters().find("FontSmoothing").getAttributes().find("Value");
-  plat::draw::setFontSmoothing(plat::draw::FontSmoothing::None);
+  plat::setFontSmoothing(plat::FontSmoothing::None);
   menulogic::SettingsScreenLogic logic(*status);
-  EXPECT_EQ(plat::draw::fontSmoothing(), plat::draw::FontSmoothing::None) << "not embedded: nothing at start";
+  EXPECT_EQ(plat::fontSmoothing(), plat::FontSmoothing::None) << "not embedded: nothing at start";
   struct Case {
     std::int32_t value;
-    plat::draw::FontSmoothing smoothing;
+    plat::FontSmoothing smoothing;
   };
-  for (const Case& c : {Case{2, plat::draw::FontSmoothing::Subpixel}, Case{0, plat::draw::FontSmoothing::None},
-                        Case{1, plat::draw::FontSmoothing::Grey}, Case{7, plat::draw::FontSmoothing::Grey}}) {
+  for (const Case& c : {Case{2, plat::FontSmoothing::Subpixel}, Case{0, plat::FontSmoothing::None},
+                        Case{1, plat::FontSmoothing::Grey}, Case{7, plat::FontSmoothing::Grey}}) {
     value.setValue(c.value);
-    EXPECT_EQ(plat::draw::fontSmoothing(), c.smoothing) << c.value;
+    EXPECT_EQ(plat::fontSmoothing(), c.smoothing) << c.value;
   }
 
   status->categories()
@@ -236,9 +236,9 @@ TEST_F(MenuLogicTest, TheFontSmoothingValueSetsTheDrawingsOption) {
       .find("Embedded")
       .setValue(std::int32_t{1});
   value.setValue(std::int32_t{2});
-  plat::draw::setFontSmoothing(plat::draw::FontSmoothing::None);
+  plat::setFontSmoothing(plat::FontSmoothing::None);
   menulogic::SettingsScreenLogic embedded(*status);
-  EXPECT_EQ(plat::draw::fontSmoothing(), plat::draw::FontSmoothing::Subpixel) << "embedded: applied at once";
+  EXPECT_EQ(plat::fontSmoothing(), plat::FontSmoothing::Subpixel) << "embedded: applied at once";
 }
 
 TEST_F(MenuLogicTest, TheLogicsRefuseAMissingPart) {
