@@ -2,6 +2,7 @@
 #include <pango/pangocairo.h>
 
 #include "context_state.h"
+#include "platform/font_smoothing.h"
 #include "platform/text.h"
 
 namespace plat::draw {
@@ -15,21 +16,37 @@ struct DrawContext::TextLayout {
 
 namespace {
 
+cairo_antialias_t antialiasOf(FontSmoothing smoothing) {
+    switch (smoothing) {
+        case FontSmoothing::None: return CAIRO_ANTIALIAS_NONE;
+        case FontSmoothing::Subpixel: return CAIRO_ANTIALIAS_SUBPIXEL;
+        case FontSmoothing::Grey: break;
+    }
+    return CAIRO_ANTIALIAS_GRAY;
+}
+
+// Fixed options but the smoothing, so that a picture comes out the same on
+// every machine.
+void applyFontOptions(PangoLayout* layout, cairo_antialias_t antialias) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, antialias);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(layout);
+}
 
 PangoLayout* ensureLayout(void*& slot, cairo_t* cr) {
+    const cairo_antialias_t wanted = antialiasOf(fontSmoothing());
     if (!slot) {
         PangoLayout* layout = pango_cairo_create_layout(cr);
-        cairo_font_options_t* options = cairo_font_options_create();
-        // Fixed options so that a picture comes out the same on every machine.
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
-        cairo_font_options_destroy(options);
-        pango_layout_context_changed(layout);
+        applyFontOptions(layout, wanted);
         slot = layout;
     }
     auto* layout = static_cast<PangoLayout*>(slot);
+    const cairo_font_options_t* current = pango_cairo_context_get_font_options(pango_layout_get_context(layout));
+    if (current == nullptr || cairo_font_options_get_antialias(current) != wanted) applyFontOptions(layout, wanted);
     pango_cairo_update_layout(cr, layout);
     return layout;
 }

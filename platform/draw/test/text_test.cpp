@@ -2,6 +2,7 @@
 
 #include "draw_test_util.h"
 #include "platform/draw/context.h"
+#include "platform/font_smoothing.h"
 
 namespace plat::draw {
 namespace {
@@ -143,6 +144,31 @@ TEST(Font, HeightsAndFaces) {
     EXPECT_EQ(width(L"Kartika"), width(L"DejaVu Sans"));
     EXPECT_EQ(width(L"Bitstream Vera Sans Mono"), width(L"DejaVu Sans Mono"));
     EXPECT_NE(width(L"DejaVu Sans Mono"), width(L"DejaVu Sans"));
+}
+
+// Without smoothing every pixel of black text on white is black or white;
+// grey smoothing leaves shades between them. The option is the process's, and
+// a context that drew before the change follows it on its next text.
+TEST(DrawText, FollowsTheProcesssFontSmoothing) {
+    TextCanvas t;
+    t.dc.setTextColour(black);
+    auto shades = [&t](FontSmoothing smoothing) {
+        setFontSmoothing(smoothing);
+        t.surface.fill(white);
+        t.draw(L"Smooth", Rect{10, 10, 290, 70}, text::SingleLine);
+        int between = 0;
+        for (int y = 0; y < t.surface.height(); ++y) {
+            for (int x = 0; x < t.surface.width(); ++x) {
+                const Colour c = t.surface.pixel(x, y);
+                between += c != black && c != white;
+            }
+        }
+        return between;
+    };
+    EXPECT_EQ(shades(FontSmoothing::None), 0);
+    EXPECT_GT(shades(FontSmoothing::Grey), 0);
+    EXPECT_EQ(shades(FontSmoothing::None), 0);
+    setFontSmoothing(FontSmoothing::Grey);
 }
 
 }  // namespace

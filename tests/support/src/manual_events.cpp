@@ -47,6 +47,7 @@ class StandardEvent final
   void fireAsync(events::EventSink* originator) override { fire(originator); }
   // A delayed fire comes due on the test's clock (ManualEvents::advance).
   events::DelayedFireHandle fireDelayed(events::EventSink* originator, std::uint32_t delayMs) override {
+    journal_.push_back("delayed " + getName() + " " + std::to_string(delayMs));
     pending_.push_back({now_ + delayMs, ++made_, originator});
     return made_;
   }

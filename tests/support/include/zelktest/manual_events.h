@@ -39,7 +39,8 @@ class ManualEvents final : public PluginStub<events::ZelkEvents> {
   // advance(0) delivers what is due now.
   void advance(std::int32_t milliseconds);
 
-  // One line per fire: "standard <name>", "timer <name>", "log <name>
+  // One line per fire: "standard <name>" (a delayed one is journaled as
+  // "delayed <name> <ms>" when asked for and fires once it comes due), "timer <name>", "log <name>
   // <category>: <text>", "text <name> <text>", "data <name> <byte count>".
   std::vector<std::string> journal;
 

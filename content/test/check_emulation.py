@@ -1,0 +1,120 @@
+"""Checks system/emulation, the control-bay layout of the emulated surface,
+against the rest of the built tree, per model:
+
+    python3 -m content.test.check_emulation EMULATION_FOLDER SYSTEM_FOLDER
+
+- the model's layout (buttons_<model>.xml where it exists, else
+  buttons.xml) has the four areas, and every button of it names a button of
+  the physical template of the model's control bay ("RovudivadoKe1" on the
+  Ke1, "Rovudivado" on the others): the emulation would press nothing there;
+- no two buttons of an area share a grid cell, and every cell lies within the
+  grid of the shared geometry header;
+- every physical-desk path of the model's status parameters "Keyboard
+  Shortcuts" (the action) and "Help Texts" (the first entry) of "Offline
+  Editor" names a control of that template.
+"""
+
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+from content import emulation
+from content.test import check_main
+from content.test.check_striplogic import visible
+
+MODELS = ["Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k"]
+CONTROL_BAY = "Rovudivado 1"
+TEMPLATES = emulation.content.CONTROL_BAY_TEMPLATE
+CONTROL_LISTS = {"Buttons": "Button", "Knobs": "Knob", "Touches": "Touch", "Leds": "Led", "LedRings": "LedRing"}
+
+
+def physical_controls(system):
+    """Per physical bay template: {control list: set of names}."""
+    result = {}
+    for bay in ET.parse(os.path.join(system, "PhysicalDesk", "Bays.xml")).getroot():
+        lists = {}
+        for name in CONTROL_LISTS:
+            element = bay.find(name)
+            lists[name] = {c.findtext("Name") for c in element} if element is not None else set()
+        result[bay.findtext("Name")] = lists
+    return result
+
+
+def layout_file(folder, model):
+    variant = f"buttons_{model}.xml"
+    return variant if os.path.exists(os.path.join(folder, variant)) else "buttons.xml"
+
+
+def read_layout(path):
+    """{area: [(name, activate, column, row, width)]} of a written file."""
+    areas = {}
+    for area in ET.parse(path).getroot().findall("Area"):
+        buttons = []
+        for button in area.findall("Buttons/Button"):
+            width = button.findtext("Position/Width") or "1"
+            buttons.append((button.findtext("Name"), button.findtext("Activate") or "",
+                            int(button.findtext("Position/X")), int(button.findtext("Position/Y")), int(width)))
+        areas[area.findtext("Name")] = buttons
+    return areas
+
+
+def status_paths(system, model):
+    """(parameter, attribute, path) of every physical-desk path the model's shortcuts and help texts name."""
+    name = "Status_Ke1.xml" if model == "Ke1" and os.path.exists(
+        os.path.join(system, "status", "Status_Ke1.xml")) else "Status.xml"
+    found = []
+    for category in ET.parse(os.path.join(system, "status", name)).getroot().find("Categories"):
+        if not visible(category, model) or category.findtext("Name") != "Offline Editor":
+            continue
+        for parameter in category.find("Parameters"):
+            which = parameter.findtext("Name")
+            if not visible(parameter, model) or which not in ("Keyboard Shortcuts", "Help Texts"):
+                continue
+            for attribute in parameter.find("Attributes"):
+                if not visible(attribute, model):
+                    continue
+                values = [v.text or "" for v in attribute.iter("InitialValue") if visible(v, model)]
+                entry = 1 if which == "Keyboard Shortcuts" else 0
+                if len(values) > entry and values[entry].startswith("PhysicalDesk\\"):
+                    found.append((which, attribute.findtext("Name"), values[entry]))
+    return found
+
+
+def resolves(path, controls):
+    parts = path.split("\\")
+    # PhysicalDesk\Bays\<bay>\<list>\<control>\Attributes\Value
+    return (len(parts) == 7 and parts[1] == "Bays" and parts[2] == CONTROL_BAY and parts[5] == "Attributes"
+            and parts[6] == "Value" and parts[4] in controls.get(parts[3], set()))
+
+
+def check(folder, system):
+    faults = []
+    templates = physical_controls(system)
+    layouts = {}
+    for file in sorted(f for f in os.listdir(folder) if f.endswith(".xml")):
+        layouts[file] = read_layout(os.path.join(folder, file))
+    faults += emulation.faults(layouts)
+    for model in MODELS:
+        file = layout_file(folder, model)
+        template = TEMPLATES.get(file)
+        if template not in templates:
+            faults.append(f"{model}: {file} names no control-bay template the physical desk has")
+            continue
+        controls = templates[template]
+        for area, buttons in layouts.get(file, {}).items():
+            for name, *_ in buttons:
+                if name not in controls["Buttons"]:
+                    faults.append(f"{model}: {file} {area}: the button '{name}' is no button of '{template}'")
+        for parameter, attribute, path in status_paths(system, model):
+            if not resolves(path, controls):
+                faults.append(f"{model}: status '{parameter}' / '{attribute}' names '{path}', "
+                              f"no control of '{template}'")
+    return faults
+
+
+def main(argv):
+    return check_main(check, __doc__, argv)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,32 @@
+"""The emulation layout check on the built area and on copies of it broken in
+known ways: the built area has no finding, each broken copy the one it was
+broken for.
+
+    python3 -m content.test.check_emulation_test SYSTEM_FOLDER
+"""
+
+import sys
+
+from content.test import check_built_and_broken
+
+# (what is broken, file, text replaced, its replacement, a part of the finding)
+FAULTS = [
+    ("a button the control bay lacks", "buttons.xml", "<Name>MENU</Name>", "<Name>MENUS</Name>",
+     "Di6: buttons.xml TopRight: the button 'MENUS' is no button of 'Rovudivado'"),
+    ("a Ke1 button the other control bay has", "buttons_Ke1.xml", "<Name>BUSSES 1-16</Name>",
+     "<Name>ALL BUSSES</Name>", "Ke1: buttons_Ke1.xml BottomRightBusses: the button 'ALL BUSSES' is no button"),
+    ("two buttons on one cell", "buttons.xml", "<Position><X>2</X><Y>0</Y><Width>1</Width></Position>",
+     "<Position><X>0</X><Y>0</Y><Width>1</Width></Position>", "share the cell 0,0"),
+    ("a cell outside the grid", "buttons.xml", "<Position><X>7</X><Y>0</Y><Width>1</Width></Position>",
+     "<Position><X>7</X><Y>0</Y><Width>2</Width></Position>", "outside the grid of 8 x 12 cells"),
+    ("an area missing", "buttons_Ke1.xml", "<Name>BottomLeft</Name>", "<Name>BottomLefts</Name>",
+     "buttons_Ke1.xml: no area BottomLeft"),
+]
+
+
+def main(argv):
+    return check_built_and_broken("check_emulation", "emulation", argv[1], FAULTS)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
