@@ -15,6 +15,7 @@
 #include "platform/key_listener.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
+#include "platform/window/display_provider.h"
 #include "platform/window/window.h"
 
 #include <X11/Xlib.h>
@@ -203,6 +204,50 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
         expected.emplace_back(false, key);
     }
     EXPECT_EQ(heardKeys, expected);
+}
+
+TEST_F(XvfbServer, TheServersOutputIsAMonitorAndWindowsAreInTheRegistry) {
+    std::vector<Monitor> monitors;
+    std::optional<draw::Rect> placed;
+    Hwnd atPoint = 0, handle = 0;
+    std::vector<std::uintptr_t> sizes;
+    auto t = Thread::start(L"Monitors", [&] {
+        if (!useBackend(Backend::Xlib)) return 1u;
+        monitors = systemDisplayProvider()->monitors();
+        class Sized : public Window {
+        public:
+            std::vector<std::uintptr_t>* sizes = nullptr;
+
+        protected:
+            std::intptr_t onMessage(std::uint32_t m, std::uintptr_t wParam, std::intptr_t lParam) override {
+                if (m == WM_SIZE) sizes->push_back(wParam);
+                return Window::onMessage(m, wParam, lParam);
+            }
+        } w;
+        w.sizes = &sizes;
+        WindowStyle style;
+        style.frame = Frame::Plain;
+        style.cursor = Cursor::Hidden;
+        if (!w.create(style, L"Registered", {100, 50, 300, 150})) return 2u;
+        handle = w.hwnd();
+        placed = screenRect(w.hwnd());
+        atPoint = windowFromPoint({150, 100});
+        w.setCursor(Cursor::Arrow);
+        w.setOpacity(100);
+        w.maximise();
+        w.restore();
+        return 0u;
+    });
+    ASSERT_TRUE(t->join(5000));
+    ASSERT_EQ(t->exitCode(), 0u);
+    // Xvfb's one output: connected, primary or not, covering the screen; it has no EDID.
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_TRUE(monitors[0].attached);
+    EXPECT_EQ(monitors[0].bounds, (draw::Rect{0, 0, 1024, 768}));
+    EXPECT_NE(monitors[0].connectorId, 0u);
+    EXPECT_EQ(placed, (draw::Rect{100, 50, 300, 150}));
+    EXPECT_EQ(atPoint, handle);
+    EXPECT_EQ(sizes, (std::vector<std::uintptr_t>{SIZE_MAXIMIZED, SIZE_RESTORED}));
 }
 
 TEST_F(XvfbServer, DisplaysAreTheServersScreens) {
