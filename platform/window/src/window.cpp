@@ -1,10 +1,12 @@
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cassert>
 #include <mutex>
 #include <utility>
 
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/thread.h"
 #include "screen.h"
 
@@ -16,9 +18,23 @@ const std::wstring className = L"ZelkScreenWindow";
 
 std::intptr_t screenProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
+std::mutex parcelLock;
+std::vector<std::pair<std::uint32_t, std::uint32_t>> parcelRanges;
+
+void discardScreenMessage(const Msg& msg) {
+    {
+        std::lock_guard guard(parcelLock);
+        const bool owned = std::any_of(parcelRanges.begin(), parcelRanges.end(), [&](const auto& range) {
+            return msg.message >= range.first && msg.message <= range.second;
+        });
+        if (!owned) return;
+    }
+    dropOwned(msg.wParam);
+}
+
 void registerOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { registerClass({className, &screenProc, nullptr}); });
+    std::call_once(once, [] { registerClass({className, &screenProc, &discardScreenMessage}); });
 }
 
 draw::Rect clientRect(const ScreenWindow& w) { return {0, 0, w.bounds.width(), w.bounds.height()}; }
@@ -303,6 +319,19 @@ void Window::releaseCapture() {
     sendMessage(hwnd_, WM_CAPTURECHANGED, 0, 0);
 }
 
+void Window::drawNow(const draw::Region& clip, const std::function<void(draw::DrawContext&)>& draw) {
+    auto w = ownedWindow(hwnd_);
+    if (!w) return;
+    const draw::Region area = clip.intersected(draw::Region::rect(clientRect(*w)));
+    if (area.empty()) return;
+    {
+        draw::DrawContext dc(w->surface);
+        dc.selectClip(&area);
+        draw(dc);
+    }
+    w->connection->present(*w, area);
+}
+
 void Window::setCursor(Cursor cursor) {
     auto w = ownedWindow(hwnd_);
     if (!w || w->style.cursor == cursor) return;
@@ -502,6 +531,12 @@ void Connection::displaysChanged() {
     for (Hwnd hwnd : windows_)
         if (auto w = find(hwnd); w && w->parent == 0) postMessage(hwnd, WM_DISPLAYCHANGE, 0, 0);
     postThreadMessage(currentThreadId(), WM_DEVMODECHANGE, 0, 0);
+}
+
+void ownParcelsOf(std::uint32_t first, std::uint32_t last) {
+    std::lock_guard guard(parcelLock);
+    if (std::find(parcelRanges.begin(), parcelRanges.end(), std::pair{first, last}) == parcelRanges.end())
+        parcelRanges.emplace_back(first, last);
 }
 
 bool writeWindowPng(Hwnd hwnd, const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/thread.h"
 #include "platform/window/display_provider.h"
 #include "platform/window/window.h"
@@ -189,6 +190,32 @@ TEST_F(ScreenWindows, TheHeadlessDisplayProviderNamesTheHeadlessDisplays) {
     EXPECT_FALSE(monitors[1].primary);
     EXPECT_EQ(monitors[1].connectorId, 2u);
     EXPECT_TRUE(monitors[1].edid.empty());
+}
+
+struct Counted final : Parcel {
+    explicit Counted(int& alive) : alive(alive) { ++alive; }
+    ~Counted() override { --alive; }
+    int& alive;
+};
+
+TEST_F(ScreenWindows, ParcelsLeftWaitingForADestroyedWindowAreFreedAndDrawNowDrawsAtOnce) {
+    ownParcelsOf(WM_USER + 7, WM_USER + 9);
+    int alive = 0;
+    {
+        Window w;
+        ASSERT_TRUE(w.create({}, L"Parcels", {0, 0, 20, 20}));
+        settle();
+        auto owned = std::make_unique<Counted>(alive);
+        ASSERT_EQ(postOwned(w.hwnd(), WM_USER + 8, owned), PostResult::ok);
+        EXPECT_EQ(alive, 1);
+        // Drawn now, outside WM_PAINT, only inside the clip.
+        w.drawNow(draw::Region::rect({0, 0, 10, 20}), [](draw::DrawContext& dc) {
+            dc.fillRect({0, 0, 20, 20}, rgb(0, 0, 255));
+        });
+        EXPECT_EQ(w.snapshot().pixel(5, 5), rgb(0, 0, 255));
+        EXPECT_EQ(w.snapshot().pixel(15, 5), rgb(240, 240, 240));
+    }
+    EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

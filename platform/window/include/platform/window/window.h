@@ -13,6 +13,7 @@
 // updateWindows() is called. Input arrives as posted messages.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,10 @@ public:
     void invalidate(const draw::Rect& client);
     // Paints now when part of the window is invalid.
     void update();
+    // Draws into the window's picture now, outside WM_PAINT and without
+    // validating anything: the context is clipped to clip (client
+    // coordinates), and what was drawn there is shown.
+    void drawNow(const draw::Region& clip, const std::function<void(draw::DrawContext&)>& draw);
     // Mouse input goes to this window until released, wherever the pointer is.
     void setCapture();
     void releaseCapture();
@@ -174,6 +179,11 @@ private:
     Hwnd hwnd_ = 0;
     WindowStyle style_;
 };
+
+// Messages first..last posted to on-screen windows carry an owned parcel in
+// wParam (platform/owned_post.h): one dropped undelivered (its window
+// destroyed, its thread ended) is freed. Any thread; ranges add up.
+ZELK_EXPORT void ownParcelsOf(std::uint32_t first, std::uint32_t last);
 
 // Marks part of a window (client coordinates; null: all of it) for painting.
 // Any thread; false for an unknown or message-only window.
