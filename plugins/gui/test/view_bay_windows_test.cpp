@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 #include "gui_view_doubles.h"
 #include "guimessage/Messages.h"
@@ -16,6 +17,7 @@
 #include "zelk/CollectionImpl.h"
 #include "zelktest/fake_display_provider.h"
 #include "zelktest/message_pump.h"
+#include "zelktest/program_folder.h"
 #include "zelktest/test_host.h"
 
 namespace guitest {
@@ -282,6 +284,30 @@ TEST_F(BayWindowsTest, ScrollingLineLeftStopsAtTheOriginAndSelectingABayOutsideO
   send(8, std::int32_t{3});  // three docked bays: only the scroll goes back
   EXPECT_EQ(main.scrollPosition(), 0);
   EXPECT_EQ(emulation.selectedBay(), 1);
+}
+
+}  // namespace
+}  // namespace guitest
+
+namespace guitest {
+namespace {
+
+TEST(EmulationPanelSizes, TheShippedFileGivesEachModelItsPanels) {
+  zelktest::ProgramFolder program;
+  for (const auto& [model, navigation, left] :
+       {std::tuple{L"Ke5k", guiview::PanelSize{160, 205}, guiview::PanelSize{130, 805}},
+        std::tuple{L"Ke1", guiview::PanelSize{320, 170}, guiview::PanelSize{130, 770}}}) {
+    zelktest::TestHost host;
+    host.mainDirectory = program.mainDirectory();
+    host.product = model;
+    host.startTestPlugins();
+    const guiview::PanelSizes sizes = guiview::loadPanelSizes(host);
+    EXPECT_EQ(sizes.at("Navigation").width, navigation.width);
+    EXPECT_EQ(sizes.at("Navigation").height, navigation.height);
+    EXPECT_EQ(sizes.at("RovudivadoEmulationLeft").height, left.height);
+    EXPECT_EQ(sizes.count("Tactronix"), 1u);
+    host.releaseAll();
+  }
 }
 
 }  // namespace
