@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "gui_view_doubles.h"
 #include "guimessage/Messages.h"
 #include "guiview/BayWindow.h"
 #include "platform/message_queue.h"
 #include "platform/window/messages.h"
 #include "zelk/CollectionImpl.h"
 #include "zelktest/graphical_ui_double.h"
+#include "zelktest/gui_view_doubles.h"
 #include "zelktest/message_pump.h"
 
 namespace guitest {
@@ -20,6 +20,9 @@ namespace {
 
 namespace draw = plat::draw;
 namespace gui = plat::gui;
+using zelktest::DrawingTestControl;
+using zelktest::RecordingPublisher;
+using zelktest::TestHosting;
 using guimessage::ControlPlacement;
 
 const draw::Colour black = draw::rgb(0, 0, 0);
@@ -236,7 +239,7 @@ TEST_F(BayWindowTest, ThreeControlsOneEllipticAndOneOverlayMatchTheReferencePict
   settle();
   const auto picture = window->snapshot();
   const std::filesystem::path reference = std::filesystem::path(ZELK_GUI_TEST_DATA) / "bay_window_reference.png";
-  const std::filesystem::path written = std::filesystem::current_path() / "bay_window_test.png";
+  const std::filesystem::path written = std::filesystem::path(ZELK_GUI_TEST_OUTPUT) / "bay_window_test.png";
   ASSERT_TRUE(picture.writePng(written));
   const auto expected = draw::Surface::loadPng(reference);
   ASSERT_TRUE(expected) << reference;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <tuple>
 
-#include "gui_view_doubles.h"
 #include "guimessage/Messages.h"
 #include "guiview/BayWindows.h"
 #include "platform/message_queue.h"
@@ -16,6 +15,7 @@
 #include "platform/window/messages.h"
 #include "zelk/CollectionImpl.h"
 #include "zelktest/fake_display_provider.h"
+#include "zelktest/gui_view_doubles.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/test_host.h"
@@ -25,6 +25,9 @@ namespace {
 
 namespace draw = plat::draw;
 namespace gui = plat::gui;
+using zelktest::DrawingTestControl;
+using zelktest::RecordingPublisher;
+using zelktest::TestHosting;
 using guiview::BayWindows;
 
 // Every change of an attribute, in order.

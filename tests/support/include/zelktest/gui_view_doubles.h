@@ -1,6 +1,6 @@
 #pragma once
 
-// The bay windows' neighbours in their tests: a hosted control that fills
+// The bay windows' neighbours in tests and benchmarks (plugins/gui): a hosted control that fills
 // its region with one colour (attribute 1 sets the colour), the hosting
 // that makes it and keeps sight of every control it made, and a publisher
 // that writes one line per mouse call.
@@ -13,7 +13,7 @@
 
 #include "guiview/Hosting.h"
 
-namespace guitest {
+namespace zelktest {
 
 class DrawingTestControl final : public guiview::HostedControl {
  public:
@@ -119,4 +119,4 @@ class RecordingPublisher final : public guiview::MouseEventPublisher {
   }
 };
 
-}  // namespace guitest
+}  // namespace zelktest
