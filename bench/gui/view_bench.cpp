@@ -51,7 +51,8 @@ class ProductHost final : public zelk::Plugins {
 
 void settle() {
   plat::Msg msg;
-  while (plat::peekMessage(msg, plat::PM_REMOVE)) plat::dispatchMessage(msg);
+  while (plat::peekMessage(msg, plat::PM_REMOVE))
+    plat::dispatchMessage(msg);
   gui::updateWindows();
 }
 

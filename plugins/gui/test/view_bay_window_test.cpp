@@ -20,10 +20,10 @@ namespace {
 
 namespace draw = plat::draw;
 namespace gui = plat::gui;
+using guimessage::ControlPlacement;
 using zelktest::DrawingTestControl;
 using zelktest::RecordingPublisher;
 using zelktest::TestHosting;
-using guimessage::ControlPlacement;
 
 const draw::Colour black = draw::rgb(0, 0, 0);
 const draw::Colour red = DrawingTestControl::colourOf("Red");

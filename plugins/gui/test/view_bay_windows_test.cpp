@@ -25,10 +25,10 @@ namespace {
 
 namespace draw = plat::draw;
 namespace gui = plat::gui;
+using guiview::BayWindows;
 using zelktest::DrawingTestControl;
 using zelktest::RecordingPublisher;
 using zelktest::TestHosting;
-using guiview::BayWindows;
 
 // Every change of an attribute, in order.
 class Changes final : public zelk::AttributeEventSink {
