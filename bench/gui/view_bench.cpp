@@ -18,6 +18,7 @@
 #include "platform/thread.h"
 #include "platform/window/window.h"
 #include "zelk/CollectionImpl.h"
+#include "zelkbench/BenchHost.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
 #include "zelktest/gui_view_doubles.h"
@@ -27,27 +28,6 @@ namespace {
 namespace draw = plat::draw;
 namespace gui = plat::gui;
 using Clock = std::chrono::steady_clock;
-
-// A host that is only a product.
-class ProductHost final : public zelk::Plugins {
- public:
-  zelk::Plugin* getPlugin(const std::wstring&) override { return nullptr; }
-  std::vector<std::wstring> getLoadedPlugins() override { return {}; }
-  std::wstring getValue(const std::wstring&) override { return {}; }
-  zelk::HostSystemInformation getSystemInformation() override {
-    zelk::HostSystemInformation info;
-    info.productName = L"Ke7k";
-    return info;
-  }
-  void loadPlugin(const std::wstring&) override {}
-  void exit(std::int32_t) override {}
-  void search(zelk::ConstSearch&) override {}
-  void search(zelk::Search&) override {}
-  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
-  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
-  zelk::Attribute* getAttribute(const std::string&) override { return nullptr; }
-  const zelk::Attribute* getAttribute(const std::string&) const override { return nullptr; }
-};
 
 void settle() {
   plat::Msg msg;
@@ -88,7 +68,7 @@ BENCHMARK(BM_PartialRepaintFourOfFortyControls)
 
 void BM_CreateKe7kWindows(benchmark::State& state) {
   gui::useBackend(gui::Backend::Headless);
-  ProductHost host;
+  zelkbench::BenchHost host(L"Ke7k");
   zelktest::TestHosting hosting;
   zelktest::RecordingPublisher publisher;
   auto provider = gui::systemDisplayProvider();

@@ -67,7 +67,9 @@ TEST(XvfbEmulation, TheKe5kEmulationWindowDocksItsBaysWithTheTemplateAndItsPanel
   std::vector<std::int32_t> pulses;
   struct Sink final : zelk::AttributeEventSink {
     std::vector<std::int32_t>* values = nullptr;
-    void attributeChanged(zelk::Attribute& a, const zelk::Attribute&) override { values->push_back(a.getValueAsLong()); }
+    void attributeChanged(zelk::Attribute& a, const zelk::Attribute&) override {
+      values->push_back(a.getValueAsLong());
+    }
   } sink;
   sink.values = &pulses;
   powerDown.addEventSink(&sink);
@@ -89,8 +91,7 @@ TEST(XvfbEmulation, TheKe5kEmulationWindowDocksItsBaysWithTheTemplateAndItsPanel
         m = std::make_unique<guimessage::GuiSettingChangedMessage<zelk::LongArray>>(plat::currentThreadId(), 2,
                                                                                     zelk::LongArray{800, 600});
       else
-        m = std::make_unique<guimessage::GuiSettingChangedMessage<std::int32_t>>(plat::currentThreadId(), i,
-                                                                                 values[i]);
+        m = std::make_unique<guimessage::GuiSettingChangedMessage<std::int32_t>>(plat::currentThreadId(), i, values[i]);
       guimessage::postOrQueue(std::move(m));
     }
     // The loop as the thread procedure runs it, until nothing more arrives
@@ -113,8 +114,10 @@ TEST(XvfbEmulation, TheKe5kEmulationWindowDocksItsBaysWithTheTemplateAndItsPanel
       seen.parents.push_back(w->parent());
       seen.docked.push_back(w->bounds());
     }
-    for (const auto& w : emulation.navigationPreviews()) seen.previews.push_back(w->bounds());
-    for (const auto& w : emulation.controlBayEmulations()) seen.controlBay.push_back(w->bounds());
+    for (const auto& w : emulation.navigationPreviews())
+      seen.previews.push_back(w->bounds());
+    for (const auto& w : emulation.controlBayEmulations())
+      seen.controlBay.push_back(w->bounds());
     main.writePng(screenshot);
     // The selected bay lies on top: its template shows in the picture of the main window.
     const draw::Surface picture = manager.bayWindows()[0]->snapshot();
@@ -150,7 +153,8 @@ TEST(XvfbEmulation, TheKe5kEmulationWindowDocksItsBaysWithTheTemplateAndItsPanel
   EXPECT_TRUE(std::filesystem::exists(screenshot));
   // "Window Handles" of the control bay: its console window, fader emulation, preview and both parts.
   EXPECT_TRUE(zelktest::pumpUntil([&] { return handles[2]->getValueAsLongArray().size() == 5; }));
-  for (std::int32_t handle : handles[2]->getValueAsLongArray()) EXPECT_NE(handle, 0);
+  for (std::int32_t handle : handles[2]->getValueAsLongArray())
+    EXPECT_NE(handle, 0);
   EXPECT_EQ(handles[0]->getValueAsLongArray()[3], 0);
   host.releaseAll();
 }

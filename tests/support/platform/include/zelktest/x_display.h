@@ -76,6 +76,9 @@ class XDisplay {
     return probe_ != nullptr ? name : std::string();
   }
 
+  // The test's own connection to the server, for its synthetic input.
+  Display* probe() const { return probe_; }
+
   // Moves the pointer to the point; whether a window is shown there.
   bool windowAt(int x, int y) {
     XTestFakeMotionEvent(probe_, 0, x, y, CurrentTime);
