@@ -16,7 +16,8 @@ models, which must be the same twelve everywhere. Also refuses unknown type
 words and a name listed twice in one list. system/Core is checked by
 lint_core.py, against itself and the mixer; system/io and system/gpio by
 lint_io.py; system/patch by lint_patch.py; system/meterbridge
-(against the mixer, the virtual desk and the status) by lint_meterbridge.py; the select
+(against the mixer, the virtual desk and the status) by lint_meterbridge.py; system/gui (the
+emulation windows' panels of every model) by lint_gui.py; the select
 keys and "Selection Active" by lint_selection.py; what the labels read by lint_labels.py; the masters, link
 attributes and keys channel grouping looks up by lint_channelgrouping.py; system/ScreenLogic
 against the desks, the state tables, the status and the screen table by lint_screenlogic.py; what strip
@@ -43,6 +44,7 @@ from content.test import lint_mirakmatrix
 from content.test import lint_monitoring
 from content.test import lint_signaling
 from content.test import lint_userbuttonsetup
+from content.test import lint_gui
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -262,6 +264,7 @@ def main(arguments):
     lint_patch.patch(lint)
     lint_q47.q47(lint)
     lint_meterbridge.meterbridge(lint)
+    lint_gui.gui(lint)
     lint_selection.selection(lint)
     lint_labels.labels(lint)
     lint_channelgrouping.channelgrouping(lint)

@@ -1,6 +1,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -42,18 +43,31 @@ public:
     void present(ScreenWindow&, const draw::Region&) override {}
     void captureNative(ScreenWindow*) override {}
     draw::Point screenOrigin(const ScreenWindow& w) override {
-        draw::Point p{w.bounds.left, w.bounds.top};
+        draw::Point p = placedAt(w);
         for (auto parent = find(w.parent); parent; parent = find(parent->parent)) {
-            p.x += parent->bounds.left;
-            p.y += parent->bounds.top;
+            const draw::Point at = placedAt(*parent);
+            p.x += at.x;
+            p.y += at.y;
         }
         return p;
     }
     std::vector<DisplayInfo> displays() override {
-        std::lock_guard lock(headlessLock);
         std::vector<DisplayInfo> out;
+        for (const auto& m : monitors())
+            out.push_back({m.bounds, m.primary, m.name});
+        return out;
+    }
+    void cursorNative(ScreenWindow&) override {}
+    void opacityNative(ScreenWindow&) override {}
+    void raiseNative(ScreenWindow&) override {}
+    void activateNative(ScreenWindow&) override {}
+    void minimiseNative(ScreenWindow&) override {}
+    std::vector<Monitor> monitors() override {
+        std::lock_guard lock(headlessLock);
+        std::vector<Monitor> out;
         for (std::size_t i = 0; i < headlessDisplays.size(); ++i)
-            out.push_back({headlessDisplays[i], i == 0, L"headless-" + std::to_wstring(i)});
+            out.push_back(
+                {L"headless-" + std::to_wstring(i), headlessDisplays[i], true, i == 0, std::uint32_t(i + 1), {}});
         return out;
     }
 };
@@ -81,8 +95,35 @@ Backend currentBackend() { return Connection::current()->kind(); }
 std::vector<DisplayInfo> displays() { return Connection::current()->displays(); }
 
 void setHeadlessDisplays(std::vector<draw::Rect> bounds) {
-    std::lock_guard lock(headlessLock);
-    headlessDisplays = std::move(bounds);
+    {
+        std::lock_guard lock(headlessLock);
+        if (headlessDisplays == bounds) return;
+        headlessDisplays = std::move(bounds);
+    }
+    std::vector<ThreadId> threads;
+    for (Hwnd hwnd : registryHeadlessTopLevels()) {
+        postMessage(hwnd, WM_DISPLAYCHANGE, 0, 0);
+        const ThreadId owner = windowThreadId(hwnd);
+        if (std::find(threads.begin(), threads.end(), owner) == threads.end()) threads.push_back(owner);
+    }
+    for (ThreadId thread : threads)
+        postThreadMessage(thread, WM_DEVMODECHANGE, 0, 0);
+}
+
+DisplayProvider::~DisplayProvider() = default;
+
+namespace {
+
+// The monitors of the calling thread's back end.
+class BackendDisplays final : public DisplayProvider {
+public:
+    std::vector<Monitor> monitors() override { return Connection::current()->monitors(); }
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayProvider> systemDisplayProvider() {
+    return std::make_unique<BackendDisplays>();
 }
 
 std::shared_ptr<Connection> Connection::current() {

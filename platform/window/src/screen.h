@@ -10,6 +10,7 @@
 #include "platform/draw/region.h"
 #include "platform/handle.h"
 #include "platform/window.h"
+#include "platform/window/display_provider.h"
 #include "platform/window/window.h"
 
 namespace plat::gui {
@@ -29,6 +30,9 @@ struct ScreenWindow : WindowBackend {
     std::vector<Hwnd> children;  // bottom to top
     draw::Surface surface{1, 1};
     unsigned long native = 0;  // X window id
+    ShowState state = ShowState::Normal;
+    draw::Rect restored;  // the rectangle from before minimising or maximising
+    draw::Point scroll;   // of the children
 
     std::mutex invalidLock;
     draw::Region invalid;
@@ -61,6 +65,13 @@ public:
     void paintPending();
 
     Hwnd capture = 0;
+    Hwnd active = 0;
+
+    // The activation moves to this window (0: to none of this thread's).
+    void activated(Hwnd hwnd);
+    // The displays changed: WM_DISPLAYCHANGE to the top-level windows,
+    // WM_DEVMODECHANGE to the thread.
+    void displaysChanged();
 
     virtual bool createNative(ScreenWindow& w) = 0;
     virtual void destroyNative(ScreenWindow& w) = 0;
@@ -72,6 +83,12 @@ public:
     virtual void captureNative(ScreenWindow* w) = 0;  // null releases
     virtual draw::Point screenOrigin(const ScreenWindow& w) = 0;
     virtual std::vector<DisplayInfo> displays() = 0;
+    virtual void cursorNative(ScreenWindow& w) = 0;
+    virtual void opacityNative(ScreenWindow& w) = 0;
+    virtual void raiseNative(ScreenWindow& w) = 0;
+    virtual void activateNative(ScreenWindow& w) = 0;
+    virtual void minimiseNative(ScreenWindow& w) = 0;
+    virtual std::vector<struct Monitor> monitors() = 0;
 
     // Registers the wake-up (and the native connection's descriptor) with the
     // thread's waits; called once the connection is shared.
@@ -87,6 +104,18 @@ private:
     UniqueFd wakeFd_;
     std::vector<Hwnd> windows_;
 };
+
+// Where a window lies in its parent's client area, scrolled (the screen
+// for a top-level window).
+draw::Point placedAt(const ScreenWindow& w);
+
+// The window registry (registry.cpp): the owner thread records every change
+// of a window's place, visibility or stacking.
+void registryUpdate(const ScreenWindow& w);
+void registryRaise(Hwnd hwnd);
+void registryRemove(Hwnd hwnd);
+// The threads' top-level windows on the headless back end, for a display change.
+std::vector<Hwnd> registryHeadlessTopLevels();
 
 std::shared_ptr<Connection> makeHeadlessConnection();
 // Null when no X server can be reached.

@@ -1,9 +1,12 @@
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cassert>
 #include <mutex>
 #include <utility>
 
+#include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/thread.h"
 #include "screen.h"
 
@@ -15,9 +18,23 @@ const std::wstring className = L"ZelkScreenWindow";
 
 std::intptr_t screenProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
+std::mutex parcelLock;
+std::vector<std::pair<std::uint32_t, std::uint32_t>> parcelRanges;
+
+void discardScreenMessage(const Msg& msg) {
+    {
+        std::lock_guard guard(parcelLock);
+        const bool owned = std::any_of(parcelRanges.begin(), parcelRanges.end(), [&](const auto& range) {
+            return msg.message >= range.first && msg.message <= range.second;
+        });
+        if (!owned) return;
+    }
+    dropOwned(msg.wParam);
+}
+
 void registerOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { registerClass({className, &screenProc, nullptr}); });
+    std::call_once(once, [] { registerClass({className, &screenProc, &discardScreenMessage}); });
 }
 
 draw::Rect clientRect(const ScreenWindow& w) { return {0, 0, w.bounds.width(), w.bounds.height()}; }
@@ -32,23 +49,25 @@ std::shared_ptr<ScreenWindow> ownedWindow(Hwnd hwnd) {
     return owner ? Connection::find(hwnd) : nullptr;
 }
 
-draw::Surface compose(const ScreenWindow& w) {
+// A docked window keeps its opacity but is drawn opaque in its parent.
+draw::Surface compose(const ScreenWindow& w, bool topLevel = true) {
     draw::Surface out = w.surface.clone();
     {
         draw::DrawContext dc(out);
         for (Hwnd child : w.children) {
             auto c = Connection::find(child);
             if (!c || !c->style.visible) continue;
-            draw::Surface picture = compose(*c);
-            dc.blit(picture, {0, 0, picture.width(), picture.height()}, {c->bounds.left, c->bounds.top});
+            draw::Surface picture = compose(*c, false);
+            dc.blit(picture, {0, 0, picture.width(), picture.height()}, placedAt(*c));
         }
     }
-    if (!w.style.colourKey && !w.style.opacity) return out;
+    const bool layered = topLevel || w.parent == 0;
+    if (!w.style.colourKey && (!w.style.opacity || !layered)) return out;
     const std::uint32_t key = w.style.colourKey ? 0xFF000000u | (draw::redOf(*w.style.colourKey) << 16) |
                                                       (draw::greenOf(*w.style.colourKey) << 8) |
                                                       draw::blueOf(*w.style.colourKey)
                                                 : 0;
-    const std::uint32_t alpha = w.style.opacity.value_or(255);
+    const std::uint32_t alpha = layered ? w.style.opacity.value_or(255) : 255;
     for (int y = 0; y < out.height(); ++y) {
         auto* row = out.row(y);
         for (int x = 0; x < out.width(); ++x) {
@@ -92,6 +111,8 @@ std::intptr_t screenProc(Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam
 // ScreenWindow ------------------------------------------------------------
 
 ScreenWindow::~ScreenWindow() {
+    // Also when the owner thread ends without destroying its windows.
+    if (hwnd != 0) registryRemove(hwnd);
     if (native != 0 && connection) connection->destroyNative(*this);
 }
 
@@ -99,6 +120,8 @@ void ScreenWindow::destroyed(Hwnd self) {
     for (Hwnd child : std::vector<Hwnd>(children))
         if (windowThreadId(child) == currentThreadId()) destroyWindow(child);
     if (auto p = Connection::find(parent)) std::erase(p->children, self);
+    if (connection->active == self) connection->active = 0;
+    registryRemove(self);
     if (connection->capture == self) {
         connection->capture = 0;
         connection->captureNative(nullptr);
@@ -162,6 +185,8 @@ bool Window::create(const WindowStyle& style, const std::wstring& title, const d
         return false;
     }
     connection->added(w);
+    registryUpdate(*w);
+    if (style.cursor != Cursor::Arrow) connection->cursorNative(*w);
     if (style.visible) connection->showNative(*w);
     connection->wake();
     return true;
@@ -184,6 +209,15 @@ draw::Size Window::clientSize() const {
 void Window::move(const draw::Rect& bounds) {
     auto w = ownedWindow(hwnd_);
     if (!w) return;
+    const auto [resized, moved] = relocate(*w, bounds);
+    const std::uintptr_t kind = w->state == ShowState::Maximised ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    const draw::Rect n = w->bounds;
+    if (resized) sendMessage(hwnd_, WM_SIZE, kind, packPoint({n.width(), n.height()}));
+    if (moved) sendMessage(hwnd_, WM_MOVE, 0, packPoint({n.left, n.top}));
+}
+
+std::pair<bool, bool> Window::relocate(ScreenWindow& window, const draw::Rect& bounds) {
+    auto* w = &window;
     const draw::Rect n = bounds.normalised();
     const bool resized = n.width() != w->bounds.width() || n.height() != w->bounds.height();
     const bool moved = n.left != w->bounds.left || n.top != w->bounds.top;
@@ -194,9 +228,9 @@ void Window::move(const draw::Rect& bounds) {
         w->invalidate(draw::Region::rect(clientRect(*w)));
     }
     w->connection->moveNative(*w);
-    if (resized) sendMessage(hwnd_, WM_SIZE, 0, packPoint({n.width(), n.height()}));
-    if (moved) sendMessage(hwnd_, WM_MOVE, 0, packPoint({n.left, n.top}));
+    registryUpdate(*w);
     w->connection->wake();
+    return {resized, moved};
 }
 
 void Window::show(bool visible) {
@@ -204,6 +238,9 @@ void Window::show(bool visible) {
     if (!w || w->style.visible == visible) return;
     w->style.visible = style_.visible = visible;
     w->connection->showNative(*w);
+    // Shown, a top-level window comes to the front.
+    if (visible && w->parent == 0) registryRaise(hwnd_);
+    registryUpdate(*w);
     sendMessage(hwnd_, WM_SHOWWINDOW, visible ? 1 : 0, 0);
     if (visible) w->connection->wake();
 }
@@ -234,6 +271,8 @@ void Window::setParent(Hwnd parent, draw::Point at) {
     if (newParent) newParent->children.push_back(hwnd_);
     w->bounds = w->bounds.offset(at.x - w->bounds.left, at.y - w->bounds.top);
     w->connection->reparentNative(*w);
+    registryRaise(hwnd_);
+    registryUpdate(*w);
     w->connection->wake();
 }
 
@@ -278,6 +317,134 @@ void Window::releaseCapture() {
     w->connection->capture = 0;
     w->connection->captureNative(nullptr);
     sendMessage(hwnd_, WM_CAPTURECHANGED, 0, 0);
+}
+
+void Window::drawNow(const draw::Region& clip, const std::function<void(draw::DrawContext&)>& draw) {
+    auto w = ownedWindow(hwnd_);
+    if (!w) return;
+    const draw::Region area = clip.intersected(draw::Region::rect(clientRect(*w)));
+    if (area.empty()) return;
+    {
+        draw::DrawContext dc(w->surface);
+        dc.selectClip(&area);
+        draw(dc);
+    }
+    w->connection->present(*w, area);
+}
+
+void Window::setCursor(Cursor cursor) {
+    auto w = ownedWindow(hwnd_);
+    if (!w || w->style.cursor == cursor) return;
+    w->style.cursor = style_.cursor = cursor;
+    w->connection->cursorNative(*w);
+}
+
+Cursor Window::cursor() const {
+    auto w = ownedWindow(hwnd_);
+    return w ? w->style.cursor : Cursor::Arrow;
+}
+
+void Window::setOpacity(std::optional<std::uint8_t> alpha) {
+    auto w = ownedWindow(hwnd_);
+    if (!w || w->style.opacity == alpha) return;
+    w->style.opacity = style_.opacity = alpha;
+    w->connection->opacityNative(*w);
+    w->connection->wake();
+}
+
+std::optional<std::uint8_t> Window::opacity() const {
+    auto w = ownedWindow(hwnd_);
+    return w ? w->style.opacity : std::nullopt;
+}
+
+void Window::bringToTop() {
+    auto w = ownedWindow(hwnd_);
+    if (!w) return;
+    if (auto p = Connection::find(w->parent)) {
+        std::erase(p->children, hwnd_);
+        p->children.push_back(hwnd_);
+        invalidateWindow(w->parent);
+    }
+    registryRaise(hwnd_);
+    w->connection->raiseNative(*w);
+}
+
+void Window::activate() {
+    auto w = ownedWindow(hwnd_);
+    if (!w || w->parent != 0 || w->connection->active == hwnd_) return;
+    registryRaise(hwnd_);
+    w->connection->activateNative(*w);
+    w->connection->activated(hwnd_);
+}
+
+namespace {
+
+// The display holding most of the rectangle's middle, else the primary one.
+draw::Rect displayOf(Connection& c, const draw::Rect& r) {
+    const auto all = c.displays();
+    const draw::Point middle{r.left + r.width() / 2, r.top + r.height() / 2};
+    for (const auto& d : all)
+        if (middle.x >= d.bounds.left && middle.x < d.bounds.right && middle.y >= d.bounds.top &&
+            middle.y < d.bounds.bottom)
+            return d.bounds;
+    return all.empty() ? r : all.front().bounds;
+}
+
+}  // namespace
+
+void Window::minimise() {
+    auto w = ownedWindow(hwnd_);
+    if (!w || w->parent != 0 || w->state == ShowState::Minimised) return;
+    if (w->state == ShowState::Normal) w->restored = w->bounds;
+    w->state = ShowState::Minimised;
+    w->connection->minimiseNative(*w);
+    registryUpdate(*w);
+    if (w->connection->active == hwnd_) w->connection->activated(0);
+    sendMessage(hwnd_, WM_SIZE, SIZE_MINIMIZED, 0);
+}
+
+void Window::maximise() {
+    auto w = ownedWindow(hwnd_);
+    if (!w || w->parent != 0 || w->state == ShowState::Maximised) return;
+    if (w->state == ShowState::Normal) w->restored = w->bounds;
+    const draw::Rect full = displayOf(*w->connection, w->restored);
+    w->state = ShowState::Maximised;
+    w->connection->showNative(*w);
+    relocate(*w, full);
+    sendMessage(hwnd_, WM_SIZE, SIZE_MAXIMIZED, packPoint({full.width(), full.height()}));
+}
+
+void Window::restore() {
+    auto w = ownedWindow(hwnd_);
+    if (!w || w->parent != 0 || w->state == ShowState::Normal) return;
+    w->state = ShowState::Normal;
+    w->connection->showNative(*w);
+    relocate(*w, w->restored);
+    sendMessage(hwnd_, WM_SIZE, SIZE_RESTORED, packPoint({w->bounds.width(), w->bounds.height()}));
+}
+
+ShowState Window::showState() const {
+    auto w = ownedWindow(hwnd_);
+    return w ? w->state : ShowState::Normal;
+}
+
+void Window::askToClose() {
+    if (hwnd_) postMessage(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void Window::setScrollOffset(draw::Point offset) {
+    auto w = ownedWindow(hwnd_);
+    if (!w || (w->scroll.x == offset.x && w->scroll.y == offset.y)) return;
+    w->scroll = offset;
+    registryUpdate(*w);
+    for (Hwnd child : w->children)
+        if (auto c = Connection::find(child)) w->connection->moveNative(*c);
+    invalidateWindow(hwnd_);
+}
+
+draw::Point Window::scrollOffset() const {
+    auto w = ownedWindow(hwnd_);
+    return w ? w->scroll : draw::Point{};
 }
 
 draw::Surface Window::snapshot() const {
@@ -342,6 +509,34 @@ void updateWindows() {
 Hwnd captureWindow() {
     auto c = Connection::currentIfAny();
     return c ? c->capture : 0;
+}
+
+draw::Point placedAt(const ScreenWindow& w) {
+    draw::Point p{w.bounds.left, w.bounds.top};
+    if (auto parent = Connection::find(w.parent)) {
+        p.x -= parent->scroll.x;
+        p.y -= parent->scroll.y;
+    }
+    return p;
+}
+
+void Connection::activated(Hwnd hwnd) {
+    const Hwnd old = std::exchange(active, hwnd);
+    if (old == hwnd) return;
+    if (old != 0) sendMessage(old, WM_ACTIVATE, WA_INACTIVE, std::intptr_t(hwnd));
+    if (hwnd != 0) sendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, std::intptr_t(old));
+}
+
+void Connection::displaysChanged() {
+    for (Hwnd hwnd : windows_)
+        if (auto w = find(hwnd); w && w->parent == 0) postMessage(hwnd, WM_DISPLAYCHANGE, 0, 0);
+    postThreadMessage(currentThreadId(), WM_DEVMODECHANGE, 0, 0);
+}
+
+void ownParcelsOf(std::uint32_t first, std::uint32_t last) {
+    std::lock_guard guard(parcelLock);
+    if (std::find(parcelRanges.begin(), parcelRanges.end(), std::pair{first, last}) == parcelRanges.end())
+        parcelRanges.emplace_back(first, last);
 }
 
 bool writeWindowPng(Hwnd hwnd, const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
@@ -75,15 +76,35 @@ public:
         netWmStateAbove_ = atom("_NET_WM_STATE_ABOVE");
         motifHints_ = atom("_MOTIF_WM_HINTS");
         opacity_ = atom("_NET_WM_WINDOW_OPACITY");
+        wmState_ = atom("WM_STATE");
+        edid_ = atom("EDID");
+        connectorId_ = atom("CONNECTOR_ID");
+        int errorBase = 0;
+        if (XRRQueryExtension(display_, &randrEvents_, &errorBase))
+            XRRSelectInput(display_, root_, RRScreenChangeNotifyMask);
+        else
+            randrEvents_ = -1;
+        // The pointer over a window that hides it: a cursor of one see-through pixel.
+        const char none = 0;
+        Pixmap blank = XCreateBitmapFromData(display_, root_, &none, 1, 1);
+        XColor black{};
+        hidden_ = XCreatePixmapCursor(display_, blank, blank, &black, &black, 0, 0);
+        XFreePixmap(display_, blank);
+        arrow_ = XCreateFontCursor(display_, XC_left_ptr);
     }
-    ~XlibConnection() override { XCloseDisplay(display_); }
+    ~XlibConnection() override {
+        XFreeCursor(display_, hidden_);
+        XFreeCursor(display_, arrow_);
+        XCloseDisplay(display_);
+    }
     int fd() const { return ConnectionNumber(display_); }
     Backend kind() const override { return Backend::Xlib; }
 
     bool createNative(ScreenWindow& w) override;
     void destroyNative(ScreenWindow& w) override;
     void moveNative(ScreenWindow& w) override {
-        XMoveResizeWindow(display_, w.native, w.bounds.left, w.bounds.top, unsigned(std::max(w.bounds.width(), 1)),
+        const draw::Point at = placedAt(w);
+        XMoveResizeWindow(display_, w.native, at.x, at.y, unsigned(std::max(w.bounds.width(), 1)),
                           unsigned(std::max(w.bounds.height(), 1)));
         XFlush(display_);
     }
@@ -99,7 +120,8 @@ public:
     }
     void reparentNative(ScreenWindow& w) override {
         auto parent = find(w.parent);
-        XReparentWindow(display_, w.native, parent ? parent->native : root_, w.bounds.left, w.bounds.top);
+        const draw::Point at = placedAt(w);
+        XReparentWindow(display_, w.native, parent ? parent->native : root_, at.x, at.y);
         XFlush(display_);
     }
     void titleNative(ScreenWindow& w) override {
@@ -125,6 +147,34 @@ public:
         return {x, y};
     }
     std::vector<DisplayInfo> displays() override;
+    void cursorNative(ScreenWindow& w) override {
+        XDefineCursor(display_, w.native, w.style.cursor == Cursor::Hidden ? hidden_ : arrow_);
+        XFlush(display_);
+    }
+    void opacityNative(ScreenWindow& w) override {
+        if (w.style.opacity) {
+            const unsigned long value = 0x01010101ul * *w.style.opacity;
+            XChangeProperty(display_, w.native, opacity_, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&value), 1);
+        } else {
+            XDeleteProperty(display_, w.native, opacity_);
+        }
+        XFlush(display_);
+    }
+    void raiseNative(ScreenWindow& w) override {
+        XRaiseWindow(display_, w.native);
+        XFlush(display_);
+    }
+    void activateNative(ScreenWindow& w) override {
+        XRaiseWindow(display_, w.native);
+        if (w.style.visible) XSetInputFocus(display_, w.native, RevertToParent, CurrentTime);
+        XFlush(display_);
+    }
+    void minimiseNative(ScreenWindow& w) override {
+        XIconifyWindow(display_, w.native, screen_);
+        XFlush(display_);
+    }
+    std::vector<Monitor> monitors() override;
 
 protected:
     void processEvents() override {
@@ -146,7 +196,13 @@ private:
     Display* display_;
     int screen_;
     ::Window root_;
+    std::vector<std::uint8_t> outputProperty(RROutput output, Atom property);
+    void stateChanged(ScreenWindow& w);
+
     Atom wmProtocols_, wmDelete_, netWmName_, utf8_, netWmState_, netWmStateAbove_, motifHints_, opacity_;
+    Atom wmState_, edid_, connectorId_;
+    int randrEvents_ = -1;
+    ::Cursor hidden_ = 0, arrow_ = 0;
     std::map<::Window, Hwnd> byNative_;
     struct Press {
         ::Window window = 0;
@@ -166,8 +222,9 @@ bool XlibConnection::createNative(ScreenWindow& w) {
     a.background_pixel = pixelOf(w.style.background);
     a.bit_gravity = NorthWestGravity;
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                   KeyReleaseMask | StructureNotifyMask;
-    w.native = XCreateWindow(display_, parent ? parent->native : root_, w.bounds.left, w.bounds.top,
+                   KeyReleaseMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+    const draw::Point at = placedAt(w);
+    w.native = XCreateWindow(display_, parent ? parent->native : root_, at.x, at.y,
                              unsigned(std::max(w.bounds.width(), 1)), unsigned(std::max(w.bounds.height(), 1)), 0,
                              CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask, &a);
     if (w.native == 0) return false;
@@ -198,11 +255,7 @@ void XlibConnection::topLevelProperties(ScreenWindow& w) {
     if (w.style.topmost)
         XChangeProperty(display_, w.native, netWmState_, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&netWmStateAbove_), 1);
-    if (w.style.opacity) {
-        const unsigned long value = 0x01010101ul * *w.style.opacity;
-        XChangeProperty(display_, w.native, opacity_, XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&value), 1);
-    }
+    if (w.style.opacity) opacityNative(w);
 }
 
 void XlibConnection::destroyNative(ScreenWindow& w) {
@@ -268,7 +321,92 @@ std::vector<DisplayInfo> XlibConnection::displays() {
     return out;
 }
 
+std::vector<std::uint8_t> XlibConnection::outputProperty(RROutput output, Atom property) {
+    std::vector<std::uint8_t> out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, rest = 0;
+    unsigned char* data = nullptr;
+    if (XRRGetOutputProperty(display_, output, property, 0, 256, False, False, AnyPropertyType, &type, &format, &items,
+                             &rest, &data) == Success &&
+        data) {
+        if (format == 8) out.assign(data, data + items);
+        if (format == 32 && items > 0) {
+            // 32-bit items come as longs; the value's bytes, low first.
+            const long value = *reinterpret_cast<long*>(data);
+            for (int i = 0; i < 4; ++i)
+                out.push_back(std::uint8_t((unsigned long)(value) >> (8 * i)));
+        }
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+std::vector<Monitor> XlibConnection::monitors() {
+    std::vector<Monitor> out;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
+    if (!resources) return out;
+    const RROutput primary = XRRGetOutputPrimary(display_, root_);
+    for (int i = 0; i < resources->noutput; ++i) {
+        const RROutput id = resources->outputs[i];
+        XRROutputInfo* info = XRRGetOutputInfo(display_, resources, id);
+        if (!info) continue;
+        if (info->connection == RR_Connected) {
+            Monitor m;
+            m.name = fromUtf8(std::string(info->name, std::size_t(info->nameLen)));
+            if (info->crtc != 0)
+                if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, info->crtc)) {
+                    m.bounds = {crtc->x, crtc->y, crtc->x + int(crtc->width), crtc->y + int(crtc->height)};
+                    m.attached = crtc->width > 0 && crtc->height > 0;
+                    XRRFreeCrtcInfo(crtc);
+                }
+            m.primary = id == primary;
+            const auto connector = outputProperty(id, connectorId_);
+            m.connectorId = std::uint32_t(id);
+            if (connector.size() == 4)
+                m.connectorId = std::uint32_t(connector[0]) | std::uint32_t(connector[1]) << 8 |
+                                std::uint32_t(connector[2]) << 16 | std::uint32_t(connector[3]) << 24;
+            m.edid = outputProperty(id, edid_);
+            out.push_back(std::move(m));
+        }
+        XRRFreeOutputInfo(info);
+    }
+    XRRFreeScreenResources(resources);
+    return out;
+}
+
+// The window manager iconified or mapped a top-level window again.
+void XlibConnection::stateChanged(ScreenWindow& w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, rest = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w.native, wmState_, 0, 2, False, wmState_, &type, &format, &items, &rest, &data) !=
+            Success ||
+        !data) {
+        return;
+    }
+    const long state = items > 0 ? *reinterpret_cast<long*>(data) : 0;
+    XFree(data);
+    constexpr long iconic = 3;
+    if (state == iconic && w.state != ShowState::Minimised) {
+        if (w.state == ShowState::Normal) w.restored = w.bounds;
+        w.state = ShowState::Minimised;
+        registryUpdate(w);
+        postMessage(w.hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+    } else if (state != iconic && w.state == ShowState::Minimised) {
+        w.state = ShowState::Normal;
+        registryUpdate(w);
+        postMessage(w.hwnd, WM_SIZE, SIZE_RESTORED, packPoint({w.bounds.width(), w.bounds.height()}));
+    }
+}
+
 void XlibConnection::translate(XEvent& e) {
+    if (randrEvents_ >= 0 && e.type == randrEvents_ + RRScreenChangeNotify) {
+        XRRUpdateConfiguration(&e);
+        displaysChanged();
+        return;
+    }
     auto it = byNative_.find(e.xany.window);
     if (it == byNative_.end()) return;
     const Hwnd hwnd = it->second;
@@ -288,6 +426,15 @@ void XlibConnection::translate(XEvent& e) {
         case KeyPress:
         case KeyRelease: key(hwnd, e.xkey); break;
         case ConfigureNotify: configured(*w, e.xconfigure); break;
+        case FocusIn:
+            if (w->parent == 0 && e.xfocus.mode == NotifyNormal) activated(hwnd);
+            break;
+        case FocusOut:
+            if (w->parent == 0 && e.xfocus.mode == NotifyNormal && active == hwnd) activated(0);
+            break;
+        case PropertyNotify:
+            if (e.xproperty.atom == wmState_ && w->parent == 0) stateChanged(*w);
+            break;
         case ClientMessage:
             if (e.xclient.message_type == wmProtocols_ && Atom(e.xclient.data.l[0]) == wmDelete_)
                 postMessage(hwnd, WM_CLOSE, 0, 0);
@@ -350,7 +497,9 @@ void XlibConnection::configured(ScreenWindow& w, const XConfigureEvent& e) {
     w.surface = draw::Surface(e.width, e.height);
     w.surface.fill(w.style.background);
     w.invalidate(draw::Region::rect({0, 0, e.width, e.height}));
-    postMessage(w.hwnd, WM_SIZE, 0, packPoint({e.width, e.height}));
+    registryUpdate(w);
+    postMessage(w.hwnd, WM_SIZE, w.state == ShowState::Maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                packPoint({e.width, e.height}));
     wake();
 }
 

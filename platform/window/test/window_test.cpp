@@ -191,6 +191,7 @@ TEST(WindowLifetime, WindowsOfAThreadThatEndsAreGoneAndTheirObjectsHarmless) {
     ASSERT_TRUE(t->join(5000));
     ASSERT_EQ(t->exitCode(), 0u);
     EXPECT_FALSE(isWindow(handle));
+    EXPECT_FALSE(screenRect(handle));  // gone from the registry too
     EXPECT_FALSE(invalidateWindow(handle));
     EXPECT_FALSE(writeWindowPng(handle, "/nonexistent/never.png"));
 }

@@ -3,18 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/event.h"
 #include "platform/key_listener.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
+#include "platform/window/display_provider.h"
 #include "platform/window/window.h"
 
 #include <X11/Xlib.h>
@@ -22,68 +18,29 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern char** environ;
+#include "zelktest/x_display.h"  // after Xlib: it takes back Xlib's macros, so the calls below say 0 and 1
 
 namespace plat::gui {
 namespace {
 
-std::filesystem::path findXvfb() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const auto candidate = std::filesystem::path(dirs.substr(start, end - start)) / "Xvfb";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return {};
-}
-
 class XvfbServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto xvfb = findXvfb();
+        const auto xvfb = zelktest::XDisplay::findXvfb();
         if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-        // The server picks a free display number itself and writes it to the
-        // pipe, so tests running side by side never race for one.
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const std::string program = xvfb.string(), writeFd = std::to_string(fds[1]);
-        std::vector<std::string> args = {program, "-displayfd", writeFd, "-screen", "0", "1024x768x24", "-nolisten",
-                                         "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int spawned = posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ);
-        ::close(fds[1]);
-        ASSERT_EQ(spawned, 0);
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&pfd, 1, 5000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = ":" + number;
+        display_ = server_.start(xvfb);
+        ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
         ::setenv("DISPLAY", display_.c_str(), 1);
-        probe_ = XOpenDisplay(display_.c_str());
-        ASSERT_NE(probe_, nullptr);
+        probe_ = server_.probe();
     }
-    void TearDown() override {
-        if (probe_) XCloseDisplay(probe_);
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-        ::unsetenv("DISPLAY");
-    }
+    void TearDown() override { ::unsetenv("DISPLAY"); }
 
     // Moves the pointer to the point and waits until a window of ours is
     // shown there; returns that window (0 when none appears).
     ::Window pointAtMappedWindow(int x, int y) {
         for (int i = 0; i < 100; ++i) {
             XTestFakeMotionEvent(probe_, 0, x, y, CurrentTime);
-            XSync(probe_, False);
+            XSync(probe_, 0);
             ::Window root = 0, child = 0;
             int rx, ry, wx, wy;
             unsigned mask;
@@ -94,7 +51,7 @@ protected:
         return 0;
     }
 
-    pid_t pid_ = 0;
+    zelktest::XDisplay server_;
     std::string display_;
     Display* probe_ = nullptr;
 };
@@ -166,25 +123,25 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
     EXPECT_EQ(XGetPixel(shot, 0, 0) & 0xFFFFFF, 0x0AC81Eu);
     XDestroyImage(shot);
     for (int i = 0; i < 2; ++i) {  // two quick clicks: the second is a double click
-        XTestFakeButtonEvent(probe_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(probe_, 1, False, CurrentTime);
+        XTestFakeButtonEvent(probe_, 1, 1, CurrentTime);
+        XTestFakeButtonEvent(probe_, 1, 0, CurrentTime);
     }
-    XTestFakeButtonEvent(probe_, 4, True, CurrentTime);  // one wheel notch away from the user
-    XTestFakeButtonEvent(probe_, 4, False, CurrentTime);
+    XTestFakeButtonEvent(probe_, 4, 1, CurrentTime);  // one wheel notch away from the user
+    XTestFakeButtonEvent(probe_, 4, 0, CurrentTime);
     for (KeySym typed : {XK_a, XK_7, XK_BackSpace, XK_Escape, XK_Return}) {
         const KeyCode code = XKeysymToKeycode(probe_, typed);
-        XTestFakeKeyEvent(probe_, code, True, CurrentTime);
-        XTestFakeKeyEvent(probe_, code, False, CurrentTime);
+        XTestFakeKeyEvent(probe_, code, 1, CurrentTime);
+        XTestFakeKeyEvent(probe_, code, 0, CurrentTime);
     }
     // What a window manager sends when the user closes the window.
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = native;
-    close.xclient.message_type = XInternAtom(probe_, "WM_PROTOCOLS", False);
+    close.xclient.message_type = XInternAtom(probe_, "WM_PROTOCOLS", 0);
     close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(probe_, "WM_DELETE_WINDOW", False));
-    XSendEvent(probe_, native, False, NoEventMask, &close);
-    XSync(probe_, False);
+    close.xclient.data.l[0] = long(XInternAtom(probe_, "WM_DELETE_WINDOW", 0));
+    XSendEvent(probe_, native, 0, NoEventMask, &close);
+    XSync(probe_, 0);
 
     ASSERT_TRUE(owner->join(5000));
     EXPECT_EQ(owner->exitCode(), 0u);
@@ -203,6 +160,50 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
         expected.emplace_back(false, key);
     }
     EXPECT_EQ(heardKeys, expected);
+}
+
+TEST_F(XvfbServer, TheServersOutputIsAMonitorAndWindowsAreInTheRegistry) {
+    std::vector<Monitor> monitors;
+    std::optional<draw::Rect> placed;
+    Hwnd atPoint = 0, handle = 0;
+    std::vector<std::uintptr_t> sizes;
+    auto t = Thread::start(L"Monitors", [&] {
+        if (!useBackend(Backend::Xlib)) return 1u;
+        monitors = systemDisplayProvider()->monitors();
+        class Sized : public Window {
+        public:
+            std::vector<std::uintptr_t>* sizes = nullptr;
+
+        protected:
+            std::intptr_t onMessage(std::uint32_t m, std::uintptr_t wParam, std::intptr_t lParam) override {
+                if (m == WM_SIZE) sizes->push_back(wParam);
+                return Window::onMessage(m, wParam, lParam);
+            }
+        } w;
+        w.sizes = &sizes;
+        WindowStyle style;
+        style.frame = Frame::Plain;
+        style.cursor = Cursor::Hidden;
+        if (!w.create(style, L"Registered", {100, 50, 300, 150})) return 2u;
+        handle = w.hwnd();
+        placed = screenRect(w.hwnd());
+        atPoint = windowFromPoint({150, 100});
+        w.setCursor(Cursor::Arrow);
+        w.setOpacity(100);
+        w.maximise();
+        w.restore();
+        return 0u;
+    });
+    ASSERT_TRUE(t->join(5000));
+    ASSERT_EQ(t->exitCode(), 0u);
+    // Xvfb's one output: connected, primary or not, covering the screen; it has no EDID.
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_TRUE(monitors[0].attached);
+    EXPECT_EQ(monitors[0].bounds, (draw::Rect{0, 0, 1024, 768}));
+    EXPECT_NE(monitors[0].connectorId, 0u);
+    EXPECT_EQ(placed, (draw::Rect{100, 50, 300, 150}));
+    EXPECT_EQ(atPoint, handle);
+    EXPECT_EQ(sizes, (std::vector<std::uintptr_t>{SIZE_MAXIMIZED, SIZE_RESTORED}));
 }
 
 TEST_F(XvfbServer, DisplaysAreTheServersScreens) {

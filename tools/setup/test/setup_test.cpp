@@ -22,8 +22,8 @@
 #include "upgrader/PackageWriter.h"
 
 // Last: the X headers define Status.
-#include "../../upgrader/test/x_display.h"
 #include "zelk_test_env.h"
+#include "zelktest/x_display.h"
 
 namespace stdfs = std::filesystem;
 using namespace pcedition;
@@ -179,9 +179,9 @@ TEST_F(Setup, InstallsProgramFolderEntriesAndTheUninstallEntry) {
 // The payload the build makes, as a user installs it: the real upgrader shows
 // its window (on a private X server) and installs the program folder on Enter.
 TEST_F(Setup, TheBuiltPayloadInstallsTheProgramFolder) {
-  const auto xvfb = upgradertest::XDisplay::findXvfb();
+  const auto xvfb = zelktest::XDisplay::findXvfb();
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  upgradertest::XDisplay display;
+  zelktest::XDisplay display;
   const std::string name = display.start(xvfb);
   ASSERT_FALSE(name.empty()) << "Xvfb did not start";
   set("DISPLAY", name);

@@ -17,10 +17,11 @@
 #include "platform/text.h"
 #include "platform/version.h"
 #include "upgrader_fixture.h"
-#include "x_display.h"
 #include "zelk_test_env.h"
+#include "zelktest/x_display.h"
 
 using namespace upgradertest;
+using zelktest::XDisplay;
 
 namespace {
 

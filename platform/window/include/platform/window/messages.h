@@ -12,7 +12,10 @@
 namespace plat::gui {
 
 inline constexpr std::uint32_t WM_MOVE = 0x0003;
-inline constexpr std::uint32_t WM_SIZE = 0x0005;        // lParam: packed client width and height
+inline constexpr std::uint32_t WM_SIZE = 0x0005;           // wParam: SIZE_*, lParam: packed client width and height
+inline constexpr std::uint32_t WM_ACTIVATE = 0x0006;       // wParam: WA_*, lParam: the window losing or gaining it
+inline constexpr std::uint32_t WM_DEVMODECHANGE = 0x001B;  // to each thread with windows: the displays changed
+inline constexpr std::uint32_t WM_DISPLAYCHANGE = 0x007E;  // to each top-level window: the displays changed
 inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;  // wParam: 1 shown, 0 hidden
 inline constexpr std::uint32_t WM_COMMAND = 0x0111;     // wParam: control id | notification << 16, lParam: control
 inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
@@ -26,6 +29,15 @@ inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
 inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;  // wParam high word: signed delta, 120 a notch
 inline constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
+
+// The kind of size change in WM_SIZE.
+inline constexpr std::uintptr_t SIZE_RESTORED = 0;
+inline constexpr std::uintptr_t SIZE_MINIMIZED = 1;
+inline constexpr std::uintptr_t SIZE_MAXIMIZED = 2;
+
+// WM_ACTIVATE's wParam.
+inline constexpr std::uintptr_t WA_INACTIVE = 0;
+inline constexpr std::uintptr_t WA_ACTIVE = 1;
 
 // Key state in the wParam of mouse messages.
 inline constexpr std::uint32_t MK_LBUTTON = 0x0001;

@@ -13,9 +13,11 @@
 // updateWindows() is called. Input arrives as posted messages.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/api.h"
@@ -25,6 +27,8 @@
 #include "platform/window/messages.h"
 
 namespace plat::gui {
+
+struct ScreenWindow;
 
 enum class Backend { Automatic, Headless, Xlib };
 
@@ -47,9 +51,18 @@ struct DisplayInfo {
 // display comes first.
 ZELK_EXPORT std::vector<DisplayInfo> displays();
 // What the headless back end reports (one 1920 x 1080 display unless set).
+// A change posts WM_DISPLAYCHANGE to every top-level window of a headless
+// thread and WM_DEVMODECHANGE to each such thread, as the Xlib back end does
+// when the server's outputs change.
 ZELK_EXPORT void setHeadlessDisplays(std::vector<draw::Rect> bounds);
 
 enum class Frame { Plain, Caption };  // Plain: no title bar or border
+
+// The pointer's look over a window: the system arrow, or nothing at all.
+enum class Cursor { Arrow, Hidden };
+
+// How a top-level window is shown.
+enum class ShowState { Normal, Minimised, Maximised };
 
 struct WindowStyle {
     Frame frame = Frame::Caption;          // top-level windows: decorated by the window manager or bare
@@ -58,6 +71,7 @@ struct WindowStyle {
     std::optional<std::uint8_t> opacity;    // layered: the whole window at this alpha
     std::optional<draw::Colour> colourKey;  // layered: pixels of this colour are see-through
     draw::Colour background = draw::rgb(240, 240, 240);
+    Cursor cursor = Cursor::Arrow;
 };
 
 class ZELK_EXPORT Window {
@@ -99,9 +113,40 @@ public:
     void invalidate(const draw::Rect& client);
     // Paints now when part of the window is invalid.
     void update();
+    // Draws into the window's picture now, outside WM_PAINT and without
+    // validating anything: the context is clipped to clip (client
+    // coordinates), and what was drawn there is shown.
+    void drawNow(const draw::Region& clip, const std::function<void(draw::DrawContext&)>& draw);
     // Mouse input goes to this window until released, wherever the pointer is.
     void setCapture();
     void releaseCapture();
+
+    void setCursor(Cursor cursor);
+    Cursor cursor() const;
+    // The whole window at this alpha (a top-level window's opacity; a child
+    // keeps the value but is drawn opaque in its parent); none: opaque.
+    void setOpacity(std::optional<std::uint8_t> alpha);
+    std::optional<std::uint8_t> opacity() const;
+    // Puts the window above its siblings (a top-level window: above every
+    // other top-level window).
+    void bringToTop();
+    // Makes this top-level window the active one: WM_ACTIVATE (WA_INACTIVE)
+    // goes to the one that was, then WM_ACTIVATE (WA_ACTIVE) to this one.
+    void activate();
+    // Minimising sends WM_SIZE with SIZE_MINIMIZED (and gives up the
+    // activation); maximising covers the display the window is on and sends
+    // SIZE_MAXIMIZED; restoring returns to the rectangle from before and
+    // sends SIZE_RESTORED. Top-level windows only.
+    void minimise();
+    void maximise();
+    void restore();
+    ShowState showState() const;
+    // Asks the window to close, as its close button would: WM_CLOSE is posted.
+    void askToClose();
+    // The children are shown moved by minus this offset (the window's
+    // content scrolled by it); their bounds stay in unscrolled coordinates.
+    void setScrollOffset(draw::Point offset);
+    draw::Point scrollOffset() const;
 
     // The window's picture with its visible children, as shown (the colour
     // key and the opacity applied to the alpha).
@@ -128,10 +173,17 @@ private:
     friend struct WindowAccess;
     std::intptr_t handle(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     void paint();
+    // New bounds without WM_SIZE or WM_MOVE: whether the size and the place changed.
+    static std::pair<bool, bool> relocate(ScreenWindow& w, const draw::Rect& bounds);
 
     Hwnd hwnd_ = 0;
     WindowStyle style_;
 };
+
+// Messages first..last posted to on-screen windows carry an owned parcel in
+// wParam (platform/owned_post.h): one dropped undelivered (its window
+// destroyed, its thread ended) is freed. Any thread; ranges add up.
+ZELK_EXPORT void ownParcelsOf(std::uint32_t first, std::uint32_t last);
 
 // Marks part of a window (client coordinates; null: all of it) for painting.
 // Any thread; false for an unknown or message-only window.
@@ -140,6 +192,16 @@ ZELK_EXPORT bool invalidateWindow(Hwnd hwnd, const draw::Rect* client = nullptr)
 ZELK_EXPORT void updateWindows();
 // The calling thread's capture window, 0 when none.
 ZELK_EXPORT Hwnd captureWindow();
+// The window registry, readable from any thread: every window's place on
+// the screen, visibility and stacking, kept by the owner threads.
+// The deepest visible window at a screen point (the topmost top-level window
+// there, then its topmost child there, and so on); 0 when none.
+ZELK_EXPORT Hwnd windowFromPoint(draw::Point screen);
+// A screen point in the window's client coordinates; none for an unknown window.
+ZELK_EXPORT std::optional<draw::Point> screenToClient(Hwnd hwnd, draw::Point screen);
+// The window's rectangle in screen coordinates; none for an unknown window.
+ZELK_EXPORT std::optional<draw::Rect> screenRect(Hwnd hwnd);
+
 // A window of the calling thread written as a PNG; false when it is unknown
 // or the file cannot be written.
 ZELK_EXPORT bool writeWindowPng(Hwnd hwnd, const std::filesystem::path& file);

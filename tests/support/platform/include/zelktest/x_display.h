@@ -1,6 +1,7 @@
 #pragma once
 
-// A private X server (Xvfb) for tests that start a real window program: the
+// A private X server (Xvfb) for tests that start a real window program or
+// show windows of their own: the
 // server picks a free display number itself, so tests side by side never race
 // for one. The test reaches the program's window only as a user would, with
 // the pointer and the keyboard.
@@ -22,7 +23,7 @@
 
 extern char** environ;
 
-namespace upgradertest {
+namespace zelktest {
 
 class XDisplay {
  public:
@@ -50,27 +51,33 @@ class XDisplay {
     return {};
   }
 
-  // Starts the server (1024 x 768); its display name, empty when it failed.
-  std::string start(const std::filesystem::path& xvfb) {
+  // Starts the server with one screen of that size and depth; its display
+  // name, empty when it failed. The test links X11 and XTest.
+  std::string start(const std::filesystem::path& xvfb, const std::string& screen = "1024x768x24") {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const std::string program = xvfb.string(), writeFd = std::to_string(fds[1]);
-    std::vector<std::string> args = {program, "-displayfd", writeFd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {program, "-displayfd", writeFd, "-screen", "0", screen, "-nolisten", "tcp"};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+      argv.push_back(a.data());
     argv.push_back(nullptr);
     const int spawned = posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ);
     ::close(fds[1]);
     std::string number;
     pollfd pfd{fds[0], POLLIN, 0};
     char c = 0;
-    while (spawned == 0 && ::poll(&pfd, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (spawned == 0 && ::poll(&pfd, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
     ::close(fds[0]);
     if (number.empty()) return {};
     const std::string name = ":" + number;
     probe_ = XOpenDisplay(name.c_str());
     return probe_ != nullptr ? name : std::string();
   }
+
+  // The test's own connection to the server, for its synthetic input.
+  Display* probe() const { return probe_; }
 
   // Moves the pointer to the point; whether a window is shown there.
   bool windowAt(int x, int y) {
@@ -96,7 +103,7 @@ class XDisplay {
   Display* probe_ = nullptr;
 };
 
-}  // namespace upgradertest
+}  // namespace zelktest
 
 // Xlib defines common words as macros; a file compiled after this header in
 // the same unit (a unity batch) must not see them.
