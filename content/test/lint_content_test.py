@@ -357,6 +357,18 @@ class LintTest(WrittenAreasCase):
         self.edit("PhysicalDesk/Strips.xml", "<Name>PRE</Name>", "<Name>ISO</Name>")
         self.assertFinding("'ISO' twice")
 
+    def test_zazo_cases(self):
+        # A calibration that is no double, a group missing, a slot input missing, the snapshot-scope flag missing.
+        self.assertCases([
+            ("Mixer/Functions.xml", "<Name>Calibration</Name><Type>LevelDouble</Type>",
+             "<Name>Calibration</Name><Type>Long</Type>", ("'Ke5k'", "ZAZO/Calibration/AudioValue (double)")),
+            ("Mixer/Mixers.xml", "<Effect><Name>3 ZAZO Group</Name>", "<Effect><Name>3 ZAZO Groups</Name>",
+             ("'Ke7k' has the ZAZO groups",)),
+            ("Mixer/Functions.xml", "<Name>16 Inp</Name>", "<Name>16 Input</Name>", ("Effect Inputs/16 Inp/AudioValue",)),
+            ("status/Status.xml", "<Name>Input MISC ZAZO</Name>", "<Name>Input MISC ZAZ0</Name>",
+             ("Ke3k", "Input MISC ZAZO")),
+        ])
+
 
 class StripAssignmentLintTest(WrittenAreasCase):
     """The strip-assignment part: the written areas pass, and each broken
@@ -449,15 +461,3 @@ class MonitoringLintTest(WrittenAreasCase):
 
 if __name__ == "__main__":
     unittest.main()
-
-    def test_zazo_cases(self):
-        # A calibration that is no double, a group missing, a slot input missing, the snapshot-scope flag missing.
-        self.assertCases([
-            ("Mixer/Functions.xml", "<Name>Calibration</Name><Type>LevelDouble</Type>",
-             "<Name>Calibration</Name><Type>Long</Type>", ("'Ke5k'", "ZAZO/Calibration/AudioValue (double)")),
-            ("Mixer/Mixers.xml", "<Effect><Name>3 ZAZO Group</Name>", "<Effect><Name>3 ZAZO Groups</Name>",
-             ("'Ke7k' has the ZAZO groups",)),
-            ("Mixer/Functions.xml", "<Name>16 Inp</Name>", "<Name>16 Input</Name>", ("Effect Inputs/16 Inp/AudioValue",)),
-            ("status/Status.xml", "<Name>Input MISC ZAZO</Name>", "<Name>Input MISC ZAZ0</Name>",
-             ("Ke3k", "Input MISC ZAZO")),
-        ])

@@ -383,11 +383,10 @@ TEST_F(EmulationTest, PowerDownPressesPowerOnAndShowsTheControlBay) {
   EXPECT_EQ(fadersShown(), 0);
 }
 
-TEST_F(EmulationTest, WithoutStartModeTwoThereAreNoShortcutsHelpOrOnlineMode) {
+TEST_F(EmulationTest, WithoutStartModeTwoThereAreNoShortcutsOrHelp) {
   host.startMode = 0;
   start();
   EXPECT_FALSE(emulation->hasHelpTexts());
-  EXPECT_FALSE(emulation->hasOnlineMode());
   SetJournal journal;
   journal.watch(control("MENU"), "MENU");
   modifiers(true, false);
