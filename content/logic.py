@@ -8,12 +8,13 @@ tables of plugins/logic/config/logic_content.py: "StaticLogic.xml",
 The defaults of the bays' mode attributes are the initial modes of the
 control-mapping groups that read them (content.controlmapping); the bus
 packs of buses 17 to 32 go to the models whose mixer has 32 buses
-(content.mixer). A rule's models become its ProductName.
+(content.mixer); the lamps of the control bays' monitor keys follow the
+studios of content.monitoring. A rule's models become its ProductName.
 """
 
 from xml.sax.saxutils import escape, quoteattr
 
-from content import controlmapping, descriptions, mixer
+from content import controlmapping, descriptions, mixer, monitoring
 
 content = descriptions.table_module("logic", "logic_content")
 
@@ -199,6 +200,14 @@ def mode_defaults():
     return {bay: sorted(found.items()) for bay, found in defaults.items()}
 
 
+def monitor_lamps():
+    """The lamp rules of the monitor studios' source keys, from the studios of
+    content.monitoring."""
+    studios = {name: selectors for name, (selectors, _) in monitoring.content.STUDIOS.items()}
+    return content.selector_lamp_rules(
+        studios, lambda studio: monitoring.content.parameter(studio, monitoring.content.SELECTION))
+
+
 def wide_models():
     """The models whose mixer has at least 32 buses."""
     wide = {model.name for model in mixer.read_models() if model.buses >= 2 * content.BUSES_PER_PACK}
@@ -220,7 +229,8 @@ def files():
                                     [line for rule in content.STATIC for line in static_rule(rule, "  ")]),
         "VirtualBaysLogic.xml": document(
             "VirtualBaysLogic", "Rules per virtual bay of a bay type.",
-            per_type(content.virtual_bays(mode_defaults()), "VirtualBayLogic", "VirtualBayLogicMappings", bay_rule)),
+            per_type(content.virtual_bays(mode_defaults(), monitor_lamps()), "VirtualBayLogic",
+                     "VirtualBayLogicMappings", bay_rule)),
         "ChannelsLogic.xml": channels_file(channels),
         "StripsLogic.xml": document("StripsLogic", "Rules per virtual strip of a strip type.",
                                     per_type(content.STRIPS, "StripLogic", "StripLogicMappings", strip_rule)),

@@ -172,7 +172,7 @@ class Lint:
 
     # The control mapping ----------------------------------------------------------------------------------------
     def control_mapping(self):
-        lint_controlmapping.control_mapping(self, MODELS, descriptions_tokens)
+        self.cmapping = lint_controlmapping.control_mapping(self, MODELS, descriptions_tokens)
 
     # The value tables --------------------------------------------------------------------------------------------
     # Tables the core and its buses and effect engines look up by a fixed name.

@@ -459,5 +459,35 @@ class MonitoringLintTest(WrittenAreasCase):
         ])
 
 
+class MonitoringKeysLintTest(MonitoringLintTest):
+    """The surface's way to the selector buttons: with the control mapping
+    and the logic written, a selector no key presses, one without its lamp
+    and one whose lamp no rule lights each give a finding."""
+
+    AREAS = MonitoringLintTest.AREAS + ("ControlMapping", "logic")
+
+    def findings(self):
+        with redirect_stdout(io.StringIO()):
+            lint = lint_content.Lint(self.system)
+            lint.mixer()
+            lint.desks()
+            lint.control_mapping()
+            lint_content.lint_monitoring.monitoring(lint)
+        return lint.findings
+
+    def test_cases(self):
+        self.assertCases([
+            ("ControlMapping/buttonmappings.xml", "<Value>MonitorA C</Value>", "<Value>MonitorA CC</Value>",
+             ("no key of 'Rovudivado'", "'MonitorA C'")),
+            ("VirtualDesk/Bays.xml", "<Led><Name>MonitorB LR</Name><Type>Led</Type></Led>", "",
+             ("lacks the lamp 'MonitorB LR'",)),
+            ("ControlMapping/ledmappings.xml", "<Value>MonitorHP C</Value>", "<Value>MonitorHP CC</Value>",
+             ("no lamp of", "'MonitorHP C'")),
+            ("logic/VirtualBaysLogic.xml", "<Target>Leds\\MonitorHP USER B\\Attributes\\Value</Target>",
+             "<Target>Leds\\MonitorHP USER BB\\Attributes\\Value</Target>",
+             ("no rule of", "lights the selector 'MonitorHP USER B'")),
+        ])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -271,3 +271,16 @@ def control_mapping(lint, models, tokens):
         check.check_group(group)
     check.check_models()
     check.check_remaps()
+    return check
+
+
+def bay_targets(check, bay, kind):
+    """The virtual controls of the kind ("Buttons", "Leds") that the
+    control-mapping bay's own groups map a physical control to, in any mode."""
+    element = dict(KINDS)[kind]
+    found = set()
+    for _, group_type in bay.entries("MappingGroups"):
+        group = check.groups.get(group_type)
+        if group is not None:
+            found.update(value(mapping, "To") for _, _, mapping in check.targets(group, kind, element))
+    return found - {None, ""}

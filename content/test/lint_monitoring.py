@@ -3,7 +3,9 @@
 
 Monitoring (system/monitoring/monitoring.xml): every selector button
 ("MonitorA LCR", ...) and every key of the monitoring pages is a button of
-each control bay template; every selection name the selectors can form
+each control bay template; with the control mapping read, a physical key of
+each control bay presses every selector button and a lamp shows its LED of
+the same name, which a virtual-bay rule of the logic lights; every selection name the selectors can form
 (interlocked selectors combined, a selector without interlock alone) and
 every mapping's To (and From) is an entry of the pool "Monitor Sources" of
 every PatchPools file; every follow rule names a configured studio; the
@@ -27,6 +29,7 @@ import itertools
 import os
 import xml.etree.ElementTree as ElementTree
 
+from content.test.lint_controlmapping import bay_targets
 from content.test.lint_labels import check_status_values, entry_type, parameter_attribute_type
 from content.test.lint_screenlogic import screen_table, tsv_rows
 from content.test.lint_selection import channel_kind
@@ -169,6 +172,45 @@ def check_studios(lint, studios, pools):
                               "output solo group")
 
 
+def lamp_rules(lint):
+    """{bay type: {target}} of system/logic/VirtualBaysLogic.xml; None when it cannot be read."""
+    path = os.path.join(lint.system, "logic", "VirtualBaysLogic.xml")
+    try:
+        root = ElementTree.parse(path).getroot()
+    except (OSError, ElementTree.ParseError) as error:
+        lint.fail(f"logic/VirtualBaysLogic.xml: cannot be read: {error}")
+        return None
+    return {bay.findtext("Type"): {t.text for t in bay.iter("Target")} for bay in root.findall("VirtualBayLogic")}
+
+
+def check_keys(lint, studios):
+    """The surface reaches every selector button: a key of each control bay's
+    control mapping presses it, a lamp shows its LED, and a virtual-bay rule
+    lights that LED."""
+    mapping = getattr(lint, "cmapping", None)
+    if mapping is None:
+        return
+    rules = lamp_rules(lint)
+    wanted = [f"{s.findtext('Name')} {selector.findtext('Name')}" for s in studios
+              for selector in s.iter("SourceSelector")]
+    for bay_type in CONTROL_BAYS:
+        bay = mapping.bays.get(bay_type)
+        virtual = lint.vbays.get(bay_type)
+        if bay is None or virtual is None:
+            continue
+        pressed, lit = bay_targets(mapping, bay, "Buttons"), bay_targets(mapping, bay, "Leds")
+        leds = {n for n, _ in virtual.entries("Leds")}
+        for button in wanted:
+            if button not in pressed:
+                lint.fail(f"ControlMapping/bays.xml: no key of '{bay_type}' presses the selector button '{button}'")
+            if button not in leds:
+                lint.fail(f"VirtualDesk/Bays.xml: '{bay_type}' lacks the lamp '{button}' of its selector")
+            elif button not in lit:
+                lint.fail(f"ControlMapping/bays.xml: no lamp of '{bay_type}' shows the selector '{button}'")
+            elif rules is not None and f"Leds\\{button}\\Attributes\\Value" not in rules.get(bay_type, set()):
+                lint.fail(f"logic/VirtualBaysLogic.xml: no rule of '{bay_type}' lights the selector '{button}'")
+
+
 def source_name_initials():
     """{studio: [initial names]} of the "<studio>SourceNames" string arrays of the screen "Monitoring"."""
     found = {}
@@ -252,10 +294,13 @@ def check_talkback(lint):
 
 
 def monitoring(lint):
-    """Runs the monitoring and talkback checks on a Lint (after lint.mixer() and lint.desks())."""
+    """Runs the monitoring and talkback checks on a Lint (after lint.mixer() and lint.desks(); the keys'
+    mapping after lint.control_mapping())."""
     pools = pool_entries(lint)
     check_user_sources(lint, pools)
-    check_studios(lint, read_studios(lint), pools)
+    studios = read_studios(lint)
+    check_studios(lint, studios, pools)
+    check_keys(lint, studios)
     check_monitor(lint)
     check_bays(lint)
     check_status_values(lint, STATUS, "the monitoring pages")

@@ -357,6 +357,12 @@ SNAPSHOT_LAMPS = {"Store Snapshot": "Store Snapshot", "Update Snapshot": "Store 
                   "CueList - Cue Down": "Cue Down"}
 
 
+# The monitor source keys of the control bay: studio ("A" keys "MonitorA")
+# and its selectors.
+MONITOR_KEYS = (("A", ("LCR", "C", "USER A", "USER B")), ("B", ("LR", "C", "USER A", "USER B")),
+                ("HP", ("LR", "C", "USER A", "USER B")))
+
+
 def control_bay_groups():
     """The bay-level groups of the control bay."""
     groups = []
@@ -406,9 +412,16 @@ def control_bay_groups():
     banks = [(f"{x} input fader pages", f"Dazedazo {x}") for x in "ABCD"]
     banks += [(f"USER {n} input fader pages", f"Dazedazo USER {n}") for n in range(1, 6)]
     banks += [(x, f"Rovudivado {x}") for x in "ABCDE"] + [("VCA", "Rovudivado VCA")]
+    # The monitor source keys press the studios' selectors, whose lamps the
+    # selections light; the preset keys choose the talkback preset.
+    banks += [(f"MNTR {studio} {selector}", f"Monitor{studio} {selector}") for studio, selectors in MONITOR_KEYS
+              for selector in selectors]
     for key, target in banks:
         master.add("Buttons", key, to(target))
         master.add("Leds", key, to(target))
+    for n in range(1, 4):
+        master.add("Buttons", f"PRESET {n}", to(f"Talkback Preset {n}"))
+        master.add("Leds", f"PRESET {n}", to(f"Talkback Preset {n}"))
     groups.append(master)
     return groups
 

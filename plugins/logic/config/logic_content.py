@@ -188,12 +188,34 @@ def family(bay_type):
     return bay_type[:-len("Ke1")] if bay_type.endswith("Ke1") else bay_type
 
 
-def virtual_bays(mode_defaults):
+def selector_lamp_rules(studios, selection):
+    """The lamps of the monitor studios' source keys: studios {studio:
+    [(selector, interlock)]}, selection (studio) the path of its selection,
+    one bit per selector in selector order. A key's lamp shines while the
+    selection holds its bit: every combination of the interlocked selectors
+    that has it, or the selector alone."""
+    rules = []
+    for studio, selectors in studios.items():
+        locked = [bit for bit, (_, interlock) in enumerate(selectors) if interlock]
+        combined = [sum(1 << bit for n, bit in enumerate(locked) if mask >> n & 1)
+                    for mask in range(1, 1 << len(locked))]
+        for bit, (selector, interlock) in enumerate(selectors):
+            values = sorted(v for v in combined if v >> bit & 1) if interlock else [1 << bit]
+            rules.append(Rule(f"{studio} {selector} Lamp", targets=[f"Leds\\{studio} {selector}\\Attributes\\Value"],
+                              success="1", failure="0",
+                              groups=[[when(selection(studio), "==", str(v))] for v in values]))
+    return rules
+
+
+def virtual_bays(mode_defaults, selector_lamps=()):
     """mode_defaults: {bay type: [(mode attribute, initial mode)]}, the
-    modes the control-mapping groups read."""
+    modes the control-mapping groups read; selector_lamps: the rules of the
+    control bays' monitor-key lamps."""
     bays = {}
     for bay_type, defaults in mode_defaults.items():
         bays[bay_type] = default_mode_rules(family(bay_type), defaults) + solo_mode_rules()
+        if family(bay_type) == "Rovudivado":
+            bays[bay_type] += list(selector_lamps)
         if family(bay_type) == "Dazedazo":
             bays[bay_type].append(Rule("FollowMatrixSolo", targets=["Attributes\\FollowMatrixSolo"],
                                        success_attribute=status("Solo", "Active Matrix Solo")))
