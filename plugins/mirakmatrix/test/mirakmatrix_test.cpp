@@ -20,8 +20,7 @@
 #include "zelk/ItemReference.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
-#include "zelktest/program_folder.h"
-#include "zelktest/started_host.h"
+#include "zelktest/model_test.h"
 
 namespace {
 
@@ -41,8 +40,9 @@ class LongRecorder final : public zelk::AttributeEventSink {
   zelk::Attribute& attribute_;
 };
 
-class MatrixPool : public testing::TestWithParam<const wchar_t*> {
+class MatrixPool : public zelktest::ModelTest {
  public:
+  MatrixPool() : ModelTest(L"MirakMatrix") {}
   void anExhaustedPoolSetsTheBusBackToType1();
   void aBusLeavingType2FreesItsMatrixAndResetsTheMatrixSide();
   void aRecallLendsNoMatrixTheRecalledAssignmentConnects();
@@ -56,22 +56,6 @@ class MatrixPool : public testing::TestWithParam<const wchar_t*> {
   void aBayThatStopsFollowingLeavesKeysAndSelection();
 
  protected:
-  void SetUp() override {
-    host_ = zelktest::startedHost(folder_.mainDirectory(), GetParam(), folder_.appDataFolder());
-    mixer_ = mixer::findMixer(host_->plugins());
-    patch_ = patch::findPatch(host_->plugins());
-    status_ = status::findStatus(host_->plugins());
-    desk_ = virtualdesk::findVirtualDesk(host_->plugins());
-    ASSERT_NE(mixer_, nullptr);
-    ASSERT_NE(patch_, nullptr);
-    ASSERT_NE(status_, nullptr);
-    ASSERT_NE(desk_, nullptr);
-    ASSERT_NE(host_->plugins().getPlugin(L"MirakMatrix"), nullptr);
-  }
-  void TearDown() override {
-    host_->stop([] { zelktest::pumpMessages(); });
-  }
-
   mixer::Channel& channel(const std::string& name) { return mixer_->channels().find(name); }
   zelk::Attribute& attribute(const std::string& channelName, const char* function, const std::string& parameter,
                              const char* name = "AudioValue") {
@@ -123,13 +107,6 @@ class MatrixPool : public testing::TestWithParam<const wchar_t*> {
     for (int matrix = 1; matrix <= static_cast<int>(matrixCount()); ++matrix)
       assigned(matrix).setValue(zelk::ItemReference(), kSystemChange);
   }
-
-  zelktest::ProgramFolder folder_;
-  std::unique_ptr<zelkhost::InProcessHost> host_;
-  mixer::Mixer* mixer_ = nullptr;
-  patch::Patch* patch_ = nullptr;
-  status::Status* status_ = nullptr;
-  virtualdesk::VirtualDesk* desk_ = nullptr;
 };
 
 // Buses take the free matrices in mixer order; with all sixteen lent, the

@@ -33,16 +33,13 @@
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
+#include "zelktest/road_test.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/surface_simulator.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-namespace stdfs = std::filesystem;
-
-stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
 
 const std::string kMonitorA = "Mixer\\Channels\\Monitor\\Functions\\MonitorA\\Parameters\\";
 // The control bay of the Di6 is the simulator's fourth bay.
@@ -61,37 +58,14 @@ core::Parameter* selectorParameter(core::Core& core, const std::string& name) {
   return nullptr;
 }
 
-class MonitoringRoad : public testing::Test {
+class MonitoringRoad : public zelktest::RoadTest {
  protected:
-  void SetUp() override { ZELK_REQUIRE_NETNS(); }
-
-  void start() {
-    std::string why;
-    core_ = std::make_unique<coresim::CoreSimulator>(coresim::CoreSimulator::Options{});
-    ASSERT_TRUE(core_->start(&why)) << why;
-    surface_ = std::make_unique<zelktest::SurfaceSimulator>(outFolder(), scratch_.path(), "di6");
-    ASSERT_TRUE(surface_->started());
-    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), L"Di6",
-                                                      scratch_.path() / "appdata");
-  }
-
-  void TearDown() override {
-    if (host_) host_->stop([] { zelktest::pumpMessages(); });
-    host_.reset();
-    if (core_) core_->stop();
-    surface_.reset();
-    if (HasFailure()) std::cout << "ZelkSurfaceSim:\n" << zelktest::fileText(scratch_.path() / "surface.out");
-  }
+  MonitoringRoad() : RoadTest("monitoring-road") {}
 
   // A press and release of a key of the control bay, past the key's debounce.
   void tap(const std::string& key) {
     ASSERT_TRUE(surface_->type("press " + kControlBay + " " + key));
     ASSERT_TRUE(surface_->type("release " + kControlBay + " " + key));
-  }
-  zelk::Attribute& at(const std::string& path) {
-    zelk::Attribute* found = host_->getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("no attribute " + path);
-    return *found;
   }
   // Whether the core parameter's word in the simulated core's image comes to
   // hold its core value, and that value differs from `before`.
@@ -119,11 +93,6 @@ class MonitoringRoad : public testing::Test {
     return last != std::string::npos && last >= from && text.compare(last + line.size(), state.size(), state) == 0 &&
            text.compare(last + line.size() + state.size(), 1, "\n") == 0;
   }
-
-  zelktest::ScratchFolder scratch_{"monitoring-road"};
-  std::unique_ptr<zelktest::SurfaceSimulator> surface_;
-  std::unique_ptr<coresim::CoreSimulator> core_;
-  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 TEST_F(MonitoringRoad, LcrThenCentreOnTheSurfaceSelectsLcrPlusCentreAndLightsBothKeys) {

@@ -22,8 +22,7 @@
 #include "zelk/ItemReference.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
-#include "zelktest/program_folder.h"
-#include "zelktest/started_host.h"
+#include "zelktest/model_test.h"
 
 namespace {
 
@@ -39,8 +38,9 @@ class ChangeCounter final : public zelk::AttributeEventSink {
   zelk::Attribute& attribute_;
 };
 
-class Monitoring : public testing::TestWithParam<const wchar_t*> {
+class Monitoring : public zelktest::ModelTest {
  public:
+  Monitoring() : ModelTest(L"Monitoring") {}
   void selectorsCombineOnlyWhileInterlocked();
   void aFollowerTakesTheFollowedSelectionThroughItsMappings();
   void aNameWithoutEntryOrMappingClearsTheTargets();
@@ -54,24 +54,10 @@ class Monitoring : public testing::TestWithParam<const wchar_t*> {
 
  protected:
   void SetUp() override {
-    host_ = zelktest::startedHost(folder_.mainDirectory(), GetParam(), folder_.appDataFolder());
-    mixer_ = mixer::findMixer(host_->plugins());
-    patch_ = patch::findPatch(host_->plugins());
-    status_ = status::findStatus(host_->plugins());
-    desk_ = virtualdesk::findVirtualDesk(host_->plugins());
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    ASSERT_NE(mixer_, nullptr);
-    ASSERT_NE(patch_, nullptr);
-    ASSERT_NE(status_, nullptr);
-    ASSERT_NE(desk_, nullptr);
-    ASSERT_NE(screens_, nullptr);
-    ASSERT_NE(host_->plugins().getPlugin(L"Monitoring"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ModelTest::SetUp());
     for (std::size_t i = 0; i < desk_->bays().getCount(); ++i)
       if (desk_->bays().getAt(i).getName() == "Rovudivado 1") bayIndex_ = i;
     ASSERT_EQ(desk_->bays().getAt(bayIndex_).getName(), "Rovudivado 1");
-  }
-  void TearDown() override {
-    host_->stop([] { zelktest::pumpMessages(); });
   }
 
   virtualdesk::Bay& bay() { return desk_->bays().getAt(bayIndex_); }
@@ -127,8 +113,9 @@ class Monitoring : public testing::TestWithParam<const wchar_t*> {
   }
   void expectTargetsEmpty(const std::string& studioName) {
     for (const std::string side : {"L", "R", "C"})
-      if (studio(studioName).contains("Source " + side))
+      if (studio(studioName).contains("Source " + side)) {
         EXPECT_TRUE(target(studioName, side).isNull()) << studioName << " " << side;
+      }
   }
   void clearSelections() {
     for (const char* name : {"MonitorA", "MonitorB", "MonitorHP"}) {
@@ -137,13 +124,6 @@ class Monitoring : public testing::TestWithParam<const wchar_t*> {
     }
   }
 
-  zelktest::ProgramFolder folder_;
-  std::unique_ptr<zelkhost::InProcessHost> host_;
-  mixer::Mixer* mixer_ = nullptr;
-  patch::Patch* patch_ = nullptr;
-  status::Status* status_ = nullptr;
-  virtualdesk::VirtualDesk* desk_ = nullptr;
-  graphicalui::GraphicalUI* screens_ = nullptr;
   std::size_t bayIndex_ = 0;
 };
 

@@ -26,6 +26,7 @@
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
+#include "zelktest/road_test.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/surface_simulator.h"
 
@@ -33,38 +34,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-namespace stdfs = std::filesystem;
-
-stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
-
-class StatesRoad : public testing::Test {
+class StatesRoad : public zelktest::RoadTest {
  protected:
-  void SetUp() override { ZELK_REQUIRE_NETNS(); }
-
-  void start() {
-    std::string why;
-    core_ = std::make_unique<coresim::CoreSimulator>(coresim::CoreSimulator::Options{});
-    ASSERT_TRUE(core_->start(&why)) << why;
-    surface_ = std::make_unique<zelktest::SurfaceSimulator>(outFolder(), scratch_.path(), "di6");
-    ASSERT_TRUE(surface_->started());
-    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), L"Di6",
-                                                      scratch_.path() / "appdata");
-  }
-
-  void TearDown() override {
-    if (host_) host_->stop([] { zelktest::pumpMessages(); });
-    host_.reset();
-    if (core_) core_->stop();
-    surface_.reset();
-    if (HasFailure()) std::cout << "ZelkSurfaceSim:\n" << zelktest::fileText(scratch_.path() / "surface.out");
-  }
+  StatesRoad() : RoadTest("states-road") {}
 
   void type(const std::string& line) { ASSERT_TRUE(surface_->type(line)); }
-  zelk::Attribute& at(const std::string& path) {
-    zelk::Attribute* found = host_->getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("no attribute " + path);
-    return *found;
-  }
   // A knob's value as a list, whether the attribute holds one long or one per bay.
   static zelk::LongArray values(const zelk::Attribute& attribute) {
     if (attribute.getType() == zelk::kTypeLongArray) return attribute.getValueAsLongArray();
@@ -78,11 +52,6 @@ class StatesRoad : public testing::Test {
         lines += c == '\n';
     return lines;
   }
-
-  zelktest::ScratchFolder scratch_{"states-road"};
-  std::unique_ptr<zelktest::SurfaceSimulator> surface_;
-  std::unique_ptr<coresim::CoreSimulator> core_;
-  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 TEST_F(StatesRoad, TheMenuKeyOfTheSurfaceMovesTheControlBaysMachine) {

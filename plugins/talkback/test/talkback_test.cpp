@@ -21,13 +21,13 @@
 #include "zelk/ItemReference.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
-#include "zelktest/program_folder.h"
-#include "zelktest/started_host.h"
+#include "zelktest/model_test.h"
 
 namespace {
 
-class Talkback : public testing::TestWithParam<const wchar_t*> {
+class Talkback : public zelktest::ModelTest {
  public:
+  Talkback() : ModelTest(L"Talkback") {}
   void theSelectionSwitchesEachBusTalkback();
   void aPresetShorterThanTheBusesLeavesTheRestOff();
   void anAssignChangeCountsOnlyWhileInternal();
@@ -42,18 +42,7 @@ class Talkback : public testing::TestWithParam<const wchar_t*> {
 
  protected:
   void SetUp() override {
-    host_ = zelktest::startedHost(folder_.mainDirectory(), GetParam(), folder_.appDataFolder());
-    mixer_ = mixer::findMixer(host_->plugins());
-    patch_ = patch::findPatch(host_->plugins());
-    status_ = status::findStatus(host_->plugins());
-    desk_ = virtualdesk::findVirtualDesk(host_->plugins());
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    ASSERT_NE(mixer_, nullptr);
-    ASSERT_NE(patch_, nullptr);
-    ASSERT_NE(status_, nullptr);
-    ASSERT_NE(desk_, nullptr);
-    ASSERT_NE(screens_, nullptr);
-    ASSERT_NE(host_->plugins().getPlugin(L"Talkback"), nullptr) << "the plug-in did not start";
+    ASSERT_NO_FATAL_FAILURE(ModelTest::SetUp());
     for (std::size_t i = 0; i < mixer_->channels().getCount(); ++i) {
       const std::wstring& type = mixer_->channels().getAt(i).getAttributes().find("Type").getValueAsString();
       if (type == L"Bus") buses_.push_back(&mixer_->channels().getAt(i));
@@ -66,9 +55,6 @@ class Talkback : public testing::TestWithParam<const wchar_t*> {
       if (desk_->bays().getAt(i).getAttributes().find("Bay Type").getValueAsString().find(L"Rovudivado") !=
           std::wstring::npos)
         bayIndex_ = i;
-  }
-  void TearDown() override {
-    host_->stop([] { zelktest::pumpMessages(); });
   }
 
   zelk::Attribute& module(const char* name, const std::string& parameter, const char* attribute = "AudioValue") {
@@ -123,13 +109,6 @@ class Talkback : public testing::TestWithParam<const wchar_t*> {
   }
   void closePage() { bayAttribute("SelectedTalkbackMode").setValue(std::wstring()); }
 
-  zelktest::ProgramFolder folder_;
-  std::unique_ptr<zelkhost::InProcessHost> host_;
-  mixer::Mixer* mixer_ = nullptr;
-  patch::Patch* patch_ = nullptr;
-  status::Status* status_ = nullptr;
-  virtualdesk::VirtualDesk* desk_ = nullptr;
-  graphicalui::GraphicalUI* screens_ = nullptr;
   std::vector<mixer::Channel*> buses_;
   std::vector<mixer::Channel*> masters_;
   std::vector<mixer::Channel*> routes_;  // buses, then masters
