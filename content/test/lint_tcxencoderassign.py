@@ -28,7 +28,7 @@ from content import graphicalui
 from content.test.check_modeselection import striplogic
 from content.test.check_striplogic import children, text, visible
 from content.test.lint_labels import parameter_attribute_type
-from content.test.lint_selection import channel_kind
+from content.test.lint_selection import bus_types
 
 AREA = "tcxEncoderAssign"
 MODELS = ("Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
@@ -180,16 +180,10 @@ def check_buses(lint):
     for bay in lint.vbays.templates:
         if bay.attribute("SoloSelectBusMappingMode") is None:
             lint.fail(f"VirtualDesk/Bays.xml: '{bay.name}' lacks 'SoloSelectBusMappingMode', which fast assign switches")
-    checked = set()
-    for model in lint.mixers.templates:
-        for name, type_name in model.entries("Channels"):
-            channel = lint.channels.get(type_name)
-            if channel_kind(lint, type_name) != "Bus" or channel is None or type_name in checked:
-                continue
-            checked.add(type_name)
-            if parameter_attribute_type(lint, channel, "Bus", "Fast Assign", "AudioValue") != "long":
-                lint.fail(f"Mixer/Channels.xml: '{type_name}' ('{model.name}' channel '{name}') lacks the long "
-                          "'Bus/Fast Assign/AudioValue' a fast assignment picks with")
-            if channel.attribute("Last Attached Channel") is None:
-                lint.fail(f"Mixer/Channels.xml: '{type_name}' lacks 'Last Attached Channel', which a fast assignment "
-                          "follows")
+    for model, name, type_name, channel in bus_types(lint):
+        if parameter_attribute_type(lint, channel, "Bus", "Fast Assign", "AudioValue") != "long":
+            lint.fail(f"Mixer/Channels.xml: '{type_name}' ('{model.name}' channel '{name}') lacks the long "
+                      "'Bus/Fast Assign/AudioValue' a fast assignment picks with")
+        if channel.attribute("Last Attached Channel") is None:
+            lint.fail(f"Mixer/Channels.xml: '{type_name}' lacks 'Last Attached Channel', which a fast assignment "
+                      "follows")

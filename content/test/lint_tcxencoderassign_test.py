@@ -28,16 +28,6 @@ class EncoderRowLintTest(WrittenAreasCase):
             lint_tcxencoderassign.tcxencoderassign(lint)
         return lint.findings
 
-    def assertCases(self, cases):
-        """Each case on a fresh copy: one edit, one finding with every word."""
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                found = self.findings()
-                self.assertTrue(any(all(word in finding for word in words) for finding in found), found)
-
     def test_the_written_areas_pass(self):
         self.assertEqual(self.findings(), [])
 
