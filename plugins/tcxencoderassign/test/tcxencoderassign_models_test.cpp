@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -195,13 +196,12 @@ class EncoderAssignModels {
   zelk::Attribute& deskValue(const std::string& parameter, const char* attribute) {
     return status_->categories().find("Desk").parameters().find(parameter).getAttributes().find(attribute);
   }
+  // An attribute of the row setup; an exception (ending the check) when the status lacks it.
   zelk::Attribute& rowSetup(const std::string& name) {
-    return status_->categories()
-        .find("Tactronic User Setup")
-        .parameters()
-        .find("SETUP Controls")
-        .getAttributes()
-        .find(name);
+    zelk::Attribute* found = host_->plugins().getAttribute(
+        "Status\\Categories\\Tactronic User Setup\\Parameters\\SETUP Controls\\Attributes\\" + name);
+    if (found == nullptr) throw std::runtime_error("the row setup lacks " + name);
+    return *found;
   }
   // The row setup opened by its key, its knob turned offer by offer to the bus, each offer confirmed.
   void selectOnRowSetup(int bus) {
