@@ -96,6 +96,24 @@ class WrittenAreasCase(unittest.TestCase):
         with open(path, "w", encoding="utf-8") as file:
             file.write(text.replace(old, new, count))
 
+    def findings(self):
+        """What the class's lint finds on self.system (a class that uses the two below gives it)."""
+        raise NotImplementedError
+
+    def assertFinding(self, *words):
+        found = self.findings()
+        self.assertTrue(any(all(word in finding for word in words) for finding in found),
+                        f"no finding with {words} among {found}")
+
+    def assertCases(self, cases):
+        """Each (file, text, replacement, words) on a fresh copy: one edit, one finding with every word."""
+        for relative, old, new, words in cases:
+            with self.subTest(file=relative, change=new):
+                self.tearDown()
+                self.setUp()
+                self.edit(relative, old, new)
+                self.assertFinding(*words)
+
 
 def check_built_and_broken(check, area, system, faults):
     """The fault test of an area's check: the built area (system/<area>) has no

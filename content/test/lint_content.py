@@ -25,7 +25,8 @@ assignment reads (its paths on every model's bays and strips, the strip-logic ba
 lint_stripassignment.py; what ZAZO looks up on its five models by lint_zazo.py; what the solo system looks up
 by lint_solo.py; what the matrix pool reads by lint_mirakmatrix.py; what monitoring and talkback read by
 lint_monitoring.py; the GPIO ports' functions, tables, status and keys by lint_signaling.py; what the user-button
-setup reads by lint_userbuttonsetup.py. Exit status 1 on any finding.
+setup reads by lint_userbuttonsetup.py; the encoder rows' bays, screens, groups, bus pans, status and keys by
+lint_tcxencoderassign.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -44,6 +45,7 @@ from content.test import lint_mirakmatrix
 from content.test import lint_monitoring
 from content.test import lint_signaling
 from content.test import lint_userbuttonsetup
+from content.test import lint_tcxencoderassign
 from content.test import lint_gui
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
@@ -276,6 +278,7 @@ def main(arguments):
     lint_monitoring.monitoring(lint)
     lint_signaling.signaling(lint, lint.read_tables())
     lint_userbuttonsetup.userbuttonsetup(lint)
+    lint_tcxencoderassign.tcxencoderassign(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

@@ -39,20 +39,6 @@ class LintTest(WrittenAreasCase):
             lint_content.lint_userbuttonsetup.userbuttonsetup(lint)
         return lint.findings
 
-    def assertFinding(self, *words):
-        found = self.findings()
-        self.assertTrue(any(all(word in finding for word in words) for finding in found),
-                        f"no finding with {words} among {found}")
-
-    def assertCases(self, cases):
-        """Each case on a fresh copy: one edit, one finding naming it."""
-        for relative, old, new, words in cases:
-            with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
-                self.edit(relative, old, new)
-                self.assertFinding(*words)
-
     def test_the_generated_tree_passes(self):
         self.assertEqual(self.findings(), [])
 

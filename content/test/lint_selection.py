@@ -22,6 +22,19 @@ def channel_kind(lint, type_name):
     return attribute[2] if attribute else type_name
 
 
+def bus_types(lint):
+    """(model, channel name, type name, channel template) of every channel type of "Type" "Bus" the models use,
+    once each, with the first model and channel that use it."""
+    checked = set()
+    for model in lint.mixers.templates:
+        for name, type_name in model.entries("Channels"):
+            channel = lint.channels.get(type_name)
+            if channel_kind(lint, type_name) != "Bus" or channel is None or type_name in checked:
+                continue
+            checked.add(type_name)
+            yield model, name, type_name, channel
+
+
 def named(parent, tag, name):
     for child in parent.iter(tag):
         if child.findtext("Name") == name:

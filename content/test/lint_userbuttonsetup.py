@@ -17,7 +17,7 @@ import glob
 import os
 
 from content.test.lint_labels import parameter_attribute_type, status_declares
-from content.test.lint_selection import channel_kind
+from content.test.lint_selection import bus_types
 
 ROW = [("", "Long"), (" Label", "String"), (" Select", "Long"), (" Show Select", "Long"), (" TACT Knob", "Long"),
        (" User Mode Values", "StringArray")]
@@ -48,18 +48,12 @@ def userbuttonsetup(lint):
         for key in SETUP_KEYS:
             if key not in have:
                 lint.fail(f"PhysicalDesk/Bays.xml: '{bay_type}' lacks the button '{key}' of the user-button setup")
-    checked = set()
-    for model in lint.mixers.templates:
-        for name, type_name in model.entries("Channels"):
-            channel = lint.channels.get(type_name)
-            if channel_kind(lint, type_name) != "Bus" or channel is None or type_name in checked:
-                continue
-            checked.add(type_name)
-            where = f"Mixer/Channels.xml: '{type_name}' ('{model.name}' channel '{name}')"
-            for function, parameter, attribute, word in BUS_READ:
-                if parameter_attribute_type(lint, channel, function, parameter, attribute) != word:
-                    lint.fail(f"{where} lacks the {word} '{function}/{parameter}/{attribute}' the user-button "
-                              "setup reads")
-            link = channel.attribute("Link Type")
-            if link is None or link[1].lower() != "long":
-                lint.fail(f"{where} lacks the long attribute 'Link Type' the user-button setup reads")
+    for model, name, type_name, channel in bus_types(lint):
+        where = f"Mixer/Channels.xml: '{type_name}' ('{model.name}' channel '{name}')"
+        for function, parameter, attribute, word in BUS_READ:
+            if parameter_attribute_type(lint, channel, function, parameter, attribute) != word:
+                lint.fail(f"{where} lacks the {word} '{function}/{parameter}/{attribute}' the user-button "
+                          "setup reads")
+        link = channel.attribute("Link Type")
+        if link is None or link[1].lower() != "long":
+            lint.fail(f"{where} lacks the long attribute 'Link Type' the user-button setup reads")

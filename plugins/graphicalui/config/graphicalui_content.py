@@ -10,6 +10,8 @@ files place on the screens.
 
 from collections import namedtuple
 
+from content import descriptions
+
 # The bay types of each folder: "" is system/graphicalui, a model name the
 # folder system/graphicalui_<model> that the plug-in reads in its place.
 FOLDERS = {
@@ -184,6 +186,11 @@ _SCREENS = {
 _SCREENS.update({(screen, "Rovudivado"): panel(name, width, [(770, PANELS_770), (805, PANELS_805)])
                  for screen, (name, width) in _PANELS.items()})
 
+# The encoder rows' screens of the fader bays (the buses of TCXEncoderAssign), kept in encoder_screens.py.
+_ENCODER_SCREENS = descriptions.table_module("graphicalui", "encoder_screens")
+_SCREENS.update(_ENCODER_SCREENS.screens(
+    {"Screen": Screen, "Group": Group, "Alternative": Alternative, "Control": Control}))
+
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
 _SCREENS_KE1 = {
@@ -252,4 +259,6 @@ def window(name, model, bay_type):
         return 100 * CHANNEL_STRIPS.get(bay_type, 0), _FADER_EMULATION_HEIGHT
     if name in _PANELS:
         return _PANELS[name][1], 805 if model in PANELS_805.split(",") else 770
+    if name in _ENCODER_SCREENS.WINDOWS:
+        return _ENCODER_SCREENS.WINDOWS[name]
     return TOUCH_SCREENS["Ke1" if model == "Ke1" else ""]
