@@ -148,14 +148,7 @@ class HostedControlImpl final : public HostedControl {
   // Only the long "RefreshFactor" counts (values below 1 count as 1): the
   // next dirty pass paints, then every factor-th.
   void setEntryAttribute(const std::string& name, std::int32_t value) override;
-  void setEntryAttribute(const std::string&, const double&) override {}
-  void setEntryAttribute(const std::string&, const std::wstring&) override {}
-  void setEntryAttribute(const std::string&, const zelk::LongArray&) override {}
-  void setEntryAttribute(const std::string&, const zelk::DoubleArray&) override {}
-  void setEntryAttribute(const std::string&, const zelk::StringArray&) override {}
-  void setEntryAttribute(const std::string&, const zelk::LongList&) override {}
-  void setEntryAttribute(const std::string&, const zelk::DoubleList&) override {}
-  void setEntryAttribute(const std::string&, const zelk::StringList&) override {}
+  using HostedControl::setEntryAttribute;
   void markDirty() override { dirty_ = true; }
   void setVisible(bool visible) override;
 
