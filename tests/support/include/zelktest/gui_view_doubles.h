@@ -65,14 +65,7 @@ class DrawingTestControl final : public guiview::HostedControl {
   void setAttribute(std::int16_t, const zelk::DoubleList&) override {}
   void setAttribute(std::int16_t, const zelk::StringList&) override {}
   void setEntryAttribute(const std::string&, std::int32_t) override {}
-  void setEntryAttribute(const std::string&, const double&) override {}
-  void setEntryAttribute(const std::string&, const std::wstring&) override {}
-  void setEntryAttribute(const std::string&, const zelk::LongArray&) override {}
-  void setEntryAttribute(const std::string&, const zelk::DoubleArray&) override {}
-  void setEntryAttribute(const std::string&, const zelk::StringArray&) override {}
-  void setEntryAttribute(const std::string&, const zelk::LongList&) override {}
-  void setEntryAttribute(const std::string&, const zelk::DoubleList&) override {}
-  void setEntryAttribute(const std::string&, const zelk::StringList&) override {}
+  using HostedControl::setEntryAttribute;
   void markDirty() override { dirty_ = true; }
   void setVisible(bool visible) override { visible_ = visible; }
 

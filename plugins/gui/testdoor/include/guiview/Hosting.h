@@ -25,6 +25,17 @@ class HostedControl : public guimessage::ControlEntry {
   // An initialised control draws when it is dirty or forced, then is clean;
   // true when it was dirty.
   virtual bool paint(plat::draw::DrawContext& dc, bool force, bool showDebugInfo, bool faderEmulationVisible) = 0;
+
+  // Of the entry's own attributes only longs have an effect on the GUI thread.
+  void setEntryAttribute(const std::string& name, std::int32_t value) override = 0;
+  void setEntryAttribute(const std::string&, const double&) override {}
+  void setEntryAttribute(const std::string&, const std::wstring&) override {}
+  void setEntryAttribute(const std::string&, const zelk::LongArray&) override {}
+  void setEntryAttribute(const std::string&, const zelk::DoubleArray&) override {}
+  void setEntryAttribute(const std::string&, const zelk::StringArray&) override {}
+  void setEntryAttribute(const std::string&, const zelk::LongList&) override {}
+  void setEntryAttribute(const std::string&, const zelk::DoubleList&) override {}
+  void setEntryAttribute(const std::string&, const zelk::StringList&) override {}
 };
 
 class ControlHosting {
