@@ -67,8 +67,17 @@ def reads_as(value, type_word):
     return True
 
 
+_loaded = {}
+
+
 def load(path):
-    return ET.parse(path).getroot()
+    """The parsed file; a file every model reads is parsed once while it stays as it is (nothing here
+    changes what it reads)."""
+    state = os.stat(path)
+    key = (path, state.st_mtime_ns, state.st_size, state.st_ino)
+    if key not in _loaded:
+        _loaded[key] = ET.parse(path).getroot()
+    return _loaded[key]
 
 
 class Names:
@@ -114,6 +123,7 @@ class Names:
             bays = {b.findtext("Name"): b for b in load(os.path.join(folder, "Bays.xml"))}
             self.desks[area] = (controls, strips, bays)
         self.bays = model_bays(model)  # virtual bay name -> template
+        self.channel_attributes = {}
 
     # --- the trees -----------------------------------------------------------------------------------------------
     def within(self, area, item, path):
@@ -132,6 +142,14 @@ class Names:
         return None
 
     def channel_attribute(self, channel, function, parameter, attribute):
+        # The rules ask the same few attributes of every channel: each answer is worked out once per
+        # channel template.
+        key = (id(self.channels[channel]), function, parameter, attribute)
+        if key not in self.channel_attributes:
+            self.channel_attributes[key] = self.find_channel_attribute(channel, function, parameter, attribute)
+        return self.channel_attributes[key]
+
+    def find_channel_attribute(self, channel, function, parameter, attribute):
         template = self.channels[channel]
         if not function:
             return attributes(template).get(attribute)
