@@ -16,8 +16,8 @@ plug-in does not start without it.
 
 import glob
 import os
-import xml.etree.ElementTree as ElementTree
 
+from content.test import parsed_root
 from content.test.lint_selection import channel_kind, named
 
 LABELS = ("Fixed", "User", "Short User", "Inherited", "Background Colour")
@@ -54,23 +54,8 @@ def parameter_attribute_type(lint, channel, function, parameter, attribute):
     return found[1].lower() if found else None
 
 
-_status_roots = {}
-
-
-def status_root(path):
-    """The parsed status file, read once for as long as the file stays as it is (the lints ask it for
-    hundreds of attributes)."""
-    state = os.stat(path)
-    key = (path, state.st_mtime_ns, state.st_size, state.st_ino)
-    if key not in _status_roots:
-        if len(_status_roots) > 16:
-            _status_roots.clear()
-        _status_roots[key] = ElementTree.parse(path).getroot()
-    return _status_roots[key]
-
-
 def status_declares(path, names, type_word):
-    root = status_root(path)
+    root = parsed_root(path)
     category = named(root, "Category", names[0])
     parameter = named(category, "Parameter", names[1]) if category is not None else None
     attribute = named(parameter, "Attribute", names[2]) if parameter is not None else None

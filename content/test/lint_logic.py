@@ -29,7 +29,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-from content.test import check_main
+from content.test import check_main, parsed_root
 from content.test.check_modeselection import model_bays
 # An element is seen by a model whose name its ProductName contains, as the
 # Xml service filters.
@@ -67,17 +67,9 @@ def reads_as(value, type_word):
     return True
 
 
-_loaded = {}
-
-
 def load(path):
-    """The parsed file; a file every model reads is parsed once while it stays as it is (nothing here
-    changes what it reads)."""
-    state = os.stat(path)
-    key = (path, state.st_mtime_ns, state.st_size, state.st_ino)
-    if key not in _loaded:
-        _loaded[key] = ET.parse(path).getroot()
-    return _loaded[key]
+    # Every model reads the same files of the tree: each is parsed once.
+    return parsed_root(path)
 
 
 class Names:
