@@ -37,7 +37,10 @@
 #       (scripts/netns; where none can be made, on the machine's network and
 #       no two such cases at once). WAITS: its cases mostly wait (real timers,
 #       peers, programs started as children) rather than compute: see
-#       "Test slots" below
+#       "Test slots" below. SUITES: one CTest test per test suite
+#       (<name>.<suite>, every case of it in one process, instantiations of a
+#       parameterised suite with it), for a program whose suites start a model
+#       once for their cases (SetUpTestSuite); without it, one per case
 #   zelk_netns_test(name SOURCES ... [LINK ...] [ENV ...] [PAIR] [INCLUDE ...] [DEFINITIONS ...]
 #                   [DEPENDS ...] [ALL_PLUGINS] [TIMEOUT s])
 #       GoogleTest program run whole inside a private network namespace
@@ -254,14 +257,44 @@ function(zelk_control name)
   zelk_version_block(Zelk${name}Control)
 endfunction()
 
+# The suites of a test program, read from its sources (TEST, TEST_F, TEST_P),
+# each one CTest test running its cases and those of its instantiations.
+function(_zelk_test_suites name timeout properties)
+  set(suites "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(source "${source}" ABSOLUTE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+    file(STRINGS "${source}" lines REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+,")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),.*" "\\2" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  if(NOT suites)
+    message(FATAL_ERROR "${name}: SUITES, but no TEST, TEST_F or TEST_P in its sources")
+  endif()
+  set(cases ${suites})
+  list(REMOVE_DUPLICATES suites)
+  foreach(suite IN LISTS suites)
+    # The time allowed is that of its cases together.
+    set(count ${cases})
+    list(FILTER count INCLUDE REGEX "^${suite}$")
+    list(LENGTH count count)
+    math(EXPR allowed "${timeout} * ${count}")
+    add_test(NAME ${name}.${suite} COMMAND ${name} "--gtest_filter=${suite}.*:*/${suite}.*"
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${name}.${suite} PROPERTIES TIMEOUT ${allowed} ${properties})
+  endforeach()
+endfunction()
+
 function(zelk_test name)
   if(NOT ZELK_TESTS)
     return()
   endif()
   # SERIAL: the program's cases run while no other test runs (they look at
   # the machine's processes, which other tests start).
-  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS;ALL_PLUGINS" "TIMEOUT" "SOURCES;LINK;ENV;INCLUDE;DEFINITIONS;DEPENDS"
-    ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS;ALL_PLUGINS;SUITES" "TIMEOUT"
+    "SOURCES;LINK;ENV;INCLUDE;DEFINITIONS;DEPENDS" ${ARGN})
   if(NOT Z_TIMEOUT)
     set(Z_TIMEOUT 120)
   endif()
@@ -290,6 +323,10 @@ function(zelk_test name)
   endif()
   # Tests read the one built configuration tree.
   add_dependencies(${name} zelk_system)
+  if(Z_SUITES)
+    _zelk_test_suites(${name} "${Z_TIMEOUT}" "${serial}" ${Z_SOURCES})
+    return()
+  endif()
   # NO_PRETTY_VALUES: the cases keep the names their generators give them, with
   # no "# GetParam() = ..." after a space, so CTest reads their costs back and
   # schedules the longest first.

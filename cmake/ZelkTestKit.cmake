@@ -1,7 +1,7 @@
 # The test kit's CMake helper (the kit itself is tests/support).
 #
 #   zelk_plugin_test(name SOURCES ... [PLUGINS Plugin...|ALL] [SYSTEM area...] [ROOM]
-#                    [LINK lib...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS]
+#                    [LINK lib...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS] [SUITES]
 #                    [NETNS [PAIR]] [INCLUDE ...] [DEFINITIONS ...] [DEPENDS ...] [TIMEOUT s])
 #       a zelk_test that links the kit (ZelkTestSupport) and the doors of the
 #       PLUGINS, waits for their modules, and tells the program which modules
@@ -13,7 +13,7 @@
 #       zelktest::TestHost::startTestPlugins loads and starts them in the
 #       host's order. CORE_PORTS: the test starts a TCP core driver, which
 #       takes the core's fixed ports, so each case runs in a private network
-#       namespace of its own; WAITS: its cases mostly wait (see zelk_test). NETNS: a zelk_netns_test (run whole in a private network
+#       namespace of its own; WAITS: its cases mostly wait, SUITES: one test per suite (see zelk_test). NETNS: a zelk_netns_test (run whole in a private network
 #       namespace; PAIR with the second one), linking ZelkNetnsSupport.
 #       PLUGINS ALL: the test starts the whole program folder through the
 #       host's test door (zelktest/started_host.h) on the built system tree,
@@ -37,7 +37,7 @@ function(zelk_plugin_test name)
   if(NOT ZELK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS;NETNS;PAIR;ROOM" "TIMEOUT"
+  cmake_parse_arguments(Z "SERIAL;CORE_PORTS;WAITS;NETNS;PAIR;ROOM;SUITES" "TIMEOUT"
     "SOURCES;PLUGINS;SYSTEM;LINK;ENV;INCLUDE;DEFINITIONS;DEPENDS" ${ARGN})
   set(modules "")
   set(doors "")
@@ -69,6 +69,9 @@ function(zelk_plugin_test name)
   endif()
   if(Z_WAITS)
     list(APPEND serial WAITS)
+  endif()
+  if(Z_SUITES)
+    list(APPEND serial SUITES)
   endif()
   set(env ENV "ZELK_TEST_PLUGINS=${modules}" "ZELK_TEST_SYSTEM=${areas}" ${Z_ENV})
   if(Z_NETNS)

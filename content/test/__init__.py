@@ -9,8 +9,24 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 import content
+
+_parsed = {}
+
+
+def parsed_root(path):
+    """The root of the XML file, parsed once for as long as the file stays as
+    it is (a lint asks the same file hundreds of times; a case that edits it
+    gets it parsed again). Read only: the root is shared."""
+    state = os.stat(path)
+    key = (path, state.st_mtime_ns, state.st_size, state.st_ino)
+    if key not in _parsed:
+        if len(_parsed) > 256:
+            _parsed.clear()
+        _parsed[key] = ElementTree.parse(path).getroot()
+    return _parsed[key]
 
 
 def check_main(check, usage, argv):

@@ -16,8 +16,8 @@ plug-in does not start without it.
 
 import glob
 import os
-import xml.etree.ElementTree as ElementTree
 
+from content.test import parsed_root
 from content.test.lint_selection import channel_kind, named
 
 LABELS = ("Fixed", "User", "Short User", "Inherited", "Background Colour")
@@ -55,7 +55,7 @@ def parameter_attribute_type(lint, channel, function, parameter, attribute):
 
 
 def status_declares(path, names, type_word):
-    root = ElementTree.parse(path).getroot()
+    root = parsed_root(path)
     category = named(root, "Category", names[0])
     parameter = named(category, "Parameter", names[1]) if category is not None else None
     attribute = named(parameter, "Attribute", names[2]) if parameter is not None else None

@@ -29,7 +29,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-from content.test import check_main
+from content.test import check_main, parsed_root
 from content.test.check_modeselection import model_bays
 # An element is seen by a model whose name its ProductName contains, as the
 # Xml service filters.
@@ -68,7 +68,8 @@ def reads_as(value, type_word):
 
 
 def load(path):
-    return ET.parse(path).getroot()
+    # Every model reads the same files of the tree: each is parsed once.
+    return parsed_root(path)
 
 
 class Names:
@@ -114,6 +115,7 @@ class Names:
             bays = {b.findtext("Name"): b for b in load(os.path.join(folder, "Bays.xml"))}
             self.desks[area] = (controls, strips, bays)
         self.bays = model_bays(model)  # virtual bay name -> template
+        self.channel_attributes = {}
 
     # --- the trees -----------------------------------------------------------------------------------------------
     def within(self, area, item, path):
@@ -132,6 +134,14 @@ class Names:
         return None
 
     def channel_attribute(self, channel, function, parameter, attribute):
+        # The rules ask the same few attributes of every channel: each answer is worked out once per
+        # channel template.
+        key = (id(self.channels[channel]), function, parameter, attribute)
+        if key not in self.channel_attributes:
+            self.channel_attributes[key] = self.find_channel_attribute(channel, function, parameter, attribute)
+        return self.channel_attributes[key]
+
+    def find_channel_attribute(self, channel, function, parameter, attribute):
         template = self.channels[channel]
         if not function:
             return attributes(template).get(attribute)

@@ -92,7 +92,12 @@ class Resolver:
         return template is not None and template.attribute(attribute) is not None
 
     def in_list(self, owner, kind, control, attribute):
-        types = dict(owner.entries(kind))
+        # The lints resolve thousands of paths through the same few templates: each list is made a map once.
+        maps = self.lint.__dict__.setdefault("entry_maps", {})
+        key = (id(owner), kind)
+        if key not in maps:
+            maps[key] = (owner, dict(owner.entries(kind)))
+        types = maps[key][1]
         return control in types and self.control(kind, types[control], control, attribute)
 
     def resolves(self, path):
