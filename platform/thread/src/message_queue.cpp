@@ -85,14 +85,21 @@ std::uint32_t waitForInput(detail::ThreadQueue& queue, std::span<Waitable* const
             queue.pumpSources();
         }
         queue.serveSends();
-        // Read before the thread is marked asleep: a wake-up written after
-        // the mark must stay for the wait below.
-        queue.consumeReportedWake();
         detail::Deadline nextTimer;
         switch (queue.prepareToSleep(wakeMask, &nextTimer)) {
+            // A reported wake-up stays unread: the input it woke the thread
+            // for runs first, and the wait that follows reads it.
             case detail::ThreadQueue::Readiness::input: return inputResult;
             case detail::ThreadQueue::Readiness::sends: continue;
             case detail::ThreadQueue::Readiness::asleep: break;
+        }
+        if (queue.wakeUnread()) {
+            // Read before the thread is marked asleep, so a wake-up written
+            // after the mark stays for the wait below: the mark is taken
+            // back, and the queue looked at again once it is read.
+            queue.awake();
+            queue.consumeReportedWake();
+            continue;
         }
         // Whoever this thread has not woken yet must not be waited for.
         detail::releaseHeldWakes();

@@ -129,6 +129,7 @@ public:
     // before the owner sleeps again, so the read costs the work the owner
     // was woken for nothing.
     void noteReportedWake() { wakeReported_ = true; }
+    bool wakeUnread() const { return wakeReported_; }
     void consumeReportedWake() {
         if (wakeReported_) {
             blockUntilWoken();

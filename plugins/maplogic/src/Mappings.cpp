@@ -123,15 +123,18 @@ StripMappingsImpl::StripMappingsImpl(const xml::Nodes& mappings, virtualdesk::Vi
     std::unique_ptr<xml::Node> mapping = mappings.getAt(m);
     where.set("StripMapping " + std::to_string(m + 1) + ": Type");
     const std::string type = mappingbuild::typeOf(*mapping);
-    for (const mappingbuild::EntryList& list : mappingbuild::kStripLists) {
-      mappingbuild::addControlMaps(type, list, *mapping, desk.strips(), mixer.channels(), links_, dynamics_, where,
-                                   "StripMapping");
-    }
+    // The VCA levels first: they subscribe to a fader's value before the
+    // strip's links (the motor among them) do, so a fader's move reaches
+    // the channel's audio value before its motor is told.
     std::unique_ptr<xml::Nodes> vca = mapping->findNodes(std::string("VCAMaps/VCAMap"));
     for (std::int32_t n = 0; n < vca->getCount(); ++n) {
       where.set(mappingbuild::place("StripMapping", type, "VCAMaps/VCAMap", n));
       vcaEntries_.emplace_back(type, MapEntryReader::vca(*vca->getAt(n)));
       channelLinks_->addVcaMapEntry(type, vcaEntries_.back().second);
+    }
+    for (const mappingbuild::EntryList& list : mappingbuild::kStripLists) {
+      mappingbuild::addControlMaps(type, list, *mapping, desk.strips(), mixer.channels(), links_, dynamics_, where,
+                                   "StripMapping");
     }
   }
 }

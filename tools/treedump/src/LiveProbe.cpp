@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -55,17 +56,27 @@ std::string valueText(const zelk::Attribute& attribute) {
 // What the followers print, kept until the main thread's messages have run,
 // so a change's line costs the road it is on no write; with stamps, each line
 // begins with "@NS " (NS: nanoseconds of CLOCK_MONOTONIC when the change was
-// told, comparable with the stamps of the simulators on the machine).
+// told, comparable with the stamps of the simulators on the machine). A line
+// is appended in place, into room kept from the start: the road it is on
+// waits for no allocation of its own.
 class FollowedLines {
  public:
-  explicit FollowedLines(bool stamps) : stamps_(stamps) {}
+  explicit FollowedLines(bool stamps) : stamps_(stamps) { pending_.reserve(1 << 16); }
   void add(const std::string& path, const zelk::Attribute& attribute) {
     if (stamps_) {
       timespec now{};
       ::clock_gettime(CLOCK_MONOTONIC, &now);
-      pending_ += '@' + std::to_string(static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec) + ' ';
+      char digits[24];
+      const std::int64_t ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+      char* end = std::to_chars(digits, digits + sizeof(digits), ns).ptr;
+      pending_ += '@';
+      pending_.append(digits, static_cast<std::size_t>(end - digits));
+      pending_ += ' ';
     }
-    pending_ += path + " = " + valueText(attribute) + '\n';
+    pending_ += path;
+    pending_ += " = ";
+    pending_ += valueText(attribute);
+    pending_ += '\n';
   }
   void flush() {
     if (pending_.empty()) return;
