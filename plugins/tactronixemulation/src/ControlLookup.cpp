@@ -100,7 +100,8 @@ zelk::Attribute* ControlLookup::ke1TouchScreen(const BayInfo& under) const {
   if (g::kKe1TouchGridRows.holds(y))
     return stripButton(under.strip, touchCellName("TACTRONIX TOUCH ", xs / g::kTouchCell + 1, y / g::kTouchCell + 1));
   if (g::kKe1TactronixRow.holds(y))
-    return xs < g::kEncoderButtonWidth ? stripButton(under.strip, "TACTRONIX 1") : stripTouch(under.strip, "TACTRONIX 1");
+    return xs < g::kEncoderButtonWidth ? stripButton(under.strip, "TACTRONIX 1")
+                                       : stripTouch(under.strip, "TACTRONIX 1");
   return nullptr;
 }
 

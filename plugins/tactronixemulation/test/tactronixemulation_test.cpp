@@ -155,7 +155,8 @@ class EmulationTest : public testing::Test {
     faders.getAttributes().add("Bay Type", std::wstring(L"Dazedazo"));
     physicaldesk::Bay& control = desk->bays().add("Rovudivado 1");
     control.getAttributes().add("Bay Type", std::wstring(L"Rovudivado"));
-    for (const char* name : {"MENU", "POWER ON", "COPY", "STORE", "RECALL", "GANG"})
+    for (const char* name :
+         {"MENU", "POWER ON", "COPY", "STORE", "RECALL", "GANG", "SETUP user definable", "F1", "ON LR", "SEL master"})
       control.buttons().add(name).getAttributes().add("Value", std::int32_t{0});
     for (physicaldesk::Bay* bay : {&faders, &control}) {
       for (int s = 1; s <= 2; ++s) {
@@ -513,6 +514,35 @@ TEST_F(EmulationTest, TheWheelTurnsTheEncoderRowUnderItAndTheFader) {
     EXPECT_EQ(journal.lines, c.lines) << plat::toUtf8(c.model) << " " << c.x << "," << c.y;
     emulation.reset();
   }
+}
+
+TEST_F(EmulationTest, TheMasterSectionWithItsFadersPressesItsKeysByPlace) {
+  start();
+  SetJournal journal;
+  for (const char* name : {"SETUP user definable", "F1", "ON LR", "SEL master", "MENU"})
+    journal.watch(control(name), name);
+  statusValue("Gui", "DisplayMode", "FadersEmulationVisible").setValue(std::int32_t{1});
+  struct Case {
+    std::int32_t rotaries;
+    std::int32_t x, y;
+    const char* pressed;  // null: nothing
+  };
+  for (const Case& c : {Case{0, 300, 20, "SETUP user definable"}, Case{1, 300, 20, nullptr}, Case{0, 20, 50, "F1"},
+                        Case{0, 60, 200, "ON LR"}, Case{1, 60, 200, "ON LR"}, Case{0, 250, 520, nullptr},
+                        Case{0, 20, 10, nullptr}, Case{0, 100, 520, "SEL master"} /* last: it shows the screens */}) {
+    journal.lines.clear();
+    statusValue("Gui", "DisplayMode", "MonitoringRotariesVisible").setValue(c.rotaries);
+    moveTo(3600 + c.x, c.y);
+    press(1);
+    press(0);
+    const std::vector<std::string> expected =
+        c.pressed != nullptr
+            ? std::vector<std::string>{std::string(c.pressed) + " 1 (2)", std::string(c.pressed) + " 0 (2)"}
+            : std::vector<std::string>{};
+    EXPECT_EQ(journal.lines, expected) << c.rotaries << " " << c.x << "," << c.y;
+  }
+  EXPECT_EQ(bayShown(), 1) << "SEL master shows the control bay's screens";
+  EXPECT_EQ(fadersShown(), 0);
 }
 
 TEST_F(EmulationTest, APointRightOfTheLastStripPressesNothing) {
