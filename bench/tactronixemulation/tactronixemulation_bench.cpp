@@ -160,7 +160,8 @@ void BM_BayInfoAt(benchmark::State& state) {
     state.SkipWithError("the emulation did not start on the Ke7k desk");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(plugin().bayInfoAt(s.lastX, s.lastY));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(plugin().bayInfoAt(s.lastX, s.lastY));
 }
 BENCHMARK(BM_BayInfoAt);
 
@@ -184,11 +185,13 @@ void keepFigures() {
   for (int round = 0; round < 20; ++round) {
     s.grabFader();
     const Clock::time_point began = Clock::now();
-    for (std::int32_t dy = 0; dy < 1000; ++dy) s.moveTo(s.faderX, s.faderY - dy % 190);
+    for (std::int32_t dy = 0; dy < 1000; ++dy)
+      s.moveTo(s.faderX, s.faderY - dy % 190);
     moves.push_back(std::chrono::duration<double, std::micro>(Clock::now() - began).count() / 1000);
     s.letGo();
     const Clock::time_point looked = Clock::now();
-    for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(plugin().bayInfoAt(s.lastX, s.lastY));
+    for (int i = 0; i < 1000; ++i)
+      benchmark::DoNotOptimize(plugin().bayInfoAt(s.lastX, s.lastY));
     lookups.push_back(std::chrono::duration<double, std::micro>(Clock::now() - looked).count() / 1000);
   }
   zelkbench::keepFigure("fader move median us", zelkbench::Spread(moves).median);
