@@ -23,7 +23,6 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "status/Status.h"
-#include "tactronixemulation/EmulationGeometry.h"
 #include "tactronixemulation/ZelkTactronixEmulation.h"
 #include "zelkbench/ForwardingHost.h"
 #include "zelkbench/Ratios.h"

@@ -72,7 +72,8 @@ class MonitoringRoad : public testing::Test {
     surface_ = std::make_unique<zelktest::SurfaceSimulator>(outFolder(), scratch_.path(), "di6");
     ASSERT_TRUE(surface_->started());
     host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), L"Di6",
-                                                      scratch_.path() / "appdata");
+                                                      scratch_.path() / "appdata", zelkhost::HostLog{},
+                                                      zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
   }
 
   void TearDown() override {

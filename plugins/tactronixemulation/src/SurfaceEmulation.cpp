@@ -76,10 +76,14 @@ SurfaceEmulation::SurfaceEmulation(const EmulationServices& services)
   const bool startMode2 = services.host.getSystemInformation().startMode == 2;
   shortcuts_ =
       std::make_unique<KeyboardShortcuts>(services.host, services.status, *this, *this, controlBay_, startMode2);
-  // The online mode (OnlineMode) is not made here yet: made, it writes "Mode" 0, which the TCP core driver
-  // reports as an offline editor, and every PC run of this system (its tests, the simulated core beside
-  // StartZelk) talks to a core as a console does. It comes once a PC can tell those runs from an offline one.
-  if (startMode2) help_ = std::make_unique<HelpTexts>(services.status, services.host);
+  // Started without a switch, this is the PC's offline editor: help texts, and the online mode, which
+  // starts offline ("Mode" 0: the core driver leaves the core alone until the PC goes online). A console
+  // (and a PC run that plays one beside a core) starts with the splash switch and keeps the configured "Mode".
+  if (startMode2) {
+    help_ = std::make_unique<HelpTexts>(services.status, services.host);
+    if (services.network != nullptr)
+      online_ = std::make_unique<OnlineMode>(services.status, *services.network, services.reportError);
+  }
   const std::wstring mainDirectory = services.host.getValue(L"MainDirectory");
   statusAttribute(services.status, "Offline Editor", "Status", "MainDirectory").setValue(mainDirectory);
   layout_.read(services.xml, mainDirectory + kLayoutPath, services.reportFault);
@@ -92,6 +96,7 @@ SurfaceEmulation::SurfaceEmulation(const EmulationServices& services)
 SurfaceEmulation::~SurfaceEmulation() {
   mouseMoveTimeout_.removeEventSink(this);
   if (pendingHelp_ != 0) mouseMoveTimeout_.cancelDelayedFire(pendingHelp_);
+  online_.reset();
   help_.reset();
   shortcuts_.reset();
   for (zelk::Attribute* watched : {&powerDown_, &position_, &wheelChanged_, &rightButton_, &leftButton_})

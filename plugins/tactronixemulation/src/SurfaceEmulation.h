@@ -84,6 +84,7 @@ class SurfaceEmulation final : public zelk::AttributeEventSink,
   std::int32_t controlBay() const { return controlBay_; }
   const EmulationLayout& layout() const { return layout_; }
   bool hasHelpTexts() const { return help_ != nullptr; }
+  bool hasOnlineMode() const { return online_ != nullptr; }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
   void onEvent(events::EventSink* originator) override;
@@ -138,6 +139,7 @@ class SurfaceEmulation final : public zelk::AttributeEventSink,
   events::StandardEvent& mouseMoveTimeout_;
   events::DelayedFireHandle pendingHelp_ = 0;
   zelk::Attribute* shownHelp_ = nullptr;
+  std::unique_ptr<OnlineMode> online_;
   EmulationLayout layout_;
   ControlLookup lookup_{layout_};
 };

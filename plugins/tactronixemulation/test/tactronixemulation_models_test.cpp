@@ -1,7 +1,7 @@
 // The emulation on every model with the shipped tree (checks of the program
 // models_test, zelktest/model_checks.h): "TactronixEmulation" starts after
-// what it binds; the control bay is the first "Rovudivado" bay, and its
-// power-down button shows it. On a Di6, the fader bay's emulated window as a
+// what it binds and starts offline; the control bay is the first
+// "Rovudivado" bay, and its power-down button shows it. On a Di6, the fader bay's emulated window as a
 // headless window of the window layer, found through the window registry as
 // the GUI finds it: a press on strip 1's fader cap and a drag of 193 pixels
 // up move that physical fader to the top, and the channel strip 1 shows
@@ -18,7 +18,6 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "status/Status.h"
-#include "tactronixemulation/EmulationGeometry.h"
 #include "tactronixemulation/ZelkTactronixEmulation.h"
 #include "zelktest/model_checks.h"
 
@@ -69,6 +68,19 @@ class EmulationOnEveryModel {
   void startsAfterWhatItBinds() {
     model_.expectStartedAfter(L"TactronixEmulation", {L"Status", L"PhysicalDesk", L"GraphicalUI", L"VirtualDesk",
                                                       L"Events", L"Core", L"Network", L"Xml"});
+  }
+
+  // Started without a switch, the PC's offline editor: the online mode
+  // starts offline ("Mode" 0; the status configuration gives 1).
+  void theOfflineEditorStartsOffline() {
+    EXPECT_EQ(status_->categories()
+                  .find("Offline Editor")
+                  .parameters()
+                  .find("Status")
+                  .getAttributes()
+                  .find("Mode")
+                  .getValueAsLong(),
+              0);
   }
 
   // Power-down shows the first "Rovudivado" bay with its screens.
@@ -154,6 +166,7 @@ const zelktest::ModelChecks<EmulationOnEveryModel> kEmulationChecks{
     "TactronixEmulation",
     {
         {"StartsAfterWhatItBinds", &EmulationOnEveryModel::startsAfterWhatItBinds},
+        {"TheOfflineEditorStartsOffline", &EmulationOnEveryModel::theOfflineEditorStartsOffline},
         {"PowerDownShowsTheControlBay",
          &EmulationOnEveryModel::powerDownShowsTheControlBay,
          {},

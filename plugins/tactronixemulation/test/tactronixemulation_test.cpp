@@ -20,7 +20,6 @@
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/virtual_keys.h"
 #include "status/Status.h"
-#include "tactronixemulation/EmulationGeometry.h"
 #include "xml/ZelkXml.h"
 #include "zelk_test_env.h"
 #include "zelktest/graphical_ui_double.h"
@@ -576,6 +575,7 @@ TEST_F(EmulationTest, WithoutStartModeTwoThereAreNoShortcutsOrHelp) {
   host.startMode = 0;
   start();
   EXPECT_FALSE(emulation->hasHelpTexts());
+  EXPECT_FALSE(emulation->hasOnlineMode());
   SetJournal journal;
   journal.watch(control("MENU"), "MENU");
   modifiers(true, false);
