@@ -1,7 +1,7 @@
 // The fader road of a Di6 across its three programs, in a private network
 // namespace (scripts/netns; the program runs itself again inside one when it
 // is not in one): ZelkSurfaceSim plays the bays, the live probe
-// (ZelkTreeDump --live, every shipped plug-in as StartZelk starts them) is
+// (ZelkTreeDump --live --splash, every shipped plug-in as a console starts them) is
 // the console, and ZelkCoreSim is the DSP core on the core's address. Each
 // program stamps what it does on CLOCK_MONOTONIC: the simulator the moment a
 // fader report goes onto its socket (--stamps), the probe the moment the
@@ -167,6 +167,7 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
   std::vector<std::string> probeArguments = {(out / "ZelkTreeDump").string(),
                                              "di6",
                                              "--live",
+                                             "--splash",
                                              "--stamps",
                                              "--follow",
                                              kFader,

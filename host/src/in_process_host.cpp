@@ -1,6 +1,8 @@
 #include "zelkhost/InProcessHost.h"
 
+#include <cstdlib>
 #include <sstream>
+#include <system_error>
 
 #include "host_object.h"
 #include "platform/fs.h"
@@ -36,17 +38,29 @@ private:
 };
 
 InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                             const std::filesystem::path& appDataFolder, HostLog log, PluginStarted started)
+                             const std::filesystem::path& appDataFolder, HostLog log, PluginStarted started,
+                             StartSwitch start)
     : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
+    if (start == StartSwitch::splash) {
+        // The console's data drive, below this run's application data.
+        const std::filesystem::path drive = appDataFolder / "d";
+        std::error_code ignored;
+        std::filesystem::create_directories(drive, ignored);
+        setenv("ZELK_DRIVE_D", drive.c_str(), 0);
+    }
     if (log) {
         host_->setTrace(std::move(log));
     }
     if (started) {
         host_->ownEventSink(std::make_unique<InProcessStartListener>(*host_, std::move(started)));
     }
-    // As StartZelk without a capacity word on its command line.
-    host_->setValue(L"DSPCapacityLevel", L"0");
-    host_->initialise(programFolder, plat::currentThreadId(), product, 2);
+    // As StartZelk without a capacity word on its command line (which sets
+    // none with the splash switch).
+    if (start == StartSwitch::none) {
+        host_->setValue(L"DSPCapacityLevel", L"0");
+    }
+    // The start mode StartZelk reports for its switch.
+    host_->initialise(programFolder, plat::currentThreadId(), product, start == StartSwitch::splash ? 0 : 2);
     host_->loadLibraries(programFolder + L"\\bin_release", L"*.so");
     host_->registerPlugins();
     host_->startAll();

@@ -80,7 +80,8 @@ TEST(ChannelGroupingToCore, StereoBusesAndGangsMoveTogetherToTheCoresWords) {
   coresim::CoreSimulator simulator{coresim::CoreSimulator::Options{}};
   std::string why;
   ASSERT_TRUE(simulator.start(&why)) << why;
-  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", scratch.path() / "appdata");
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", scratch.path() / "appdata",
+                               zelkhost::HostLog{}, zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
   ASSERT_NE(host.getPlugin(L"ChannelGrouping"), nullptr);
   zelk::Attribute* coreStatus =
       host.getAttribute("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Status");

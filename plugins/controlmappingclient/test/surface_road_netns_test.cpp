@@ -98,7 +98,8 @@ class SurfaceRoad : public testing::Test {
     surface_ = std::make_unique<zelktest::SurfaceSimulator>(outFolder(), scratch_.path(), model);
     ASSERT_TRUE(surface_->started()) << surface_->output();
     host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), product,
-                                                      scratch_.path() / "appdata");
+                                                      scratch_.path() / "appdata", zelkhost::HostLog{},
+                                                      zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
   }
   // The simulated DSP core of the TCP link on the core's address.
   void startTcpCore() {

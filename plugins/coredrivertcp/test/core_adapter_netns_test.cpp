@@ -94,7 +94,8 @@ class CoreBehindTheAdapter : public testing::Test {
 
   void startHost() {
     host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(program().string()), L"Di6",
-                                                      scratch_.path() / "appdata", zelktest::testHostLog());
+                                                      scratch_.path() / "appdata", zelktest::testHostLog(),
+                                                      zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
     ASSERT_EQ(host_->stateOf(L"Network"), zelkhost::PluginState::loaded);
     ASSERT_EQ(host_->stateOf(L"CoreDriverTCP"), zelkhost::PluginState::loaded);
   }

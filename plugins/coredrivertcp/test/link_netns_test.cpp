@@ -254,7 +254,8 @@ TEST(DriverInTheHost, Di6OnTheShippedTreeConnectsAndCarriesAFaderMove) {
   std::string why;
   ASSERT_TRUE(simulator.start(&why)) << why;
   // Stopped by its destructor too when an assertion ends the test early.
-  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", scratch.path() / "appdata");
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", scratch.path() / "appdata", {}, {},
+                               zelkhost::StartSwitch::splash);
   ASSERT_NE(host.getPlugin(L"CoreDriverTCP"), nullptr);
   auto attribute = [&](const std::string& path) { return host.getAttribute("Status\\Categories\\" + path); };
   zelk::Attribute* coreStatus = attribute("System Information\\Parameters\\Core\\Attributes\\Status");

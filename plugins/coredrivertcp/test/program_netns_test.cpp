@@ -85,8 +85,8 @@ class ProgramBesideTheCore : public testing::Test {
     return started;
   }
   void startProgram() {
-    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{(outFolder() / "StartZelk").string(), "di6"},
-                                              environment_, outputPath());
+    program_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{(outFolder() / "StartZelk").string(), "/splash", "di6"}, environment_, outputPath());
     ASSERT_TRUE(program_->started());
   }
 
@@ -124,9 +124,9 @@ class ProgramBesideTheCore : public testing::Test {
   stdfs::path outputPath() const { return scratch_.path() / "output.txt"; }
   stdfs::path tracePath() const { return scratch_.path() / "trace.txt"; }
   std::string trace() const { return fileText(tracePath()); }
-  stdfs::path messageLogPath() const {
-    return scratch_.path() / "data" / "Tallowmere Ke" / "Di6" / "Logfiles" / "Zelk.log";
-  }
+  // Started as a console, StartZelk keeps its data on the drive D:\ (the
+  // program environment's folder "d").
+  stdfs::path messageLogPath() const { return scratch_.path() / "d" / "Logfiles" / "Zelk.log"; }
   std::string messageLog() const { return fileText(messageLogPath()); }
 
   zelktest::ScratchFolder scratch_{"coredrivertcp-program"};

@@ -73,7 +73,8 @@ TEST(MapLogicFaderToCore, StripThreesFaderReachesTheSimulatedCoresWord) {
   coresim::CoreSimulator simulator{coresim::CoreSimulator::Options{}};
   std::string why;
   ASSERT_TRUE(simulator.start(&why)) << why;
-  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", scratch.path() / "appdata");
+  zelkhost::InProcessHost host(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6", scratch.path() / "appdata",
+                               zelkhost::HostLog{}, zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
   ASSERT_NE(host.getPlugin(L"MapLogic"), nullptr);
   ASSERT_NE(host.getPlugin(L"CoreDriverTCP"), nullptr);
   zelk::Attribute* coreStatus =

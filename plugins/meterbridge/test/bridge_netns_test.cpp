@@ -93,7 +93,8 @@ class MeterBridgeOnTheNetwork : public testing::Test {
   void SetUp() override {
     ZELK_REQUIRE_NETNS();
     host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(std::getenv("ZELK_OUT_DIR")), L"Di6",
-                                                      scratch_.path() / "appdata");
+                                                      scratch_.path() / "appdata", zelkhost::HostLog{},
+                                                      zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
   }
   void TearDown() override {
     if (host_) host_->stop([] { zelktest::pumpMessages(); });

@@ -41,7 +41,8 @@ TEST(MeteringFromTheCore, InputOnesReadingReachesTheGuiMeterOfStripOne) {
   const std::filesystem::path out = std::getenv("ZELK_OUT_DIR");
   zelktest::SurfaceSimulator surface(out, scratch.path(), "di6");
   ASSERT_TRUE(surface.started()) << surface.output();
-  zelkhost::InProcessHost host(plat::fromUtf8(out.string()), L"Di6", scratch.path() / "appdata");
+  zelkhost::InProcessHost host(plat::fromUtf8(out.string()), L"Di6", scratch.path() / "appdata", zelkhost::HostLog{},
+                               zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
   ASSERT_NE(host.getPlugin(L"Metering"), nullptr);
   zelk::Attribute* coreStatus =
       host.getAttribute("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Status");

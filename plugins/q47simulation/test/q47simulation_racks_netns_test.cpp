@@ -75,7 +75,8 @@ class RacksBesideTheConsole : public testing::Test {
 
   void startHost(const wchar_t* model) {
     host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), model,
-                                                      scratch_.path() / "appdata");
+                                                      scratch_.path() / "appdata", zelkhost::HostLog{},
+                                                      zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
     io_ = io::findIO(host_->plugins());
     log_ = messagelog::findMessageLog(host_->plugins());
     ASSERT_TRUE(io_ != nullptr && log_ != nullptr);

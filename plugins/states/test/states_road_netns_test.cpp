@@ -96,6 +96,44 @@ TEST_F(StatesRoad, TheMenuKeyOfTheSurfaceMovesTheControlBaysMachine) {
   EXPECT_EQ(logLines(), before + 2);
 }
 
+// The PC's offline editor: Ctrl and M down on the computer keyboard press
+// the control bay's "MENU" through the emulation's shortcut, and the machine
+// enters "Menu"; in the menu's message list "Messages Up" twice 100 ms apart
+// moves "Current Index" by one and then by three.
+TEST_F(StatesRoad, OnThePcCtrlMPressesMenuAndTheMessageListScrollsFaster) {
+  ASSERT_NO_FATAL_FAILURE(start(zelkhost::StartSwitch::none));
+  ASSERT_NE(host_->getPlugin(L"TactronixEmulation"), nullptr);
+  zelk::Attribute& machine = at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TactronixStateMachine");
+  ASSERT_EQ(machine.getValueAsString(), L"Default Rovudivado");
+  const std::string keyboard = "Status\\Categories\\Keyboard\\Parameters\\ExternalKeyboard\\Attributes\\";
+  zelk::Attribute& keys = at(keyboard + "VirtualKeyValues");
+  // The emulation's main window has the keyboard and the mouse is somewhere,
+  // as the GUI reports them.
+  at("Status\\Categories\\Gui\\Parameters\\MouseEvent\\Attributes\\Position").setValue(zelk::LongArray{0, 0});
+  at("Status\\Categories\\Offline Editor\\Parameters\\Gui\\Attributes\\MainWindowActive").setValue(std::int32_t{1});
+  at(keyboard + "Ctrl").setValue(std::int32_t{1});
+  keys.setValueAt('M', std::int32_t{1});
+  keys.setValueAt('M', std::int32_t{0});
+  at(keyboard + "Ctrl").setValue(std::int32_t{0});
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return machine.getValueAsString() == L"Menu"; }, 10s))
+      << "the machine is in " << plat::toUtf8(machine.getValueAsString());
+
+  zelk::Attribute& index =
+      at("Status\\Categories\\System Information\\Parameters\\MessageLog\\Attributes\\Current Index");
+  zelk::Attribute& up = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Messages Up\\Attributes\\Value");
+  // Ten messages back from the newest; "Messages Up" goes towards the newest.
+  index.setValue(std::int32_t{10});
+  const std::int32_t first = index.getValueAsLong();
+  up.setValue(std::int32_t{1});
+  up.setValue(std::int32_t{0});
+  const std::int32_t second = index.getValueAsLong();
+  zelktest::pumpFor(100ms);
+  up.setValue(std::int32_t{1});
+  up.setValue(std::int32_t{0});
+  EXPECT_EQ(first - second, 1);
+  EXPECT_EQ(second - index.getValueAsLong(), 3);
+}
+
 // A state that writes a touch mapping mode repoints the control bay's
 // encoders: in the menu's effect page ("Effect") the first section encoder of
 // strip 1 no longer turns the touch-screen knob of the channel the strip

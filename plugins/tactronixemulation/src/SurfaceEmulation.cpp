@@ -1,5 +1,6 @@
 #include "SurfaceEmulation.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "EmulationParts.h"
@@ -53,6 +54,9 @@ SurfaceEmulation::SurfaceEmulation(const EmulationServices& services)
       rightButton_(statusAttribute(services.status, "Gui", kMouseEvent, "RightButton")),
       position_(statusAttribute(services.status, "Gui", kMouseEvent, "Position")),
       wheelChanged_(statusAttribute(services.status, "Gui", kMouseEvent, "Wheel Changed")),
+      wheel_(statusAttribute(services.status, "Gui", kMouseEvent, "Wheel")),
+      shift_(statusAttribute(services.status, "Gui", kMouseEvent, "Shift")),
+      ctrl_(statusAttribute(services.status, "Gui", kMouseEvent, "Ctrl")),
       desk_(services.desk),
       view_{statusAttribute(services.status, "Gui", kDisplayMode, "EmulationBayIndex"),
             statusAttribute(services.status, "Gui", kDisplayMode, "FadersEmulationVisible")},
@@ -72,10 +76,14 @@ SurfaceEmulation::SurfaceEmulation(const EmulationServices& services)
   const bool startMode2 = services.host.getSystemInformation().startMode == 2;
   shortcuts_ =
       std::make_unique<KeyboardShortcuts>(services.host, services.status, *this, *this, controlBay_, startMode2);
-  // The online mode (OnlineMode) is not made here yet: made, it writes "Mode" 0, which the TCP core driver
-  // reports as an offline editor, and every PC run of this system (its tests, the simulated core beside
-  // StartZelk) talks to a core as a console does. It comes once a PC can tell those runs from an offline one.
-  if (startMode2) help_ = std::make_unique<HelpTexts>(services.status, services.host);
+  // Started without a switch, this is the PC's offline editor: help texts, and the online mode, which
+  // starts offline ("Mode" 0: the core driver leaves the core alone until the PC goes online). A console
+  // (and a PC run that plays one beside a core) starts with the splash switch and keeps the configured "Mode".
+  if (startMode2) {
+    help_ = std::make_unique<HelpTexts>(services.status, services.host);
+    if (services.network != nullptr)
+      online_ = std::make_unique<OnlineMode>(services.status, *services.network, services.reportError);
+  }
   const std::wstring mainDirectory = services.host.getValue(L"MainDirectory");
   statusAttribute(services.status, "Offline Editor", "Status", "MainDirectory").setValue(mainDirectory);
   layout_.read(services.xml, mainDirectory + kLayoutPath, services.reportFault);
@@ -88,6 +96,7 @@ SurfaceEmulation::SurfaceEmulation(const EmulationServices& services)
 SurfaceEmulation::~SurfaceEmulation() {
   mouseMoveTimeout_.removeEventSink(this);
   if (pendingHelp_ != 0) mouseMoveTimeout_.cancelDelayedFire(pendingHelp_);
+  online_.reset();
   help_.reset();
   shortcuts_.reset();
   for (zelk::Attribute* watched : {&powerDown_, &position_, &wheelChanged_, &rightButton_, &leftButton_})
@@ -157,26 +166,9 @@ BayInfo SurfaceEmulation::mouseInfo() {
 }
 
 zelk::Attribute* SurfaceEmulation::controlAt(const BayInfo& under, std::int32_t& code) const {
-  code = kNoAction;
-  if (under.bay == nullptr) return nullptr;
-  const bool faders = view_.fadersVisible.getValueAsLong() == 1;
-  const char* areaName = nullptr;
-  if (under.window == WindowKind::kControlBay) {
-    areaName = faders ? "BottomLeft" : "TopLeft";
-  } else if (under.window == WindowKind::kMasterSection && !faders) {
-    areaName = "TopRight";
-  }
-  // The touch-screen, fader-bay and navigation windows and the master
-  // section with its faders press nothing yet.
-  if (areaName == nullptr) return nullptr;
-  const LayoutArea* area = layout_.area(areaName);
-  const LayoutButton* button = area != nullptr ? area->buttonAt(under.x, under.y) : nullptr;
-  if (button == nullptr) return nullptr;
-  // A layout button the bay lacks presses nothing (the content lint refuses it).
-  physicaldesk::Button* control = under.bay->buttons().lookup(button->name);
-  if (control == nullptr) return nullptr;
-  code = button->actionCode();
-  return control->getAttributes().lookup("Value");
+  const ControlLookup::View view{model_ == "Ke1", view_.fadersVisible.getValueAsLong() == 1,
+                                 rotariesVisible_.getValueAsLong() == 1};
+  return lookup_.resolve(under, view, code);
 }
 
 void SurfaceEmulation::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -191,7 +183,7 @@ void SurfaceEmulation::changed(zelk::Attribute& attribute) {
   } else if (&attribute == &position_) {
     positionChanged();
   } else if (&attribute == &wheelChanged_) {
-    if (wheelChanged_.getValueAsLong() == 1) clearHelp();
+    if (wheelChanged_.getValueAsLong() == 1) wheelTurned();
   } else if (&attribute == &powerDown_) {
     if (powerDown_.getValueAsLong() == 1) powerDown();
   }
@@ -200,10 +192,30 @@ void SurfaceEmulation::changed(zelk::Attribute& attribute) {
 void SurfaceEmulation::buttonChanged(MouseButton& button) {
   clearHelp();
   const std::int32_t state = button.state.getValueAsLong();
+  const zelk::LongArray position = position_.getValueAsLongArray();
+  const BayInfo under = mouseInfo();
+  if (&button == &left_) {
+    const bool pressed = state == 1 && position.size() == 2;
+    pressX_ = pressed ? position[0] : -1;
+    pressY_ = pressed ? position[1] : -1;
+    pressInfo_ = pressed ? under : BayInfo{};
+    if (state != 1) faderStart_ = -1;
+  }
   if (state != 1) {
-    if (button.held == nullptr) return;
+    // A release reaches the held control wherever the mouse is; a held state
+    // (2) only over the surface.
+    if (button.held == nullptr || (under.bay == nullptr && state >= 1)) return;
     button.held->setValue(state, kSurfaceContext);
     if (state < 1) button.held = nullptr;
+    return;
+  }
+  if (under.bay == nullptr) return;
+  const bool ctrl = ctrl_.getValueAsLong() == 1;
+  if (under.window == WindowKind::kNavigation && !ctrl) {
+    // The navigation strip chooses the bay shown: its faders from the lower
+    // part of the strip, its screens from the upper part.
+    view_.bayIndex.setValue(under.bayIndex);
+    view_.fadersVisible.setValue(std::int32_t{under.y > geometry::kNavigationFaderViewBelowY});
     return;
   }
   if (button.held != nullptr) {
@@ -211,15 +223,21 @@ void SurfaceEmulation::buttonChanged(MouseButton& button) {
     button.held = nullptr;
   }
   std::int32_t code = kNoAction;
-  zelk::Attribute* control = controlAt(mouseInfo(), code);
+  zelk::Attribute* control = controlAt(under, code);
   if (control == nullptr) return;
   control->setValue(std::int32_t{1}, kSurfaceContext);
   button.held = control;
   view_.showControlBay(code, controlBay_);
+  // A grabbed fader cap moves from where the fader stands. (Also in the
+  // master section: from -1 its fader would jump to the bottom.)
+  if (&button == &left_ && control == stripTouch(under.strip, "FADER")) faderStart_ = faderPosition(under.strip);
 }
 
 void SurfaceEmulation::positionChanged() {
-  if (left_.held != nullptr) return;
+  if (left_.held != nullptr) {
+    drag(position_.getValueAsLongArray());
+    return;
+  }
   std::int32_t code = kNoAction;
   if (shownHelp_ != nullptr && controlAt(mouseInfo(), code) != shownHelp_) clearHelp();
   if (pendingHelp_ != 0) {
@@ -229,6 +247,90 @@ void SurfaceEmulation::positionChanged() {
   if (help_ != nullptr) {
     const std::int32_t delay = help_->timeout.getValueAsLong();
     pendingHelp_ = mouseMoveTimeout_.fireDelayed(this, static_cast<std::uint32_t>(delay > 0 ? delay : 0));
+  }
+}
+
+void SurfaceEmulation::drag(const zelk::LongArray& position) {
+  physicaldesk::Strip* strip = pressInfo_.strip;
+  if (pressInfo_.bay == nullptr || strip == nullptr || position.size() != 2) return;
+  // Up and right turn up.
+  const std::int32_t dy = pressY_ - position[1];
+  const std::int32_t dx = pressX_ - position[0];
+  for (const char* name : {"TACTRONIX 1", "TACTRONIX 2", "BLEND", "TRIM", "PHONES", "ENCODER"}) {
+    if (stripTouch(strip, name) != left_.held) continue;
+    // A relative turn: the press position follows the mouse.
+    const std::int32_t step =
+        shift_.getValueAsLong() == 1 ? geometry::kDragEncoderFineStep : geometry::kDragEncoderStep;
+    if (zelk::Attribute* knob = stripKnob(strip, name)) knob->setValue((dy - dx) * step, kSurfaceContext);
+    pressX_ = position[0];
+    pressY_ = position[1];
+    return;
+  }
+  if (stripTouch(strip, "FADER") != left_.held) return;
+  // The fader follows the mouse from where the cap was grabbed.
+  const std::int32_t travel =
+      pressInfo_.window == WindowKind::kNavigation ? geometry::kNavigationFaderTravel : geometry::kFaderTravel;
+  const std::int32_t value = (geometry::kFaderMaximum + 1) * dy / travel + faderStart_;
+  if (zelk::Attribute* fader = stripFader(strip))
+    fader->setValue(std::clamp(value, std::int32_t{0}, geometry::kFaderMaximum), kSurfaceContext);
+}
+
+void SurfaceEmulation::wheelTurned() {
+  clearHelp();
+  const BayInfo under = mouseInfo();
+  if (under.bay == nullptr || under.strip == nullptr) return;
+  const std::int32_t turn = wheel_.getValueAsLong();
+  const bool fine = shift_.getValueAsLong() == 1;
+  const bool ke1 = model_ == "Ke1";
+  const std::int32_t y = under.y;
+  // A knob turned under its touch: the touch sets carry no context.
+  auto turnKnob = [&](const char* name) {
+    zelk::Attribute* knob = stripKnob(under.strip, name);
+    if (knob == nullptr) return;
+    zelk::Attribute* touch = stripTouch(under.strip, name);
+    if (touch != nullptr) touch->setValue(std::int32_t{1});
+    knob->setValue(turn, kSurfaceContext);
+    if (touch != nullptr) touch->setValue(std::int32_t{0});
+  };
+  const bool touchWindow = under.window == WindowKind::kTouchScreen;
+  const bool faderWindow = under.window == WindowKind::kFaderBay;
+  if (touchWindow || (faderWindow && y < geometry::kFaderBayWheelFaderFromY)) {
+    if (y < geometry::kWheelEncoderBelowY) {
+      turnKnob("ENCODER");
+    } else if (geometry::kTactronix1Row.holds(y)) {
+      turnKnob("TACTRONIX 1");
+    } else if (geometry::kTactronix2Row.holds(y)) {
+      turnKnob(ke1 ? "TACTRONIX 1" : "TACTRONIX 2");
+    } else if (ke1 && geometry::kKe1Tactronix3Row.holds(y)) {
+      turnKnob("TACTRONIX 1");
+    }
+    return;
+  }
+  if (faderWindow || under.window == WindowKind::kNavigation) {
+    const bool navigation = under.window == WindowKind::kNavigation;
+    const std::int32_t pitch = navigation ? geometry::kNavigationStripPitch : geometry::kStripPitch;
+    const std::int32_t width = navigation ? geometry::kNavigationWheelFaderWidth : geometry::kFaderBayWheelFaderWidth;
+    const geometry::Span rows = navigation ? geometry::kNavigationWheelFaderRows : geometry::kFaderBayWheelFaderRows;
+    if (under.x - under.stripIndex * pitch >= width || !rows.holds(y)) return;
+    zelk::Attribute* fader = stripFader(under.strip);
+    if (fader == nullptr) return;
+    const std::int32_t step = fine ? geometry::kWheelFaderFineStep : geometry::kWheelFaderStep;
+    const std::int32_t value =
+        std::clamp(faderPosition(under.strip) + turn * step, std::int32_t{0}, geometry::kFaderMaximum);
+    zelk::Attribute* touch = stripTouch(under.strip, "FADER");
+    if (touch != nullptr) touch->setValue(std::int32_t{1});
+    fader->setValue(value, kSurfaceContext);
+    if (touch != nullptr) touch->setValue(std::int32_t{0});
+    return;
+  }
+  if (under.window == WindowKind::kMasterSection && rotariesVisible_.getValueAsLong() == 1 &&
+      y <= geometry::kMasterRotariesBottom) {
+    for (const auto& [span, name] : {std::pair{geometry::kMasterBlendX, "BLEND"},
+                                     {geometry::kMasterTrimX, "TRIM"},
+                                     {geometry::kMasterPhonesX, "PHONES"}}) {
+      zelk::Attribute* knob = span.holds(under.x) ? stripKnob(under.strip, name) : nullptr;
+      if (knob != nullptr) knob->setValue(turn, kSurfaceContext);
+    }
   }
 }
 

@@ -3,8 +3,9 @@
 // The emulated surface of a PC edition, as the plug-in runs it from start to
 // stop: where a screen point lies on the emulated bays (bayInfoAt, through
 // the GUI's window lookup and the touch-screen bays' "Window Handles"), the
-// mouse on the control-bay layout (the buttons of system/emulation/
-// buttons.xml in the control-bay and master-section windows), help texts for
+// mouse on every emulated window (presses and releases of the control under
+// it, fader and encoder drags, the wheel, the navigation strip choosing the
+// bay shown), help texts for
 // the control under a resting mouse, the power-down button, the keyboard
 // shortcuts and, in start mode 2, online mode.
 //
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "ControlLookup.h"
 #include "EmulationLayout.h"
 #include "KeyboardShortcuts.h"
 #include "OnlineMode.h"
@@ -82,6 +84,7 @@ class SurfaceEmulation final : public zelk::AttributeEventSink,
   std::int32_t controlBay() const { return controlBay_; }
   const EmulationLayout& layout() const { return layout_; }
   bool hasHelpTexts() const { return help_ != nullptr; }
+  bool hasOnlineMode() const { return online_ != nullptr; }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
   void onEvent(events::EventSink* originator) override;
@@ -97,6 +100,8 @@ class SurfaceEmulation final : public zelk::AttributeEventSink,
   void changed(zelk::Attribute& attribute);
   void buttonChanged(MouseButton& button);
   void positionChanged();
+  void drag(const zelk::LongArray& position);
+  void wheelTurned();
   void powerDown();
   void clearHelp();
   void showHelpUnderMouse();
@@ -111,12 +116,21 @@ class SurfaceEmulation final : public zelk::AttributeEventSink,
   zelk::Attribute& rightButton_;
   zelk::Attribute& position_;
   zelk::Attribute& wheelChanged_;
+  zelk::Attribute& wheel_;
+  zelk::Attribute& shift_;  // of the mouse report
+  zelk::Attribute& ctrl_;
   physicaldesk::PhysicalDesk& desk_;
   EmulationView view_;
   zelk::Attribute& rotariesVisible_;
   zelk::Attribute& powerDown_;
   MouseButton left_;
   MouseButton right_;
+  // The left button's press: where (screen; -1 when up), what lay there, and
+  // the fader's position when it grabbed a fader cap (-1 when none).
+  std::int32_t pressX_ = -1;
+  std::int32_t pressY_ = -1;
+  BayInfo pressInfo_;
+  std::int32_t faderStart_ = -1;
   std::int32_t controlBay_ = -1;
   graphicalui::GraphicalUI* screens_;
   WindowAtPoint* windows_ = nullptr;
@@ -125,7 +139,9 @@ class SurfaceEmulation final : public zelk::AttributeEventSink,
   events::StandardEvent& mouseMoveTimeout_;
   events::DelayedFireHandle pendingHelp_ = 0;
   zelk::Attribute* shownHelp_ = nullptr;
+  std::unique_ptr<OnlineMode> online_;
   EmulationLayout layout_;
+  ControlLookup lookup_{layout_};
 };
 
 }  // namespace tactronixemulation

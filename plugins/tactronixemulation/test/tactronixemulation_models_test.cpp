@@ -1,16 +1,57 @@
 // The emulation on every model with the shipped tree (checks of the program
 // models_test, zelktest/model_checks.h): "TactronixEmulation" starts after
-// what it binds; the control bay is the first "Rovudivado" bay, and its
-// power-down button shows it.
+// what it binds and starts offline; the control bay is the first
+// "Rovudivado" bay, and its power-down button shows it. On a Di6, the fader bay's emulated window as a
+// headless window of the window layer, found through the window registry as
+// the GUI finds it: a press on strip 1's fader cap and a drag of 193 pixels
+// up move that physical fader to the top, and the channel strip 1 shows
+// follows along the surface road.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphicalui/GraphicalUI.h"
 #include "physicaldesk/PhysicalDesk.h"
+#include "platform/text.h"
+#include "platform/window/window.h"
 #include "status/Status.h"
 #include "tactronixemulation/ZelkTactronixEmulation.h"
 #include "zelktest/model_checks.h"
 
 namespace tactronixemulation_models {
+
+namespace geometry = tactronixemulation::geometry;
+
+// The window under a screen point as the window registry answers it, as the
+// GUI gives it to the emulation.
+class RegistryWindows final : public tactronixemulation::WindowAtPoint {
+ public:
+  tactronixemulation::WindowHit windowAt(std::int32_t x, std::int32_t y) override {
+    const plat::Hwnd hwnd = plat::gui::windowFromPoint({x, y});
+    const auto client = plat::gui::screenToClient(hwnd, {x, y});
+    if (hwnd == 0 || !client) return {};
+    return {static_cast<std::int64_t>(hwnd), client->x, client->y};
+  }
+};
+
+// Every value set on an attribute, with its long context.
+class Journal final : public zelk::AttributeEventSink {
+ public:
+  explicit Journal(zelk::Attribute& attribute) : attribute_(attribute) { attribute_.addEventSink(this); }
+  ~Journal() { attribute_.removeEventSink(this); }
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override {
+    lines.push_back(
+        std::to_string(attribute.getValueAsLong()) +
+        (context.getType() == zelk::kTypeLong ? " (" + std::to_string(context.getValueAsLong()) + ")" : std::string()));
+  }
+  std::vector<std::string> lines;
+
+ private:
+  zelk::Attribute& attribute_;
+};
 
 class EmulationOnEveryModel {
  public:
@@ -27,6 +68,19 @@ class EmulationOnEveryModel {
   void startsAfterWhatItBinds() {
     model_.expectStartedAfter(L"TactronixEmulation", {L"Status", L"PhysicalDesk", L"GraphicalUI", L"VirtualDesk",
                                                       L"Events", L"Core", L"Network", L"Xml"});
+  }
+
+  // Started without a switch, the PC's offline editor: the online mode
+  // starts offline ("Mode" 0; the status configuration gives 1).
+  void theOfflineEditorStartsOffline() {
+    EXPECT_EQ(status_->categories()
+                  .find("Offline Editor")
+                  .parameters()
+                  .find("Status")
+                  .getAttributes()
+                  .find("Mode")
+                  .getValueAsLong(),
+              0);
   }
 
   // Power-down shows the first "Rovudivado" bay with its screens.
@@ -49,6 +103,58 @@ class EmulationOnEveryModel {
     EXPECT_EQ(mode.find("FadersEmulationVisible").getValueAsLong(), 0);
   }
 
+  void aFaderDragOnTheEmulatedFaderBayMovesTheShownChannel() {
+    auto* emulation = zelk::findPlugin<tactronixemulation::ZelkTactronixEmulation>(host_->plugins());
+    graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host_->plugins());
+    ASSERT_NE(screens, nullptr);
+    physicaldesk::Bay& bay = desk_->bays().find("Dazedazo 1");
+    std::size_t index = 0;
+    while (&desk_->bays().getAt(index) != &bay)
+      ++index;
+    // The fader bay's window, far off the windows of anything else.
+    plat::gui::useBackend(plat::gui::Backend::Headless);
+    plat::gui::Window window;
+    plat::gui::WindowStyle style;
+    style.frame = plat::gui::Frame::Plain;
+    style.topmost = true;
+    const std::int32_t left = 9000, top = 7000;
+    ASSERT_TRUE(window.create(style, L"fader bay", {left, top, left + 1600, top + 600}));
+    zelk::Attribute& handles = screens->bays().getAt(index).getAttributes().find("Window Handles");
+    const zelk::LongArray before = handles.getValueAsLongArray();
+    handles.setValue(zelk::LongArray{0, static_cast<std::int32_t>(window.hwnd()), 0, 0, 0});
+    RegistryWindows windows;
+    emulation->setWindowAtPoint(&windows);
+
+    physicaldesk::Strip& strip = bay.strips().getAt(0);
+    zelk::GenericItem* shown = strip.getAttributes().find("AssignedVirtualStrip").getValueAsItemReference().getItem();
+    ASSERT_NE(shown, nullptr);
+    zelk::Attribute& physicalFader = strip.faders().find("FADER").getAttributes().find("Value");
+    zelk::Attribute& motor = strip.motors().find("FADER").getAttributes().find("Value");
+    zelk::Attribute* level = host_->getAttribute("Mixer\\Channels\\" + shown->getName() +
+                                                 "\\Functions\\Fader\\Parameters\\Level\\Attributes\\Value");
+    ASSERT_NE(level, nullptr) << shown->getName();
+    physicalFader.setValue(std::int32_t{0}, std::int32_t{2});
+    motor.setValue(std::int32_t{0});
+    const double bottom = level->getValueAsDouble();
+
+    zelk::Attributes& mouse = status_->categories().find("Gui").parameters().find("MouseEvent").getAttributes();
+    const auto at = [&](std::int32_t y) { mouse.find("Position").setValue(zelk::LongArray{left + 20, top + y}); };
+    Journal journal(physicalFader);
+    // At 0 the cap's grab zone lies 193 pixels lower than at the top.
+    at(geometry::kFaderTravel + geometry::kFaderCapOffsets.first + 10);
+    mouse.find("LeftButton").setValue(std::int32_t{1});
+    at(geometry::kFaderCapOffsets.first + 10);
+    mouse.find("LeftButton").setValue(std::int32_t{0});
+    emulation->setWindowAtPoint(nullptr);
+    handles.setValue(before);
+
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"519 (2)"}));
+    // The channel strip 1 shows (a check before this one may have switched
+    // the bank).
+    EXPECT_GT(level->getValueAsDouble(), bottom)
+        << "the fader level of channel " << shown->getName() << " follows the physical fader";
+  }
+
  private:
   zelktest::StartedModel model_;
   zelkhost::InProcessHost* host_;
@@ -60,9 +166,14 @@ const zelktest::ModelChecks<EmulationOnEveryModel> kEmulationChecks{
     "TactronixEmulation",
     {
         {"StartsAfterWhatItBinds", &EmulationOnEveryModel::startsAfterWhatItBinds},
+        {"TheOfflineEditorStartsOffline", &EmulationOnEveryModel::theOfflineEditorStartsOffline},
         {"PowerDownShowsTheControlBay",
          &EmulationOnEveryModel::powerDownShowsTheControlBay,
          {},
+         zelktest::ModelCheckPhase::last},
+        {"AFaderDragOnTheEmulatedFaderBayMovesTheShownChannel",
+         &EmulationOnEveryModel::aFaderDragOnTheEmulatedFaderBayMovesTheShownChannel,
+         {L"Di6"},
          zelktest::ModelCheckPhase::last},
     }};
 

@@ -154,16 +154,21 @@ class EmulationTest : public testing::Test {
     faders.getAttributes().add("Bay Type", std::wstring(L"Dazedazo"));
     physicaldesk::Bay& control = desk->bays().add("Rovudivado 1");
     control.getAttributes().add("Bay Type", std::wstring(L"Rovudivado"));
-    for (const char* name : {"MENU", "POWER ON", "COPY", "STORE", "RECALL", "GANG"})
+    for (const char* name :
+         {"MENU", "POWER ON", "COPY", "STORE", "RECALL", "GANG", "SETUP user definable", "F1", "ON LR", "SEL master"})
       control.buttons().add(name).getAttributes().add("Value", std::int32_t{0});
     for (physicaldesk::Bay* bay : {&faders, &control}) {
-      for (int s = 1; s <= 2; ++s)
-        bay->strips()
-            .add("Strip " + std::to_string(s))
-            .buttons()
-            .add("ISO")
-            .getAttributes()
-            .add("Value", std::int32_t{0});
+      for (int s = 1; s <= 2; ++s) {
+        physicaldesk::Strip& strip = bay->strips().add("Strip " + std::to_string(s));
+        for (const char* name : {"ISO", "ON", "TACTRONIX TOUCH 301"})
+          strip.buttons().add(name).getAttributes().add("Value", std::int32_t{0});
+        for (const char* name : {"FADER", "ENCODER", "TACTRONIX 1"})
+          strip.touches().add(name).getAttributes().add("Value", std::int32_t{0});
+        for (const char* name : {"ENCODER", "TACTRONIX 1"})
+          strip.knobs().add(name).getAttributes().add("Value", std::int32_t{0});
+        strip.faders().add("FADER").getAttributes().add("Value", std::int32_t{0});
+        strip.motors().add("FADER").getAttributes().add("Value", std::int32_t{0});
+      }
     }
     for (std::int64_t b = 0; b < 2; ++b) {
       zelk::LongArray handles;
@@ -172,8 +177,9 @@ class EmulationTest : public testing::Test {
       screens.addBay(b == 0 ? "Dazedazo" : "Rovudivado").getAttributes().find("Window Handles").setValue(handles);
     }
     // The control bay's windows side by side from x 2000, 400 wide; the
-    // fader bay's touch screen at the origin.
-    windows.windows = {{0, 0, 800, 600, 100}};
+    // fader bay's touch screen at the origin, its fader bay below it at y
+    // 1000 and its navigation strip at (1000, 1000).
+    windows.windows = {{0, 0, 800, 700, 100}, {0, 1000, 800, 600, 101}, {1000, 1000, 400, 200, 102}};
     for (std::int32_t k = 0; k < 5; ++k)
       windows.windows.push_back({2000 + 400 * k, 0, 400, 700, 110 + k});
   }
@@ -203,6 +209,13 @@ class EmulationTest : public testing::Test {
   zelk::Attribute& iso(const char* bay, std::size_t strip) {
     return desk->bays().find(bay).strips().getAt(strip).buttons().find("ISO").getAttributes().find("Value");
   }
+  // A control of a strip of the fader bay, by kind.
+  physicaldesk::Strip& faderStrip(std::size_t strip) { return desk->bays().find("Dazedazo 1").strips().getAt(strip); }
+  template <class Control>
+  static zelk::Attribute& stripValue(Control& item) {
+    return item.getAttributes().find("Value");
+  }
+  void press(std::int32_t state) { statusValue("Gui", "MouseEvent", "LeftButton").setValue(state); }
   void moveTo(std::int32_t x, std::int32_t y) {
     statusValue("Gui", "MouseEvent", "Position").setValue(zelk::LongArray{x, y});
   }
@@ -370,6 +383,181 @@ TEST_F(EmulationTest, TheLeftButtonPressesTheLayoutButtonUnderItAndReleasesItWhe
   EXPECT_EQ(bayShown(), 1) << "MENU shows the control bay's screens";
 }
 
+TEST_F(EmulationTest, TheNavigationStripChoosesTheBayAndWithCtrlPressesItsStrip) {
+  start();
+  SetJournal journal;
+  journal.watch(stripValue(faderStrip(1).buttons().find("ON")), "ON");
+  statusValue("Gui", "DisplayMode", "EmulationBayIndex").setValue(std::int32_t{1});
+  struct Case {
+    std::int32_t y;
+    std::int32_t faders;
+  };
+  // Strip 2 (x 20 to 39) of the fader bay's navigation strip at (1000, 1000).
+  for (const Case& c : {Case{86, 1}, Case{85, 0}, Case{40, 0}, Case{150, 1}}) {
+    statusValue("Gui", "DisplayMode", "FadersEmulationVisible").setValue(std::int32_t{1 - c.faders});
+    moveTo(1000 + 25, 1000 + c.y);
+    press(1);
+    press(0);
+    EXPECT_EQ(bayShown(), 0) << c.y;
+    EXPECT_EQ(fadersShown(), c.faders) << c.y;
+  }
+  EXPECT_TRUE(journal.lines.empty()) << "a plain click presses nothing";
+
+  statusValue("Gui", "DisplayMode", "EmulationBayIndex").setValue(std::int32_t{1});
+  statusValue("Gui", "MouseEvent", "Ctrl").setValue(std::int32_t{1});
+  moveTo(1000 + 25, 1000 + 90);
+  press(1);
+  press(0);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"ON 1 (2)", "ON 0 (2)"}));
+  EXPECT_EQ(bayShown(), 1) << "with Ctrl the strip's key is pressed instead";
+}
+
+// The status reports a button only when its state changes: a press again
+// follows a hold (2), and lets the held control go with -1 first.
+TEST_F(EmulationTest, EachMouseButtonHoldsItsOwnControlAndAPressAfterAHoldSendsMinusOne) {
+  start();
+  SetJournal journal;
+  journal.watch(stripValue(faderStrip(0).buttons().find("ON")), "ON 1");
+  journal.watch(stripValue(faderStrip(1).buttons().find("ON")), "ON 2");
+  zelk::Attribute& right = statusValue("Gui", "MouseEvent", "RightButton");
+  moveTo(50, 1000 + 200);  // the fader bay's "ON" row, strip 1
+  press(1);
+  press(2);
+  moveTo(150, 1000 + 200);  // strip 2
+  right.setValue(std::int32_t{1});
+  moveTo(50, 1000 + 200);
+  press(1);
+  press(0);
+  right.setValue(std::int32_t{0});
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"ON 1 1 (2)", "ON 1 2 (2)", "ON 2 1 (2)", "ON 1 -1 (2)",
+                                                     "ON 1 1 (2)", "ON 1 0 (2)", "ON 2 0 (2)"}));
+}
+
+TEST_F(EmulationTest, DraggingTheFaderCapMovesTheFaderFromWhereItWasGrabbed) {
+  start();
+  physicaldesk::Strip& strip = faderStrip(0);
+  SetJournal journal;
+  journal.watch(stripValue(strip.faders().find("FADER")), "FADER");
+  journal.watch(stripValue(strip.touches().find("FADER")), "touch");
+  // At 0 the cap's grab zone is window y 432 to 488 (193 + 239 .. 193 + 295).
+  moveTo(20, 1000 + 300);
+  press(1);
+  moveTo(20, 1000 + 100);
+  press(0);
+  EXPECT_TRUE(journal.lines.empty()) << "above the cap nothing is grabbed";
+
+  moveTo(20, 1000 + 442);
+  press(1);
+  moveTo(25, 1000 + 342);  // 100 pixels up: 520 x 100 / 193
+  moveTo(20, 1000 + 249);  // 193 pixels up: the full range, limited to 519
+  press(0);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"touch 1 (2)", "FADER 269 (2)", "FADER 519 (2)", "touch 0 (2)"}));
+
+  // From 300 (cap at 81, zone 320 to 376) 50 pixels down.
+  journal.lines.clear();
+  stripValue(strip.motors().find("FADER")).setValue(std::int32_t{300});
+  moveTo(40, 1000 + 330);
+  press(1);
+  moveTo(40, 1000 + 380);
+  moveTo(40, 1000 + 2000);
+  press(0);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"touch 1 (2)", "FADER 166 (2)", "FADER 0 (2)", "touch 0 (2)"}));
+}
+
+TEST_F(EmulationTest, DraggingAnEncoderTouchTurnsItsKnobThreeStepsAPixelOrOneWithShift) {
+  start();
+  SetJournal journal;
+  journal.watch(stripValue(faderStrip(1).knobs().find("ENCODER")), "ENCODER");
+  journal.watch(stripValue(faderStrip(0).knobs().find("TACTRONIX 1")), "TACTRONIX 1");
+  moveTo(100 + 40, 1000 + 20);  // the fader bay's encoder of strip 2
+  press(1);
+  moveTo(100 + 50, 1000 + 15);  // 10 right, 5 up
+  statusValue("Gui", "MouseEvent", "Shift").setValue(std::int32_t{1});
+  moveTo(100 + 46, 1000 + 15);  // 4 left of the last position
+  press(0);
+  moveTo(60, 400);  // strip 1's "TACTRONIX 1" touch on the touch screen
+  press(1);
+  moveTo(60, 398);
+  press(0);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"ENCODER 45 (2)", "ENCODER -4 (2)", "TACTRONIX 1 2 (2)"}));
+}
+
+TEST_F(EmulationTest, TheWheelTurnsTheEncoderRowUnderItAndTheFader) {
+  struct Case {
+    const wchar_t* model;
+    std::int32_t x, y;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {L"Di6", 20, 400, {"touch 1", "TACTRONIX 1 -2 (2)", "touch 0"}},
+      {L"Di6", 20, 600, {}},
+      {L"Ke1", 20, 600, {"touch 1", "TACTRONIX 1 -2 (2)", "touch 0"}} /* the Ke1's third encoder row */,
+      {L"Di6", 20, 1000 + 300, {"fader touch 1", "FADER 40 (2)", "fader touch 0"}} /* 50 - 2 x 5 */,
+      {L"Di6", 60, 1000 + 300, {}} /* right of the fader's column */,
+      {L"Di6", 250, 400, {}} /* right of the last strip */,
+  };
+  for (const Case& c : cases) {
+    host.product = c.model;
+    start();
+    physicaldesk::Strip& strip = faderStrip(0);
+    stripValue(strip.motors().find("FADER")).setValue(std::int32_t{50});
+    SetJournal journal;
+    journal.watch(stripValue(strip.knobs().find("TACTRONIX 1")), "TACTRONIX 1");
+    journal.watch(stripValue(strip.touches().find("TACTRONIX 1")), "touch");
+    journal.watch(stripValue(strip.faders().find("FADER")), "FADER");
+    journal.watch(stripValue(strip.touches().find("FADER")), "fader touch");
+    moveTo(c.x, c.y);
+    statusValue("Gui", "MouseEvent", "Wheel").setValue(std::int32_t{-2});
+    statusValue("Gui", "MouseEvent", "Wheel Changed").setValue(std::int32_t{1});
+    statusValue("Gui", "MouseEvent", "Wheel Changed").setValue(std::int32_t{0});
+    EXPECT_EQ(journal.lines, c.lines) << plat::toUtf8(c.model) << " " << c.x << "," << c.y;
+    emulation.reset();
+  }
+}
+
+TEST_F(EmulationTest, TheMasterSectionWithItsFadersPressesItsKeysByPlace) {
+  start();
+  SetJournal journal;
+  for (const char* name : {"SETUP user definable", "F1", "ON LR", "SEL master", "MENU"})
+    journal.watch(control(name), name);
+  statusValue("Gui", "DisplayMode", "FadersEmulationVisible").setValue(std::int32_t{1});
+  struct Case {
+    std::int32_t rotaries;
+    std::int32_t x, y;
+    const char* pressed;  // null: nothing
+  };
+  for (const Case& c : {Case{0, 300, 20, "SETUP user definable"}, Case{1, 300, 20, nullptr}, Case{0, 20, 50, "F1"},
+                        Case{0, 60, 200, "ON LR"}, Case{1, 60, 200, "ON LR"}, Case{0, 250, 520, nullptr},
+                        Case{0, 20, 10, nullptr}, Case{0, 100, 520, "SEL master"} /* last: it shows the screens */}) {
+    journal.lines.clear();
+    statusValue("Gui", "DisplayMode", "MonitoringRotariesVisible").setValue(c.rotaries);
+    moveTo(3600 + c.x, c.y);
+    press(1);
+    press(0);
+    const std::vector<std::string> expected =
+        c.pressed != nullptr
+            ? std::vector<std::string>{std::string(c.pressed) + " 1 (2)", std::string(c.pressed) + " 0 (2)"}
+            : std::vector<std::string>{};
+    EXPECT_EQ(journal.lines, expected) << c.rotaries << " " << c.x << "," << c.y;
+  }
+  EXPECT_EQ(bayShown(), 1) << "SEL master shows the control bay's screens";
+  EXPECT_EQ(fadersShown(), 0);
+}
+
+TEST_F(EmulationTest, APointRightOfTheLastStripPressesNothing) {
+  start();
+  SetJournal journal;
+  journal.watch(stripValue(faderStrip(1).buttons().find("TACTRONIX TOUCH 301")), "touch 301");
+  moveTo(250, 10);  // a third strip: the bay has two
+  press(1);
+  press(0);
+  EXPECT_TRUE(journal.lines.empty());
+  moveTo(150, 10);  // strip 2, cell column 3 (x 50 of 100), row 1
+  press(1);
+  press(0);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"touch 301 1 (2)", "touch 301 0 (2)"}));
+}
+
 TEST_F(EmulationTest, PowerDownPressesPowerOnAndShowsTheControlBay) {
   start();
   SetJournal journal;
@@ -387,6 +575,7 @@ TEST_F(EmulationTest, WithoutStartModeTwoThereAreNoShortcutsOrHelp) {
   host.startMode = 0;
   start();
   EXPECT_FALSE(emulation->hasHelpTexts());
+  EXPECT_FALSE(emulation->hasOnlineMode());
   SetJournal journal;
   journal.watch(control("MENU"), "MENU");
   modifiers(true, false);

@@ -146,7 +146,7 @@ void runMessages() {
 }  // namespace liveprobe
 
 int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWord, const std::filesystem::path& appData,
-                 const std::vector<std::string>& follows, bool stamps) {
+                 const std::vector<std::string>& follows, bool stamps, zelkhost::StartSwitch start) {
   // The model word as StartZelk takes it ("di6"), the product as the host names it ("Di6").
   std::wstring model = modelWord;
   for (const wchar_t* name :
@@ -166,7 +166,7 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
   };
   auto host = std::make_unique<zelkhost::InProcessHost>(
       programFolder, model, appData, zelkhost::HostLog{},
-      [&](zelk::Plugins& plugins, const std::wstring&) { followWhatExists(plugins); });
+      [&](zelk::Plugins& plugins, const std::wstring&) { followWhatExists(plugins); }, start);
   int status = 0;
   {
     followWhatExists(host->plugins());

@@ -17,7 +17,7 @@
 // card collection and "gpio" its assignable pins. The touch screens' model
 // ("graphicalui") starts over the two desks the surface driver made.
 //
-//   ZelkTreeDump <model> --live [--stamps] [--follow PATH]...
+//   ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...
 //
 // The live probe: every shipped plug-in started through the host's test door
 // as StartZelk starts them; each change of a followed attribute is printed as
@@ -27,7 +27,9 @@
 // react to it), and lines "set PATH VALUE" (or "set PATH = VALUE" for a
 // value with blanks) read from standard input set an attribute (its value as
 // text), "setat PATH INDEX = VALUE" one element of an array attribute; "quit"
-// or the end of the input ends it.
+// or the end of the input ends it. With --splash the host starts as a
+// console starts StartZelk (its splash switch), as a run beside a core does;
+// without it as the PC's offline editor.
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,7 +87,7 @@ int usage() {
       << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|"
          "guicontrols "
          "[--depth N] [--no-attributes] [--counts] [--hashes]\n"
-         "       ZelkTreeDump <model> --live [--stamps] [--follow PATH]...\n";
+         "       ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...\n";
   return 2;
 }
 
@@ -115,10 +117,13 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[2]) == "--live") {
     std::vector<std::string> follows;
     bool stamps = false;
+    zelkhost::StartSwitch start = zelkhost::StartSwitch::none;
     for (int i = 3; i < argc; ++i) {
       const std::string option = argv[i];
       if (option == "--stamps")
         stamps = true;
+      else if (option == "--splash")
+        start = zelkhost::StartSwitch::splash;
       else if (option == "--follow" && i + 1 < argc)
         follows.emplace_back(argv[++i]);
       else
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
       std::cerr << "ZelkTreeDump: \"" << argv[1] << "\" names no model\n";
       return usage();
     }
-    return treedump::runLiveProbe(plat::fromUtf8(program.string()), liveModel, appData, follows, stamps);
+    return treedump::runLiveProbe(plat::fromUtf8(program.string()), liveModel, appData, follows, stamps, start);
   }
   if (argc < 3 || kAreas.count(argv[2]) == 0) return usage();
   // The model word as StartZelk takes it ("ke1", "KE1" or "Ke1").

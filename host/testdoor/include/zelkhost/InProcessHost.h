@@ -61,6 +61,15 @@ using HostLog = std::function<void(const std::wstring& entry)>;
 // they exist, ahead of the plug-ins that start after their owner.
 using PluginStarted = std::function<void(zelk::Plugins& host, const std::wstring& plugin)>;
 
+// How StartZelk was started. Without a switch it is the PC edition's
+// offline editor (start mode 2): the data folder is the user's, the surface
+// emulation has its help texts and its online mode, which starts offline
+// and keeps the core driver from the core until the PC goes online. With
+// the splash switch it starts as a console does (start mode 0), with the
+// data drive D:\ (here the folder "d" below appDataFolder unless
+// ZELK_DRIVE_D names one): a run that plays a console beside a core.
+enum class StartSwitch { none, splash };
+
 class InProcessHost {
  public:
      // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
@@ -68,7 +77,8 @@ class InProcessHost {
      // goes below appDataFolder; the start and stop log goes to log; started
      // hears of each start.
      InProcessHost(const std::wstring& programFolder, const std::wstring& product,
-                   const std::filesystem::path& appDataFolder, HostLog log = {}, PluginStarted started = {});
+                   const std::filesystem::path& appDataFolder, HostLog log = {}, PluginStarted started = {},
+                   StartSwitch start = StartSwitch::none);
      // Stops every plug-in (as the host does at its end) and unloads them.
      ~InProcessHost();
      InProcessHost(const InProcessHost&) = delete;

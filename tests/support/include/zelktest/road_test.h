@@ -38,14 +38,16 @@ class RoadTest : public testing::Test {
 
   void SetUp() override { ZELK_REQUIRE_NETNS(); }
 
-  void start() {
+  // As a console starts (the splash switch), or as the PC's offline editor.
+  void start(zelkhost::StartSwitch startSwitch = zelkhost::StartSwitch::splash) {
     std::string why;
     core_ = std::make_unique<coresim::CoreSimulator>(coresim::CoreSimulator::Options{});
     ASSERT_TRUE(core_->start(&why)) << why;
     surface_ = std::make_unique<SurfaceSimulator>(outFolder(), scratch_.path(), "di6");
     ASSERT_TRUE(surface_->started());
     host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), L"Di6",
-                                                      scratch_.path() / "appdata");
+                                                      scratch_.path() / "appdata", zelkhost::HostLog{},
+                                                      zelkhost::PluginStarted{}, startSwitch);
   }
 
   void TearDown() override {
