@@ -159,6 +159,8 @@ _SCREENS = {
     "TalkbackOscillator": one("TalkbackOscScreen", "TalkbackOscScreen", 0, 0, 800, 300),
     "Menu - System - Network Address": one("SystemNetworkAddressScreen", "NetworkAddressStatusScreen", **_MENU_PAGE),
     "Menu - System - Mirroring": one("SystemNetworkMirroringStatusScreen", "MirroringStatusScreen", **_MENU_PAGE),
+    "Menu - System - Quillbox": one("SystemNetworkQuillboxScreen", "QuillboxStatusScreen", **_MENU_PAGE),
+    "Menu - System - Wireless Mic": one("SystemNetworkWirelessMicScreen", "WirelessStatusScreen", **_MENU_PAGE),
     "Menu - System - Local I/O": one("LocalIOStatusScreen", "LocalIOStatusScreen", **_MENU_PAGE),
     "Menu - System - Stagebox": one("StageboxStatusScreen", "StageboxStatusScreen", **_MENU_PAGE),
     "Menu - System - Desk": one("DeskStatusScreen", "DeskStatusScreen", **_MENU_PAGE),
@@ -185,7 +187,7 @@ _SCREENS.update({(screen, "Rovudivado"): panel(name, width, [(770, PANELS_770), 
                  for screen, (name, width) in _PANELS.items()})
 
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
-# strips below a 75-pixel head; its menu places no network page.
+# strips below a 75-pixel head; its system menu places no NETWORK page.
 _SCREENS_KE1 = {
     "ChannelLink": Screen(strip_type="Input",
                           per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 75, 1600, 300),)),
@@ -199,6 +201,8 @@ _SCREENS_KE1 = {
         Control("StripSelection", "DazedazoStripAssignmentStripSelectionControl", 0, 75, 100, 300),)),
     "Menu - System - Network Address": Screen(),
     "Menu - System - Mirroring": Screen(),
+    "Menu - System - Quillbox": Screen(),
+    "Menu - System - Wireless Mic": Screen(),
     "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
         Control("BusOverview", "BusOverview 24", 0, 156, 100, 97),)),
 }

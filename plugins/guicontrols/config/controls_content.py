@@ -13,8 +13,9 @@ A property: (id, source) with source one of
                                      file order (the product filter admits an element whose list
                                      contains the model's name, so "Ke1" also sees a list naming
                                      "Ke1k": a group of Ke1 alone comes first)
-and optional conversion (table, type) and touch-screen element. A definition
-with products is seen by those models only (its ProductName).
+and optional conversion (table, type), touch-screen element and products (the
+models whose configuration holds the property). A definition with products is
+seen by those models only (its ProductName).
 """
 
 from collections import namedtuple
@@ -24,7 +25,7 @@ MODELS = ("Ta2", "Ru2r", "Ke1", "Ke1k", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "
 Const = namedtuple("Const", "type value")
 PerModel = namedtuple("PerModel", "alternatives")  # ((models, Const or Path), ...) in file order
 Path = namedtuple("Path", "path")
-Property = namedtuple("Property", "id source conversion element", defaults=(None, None))
+Property = namedtuple("Property", "id source conversion element products", defaults=(None, None, None))
 Attribute = namedtuple("Attribute", "name type value")
 Control = namedtuple("Control", "name size properties attributes elements products", defaults=((), (), None))
 Library = namedtuple("Library", "ids controls")
@@ -271,6 +272,69 @@ MIRRORING_STATUS_IDS = (
 )
 LUMNET_INFORMATION = SYSTEM_INFORMATION + "Lumnet\\Attributes\\"
 
+NETWORK_STATUS_IDS = ((1, "long", "active category index of the system pages"),)
+
+LOCAL_IO_STATUS_IDS = (
+    (1, "stringarray", "card types"),
+    (2, "stringarray", "card states"),
+    (3, "longarray", "card inputs"),
+    (4, "longarray", "card outputs"),
+    (5, "longarray", "card widths"),
+    (6, "longarray", "power supplies"),
+    (7, "long", "digital voltage"),
+    (8, "long", "analog voltage"),
+    (9, "long", "communication"),
+    (10, "string", "GPIO type"),
+    (11, "string", "GPIO state"),
+    (12, "long", "GPIO inputs"),
+    (13, "long", "GPIO outputs"),
+    (14, "long", "GPIO width"),
+    (15, "long", "fan"),
+    (16, "stringarray", "core card types"),
+    (17, "stringarray", "core card states"),
+    (18, "longarray", "core card revisions"),
+    (19, "string", "product name"),
+    (20, "long", "1: the Ke1 layout"),
+)
+LOCAL_IO = SYSTEM_INFORMATION + "Local I/O\\Attributes\\"
+# The rows a stage box and the local I/O share: (id, attribute name).
+IO_ROWS = tuple(enumerate((
+    "Card Types", "Card States", "Card Inputs", "Card Outputs", "Card Width", "Power Supplies", "Voltage Digital",
+    "Voltage Analog", "Communication", "GPIO Type", "GPIO State", "GPIO Inputs", "GPIO Outputs", "GPIO Width",
+    "Fan"), start=1))
+
+STAGEBOX_STATUS_IDS = LOCAL_IO_STATUS_IDS[:15] + tuple(
+    (16 + k, "long", f"status of stage box {k + 1}") for k in range(6)) + (
+    (22, "string", "the bay's selected item: the stage box shown"),
+    (23, "string", "product name"),
+    (24, "long", "offline-editor mode"),
+)
+# The stage box the bay selected ("%selecteditem%" is the bay's selected item).
+SELECTED_STAGEBOX = SYSTEM_INFORMATION + "%selecteditem% Stagebox\\Attributes\\"
+OFFLINE_MODE = "Status\\Categories\\Offline Editor\\Parameters\\Status\\Attributes\\Mode"
+
+ZAZO_STATUS_IDS = tuple((1 + k, "stringarray", f"attendee names of group {k + 1}") for k in range(4)) + tuple(
+    (5 + k, "longarray", f"attendees on or off in group {k + 1}") for k in range(4)) + (
+    (9, "long", "group count"),) + tuple(
+    (10 + k, "long", f"group {k + 1} on") for k in range(4)) + tuple(
+    (14 + k, "string", f"information text of group {k + 1}") for k in range(4))
+ZAZO_GROUP = "Status\\Categories\\ZAZO\\Parameters\\{} ZAZO Group\\Attributes\\"
+ZAZO_ON = "Mixer\\Effects\\{} ZAZO Group\\Functions\\ZAZO Group\\Parameters\\On/Off\\Attributes\\AudioValue"
+
+
+def zazo_status(models, groups):
+    """The ZAZO page of those models, whose configuration gives that many groups (0, 2 or 4): the attendees
+    of the first two groups on every model (ids 1, 2, 5, 6), of all groups the on/off and information texts
+    of models with groups."""
+    shown = max(groups, 2)
+    props = tuple(Property(1 + k, path(ZAZO_GROUP.format(k + 1) + "Attendees")) for k in range(shown)) + tuple(
+        Property(5 + k, path(ZAZO_GROUP.format(k + 1) + "OnOff")) for k in range(shown)) + (
+        Property(9, const("Long", str(groups))),) + tuple(
+        Property(10 + k, path(ZAZO_ON.format(k + 1))) for k in range(groups)) + tuple(
+        Property(14 + k, path(ZAZO_GROUP.format(k + 1) + "InfoText")) for k in range(groups))
+    return Control("ZAZO Status Screen Control", (800, 245), tuple(sorted(props, key=lambda p: p.id)),
+                   products=models)
+
 LIBRARIES = {
     "ZelkBlankControl": Library(BLANK_IDS, (
         blank("Empty", "GREY", "Dark"),
@@ -420,5 +484,37 @@ LIBRARIES = {
             Property(13, path("Status\\Categories\\Mirroring\\Parameters\\Network\\Attributes\\NodeId")),
             Property(14, path(LUMNET_INFORMATION + "IP address")),
         )),
+    )),
+    "ZelkNetworkStatusScreenControl": Library(NETWORK_STATUS_IDS, (
+        Control("QuillboxStatusScreen", (800, 245), (Property(1, const("Long", "2")),)),
+        # The wireless page shows the page column with "Wireless Mic" lit;
+        # its device list has no control library.
+        Control("WirelessStatusScreen", (800, 245), (Property(1, const("Long", "1")),)),
+    )),
+    "ZelkLocalIOStatusScreenControl": Library(LOCAL_IO_STATUS_IDS, (
+        Control("LocalIOStatusScreen", (800, 245), tuple(
+            Property(number, path(LOCAL_IO + name)) for number, name in IO_ROWS) + tuple(
+            Property(number, path(SYSTEM_INFORMATION + "Core\\Attributes\\" + name)) for number, name in (
+                (16, "Card Types"), (17, "Card States"), (18, "Card Revisions"))) + (
+            Property(19, path(PRODUCT_NAME)),
+            Property(20, per_model((("Ke1",), const("Long", "1")),
+                                   (tuple(m for m in MODELS if m != "Ke1"), const("Long", "0")))),
+        )),
+    )),
+    "ZelkStageboxStatusScreenControl": Library(STAGEBOX_STATUS_IDS, (
+        Control("StageboxStatusScreen", (800, 245), tuple(
+            Property(number, path(SELECTED_STAGEBOX + name)) for number, name in IO_ROWS) + tuple(
+            Property(16 + k, path(SYSTEM_INFORMATION + f"{k + 1} Stagebox\\Attributes\\Status")) for k in range(6)) + (
+            Property(22, path(VIRTUAL_BAY + "SelectedItem")),
+            Property(23, path(PRODUCT_NAME)),
+            Property(24, path(OFFLINE_MODE)),
+        )),
+    )),
+    # One definition per group count; Ke1 (in the first) is part of "Ke1k"
+    # (in the second): a lookup by name takes the first the model sees.
+    "ZelkZAZOStatusScreenControl": Library(ZAZO_STATUS_IDS, (
+        zazo_status(("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r"), 0),
+        zazo_status(("Ke1k", "De2d", "Ke3k"), 2),
+        zazo_status(("Ke5k", "Ke7k"), 4),
     )),
 }
