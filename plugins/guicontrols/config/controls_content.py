@@ -321,6 +321,124 @@ ZAZO_STATUS_IDS = tuple((1 + k, "stringarray", f"attendee names of group {k + 1}
 ZAZO_GROUP = "Status\\Categories\\ZAZO\\Parameters\\{} ZAZO Group\\Attributes\\"
 ZAZO_ON = "Mixer\\Effects\\{} ZAZO Group\\Functions\\ZAZO Group\\Parameters\\On/Off\\Attributes\\AudioValue"
 
+MESSAGES_IDS = (
+    (1, "stringarray", "column keys"),
+    (2, "stringarray", "column headings"),
+    (3, "longarray", "column widths"),
+    (4, "stringarray", "column alignments"),
+    (5, "stringarray", "the messages"),
+    (6, "long", "current message index"),
+    (7, "long", "1: follow the newest message"),
+    (8, "long", "non-zero: tall, word-wrapped rows"),
+    (9, "stringarray", "first button's captions"),
+    (10, "string", "second button's caption; kept"),
+)
+MESSAGE_LOG = SYSTEM_INFORMATION + "MessageLog\\Attributes\\"
+
+MIDI = "Status\\Categories\\MIDI\\Parameters\\"
+MIDI_EVENTS = (
+    (1, "stringarray", "DeviceNames"), (2, "stringarray", "MessageTypes"), (3, "longarray", "ValueOnes"),
+    (4, "longarray", "ValueTwos"), (5, "longarray", "Enabled"), (7, "stringarray", "DeviceIDs"),
+    (8, "doublearray", "CueNumbers"), (9, "longarray", "TCHours"), (10, "longarray", "TCMinutes"),
+    (11, "longarray", "TCSeconds"), (12, "longarray", "TCFrames"), (13, "stringarray", "OutPorts"))
+MIDI_EVENTS_LIST_IDS = tuple(sorted(MIDI_EVENTS + ((6, "long", "current event number"),)))
+MIDI_DEVICES = (
+    (2, "string", "EditPageType"), (3, "stringarray", "DeviceListIn"), (4, "stringarray", "DeviceNameListIn"),
+    (5, "stringarray", "DeviceListOut"), (6, "stringarray", "DeviceNameListOut"), (7, "long", "DeviceListInIndex"),
+    (8, "long", "DeviceListOutIndex"), (9, "stringarray", "DeviceIDList"), (10, "stringarray", "DeviceIDNameList"),
+    (11, "long", "DeviceIDListIndex"))
+MIDI_DEVICE_CONFIG_IDS = ((1, "longarray", "column widths"),) + MIDI_DEVICES
+
+CUE_LIST = "Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\"
+CUE_GLOBAL = "Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\"
+SNAPSHOT_LIST = "Status\\Categories\\Snapshot\\Parameters\\Snapshot List\\Attributes\\"
+CUE_LIST_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\CueList\\Attributes\\"
+UA_STATE = "Status\\Categories\\UA Info\\Parameters\\UA Device\\Attributes\\State"
+# (id, value type, source) of the cue list screen; a source of the form
+# "CL ..." or "CG ..." names a cue list or cue global attribute. The cue
+# list publishes its LumNet rows as "Lumnet Events" and "Lumnet Venue Numbers".
+CUE_LIST_ROWS = (
+    (1, "stringarray", "CL Cue Names"), (2, "doublearray", "CL Cue Numbers"),
+    (3, "stringarray", "CL Cue Snapshot Names"), (4, "long", "CL Current Index"),
+    (5, "stringarray", SNAPSHOT_LIST + "Values"), (6, "long", SNAPSHOT_LIST + "Current Index"),
+    (7, "long", CUE_LIST_SCREEN + "Edit Mode Active"),
+    (8, "longarray", const("LongArray", "75|140|74|38|70")),
+    (9, "stringarray", const("StringArray", "Cue #|Cue List||Desk|MIDI|GPIO/Misc")),
+    (10, "longarray", const("LongArray", "215|74|38|70")),
+    (11, "stringarray", const("StringArray", "Cue List|Desk|MIDI|GPIO/Misc")),
+    (12, "stringarray", CUE_LIST_SCREEN + "Cue LumNet Events"), (13, "string", VIRTUAL_BAY + "TactronixMode"),
+    (14, "stringarray", "CL Cue Comments"), (15, "longarray", "CL Selected Cues"), (16, "long", "CL Touch Move"),
+    (17, "long", "CL Touch Shift"), (18, "long", "CG Show Time Code"), (19, "long", "CG Cues Global"),
+    (20, "long", "CG Desk Snap Global"), (21, "long", "CG Midi Global"), (22, "long", "CG Gpio Global"),
+    (23, "longarray", "CL Snapshot Events"), (24, "longarray", "CL Gpi Events"), (25, "longarray", "CL Gpo Events"),
+    (26, "longarray", "CL Lumnet Events"), (27, "longarray", "CL Blackout Events"),
+    (28, "longarray", "CL Lumnet Venue Numbers"), (29, "longarray", "CL Active Cues"),
+    (30, "long", "CL Last Recalled Cue"), (31, "stringarray", "CL Midi Time Codes"),
+    (32, "long", "CG SelectionIsMoved"), (33, "longarray", "CL Midi In Events"),
+    (34, "longarray", "CL Midi Out Events"), (35, "long", MIDI + "Devices\\Attributes\\GlobalRXEnabled"),
+    (36, "long", MIDI + "Devices\\Attributes\\GlobalTXChannelEnabled"), (37, "longarray", "CL Xfade Events"),
+    (38, "longarray", "CL Xfade Times"), (39, "longarray", "CL UA Snapshot Recall Enable Events"),
+    (40, "longarray", "CL UA Snapshot Saved Events"), (41, "long", UA_STATE))
+
+
+def list_screen_source(source, prefixes):
+    """The source of a row of a list screen: a constant, or a path whose two-letter prefix word (one of
+    prefixes) stands for its folder."""
+    if isinstance(source, Const):
+        return source
+    word, _, rest = source.partition(" ")
+    return path(prefixes[word] + rest if word in prefixes else source)
+
+
+CLIPBOARD = "Status\\Categories\\Clipboard Library\\Parameters\\"
+CLIPBOARD_ROWS = (
+    (1, "longarray", const("LongArray", "{170|118}")),
+    (2, "stringarray", "CL ClipboardLibraries Local\\Attributes\\Value"),
+    (3, "long", "CL ClipboardLibraryIndex Local\\Attributes\\Value"),
+    (4, "string", "CL CurrentWorkingDirectory\\Attributes\\CurrentClipboardLibrary"),
+    (5, "string", "CL CurrentWorkingDirectory\\Attributes\\CurrentClipboardLibraryType"),
+    (6, "string", "CL Show External Storage\\Attributes\\Value"),
+    (7, "stringarray", "CL ClipboardLibraries External\\Attributes\\Value"),
+    (8, "long", "CL ClipboardLibraryIndex External\\Attributes\\Value"),
+    (9, "long", "CL NumberOfUsbVolumes\\Attributes\\Value"),
+    (10, "long", "CL CurrentlySelectedUsbVolume\\Attributes\\Value"),
+    (11, "double", "CL FreeSpace Local\\Attributes\\Value"),
+    (12, "double", "CL FreeSpace External\\Attributes\\Value"),
+    (13, "string", "CL ClipboardLibraryMenuLevel\\Attributes\\Value"),
+    (14, "string", "CL ClipboardLibraryState\\Attributes\\Value"),
+    (15, "string", "CL ClipboardLibraryUserInstruction\\Attributes\\Value"),
+    (16, "string", "CL ShowSelectButtonLocal\\Attributes\\Value"),
+    (17, "string", "CL ShowSelectButtonExternal\\Attributes\\Value"),
+    (18, "string", "CL CopyItemStrings\\Attributes\\NewCopyItemName"),
+    (19, "string", "CL ClipboardLibraryMenuLevel External\\Attributes\\Value"),
+    (20, "string", "CL CurrentWorkingDirectory External\\Attributes\\CurrentClipboardLibrary"),
+    (21, "string", "CL CurrentWorkingDirectory External\\Attributes\\CurrentClipboardLibraryType"),
+    (22, "string", "CL CopyItemStrings\\Attributes\\ItemInCopyBuffer"))
+
+SHOW = "Status\\Categories\\Show\\Parameters\\"
+SHOW_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\ShowOverview\\Attributes\\"
+SHOW_OVERVIEW_ROWS = (
+    (1, "longarray", const("LongArray", "{180|128}")), (2, "stringarray", "SH Shows\\Attributes\\Value"),
+    (3, "long", "SH ShowIndex\\Attributes\\Value"), (4, "string", "SH Current Show\\Attributes\\Value"),
+    (5, "long", "SO Display Defaults"), (6, "long", "SH Number of DefaultShows\\Attributes\\Value"),
+    (7, "string", VIRTUAL_BAY + "Display Ext Storage"), (8, "stringarray", "SO ShowsExternal"),
+    (9, "long", "SO ShowIndexExternal"), (10, "long", "SO NumberOfUsbVolumes"),
+    (11, "long", "SO CurrentlySelectedUsbVolume"), (12, "double", "SO LocalFreeSpace"),
+    (13, "double", "SO ExternalFreeSpace"), (14, "long", "SO ExportExcPressed"),
+    (15, "long", "SH Button Presses\\Attributes\\Import"), (16, "long", "SH Button Presses\\Attributes\\Export"),
+    (17, "string", "SO CurrentlySelectedUsbVolumeName"))
+
+
+def list_screen(name, size, rows, prefixes):
+    """A list screen's definition: one property per row (id, value type, source)."""
+    return Control(name, size, tuple(Property(number, list_screen_source(source, prefixes))
+                                     for number, _, source in rows))
+
+
+def row_ids(rows):
+    """The id table of a list screen's rows."""
+    return tuple((number, kind, source if isinstance(source, str) else "constant") for number, kind, source in rows)
+
 
 def zazo_status(models, groups):
     """The ZAZO page of those models, whose configuration gives that many groups (0, 2 or 4): the attendees
@@ -516,5 +634,37 @@ LIBRARIES = {
         zazo_status(("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r"), 0),
         zazo_status(("Ke1k", "De2d", "Ke3k"), 2),
         zazo_status(("Ke5k", "Ke7k"), 4),
+    )),
+    "ZelkMessagesScreenControl": Library(MESSAGES_IDS, (
+        Control("MessagesScreen", (800, 245), (
+            Property(1, const("StringArray", "{tim|cat|typ|msg}")),
+            Property(2, const("StringArray", "{Time|Category|Type|Message}")),
+            Property(3, const("LongArray", "{120|100|80|315}")),
+            Property(4, const("StringArray", "{middle|middle|middle|left}")),
+            Property(5, path(MESSAGE_LOG + "Messages")),
+            Property(6, path(MESSAGE_LOG + "Current Index")),
+            Property(7, path(MESSAGE_LOG + "Draw Most Recent")),
+            Property(8, path(MESSAGE_LOG + "Expanded")),
+            Property(9, const("StringArray", "{Compact|Expand}")),
+            Property(10, const("String", "Clear")),
+        )),
+    )),
+    "ZelkMIDIEventsListControl": Library(MIDI_EVENTS_LIST_IDS, (
+        Control("MIDIEventsListControl", (275, 300), tuple(sorted(
+            tuple(Property(number, path(MIDI + "Events\\Attributes\\" + name)) for number, _, name in MIDI_EVENTS)
+            + (Property(6, path(MIDI + "CurrentEvent\\Attributes\\EventNumberLong")),), key=lambda p: p.id))),
+    )),
+    "ZelkMIDIDeviceConfigControl": Library(MIDI_DEVICE_CONFIG_IDS, (
+        Control("MIDIDeviceConfigControl", (800, 245), (Property(1, const("LongArray", "{100|170}")),) + tuple(
+            Property(number, path(MIDI + "Devices\\Attributes\\" + name)) for number, _, name in MIDI_DEVICES)),
+    )),
+    "ZelkCueListScreenControl": Library(row_ids(CUE_LIST_ROWS), (
+        list_screen("CueListScreen", (525, 300), CUE_LIST_ROWS, {"CL": CUE_LIST, "CG": CUE_GLOBAL}),
+    )),
+    "ZelkClipboardLibraryScreenControl": Library(row_ids(CLIPBOARD_ROWS), (
+        list_screen("Clipboard Library Screen Control", (800, 300), CLIPBOARD_ROWS, {"CL": CLIPBOARD}),
+    )),
+    "ZelkShowOverviewControl": Library(row_ids(SHOW_OVERVIEW_ROWS), (
+        list_screen("ShowOverview", (800, 245), SHOW_OVERVIEW_ROWS, {"SH": SHOW, "SO": SHOW_SCREEN}),
     )),
 }
