@@ -119,7 +119,8 @@ def control_lines(control, indent, per_strip, values=None):
 
 
 def group_lines(group, indent, per_strip):
-    lines = [f"{indent}<ConditionalControlGroup>", f"{indent}  <ConditionAttributes>"]
+    products = f" ProductName={quoteattr(group.products)}" if group.products else ""
+    lines = [f"{indent}<ConditionalControlGroup{products}>", f"{indent}  <ConditionAttributes>"]
     lines += [f"{indent}    {text('ConditionAttribute', path)}" for path in group.conditions]
     lines.append(f"{indent}  </ConditionAttributes>")
     for alternative in group.alternatives:

@@ -439,6 +439,97 @@ def row_ids(rows):
     """The id table of a list screen's rows."""
     return tuple((number, kind, source if isinstance(source, str) else "constant") for number, kind, source in rows)
 
+# The system status overview: ids 1 to 13 of both libraries.
+STATUS_OVERVIEW_ROWS = (
+    (1, "long", SYSTEM_INFORMATION + "Desk\\Attributes\\Status"),
+    (2, "long", SYSTEM_INFORMATION + "Local I/O\\Attributes\\Status")) + tuple(
+    (3 + k, "long", SYSTEM_INFORMATION + f"{k + 1} Stagebox\\Attributes\\Status") for k in range(6)) + (
+    (9, "long", SYSTEM_INFORMATION + "Lumnet\\Attributes\\Status"),
+    (10, "long", MESSAGE_LOG + "Unread Messages"),
+    (11, "stringarray", MESSAGE_LOG + "Messages"),
+    (12, "long", OFFLINE_MODE),
+    (13, "string", CUE_LIST + "Selected Cue Comment"))
+STATUS_OVERVIEW_IDS = row_ids(STATUS_OVERVIEW_ROWS) + (
+    (14, "string", "product name"), (15, "long", "UA device state"))
+STATUS_OVERVIEW_KEX000_IDS = row_ids(STATUS_OVERVIEW_ROWS) + (
+    (14, "long", "in reduced height, 1 shows the text line instead of the boxes"),
+    (15, "long", "UA device state"), (16, "string", "product name"), (17, "long", "non-zero: full height"))
+CUE_COMMENTS = CUE_LIST + "Display Cue Comments In Status Overview"
+
+
+def status_overview(name, size, cue_comments=None, full_height=None, products=None):
+    """A system status overview: the base control without cue_comments and full_height, else the Kex000
+    control with those sources of ids 14 and 17."""
+    rows = tuple(Property(number, path(source)) for number, _, source in STATUS_OVERVIEW_ROWS)
+    if full_height is None:
+        rows += (Property(14, path(PRODUCT_NAME)), Property(15, path(UA_STATE)))
+    else:
+        rows += (Property(14, cue_comments), Property(15, path(UA_STATE)), Property(16, path(PRODUCT_NAME)),
+                 Property(17, full_height))
+    return Control(name, size, rows, products=products)
+
+
+CUE_LIST_OVERVIEW_ROWS = (
+    (1, "stringarray", "CL Cue Names"), (2, "doublearray", "CL Cue Numbers"), (3, "longarray", "CL Active Cues"),
+    (4, "long", "CL Current Index"), (5, "long", "CL Last Recalled Cue"), (6, "long", "CG Cues Global"))
+CUE_LIST_OVERVIEW_KEX000_IDS = row_ids(CUE_LIST_OVERVIEW_ROWS) + ((7, "long", "non-zero: full height, five rows"),)
+
+
+def cue_list_overview(name, size, full_height=None, products=None):
+    """A cue list overview: the base control without full_height, else the Kex000 control."""
+    control = list_screen(name, size, CUE_LIST_OVERVIEW_ROWS, {"CL": CUE_LIST, "CG": CUE_GLOBAL})
+    extra = () if full_height is None else (Property(7, const("Long", full_height)),)
+    return control._replace(properties=control.properties + extra, products=products)
+
+CHANNEL_SCOPE = "Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
+SNAPSHOT_SCOPE = "Status\\Categories\\Snapshot\\Parameters\\Snapshot Scope\\Attributes\\"
+# (id, value type, source) of the channel scope pages; a bare name is an
+# attribute of the channel scope.
+CHANNEL_SCOPE_ROWS = (
+    (1, "long", "SelectedBay"), (2, "stringarray", "ChannelNames"), (3, "stringarray", "BusNames"),
+    (4, "longarray", "LinkedChannels"), (5, "longarray", "LinkedBusses"), (6, "long", "BayCount"),
+    (7, "stringarray", "Layers"), (8, "longarray", "LinkedChannels"), (9, "string", "SelectedBayType"),
+    (10, "longarray", "CurrentBaySelectedChannels"), (11, "longarray", "CurrentBaySelectedBusses"),
+    (12, "stringarray", "VCANames"), (13, "longarray", "CurrentBayBusTypes"))
+CHANNEL_SCOPE_IDS = row_ids(CHANNEL_SCOPE_ROWS) + (
+    (14, "long", "expanded channel mode"), (15, "string", "product name"),
+    (16, "longarray", "enabled bank count per bay"), (17, "long", "VCA label scope flag"),
+    (18, "long", "VCA fader scope flag"), (19, "long", "VCA assign scope flag"))
+CHANNEL_SCOPE_KE1_IDS = row_ids(CHANNEL_SCOPE_ROWS) + (
+    (15, "string", "product name"), (16, "long", "selected sub-page"))
+
+
+def channel_scope_rows():
+    return tuple(Property(number, path(CHANNEL_SCOPE + name)) for number, _, name in CHANNEL_SCOPE_ROWS)
+
+
+
+def channel_scope(models, layers):
+    """The channel scope page of those models with that source of the layer names (id 7)."""
+    return Control("ChannelScopeConfigScreenControl", (800, 300), tuple(
+        prop if prop.id != 7 else prop._replace(source=layers) for prop in channel_scope_rows()) + (
+        Property(14, path(CORE_INFORMATION + "Expanded Channel Mode")),
+        Property(15, path(PRODUCT_NAME)),
+        Property(16, path(CHANNEL_SCOPE + "Enabled Banks Count Per Bay")),
+        Property(17, path(SNAPSHOT_SCOPE + "VCA VCA LABEL")),
+        Property(18, path(SNAPSHOT_SCOPE + "VCA VCA FADER")),
+        Property(19, path(SNAPSHOT_SCOPE + "VCA VCA ASSIGN")),
+    ), products=models)
+
+PHYSICAL_STRIP = "PhysicalDesk\\Bays\\%bayname%\\Strips\\Strip %strip%\\"
+DISPLAY_MODE = "Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\"
+# (id, value type, element of the physical strip) of the fader overview.
+FADER_OVERVIEW_ROWS = (
+    (1, "long", "Leds\\F"), (2, "long", "Leds\\ISO"), (3, "string", "Displays\\CHANNEL LABEL"),
+    (4, "long", "Leds\\PRE"), (5, "long", "Leds\\ON green"), (6, "long", "Leds\\ON red"),
+    (7, "long", "Leds\\MUTE SAFE"), (8, "long", "Leds\\SOLO SEL blue"), (9, "long", "Leds\\SOLO SEL yellow")) + tuple(
+    (10 + k, "long", f"Leds\\VCA {k + 1} blue") for k in range(8)) + tuple(
+    (18 + k, "long", f"Leds\\VCA {k + 1} red") for k in range(8)) + (
+    (26, "long", "FaderHalos\\FADER HALO"), (27, "long", "Motors\\FADER"))
+FADER_OVERVIEW_IDS = row_ids(FADER_OVERVIEW_ROWS) + (
+    (28, "long", "USB ID of the bay"), (29, "long", "faders emulation visible"), (30, "long", "emulation bay index"),
+    (31, "long", "strip index"))
+
 
 def zazo_status(models, groups):
     """The ZAZO page of those models, whose configuration gives that many groups (0, 2 or 4): the attendees
@@ -666,5 +757,50 @@ LIBRARIES = {
     )),
     "ZelkShowOverviewControl": Library(row_ids(SHOW_OVERVIEW_ROWS), (
         list_screen("ShowOverview", (800, 245), SHOW_OVERVIEW_ROWS, {"SH": SHOW, "SO": SHOW_SCREEN}),
+    )),
+    "ZelkSystemStatusOverviewControl": Library(STATUS_OVERVIEW_IDS, (
+        status_overview("SystemStatusOverview", (200, 45), products=("Ta2", "Zo4", "Di6", "Ke1")),
+    )),
+    # The definition of Ke1k, De2d and Ke3k names no products: a list naming
+    # Ke1k would be seen by Ke1 too (the filter admits by part of the name).
+    "ZelkSystemStatusOverviewControlKex000": Library(STATUS_OVERVIEW_KEX000_IDS, (
+        status_overview("SystemStatusOverviewKe1kDe2dKe3k", (200, 22), path(CUE_COMMENTS), const("Long", "0")),
+        status_overview("ReducedHeightSystemStatusOverviewKe5kKe7k", (200, 22), path(CUE_COMMENTS),
+                        const("Long", "0"), ("Ke5k", "Ke7k")),
+        status_overview("FullHeightSystemStatusOverviewKe5kKe7k", (200, 22), const("Long", "0"), const("Long", "1"),
+                        ("Ke5k", "Ke7k")),
+        status_overview("SystemStatusOverviewRu2rZe4vTa6r", (200, 45), const("Long", "0"), const("Long", "1"),
+                        ("Ru2r", "Ze4v", "Ta6r")),
+    )),
+    "ZelkCueListOverviewControl": Library(row_ids(CUE_LIST_OVERVIEW_ROWS), (
+        cue_list_overview("CueListOverview", (200, 80), products=("Ta2", "Zo4", "Di6", "Ke1")),
+    )),
+    "ZelkCueListOverviewControlKex000": Library(CUE_LIST_OVERVIEW_KEX000_IDS, (
+        cue_list_overview("CueListOverviewKe1kDe2dKe3k", (200, 53), "0"),
+        cue_list_overview("ReducedHeightCueListOverviewKe5kKe7k", (200, 53), "0", ("Ke5k", "Ke7k")),
+        cue_list_overview("FullHeightCueListOverviewKe5kKe7k", (200, 80), "1", ("Ke5k", "Ke7k")),
+        cue_list_overview("CueListOverviewRu2rZe4vTa6r", (200, 80), "1", ("Ru2r", "Ze4v", "Ta6r")),
+    )),
+    # Ke1 places a page of its own (below). The Ke1k names its four layers in
+    # a definition after the others' (Ke1 sees both: the first wins).
+    "ZelkChannelScopeConfigScreenControl": Library(CHANNEL_SCOPE_IDS, (
+        channel_scope(tuple(m for m in MODELS if m != "Ke1k"), path(CHANNEL_SCOPE + "Layers")),
+        channel_scope(("Ke1k",), const("StringArray", "{A|B|C|D}")),
+    )),
+    "ZelkChannelScopeConfigScreenControlKe1": Library(CHANNEL_SCOPE_KE1_IDS, (
+        Control("ChannelScopeConfigScreenControlKe1", (800, 300), channel_scope_rows() + (
+            Property(15, path(PRODUCT_NAME)),
+            Property(16, path(CHANNEL_SCOPE + "SelectedBaySubPage")),
+        ), products=("Ke1",)),
+    )),
+    "ZelkFaderOverviewControl": Library(FADER_OVERVIEW_IDS, (
+        Control("FaderOverview", (20, 86), tuple(
+            Property(number, path(PHYSICAL_STRIP + element + "\\Attributes\\Value"))
+            for number, _, element in FADER_OVERVIEW_ROWS) + (
+            Property(28, path("PhysicalDesk\\Bays\\%bayname%\\Attributes\\USB ID")),
+            Property(29, path(DISPLAY_MODE + "FadersEmulationVisible")),
+            Property(30, path(DISPLAY_MODE + "EmulationBayIndex")),
+            Property(31, const("StripIndex", "")),
+        )),
     )),
 }
