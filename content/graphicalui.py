@@ -18,7 +18,7 @@ from content import descriptions
 content = descriptions.table_module("graphicalui", "graphicalui_content")
 
 SOURCE = "plugins/graphicalui/config/graphicalui_content.py"
-TYPE_WORDS = {"long": "long", "string": "string", "longs": "longarray", "strings": "stringarray"}
+TYPE_WORDS = {"long": "long", "double": "double", "string": "string", "longs": "longarray", "strings": "stringarray"}
 
 
 def text(tag, value):
@@ -46,7 +46,7 @@ def table_attribute(declared):
     if kind in ("longs", "strings"):
         value = initial.split(",") if initial else []
     else:
-        value = initial if initial or kind == "string" else "0"
+        value = initial if initial or kind == "string" else "0.0" if kind == "double" else "0"
     return content.Attribute(TYPE_WORDS[kind], name, value)
 
 
@@ -119,7 +119,8 @@ def control_lines(control, indent, per_strip, values=None):
 
 
 def group_lines(group, indent, per_strip):
-    lines = [f"{indent}<ConditionalControlGroup>", f"{indent}  <ConditionAttributes>"]
+    products = f" ProductName={quoteattr(group.products)}" if group.products else ""
+    lines = [f"{indent}<ConditionalControlGroup{products}>", f"{indent}  <ConditionAttributes>"]
     lines += [f"{indent}    {text('ConditionAttribute', path)}" for path in group.conditions]
     lines.append(f"{indent}  </ConditionAttributes>")
     for alternative in group.alternatives:

@@ -36,7 +36,8 @@ def source_lines(source, indent, models=None):
 
 def property_lines(prop):
     indent = "        "
-    lines = ["      <Property>", f"{indent}{text('Id', str(prop.id))}"]
+    products = "" if prop.products is None else f" ProductName={quoteattr(','.join(prop.products))}"
+    lines = [f"      <Property{products}>", f"{indent}{text('Id', str(prop.id))}"]
     if prop.source is not None:
         lines += source_lines(prop.source, indent)
     if prop.conversion is not None:

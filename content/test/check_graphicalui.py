@@ -17,7 +17,9 @@ model of the folder that the list does not name; no control leaves the window
 that shows its screen: the bay's touch screen, or the emulation panel the
 table gives the screen (plugins/graphicalui/config/graphicalui_content.py,
 WINDOWS and PANELS), per-strip controls repeated over the bay type's channel
-strips.
+strips; every touch field of a control's buttons is a button of the bay
+type's physical bay template or of one of its strips' templates
+(system/PhysicalDesk; a per-strip control's of the bay's channel strips).
 """
 
 import pathlib
@@ -118,12 +120,47 @@ def check_window(screen, name, bay_types, model, faults):
                               f"({left}, {top}, {w} x {h}) leaves its {width} x {height} window")
 
 
-def check_screens(path, root, bay_types, models, faults):
+def surface_buttons(system):
+    """{bay type: (buttons of the bay and of all its strips, buttons of its channel strips)} of the physical
+    desk's bay and strip templates."""
+    folder = pathlib.Path(system) / "PhysicalDesk"
+    if not (folder / "Bays.xml").is_file() or not (folder / "Strips.xml").is_file():
+        return {}
+    strips = {strip.findtext("Name"): {button.findtext("Name") for button in strip.findall("Buttons/Button")}
+              for strip in ElementTree.parse(folder / "Strips.xml").getroot().findall("Strip")}
+    found = {}
+    for bay in ElementTree.parse(folder / "Bays.xml").getroot().findall("Bay"):
+        own = {button.findtext("Name") for button in bay.findall("Buttons/Button")}
+        types = [strip.findtext("Type") for strip in bay.findall("Strips/Strip")]
+        every = own.union(*(strips.get(kind, set()) for kind in types))
+        channel = own.union(*(strips.get(kind, set()) for kind in types if "ChannelStrip" in (kind or "")))
+        found[bay.findtext("Name")] = (every, channel)
+    return found
+
+
+def check_touch_fields(screen, name, buttons, faults):
+    """Every touch field a control's buttons name is a button of the surface its bay type has."""
+    for bay_type in filter(None, (screen.findtext("BayType") or "").split("|")):
+        every, channel = buttons.get(bay_type, (set(), set()))
+        for place, known in (("PerBayControls", every), ("PerStripControls", channel)):
+            controls = screen.findall(f"{place}/Control") + screen.findall(f"{place}/ConditionalControlGroup/"
+                                                                            "ConditionalControl")
+            for control in controls:
+                for button in control.findall("Buttons/Button"):
+                    for field in button.findall("TouchFields/TouchField"):
+                        if (field.text or "") not in known:
+                            faults.append(f"screen {name!r} on {bay_type}: control {control.findtext('Name')!r}, "
+                                          f"button {button.findtext('Name')!r}: touch field {field.text!r} is no "
+                                          "button of the bay's surface")
+
+
+def check_screens(path, root, bay_types, models, faults, buttons):
     for screen in root.findall("Screen"):
         name = screen.findtext("Name")
         where = f"{path.name}: screen {name!r}"
         for model in models:
             check_window(screen, name, bay_types, model, faults)
+        check_touch_fields(screen, name, buttons, faults)
         for tag in ("Name", "Type", "BayType", "StripType"):
             if screen.find(tag) is None:
                 faults.append(f"{where}: no {tag}")
@@ -140,8 +177,9 @@ def check_screens(path, root, bay_types, models, faults):
             check_attribute(attribute, where, faults)
 
 
-def check_folder(folder):
+def check_folder(folder, system=None):
     faults = []
+    buttons = surface_buttons(system if system is not None else folder.parent)
     for entry in sorted(folder.iterdir()):
         stem = entry.name.rsplit(".", 1)[0]
         if any(stem.lower().endswith("_" + model.lower()) for model in MODELS):
@@ -183,7 +221,7 @@ def check_folder(folder):
         document = ElementTree.parse(path).getroot()
         if document.tag == "Screens":
             screens += 1
-            check_screens(path, document, bay_types, models, faults)
+            check_screens(path, document, bay_types, models, faults, buttons)
         faults += foreign_elements(document, models, f"{path.name}: ")
     if screens == 0:
         faults.append("no screen file")
@@ -193,7 +231,7 @@ def check_folder(folder):
 def main(arguments):
     if len(arguments) not in (1, 2):
         raise SystemExit(__doc__)
-    faults = check_folder(pathlib.Path(arguments[0]))
+    faults = check_folder(pathlib.Path(arguments[0]), arguments[1] if len(arguments) == 2 else None)
     for fault in faults:
         print(fault)
     if faults:

@@ -29,6 +29,15 @@ FAULTS = [
      "control 'BusOverview' at (700, 256, 100 x 97) leaves its 800 x 300 window"),
     ("a panel higher than its model's emulation window", "RovudivadoEmulationTopLeft.xml", "<Height>770</Height>",
      "<Height>805</Height>", "leaves its 130 x 770 window"),
+    ("a touch field the bay's surface lacks", "Keyboard.xml", "<Height>300</Height></Control>",
+     "<Height>300</Height><Buttons><Button><Name>Key</Name><TouchFields><TouchField>MENU</TouchField>"
+     "<TouchField>TACTRONIX TOUCH 999</TouchField></TouchFields></Button></Buttons></Control>",
+     "button 'Key': touch field 'TACTRONIX TOUCH 999' is no button of the bay's surface"),
+    ("a per-strip control's touch field of the control bay only", "DazedazoStripAssignmentStripSelection.xml",
+     "<Height>300</Height></Control>",
+     "<Height>300</Height><Buttons><Button><Name>Key</Name><TouchFields><TouchField>TACTRONIX TOUCH 101"
+     "</TouchField><TouchField>MENU</TouchField></TouchFields></Button></Buttons></Control>",
+     "touch field 'MENU' is no button of the bay's surface"),
 ]
 # Ke1's own folder.
 FAULTS_KE1 = [

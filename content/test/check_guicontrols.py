@@ -11,8 +11,10 @@
 - a property whose sources alternate by model ("ProductName", admitted when
   it contains the model's name) gives every model exactly one source;
 - every conversion table named is a table of system/tables;
-- every destination of a touch-screen element is a word (a map-logic
-  destination) or a whole attribute path in "%" followed by "%DIRECT%";
+- every destination of a touch-screen element is a map-logic destination
+  (a name of system/maplogic/definitions.xml, "*" standing for its first
+  word) or a whole attribute path in "%" followed by "%DIRECT%" below a tree
+  the control types' paths resolve in;
 - no model sees an element whose "ProductName" list does not name it.
 """
 
@@ -27,7 +29,7 @@ from content.test import check_main, foreign_elements
 tables = guicontrols.content
 
 FITS = {
-    "long": {"long"},
+    "long": {"long", "StripIndex"},
     "double": {"double"},
     "string": {"string", "StripIndex"},
     "longarray": {"longarray"},
@@ -35,6 +37,25 @@ FITS = {
     "stringarray": {"stringarray"},
 }
 DIRECT = re.compile(r"^%([A-Za-z][^%]*)%%DIRECT%$")
+# The trees a control type's attribute path resolves in.
+TREES = ("Mixer", "VirtualDesk", "PhysicalDesk", "GraphicalUI", "Status", "Isolation")
+
+
+def map_logic_destinations(system):
+    """The names a map-logic definition gives (system/maplogic/definitions.xml)."""
+    path = os.path.join(system, "maplogic", "definitions.xml")
+    if not os.path.exists(path):
+        return set()
+    return {element.text for element in ET.parse(path).getroot().iter("Name") if element.text}
+
+
+def is_destination(word, destinations):
+    """Whether word is a map-logic destination: a name given, or one whose first word is "*" with any first
+    word in its place."""
+    if word in destinations:
+        return True
+    first, _, rest = word.partition(" ")
+    return bool(first and rest) and f"* {rest}" in destinations
 
 
 def table_names(system):
@@ -47,7 +68,7 @@ def table_names(system):
     return names
 
 
-def check_control(library, control, known_tables, faults):
+def check_control(library, control, known_tables, destinations, faults):
     name = control.findtext("Name")
     where = f"{library}.xml: '{name}'"
     if control.findtext("Type") != library:
@@ -84,9 +105,15 @@ def check_control(library, control, known_tables, faults):
     for element in control.iter("TactronixElement"):
         for destination in element.iter("Destination"):
             value = destination.findtext("Value") if len(destination) else destination.text
-            if value and "%" in value and not DIRECT.match(value):
+            direct = DIRECT.match(value or "")
+            if direct:
+                if direct.group(1).split("\\", 1)[0] not in TREES:
+                    faults.append(f"{where}: the destination '{value}' names no tree a path resolves in")
+            elif value and "%" in value:
                 faults.append(f"{where}: the destination '{value}' is neither a destination word nor "
                               "'%<attribute path>%%DIRECT%'")
+            elif value and not is_destination(value, destinations):
+                faults.append(f"{where}: the destination '{value}' is no map-logic destination")
 
 
 def check(folder, system):
@@ -101,12 +128,13 @@ def check(folder, system):
         if stem and "_" in stem and stem.rsplit("_", 1)[1] in tables.MODELS:
             faults.append(f"{name} is a model variant, which the control-type plug-in would read twice")
     known_tables = table_names(system)
+    destinations = map_logic_destinations(system)
     for name in written:
         path = os.path.join(folder, name)
         if os.path.exists(path):
             root = ET.parse(path).getroot()
             for control in root.findall("Control"):
-                check_control(name[:-4], control, known_tables, faults)
+                check_control(name[:-4], control, known_tables, destinations, faults)
             faults += foreign_elements(root, tables.MODELS, f"{name}: ")
     return faults
 

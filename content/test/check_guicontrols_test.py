@@ -26,6 +26,16 @@ FAULTS = [
     ("a model that sees another's element", "ZelkThumbnailControl.xml",
      '<Constant ProductName="Ke1"><Type>LongArray</Type><Value>0|0|1600|525</Value></Constant>', "",
      "Ke1 sees it too"),
+    ("a destination map logic lacks", "ZelkThumbnailControl.xml", "<DefaultSize>",
+     "<TactronixElements><TactronixElement><Type>Touch</Type><Destinations><Destination><Name>Input</Name>"
+     "<Value>1 Bus Send Level</Value></Destination><Destination><Name>Input</Name><Value>Bus Send Level 1</Value>"
+     "</Destination></Destinations></TactronixElement></TactronixElements><DefaultSize>",
+     "the destination 'Bus Send Level 1' is no map-logic destination"),
+    ("a direct destination outside the trees", "ZelkThumbnailControl.xml", "<DefaultSize>",
+     "<TactronixElements><TactronixElement><Type>Touch</Type><Destinations><Destination><Name>Input</Name>"
+     "<Value>%Mixer\\Channels\\1\\Attributes\\Mute%%DIRECT%</Value></Destination><Destination><Name>Input</Name>"
+     "<Value>%Desk\\Strips\\1%%DIRECT%</Value></Destination></Destinations></TactronixElement></TactronixElements>"
+     "<DefaultSize>", "the destination '%Desk\\Strips\\1%%DIRECT%' names no tree a path resolves in"),
     ("a hand edit", "ZelkBlankControl.xml", "<Name>Empty</Name>", "<Name>Empty </Name>",
      "ZelkBlankControl.xml differs from what"),
 ]

@@ -113,7 +113,7 @@ def positions(model, kind):
 
 Control = namedtuple("Control", "name control_name left top width height extra products",
                      defaults=(None, None))
-Group = namedtuple("Group", "conditions alternatives")
+Group = namedtuple("Group", "conditions alternatives products", defaults=(None,))
 Alternative = namedtuple("Alternative", "values control")
 Screen = namedtuple("Screen", "type strip_type per_bay per_strip strip_width per_bay_groups per_strip_groups",
                     defaults=("", "", (), (), None, (), ()))
@@ -161,6 +161,8 @@ _SCREENS = {
     "TalkbackOscillator": one("TalkbackOscScreen", "TalkbackOscScreen", 0, 0, 800, 300),
     "Menu - System - Network Address": one("SystemNetworkAddressScreen", "NetworkAddressStatusScreen", **_MENU_PAGE),
     "Menu - System - Mirroring": one("SystemNetworkMirroringStatusScreen", "MirroringStatusScreen", **_MENU_PAGE),
+    "Menu - System - Quillbox": one("SystemNetworkQuillboxScreen", "QuillboxStatusScreen", **_MENU_PAGE),
+    "Menu - System - Wireless Mic": one("SystemNetworkWirelessMicScreen", "WirelessStatusScreen", **_MENU_PAGE),
     "Menu - System - Local I/O": one("LocalIOStatusScreen", "LocalIOStatusScreen", **_MENU_PAGE),
     "Menu - System - Stagebox": one("StageboxStatusScreen", "StageboxStatusScreen", **_MENU_PAGE),
     "Menu - System - Desk": one("DeskStatusScreen", "DeskStatusScreen", **_MENU_PAGE),
@@ -178,10 +180,46 @@ _SCREENS = {
                 100, 300) for k in range(1, 9))),
     "DazedazoEmulation": Screen(per_strip=(
         Control("Dazedazo Emulation Dazedazo", "Dazedazo Emulation Dazedazo", 0, 0, 100, 552),)),
+    # The preview of a bay's faders: a miniature per strip, 20 pixels apart.
+    "FadersPreview": Screen(strip_width=20, per_strip=(Control("FaderOverview", "FaderOverview", 0, 84, 20, 86),)),
     "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
         Control("BusOverview", "BusOverview 32", 0, 156, 100, 97, products=BUSES_32),
         Control("BusOverview", "BusOverview 24", 0, 156, 100, 97, products=BUSES_24))),
 }
+
+# The Ke5k and Ke7k show the overviews in full or reduced height by the
+# channels the core enables.
+ENABLED_CHANNELS = "Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Enabled channels"
+
+
+def by_model(name, shown, reduced_and_full=None):
+    """A screen of one per-bay control named name with a definition per model group: shown is
+    [(definition, models, left, top, width, height)], reduced_and_full (when given) the Ke5k's and Ke7k's
+    two placements chosen by the enabled channels (128 reduced, 64 full)."""
+    groups = ()
+    if reduced_and_full is not None:
+        groups = (Group((ENABLED_CHANNELS,), tuple(
+            Alternative((value,), Control(name, definition, left, top, width, height))
+            for value, (definition, left, top, width, height) in zip(("128", "64"), reduced_and_full)),
+            products="Ke5k,Ke7k"),)
+    return Screen(per_bay=tuple(Control(name, definition, left, top, width, height, products=models)
+                                for definition, models, left, top, width, height in shown), per_bay_groups=groups)
+
+
+_SCREENS.update({
+    "SystemStatusOverview": by_model("SystemStatusOverview", [
+        ("SystemStatusOverview", "Ta2,Zo4,Di6", 600, 0, 200, 45),
+        ("SystemStatusOverviewKe1kDe2dKe3k", "Ke1k,De2d,Ke3k", 600, 0, 200, 22),
+        ("SystemStatusOverviewRu2rZe4vTa6r", "Ru2r,Ze4v,Ta6r", 600, 0, 200, 45)], [
+        ("ReducedHeightSystemStatusOverviewKe5kKe7k", 600, 0, 200, 22),
+        ("FullHeightSystemStatusOverviewKe5kKe7k", 600, 0, 200, 45)]),
+    "CueListOverview": by_model("CueListOverview", [
+        ("CueListOverview", "Ta2,Zo4,Di6", 600, 70, 200, 80),
+        ("CueListOverviewKe1kDe2dKe3k", "Ke1k,De2d,Ke3k", 600, 47, 200, 53),
+        ("CueListOverviewRu2rZe4vTa6r", "Ru2r,Ze4v,Ta6r", 600, 70, 200, 80)], [
+        ("ReducedHeightCueListOverviewKe5kKe7k", 600, 47, 200, 53),
+        ("FullHeightCueListOverviewKe5kKe7k", 600, 70, 200, 80)]),
+})
 
 _SCREENS.update({(screen, "Rovudivado"): panel(name, width, [(770, PANELS_770), (805, PANELS_805)])
                  for screen, (name, width) in _PANELS.items()})
@@ -206,8 +244,12 @@ _SCREENS_KE1 = {
         Control("StripSelection", "DazedazoStripAssignmentStripSelectionControl", 0, 75, 100, 300),)),
     "Menu - System - Network Address": Screen(),
     "Menu - System - Mirroring": Screen(),
+    "Menu - System - Quillbox": Screen(),
+    "Menu - System - Wireless Mic": Screen(),
     "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
         Control("BusOverview", "BusOverview 24", 0, 156, 100, 97),)),
+    "SystemStatusOverview": one("SystemStatusOverview", "SystemStatusOverview", 1400, 0, 200, 45),
+    "CueListOverview": one("CueListOverview", "CueListOverview", 1400, 70, 200, 80),
 }
 
 _SCREENS_KE1.update({(screen, "RovudivadoKe1"): panel(name, width, [(770, None)])

@@ -4,11 +4,14 @@
 // the screen table gives its bay type, every screen's placed controls,
 // groups and alternatives are complete and are, name by name and in order,
 // those the shipped screen files of the model's folder place on the bay
-// (read through the XML service, as the model sees them; checks of the
-// program models_test, zelktest/model_checks.h).
+// (read through the XML service, as the model sees them), followed by the
+// alternatives the conditional controls chose (checks of the program
+// models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -152,10 +155,22 @@ class GraphicalUIOnEveryModel {
             for (std::int32_t g = 0; g < stripGroups->getCount(); ++g)
               groups.push_back(names(*stripGroups->getAt(g), "ConditionalControl", suffix));
           }
-          EXPECT_EQ(namesOf(screen.controls()), controls);
+          // The conditional controls' plug-in places the alternatives that
+          // match after the file's own controls, at most one name per group.
+          Names placed = namesOf(screen.controls());
+          const Names chosen(placed.begin() + static_cast<std::ptrdiff_t>(std::min(controls.size(), placed.size())),
+                             placed.end());
+          placed.resize(std::min(controls.size(), placed.size()));
+          EXPECT_EQ(placed, controls);
           ASSERT_EQ(screen.conditionalControlGroups().getCount(), groups.size());
+          EXPECT_LE(chosen.size(), groups.size());
           for (std::size_t g = 0; g < groups.size(); ++g)
             EXPECT_EQ(namesOf(screen.conditionalControlGroups().getAt(g).controls()), groups[g]) << g;
+          for (const std::string& name : chosen)
+            EXPECT_TRUE(std::any_of(
+                groups.begin(), groups.end(),
+                [&](const Names& group) { return std::find(group.begin(), group.end(), name) != group.end(); }))
+                << name << " is placed, neither by the file nor as an alternative of its groups";
           ++compared;
         }
       }

@@ -13,8 +13,9 @@ A property: (id, source) with source one of
                                      file order (the product filter admits an element whose list
                                      contains the model's name, so "Ke1" also sees a list naming
                                      "Ke1k": a group of Ke1 alone comes first)
-and optional conversion (table, type) and touch-screen element. A definition
-with products is seen by those models only (its ProductName).
+and optional conversion (table, type), touch-screen element and products (the
+models whose configuration holds the property). A definition with products is
+seen by those models only (its ProductName).
 """
 
 from collections import namedtuple
@@ -24,7 +25,7 @@ MODELS = ("Ta2", "Ru2r", "Ke1", "Ke1k", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "
 Const = namedtuple("Const", "type value")
 PerModel = namedtuple("PerModel", "alternatives")  # ((models, Const or Path), ...) in file order
 Path = namedtuple("Path", "path")
-Property = namedtuple("Property", "id source conversion element", defaults=(None, None))
+Property = namedtuple("Property", "id source conversion element products", defaults=(None, None, None))
 Attribute = namedtuple("Attribute", "name type value")
 Control = namedtuple("Control", "name size properties attributes elements products", defaults=((), (), None))
 Library = namedtuple("Library", "ids controls")
@@ -271,6 +272,278 @@ MIRRORING_STATUS_IDS = (
 )
 LUMNET_INFORMATION = SYSTEM_INFORMATION + "Lumnet\\Attributes\\"
 
+NETWORK_STATUS_IDS = ((1, "long", "active category index of the system pages"),)
+
+LOCAL_IO_STATUS_IDS = (
+    (1, "stringarray", "card types"),
+    (2, "stringarray", "card states"),
+    (3, "longarray", "card inputs"),
+    (4, "longarray", "card outputs"),
+    (5, "longarray", "card widths"),
+    (6, "longarray", "power supplies"),
+    (7, "long", "digital voltage"),
+    (8, "long", "analog voltage"),
+    (9, "long", "communication"),
+    (10, "string", "GPIO type"),
+    (11, "string", "GPIO state"),
+    (12, "long", "GPIO inputs"),
+    (13, "long", "GPIO outputs"),
+    (14, "long", "GPIO width"),
+    (15, "long", "fan"),
+    (16, "stringarray", "core card types"),
+    (17, "stringarray", "core card states"),
+    (18, "longarray", "core card revisions"),
+    (19, "string", "product name"),
+    (20, "long", "1: the Ke1 layout"),
+)
+LOCAL_IO = SYSTEM_INFORMATION + "Local I/O\\Attributes\\"
+# The rows a stage box and the local I/O share: (id, attribute name).
+IO_ROWS = tuple(enumerate((
+    "Card Types", "Card States", "Card Inputs", "Card Outputs", "Card Width", "Power Supplies", "Voltage Digital",
+    "Voltage Analog", "Communication", "GPIO Type", "GPIO State", "GPIO Inputs", "GPIO Outputs", "GPIO Width",
+    "Fan"), start=1))
+
+STAGEBOX_STATUS_IDS = LOCAL_IO_STATUS_IDS[:15] + tuple(
+    (16 + k, "long", f"status of stage box {k + 1}") for k in range(6)) + (
+    (22, "string", "the bay's selected item: the stage box shown"),
+    (23, "string", "product name"),
+    (24, "long", "offline-editor mode"),
+)
+# The stage box the bay selected ("%selecteditem%" is the bay's selected item).
+SELECTED_STAGEBOX = SYSTEM_INFORMATION + "%selecteditem% Stagebox\\Attributes\\"
+OFFLINE_MODE = "Status\\Categories\\Offline Editor\\Parameters\\Status\\Attributes\\Mode"
+
+ZAZO_STATUS_IDS = tuple((1 + k, "stringarray", f"attendee names of group {k + 1}") for k in range(4)) + tuple(
+    (5 + k, "longarray", f"attendees on or off in group {k + 1}") for k in range(4)) + (
+    (9, "long", "group count"),) + tuple(
+    (10 + k, "long", f"group {k + 1} on") for k in range(4)) + tuple(
+    (14 + k, "string", f"information text of group {k + 1}") for k in range(4))
+ZAZO_GROUP = "Status\\Categories\\ZAZO\\Parameters\\{} ZAZO Group\\Attributes\\"
+ZAZO_ON = "Mixer\\Effects\\{} ZAZO Group\\Functions\\ZAZO Group\\Parameters\\On/Off\\Attributes\\AudioValue"
+
+MESSAGES_IDS = (
+    (1, "stringarray", "column keys"),
+    (2, "stringarray", "column headings"),
+    (3, "longarray", "column widths"),
+    (4, "stringarray", "column alignments"),
+    (5, "stringarray", "the messages"),
+    (6, "long", "current message index"),
+    (7, "long", "1: follow the newest message"),
+    (8, "long", "non-zero: tall, word-wrapped rows"),
+    (9, "stringarray", "first button's captions"),
+    (10, "string", "second button's caption; kept"),
+)
+MESSAGE_LOG = SYSTEM_INFORMATION + "MessageLog\\Attributes\\"
+
+MIDI = "Status\\Categories\\MIDI\\Parameters\\"
+MIDI_EVENTS = (
+    (1, "stringarray", "DeviceNames"), (2, "stringarray", "MessageTypes"), (3, "longarray", "ValueOnes"),
+    (4, "longarray", "ValueTwos"), (5, "longarray", "Enabled"), (7, "stringarray", "DeviceIDs"),
+    (8, "doublearray", "CueNumbers"), (9, "longarray", "TCHours"), (10, "longarray", "TCMinutes"),
+    (11, "longarray", "TCSeconds"), (12, "longarray", "TCFrames"), (13, "stringarray", "OutPorts"))
+MIDI_EVENTS_LIST_IDS = tuple(sorted(MIDI_EVENTS + ((6, "long", "current event number"),)))
+MIDI_DEVICES = (
+    (2, "string", "EditPageType"), (3, "stringarray", "DeviceListIn"), (4, "stringarray", "DeviceNameListIn"),
+    (5, "stringarray", "DeviceListOut"), (6, "stringarray", "DeviceNameListOut"), (7, "long", "DeviceListInIndex"),
+    (8, "long", "DeviceListOutIndex"), (9, "stringarray", "DeviceIDList"), (10, "stringarray", "DeviceIDNameList"),
+    (11, "long", "DeviceIDListIndex"))
+MIDI_DEVICE_CONFIG_IDS = ((1, "longarray", "column widths"),) + MIDI_DEVICES
+
+CUE_LIST = "Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\"
+CUE_GLOBAL = "Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\"
+SNAPSHOT_LIST = "Status\\Categories\\Snapshot\\Parameters\\Snapshot List\\Attributes\\"
+CUE_LIST_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\CueList\\Attributes\\"
+UA_STATE = "Status\\Categories\\UA Info\\Parameters\\UA Device\\Attributes\\State"
+# (id, value type, source) of the cue list screen; a source of the form
+# "CL ..." or "CG ..." names a cue list or cue global attribute. The cue
+# list publishes its LumNet rows as "Lumnet Events" and "Lumnet Venue Numbers".
+CUE_LIST_ROWS = (
+    (1, "stringarray", "CL Cue Names"), (2, "doublearray", "CL Cue Numbers"),
+    (3, "stringarray", "CL Cue Snapshot Names"), (4, "long", "CL Current Index"),
+    (5, "stringarray", SNAPSHOT_LIST + "Values"), (6, "long", SNAPSHOT_LIST + "Current Index"),
+    (7, "long", CUE_LIST_SCREEN + "Edit Mode Active"),
+    (8, "longarray", const("LongArray", "75|140|74|38|70")),
+    (9, "stringarray", const("StringArray", "Cue #|Cue List||Desk|MIDI|GPIO/Misc")),
+    (10, "longarray", const("LongArray", "215|74|38|70")),
+    (11, "stringarray", const("StringArray", "Cue List|Desk|MIDI|GPIO/Misc")),
+    (12, "stringarray", CUE_LIST_SCREEN + "Cue LumNet Events"), (13, "string", VIRTUAL_BAY + "TactronixMode"),
+    (14, "stringarray", "CL Cue Comments"), (15, "longarray", "CL Selected Cues"), (16, "long", "CL Touch Move"),
+    (17, "long", "CL Touch Shift"), (18, "long", "CG Show Time Code"), (19, "long", "CG Cues Global"),
+    (20, "long", "CG Desk Snap Global"), (21, "long", "CG Midi Global"), (22, "long", "CG Gpio Global"),
+    (23, "longarray", "CL Snapshot Events"), (24, "longarray", "CL Gpi Events"), (25, "longarray", "CL Gpo Events"),
+    (26, "longarray", "CL Lumnet Events"), (27, "longarray", "CL Blackout Events"),
+    (28, "longarray", "CL Lumnet Venue Numbers"), (29, "longarray", "CL Active Cues"),
+    (30, "long", "CL Last Recalled Cue"), (31, "stringarray", "CL Midi Time Codes"),
+    (32, "long", "CG SelectionIsMoved"), (33, "longarray", "CL Midi In Events"),
+    (34, "longarray", "CL Midi Out Events"), (35, "long", MIDI + "Devices\\Attributes\\GlobalRXEnabled"),
+    (36, "long", MIDI + "Devices\\Attributes\\GlobalTXChannelEnabled"), (37, "longarray", "CL Xfade Events"),
+    (38, "longarray", "CL Xfade Times"), (39, "longarray", "CL UA Snapshot Recall Enable Events"),
+    (40, "longarray", "CL UA Snapshot Saved Events"), (41, "long", UA_STATE))
+
+
+def list_screen_source(source, prefixes):
+    """The source of a row of a list screen: a constant, or a path whose two-letter prefix word (one of
+    prefixes) stands for its folder."""
+    if isinstance(source, Const):
+        return source
+    word, _, rest = source.partition(" ")
+    return path(prefixes[word] + rest if word in prefixes else source)
+
+
+CLIPBOARD = "Status\\Categories\\Clipboard Library\\Parameters\\"
+CLIPBOARD_ROWS = (
+    (1, "longarray", const("LongArray", "{170|118}")),
+    (2, "stringarray", "CL ClipboardLibraries Local\\Attributes\\Value"),
+    (3, "long", "CL ClipboardLibraryIndex Local\\Attributes\\Value"),
+    (4, "string", "CL CurrentWorkingDirectory\\Attributes\\CurrentClipboardLibrary"),
+    (5, "string", "CL CurrentWorkingDirectory\\Attributes\\CurrentClipboardLibraryType"),
+    (6, "string", "CL Show External Storage\\Attributes\\Value"),
+    (7, "stringarray", "CL ClipboardLibraries External\\Attributes\\Value"),
+    (8, "long", "CL ClipboardLibraryIndex External\\Attributes\\Value"),
+    (9, "long", "CL NumberOfUsbVolumes\\Attributes\\Value"),
+    (10, "long", "CL CurrentlySelectedUsbVolume\\Attributes\\Value"),
+    (11, "double", "CL FreeSpace Local\\Attributes\\Value"),
+    (12, "double", "CL FreeSpace External\\Attributes\\Value"),
+    (13, "string", "CL ClipboardLibraryMenuLevel\\Attributes\\Value"),
+    (14, "string", "CL ClipboardLibraryState\\Attributes\\Value"),
+    (15, "string", "CL ClipboardLibraryUserInstruction\\Attributes\\Value"),
+    (16, "string", "CL ShowSelectButtonLocal\\Attributes\\Value"),
+    (17, "string", "CL ShowSelectButtonExternal\\Attributes\\Value"),
+    (18, "string", "CL CopyItemStrings\\Attributes\\NewCopyItemName"),
+    (19, "string", "CL ClipboardLibraryMenuLevel External\\Attributes\\Value"),
+    (20, "string", "CL CurrentWorkingDirectory External\\Attributes\\CurrentClipboardLibrary"),
+    (21, "string", "CL CurrentWorkingDirectory External\\Attributes\\CurrentClipboardLibraryType"),
+    (22, "string", "CL CopyItemStrings\\Attributes\\ItemInCopyBuffer"))
+
+SHOW = "Status\\Categories\\Show\\Parameters\\"
+SHOW_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\ShowOverview\\Attributes\\"
+SHOW_OVERVIEW_ROWS = (
+    (1, "longarray", const("LongArray", "{180|128}")), (2, "stringarray", "SH Shows\\Attributes\\Value"),
+    (3, "long", "SH ShowIndex\\Attributes\\Value"), (4, "string", "SH Current Show\\Attributes\\Value"),
+    (5, "long", "SO Display Defaults"), (6, "long", "SH Number of DefaultShows\\Attributes\\Value"),
+    (7, "string", VIRTUAL_BAY + "Display Ext Storage"), (8, "stringarray", "SO ShowsExternal"),
+    (9, "long", "SO ShowIndexExternal"), (10, "long", "SO NumberOfUsbVolumes"),
+    (11, "long", "SO CurrentlySelectedUsbVolume"), (12, "double", "SO LocalFreeSpace"),
+    (13, "double", "SO ExternalFreeSpace"), (14, "long", "SO ExportExcPressed"),
+    (15, "long", "SH Button Presses\\Attributes\\Import"), (16, "long", "SH Button Presses\\Attributes\\Export"),
+    (17, "string", "SO CurrentlySelectedUsbVolumeName"))
+
+
+def list_screen(name, size, rows, prefixes):
+    """A list screen's definition: one property per row (id, value type, source)."""
+    return Control(name, size, tuple(Property(number, list_screen_source(source, prefixes))
+                                     for number, _, source in rows))
+
+
+def row_ids(rows):
+    """The id table of a list screen's rows."""
+    return tuple((number, kind, source if isinstance(source, str) else "constant") for number, kind, source in rows)
+
+# The system status overview: ids 1 to 13 of both libraries.
+STATUS_OVERVIEW_ROWS = (
+    (1, "long", SYSTEM_INFORMATION + "Desk\\Attributes\\Status"),
+    (2, "long", SYSTEM_INFORMATION + "Local I/O\\Attributes\\Status")) + tuple(
+    (3 + k, "long", SYSTEM_INFORMATION + f"{k + 1} Stagebox\\Attributes\\Status") for k in range(6)) + (
+    (9, "long", SYSTEM_INFORMATION + "Lumnet\\Attributes\\Status"),
+    (10, "long", MESSAGE_LOG + "Unread Messages"),
+    (11, "stringarray", MESSAGE_LOG + "Messages"),
+    (12, "long", OFFLINE_MODE),
+    (13, "string", CUE_LIST + "Selected Cue Comment"))
+STATUS_OVERVIEW_IDS = row_ids(STATUS_OVERVIEW_ROWS) + (
+    (14, "string", "product name"), (15, "long", "UA device state"))
+STATUS_OVERVIEW_KEX000_IDS = row_ids(STATUS_OVERVIEW_ROWS) + (
+    (14, "long", "in reduced height, 1 shows the text line instead of the boxes"),
+    (15, "long", "UA device state"), (16, "string", "product name"), (17, "long", "non-zero: full height"))
+CUE_COMMENTS = CUE_LIST + "Display Cue Comments In Status Overview"
+
+
+def status_overview(name, size, cue_comments=None, full_height=None, products=None):
+    """A system status overview: the base control without cue_comments and full_height, else the Kex000
+    control with those sources of ids 14 and 17."""
+    rows = tuple(Property(number, path(source)) for number, _, source in STATUS_OVERVIEW_ROWS)
+    if full_height is None:
+        rows += (Property(14, path(PRODUCT_NAME)), Property(15, path(UA_STATE)))
+    else:
+        rows += (Property(14, cue_comments), Property(15, path(UA_STATE)), Property(16, path(PRODUCT_NAME)),
+                 Property(17, full_height))
+    return Control(name, size, rows, products=products)
+
+
+CUE_LIST_OVERVIEW_ROWS = (
+    (1, "stringarray", "CL Cue Names"), (2, "doublearray", "CL Cue Numbers"), (3, "longarray", "CL Active Cues"),
+    (4, "long", "CL Current Index"), (5, "long", "CL Last Recalled Cue"), (6, "long", "CG Cues Global"))
+CUE_LIST_OVERVIEW_KEX000_IDS = row_ids(CUE_LIST_OVERVIEW_ROWS) + ((7, "long", "non-zero: full height, five rows"),)
+
+
+def cue_list_overview(name, size, full_height=None, products=None):
+    """A cue list overview: the base control without full_height, else the Kex000 control."""
+    control = list_screen(name, size, CUE_LIST_OVERVIEW_ROWS, {"CL": CUE_LIST, "CG": CUE_GLOBAL})
+    extra = () if full_height is None else (Property(7, const("Long", full_height)),)
+    return control._replace(properties=control.properties + extra, products=products)
+
+CHANNEL_SCOPE = "Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
+SNAPSHOT_SCOPE = "Status\\Categories\\Snapshot\\Parameters\\Snapshot Scope\\Attributes\\"
+# (id, value type, source) of the channel scope pages; a bare name is an
+# attribute of the channel scope.
+CHANNEL_SCOPE_ROWS = (
+    (1, "long", "SelectedBay"), (2, "stringarray", "ChannelNames"), (3, "stringarray", "BusNames"),
+    (4, "longarray", "LinkedChannels"), (5, "longarray", "LinkedBusses"), (6, "long", "BayCount"),
+    (7, "stringarray", "Layers"), (8, "longarray", "LinkedChannels"), (9, "string", "SelectedBayType"),
+    (10, "longarray", "CurrentBaySelectedChannels"), (11, "longarray", "CurrentBaySelectedBusses"),
+    (12, "stringarray", "VCANames"), (13, "longarray", "CurrentBayBusTypes"))
+CHANNEL_SCOPE_IDS = row_ids(CHANNEL_SCOPE_ROWS) + (
+    (14, "long", "expanded channel mode"), (15, "string", "product name"),
+    (16, "longarray", "enabled bank count per bay"), (17, "long", "VCA label scope flag"),
+    (18, "long", "VCA fader scope flag"), (19, "long", "VCA assign scope flag"))
+CHANNEL_SCOPE_KE1_IDS = row_ids(CHANNEL_SCOPE_ROWS) + (
+    (15, "string", "product name"), (16, "long", "selected sub-page"))
+
+
+def channel_scope_rows():
+    return tuple(Property(number, path(CHANNEL_SCOPE + name)) for number, _, name in CHANNEL_SCOPE_ROWS)
+
+
+
+def channel_scope(models, layers):
+    """The channel scope page of those models with that source of the layer names (id 7)."""
+    return Control("ChannelScopeConfigScreenControl", (800, 300), tuple(
+        prop if prop.id != 7 else prop._replace(source=layers) for prop in channel_scope_rows()) + (
+        Property(14, path(CORE_INFORMATION + "Expanded Channel Mode")),
+        Property(15, path(PRODUCT_NAME)),
+        Property(16, path(CHANNEL_SCOPE + "Enabled Banks Count Per Bay")),
+        Property(17, path(SNAPSHOT_SCOPE + "VCA VCA LABEL")),
+        Property(18, path(SNAPSHOT_SCOPE + "VCA VCA FADER")),
+        Property(19, path(SNAPSHOT_SCOPE + "VCA VCA ASSIGN")),
+    ), products=models)
+
+PHYSICAL_STRIP = "PhysicalDesk\\Bays\\%bayname%\\Strips\\Strip %strip%\\"
+DISPLAY_MODE = "Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\"
+# (id, value type, element of the physical strip) of the fader overview.
+FADER_OVERVIEW_ROWS = (
+    (1, "long", "Leds\\F"), (2, "long", "Leds\\ISO"), (3, "string", "Displays\\CHANNEL LABEL"),
+    (4, "long", "Leds\\PRE"), (5, "long", "Leds\\ON green"), (6, "long", "Leds\\ON red"),
+    (7, "long", "Leds\\MUTE SAFE"), (8, "long", "Leds\\SOLO SEL blue"), (9, "long", "Leds\\SOLO SEL yellow")) + tuple(
+    (10 + k, "long", f"Leds\\VCA {k + 1} blue") for k in range(8)) + tuple(
+    (18 + k, "long", f"Leds\\VCA {k + 1} red") for k in range(8)) + (
+    (26, "long", "FaderHalos\\FADER HALO"), (27, "long", "Motors\\FADER"))
+FADER_OVERVIEW_IDS = row_ids(FADER_OVERVIEW_ROWS) + (
+    (28, "long", "USB ID of the bay"), (29, "long", "faders emulation visible"), (30, "long", "emulation bay index"),
+    (31, "long", "strip index"))
+
+
+def zazo_status(models, groups):
+    """The ZAZO page of those models, whose configuration gives that many groups (0, 2 or 4): the attendees
+    of the first two groups on every model (ids 1, 2, 5, 6), of all groups the on/off and information texts
+    of models with groups."""
+    shown = max(groups, 2)
+    props = tuple(Property(1 + k, path(ZAZO_GROUP.format(k + 1) + "Attendees")) for k in range(shown)) + tuple(
+        Property(5 + k, path(ZAZO_GROUP.format(k + 1) + "OnOff")) for k in range(shown)) + (
+        Property(9, const("Long", str(groups))),) + tuple(
+        Property(10 + k, path(ZAZO_ON.format(k + 1))) for k in range(groups)) + tuple(
+        Property(14 + k, path(ZAZO_GROUP.format(k + 1) + "InfoText")) for k in range(groups))
+    return Control("ZAZO Status Screen Control", (800, 245), tuple(sorted(props, key=lambda p: p.id)),
+                   products=models)
+
 LIBRARIES = {
     "ZelkBlankControl": Library(BLANK_IDS, (
         blank("Empty", "GREY", "Dark"),
@@ -419,6 +692,115 @@ LIBRARIES = {
             Property(12, path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Connected")),
             Property(13, path("Status\\Categories\\Mirroring\\Parameters\\Network\\Attributes\\NodeId")),
             Property(14, path(LUMNET_INFORMATION + "IP address")),
+        )),
+    )),
+    "ZelkNetworkStatusScreenControl": Library(NETWORK_STATUS_IDS, (
+        Control("QuillboxStatusScreen", (800, 245), (Property(1, const("Long", "2")),)),
+        # The wireless page shows the page column with "Wireless Mic" lit;
+        # its device list has no control library.
+        Control("WirelessStatusScreen", (800, 245), (Property(1, const("Long", "1")),)),
+    )),
+    "ZelkLocalIOStatusScreenControl": Library(LOCAL_IO_STATUS_IDS, (
+        Control("LocalIOStatusScreen", (800, 245), tuple(
+            Property(number, path(LOCAL_IO + name)) for number, name in IO_ROWS) + tuple(
+            Property(number, path(SYSTEM_INFORMATION + "Core\\Attributes\\" + name)) for number, name in (
+                (16, "Card Types"), (17, "Card States"), (18, "Card Revisions"))) + (
+            Property(19, path(PRODUCT_NAME)),
+            Property(20, per_model((("Ke1",), const("Long", "1")),
+                                   (tuple(m for m in MODELS if m != "Ke1"), const("Long", "0")))),
+        )),
+    )),
+    "ZelkStageboxStatusScreenControl": Library(STAGEBOX_STATUS_IDS, (
+        Control("StageboxStatusScreen", (800, 245), tuple(
+            Property(number, path(SELECTED_STAGEBOX + name)) for number, name in IO_ROWS) + tuple(
+            Property(16 + k, path(SYSTEM_INFORMATION + f"{k + 1} Stagebox\\Attributes\\Status")) for k in range(6)) + (
+            Property(22, path(VIRTUAL_BAY + "SelectedItem")),
+            Property(23, path(PRODUCT_NAME)),
+            Property(24, path(OFFLINE_MODE)),
+        )),
+    )),
+    # One definition per group count; Ke1 (in the first) is part of "Ke1k"
+    # (in the second): a lookup by name takes the first the model sees.
+    "ZelkZAZOStatusScreenControl": Library(ZAZO_STATUS_IDS, (
+        zazo_status(("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r"), 0),
+        zazo_status(("Ke1k", "De2d", "Ke3k"), 2),
+        zazo_status(("Ke5k", "Ke7k"), 4),
+    )),
+    "ZelkMessagesScreenControl": Library(MESSAGES_IDS, (
+        Control("MessagesScreen", (800, 245), (
+            Property(1, const("StringArray", "{tim|cat|typ|msg}")),
+            Property(2, const("StringArray", "{Time|Category|Type|Message}")),
+            Property(3, const("LongArray", "{120|100|80|315}")),
+            Property(4, const("StringArray", "{middle|middle|middle|left}")),
+            Property(5, path(MESSAGE_LOG + "Messages")),
+            Property(6, path(MESSAGE_LOG + "Current Index")),
+            Property(7, path(MESSAGE_LOG + "Draw Most Recent")),
+            Property(8, path(MESSAGE_LOG + "Expanded")),
+            Property(9, const("StringArray", "{Compact|Expand}")),
+            Property(10, const("String", "Clear")),
+        )),
+    )),
+    "ZelkMIDIEventsListControl": Library(MIDI_EVENTS_LIST_IDS, (
+        Control("MIDIEventsListControl", (275, 300), tuple(sorted(
+            tuple(Property(number, path(MIDI + "Events\\Attributes\\" + name)) for number, _, name in MIDI_EVENTS)
+            + (Property(6, path(MIDI + "CurrentEvent\\Attributes\\EventNumberLong")),), key=lambda p: p.id))),
+    )),
+    "ZelkMIDIDeviceConfigControl": Library(MIDI_DEVICE_CONFIG_IDS, (
+        Control("MIDIDeviceConfigControl", (800, 245), (Property(1, const("LongArray", "{100|170}")),) + tuple(
+            Property(number, path(MIDI + "Devices\\Attributes\\" + name)) for number, _, name in MIDI_DEVICES)),
+    )),
+    "ZelkCueListScreenControl": Library(row_ids(CUE_LIST_ROWS), (
+        list_screen("CueListScreen", (525, 300), CUE_LIST_ROWS, {"CL": CUE_LIST, "CG": CUE_GLOBAL}),
+    )),
+    "ZelkClipboardLibraryScreenControl": Library(row_ids(CLIPBOARD_ROWS), (
+        list_screen("Clipboard Library Screen Control", (800, 300), CLIPBOARD_ROWS, {"CL": CLIPBOARD}),
+    )),
+    "ZelkShowOverviewControl": Library(row_ids(SHOW_OVERVIEW_ROWS), (
+        list_screen("ShowOverview", (800, 245), SHOW_OVERVIEW_ROWS, {"SH": SHOW, "SO": SHOW_SCREEN}),
+    )),
+    "ZelkSystemStatusOverviewControl": Library(STATUS_OVERVIEW_IDS, (
+        status_overview("SystemStatusOverview", (200, 45), products=("Ta2", "Zo4", "Di6", "Ke1")),
+    )),
+    # The definition of Ke1k, De2d and Ke3k names no products: a list naming
+    # Ke1k would be seen by Ke1 too (the filter admits by part of the name).
+    "ZelkSystemStatusOverviewControlKex000": Library(STATUS_OVERVIEW_KEX000_IDS, (
+        status_overview("SystemStatusOverviewKe1kDe2dKe3k", (200, 22), path(CUE_COMMENTS), const("Long", "0")),
+        status_overview("ReducedHeightSystemStatusOverviewKe5kKe7k", (200, 22), path(CUE_COMMENTS),
+                        const("Long", "0"), ("Ke5k", "Ke7k")),
+        status_overview("FullHeightSystemStatusOverviewKe5kKe7k", (200, 22), const("Long", "0"), const("Long", "1"),
+                        ("Ke5k", "Ke7k")),
+        status_overview("SystemStatusOverviewRu2rZe4vTa6r", (200, 45), const("Long", "0"), const("Long", "1"),
+                        ("Ru2r", "Ze4v", "Ta6r")),
+    )),
+    "ZelkCueListOverviewControl": Library(row_ids(CUE_LIST_OVERVIEW_ROWS), (
+        cue_list_overview("CueListOverview", (200, 80), products=("Ta2", "Zo4", "Di6", "Ke1")),
+    )),
+    "ZelkCueListOverviewControlKex000": Library(CUE_LIST_OVERVIEW_KEX000_IDS, (
+        cue_list_overview("CueListOverviewKe1kDe2dKe3k", (200, 53), "0"),
+        cue_list_overview("ReducedHeightCueListOverviewKe5kKe7k", (200, 53), "0", ("Ke5k", "Ke7k")),
+        cue_list_overview("FullHeightCueListOverviewKe5kKe7k", (200, 80), "1", ("Ke5k", "Ke7k")),
+        cue_list_overview("CueListOverviewRu2rZe4vTa6r", (200, 80), "1", ("Ru2r", "Ze4v", "Ta6r")),
+    )),
+    # Ke1 places a page of its own (below). The Ke1k names its four layers in
+    # a definition after the others' (Ke1 sees both: the first wins).
+    "ZelkChannelScopeConfigScreenControl": Library(CHANNEL_SCOPE_IDS, (
+        channel_scope(tuple(m for m in MODELS if m != "Ke1k"), path(CHANNEL_SCOPE + "Layers")),
+        channel_scope(("Ke1k",), const("StringArray", "{A|B|C|D}")),
+    )),
+    "ZelkChannelScopeConfigScreenControlKe1": Library(CHANNEL_SCOPE_KE1_IDS, (
+        Control("ChannelScopeConfigScreenControlKe1", (800, 300), channel_scope_rows() + (
+            Property(15, path(PRODUCT_NAME)),
+            Property(16, path(CHANNEL_SCOPE + "SelectedBaySubPage")),
+        ), products=("Ke1",)),
+    )),
+    "ZelkFaderOverviewControl": Library(FADER_OVERVIEW_IDS, (
+        Control("FaderOverview", (20, 86), tuple(
+            Property(number, path(PHYSICAL_STRIP + element + "\\Attributes\\Value"))
+            for number, _, element in FADER_OVERVIEW_ROWS) + (
+            Property(28, path("PhysicalDesk\\Bays\\%bayname%\\Attributes\\USB ID")),
+            Property(29, path(DISPLAY_MODE + "FadersEmulationVisible")),
+            Property(30, path(DISPLAY_MODE + "EmulationBayIndex")),
+            Property(31, const("StripIndex", "")),
         )),
     )),
 }

@@ -19,7 +19,7 @@
 
 namespace zelktest::gui {
 
-// One attribute: type "long", "string", "longs" or "strings", its name and
+// One attribute: type "long", "double", "string", "longs" or "strings", its name and
 // its initial value as written (array elements comma-separated).
 struct AttributeSpec {
   std::string type;
@@ -98,8 +98,8 @@ inline std::vector<AttributeSpec> attributesOf(const std::string& text, const st
       rest = rest.substr(0, equals);
     }
     described.name = trimmed(rest);
-    if (described.type != "long" && described.type != "string" && described.type != "longs" &&
-        described.type != "strings")
+    if (described.type != "long" && described.type != "double" && described.type != "string" &&
+        described.type != "longs" && described.type != "strings")
       throw std::runtime_error(where + ": unknown attribute type " + described.type);
     specs.push_back(described);
   }
@@ -177,6 +177,8 @@ inline void addAttribute(zelk::Attributes& attributes, const AttributeSpec& desc
   if (described.type == "long") {
     attributes.add(described.name,
                    static_cast<std::int32_t>(described.initial.empty() ? 0 : std::stol(described.initial)));
+  } else if (described.type == "double") {
+    attributes.add(described.name, described.initial.empty() ? 0.0 : std::stod(described.initial));
   } else if (described.type == "string") {
     attributes.add(described.name, plat::fromUtf8(described.initial));
   } else if (described.type == "longs") {
