@@ -1,19 +1,16 @@
 // The floor of the start-up benchmark with the trees: loads the plug-in
-// libraries of a program folder as load_only_anchor.cpp does, then builds the
-// items and attributes a started model holds in plain objects (each item its
-// name, its attributes and its children; each attribute its name, type and
-// value) from the tree file the benchmark wrote (plain_tree_file.h), and
-// reports that it has.
+// libraries of a program folder as load_only_anchor.cpp does
+// (load_plugins.h), then builds the items and attributes a started model
+// holds in plain objects (each item its name, its attributes and its
+// children; each attribute its name, type and value) from the tree file the
+// benchmark wrote (plain_tree_file.h), and reports that it has.
 
-#include <dlfcn.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "load_plugins.h"
 #include "plain_tree_file.h"
 
 namespace {
@@ -69,18 +66,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: plain_tree_anchor PLUGIN_FOLDER TREE_FILE\n", stderr);
     return 2;
   }
-  std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
-    if (entry.path().extension() == ".so") paths.push_back(entry.path().string());
-  }
-  std::sort(paths.begin(), paths.end());
-  int loaded = 0;
-  for (const std::string& path : paths) {
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle != nullptr && ::dlsym(handle, "GetPlugin") != nullptr) ++loaded;
-  }
-  if (loaded != static_cast<int>(paths.size()) || loaded == 0) {
-    std::fprintf(stderr, "Loaded %d of %zu libraries\n", loaded, paths.size());
+  if (hostbench::loadPlugins(argv[1]) == 0) {
     return 1;
   }
   plaintree::Reader in(argv[2]);

@@ -282,27 +282,20 @@ const std::string& ke7kTreeFile() {
   return path;
 }
 
-std::vector<std::string> plainTreesArguments() {
-  return {zelktest::declared("ZELK_PLAIN_TREE_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR"), ke7kTreeFile()};
-}
-
 // The floor of the Ke7k start: the same libraries loaded, then Ke7k's items
 // and attributes built in plain objects.
-void PlainTreesAnchor(benchmark::State& state) {
+void timePlainTrees(benchmark::State& state, Memory memory) {
   if (ke7kTreeFile().empty()) {
     state.SkipWithError("Ke7k did not start in the host's test door");
     return;
   }
-  timeUntilMarker(state, plainTreesArguments(), "Plain trees built");
+  timeUntilMarker(state,
+                  {zelktest::declared("ZELK_PLAIN_TREE_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR"), ke7kTreeFile()},
+                  "Plain trees built", memory);
 }
 
-void PlainTreesAtRest(benchmark::State& state) {
-  if (ke7kTreeFile().empty()) {
-    state.SkipWithError("Ke7k did not start in the host's test door");
-    return;
-  }
-  timeUntilMarker(state, plainTreesArguments(), "Plain trees built", Memory::atRest);
-}
+void PlainTreesAnchor(benchmark::State& state) { timePlainTrees(state, Memory::no); }
+void PlainTreesAtRest(benchmark::State& state) { timePlainTrees(state, Memory::atRest); }
 
 void LoadOnlyAnchor(benchmark::State& state) {
   timeUntilMarker(state, {zelktest::declared("ZELK_LOAD_ONLY_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")},
