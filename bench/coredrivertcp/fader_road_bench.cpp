@@ -148,7 +148,7 @@ void BM_DriverShareCoreValueToImage(benchmark::State& state) {
     state.SkipWithError("the simulated core did not answer");
     return;
   }
-  zelk::Attribute& coreValue = road.table->parameters().front()->item().getAttributes().find("CoreValue");
+  zelk::Attribute& coreValue = road.table->parameters().front().item().getAttributes().find("CoreValue");
   std::vector<double> samples;
   std::uint64_t allocations = 0;
   std::int32_t next = 0;

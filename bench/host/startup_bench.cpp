@@ -10,11 +10,25 @@
 // handler; the window and drawing layer is loaded only with a window, which a
 // start without a screen never opens): the ratio against it shows how much of
 // the start-up is the host's code rather than what it links.
+//
+// The floor of the Ke7k start (plain_tree_anchor.cpp) loads the same
+// libraries and then builds the items and attributes a started Ke7k holds in
+// plain objects: before the cases run, Ke7k is started once in this program
+// (the host's test door, every plug-in of the program folder, in a child run
+// of this program) and its trees are written to a file the floor reads
+// (plain_tree_file.h).
 
 #include <benchmark/benchmark.h>
+#include "plain_tree_file.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelk/Item.h"
+#include "zelk/Plugin.h"
 #include "zelk_test_env.h"
+#include "zelkbench/ChildRun.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
+#include "zelkhost/InProcessHost.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -180,6 +194,109 @@ void LoadOnlyAtRest(benchmark::State& state) {
                   "Libraries loaded", Memory::atRest);
 }
 
+// --- the trees of a started Ke7k, for the plain-object floor ---------------------
+
+struct TreeCount {
+  std::size_t items = 0;
+  std::size_t attributes = 0;
+};
+
+void writeItem(const zelk::GenericItem& item, plaintree::Writer& out, TreeCount& count) {
+  ++count.items;
+  out.text(item.getName());
+  const zelk::Attributes& attributes = item.getAttributes();
+  out.count(static_cast<std::uint32_t>(attributes.size()));
+  for (std::size_t a = 0; a < attributes.size(); ++a) {
+    const zelk::Attribute& attribute = attributes.getAt(a);
+    ++count.attributes;
+    out.text(attribute.getName());
+    const std::int32_t type = attribute.getType();
+    out.count(static_cast<std::uint32_t>(type));
+    if (type == zelk::kTypeLong) {
+      out.byte(static_cast<std::uint8_t>(plaintree::Value::kLong));
+      out.count(static_cast<std::uint32_t>(attribute.getValueAsLong()));
+    } else if (type == zelk::kTypeDouble) {
+      out.byte(static_cast<std::uint8_t>(plaintree::Value::kDouble));
+      out.real(attribute.getValueAsDouble());
+    } else if (type == zelk::kTypeString) {
+      out.byte(static_cast<std::uint8_t>(plaintree::Value::kText));
+      out.wide(attribute.getValueAsString());
+    } else {
+      out.byte(static_cast<std::uint8_t>(plaintree::Value::kNone));
+    }
+  }
+  std::uint32_t children = 0;
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c)
+    children += static_cast<std::uint32_t>(item.getCollection(c).getCount());
+  out.count(children);
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    const zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i)
+      writeItem(collection.getAt(i), out, count);
+  }
+}
+
+// The child's side (--write-trees FILE): Ke7k started in this process, its
+// trees written to the file; 0 when they were.
+int writeKe7kTrees(const std::string& file) {
+  const auto data = std::filesystem::path(file).parent_path() / "data";
+  TreeCount count;
+  {
+    zelkhost::InProcessHost host(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", data);
+    std::vector<const zelk::GenericItem*> roots;
+    for (const std::wstring& name : host.loadedPlugins()) {
+      zelk::Plugin* plugin = host.getPlugin(name);
+      if (plugin != nullptr && plugin->getRoot() != nullptr) roots.push_back(plugin->getRoot());
+    }
+    plaintree::Writer out;
+    out.count(static_cast<std::uint32_t>(roots.size()));
+    for (const zelk::GenericItem* root : roots)
+      writeItem(*root, out, count);
+    if (roots.empty() || !out.save(file)) return 1;
+  }
+  std::fprintf(stderr, "Ke7k's trees: %zu items, %zu attributes\n", count.items, count.attributes);
+  return 0;
+}
+
+// Ke7k's trees in the scratch folder's "ke7k.trees", written on the first
+// call by a child run of this program (so that this program's own memory,
+// which a spawned program's peak starts from, stays small); empty when the
+// model did not start.
+const std::string& ke7kTreeFile() {
+  static const std::string path = [] {
+    const auto scratch = std::filesystem::temp_directory_path() / ("host-bench-trees-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    const std::string file = (scratch / "ke7k.trees").string();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(
+          std::filesystem::temp_directory_path() / ("host-bench-trees-" + std::to_string(getpid())), ignored);
+    });
+    try {
+      zelkbench::runSelf({"/proc/self/exe", "--write-trees", file});
+    } catch (const std::exception&) {
+      return std::string();
+    }
+    return file;
+  }();
+  return path;
+}
+
+// The floor of the Ke7k start: the same libraries loaded, then Ke7k's items
+// and attributes built in plain objects.
+void timePlainTrees(benchmark::State& state, Memory memory) {
+  if (ke7kTreeFile().empty()) {
+    state.SkipWithError("Ke7k did not start in the host's test door");
+    return;
+  }
+  timeUntilMarker(state,
+                  {zelktest::declared("ZELK_PLAIN_TREE_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR"), ke7kTreeFile()},
+                  "Plain trees built", memory);
+}
+
+void PlainTreesAnchor(benchmark::State& state) { timePlainTrees(state, Memory::no); }
+void PlainTreesAtRest(benchmark::State& state) { timePlainTrees(state, Memory::atRest); }
+
 void LoadOnlyAnchor(benchmark::State& state) {
   timeUntilMarker(state, {zelktest::declared("ZELK_LOAD_ONLY_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")},
                   "Libraries loaded");
@@ -199,12 +316,20 @@ BENCHMARK(StartKe7kToMainLoop)
     ->Iterations(zelkbench::count(10))
     ->Repetitions(zelkbench::count(5))
     ->ReportAggregatesOnly(true);
+BENCHMARK(PlainTreesAnchor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zelkbench::count(10))
+    ->Repetitions(zelkbench::count(5))
+    ->ReportAggregatesOnly(true);
 BENCHMARK(Ke7kAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 BENCHMARK(LoadOnlyAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
+BENCHMARK(PlainTreesAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-trees") == 0) return writeKe7kTrees(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
@@ -212,7 +337,8 @@ int main(int argc, char** argv) {
   zelkbench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatios({{"StartUpToMainLoop", "LoadOnlyAnchor", 1.5},
-                        {"StartKe7kToMainLoop", "LoadOnlyAnchor", 1.5},
+                        {"StartKe7kToMainLoop", "PlainTreesAnchor", 1.5},
+                        {"StartKe7kToMainLoop", "LoadOnlyAnchor"},
                         {"LoadWithHostLibraries", "LoadOnlyAnchor"},
                         {"StartUpToMainLoop", "LoadWithHostLibraries"}});
   benchmark::Shutdown();

@@ -18,9 +18,19 @@ struct Sink {
     std::function<void()> action;
 };
 
+// Both forms: the one whose thread the debug build checks, which keeps every
+// sink in its block, and the unchecked one, which holds a single sink in its
+// pointer.
 using List = zelk::detail::ListenerList<Sink>;
+using UncheckedList = zelk::detail::ListenerList<Sink, zelk::NoThreadOwner>;
 
-std::vector<std::string> walk(List& list) {
+template <class L>
+class ListenerList : public testing::Test {};
+using Forms = testing::Types<List, UncheckedList>;
+TYPED_TEST_SUITE(ListenerList, Forms);
+
+template <class L>
+std::vector<std::string> walk(L& list) {
     std::vector<std::string> told;
     list.forEach([&told](Sink* sink) {
         told.push_back(sink->name);
@@ -34,11 +44,12 @@ std::vector<std::string> walk(List& list) {
 using Names = std::vector<std::string>;
 
 static_assert(sizeof(List) == sizeof(void*), "an empty listener list costs one pointer");
+static_assert(sizeof(UncheckedList) == sizeof(void*), "an empty listener list costs one pointer");
 
-TEST(ListenerList, TellsInSubscriptionOrderOncePerEntryAndRemovesTheFirstEntry) {
+TYPED_TEST(ListenerList, TellsInSubscriptionOrderOncePerEntryAndRemovesTheFirstEntry) {
     // Subscribed from the highest address down, so an order by address shows.
     Sink sinks[3] = {{"a", {}}, {"b", {}}, {"c", {}}};
-    List list;
+    TypeParam list;
     EXPECT_TRUE(list.empty());
     list.add(&sinks[2]);
     list.add(&sinks[0]);
@@ -63,8 +74,8 @@ TEST(ListenerList, TellsInSubscriptionOrderOncePerEntryAndRemovesTheFirstEntry) 
 
 // A sink removed during a walk is not called any more, so its owner may free
 // it at once (the sanitizers see a call to it); a sink added waits.
-TEST(ListenerList, RemovalsAndAdditionsDuringAWalkTakeEffectAtOnceAndNextTime) {
-    List list;
+TYPED_TEST(ListenerList, RemovalsAndAdditionsDuringAWalkTakeEffectAtOnceAndNextTime) {
+    TypeParam list;
     Sink first{"first", {}};
     auto doomed = std::make_unique<Sink>(Sink{"doomed", {}});
     Sink last{"last", {}};
@@ -86,8 +97,8 @@ TEST(ListenerList, RemovalsAndAdditionsDuringAWalkTakeEffectAtOnceAndNextTime) {
 
 // Many additions during a walk move the entries to a larger block; the walk
 // goes on over the same entries. A nested walk sees what the outer one added.
-TEST(ListenerList, AdditionsThatGrowTheListAndNestedWalksAreSafe) {
-    List list;
+TYPED_TEST(ListenerList, AdditionsThatGrowTheListAndNestedWalksAreSafe) {
+    TypeParam list;
     std::vector<Sink> added(40);
     for (std::size_t i = 0; i < added.size(); ++i) {
         added[i].name = "added" + std::to_string(i);
@@ -119,8 +130,8 @@ TEST(ListenerList, AdditionsThatGrowTheListAndNestedWalksAreSafe) {
 }
 
 // A sink that throws ends the walk; entries it removed are gone afterwards.
-TEST(ListenerList, AThrowingSinkEndsTheWalkAndLeavesTheListSound) {
-    List list;
+TYPED_TEST(ListenerList, AThrowingSinkEndsTheWalkAndLeavesTheListSound) {
+    TypeParam list;
     Sink other{"other", {}};
     Sink thrower{"thrower", {}};
     thrower.action = [&] {
@@ -136,14 +147,51 @@ TEST(ListenerList, AThrowingSinkEndsTheWalkAndLeavesTheListSound) {
     EXPECT_EQ(walk(list), (Names{"thrower", "other"}));
 }
 
+// A list of one sink: the sink removes itself, adds others and walks again
+// during its own call; the walk ends after it, and the next one sees the
+// sinks it added.
+TYPED_TEST(ListenerList, TheOnlySinkMayChangeTheListDuringItsCall) {
+    TypeParam list;
+    Sink only{"only", {}};
+    Sink b{"b", {}};
+    Sink c{"c", {}};
+    Names nested;
+    only.action = [&] {
+        list.add(&b);
+        list.remove(&only);
+        nested = walk(list);
+        list.add(&c);
+    };
+    list.add(&only);
+    EXPECT_TRUE(list.contains(&only));
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(walk(list), Names{"only"});
+    EXPECT_EQ(nested, Names{"b"});
+    EXPECT_FALSE(list.contains(&only));
+    EXPECT_EQ(walk(list), (Names{"b", "c"}));
+    EXPECT_FALSE(list.remove(&only));
+    EXPECT_TRUE(list.remove(&b));
+    EXPECT_TRUE(list.remove(&c));
+    EXPECT_TRUE(list.empty());
+    // One sink again, taken out by itself and by clear.
+    only.action = [&] { list.remove(&only); };
+    list.add(&only);
+    EXPECT_FALSE(list.remove(&b));
+    EXPECT_EQ(walk(list), Names{"only"});
+    EXPECT_TRUE(list.empty());
+    list.add(&only);
+    list.clear();
+    EXPECT_EQ(walk(list), Names{});
+}
+
 }  // namespace
 
 namespace {
 
 // Clearing inside a walk silences the rest of that walk; the list is empty
 // after it and takes new sinks.
-TEST(ListenerList, ClearTakesOutEveryEntryAlsoDuringAWalk) {
-    List list;
+TYPED_TEST(ListenerList, ClearTakesOutEveryEntryAlsoDuringAWalk) {
+    TypeParam list;
     Sink a{"a", {}};
     Sink b{"b", {}};
     Sink c{"c", {}};

@@ -95,6 +95,11 @@ struct CoreContext {
   void place(zelk::GenericItem& parameter, const BitField& field) {
     if (placing != nullptr) placing->parameters.push_back(PlacedParameter{&parameter, field});
   }
+  // The "CoreValue" of the parameter placed last, once it has one.
+  void placeCoreValue(const zelk::GenericItem& parameter, zelk::Attribute& coreValue) {
+    if (placing != nullptr && !placing->parameters.empty() && placing->parameters.back().parameter == &parameter)
+      placing->parameters.back().coreValue = &coreValue;
+  }
 };
 
 // The models whose core is reached over USB.

@@ -54,6 +54,7 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
   audioValue_ = own != nullptr ? own : &getAttributes().find("AudioValue");
   writeOwnLong("Offset", word);
   coreValue_ = &writeOwnLong("CoreValue", 0);
+  context_.placeCoreValue(*this, *coreValue_);
   return 0;
 }
 
@@ -65,6 +66,7 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
   audioValue_ = &getAttributes().find("AudioValue");
   writeOwnLong("Offset", word);
   coreValue_ = &writeOwnLong("CoreValue", audioValue_->getType() == zelk::kTypeLong ? audioValue_->getValueAsLong() : 0);
+  context_.placeCoreValue(*this, *coreValue_);
   return 0;
 }
 

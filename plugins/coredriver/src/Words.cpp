@@ -1,6 +1,7 @@
 #include "coredriver/Words.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "coredriver/LinkWords.h"
@@ -109,13 +110,13 @@ std::int32_t totalMeterCount(std::span<const DspWordRange> ranges) {
 // ---------------------------------------------------------------------------
 
 Parameter::Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
-                     std::uint32_t mask)
+                     std::uint32_t mask, zelk::Attribute* coreValue)
     : item_(item),
       table_(table),
       word_(word),
       shift_(shift),
       mask_(mask),
-      coreValue_(item.getAttributes().find("CoreValue")) {
+      coreValue_(coreValue != nullptr ? *coreValue : item.getAttributes().find("CoreValue")) {
   valueType_ = coreValue_.getType();
 }
 
@@ -145,10 +146,15 @@ void Parameter::deliver(const zelk::Attribute& value) {
 // ---------------------------------------------------------------------------
 
 CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ranges) {
-  parameters_.reserve(layout.parameters.size());
+  // A parameter that fails to construct leaves those before it to the
+  // block's destructor.
+  parameters_.first = std::allocator<Parameter>().allocate(layout.parameters.size());
+  parameters_.capacity = layout.parameters.size();
   for (const core::PlacedParameter& placed : layout.parameters) {
     const core::BitField& field = placed.field;
-    parameters_.push_back(std::make_unique<Parameter>(*placed.parameter, *this, field.word, field.shift, field.mask));
+    std::construct_at(parameters_.first + parameters_.count, *placed.parameter, *this, field.word, field.shift,
+                      field.mask, placed.coreValue);
+    ++parameters_.count;
   }
   words_.assign(static_cast<std::size_t>(std::max(layout.wordCount, 0)), 0);
   if (ranges == Ranges::none) return;
@@ -161,14 +167,21 @@ CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ra
 
 CoreParameterTable::~CoreParameterTable() = default;
 
+CoreParameterTable::Parameters::~Parameters() {
+  while (count > 0)
+    std::destroy_at(first + --count);
+  if (first != nullptr) std::allocator<Parameter>().deallocate(first, capacity);
+}
+
 void CoreParameterTable::startAll() {
   // One image for all, not one record per parameter: a start of a large
   // console would otherwise flood the link's ring.
   std::fill(words_.begin(), words_.end(), 0U);
   bool uninitialized = false;
-  for (auto& parameter : parameters_) {
-    uninitialized = uninitialized || parameter->valueType() == zelk::kTypeNone;
-    parameter->startInto(words_);
+  for (std::size_t i = 0; i < parameters_.count; ++i) {
+    Parameter& parameter = parameters_.first[i];
+    uninitialized = uninitialized || parameter.valueType() == zelk::kTypeNone;
+    parameter.startInto(words_);
   }
   if (link_ != nullptr) link_->pushImage(words_);
   if (uninitialized) throw std::runtime_error("Core Parameter not initialized");
@@ -184,11 +197,12 @@ void CoreParameterTable::deliver(const CoreParameterChange& change) {
 
 std::wstring CoreParameterTable::dump() const {
   std::wstring text;
-  for (const auto& parameter : parameters_) {
-    const int width = __builtin_popcount(parameter->mask());
-    text += std::to_wstring(parameter->word()) + L'.' + std::to_wstring(parameter->shift()) + L'.' +
+  for (const Parameter& parameter : parameters()) {
+    const int width = __builtin_popcount(parameter.mask());
+    text += std::to_wstring(parameter.word()) + L'.' + std::to_wstring(parameter.shift()) + L'.' +
             std::to_wstring(width) + L"  ";
-    for (char c : parameter->item().getName()) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    for (char c : parameter.item().getName())
+      text += static_cast<wchar_t>(static_cast<unsigned char>(c));
     text += L'\n';
   }
   return text;

@@ -36,7 +36,7 @@ TEST(CoreParameterPlacement, TheTableTakesTheFieldsOfTheLayout) {
     CoreParameterTable table(items.layout(c.collections), CoreParameterTable::Ranges::none);
     ASSERT_EQ(table.parameters().size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
-      const auto& p = *table.parameters()[i];
+      const auto& p = table.parameters()[i];
       EXPECT_EQ(&p.item(), &items.at(i));
       EXPECT_EQ(std::make_tuple(p.word(), p.shift(), p.mask()), c.expected[i]) << "parameter " << i;
     }

@@ -39,14 +39,14 @@ inline void expectTheCoresLayoutGivesTheKnownWords(zelkhost::InProcessHost& host
   std::map<std::int32_t, std::uint32_t> used;
   std::set<const zelk::GenericItem*> placed;
   for (const auto& parameter : table.parameters()) {
-    const std::string& name = parameter->item().getName();
-    const zelk::Attribute* offset = parameter->item().getAttributes().lookup("Offset");
+    const std::string& name = parameter.item().getName();
+    const zelk::Attribute* offset = parameter.item().getAttributes().lookup("Offset");
     ASSERT_NE(offset, nullptr) << name;
-    EXPECT_EQ(offset->getValueAsLong(), parameter->word()) << name;
-    EXPECT_LT(parameter->word(), words) << name;
-    EXPECT_TRUE(placed.insert(&parameter->item()).second) << name << " is placed twice";
-    EXPECT_EQ(used[parameter->word()] & parameter->mask(), 0U) << name;
-    used[parameter->word()] |= parameter->mask();
+    EXPECT_EQ(offset->getValueAsLong(), parameter.word()) << name;
+    EXPECT_LT(parameter.word(), words) << name;
+    EXPECT_TRUE(placed.insert(&parameter.item()).second) << name << " is placed twice";
+    EXPECT_EQ(used[parameter.word()] & parameter.mask(), 0U) << name;
+    used[parameter.word()] |= parameter.mask();
   }
 }
 

@@ -176,7 +176,7 @@ TEST_F(LinkInNamespace, ConnectsCarriesValuesAndMetersAndReconnectsARestartedCor
         return image.size() == 3 && image[2] == 0xFFFFFFF9U;
       },
       5000));
-  EXPECT_EQ((simulator->image()[placed[1]->word()] & placed[1]->mask()) >> placed[1]->shift(), 0x321U);
+  EXPECT_EQ((simulator->image()[placed[1].word()] & placed[1].mask()) >> placed[1].shift(), 0x321U);
 
   const zelk::LongArray meters = {3, 0, 0x3F000000, 3, 1, 0x3F800000};
   EXPECT_TRUE(zelktest::pumpUntil([&] { return status.meterValue().getValueAsLongArray() == meters; }));

@@ -15,7 +15,11 @@
 //
 // The list is one pointer: entries, the count of live ones and the count of
 // walks under way live in one block made by the first add and freed when the
-// last entry goes. It belongs to one thread (its owner's) and takes no lock:
+// last entry goes. Where nothing is checked (no thread checks built in, or
+// NoThreadOwner), a list of one sink holds it in that pointer itself, marked
+// by its lowest bit, and makes the block only with the second add: most
+// attributes have one listener at most, and a large console has hundreds of
+// thousands of them. It belongs to one thread (its owner's) and takes no lock:
 // the thread of the first add owns the block, and the debug build checks that
 // every add, remove and walk happens there (zelk/ThreadOwnership.h). A list
 // whose holder orders its threads itself (a lock of its own, a hand-over)
@@ -26,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "zelk/ThreadOwnership.h"
 
@@ -37,40 +42,64 @@ public:
     ListenerList() = default;
     ListenerList(const ListenerList&) = delete;
     ListenerList& operator=(const ListenerList&) = delete;
-    ~ListenerList() { release(block_); }
+    ~ListenerList() { release(block()); }
 
     // Appends the sink; a null sink is ignored.
     void add(Sink* sink) {
         if (sink == nullptr) {
             return;
         }
-        if (block_ != nullptr) {
-            block_->owner.check("subscribe");
+        if constexpr (kInline) {
+            if (head_ == 0) {
+                head_ = reinterpret_cast<std::uintptr_t>(sink) | kSingle;
+                return;
+            }
+            if (single()) {
+                // The block starts with the sink held so far.
+                Sink* first = singleSink();
+                Block* made = allocate(2);
+                made->entries()[0] = first;
+                made->size = made->live = 1;
+                head_ = reinterpret_cast<std::uintptr_t>(made);
+            }
         }
-        if (block_ == nullptr || block_->size == block_->capacity) {
+        Block* b = block();
+        if (b != nullptr) {
+            b->owner.check("subscribe");
+        }
+        if (b == nullptr || b->size == b->capacity) {
             grow();
+            b = block();
         }
-        block_->entries()[block_->size++] = sink;
-        ++block_->live;
+        b->entries()[b->size++] = sink;
+        ++b->live;
     }
 
     // Takes out the earliest live entry of the sink; false when there is none.
     bool remove(Sink* sink) {
-        if (sink == nullptr || block_ == nullptr) {
+        if (sink == nullptr || head_ == 0) {
             return false;
         }
-        block_->owner.check("unsubscribe");
-        Sink** entries = block_->entries();
-        for (std::uint32_t i = 0; i < block_->size; ++i) {
+        if (single()) {
+            if (singleSink() != sink) {
+                return false;
+            }
+            head_ = 0;
+            return true;
+        }
+        Block* b = block();
+        b->owner.check("unsubscribe");
+        Sink** entries = b->entries();
+        for (std::uint32_t i = 0; i < b->size; ++i) {
             if (entries[i] != sink) {
                 continue;
             }
-            --block_->live;
-            if (block_->walks > 0) {
+            --b->live;
+            if (b->walks > 0) {
                 entries[i] = nullptr;
             } else {
-                std::memmove(entries + i, entries + i + 1, (block_->size - i - 1) * sizeof(Sink*));
-                --block_->size;
+                std::memmove(entries + i, entries + i + 1, (b->size - i - 1) * sizeof(Sink*));
+                --b->size;
                 releaseIfUnused();
             }
             return true;
@@ -80,25 +109,34 @@ public:
 
     // Takes out every entry, by the rules above.
     void clear() {
-        if (block_ == nullptr) {
+        if (head_ == 0) {
             return;
         }
-        block_->owner.check("unsubscribe");
-        if (block_->walks > 0) {
-            std::memset(block_->entries(), 0, block_->size * sizeof(Sink*));
-            block_->live = 0;
+        if (single()) {
+            head_ = 0;
+            return;
+        }
+        Block* b = block();
+        b->owner.check("unsubscribe");
+        if (b->walks > 0) {
+            std::memset(b->entries(), 0, b->size * sizeof(Sink*));
+            b->live = 0;
         } else {
-            release(block_);
-            block_ = nullptr;
+            release(b);
+            head_ = 0;
         }
     }
 
     bool contains(const Sink* sink) const {
-        if (sink == nullptr || block_ == nullptr) {
+        if (sink == nullptr || head_ == 0) {
             return false;
         }
-        const Sink* const* entries = block_->entries();
-        for (std::uint32_t i = 0; i < block_->size; ++i) {
+        if (single()) {
+            return singleSink() == sink;
+        }
+        const Block* b = block();
+        const Sink* const* entries = b->entries();
+        for (std::uint32_t i = 0; i < b->size; ++i) {
             if (entries[i] == sink) {
                 return true;
             }
@@ -106,8 +144,8 @@ public:
         return false;
     }
 
-    bool empty() const { return block_ == nullptr || block_->live == 0; }
-    std::size_t size() const { return block_ == nullptr ? 0 : block_->live; }
+    bool empty() const { return head_ == 0 || (!single() && block()->live == 0); }
+    std::size_t size() const { return head_ == 0 ? 0 : single() ? 1 : block()->live; }
 
     // Calls call(sink) for each live entry, in subscription order, by the rules
     // above.
@@ -116,12 +154,18 @@ public:
         if (empty()) {
             return;
         }
-        block_->owner.check("notify");
-        const std::uint32_t count = block_->size;
+        if (single()) {
+            // One call, after which the walk reads nothing of the list: what
+            // the sink adds or removes meanwhile holds for the next walk.
+            call(singleSink());
+            return;
+        }
+        block()->owner.check("notify");
+        const std::uint32_t count = block()->size;
         Walk walk(*this);
         for (std::uint32_t i = 0; i < count; ++i) {
             // Read through the list each time: an add may have moved the block.
-            if (Sink* sink = block_->entries()[i]) {
+            if (Sink* sink = block()->entries()[i]) {
                 call(sink);
             }
         }
@@ -134,16 +178,31 @@ private:
         std::uint32_t live;                 // entries not marked removed
         std::uint32_t walks;                // walks under way
         [[no_unique_address]] Owner owner;  // the thread of the first add (debug builds)
+
         Sink** entries() { return reinterpret_cast<Sink**>(this + 1); }
         const Sink* const* entries() const { return reinterpret_cast<const Sink* const*>(this + 1); }
     };
     static_assert(sizeof(Block) % alignof(Sink*) == 0, "entries follow the header");
 
+    // One sink in the pointer only where no owner is recorded: a checked
+    // list keeps the thread of its first add in the block.
+    static constexpr bool kInline = std::is_empty_v<Owner>;
+    static constexpr std::uintptr_t kSingle = 1;
+    static_assert(!kInline || alignof(Sink) > 1, "a sink's address leaves the lowest bit free");
+
+    bool single() const { return kInline && (head_ & kSingle) != 0; }
+    Sink* singleSink() const { return reinterpret_cast<Sink*>(head_ & ~kSingle); }
+    // The block; null when the list is empty or holds its one sink itself.
+    Block* block() const { return single() ? nullptr : reinterpret_cast<Block*>(head_); }
+
+    // A walk of the block. Each step reads the list's block anew: an add may
+    // have moved it.
     class Walk {
     public:
-        explicit Walk(ListenerList& list) : list_(list) { ++list_.block_->walks; }
+        explicit Walk(ListenerList& list) : list_(list) { ++list_.block()->walks; }
         ~Walk() {
-            if (--list_.block_->walks == 0 && list_.block_->live != list_.block_->size) {
+            Block* b = list_.block();
+            if (--b->walks == 0 && b->live != b->size) {
                 list_.compact();
             }
         }
@@ -167,40 +226,44 @@ private:
 
     // Most lists hold one or two sinks; beyond that the block doubles.
     void grow() {
-        if (block_ == nullptr) {
-            block_ = allocate(2);
+        Block* b = block();
+        if (b == nullptr) {
+            head_ = reinterpret_cast<std::uintptr_t>(allocate(2));
             return;
         }
-        Block* bigger = allocate(block_->capacity * 2);
-        bigger->size = block_->size;
-        bigger->live = block_->live;
-        bigger->walks = block_->walks;
-        bigger->owner = block_->owner;
-        std::memcpy(bigger->entries(), block_->entries(), block_->size * sizeof(Sink*));
-        release(block_);
-        block_ = bigger;
+        Block* bigger = allocate(b->capacity * 2);
+        bigger->size = b->size;
+        bigger->live = b->live;
+        bigger->walks = b->walks;
+        bigger->owner = b->owner;
+        std::memcpy(bigger->entries(), b->entries(), b->size * sizeof(Sink*));
+        release(b);
+        head_ = reinterpret_cast<std::uintptr_t>(bigger);
     }
 
     void compact() {
-        Sink** entries = block_->entries();
+        Block* b = block();
+        Sink** entries = b->entries();
         std::uint32_t kept = 0;
-        for (std::uint32_t i = 0; i < block_->size; ++i) {
+        for (std::uint32_t i = 0; i < b->size; ++i) {
             if (entries[i] != nullptr) {
                 entries[kept++] = entries[i];
             }
         }
-        block_->size = kept;
+        b->size = kept;
         releaseIfUnused();
     }
 
     void releaseIfUnused() {
-        if (block_->size == 0 && block_->walks == 0) {
-            release(block_);
-            block_ = nullptr;
+        Block* b = block();
+        if (b->size == 0 && b->walks == 0) {
+            release(b);
+            head_ = 0;
         }
     }
 
-    Block* block_ = nullptr;
+    // Null, a block, or (marked by kSingle) the one sink.
+    std::uintptr_t head_ = 0;
 };
 
 }  // namespace zelk::detail

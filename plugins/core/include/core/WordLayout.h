@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace zelk {
+class Attribute;
 class GenericItem;
 }
 
@@ -148,6 +149,9 @@ constexpr std::optional<std::size_t> partnerIndex(std::size_t index, std::size_t
 struct PlacedParameter {
   zelk::GenericItem* parameter = nullptr;  // a core parameter of the tree (not owned)
   BitField field;
+  // The parameter's "CoreValue" once the core made it (null before, or when
+  // its binding failed first), so that a driver need not look it up.
+  zelk::Attribute* coreValue = nullptr;
 };
 struct ProcessorSpan {
   std::int32_t firstWord = 0;

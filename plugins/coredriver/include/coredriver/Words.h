@@ -111,10 +111,11 @@ class CoreParameterTable;
 // from start() until it is destroyed.
 class Parameter final : public zelk::AttributeEventSink {
  public:
-  // The field as the core's layout placed it; reads "CoreValue"
+  // The field as the core's layout placed it, over the item's "CoreValue":
+  // coreValue when the layout names it, else the one the item holds
   // (NotFoundException when it is missing).
   Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
-            std::uint32_t mask);
+            std::uint32_t mask, zelk::Attribute* coreValue = nullptr);
   ~Parameter();
   Parameter(const Parameter&) = delete;
   Parameter& operator=(const Parameter&) = delete;
@@ -148,8 +149,9 @@ class Parameter final : public zelk::AttributeEventSink {
 
 class LinkWords;
 
-// All parameters of the core in the layout's order, owned, the number of
-// words and the words themselves as the main thread knows them.
+// All parameters of the core in the layout's order, owned (side by side in
+// one block: a large console places tens of thousands), the number of words
+// and the words themselves as the main thread knows them.
 class CoreParameterTable {
  public:
   // Which driver builds the table: the USB driver records the DSP word and
@@ -164,7 +166,7 @@ class CoreParameterTable {
   CoreParameterTable& operator=(const CoreParameterTable&) = delete;
 
   std::int32_t wordCount() const { return static_cast<std::int32_t>(words_.size()); }
-  const std::vector<std::unique_ptr<Parameter>>& parameters() const { return parameters_; }
+  std::span<const Parameter> parameters() const { return {parameters_.first, parameters_.count}; }
   // The DSP word and meter ranges of the first board, in bytes (empty
   // unless recorded).
   const std::vector<DspWordRange>& dspRanges() const { return ranges_; }
@@ -190,7 +192,18 @@ class CoreParameterTable {
  private:
   std::vector<DspWordRange> ranges_;
   std::vector<std::uint32_t> words_;
-  std::vector<std::unique_ptr<Parameter>> parameters_;
+  // The block of parameters, made for the layout's count and filled in
+  // order; destroyed in reverse order.
+  struct Parameters {
+    Parameters() = default;
+    Parameters(const Parameters&) = delete;
+    Parameters& operator=(const Parameters&) = delete;
+    ~Parameters();
+    Parameter* first = nullptr;
+    std::size_t count = 0;
+    std::size_t capacity = 0;
+  };
+  Parameters parameters_;
   LinkWords* link_ = nullptr;
 };
 

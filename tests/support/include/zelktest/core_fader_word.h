@@ -42,8 +42,8 @@ struct CoreWordLayout {
   // Where the layout put the parameter item; null when it did not.
   const coredriver::Parameter* placed(const zelk::GenericItem& item) const {
     for (const auto& parameter : table.parameters()) {
-      if (&parameter->item() == &item) {
-        return parameter.get();
+      if (&parameter.item() == &item) {
+        return &parameter;
       }
     }
     return nullptr;
