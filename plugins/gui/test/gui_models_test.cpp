@@ -17,6 +17,7 @@
 #include "guimodel/Bays.h"
 #include "platform/text.h"
 #include "zelktest/gui_settings_double.h"
+#include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
 
 namespace gui_models {
@@ -81,6 +82,45 @@ class GuiModelOnEveryModel {
   zelkhost::InProcessHost* host_;
   graphicalui::GraphicalUI* screens_ = nullptr;
 };
+
+// The plug-in "Gui" of the program folder, started headless by the host:
+// its GUI thread runs, each bay has its console window, and (started
+// without switches) emulation and cursor are on.
+class GuiPluginOnEveryModel {
+ public:
+  explicit GuiPluginOnEveryModel(const zelktest::StartedModel& model) : host_(&model.host()) {}
+  void setUp() {}
+
+  void runsItsThreadWithAWindowPerBay() {
+    zelk::Plugins& host = host_->plugins();
+    ASSERT_NE(host.getPlugin(L"Gui"), nullptr) << "Gui did not start";
+    const zelk::Attribute* thread =
+        host.getAttribute("Status\\Categories\\Gui\\Parameters\\Thread ID\\Attributes\\Value");
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(thread->getValueAsLong(), 0);
+    for (const char* path : {"Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\EmulationEnabled",
+                             "Status\\Categories\\Gui\\Parameters\\CursorVisible\\Attributes\\Value"}) {
+      const zelk::Attribute* on = host.getAttribute(path);
+      ASSERT_NE(on, nullptr) << path;
+      EXPECT_EQ(on->getValueAsLong(), 1) << path;
+    }
+    graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host);
+    ASSERT_NE(screens, nullptr);
+    for (std::size_t b = 0; b < screens->bays().getCount(); ++b) {
+      const zelk::Attribute& handles = screens->bays().getAt(b).getAttributes().find("Window Handles");
+      EXPECT_TRUE(zelktest::pumpUntil([&] { return handles.getValueAsLongArray().size() == 5; })) << b;
+      if (handles.getValueAsLongArray().size() == 5) {
+        EXPECT_NE(handles.getValueAsLongArray()[0], 0) << b;
+      }
+    }
+  }
+
+ private:
+  zelkhost::InProcessHost* host_;
+};
+
+const zelktest::ModelChecks<GuiPluginOnEveryModel> kGuiPluginChecks{
+    "Gui", {{"RunsItsThreadWithAWindowPerBay", &GuiPluginOnEveryModel::runsItsThreadWithAWindowPerBay}}};
 
 const zelktest::ModelChecks<GuiModelOnEveryModel> kGuiModelChecks{"GuiModel",
                                                                   {
