@@ -365,7 +365,8 @@ cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_all_plugin_tes
 # alone, outside the unity batches: every other source compiles the same in
 # any clone, and the compiler cache serves a clone in another folder.
 function(_zelk_test_environment name)
-  set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${ARGN})
+  set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    "ZELK_TEST_CONTROLS_DIR=${ZELK_TEST_CONTROLS_DIR}" ${ARGN})
   list(JOIN env "\\n" env_text)
   set(source "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cpp")
   file(GENERATE OUTPUT "${source}" CONTENT

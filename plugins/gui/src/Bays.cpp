@@ -56,7 +56,7 @@ void Area::buildScreens() {
 void Area::attachWindow(plat::Hwnd window) {
   window_ = window;
   for (const std::unique_ptr<Controls>& screen : screens_)
-    screen->setWindow(0);
+    screen->setWindow(window);
 }
 
 void Area::flush() {

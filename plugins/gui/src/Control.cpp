@@ -260,6 +260,11 @@ void Control::flush() {
   postBulks();
 }
 
+void Control::markAllPending() {
+  for (const std::unique_ptr<Attribute>& binding : bindings_)
+    attributeChanged(*binding);
+}
+
 void Control::attributeChanged(Attribute& binding) {
   const auto at = std::lower_bound(pending_.begin(), pending_.end(), &binding, std::less<>());
   if (at == pending_.end() || *at != &binding) pending_.insert(at, &binding);

@@ -2,7 +2,9 @@
 
 // A stand-in for a bay window in the GUI model's tests: a message-only window
 // on a thread of its own, which runs the GUI messages it receives on a
-// recording control entry per control and writes one line per message. Its
+// recording control entry per control and writes one line per message (the
+// add, initialise and remove messages with their control's name, the add
+// message with its placement). Its
 // thread pumps only when the test asks (pump), so its queue can be filled to
 // the limit; destroy() ends the window on its thread, dropping what waits.
 //
@@ -142,6 +144,17 @@ class GuiWindowThread {
     if (msg.message >= 1025 && msg.message <= 1035) plat::dropOwned(msg.wParam);
   }
 
+  // A control's name as its add message told it (its item may be gone by
+  // the time its remove message arrives), else its item's.
+  std::string nameOf(const graphicalui::ControlReference& control, bool alive = true) {
+    for (const auto& [reference, name] : names_)
+      if (reference == control) return name;
+    const zelk::GenericItem* item = alive ? control.getItem() : nullptr;
+    if (item == nullptr) return "-";
+    names_.emplace_back(control, item->getName());
+    return item->getName();
+  }
+
   void record(std::unique_ptr<guimessage::Message> message) {
     if (!message) return;
     std::string line = std::to_string(message->kind());
@@ -152,6 +165,15 @@ class GuiWindowThread {
       line += " " + (item != nullptr ? item->getName() : std::string("-"));
       for (const std::string& call : entry.calls)
         line += "; " + call;
+    } else if (const auto* add = dynamic_cast<const guimessage::AddControlMessage*>(message.get())) {
+      const guimessage::ControlPlacement& p = add->placement();
+      line += " " + nameOf(add->control()) + " " + p.typeName + " " + std::to_string(p.left) + "," +
+              std::to_string(p.top) + "," + std::to_string(p.width) + "," + std::to_string(p.height) + " top " +
+              std::to_string(p.topOffset) + (p.ellipticRegion ? " elliptic" : "") + (p.overlay ? " overlay" : "");
+    } else if (const auto* init = dynamic_cast<const guimessage::InitializeControlMessage*>(message.get())) {
+      line += " " + nameOf(init->control());
+    } else if (const auto* remove = dynamic_cast<const guimessage::RemoveControlMessage*>(message.get())) {
+      line += " " + nameOf(remove->control(), false);
     } else if (const auto* setting = dynamic_cast<const guimessage::GuiSettingChangedMessageBase*>(message.get())) {
       line += " setting " + std::to_string(setting->setting());
     }
@@ -216,6 +238,7 @@ class GuiWindowThread {
   plat::Hwnd hwnd_ = 0;
   plat::ThreadId threadId_ = 0;
   std::vector<std::string> lines_;
+  std::vector<std::pair<graphicalui::ControlReference, std::string>> names_;  // window thread only
   std::thread thread_;
 };
 

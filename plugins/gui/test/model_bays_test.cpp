@@ -120,7 +120,7 @@ TEST_F(GuiBays, AreasKeepTheirOwnScreensAndWindows) {
   bays.buildScreens();
   bays.bays()[0]->attachWindow(window.hwnd(), {"Tactronix"});
   EXPECT_EQ(factory.take(), (Lines{"create Dazedazo 1/Keyboard none", "create Dazedazo 1/Keyboard none",
-                                   "window Dazedazo 1/Keyboard none"}));
+                                   "window Dazedazo 1/Keyboard window"}));
   EXPECT_EQ(bays.bays()[0]->areas()[0]->window(), 0u);
   EXPECT_EQ(bays.bays()[0]->areas()[1]->window(), window.hwnd());
 

@@ -24,6 +24,10 @@ std::filesystem::path testPluginModule(const std::wstring& name);
 // The area folder of the built system/ tree (build/out/system/<area>).
 std::filesystem::path builtSystemArea(const std::string& area);
 
+// Where the GUI finds control libraries: controls/bin_release/<name>.so, or,
+// without that folder, <name>.control in the program folder itself.
+enum class ControlsLayout { BinRelease, ProgramFolder };
+
 class ProgramFolder {
  public:
   // Assembles the folder from every plug-in and area the test was declared
@@ -42,6 +46,16 @@ class ProgramFolder {
   // Writes a file below the program folder (folders made as needed),
   // replacing what is there.
   void write(const std::filesystem::path& relative, const std::string& bytes) const;
+
+  // The test control module (zelktest/test_controls.h) under every library
+  // name the shipped control definitions use and the extra names, and the
+  // test controls library as "ZelkControlsLibrary"; the names installed.
+  // Each is a link to the one built module, so all share one log.
+  std::vector<std::wstring> installTestControls(ControlsLayout layout = ControlsLayout::BinRelease,
+                                                const std::vector<std::wstring>& extra = {}) const;
+  void installTestControlsLibrary(ControlsLayout layout = ControlsLayout::BinRelease) const;
+  // The file of a control library in the layout.
+  std::filesystem::path controlPath(ControlsLayout layout, const std::wstring& library) const;
 
  private:
   ScratchFolder scratch_{"zelkprogram"};

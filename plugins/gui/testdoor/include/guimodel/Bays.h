@@ -55,8 +55,8 @@ class Area final : public zelk::AttributeEventSink {
   void refresh();
   // The build step of refresh alone.
   void buildScreens();
-  // Stores the window; the existing collections lose theirs (they take the
-  // area's window when built again).
+  // Stores the window and hands it to the existing collections (0: the
+  // window goes).
   void attachWindow(plat::Hwnd window);
   // Sends every collection's pending changes; with a window, asks it to
   // repaint.

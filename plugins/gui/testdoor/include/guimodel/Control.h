@@ -65,6 +65,8 @@ class Control final : public AttributeEventSink, public zelk::AttributeEventSink
   // pending binding sent in order, non-empty bulks posted; the pending set
   // is emptied.
   void flush();
+  // Every binding has a change to send (a new window learns every value).
+  void markAllPending();
 
   const graphicalui::ControlReference& reference() const { return reference_; }
   const std::vector<std::unique_ptr<Attribute>>& bindings() const { return bindings_; }
