@@ -41,6 +41,7 @@ class GuiPluginTest : public GuiModelFixture {
   void SetUp() override {
     host.add(log);
     host.add(emulation);
+    program.installTestControlsLibrary();
     GuiModelFixture::SetUp();
   }
   void releaseModel() override {

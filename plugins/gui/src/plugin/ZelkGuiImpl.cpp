@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "GuiWindowAtPoint.h"
-#include "NoControls.h"
 #include "events/ZelkEvents.h"
 #include "graphicalui/GraphicalUI.h"
 #include "gui/ZelkGui.h"
@@ -24,9 +23,11 @@
 #include "guimodel/Bays.h"
 #include "guimodel/ChannelIndex.h"
 #include "guimodel/Control.h"
+#include "guimodel/ControlsImpl.h"
 #include "guimodel/HelpTexts.h"
 #include "guisettings/GuiSettings.h"
 #include "guiview/BayWindows.h"
+#include "guiview/ControlLoader.h"
 #include "guiview/HelpWindow.h"
 #include "guiview/StatusMouseEventPublisher.h"
 #include "hashlookup/HashLookup.h"
@@ -126,15 +127,18 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
         (void)settings_.release();
         (void)helpTexts_.release();
         (void)publisher_.release();
+        (void)loader_.release();
       }
       thread_.reset();
     }
     helpTexts_.reset();
-    if (bays_) {
-      bays_.reset();
-      settings_.reset();
-    }
+    bays_.reset();
+    settings_.reset();
+    factory_.reset();
     publisher_.reset();
+    // Every control was released with the GUI thread's windows.
+    if (loader_) loader_->unload();
+    loader_.reset();
     channels_.reset();
     created_.reset();
     failed_.reset();
@@ -164,12 +168,17 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
     status::Status& status = required(status::findStatus(host), status::ZelkStatus::pluginName);
     graphicalui::GraphicalUI& screens =
         required(graphicalui::findGraphicalUI(host), graphicalui::ZelkGraphicalUI::pluginName);
-    required(physicaldesk::findPhysicalDesk(host), physicaldesk::ZelkPhysicalDesk::pluginName);
+    physicaldesk::PhysicalDesk& desk =
+        required(physicaldesk::findPhysicalDesk(host), physicaldesk::ZelkPhysicalDesk::pluginName);
     channels_ = std::make_unique<guimodel::ChannelIndex>(mixer);
-    services_ = guimodel::BindingServices{tables::findTables(host), channels_.get()};
+    factory_ = std::make_unique<guimodel::ControlsImplFactory>(
+        guimodel::BindingServices{tables::findTables(host), channels_.get()}, &desk);
+    // A controls library that cannot be loaded is only reported there.
+    loader_ = std::make_unique<guiview::ControlLoader>(post_);
+    loader_->init(host.getValue(L"MainDirectory"), host.getSystemInformation().productName);
 
     settings_ = std::make_unique<guisettings::GuiSettings>(status);
-    bays_ = std::make_unique<guimodel::Bays>(controls_);
+    bays_ = std::make_unique<guimodel::Bays>(*factory_);
     if (!bays_->create(host, *settings_)) {
       report(L"Creating bays failed.");
       return false;
@@ -230,7 +239,7 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
       auto displays = plat::gui::systemDisplayProvider();
       std::shared_ptr<plat::Event> stopping = stopping_;
       guiview::GuiThreadServices services{
-          *publisher_, controls_, *displays,
+          *publisher_, *loader_, *displays,
           [post = post_](std::int32_t type, const std::wstring& category, const std::wstring& text) {
             if (post) post(type, category, text);
           },
@@ -262,7 +271,8 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
   zelk::Plugins* host_ = nullptr;
   messagelog::MessagePoster post_;
   std::unique_ptr<guimodel::ChannelIndex> channels_;
-  guimodel::BindingServices services_;
+  std::unique_ptr<guimodel::ControlsImplFactory> factory_;
+  std::unique_ptr<guiview::ControlLoader> loader_;
   std::unique_ptr<guisettings::GuiSettings> settings_;
   std::unique_ptr<guimodel::Bays> bays_;
   std::unique_ptr<guimodel::HelpTexts> helpTexts_;
@@ -270,7 +280,6 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
   std::unique_ptr<plat::gui::DisplayProvider> displays_;
   std::shared_ptr<plat::Event> created_, failed_, stopping_;
   std::unique_ptr<plat::Thread> thread_;
-  NoControls controls_;
   GuiWindowAtPoint windowAtPoint_;
   tactronixemulation::ZelkTactronixEmulation* emulation_ = nullptr;
 };
