@@ -6,8 +6,9 @@
 // its windows exist (or failed); then the shown screens' controls are built,
 // emulation and cursor switched on in start mode 2, the settings attached
 // and the emulation given the window lookup. Any failure of a step fails the
-// start with its text (SYSERROR "Gui"). Stop ends the thread (bounded; a
-// thread that does not end keeps what it uses) and tears down in reverse.
+// start with its text (SYSERROR "Gui") and tears down what it made. Stop
+// ends the thread (bounded; a thread that does not end keeps what it uses)
+// and tears down in reverse.
 
 #include <chrono>
 #include <memory>
@@ -102,14 +103,18 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
 
   bool start(zelk::Plugins& host) override {
     post_ = messagelog::posterFor(host);
+    bool started = false;
     try {
-      return startSteps(host);
+      started = startSteps(host);
     } catch (const zelk::Exception& e) {
       report(e.getMessage());
     } catch (const std::exception& e) {
       report(plat::fromUtf8(e.what()));
     }
-    return false;
+    // A failed start ends its thread and what it made at once: the host may
+    // unload the module of a plug-in that did not start.
+    if (!started) stop();
+    return started;
   }
 
   void stop() override {
