@@ -469,7 +469,14 @@ std::intptr_t Window::onMessage(std::uint32_t message, std::uintptr_t wParam, st
 
 void Window::onPaint(draw::DrawContext& dc, const draw::Rect& invalid) { dc.fillRect(invalid, style_.background); }
 
+// Asks a window for its picture (snapshotOf); wParam: the std::optional<draw::Surface> to fill.
+constexpr std::uint32_t kSnapshotMessage = 0x0317;
+
 std::intptr_t Window::handle(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == kSnapshotMessage && wParam != 0) {
+        reinterpret_cast<std::optional<draw::Surface>*>(wParam)->emplace(snapshot());
+        return 1;
+    }
     if (message != WM_DESTROY) return onMessage(message, wParam, lParam);
     const Hwnd self = hwnd_;
     const std::intptr_t answer = onMessage(message, wParam, lParam);
@@ -537,6 +544,12 @@ void ownParcelsOf(std::uint32_t first, std::uint32_t last) {
     std::lock_guard guard(parcelLock);
     if (std::find(parcelRanges.begin(), parcelRanges.end(), std::pair{first, last}) == parcelRanges.end())
         parcelRanges.emplace_back(first, last);
+}
+
+std::optional<draw::Surface> snapshotOf(Hwnd hwnd) {
+    std::optional<draw::Surface> picture;
+    sendMessage(hwnd, kSnapshotMessage, reinterpret_cast<std::uintptr_t>(&picture), 0);
+    return picture;
 }
 
 bool writeWindowPng(Hwnd hwnd, const std::filesystem::path& file) {

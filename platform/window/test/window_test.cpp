@@ -43,7 +43,8 @@ protected:
     // Runs the queue until it is empty, then the paints that waited for that.
     static void settle() {
         Msg msg;
-        while (peekMessage(msg, PM_REMOVE)) dispatchMessage(msg);
+        while (peekMessage(msg, PM_REMOVE))
+            dispatchMessage(msg);
         updateWindows();
     }
 };
@@ -176,6 +177,32 @@ TEST_F(HeadlessWindows, InvalidationFromAnotherThreadWakesTheOwnerToPaint) {
     ASSERT_TRUE(helper->join(5000));
     EXPECT_EQ(helper->exitCode(), 0u);
     EXPECT_FALSE(invalidateWindow(0));
+}
+
+TEST_F(HeadlessWindows, AnotherThreadTakesAWindowsPictureOnItsOwnerThread) {
+    WindowStyle style;
+    style.background = rgb(10, 20, 30);
+    Window w;
+    ASSERT_TRUE(w.create(style, L"Owner", {0, 0, 40, 30}));
+    settle();
+    const Hwnd hwnd = w.hwnd();
+    std::optional<draw::Surface> seen;
+    bool none = false;
+    auto helper = Thread::start(L"Viewer", [&] {
+        seen = snapshotOf(hwnd);
+        none = !snapshotOf(0);
+        return 0u;
+    });
+    // The owner serves the request while it waits.
+    for (int i = 0; i < 100 && !helper->hasEnded(); ++i) {
+        msgWaitForMultipleObjects({}, 50, QS_ALLINPUT);
+        settle();
+    }
+    ASSERT_TRUE(helper->join(5000));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->width(), 40);
+    EXPECT_EQ(seen->pixel(5, 5), rgb(10, 20, 30));
+    EXPECT_TRUE(none);
 }
 
 TEST(WindowLifetime, WindowsOfAThreadThatEndsAreGoneAndTheirObjectsHarmless) {

@@ -12,8 +12,9 @@ namespace guimessage {
 namespace {
 
 // The messages whose post found their target's queue full, in the order of
-// their first attempt, at most `limit` of them. Never destroyed: the GUI
-// thread may still post while the process exits.
+// their first attempt, at most `limit` of them. It lives as long as the
+// module (the Gui plug-in's stop has joined the GUI thread before the host
+// unloads it) and frees what still waits when the module goes.
 struct PendingQueue {
   std::mutex lock;
   std::deque<std::unique_ptr<Message>> waiting;
@@ -24,8 +25,8 @@ struct PendingQueue {
 };
 
 PendingQueue& pending() {
-  static auto* instance = new PendingQueue;
-  return *instance;
+  static PendingQueue instance;
+  return instance;
 }
 
 // A target that is gone never comes back (handles and thread ids are not

@@ -114,6 +114,7 @@ std::wstring TestHost::getValue(const std::wstring& key) {
 zelk::HostSystemInformation TestHost::getSystemInformation() {
   zelk::HostSystemInformation information;
   information.productName = product;
+  information.startMode = startMode;
   return information;
 }
 

@@ -18,6 +18,7 @@ class TestHost : public zelk::Plugins {
   std::wstring product = L"Ta2";
   std::wstring mainDirectory;
   std::wstring dataDirectory;
+  std::int32_t startMode = 2;  // 0 splash, 1 hibernation, 2 otherwise
 
   // Starts the plug-in and, when it starts, makes it reachable by name.
   bool start(zelk::Plugin* plugin);

@@ -202,6 +202,11 @@ ZELK_EXPORT std::optional<draw::Point> screenToClient(Hwnd hwnd, draw::Point scr
 // The window's rectangle in screen coordinates; none for an unknown window.
 ZELK_EXPORT std::optional<draw::Rect> screenRect(Hwnd hwnd);
 
+// The picture of a window of any thread, as its snapshot() gives it, taken on
+// the owner thread (which must be serving its messages); none for an unknown
+// window or one that is not a Window.
+ZELK_EXPORT std::optional<draw::Surface> snapshotOf(Hwnd hwnd);
+
 // A window of the calling thread written as a PNG; false when it is unknown
 // or the file cannot be written.
 ZELK_EXPORT bool writeWindowPng(Hwnd hwnd, const std::filesystem::path& file);
