@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "status/Status.h"
+#include "tactronixemulation/RegistryWindowAtPoint.h"
 #include "tactronixemulation/ZelkTactronixEmulation.h"
 #include "zelkbench/ForwardingHost.h"
 #include "zelkbench/Ratios.h"
@@ -48,17 +49,6 @@ class WithScreens final : public zelkbench::ForwardingHost {
   zelktest::GraphicalUIDouble& screens_;
 };
 
-// The window under a point as the window registry answers it.
-class RegistryWindows final : public tactronixemulation::WindowAtPoint {
- public:
-  tactronixemulation::WindowHit windowAt(std::int32_t x, std::int32_t y) override {
-    const plat::Hwnd hwnd = plat::gui::windowFromPoint({x, y});
-    const auto client = plat::gui::screenToClient(hwnd, {x, y});
-    if (hwnd == 0 || !client) return {};
-    return {static_cast<std::int64_t>(hwnd), client->x, client->y};
-  }
-};
-
 tactronixemulation::ZelkTactronixEmulation& plugin() {
   static tactronixemulation::ZelkTactronixEmulation* object = [] {
     zelk::Plugin* made = nullptr;
@@ -76,7 +66,7 @@ struct Surface {
   zelktest::GraphicalUIDouble screens;
   std::unique_ptr<WithScreens> host;
   std::vector<std::unique_ptr<plat::gui::Window>> windows;
-  RegistryWindows lookup;
+  tactronixemulation::RegistryWindowAtPoint lookup;
   zelk::Attributes* mouse = nullptr;
   zelk::Attribute* fader = nullptr;
   // A point in the fader bay window of bay 1, and in the last listed window.

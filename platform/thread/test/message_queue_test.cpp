@@ -2,14 +2,18 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/event.h"
+#include "platform/handle.h"
 #include "platform/message_queue.h"
 #include "platform/owned_post.h"
+#include "platform/thread.h"
 #include "platform/window.h"
 #include "test_support.h"
 
@@ -271,6 +275,34 @@ TEST_F(MessageQueueTest, QuitEndsTheLoopAfterQueuedMessagesWithItsCode) {
     ASSERT_EQ(postThreadMessage(loop.thread().id(), WM_QUIT, 3, 0), PostResult::ok);
     ASSERT_TRUE(loop.thread().join(2000));
     EXPECT_EQ(loop.thread().exitCode(), 3u);
+}
+
+// A loop thread busy in a plain wait on an event (not a message wait) when
+// the event is set and the quit message posted ends at once, whenever in
+// its wait the two arrive.
+TEST_F(MessageQueueTest, AQuitPostedDuringAPlainWaitEndsTheLoop) {
+    for (int delayMs : {0, 1, 5, 20, 60, 110}) {
+        std::shared_ptr<Event> stopping = Event::create(Event::Reset::manual, false);
+        std::shared_ptr<Event> busy = Event::create(Event::Reset::manual, false);
+        std::unique_ptr<Thread> loop = Thread::start(L"waiting loop", [stopping, busy]() -> std::uint32_t {
+            ensureMessageQueue();
+            postThreadMessage(currentThreadId(), WM_USER, 0, 0);
+            Msg msg;
+            while (getMessage(msg)) {
+                if (msg.message != WM_USER) continue;
+                busy->set();
+                for (int attempt = 0; attempt < 10; ++attempt)
+                    waitForSingleObject(*stopping, 50);
+            }
+            return 0;
+        });
+        ASSERT_EQ(waitForSingleObject(*busy, 5000), WAIT_OBJECT_0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        stopping->set();
+        ASSERT_EQ(postThreadMessage(loop->id(), WM_QUIT, 0, 0), PostResult::ok);
+        EXPECT_TRUE(loop->join(5000)) << "quit " << delayMs << " ms into the wait";
+        if (!loop->hasEnded()) (void)loop.release();
+    }
 }
 
 TEST_F(MessageQueueTest, PeekWithoutRemoveLeavesTheMessage) {

@@ -123,6 +123,23 @@ TEST_F(GuiPluginTest, TheStartRunsTheGuiThreadAndOnlyStartModeTwoSwitchesEmulati
   EXPECT_TRUE(log.texts(messagelog::kSysError).empty());
 }
 
+// A GUI thread whose queue takes no more messages (its changes piled up
+// while it waited for displays) still ends at the stop: the stop event
+// ends its loop where the quit message cannot reach it.
+TEST_F(GuiPluginTest, TheStopEndsAThreadWhoseQueueIsFull) {
+  addArea(addBay("Rovudivado", 1, 0), "Touch", {});
+  ASSERT_TRUE(start());
+  const auto thread = plat::ThreadId(gui("Thread ID", "Value").getValueAsLong());
+  const std::size_t limit = plat::messageQueueLimit();
+  plat::setMessageQueueLimit(0);
+  EXPECT_EQ(plat::postThreadMessage(thread, plat::WM_QUIT, 0, 0), plat::PostResult::queueFull);
+  plugin().stop();
+  plat::setMessageQueueLimit(limit);
+  started = false;
+  EXPECT_EQ(plat::postThreadMessage(thread, plat::WM_NULL, 0, 0), plat::PostResult::gone) << "the thread ended";
+  EXPECT_TRUE(log.texts(messagelog::kSysError).empty());
+}
+
 TEST_F(GuiPluginTest, AStartWhoseBaysCannotBeBuiltFailsWithItsReasonAndNoThread) {
   screens.addBay("Rovudivado");  // no physical bay behind it
   EXPECT_FALSE(start());

@@ -18,24 +18,13 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "status/Status.h"
+#include "tactronixemulation/RegistryWindowAtPoint.h"
 #include "tactronixemulation/ZelkTactronixEmulation.h"
 #include "zelktest/model_checks.h"
 
 namespace tactronixemulation_models {
 
 namespace geometry = tactronixemulation::geometry;
-
-// The window under a screen point as the window registry answers it, as the
-// GUI gives it to the emulation.
-class RegistryWindows final : public tactronixemulation::WindowAtPoint {
- public:
-  tactronixemulation::WindowHit windowAt(std::int32_t x, std::int32_t y) override {
-    const plat::Hwnd hwnd = plat::gui::windowFromPoint({x, y});
-    const auto client = plat::gui::screenToClient(hwnd, {x, y});
-    if (hwnd == 0 || !client) return {};
-    return {static_cast<std::int64_t>(hwnd), client->x, client->y};
-  }
-};
 
 // Every value set on an attribute, with its long context.
 class Journal final : public zelk::AttributeEventSink {
@@ -122,7 +111,7 @@ class EmulationOnEveryModel {
     zelk::Attribute& handles = screens->bays().getAt(index).getAttributes().find("Window Handles");
     const zelk::LongArray before = handles.getValueAsLongArray();
     handles.setValue(zelk::LongArray{0, static_cast<std::int32_t>(window.hwnd()), 0, 0, 0});
-    RegistryWindows windows;
+    tactronixemulation::RegistryWindowAtPoint windows;
     emulation->setWindowAtPoint(&windows);
 
     physicaldesk::Strip& strip = bay.strips().getAt(0);

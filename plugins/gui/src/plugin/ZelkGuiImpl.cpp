@@ -15,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-#include "GuiWindowAtPoint.h"
 #include "events/ZelkEvents.h"
 #include "graphicalui/GraphicalUI.h"
 #include "gui/ZelkGui.h"
@@ -47,6 +46,7 @@
 #include "striplogic/StripLogic.h"
 #include "systeminformation/ZelkSystemInformation.h"
 #include "tables/Tables.h"
+#include "tactronixemulation/RegistryWindowAtPoint.h"
 #include "tactronixemulation/ZelkTactronixEmulation.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
@@ -266,7 +266,7 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
       return 0;
     }
     created_->set();
-    windows->runMessageLoop();
+    windows->runMessageLoop(stopping_.get());
     help.reset();
     windows.reset();
     displays_.reset();
@@ -285,7 +285,7 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
   std::unique_ptr<plat::gui::DisplayProvider> displays_;
   std::shared_ptr<plat::Event> created_, failed_, stopping_;
   std::unique_ptr<plat::Thread> thread_;
-  GuiWindowAtPoint windowAtPoint_;
+  tactronixemulation::RegistryWindowAtPoint windowAtPoint_;
   tactronixemulation::ZelkTactronixEmulation* emulation_ = nullptr;
 };
 

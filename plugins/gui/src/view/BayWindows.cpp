@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GuiTrace.h"
+#include "platform/handle.h"
 #include "platform/message_queue.h"
 #include "platform/window/messages.h"
 #include "zelk/HandlerGuard.h"
@@ -49,11 +50,32 @@ bool BayWindows::createBayWindows(const std::vector<EmulatedBay>& bays, zelk::At
   return true;
 }
 
-void BayWindows::runMessageLoop() {
+void BayWindows::runMessageLoop(plat::Waitable* stop) {
   plat::Msg msg;
-  while (plat::getMessage(msg)) {
-    handle(msg);
-    plat::dispatchMessage(msg);
+  if (stop == nullptr) {
+    while (plat::getMessage(msg)) {
+      handle(msg);
+      plat::dispatchMessage(msg);
+    }
+    return;
+  }
+  // The stop event ends the loop even when the queue is too full to take a
+  // quit message (a display wait holds the thread while changes pile up);
+  // what waits in the queue then is still run, so each message frees what
+  // it carries.
+  plat::Waitable* const objects[] = {stop};
+  bool stopped = false;
+  while (!stopped) {
+    while (plat::peekMessage(msg, plat::PM_REMOVE)) {
+      if (msg.message == plat::WM_QUIT) {
+        stopped = true;
+        continue;
+      }
+      handle(msg);
+      plat::dispatchMessage(msg);
+    }
+    if (!stopped)
+      stopped = plat::msgWaitForMultipleObjects(objects, plat::INFINITE, plat::QS_ALLINPUT) == plat::WAIT_OBJECT_0;
   }
 }
 

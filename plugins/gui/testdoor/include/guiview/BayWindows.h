@@ -57,8 +57,8 @@ class BayWindows {
   // creation leave it.
   bool createBayWindows(const std::vector<EmulatedBay>& bays, zelk::Attribute* powerDown,
                         zelk::Attribute* mainWindowActive);
-  // Until the thread's quit message.
-  void runMessageLoop();
+  // Until the thread's quit message or, when given, the stop event.
+  void runMessageLoop(plat::Waitable* stop = nullptr);
   // One fetched message: display changes and GUI settings; true when it was one of those.
   bool handle(const plat::Msg& msg);
   void relayout();

@@ -4,18 +4,19 @@
 // answered from the window registry: the deepest visible window there (a
 // docked bay window, a fader emulation, a preview or a part of the control
 // bay, the handles the bays' "Window Handles" hold) and the point in its
-// client coordinates. Any thread; the emulation asks on the main thread.
+// client coordinates. The GUI gives one to the emulation; any thread, the
+// emulation asks on the main thread. A user links ZelkPlatformGui.
 
 #include <cstdint>
 
 #include "platform/window/window.h"
 #include "tactronixemulation/ZelkTactronixEmulation.h"
 
-namespace gui {
+namespace tactronixemulation {
 
-class GuiWindowAtPoint final : public tactronixemulation::WindowAtPoint {
+class RegistryWindowAtPoint final : public WindowAtPoint {
  public:
-  tactronixemulation::WindowHit windowAt(std::int32_t screenX, std::int32_t screenY) override {
+  WindowHit windowAt(std::int32_t screenX, std::int32_t screenY) override {
     const plat::Hwnd window = plat::gui::windowFromPoint({screenX, screenY});
     if (window == 0) return {};
     const auto client = plat::gui::screenToClient(window, {screenX, screenY});
@@ -25,4 +26,4 @@ class GuiWindowAtPoint final : public tactronixemulation::WindowAtPoint {
   }
 };
 
-}  // namespace gui
+}  // namespace tactronixemulation
