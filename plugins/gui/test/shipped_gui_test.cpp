@@ -1,0 +1,298 @@
+// The plug-in "Gui" in the host with every plug-in of the program folder, on
+// the shipped Di6 and Ke1 trees, with the test controls installed under every
+// library name the shipped control definitions use (a program folder of the
+// test's own: links to the built one and controls/bin_release). Each window
+// of each bay is written as a PNG and held against a reference picture of
+// plugins/gui/test/data within a tolerance; the test controls' call log
+// shows what reached the placed controls.
+//
+// Of the default screens' placed controls only those whose control type is
+// defined are hosted: on both models the fader overviews of the first bay's
+// "FadersPreview" (one per strip, bound to the physical strip's LEDs,
+// display and fader) and the control bay's CueListOverview,
+// TouchScreenThumbnail, ShowOverview and SystemStatusOverview. None of them
+// binds a channel, so no {NoChannel} variant is placed on these screens.
+//
+// The reference pictures are made by the test itself: run it once with
+// ZELK_GUI_WRITE_REFERENCES=1 in the environment, look at the pictures it
+// wrote to plugins/gui/test/data and check them in.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphicalui/GraphicalUI.h"
+#include "guicontrols/GuiControls.h"
+#include "guiview/ControlLoader.h"
+#include "platform/draw/surface.h"
+#include "platform/text.h"
+#include "platform/window/window.h"
+#include "zelkhost/InProcessHost.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/program_folder.h"
+#include "zelktest/started_host.h"
+#include "zelktest/test_controls.h"
+
+namespace {
+
+namespace draw = plat::draw;
+namespace stdfs = std::filesystem;
+using Texts = std::vector<std::wstring>;
+
+stdfs::path environmentPath(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) throw std::runtime_error(std::string("no ") + name);
+  return value;
+}
+
+// A program folder of links to the built one, with the test controls.
+void linkBuiltProgram(const zelktest::ProgramFolder& program) {
+  const stdfs::path out = environmentPath("ZELK_OUT_DIR");
+  stdfs::remove(program.path() / "bin_release");
+  stdfs::remove(program.path() / "system");
+  for (const stdfs::directory_entry& entry : stdfs::directory_iterator(out)) {
+    const stdfs::path link = program.path() / entry.path().filename();
+    if (stdfs::exists(stdfs::symlink_status(link))) continue;
+    if (entry.is_directory())
+      stdfs::create_directory_symlink(entry.path(), link);
+    else
+      stdfs::create_symlink(entry.path(), link);
+  }
+  program.installTestControls(zelktest::ControlsLayout::BinRelease);
+}
+
+// Pixels whose colour differs by more than a few levels.
+int differentPixels(const draw::Surface& a, const draw::Surface& b) {
+  int different = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const draw::Colour p = a.pixel(x, y), q = b.pixel(x, y);
+      const int d = std::abs(int(draw::redOf(p)) - int(draw::redOf(q))) +
+                    std::abs(int(draw::greenOf(p)) - int(draw::greenOf(q))) +
+                    std::abs(int(draw::blueOf(p)) - int(draw::blueOf(q)));
+      if (d > 24) ++different;
+    }
+  return different;
+}
+
+class ShippedGui : public testing::TestWithParam<const wchar_t*> {
+ protected:
+  void SetUp() override {
+    linkBuiltProgram(program_);
+    zelktest::testControlLog().clear();
+    host_ = zelktest::startedHost(program_.mainDirectory(), GetParam(), program_.appDataFolder());
+    ASSERT_NE(plugins().getPlugin(L"Gui"), nullptr) << "Gui did not start";
+    screens_ = graphicalui::findGraphicalUI(plugins());
+    ASSERT_NE(screens_, nullptr);
+  }
+  void TearDown() override {
+    if (host_) host_->stop([] { zelktest::pumpMessages(); });
+  }
+
+  zelk::Plugins& plugins() { return host_->plugins(); }
+  zelk::Attribute& at(const std::string& path) {
+    zelk::Attribute* found = plugins().getAttribute(path);
+    if (found == nullptr) throw std::runtime_error("no attribute " + path);
+    return *found;
+  }
+  zelk::Attribute& gui(const std::string& parameter) {
+    return at("Status\\Categories\\Gui\\Parameters\\" + parameter + "\\Attributes\\Value");
+  }
+  std::string model() const { return plat::toUtf8(GetParam()); }
+
+  // A value of a strip of the bay whose fader overviews are shown (the first).
+  std::string stripValue(int strip, const std::string& element) {
+    const zelk::GenericItem* physical =
+        screens_->bays().getAt(0).getAttributes().find("physicaldesk::Bay").getValueAsItemReference().getItem();
+    if (physical == nullptr) throw std::runtime_error("the first bay has no physical bay");
+    return "PhysicalDesk\\Bays\\" + physical->getName() + "\\Strips\\Strip " + std::to_string(strip) + "\\" + element +
+           "\\Attributes\\Value";
+  }
+  // The controls whose calls since `from` hold the text, and the index of
+  // the first such call.
+  static std::map<int, std::size_t> controlsGiven(const std::wstring& text, std::size_t from) {
+    const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
+    std::map<int, std::size_t> found;
+    for (std::size_t i = from; i < calls.size(); ++i)
+      if (calls[i].text == text) found.try_emplace(calls[i].control, i);
+    return found;
+  }
+
+  // Each bay's windows (console, emulation parts) that exist.
+  std::vector<plat::Hwnd> windows() {
+    std::vector<plat::Hwnd> found;
+    for (std::size_t b = 0; b < screens_->bays().getCount(); ++b) {
+      const zelk::Attribute& handles = screens_->bays().getAt(b).getAttributes().find("Window Handles");
+      EXPECT_TRUE(zelktest::pumpUntil([&] { return handles.getValueAsLongArray().size() == 5; }));
+      for (const std::int32_t handle : handles.getValueAsLongArray())
+        if (handle != 0) found.push_back(plat::Hwnd(std::uint32_t(handle)));
+    }
+    return found;
+  }
+  // Every live test control has painted since the call `from` of the log.
+  static bool everyLiveControlPainted(std::size_t from) {
+    const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
+    std::map<int, bool> painted;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].text == L"release")
+        painted.erase(calls[i].control);
+      else if (i >= from && calls[i].text.starts_with(L"paint "))
+        painted[calls[i].control] = true;
+      else
+        painted.try_emplace(calls[i].control, false);
+    }
+    for (const auto& [control, done] : painted)
+      if (!done) return false;
+    return true;
+  }
+
+  // The placed controls of the shown screens whose type the shipped
+  // definitions have, as "bay/screen/control (type)".
+  std::vector<std::string> hostedControls() {
+    std::set<std::wstring> types;
+    guicontrols::GuiControls* definitions = guicontrols::findGuiControls(plugins());
+    for (std::size_t t = 0; definitions != nullptr && t < definitions->controlTypes().getCount(); ++t)
+      types.insert(plat::fromUtf8(definitions->controlTypes().getAt(t).getName()));
+    std::vector<std::string> found;
+    for (std::size_t b = 0; b < screens_->bays().getCount(); ++b) {
+      graphicalui::Bay& bay = screens_->bays().getAt(b);
+      for (std::size_t a = 0; a < bay.areas().getCount(); ++a)
+        for (const std::wstring& name :
+             bay.areas().getAt(a).getAttributes().find("Visible Screens").getValueAsStringArray()) {
+          graphicalui::Screen* screen = nullptr;
+          for (std::size_t s = 0; s < bay.screens().getCount(); ++s)
+            if (bay.screens().getAt(s).getName() == plat::toUtf8(name)) screen = &bay.screens().getAt(s);
+          if (screen == nullptr) continue;
+          std::unique_ptr<zelk::DynamicCollectionIterator<graphicalui::Control>> each(screen->controls().iterator());
+          for (; !each->atEnd(); each->next()) {
+            const graphicalui::Control& control = *each->current();
+            const std::wstring type = control.getAttributes().find("ControlName").getValueAsString();
+            if (types.contains(type))
+              found.push_back(bay.getName() + "/" + plat::toUtf8(name) + "/" + control.getName() + " (" +
+                              plat::toUtf8(type) + ")");
+          }
+        }
+    }
+    return found;
+  }
+
+  // Each console window against its reference picture (or written as it).
+  void expectPicturesMatch(const std::string& stage) {
+    const bool writeReferences = std::getenv("ZELK_GUI_WRITE_REFERENCES") != nullptr;
+    const std::vector<plat::Hwnd> shown = windows();
+    for (std::size_t b = 0; b < shown.size(); ++b) {
+      SCOPED_TRACE(b);
+      const std::optional<draw::Surface> picture = plat::gui::snapshotOf(shown[b]);
+      ASSERT_TRUE(picture);
+      const std::string name = "gui_shipped_" + model() + "_" + stage + "_window" + std::to_string(b) + ".png";
+      const stdfs::path written = environmentPath("ZELK_GUI_TEST_OUTPUT") / name;
+      const stdfs::path reference = environmentPath("ZELK_GUI_TEST_DATA") / name;
+      ASSERT_TRUE(picture->writePng(written));
+      if (writeReferences) {
+        ASSERT_TRUE(picture->writePng(reference));
+      }
+      const std::optional<draw::Surface> expected = draw::Surface::loadPng(reference);
+      ASSERT_TRUE(expected) << reference << " (made with ZELK_GUI_WRITE_REFERENCES=1)";
+      ASSERT_EQ(expected->width(), picture->width());
+      ASSERT_EQ(expected->height(), picture->height());
+      EXPECT_LE(differentPixels(*picture, *expected), picture->width() * picture->height() / 200) << "see " << written;
+    }
+  }
+
+  zelktest::ProgramFolder program_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
+  graphicalui::GraphicalUI* screens_ = nullptr;
+};
+
+// One start per model for the whole road: the default screens drawn in
+// place; two values of strip 3 set through the tree reaching strip 3's
+// control, and only it, within two refresh periods as one bulk message;
+// "ShowDebugInfo" 1 reaching every control's Paint (and the pictures).
+TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
+  const std::vector<std::string> hosted = hostedControls();
+  ASSERT_FALSE(hosted.empty());
+  {
+    SCOPED_TRACE("default screens");
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return zelktest::testControlLog().live() == int(hosted.size()); },
+                                    std::chrono::seconds(30)));
+    ASSERT_TRUE(zelktest::pumpUntil([] { return everyLiveControlPainted(0); }, std::chrono::seconds(30)));
+    expectPicturesMatch("default");
+  }
+  {
+    SCOPED_TRACE("strip 3's values");
+    // Its label (text travels alone) tells strip 3's control from the others.
+    std::size_t from = zelktest::testControlLog().calls().size();
+    at(stripValue(3, "Displays\\CHANNEL LABEL")).setValue(std::wstring(L"Strip three"));
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return !controlsGiven(L"set 3 Strip three", from).empty(); },
+                                    std::chrono::seconds(10)));
+    const std::map<int, std::size_t> labelled = controlsGiven(L"set 3 Strip three", from);
+    ASSERT_EQ(labelled.size(), 1u);
+    const int strip3 = labelled.begin()->first;
+
+    // Two numbers of the strip set in one refresh period reach it as one
+    // bulk, within two periods (a slow pace, so that the bound is wide).
+    const std::int32_t period = 1000;
+    gui("RefreshRate").setValue(period);
+    zelk::Attribute& iso = at(stripValue(3, "Leds\\ISO"));
+    zelk::Attribute& pre = at(stripValue(3, "Leds\\PRE"));
+    const std::int32_t isoValue = iso.getValueAsLong() == 0 ? 1 : 0, preValue = pre.getValueAsLong() == 0 ? 1 : 0;
+    from = zelktest::testControlLog().calls().size();
+    const auto set = std::chrono::steady_clock::now();
+    iso.setValue(isoValue);
+    pre.setValue(preValue);
+    const std::wstring isoCall = L"set 2 " + std::to_wstring(isoValue), preCall = L"set 4 " + std::to_wstring(preValue);
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return !controlsGiven(preCall, from).empty(); }, std::chrono::seconds(30)));
+    EXPECT_LE(std::chrono::steady_clock::now() - set, std::chrono::milliseconds(2 * period));
+    gui("RefreshRate").setValue(std::int32_t{40});
+    // One bulk message: its pairs one after the other through the control's
+    // setters (in the bulk's order), then one paint; no other control hears of it. (The label,
+    // which the strip's display scrolls, comes and goes on its own.)
+    const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
+    std::vector<std::wstring> since;
+    for (std::size_t i = from; i < calls.size(); ++i) {
+      if (calls[i].text.starts_with(L"set 3 ")) continue;
+      if (calls[i].control == strip3)
+        since.push_back(calls[i].text.starts_with(L"paint ") ? L"paint" : calls[i].text);
+      else
+        EXPECT_TRUE(calls[i].text.starts_with(L"paint ")) << calls[i].control << ": " << plat::toUtf8(calls[i].text);
+    }
+    // Paints of its label's own changes may come first.
+    since.erase(since.begin(),
+                std::find_if(since.begin(), since.end(), [](const std::wstring& t) { return t != L"paint"; }));
+    since.resize(std::min<std::size_t>(since.size(), 3));
+    std::sort(since.begin(), since.begin() + std::min<std::ptrdiff_t>(since.size(), 2));  // in the bulk's order
+    EXPECT_EQ(since, (Texts{isoCall, preCall, L"paint"}));
+  }
+  {
+    SCOPED_TRACE("ShowDebugInfo");
+    const std::size_t from = zelktest::testControlLog().calls().size();
+    gui("ShowDebugInfo").setValue(std::int32_t{1});
+    ASSERT_TRUE(zelktest::pumpUntil(
+        [&] {
+          const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
+          std::set<int> framed;
+          for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].text.starts_with(L"paint ") && calls[i].text.ends_with(L" statistics"))
+              framed.insert(calls[i].control);
+          return framed.size() == hosted.size();
+        },
+        std::chrono::seconds(10)));
+    expectPicturesMatch("debug");
+    gui("ShowDebugInfo").setValue(std::int32_t{0});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ShippedGui, testing::Values(L"Di6", L"Ke1"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
+
+}  // namespace
