@@ -177,6 +177,16 @@ TEST_F(ProgramBesideTheCore, ConnectsEveryServiceLoadsTheCodeReconnectsAKilledCo
   EXPECT_NE(ending.find("Active core connection services : 0\n"), std::string::npos) << ending;
 }
 
+// A copy of the run script beside a program folder made from the build's
+// with the programs named, as on a machine where the build is done.
+stdfs::path runTree(const stdfs::path& scratch, const std::vector<std::string>& programs) {
+  const stdfs::path tree = scratch / "tree";
+  stdfs::create_directories(tree / "scripts");
+  stdfs::copy_file(stdfs::path(std::getenv("ZELK_SOURCE_DIR")) / "scripts" / "run", tree / "scripts" / "run");
+  makeProgramFolder(outFolder(), tree / "build" / "out", programs);
+  return tree;
+}
+
 // The README's run command with the simulated core, "scripts/run
 // --with-core di6", as on a machine where the build is done (a copy of the
 // script beside a program folder made from the build's, nothing installed or
@@ -202,10 +212,7 @@ class RunCommand : public testing::TestWithParam<const char*> {
 
 TEST_P(RunCommand, StartsTheProgramBesideTheSimulatedCoreAndEndsWithIt) {
   ZELK_REQUIRE_NETNS();
-  const stdfs::path tree = scratch_.path() / "tree";
-  stdfs::create_directories(tree / "scripts");
-  stdfs::copy_file(stdfs::path(std::getenv("ZELK_SOURCE_DIR")) / "scripts" / "run", tree / "scripts" / "run");
-  makeProgramFolder(outFolder(), tree / "build" / "out", {"StartZelk", "ZelkCoreSim"});
+  const stdfs::path tree = runTree(scratch_.path(), {"StartZelk", "ZelkCoreSim"});
   const std::string address = GetParam();
   if (address != kShippedAddress) {
     replaceFile(tree / "build" / "out" / "system" / "Core" / "HardwareSettings.xml",
@@ -251,6 +258,43 @@ TEST_P(RunCommand, StartsTheProgramBesideTheSimulatedCoreAndEndsWithIt) {
 INSTANTIATE_TEST_SUITE_P(CoreAddresses, RunCommand, testing::Values("127.0.0.2", "10.77.5.2"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param) == "127.0.0.2" ? "Shipped" : "MadeLocal";
+                         });
+
+// The live probe beside the simulated core and racks, the racks' model word
+// given or left to the console's ("--with-iorack --live di6": the word after
+// --with-iorack is an option, not a model). The racks hold Di6's cards and
+// the probe, not StartZelk, runs; its input ends at once, so it ends, and
+// the command with it.
+class RunWithRacks : public testing::TestWithParam<const char*> {
+ protected:
+  void TearDown() override {
+    if (HasFailure()) std::cout << "The run command's output:\n" << fileText(output()) << std::endl;
+  }
+  stdfs::path output() const { return scratch_.path() / "output.txt"; }
+
+  zelktest::ScratchFolder scratch_{"coredrivertcp-racks"};
+};
+
+TEST_P(RunWithRacks, StartsTheProbeBesideTheModelsRacks) {
+  ZELK_REQUIRE_NETNS();
+  const stdfs::path tree = runTree(scratch_.path(), {"StartZelk", "ZelkCoreSim", "ZelkTreeDump"});
+  std::vector<std::string> environment = programEnvironment(scratch_.path());
+  environment.push_back("ZELK_TRACE=off");
+  environment.push_back("ZELK_RUN_INSIDE=1");
+  ChildProcess run({"/bin/sh", "-c", std::string("exec \"$0\" --with-core ") + GetParam() + " </dev/null",
+                    (tree / "scripts" / "run").string()},
+                   environment, output());
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.waitForEnd(2 * kStartLimit), 0);
+  const std::string text = fileText(output());
+  EXPECT_NE(text.find("ZelkCoreSim: racks of Di6: 0 5\n"), std::string::npos);
+  EXPECT_NE(text.find("\nready\n"), std::string::npos) << "the probe did not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(RackModelWords, RunWithRacks,
+                         testing::Values("--with-iorack --live di6", "--with-iorack di6 --live di6"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return info.index == 0 ? std::string("TheConsoles") : std::string("Given");
                          });
 
 }  // namespace
