@@ -43,6 +43,8 @@
 #include "zelktest/gui_test_bays.h"
 #include "zelktest/gui_test_controls.h"
 
+#include "screen_doubles_host.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -55,29 +57,7 @@ constexpr int kBays = 5;
 constexpr int kControls = 40;
 constexpr int kChangedPerBay = kControls / 10;
 
-// The running host with the doubles in the places of "GraphicalUI" and
-// "GuiControls", and the bench's own attributes by path.
-class WithDoubles final : public zelkbench::ForwardingHost {
- public:
-  WithDoubles(zelk::Plugins& host, zelktest::GraphicalUIDouble& screens, zelktest::GuiControlsDouble& types)
-      : ForwardingHost(host), screens_(screens), types_(types) {}
-  zelk::Plugin* getPlugin(const std::wstring& name) override {
-    if (name == L"GraphicalUI") return &screens_;
-    if (name == L"GuiControls") return &types_;
-    return ForwardingHost::getPlugin(name);
-  }
-  zelk::Attribute* getAttribute(const std::string& path) override {
-    const auto own = bench.find(path);
-    return own != bench.end() ? own->second : ForwardingHost::getAttribute(path);
-  }
-  using ForwardingHost::getAttribute;
-
-  std::map<std::string, zelk::Attribute*> bench;
-
- private:
-  zelktest::GraphicalUIDouble& screens_;
-  zelktest::GuiControlsDouble& types_;
-};
+using guibench::WithDoubles;
 
 // A window of this thread standing in for a bay window: what reaches it is
 // taken from the queue and freed when the bench drains it.
