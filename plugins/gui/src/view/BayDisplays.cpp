@@ -12,9 +12,9 @@ using guimodel::traceGui;
 
 namespace {
 
-// The identifiers of the panels built into the bays, per model. They describe
-// the original console's hardware (see README: they must be measured again on
-// a console of this system).
+// The identifiers of the panels built into the bays, per model, as the panel
+// tables give them (see README: they must be measured again on a console of
+// this system).
 struct IdentifierTable {
   std::vector<std::wstring> models;
   std::map<std::wstring, std::int32_t> bays;
