@@ -19,6 +19,7 @@
 #include "graphicalui/GraphicalUI.h"
 #include "gui/ZelkGui.h"
 #include "guicontrols/GuiControls.h"
+#include "guimessage/Messages.h"
 #include "guimodel/AttributeResolver.h"
 #include "guimodel/Bays.h"
 #include "guimodel/ChannelIndex.h"
@@ -133,6 +134,10 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
         (void)helpTexts_.release();
         (void)publisher_.release();
         (void)loader_.release();
+      } else {
+        // What still waited for the ended thread's full queue has no one to
+        // go to.
+        guimessage::discardPending();
       }
       thread_.reset();
     }

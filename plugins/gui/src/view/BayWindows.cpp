@@ -65,7 +65,7 @@ void BayWindows::runMessageLoop(plat::Waitable* stop) {
   // it carries.
   plat::Waitable* const objects[] = {stop};
   bool stopped = false;
-  while (!stopped) {
+  const auto drain = [&] {
     while (plat::peekMessage(msg, plat::PM_REMOVE)) {
       if (msg.message == plat::WM_QUIT) {
         stopped = true;
@@ -74,8 +74,14 @@ void BayWindows::runMessageLoop(plat::Waitable* stop) {
       handle(msg);
       plat::dispatchMessage(msg);
     }
-    if (!stopped)
-      stopped = plat::msgWaitForMultipleObjects(objects, plat::INFINITE, plat::QS_ALLINPUT) == plat::WAIT_OBJECT_0;
+  };
+  while (!stopped) {
+    drain();
+    if (!stopped &&
+        plat::msgWaitForMultipleObjects(objects, plat::INFINITE, plat::QS_ALLINPUT) == plat::WAIT_OBJECT_0) {
+      stopped = true;
+      drain();
+    }
   }
 }
 
