@@ -23,7 +23,7 @@ bool busPlace(const std::wstring& path, std::size_t& begin, std::size_t& end) {
   return true;
 }
 
-std::wstring rangedName(const std::wstring& name, const std::wstring& value, unsigned long number) {
+std::wstring rangedName(const std::wstring& name, const std::wstring& value, std::uint32_t number) {
   std::size_t at = name.find(L"1-16");
   if (at == std::wstring::npos) at = name.find(L"17-32");
   const std::wstring prefix = at == std::wstring::npos ? name : name.substr(0, at);
@@ -41,12 +41,12 @@ void traceEncoderAssign(const std::wstring& text) {
   plat::debugOutput(std::wstring(ZelkTCXEncoderAssign::pluginName) + L": " + text + L"\n");
 }
 
-bool busNumber(const std::wstring& value, unsigned long& number) {
+bool busNumber(const std::wstring& value, std::uint32_t& number) {
   if (value.empty() || value.size() > 9) return false;
   number = 0;
   for (wchar_t c : value) {
     if (c < L'0' || c > L'9') return false;
-    number = number * 10 + static_cast<unsigned long>(c - L'0');
+    number = number * 10 + static_cast<std::uint32_t>(c - L'0');
   }
   return true;
 }
@@ -78,7 +78,7 @@ EncoderRowBay::EncoderRowBay(graphicalui::Bay& bay, const std::string& screenNam
 
 bool EncoderRowBay::show(Group& group, const std::wstring& value) {
   if (group.condition == nullptr) return false;
-  unsigned long number = 0;
+  std::uint32_t number = 0;
   if (!busNumber(value, number)) {
     traceEncoderAssign(L"'" + value + L"' is no bus number; '" + plat::widenBytes(group.name) + L"' stays as it is");
     return false;

@@ -12,6 +12,7 @@
 // that is not an unsigned decimal number leaves its group unchanged (traced).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,7 @@ class EncoderRow {
 };
 
 // The number a value text names, when it is an unsigned decimal number.
-bool busNumber(const std::wstring& value, unsigned long& number);
+bool busNumber(const std::wstring& value, std::uint32_t& number);
 
 void traceEncoderAssign(const std::wstring& text);
 
