@@ -226,8 +226,10 @@ TEST_F(Threads, EmulatedFaderBayTakesTheHardwareFadersInput) {
 
 TEST_F(Threads, UnpluggedBayFailsAndResumeBringsItBack) {
   surface_.removeBay(0);
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return bayStates()[0] == L"failed"; }, std::chrono::seconds(30)));
-  EXPECT_EQ(deskStatus(), 0);
+  // The reading thread posts the bay's state and then the desk's status: the
+  // two arrive one after the other.
+  ASSERT_TRUE(
+      zelktest::pumpUntil([&] { return bayStates()[0] == L"failed" && deskStatus() == 0; }, std::chrono::seconds(30)));
   surface_.addBay(0, descriptor(L"Mirak", L"dazedazo", 1));
   bays_->resume();
   EXPECT_EQ(bayStates()[0], L"connected");
