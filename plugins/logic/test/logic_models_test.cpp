@@ -112,7 +112,9 @@ class LogicModels {
     const std::size_t pending = view_->pendingTimers();
     // The shipped effect rules let a touch fall back after a delay: with
     // every touch set, each holds a timer, so the stop has some to disarm.
-    if (view_->linkCounts().effectLinks > 0) EXPECT_GT(pending, 0u);
+    if (view_->linkCounts().effectLinks > 0) {
+      EXPECT_GT(pending, 0u);
+    }
     const std::size_t before = events->oneTimeTimerEvents().size();
     ASSERT_GE(before, pending);
     zelk::Plugin* plugin = host_->getPlugin(L"Logic");

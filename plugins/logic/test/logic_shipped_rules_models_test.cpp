@@ -114,7 +114,9 @@ class ShippedRules {
   void muteOnPowerOffStaysOnForTheKe1() {
     zelk::Attribute& mute = at(status("Settings", "Mute on power off"));
     const std::int32_t before = mute.getValueAsLong();
-    if (model_.is(L"Ke1")) EXPECT_EQ(before, 1);
+    if (model_.is(L"Ke1")) {
+      EXPECT_EQ(before, 1);
+    }
     mute.setValue(std::int32_t{0});
     EXPECT_EQ(mute.getValueAsLong(), model_.is(L"Ke1") ? 1 : 0);
     mute.setValue(before);
@@ -224,10 +226,14 @@ class ShippedRules {
     solo.setValue(std::int32_t{1});
     EXPECT_EQ(bank.getValueAsString(), L"Dazedazo VCA Spill");
     EXPECT_EQ(backup.getValueAsString(), L"Dazedazo B");
-    if (forStripLogic != nullptr) EXPECT_EQ(forStripLogic->getValueAsString(), L"Dazedazo VCA Spill");
+    if (forStripLogic != nullptr) {
+      EXPECT_EQ(forStripLogic->getValueAsString(), L"Dazedazo VCA Spill");
+    }
     solo.setValue(std::int32_t{0});
     EXPECT_EQ(bank.getValueAsString(), L"Dazedazo B");
-    if (forStripLogic != nullptr) EXPECT_EQ(forStripLogic->getValueAsString(), L"Dazedazo B");
+    if (forStripLogic != nullptr) {
+      EXPECT_EQ(forStripLogic->getValueAsString(), L"Dazedazo B");
+    }
 
     zelk::Attribute& layer = at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TemporaryLayer");
     at(status("Desk", "Temporary Bank Active")).setValue(std::int32_t{1});

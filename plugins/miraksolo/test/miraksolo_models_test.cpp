@@ -46,7 +46,9 @@ class MirakSoloOnEveryModel {
     const std::size_t solo = startedAt_[miraksolo::ZelkMirakSolo::pluginName];
     ASSERT_LT(solo, host_->loadedPlugins().size());
     for (const auto& [name, at] : startedAt_) {
-      if (name != miraksolo::ZelkMirakSolo::pluginName) EXPECT_LT(at, solo) << plat::toUtf8(name);
+      if (name != miraksolo::ZelkMirakSolo::pluginName) {
+        EXPECT_LT(at, solo) << plat::toUtf8(name);
+      }
     }
   }
 

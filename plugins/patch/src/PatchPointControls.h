@@ -73,7 +73,7 @@ class PatchPointControls {
 // The one registry of connect triggers: per trigger attribute, which controls
 // object is linked for which value. The first registration of a value on an
 // attribute, and the first attribute of a controls object, are kept.
-class ConnectTriggers : public zelk::AttributeEventSink {
+class ConnectTriggers final : public zelk::AttributeEventSink {
  public:
   // Made on first use.
   static ConnectTriggers& instance();

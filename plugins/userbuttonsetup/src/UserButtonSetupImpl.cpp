@@ -26,14 +26,6 @@ zelk::Attributes& parameterOf(status::Status& status, const char* category, cons
   return status.categories().find(category).parameters().find(parameter).getAttributes();
 }
 
-// The number before " Bus" in a channel name, or after "Bus Send " in a label
-// ("3 Bus", "Bus Send 4"); 0 when it does not read; nullopt without the marker.
-std::optional<std::int32_t> numberBefore(const std::wstring& text, const std::wstring& marker) {
-  const std::size_t at = text.find(marker);
-  if (at == std::wstring::npos) return std::nullopt;
-  return zelk::detail::readLeadingLong(std::wstring_view(text).substr(0, at)).value_or(0);
-}
-
 std::optional<std::int32_t> numberAfter(const std::wstring& text, const std::wstring& marker) {
   const std::size_t at = text.find(marker);
   if (at == std::wstring::npos) return std::nullopt;
