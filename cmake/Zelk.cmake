@@ -47,10 +47,12 @@
 #       (scripts/netns, PAIR: with the second namespace); skipped where none
 #       can be made. Link ZelkNetnsSupport for zelktest/network_namespace.h.
 #       It waits on its peers (WAITS).
-#   zelk_benchmark(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...])
+#   zelk_benchmark(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [INCLUDE dir...]
+#                  [DEPENDS target...])
 #       Google Benchmark program in bench-bin/ (target zelk_benchmarks builds
 #       them all), with the fixtures of bench/support; a CTest (label "bench")
-#       runs each case once as a smoke test (zelkbench/Smoke.h)
+#       runs each case once as a smoke test (zelkbench/Smoke.h). DEPENDS: what
+#       it starts at run time (plug-in modules, zelk_system, zelk_content).
 #   zelk_fuzzer(name SOURCES ... [LINK ...] [INCLUDE dir...] CORPUS dir)
 #       libFuzzer program in fuzz-bin/, built only when the compiler offers
 #       libFuzzer (target zelk_fuzzers builds them all); a CTest (label "fuzz")
@@ -438,9 +440,16 @@ function(zelk_benchmark name)
   if(NOT ZELK_BENCH)
     return()
   endif()
-  cmake_parse_arguments(Z "" "" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "" "" "SOURCES;LINK;ENV;INCLUDE;DEPENDS" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LINK} ZelkBenchSupport benchmark::benchmark)
+  if(Z_INCLUDE)
+    target_include_directories(${name} PRIVATE ${Z_INCLUDE})
+  endif()
+  # What the benchmark starts at run time (plug-in modules, the system tree).
+  if(Z_DEPENDS)
+    add_dependencies(${name} ${Z_DEPENDS})
+  endif()
   # Paths of this build reach the program as a test's do (zelk_test_env.h).
   _zelk_test_environment(${name} ${Z_ENV})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_BENCH_BIN_DIR}")
