@@ -229,6 +229,10 @@ _ENCODER_SCREENS = descriptions.table_module("graphicalui", "encoder_screens")
 _SCREENS.update(_ENCODER_SCREENS.screens(
     {"Screen": Screen, "Group": Group, "Alternative": Alternative, "Control": Control}))
 
+# The setup pages' screens (bus selection, monitoring, effect type, snapshot scope), kept in setup_page_screens.py.
+_SETUP_PAGE_SCREENS = descriptions.table_module("graphicalui", "setup_page_screens")
+_SCREENS.update(_SETUP_PAGE_SCREENS.screens({"Screen": Screen, "Control": Control}))
+
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
 _SCREENS_KE1 = {
@@ -254,6 +258,7 @@ _SCREENS_KE1 = {
 
 _SCREENS_KE1.update({(screen, "RovudivadoKe1"): panel(name, width, [(770, None)])
                      for screen, (name, width) in _PANELS.items()})
+_SCREENS_KE1.update(_SETUP_PAGE_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
 
 # The screen files that hold several screens (file name without ".xml"); any
 # other screen has a file of its own named after it.

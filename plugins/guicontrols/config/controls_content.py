@@ -18,7 +18,10 @@ models whose configuration holds the property). A definition with products is
 seen by those models only (its ProductName).
 """
 
+import sys
 from collections import namedtuple
+
+from content import descriptions
 
 MODELS = ("Ta2", "Ru2r", "Ke1", "Ke1k", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
 
@@ -804,3 +807,7 @@ LIBRARIES = {
         )),
     )),
 }
+
+# The control bay's setup pages (bus selection, monitoring, effect type, snapshot scope), kept in
+# setup_page_controls.py.
+LIBRARIES.update(descriptions.table_module("guicontrols", "setup_page_controls").libraries(sys.modules[__name__]))
