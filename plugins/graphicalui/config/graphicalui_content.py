@@ -229,6 +229,10 @@ _ENCODER_SCREENS = descriptions.table_module("graphicalui", "encoder_screens")
 _SCREENS.update(_ENCODER_SCREENS.screens(
     {"Screen": Screen, "Group": Group, "Alternative": Alternative, "Control": Control}))
 
+# The patching family's pages and questions, kept in patch_screens.py.
+_PATCH_SCREENS = descriptions.table_module("graphicalui", "patch_screens")
+_SCREENS.update(_PATCH_SCREENS.screens({"Screen": Screen, "Control": Control}))
+
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
 _SCREENS_KE1 = {
@@ -264,6 +268,7 @@ _FILES = {
     "LabelRovudivadoControls": "LabelControlsScreen",
     "ScreenPreview": "OfflineEditorScreens",
 }
+_FILES.update(_PATCH_SCREENS.FILES)
 
 
 def screen(name, model, bay_type):
