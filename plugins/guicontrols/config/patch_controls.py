@@ -10,8 +10,7 @@ The audio-network card selector ("DanteMadiSelector") is a status value of
 the consoles with a Dante/MADI card only (Ke1k, De2d, Ke3k): only their
 definitions hold the property, and the page of any other console keeps its
 own "no card" value, -1. Ke1 sees the property too (its name is part of
-"Ke1k"); the path finds nothing there and the page keeps -1 as well
-(unbound.tsv).
+"Ke1k"), as its status holds the selector for the same reason.
 """
 
 from content import descriptions
