@@ -232,6 +232,9 @@ _SCREENS.update(_ENCODER_SCREENS.screens(
 # The setup pages' screens (bus selection, monitoring, effect type, snapshot scope), kept in setup_page_screens.py.
 _SETUP_PAGE_SCREENS = descriptions.table_module("graphicalui", "setup_page_screens")
 _SCREENS.update(_SETUP_PAGE_SCREENS.screens({"Screen": Screen, "Control": Control}))
+# The patching family's pages and questions, kept in patch_screens.py.
+_PATCH_SCREENS = descriptions.table_module("graphicalui", "patch_screens")
+_SCREENS.update(_PATCH_SCREENS.screens({"Screen": Screen, "Control": Control}))
 
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
@@ -269,6 +272,7 @@ _FILES = {
     "LabelRovudivadoControls": "LabelControlsScreen",
     "ScreenPreview": "OfflineEditorScreens",
 }
+_FILES.update(_PATCH_SCREENS.FILES)
 
 
 def screen(name, model, bay_type):

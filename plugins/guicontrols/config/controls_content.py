@@ -811,3 +811,5 @@ LIBRARIES = {
 # The control bay's setup pages (bus selection, monitoring, effect type, snapshot scope), kept in
 # setup_page_controls.py.
 LIBRARIES.update(descriptions.table_module("guicontrols", "setup_page_controls").libraries(sys.modules[__name__]))
+# The patching family's pages and questions, kept in patch_controls.py.
+descriptions.table_module("guicontrols", "patch_controls").register(LIBRARIES, CHOSEN)
