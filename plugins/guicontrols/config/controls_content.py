@@ -20,6 +20,8 @@ seen by those models only (its ProductName).
 
 from collections import namedtuple
 
+from content import descriptions
+
 MODELS = ("Ta2", "Ru2r", "Ke1", "Ke1k", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
 
 Const = namedtuple("Const", "type value")
@@ -804,3 +806,7 @@ LIBRARIES = {
         )),
     )),
 }
+
+# The bus overview of the fader bays' overview column, kept in bus_overview.py.
+LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").libraries(
+    {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path}))

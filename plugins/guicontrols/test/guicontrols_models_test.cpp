@@ -97,7 +97,7 @@ class GuiControlsOnEveryModel {
         const zelk::Attribute* path = type.properties().getAt(p).getAttributes().lookup("AttributePath");
         if (path == nullptr) continue;
         const std::string text = plat::narrowLow8(path->getValueAsString());
-        if (listed.count({type.getName(), type.properties().getAt(p).getName()}) != 0) continue;
+        if (isListed(listed, type.getName(), type.properties().getAt(p).getName())) continue;
         EXPECT_TRUE(std::any_of(std::begin(runTime), std::end(runTime),
                                 [&](const char* variable) { return text.find(variable) != std::string::npos; }))
             << type.getName() << " property " << type.properties().getAt(p).getName() << ": " << text;
@@ -121,7 +121,7 @@ class GuiControlsOnEveryModel {
                                            [](const zelk::ItemReference& entry) { return entry.isNull(); });
           if (empty == 0) continue;
           const std::string property = type.properties().getAt(p).getName();
-          EXPECT_EQ(listed.count({type.getName(), property}), 1U)
+          EXPECT_TRUE(isListed(listed, type.getName(), property))
               << type.getName() << " property " << property << ": " << empty << " of " << entries.size()
               << " entries of " << attributes.getAt(a).getName() << " find no attribute";
         }
@@ -130,7 +130,23 @@ class GuiControlsOnEveryModel {
   }
 
  private:
-  // The (control type, property) pairs of config/unbound.tsv.
+  // Whether config/unbound.tsv lists the property of the control type: by its
+  // id, or in a range of ids "<first>-<last>".
+  static bool isListed(const std::set<std::pair<std::string, std::string>>& listed, const std::string& type,
+                       const std::string& property) {
+    if (listed.count({type, property}) != 0) return true;
+    const long id = std::strtol(property.c_str(), nullptr, 10);
+    for (auto at = listed.lower_bound({type, std::string()}); at != listed.end() && at->first == type; ++at) {
+      const std::size_t dash = at->second.find('-');
+      if (dash == std::string::npos) continue;
+      const long first = std::strtol(at->second.c_str(), nullptr, 10);
+      const long last = std::strtol(at->second.c_str() + dash + 1, nullptr, 10);
+      if (first <= id && id <= last) return true;
+    }
+    return false;
+  }
+
+  // The (control type, property or range of properties) pairs of config/unbound.tsv.
   static std::set<std::pair<std::string, std::string>> unbound() {
     std::set<std::pair<std::string, std::string>> listed;
     const char* source = std::getenv("ZELK_SOURCE_DIR");
