@@ -16,7 +16,8 @@ the meters' scales and peak hold times (plugins/tables/config/meter_tables.py),
 FunctionKeyTables.xml the functions the function keys can be given
 (plugins/functionkeysetup/config/functionkeys_content.py), SignalingTables.xml the
 functions, edges, polarities, pulse times and parameters of the GPIO ports
-(plugins/signaling/config/signaling_content.py).
+(plugins/signaling/config/signaling_content.py), GuiTables.xml the conversion tables of the touch screens'
+controls (the bus overview's bars).
 
 Nothing here repeats a table of tables.xml.
 
@@ -53,9 +54,11 @@ def logarithmic(low, high, count, digits=4):
 
 
 class Table:
-    def __init__(self, name, rule, doubles=None, longs=None, texts=None, operation=None, generated=None):
+    def __init__(self, name, rule, doubles=None, longs=None, texts=None, operation=None, generated=None,
+                 images=None):
         self.name, self.rule, self.doubles, self.longs = name, rule, doubles, longs
         self.texts, self.operation, self.generated = texts or {}, operation, generated
+        self.images = images or {}
 
     def count(self):
         if self.generated:
@@ -83,6 +86,8 @@ class Table:
                 text = self.texts.get(index)
                 shown = number(value) if kind == "ValueDouble" else str(value)
                 extra = f"<StringValue>{escape(text)}</StringValue>" if text is not None else ""
+                if index in self.images:
+                    extra += f"<ImageIndex>{self.images[index]}</ImageIndex>"
                 lines.append(f"    <Entry><{kind}>{shown}</{kind}>{extra}</Entry>")
         lines.append("  </Table>")
         return "\n".join(lines)
@@ -354,6 +359,44 @@ def signaling_tables():
     return t
 
 
+# ---- Conversion tables of the touch screens' controls -----------------------------------------------------------
+
+# The bus overview's bars: cell 0 is an empty bar, cells 1 to BUS_LEVEL_CELLS light one segment more each.
+BUS_LEVEL_CELLS = 28
+BUS_LEVEL_STEP_DB = 2.5  # dB a cell of the bar stands for
+BUS_LEVEL_TOP_DB = 10.0  # the send level's maximum, the full bar
+BUS_SEND_MUTE_DB = -90.0  # the send level's bottom, the mute position of the fader table "Gain"
+BUS_PAN_RANGE = 50  # a send pan runs from -50 (hard left) to +50 (hard right) in steps of 2, as "PanLR"
+
+
+def bus_pan_cells(pan):
+    """The cells a bar of a stereo pair's left bus loses at that send pan: none from the centre to hard
+    left, then linearly more to the whole bar at hard right."""
+    return round(BUS_LEVEL_CELLS * max(pan, 0) / BUS_PAN_RANGE)
+
+
+def gui_tables():
+    """The tables the bus overview converts its send levels and pans with."""
+    top = BUS_LEVEL_CELLS
+    levels = [BUS_SEND_MUTE_DB] + [BUS_LEVEL_TOP_DB - BUS_LEVEL_STEP_DB * (top - cell) for cell in range(1, top + 1)]
+    pans = list(range(-BUS_PAN_RANGE, BUS_PAN_RANGE + 1, 2))
+    return [
+        Table("LevelBusses", [f"Bus send level in dB as the cell of the bus overview's bar (index = cell): 0 the",
+                              f"empty bar at the mute position ({number(BUS_SEND_MUTE_DB)} dB), then "
+                              f"{number(BUS_LEVEL_STEP_DB)} dB a cell up to the full",
+                              f"bar at {number(BUS_LEVEL_TOP_DB)} dB in cell {top}; 0 dB in cell "
+                              f"{top - round(BUS_LEVEL_TOP_DB / BUS_LEVEL_STEP_DB)}."],
+              doubles=levels),
+        Table("PanBusses", ["Send pan (-50 hard left to +50 hard right) as the cells the bar of a stereo pair's left",
+                            f"(odd) bus loses: none from hard left to the centre, then linearly up to {top} (the",
+                            "whole bar) at hard right; the image index of each entry."],
+              longs=pans, images={i: bus_pan_cells(pan) for i, pan in enumerate(pans)}),
+        Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
+                               "mirrored, none from the centre to hard right, the whole bar at hard left."],
+              longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
+    ]
+
+
 def main(arguments):
     if len(arguments) != 1:
         raise SystemExit(__doc__)
@@ -367,4 +410,5 @@ def main(arguments):
     write(folder, "MeterTables.xml", "Scales of the meters and their peak hold times.", meter_tables())
     write(folder, "FunctionKeyTables.xml", "The functions of the function keys.", function_key_tables())
     write(folder, "SignalingTables.xml", "Tables of the GPIO ports and their functions.", signaling_tables())
+    write(folder, "GuiTables.xml", "Conversion tables of the touch screens' controls.", gui_tables())
     write(folder, "FxTables.xml", "Tables of the effect engines.", fx_tables(algorithms(functions_path, effects_path)))

@@ -15,6 +15,11 @@
   (a name of system/maplogic/definitions.xml, "*" standing for its first
   word) or a whole attribute path in "%" followed by "%DIRECT%" below a tree
   the control types' paths resolve in;
+- every touch-screen element names, for each element position of the
+  bays' position lists (graphicalui_content.py) in place of "%0%", a control
+  of a virtual-desk strip template (system/VirtualDesk: the channels' and the
+  effects' strips the controls stand for) that carries the "Destination" the
+  binding writes;
 - no model sees an element whose "ProductName" list does not name it.
 """
 
@@ -23,7 +28,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-from content import guicontrols
+from content import graphicalui, guicontrols
 from content.test import check_main, foreign_elements
 
 tables = guicontrols.content
@@ -58,6 +63,50 @@ def is_destination(word, destinations):
     return bool(first and rest) and f"* {rest}" in destinations
 
 
+def element_positions():
+    """The element positions a placed control can cover: the indexes of every bay type's position list."""
+    layout = graphicalui.content
+    return sorted({cell[4] for model in layout.FOLDERS for kind in layout.FOLDERS[model]
+                   for cell in layout.positions(model, kind)}, key=int)
+
+
+def strip_controls(system):
+    """{(collection, control name)} of the virtual strip templates' controls that carry "Destination"."""
+    folder = os.path.join(system, "VirtualDesk")
+    strips = os.path.join(folder, "Strips.xml")
+    if not os.path.exists(strips):
+        return set()
+    destined = {}  # (collection, control template) -> whether it carries "Destination"
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".xml") and name not in ("Strips.xml", "Bays.xml"):
+            root = ET.parse(os.path.join(folder, name)).getroot()
+            for template in root:
+                names = {attribute.findtext("Name") for attribute in template.iter("Attribute")}
+                destined[(root.tag, template.findtext("Name"))] = "Destination" in names
+    found = set()
+    for strip in ET.parse(strips).getroot():
+        for collection in strip:
+            for control in collection:
+                if destined.get((collection.tag, control.findtext("Type"))):
+                    found.add((collection.tag, control.findtext("Name")))
+    return found
+
+
+def check_elements(where, control, controls, positions, faults):
+    """Every element of the definition names a strip control with a destination at every element position."""
+    for element in control.findall("TactronixElements/TactronixElement"):
+        kind = element.findtext("Type") or ""
+        steps = kind.lstrip("\\").split("\\")
+        if len(steps) != 2:
+            faults.append(f"{where}: the element '{kind}' is no collection and control of a strip")
+            continue
+        missing = [at for at in positions if (steps[0], steps[1].replace("%0%", at, 1)) not in controls]
+        if missing:
+            shown = "every position" if len(missing) == len(positions) else f"the positions {', '.join(missing)}"
+            faults.append(f"{where}: the element '{kind}' names no control of a virtual strip template with a "
+                          f"Destination at {shown}")
+
+
 def table_names(system):
     names = set()
     folder = os.path.join(system, "tables")
@@ -68,7 +117,7 @@ def table_names(system):
     return names
 
 
-def check_control(library, control, known_tables, destinations, faults):
+def check_control(library, control, known_tables, destinations, faults, controls, positions):
     name = control.findtext("Name")
     where = f"{library}.xml: '{name}'"
     if control.findtext("Type") != library:
@@ -102,6 +151,7 @@ def check_control(library, control, known_tables, destinations, faults):
         table = prop.findtext("Conversion/Table")
         if table is not None and table not in known_tables:
             faults.append(f"{where}: property id {number} converts with '{table}', which system/tables lacks")
+    check_elements(where, control, controls, positions, faults)
     for element in control.iter("TactronixElement"):
         for destination in element.iter("Destination"):
             value = destination.findtext("Value") if len(destination) else destination.text
@@ -129,12 +179,14 @@ def check(folder, system):
             faults.append(f"{name} is a model variant, which the control-type plug-in would read twice")
     known_tables = table_names(system)
     destinations = map_logic_destinations(system)
+    controls = strip_controls(system)
+    positions = element_positions()
     for name in written:
         path = os.path.join(folder, name)
         if os.path.exists(path):
             root = ET.parse(path).getroot()
             for control in root.findall("Control"):
-                check_control(name[:-4], control, known_tables, destinations, faults)
+                check_control(name[:-4], control, known_tables, destinations, faults, controls, positions)
             faults += foreign_elements(root, tables.MODELS, f"{name}: ")
     return faults
 

@@ -8,6 +8,22 @@ import sys
 
 from content.test import check_built_and_broken
 
+TOUCH = "\\Touches\\Tactronix Knob %0%"
+KNOB = "\\Knobs\\Tactronix Knob %0%"
+SEND = "1 Bus Send Level"
+
+
+def element(kind, *values):
+    """A touch-screen element of that type with a destination per value."""
+    destinations = "".join(f"<Destination><Name>Input</Name><Value>{value}</Value></Destination>" for value in values)
+    return f"<TactronixElement><Type>{kind}</Type><Destinations>{destinations}</Destinations></TactronixElement>"
+
+
+def elements(*each):
+    """The elements of a definition, in front of its default size."""
+    return f"<TactronixElements>{''.join(each)}</TactronixElements><DefaultSize>"
+
+
 # (what is broken, file, text replaced, its replacement, a part of the finding)
 FAULTS = [
     ("an id the library lacks", "ZelkThumbnailControl.xml", "<Id>99</Id>", "<Id>98</Id>",
@@ -27,15 +43,20 @@ FAULTS = [
      '<Constant ProductName="Ke1"><Type>LongArray</Type><Value>0|0|1600|525</Value></Constant>', "",
      "Ke1 sees it too"),
     ("a destination map logic lacks", "ZelkThumbnailControl.xml", "<DefaultSize>",
-     "<TactronixElements><TactronixElement><Type>Touch</Type><Destinations><Destination><Name>Input</Name>"
-     "<Value>1 Bus Send Level</Value></Destination><Destination><Name>Input</Name><Value>Bus Send Level 1</Value>"
-     "</Destination></Destinations></TactronixElement></TactronixElements><DefaultSize>",
+     elements(element(TOUCH, "1 Bus Send Level", "Bus Send Level 1")),
      "the destination 'Bus Send Level 1' is no map-logic destination"),
     ("a direct destination outside the trees", "ZelkThumbnailControl.xml", "<DefaultSize>",
-     "<TactronixElements><TactronixElement><Type>Touch</Type><Destinations><Destination><Name>Input</Name>"
-     "<Value>%Mixer\\Channels\\1\\Attributes\\Mute%%DIRECT%</Value></Destination><Destination><Name>Input</Name>"
-     "<Value>%Desk\\Strips\\1%%DIRECT%</Value></Destination></Destinations></TactronixElement></TactronixElements>"
-     "<DefaultSize>", "the destination '%Desk\\Strips\\1%%DIRECT%' names no tree a path resolves in"),
+     elements(element(KNOB, "%Mixer\\Channels\\1\\Attributes\\Mute%%DIRECT%", "%Desk\\Strips\\1%%DIRECT%")),
+     "the destination '%Desk\\Strips\\1%%DIRECT%' names no tree a path resolves in"),
+    ("an element no strip template has", "ZelkThumbnailControl.xml", "<DefaultSize>",
+     elements(element("\\Buttons\\Tactronix Button %0%", SEND), element("\\Knobs\\Tactronix Wheel %0%", SEND)),
+     "the element '\\Knobs\\Tactronix Wheel %0%' names no control of a virtual strip template with a Destination "
+     "at every position"),
+    ("an element beyond the strips' sixteen", "ZelkThumbnailControl.xml", "<DefaultSize>",
+     elements(element("\\Knobs\\Tactronix Knob 1%0%", SEND)), "at the positions 7, 8, 9, 10, 11, 12, 13, 14, 15, 16"),
+    ("an element on a control without destination", "ZelkThumbnailControl.xml", "<DefaultSize>",
+     elements(element("\\Buttons\\Select", SEND)),
+     "the element '\\Buttons\\Select' names no control of a virtual strip template with a Destination"),
     ("a hand edit", "ZelkBlankControl.xml", "<Name>Empty</Name>", "<Name>Empty </Name>",
      "ZelkBlankControl.xml differs from what"),
 ]

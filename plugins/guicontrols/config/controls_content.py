@@ -813,3 +813,6 @@ LIBRARIES = {
 LIBRARIES.update(descriptions.table_module("guicontrols", "setup_page_controls").libraries(sys.modules[__name__]))
 # The patching family's pages and questions, kept in patch_controls.py.
 descriptions.table_module("guicontrols", "patch_controls").register(LIBRARIES, CHOSEN)
+# The bus overview of the fader bays' overview column, kept in bus_overview.py.
+LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").libraries(
+    {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path}))

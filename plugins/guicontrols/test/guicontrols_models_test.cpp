@@ -4,13 +4,16 @@
 // control type, every attribute path left for run-time resolution holds a
 // variable only a placed control can fill and no reference list keeps an
 // empty entry, unless the table config/unbound.tsv gives the reason the
-// shipped trees lack the attribute (checks of the program models_test,
-// zelktest/model_checks.h).
+// shipped trees lack the attribute, and every element destination that is an
+// attribute path ("%<path>%%DIRECT%") names an attribute of the model's trees
+// (checks of the program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -20,19 +23,27 @@
 #include "graphicalui/GraphicalUI.h"
 #include "guicontrols/GuiControls.h"
 #include "messagelog/MessageLog.h"
+#include "mixer/Mixer.h"
+#include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
 #include "zelk/DynamicCollection.h"
+#include "zelk/PathPlaceholders.h"
 #include "zelktest/gui_screen_table.h"
 #include "zelktest/model_checks.h"
 
 namespace guicontrols_models {
 
+struct Placed {
+  std::string path;
+  std::string name;
+  const zelk::GenericItem* item;
+};
+
 // Every item below item that names a control type, with its path.
-void placedControls(const zelk::GenericItem& item, const std::string& path,
-                    std::vector<std::pair<std::string, std::string>>& found) {
+void placedControls(const zelk::GenericItem& item, const std::string& path, std::vector<Placed>& found) {
   if (const zelk::Attribute* name = item.getAttributes().lookup("ControlName");
       name != nullptr && name->getType() == zelk::kTypeString)
-    found.emplace_back(path, plat::narrowLow8(name->getValueAsString()));
+    found.push_back({path, plat::narrowLow8(name->getValueAsString()), &item});
   for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
     const zelk::GenericCollection& collection = item.getCollection(c);
     for (std::size_t i = 0; i < collection.getCount(); ++i)
@@ -43,6 +54,111 @@ void placedControls(const zelk::GenericItem& item, const std::string& path,
     for (; !at->atEnd(); at->next())
       placedControls(*at->current(), path + "\\" + at->current()->getName(), found);
   }
+}
+
+// A destination of a touch-screen element that is an attribute path, with the
+// control type, element and elements mode it stands in.
+struct DirectPath {
+  std::string where;
+  std::string type;
+  std::string path;
+};
+
+// The attribute path of a destination text "%<path>%%DIRECT%"; empty for any
+// other text.
+std::string directPath(const std::string& text) {
+  static const std::string kSuffix = "%%DIRECT%";
+  if (text.size() <= kSuffix.size() + 1 || text.front() != '%' ||
+      text.compare(text.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+    return {};
+  return text.substr(1, text.size() - kSuffix.size() - 1);
+}
+
+std::vector<DirectPath> directPaths(const guicontrols::ControlTypes& types) {
+  std::vector<DirectPath> found;
+  for (std::size_t t = 0; t < types.getCount(); ++t) {
+    const guicontrols::ControlType& type = types.getAt(t);
+    for (std::size_t e = 0; e < type.tactronixElements().getCount(); ++e) {
+      const guicontrols::TactronixElement& element = type.tactronixElements().getAt(e);
+      for (std::size_t d = 0; d < element.destinations().getCount(); ++d) {
+        const guicontrols::Destination& destination = element.destinations().getAt(d);
+        const zelk::Attribute* value = destination.getAttributes().lookup("Value");
+        if (value == nullptr || value->getType() != zelk::kTypeString) continue;
+        const std::string path = directPath(plat::narrowLow8(value->getValueAsString()));
+        if (!path.empty())
+          found.push_back(
+              {type.getName() + ", element " + element.getName() + ", " + destination.getName(), type.getName(), path});
+      }
+    }
+  }
+  return found;
+}
+
+// What the binding of a placed control fills a destination text with: the
+// first "%channel%" with a channel's name, "%bay%" with a bay's number,
+// "%bayname%" with a physical bay's name, then "%0%", "%1%", ... with the
+// placed control's "Variables" (those of each placed control of the type).
+struct Fillings {
+  struct Placeholder {
+    int index;
+    std::string mark;
+    std::vector<std::string> values;
+  };
+  std::vector<Placeholder> placeholders;
+  std::map<std::string, std::vector<std::vector<std::wstring>>> variables;  // by control type
+};
+
+// Whether the text holds a variable "%<number>%" of a placed control.
+bool holdsVariable(const std::string& text) {
+  for (std::size_t open = text.find('%'); open != std::string::npos; open = text.find('%', open + 1)) {
+    std::size_t end = open + 1;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0)
+      ++end;
+    if (end > open + 1 && end < text.size() && text[end] == '%') return true;
+  }
+  return false;
+}
+
+// The direct paths that name no attribute of the model's trees however the
+// binding fills them. A path with a variable that no placed control of its
+// type gives is left out: nothing binds it on this model.
+std::vector<std::string> unresolvedDirectPaths(const std::vector<DirectPath>& paths, const Fillings& fillings,
+                                               zelk::Plugins& host) {
+  std::vector<std::string> unresolved;
+  for (const DirectPath& direct : paths) {
+    std::vector<std::string> texts{direct.path};
+    for (const Fillings::Placeholder& placeholder : fillings.placeholders) {
+      std::vector<std::string> filled;
+      for (const std::string& text : texts) {
+        if (text.find(placeholder.mark) == std::string::npos) {
+          filled.push_back(text);
+          continue;
+        }
+        for (const std::string& value : placeholder.values) {
+          std::string one = text;
+          zelk::replacePlaceholder(one, value, placeholder.index);
+          filled.push_back(std::move(one));
+        }
+      }
+      texts = std::move(filled);
+    }
+    if (std::any_of(texts.begin(), texts.end(), holdsVariable)) {
+      const auto given = fillings.variables.find(direct.type);
+      if (given == fillings.variables.end()) continue;
+      std::vector<std::string> filled;
+      for (const std::string& text : texts)
+        for (const std::vector<std::wstring>& values : given->second) {
+          std::string one = text;
+          guicontrols::substituteVariables(one, values);
+          filled.push_back(std::move(one));
+        }
+      texts = std::move(filled);
+    }
+    if (std::none_of(texts.begin(), texts.end(),
+                     [&](const std::string& text) { return host.getAttribute(text) != nullptr; }))
+      unresolved.push_back(direct.where + ": " + direct.path);
+  }
+  return unresolved;
 }
 
 class GuiControlsOnEveryModel {
@@ -69,7 +185,7 @@ class GuiControlsOnEveryModel {
   }
 
   void everyPlacedControlFindsItsType() {
-    std::vector<std::pair<std::string, std::string>> placed;
+    std::vector<Placed> placed;
     placedControls(*screens_, "GraphicalUI", placed);
     // The names whose library is still to come (plugins/guicontrols/config).
     std::set<std::string> toCome;
@@ -78,12 +194,39 @@ class GuiControlsOnEveryModel {
     for (const auto& cells :
          zelktest::gui::detail::rowsOf(std::string(source) + "/plugins/guicontrols/config/controls_to_come.tsv", 1))
       toCome.insert(cells[0]);
-    for (const auto& [path, name] : placed) {
+    for (const auto& [path, name, item] : placed) {
       if (types_->controlTypes().lookup(name) != nullptr)
         EXPECT_EQ(toCome.count(name), 0U) << "'" << name << "' is a control type now: take it off controls_to_come.tsv";
       else
         EXPECT_EQ(toCome.count(name), 1U) << path << " places '" << name << "', which is no control type";
     }
+  }
+
+  // An element destination that is an attribute path names an attribute of
+  // this model's trees; planted paths show that one naming nothing is told.
+  void directDestinationsNameAnAttribute() {
+    const Fillings given = fillings();
+    for (const std::string& unresolved :
+         unresolvedDirectPaths(directPaths(types_->controlTypes()), given, host_->plugins()))
+      ADD_FAILURE() << "the destination names nothing on this model: " << unresolved;
+
+    const std::vector<DirectPath> planted = {
+        {"a channel attribute", "", "Mixer\\Channels\\%channel%\\Attributes\\Type"},
+        {"a virtual bay's name", "", "VirtualDesk\\Bays\\%bayname%\\Attributes\\Name"},
+        {"a screen bay's strip", "", "GraphicalUI\\Bays\\Bay %bay%\\Strips\\Strip 1\\Attributes\\Strip Selected"},
+        {"no such channel attribute", "", "Mixer\\Channels\\%channel%\\Attributes\\No Such Attribute"},
+        {"a strip the binding does not fill", "",
+         "PhysicalDesk\\Bays\\%bayname%\\Strips\\Strip %strip%\\Attributes\\USB ID"},
+        {"no such tree", "", "Desk\\Strips\\1\\Attributes\\Value"},
+        // The keyboard is placed without "Variables"; no control of the type "" is placed.
+        {"a variable its placed control lacks", "Keyboard", "Mixer\\Channels\\%0%\\Attributes\\Type"},
+        {"a type placed nowhere", "", "Mixer\\Channels\\%0%\\Attributes\\Type"},
+    };
+    std::vector<std::string> told = unresolvedDirectPaths(planted, given, host_->plugins());
+    EXPECT_EQ(told, (std::vector<std::string>{"no such channel attribute: " + planted[3].path,
+                                              "a strip the binding does not fill: " + planted[4].path,
+                                              "no such tree: " + planted[5].path,
+                                              "a variable its placed control lacks: " + planted[6].path}));
   }
 
   void pathsLeftForRunTimeHoldRunTimeVariables() {
@@ -97,7 +240,7 @@ class GuiControlsOnEveryModel {
         const zelk::Attribute* path = type.properties().getAt(p).getAttributes().lookup("AttributePath");
         if (path == nullptr) continue;
         const std::string text = plat::narrowLow8(path->getValueAsString());
-        if (listed.count({type.getName(), type.properties().getAt(p).getName()}) != 0) continue;
+        if (isListed(listed, type.getName(), type.properties().getAt(p).getName())) continue;
         EXPECT_TRUE(std::any_of(std::begin(runTime), std::end(runTime),
                                 [&](const char* variable) { return text.find(variable) != std::string::npos; }))
             << type.getName() << " property " << type.properties().getAt(p).getName() << ": " << text;
@@ -121,7 +264,7 @@ class GuiControlsOnEveryModel {
                                            [](const zelk::ItemReference& entry) { return entry.isNull(); });
           if (empty == 0) continue;
           const std::string property = type.properties().getAt(p).getName();
-          EXPECT_EQ(listed.count({type.getName(), property}), 1U)
+          EXPECT_TRUE(isListed(listed, type.getName(), property))
               << type.getName() << " property " << property << ": " << empty << " of " << entries.size()
               << " entries of " << attributes.getAt(a).getName() << " find no attribute";
         }
@@ -130,7 +273,50 @@ class GuiControlsOnEveryModel {
   }
 
  private:
-  // The (control type, property) pairs of config/unbound.tsv.
+  // What the bindings fill destination texts with on this model.
+  Fillings fillings() const {
+    Fillings given;
+    std::vector<std::string> channels, numbers, names;
+    mixer::Mixer* mixer = mixer::findMixer(host_->plugins());
+    physicaldesk::PhysicalDesk* desk = physicaldesk::findPhysicalDesk(host_->plugins());
+    if (mixer == nullptr || desk == nullptr) throw std::runtime_error("the mixer or the physical desk did not start");
+    for (std::size_t i = 0; i < mixer->channels().getCount(); ++i)
+      channels.push_back(mixer->channels().getAt(i).getName());
+    for (std::size_t i = 0; i < desk->bays().getCount(); ++i) {
+      numbers.push_back(std::to_string(i + 1));
+      names.push_back(desk->bays().getAt(i).getName());
+    }
+    given.placeholders = {{zelk::kPlaceholderChannel, "%channel%", channels},
+                          {zelk::kPlaceholderBay, "%bay%", numbers},
+                          {zelk::kPlaceholderBayName, "%bayname%", names}};
+    std::vector<Placed> placed;
+    placedControls(*screens_, "GraphicalUI", placed);
+    for (const Placed& control : placed) {
+      const zelk::Attribute* variables = control.item->getAttributes().lookup("Variables");
+      given.variables[control.name].push_back(variables != nullptr && variables->getType() == zelk::kTypeStringArray
+                                                  ? variables->getValueAsStringArray()
+                                                  : std::vector<std::wstring>{});
+    }
+    return given;
+  }
+
+  // Whether config/unbound.tsv lists the property of the control type: by its
+  // id, or in a range of ids "<first>-<last>".
+  static bool isListed(const std::set<std::pair<std::string, std::string>>& listed, const std::string& type,
+                       const std::string& property) {
+    if (listed.count({type, property}) != 0) return true;
+    const long id = std::strtol(property.c_str(), nullptr, 10);
+    for (auto at = listed.lower_bound({type, std::string()}); at != listed.end() && at->first == type; ++at) {
+      const std::size_t dash = at->second.find('-');
+      if (dash == std::string::npos) continue;
+      const long first = std::strtol(at->second.c_str(), nullptr, 10);
+      const long last = std::strtol(at->second.c_str() + dash + 1, nullptr, 10);
+      if (first <= id && id <= last) return true;
+    }
+    return false;
+  }
+
+  // The (control type, property or range of properties) pairs of config/unbound.tsv.
   static std::set<std::pair<std::string, std::string>> unbound() {
     std::set<std::pair<std::string, std::string>> listed;
     const char* source = std::getenv("ZELK_SOURCE_DIR");
@@ -156,6 +342,7 @@ const zelktest::ModelChecks<GuiControlsOnEveryModel> kGuiControlsChecks{
         {"EveryPlacedControlFindsItsType", &GuiControlsOnEveryModel::everyPlacedControlFindsItsType},
         {"PathsLeftForRunTimeHoldRunTimeVariables", &GuiControlsOnEveryModel::pathsLeftForRunTimeHoldRunTimeVariables},
         {"EmptyListEntriesHaveTheirReason", &GuiControlsOnEveryModel::emptyListEntriesHaveTheirReason},
+        {"DirectDestinationsNameAnAttribute", &GuiControlsOnEveryModel::directDestinationsNameAnAttribute},
     }};
 
 }  // namespace guicontrols_models

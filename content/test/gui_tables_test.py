@@ -1,0 +1,73 @@
+"""The bus overview's conversion tables of content/tables.py, looked up as the
+tables service does: a value's entry is the nearest one (a tie to the later),
+the bar cell that entry's index ("ValueToIndex") or its image index
+("ValueToImageIndex").
+
+    python3 -m content.test.gui_tables_test
+"""
+
+import bisect
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from content import tables
+
+
+def nearest(values, value):
+    """The index of the entry nearest to value in an ascending table."""
+    p = bisect.bisect_left(values, value)
+    if p == 0:
+        return 0
+    if p == len(values):
+        return len(values) - 1
+    return p - 1 if abs(value - values[p - 1]) < abs(values[p] - value) else p
+
+
+def written():
+    """{name: [(value, image index or None)]} of the tables as GuiTables.xml holds them."""
+    root = ElementTree.fromstring("<Tables>" + "".join(table.xml() for table in tables.gui_tables()) + "</Tables>")
+    found = {}
+    for table in root.iter("Table"):
+        found[table.get("Name")] = [
+            (float(entry.findtext("ValueDouble") or entry.findtext("ValueLong")),
+             int(entry.findtext("ImageIndex")) if entry.find("ImageIndex") is not None else None)
+            for entry in table.findall("Entry")]
+    return found
+
+
+class BusOverviewTablesTest(unittest.TestCase):
+    def setUp(self):
+        self.tables = written()
+
+    def cell(self, name, value):
+        entries = self.tables[name]
+        index = nearest([v for v, _ in entries], value)
+        return index if name == "LevelBusses" else entries[index][1]
+
+    def test_a_send_level_lights_its_cell_of_the_bar(self):
+        cases = [(-90, 0, "mute: the empty bar"), (-200, 0, "below the bottom"), (-75, 0, "nearer the mute"),
+                 (-57.5, 1, "the lowest segment"), (-70, 1, "nearer the lowest segment"), (0, 24, "0 dB"),
+                 (1.2, 24, "nearest below"), (1.25, 25, "a tie goes up"), (10, 28, "the top"),
+                 (12, 28, "above the top")]
+        for level, cell, what in cases:
+            with self.subTest(what, level=level):
+                self.assertEqual(self.cell("LevelBusses", level), cell)
+        self.assertEqual(len(self.tables["LevelBusses"]), 29, "one entry per cell of the 29-cell bar")
+
+    def test_a_send_pan_takes_cells_from_the_far_side_of_its_pair(self):
+        cases = [(-50, 0, 28), (-20, 0, 11), (-2, 0, 1), (0, 0, 0), (2, 1, 0), (24, 13, 0), (25, 15, 0), (50, 28, 0)]
+        for pan, odd, even in cases:
+            with self.subTest(pan=pan):
+                self.assertEqual(self.cell("PanBusses", pan), odd)
+                self.assertEqual(self.cell("InvPanBusses", pan), even)
+
+    def test_every_pan_entry_has_a_cell_of_the_bar(self):
+        for name in ("PanBusses", "InvPanBusses"):
+            for value, image in self.tables[name]:
+                with self.subTest(name, value=value):
+                    self.assertIsNotNone(image)
+                    self.assertTrue(0 <= image <= tables.BUS_LEVEL_CELLS)
+
+
+if __name__ == "__main__":
+    unittest.main()
