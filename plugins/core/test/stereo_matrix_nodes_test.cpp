@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +214,59 @@ TEST_F(StereoMix, NoContributionSilencesTheContributionMode) {
   EXPECT_EQ(coreValue(*left), 0);
   format.type->setValue(0);
   EXPECT_EQ(coreValue(*left), levelBits(-3.0));
+}
+
+// A right leg made with its left leg takes the attributes the left one
+// found while both follow one channel: it sends what a right leg made alone
+// sends, and once moved to another channel it follows that channel only.
+TEST_F(StereoMix, ARightLegMadeWithItsLeftLegFollowsItsOwnChannel) {
+  mixer::Channel& other = addBusChannel(mixer.channels(), "Ch 2", {bus12});
+  const auto rightLeg = [&](mixer::Channel& channel, const core::StereoMatrixAssignNodeInputMix* left) {
+    return bound(std::make_unique<core::StereoMatrixAssignNodeInputMix>(
+        "Ch R Level", context, bus12, channel, bus, 2, 1, format, "Source 3", -1, context.coreMapping, left));
+  };
+  auto left = node(-1);
+  auto shared = rightLeg(ch, left.get());
+  auto alone = rightLeg(ch, nullptr);
+  const auto sendLevel = [](mixer::Channel& channel) -> zelk::Attribute& {
+    return channel.functions().find("Assign").parameters().find("12 Bus Send Level").getAttributes().find("AudioValue");
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] { ch.getAttributes().find("Width").setValue(2); },
+      [&] { sendLevel(ch).setValue(-4.0); },
+      [&] { setLong(ch, "Pan", "PanLR", 20); },
+      [&] { setLong(ch, "Fader", "Mute", 1); },
+      [&] { setLong(ch, "Fader", "Mute", 0); },
+      [&] { format.type->setValue(2); },  // the contribution's level, mute and pan
+      [&] { contribution.find("Pan").setValue(std::int32_t{-30}); },
+      [&] { contribution.find("Mute").setValue(std::int32_t{1}); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    EXPECT_EQ(coreValue(*shared), coreValue(*alone)) << "change " << i;
+  }
+  format.type->setValue(0);
+  contribution.find("Mute").setValue(std::int32_t{0});
+  // Moved: the right leg follows the other channel, the left one stays.
+  shared->assignToChannel(other);
+  shared->update();
+  auto otherAlone = rightLeg(other, nullptr);
+  ASSERT_EQ(coreValue(*shared), coreValue(*otherAlone));
+  const std::int32_t before = coreValue(*shared);
+  sendLevel(ch).setValue(-20.0);
+  setLong(ch, "Fader", "Mute", 1);
+  EXPECT_EQ(coreValue(*shared), before);
+  sendLevel(other).setValue(-10.0);
+  EXPECT_NE(coreValue(*shared), before);
+  EXPECT_EQ(coreValue(*shared), coreValue(*otherAlone));
+  // Back on the left leg's channel, with the left one moved away meanwhile.
+  left->assignToChannel(other);
+  shared->assignToChannel(ch);
+  shared->update();
+  alone->update();
+  EXPECT_EQ(coreValue(*shared), coreValue(*alone));
+  setLong(ch, "Fader", "Mute", 0);
+  EXPECT_EQ(coreValue(*shared), coreValue(*alone));
 }
 
 TEST_F(StereoMix, ContributionMuteStageBySourceSideSwitchFormatAndLeg) {

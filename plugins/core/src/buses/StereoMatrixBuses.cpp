@@ -171,11 +171,13 @@ void StereoMatrixBusImpl::addMixInputs(const ChannelList& channels, std::int32_t
     append(std::make_unique<BusContributionSourceSelectorNode>(
         name + " Input Selector", context_, *format.type, channel.functions(), *mixerFunctions(),
         leftTargetName_ + " Point Position", source.name, source.side, coreMapping));
+    const StereoMatrixAssignNodeInputMix* left = nullptr;
     for (const std::int32_t target : {-1, 1}) {
-      append(std::make_unique<StereoMatrixAssignNodeInputMix>(name + (target < 0 ? " L Level" : " R Level"), context_,
-                                                              leftTargetName_, channel, *leftTargetChannel_,
-                                                              2 * target, target, format, source.name, source.side,
-                                                              coreMapping));
+      auto leg = std::make_unique<StereoMatrixAssignNodeInputMix>(
+          name + (target < 0 ? " L Level" : " R Level"), context_, leftTargetName_, channel, *leftTargetChannel_,
+          2 * target, target, format, source.name, source.side, coreMapping, left);
+      left = leg.get();
+      append(std::move(leg));
     }
   });
 }

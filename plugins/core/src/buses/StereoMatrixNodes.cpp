@@ -8,29 +8,61 @@ namespace core {
 
 // ---- channel into a mix leg ------------------------------------------------------
 
-StereoMatrixAssignNodeInputMix::StereoMatrixAssignNodeInputMix(
-    const std::string& name, CoreContext& context, const std::string& busName, mixer::Channel& channel,
-    mixer::Channel& targetChannel, std::int32_t leg, std::int32_t target, const StereoMixBusFormat& bus,
-    const std::string& sourceName, std::int32_t sourceSide, const CoreToCoreMapping& mapping)
+StereoMatrixAssignNodeInputMix::StereoMatrixAssignNodeInputMix(const std::string& name, CoreContext& context,
+                                                               const std::string& busName, mixer::Channel& channel,
+                                                               mixer::Channel& targetChannel, std::int32_t leg,
+                                                               std::int32_t target, const StereoMixBusFormat& bus,
+                                                               const std::string& sourceName, std::int32_t sourceSide,
+                                                               const CoreToCoreMapping& mapping,
+                                                               const StereoMatrixAssignNodeInputMix* otherLeg)
     : BusAssignNodePan(name, context, busName, channel, leg, target),
       mapping_(mapping),
+      otherLeg_(otherLeg),
       targetChannel_(targetChannel),
       bus_(bus),
       sourceName_(sourceName),
       sourceSide_(sourceSide),
       muteStage_(&stage(StageKind::Mute)) {}
 
+const StereoMatrixAssignNodeInputMix* StereoMatrixAssignNodeInputMix::legWithSameSources() const {
+  return otherLeg_ != nullptr && otherLeg_->sourcesOf_ == &channel() ? otherLeg_ : nullptr;
+}
+
 void StereoMatrixAssignNodeInputMix::attachPan(mixer::Parameters& pan) {
+  // The first step of the attach sequence: until its last step the
+  // pointers are partly the old channel's.
+  sourcesOf_ = nullptr;
+  if (const StereoMatrixAssignNodeInputMix* other = legWithSameSources()) {
+    panLR_ = &watch(*other->panLR_);
+    panOn_ = &watch(*other->panOn_);
+    return;
+  }
   panLR_ = &watch(valueOf(pan, "PanLR"));
   panOn_ = &watch(valueOf(pan, "On/Off"));
 }
 
 void StereoMatrixAssignNodeInputMix::attachFader(mixer::Parameters& fader) {
+  if (const StereoMatrixAssignNodeInputMix* other = legWithSameSources()) {
+    faderMute_ = other->faderMute_ != nullptr ? &watch(*other->faderMute_) : nullptr;
+    return;
+  }
   mixer::Parameter* mute = fader.lookup("Mute");
   faderMute_ = mute != nullptr ? &watch(mute->getAttributes().find("AudioValue")) : nullptr;
 }
 
 void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
+  if (const StereoMatrixAssignNodeInputMix* other = legWithSameSources()) {
+    sendLevel_ = &watch(*other->sendLevel_);
+    sendValid_ = &watch(*other->sendValid_);
+    busPan_ = &watch(*other->busPan_);
+    contribution_ = Contribution{};
+    if (!other->hasContribution()) return;
+    contribution_.level = &watch(*other->contribution_.level);
+    contribution_.mute = &watch(*other->contribution_.mute);
+    contribution_.pan = &watch(*other->contribution_.pan);
+    contribution_.connectedFormat = &watch(*other->contribution_.connectedFormat);
+    return;
+  }
   mixer::Parameter& send = assign.find(assignName("Send Level"));
   sendLevel_ = &watch(send.getAttributes().find("AudioValue"));
   sendValid_ = &watch(send.getAttributes().find("Valid"));
@@ -52,6 +84,8 @@ void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
 
 void StereoMatrixAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
   for (zelk::Attribute* attribute : {bus_.format48, bus_.type, bus_.followChannelPan}) watch(*attribute);
+  // The last step of the attach sequence.
+  sourcesOf_ = &channel();
 }
 
 void StereoMatrixAssignNodeInputMix::evaluatePan() {

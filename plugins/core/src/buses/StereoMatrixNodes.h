@@ -44,12 +44,18 @@ struct StereoMixBusFormat {
 // A channel into a leg of a stereo-matrix mix bus. With the bus's "Type" 2
 // the route follows the bus's matrix contribution named by the source name
 // (level, mute, pan, connected format) instead of the channel's send.
+//
+// The two legs of one route follow the same mixer attributes. A leg made
+// with the other leg of its route takes them from that leg whenever both
+// follow the same channel, instead of looking them up by name again: on the
+// largest consoles those lookups were most of the core's layout.
 class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
  public:
   StereoMatrixAssignNodeInputMix(const std::string& name, CoreContext& context, const std::string& busName,
                                  mixer::Channel& channel, mixer::Channel& targetChannel, std::int32_t leg,
                                  std::int32_t target, const StereoMixBusFormat& bus, const std::string& sourceName,
-                                 std::int32_t sourceSide, const CoreToCoreMapping& mapping);
+                                 std::int32_t sourceSide, const CoreToCoreMapping& mapping,
+                                 const StereoMatrixAssignNodeInputMix* otherLeg = nullptr);
 
   bool isAssigned() const override { return contributionInUse_ || BusAssignNode::isAssigned(); }
   const GainStage& muteStage() const { return *muteStage_; }
@@ -72,6 +78,9 @@ class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
  private:
   StageKind contributionStereoStage(std::int32_t target, bool panned) const;
   StageKind contributionMuteStage() const;
+  // The other leg when it found its sources in this node's channel (its
+  // attach sequence complete there), else null.
+  const StereoMatrixAssignNodeInputMix* legWithSameSources() const;
 
   struct Contribution {
     zelk::Attribute* level = nullptr;
@@ -81,6 +90,10 @@ class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
   };
 
   const CoreToCoreMapping& mapping_;
+  const StereoMatrixAssignNodeInputMix* otherLeg_;
+  // The channel whose attributes the pointers below were found in, once
+  // the whole attach sequence found them (null while it runs).
+  const mixer::Channel* sourcesOf_ = nullptr;
   mixer::Channel& targetChannel_;
   StereoMixBusFormat bus_;
   std::string sourceName_;
