@@ -9,6 +9,11 @@ against the rest of the built tree, per model:
   Ke1, "Rovudivado" on the others): the emulation would press nothing there;
 - no two buttons of an area share a grid cell, and every cell lies within the
   grid of the shared geometry header;
+- every button is reachable by the mouse: its whole cell lies within the part
+  of the window its area is looked up in, by the model's panel sizes
+  (gui/EmulationWindows.xml): the control-bay window for "TopLeft" and
+  "BottomLeft", the master section for "TopRight", and the master section
+  from window y 600 for "BottomRightBusses";
 - every physical-desk path of the model's status parameters "Keyboard
   Shortcuts" (the action) and "Help Texts" (the first entry) of "Offline
   Editor" names a control of that template.
@@ -21,6 +26,7 @@ import xml.etree.ElementTree as ET
 from content import emulation
 from content.test import check_main
 from content.test.check_striplogic import visible
+from content.test.lint_gui import SIZES_FILE
 
 MODELS = ["Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k"]
 CONTROL_BAY = "Rovudivado 1"
@@ -56,6 +62,38 @@ def read_layout(path):
                             int(button.findtext("Position/X")), int(button.findtext("Position/Y")), int(width)))
         areas[area.findtext("Name")] = buttons
     return areas
+
+
+def panel_sizes(system, model):
+    """{panel: (width, height)} of the emulation windows as the model sees them."""
+    sizes = {}
+    for window in ET.parse(os.path.join(system, SIZES_FILE)).getroot().findall("EmulationWindow"):
+        name = next((n.text for n in window.findall("Name") if visible(n, model)), None)
+        size = next((s for s in window.findall("Size") if visible(s, model)), None)
+        if visible(window, model) and size is not None and name not in sizes:
+            sizes[name] = (int(size.findtext("Width")), int(size.findtext("Height")))
+    return sizes
+
+
+def unreachable(model, file, areas, sizes):
+    """The buttons whose cell the mouse cannot reach on the model."""
+    grid = emulation.geometry()
+    found = []
+    for area, buttons in areas.items():
+        if area not in emulation.content.AREA_WINDOWS:
+            continue
+        panel, first_y = emulation.content.AREA_WINDOWS[area]
+        top = grid[first_y] if first_y else 0
+        if panel not in sizes:
+            found.append(f"{model}: {file} {area}: no panel '{panel}' to look the area up in")
+            continue
+        width, height = sizes[panel]
+        for name, _activate, column, row, span in buttons:
+            left, cell_top, right, bottom = emulation.cell(column, row, span, grid)
+            if left < 0 or right > width or cell_top < top or bottom > height:
+                found.append(f"{model}: {file} {area}: the button '{name}' at cell {column},{row} lies outside "
+                             f"'{panel}' ({width} x {height}) from y {top}, where the mouse looks it up")
+    return found
 
 
 def status_paths(system, model):
@@ -101,6 +139,7 @@ def check(folder, system):
             faults.append(f"{model}: {file} names no control-bay template the physical desk has")
             continue
         controls = templates[template]
+        faults += unreachable(model, file, layouts.get(file, {}), panel_sizes(system, model))
         for area, buttons in layouts.get(file, {}).items():
             for name, *_ in buttons:
                 if name not in controls["Buttons"]:
