@@ -14,9 +14,13 @@ against the rest of the built tree, per model:
   (gui/EmulationWindows.xml): the control-bay window for "TopLeft" and
   "BottomLeft", the master section for "TopRight", and the master section
   from window y 600 for "BottomRightBusses";
-- every physical-desk path of the model's status parameters "Keyboard
-  Shortcuts" (the action) and "Help Texts" (the first entry) of "Offline
-  Editor" names a control of that template.
+- every physical-desk path of the model's own status attributes of the
+  parameters "Keyboard Shortcuts" (the action) and "Help Texts" (the first
+  entry) of "Offline Editor" names a control of that template; an attribute
+  marked for another model that reaches it by the substring test of the
+  product filter (Ke1k reaches the Ke1) is not the model's, but a shortcut
+  of that kind must not come before one of the model's own with the same
+  keys.
 """
 
 import os
@@ -96,11 +100,24 @@ def unreachable(model, file, areas, sizes):
     return found
 
 
+def meant_for(element, model):
+    """Whether the element's product list names the model itself (or there is
+    none): the substring test of the XML service also lets an element marked
+    Ke1k reach the Ke1."""
+    names = element.get("ProductName")
+    return names is None or model in [name.strip() for name in names.split(",")]
+
+
 def status_paths(system, model):
-    """(parameter, attribute, path) of every physical-desk path the model's shortcuts and help texts name."""
+    """(parameter, attribute, path) of every physical-desk path the model's
+    own shortcuts and help texts name, and the findings of a shortcut that
+    reaches the model only by the substring test yet comes before one of the
+    model's own with the same keys (a key runs the first shortcut of its
+    keys, so the model's own would never run)."""
     name = "Status_Ke1.xml" if model == "Ke1" and os.path.exists(
         os.path.join(system, "status", "Status_Ke1.xml")) else "Status.xml"
     found = []
+    hiding = []
     for category in ET.parse(os.path.join(system, "status", name)).getroot().find("Categories"):
         if not visible(category, model) or category.findtext("Name") != "Offline Editor":
             continue
@@ -108,14 +125,23 @@ def status_paths(system, model):
             which = parameter.findtext("Name")
             if not visible(parameter, model) or which not in ("Keyboard Shortcuts", "Help Texts"):
                 continue
+            foreign = {}
             for attribute in parameter.find("Attributes"):
                 if not visible(attribute, model):
                     continue
                 values = [v.text or "" for v in attribute.iter("InitialValue") if visible(v, model)]
+                keys = values[0].lower() if values else ""
+                if not meant_for(attribute, model):
+                    foreign.setdefault(keys, attribute.findtext("Name"))
+                    continue
+                if which == "Keyboard Shortcuts" and keys in foreign:
+                    hiding.append(f"{model}: status '{which}' / '{foreign[keys]}' reaches the model only by the "
+                                  f"product filter's substring test and hides its '{attribute.findtext('Name')}' "
+                                  f"of the same keys")
                 entry = 1 if which == "Keyboard Shortcuts" else 0
                 if len(values) > entry and values[entry].startswith("PhysicalDesk\\"):
                     found.append((which, attribute.findtext("Name"), values[entry]))
-    return found
+    return found, hiding
 
 
 def resolves(path, controls):
@@ -144,7 +170,9 @@ def check(folder, system):
             for name, *_ in buttons:
                 if name not in controls["Buttons"]:
                     faults.append(f"{model}: {file} {area}: the button '{name}' is no button of '{template}'")
-        for parameter, attribute, path in status_paths(system, model):
+        paths, hiding = status_paths(system, model)
+        faults += hiding
+        for parameter, attribute, path in paths:
             if not resolves(path, controls):
                 faults.append(f"{model}: status '{parameter}' / '{attribute}' names '{path}', "
                               f"no control of '{template}'")
