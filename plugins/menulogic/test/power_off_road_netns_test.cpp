@@ -11,14 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -61,52 +56,17 @@ class PowerOffRoad : public testing::Test {
   }
 
   void TearDown() override {
-    if (child_ > 0) {
-      kill(child_, SIGKILL);
-      waitpid(child_, nullptr, 0);
-    }
-    if (terminal_ >= 0) close(terminal_);
+    process_.reset();
     if (HasFailure()) std::cout << "StartZelk's output:\n" << output() << std::endl;
   }
 
   // StartZelk for the Di6 with a pseudo terminal as its standard input (the
   // keyboard the host reads) and its output in a file.
   void launch() {
-    std::vector<std::string> arguments{(program() / "StartZelk").string(), "di6"};
-    std::vector<std::string> environment = zelktest::programEnvironment(scratch_.path());
-    const std::string file = outputPath().string();
-    child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
-    ASSERT_GE(child_, 0);
-    if (child_ == 0) {
-      const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(out, 1);
-      dup2(out, 2);
-      std::vector<char*> argv, envp;
-      for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-      for (std::string& entry : environment)
-        envp.push_back(entry.data());
-      argv.push_back(nullptr);
-      envp.push_back(nullptr);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-  }
-
-  // The exit status once the program ended (128 + the signal that ended it),
-  // nullopt while it runs.
-  std::optional<int> ended() {
-    if (status_) return status_;
-    int status = 0;
-    if (waitpid(child_, &status, WNOHANG) == child_) {
-      child_ = 0;
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    return status_;
-  }
-
-  void type(const std::string& keys) {
-    ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    process_ =
+        std::make_unique<zelktest::ChildProcess>(std::vector<std::string>{(program() / "StartZelk").string(), "di6"},
+                                                 zelktest::programEnvironment(scratch_.path()), outputPath(), true);
+    ASSERT_TRUE(process_->started());
   }
 
   stdfs::path program() const { return scratch_.path() / "program"; }
@@ -114,24 +74,21 @@ class PowerOffRoad : public testing::Test {
   std::string output() const { return fileText(outputPath()); }
 
   zelktest::ScratchFolder scratch_{"menulogic-power-off"};
-  pid_t child_ = 0;
-  int terminal_ = -1;
-  std::optional<int> status_;
+  std::unique_ptr<zelktest::ChildProcess> process_;
 };
 
 TEST_F(PowerOffRoad, ConfirmingPowerOffEndsTheProgramInOrderWithExitCodeTwo) {
   launch();
   ASSERT_TRUE(zelktest::eventually(
-      [&] { return output().find("Total start-up time") != std::string::npos || ended(); }, kStartLimit))
+      [&] { return output().find("Total start-up time") != std::string::npos || !process_->running(); }, kStartLimit))
       << "the start did not end";
-  ASSERT_FALSE(ended()) << "the program ended before the power-off was confirmed";
+  ASSERT_TRUE(process_->running()) << "the program ended before the power-off was confirmed";
   const std::string started = output();
   for (const char* plugin : {"MenuLogic", "PowerOffScreenDouble", "Keyboard", "TactronixEmulation"})
     EXPECT_TRUE(pluginsLogged(started, "ok \\(").count(plugin)) << plugin << " did not start";
 
-  type("\r");
-  ASSERT_TRUE(zelktest::eventually([&] { return ended().has_value(); }, kEndLimit)) << "the program did not end";
-  EXPECT_EQ(*ended(), 2);
+  ASSERT_TRUE(process_->type("\r"));
+  EXPECT_EQ(process_->waitForEnd(kEndLimit), 2);
 
   // In order: every plug-in that started was stopped, and the stop was over.
   const std::string log = output();
