@@ -23,6 +23,16 @@ def geometry():
     return {name: int(value) for name, value in CONSTANT.findall(GEOMETRY.read_text(encoding="utf-8"))}
 
 
+def cell(column, row, width, grid=None):
+    """The window pixels of a button's cell: (left, top, right, bottom), right
+    and bottom excluded, as the emulation's mouse finds it."""
+    grid = grid or geometry()
+    width = width or 1
+    return (grid["kGridLeft"] + grid["kGridCellWidth"] * column, grid["kGridTop"] + grid["kGridCellHeight"] * row,
+            grid["kGridRightInset"] + grid["kGridCellWidth"] * (column + width),
+            grid["kGridBottom"] + grid["kGridCellHeight"] * row)
+
+
 def faults(layouts=None):
     """What a layout breaks: a cell outside the grid, two buttons on one cell
     of an area, an area missing, a name twice in an area."""

@@ -9,9 +9,18 @@ against the rest of the built tree, per model:
   Ke1, "Rovudivado" on the others): the emulation would press nothing there;
 - no two buttons of an area share a grid cell, and every cell lies within the
   grid of the shared geometry header;
-- every physical-desk path of the model's status parameters "Keyboard
-  Shortcuts" (the action) and "Help Texts" (the first entry) of "Offline
-  Editor" names a control of that template.
+- every button is reachable by the mouse: its whole cell lies within the part
+  of the window its area is looked up in, by the model's panel sizes
+  (gui/EmulationWindows.xml): the control-bay window for "TopLeft" and
+  "BottomLeft", the master section for "TopRight", and the master section
+  from window y 600 for "BottomRightBusses";
+- every physical-desk path of the model's own status attributes of the
+  parameters "Keyboard Shortcuts" (the action) and "Help Texts" (the first
+  entry) of "Offline Editor" names a control of that template; an attribute
+  marked for another model that reaches it by the substring test of the
+  product filter (Ke1k reaches the Ke1) is not the model's, but a shortcut
+  of that kind must not come before one of the model's own with the same
+  keys.
 """
 
 import os
@@ -21,6 +30,7 @@ import xml.etree.ElementTree as ET
 from content import emulation
 from content.test import check_main
 from content.test.check_striplogic import visible
+from content.test.lint_gui import SIZES_FILE
 
 MODELS = ["Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k"]
 CONTROL_BAY = "Rovudivado 1"
@@ -58,11 +68,56 @@ def read_layout(path):
     return areas
 
 
+def panel_sizes(system, model):
+    """{panel: (width, height)} of the emulation windows as the model sees them."""
+    sizes = {}
+    for window in ET.parse(os.path.join(system, SIZES_FILE)).getroot().findall("EmulationWindow"):
+        name = next((n.text for n in window.findall("Name") if visible(n, model)), None)
+        size = next((s for s in window.findall("Size") if visible(s, model)), None)
+        if visible(window, model) and size is not None and name not in sizes:
+            sizes[name] = (int(size.findtext("Width")), int(size.findtext("Height")))
+    return sizes
+
+
+def unreachable(model, file, areas, sizes):
+    """The buttons whose cell the mouse cannot reach on the model."""
+    grid = emulation.geometry()
+    found = []
+    for area, buttons in areas.items():
+        if area not in emulation.content.AREA_WINDOWS:
+            continue
+        panel, first_y = emulation.content.AREA_WINDOWS[area]
+        top = grid[first_y] if first_y else 0
+        if panel not in sizes:
+            found.append(f"{model}: {file} {area}: no panel '{panel}' to look the area up in")
+            continue
+        width, height = sizes[panel]
+        for name, _activate, column, row, span in buttons:
+            left, cell_top, right, bottom = emulation.cell(column, row, span, grid)
+            if left < 0 or right > width or cell_top < top or bottom > height:
+                found.append(f"{model}: {file} {area}: the button '{name}' at cell {column},{row} lies outside "
+                             f"'{panel}' ({width} x {height}) from y {top}, where the mouse looks it up")
+    return found
+
+
+def meant_for(element, model):
+    """Whether the element's product list names the model itself (or there is
+    none): the substring test of the XML service also lets an element marked
+    Ke1k reach the Ke1."""
+    names = element.get("ProductName")
+    return names is None or model in [name.strip() for name in names.split(",")]
+
+
 def status_paths(system, model):
-    """(parameter, attribute, path) of every physical-desk path the model's shortcuts and help texts name."""
+    """(parameter, attribute, path) of every physical-desk path the model's
+    own shortcuts and help texts name, and the findings of a shortcut that
+    reaches the model only by the substring test yet comes before one of the
+    model's own with the same keys (a key runs the first shortcut of its
+    keys, so the model's own would never run)."""
     name = "Status_Ke1.xml" if model == "Ke1" and os.path.exists(
         os.path.join(system, "status", "Status_Ke1.xml")) else "Status.xml"
     found = []
+    hiding = []
     for category in ET.parse(os.path.join(system, "status", name)).getroot().find("Categories"):
         if not visible(category, model) or category.findtext("Name") != "Offline Editor":
             continue
@@ -70,14 +125,23 @@ def status_paths(system, model):
             which = parameter.findtext("Name")
             if not visible(parameter, model) or which not in ("Keyboard Shortcuts", "Help Texts"):
                 continue
+            foreign = {}
             for attribute in parameter.find("Attributes"):
                 if not visible(attribute, model):
                     continue
                 values = [v.text or "" for v in attribute.iter("InitialValue") if visible(v, model)]
+                keys = values[0].lower() if values else ""
+                if not meant_for(attribute, model):
+                    foreign.setdefault(keys, attribute.findtext("Name"))
+                    continue
+                if which == "Keyboard Shortcuts" and keys in foreign:
+                    hiding.append(f"{model}: status '{which}' / '{foreign[keys]}' reaches the model only by the "
+                                  f"product filter's substring test and hides its '{attribute.findtext('Name')}' "
+                                  f"of the same keys")
                 entry = 1 if which == "Keyboard Shortcuts" else 0
                 if len(values) > entry and values[entry].startswith("PhysicalDesk\\"):
                     found.append((which, attribute.findtext("Name"), values[entry]))
-    return found
+    return found, hiding
 
 
 def resolves(path, controls):
@@ -101,11 +165,14 @@ def check(folder, system):
             faults.append(f"{model}: {file} names no control-bay template the physical desk has")
             continue
         controls = templates[template]
+        faults += unreachable(model, file, layouts.get(file, {}), panel_sizes(system, model))
         for area, buttons in layouts.get(file, {}).items():
             for name, *_ in buttons:
                 if name not in controls["Buttons"]:
                     faults.append(f"{model}: {file} {area}: the button '{name}' is no button of '{template}'")
-        for parameter, attribute, path in status_paths(system, model):
+        paths, hiding = status_paths(system, model)
+        faults += hiding
+        for parameter, attribute, path in paths:
             if not resolves(path, controls):
                 faults.append(f"{model}: status '{parameter}' / '{attribute}' names '{path}', "
                               f"no control of '{template}'")

@@ -17,8 +17,19 @@ FAULTS = [
      "<Name>ALL BUSSES</Name>", "Ke1: buttons_Ke1.xml BottomRightBusses: the button 'ALL BUSSES' is no button"),
     ("two buttons on one cell", "buttons.xml", "<Position><X>2</X><Y>0</Y><Width>1</Width></Position>",
      "<Position><X>0</X><Y>0</Y><Width>1</Width></Position>", "share the cell 0,0"),
-    ("a cell outside the grid", "buttons.xml", "<Position><X>7</X><Y>0</Y><Width>1</Width></Position>",
-     "<Position><X>7</X><Y>0</Y><Width>2</Width></Position>", "outside the grid of 8 x 12 cells"),
+    ("a cell outside the grid", "buttons.xml", "<Position><X>5</X><Y>0</Y><Width>1</Width></Position>",
+     "<Position><X>5</X><Y>0</Y><Width>2</Width></Position>", "outside the grid of 6 x 17 cells"),
+    ("a bus key above the part of the master section that has them", "buttons.xml",
+     "<Position><X>0</X><Y>13</Y><Width>1</Width></Position>", "<Position><X>0</X><Y>0</Y><Width>1</Width></Position>",
+     "Di6: buttons.xml BottomRightBusses: the button 'A' at cell 0,0 lies outside 'RovudivadoEmulationRight' "
+     "(350 x 770) from y 600"),
+    ("a control-bay key right of its narrow window", "buttons_Ke1.xml",
+     "<Position><X>1</X><Y>0</Y><Width>1</Width></Position>", "<Position><X>2</X><Y>0</Y><Width>1</Width></Position>",
+     "Ke1: buttons_Ke1.xml TopLeft: the button 'B input fader pages' at cell 2,0 lies outside "
+     "'RovudivadoEmulationLeft' (130 x 770)"),
+    ("a key below the shorter window of the smaller consoles", "buttons.xml",
+     "<Position><X>0</X><Y>14</Y><Width>2</Width></Position>", "<Position><X>0</X><Y>16</Y><Width>2</Width></Position>",
+     "Di6: buttons.xml BottomRightBusses: the button 'ALL BUSSES' at cell 0,16"),
     ("an area missing", "buttons_Ke1.xml", "<Name>BottomLeft</Name>", "<Name>BottomLefts</Name>",
      "buttons_Ke1.xml: no area BottomLeft"),
 ]

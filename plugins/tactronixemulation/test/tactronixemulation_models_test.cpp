@@ -5,7 +5,8 @@
 // headless window of the window layer, found through the window registry as
 // the GUI finds it: a press on strip 1's fader cap and a drag of 193 pixels
 // up move that physical fader to the top, and the channel strip 1 shows
-// follows along the surface road.
+// follows along the surface road. The input fader-page shortcuts press the
+// model's own keys of that row.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,62 @@ class EmulationOnEveryModel {
     EXPECT_EQ(mode.find("FadersEmulationVisible").getValueAsLong(), 0);
   }
 
+  // "Ctrl+I," and a letter press the keys of the control bay's input
+  // fader-page row: A to D, then the model's bus keys (on the models whose
+  // row has no D key, "ALL BUSSES" in its place).
+  void theInputPageShortcutsPressTheModelsBusKeys() {
+    const std::wstring model = model_.model();
+    const bool ke1 = model == L"Ke1";
+    const bool withD =
+        ke1 || model == L"Ke1k" || model == L"De2d" || model == L"Ke3k" || model == L"Ke5k" || model == L"Ke7k";
+    struct Case {
+      char letter;
+      const char* button;  // null: no shortcut
+    };
+    const std::vector<Case> cases =
+        ke1     ? std::vector<Case>{{'D', "D input fader pages"}, {'E', "BUSSES 1-16"}, {'F', "BUSSES 17-32"}}
+        : withD ? std::vector<Case>{{'D', "D input fader pages"}, {'E', "ALL BUSSES"}, {'F', nullptr}}
+                : std::vector<Case>{{'D', "ALL BUSSES"}, {'E', nullptr}};
+    physicaldesk::Bay& control = desk_->bays().find("Rovudivado 1");
+    zelk::Attributes& keyboard =
+        status_->categories().find("Keyboard").parameters().find("ExternalKeyboard").getAttributes();
+    zelk::Attribute& keys = keyboard.find("VirtualKeyValues");
+    zelk::Attribute& active =
+        status_->categories().find("Offline Editor").parameters().find("Gui").getAttributes().find("MainWindowActive");
+    active.setValue(std::int32_t{1});
+    status_->categories()
+        .find("Gui")
+        .parameters()
+        .find("MouseEvent")
+        .getAttributes()
+        .find("Position")
+        .setValue(zelk::LongArray{0, 0});
+    keyboard.find("Ctrl").setValue(std::int32_t{1});
+    const auto tap = [&](char key) {
+      keys.setValueAt(static_cast<std::size_t>(key), std::int32_t{1});
+      keys.setValueAt(static_cast<std::size_t>(key), std::int32_t{0});
+    };
+    for (const Case& c : cases) {
+      std::vector<std::unique_ptr<Journal>> journals;
+      std::vector<std::string> names;
+      for (const char* name : {"D input fader pages", "ALL BUSSES", "BUSSES 1-16", "BUSSES 17-32"}) {
+        if (auto* button = control.buttons().lookup(name)) {
+          journals.push_back(std::make_unique<Journal>(button->getAttributes().find("Value")));
+          names.push_back(name);
+        }
+      }
+      tap('I');
+      tap(c.letter);
+      for (std::size_t i = 0; i < journals.size(); ++i) {
+        const bool pressed = c.button != nullptr && names[i] == c.button;
+        const std::vector<std::string> expected =
+            pressed ? std::vector<std::string>{"1", "0"} : std::vector<std::string>{};
+        EXPECT_EQ(journals[i]->lines, expected) << "Ctrl+I, Ctrl+" << c.letter << ": " << names[i];
+      }
+    }
+    keyboard.find("Ctrl").setValue(std::int32_t{0});
+  }
+
   void aFaderDragOnTheEmulatedFaderBayMovesTheShownChannel() {
     auto* emulation = zelk::findPlugin<tactronixemulation::ZelkTactronixEmulation>(host_->plugins());
     graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host_->plugins());
@@ -156,6 +213,10 @@ const zelktest::ModelChecks<EmulationOnEveryModel> kEmulationChecks{
     {
         {"StartsAfterWhatItBinds", &EmulationOnEveryModel::startsAfterWhatItBinds},
         {"TheOfflineEditorStartsOffline", &EmulationOnEveryModel::theOfflineEditorStartsOffline},
+        {"TheInputPageShortcutsPressTheModelsBusKeys",
+         &EmulationOnEveryModel::theInputPageShortcutsPressTheModelsBusKeys,
+         {},
+         zelktest::ModelCheckPhase::last},
         {"PowerDownShowsTheControlBay",
          &EmulationOnEveryModel::powerDownShowsTheControlBay,
          {},

@@ -154,8 +154,8 @@ class EmulationTest : public testing::Test {
     faders.getAttributes().add("Bay Type", std::wstring(L"Dazedazo"));
     physicaldesk::Bay& control = desk->bays().add("Rovudivado 1");
     control.getAttributes().add("Bay Type", std::wstring(L"Rovudivado"));
-    for (const char* name :
-         {"MENU", "POWER ON", "COPY", "STORE", "RECALL", "GANG", "SETUP user definable", "F1", "ON LR", "SEL master"})
+    for (const char* name : {"MENU", "POWER ON", "COPY", "STORE", "RECALL", "GANG", "SETUP user definable", "F1",
+                             "ON LR", "SEL master", "A", "E"})
       control.buttons().add(name).getAttributes().add("Value", std::int32_t{0});
     for (physicaldesk::Bay* bay : {&faders, &control}) {
       for (int s = 1; s <= 2; ++s) {
@@ -518,7 +518,7 @@ TEST_F(EmulationTest, TheWheelTurnsTheEncoderRowUnderItAndTheFader) {
 TEST_F(EmulationTest, TheMasterSectionWithItsFadersPressesItsKeysByPlace) {
   start();
   SetJournal journal;
-  for (const char* name : {"SETUP user definable", "F1", "ON LR", "SEL master", "MENU"})
+  for (const char* name : {"SETUP user definable", "F1", "ON LR", "SEL master", "MENU", "A", "E"})
     journal.watch(control(name), name);
   statusValue("Gui", "DisplayMode", "FadersEmulationVisible").setValue(std::int32_t{1});
   struct Case {
@@ -526,9 +526,13 @@ TEST_F(EmulationTest, TheMasterSectionWithItsFadersPressesItsKeysByPlace) {
     std::int32_t x, y;
     const char* pressed;  // null: nothing
   };
-  for (const Case& c : {Case{0, 300, 20, "SETUP user definable"}, Case{1, 300, 20, nullptr}, Case{0, 20, 50, "F1"},
-                        Case{0, 60, 200, "ON LR"}, Case{1, 60, 200, "ON LR"}, Case{0, 250, 520, nullptr},
-                        Case{0, 20, 10, nullptr}, Case{0, 100, 520, "SEL master"} /* last: it shows the screens */}) {
+  for (const Case& c :
+       {Case{0, 300, 20, "SETUP user definable"}, Case{1, 300, 20, nullptr}, Case{0, 20, 50, "F1"},
+        Case{0, 60, 200, "ON LR"}, Case{1, 60, 200, "ON LR"}, Case{0, 250, 520, nullptr}, Case{0, 20, 10, nullptr},
+        // Below the strips, from y 600, the bus keys of the shipped layout: row 13
+        // (y 612 to 658), "A" in column 0, "E" in column 4 (x 229 to 274).
+        Case{0, 20, 620, "A"}, Case{1, 270, 657, "E"}, Case{0, 20, 611, nullptr},
+        Case{0, 100, 520, "SEL master"} /* last: it shows the screens */}) {
     journal.lines.clear();
     statusValue("Gui", "DisplayMode", "MonitoringRotariesVisible").setValue(c.rotaries);
     moveTo(3600 + c.x, c.y);

@@ -36,9 +36,13 @@ inline constexpr std::int32_t kGridTop = 1;
 inline constexpr std::int32_t kGridRightInset = 5;
 inline constexpr std::int32_t kGridBottom = 47;
 // The grid of one layout area: columns 0 to kGridColumns - 1, rows 0 to
-// kGridRows - 1.
-inline constexpr std::int32_t kGridColumns = 8;
-inline constexpr std::int32_t kGridRows = 12;
+// kGridRows - 1, as much as the largest window a layout area lies in holds
+// (the master section, 350 by 805 pixels on the larger consoles: its bus
+// keys sit below its strips, from row 13). Whether a button's cell lies
+// within its window on a model, whose panel sizes are per model, the
+// content check of the layout file tells.
+inline constexpr std::int32_t kGridColumns = 6;
+inline constexpr std::int32_t kGridRows = 17;
 
 struct GridCell {
   std::int32_t left;

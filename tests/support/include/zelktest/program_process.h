@@ -6,6 +6,7 @@
 // in a file, ended at the latest with the test.
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,11 +123,13 @@ inline pid_t childRunning(pid_t parent, const std::string& program) {
 }
 
 // A program started with exactly the arguments and environment given, its
-// standard output and error in one file. Killed when the object goes while
-// it still runs.
+// standard output and error in one file. With a terminal, its standard input
+// is a pseudo terminal the test types into, as someone at the program's
+// keyboard. Killed when the object goes while it still runs.
 class ChildProcess {
  public:
-  ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment, const stdfs::path& output) {
+  ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment, const stdfs::path& output,
+               bool terminal = false) {
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) return;
     std::vector<char*> argv;
@@ -137,7 +140,7 @@ class ChildProcess {
     for (auto& entry : environment)
       envp.push_back(entry.data());
     envp.push_back(nullptr);
-    pid_ = ::fork();
+    pid_ = terminal ? ::forkpty(&terminal_, nullptr, nullptr, nullptr) : ::fork();
     if (pid_ == 0) {
       ::dup2(out, 1);
       ::dup2(out, 2);
@@ -151,6 +154,7 @@ class ChildProcess {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
+    if (terminal_ >= 0) ::close(terminal_);
   }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -177,9 +181,14 @@ class ChildProcess {
     eventually([this] { return !running(); }, limit);
     return status_;
   }
+  // Types the keys on the program's terminal; false without one.
+  bool type(const std::string& keys) {
+    return terminal_ >= 0 && ::write(terminal_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
 
  private:
   pid_t pid_ = -1;
+  int terminal_ = -1;
   std::optional<int> status_;
 };
 
