@@ -127,13 +127,17 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
       plat::postThreadMessage(thread_->id(), plat::WM_QUIT, 0, 0);
       if (!thread_->join(kStopTimeoutMs)) {
         report(L"The GUI thread did not end.");
-        // What the thread still uses stays as it is.
+        // What the thread still uses stays as it is, and so do the factory
+        // and the channel index the kept bays still build controls with (the
+        // thread holds its own share of its events).
         (void)thread_.release();
         (void)bays_.release();
         (void)settings_.release();
         (void)helpTexts_.release();
         (void)publisher_.release();
         (void)loader_.release();
+        (void)factory_.release();
+        (void)channels_.release();
       } else {
         // What still waited for the ended thread's full queue has no one to
         // go to.
