@@ -371,6 +371,7 @@ endfunction()
 
 # The options zelk_test and zelk_netns_test share (the caller's Z_ variables).
 macro(_zelk_test_options name)
+  _zelk_test_optimisation(${name})
   if(Z_INCLUDE)
     target_include_directories(${name} PRIVATE ${Z_INCLUDE})
   endif()
@@ -418,6 +419,17 @@ function(_zelk_test_environment name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
 endfunction()
 
+# The fast build optimises the code under test at -O1 (the top CMakeLists.txt)
+# and compiles the test programs' own sources unoptimised: the model starts
+# the tests make run in the plug-ins and libraries, where -O1 saves four
+# fifths of the time under the sanitizers, while the test sources, heavy with
+# the test framework's macros, compile twice as long at -O1 and run little.
+function(_zelk_test_optimisation name)
+  if(ZELK_FAST_BUILD)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  endif()
+endfunction()
+
 # The fast build's test programs share one precompiled header of the test
 # framework and the standard headers every test pulls in (cmake/test_pch.h).
 function(_zelk_test_headers name)
@@ -427,6 +439,7 @@ function(_zelk_test_headers name)
   if(NOT TARGET zelk_test_pch)
     # A program, as its users are: the header is compiled with their options.
     add_executable(zelk_test_pch "${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp")
+    _zelk_test_optimisation(zelk_test_pch)
     target_link_libraries(zelk_test_pch PRIVATE GTest::gmock GTest::gtest)
     target_precompile_headers(zelk_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake/test_pch.h")
   endif()

@@ -112,23 +112,24 @@ class WrittenAreasCase(unittest.TestCase):
         with open(path, "w", encoding="utf-8") as file:
             file.write(text.replace(old, new, count))
 
-    def findings(self):
-        """What the class's lint finds on self.system (a class that uses the two below gives it)."""
+    def findings(self, **lint):
+        """What the class's lint finds on self.system (a class that uses the two below gives it); lint, the
+        choices of the class's own lint (which of its passes run) that a case passes on."""
         raise NotImplementedError
 
-    def assertFinding(self, *words):
-        found = self.findings()
+    def assertFinding(self, *words, **lint):
+        found = self.findings(**lint)
         self.assertTrue(any(all(word in finding for word in words) for finding in found),
                         f"no finding with {words} among {found}")
 
-    def assertCases(self, cases):
+    def assertCases(self, cases, **lint):
         """Each (file, text, replacement, words) on a fresh copy: one edit, one finding with every word."""
         for relative, old, new, words in cases:
             with self.subTest(file=relative, change=new):
                 self.tearDown()
                 self.setUp()
                 self.edit(relative, old, new)
-                self.assertFinding(*words)
+                self.assertFinding(*words, **lint)
 
 
 def check_built_and_broken(check, area, system, faults):

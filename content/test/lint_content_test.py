@@ -14,29 +14,39 @@ AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io",
 AREAS += ("ScreenLogic", "signaling")
 
 
+# The lint's passes after the mixer's and the desks', which the others read, in the order the lint runs them.
+PASSES = {
+    "control mapping": lambda lint: lint.control_mapping(),
+    "core": lint_content.lint_core.core,
+    "tables": lambda lint: lint.tables(),
+    "io": lint_content.lint_io.io,
+    "patch": lint_content.lint_patch.patch,
+    "q47": lint_content.lint_q47.q47,
+    "selection": lint_content.lint_selection.selection,
+    "labels": lint_content.lint_labels.labels,
+    "channel grouping": lint_content.lint_channelgrouping.channelgrouping,
+    "screen logic": lint_content.lint_screenlogic.screenlogic,
+    "zazo": lint_content.lint_zazo.zazo,
+    "solo": lint_content.lint_solo.solo,
+    "matrix": lint_content.lint_mirakmatrix.mirakmatrix,
+    "signaling": lambda lint: lint_content.lint_signaling.signaling(lint, lint.read_tables()),
+    "user buttons": lint_content.lint_userbuttonsetup.userbuttonsetup,
+}
+
+
 class LintTest(WrittenAreasCase):
     AREAS = AREAS
 
-    def findings(self):
+    def findings(self, passes=tuple(PASSES)):
+        """The findings of the mixer's and the desks' passes and then of passes: a fault case runs the
+        passes that read what it breaks, the generated tree every one."""
         with redirect_stdout(io.StringIO()):
             lint = lint_content.Lint(self.system)
             lint.mixer()
             lint.desks()
-            lint.control_mapping()
-            lint_content.lint_core.core(lint)
-            lint.tables()
-            lint_content.lint_io.io(lint)
-            lint_content.lint_patch.patch(lint)
-            lint_content.lint_q47.q47(lint)
-            lint_content.lint_selection.selection(lint)
-            lint_content.lint_labels.labels(lint)
-            lint_content.lint_channelgrouping.channelgrouping(lint)
-            lint_content.lint_screenlogic.screenlogic(lint)
-            lint_content.lint_zazo.zazo(lint)
-            lint_content.lint_solo.solo(lint)
-            lint_content.lint_mirakmatrix.mirakmatrix(lint)
-            lint_content.lint_signaling.signaling(lint, lint.read_tables())
-            lint_content.lint_userbuttonsetup.userbuttonsetup(lint)
+            for name in PASSES:
+                if name in passes:
+                    PASSES[name](lint)
         return lint.findings
 
     def test_the_generated_tree_passes(self):
@@ -86,14 +96,14 @@ class LintTest(WrittenAreasCase):
              "<Processor><Name>3</Name><Type>3 DSP Ke1x</Type></Processor>", ("3 DSP Ke1x",)),
             ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
         ]
-        self.assertCases(cases)
+        self.assertCases(cases, passes=("control mapping", "core", "tables"))
 
     def test_selection_cases(self):
         # The status without "Selection Active"; a matrix strip without its select lamp.
         self.assertCases([
             ("status/Status.xml", "<Name>Selection Active</Name>", "<Name>Selection Busy</Name>",
              ("Status.xml", "Selection Active")),
-        ])
+        ], passes=("selection",))
         self.tearDown()
         self.setUp()
         path = os.path.join(self.system, "VirtualDesk", "Strips.xml")
@@ -103,7 +113,7 @@ class LintTest(WrittenAreasCase):
         led = text.index("<Led><Name>Select</Name><Type>Led</Type></Led>", start)
         with open(path, "w", encoding="utf-8") as file:
             file.write(text[:led] + text[led:].replace("<Led><Name>Select</Name><Type>Led</Type></Led>", "", 1))
-        self.assertFinding("'Matrix'", "lacks the led 'Select'")
+        self.assertFinding("'Matrix'", "lacks the led 'Select'", passes=("selection",))
 
     def test_labels_cases(self):
         # A label the inputs lack, the receiver's label of another type, a master without "Width", the
@@ -117,7 +127,7 @@ class LintTest(WrittenAreasCase):
              "<Value>1</Value></Attribute>\n      <Attribute><Name>Widths</Name>", ("'Master'", "'Width'")),
             ("status/Status.xml", "<Name>Expanded Stereo Busses Mode</Name>",
              "<Name>Expanded Stereo Buses Mode</Name>", ("Status.xml", "Expanded Stereo Busses Mode")),
-        ])
+        ], passes=("labels",))
 
     def test_matrix_pool_cases(self):
         # What the matrix pool reads by name, one name broken in each file.
@@ -130,7 +140,7 @@ class LintTest(WrittenAreasCase):
              ("Status.xml", "'Solo/Active Matrix Label/Value'")),
             ("patch/ConsolePatches.xml", "<Name>Talkback Out</Name>", "<Name>Talkback Output</Name>",
              ("ConsolePatches.xml", "'Talkback Out'")),
-        ])
+        ], passes=("matrix",))
 
     def test_signaling_cases(self):
         # A target path that finds nothing, a virtual pin the pins lack, a parameter table and a function the tables lack, a
@@ -146,7 +156,7 @@ class LintTest(WrittenAreasCase):
              ("Status.xml", "GPIO/GPI Local I/O/CurrentSelection")),
             ("VirtualDesk/Bays.xml", "<Name>GPO Stagebox Down</Name>", "<Name>GPO Stagebox Dn</Name>",
              ("GPO Stagebox Down",)),
-        ])
+        ], passes=("signaling",))
 
     def test_user_button_setup_cases(self):
         # A row attribute of the status, a setup key of the physical control bay, a bus's short label.
@@ -157,7 +167,7 @@ class LintTest(WrittenAreasCase):
              ("lacks the button 'SETUP encoder mode'",)),
             ("Mixer/Functions.xml", "<Name>Short User</Name>", "<Name>Short Usr</Name>",
              ("Labels/Short User/Text", "user-button")),
-        ])
+        ], passes=("user buttons",))
 
     def test_channel_grouping_cases(self):
         # A master missing, a master link key missing, a channel type without "Link Type".
@@ -168,7 +178,7 @@ class LintTest(WrittenAreasCase):
              ("lacks the button 'Link GEQ MixC'",)),
             ("Mixer/Channels.xml", "<Name>Link Type</Name>", "<Name>Link Kind</Name>",
              ("lacks the link attribute 'Link Type'",)),
-        ])
+        ], passes=("channel grouping",))
 
     def test_solo_cases(self):
         # The inputs' and VCAs' solo in place, a control bay's PFL LED, a band of the dynamic equaliser, a solo
@@ -181,7 +191,7 @@ class LintTest(WrittenAreasCase):
              ("'Ke7k' effect", "DynamicEQ/DEQ3 SC Solo/AudioValue")),
             ("status/Status.xml", "<Name>Input Solos Suspended</Name>", "<Name>Input Solo Suspended</Name>",
              ("Status.xml", "Solo/Input Solos Suspended/Value")),
-        ])
+        ], passes=("solo",))
 
     def test_screen_logic_cases(self):
         # A screen the table lacks, one of another bay type, an unknown area, a value nothing writes, a
@@ -199,7 +209,7 @@ class LintTest(WrittenAreasCase):
              ("indication path", "Configure Menus Selected")),
             ("ScreenLogic/LabelArea.xml", "<BayType>Dazedazo|DazedazoKe1</BayType>", "<BayType>Dazedazo</BayType>",
              ("'DazedazoKe1'", "'LabelControls'")),
-        ])
+        ], passes=("screen logic",))
 
     def test_control_mapping_cases(self):
         """What the control-mapping client would leave unmapped: one planted fault of each kind."""
@@ -246,7 +256,7 @@ class LintTest(WrittenAreasCase):
             ("VirtualDesk/Strips.xml", "<Name>VCAStripModeControl</Name>", "<Name>VCAStripMode</Name>",
              ("StripModeControl 'VCAStripModeControl' that the virtual strip 'Input' lacks",)),
         ]
-        self.assertCases(cases)
+        self.assertCases(cases, passes=("control mapping",))
 
     def test_a_control_an_effect_lacks_is_a_finding(self):
         # The graphic equaliser loses its last touch-screen knob, which the "Effect" mode reaches.
@@ -258,13 +268,13 @@ class LintTest(WrittenAreasCase):
         at = text.index(knob, start)
         with open(path, "w", encoding="utf-8") as file:
             file.write(text[:at] + text[at + len(knob):])
-        self.assertFinding("to 'Tactronix Knob 16' that the effect 'GraphicEQ' lacks")
+        self.assertFinding("to 'Tactronix Knob 16' that the effect 'GraphicEQ' lacks", passes=("control mapping",))
 
     def test_a_remap_naming_nothing_is_a_finding(self):
         self.edit("VirtualDesk/Buttons.xml", "<Value>Tactronix Button 1</Value>", "<Value>Tactronix Button 99</Value>")
         self.edit("VirtualDesk/Strips.xml", "<Name>Select</Name><Type>Button</Type>",
                   "<Name>Select</Name><Type>RemapButtonTactronix</Type>")
-        self.assertFinding("'Select' remaps to 'Tactronix Button 99'")
+        self.assertFinding("'Select' remaps to 'Tactronix Button 99'", passes=("control mapping",))
 
     def test_table_cases(self):
         cases = [
@@ -277,7 +287,7 @@ class LintTest(WrittenAreasCase):
             ("tables/FxTables.xml", "<StringValue>Graphic EQ +15/-15</StringValue>",
              "<StringValue>Graphic EQ +12/-12</StringValue>", ("Effect Types", "Graphic EQ +15/-15")),
         ]
-        self.assertCases(cases)
+        self.assertCases(cases, passes=("tables",))
 
     def test_io_cases(self):
         cases = [
@@ -295,7 +305,7 @@ class LintTest(WrittenAreasCase):
             ("tables/tables.xml", "<Entry><ValueLong>79</ValueLong><StringValue>80</StringValue></Entry>", "",
              ("Signaling Assignable GPI", "80")),
         ]
-        self.assertCases(cases)
+        self.assertCases(cases, passes=("io",))
 
     def test_patch_cases(self):
         cases = [
@@ -316,7 +326,7 @@ class LintTest(WrittenAreasCase):
             ("q47simulation/DefaultCardsFixed_Ta2.xml", "<Slot>6</Slot>", "<Slot>7</Slot>",
              ("patch/DefaultPatch_Ta2.xml", "'IP:LOC:AES:G01'")),
         ]
-        self.assertCases(cases)
+        self.assertCases(cases, passes=("patch",))
 
     def test_q47_cases(self):
         cases = [
@@ -329,19 +339,19 @@ class LintTest(WrittenAreasCase):
             ("q47simulation/DefaultCardsFixed_Ta2.xml", "<Inputs>4</Inputs>", "<Inputs>0</Inputs>",
              ("slot 0 receives 0 Core Ids",)),
         ]
-        self.assertCases(cases)
+        self.assertCases(cases, passes=("q47",))
 
     def test_a_default_card_set_beyond_the_pool_is_a_finding(self):
         # The high-quality microphone card in slot 0 becomes a MADI card of 64 inputs.
         self.edit("q47simulation/DefaultCardsFixed_Ke5k.xml", "<Id>39</Id>", "<Id>18</Id>")
         self.edit("q47simulation/DefaultCardsFixed_Ke5k.xml", "<Inputs>16</Inputs>", "<Inputs>64</Inputs>")
-        self.assertFinding("DefaultCardsFixed_Ke5k.xml: module 0", "216 inputs", "192 Core Ids")
+        self.assertFinding("DefaultCardsFixed_Ke5k.xml: module 0", "216 inputs", "192 Core Ids", passes=("q47",))
         os.remove(os.path.join(self.system, "q47simulation", "DefaultCardsFixed_Di6.xml"))
-        self.assertFinding("no default card set 'DefaultCardsFixed_Di6.xml'")
+        self.assertFinding("no default card set 'DefaultCardsFixed_Di6.xml'", passes=("q47",))
 
     def test_a_name_listed_twice_is_a_finding(self):
         self.edit("PhysicalDesk/Strips.xml", "<Name>PRE</Name>", "<Name>ISO</Name>")
-        self.assertFinding("'ISO' twice")
+        self.assertFinding("'ISO' twice", passes=())
 
     def test_zazo_cases(self):
         # A calibration that is no double, a group missing, a slot input missing, the snapshot-scope flag missing.
@@ -353,7 +363,7 @@ class LintTest(WrittenAreasCase):
             ("Mixer/Functions.xml", "<Name>16 Inp</Name>", "<Name>16 Input</Name>", ("Effect Inputs/16 Inp/AudioValue",)),
             ("status/Status.xml", "<Name>Input MISC ZAZO</Name>", "<Name>Input MISC ZAZ0</Name>",
              ("Ke3k", "Input MISC ZAZO")),
-        ])
+        ], passes=("zazo",))
 
 
 class StripAssignmentLintTest(WrittenAreasCase):

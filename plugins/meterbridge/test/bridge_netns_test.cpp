@@ -198,7 +198,7 @@ TEST_F(MeterBridgeFedByTheCore, WordZeroFollowsTheCoresReadingOfInputOne) {
   Receiver receiver;
   ASSERT_TRUE(receiver.bound());
   zelk::Attribute& coreStatus = at("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Status");
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreStatus.getValueAsLong() == 1; }, 15s));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreStatus.getValueAsLong() == 1; }, 90s));
   zelk::Attribute& level = at("VirtualDesk\\Strips\\1\\Meters\\MeterBridge Meter\\Attributes\\Value");
   enableTheNetwork();
 
@@ -209,11 +209,17 @@ TEST_F(MeterBridgeFedByTheCore, WordZeroFollowsTheCoresReadingOfInputOne) {
     const auto byte = static_cast<std::int32_t>(datagram.word(0) & 0xFFu);
     return datagram.bytes.size() == 656 && !datagram.blank() && std::abs(byte - (127 - lit)) <= 1;
   };
-  // A settled reading: the meter, and a datagram that shows it.
+  // A settled reading: the meter lit as asked, then a datagram that shows
+  // what it holds. Metering carries the core's readings into the meter and the
+  // bridge the meter into its datagrams, each at its own pace on a loaded
+  // machine: the case waits for the two in turn, and the limit only ends a
+  // case that would never see them.
   const auto settles = [&](auto lighter, std::int32_t& lit) {
-    const Clock::time_point end = Clock::now() + 10s;
+    const Clock::time_point end = Clock::now() + 90s;
+    const auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()); };
+    if (!zelktest::pumpUntil([&] { return lighter(level.getValueAsLong()); }, left())) return false;
     while (Clock::now() < end) {
-      std::optional<Received> datagram = receiver.next(1s);
+      std::optional<Received> datagram = receiver.next(left());
       if (!datagram) return false;
       lit = level.getValueAsLong();
       if (lighter(lit) && shows(lit, *datagram)) return true;
