@@ -33,10 +33,10 @@ struct Mode {
   std::string name;
   std::string bayTypes = "Rovudivado";
   std::string area = "Touch";
-  std::vector<std::pair<std::string, std::string>> conditions;  // path, value
+  std::vector<std::pair<std::string, std::string>> conditions{};  // path, value
   std::vector<std::string> screens = {"Keyboard"};
   bool withConditions = true;
-  std::vector<std::vector<std::string>> indications;  // path[, set, reset]
+  std::vector<std::vector<std::string>> indications{};  // path[, set, reset]
   bool dontUpdate = false;
 
   std::string render() const {
