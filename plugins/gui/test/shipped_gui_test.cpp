@@ -161,24 +161,29 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
   }
   // The calls `control` had since `from` (a paint as "paint"), from its
   // first that is not a paint, at most three, the first two sorted (a bulk's
-  // pairs come in the bulk's order); every other control only paints
-  // meanwhile. The label of strip 3, which its display scrolls, comes and
-  // goes on its own and is left out.
+  // pairs come in the bulk's order). The label of strip 3, which its display
+  // scrolls, comes and goes on its own and is left out.
   static Texts firstCallsSince(int control, std::size_t from) {
     const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
     Texts since;
-    for (std::size_t i = from; i < calls.size(); ++i) {
-      if (calls[i].text.starts_with(L"set 3 ")) continue;
-      if (calls[i].control == control)
+    for (std::size_t i = from; i < calls.size(); ++i)
+      if (calls[i].control == control && !calls[i].text.starts_with(L"set 3 "))
         since.push_back(calls[i].text.starts_with(L"paint ") ? L"paint" : calls[i].text);
-      else
-        EXPECT_TRUE(calls[i].text.starts_with(L"paint ")) << calls[i].control << ": " << plat::toUtf8(calls[i].text);
-    }
     since.erase(since.begin(),
                 std::find_if(since.begin(), since.end(), [](const std::wstring& t) { return t != L"paint"; }));
     since.resize(std::min<std::size_t>(since.size(), 3));
     std::sort(since.begin(), since.begin() + std::min<std::ptrdiff_t>(since.size(), 2));
     return since;
+  }
+  // The calls other than paints (and strip 3's label) that the controls
+  // other than `control` had since `from`, as "control: call".
+  static std::vector<std::string> othersHeard(int control, std::size_t from) {
+    const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
+    std::vector<std::string> heard;
+    for (std::size_t i = from; i < calls.size(); ++i)
+      if (calls[i].control != control && !calls[i].text.starts_with(L"paint ") && !calls[i].text.starts_with(L"set 3 "))
+        heard.push_back(std::to_string(calls[i].control) + ": " + plat::toUtf8(calls[i].text));
+    return heard;
   }
   // The controls whose calls since `from` hold the text, and the index of
   // the first such call.
@@ -281,8 +286,12 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
 
 // One start per model for the whole road: the default screens drawn in
 // place; two values of strip 3 set through the tree reaching strip 3's
-// control, and only it, within two refresh periods as one bulk message;
-// "ShowDebugInfo" 1 reaching every control's Paint (and the pictures).
+// control, and only it, within two refresh periods as one bulk message: two
+// LEDs of the physical strip for its fader overview, two send pans of the
+// channel it shows for its bus overview; strip 2's controls rebuilt as the
+// {NoChannel} place-holder when its assignment is emptied and as they were
+// when it is set back; "ShowDebugInfo" 1 reaching every control's Paint (and
+// the pictures).
 TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
   const std::vector<std::string> hosted = hostedControls();
   ASSERT_FALSE(hosted.empty());
@@ -322,6 +331,7 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     // One bulk message: its pairs one after the other through the control's
     // setters, then one paint; no other control hears of it.
     EXPECT_EQ(firstCallsSince(strip3, from), (Texts{isoCall, preCall, L"paint"}));
+    EXPECT_EQ(othersHeard(strip3, from), std::vector<std::string>{});
   }
   {
     SCOPED_TRACE("input 3's send pans");
@@ -336,8 +346,8 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     ASSERT_EQ(selectedControls.size(), 1u);
     const int overview3 = *selectedControls.begin();
     selected.setValue(std::int32_t{0});
-    ASSERT_TRUE(
-        zelktest::pumpUntil([&] { return !controlsGiven(L"set 1 0", from).empty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return controlsGiven(L"set 1 0", from).contains(overview3); },
+                                    std::chrono::seconds(10)));
 
     // The channel strip 3 shows; its send pans to buses 1 and 2 (a stereo
     // pair) set to opposite ends take the whole bar off each, by the odd
@@ -364,6 +374,7 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     EXPECT_LE(std::chrono::steady_clock::now() - set, std::chrono::milliseconds(2 * period));
     gui("RefreshRate").setValue(std::int32_t{40});
     EXPECT_EQ(firstCallsSince(overview3, from), (Texts{L"set 700 " + wholeBar, L"set 701 " + wholeBar, L"paint"}));
+    EXPECT_EQ(othersHeard(overview3, from), std::vector<std::string>{});
     pan1.setValue(pan1Before);
     pan2.setValue(pan2Before);
   }
@@ -400,7 +411,7 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     }
     for (const int control : placeHolders) {
       SCOPED_TRACE(control);
-      EXPECT_EQ(firstCall(control, L"set 11 "), L"set 11 Empty{NoChannel}");
+      EXPECT_EQ(firstCall(control, L"set 11 "), std::wstring(L"set 11 Empty{NoChannel}"));
       EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);  // never active
     }
     // The place-holders take the placements of the controls they stand for.
