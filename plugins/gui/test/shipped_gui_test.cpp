@@ -7,11 +7,15 @@
 // shows what reached the placed controls.
 //
 // Of the default screens' placed controls only those whose control type is
-// defined are hosted: on both models the fader overviews of the first bay's
-// "FadersPreview" (one per strip, bound to the physical strip's LEDs,
-// display and fader) and the control bay's CueListOverview,
-// TouchScreenThumbnail, ShowOverview and SystemStatusOverview. None of them
-// binds a channel, so no {NoChannel} variant is placed on these screens.
+// defined are hosted: on both models the fader bays' "FadersPreview" (a
+// fader overview per strip, bound to the physical strip's LEDs, display and
+// fader) and "DefaultDazedazo" (a bus overview per strip, bound to the
+// strip's channel: its bus sends' levels and pans, on/off words, copy and
+// isolation states), and the control bay's CueListOverview,
+// TouchScreenThumbnail, ShowOverview and SystemStatusOverview. Both per-strip
+// overviews follow their strip's "AssignedVirtualStrip"; neither has a
+// {NoChannel} variant of its own, so a strip without channel shows the blank
+// "Empty{NoChannel}" (which names itself in its property 11).
 //
 // The reference pictures are made by the test itself: run it once with
 // ZELK_GUI_WRITE_REFERENCES=1 in the environment, look at the pictures it
@@ -110,13 +114,76 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
   }
   std::string model() const { return plat::toUtf8(GetParam()); }
 
-  // A value of a strip of the bay whose fader overviews are shown (the first).
-  std::string stripValue(int strip, const std::string& element) {
+  // A physical strip of the first bay (whose overviews are shown), as the
+  // path of the strip's item.
+  std::string physicalStrip(int strip) {
     const zelk::GenericItem* physical =
         screens_->bays().getAt(0).getAttributes().find("physicaldesk::Bay").getValueAsItemReference().getItem();
     if (physical == nullptr) throw std::runtime_error("the first bay has no physical bay");
-    return "PhysicalDesk\\Bays\\" + physical->getName() + "\\Strips\\Strip " + std::to_string(strip) + "\\" + element +
-           "\\Attributes\\Value";
+    return "PhysicalDesk\\Bays\\" + physical->getName() + "\\Strips\\Strip " + std::to_string(strip);
+  }
+  // A value of a strip of that bay.
+  std::string stripValue(int strip, const std::string& element) {
+    return physicalStrip(strip) + "\\" + element + "\\Attributes\\Value";
+  }
+  zelk::Attribute& assignedVirtualStrip(int strip) {
+    return at(physicalStrip(strip) + "\\Attributes\\AssignedVirtualStrip");
+  }
+  // The first bay's graphical strip's attribute.
+  zelk::Attribute& graphicalStrip(int strip, const std::string& name) {
+    return at("GraphicalUI\\Bays\\" + screens_->bays().getAt(0).getName() + "\\Strips\\Strip " + std::to_string(strip) +
+              "\\Attributes\\" + name);
+  }
+  // The controls whose calls since `from` hold the text.
+  static std::set<int> controlsWith(const std::wstring& text, std::size_t from) {
+    std::set<int> found;
+    for (const auto& [control, at] : controlsGiven(text, from))
+      found.insert(control);
+    return found;
+  }
+  // What a control was made as: its calls up to its initialisation
+  // (placement size and initial values), the values sorted; without the
+  // label of its strip's display, which the desk writes on its own.
+  static Texts madeAs(int control) {
+    Texts made;
+    for (const std::wstring& call : zelktest::testControlLog().callsOf(control)) {
+      if (!call.starts_with(L"set 3 ")) made.push_back(call);
+      if (call.starts_with(L"initialize ")) break;
+    }
+    std::sort(made.begin(), made.end());
+    return made;
+  }
+  // The first call of the control that starts with the prefix, if any.
+  static std::optional<std::wstring> firstCall(int control, const std::wstring& prefix) {
+    for (const std::wstring& call : zelktest::testControlLog().callsOf(control))
+      if (call.starts_with(prefix)) return call;
+    return std::nullopt;
+  }
+  // The calls `control` had since `from` (a paint as "paint"), from its
+  // first that is not a paint, at most three, the first two sorted (a bulk's
+  // pairs come in the bulk's order). The label of strip 3, which its display
+  // scrolls, comes and goes on its own and is left out.
+  static Texts firstCallsSince(int control, std::size_t from) {
+    const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
+    Texts since;
+    for (std::size_t i = from; i < calls.size(); ++i)
+      if (calls[i].control == control && !calls[i].text.starts_with(L"set 3 "))
+        since.push_back(calls[i].text.starts_with(L"paint ") ? L"paint" : calls[i].text);
+    since.erase(since.begin(),
+                std::find_if(since.begin(), since.end(), [](const std::wstring& t) { return t != L"paint"; }));
+    since.resize(std::min<std::size_t>(since.size(), 3));
+    std::sort(since.begin(), since.begin() + std::min<std::ptrdiff_t>(since.size(), 2));
+    return since;
+  }
+  // The calls other than paints (and strip 3's label) that the controls
+  // other than `control` had since `from`, as "control: call".
+  static std::vector<std::string> othersHeard(int control, std::size_t from) {
+    const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
+    std::vector<std::string> heard;
+    for (std::size_t i = from; i < calls.size(); ++i)
+      if (calls[i].control != control && !calls[i].text.starts_with(L"paint ") && !calls[i].text.starts_with(L"set 3 "))
+        heard.push_back(std::to_string(calls[i].control) + ": " + plat::toUtf8(calls[i].text));
+    return heard;
   }
   // The controls whose calls since `from` hold the text, and the index of
   // the first such call.
@@ -157,14 +224,15 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
   }
 
   // The placed controls of the shown screens whose type the shipped
-  // definitions have, as "bay/screen/control (type)".
-  std::vector<std::string> hostedControls() {
+  // definitions have, as "bay/screen/control (type)"; with a strip number,
+  // only the first bay's controls of that strip.
+  std::vector<std::string> hostedControls(std::optional<int> strip = std::nullopt) {
     std::set<std::wstring> types;
     guicontrols::GuiControls* definitions = guicontrols::findGuiControls(plugins());
     for (std::size_t t = 0; definitions != nullptr && t < definitions->controlTypes().getCount(); ++t)
       types.insert(plat::fromUtf8(definitions->controlTypes().getAt(t).getName()));
     std::vector<std::string> found;
-    for (std::size_t b = 0; b < screens_->bays().getCount(); ++b) {
+    for (std::size_t b = 0; b < (strip ? 1 : screens_->bays().getCount()); ++b) {
       graphicalui::Bay& bay = screens_->bays().getAt(b);
       for (std::size_t a = 0; a < bay.areas().getCount(); ++a)
         for (const std::wstring& name :
@@ -177,6 +245,8 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
           for (; !each->atEnd(); each->next()) {
             const graphicalui::Control& control = *each->current();
             const std::wstring type = control.getAttributes().find("ControlName").getValueAsString();
+            const zelk::Attribute* index = control.getAttributes().lookup("Current Strip Index");
+            if (strip && (index == nullptr || index->getValueAsString() != std::to_wstring(*strip))) continue;
             if (types.contains(type))
               found.push_back(bay.getName() + "/" + plat::toUtf8(name) + "/" + control.getName() + " (" +
                               plat::toUtf8(type) + ")");
@@ -216,8 +286,12 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
 
 // One start per model for the whole road: the default screens drawn in
 // place; two values of strip 3 set through the tree reaching strip 3's
-// control, and only it, within two refresh periods as one bulk message;
-// "ShowDebugInfo" 1 reaching every control's Paint (and the pictures).
+// control, and only it, within two refresh periods as one bulk message: two
+// LEDs of the physical strip for its fader overview, two send pans of the
+// channel it shows for its bus overview; strip 2's controls rebuilt as the
+// {NoChannel} place-holder when its assignment is emptied and as they were
+// when it is set back; "ShowDebugInfo" 1 reaching every control's Paint (and
+// the pictures).
 TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
   const std::vector<std::string> hosted = hostedControls();
   ASSERT_FALSE(hosted.empty());
@@ -255,23 +329,107 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     EXPECT_LE(std::chrono::steady_clock::now() - set, std::chrono::milliseconds(2 * period));
     gui("RefreshRate").setValue(std::int32_t{40});
     // One bulk message: its pairs one after the other through the control's
-    // setters (in the bulk's order), then one paint; no other control hears of it. (The label,
-    // which the strip's display scrolls, comes and goes on its own.)
-    const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
-    std::vector<std::wstring> since;
-    for (std::size_t i = from; i < calls.size(); ++i) {
-      if (calls[i].text.starts_with(L"set 3 ")) continue;
-      if (calls[i].control == strip3)
-        since.push_back(calls[i].text.starts_with(L"paint ") ? L"paint" : calls[i].text);
-      else
-        EXPECT_TRUE(calls[i].text.starts_with(L"paint ")) << calls[i].control << ": " << plat::toUtf8(calls[i].text);
+    // setters, then one paint; no other control hears of it.
+    EXPECT_EQ(firstCallsSince(strip3, from), (Texts{isoCall, preCall, L"paint"}));
+    EXPECT_EQ(othersHeard(strip3, from), std::vector<std::string>{});
+  }
+  {
+    SCOPED_TRACE("input 3's send pans");
+    // Strip 3's bus overview is the one control its graphical strip's
+    // selection reaches.
+    zelk::Attribute& selected = graphicalStrip(3, "Strip Selected");
+    std::size_t from = zelktest::testControlLog().calls().size();
+    selected.setValue(std::int32_t{1});
+    ASSERT_TRUE(
+        zelktest::pumpUntil([&] { return !controlsGiven(L"set 1 1", from).empty(); }, std::chrono::seconds(10)));
+    const std::set<int> selectedControls = controlsWith(L"set 1 1", from);
+    ASSERT_EQ(selectedControls.size(), 1u);
+    const int overview3 = *selectedControls.begin();
+    selected.setValue(std::int32_t{0});
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return controlsGiven(L"set 1 0", from).contains(overview3); },
+                                    std::chrono::seconds(10)));
+
+    // The channel strip 3 shows; its send pans to buses 1 and 2 (a stereo
+    // pair) set to opposite ends take the whole bar off each, by the odd
+    // bus's and the even bus's tables: both its highest cell.
+    const zelk::GenericItem* channel = assignedVirtualStrip(3).getValueAsItemReference().getItem();
+    ASSERT_NE(channel, nullptr);
+    const std::string sends = "Mixer\\Channels\\" + channel->getName() + "\\Functions\\Assign\\Parameters\\";
+    zelk::Attribute& pan1 = at(sends + "1 Bus Pan\\Attributes\\AudioValue");
+    zelk::Attribute& pan2 = at(sends + "2 Bus Pan\\Attributes\\AudioValue");
+    const std::int32_t pan1Before = pan1.getValueAsLong(), pan2Before = pan2.getValueAsLong();
+    const std::optional<std::wstring> highest = firstCall(overview3, L"set 4 ");
+    ASSERT_TRUE(highest);
+    const std::wstring wholeBar = highest->substr(6);
+    ASSERT_NE(wholeBar, L"0");
+
+    const std::int32_t period = 1000;
+    gui("RefreshRate").setValue(period);
+    from = zelktest::testControlLog().calls().size();
+    const auto set = std::chrono::steady_clock::now();
+    pan1.setValue(std::int32_t{50});
+    pan2.setValue(std::int32_t{-50});
+    ASSERT_TRUE(
+        zelktest::pumpUntil([&] { return firstCallsSince(overview3, from).size() == 3; }, std::chrono::seconds(30)));
+    EXPECT_LE(std::chrono::steady_clock::now() - set, std::chrono::milliseconds(2 * period));
+    gui("RefreshRate").setValue(std::int32_t{40});
+    EXPECT_EQ(firstCallsSince(overview3, from), (Texts{L"set 700 " + wholeBar, L"set 701 " + wholeBar, L"paint"}));
+    EXPECT_EQ(othersHeard(overview3, from), std::vector<std::string>{});
+    pan1.setValue(pan1Before);
+    pan2.setValue(pan2Before);
+  }
+  {
+    SCOPED_TRACE("strip 2 without channel");
+    // Every control of strip 2 follows its assignment: emptied, each is
+    // released and made again as the blank {NoChannel} place-holder of its
+    // size; assigned again, each is made as it was. No other control is
+    // released or made.
+    zelk::Attribute& assigned = assignedVirtualStrip(2);
+    const zelk::ItemReference channel = assigned.getValueAsItemReference();
+    ASSERT_FALSE(channel.isNull());
+    // On both models the fader overview and the bus overview.
+    const std::size_t ofStrip2 = hostedControls(2).size();
+    EXPECT_EQ(ofStrip2, 2u);
+    // Released and made: each of them, all initialised.
+    const auto rebuilt = [](std::size_t from, std::size_t count) {
+      const std::set<int> made = controlsWith(L"create", from);
+      return controlsWith(L"release", from).size() == count && made.size() == count &&
+             std::ranges::all_of(made, [](int control) { return firstCall(control, L"initialize ").has_value(); });
+    };
+    std::size_t from = zelktest::testControlLog().calls().size();
+    assigned.setValue(zelk::ItemReference());
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return rebuilt(from, ofStrip2); }, std::chrono::seconds(10)));
+    zelktest::pumpMessages();
+    const std::set<int> strip2 = controlsWith(L"release", from);
+    const std::set<int> placeHolders = controlsWith(L"create", from);
+    ASSERT_EQ(strip2.size(), ofStrip2);
+    ASSERT_EQ(placeHolders.size(), ofStrip2);
+    std::multiset<Texts> originals, madeAgain;
+    for (const int control : strip2) {
+      originals.insert(madeAs(control));
+      ASSERT_TRUE(firstCall(control, L"initialize "));
     }
-    // Paints of its label's own changes may come first.
-    since.erase(since.begin(),
-                std::find_if(since.begin(), since.end(), [](const std::wstring& t) { return t != L"paint"; }));
-    since.resize(std::min<std::size_t>(since.size(), 3));
-    std::sort(since.begin(), since.begin() + std::min<std::ptrdiff_t>(since.size(), 2));  // in the bulk's order
-    EXPECT_EQ(since, (Texts{isoCall, preCall, L"paint"}));
+    for (const int control : placeHolders) {
+      SCOPED_TRACE(control);
+      EXPECT_EQ(firstCall(control, L"set 11 "), std::wstring(L"set 11 Empty{NoChannel}"));
+      EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);  // never active
+    }
+    // The place-holders take the placements of the controls they stand for.
+    std::multiset<std::wstring> sizes, placeHolderSizes;
+    for (const int control : strip2)
+      sizes.insert(*firstCall(control, L"initialize "));
+    for (const int control : placeHolders)
+      placeHolderSizes.insert(firstCall(control, L"initialize ").value_or(L""));
+    EXPECT_EQ(placeHolderSizes, sizes);
+
+    from = zelktest::testControlLog().calls().size();
+    assigned.setValue(channel);
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return rebuilt(from, ofStrip2); }, std::chrono::seconds(10)));
+    zelktest::pumpMessages();
+    EXPECT_EQ(controlsWith(L"release", from), placeHolders);
+    for (const int control : controlsWith(L"create", from))
+      madeAgain.insert(madeAs(control));
+    EXPECT_EQ(madeAgain, originals);
   }
   {
     SCOPED_TRACE("ShowDebugInfo");
