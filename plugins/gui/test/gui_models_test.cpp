@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +27,7 @@
 #include "messagelog/MessageLog.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
+#include "shown_controls.h"
 #include "zelktest/gui_settings_double.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
@@ -95,18 +98,19 @@ class GuiModelOnEveryModel {
 // The plug-in "Gui" of the program folder, started headless by the host:
 // its GUI thread runs, each bay has its console window, and (started
 // without switches) emulation and cursor are on. With no control library
-// in the folder a console window shows nothing but blank controls on black
-// (the windows are written as PNGs to the scratch folder), each missing
-// library is reported once, and rebuilding a screen reports nothing new.
-// (Most placed controls of the shipped screens name control types the
-// shipped control definitions do not have yet; those are left out, traced.)
+// in the folder each hosted control (a placed control of a shown screen
+// whose type is defined) paints blank over its "PositionAndSize" in the
+// window of its area, and the rest of each window of the bay is black (the windows are written as PNGs to
+// the build folder); each missing library is reported once, and
+// rebuilding a screen reports nothing new. Placed controls whose type is not
+// defined yet are left out by the factory: counted and traced.
 class GuiPluginOnEveryModel {
  public:
   explicit GuiPluginOnEveryModel(const zelktest::StartedModel& model)
-      : host_(&model.host()), folder_(model.scratch()) {}
+      : host_(&model.host()), model_(plat::toUtf8(model.model())) {}
   void setUp() {}
 
-  void runsItsThreadAndPaintsNothingButBlankControls() {
+  void runsItsThreadAndPaintsBlankControlsInPlace() {
     zelk::Plugins& host = host_->plugins();
     ASSERT_NE(host.getPlugin(L"Gui"), nullptr) << "Gui did not start";
     EXPECT_NE(status(host, "Thread ID\\Attributes\\Value").getValueAsLong(), 0);
@@ -115,25 +119,58 @@ class GuiPluginOnEveryModel {
     graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host);
     ASSERT_NE(screens, nullptr);
 
+    const std::vector<guitest::ShownControl> shown = guitest::shownControls(host, *screens);
+    // The left-out controls, per undefined type: how many, and the first.
+    std::size_t hosted = 0, undefined = 0;
+    std::map<std::wstring, std::pair<std::size_t, std::string>> leftOut;
+    for (const guitest::ShownControl& control : shown) {
+      if (control.defined) {
+        ++hosted;
+        continue;
+      }
+      ++undefined;
+      auto& [count, first] = leftOut[control.type];
+      if (count++ == 0) first = control.describe(*screens);
+    }
+    EXPECT_GT(hosted, 0u) << "no shown screen places a control of a defined type";
+    std::cout << "[ Gui      ] " << hosted << " placed controls hosted, " << undefined
+              << " of undefined types left out\n";
+    for (const auto& [type, left] : leftOut)
+      std::cout << "[ Gui      ]   " << plat::toUtf8(type) << ": " << left.first << " left out, as " << left.second
+                << "\n";
+
     for (std::size_t b = 0; b < screens->bays().getCount(); ++b) {
       graphicalui::Bay& bay = screens->bays().getAt(b);
       SCOPED_TRACE(bay.getName());
       const zelk::Attribute& handles = bay.getAttributes().find("Window Handles");
       ASSERT_TRUE(zelktest::pumpUntil([&] { return handles.getValueAsLongArray().size() == 5; }));
-      const auto console = plat::Hwnd(std::uint32_t(handles.getValueAsLongArray()[0]));
-      ASSERT_NE(console, 0u);
-      // Painting follows the posted controls on the GUI thread.
-      zelktest::pumpFor(std::chrono::milliseconds(100));
-      const std::optional<plat::draw::Surface> picture = plat::gui::snapshotOf(console);
-      ASSERT_TRUE(picture);
-      EXPECT_TRUE(picture->writePng(folder_ / ("gui_bay_" + std::to_string(b) + ".png")));
-      std::size_t other = 0;
-      for (int y = 0; y < picture->height(); ++y)
-        for (int x = 0; x < picture->width(); ++x) {
-          const plat::draw::Colour c = picture->pixel(x, y) & 0xFFFFFF;
-          if (c != guiview::kBlankControlColour && c != 0) ++other;
-        }
-      EXPECT_EQ(other, 0u) << "without control libraries only blank controls on black";
+      const zelk::LongArray windows = handles.getValueAsLongArray();
+      ASSERT_NE(windows[0], 0) << "no console window";
+      for (std::size_t w = 0; w < windows.size(); ++w) {
+        if (windows[w] == 0) continue;
+        SCOPED_TRACE("window " + std::to_string(w));
+        std::vector<Placed> places;
+        for (const guitest::ShownControl& control : shown)
+          if (control.defined && control.bay == b && windowOf(control.area, windows) == w)
+            places.push_back(placeOf(control, *screens));
+        // Painting follows the posted controls on the GUI thread.
+        const auto window = plat::Hwnd(std::uint32_t(windows[w]));
+        std::optional<plat::draw::Surface> picture;
+        zelktest::pumpUntil(
+            [&] {
+              picture = plat::gui::snapshotOf(window);
+              return picture && faultsOf(*picture, places).empty();
+            },
+            std::chrono::seconds(10));
+        ASSERT_TRUE(picture);
+        // In the build folder (the test's working folder), to be looked at.
+        const std::filesystem::path written =
+            std::filesystem::current_path() /
+            ("gui_models_" + model_ + "_bay" + std::to_string(b) + "_window" + std::to_string(w) + ".png");
+        EXPECT_TRUE(picture->writePng(written));
+        for (const std::string& fault : faultsOf(*picture, places))
+          ADD_FAILURE() << fault << " (see " << written.string() << ")";
+      }
     }
 
     // Each missing library once; rebuilding the screens of an area tells nothing new.
@@ -155,6 +192,59 @@ class GuiPluginOnEveryModel {
   }
 
  private:
+  // The bay's window (its place in "Window Handles") that shows the area:
+  // the emulation windows, where the bay has them, take their areas from
+  // the console window (0).
+  static std::size_t windowOf(const std::string& area, const zelk::LongArray& windows) {
+    std::size_t w = 0;
+    if (area == "ScreenPreview" || area == "FadersPreview")
+      w = 2;
+    else if (area == "FaderEmulation")
+      w = 1;
+    else if (area == "RovudivadoEmulationLeft")
+      w = 3;
+    else if (area == "RovudivadoEmulationRight")
+      w = 4;
+    return w < windows.size() && windows[w] != 0 ? w : 0;
+  }
+  // A hosted control's rectangle in its window, as the factory places it.
+  struct Placed {
+    std::string name;
+    plat::draw::Rect rect;
+  };
+  static Placed placeOf(const guitest::ShownControl& control, const graphicalui::GraphicalUI& screens) {
+    const zelk::LongArray position = control.placed->getAttributes().find("PositionAndSize").getValueAsLongArray();
+    if (position.size() < 4) return {control.describe(screens), {}};
+    return {control.describe(screens),
+            {position[0], position[1], position[0] + position[2], position[1] + position[3]}};
+  }
+  // What the picture gets wrong: a hosted control not blank all over its
+  // rectangle (clipped to the window), or a pixel outside every hosted
+  // rectangle that is not black.
+  static std::vector<std::string> faultsOf(const plat::draw::Surface& picture, const std::vector<Placed>& places) {
+    namespace draw = plat::draw;
+    const draw::Rect window{0, 0, picture.width(), picture.height()};
+    std::vector<std::string> faults;
+    std::vector<bool> covered(std::size_t(picture.width()) * std::size_t(picture.height()), false);
+    for (const Placed& place : places) {
+      const draw::Rect in = place.rect.intersect(window);
+      std::size_t wrong = 0;
+      for (int y = in.top; y < in.bottom; ++y)
+        for (int x = in.left; x < in.right; ++x) {
+          covered[std::size_t(y) * std::size_t(picture.width()) + std::size_t(x)] = true;
+          if ((picture.pixel(x, y) & 0xFFFFFF) != guiview::kBlankControlColour) ++wrong;
+        }
+      if (wrong != 0) faults.push_back(place.name + ": " + std::to_string(wrong) + " of its pixels are not blank");
+    }
+    std::size_t lit = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (!covered[std::size_t(y) * std::size_t(picture.width()) + std::size_t(x)] &&
+            (picture.pixel(x, y) & 0xFFFFFF) != 0)
+          ++lit;
+    if (lit != 0) faults.push_back(std::to_string(lit) + " pixels outside every hosted control are not black");
+    return faults;
+  }
   static zelk::Attribute& status(zelk::Plugins& host, const std::string& path) {
     zelk::Attribute* found = host.getAttribute("Status\\Categories\\Gui\\Parameters\\" + path);
     if (found == nullptr) throw std::runtime_error("no status attribute " + path);
@@ -172,13 +262,13 @@ class GuiPluginOnEveryModel {
   }
 
   zelkhost::InProcessHost* host_;
-  std::filesystem::path folder_;
+  std::string model_;
 };
 
 const zelktest::ModelChecks<GuiPluginOnEveryModel> kGuiPluginChecks{
     "Gui",
-    {{"RunsItsThreadAndPaintsNothingButBlankControls",
-      &GuiPluginOnEveryModel::runsItsThreadAndPaintsNothingButBlankControls}}};
+    {{"RunsItsThreadAndPaintsBlankControlsInPlace",
+      &GuiPluginOnEveryModel::runsItsThreadAndPaintsBlankControlsInPlace}}};
 
 const zelktest::ModelChecks<GuiModelOnEveryModel> kGuiModelChecks{"GuiModel",
                                                                   {

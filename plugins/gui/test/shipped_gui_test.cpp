@@ -36,11 +36,11 @@
 #include <vector>
 
 #include "graphicalui/GraphicalUI.h"
-#include "guicontrols/GuiControls.h"
 #include "guiview/ControlLoader.h"
 #include "platform/draw/surface.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
+#include "shown_controls.h"
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/program_folder.h"
@@ -227,31 +227,12 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
   // definitions have, as "bay/screen/control (type)"; with a strip number,
   // only the first bay's controls of that strip.
   std::vector<std::string> hostedControls(std::optional<int> strip = std::nullopt) {
-    std::set<std::wstring> types;
-    guicontrols::GuiControls* definitions = guicontrols::findGuiControls(plugins());
-    for (std::size_t t = 0; definitions != nullptr && t < definitions->controlTypes().getCount(); ++t)
-      types.insert(plat::fromUtf8(definitions->controlTypes().getAt(t).getName()));
     std::vector<std::string> found;
-    for (std::size_t b = 0; b < (strip ? 1 : screens_->bays().getCount()); ++b) {
-      graphicalui::Bay& bay = screens_->bays().getAt(b);
-      for (std::size_t a = 0; a < bay.areas().getCount(); ++a)
-        for (const std::wstring& name :
-             bay.areas().getAt(a).getAttributes().find("Visible Screens").getValueAsStringArray()) {
-          graphicalui::Screen* screen = nullptr;
-          for (std::size_t s = 0; s < bay.screens().getCount(); ++s)
-            if (bay.screens().getAt(s).getName() == plat::toUtf8(name)) screen = &bay.screens().getAt(s);
-          if (screen == nullptr) continue;
-          std::unique_ptr<zelk::DynamicCollectionIterator<graphicalui::Control>> each(screen->controls().iterator());
-          for (; !each->atEnd(); each->next()) {
-            const graphicalui::Control& control = *each->current();
-            const std::wstring type = control.getAttributes().find("ControlName").getValueAsString();
-            const zelk::Attribute* index = control.getAttributes().lookup("Current Strip Index");
-            if (strip && (index == nullptr || index->getValueAsString() != std::to_wstring(*strip))) continue;
-            if (types.contains(type))
-              found.push_back(bay.getName() + "/" + plat::toUtf8(name) + "/" + control.getName() + " (" +
-                              plat::toUtf8(type) + ")");
-          }
-        }
+    for (const guitest::ShownControl& shown : guitest::shownControls(plugins(), *screens_)) {
+      if (!shown.defined || (strip && shown.bay != 0)) continue;
+      const zelk::Attribute* index = shown.placed->getAttributes().lookup("Current Strip Index");
+      if (strip && (index == nullptr || index->getValueAsString() != std::to_wstring(*strip))) continue;
+      found.push_back(shown.describe(*screens_));
     }
     return found;
   }
