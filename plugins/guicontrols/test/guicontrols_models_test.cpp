@@ -305,12 +305,15 @@ class GuiControlsOnEveryModel {
   static bool isListed(const std::set<std::pair<std::string, std::string>>& listed, const std::string& type,
                        const std::string& property) {
     if (listed.count({type, property}) != 0) return true;
-    const long id = std::strtol(property.c_str(), nullptr, 10);
+    const auto idOf = [](const std::string& text) {
+      return zelk::detail::readLeadingLong(plat::fromUtf8(text)).value_or(0);
+    };
+    const std::int32_t id = idOf(property);
     for (auto at = listed.lower_bound({type, std::string()}); at != listed.end() && at->first == type; ++at) {
       const std::size_t dash = at->second.find('-');
       if (dash == std::string::npos) continue;
-      const long first = std::strtol(at->second.c_str(), nullptr, 10);
-      const long last = std::strtol(at->second.c_str() + dash + 1, nullptr, 10);
+      const std::int32_t first = idOf(at->second);
+      const std::int32_t last = idOf(at->second.substr(dash + 1));
       if (first <= id && id <= last) return true;
     }
     return false;

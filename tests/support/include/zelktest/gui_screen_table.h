@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/text.h"
 #include "zelk/Collection.h"
+#include "zelk/NumberText.h"
 
 namespace zelktest::gui {
 
@@ -80,6 +82,19 @@ inline std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A long or a double of the tables, read as the item tree reads numbers
+// (English rules whatever the locale; a long is 32 bits).
+inline std::int32_t longOf(const std::string& text) {
+  const std::optional<std::int32_t> value = zelk::detail::readLeadingLong(plat::fromUtf8(text));
+  if (!value) throw std::runtime_error("not a long: " + text);
+  return *value;
+}
+inline double doubleOf(const std::string& text) {
+  const std::optional<double> value = zelk::detail::readLeadingDouble(plat::fromUtf8(text));
+  if (!value) throw std::runtime_error("not a double: " + text);
+  return *value;
 }
 
 inline std::vector<AttributeSpec> attributesOf(const std::string& text, const std::string& where) {
@@ -175,17 +190,16 @@ inline const ScreenTable& screenTable() {
 // Adds the attribute with its initial value.
 inline void addAttribute(zelk::Attributes& attributes, const AttributeSpec& described) {
   if (described.type == "long") {
-    attributes.add(described.name,
-                   static_cast<std::int32_t>(described.initial.empty() ? 0 : std::stol(described.initial)));
+    attributes.add(described.name, described.initial.empty() ? std::int32_t{0} : detail::longOf(described.initial));
   } else if (described.type == "double") {
-    attributes.add(described.name, described.initial.empty() ? 0.0 : std::stod(described.initial));
+    attributes.add(described.name, described.initial.empty() ? 0.0 : detail::doubleOf(described.initial));
   } else if (described.type == "string") {
     attributes.add(described.name, plat::fromUtf8(described.initial));
   } else if (described.type == "longs") {
     zelk::LongArray values;
     if (!described.initial.empty()) {
       for (const std::string& value : detail::split(described.initial, ','))
-        values.push_back(static_cast<std::int32_t>(std::stol(value)));
+        values.push_back(detail::longOf(value));
     }
     attributes.add(described.name, values);
   } else {
