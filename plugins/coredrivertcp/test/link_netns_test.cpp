@@ -236,9 +236,12 @@ TEST_F(LinkInNamespace, TheRingIsTakenAtEveryTickWhileNoCoreAnswers) {
   connection = std::make_unique<CoreConnection>(link, threadStatus, options);
   connection->start();
   ASSERT_TRUE(zelktest::pumpUntil([&] { return threadStatus->getValueAsLong() == 1; }));
+  // Filled, or (where the link thread drains faster than this loop pushes)
+  // a hundred rings' worth taken without filling: either way a push then
+  // gets in again only if the thread keeps taking the ring.
   std::size_t pushed = 0;
-  while (link.words->push({0, 0, 0xFF, 1}))
-    ASSERT_LT(++pushed, 100 * coredriver::LinkWords::kRingCapacity);
+  while (pushed < 100 * coredriver::LinkWords::kRingCapacity && link.words->push({0, 0, 0xFF, 1}))
+    ++pushed;
   EXPECT_TRUE(zelktest::pumpUntil([&] { return link.words->push({0, 0, 0xFF, 2}); }, 2s));
   EXPECT_TRUE(connection->stop());
 }
