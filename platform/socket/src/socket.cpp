@@ -169,6 +169,10 @@ IoResult Socket::receiveFrom(std::span<std::uint8_t> buffer, SocketAddress& from
 
 int Socket::setReuseAddress(bool on) { return setIntOption(fd(), SOL_SOCKET, SO_REUSEADDR, on ? 1 : 0); }
 
+int Socket::setReusePort(bool on) {
+    return setIntOption(fd(), SOL_SOCKET, SO_REUSEPORT, on ? 1 : 0);
+}
+
 int Socket::setBroadcast(bool on) { return setIntOption(fd(), SOL_SOCKET, SO_BROADCAST, on ? 1 : 0); }
 
 int Socket::setNoDelay(bool on) { return setIntOption(fd(), IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0); }

@@ -101,6 +101,10 @@ TEST_F(CoreLink, RefusedConnectFailsEveryServiceAndTheChainComesBackAfterTheRetr
   EXPECT_TRUE(all(serviceStateFailed()));
   for (Probe* probe : {&udp, &status, &meter}) EXPECT_EQ(probe->failures, 1);
   EXPECT_FALSE(parameter.socketOpen());
+  // The port stays in use: the system cannot hand it to another program's
+  // listener, which would answer the connects meant to be refused.
+  plat::Socket other = plat::Socket::open(plat::Socket::Type::stream);
+  EXPECT_NE(other.bind(plat::SocketAddress{0x7F000001, core.port(coresim::parameter)}), 0);
 
   core.setListening(coresim::parameter, true);
   ticks(199);

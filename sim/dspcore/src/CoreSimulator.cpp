@@ -71,11 +71,26 @@ struct Connection {
   Clock::time_point nextSend{};
 };
 
+// A service on a port the system chose keeps it, while it does not listen,
+// with a bound socket that refuses connections: closed, the port could go to
+// another program's listener, and a connect meant to be refused would land
+// there. A port the user named stays the simulator's alone: a second program
+// on it fails to start instead of sharing it.
 struct Listener {
   std::uint8_t service = 0;
   std::uint16_t port = 0;
-  plat::Socket socket;
+  bool chosen = false;  // by the system
+  plat::Socket socket;  // listening
+  plat::Socket held;    // bound only, while the service does not listen
 };
+
+plat::Socket boundStream(std::uint32_t address, std::uint16_t port, bool shared) {
+  plat::Socket socket = plat::Socket::open(plat::Socket::Type::stream);
+  socket.setReuseAddress(true);
+  if (shared) socket.setReusePort(true);
+  if (socket.bind(plat::SocketAddress{address, port}) != 0) socket.close();
+  return socket;
+}
 
 }  // namespace
 
@@ -190,9 +205,8 @@ bool CoreSimulator::start(std::string* why) {
       s.udpPort = s.udp.localAddress()->port;
       continue;
     }
-    Listener listener{service, port, plat::Socket::open(plat::Socket::Type::stream)};
-    listener.socket.setReuseAddress(true);
-    if (listener.socket.bind(plat::SocketAddress{s.options.address, port}) != 0 || listener.socket.listen() != 0) {
+    Listener listener{service, port, port == 0, boundStream(s.options.address, port, port == 0), {}};
+    if (!listener.socket.valid() || listener.socket.listen() != 0) {
       return fail("cannot listen on " + addressText(s.options.address) + ":" + std::to_string(port));
     }
     listener.port = listener.socket.localAddress()->port;
@@ -410,13 +424,12 @@ class Engine {
     for (auto& listener : s_.listeners) {
       const bool want = listening[listener.service];
       if (want && !listener.socket.valid()) {
-        listener.socket = plat::Socket::open(plat::Socket::Type::stream);
-        listener.socket.setReuseAddress(true);
-        if (listener.socket.bind(plat::SocketAddress{s_.options.address, listener.port}) != 0 ||
-            listener.socket.listen() != 0) {
-          listener.socket.close();
-        }
+        listener.socket = listener.held.valid() ? std::move(listener.held)
+                                                : boundStream(s_.options.address, listener.port, listener.chosen);
+        if (listener.socket.valid() && listener.socket.listen() != 0) listener.socket.close();
       } else if (!want && listener.socket.valid()) {
+        if (listener.chosen && !listener.held.valid())
+          listener.held = boundStream(s_.options.address, listener.port, true);
         listener.socket.close();
       }
     }

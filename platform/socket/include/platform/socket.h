@@ -95,6 +95,9 @@ public:
     IoResult receiveFrom(std::span<std::uint8_t> buffer, SocketAddress& from);
 
     int setReuseAddress(bool on);
+    // Lets sockets of this user bound with it share a port: a bound socket
+    // that does not listen can hold a listener's port while it is closed.
+    int setReusePort(bool on);
     int setBroadcast(bool on);
     // Stream sockets: small messages leave at once instead of being gathered.
     int setNoDelay(bool on);
