@@ -2,7 +2,7 @@
 # of the program folder, then the payload itself with the read-me, that
 # package, the upgrader and the uninstaller. Both with the package tool.
 #   cmake -DOUT=<program folder> -DSOURCE=<this folder> -DSTAGE=<scratch folder>
-#         -DTOOL=<zelk-package> -DPAYLOAD=<KeSetup.7z> [-DLEVEL=0-9] -P make_payload.cmake
+#         -DTOOL=<zelk-package> -DPAYLOAD=<KeSetup.7z> [-DLEVEL=0-9|store] -P make_payload.cmake
 # LEVEL is the packages' compression level (the package tool's own default
 # unless given).
 #

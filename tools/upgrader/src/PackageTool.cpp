@@ -17,7 +17,7 @@ const char* const kUsage =
     "       zelk-package extract PKG NAME DIR\n"
     "       zelk-package describe PKG --model M [--offline]\n"
     "       zelk-package find DIR|--volumes [--only-upgrader]\n"
-    "       zelk-package make DESCRIPTION FOLDER OUT.7z|OUT.zip [--level 0-9]\n"
+    "       zelk-package make DESCRIPTION FOLDER OUT.7z|OUT.zip [--level 0-9|store]\n"
     "       zelk-package run PKG [--offline] [--model M]\n";
 
 std::string utf8(const std::wstring& text) { return plat::toUtf8(text); }
@@ -163,12 +163,15 @@ int runPackageTool(const std::vector<std::string>& arguments, const UpgraderSett
         return result;
       }
     }
-    const bool levelGiven = count == 6 && arguments[4] == "--level" && arguments[5].size() == 1 &&
-                            arguments[5][0] >= '0' && arguments[5][0] <= '9';
+    const bool store = count == 6 && arguments[4] == "--level" && arguments[5] == "store";
+    const bool levelGiven = store || (count == 6 && arguments[4] == "--level" && arguments[5].size() == 1 &&
+                                      arguments[5][0] >= '0' && arguments[5][0] <= '9');
     if (command == "make" && (count == 4 || levelGiven)) {
       PackageOptions options;
       options.zipPassword = settings.zipPassword;
-      if (levelGiven) {
+      if (store) {
+        options.store = true;
+      } else if (levelGiven) {
         options.compressionLevel = arguments[5][0] - '0';
       }
       makePackage(plat::fromUtf8(arguments[1]), plat::fromUtf8(arguments[2]), plat::fromUtf8(arguments[3]), options);

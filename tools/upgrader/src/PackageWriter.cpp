@@ -18,8 +18,10 @@ namespace {
 
 class SevenZipWriter : public PackageWriter {
  public:
-  SevenZipWriter(const std::string& path, int level) : archive_(archive_write_new()) {
-    const std::string options = "7zip:compression=lzma2,7zip:compression-level=" + std::to_string(level);
+  SevenZipWriter(const std::string& path, const PackageOptions& packageOptions) : archive_(archive_write_new()) {
+    const std::string options = packageOptions.store ? std::string("7zip:compression=store")
+                                                     : "7zip:compression=lzma2,7zip:compression-level=" +
+                                                           std::to_string(packageOptions.compressionLevel);
     if (archive_write_set_format_7zip(archive_) != ARCHIVE_OK ||
         archive_write_set_options(archive_, options.c_str()) != ARCHIVE_OK ||
         archive_write_open_filename(archive_, path.c_str()) != ARCHIVE_OK) {
@@ -86,8 +88,9 @@ class SevenZipWriter : public PackageWriter {
 class ZipWriter : public PackageWriter {
  public:
   ZipWriter(const std::string& path, const PackageOptions& options)
-      : zip_(zipOpen64(path.c_str(), APPEND_STATUS_CREATE)), password_(plat::toUtf8(options.zipPassword)),
-        level_(options.compressionLevel) {
+      : zip_(zipOpen64(path.c_str(), APPEND_STATUS_CREATE)),
+        password_(plat::toUtf8(options.zipPassword)),
+        level_(options.store ? 0 : options.compressionLevel) {
     if (zip_ == nullptr) {
       throw PackageWriteError("Cannot make " + path);
     }
@@ -228,7 +231,7 @@ std::unique_ptr<PackageWriter> createPackageWriter(const std::wstring& path, con
   const std::wstring lower = plat::asciiLower(path);
   const std::string target = plat::toUtf8(plat::fs::pathToCreate(path));
   if (lower.size() > 3 && lower.compare(lower.size() - 3, 3, L".7z") == 0) {
-    return std::make_unique<SevenZipWriter>(target, options.compressionLevel);
+    return std::make_unique<SevenZipWriter>(target, options);
   }
   if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, L".zip") == 0) {
     return std::make_unique<ZipWriter>(target, options);

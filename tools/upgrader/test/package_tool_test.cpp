@@ -59,15 +59,17 @@ TEST_F(Tool, MakesListsExtractsAndDescribesBothKinds) {
 TEST_F(Tool, EveryCompressionLevelMakesThePackageItDescribes) {
   write("desc.xml", description);
   write("content/DeskSoftware/ZelkDesk", std::string(64 * 1024, 'z'));
-  for (const std::string level : {"0", "1", "9"}) {
+  for (const std::string level : {"0", "1", "9", "store"}) {
     SCOPED_TRACE(level);
     const std::string name = "pkg" + level + ".7z";
     ASSERT_EQ(run({"make", s("desc.xml"), s("content"), s(name), "--level", level}), 0) << err_.str();
     ASSERT_EQ(run({"extract", s(name), "DeskSoftware\\ZelkDesk", s("x" + level)}), 0) << err_.str();
     EXPECT_EQ(read("x" + level + "/DeskSoftware/ZelkDesk"), std::string(64 * 1024, 'z'));
   }
-  // The level reaches the compressor: the stored package is the largest.
+  // The level reaches the compressor: the fastest level packs least, and a
+  // stored package holds the file as it is.
   EXPECT_GT(stdfs::file_size(at("pkg0.7z")), stdfs::file_size(at("pkg9.7z")));
+  EXPECT_GT(stdfs::file_size(at("pkgstore.7z")), 64U * 1024U);
 }
 
 TEST_F(Tool, ARefusedPackageIsReportedWithItsReason) {

@@ -31,6 +31,9 @@ class PackageWriter {
 struct PackageOptions {
   std::wstring zipPassword = L"Plomek";
   int compressionLevel = 6;  // 0 to 9
+  // 7z entries copied as they are, for a package made only to be unpacked
+  // at once (a test build's payload); a zip then takes level 0.
+  bool store = false;
 };
 
 // A writer for the path (Linux or the system's form); the kind follows the
