@@ -379,6 +379,11 @@ def bus_pan_cells(pan):
 PAN_BAR_CENTRE = 27
 
 
+# The pan overview's ZAZO gain meter: 25 cells, 2 dB a cell, the full meter (cell 24) at 0 dB.
+ZAZO_METER_CELLS = 25
+ZAZO_METER_STEP_DB = 2.0
+
+
 def pan_bar_cell(pan):
     """The cell of a pan overview's bar at that pan or balance (-50 to +50)."""
     return PAN_BAR_CENTRE + round(PAN_BAR_CENTRE * pan / BUS_PAN_RANGE)
@@ -407,6 +412,12 @@ def gui_tables():
                                 f"bar: the centre in cell {PAN_BAR_CENTRE}, hard left in cell 0 and hard right in "
                                 f"cell {2 * PAN_BAR_CENTRE}; the image index", "of each entry."],
               longs=pans, images={i: pan_bar_cell(pan) for i, pan in enumerate(pans)}),
+        Table("ZAZOGainMeter25Elems", [f"Automatic mixer gain of a channel in dB as the cell of the pan overview's "
+                                       f"ZAZO meter (index = cell): {number(ZAZO_METER_STEP_DB)} dB",
+                                       f"a cell from {number(-ZAZO_METER_STEP_DB * (ZAZO_METER_CELLS - 1))} dB "
+                                       f"(cell 0, the empty meter) to 0 dB (cell {ZAZO_METER_CELLS - 1}, the full "
+                                       "meter)."],
+              doubles=[-ZAZO_METER_STEP_DB * (ZAZO_METER_CELLS - 1 - cell) for cell in range(ZAZO_METER_CELLS)]),
     ]
 
 

@@ -42,7 +42,7 @@ class BusOverviewTablesTest(unittest.TestCase):
     def cell(self, name, value):
         entries = self.tables[name]
         index = nearest([v for v, _ in entries], value)
-        return index if name == "LevelBusses" else entries[index][1]
+        return index if entries[index][1] is None else entries[index][1]
 
     def test_a_send_level_lights_its_cell_of_the_bar(self):
         cases = [(-90, 0, "mute: the empty bar"), (-200, 0, "below the bottom"), (-75, 0, "nearer the mute"),
@@ -77,6 +77,13 @@ class BusOverviewTablesTest(unittest.TestCase):
                 self.assertEqual(self.cell("GUIPanControl", pan), cell)
         images = [image for _, image in self.tables["GUIPanControl"]]
         self.assertEqual(images, sorted(images), "the bar moves one way as the pan goes right")
+
+    def test_a_zazo_gain_fills_its_cells_of_the_meter(self):
+        cases = [(0, 24, "no attenuation: the full meter"), (3, 24, "above 0 dB"), (-1.2, 23, "nearer one cell down"),
+                 (-24, 12, "half the range"), (-48, 0, "the empty meter"), (-90, 0, "below the bottom")]
+        for gain, cell, what in cases:
+            with self.subTest(what, gain=gain):
+                self.assertEqual(self.cell("ZAZOGainMeter25Elems", gain), cell)
 
 
 if __name__ == "__main__":

@@ -112,6 +112,84 @@ def bus_pan_overview(name, channel, selection, active_pan=None, output="EffectBu
     ) + ((Property(48, path(isolation + MISC.format("DELAY", "Phase"))),) if active_pan is not None else ()))
 
 
+# --- The pan overview ----------------------------------------------------------------------------------------------
+
+# The models with ZAZO groups, and those with four of them (the others two).
+ZAZO_MODELS = ("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k")
+FOUR_ZAZO_GROUPS = ("Ke5k", "Ke7k")
+ZAZO_GROUP_ON = "Mixer\\Effects\\{} ZAZO Group\\Functions\\ZAZO Group\\Parameters\\On/Off\\Attributes\\AudioValue"
+
+PAN_OVERVIEW_IDS = (
+    (1, "long", "label: 0 pan, 1 balance"),
+    (2, "long", "insert on"),
+    (3, "long", "direct out on"),
+    (4, "long", "pan mode: 0 LR and C keys, else the LCR key"),
+    (5, "long", "pan bar cell"),
+    (6, "long", "pan on: the bar bright or grey"),
+    (7, "long", "Mix LR on"),
+    (8, "long", "Mix C on"),
+    (20, "long", "strip selected: outer border"),
+    (21, "long", "pan selected: inner border"),
+    (22, "string", "effect fed from the direct out"),
+    (23, "string", "effect inserted in the channel"),
+) + tuple((24 + k, "long", f"effect unit {k + 1} on") for k in range(8)) + tuple(
+    (32 + k, "long", f"copy state of the {what}") for k, what in enumerate((
+        "channel", "pan function", "Mix L assignment", "Mix R assignment", "Mix LR assignment",
+        "Mix C assignment"))) + tuple(
+    (38 + k, "long", f"isolation state of the {what}") for k, what in enumerate((
+        "channel", "group MISC", "PAN LCR On/Off", "PAN LCR Mix C On/Off", "PAN LCR Mix LR On/Off",
+        "PAN LCR On/Off (LCR key)", "DIR On/Off", "INSERT On/Off"))) + (
+    (46, "long", "copy state of the ZAZO function"),
+    (50, "long", "ZAZO valid: the meter shown when 1"),
+    (51, "string", "ZAZO meter name; kept, not drawn"),
+    (52, "long", "ZAZO gain meter cell, 0 to 24"),
+    (53, "long", "assigned ZAZO group, 1 to 4"),
+    (54, "long", "ZAZO on"),
+) + tuple((55 + k, "long", f"ZAZO group {k + 1} on") for k in range(4))
+
+
+def pan_overview(name, selection):
+    """The pan overview of the strip's channel, its inner border the attribute selection."""
+    channel = "Mixer\\Channels\\%channel%\\"
+    isolation = ISOLATION.format("%channel%")
+
+    def audio(function, parameter):
+        return path(channel + f"Functions\\{function}\\Parameters\\{parameter}\\Attributes\\AudioValue")
+
+    strip = "VirtualDesk\\Strips\\%channel%\\Attributes\\"
+    return Control(name, (100, 42), (
+        Property(1, const("Long", "0")),
+        Property(2, audio("Insert", "On/Off")),
+        Property(3, audio("Direct Out", "On/Off")),
+        Property(4, audio("Pan", "PanMode")),
+        Property(5, audio("Pan", "PanLR"), PAN_CELLS),
+        Property(6, audio("Pan", "On/Off")),
+        Property(7, audio("Assign", "Mix LR On/Off")),
+        Property(8, audio("Assign", "Mix C On/Off")),
+        Property(21, path(selection)),
+        Property(22, path(strip + "EffectDirectOut")),
+        Property(23, path(strip + "InsertedEffect")),
+    ) + effect_list(24) + (
+        Property(32, path(channel + "Attributes\\Copy")),
+        Property(33, path(channel + "Functions\\Pan\\Attributes\\Copy")),
+    ) + tuple(Property(34 + k, path(channel + f"Functions\\Assign\\Parameters\\{mix} On/Off\\Attributes\\Copy"))
+              for k, mix in enumerate(("Mix L", "Mix R", "Mix LR", "Mix C"))) + (
+        Property(38, path(isolation + "Attributes\\IsolationState")),
+        Property(39, path(isolation + "Groups\\MISC\\Attributes\\IsolationState")),
+    ) + tuple(Property(40 + k, path(isolation + MISC.format("PAN LCR", parameter)))
+              for k, parameter in enumerate(("On/Off", "Mix C On/Off", "Mix LR On/Off", "On/Off"))) + (
+        Property(44, path(isolation + MISC.format("DIR", "On/Off"))),
+        Property(45, path(isolation + MISC.format("INSERT", "On/Off"))),
+        Property(46, path(channel + "Functions\\ZAZO\\Attributes\\Copy"), products=ZAZO_MODELS),
+        Property(50, audio("ZAZO", "Valid"), products=ZAZO_MODELS),
+        Property(51, const("String", "ZAZO Insert Meter"), products=ZAZO_MODELS),
+        Property(52, audio("ZAZO", "GainMeter"), ("ZAZOGainMeter25Elems", "ValueToIndex"), products=ZAZO_MODELS),
+        Property(53, audio("ZAZO", "Assigned ZAZO Group"), products=ZAZO_MODELS),
+        Property(54, audio("ZAZO", "On/Off"), products=ZAZO_MODELS),
+    ) + tuple(Property(55 + k, path(ZAZO_GROUP_ON.format(k + 1)), products=ZAZO_MODELS if k < 2 else FOUR_ZAZO_GROUPS)
+              for k in range(4)))
+
+
 MASTER_STRIP = "GraphicalUI\\Bays\\Bay 4\\Strips\\Strip {}\\Attributes\\Pan Selected"
 # The master fields: (definition, channel, active pan, master strip).
 MASTERS = (("MixLBalanceOverviewRovudivAdo", "Mix L", "Balance", 9),
@@ -191,6 +269,7 @@ LIBRARIES = {
         bus_pan_overview("BusPanOverviewRovudivAdo", "%channel%", BAY + "Pan Selected"),
     ) + tuple(bus_pan_overview(name, channel, MASTER_STRIP.format(strip), active, "EffectMasterOut")
               for name, channel, active, strip in MASTERS)),
+    "ZelkPanOverviewControl": Library(PAN_OVERVIEW_IDS, (pan_overview("PanOverviewRovudivAdo", BAY + "Pan Selected"),)),
     "ZelkChannelLinkOverviewControl": Library(CHANNEL_LINK_OVERVIEW_IDS, (BUS_LINK_OVERVIEW,) + LINKS),
 }
 

@@ -44,6 +44,7 @@ void PrintTo(const Placement& placement, std::ostream* out) {
 // overview's definition of the model.
 const Placement kPlacements[] = {
     {"BusOverview", "%buses%", {100, 15, 200, 75}},
+    {"PanOverview", "PanOverviewRovudivAdo", {0, 60, 100, 42}},
     {"BusPanOverview", "BusPanOverviewRovudivAdo", {300, 15, 100, 75}},
     {"MixLBalanceOverview", "MixLBalanceOverviewRovudivAdo", {700, 15, 100, 75}},
     {"MixRBalanceOverview", "MixRBalanceOverviewRovudivAdo", {700, 115, 100, 75}},
@@ -68,6 +69,7 @@ struct BayBinding {
 const BayBinding kBayBindings[] = {
     {"%buses%", "2", "Busses 1-16 Selected"},
     {"%buses%", "3", "Busses 17-32 Selected"},
+    {"PanOverviewRovudivAdo", "21", "Pan Selected"},
     {"BusPanOverviewRovudivAdo", "21", "Pan Selected"},
 };
 
@@ -100,6 +102,7 @@ struct Constant {
 };
 const Constant kConstants[] = {
     {"%buses%", "16", nullptr, 1},
+    {"PanOverviewRovudivAdo", "1", nullptr, 0},
     {"MixLBalanceOverviewRovudivAdo", "1", "Balance", 0},
     {"MixRBalanceOverviewRovudivAdo", "1", "Balance", 0},
     {"MixCPanOverviewRovudivAdo", "1", "Pan", 0},
@@ -121,6 +124,7 @@ struct Unbound {
 };
 const Unbound kUnbound[] = {
     {"%buses%", {1}},
+    {"PanOverviewRovudivAdo", {20}},
     {"BusPanOverviewRovudivAdo", {20, 32, 33, 34, 35, 36, 37, 38, 39, 48}},
     {"MixLBalanceOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
     {"MixCPanOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
