@@ -34,6 +34,19 @@ Control = namedtuple("Control", "name size properties attributes elements produc
 Library = namedtuple("Library", "ids controls")
 
 
+def add_libraries(libraries, more):
+    """Adds the libraries of more ({library: Library}) to libraries: a library that is there already keeps its
+    own definitions first and must list the same ids."""
+    for name, library in more.items():
+        held = libraries.get(name)
+        if held is None:
+            libraries[name] = library
+        elif held.ids != library.ids:
+            raise ValueError(f"{name}: the id tables of its definitions differ")
+        else:
+            libraries[name] = Library(held.ids, held.controls + library.controls)
+
+
 def const(type_word, value):
     return Const(type_word, value)
 

@@ -286,12 +286,5 @@ def register(libraries, chosen):
     ours = dict(LIBRARIES)
     ours["ZelkBusOverviewControl"] = Library(held.ids, tuple(bay_bus_overview(by_name[name])
                                                              for name in BUS_OVERVIEWS))
-    for name, library in ours.items():
-        found = libraries.get(name)
-        if found is None:
-            libraries[name] = library
-        elif found.ids != library.ids:
-            raise ValueError(f"{name}: the id tables of its definitions differ")
-        else:
-            libraries[name] = Library(found.ids, found.controls + library.controls)
+    base.add_libraries(libraries, ours)
     chosen.extend(CHOSEN)

@@ -136,7 +136,7 @@ class BusInMasterOnEveryModel {
   explicit BusInMasterOnEveryModel(const zelktest::StartedModel& model)
       : host_(&model.host()),
         buses_(k24Buses.count(plat::toUtf8(model.model())) != 0 ? "BusOverview 24 RovudivAdo"
-                                                                 : "BusOverview 32 RovudivAdo") {}
+                                                                : "BusOverview 32 RovudivAdo") {}
   void setUp() {
     screens_ = graphicalui::findGraphicalUI(host_->plugins());
     types_ = guicontrols::findGuiControls(host_->plugins());
@@ -200,8 +200,7 @@ class BusInMasterOnEveryModel {
   void theMasterFieldsReadTheirChannels() {
     for (const MasterBinding& binding : kMasterBindings) {
       SCOPED_TRACE(std::string(binding.type) + " id " + binding.id);
-      const mixer::Function& function =
-          mixer_->channels().find(binding.channel).functions().find(binding.function);
+      const mixer::Function& function = mixer_->channels().find(binding.channel).functions().find(binding.function);
       const zelk::Attribute& attribute =
           std::string(binding.parameter).empty()
               ? function.getAttributes().find(binding.attribute)
