@@ -375,8 +375,22 @@ def bus_pan_cells(pan):
     return round(BUS_LEVEL_CELLS * max(pan, 0) / BUS_PAN_RANGE)
 
 
+# The pan overviews' bars: 55 cells, the centre in cell 27, hard left in cell 0 and hard right in cell 54.
+PAN_BAR_CENTRE = 27
+
+
+# The pan overview's ZAZO gain meter: 25 cells, 2 dB a cell, the full meter (cell 24) at 0 dB.
+ZAZO_METER_CELLS = 25
+ZAZO_METER_STEP_DB = 2.0
+
+
+def pan_bar_cell(pan):
+    """The cell of a pan overview's bar at that pan or balance (-50 to +50)."""
+    return PAN_BAR_CENTRE + round(PAN_BAR_CENTRE * pan / BUS_PAN_RANGE)
+
+
 def gui_tables():
-    """The tables the bus overview converts its send levels and pans with."""
+    """The tables the bus overview converts its send levels and pans with, and the pan overviews their pans."""
     top = BUS_LEVEL_CELLS
     levels = [BUS_SEND_MUTE_DB] + [BUS_LEVEL_TOP_DB - BUS_LEVEL_STEP_DB * (top - cell) for cell in range(1, top + 1)]
     pans = list(range(-BUS_PAN_RANGE, BUS_PAN_RANGE + 1, 2))
@@ -394,6 +408,16 @@ def gui_tables():
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
+        Table("GUIPanControl", ["Pan or balance (-50 hard left to +50 hard right) as the cell of a pan overview's",
+                                f"bar: the centre in cell {PAN_BAR_CENTRE}, hard left in cell 0 and hard right in "
+                                f"cell {2 * PAN_BAR_CENTRE}; the image index", "of each entry."],
+              longs=pans, images={i: pan_bar_cell(pan) for i, pan in enumerate(pans)}),
+        Table("ZAZOGainMeter25Elems", [f"Automatic mixer gain of a channel in dB as the cell of the pan overview's "
+                                       f"ZAZO meter (index = cell): {number(ZAZO_METER_STEP_DB)} dB",
+                                       f"a cell from {number(-ZAZO_METER_STEP_DB * (ZAZO_METER_CELLS - 1))} dB "
+                                       f"(cell 0, the empty meter) to 0 dB (cell {ZAZO_METER_CELLS - 1}, the full "
+                                       "meter)."],
+              doubles=[-ZAZO_METER_STEP_DB * (ZAZO_METER_CELLS - 1 - cell) for cell in range(ZAZO_METER_CELLS)]),
     ]
 
 

@@ -1,4 +1,4 @@
-"""The bus overview's conversion tables of content/tables.py, looked up as the
+"""The overview fields' conversion tables of content/tables.py, looked up as the
 tables service does: a value's entry is the nearest one (a tie to the later),
 the bar cell that entry's index ("ValueToIndex") or its image index
 ("ValueToImageIndex").
@@ -42,7 +42,7 @@ class BusOverviewTablesTest(unittest.TestCase):
     def cell(self, name, value):
         entries = self.tables[name]
         index = nearest([v for v, _ in entries], value)
-        return index if name == "LevelBusses" else entries[index][1]
+        return index if entries[index][1] is None else entries[index][1]
 
     def test_a_send_level_lights_its_cell_of_the_bar(self):
         cases = [(-90, 0, "mute: the empty bar"), (-200, 0, "below the bottom"), (-75, 0, "nearer the mute"),
@@ -67,6 +67,23 @@ class BusOverviewTablesTest(unittest.TestCase):
                 with self.subTest(name, value=value):
                     self.assertIsNotNone(image)
                     self.assertTrue(0 <= image <= tables.BUS_LEVEL_CELLS)
+
+    def test_a_pan_lights_its_cell_of_the_pan_bar(self):
+        # The pan overviews' bar has 55 cells; odd pans lie between two entries and go to the later.
+        cases = [(-50, 0, "hard left"), (-60, 0, "beyond hard left"), (-24, 14, "left of centre"), (-1, 27, "a tie"),
+                 (0, 27, "the centre"), (2, 28, "one step right"), (50, 54, "hard right")]
+        for pan, cell, what in cases:
+            with self.subTest(what, pan=pan):
+                self.assertEqual(self.cell("GUIPanControl", pan), cell)
+        images = [image for _, image in self.tables["GUIPanControl"]]
+        self.assertEqual(images, sorted(images), "the bar moves one way as the pan goes right")
+
+    def test_a_zazo_gain_fills_its_cells_of_the_meter(self):
+        cases = [(0, 24, "no attenuation: the full meter"), (3, 24, "above 0 dB"), (-1.2, 23, "nearer one cell down"),
+                 (-24, 12, "half the range"), (-48, 0, "the empty meter"), (-90, 0, "below the bottom")]
+        for gain, cell, what in cases:
+            with self.subTest(what, gain=gain):
+                self.assertEqual(self.cell("ZAZOGainMeter25Elems", gain), cell)
 
 
 if __name__ == "__main__":

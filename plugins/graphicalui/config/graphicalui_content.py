@@ -235,6 +235,9 @@ _SCREENS.update(_SETUP_PAGE_SCREENS.screens({"Screen": Screen, "Control": Contro
 # The patching family's pages and questions, kept in patch_screens.py.
 _PATCH_SCREENS = descriptions.table_module("graphicalui", "patch_screens")
 _SCREENS.update(_PATCH_SCREENS.screens({"Screen": Screen, "Control": Control}))
+# The control bay's bus-in-master screen, kept in bus_in_master_screens.py.
+_BUS_IN_MASTER_SCREENS = descriptions.table_module("graphicalui", "bus_in_master_screens")
+_SCREENS.update(_BUS_IN_MASTER_SCREENS.screens({"Screen": Screen, "Control": Control}))
 
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
@@ -262,6 +265,7 @@ _SCREENS_KE1 = {
 _SCREENS_KE1.update({(screen, "RovudivadoKe1"): panel(name, width, [(770, None)])
                      for screen, (name, width) in _PANELS.items()})
 _SCREENS_KE1.update(_SETUP_PAGE_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
+_SCREENS_KE1.update(_BUS_IN_MASTER_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
 
 # The screen files that hold several screens (file name without ".xml"); any
 # other screen has a file of its own named after it.
@@ -295,11 +299,11 @@ def file_of(name):
 
 # --- Windows ------------------------------------------------------------------------------------------------------
 # Where a screen is shown, for the check that no control leaves it: a bay's
-# touch screen (1600 x 525 on Ke1's bays, 800 x 300 on every other), or, for
+# touch screen (1600 x 525 on Ke1's bays, 800 x 307 on every other), or, for
 # the emulation panels, the panel's own window. Per-strip controls repeat
 # over the channel strips of the bay type's physical bay (system/PhysicalDesk).
 
-TOUCH_SCREENS = {"": (800, 300), "Ke1": (1600, 525)}
+TOUCH_SCREENS = {"": (800, 307), "Ke1": (1600, 525)}
 CHANNEL_STRIPS = {"Dazedazo": 8, "Rovudivado": 8, "DazedazoKe1": 16, "RovudivadoKe1": 16}
 _FADER_EMULATION_HEIGHT = 552
 

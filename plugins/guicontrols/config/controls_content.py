@@ -34,6 +34,19 @@ Control = namedtuple("Control", "name size properties attributes elements produc
 Library = namedtuple("Library", "ids controls")
 
 
+def add_libraries(libraries, more):
+    """Adds the libraries of more ({library: Library}) to libraries: a library that is there already keeps its
+    own definitions first and must list the same ids."""
+    for name, library in more.items():
+        held = libraries.get(name)
+        if held is None:
+            libraries[name] = library
+        elif held.ids != library.ids:
+            raise ValueError(f"{name}: the id tables of its definitions differ")
+        else:
+            libraries[name] = Library(held.ids, held.controls + library.controls)
+
+
 def const(type_word, value):
     return Const(type_word, value)
 
@@ -816,3 +829,5 @@ descriptions.table_module("guicontrols", "patch_controls").register(LIBRARIES, C
 # The bus overview of the fader bays' overview column, kept in bus_overview.py.
 LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").libraries(
     {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path}))
+# The control bay's bus-in-master screen's overview fields, kept in master_overview_controls.py.
+descriptions.table_module("guicontrols", "master_overview_controls").register(LIBRARIES, CHOSEN)

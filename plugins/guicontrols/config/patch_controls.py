@@ -161,12 +161,5 @@ LIBRARIES = {
 def register(libraries, chosen):
     """Adds these definitions to libraries ({library: Library}) and the names chosen here to chosen: a library
     that is there already keeps its own definitions first and must list the same ids."""
-    for name, library in LIBRARIES.items():
-        held = libraries.get(name)
-        if held is None:
-            libraries[name] = library
-        elif held.ids != library.ids:
-            raise ValueError(f"{name}: the id tables of its definitions differ")
-        else:
-            libraries[name] = Library(held.ids, held.controls + library.controls)
+    base.add_libraries(libraries, LIBRARIES)
     chosen.extend(CHOSEN)

@@ -1,0 +1,59 @@
+"""The control bay's bus-in-master screen "BusInMaster", for
+graphicalui_content.py: the overview fields of the bay's own channel in one
+row on the left, the master section on the right with the outputs Mix L,
+Mix R and Mix C one above the other at rows 15, 115 and 215 and the master
+link marks in the 25-pixel rows between them, and the bus band across the
+bay at row 295. The bus overview shows 32 buses on the models of BUSES_32,
+24 on the others and in the Ke1 folder.
+
+Chosen here, where the fields' descriptions give no place: the channel's
+fields from the left at row 15 (its pan overview in the first column from row
+60, the bus overview's 200 x 75 rectangle, then its output), the master
+outputs in the section's last column (x 700), the link marks below the master
+section's equaliser, graphic-equaliser, dynamics and effect columns (x 400,
+500, 600, 700), the Mix LR marks between Mix L and Mix R (row 90), the Mix C
+marks between Mix R and Mix C (row 190); the screen channel-based without a
+strip type (its fields follow the bay's selected strip, whatever its type).
+screens(types) and screens_ke1(types) take the namedtuples of
+graphicalui_content.py in types (by their names) and give {screen: Screen}.
+"""
+
+SCREEN = "BusInMaster"
+BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
+BUSES_24 = "Ke1k,De2d,Ke3k"
+
+# The rows of the master outputs, and the link marks' rows between them.
+MASTER_ROWS = (15, 115, 215)
+MIX_LR_LINKS, MIX_C_LINKS = 90, 190
+
+# (name, definition, left, top, width, height) of every field but the bus overview.
+CHANNEL = (("PanOverview", "PanOverviewRovudivAdo", 0, 60, 100, 42),
+           ("BusPanOverview", "BusPanOverviewRovudivAdo", 300, 15, 100, 75))
+MASTERS = tuple((definition.replace("RovudivAdo", ""), definition, 700, top, 100, 75)
+                for definition, top in zip(("MixLBalanceOverviewRovudivAdo", "MixRBalanceOverviewRovudivAdo",
+                                            "MixCPanOverviewRovudivAdo"), MASTER_ROWS))
+LINKS = (("MasterEQLinkMixLR", "MasterEQLinkMixLR", 400, MIX_LR_LINKS, 100, 25),
+         ("MasterEQLinkMixC", "MasterEQLinkMixC", 400, MIX_C_LINKS, 100, 25),
+         ("MasterGEQLinkMixLR", "MasterGEQLinkMixLR", 500, MIX_LR_LINKS, 100, 25),
+         ("MasterGEQLinkMixC", "MasterGEQLinkMixC", 500, MIX_C_LINKS, 100, 25),
+         ("MasterDynamicsLinkMixLR", "MasterDynamicsLinkMixLR", 600, MIX_LR_LINKS, 100, 25),
+         ("MasterFXLinkMixLR", "MasterFXLinkMixLR", 700, MIX_LR_LINKS, 75, 25))
+BAND = (("BusLinkOverview", "BusLinkOverview", 0, 295, 800, 12),)
+BUS_OVERVIEW = ("BusOverview", 100, 15, 200, 75)
+
+
+def _screen(types, bus_overviews):
+    control = types["Control"]
+    name, left, top, width, height = BUS_OVERVIEW
+    overviews = tuple(control(name, definition, left, top, width, height, products=products)
+                      for definition, products in bus_overviews)
+    return types["Screen"](type="ChannelBased", per_bay=overviews + tuple(
+        control(*placed) for placed in CHANNEL + MASTERS + LINKS + BAND))
+
+
+def screens(types):
+    return {SCREEN: _screen(types, (("BusOverview 32 RovudivAdo", BUSES_32), ("BusOverview 24 RovudivAdo", BUSES_24)))}
+
+
+def screens_ke1(types):
+    return {SCREEN: _screen(types, (("BusOverview 24 RovudivAdo", None),))}

@@ -1,0 +1,268 @@
+// The control bay's bus-in-master screen on every model with the shipped
+// tree: each control bay places the bay channel's fields, the master
+// outputs, the master link marks and the bus band where they stand (the bus
+// overview of 32 or 24 buses by model), no fader bay shows the screen, and
+// the control types read the bay's own selection, the master channels'
+// attributes and the constants of their ids (checks of the program
+// models_test, zelktest/model_checks.h).
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphicalui/GraphicalUI.h"
+#include "guicontrols/GuiControls.h"
+#include "mixer/Mixer.h"
+#include "physicaldesk/PhysicalDesk.h"
+#include "platform/text.h"
+#include "zelk/DynamicCollection.h"
+#include "zelktest/model_checks.h"
+
+namespace bus_in_master_models {
+
+struct Placement {
+  std::string name;
+  std::string type;
+  zelk::LongArray positionAndSize;
+
+  bool operator==(const Placement&) const = default;
+};
+
+void PrintTo(const Placement& placement, std::ostream* out) {
+  *out << placement.name << " (" << placement.type << ") at";
+  for (std::int32_t value : placement.positionAndSize)
+    *out << " " << value;
+}
+
+// The fields in the order the screen places them; "%buses%" is the bus
+// overview's definition of the model.
+const Placement kPlacements[] = {
+    {"BusOverview", "%buses%", {100, 15, 200, 75}},
+    {"PanOverview", "PanOverviewRovudivAdo", {0, 60, 100, 42}},
+    {"BusPanOverview", "BusPanOverviewRovudivAdo", {300, 15, 100, 75}},
+    {"MixLBalanceOverview", "MixLBalanceOverviewRovudivAdo", {700, 15, 100, 75}},
+    {"MixRBalanceOverview", "MixRBalanceOverviewRovudivAdo", {700, 115, 100, 75}},
+    {"MixCPanOverview", "MixCPanOverviewRovudivAdo", {700, 215, 100, 75}},
+    {"MasterEQLinkMixLR", "MasterEQLinkMixLR", {400, 90, 100, 25}},
+    {"MasterEQLinkMixC", "MasterEQLinkMixC", {400, 190, 100, 25}},
+    {"MasterGEQLinkMixLR", "MasterGEQLinkMixLR", {500, 90, 100, 25}},
+    {"MasterGEQLinkMixC", "MasterGEQLinkMixC", {500, 190, 100, 25}},
+    {"MasterDynamicsLinkMixLR", "MasterDynamicsLinkMixLR", {600, 90, 100, 25}},
+    {"MasterFXLinkMixLR", "MasterFXLinkMixLR", {700, 90, 75, 25}},
+    {"BusLinkOverview", "BusLinkOverview", {0, 295, 800, 12}},
+};
+// The models whose bus overview shows 24 buses (Ke1 among them).
+const std::set<std::string> k24Buses = {"Ke1", "Ke1k", "De2d", "Ke3k"};
+
+// A property that reads an attribute of the bay showing the control.
+struct BayBinding {
+  const char* type;
+  const char* id;
+  const char* attribute;
+};
+const BayBinding kBayBindings[] = {
+    {"%buses%", "2", "Busses 1-16 Selected"},
+    {"%buses%", "3", "Busses 17-32 Selected"},
+    {"PanOverviewRovudivAdo", "21", "Pan Selected"},
+    {"BusPanOverviewRovudivAdo", "21", "Pan Selected"},
+};
+
+// A property that reads an attribute of a master channel: of a parameter of
+// one of its functions, or of the function itself (parameter empty).
+struct MasterBinding {
+  const char* type;
+  const char* id;
+  const char* channel;
+  const char* function;
+  const char* parameter;
+  const char* attribute;
+};
+const MasterBinding kMasterBindings[] = {
+    {"MixLBalanceOverviewRovudivAdo", "2", "Mix L", "Insert", "On/Off", "AudioValue"},
+    {"MixLBalanceOverviewRovudivAdo", "3", "Mix L", "Delay", "On/Off", "AudioValue"},
+    {"MixRBalanceOverviewRovudivAdo", "9", "Mix R", "Bus Out", "Phase", "AudioValue"},
+    {"MixCPanOverviewRovudivAdo", "2", "Mix C", "Insert", "On/Off", "AudioValue"},
+    {"MasterEQLinkMixLR", "5", "Mix L", "Equalizer", "", "Link"},
+    {"MasterEQLinkMixC", "5", "Mix C", "Equalizer", "", "Link"},
+    {"MasterDynamicsLinkMixLR", "5", "Mix L", "Compressor/Limiter", "", "Link"},
+};
+
+// A constant: text for a string constant, else the long it holds.
+struct Constant {
+  const char* type;
+  const char* id;
+  const char* text;
+  std::int32_t value;
+};
+const Constant kConstants[] = {
+    {"%buses%", "16", nullptr, 1},
+    {"PanOverviewRovudivAdo", "1", nullptr, 0},
+    {"MixLBalanceOverviewRovudivAdo", "1", "Balance", 0},
+    {"MixRBalanceOverviewRovudivAdo", "1", "Balance", 0},
+    {"MixCPanOverviewRovudivAdo", "1", "Pan", 0},
+    {"MasterEQLinkMixLR", "1", "Black", 0},
+    {"MasterEQLinkMixLR", "4", nullptr, 1},
+    {"MasterEQLinkMixC", "4", nullptr, 2},
+    {"MasterGEQLinkMixC", "4", nullptr, 2},
+    {"MasterFXLinkMixLR", "5", nullptr, 1},
+    {"BusLinkOverview", "1", "Patch Out", 0},
+    {"BusLinkOverview", "2", nullptr, 0},
+    {"BusLinkOverview", "11", "TCX Red Strip 800", 0},
+    {"BusLinkOverview", "12", nullptr, 1},
+};
+
+// Ids a definition leaves to the control's own default.
+struct Unbound {
+  const char* type;
+  std::vector<int> ids;
+};
+const Unbound kUnbound[] = {
+    {"%buses%", {1}},
+    {"PanOverviewRovudivAdo", {20}},
+    {"BusPanOverviewRovudivAdo", {20, 32, 33, 34, 35, 36, 37, 38, 39, 48}},
+    {"MixLBalanceOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
+    {"MixCPanOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
+    {"BusLinkOverview", {4, 5, 8, 10, 13, 14, 20, 27}},
+};
+
+class BusInMasterOnEveryModel {
+ public:
+  explicit BusInMasterOnEveryModel(const zelktest::StartedModel& model)
+      : host_(&model.host()),
+        buses_(k24Buses.count(plat::toUtf8(model.model())) != 0 ? "BusOverview 24 RovudivAdo"
+                                                                : "BusOverview 32 RovudivAdo") {}
+  void setUp() {
+    screens_ = graphicalui::findGraphicalUI(host_->plugins());
+    types_ = guicontrols::findGuiControls(host_->plugins());
+    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
+    mixer_ = mixer::findMixer(host_->plugins());
+    ASSERT_NE(screens_, nullptr);
+    ASSERT_NE(types_, nullptr);
+    ASSERT_NE(desk_, nullptr);
+    ASSERT_NE(mixer_, nullptr);
+    ASSERT_EQ(screens_->bays().getCount(), desk_->bays().getCount());
+  }
+
+  void everyControlBayPlacesTheFieldsWhereTheyStand() {
+    std::vector<Placement> expected;
+    for (const Placement& placement : kPlacements)
+      expected.push_back({placement.name, typeOf(placement.type.c_str()), placement.positionAndSize});
+    std::size_t controlBays = 0;
+    for (std::size_t b = 0; b < screens_->bays().getCount(); ++b) {
+      const graphicalui::Bay& bay = screens_->bays().getAt(b);
+      const std::wstring bayType = desk_->bays().getAt(b).getAttributes().find("Bay Type").getValueAsString();
+      SCOPED_TRACE(bay.getName() + " (" + plat::toUtf8(bayType) + ")");
+      const graphicalui::Screen* screen = bay.screens().lookup("BusInMaster");
+      if (bayType.find(L"Rovudivado") == std::wstring::npos) {
+        EXPECT_EQ(screen, nullptr) << "a fader bay shows the master section";
+        continue;
+      }
+      ++controlBays;
+      ASSERT_NE(screen, nullptr);
+      std::vector<Placement> placed;
+      std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(screen->controls().iterator());
+      for (; !each->atEnd(); each->next()) {
+        const zelk::Attributes& attributes = each->current()->getAttributes();
+        placed.push_back({each->current()->getName(), plat::toUtf8(attributes.find("ControlName").getValueAsString()),
+                          attributes.find("PositionAndSize").getValueAsLongArray()});
+        EXPECT_NE(types_->controlTypes().lookup(placed.back().type), nullptr) << placed.back().type;
+      }
+      EXPECT_EQ(placed, expected);
+    }
+    EXPECT_EQ(controlBays, 1U);
+  }
+
+  // The bay's fields read the selection of the bay that shows them, bay by bay.
+  void theBaysFieldsReadTheBaysSelection() {
+    for (const BayBinding& binding : kBayBindings) {
+      const std::string type = typeOf(binding.type);
+      SCOPED_TRACE(type + " id " + binding.id);
+      const zelk::Attribute* list = bound(type, binding.id, "AttributeReferencesPerScreensBay");
+      ASSERT_NE(list, nullptr);
+      const zelk::ItemReferenceArray& entries = list->getValueAsItemReferenceArray();
+      ASSERT_EQ(entries.size(), screens_->bays().getCount());
+      for (std::size_t b = 0; b < entries.size(); ++b) {
+        const zelk::Attribute* own = screens_->bays().getAt(b).getAttributes().lookup(binding.attribute);
+        EXPECT_EQ(entries[b], own != nullptr ? zelk::ItemReference(own->getReference()) : zelk::ItemReference())
+            << screens_->bays().getAt(b).getName();
+      }
+    }
+  }
+
+  // The master fields read their own channel, and the constants and unbound
+  // ids are those of their definitions.
+  void theMasterFieldsReadTheirChannels() {
+    for (const MasterBinding& binding : kMasterBindings) {
+      SCOPED_TRACE(std::string(binding.type) + " id " + binding.id);
+      const mixer::Function& function = mixer_->channels().find(binding.channel).functions().find(binding.function);
+      const zelk::Attribute& attribute =
+          std::string(binding.parameter).empty()
+              ? function.getAttributes().find(binding.attribute)
+              : function.parameters().find(binding.parameter).getAttributes().find(binding.attribute);
+      const zelk::Attribute* reference = bound(binding.type, binding.id, "AttributeReference");
+      ASSERT_NE(reference, nullptr);
+      EXPECT_EQ(reference->getValueAsItemReference(), zelk::ItemReference(attribute.getReference()));
+    }
+    for (const Constant& constant : kConstants) {
+      const std::string type = typeOf(constant.type);
+      SCOPED_TRACE(type + " id " + constant.id);
+      const zelk::Attribute* value = bound(type, constant.id, "Constant");
+      ASSERT_NE(value, nullptr);
+      if (constant.text != nullptr)
+        EXPECT_EQ(plat::toUtf8(value->getValueAsString()), constant.text);
+      else
+        EXPECT_EQ(value->getValueAsLong(), constant.value);
+    }
+    for (const Unbound& unbound : kUnbound) {
+      const std::string type = typeOf(unbound.type);
+      const guicontrols::ControlType* found = types_->controlTypes().lookup(type);
+      ASSERT_NE(found, nullptr) << type;
+      for (int id : unbound.ids)
+        EXPECT_FALSE(found->properties().contains(std::to_string(id))) << type << " binds id " << id;
+    }
+  }
+
+ private:
+  std::string typeOf(const char* type) const { return std::string(type) == "%buses%" ? buses_ : type; }
+
+  // The attribute of that name of the property, or null (with a failure).
+  const zelk::Attribute* bound(const std::string& type, const std::string& id, const char* name) const {
+    const guicontrols::ControlType* found = types_->controlTypes().lookup(type);
+    if (found == nullptr) {
+      ADD_FAILURE() << "no control type " << type;
+      return nullptr;
+    }
+    const guicontrols::Property* property = found->properties().lookup(id);
+    if (property == nullptr) {
+      ADD_FAILURE() << type << " has no property " << id;
+      return nullptr;
+    }
+    const zelk::Attribute* attribute = property->getAttributes().lookup(name);
+    if (attribute == nullptr) ADD_FAILURE() << type << " property " << id << " has no " << name;
+    return attribute;
+  }
+
+  zelkhost::InProcessHost* host_;
+  std::string buses_;
+  graphicalui::GraphicalUI* screens_ = nullptr;
+  guicontrols::GuiControls* types_ = nullptr;
+  physicaldesk::PhysicalDesk* desk_ = nullptr;
+  mixer::Mixer* mixer_ = nullptr;
+};
+
+const zelktest::ModelChecks<BusInMasterOnEveryModel> kBusInMasterChecks{
+    "BusInMaster",
+    {
+        {"EveryControlBayPlacesTheFieldsWhereTheyStand",
+         &BusInMasterOnEveryModel::everyControlBayPlacesTheFieldsWhereTheyStand},
+        {"TheBaysFieldsReadTheBaysSelection", &BusInMasterOnEveryModel::theBaysFieldsReadTheBaysSelection},
+        {"TheMasterFieldsReadTheirChannels", &BusInMasterOnEveryModel::theMasterFieldsReadTheirChannels},
+    }};
+
+}  // namespace bus_in_master_models
