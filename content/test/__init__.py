@@ -16,17 +16,30 @@ import content
 _parsed = {}
 
 
-def parsed_root(path):
-    """The root of the XML file, parsed once for as long as the file stays as
-    it is (a lint asks the same file hundreds of times; a case that edits it
-    gets it parsed again). Read only: the root is shared."""
+def read_once(path, what, read):
+    """read(), made once for the file at path as long as the file stays as it
+    is (a lint asks the same file hundreds of times, and each fault case of a
+    fault test breaks one file of a tree it has read before; a case that edits
+    the file gets it read again); what tells apart the readings of one file.
+    Read only: the result is shared."""
     state = os.stat(path)
-    key = (path, state.st_mtime_ns, state.st_size, state.st_ino)
+    key = (path, state.st_mtime_ns, state.st_size, state.st_ino, what)
     if key not in _parsed:
-        if len(_parsed) > 256:
+        if len(_parsed) > 1024:
             _parsed.clear()
-        _parsed[key] = ElementTree.parse(path).getroot()
+        _parsed[key] = read()
     return _parsed[key]
+
+
+def forget_read(path):
+    """What read_once holds of the file at path, forgotten."""
+    for key in [key for key in _parsed if key[0] == path]:
+        del _parsed[key]
+
+
+def parsed_root(path):
+    """The root of the XML file, parsed once for as long as the file stays as it is (read_once)."""
+    return read_once(path, "root", lambda: ElementTree.parse(path).getroot())
 
 
 def check_main(check, usage, argv):
@@ -100,17 +113,32 @@ class WrittenAreasCase(unittest.TestCase):
     def setUp(self):
         self.system = os.path.join(tempfile.mkdtemp(prefix="content-case-"), "system")
         shutil.copytree(self.generated, self.system)
+        # The bytes each file held before edit() first changed it.
+        self.originals = {}
 
     def tearDown(self):
         shutil.rmtree(os.path.dirname(self.system))
 
     def edit(self, relative, old, new, count=1):
         path = os.path.join(self.system, relative)
+        with open(path, "rb") as file:
+            self.originals.setdefault(path, file.read())
         with open(path, encoding="utf-8") as file:
             text = file.read()
         self.assertIn(old, text)
         with open(path, "w", encoding="utf-8") as file:
             file.write(text.replace(old, new, count))
+        forget_read(path)
+
+    def restore(self):
+        """Puts back what edit() changed, byte for byte: the copy is as written again (a fresh copy of the whole
+        tree per case costs more than the lint it feeds). What read_once holds of those files is forgotten, as
+        a file written again within the file system's clock tick may keep its time and size."""
+        for path, data in self.originals.items():
+            with open(path, "wb") as file:
+                file.write(data)
+            forget_read(path)
+        self.originals.clear()
 
     def findings(self, **lint):
         """What the class's lint finds on self.system (a class that uses the two below gives it); lint, the
@@ -126,8 +154,7 @@ class WrittenAreasCase(unittest.TestCase):
         """Each (file, text, replacement, words) on a fresh copy: one edit, one finding with every word."""
         for relative, old, new, words in cases:
             with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
+                self.restore()
                 self.edit(relative, old, new)
                 self.assertFinding(*words, **lint)
 
