@@ -3,13 +3,16 @@ build's tests as `python3 -m content.test.<check> AREA_FOLDER ...`), the
 lints of the names the areas use across each other, and the fault cases of
 each (the *_test modules), which plant faults in copies of written areas."""
 
+import io
 import os
+import runpy
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
+from contextlib import redirect_stdout
 
 import content
 
@@ -60,6 +63,25 @@ def run_check(check, *arguments):
     its output captured."""
     return subprocess.run([sys.executable, "-B", "-m", f"{__name__}.{check}", *map(str, arguments)],
                           cwd=content.ROOT, capture_output=True, text=True)
+
+
+def run_check_here(check, *arguments):
+    """What run_check gives, (exit status, output), of the check run as `python3 -m` runs it but in this process:
+    a fault test that breaks a copy many times pays for one interpreter, not one per copy. The check starts as a
+    program of its own would, without what read_once holds."""
+    _parsed.clear()
+    argv, sys.argv = sys.argv, [check, *map(str, arguments)]
+    output = io.StringIO()
+    try:
+        with redirect_stdout(output):
+            runpy.run_module(f"{__name__}.{check}", run_name="__main__", alter_sys=True)
+        code = 0
+    except SystemExit as end:
+        code = end.code if isinstance(end.code, int) else 0 if end.code is None else 1
+    finally:
+        sys.argv = argv
+        _parsed.clear()
+    return code, output.getvalue()
 
 
 def planted_failures(area, faults, check):
@@ -163,17 +185,14 @@ def check_built_and_broken(check, area, system, faults):
     """The fault test of an area's check: the built area (system/<area>) has no
     finding, and each copy broken by faults (see planted_failures) the one it
     was broken for. Prints the result; returns the exit status."""
-    def run(folder):
-        result = run_check(check, folder, system)
-        return result.returncode, result.stdout
-
     folder = os.path.join(system, area)
     failures = 0
-    code, out = run(folder)
-    if code != 0:
-        print("the built area has findings:\n" + out)
+    # The built area as the build's test runs it; the broken copies in this process.
+    result = run_check(check, folder, system)
+    if result.returncode != 0:
+        print("the built area has findings:\n" + result.stdout)
         failures += 1
-    failures += planted_failures(folder, faults, run)
+    failures += planted_failures(folder, faults, lambda broken: run_check_here(check, broken, system))
     print("ok" if failures == 0 else f"{failures} failure(s)")
     return 1 if failures else 0
 
