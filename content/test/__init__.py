@@ -12,7 +12,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
-from contextlib import redirect_stdout
+from contextlib import redirect_stderr, redirect_stdout
 
 import content
 
@@ -66,22 +66,26 @@ def run_check(check, *arguments):
 
 
 def run_check_here(check, *arguments):
-    """What run_check gives, (exit status, output), of the check run as `python3 -m` runs it but in this process:
-    a fault test that breaks a copy many times pays for one interpreter, not one per copy. The check starts as a
-    program of its own would, without what read_once holds."""
+    """What run_check gives, of the check run as `python3 -m` runs it but in this process: a fault test that
+    breaks a copy many times pays for one interpreter, not one per copy. The check starts as a program of its
+    own would, without what read_once holds; the text of a SystemExit goes to its standard error."""
     _parsed.clear()
     argv, sys.argv = sys.argv, [check, *map(str, arguments)]
-    output = io.StringIO()
+    output, errors = io.StringIO(), io.StringIO()
     try:
-        with redirect_stdout(output):
+        with redirect_stdout(output), redirect_stderr(errors):
             runpy.run_module(f"{__name__}.{check}", run_name="__main__", alter_sys=True)
         code = 0
     except SystemExit as end:
-        code = end.code if isinstance(end.code, int) else 0 if end.code is None else 1
+        if end.code is None or isinstance(end.code, int):
+            code = end.code or 0
+        else:
+            print(end.code, file=errors)
+            code = 1
     finally:
         sys.argv = argv
         _parsed.clear()
-    return code, output.getvalue()
+    return subprocess.CompletedProcess([check, *arguments], code, output.getvalue(), errors.getvalue())
 
 
 def planted_failures(area, faults, check):
@@ -192,7 +196,11 @@ def check_built_and_broken(check, area, system, faults):
     if result.returncode != 0:
         print("the built area has findings:\n" + result.stdout)
         failures += 1
-    failures += planted_failures(folder, faults, lambda broken: run_check_here(check, broken, system))
+    def run(broken):
+        result = run_check_here(check, broken, system)
+        return result.returncode, result.stdout
+
+    failures += planted_failures(folder, faults, run)
     print("ok" if failures == 0 else f"{failures} failure(s)")
     return 1 if failures else 0
 
