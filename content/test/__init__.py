@@ -3,30 +3,46 @@ build's tests as `python3 -m content.test.<check> AREA_FOLDER ...`), the
 lints of the names the areas use across each other, and the fault cases of
 each (the *_test modules), which plant faults in copies of written areas."""
 
+import io
 import os
+import runpy
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
+from contextlib import redirect_stderr, redirect_stdout
 
 import content
 
 _parsed = {}
 
 
-def parsed_root(path):
-    """The root of the XML file, parsed once for as long as the file stays as
-    it is (a lint asks the same file hundreds of times; a case that edits it
-    gets it parsed again). Read only: the root is shared."""
+def read_once(path, what, read):
+    """read(), made once for the file at path as long as the file stays as it
+    is (a lint asks the same file hundreds of times, and each fault case of a
+    fault test breaks one file of a tree it has read before; a case that edits
+    the file gets it read again); what tells apart the readings of one file.
+    Read only: the result is shared."""
     state = os.stat(path)
-    key = (path, state.st_mtime_ns, state.st_size, state.st_ino)
+    key = (path, state.st_mtime_ns, state.st_size, state.st_ino, what)
     if key not in _parsed:
-        if len(_parsed) > 256:
+        if len(_parsed) > 1024:
             _parsed.clear()
-        _parsed[key] = ElementTree.parse(path).getroot()
+        _parsed[key] = read()
     return _parsed[key]
+
+
+def forget_read(path):
+    """What read_once holds of the file at path, forgotten."""
+    for key in [key for key in _parsed if key[0] == path]:
+        del _parsed[key]
+
+
+def parsed_root(path):
+    """The root of the XML file, parsed once for as long as the file stays as it is (read_once)."""
+    return read_once(path, "root", lambda: ElementTree.parse(path).getroot())
 
 
 def check_main(check, usage, argv):
@@ -47,6 +63,29 @@ def run_check(check, *arguments):
     its output captured."""
     return subprocess.run([sys.executable, "-B", "-m", f"{__name__}.{check}", *map(str, arguments)],
                           cwd=content.ROOT, capture_output=True, text=True)
+
+
+def run_check_here(check, *arguments):
+    """What run_check gives, of the check run as `python3 -m` runs it but in this process: a fault test that
+    breaks a copy many times pays for one interpreter, not one per copy. The check starts as a program of its
+    own would, without what read_once holds; the text of a SystemExit goes to its standard error."""
+    _parsed.clear()
+    argv, sys.argv = sys.argv, [check, *map(str, arguments)]
+    output, errors = io.StringIO(), io.StringIO()
+    try:
+        with redirect_stdout(output), redirect_stderr(errors):
+            runpy.run_module(f"{__name__}.{check}", run_name="__main__", alter_sys=True)
+        code = 0
+    except SystemExit as end:
+        if end.code is None or isinstance(end.code, int):
+            code = end.code or 0
+        else:
+            print(end.code, file=errors)
+            code = 1
+    finally:
+        sys.argv = argv
+        _parsed.clear()
+    return subprocess.CompletedProcess([check, *arguments], code, output.getvalue(), errors.getvalue())
 
 
 def planted_failures(area, faults, check):
@@ -100,17 +139,32 @@ class WrittenAreasCase(unittest.TestCase):
     def setUp(self):
         self.system = os.path.join(tempfile.mkdtemp(prefix="content-case-"), "system")
         shutil.copytree(self.generated, self.system)
+        # The bytes each file held before edit() first changed it.
+        self.originals = {}
 
     def tearDown(self):
         shutil.rmtree(os.path.dirname(self.system))
 
     def edit(self, relative, old, new, count=1):
         path = os.path.join(self.system, relative)
+        with open(path, "rb") as file:
+            self.originals.setdefault(path, file.read())
         with open(path, encoding="utf-8") as file:
             text = file.read()
         self.assertIn(old, text)
         with open(path, "w", encoding="utf-8") as file:
             file.write(text.replace(old, new, count))
+        forget_read(path)
+
+    def restore(self):
+        """Puts back what edit() changed, byte for byte: the copy is as written again (a fresh copy of the whole
+        tree per case costs more than the lint it feeds). What read_once holds of those files is forgotten, as
+        a file written again within the file system's clock tick may keep its time and size."""
+        for path, data in self.originals.items():
+            with open(path, "wb") as file:
+                file.write(data)
+            forget_read(path)
+        self.originals.clear()
 
     def findings(self, **lint):
         """What the class's lint finds on self.system (a class that uses the two below gives it); lint, the
@@ -126,8 +180,7 @@ class WrittenAreasCase(unittest.TestCase):
         """Each (file, text, replacement, words) on a fresh copy: one edit, one finding with every word."""
         for relative, old, new, words in cases:
             with self.subTest(file=relative, change=new):
-                self.tearDown()
-                self.setUp()
+                self.restore()
                 self.edit(relative, old, new)
                 self.assertFinding(*words, **lint)
 
@@ -136,16 +189,17 @@ def check_built_and_broken(check, area, system, faults):
     """The fault test of an area's check: the built area (system/<area>) has no
     finding, and each copy broken by faults (see planted_failures) the one it
     was broken for. Prints the result; returns the exit status."""
-    def run(folder):
-        result = run_check(check, folder, system)
-        return result.returncode, result.stdout
-
     folder = os.path.join(system, area)
     failures = 0
-    code, out = run(folder)
-    if code != 0:
-        print("the built area has findings:\n" + out)
+    # The built area as the build's test runs it; the broken copies in this process.
+    result = run_check(check, folder, system)
+    if result.returncode != 0:
+        print("the built area has findings:\n" + result.stdout)
         failures += 1
+    def run(broken):
+        result = run_check_here(check, broken, system)
+        return result.returncode, result.stdout
+
     failures += planted_failures(folder, faults, run)
     print("ok" if failures == 0 else f"{failures} failure(s)")
     return 1 if failures else 0

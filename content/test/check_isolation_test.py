@@ -9,7 +9,7 @@ import shutil
 import sys
 import tempfile
 
-from content.test import run_check
+from content.test import run_check, run_check_here
 
 AREAS = ("isolation", "Mixer", "VirtualDesk", "busassign")
 
@@ -33,8 +33,9 @@ CASES = [
 ]
 
 
-def run(system):
-    return run_check("check_isolation", system / "isolation")
+def run(system, broken):
+    """The check on the copy: the unbroken one as the build's test runs it, a broken one in this process."""
+    return (run_check_here if broken else run_check)("check_isolation", system / "isolation")
 
 
 def main(arguments):
@@ -54,7 +55,7 @@ def main(arguments):
                     failures.append(f"{relative}: the case's text '{old}' is not there")
                     continue
                 path.write_text(text.replace(old, new, 1), encoding="utf-8")
-            result = run(system)
+            result = run(system, relative is not None)
             if expected is None and result.returncode != 0:
                 failures.append("the unbroken copy fails:\n" + result.stderr)
             elif expected is not None and (result.returncode == 0 or expected not in result.stderr):

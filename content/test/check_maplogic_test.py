@@ -9,7 +9,7 @@ import sys
 import tempfile
 
 import content
-from content.test import run_check
+from content.test import run_check, run_check_here
 
 # (what is planted, text replaced, replacement, a text the findings must hold)
 FAULTS = [
@@ -48,8 +48,8 @@ DEFINITION_FAULTS = [
 ]
 
 
-def run(folder, system):
-    result = run_check("check_maplogic", folder, system)
+def run(folder, system, check=run_check):
+    result = check("check_maplogic", folder, system)
     return result.returncode, result.stdout
 
 
@@ -76,7 +76,7 @@ def main(argv):
             for each, text in texts.items():
                 with open(os.path.join(folder, each), "w", encoding="utf-8") as broken:
                     broken.write(text.replace(old, new, 1) if each == name else text)
-            code, output = run(folder, system)
+            code, output = run(folder, system, run_check_here)
             if code == 0 or expected not in output:
                 failures.append(f"{what}: expected a finding with {expected!r}, got:\n{output}")
     for failure in failures:

@@ -35,7 +35,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 from content import descriptions
-from content.test import lint_screenlogic
+from content.test import lint_screenlogic, read_once
 from content.test import (lint_channelgrouping, lint_controlmapping, lint_core, lint_io, lint_labels,
                           lint_meterbridge, lint_patch, lint_q47, lint_selection)
 from content.test import lint_stripassignment
@@ -69,27 +69,37 @@ class Lint:
     def read(self, area, name, collection, template):
         path = os.path.join(self.system, area, name)
         try:
-            read = descriptions.read_description(path, collection, template)
+            read, findings = read_once(path, (collection, template),
+                                       lambda: self.read_file(path, area, name, collection, template))
         except (OSError, descriptions.TableError, Exception) as error:  # a missing or broken file
             self.fail(f"{area}/{name}: cannot be read: {error}")
             return descriptions.Collection(collection, template)
+        self.findings += findings
+        return read
+
+    @staticmethod
+    def read_file(path, area, name, collection, template):
+        """The file's templates and the findings of the file on its own."""
+        read = descriptions.read_description(path, collection, template)
+        findings = []
+        fail = findings.append
         seen = set()
         for item in read.templates:
             if item.name in seen:
-                self.fail(f"{area}/{name}: template '{item.name}' defined twice")
+                fail(f"{area}/{name}: template '{item.name}' defined twice")
             seen.add(item.name)
             for list_element, _, entries in item.lists:
                 names = [entry[0] for entry in entries]
                 for twice in sorted({n for n in names if names.count(n) > 1}):
-                    self.fail(f"{area}/{name}: '{item.name}' lists '{twice}' twice in {list_element}")
+                    fail(f"{area}/{name}: '{item.name}' lists '{twice}' twice in {list_element}")
             attributes = [a[0] for a in item.attributes]
             for twice in sorted({n for n in attributes if attributes.count(n) > 1}):
-                self.fail(f"{area}/{name}: '{item.name}' has the attribute '{twice}' twice")
+                fail(f"{area}/{name}: '{item.name}' has the attribute '{twice}' twice")
             for attribute, word, _ in item.attributes:
                 if word.lower() not in TYPE_WORDS:
-                    self.fail(f"{area}/{name}: '{item.name}' attribute '{attribute}' has the type word '{word}'")
+                    fail(f"{area}/{name}: '{item.name}' attribute '{attribute}' has the type word '{word}'")
         read.file = f"{area}/{name}"
-        return read
+        return read, findings
 
     def refer(self, user, list_element, target, what):
         """Every entry of the list in every template of user names a template of target."""

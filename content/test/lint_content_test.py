@@ -53,8 +53,9 @@ class LintTest(WrittenAreasCase):
         self.assertEqual(self.findings(), [])
 
     def test_cases(self):
-        cases = [
-            # (file, old text, new text, words the finding holds)
+        # (file, old text, new text, words the finding holds), by the pass that finds the fault: the mixer's
+        # and the desks' own, the control mapping's, the core's.
+        self.assertCases([
             ("Mixer/Functions.xml", "<Type>FaderLevel</Type>", "<Type>FaderLevl</Type>", ("FaderLevl",)),
             ("Mixer/Channels.xml", "<Type>Dynamics Gate</Type>", "<Type>Dynamic Gate</Type>", ("Dynamic Gate",)),
             ("Mixer/Mixers.xml", "<Name>1 Bus</Name><Type>BusKex000</Type>",
@@ -64,14 +65,16 @@ class LintTest(WrittenAreasCase):
             ("Mixer/Parameters.xml", "<Type>longarray</Type>", "<Type>float</Type>", ("float",)),
             ("VirtualDesk/Strips.xml", "<Name>MatrixKe1</Name>", "<Name>MatrixKE1</Name>",
              ("MatrixKe1", "VirtualDesk/Strips.xml")),
-            ("VirtualDesk/Bays.xml", "<Name>IsolateMappingMode</Name>", "<Name>IsolationMappingMode</Name>",
-             ("IsolateMappingMode",)),
             ("VirtualDesk/Bays.xml", "<Name>Mute Group Master 3</Name><Type>Button</Type>",
              "<Name>Mute Group Master 9</Name><Type>Button</Type>", ("Mute Group Master 3",)),
-            ("PhysicalDesk/Strips.xml", "<Name>ISO</Name><Type>Button</Type>",
-             "<Name>ISOLATE</Name><Type>Button</Type>", ("'ISO'",)),
             ("PhysicalDesk/Bays.xml", "<Type>SettingDefaultValue50</Type>", "<Type>SettingDefaultValue51</Type>",
              ("SettingDefaultValue51",)),
+        ], passes=())
+        self.assertCases([
+            ("VirtualDesk/Bays.xml", "<Name>IsolateMappingMode</Name>", "<Name>IsolationMappingMode</Name>",
+             ("IsolateMappingMode",)),
+            ("PhysicalDesk/Strips.xml", "<Name>ISO</Name><Type>Button</Type>",
+             "<Name>ISOLATE</Name><Type>Button</Type>", ("'ISO'",)),
             ("ControlMapping/buttonmappings.xml", "<Value>Iso</Value>", "<Value>Isolation</Value>",
              ("Isolation",)),
             ("ControlMapping/bays.xml", "<Name>Matrix</Name><Type>Dazedazo Matrix</Type>",
@@ -80,6 +83,8 @@ class LintTest(WrittenAreasCase):
              ("Isolated",)),
             ("ControlMapping/controlmappings.xml", "<Type>RovudivadoKe1</Type>", "<Type>RovudivadoKe2</Type>",
              ("RovudivadoKe2",)),
+        ], passes=("control mapping",))
+        self.assertCases([
             ("Core/Functions.xml", "<Type>ThresholdParameter</Type>", "<Type>ThresholdParam</Type>",
              ("ThresholdParam",)),
             ("Core/Functions.xml", "<Name>Input</Name><Type>MeterParameter</Type>",
@@ -95,8 +100,7 @@ class LintTest(WrittenAreasCase):
             ("Core/Boards.xml", "<Processor><Name>3</Name><Type>3 DSP Ke1</Type></Processor>",
              "<Processor><Name>3</Name><Type>3 DSP Ke1x</Type></Processor>", ("3 DSP Ke1x",)),
             ("Core/DspCore.xml", "<Name>Ke1</Name>", "<Name>Ke1x</Name>", ("no core configuration 'Ke1'",)),
-        ]
-        self.assertCases(cases, passes=("control mapping", "core", "tables"))
+        ], passes=("core",))
 
     def test_selection_cases(self):
         # The status without "Selection Active"; a matrix strip without its select lamp.

@@ -68,6 +68,15 @@ class ControlMappingLint:
         effect_types = {t for model in lint.mixers.templates for _, t in model.entries("Effects")}
         self.effects = [s for s in lint.vstrips.templates if s.name in effect_types]
         self.channels = [s for s in lint.vstrips.templates if s.name not in effect_types]
+        # The templates stay as read for the whole pass: what is asked of them again and again is worked out once.
+        self._names, self._assignable = {}, {}
+
+    def names(self, template, kind):
+        """The names of the template's entries of the kind."""
+        key = (id(template), kind)
+        if key not in self._names:
+            self._names[key] = frozenset(n for n, _ in template.entries(kind))
+        return self._names[key]
 
     # --- the groups on their own -------------------------------------------------------------------------------
     def group_modes(self, group):
@@ -153,7 +162,7 @@ class ControlMappingLint:
                                             f"'{strip_mode}' that the virtual strip")
         for kind, element in KINDS:
             for physical in physical_items:
-                have = {n for n, _ in physical.entries(kind)}
+                have = self.names(physical, kind)
                 for control, _ in group.entries(kind):
                     if control not in have:
                         self.fail(f"{where}: the group '{group.name}' maps the {element.lower()} '{control}' that the "
@@ -172,7 +181,7 @@ class ControlMappingLint:
                 if not target:
                     continue
                 for template in templates:
-                    if target not in {n for n, _ in template.entries(kind)}:
+                    if target not in self.names(template, kind):
                         self.fail(f"{where}: '{group.name}' maps the {element.lower()} '{control}' to '{target}' that "
                                   f"the {what} '{template.name}' lacks")
 
@@ -183,13 +192,16 @@ class ControlMappingLint:
                 self.fail(f"{text} '{template.name}' lacks")
 
     def assignable_to_effect(self, physical_items, kind):
-        names = set()
-        for physical in physical_items:
-            for name, template_name in physical.entries(kind):
-                template = self.lint.pcontrols[kind].get(template_name)
-                if template is not None and template.attribute("AssignedVirtualEffect") is not None:
-                    names.add(name)
-        return names
+        key = (tuple(id(physical) for physical in physical_items), kind)
+        if key not in self._assignable:
+            names = set()
+            for physical in physical_items:
+                for name, template_name in physical.entries(kind):
+                    template = self.lint.pcontrols[kind].get(template_name)
+                    if template is not None and template.attribute("AssignedVirtualEffect") is not None:
+                        names.add(name)
+            self._assignable[key] = names
+        return self._assignable[key]
 
     def check_models(self):
         models = set(self.sets.names())
