@@ -307,6 +307,50 @@ TEST(DescriptionReader, UnknownTypeWordNamesFileLineAndTemplate) {
   }
 }
 
+TEST(DescriptionReader, OfSeveralUnknownTypeWordsTheFirstTemplateByNameIsNamed) {
+  // Written out of name order, and more than a table keeps in one bucket.
+  std::string xml = "<Fs>\n";
+  for (int i = 60; i >= 10; --i) {
+    xml += "<F><Name>T" + std::to_string(i) +
+           "</Name><Attributes><Attribute><Name>ok</Name><Type>long</Type>"
+           "</Attribute><Attribute><Name>a</Name><Type>float" +
+           std::to_string(i) +
+           "</Type></Attribute>"
+           "<Attribute><Name>b</Name><Type>real</Type></Attribute></Attributes></F>\n";
+  }
+  Types types(L"Fs", L"F");
+  read(xml + "</Fs>", {&types}, L"Mixers.xml");
+  try {
+    types.checkTypeWords();
+    FAIL() << "no error";
+  } catch (const DescriptionError& error) {
+    EXPECT_EQ(error.templateName(), L"T10");
+    EXPECT_EQ(error.line(), 52);
+    EXPECT_NE(error.text().find(L"\"float10\" of attribute \"a\""), std::wstring::npos) << error.what();
+  }
+}
+
+TEST(DescriptionReader, AnEntryClosedInsideItsTextKeepsWhatItRead) {
+  // Entries of a list are read one after the other; one that ends while a
+  // text of it is still open keeps that text apart from the next entry's.
+  Types types(L"Fs", L"F", L"Ps", L"P");
+  XMLElement& reader = types;
+  for (const wchar_t* event : {L"Fs", L"F", L"Name"})
+    reader.start(event);
+  reader.characters(L"T");
+  reader.end(L"Name");
+  for (const wchar_t* event : {L"Ps", L"P", L"Name"})
+    reader.start(event);
+  reader.characters(L"first");
+  reader.end(L"P");
+  for (const wchar_t* event : {L"P", L"Name"})
+    reader.start(event);
+  reader.characters(L"second");
+  for (const wchar_t* event : {L"Name", L"P", L"Ps", L"F", L"Fs"})
+    reader.end(event);
+  EXPECT_EQ(names(types.getChildren(L"T")), (std::vector<std::wstring>{L"first", L"second"}));
+}
+
 TEST(DescriptionReader, MissingTemplateNamesTheEntryThatAsksForIt) {
   Types types(L"Fs", L"F", L"Ps", L"P");
   read("<Fs>\n<F><Name>Ke1</Name><Ps>\n<P><Name>Gain</Name><Type>Missing</Type></P>\n</Ps></F></Fs>", {&types},
