@@ -128,15 +128,90 @@ void XMLElementSurrounding::innerCharacters(const std::wstring& text) {
 
 namespace {
 
-// Every kept text, by its content; a text's entry never moves.
-struct TextTable {
+// Every kept text, by its content, in an open-addressed table (linear
+// probing, at most half full): a probe compares the hash kept beside each
+// text before the text. A text's entry never moves.
+class TextTable {
+ public:
   std::mutex lock;
-  std::unordered_map<std::wstring_view, std::unique_ptr<TypeFactory::SharedText>> texts;
+
+  // Called under the lock.
+  const TypeFactory::SharedText* acquire(const std::wstring& text) {
+    const std::size_t hash = hashOf(text);
+    std::size_t at = hash & mask();
+    for (; slots_.size() > 0 && slots_[at].text != nullptr; at = (at + 1) & mask()) {
+      if (slots_[at].hash == hash && slots_[at].text->text == text) {
+        ++slots_[at].text->users;
+        return slots_[at].text;
+      }
+    }
+    if ((count_ + 1) * 2 > slots_.size()) {
+      grow();
+      at = hash & mask();
+      while (slots_[at].text != nullptr)
+        at = (at + 1) & mask();
+    }
+    auto* made = new TypeFactory::SharedText{text, plat::narrowLow8(text), 1};
+    slots_[at] = Slot{hash, made};
+    ++count_;
+    return made;
+  }
+
+  // Called under the lock, for a text whose last user goes.
+  void remove(const TypeFactory::SharedText* text) {
+    const std::size_t hash = hashOf(text->text);
+    std::size_t hole = hash & mask();
+    while (slots_[hole].text != text)
+      hole = (hole + 1) & mask();
+    delete slots_[hole].text;
+    // Moves back every later text of the run that may not stay behind the hole.
+    for (std::size_t next = (hole + 1) & mask(); slots_[next].text != nullptr; next = (next + 1) & mask()) {
+      const std::size_t home = slots_[next].hash & mask();
+      if (((next - home) & mask()) >= ((next - hole) & mask())) {
+        slots_[hole] = slots_[next];
+        hole = next;
+      }
+    }
+    slots_[hole] = Slot{};
+    // When the last text goes the table gives its slots back.
+    if (--count_ == 0) std::vector<Slot>().swap(slots_);
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    TypeFactory::SharedText* text = nullptr;
+  };
+
+  static std::size_t hashOf(std::wstring_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a over the characters
+    for (const wchar_t c : text) {
+      hash ^= static_cast<std::uint32_t>(c);
+      hash *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+  }
+
+  std::size_t mask() const { return slots_.size() - 1; }
+
+  void grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.text == nullptr) continue;
+      std::size_t at = slot.hash & mask();
+      while (slots_[at].text != nullptr)
+        at = (at + 1) & mask();
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 // Never destroyed, so that an entry destroyed late (by another static's
-// destructor) still finds it; when the last text goes the table gives its
-// buckets back.
+// destructor) still finds it.
 TextTable& textTable() {
   alignas(TextTable) static unsigned char storage[sizeof(TextTable)];
   static TextTable* const instance = new (storage) TextTable;
@@ -149,26 +224,14 @@ const TypeFactory::SharedText* TypeFactory::acquireText(const std::wstring& text
   if (text.empty()) return nullptr;
   TextTable& table = textTable();
   const std::lock_guard<std::mutex> lock(table.lock);
-  const auto found = table.texts.find(std::wstring_view(text));
-  if (found != table.texts.end()) {
-    ++found->second->users;
-    return found->second.get();
-  }
-  auto made = std::make_unique<SharedText>(SharedText{text, plat::narrowLow8(text), 1});
-  const SharedText* kept = made.get();
-  table.texts.emplace(std::wstring_view(kept->text), std::move(made));
-  return kept;
+  return table.acquire(text);
 }
 
 void TypeFactory::releaseText(const SharedText* text) {
   if (text == nullptr) return;
   TextTable& table = textTable();
   const std::lock_guard<std::mutex> lock(table.lock);
-  // The text is found again only to take it out of the table.
-  if (--text->users > 0) return;
-  const auto found = table.texts.find(std::wstring_view(text->text));
-  if (found != table.texts.end()) table.texts.erase(found);
-  if (table.texts.empty()) decltype(table.texts)().swap(table.texts);
+  if (--text->users == 0) table.remove(text);
 }
 
 TypeFactory::~TypeFactory() {
@@ -497,11 +560,13 @@ void onCharacters(void* data, const xmlChar* text, int length) {
   if (!state.error.empty()) return;
   // Most text is ASCII: widened in place into a buffer kept for the parse.
   std::wstring& piece = state.piece;
-  const bool ascii = std::all_of(text, text + length, [](xmlChar c) { return c < 0x80; });
-  if (ascii) {
-    piece.assign(text, text + length);
-  } else {
-    piece = plat::fromUtf8(std::string_view(reinterpret_cast<const char*>(text), length));
+  piece.resize(static_cast<std::size_t>(length));
+  for (int i = 0; i < length; ++i) {
+    if (text[i] >= 0x80) {
+      piece = plat::fromUtf8(std::string_view(reinterpret_cast<const char*>(text), length));
+      break;
+    }
+    piece[static_cast<std::size_t>(i)] = static_cast<wchar_t>(text[i]);
   }
   for (XMLElement* element : *state.readers) element->characters(piece);
 }

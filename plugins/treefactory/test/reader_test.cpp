@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "treefactory/DescriptionReader.h"
 
@@ -349,6 +352,37 @@ TEST(DescriptionReader, AnEntryClosedInsideItsTextKeepsWhatItRead) {
   for (const wchar_t* event : {L"Name", L"P", L"Ps", L"F", L"Fs"})
     reader.end(event);
   EXPECT_EQ(names(types.getChildren(L"T")), (std::vector<std::wstring>{L"first", L"second"}));
+}
+
+TEST(DescriptionReader, TextsSharedByCollectionsOutliveEachOfThem) {
+  // Entries of several collections share their texts (each text is kept
+  // once for all); collections made and gone in turns leave the others'
+  // texts whole.
+  const auto xmlOf = [](int first) {
+    std::string xml = "<Fs>";
+    for (int i = first; i < first + 400; ++i) {
+      xml += "<F><Name>T" + std::to_string(i % 97) + "</Name><Ps><P><Name>N" + std::to_string(i % 89) +
+             "</Name><Type>X" + std::to_string(i * 7 % 301) + "</Type></P></Ps></F>";
+    }
+    return xml + "</Fs>";
+  };
+  std::vector<std::pair<int, std::unique_ptr<Types>>> alive;
+  for (int round = 0; round < 12; ++round) {
+    alive.emplace_back(round * 40, std::make_unique<Types>(L"Fs", L"F", L"Ps", L"P"));
+    read(xmlOf(round * 40), {alive.back().second.get()});
+    // The oldest, then one from the middle, go.
+    if (alive.size() > 3) alive.erase(alive.begin() + (round % 2 == 0 ? 0 : 1));
+  }
+  for (const auto& [first, types] : alive) {
+    // A name read again replaces its template: the last 97 of the file stand.
+    for (int i = first + 400 - 97; i < first + 400; ++i) {
+      const Entries& children = types->getChildren(L"T" + std::to_wstring(i % 97));
+      ASSERT_EQ(children.size(), 1u) << first << " " << i;
+      EXPECT_EQ(children[0]->getName(), L"N" + std::to_wstring(i % 89)) << first << " " << i;
+      EXPECT_EQ(children[0]->getItemName(), "N" + std::to_string(i % 89)) << first << " " << i;
+      EXPECT_EQ(children[0]->getType(), L"X" + std::to_wstring(i * 7 % 301)) << first << " " << i;
+    }
+  }
 }
 
 TEST(DescriptionReader, MissingTemplateNamesTheEntryThatAsksForIt) {
