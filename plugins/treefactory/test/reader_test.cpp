@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -294,20 +295,32 @@ TEST(DescriptionReader, AFileOfSeveralPiecesReadsAsOneText) {
   std::filesystem::remove(path);
 }
 
+namespace {
+
+// The fault checkTypeWords raises for the collection; none is a failure.
+std::optional<DescriptionError> typeWordFault(const Types& types) {
+  try {
+    types.checkTypeWords();
+  } catch (const DescriptionError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no error";
+  return std::nullopt;
+}
+
+}  // namespace
+
 TEST(DescriptionReader, UnknownTypeWordNamesFileLineAndTemplate) {
   Types types(L"Fs", L"F");
   read("<Fs>\n<F><Name>Ke1</Name><Attributes>\n<Attribute><Name>ok</Name><Type>LongArray</Type></Attribute>\n"
        "<Attribute><Name>a</Name><Type>float</Type></Attribute>\n</Attributes></F></Fs>",
        {&types}, L"Mixers.xml");
-  try {
-    types.checkTypeWords();
-    FAIL() << "no error";
-  } catch (const DescriptionError& error) {
-    EXPECT_EQ(error.file(), L"Mixers.xml");
-    EXPECT_EQ(error.line(), 4);
-    EXPECT_EQ(error.templateName(), L"Ke1");
-    EXPECT_NE(std::string(error.what()).find("float"), std::string::npos) << error.what();
-  }
+  const std::optional<DescriptionError> error = typeWordFault(types);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->file(), L"Mixers.xml");
+  EXPECT_EQ(error->line(), 4);
+  EXPECT_EQ(error->templateName(), L"Ke1");
+  EXPECT_NE(std::string(error->what()).find("float"), std::string::npos) << error->what();
 }
 
 TEST(DescriptionReader, OfSeveralUnknownTypeWordsTheFirstTemplateByNameIsNamed) {
@@ -323,14 +336,11 @@ TEST(DescriptionReader, OfSeveralUnknownTypeWordsTheFirstTemplateByNameIsNamed) 
   }
   Types types(L"Fs", L"F");
   read(xml + "</Fs>", {&types}, L"Mixers.xml");
-  try {
-    types.checkTypeWords();
-    FAIL() << "no error";
-  } catch (const DescriptionError& error) {
-    EXPECT_EQ(error.templateName(), L"T10");
-    EXPECT_EQ(error.line(), 52);
-    EXPECT_NE(error.text().find(L"\"float10\" of attribute \"a\""), std::wstring::npos) << error.what();
-  }
+  const std::optional<DescriptionError> error = typeWordFault(types);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->templateName(), L"T10");
+  EXPECT_EQ(error->line(), 52);
+  EXPECT_NE(error->text().find(L"\"float10\" of attribute \"a\""), std::wstring::npos) << error->what();
 }
 
 TEST(DescriptionReader, AnEntryClosedInsideItsTextKeepsWhatItRead) {
