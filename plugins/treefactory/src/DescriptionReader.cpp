@@ -146,7 +146,7 @@ class TextTable {
       }
     }
     if ((count_ + 1) * 2 > slots_.size()) {
-      grow();
+      rehash(std::max<std::size_t>(kLeast, slots_.size() * 2));
       at = hash & mask();
       while (slots_[at].text != nullptr)
         at = (at + 1) & mask();
@@ -173,8 +173,13 @@ class TextTable {
       }
     }
     slots_[hole] = Slot{};
-    // When the last text goes the table gives its slots back.
-    if (--count_ == 0) std::vector<Slot>().swap(slots_);
+    // When the last text goes the table gives its slots back; when most have
+    // gone (the builder of a large tree is done), most of them.
+    if (--count_ == 0) {
+      std::vector<Slot>().swap(slots_);
+    } else if (slots_.size() > kLeast && count_ * 8 <= slots_.size()) {
+      rehash(std::max(kLeast, slots_.size() / 4));
+    }
   }
 
  private:
@@ -182,6 +187,7 @@ class TextTable {
     std::size_t hash = 0;
     TypeFactory::SharedText* text = nullptr;
   };
+  static constexpr std::size_t kLeast = 64;
 
   static std::size_t hashOf(std::wstring_view text) {
     std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a over the characters
@@ -194,8 +200,9 @@ class TextTable {
 
   std::size_t mask() const { return slots_.size() - 1; }
 
-  void grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+  // A power of two, more than twice the count.
+  void rehash(std::size_t size) {
+    std::vector<Slot> old(size);
     old.swap(slots_);
     for (const Slot& slot : old) {
       if (slot.text == nullptr) continue;
