@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <set>
@@ -17,9 +18,6 @@
 namespace treefactory {
 
 namespace {
-
-const std::wstring kAttributes = L"Attributes";
-const std::wstring kAttribute = L"Attribute";
 
 std::wstring composeMessage(const std::wstring& file, int line, const std::wstring& templateName,
                             const std::wstring& message) {
@@ -45,12 +43,50 @@ DescriptionError::DescriptionError(std::wstring file, int line, std::wstring tem
 
 // --- element readers ---------------------------------------------------------
 
-const std::wstring& XMLElement::internElementName(const std::wstring& name) {
-  static std::mutex guard;
-  static std::set<std::wstring, std::less<>> names;
-  const std::lock_guard<std::mutex> lock(guard);
-  return *names.insert(name).first;
+namespace {
+
+// The element names of every reader made, each kept once for the whole program.
+struct KeptNames {
+  std::mutex guard;
+  std::set<std::wstring, std::less<>> names;
+};
+
+KeptNames& keptNames() {
+  static KeptNames kept;
+  return kept;
 }
+
+const std::wstring& keepName(const std::wstring& name) {
+  KeptNames& kept = keptNames();
+  const std::lock_guard<std::mutex> lock(kept.guard);
+  return *kept.names.insert(name).first;
+}
+
+// The kept name of that content; null when no reader has it.
+const std::wstring* findKeptName(const std::wstring& name) {
+  KeptNames& kept = keptNames();
+  const std::lock_guard<std::mutex> lock(kept.guard);
+  const auto found = kept.names.find(name);
+  return found != kept.names.end() ? &*found : nullptr;
+}
+
+// The kept names of the grammar's fixed elements.
+struct FixedNames {
+  const std::wstring& attributes = keepName(L"Attributes");
+  const std::wstring& attribute = keepName(L"Attribute");
+  const std::wstring& name = keepName(L"Name");
+  // An entry's texts, in the order of TypeFactory::Text.
+  std::array<const std::wstring*, 3> entryTexts{&name, &keepName(L"Type"), &keepName(L"Value")};
+};
+
+const FixedNames& fixedNames() {
+  static const FixedNames names;
+  return names;
+}
+
+}  // namespace
+
+const std::wstring& XMLElement::internElementName(const std::wstring& name) { return keepName(name); }
 
 void XMLElement::start(const std::wstring& name) {
   switch (state_) {
@@ -92,21 +128,97 @@ void XMLElementSurrounding::innerCharacters(const std::wstring& text) {
 
 namespace {
 
-const std::array<std::wstring, 3> kEntryTexts{L"Name", L"Type", L"Value"};
-
-}  // namespace
-
-namespace {
-
-// Every kept text, by its content; a text's entry never moves.
-struct TextTable {
+// Every kept text, by its content, in an open-addressed table (linear
+// probing, at most half full): a probe compares the hash kept beside each
+// text before the text. A text's entry never moves.
+class TextTable {
+ public:
   std::mutex lock;
-  std::unordered_map<std::wstring_view, std::unique_ptr<TypeFactory::SharedText>> texts;
+
+  // Called under the lock.
+  const TypeFactory::SharedText* acquire(const std::wstring& text) {
+    const std::size_t hash = hashOf(text);
+    std::size_t at = hash & mask();
+    for (; slots_.size() > 0 && slots_[at].text != nullptr; at = (at + 1) & mask()) {
+      if (slots_[at].hash == hash && slots_[at].text->text == text) {
+        ++slots_[at].text->users;
+        return slots_[at].text;
+      }
+    }
+    if ((count_ + 1) * 2 > slots_.size()) {
+      rehash(std::max<std::size_t>(kLeast, slots_.size() * 2));
+      at = hash & mask();
+      while (slots_[at].text != nullptr)
+        at = (at + 1) & mask();
+    }
+    auto* made = new TypeFactory::SharedText{text, plat::narrowLow8(text), 1};
+    slots_[at] = Slot{hash, made};
+    ++count_;
+    return made;
+  }
+
+  // Called under the lock, for a text whose last user goes.
+  void remove(const TypeFactory::SharedText* text) {
+    const std::size_t hash = hashOf(text->text);
+    std::size_t hole = hash & mask();
+    while (slots_[hole].text != text)
+      hole = (hole + 1) & mask();
+    delete slots_[hole].text;
+    // Moves back every later text of the run that may not stay behind the hole.
+    for (std::size_t next = (hole + 1) & mask(); slots_[next].text != nullptr; next = (next + 1) & mask()) {
+      const std::size_t home = slots_[next].hash & mask();
+      if (((next - home) & mask()) >= ((next - hole) & mask())) {
+        slots_[hole] = slots_[next];
+        hole = next;
+      }
+    }
+    slots_[hole] = Slot{};
+    // When the last text goes the table gives its slots back; when most have
+    // gone (the builder of a large tree is done), most of them.
+    if (--count_ == 0) {
+      std::vector<Slot>().swap(slots_);
+    } else if (slots_.size() > kLeast && count_ * 8 <= slots_.size()) {
+      rehash(std::max(kLeast, slots_.size() / 4));
+    }
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    TypeFactory::SharedText* text = nullptr;
+  };
+  static constexpr std::size_t kLeast = 64;
+
+  static std::size_t hashOf(std::wstring_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a over the characters
+    for (const wchar_t c : text) {
+      hash ^= static_cast<std::uint32_t>(c);
+      hash *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+  }
+
+  std::size_t mask() const { return slots_.size() - 1; }
+
+  // A power of two, more than twice the count.
+  void rehash(std::size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.text == nullptr) continue;
+      std::size_t at = slot.hash & mask();
+      while (slots_[at].text != nullptr)
+        at = (at + 1) & mask();
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 // Never destroyed, so that an entry destroyed late (by another static's
-// destructor) still finds it; when the last text goes the table gives its
-// buckets back.
+// destructor) still finds it.
 TextTable& textTable() {
   alignas(TextTable) static unsigned char storage[sizeof(TextTable)];
   static TextTable* const instance = new (storage) TextTable;
@@ -119,30 +231,34 @@ const TypeFactory::SharedText* TypeFactory::acquireText(const std::wstring& text
   if (text.empty()) return nullptr;
   TextTable& table = textTable();
   const std::lock_guard<std::mutex> lock(table.lock);
-  const auto found = table.texts.find(std::wstring_view(text));
-  if (found != table.texts.end()) {
-    ++found->second->users;
-    return found->second.get();
-  }
-  auto made = std::make_unique<SharedText>(SharedText{text, plat::narrowLow8(text), 1});
-  const SharedText* kept = made.get();
-  table.texts.emplace(std::wstring_view(kept->text), std::move(made));
-  return kept;
+  return table.acquire(text);
 }
 
 void TypeFactory::releaseText(const SharedText* text) {
   if (text == nullptr) return;
   TextTable& table = textTable();
   const std::lock_guard<std::mutex> lock(table.lock);
-  // The text is found again only to take it out of the table.
-  if (--text->users > 0) return;
-  const auto found = table.texts.find(std::wstring_view(text->text));
-  if (found != table.texts.end()) table.texts.erase(found);
-  if (table.texts.empty()) decltype(table.texts)().swap(table.texts);
+  if (--text->users == 0) table.remove(text);
 }
 
 TypeFactory::~TypeFactory() {
   for (const SharedText* text : shared_) releaseText(text);
+  if (reading_ != lent_) delete reading_;
+}
+
+void TypeFactory::stopReading() {
+  if (reading_ != lent_) delete reading_;
+  reading_ = nullptr;
+}
+
+void TypeFactory::endLoan() {
+  if (reading_ != nullptr && reading_ == lent_) {
+    reading_ = new Reading(*lent_);
+    // The next entry starts with no text.
+    for (std::wstring& text : lent_->texts)
+      text.clear();
+  }
+  lent_ = nullptr;
 }
 
 const std::wstring& TypeFactory::text(Text k) const {
@@ -152,18 +268,23 @@ const std::wstring& TypeFactory::text(Text k) const {
 }
 
 void TypeFactory::innerStart(const std::wstring& name) {
-  for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
-    if (textStates_[k] == XMLReadState::Wait && name == kEntryTexts[k]) {
+  const auto& texts = fixedNames().entryTexts;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (textStates_[k] == XMLReadState::Wait && sameElementName(name, *texts[k])) {
       textStates_[k] = XMLReadState::Consume;
-      if (reading_ == nullptr) reading_ = std::make_unique<Reading>();
+      if (reading_ == nullptr) {
+        // A lent reading holds no text: each is cleared when it is kept.
+        reading_ = lent_ != nullptr ? lent_ : new Reading();
+      }
     }
   }
 }
 
 void TypeFactory::innerEnd(const std::wstring& name) {
+  const auto& texts = fixedNames().entryTexts;
   bool kept = false;
-  for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
-    if (textStates_[k] == XMLReadState::Consume && name == kEntryTexts[k]) {
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (textStates_[k] == XMLReadState::Consume && sameElementName(name, *texts[k])) {
       textStates_[k] = XMLReadState::Processed;
       shared_[k] = acquireText(reading_->texts[k]);
       reading_->texts[k].clear();
@@ -172,12 +293,12 @@ void TypeFactory::innerEnd(const std::wstring& name) {
   }
   if (kept && std::none_of(textStates_.begin(), textStates_.end(),
                            [](XMLReadState state) { return state == XMLReadState::Consume; })) {
-    reading_.reset();
+    stopReading();
   }
 }
 
 void TypeFactory::innerCharacters(const std::wstring& text) {
-  for (std::size_t k = 0; k < kEntryTexts.size(); ++k) {
+  for (std::size_t k = 0; k < textStates_.size(); ++k) {
     if (textStates_[k] == XMLReadState::Consume) reading_->texts[k] += text;
   }
 }
@@ -213,13 +334,16 @@ const std::wstring* TypeFactory::keepFileName(const std::wstring& name) {
   return &*names.insert(name).first;
 }
 
-TypeFactories::TypeFactories(const std::wstring& listElement, std::wstring entryElement, Entries& destination,
+TypeFactories::TypeFactories(const std::wstring& listElement, const std::wstring& entryElement, Entries& destination,
                              const XMLFileRead* const& file)
-    : XMLElement(listElement), entryElement_(&internElementName(entryElement)), destination_(destination), file_(file) {
+    : XMLElement(KeptName{&listElement}), entryElement_(&entryElement), destination_(destination), file_(file) {
   startEntry();
 }
 
-void TypeFactories::startEntry() { current_ = std::make_unique<TypeFactory>(*entryElement_); }
+void TypeFactories::startEntry() {
+  current_ = std::make_unique<TypeFactory>(KeptName{entryElement_});
+  current_->lendReading(&reading_);
+}
 
 void TypeFactories::innerStart(const std::wstring& name) {
   const bool wasWaiting = current_->state() == XMLReadState::Wait;
@@ -233,19 +357,22 @@ void TypeFactories::innerCharacters(const std::wstring& text) { current_->charac
 
 void TypeFactories::innerEnd(const std::wstring& name) {
   current_->end(name);
-  if (name == *entryElement_) {
+  if (sameElementName(name, *entryElement_)) {
     if (file_ != nullptr) current_->setOrigin(file_->currentFileKept(), entryLine_);
+    current_->endLoan();
     destination_.push_back(std::move(current_));
     startEntry();
   }
 }
 
-Type::Type(const std::wstring& element, const std::wstring& childList, const std::wstring& childEntry,
+Type::Type(const std::wstring& element, const std::wstring* childList, const std::wstring* childEntry,
            const XMLFileRead* const& file)
-    : XMLElementSurrounding(element), attributeReader_(kAttributes, kAttribute, attributes_, file) {
+    : XMLElementSurrounding(KeptName{&element}),
+      name_(KeptName{&fixedNames().name}),
+      attributeReader_(fixedNames().attributes, fixedNames().attribute, attributes_, file) {
   addChild(&name_);
-  if (!childList.empty()) {
-    childReader_ = std::make_unique<TypeFactories>(childList, childEntry, children_, file);
+  if (childList != nullptr) {
+    childReader_ = std::make_unique<TypeFactories>(*childList, *childEntry, children_, file);
     addChild(childReader_.get());
   }
   addChild(&attributeReader_);
@@ -256,18 +383,28 @@ Type::Type(const std::wstring& element, const std::wstring& childList, const std
 Types::Types(std::wstring collection, std::wstring templateElement)
     : Types(std::move(collection), std::move(templateElement), {}, {}) {}
 
+namespace {
+
+std::uint64_t nextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
 Types::Types(std::wstring collection, std::wstring templateElement, std::wstring childList, std::wstring childEntry)
-    : XMLElement(std::move(collection)),
-      templateElement_(std::move(templateElement)),
-      childList_(std::move(childList)),
-      childEntry_(std::move(childEntry)) {
+    : XMLElement(collection),
+      templateElement_(&internElementName(templateElement)),
+      childList_(childList.empty() ? nullptr : &internElementName(childList)),
+      childEntry_(&internElementName(childEntry)),
+      serial_(nextSerial()) {
   freshTemplate();
 }
 
-void Types::freshTemplate() { current_ = std::make_unique<Type>(templateElement_, childList_, childEntry_, file_); }
+void Types::freshTemplate() { current_ = std::make_unique<Type>(*templateElement_, childList_, childEntry_, file_); }
 
 void Types::innerStart(const std::wstring& name) {
-  if (current_->state() == XMLReadState::Wait && name == templateElement_ && file_ != nullptr) {
+  if (current_->state() == XMLReadState::Wait && sameElementName(name, *templateElement_) && file_ != nullptr) {
     templateLine_ = file_->currentLine();
     readFrom_ = file_->currentFileKept();
   }
@@ -278,7 +415,7 @@ void Types::innerCharacters(const std::wstring& text) { current_->characters(tex
 
 void Types::innerEnd(const std::wstring& name) {
   current_->end(name);
-  if (name == templateElement_) {
+  if (sameElementName(name, *templateElement_)) {
     auto slot = templates_.try_emplace(current_->getName()).first;
     Template& stored = slot->second;
     stored.children = current_->takeChildren();
@@ -332,20 +469,31 @@ void Types::store(const std::wstring& name, Entries children, Entries attributes
 const Types::Template& Types::require(const std::wstring& name, const TypeFactory* askedBy) const {
   auto found = templates_.find(name);
   if (found != templates_.end()) return found->second;
-  const std::wstring message = L"no " + templateElement_ + L" template \"" + name + L"\" in \"" + elementName() + L"\"";
+  const std::wstring message =
+      L"no " + *templateElement_ + L" template \"" + name + L"\" in \"" + elementName() + L"\"";
   if (askedBy != nullptr) throw DescriptionError(askedBy->file(), askedBy->line(), askedBy->holder(), message);
   throw DescriptionError(readFrom_ != nullptr ? *readFrom_ : std::wstring(), 0, name, message);
 }
 
 void Types::checkTypeWords() const {
+  // Of several faulty templates, the first by name is named (whatever the
+  // table's order), and in it the first faulty entry.
+  const std::wstring* faultyName = nullptr;
+  const TypeFactory* faulty = nullptr;
   for (const auto& [key, value] : templates_) {
+    if (faultyName != nullptr && key >= *faultyName) continue;
     for (const auto& entry : value.attributes) {
       if (!entry->getType().empty() && !isKnownTypeWord(entry->getType())) {
-        throw DescriptionError(entry->file(), entry->line(), key,
-                               L"unknown type word \"" + entry->getType() + L"\" of attribute \"" +
-                                   entry->getName() + L"\"");
+        faultyName = &key;
+        faulty = entry.get();
+        break;
       }
     }
+  }
+  if (faulty != nullptr) {
+    throw DescriptionError(
+        faulty->file(), faulty->line(), *faultyName,
+        L"unknown type word \"" + faulty->getType() + L"\" of attribute \"" + faulty->getName() + L"\"");
   }
 }
 
@@ -360,12 +508,23 @@ namespace {
 
 struct ParseState {
   // Element names come from the parser's dictionary, one pointer per name
-  // for the whole parse: each is made wide once.
-  std::unordered_map<const xmlChar*, std::wstring> names;
+  // for the whole parse: each is made wide and looked up among the readers'
+  // kept names once, so that the readers mostly compare them as objects. A
+  // name no reader has stays the parse's own.
+  std::unordered_map<const xmlChar*, const std::wstring*> names;
+  std::vector<std::unique_ptr<std::wstring>> unknownNames;
   const std::wstring& name(const xmlChar* localName) {
     auto found = names.find(localName);
-    if (found == names.end()) found = names.emplace(localName, wide(localName)).first;
-    return found->second;
+    if (found == names.end()) {
+      std::wstring text = wide(localName);
+      const std::wstring* kept = findKeptName(text);
+      if (kept == nullptr) {
+        unknownNames.push_back(std::make_unique<std::wstring>(std::move(text)));
+        kept = unknownNames.back().get();
+      }
+      found = names.emplace(localName, kept).first;
+    }
+    return *found->second;
   }
   std::wstring piece;
   XMLFileRead* self = nullptr;
@@ -408,11 +567,13 @@ void onCharacters(void* data, const xmlChar* text, int length) {
   if (!state.error.empty()) return;
   // Most text is ASCII: widened in place into a buffer kept for the parse.
   std::wstring& piece = state.piece;
-  const bool ascii = std::all_of(text, text + length, [](xmlChar c) { return c < 0x80; });
-  if (ascii) {
-    piece.assign(text, text + length);
-  } else {
-    piece = plat::fromUtf8(std::string_view(reinterpret_cast<const char*>(text), length));
+  piece.resize(static_cast<std::size_t>(length));
+  for (int i = 0; i < length; ++i) {
+    if (text[i] >= 0x80) {
+      piece = plat::fromUtf8(std::string_view(reinterpret_cast<const char*>(text), length));
+      break;
+    }
+    piece[static_cast<std::size_t>(i)] = static_cast<wchar_t>(text[i]);
   }
   for (XMLElement* element : *state.readers) element->characters(piece);
 }

@@ -80,11 +80,27 @@ void complete(const std::vector<const Level*>& chain, zelk::GenericItem& item, c
   if (!chain.empty() && types != nullptr) completeAt(chain, 0, item, types->find(templateName));
 }
 
+namespace {
+
+// The template named, or a DescriptionError naming the entry that asks for
+// it; an entry asking in its own target remembers it for the walk.
+const Types::Template& required(const std::wstring& templateName, const Types& types, const TypeFactory* askedBy) {
+  const bool own = askedBy != nullptr && askedBy->getTarget() == &types;
+  if (own) {
+    if (const void* known = askedBy->rememberedTemplate(&types)) return *static_cast<const Types::Template*>(known);
+  }
+  const Types::Template& found = types.require(templateName, askedBy);
+  if (own) askedBy->rememberTemplate(&types, &found);
+  return found;
+}
+
+}  // namespace
+
 void WalkCheck::instantiation(const Level& level, const std::wstring& templateName, const Types* types,
                               const TypeFactory* askedBy) {
   if (types == nullptr) return;
-  const Types::Template& found = types->require(templateName, askedBy);
-  if (!checked_.emplace(&level, &found).second || level.child == nullptr) return;
+  const Types::Template& found = required(templateName, *types, askedBy);
+  if (level.child == nullptr || !checked_.emplace(&level, &found).second) return;
   for (const auto& entry : found.children) {
     instantiation(*level.child, entry->getType(), entry->getTarget(), entry.get());
   }
@@ -98,9 +114,9 @@ void WalkCheck::completion(const std::vector<const Level*>& chain, const std::ws
 void WalkCheck::completion(const std::vector<const Level*>& chain, std::size_t depth,
                            const std::wstring& templateName, const Types* types, const TypeFactory* askedBy) {
   if (types == nullptr) return;
-  types->require(templateName, askedBy);
+  const Types::Template& found = required(templateName, *types, askedBy);
   const bool last = depth + 1 == chain.size();
-  for (const auto& entry : types->getChildren(templateName)) {
+  for (const auto& entry : found.children) {
     if (last) {
       instantiation(*chain[depth]->child, entry->getType(), entry->getTarget(), entry.get());
     } else {

@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "treefactory/DescriptionReader.h"
 
@@ -291,19 +295,103 @@ TEST(DescriptionReader, AFileOfSeveralPiecesReadsAsOneText) {
   std::filesystem::remove(path);
 }
 
+namespace {
+
+// The fault checkTypeWords raises for the collection; none is a failure.
+std::optional<DescriptionError> typeWordFault(const Types& types) {
+  try {
+    types.checkTypeWords();
+  } catch (const DescriptionError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no error";
+  return std::nullopt;
+}
+
+}  // namespace
+
 TEST(DescriptionReader, UnknownTypeWordNamesFileLineAndTemplate) {
   Types types(L"Fs", L"F");
   read("<Fs>\n<F><Name>Ke1</Name><Attributes>\n<Attribute><Name>ok</Name><Type>LongArray</Type></Attribute>\n"
        "<Attribute><Name>a</Name><Type>float</Type></Attribute>\n</Attributes></F></Fs>",
        {&types}, L"Mixers.xml");
-  try {
-    types.checkTypeWords();
-    FAIL() << "no error";
-  } catch (const DescriptionError& error) {
-    EXPECT_EQ(error.file(), L"Mixers.xml");
-    EXPECT_EQ(error.line(), 4);
-    EXPECT_EQ(error.templateName(), L"Ke1");
-    EXPECT_NE(std::string(error.what()).find("float"), std::string::npos) << error.what();
+  const std::optional<DescriptionError> error = typeWordFault(types);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->file(), L"Mixers.xml");
+  EXPECT_EQ(error->line(), 4);
+  EXPECT_EQ(error->templateName(), L"Ke1");
+  EXPECT_NE(std::string(error->what()).find("float"), std::string::npos) << error->what();
+}
+
+TEST(DescriptionReader, OfSeveralUnknownTypeWordsTheFirstTemplateByNameIsNamed) {
+  // Written out of name order, and more than a table keeps in one bucket.
+  std::string xml = "<Fs>\n";
+  for (int i = 60; i >= 10; --i) {
+    xml += "<F><Name>T" + std::to_string(i) +
+           "</Name><Attributes><Attribute><Name>ok</Name><Type>long</Type>"
+           "</Attribute><Attribute><Name>a</Name><Type>float" +
+           std::to_string(i) +
+           "</Type></Attribute>"
+           "<Attribute><Name>b</Name><Type>real</Type></Attribute></Attributes></F>\n";
+  }
+  Types types(L"Fs", L"F");
+  read(xml + "</Fs>", {&types}, L"Mixers.xml");
+  const std::optional<DescriptionError> error = typeWordFault(types);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->templateName(), L"T10");
+  EXPECT_EQ(error->line(), 52);
+  EXPECT_NE(error->text().find(L"\"float10\" of attribute \"a\""), std::wstring::npos) << error->what();
+}
+
+TEST(DescriptionReader, AnEntryClosedInsideItsTextKeepsWhatItRead) {
+  // Entries of a list are read one after the other; one that ends while a
+  // text of it is still open keeps that text apart from the next entry's.
+  Types types(L"Fs", L"F", L"Ps", L"P");
+  XMLElement& reader = types;
+  for (const wchar_t* event : {L"Fs", L"F", L"Name"})
+    reader.start(event);
+  reader.characters(L"T");
+  reader.end(L"Name");
+  for (const wchar_t* event : {L"Ps", L"P", L"Name"})
+    reader.start(event);
+  reader.characters(L"first");
+  reader.end(L"P");
+  for (const wchar_t* event : {L"P", L"Name"})
+    reader.start(event);
+  reader.characters(L"second");
+  for (const wchar_t* event : {L"Name", L"P", L"Ps", L"F", L"Fs"})
+    reader.end(event);
+  EXPECT_EQ(names(types.getChildren(L"T")), (std::vector<std::wstring>{L"first", L"second"}));
+}
+
+TEST(DescriptionReader, TextsSharedByCollectionsOutliveEachOfThem) {
+  // Entries of several collections share their texts (each text is kept
+  // once for all); collections made and gone in turns leave the others'
+  // texts whole.
+  const auto xmlOf = [](int first) {
+    std::string xml = "<Fs>";
+    for (int i = first; i < first + 400; ++i) {
+      xml += "<F><Name>T" + std::to_string(i % 97) + "</Name><Ps><P><Name>N" + std::to_string(i % 89) +
+             "</Name><Type>X" + std::to_string(i * 7 % 301) + "</Type></P></Ps></F>";
+    }
+    return xml + "</Fs>";
+  };
+  std::vector<std::pair<int, std::unique_ptr<Types>>> alive;
+  for (int round = 0; round < 12; ++round) {
+    alive.emplace_back(round * 40, std::make_unique<Types>(L"Fs", L"F", L"Ps", L"P"));
+    read(xmlOf(round * 40), {alive.back().second.get()});
+    // The oldest, then one from the middle, go.
+    if (alive.size() > 3) alive.erase(alive.begin() + (round % 2 == 0 ? 0 : 1));
+  }
+  for (const auto& [first, types] : alive) {
+    // A name read again replaces its template: the last 97 of the file stand.
+    for (int i = first + 400 - 97; i < first + 400; ++i) {
+      const Entries& children = types->getChildren(L"T" + std::to_wstring(i % 97));
+      ASSERT_EQ(children.size(), 1u) << first << " " << i;
+      EXPECT_EQ(children[0]->getName(), L"N" + std::to_wstring(i % 89)) << first << " " << i;
+      EXPECT_EQ(children[0]->getItemName(), "N" + std::to_string(i % 89)) << first << " " << i;
+      EXPECT_EQ(children[0]->getType(), L"X" + std::to_wstring(i * 7 % 301)) << first << " " << i;
+    }
   }
 }
 

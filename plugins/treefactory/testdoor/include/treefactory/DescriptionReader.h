@@ -17,11 +17,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -65,6 +65,19 @@ class XMLFileReadEvents {
   virtual void innerCharacters(const std::wstring& text) = 0;
 };
 
+// Whether two element names are the same. The file reader hands out the
+// readers' kept names (see XMLElement::internElementName), so a name matches its reader's
+// own mostly as the same object, and most others differ in length or in
+// their first letters.
+inline bool sameElementName(const std::wstring& a, const std::wstring& b) {
+  if (&a == &b) return true;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 class XMLElement : public XMLFileReadEvents {
  public:
   explicit XMLElement(const std::wstring& name) : name_(&internElementName(name)) {}
@@ -74,7 +87,7 @@ class XMLElement : public XMLFileReadEvents {
   void innerStart(const std::wstring&) override {}
   void innerEnd(const std::wstring&) override {}
   void innerCharacters(const std::wstring&) override {}
-  bool matches(const std::wstring& name) const { return name == *name_; }
+  bool matches(const std::wstring& name) const { return sameElementName(name, *name_); }
   void setState(XMLReadState state) { state_ = state; }
   XMLReadState state() const { return state_; }
   const std::wstring& elementName() const { return *name_; }
@@ -84,8 +97,15 @@ class XMLElement : public XMLFileReadEvents {
 
  protected:
   // The few element names of the grammar, kept once for the whole program:
-  // readers are made per entry, by the hundred thousand.
+  // readers are made per entry, by the hundred thousand. The same content
+  // gives the same object.
   static const std::wstring& internElementName(const std::wstring& name);
+
+  // A name already kept by internElementName.
+  struct KeptName {
+    const std::wstring* name;
+  };
+  explicit XMLElement(KeptName name) : name_(name.name) {}
 
  private:
   const std::wstring* name_;
@@ -96,6 +116,7 @@ class XMLElement : public XMLFileReadEvents {
 class XMLElementData : public XMLElement {
  public:
   using XMLElement::XMLElement;
+  explicit XMLElementData(KeptName name) : XMLElement(name) {}
   void innerCharacters(const std::wstring& text) override { text_ += text; }
   const std::wstring& text() const { return text_; }
 
@@ -107,6 +128,7 @@ class XMLElementData : public XMLElement {
 class XMLElementSurrounding : public XMLElement {
  public:
   using XMLElement::XMLElement;
+  explicit XMLElementSurrounding(KeptName name) : XMLElement(name) {}
   void innerStart(const std::wstring& name) override;
   void innerEnd(const std::wstring& name) override;
   void innerCharacters(const std::wstring& text) override;
@@ -132,7 +154,17 @@ class Types;
 // being read is the entry's own.
 class TypeFactory : public XMLElement {
  public:
+  // The texts being read: kept by the entry from the start of its first text
+  // to the end of its last one. A list reads its entries one after the other
+  // and lends each the same one (see lendReading), so that reading an entry
+  // allocates nothing but its kept texts.
+  struct Reading {
+    std::array<std::wstring, 3> texts;
+    std::string itemName;
+  };
+
   explicit TypeFactory(const std::wstring& element) : XMLElement(element) {}
+  explicit TypeFactory(KeptName element) : XMLElement(element) {}
   ~TypeFactory() override;
   TypeFactory(const TypeFactory&) = delete;
   TypeFactory& operator=(const TypeFactory&) = delete;
@@ -147,10 +179,7 @@ class TypeFactory : public XMLElement {
   const std::wstring& getType() const { return text(kType); }
   const std::wstring& getValue() const { return text(kValue); }
   Types* getTarget() const { return target_; }
-  void retarget(Types* target) {
-    target_ = target;
-    rememberedIn_ = nullptr;
-  }
+  void retarget(Types* target) { target_ = target; }
   // Where the entry was read from (for messages).
   const std::wstring& file() const;
   int line() const { return line_; }
@@ -178,35 +207,41 @@ class TypeFactory : public XMLElement {
   void setHolder(const std::wstring* templateName) { holder_ = templateName; }
   // The template the Type text names in the given collection, remembered
   // from an earlier lookup there (null: not looked up there yet).
-  const void* rememberedTemplate(const Types* in) const { return rememberedIn_ == in ? remembered_ : nullptr; }
-  void rememberTemplate(const Types* in, const void* found) const {
-    rememberedIn_ = in;
-    remembered_ = found;
-  }
+  // The memory outlives the change of target: it names the collection it
+  // was found in.
+  inline const void* rememberedTemplate(const Types* in) const;
+  inline void rememberTemplate(const Types* in, const void* found) const;
+
+  // The reading the entry uses from now until it has read its texts or ends
+  // (endLoan); it must outlive that. Null: the entry makes its own.
+  void lendReading(Reading* reading) { lent_ = reading; }
+  // The entry ends: a text it still reads (an entry closed inside it) moves
+  // into a reading of its own.
+  void endLoan();
 
  private:
   enum Text : std::size_t { kName, kType, kValue };
   // The kept text of that content (null for the empty text, which is not kept).
   static const SharedText* acquireText(const std::wstring& text);
   static void releaseText(const SharedText* text);
-  // The texts being read: made when the first one starts, gone when the last
-  // one is kept.
-  struct Reading {
-    std::array<std::wstring, 3> texts;
-    std::string itemName;
-  };
   const std::wstring& text(Text k) const;
+  void stopReading();
 
   // The small members first, in the element reader's tail padding.
   std::array<XMLReadState, 3> textStates_{XMLReadState::Wait, XMLReadState::Wait, XMLReadState::Wait};
   mutable std::int8_t valueType_ = -1;
   int line_ = 0;
   std::array<const SharedText*, 3> shared_{};
-  std::unique_ptr<Reading> reading_;
+  // Made when the first text starts, given back when the last one is kept;
+  // the entry's own unless it is lent_.
+  Reading* reading_ = nullptr;
+  Reading* lent_ = nullptr;
   Types* target_ = nullptr;
   const std::wstring* file_ = nullptr;
   const std::wstring* holder_ = nullptr;
-  mutable const Types* rememberedIn_ = nullptr;
+  // The serial number of the collection (see Types::serial): a collection
+  // gone cannot be mistaken for one made later at its address.
+  mutable std::uint64_t rememberedIn_ = 0;
   mutable const void* remembered_ = nullptr;
 };
 
@@ -218,7 +253,8 @@ class XMLFileRead;
 class TypeFactories : public XMLElement {
  public:
   // `file` is the collection's file reader while a parse runs (else null).
-  TypeFactories(const std::wstring& listElement, std::wstring entryElement, Entries& destination,
+  // Both names are kept names (see XMLElement::internElementName).
+  TypeFactories(const std::wstring& listElement, const std::wstring& entryElement, Entries& destination,
                 const XMLFileRead* const& file);
   void innerStart(const std::wstring& name) override;
   void innerEnd(const std::wstring& name) override;
@@ -227,6 +263,8 @@ class TypeFactories : public XMLElement {
  private:
   void startEntry();
   const std::wstring* entryElement_;
+  // Lent to each entry in turn; goes after the entry being read.
+  TypeFactory::Reading reading_;
   std::unique_ptr<TypeFactory> current_;
   Entries& destination_;
   const XMLFileRead* const& file_;
@@ -236,7 +274,8 @@ class TypeFactories : public XMLElement {
 // One template: its "Name", its child entries and its attribute entries.
 class Type : public XMLElementSurrounding {
  public:
-  Type(const std::wstring& element, const std::wstring& childList, const std::wstring& childEntry,
+  // Kept names (see XMLElement::internElementName); no child list: null names.
+  Type(const std::wstring& element, const std::wstring* childList, const std::wstring* childEntry,
        const XMLFileRead* const& file);
   const std::wstring& getName() const { return name_.text(); }
   Entries takeChildren() { return std::move(children_); }
@@ -245,7 +284,7 @@ class Type : public XMLElementSurrounding {
  private:
   Entries children_;
   Entries attributes_;
-  XMLElementData name_{L"Name"};
+  XMLElementData name_;
   std::unique_ptr<TypeFactories> childReader_;
   TypeFactories attributeReader_;
 };
@@ -292,19 +331,42 @@ class Types : public XMLElement {
   void checkTypeWords() const;
 
   void setFileRead(const XMLFileRead* file) { file_ = file; }
+  // A number of this collection alone among all made in this process.
+  std::uint64_t serial() const { return serial_; }
 
  private:
+  // Templates by name, looked up by any wide text without a copy of it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>()(name); }
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const { return a == b; }
+  };
   void freshTemplate();
-  std::wstring templateElement_;
-  std::wstring childList_;
-  std::wstring childEntry_;
+  // Kept names (see XMLElement::internElementName); no child list: null.
+  const std::wstring* templateElement_;
+  const std::wstring* childList_;
+  const std::wstring* childEntry_;
   std::unique_ptr<Type> current_;
   int templateLine_ = 0;
-  std::map<std::wstring, Template> templates_;
+  // Node-based: an entry's holder points at its template's key.
+  std::unordered_map<std::wstring, Template, NameHash, NameEqual> templates_;
+  std::uint64_t serial_;
   const XMLFileRead* file_ = nullptr;
   const std::wstring* readFrom_ = nullptr;
   std::wstring lastTemplate_;
 };
+
+const void* TypeFactory::rememberedTemplate(const Types* in) const {
+  return in != nullptr && rememberedIn_ == in->serial() ? remembered_ : nullptr;
+}
+
+void TypeFactory::rememberTemplate(const Types* in, const void* found) const {
+  rememberedIn_ = in != nullptr ? in->serial() : 0;
+  remembered_ = found;
+}
 
 // Parses description files and hands their events to the registered readers.
 class XMLFileRead {
