@@ -36,11 +36,11 @@ template <class Value>
 void NodeServices<Door>::sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
                                  std::uint8_t dataType, Value value)
 {
-    withNode(destination, [from = LumnetAddressImpl(source), to = LumnetAddressImpl(destination), id, dataType,
-                           value](Node& node) {
-        MultiSVSet message = makeSetValue(from, to, id, dataType, value);
-        node.sendViaSession(message);
-    });
+    withNode(destination,
+             [from = LumnetAddressImpl(source), to = LumnetAddressImpl(destination), id, dataType, value](Node& node) {
+                 MultiSVSet message = makeSetValue(from, to, id, dataType, value);
+                 node.sendViaSession(message);
+             });
 }
 
 template <class Door>

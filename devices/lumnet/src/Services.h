@@ -65,8 +65,8 @@ protected:
     // Runs the work with the address's node on the network thread; nothing without a node.
     void withNode(const LumnetAddress& address, std::function<void(Node&)> work);
     template <class Value>
-    void sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                 std::uint8_t dataType, Value value);
+    void sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id, std::uint8_t dataType,
+                 Value value);
 
     Nodes& nodes_;
     NetworkThreadMarker& marker_;
@@ -143,8 +143,7 @@ private:
     void sendGetAnswer(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
                        std::uint8_t dataType, Value value);
     template <class Value>
-    void add(const LumnetAddress& requester, std::uint16_t id, std::uint8_t dataType, Value value,
-             bool accepted);
+    void add(const LumnetAddress& requester, std::uint16_t id, std::uint8_t dataType, Value value, bool accepted);
 
     MessageHandler& handler_;
     const LumnetAddressImpl& own_;
