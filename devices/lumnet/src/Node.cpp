@@ -8,7 +8,21 @@ namespace lumnetlibrary {
 
 namespace {
 
-class ClosedState final : public NodeSessionState {
+// Closed and WaitForHello: without a session, a goodbye closes the node, only
+// messages outside a session reach it, and what it sends carries no session.
+class SessionlessState : public NodeSessionState {
+public:
+    void onGoodbye(NodeSessionStateDelegate& node) const override { node.close(); }
+    void onMessage(NodeSessionStateDelegate& node, const MessageHeader& header, ReceivedBytes message) const override
+    {
+        if (!header.hasSession()) {
+            node.dispatch(message);
+        }
+    }
+    void send(NodeSessionStateDelegate& node, LumnetMessage& message) const override { node.writeMessage(message); }
+};
+
+class ClosedState final : public SessionlessState {
 public:
     void onConnected(NodeSessionStateDelegate& node) const override
     {
@@ -25,18 +39,10 @@ public:
         node.sendHello(true);
         node.sendDiscoInfo(true);
     }
-    void onGoodbye(NodeSessionStateDelegate& node) const override { node.close(); }
-    void onMessage(NodeSessionStateDelegate& node, const MessageHeader& header, ReceivedBytes message) const override
-    {
-        if (!header.hasSession()) {
-            node.dispatch(message);
-        }
-    }
-    void send(NodeSessionStateDelegate& node, LumnetMessage& message) const override { node.writeMessage(message); }
     const wchar_t* name() const override { return L"Closed"; }
 };
 
-class WaitForHelloState final : public NodeSessionState {
+class WaitForHelloState final : public SessionlessState {
 public:
     void onConnected(NodeSessionStateDelegate& node) const override
     {
@@ -60,14 +66,6 @@ public:
         }
         node.sendDiscoInfo(true);
     }
-    void onGoodbye(NodeSessionStateDelegate& node) const override { node.close(); }
-    void onMessage(NodeSessionStateDelegate& node, const MessageHeader& header, ReceivedBytes message) const override
-    {
-        if (!header.hasSession()) {
-            node.dispatch(message);
-        }
-    }
-    void send(NodeSessionStateDelegate& node, LumnetMessage& message) const override { node.writeMessage(message); }
     const wchar_t* name() const override { return L"WaitForHello"; }
 };
 

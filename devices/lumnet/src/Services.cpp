@@ -19,22 +19,61 @@ std::vector<std::uint16_t> idList(const std::uint16_t* ids, std::int32_t count)
 
 }  // namespace
 
-// ---- Consumer ----------------------------------------------------------------
+// ---- Consumer and provider ---------------------------------------------------
 
-ConsumerImpl::ConsumerImpl(MessageHandler& handler, Nodes& nodes, const LumnetAddressImpl& own,
-                           NetworkThreadMarker& marker)
-    : handler_(handler), nodes_(nodes), own_(own), marker_(marker)
-{
-    stateVariableClassNames();
-}
-
-void ConsumerImpl::withNode(const LumnetAddress& address, std::function<void(Node&)> work)
+template <class Door>
+void NodeServices<Door>::withNode(const LumnetAddress& address, std::function<void(Node&)> work)
 {
     marker_.run([this, device = address.device(), work = std::move(work)] {
         if (Node* node = nodes_.findNode(device)) {
             work(*node);
         }
     });
+}
+
+template <class Door>
+template <class Value>
+void NodeServices<Door>::sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
+                                 std::uint8_t dataType, Value value)
+{
+    withNode(destination,
+             [from = LumnetAddressImpl(source), to = LumnetAddressImpl(destination), id, dataType, value](Node& node) {
+                 MultiSVSet message = makeSetValue(from, to, id, dataType, value);
+                 node.sendViaSession(message);
+             });
+}
+
+template <class Door>
+void NodeServices<Door>::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
+                                  std::uint8_t dataType, const std::wstring& value)
+{
+    sendSet(source, destination, id, dataType, value);
+}
+
+template <class Door>
+void NodeServices<Door>::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
+                                  std::uint8_t dataType, double value)
+{
+    sendSet(source, destination, id, dataType, value);
+}
+
+template <class Door>
+void NodeServices<Door>::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
+                                  std::uint8_t dataType, std::int32_t value)
+{
+    sendSet(source, destination, id, dataType, value);
+}
+
+template class NodeServices<Consumer>;
+template class NodeServices<Provider>;
+
+// ---- Consumer ----------------------------------------------------------------
+
+ConsumerImpl::ConsumerImpl(MessageHandler& handler, Nodes& nodes, const LumnetAddressImpl& own,
+                           NetworkThreadMarker& marker)
+    : NodeServices(nodes, marker), handler_(handler), own_(own)
+{
+    stateVariableClassNames();
 }
 
 void ConsumerImpl::subscribeAll(const LumnetAddress& address, bool flag)
@@ -218,35 +257,6 @@ void ConsumerImpl::getValues(const LumnetAddress& address, const std::uint16_t* 
     });
 }
 
-template <class Value>
-void ConsumerImpl::sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                           std::uint8_t dataType, Value value)
-{
-    withNode(destination, [from = LumnetAddressImpl(source), to = LumnetAddressImpl(destination), id, dataType,
-                           value](Node& node) {
-        MultiSVSet message = makeSetValue(from, to, id, dataType, value);
-        node.sendViaSession(message);
-    });
-}
-
-void ConsumerImpl::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                            std::uint8_t dataType, const std::wstring& value)
-{
-    sendSet(source, destination, id, dataType, value);
-}
-
-void ConsumerImpl::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                            std::uint8_t dataType, double value)
-{
-    sendSet(source, destination, id, dataType, value);
-}
-
-void ConsumerImpl::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                            std::uint8_t dataType, std::int32_t value)
-{
-    sendSet(source, destination, id, dataType, value);
-}
-
 void ConsumerImpl::nodeIpAddress(const LumnetAddress& address, std::uint32_t* ipAddress)
 {
     if (ipAddress == nullptr) {
@@ -260,17 +270,8 @@ void ConsumerImpl::nodeIpAddress(const LumnetAddress& address, std::uint32_t* ip
 
 ProviderImpl::ProviderImpl(MessageHandler& handler, Nodes& nodes, const LumnetAddressImpl& own,
                            NetworkThreadMarker& marker)
-    : handler_(handler), nodes_(nodes), own_(own), marker_(marker)
+    : NodeServices(nodes, marker), handler_(handler), own_(own)
 {
-}
-
-void ProviderImpl::withNode(const LumnetAddress& address, std::function<void(Node&)> work)
-{
-    marker_.run([this, device = address.device(), work = std::move(work)] {
-        if (Node* node = nodes_.findNode(device)) {
-            work(*node);
-        }
-    });
 }
 
 void ProviderImpl::sendVirtualDeviceList(const LumnetAddress& requester, const std::uint8_t* virtualDevices,
@@ -298,17 +299,6 @@ void ProviderImpl::sendGetAnswer(const LumnetAddress& source, const LumnetAddres
     });
 }
 
-template <class Value>
-void ProviderImpl::sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                           std::uint8_t dataType, Value value)
-{
-    withNode(destination, [from = LumnetAddressImpl(source), to = LumnetAddressImpl(destination), id, dataType,
-                           value](Node& node) {
-        MultiSVSet message = makeSetValue(from, to, id, dataType, value);
-        node.sendViaSession(message);
-    });
-}
-
 void ProviderImpl::sendValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
                              std::uint8_t dataType, const std::wstring& value)
 {
@@ -325,24 +315,6 @@ void ProviderImpl::sendValue(const LumnetAddress& source, const LumnetAddress& d
                              std::uint8_t dataType, std::int32_t value)
 {
     sendGetAnswer(source, destination, id, dataType, value);
-}
-
-void ProviderImpl::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                            std::uint8_t dataType, const std::wstring& value)
-{
-    sendSet(source, destination, id, dataType, value);
-}
-
-void ProviderImpl::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                            std::uint8_t dataType, double value)
-{
-    sendSet(source, destination, id, dataType, value);
-}
-
-void ProviderImpl::setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                            std::uint8_t dataType, std::int32_t value)
-{
-    sendSet(source, destination, id, dataType, value);
 }
 
 template <class Value>

@@ -46,7 +46,33 @@ private:
     std::atomic<bool> set_{false};
 };
 
-class ConsumerImpl final : public Consumer {
+// What the consumer and the provider share (Door is either): the addressed
+// node found on the network thread, and the setting of another device's
+// state variables.
+template <class Door>
+class NodeServices : public Door {
+public:
+    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
+                  std::uint8_t dataType, const std::wstring& value) override;
+    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
+                  std::uint8_t dataType, double value) override;
+    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
+                  std::uint8_t dataType, std::int32_t value) override;
+
+protected:
+    NodeServices(Nodes& nodes, NetworkThreadMarker& marker) : nodes_(nodes), marker_(marker) {}
+
+    // Runs the work with the address's node on the network thread; nothing without a node.
+    void withNode(const LumnetAddress& address, std::function<void(Node&)> work);
+    template <class Value>
+    void sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id, std::uint8_t dataType,
+                 Value value);
+
+    Nodes& nodes_;
+    NetworkThreadMarker& marker_;
+};
+
+class ConsumerImpl final : public NodeServices<Consumer> {
 public:
     ConsumerImpl(MessageHandler& handler, Nodes& nodes, const LumnetAddressImpl& own, NetworkThreadMarker& marker);
 
@@ -76,31 +102,18 @@ public:
     void getAttributes(const LumnetAddress& address) override;
     void getValue(const LumnetAddress& address, std::uint16_t id) override;
     void getValues(const LumnetAddress& address, const std::uint16_t* ids, std::int32_t count) override;
-    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                  std::uint8_t dataType, const std::wstring& value) override;
-    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                  std::uint8_t dataType, double value) override;
-    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                  std::uint8_t dataType, std::int32_t value) override;
     void nodeIpAddress(const LumnetAddress& address, std::uint32_t* ipAddress) override;
     Consumer& consumer() override { return *this; }
 
 private:
-    // Runs the work with the address's node on the network thread; nothing without a node.
-    void withNode(const LumnetAddress& address, std::function<void(Node&)> work);
-    template <class Value>
-    void sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                 std::uint8_t dataType, Value value);
     void sendSetAddress(const LumnetAddress& address, std::uint16_t newDeviceNumber,
                         std::function<std::optional<NetworkInfo>(const NetworkInfo&)> info);
 
     MessageHandler& handler_;
-    Nodes& nodes_;
     const LumnetAddressImpl& own_;
-    NetworkThreadMarker& marker_;
 };
 
-class ProviderImpl final : public Provider {
+class ProviderImpl final : public NodeServices<Provider> {
 public:
     ProviderImpl(MessageHandler& handler, Nodes& nodes, const LumnetAddressImpl& own, NetworkThreadMarker& marker);
 
@@ -114,12 +127,6 @@ public:
                    std::uint8_t dataType, double value) override;
     void sendValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
                    std::uint8_t dataType, std::int32_t value) override;
-    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                  std::uint8_t dataType, const std::wstring& value) override;
-    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                  std::uint8_t dataType, double value) override;
-    void setValue(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                  std::uint8_t dataType, std::int32_t value) override;
     void addAttribute(const LumnetAddress& requester, std::uint16_t id, std::uint8_t dataType,
                       const std::uint8_t* bytes, std::int32_t length) override;
     void addAttribute(const LumnetAddress& requester, std::uint16_t id, std::uint8_t dataType,
@@ -132,21 +139,14 @@ public:
     Provider& provider() override { return *this; }
 
 private:
-    void withNode(const LumnetAddress& address, std::function<void(Node&)> work);
     template <class Value>
     void sendGetAnswer(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
                        std::uint8_t dataType, Value value);
     template <class Value>
-    void sendSet(const LumnetAddress& source, const LumnetAddress& destination, std::uint16_t id,
-                 std::uint8_t dataType, Value value);
-    template <class Value>
-    void add(const LumnetAddress& requester, std::uint16_t id, std::uint8_t dataType, Value value,
-             bool accepted);
+    void add(const LumnetAddress& requester, std::uint16_t id, std::uint8_t dataType, Value value, bool accepted);
 
     MessageHandler& handler_;
-    Nodes& nodes_;
     const LumnetAddressImpl& own_;
-    NetworkThreadMarker& marker_;
 };
 
 class RecallImpl final : public Recall {

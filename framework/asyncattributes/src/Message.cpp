@@ -49,6 +49,19 @@ PendingQueue& pending() {
   return *instance;
 }
 
+// Whether a post is done with: taken by the target's queue, or dropped with
+// its window gone. Only a full queue leaves the message to wait.
+bool settled(plat::PostResult result) {
+  switch (result) {
+    case plat::PostResult::ok:
+    case plat::PostResult::gone:
+      return true;
+    case plat::PostResult::queueFull:
+      break;
+  }
+  return false;
+}
+
 // Posts waiting messages in order until one finds its queue full; true when
 // nothing waits any more. Called with the lock held.
 bool flushLocked(PendingQueue& queue) {
@@ -280,26 +293,12 @@ void queueMessage(std::unique_ptr<Message> message) {
   PendingQueue& queue = pending();
   // Nothing waits: no earlier message can be overtaken.
   if (queue.count.load(std::memory_order_acquire) == 0) {
-    switch (tRoutes.send(message)) {
-      case plat::PostResult::ok:
-        return;
-      case plat::PostResult::gone:
-        return;
-      case plat::PostResult::queueFull:
-        break;
-    }
+    if (settled(tRoutes.send(message))) return;
   }
   message->countInFlight();
   std::unique_lock lock(queue.lock);
   if (flushLocked(queue)) {
-    switch (Message::post(message)) {
-      case plat::PostResult::ok:
-        return;
-      case plat::PostResult::gone:
-        return;
-      case plat::PostResult::queueFull:
-        break;
-    }
+    if (settled(Message::post(message))) return;
   }
   const std::size_t waiting = queue.waiting.size();
   if (waiting >= queue.limit.load()) {

@@ -30,8 +30,6 @@ controlmapping::Controls& groupControls(controlmapping::MappingGroup& group, Kin
       return group.meters();
     case kDisplays:
       break;
-    case kKindCount:
-      break;
   }
   return group.displays();
 }

@@ -7,22 +7,13 @@
 #include <cstddef>
 
 #include "controlmapping/ControlMapping.h"
+#include "zelk/DeskDoor.h"
 
 namespace controlmappingclient {
 
-enum Kind : std::size_t {
-  kButtons,
-  kLeds,
-  kLedRings,
-  kKnobs,
-  kFaders,
-  kMotors,
-  kTouches,
-  kFaderHalos,
-  kMeters,
-  kDisplays,
-  kKindCount
-};
+using Kind = zelk::DeskControlKind;
+using enum zelk::DeskControlKind;
+inline constexpr std::size_t kKindCount = zelk::kDeskControlKindCount;
 
 // Input kinds write the physical value into their target; the others show
 // their target's value on the physical control.

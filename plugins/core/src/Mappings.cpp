@@ -1,6 +1,8 @@
 #include "Mappings.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/text.h"
 #include "status/Status.h"
@@ -23,6 +25,31 @@ std::string textOf(const xml::Node& parent, const char* child) {
 std::string optionalTextOf(const xml::Node& parent, const char* child, const char* fallback) {
   if (!parent.hasNode(child)) return fallback;
   return plat::narrowLow8(parent.findNode(child)->getText());
+}
+
+// A core parameter and what it maps to.
+template <class Link>
+using Entry = std::pair<std::string, Link>;
+
+// The sections "ParameterMappings" below the root by their "CoreFunction"
+// (the first section of a function counts), in each its entries
+// "ParameterMapping" by their core parameter (the first entry counts);
+// readEntry gives an entry, or nothing to skip an incomplete one.
+template <class Link, class ReadEntry>
+std::map<std::string, std::map<std::string, Link>> readParameterSections(const xml::Node& root, ReadEntry readEntry) {
+  std::map<std::string, std::map<std::string, Link>> tables;
+  const auto sections = root.findNodes("ParameterMappings");
+  for (std::int32_t i = 0; i < sections->getCount(); ++i) {
+    const auto section = sections->getAt(i);
+    const auto [table, inserted] = tables.try_emplace(textOf(*section, "CoreFunction"));
+    if (!inserted) continue;
+    const auto entries = section->findNodes("ParameterMapping");
+    for (std::int32_t k = 0; k < entries->getCount(); ++k) {
+      std::optional<Entry<Link>> entry = readEntry(*entries->getAt(k));
+      if (entry) table->second.try_emplace(std::move(entry->first), std::move(entry->second));
+    }
+  }
+  return tables;
 }
 
 ChannelMappingTable readChannelMappings(const xml::Node& root, const char* targetElement) {
@@ -67,23 +94,13 @@ std::wstring coreToCoreMappingPath(const std::wstring& mainDirectory) {
 }
 
 std::map<std::string, ParameterMapping> readParameterMappings(const xml::Node& root) {
-  std::map<std::string, ParameterMapping> tables;
-  const auto sections = root.findNodes("ParameterMappings");
-  for (std::int32_t i = 0; i < sections->getCount(); ++i) {
-    const auto section = sections->getAt(i);
-    const auto [table, inserted] = tables.try_emplace(textOf(*section, "CoreFunction"));
-    if (!inserted) continue;
-    const auto entries = section->findNodes("ParameterMapping");
-    for (std::int32_t k = 0; k < entries->getCount(); ++k) {
-      const auto entry = entries->getAt(k);
-      MixerLink link{textOf(*entry, "MixerFunction"), textOf(*entry, "MixerParameter"),
-                     optionalTextOf(*entry, "MixerAttribute", "AudioValue")};
-      std::string parameter = textOf(*entry, "CoreParameter");
-      if (parameter.empty() || link.function.empty() || link.parameter.empty()) continue;
-      table->second.try_emplace(std::move(parameter), std::move(link));
-    }
-  }
-  return tables;
+  return readParameterSections<MixerLink>(root, [](const xml::Node& entry) -> std::optional<Entry<MixerLink>> {
+    MixerLink link{textOf(entry, "MixerFunction"), textOf(entry, "MixerParameter"),
+                   optionalTextOf(entry, "MixerAttribute", "AudioValue")};
+    std::string parameter = textOf(entry, "CoreParameter");
+    if (parameter.empty() || link.function.empty() || link.parameter.empty()) return std::nullopt;
+    return Entry<MixerLink>{std::move(parameter), std::move(link)};
+  });
 }
 
 // ---- core to mixer --------------------------------------------------------
@@ -203,22 +220,13 @@ void CoreToCoreMapping::initialise(zelk::Plugins& host, Core& coreRoot) {
 
 void CoreToCoreMapping::read(const xml::Document& document) {
   const auto rootNode = document.findNode(L"CoreToCoreMapping");
-  std::map<std::string, CollectMapping> tables;
-  const auto sections = rootNode->findNodes("ParameterMappings");
-  for (std::int32_t i = 0; i < sections->getCount(); ++i) {
-    const auto section = sections->getAt(i);
-    const auto [table, inserted] = tables.try_emplace(textOf(*section, "CoreFunction"));
-    if (!inserted) continue;
-    const auto entries = section->findNodes("ParameterMapping");
-    for (std::int32_t k = 0; k < entries->getCount(); ++k) {
-      const auto entry = entries->getAt(k);
-      std::string parameter = textOf(*entry, "CoreParameter");
-      CollectLink link{textOf(*entry, "CollectParameter"), optionalTextOf(*entry, "CollectAttribute", "AudioValue")};
-      if (parameter.empty() || link.parameter.empty()) continue;
-      table->second.try_emplace(std::move(parameter), std::move(link));
-    }
-  }
-  parameterMappings_ = std::move(tables);
+  parameterMappings_ =
+      readParameterSections<CollectLink>(*rootNode, [](const xml::Node& entry) -> std::optional<Entry<CollectLink>> {
+        std::string parameter = textOf(entry, "CoreParameter");
+        CollectLink link{textOf(entry, "CollectParameter"), optionalTextOf(entry, "CollectAttribute", "AudioValue")};
+        if (parameter.empty() || link.parameter.empty()) return std::nullopt;
+        return Entry<CollectLink>{std::move(parameter), std::move(link)};
+      });
   channelMappings_ = readChannelMappings(*document.findNode(L"CoreToCoreMapping"), "CoreCollectNode");
   read_ = true;
 }

@@ -25,6 +25,7 @@ class CountingList final : public util::AutoScroll {
 
   void start(bool up) { startScrolling(up ? Direction::up : Direction::down); }
   void stop() { stopScrolling(); }
+  void key(bool up, std::int32_t value) { scrollKeyChanged(up ? Direction::up : Direction::down, value); }
   bool running() const { return scrolling(); }
 
   std::int32_t ups = 0;
@@ -82,6 +83,28 @@ TEST_F(AutoScrollTest, AStartDuringARepeatCountsFromOneAgainInEitherDirection) {
     EXPECT_EQ(list.ups, expected);
   }
   EXPECT_EQ(list.downs, downs) << "an up repeat does not move down";
+}
+
+TEST_F(AutoScrollTest, AKeyPressStepsAtOnceAHeldKeyRepeatsAndAnyOtherValueStops) {
+  struct Case {
+    bool up;
+    std::int32_t value;
+    std::int32_t ups;  // after the key and one tick
+    std::int32_t downs;
+    bool running;
+  };
+  for (const Case& c : {Case{true, 1, 1, 0, false}, Case{false, 1, 0, 1, false}, Case{true, 2, 1, 0, true},
+                        Case{false, 2, 0, 1, true}, Case{false, 0, 0, 0, false}, Case{true, 3, 0, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << (c.up ? "up " : "down ") << c.value);
+    CountingList list(events.events());
+    if (c.value != 1 && c.value != 2) list.start(c.up);  // a release ends a running repeat
+    list.key(c.up, c.value);
+    EXPECT_EQ(list.ups + list.downs, c.value == 1 ? 1 : 0) << "only a press moves before the tick";
+    EXPECT_EQ(list.running(), c.running);
+    events.tick(util::AutoScroll::timerName);
+    EXPECT_EQ(list.ups, c.ups);
+    EXPECT_EQ(list.downs, c.downs);
+  }
 }
 
 TEST_F(AutoScrollTest, EveryScrollerSharesOneTimerOfAHundredMilliseconds) {

@@ -247,9 +247,9 @@ void FunctionKeySetupImpl::handle(zelk::Attribute& attribute) {
   } else if (&attribute == b.selectedFunction) {
     selectedFunctionChanged();
   } else if (&attribute == b.scrollUp) {
-    scrollButtonChanged(Direction::up, attribute.getValueAsLong());
+    scrollKeyChanged(Direction::up, attribute.getValueAsLong());
   } else if (&attribute == b.scrollDown) {
-    scrollButtonChanged(Direction::down, attribute.getValueAsLong());
+    scrollKeyChanged(Direction::down, attribute.getValueAsLong());
   } else {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
       if (&attribute == b.operationButtons[i] && attribute.getValueAsLong() == 1) {
@@ -325,20 +325,6 @@ void FunctionKeySetupImpl::keyPressed(std::size_t key) {
                      [&] { definition->run(); });
   }
   led.setValue(std::int32_t{0});
-}
-
-void FunctionKeySetupImpl::scrollButtonChanged(Direction direction, std::int32_t value) {
-  if (value == 1) {
-    if (direction == Direction::up) {
-      scrollUp();
-    } else {
-      scrollDown();
-    }
-  } else if (value == 2) {
-    startScrolling(direction);
-  } else {
-    stopScrolling();
-  }
 }
 
 void FunctionKeySetupImpl::scrollUp() {

@@ -105,7 +105,6 @@ class FunctionKeySetupImpl final : public zelk::AttributeEventSink, public util:
   void selectedKeyChanged();
   void selectedFunctionChanged();
   void keyPressed(std::size_t key);
-  void scrollButtonChanged(Direction direction, std::int32_t value);
 
   // The selected key (0 to 5), or -1 when "Selected F Key Index" holds no key.
   std::int32_t selectedKey() const;

@@ -87,14 +87,14 @@ DecayMeterLink::DecayMeterLink(LinkConfiguration configuration, const LinkSettin
   decayStep_ = rate == 0.0 ? 1U : static_cast<std::uint32_t>(stepDb / rate * 1000.0);
   // A table whose top entries are one value apart decays at once.
   if (decayStep_ == 0) decayStep_ = 1;
-  heldPeak_ = table.getValueAsDouble(minIndex_);
+  held_.reading = table.getValueAsDouble(minIndex_);
   holdTime_ = meterkinds::holdTimeOf(settings_.holdTime);
 }
 
 std::unique_ptr<MeterLink> DecayMeterLink::clone() const {
   auto copy = std::make_unique<DecayMeterLink>(configuration_, settings_);
   copy->setTiming(decayStep_, holdTime_);
-  copy->heldPeak_ = heldPeak_;
+  copy->held_.reading = held_.reading;
   return copy;
 }
 
@@ -111,30 +111,18 @@ void DecayMeterLink::changed(zelk::Attribute& attribute) {
   }
   switchSelection(attribute);
   const double value = source_->getValueAsDouble();
-  latest_ = static_cast<std::uint32_t>(lowerIndex(value));
-  highest_ = std::max(highest_, latest_);
-  if (value > heldPeak_) {
-    peakTime_ = settings_.clock->now();
-    heldPeak_ = value;
-    peakIndex_ = latest_;
-    peak_->setValue(static_cast<std::int32_t>(latest_));
+  if (held_.take(value, static_cast<std::uint32_t>(lowerIndex(value)), *settings_.clock)) {
+    peak_->setValue(static_cast<std::int32_t>(held_.index));
   }
 }
 
 void DecayMeterLink::tick() {
   const std::uint32_t now = settings_.clock->now();
   const double value = source_->getValueAsDouble();
-  if (value == heldPeak_ && shown_ != 0) peakTime_ = now;
+  if (value == held_.reading && shown_ != 0) held_.time = now;
   const std::uint32_t old = shown_;
-  const std::uint32_t wanted = std::max(latest_, highest_);
-  if (static_cast<double>(now - peakTime_) >= holdTime_) {
-    peakTime_ = now;
-    if (peakIndex_ != wanted) {
-      peakIndex_ = wanted;
-      heldPeak_ = value;
-      peak_->setValue(static_cast<std::int32_t>(wanted));
-    }
-  }
+  const std::uint32_t wanted = held_.wanted();
+  if (held_.expire(value, now, holdTime_)) peak_->setValue(static_cast<std::int32_t>(wanted));
   if (shown_ <= wanted) {
     decayTime_ = now;
     shown_ = wanted;
@@ -147,7 +135,7 @@ void DecayMeterLink::tick() {
     }
   }
   if (shown_ != old) write(static_cast<std::int32_t>(shown_));
-  highest_ = 0;
+  held_.highest = 0;
 }
 
 // ---- DelayedPeakMeterLink -----------------------------------------------------------------------------------------
@@ -155,14 +143,14 @@ void DecayMeterLink::tick() {
 DelayedPeakMeterLink::DelayedPeakMeterLink(LinkConfiguration configuration, const LinkSettings& settings)
     : MeterLink(std::move(configuration), settings) {
   if (settings_.holdTime != nullptr) subscribe(*settings_.holdTime);
-  heldPeak_ = settings_.table->getValueAsDouble(static_cast<std::uint32_t>(settings_.table->getMinIndex()));
+  held_.reading = settings_.table->getValueAsDouble(static_cast<std::uint32_t>(settings_.table->getMinIndex()));
   holdTime_ = meterkinds::holdTimeOf(settings_.holdTime);
 }
 
 std::unique_ptr<MeterLink> DelayedPeakMeterLink::clone() const {
   auto copy = std::make_unique<DelayedPeakMeterLink>(configuration_, settings_);
   copy->holdTime_ = holdTime_;
-  copy->heldPeak_ = heldPeak_;
+  copy->held_.reading = held_.reading;
   return copy;
 }
 
@@ -202,30 +190,16 @@ void DelayedPeakMeterLink::changed(zelk::Attribute& attribute) {
   switchSelection(attribute);
   if (!active_) return;
   const double value = source_->getValueAsDouble();
-  latest_ = static_cast<std::uint32_t>(lowerIndex(value));
-  highest_ = std::max(highest_, latest_);
-  if (value > heldPeak_) {
-    peakTime_ = settings_.clock->now();
-    heldPeak_ = value;
-    peakIndex_ = latest_;
-  }
-  write(static_cast<std::int32_t>(peakIndex_));
+  held_.take(value, static_cast<std::uint32_t>(lowerIndex(value)), *settings_.clock);
+  write(static_cast<std::int32_t>(held_.index));
 }
 
 void DelayedPeakMeterLink::tick() {
   if (!active_) return;
   const std::uint32_t now = settings_.clock->now();
   const double value = source_->getValueAsDouble();
-  const std::uint32_t wanted = std::max(latest_, highest_);
-  if (static_cast<double>(now - peakTime_) >= holdTime_) {
-    peakTime_ = now;
-    if (wanted != peakIndex_) {
-      peakIndex_ = wanted;
-      heldPeak_ = value;
-      write(static_cast<std::int32_t>(wanted));
-    }
-  }
-  highest_ = 0;
+  if (held_.expire(value, now, holdTime_)) write(static_cast<std::int32_t>(held_.index));
+  held_.highest = 0;
 }
 
 // ---- GrmMeterLink -------------------------------------------------------------------------------------------------

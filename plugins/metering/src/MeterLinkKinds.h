@@ -46,6 +46,43 @@ class CopiedMeterLink : public MeterLink {
   std::unique_ptr<MeterLink> clone() const override { return std::make_unique<Kind>(configuration_, settings_); }
 };
 
+// A peak held for the hold time, as the decaying meters and the overload
+// lamps keep it: the latest reading's index, the highest index since the last
+// tick, and the held peak (its reading, index and when it was taken).
+struct PeakHold {
+  double reading = -130.0;
+  std::uint32_t index = 0;
+  std::uint32_t time = 0;
+  std::uint32_t latest = 0;
+  std::uint32_t highest = 0;
+
+  // What a tick shows: the larger of the latest and the highest index.
+  std::uint32_t wanted() const { return latest > highest ? latest : highest; }
+  // A new reading of that index; one above the held peak is held from now
+  // on (true then).
+  bool take(double value, std::uint32_t valueIndex, const MeterClock& clock) {
+    latest = valueIndex;
+    if (latest > highest) highest = latest;
+    if (value <= reading) return false;
+    time = clock.now();
+    reading = value;
+    index = latest;
+    return true;
+  }
+  // At a tick: once the hold time has passed since the peak was taken, the
+  // wanted index is held from now, with the value read now (true when the
+  // held index changed).
+  bool expire(double value, std::uint32_t now, double holdTime) {
+    if (static_cast<double>(now - time) < holdTime) return false;
+    time = now;
+    const std::uint32_t shown = wanted();
+    if (index == shown) return false;
+    index = shown;
+    reading = value;
+    return true;
+  }
+};
+
 class SimpleMeterLink final : public CopiedMeterLink<SimpleMeterLink> {
  public:
   using CopiedMeterLink::CopiedMeterLink;
@@ -81,13 +118,9 @@ class DecayMeterLink final : public MeterLink {
   zelk::Attribute* peak_ = nullptr;
   std::uint32_t decayStep_ = 1;
   double holdTime_ = 0;
-  std::uint32_t peakTime_ = 0;
   std::uint32_t decayTime_ = 0;
-  double heldPeak_ = -130.0;
-  std::uint32_t peakIndex_ = 0;
+  PeakHold held_;
   std::uint32_t shown_ = 0;
-  std::uint32_t latest_ = 0;
-  std::uint32_t highest_ = 0;
   std::uint32_t minIndex_ = 0;
 };
 
@@ -107,11 +140,7 @@ class DelayedPeakMeterLink final : public MeterLink {
   zelk::Attribute* oscillator_ = nullptr;
   bool active_ = true;
   double holdTime_ = 0;
-  std::uint32_t peakTime_ = 0;
-  double heldPeak_ = -130.0;
-  std::uint32_t peakIndex_ = 0;
-  std::uint32_t latest_ = 0;
-  std::uint32_t highest_ = 0;
+  PeakHold held_;
 };
 
 class GrmMeterLink final : public CopiedMeterLink<GrmMeterLink> {

@@ -249,23 +249,9 @@ void SignalingPorts::handle(zelk::Attribute& attribute) {
   if (&attribute == selection_ || &attribute == screen_) {
     if (shown() && !ports_.empty()) copySelectedRow();
   } else if (&attribute == upKey_) {
-    keyChanged(Direction::up, attribute.getValueAsLong());
+    scrollKeyChanged(Direction::up, attribute.getValueAsLong());
   } else if (&attribute == downKey_) {
-    keyChanged(Direction::down, attribute.getValueAsLong());
-  }
-}
-
-void SignalingPorts::keyChanged(Direction direction, std::int32_t value) {
-  if (value == 1) {
-    if (direction == Direction::up) {
-      scrollUp();
-    } else {
-      scrollDown();
-    }
-  } else if (value == 2) {
-    startScrolling(direction);
-  } else {
-    stopScrolling();
+    scrollKeyChanged(Direction::down, attribute.getValueAsLong());
   }
 }
 

@@ -90,7 +90,6 @@ class SignalingPorts final : public SignalingPortEventSink,
   // The port of the edit row while this list is shown and the selection is a
   // row of "Pin"; null otherwise.
   SignalingPort* editedPort() const;
-  void keyChanged(Direction direction, std::int32_t value);
   template <class F>
   void publishTexts(zelk::Attribute& column, F&& text, void (SignalingControlLogic::*show)(const std::string&));
   template <class F>

@@ -134,8 +134,8 @@ bool CoreUpdateSim::start() {
     stop();
     return false;
   }
-  linkThread_ = std::thread([this] { serveLink(); });
-  ftpThread_ = std::thread([this] { serveFtp(); });
+  linkThread_ = std::thread([this] { serve(linkListener_, &CoreUpdateSim::serveLinkClient); });
+  ftpThread_ = std::thread([this] { serve(ftpListener_, &CoreUpdateSim::serveFtpClient); });
   return true;
 }
 
@@ -182,9 +182,9 @@ std::map<std::string, unsigned> CoreUpdateSim::modes() const {
   return modes_;
 }
 
-void CoreUpdateSim::serveLink() {
+void CoreUpdateSim::serve(int listener, void (CoreUpdateSim::*client)(int)) {
   for (;;) {
-    const int fd = ::accept4(linkListener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       return;
     }
@@ -196,7 +196,7 @@ void CoreUpdateSim::serveLink() {
       }
       clients_.push_back(fd);
     }
-    serveLinkClient(fd);
+    (this->*client)(fd);
     const std::lock_guard<std::mutex> hold(lock_);
     std::erase(clients_, fd);
     ::close(fd);
@@ -262,27 +262,6 @@ std::string CoreUpdateSim::localPath(const std::string& remote) const {
     }
   }
   return (stdfs::path(options_.root) / relative).string();
-}
-
-void CoreUpdateSim::serveFtp() {
-  for (;;) {
-    const int fd = ::accept4(ftpListener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-      return;
-    }
-    {
-      const std::lock_guard<std::mutex> hold(lock_);
-      if (stopping_) {
-        ::close(fd);
-        return;
-      }
-      clients_.push_back(fd);
-    }
-    serveFtpClient(fd);
-    const std::lock_guard<std::mutex> hold(lock_);
-    std::erase(clients_, fd);
-    ::close(fd);
-  }
 }
 
 void CoreUpdateSim::serveFtpClient(int fd) {

@@ -9,6 +9,7 @@
 // getAt and getCollection throw zelk::InvalidIndexException for an index at or
 // beyond the count.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/api.h"
@@ -28,6 +29,22 @@
   X(FaderHalo, FaderHalos, faderHalos) \
   X(Meter, Meters, meters)             \
   X(Display, Displays, displays)
+
+namespace zelk {
+
+// The ten control kinds by their collection index: kButtons (0) to kDisplays
+// (9), one enumerator a collection of ZELK_DESK_CONTROLS.
+enum DeskControlKind : std::size_t {
+#define ZELK_DESK_CONTROL_KIND(item, collection, getter) k##collection,
+  ZELK_DESK_CONTROLS(ZELK_DESK_CONTROL_KIND)
+#undef ZELK_DESK_CONTROL_KIND
+};
+
+#define ZELK_DESK_CONTROL_ONE(item, collection, getter) +1
+inline constexpr std::size_t kDeskControlKindCount = 0 ZELK_DESK_CONTROLS(ZELK_DESK_CONTROL_ONE);
+#undef ZELK_DESK_CONTROL_ONE
+
+}  // namespace zelk
 
 // The reference class of an item kind.
 #define ZELK_DESK_REFERENCE(Item)                                  \

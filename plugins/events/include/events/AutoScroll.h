@@ -5,8 +5,9 @@
 // one step more than the tick before, every second tick: 1, 2, 2, 3, 3, 4, ...
 // moves per tick after a start, without upper limit (the owner's scroll
 // operations stop at the ends of its list). A page derives from it, implements
-// scrollUp and scrollDown, starts a direction when its key reports "held" (2)
-// and stops when the key reports anything else.
+// scrollUp and scrollDown and hands its keys' values to scrollKeyChanged: a
+// press (1) moves one step, "held" (2) starts the direction, anything else
+// stops.
 //
 // Every auto-scroller of the process shares the one timer event: the first
 // creates it, later ones subscribe to it; the timer keeps running when no
@@ -67,6 +68,21 @@ class AutoScroll : public events::EventSink {
   void stopScrolling() {
     up_ = false;
     down_ = false;
+  }
+  // The value of the direction's key: 1 one step, 2 the repeat, any other
+  // value the end of the repeat.
+  void scrollKeyChanged(Direction direction, std::int32_t value) {
+    if (value == 1) {
+      if (direction == Direction::up) {
+        scrollUp();
+      } else {
+        scrollDown();
+      }
+    } else if (value == 2) {
+      startScrolling(direction);
+    } else {
+      stopScrolling();
+    }
   }
   bool scrolling() const { return up_ || down_; }
 

@@ -79,7 +79,9 @@ class ZELK_EXPORT Definitions {
   ~Definitions() = default;
 };
 
-class ZELK_EXPORT StripMappings {
+// What the strip and the effect mappings both made: their static links and
+// their dynamic ones.
+class ZELK_EXPORT LinkMappings {
  public:
   virtual const LinkTable& linkTable() const = 0;
   virtual LinkTable& linkTable() = 0;
@@ -87,16 +89,15 @@ class ZELK_EXPORT StripMappings {
   virtual DynamicLinkMap& dynamicLinkMap() = 0;
 
  protected:
+  ~LinkMappings() = default;
+};
+
+class ZELK_EXPORT StripMappings : public LinkMappings {
+ protected:
   ~StripMappings() = default;
 };
 
-class ZELK_EXPORT EffectMappings {
- public:
-  virtual const LinkTable& linkTable() const = 0;
-  virtual LinkTable& linkTable() = 0;
-  virtual const DynamicLinkMap& dynamicLinkMap() const = 0;
-  virtual DynamicLinkMap& dynamicLinkMap() = 0;
-
+class ZELK_EXPORT EffectMappings : public LinkMappings {
  protected:
   ~EffectMappings() = default;
 };

@@ -70,9 +70,10 @@ class CoreUpdateSim {
   std::map<std::string, unsigned> modes() const;
 
  private:
-  void serveLink();
+  // Takes the listener's clients one at a time until the listener shuts
+  // down or the simulator stops.
+  void serve(int listener, void (CoreUpdateSim::*client)(int));
   void serveLinkClient(int fd);
-  void serveFtp();
   void serveFtpClient(int fd);
   std::string localPath(const std::string& remote) const;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "treefactory/DescriptionReader.h"
+#include "zelk/DeskDoor.h"
 
 namespace treefactory {
 
@@ -18,7 +19,7 @@ struct ControlKind {
   const wchar_t* entry;
 };
 
-inline constexpr std::size_t kControlKinds = 10;
+inline constexpr std::size_t kControlKinds = zelk::kDeskControlKindCount;
 
 // The ten kinds in the order of the desk trees' collections.
 inline constexpr std::array<ControlKind, kControlKinds> kDeskKinds{{
@@ -35,18 +36,8 @@ inline constexpr std::array<ControlKind, kControlKinds> kDeskKinds{{
 }};
 
 // Indices into kDeskKinds.
-enum DeskKind : std::size_t {
-  kButtons,
-  kLeds,
-  kLedRings,
-  kKnobs,
-  kFaders,
-  kMotors,
-  kTouches,
-  kFaderHalos,
-  kMeters,
-  kDisplays
-};
+using DeskKind = zelk::DeskControlKind;
+using enum zelk::DeskControlKind;
 
 // A template collection read from no file, holding one template named by the
 // product with one child entry (the element given): Name = the bay name,
