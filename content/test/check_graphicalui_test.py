@@ -26,7 +26,7 @@ FAULTS = [
      "Left None is no whole number"),
     ("a screen without strip type", "Keyboard.xml", "<StripType/>", "", "screen 'Keyboard': no StripType"),
     ("a per-strip control below the touch screen", "DefaultDazedazo.xml", "<Top>156</Top>", "<Top>256</Top>",
-     "control 'BusOverview' at (700, 256, 100 x 97) leaves its 800 x 300 window"),
+     "control 'BusOverview' at (700, 256, 100 x 97) leaves its 800 x 332 window"),
     ("a panel higher than its model's emulation window", "RovudivadoEmulationTopLeft.xml", "<Height>770</Height>",
      "<Height>805</Height>", "leaves its 130 x 770 window"),
     ("a touch field the bay's surface lacks", "Keyboard.xml", "<Height>300</Height></Control>",

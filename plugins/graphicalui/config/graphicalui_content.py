@@ -118,10 +118,6 @@ Alternative = namedtuple("Alternative", "values control")
 Screen = namedtuple("Screen", "type strip_type per_bay per_strip strip_width per_bay_groups per_strip_groups",
                     defaults=("", "", (), (), None, (), ()))
 
-# The models whose fader bays show 32 buses in the overview column, and those
-# that show 24 (Ke1 has a folder of its own).
-BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
-BUSES_24 = "Ke1k,De2d,Ke3k"
 # The models whose control-bay emulation panels are 770 pixels high, and
 # those with 805.
 PANELS_770 = "Ta2,Ru2r,Zo4,Ze4v,Di6,Ta6r"
@@ -182,9 +178,6 @@ _SCREENS = {
         Control("Dazedazo Emulation Dazedazo", "Dazedazo Emulation Dazedazo", 0, 0, 100, 552),)),
     # The preview of a bay's faders: a miniature per strip, 20 pixels apart.
     "FadersPreview": Screen(strip_width=20, per_strip=(Control("FaderOverview", "FaderOverview", 0, 84, 20, 86),)),
-    "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
-        Control("BusOverview", "BusOverview 32", 0, 156, 100, 97, products=BUSES_32),
-        Control("BusOverview", "BusOverview 24", 0, 156, 100, 97, products=BUSES_24))),
 }
 
 # The Ke5k and Ke7k show the overviews in full or reduced height by the
@@ -235,6 +228,10 @@ _SCREENS.update(_SETUP_PAGE_SCREENS.screens({"Screen": Screen, "Control": Contro
 # The patching family's pages and questions, kept in patch_screens.py.
 _PATCH_SCREENS = descriptions.table_module("graphicalui", "patch_screens")
 _SCREENS.update(_PATCH_SCREENS.screens({"Screen": Screen, "Control": Control}))
+# The overview column of the fader bays' input strips, kept in strip_overview_screens.py.
+_STRIP_OVERVIEW_SCREENS = descriptions.table_module("graphicalui", "strip_overview_screens")
+_OVERVIEW_TYPES = {"Screen": Screen, "Group": Group, "Alternative": Alternative, "Control": Control}
+_SCREENS.update(_STRIP_OVERVIEW_SCREENS.screens(_OVERVIEW_TYPES))
 
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
@@ -253,8 +250,6 @@ _SCREENS_KE1 = {
     "Menu - System - Mirroring": Screen(),
     "Menu - System - Quillbox": Screen(),
     "Menu - System - Wireless Mic": Screen(),
-    "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
-        Control("BusOverview", "BusOverview 24", 0, 156, 100, 97),)),
     "SystemStatusOverview": one("SystemStatusOverview", "SystemStatusOverview", 1400, 0, 200, 45),
     "CueListOverview": one("CueListOverview", "CueListOverview", 1400, 70, 200, 80),
 }
@@ -262,6 +257,7 @@ _SCREENS_KE1 = {
 _SCREENS_KE1.update({(screen, "RovudivadoKe1"): panel(name, width, [(770, None)])
                      for screen, (name, width) in _PANELS.items()})
 _SCREENS_KE1.update(_SETUP_PAGE_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
+_SCREENS_KE1.update(_STRIP_OVERVIEW_SCREENS.screens_ke1(_OVERVIEW_TYPES))
 
 # The screen files that hold several screens (file name without ".xml"); any
 # other screen has a file of its own named after it.
@@ -312,4 +308,6 @@ def window(name, model, bay_type):
         return _PANELS[name][1], 805 if model in PANELS_805.split(",") else 770
     if name in _ENCODER_SCREENS.WINDOWS:
         return _ENCODER_SCREENS.WINDOWS[name]
+    if _STRIP_OVERVIEW_SCREENS.window(name, model) is not None:
+        return _STRIP_OVERVIEW_SCREENS.window(name, model)
     return TOUCH_SCREENS["Ke1" if model == "Ke1" else ""]

@@ -816,3 +816,6 @@ descriptions.table_module("guicontrols", "patch_controls").register(LIBRARIES, C
 # The bus overview of the fader bays' overview column, kept in bus_overview.py.
 LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").libraries(
     {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path}))
+# The fields of the fader bays' overview column but the bus sends, kept in strip_overview_controls.py.
+descriptions.table_module("guicontrols", "strip_overview_controls").register(LIBRARIES, CHOSEN, {
+    "Library": Library, "Control": Control, "Property": Property, "const": const, "path": path})
