@@ -375,22 +375,42 @@ def bus_pan_cells(pan):
     return round(BUS_LEVEL_CELLS * max(pan, 0) / BUS_PAN_RANGE)
 
 
-# The pan overviews' bars: 55 cells, the centre in cell 27, hard left in cell 0 and hard right in cell 54.
-PAN_BAR_CENTRE = 27
+# The overview column's bars: (table, what it converts, lowest value, highest value, cells), the value of
+# each cell on a linear scale from the lowest (cell 0) to the highest (the last cell).
+OVERVIEW_BARS = (
+    ("GUIGainLevel", "Digital gain in dB", -18.0, 18.0, 26),
+    ("GUIMicGainLevel", "Mic gain in dB", 0.0, 60.0, 26),
+    ("GUILocalMicGainLevel", "Mic gain of the local inputs in dB", 0.0, 60.0, 26),
+    ("GUIKe1MicGainLevel", "Mic gain of the Ke1 inputs in dB", 0.0, 60.0, 26),
+    ("GUILineGainLevel", "Line gain in dB", -18.0, 18.0, 26),
+    ("GUITrimLevel", "Trim in dB", -18.0, 18.0, 24),
+    ("CorvelWirelessGainLevel", "Gain of a Corvel receiver in dB", 0.0, 60.0, 26),
+    ("WirelessMicGainLevel", "Gain of a Shure or Sennheiser receiver in dB", 0.0, 60.0, 26),
+    ("CorvelWirelessBatteryLevel", "Battery of a Corvel transmitter in percent", 0.0, 100.0, 9),
+    ("CorvelWirelessRFLevel", "RF level of a Corvel receiver in dBm", -100.0, -40.0, 3),
+    ("ZAZOGainMeter25Elems", "Gain of a ZAZO channel in dB", -48.0, 0.0, 25),
+)
+PAN_CELLS = 55  # the pan bar's cells, the centre in the middle
 
 
-# The pan overview's ZAZO gain meter: 25 cells, 2 dB a cell, the full meter (cell 24) at 0 dB.
-ZAZO_METER_CELLS = 25
-ZAZO_METER_STEP_DB = 2.0
-
-
-def pan_bar_cell(pan):
-    """The cell of a pan overview's bar at that pan or balance (-50 to +50)."""
-    return PAN_BAR_CENTRE + round(PAN_BAR_CENTRE * pan / BUS_PAN_RANGE)
+def overview_tables():
+    """The tables of the overview column's input and pan sections."""
+    tables = [Table(name, [f"{what} as the cell of the overview column's bar (index = cell): {number(low)} in cell 0",
+                           f"to {number(high)} in cell {cells - 1}, in steps of {number((high - low) / (cells - 1))}."],
+                    doubles=[round(low + (high - low) * cell / (cells - 1), 6) + 0.0 for cell in range(cells)])
+              for name, what, low, high, cells in OVERVIEW_BARS]
+    pans = list(range(-BUS_PAN_RANGE, BUS_PAN_RANGE + 1, 2))
+    centre = PAN_CELLS // 2
+    tables.append(Table("GUIPanControl", [f"Pan or balance (-50 left to +50 right) as the cell of the pan bar: 0 hard "
+                                          f"left, {centre} the centre,",
+                                          f"{PAN_CELLS - 1} hard right; the image index of each entry."],
+                        longs=pans, images={i: centre + round(centre * pan / BUS_PAN_RANGE) for i, pan in enumerate(pans)}))
+    return tables
 
 
 def gui_tables():
-    """The tables the bus overview converts its send levels and pans with, and the pan overviews their pans."""
+    """The tables the bus overview converts its send levels and pans with, then those of the overview column's
+    other fields."""
     top = BUS_LEVEL_CELLS
     levels = [BUS_SEND_MUTE_DB] + [BUS_LEVEL_TOP_DB - BUS_LEVEL_STEP_DB * (top - cell) for cell in range(1, top + 1)]
     pans = list(range(-BUS_PAN_RANGE, BUS_PAN_RANGE + 1, 2))
@@ -408,17 +428,7 @@ def gui_tables():
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
-        Table("GUIPanControl", ["Pan or balance (-50 hard left to +50 hard right) as the cell of a pan overview's",
-                                f"bar: the centre in cell {PAN_BAR_CENTRE}, hard left in cell 0 and hard right in "
-                                f"cell {2 * PAN_BAR_CENTRE}; the image index", "of each entry."],
-              longs=pans, images={i: pan_bar_cell(pan) for i, pan in enumerate(pans)}),
-        Table("ZAZOGainMeter25Elems", [f"Automatic mixer gain of a channel in dB as the cell of the pan overview's "
-                                       f"ZAZO meter (index = cell): {number(ZAZO_METER_STEP_DB)} dB",
-                                       f"a cell from {number(-ZAZO_METER_STEP_DB * (ZAZO_METER_CELLS - 1))} dB "
-                                       f"(cell 0, the empty meter) to 0 dB (cell {ZAZO_METER_CELLS - 1}, the full "
-                                       "meter)."],
-              doubles=[-ZAZO_METER_STEP_DB * (ZAZO_METER_CELLS - 1 - cell) for cell in range(ZAZO_METER_CELLS)]),
-    ]
+    ] + overview_tables()
 
 
 def main(arguments):

@@ -118,10 +118,6 @@ Alternative = namedtuple("Alternative", "values control")
 Screen = namedtuple("Screen", "type strip_type per_bay per_strip strip_width per_bay_groups per_strip_groups",
                     defaults=("", "", (), (), None, (), ()))
 
-# The models whose fader bays show 32 buses in the overview column, and those
-# that show 24 (Ke1 has a folder of its own).
-BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
-BUSES_24 = "Ke1k,De2d,Ke3k"
 # The models whose control-bay emulation panels are 770 pixels high, and
 # those with 805.
 PANELS_770 = "Ta2,Ru2r,Zo4,Ze4v,Di6,Ta6r"
@@ -182,9 +178,6 @@ _SCREENS = {
         Control("Dazedazo Emulation Dazedazo", "Dazedazo Emulation Dazedazo", 0, 0, 100, 552),)),
     # The preview of a bay's faders: a miniature per strip, 20 pixels apart.
     "FadersPreview": Screen(strip_width=20, per_strip=(Control("FaderOverview", "FaderOverview", 0, 84, 20, 86),)),
-    "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
-        Control("BusOverview", "BusOverview 32", 0, 156, 100, 97, products=BUSES_32),
-        Control("BusOverview", "BusOverview 24", 0, 156, 100, 97, products=BUSES_24))),
 }
 
 # The Ke5k and Ke7k show the overviews in full or reduced height by the
@@ -238,6 +231,10 @@ _SCREENS.update(_PATCH_SCREENS.screens({"Screen": Screen, "Control": Control}))
 # The control bay's bus-in-master screen, kept in bus_in_master_screens.py.
 _BUS_IN_MASTER_SCREENS = descriptions.table_module("graphicalui", "bus_in_master_screens")
 _SCREENS.update(_BUS_IN_MASTER_SCREENS.screens({"Screen": Screen, "Control": Control}))
+# The overview column of the fader bays' input strips, kept in strip_overview_screens.py.
+_STRIP_OVERVIEW_SCREENS = descriptions.table_module("graphicalui", "strip_overview_screens")
+_OVERVIEW_TYPES = {"Screen": Screen, "Group": Group, "Alternative": Alternative, "Control": Control}
+_SCREENS.update(_STRIP_OVERVIEW_SCREENS.screens(_OVERVIEW_TYPES))
 
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
@@ -256,8 +253,6 @@ _SCREENS_KE1 = {
     "Menu - System - Mirroring": Screen(),
     "Menu - System - Quillbox": Screen(),
     "Menu - System - Wireless Mic": Screen(),
-    "DefaultDazedazo": Screen(type="ChannelBased", strip_type="Input", per_strip=(
-        Control("BusOverview", "BusOverview 24", 0, 156, 100, 97),)),
     "SystemStatusOverview": one("SystemStatusOverview", "SystemStatusOverview", 1400, 0, 200, 45),
     "CueListOverview": one("CueListOverview", "CueListOverview", 1400, 70, 200, 80),
 }
@@ -266,6 +261,7 @@ _SCREENS_KE1.update({(screen, "RovudivadoKe1"): panel(name, width, [(770, None)]
                      for screen, (name, width) in _PANELS.items()})
 _SCREENS_KE1.update(_SETUP_PAGE_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
 _SCREENS_KE1.update(_BUS_IN_MASTER_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
+_SCREENS_KE1.update(_STRIP_OVERVIEW_SCREENS.screens_ke1(_OVERVIEW_TYPES))
 
 # The screen files that hold several screens (file name without ".xml"); any
 # other screen has a file of its own named after it.

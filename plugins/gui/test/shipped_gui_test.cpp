@@ -153,6 +153,24 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
     std::sort(made.begin(), made.end());
     return made;
   }
+  // What a control showed when it was released: as madeAs, with the last
+  // value each id was given.
+  static Texts releasedAs(int control) {
+    std::map<std::wstring, std::wstring> last;
+    Texts made;
+    for (const std::wstring& call : zelktest::testControlLog().callsOf(control)) {
+      if (call == L"release") break;
+      if (!call.starts_with(L"set ")) {
+        if (!call.starts_with(L"paint") && !call.starts_with(L"bulk")) made.push_back(call);
+        continue;
+      }
+      if (!call.starts_with(L"set 3 ")) last[call.substr(0, call.find(L' ', 4))] = call;
+    }
+    for (const auto& [id, call] : last)
+      made.push_back(call);
+    std::sort(made.begin(), made.end());
+    return made;
+  }
   // The first call of the control that starts with the prefix, if any.
   static std::optional<std::wstring> firstCall(int control, const std::wstring& prefix) {
     for (const std::wstring& call : zelktest::testControlLog().callsOf(control))
@@ -368,9 +386,10 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     zelk::Attribute& assigned = assignedVirtualStrip(2);
     const zelk::ItemReference channel = assigned.getValueAsItemReference();
     ASSERT_FALSE(channel.isNull());
-    // On both models the fader overview and the bus overview.
+    // On both models the fader overview and the overview column's input
+    // section, bus sends, pan section and link band.
     const std::size_t ofStrip2 = hostedControls(2).size();
-    EXPECT_EQ(ofStrip2, 2u);
+    EXPECT_EQ(ofStrip2, 5u);
     // Released and made: each of them, all initialised.
     const auto rebuilt = [](std::size_t from, std::size_t count) {
       const std::set<int> made = controlsWith(L"create", from);
@@ -387,14 +406,21 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     ASSERT_EQ(placeHolders.size(), ofStrip2);
     std::multiset<Texts> originals, madeAgain;
     for (const int control : strip2) {
-      originals.insert(madeAs(control));
+      originals.insert(releasedAs(control));
       ASSERT_TRUE(firstCall(control, L"initialize "));
     }
+    // The link band has a {NoChannel} variant of its own (id 11 its strip
+    // image); the others are the blank place-holder, never active.
+    std::multiset<std::wstring> variants;
     for (const int control : placeHolders) {
       SCOPED_TRACE(control);
-      EXPECT_EQ(firstCall(control, L"set 11 "), std::wstring(L"set 11 Empty{NoChannel}"));
-      EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);  // never active
+      variants.insert(firstCall(control, L"set 11 ").value_or(L""));
+      if (firstCall(control, L"set 11 ") == std::wstring(L"set 11 Empty{NoChannel}"))
+        EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);
     }
+    EXPECT_EQ(variants, (std::multiset<std::wstring>{L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
+                                                     L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
+                                                     L"set 11 TCX Blue Strip 100"}));
     // The place-holders take the placements of the controls they stand for.
     std::multiset<std::wstring> sizes, placeHolderSizes;
     for (const int control : strip2)

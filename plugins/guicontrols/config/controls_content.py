@@ -36,12 +36,12 @@ Library = namedtuple("Library", "ids controls")
 
 def add_libraries(libraries, more):
     """Adds the libraries of more ({library: Library}) to libraries: a library that is there already keeps its
-    own definitions first and must list the same ids."""
+    own definitions first and must list the same ids with the same types."""
     for name, library in more.items():
         held = libraries.get(name)
         if held is None:
             libraries[name] = library
-        elif held.ids != library.ids:
+        elif [row[:2] for row in held.ids] != [row[:2] for row in library.ids]:
             raise ValueError(f"{name}: the id tables of its definitions differ")
         else:
             libraries[name] = Library(held.ids, held.controls + library.controls)
@@ -831,3 +831,7 @@ LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").librar
     {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path}))
 # The control bay's bus-in-master screen's overview fields, kept in master_overview_controls.py.
 descriptions.table_module("guicontrols", "master_overview_controls").register(LIBRARIES, CHOSEN)
+# The fields of the fader bays' overview column but the bus sends, kept in strip_overview_controls.py.
+descriptions.table_module("guicontrols", "strip_overview_controls").register(LIBRARIES, CHOSEN, {
+    "Library": Library, "Control": Control, "Property": Property, "const": const, "path": path,
+    "add_libraries": add_libraries})

@@ -1,6 +1,7 @@
 #include "ScreenLogicTree.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -61,10 +62,19 @@ void updateStrip(graphicalui::Control& control, const std::string& stripText) {
   }
 }
 
+// The screen's placed controls, then the alternatives of its conditional
+// groups, so that a strip's group follows the strip its alternatives name.
 void updateStrips(graphicalui::Screen& screen, const std::string& stripText) {
   std::unique_ptr<zelk::DynamicCollectionIterator<graphicalui::Control>> placed(screen.controls().iterator());
   for (; !placed->atEnd(); placed->next())
     updateStrip(*placed->current(), stripText);
+  graphicalui::ConditionalControlGroups& groups = screen.conditionalControlGroups();
+  for (std::size_t g = 0; g < groups.getCount(); ++g) {
+    std::unique_ptr<zelk::DynamicCollectionIterator<graphicalui::Control>> alternatives(
+        groups.getAt(g).controls().iterator());
+    for (; !alternatives->atEnd(); alternatives->next())
+      updateStrip(*alternatives->current(), stripText);
+  }
 }
 
 }  // namespace

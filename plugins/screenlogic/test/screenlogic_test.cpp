@@ -271,6 +271,13 @@ TEST_F(ScreenLogicTest, ActivationGivesTheControlsAndIndicationsTheSelectedStrip
   graphicalui::Control* follows = patch.controls().create("Follows");
   follows->getAttributes().add("Current Strip Index", std::wstring(L"x"));
   patch.controls().create("Plain");
+  // The alternatives of a strip's conditional group are given their strip
+  // as the screen's own controls are.
+  auto& group =
+      dynamic_cast<zelktest::screens::Screen&>(patch).conditionalControlGroups().add("Conditional Controls 1");
+  graphicalui::Control& alternative = *group.controls().create("Alternative 2");
+  alternative.getAttributes().add("Strip Index", std::wstring(L"2"));
+  alternative.getAttributes().add("Current Strip Index", std::wstring(L"x"));
   write("A.xml", file({Mode{.name = "Patch",
                             .conditions = {{kMode, "Patch"}},
                             .screens = {"Patch"},
@@ -280,6 +287,7 @@ TEST_F(ScreenLogicTest, ActivationGivesTheControlsAndIndicationsTheSelectedStrip
   vb("Rovudivado 1", "TouchMode").setValue(std::wstring(L"Patch"));
   EXPECT_EQ(fixed.getAttributes().find("Current Strip Index").getValueAsString(), L"7");
   EXPECT_EQ(follows->getAttributes().find("Current Strip Index").getValueAsString(), L"");
+  EXPECT_EQ(alternative.getAttributes().find("Current Strip Index").getValueAsString(), L"2");
   EXPECT_EQ(root->bays().getAt(0).activeMode("Touch")->stripText(), "");
 
   vb("Rovudivado 1", "TouchMode").setValue(std::wstring(L"Other"));

@@ -1,0 +1,58 @@
+"""The overview column of the fader bays' input strips, for
+graphicalui_content.py: the screen "DefaultDazedazo" places per strip, in one
+column 100 pixels wide, the input section at rows 0 to 45, the bus sends at
+rows 156 to 253 (32 buses on the models of BUSES_32, 24 on the others and in
+the Ke1 folder), the pan section at rows 253 to 295 and the link band at rows
+295 to 307.
+
+The input section is one conditional control group on the channel's
+"Wireless Vendor": the input overview for an empty vendor and for "Corvel",
+the wireless input overview of the vendor for "SHURE" and "SENNHEISER". Each
+alternative has a name of its own, so that a change between two vendors of
+the same field replaces the field rather than keeping a stale one.
+screens(types) and screens_ke1(types) take the namedtuples of
+graphicalui_content.py in types (by their names) and give {screen: Screen}.
+"""
+
+BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
+BUSES_24 = "Ke1k,De2d,Ke3k"
+WIRELESS_VENDOR = "Mixer\\Channels\\%channel%\\Functions\\Input\\Parameters\\Wireless Vendor\\Attributes\\AudioValue"
+
+# The input section's alternatives: (vendor, placed name, definition).
+INPUT_SECTIONS = (
+    ("", "InputOverview", "InputOverview"),
+    ("Corvel", "InputOverview Corvel", "InputOverview"),
+    ("SHURE", "WirelessInputOverview SHURE", "WirelessInputOverview SHURE"),
+    ("SENNHEISER", "WirelessInputOverview SENNHEISER", "WirelessInputOverview SENNHEISER"),
+)
+INPUT_ROWS = (0, 45)
+BUS_ROWS = (156, 97)
+PAN = ("PanOverview", "PanOverview", 253, 42)
+LINK = ("ChannelLinkOverview", "ChannelLinkOverview", 295, 12)
+
+
+def _input_section(types):
+    control, alternative = types["Control"], types["Alternative"]
+    top, height = INPUT_ROWS
+    return types["Group"](conditions=(WIRELESS_VENDOR,), alternatives=tuple(
+        alternative((vendor,), control(name, definition, None, top, 100, height))
+        for vendor, name, definition in INPUT_SECTIONS))
+
+
+def _column(types, buses):
+    """The screen with the bus sends of buses [(definition, products)]."""
+    control = types["Control"]
+    top, height = BUS_ROWS
+    per_strip = tuple(control("BusOverview", definition, 0, top, 100, height, products=products)
+                      for definition, products in buses) + tuple(
+        control(name, definition, 0, top, 100, height) for name, definition, top, height in (PAN, LINK))
+    return types["Screen"](type="ChannelBased", strip_type="Input", per_strip=per_strip,
+                           per_strip_groups=(_input_section(types),))
+
+
+def screens(types):
+    return {"DefaultDazedazo": _column(types, (("BusOverview 32", BUSES_32), ("BusOverview 24", BUSES_24)))}
+
+
+def screens_ke1(types):
+    return {"DefaultDazedazo": _column(types, (("BusOverview 24", None),))}
