@@ -18,6 +18,7 @@
 #include "platform/ftdi_libftdi.h"
 #include "platform/ftdi_socket.h"
 #include "status/Status.h"
+#include "systeminformation/ZelkSystemInformation.h"
 #include "tables/Tables.h"
 #include "treefactory/TreeFactory.h"
 #include "xml/ZelkXml.h"
@@ -42,7 +43,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
                             treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
                             messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName,
                             status::ZelkStatus::pluginName, files::ZelkFiles::pluginName});
-    PluginDependency information(L"SystemInformation");
+    PluginDependency information(std::wstring(systeminformation::ZelkSystemInformation::pluginName));
     information.kind = PluginDependency::kWeak;
     record.dependencies.insert(information);
     record.products = {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"};
