@@ -169,8 +169,17 @@ void Connection::pump() {
     std::uint64_t count = 0;
     [[maybe_unused]] auto got = ::read(wakeFd_.get(), &count, sizeof count);
     processEvents();
-    // Painting waits until nothing else is queued.
-    if (queuedMessageCount() == 0) paintPending();
+    // Painting waits until nothing else is queued, but a queue that never
+    // empties (a steady stream of updates on a loaded machine) holds it back
+    // for a few frames at most: a window shown meanwhile would stay blank.
+    constexpr std::chrono::milliseconds kLongestPaintWait{100};
+    const auto now = std::chrono::steady_clock::now();
+    if (queuedMessageCount() == 0 || (paintWaitsSince_ && now - *paintWaitsSince_ >= kLongestPaintWait)) {
+        paintPending();
+        paintWaitsSince_.reset();
+    } else if (!paintWaitsSince_) {
+        paintWaitsSince_ = now;
+    }
 }
 
 namespace {

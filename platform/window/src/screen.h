@@ -2,9 +2,11 @@
 
 // What the window layer keeps per window and per owning thread.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/draw/region.h"
@@ -103,6 +105,8 @@ private:
 
     UniqueFd wakeFd_;
     std::vector<Hwnd> windows_;
+    // Since when painting has waited for a busy queue.
+    std::optional<std::chrono::steady_clock::time_point> paintWaitsSince_;
 };
 
 // Where a window lies in its parent's client area, scrolled (the screen

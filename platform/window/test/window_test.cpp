@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "platform/message_queue.h"
 #include "platform/thread.h"
 #include "platform/window/window.h"
@@ -67,6 +69,42 @@ TEST_F(HeadlessWindows, PaintsOnlyOnceTheQueueIsEmpty) {
     EXPECT_EQ(picture.pixel(10, 10), rgb(240, 240, 240));
     settle();
     EXPECT_EQ(w.paints, 1);  // nothing invalid, nothing painted
+}
+
+// A window that posts itself another message for each it handles: its
+// queue never empties.
+class Flooder : public Window {
+public:
+    int paints = 0;
+    int handled = 0;
+
+protected:
+    std::intptr_t onMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        if (message == WM_USER) {
+            ++handled;
+            postMessage(hwnd(), WM_USER, 0, 0);
+            return 0;
+        }
+        return Window::onMessage(message, wParam, lParam);
+    }
+    void onPaint(draw::DrawContext& dc, const draw::Rect& invalid) override {
+        ++paints;
+        Window::onPaint(dc, invalid);
+    }
+};
+
+TEST_F(HeadlessWindows, AQueueThatNeverEmptiesHoldsThePaintBackOnlyForAFewFrames) {
+    Flooder w;
+    ASSERT_TRUE(w.create({}, L"Flooder", {10, 10, 110, 60}));
+    ASSERT_EQ(postMessage(w.hwnd(), WM_USER, 0, 0), PostResult::ok);
+    w.invalidate();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    Msg msg;
+    while (w.paints == 0 && std::chrono::steady_clock::now() < end && peekMessage(msg, PM_REMOVE))
+        dispatchMessage(msg);
+    EXPECT_EQ(w.paints, 1);
+    EXPECT_GT(w.handled, 1);  // the paint came while messages were still queued
+    EXPECT_GT(queuedMessageCount(), 0U);
 }
 
 TEST_F(HeadlessWindows, ChildrenDockMoveAndShowInTheParentsPicture) {
