@@ -829,7 +829,8 @@ descriptions.table_module("guicontrols", "patch_controls").register(LIBRARIES, C
 # The bus overview of the fader bays' overview column, kept in bus_overview.py.
 LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").libraries(
     {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path}))
-# The control bay's bus-in-master screen's overview fields, kept in master_overview_controls.py.
+# The control bay's bus-in-master screen's overview fields, kept in master_overview_controls.py and made there
+# from the fader bays' (bus_overview.py, strip_overview_controls.py).
 descriptions.table_module("guicontrols", "master_overview_controls").register(LIBRARIES, CHOSEN)
 # The fields of the fader bays' overview column but the bus sends, kept in strip_overview_controls.py.
 descriptions.table_module("guicontrols", "strip_overview_controls").register(LIBRARIES, CHOSEN, {
