@@ -32,7 +32,6 @@ Control, Property, Library = base.Control, base.Property, base.Library
 const, path = base.const, base.path
 # The fader bays' overview fields the control bay's are made from.
 fader = descriptions.table_module("guicontrols", "strip_overview_controls")
-KIT = {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path}
 
 # Names chosen here where nothing else fixes them.
 CHOSEN = ["the channel and id 4 of the graphic-equaliser, dynamics and effect master link marks (as the "
@@ -141,10 +140,11 @@ INPUT_SECTIONS = (("InputOverview", "ZelkInputOverviewControl", "InputOverviewRo
                    "InputOverviewWirelessRovudivAdo SENNHEISER", None))
 
 
-def libraries(held):
+def libraries(held, kit):
     """{library: Library} of these definitions, made from the fader bays' bus overviews in held ({library:
-    Library}) and the fader bays' other overview fields (strip_overview_controls.py)."""
-    made = fader.libraries(KIT)
+    Library}) and the fader bays' other overview fields (strip_overview_controls.py, built with the tuples and
+    helpers of controls_content.py in kit)."""
+    made = fader.libraries(kit)
 
     def find(library, name):
         return next(control for control in made.get(library, held.get(library)).controls if control.name == name)
@@ -167,9 +167,9 @@ def libraries(held):
     return result
 
 
-def register(libraries_held, chosen):
+def register(libraries_held, chosen, kit):
     """Adds these definitions to libraries_held ({library: Library}, which must hold the fader bays' bus
     overviews) and the names chosen here to chosen: a library that is there already keeps its own definitions
     first and must list the same ids."""
-    base.add_libraries(libraries_held, libraries(libraries_held))
+    base.add_libraries(libraries_held, libraries(libraries_held, kit))
     chosen.extend(CHOSEN)
