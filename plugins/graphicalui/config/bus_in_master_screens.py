@@ -7,13 +7,14 @@ bay at row 295. The bus overview shows 32 buses on the models of BUSES_32,
 24 on the others and in the Ke1 folder.
 
 Chosen here, where the fields' descriptions give no place: the channel's
-fields from the left at row 15 (its pan overview in the first column from row
-60, the bus overview's 200 x 75 rectangle, then its output), the master
-outputs in the section's last column (x 700), the link marks below the master
-section's equaliser, graphic-equaliser, dynamics and effect columns (x 400,
-500, 600, 700), the Mix LR marks between Mix L and Mix R (row 90), the Mix C
-marks between Mix R and Mix C (row 190); the screen channel-based without a
-strip type (its fields follow the bay's selected strip, whatever its type).
+fields from the left at row 15 (its input overview in the first column with
+its pan overview below it from row 60, the bus overview's 200 x 75
+rectangle, then its output), the master outputs in the section's last column
+(x 700), the link marks below the master section's equaliser, graphic-
+equaliser, dynamics and effect columns (x 400, 500, 600, 700), the Mix LR
+marks between Mix L and Mix R (row 90), the Mix C marks between Mix R and
+Mix C (row 190); the screen channel-based without a strip type (its fields
+follow the bay's selected strip, whatever its type).
 screens(types) and screens_ke1(types) take the namedtuples of
 graphicalui_content.py in types (by their names) and give {screen: Screen}.
 """
@@ -27,7 +28,8 @@ MASTER_ROWS = (15, 115, 215)
 MIX_LR_LINKS, MIX_C_LINKS = 90, 190
 
 # (name, definition, left, top, width, height) of every field but the bus overview.
-CHANNEL = (("PanOverview", "PanOverviewRovudivAdo", 0, 60, 100, 42),
+CHANNEL = (("InputOverview", "InputOverviewRovudivAdo", 0, 15, 100, 45),
+           ("PanOverview", "PanOverviewRovudivAdo", 0, 60, 100, 42),
            ("BusPanOverview", "BusPanOverviewRovudivAdo", 300, 15, 100, 75))
 MASTERS = tuple((definition.replace("RovudivAdo", ""), definition, 700, top, 100, 75)
                 for definition, top in zip(("MixLBalanceOverviewRovudivAdo", "MixRBalanceOverviewRovudivAdo",

@@ -826,12 +826,13 @@ LIBRARIES = {
 LIBRARIES.update(descriptions.table_module("guicontrols", "setup_page_controls").libraries(sys.modules[__name__]))
 # The patching family's pages and questions, kept in patch_controls.py.
 descriptions.table_module("guicontrols", "patch_controls").register(LIBRARIES, CHOSEN)
+# The tuples and helpers the overview modules build with, by their names.
+KIT = {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path,
+       "add_libraries": add_libraries}
 # The bus overview of the fader bays' overview column, kept in bus_overview.py.
-LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").libraries(
-    {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path}))
-# The control bay's bus-in-master screen's overview fields, kept in master_overview_controls.py.
-descriptions.table_module("guicontrols", "master_overview_controls").register(LIBRARIES, CHOSEN)
+LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").libraries(KIT))
+# The control bay's bus-in-master screen's overview fields, kept in master_overview_controls.py and made there
+# from the fader bays' (bus_overview.py, strip_overview_controls.py).
+descriptions.table_module("guicontrols", "master_overview_controls").register(LIBRARIES, CHOSEN, KIT)
 # The fields of the fader bays' overview column but the bus sends, kept in strip_overview_controls.py.
-descriptions.table_module("guicontrols", "strip_overview_controls").register(LIBRARIES, CHOSEN, {
-    "Library": Library, "Control": Control, "Property": Property, "const": const, "path": path,
-    "add_libraries": add_libraries})
+descriptions.table_module("guicontrols", "strip_overview_controls").register(LIBRARIES, CHOSEN, KIT)

@@ -1,19 +1,28 @@
 """The overview fields of the control bay's bus-in-master screen, for
 controls_content.py (which adds them to its LIBRARIES through register): the
-bay's own channel in one row ("BusOverview 32 RovudivAdo" and "BusOverview 24
-RovudivAdo" of ZelkBusOverviewControl, "BusPanOverviewRovudivAdo" of
+bay's own channel in one row ("InputOverviewRovudivAdo" of
+ZelkInputOverviewControl, "BusOverview 32 RovudivAdo" and "BusOverview 24
+RovudivAdo" of ZelkBusOverviewControl, "PanOverviewRovudivAdo" of
+ZelkPanOverviewControl, "BusPanOverviewRovudivAdo" of
 ZelkBusPanOverviewControl), the outputs of the master section
 ("MixLBalanceOverviewRovudivAdo", "MixRBalanceOverviewRovudivAdo",
 "MixCPanOverviewRovudivAdo"), the band across the bay ("BusLinkOverview" of
 ZelkChannelLinkOverviewControl) and the master link marks between the
 master rows ("MasterEQLinkMixLR", "MasterEQLinkMixC", "MasterGEQLinkMixLR",
-"MasterGEQLinkMixC", "MasterDynamicsLinkMixLR", "MasterFXLinkMixLR").
+"MasterGEQLinkMixC", "MasterDynamicsLinkMixLR", "MasterFXLinkMixLR"); and
+the control bay's input sections of a channel fed by a wireless receiver
+("InputOverviewWirelessRovudivAdo", "InputOverviewWirelessRovudivAdo SHURE"
+and "InputOverviewWirelessRovudivAdo SENNHEISER"), which no screen places.
 
-The control-bay fields read the selection of the bay ("GraphicalUI\\Bays\\
-Bay %bay%\\Attributes\\...") where the fader bays' fields read that of their
-strip. The master fields name their channel ("Mix L", "Mix R", "Mix C") in
-every path; their selection is that of the master strips 9 to 11 of "Bay 4",
-the control bay of the consoles with three fader bays.
+The channel's fields and the master outputs are made from the fader bays'
+definitions (bus_overview.py, strip_overview_controls.py, whose id tables
+they share), so that the two cannot part: the control-bay fields read the
+selection of the bay ("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\...")
+where the fader bays' fields read that of their strip, and have no strip
+border. The master fields are the bus strips' output section with their
+channel ("Mix L", "Mix R", "Mix C") named in every path, without pan
+section and copy states; their selection is that of the master strips 9 to
+11 of "Bay 4", the control bay of the consoles with three fader bays.
 """
 
 from content import descriptions
@@ -21,6 +30,8 @@ from content import descriptions
 base = descriptions.table_module("guicontrols", "controls_content")
 Control, Property, Library = base.Control, base.Property, base.Library
 const, path = base.const, base.path
+# The fader bays' overview fields the control bay's are made from.
+fader = descriptions.table_module("guicontrols", "strip_overview_controls")
 
 # Names chosen here where nothing else fixes them.
 CHOSEN = ["the channel and id 4 of the graphic-equaliser, dynamics and effect master link marks (as the "
@@ -28,193 +39,18 @@ CHOSEN = ["the channel and id 4 of the graphic-equaliser, dynamics and effect ma
           "bus_in_master_screens.py)"]
 
 BAY = "GraphicalUI\\Bays\\Bay %bay%\\Attributes\\"
-ISOLATION = "Isolation\\Trees\\Snapshot\\Channels\\{}\\"
-MISC = "Groups\\MISC\\ParameterGroups\\{}\\Parameters\\{}\\Attributes\\IsolationState"
-EFFECT_ON = "Mixer\\Effects\\{}\\Attributes\\On/Off"
-# The models with eight effect units; the others have four.
-EIGHT_EFFECTS = ("Ta2", "Ru2r", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
-DESK = "Status\\Categories\\Desk\\Parameters\\"
+DESK = fader.DESK
 COPY_PASTE = DESK + "CopyPaste\\Attributes\\State"
 GLOBAL_FILTER = DESK + "GlobalFilter\\Attributes\\EditMode"
 PREVIEW = DESK + "Preview Mode\\Attributes\\State"
 EMBEDDED = "Status\\Categories\\System Information\\Parameters\\OS Information\\Attributes\\Embedded"
-PAN_CELLS = ("GUIPanControl", "ValueToImageIndex")
-
-
-def effect_list(first):
-    """The on/off of effect units 1 to 8 from id first; 5 to 8 on the models that have them."""
-    return tuple(Property(first + k, path(EFFECT_ON.format(k + 1)), products=EIGHT_EFFECTS if k >= 4 else None)
-                 for k in range(8))
-
-
-# --- The bus pan overview ------------------------------------------------------------------------------------------
-
-BUS_PAN_OVERVIEW_IDS = (
-    (1, "string", "active pan: \"Pan\" the pan level and PAN label, anything else the balance"),
-    (2, "long", "insert on"),
-    (3, "long", "delay on: 1 on"),
-    (4, "long", "pan mode: -1 no pan section, 0 LR and C keys, else the LCR key"),
-    (5, "long", "pan bar cell"),
-    (6, "long", "pan on: the bar bright or grey"),
-    (7, "long", "Mix LR on"),
-    (8, "long", "Mix C on"),
-    (9, "long", "phase on"),
-    (10, "long", "balance bar cell"),
-    (20, "long", "strip selected: outer border"),
-    (21, "long", "pan selected: inner border"),
-    (22, "string", "effect on the bus or master output; kept, not drawn"),
-    (23, "string", "effect inserted in the channel"),
-) + tuple((24 + k, "long", f"effect unit {k + 1} on") for k in range(8)) + tuple(
-    (32 + k, "long", f"copy state of the {what}") for k, what in enumerate((
-        "channel", "pan function", "Mix L assignment", "Mix R assignment", "Mix LR assignment", "Mix C assignment",
-        "delay function", "bus-out function"))) + tuple(
-    (40 + k, "long", f"isolation state of the {what}") for k, what in enumerate((
-        "channel", "group MISC", "PAN LCR On/Off", "PAN LCR Mix C On/Off", "PAN LCR Mix LR On/Off",
-        "PAN LCR On/Off (LCR key)", "INSERT On/Off", "DELAY On/Off", "DELAY Phase")))
-
-
-def bus_pan_overview(name, channel, selection, active_pan=None, output="EffectBusOut"):
-    """A bus pan overview of the channel (a name or "%channel%"), its inner border the attribute selection. A
-    master's (active_pan its constant) has no pan section and takes the isolation of its phase."""
-    functions = f"Mixer\\Channels\\{channel}\\Functions\\"
-    isolation = ISOLATION.format(channel)
-    strip = f"VirtualDesk\\Strips\\{channel}\\Attributes\\"
-
-    def audio(function, parameter):
-        return path(functions + f"{function}\\Parameters\\{parameter}\\Attributes\\AudioValue")
-
-    pan = () if active_pan is not None else (
-        Property(4, audio("Pan", "PanMode")),
-        Property(5, audio("Pan", "PanLR"), PAN_CELLS),
-        Property(6, audio("Pan", "On/Off")),
-        Property(7, audio("Assign", "Mix LR On/Off")),
-        Property(8, audio("Assign", "Mix C On/Off")),
-    )
-    return Control(name, (100, 75), (
-        Property(1, const("String", active_pan) if active_pan is not None else
-                 path(functions + "Pan\\Parameters\\Active Pan\\Attributes\\Text")),
-        Property(2, audio("Insert", "On/Off")),
-        Property(3, audio("Delay", "On/Off")),
-    ) + pan + (
-        Property(9, audio("Bus Out", "Phase")),
-    ) + (() if active_pan is not None else (Property(10, audio("Pan", "Balance"), PAN_CELLS),)) + (
-        Property(21, path(selection)),
-        Property(22, path(strip + output)),
-        Property(23, path(strip + "InsertedEffect")),
-    ) + effect_list(24) + (
-        Property(40, path(isolation + "Attributes\\IsolationState")),
-        Property(41, path(isolation + "Groups\\MISC\\Attributes\\IsolationState")),
-    ) + (() if active_pan is not None else tuple(
-        Property(42 + k, path(isolation + MISC.format("PAN LCR", parameter)))
-        for k, parameter in enumerate(("On/Off", "Mix C On/Off", "Mix LR On/Off", "On/Off")))) + (
-        Property(46, path(isolation + MISC.format("INSERT", "On/Off"))),
-        Property(47, path(isolation + MISC.format("DELAY", "On/Off"))),
-    ) + ((Property(48, path(isolation + MISC.format("DELAY", "Phase"))),) if active_pan is not None else ()))
-
-
-# --- The pan overview ----------------------------------------------------------------------------------------------
-
-# The models with ZAZO groups, and those with four of them (the others two).
-ZAZO_MODELS = ("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k")
-FOUR_ZAZO_GROUPS = ("Ke5k", "Ke7k")
-ZAZO_GROUP_ON = "Mixer\\Effects\\{} ZAZO Group\\Functions\\ZAZO Group\\Parameters\\On/Off\\Attributes\\AudioValue"
-
-PAN_OVERVIEW_IDS = (
-    (1, "long", "label: 0 pan, 1 balance"),
-    (2, "long", "insert on"),
-    (3, "long", "direct out on"),
-    (4, "long", "pan mode: 0 LR and C keys, else the LCR key"),
-    (5, "long", "pan bar cell"),
-    (6, "long", "pan on: the bar bright or grey"),
-    (7, "long", "Mix LR on"),
-    (8, "long", "Mix C on"),
-    (20, "long", "strip selected: outer border"),
-    (21, "long", "pan selected: inner border"),
-    (22, "string", "effect fed from the direct out"),
-    (23, "string", "effect inserted in the channel"),
-) + tuple((24 + k, "long", f"effect unit {k + 1} on") for k in range(8)) + tuple(
-    (32 + k, "long", f"copy state of the {what}") for k, what in enumerate((
-        "channel", "pan function", "Mix L assignment", "Mix R assignment", "Mix LR assignment",
-        "Mix C assignment"))) + tuple(
-    (38 + k, "long", f"isolation state of the {what}") for k, what in enumerate((
-        "channel", "group MISC", "PAN LCR On/Off", "PAN LCR Mix C On/Off", "PAN LCR Mix LR On/Off",
-        "PAN LCR On/Off (LCR key)", "DIR On/Off", "INSERT On/Off"))) + (
-    (46, "long", "copy state of the ZAZO function"),
-    (50, "long", "ZAZO valid: the meter shown when 1"),
-    (51, "string", "ZAZO meter name; kept, not drawn"),
-    (52, "long", "ZAZO gain meter cell, 0 to 24"),
-    (53, "long", "assigned ZAZO group, 1 to 4"),
-    (54, "long", "ZAZO on"),
-) + tuple((55 + k, "long", f"ZAZO group {k + 1} on") for k in range(4))
-
-
-def pan_overview(name, selection):
-    """The pan overview of the strip's channel, its inner border the attribute selection."""
-    channel = "Mixer\\Channels\\%channel%\\"
-    isolation = ISOLATION.format("%channel%")
-
-    def audio(function, parameter):
-        return path(channel + f"Functions\\{function}\\Parameters\\{parameter}\\Attributes\\AudioValue")
-
-    strip = "VirtualDesk\\Strips\\%channel%\\Attributes\\"
-    return Control(name, (100, 42), (
-        Property(1, const("Long", "0")),
-        Property(2, audio("Insert", "On/Off")),
-        Property(3, audio("Direct Out", "On/Off")),
-        Property(4, audio("Pan", "PanMode")),
-        Property(5, audio("Pan", "PanLR"), PAN_CELLS),
-        Property(6, audio("Pan", "On/Off")),
-        Property(7, audio("Assign", "Mix LR On/Off")),
-        Property(8, audio("Assign", "Mix C On/Off")),
-        Property(21, path(selection)),
-        Property(22, path(strip + "EffectDirectOut")),
-        Property(23, path(strip + "InsertedEffect")),
-    ) + effect_list(24) + (
-        Property(32, path(channel + "Attributes\\Copy")),
-        Property(33, path(channel + "Functions\\Pan\\Attributes\\Copy")),
-    ) + tuple(Property(34 + k, path(channel + f"Functions\\Assign\\Parameters\\{mix} On/Off\\Attributes\\Copy"))
-              for k, mix in enumerate(("Mix L", "Mix R", "Mix LR", "Mix C"))) + (
-        Property(38, path(isolation + "Attributes\\IsolationState")),
-        Property(39, path(isolation + "Groups\\MISC\\Attributes\\IsolationState")),
-    ) + tuple(Property(40 + k, path(isolation + MISC.format("PAN LCR", parameter)))
-              for k, parameter in enumerate(("On/Off", "Mix C On/Off", "Mix LR On/Off", "On/Off"))) + (
-        Property(44, path(isolation + MISC.format("DIR", "On/Off"))),
-        Property(45, path(isolation + MISC.format("INSERT", "On/Off"))),
-        Property(46, path(channel + "Functions\\ZAZO\\Attributes\\Copy"), products=ZAZO_MODELS),
-        Property(50, audio("ZAZO", "Valid"), products=ZAZO_MODELS),
-        Property(51, const("String", "ZAZO Insert Meter"), products=ZAZO_MODELS),
-        Property(52, audio("ZAZO", "GainMeter"), ("ZAZOGainMeter25Elems", "ValueToIndex"), products=ZAZO_MODELS),
-        Property(53, audio("ZAZO", "Assigned ZAZO Group"), products=ZAZO_MODELS),
-        Property(54, audio("ZAZO", "On/Off"), products=ZAZO_MODELS),
-    ) + tuple(Property(55 + k, path(ZAZO_GROUP_ON.format(k + 1)), products=ZAZO_MODELS if k < 2 else FOUR_ZAZO_GROUPS)
-              for k in range(4)))
-
-
 MASTER_STRIP = "GraphicalUI\\Bays\\Bay 4\\Strips\\Strip {}\\Attributes\\Pan Selected"
 # The master fields: (definition, channel, active pan, master strip).
 MASTERS = (("MixLBalanceOverviewRovudivAdo", "Mix L", "Balance", 9),
            ("MixRBalanceOverviewRovudivAdo", "Mix R", "Balance", 10),
            ("MixCPanOverviewRovudivAdo", "Mix C", "Pan", 11))
 
-# --- The channel link overview -------------------------------------------------------------------------------------
-
-CHANNEL_LINK_OVERVIEW_IDS = (
-    (1, "string", "background colour"),
-    (2, "long", "link type"),
-    (3, "string", "copy/paste state: yellow band for \"Copy\" and \"Paste\""),
-    (4, "long", "master link kind: 1 Mix LR, 2 Mix C; 0 a strip band"),
-    (5, "long", "master link on"),
-    (6, "string", "global-filter edit mode: purple band for \"On\""),
-    (7, "long", "embedded: the ISO key only when not 1"),
-    (8, "long", "ISO key"),
-    (9, "string", "preview mode state: striped band for \"On\""),
-    (10, "string", "current fader-bay bank"),
-    (11, "string", "strip image list"),
-    (12, "long", "strip image enabled"),
-    (13, "long", "strip lock of this strip"),
-    (14, "long", "position of the strip in its bay"),
-) + tuple((20 + k, "long", f"strip lock of strip {k + 1} of the bay") for k in range(8))
-
+# --- The master link marks and the bus band ----------------------------------------------------------------------
 
 def master_link(name, size, channel, kind, link):
     """A master link mark: link the source of id 5 (the function's or effect's "Link")."""
@@ -255,36 +91,85 @@ BUS_LINK_OVERVIEW = Control("BusLinkOverview", (800, 12), (
 ))
 
 
-def bay_bus_overview(held):
-    """The control bay's bus overview made from the fader bays' definition held: one row (id 16 = 1), no strip
-    border (id 1), the inner borders from the bay's bus selection."""
-    borders = {2: path(BAY + "Busses 1-16 Selected"), 3: path(BAY + "Busses 17-32 Selected"),
-               16: const("Long", "1")}
-    return held._replace(name=held.name + " RovudivAdo", properties=tuple(
-        prop._replace(source=borders.get(prop.id, prop.source)) for prop in held.properties if prop.id != 1))
+def variant(held, name, unbound=(), sources=None, conversions=None, added=()):
+    """The definition held under name: without the ids unbound, the ids of sources ({id: source}) and of
+    conversions ({id: (table, type)}) bound or converted anew, with the properties added."""
+    sources, conversions = sources or {}, conversions or {}
+    kept = tuple(prop._replace(source=sources.get(prop.id, prop.source),
+                               conversion=conversions.get(prop.id, prop.conversion))
+                 for prop in held.properties if prop.id not in unbound)
+    return held._replace(name=name, properties=tuple(sorted(kept + added, key=lambda prop: prop.id)))
 
 
-LIBRARIES = {
-    "ZelkBusPanOverviewControl": Library(BUS_PAN_OVERVIEW_IDS, (
-        bus_pan_overview("BusPanOverviewRovudivAdo", "%channel%", BAY + "Pan Selected"),
-    ) + tuple(bus_pan_overview(name, channel, MASTER_STRIP.format(strip), active, "EffectMasterOut")
-              for name, channel, active, strip in MASTERS)),
-    "ZelkPanOverviewControl": Library(PAN_OVERVIEW_IDS, (pan_overview("PanOverviewRovudivAdo", BAY + "Pan Selected"),)),
-    "ZelkChannelLinkOverviewControl": Library(CHANNEL_LINK_OVERVIEW_IDS, (BUS_LINK_OVERVIEW,) + LINKS),
-}
+def _paths(held, change):
+    """The definition held with every path text changed by change."""
+    return held._replace(properties=tuple(
+        prop._replace(source=path(change(prop.source.path))) if isinstance(prop.source, base.Path) else prop
+        for prop in held.properties))
+
+
+def bay_selected(held, name, outer, **changes):
+    """The control bay's definition made from the fader bays' definition held: no strip border (id outer), the
+    selection of the bay where held reads that of its strip, and the changes of variant."""
+    made = variant(held, name, unbound=(outer,) + changes.pop("unbound", ()), **changes)
+    return _paths(made, lambda text: BAY + text[len(fader.STRIP):] if text.startswith(fader.STRIP) else text)
+
+
+def master_output(held, name, channel, active_pan, strip):
+    """A master output made from the bus strips' output section held: the channel named, no pan section, no
+    strip border, no copy states; the pan kind the constant active_pan, the inner border that of the master
+    strip, the effect on the master output and the isolation of the phase."""
+    made = variant(held, name, unbound=(4, 5, 6, 7, 8, 10, 20) + tuple(range(32, 40)) + tuple(range(42, 46)),
+                   sources={1: const("String", active_pan), 21: path(MASTER_STRIP.format(strip)),
+                            22: path(fader.VIRTUAL_STRIP + "EffectMasterOut")},
+                   added=(Property(48, path(fader.isolation("Groups", "MISC", "ParameterGroups", "DELAY",
+                                                            "Parameters", "Phase"))),))
+    return _paths(made, lambda text: text.replace("%channel%", channel))
+
 
 # The fader bays' bus overviews the control bay's are made from.
 BUS_OVERVIEWS = ("BusOverview 32", "BusOverview 24")
+# The control bay's input sections: (fader-bay definition and its library, control-bay definition, conversion
+# of the receiver gain).
+INPUT_SECTIONS = (("InputOverview", "ZelkInputOverviewControl", "InputOverviewRovudivAdo", None),
+                  ("InputOverview", "ZelkInputOverviewControl", "InputOverviewWirelessRovudivAdo",
+                   ("WirelessMicGainLevel", "ValueToIndex")),
+                  ("WirelessInputOverview SHURE", "ZelkWirelessInputOverviewControl",
+                   "InputOverviewWirelessRovudivAdo SHURE", None),
+                  ("WirelessInputOverview SENNHEISER", "ZelkWirelessInputOverviewControl",
+                   "InputOverviewWirelessRovudivAdo SENNHEISER", None))
 
 
-def register(libraries, chosen):
-    """Adds these definitions to libraries ({library: Library}, which must hold the fader bays' bus overviews)
-    and the names chosen here to chosen: a library that is there already keeps its own definitions first and
-    must list the same ids."""
-    held = libraries["ZelkBusOverviewControl"]
-    by_name = {control.name: control for control in held.controls}
-    ours = dict(LIBRARIES)
-    ours["ZelkBusOverviewControl"] = Library(held.ids, tuple(bay_bus_overview(by_name[name])
-                                                             for name in BUS_OVERVIEWS))
-    base.add_libraries(libraries, ours)
+def libraries(held, kit):
+    """{library: Library} of these definitions, made from the fader bays' bus overviews in held ({library:
+    Library}) and the fader bays' other overview fields (strip_overview_controls.py, built with the tuples and
+    helpers of controls_content.py in kit)."""
+    made = fader.libraries(kit)
+
+    def find(library, name):
+        return next(control for control in made.get(library, held.get(library)).controls if control.name == name)
+
+    ours = {library: [] for library in fader.IDS}
+    for name, library, control_bay, gain in INPUT_SECTIONS:
+        ours[library].append(bay_selected(find(library, name), control_bay, 22,
+                                          conversions={52: gain} if gain else None))
+    ours["ZelkPanOverviewControl"].append(
+        bay_selected(find("ZelkPanOverviewControl", "PanOverview"), "PanOverviewRovudivAdo", 20))
+    bus_pan = find("ZelkBusPanOverviewControl", "BusPanOverview")
+    ours["ZelkBusPanOverviewControl"] += [bay_selected(bus_pan, "BusPanOverviewRovudivAdo", 20,
+                                                       unbound=tuple(range(32, 40)))] + [
+        master_output(bus_pan, *master) for master in MASTERS]
+    ours["ZelkChannelLinkOverviewControl"] += (BUS_LINK_OVERVIEW,) + LINKS
+    result = {library: Library(fader.IDS[library], tuple(controls)) for library, controls in ours.items()}
+    result["ZelkBusOverviewControl"] = Library(held["ZelkBusOverviewControl"].ids, tuple(
+        bay_selected(find("ZelkBusOverviewControl", name), name + " RovudivAdo", 1, sources={16: const("Long", "1")})
+        for name in BUS_OVERVIEWS))
+    return result
+
+
+def register(libraries_held, chosen, kit):
+    """Adds these definitions to libraries_held ({library: Library}, which must hold the fader bays' bus
+    overviews) and the names chosen here to chosen: a library that is there already keeps its own definitions
+    first and must list the same ids."""
+    base.add_libraries(libraries_held, libraries(libraries_held, kit))
     chosen.extend(CHOSEN)

@@ -10,8 +10,9 @@ are bus_overview.py's.
 
 Each library's id table is IDS[library]; register() adds the definitions to
 the libraries of controls_content.py, after the definitions another module
-gives the same library (the control bay's fields are drawn by the same
-libraries), whose id table must then be the same.
+gives the same library, whose id table must then be the same. The control
+bay's fields of master_overview_controls.py are made from these definitions
+and take these id tables.
 """
 
 CHANNEL = "Mixer\\Channels\\%channel%\\"
@@ -141,9 +142,10 @@ def wireless_section(kit, vendor):
 
 
 # --- The pan section -------------------------------------------------------------------------------------------
-PAN_IDS = _longs(((1, "mode: 0 pan, 1 balance"), (2, "insert on"), (3, "direct out on"), (4, "pan mode"),
-                  (5, "pan bar cell"), (6, "pan on/off"), (7, "Mix LR on/off"), (8, "Mix C on/off"),
-                  (20, "strip selected: outer border"), (21, "pan selected: inner border"))) + (
+PAN_IDS = _longs(((1, "mode: 0 pan, 1 balance"), (2, "insert on"), (3, "direct out on"),
+                  (4, "pan mode: 0 LR and C keys, else the LCR key"), (5, "pan bar cell"), (6, "pan on/off"),
+                  (7, "Mix LR on/off"), (8, "Mix C on/off"), (20, "strip selected: outer border"),
+                  (21, "pan selected: inner border"))) + (
     (22, "string", "effect fed from the direct out"), (23, "string", "effect inserted in the channel")) + _longs(
     (24 + k, f"effect unit {k + 1} on/off") for k in range(8)) + _longs(
     ((32, "channel copy state"), (33, "pan function copy state")) + tuple(
@@ -210,8 +212,9 @@ def pan_section(kit):
 
 
 # --- The output section of a bus strip -------------------------------------------------------------------------
-BUS_PAN_IDS = ((1, "string", "active pan: Pan or Balance"),) + _longs(
-    ((2, "insert on"), (3, "delay on: 1"), (4, "pan mode: -1 no pan section"), (5, "pan bar cell"),
+BUS_PAN_IDS = ((1, "string", "active pan: \"Pan\" the pan level and PAN label, anything else the balance"),) + _longs(
+    ((2, "insert on"), (3, "delay on: 1"), (4, "pan mode: -1 no pan section, 0 LR and C keys, else the LCR key"),
+     (5, "pan bar cell"),
      (6, "pan on/off"), (7, "Mix LR on/off"), (8, "Mix C on/off"), (9, "phase on/off"), (10, "balance bar cell"),
      (20, "strip selected: outer border"), (21, "pan selected: inner border"))) + (
     (22, "string", "effect on the output; kept"), (23, "string", "effect inserted in the channel")) + _longs(
@@ -247,9 +250,12 @@ def bus_pan_section(kit):
 
 
 # --- The link band ---------------------------------------------------------------------------------------------
-LINK_IDS = ((1, "string", "background colour"), (2, "long", "link type"), (3, "string", "copy/paste state"),
-            (4, "long", "master link kind"), (5, "long", "master link on"), (6, "string", "global-filter edit mode"),
-            (7, "long", "embedded: 1"), (8, "long", "ISO key"), (9, "string", "preview mode state"),
+LINK_IDS = ((1, "string", "background colour"), (2, "long", "link type"),
+            (3, "string", "copy/paste state: yellow band for \"Copy\" and \"Paste\""),
+            (4, "long", "master link kind: 1 Mix LR, 2 Mix C; 0 a strip band"), (5, "long", "master link on"),
+            (6, "string", "global-filter edit mode: purple band for \"On\""),
+            (7, "long", "embedded: the ISO key only when not 1"), (8, "long", "ISO key"),
+            (9, "string", "preview mode state: striped band for \"On\""),
             (10, "string", "current fader-bay bank"), (11, "string", "strip image"),
             (12, "long", "strip image enabled"), (13, "long", "strip lock of this strip"),
             (14, "long", "position of the strip in its bay")) + _longs(

@@ -44,6 +44,7 @@ void PrintTo(const Placement& placement, std::ostream* out) {
 // overview's definition of the model.
 const Placement kPlacements[] = {
     {"BusOverview", "%buses%", {100, 15, 200, 75}},
+    {"InputOverview", "InputOverviewRovudivAdo", {0, 15, 100, 45}},
     {"PanOverview", "PanOverviewRovudivAdo", {0, 60, 100, 42}},
     {"BusPanOverview", "BusPanOverviewRovudivAdo", {300, 15, 100, 75}},
     {"MixLBalanceOverview", "MixLBalanceOverviewRovudivAdo", {700, 15, 100, 75}},
@@ -69,6 +70,10 @@ struct BayBinding {
 const BayBinding kBayBindings[] = {
     {"%buses%", "2", "Busses 1-16 Selected"},
     {"%buses%", "3", "Busses 17-32 Selected"},
+    {"InputOverviewRovudivAdo", "23", "Input Selected"},
+    {"InputOverviewWirelessRovudivAdo", "23", "Input Selected"},
+    {"InputOverviewWirelessRovudivAdo SHURE", "23", "Input Selected"},
+    {"InputOverviewWirelessRovudivAdo SENNHEISER", "23", "Input Selected"},
     {"PanOverviewRovudivAdo", "21", "Pan Selected"},
     {"BusPanOverviewRovudivAdo", "21", "Pan Selected"},
 };
@@ -117,6 +122,20 @@ const Constant kConstants[] = {
     {"BusLinkOverview", "12", nullptr, 1},
 };
 
+// The value table a property's value passes through.
+struct Conversion {
+  const char* type;
+  const char* id;
+  const char* table;
+};
+const Conversion kConversions[] = {
+    {"InputOverviewRovudivAdo", "52", "CorvelWirelessGainLevel"},
+    {"InputOverviewWirelessRovudivAdo", "52", "WirelessMicGainLevel"},
+    {"InputOverviewWirelessRovudivAdo SHURE", "52", "WirelessMicGainLevel"},
+    {"InputOverviewRovudivAdo", "3", "GUIMicGainLevel"},
+    {"PanOverviewRovudivAdo", "5", "GUIPanControl"},
+};
+
 // Ids a definition leaves to the control's own default.
 struct Unbound {
   const char* type;
@@ -124,6 +143,10 @@ struct Unbound {
 };
 const Unbound kUnbound[] = {
     {"%buses%", {1}},
+    {"InputOverviewRovudivAdo", {22}},
+    {"InputOverviewWirelessRovudivAdo", {22}},
+    {"InputOverviewWirelessRovudivAdo SHURE", {22}},
+    {"InputOverviewWirelessRovudivAdo SENNHEISER", {22}},
     {"PanOverviewRovudivAdo", {20}},
     {"BusPanOverviewRovudivAdo", {20, 32, 33, 34, 35, 36, 37, 38, 39, 48}},
     {"MixLBalanceOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
@@ -195,8 +218,8 @@ class BusInMasterOnEveryModel {
     }
   }
 
-  // The master fields read their own channel, and the constants and unbound
-  // ids are those of their definitions.
+  // The master fields read their own channel, and the constants, value
+  // tables and unbound ids are those of their definitions.
   void theMasterFieldsReadTheirChannels() {
     for (const MasterBinding& binding : kMasterBindings) {
       SCOPED_TRACE(std::string(binding.type) + " id " + binding.id);
@@ -218,6 +241,12 @@ class BusInMasterOnEveryModel {
         EXPECT_EQ(plat::toUtf8(value->getValueAsString()), constant.text);
       else
         EXPECT_EQ(value->getValueAsLong(), constant.value);
+    }
+    for (const Conversion& conversion : kConversions) {
+      SCOPED_TRACE(std::string(conversion.type) + " id " + conversion.id);
+      const zelk::Attribute* table = bound(conversion.type, conversion.id, "ConversionTable");
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(plat::toUtf8(table->getValueAsString()), conversion.table);
     }
     for (const Unbound& unbound : kUnbound) {
       const std::string type = typeOf(unbound.type);
