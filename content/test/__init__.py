@@ -17,6 +17,18 @@ from contextlib import redirect_stderr, redirect_stdout
 import content
 
 _parsed = {}
+# Views made by view_once: key -> (the view, {path: stamp of each file it read}).
+_views = {}
+# The files read by each view being made, innermost last.
+_making = []
+
+
+def _stamp(path):
+    try:
+        state = os.stat(path)
+    except OSError:
+        return None
+    return state.st_mtime_ns, state.st_size, state.st_ino
 
 
 def read_once(path, what, read):
@@ -26,7 +38,10 @@ def read_once(path, what, read):
     the file gets it read again); what tells apart the readings of one file.
     Read only: the result is shared."""
     state = os.stat(path)
-    key = (path, state.st_mtime_ns, state.st_size, state.st_ino, what)
+    stamp = state.st_mtime_ns, state.st_size, state.st_ino
+    for reads in _making:
+        reads[path] = stamp
+    key = (path, *stamp, what)
     if key not in _parsed:
         if len(_parsed) > 1024:
             _parsed.clear()
@@ -34,10 +49,44 @@ def read_once(path, what, read):
     return _parsed[key]
 
 
+def view_once(key, make):
+    """make(), made once for as long as every file it read through read_once
+    (or named to noted) stays as it is: what a check works out of a tree it
+    does not break (the model's names, its status paths) is made once for
+    all the copies a fault test breaks beside it. Read only: the view is
+    shared."""
+    held = _views.get(key)
+    if held is not None and all(_stamp(path) == stamp for path, stamp in held[1].items()):
+        view, reads = held
+    else:
+        _making.append({})
+        try:
+            view = make()
+        finally:
+            reads = _making.pop()
+        _views[key] = (view, reads)
+    # A view made of another reads the files of both.
+    for outer in _making:
+        outer.update(reads)
+    return view
+
+
+def noted(path):
+    """Whether the file at path is there, noted by the views being made (one
+    that chooses a file by its being there is made again when it comes or
+    goes)."""
+    stamp = _stamp(path)
+    for reads in _making:
+        reads[path] = stamp
+    return stamp is not None
+
+
 def forget_read(path):
-    """What read_once holds of the file at path, forgotten."""
+    """What read_once and view_once hold of the file at path, forgotten."""
     for key in [key for key in _parsed if key[0] == path]:
         del _parsed[key]
+    for key in [key for key, (_, reads) in _views.items() if path in reads]:
+        del _views[key]
 
 
 def parsed_root(path):
@@ -68,7 +117,8 @@ def run_check(check, *arguments):
 def run_check_here(check, *arguments):
     """What run_check gives, of the check run as `python3 -m` runs it but in this process: a fault test that
     breaks a copy many times pays for one interpreter, not one per copy. The check starts as a program of its
-    own would, without what read_once holds; the text of a SystemExit goes to its standard error."""
+    own would, without what read_once holds, but with the views of view_once whose files stay as they are (the
+    tree the broken copies are checked against); the text of a SystemExit goes to its standard error."""
     _parsed.clear()
     argv, sys.argv = sys.argv, [check, *map(str, arguments)]
     output, errors = io.StringIO(), io.StringIO()

@@ -26,6 +26,7 @@ import xml.etree.ElementTree as ElementTree
 
 from content import descriptions
 from content import isolation as generate_isolation
+from content.test import parsed_root
 
 tables = descriptions.table_module("isolation", "isolation_tables")
 
@@ -58,15 +59,15 @@ def named_children(root, tag):
 
 
 class Mixer:
-    """The model's mixer as its descriptions give it."""
+    """The model's mixer as its descriptions give it (the files are parsed once for all the models)."""
 
     def __init__(self, system, model):
-        mixers = named_children(ElementTree.parse(system / "Mixer" / "Mixers.xml").getroot(), "Mixer")
-        self.channel_templates = named_children(ElementTree.parse(system / "Mixer" / "Channels.xml").getroot(),
+        mixers = named_children(parsed_root(system / "Mixer" / "Mixers.xml"), "Mixer")
+        self.channel_templates = named_children(parsed_root(system / "Mixer" / "Channels.xml"),
                                                 "Channel")
-        effect_templates = named_children(ElementTree.parse(system / "Mixer" / "Effects.xml").getroot(), "Effect")
-        self.functions = named_children(ElementTree.parse(system / "Mixer" / "Functions.xml").getroot(), "Function")
-        self.parameters = named_children(ElementTree.parse(system / "Mixer" / "Parameters.xml").getroot(),
+        effect_templates = named_children(parsed_root(system / "Mixer" / "Effects.xml"), "Effect")
+        self.functions = named_children(parsed_root(system / "Mixer" / "Functions.xml"), "Function")
+        self.parameters = named_children(parsed_root(system / "Mixer" / "Parameters.xml"),
                                          "Parameter")
         mixer = mixers[model]
         self.channels = []  # (name, template, type)
@@ -97,11 +98,11 @@ class Mixer:
     def assign_parameters(self, system):
         """Channel type -> {parameter name: parameter type} that BusAssign adds to "Assign"."""
         kinds = {}
-        for bus in ElementTree.parse(system / "busassign" / "AssignableBusses.xml").getroot().findall("AssignableBus"):
+        for bus in parsed_root(system / "busassign" / "AssignableBusses.xml").findall("AssignableBus"):
             kinds.setdefault(bus.findtext("Name"), [(p.findtext("Name"), p.findtext("Type"))
                                                      for p in bus.findall("AssignParameters/AssignParameter")])
         added = {}
-        console = ElementTree.parse(system / "busassign" / "BusAssign.xml").getroot()
+        console = parsed_root(system / "busassign" / "BusAssign.xml")
         for channel in console.findall("Channels/Channel"):
             names = added.setdefault(channel.findtext("Type"), {})
             for kind in texts(channel, "AssignableBusses/AssignableBus/Type"):
@@ -179,7 +180,7 @@ def check_model(folder, model, mixer, desk, faults):
     own = folder / f"isolation_{model}.xml"
     path = own if own.is_file() else folder / "isolation.xml"
     raw = path.read_bytes()
-    if any(byte > 127 for byte in raw):
+    if not raw.isascii():
         faults.append(f"{path.name}: text that is not ASCII")
     seen = visible(ElementTree.fromstring(raw), model)
     wanted = visible(ElementTree.fromstring(generate_isolation.document(frozenset({model}))), model)

@@ -23,7 +23,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 from content import descriptions
-from content.test import check_main
+from content.test import check_main, noted, parsed_root, view_once
 
 content = descriptions.table_module("striplogic", "striplogic_content")
 
@@ -62,28 +62,37 @@ def text(element, tag, model):
     return (found[0].text or "") if found else None
 
 
+# What the checks take of the rest of the tree, which the fault tests leave
+# as it is while they break copies of an area: each is read once per tree
+# (view_once) and shared, so it is handed out as a frozenset.
 def mixer_names(system, model):
-    root = ET.parse(os.path.join(system, "Mixer", "Mixers.xml")).getroot()
-    for mixer in root:
+    return view_once(("mixer names", os.path.abspath(system), model), lambda: read_mixer_names(system, model))
+
+
+def read_mixer_names(system, model):
+    for mixer in parsed_root(os.path.join(system, "Mixer", "Mixers.xml")):
         if mixer.findtext("Name") == model:
-            channels = {c.findtext("Name") for c in mixer.find("Channels")}
-            effects = {e.findtext("Name") for e in mixer.find("Effects")}
+            channels = frozenset(c.findtext("Name") for c in mixer.find("Channels"))
+            effects = frozenset(e.findtext("Name") for e in mixer.find("Effects"))
             return channels, effects
     raise SystemExit(f"no mixer description for {model}")
 
 
 def bay_templates(system):
-    result = {}
-    for bay in ET.parse(os.path.join(system, "PhysicalDesk", "Bays.xml")).getroot():
-        result[bay.findtext("Name")] = {s.findtext("Name") for s in bay.find("Strips")}
-    return result
+    return view_once(("physical bay templates", os.path.abspath(system)), lambda: {
+        bay.findtext("Name"): frozenset(s.findtext("Name") for s in bay.find("Strips"))
+        for bay in parsed_root(os.path.join(system, "PhysicalDesk", "Bays.xml"))})
 
 
 def status_paths(system, model):
-    name = "Status_Ke1.xml" if model == "Ke1" and os.path.exists(
+    return view_once(("status paths", os.path.abspath(system), model), lambda: read_status_paths(system, model))
+
+
+def read_status_paths(system, model):
+    name = "Status_Ke1.xml" if model == "Ke1" and noted(
         os.path.join(system, "status", "Status_Ke1.xml")) else "Status.xml"
     paths = set()
-    for category in ET.parse(os.path.join(system, "status", name)).getroot().find("Categories"):
+    for category in parsed_root(os.path.join(system, "status", name)).find("Categories"):
         if not visible(category, model):
             continue
         for parameter in category.find("Parameters"):
@@ -93,7 +102,7 @@ def status_paths(system, model):
                 if visible(attribute, model):
                     paths.add(content.STATUS.format(category.findtext("Name"), parameter.findtext("Name"),
                                                     attribute.findtext("Name")))
-    return paths
+    return frozenset(paths)
 
 
 def check_model(folder, system, model, templates, faults):

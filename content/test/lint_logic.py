@@ -29,7 +29,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-from content.test import check_main, parsed_root
+from content.test import check_main, noted, parsed_root, view_once
 from content.test.check_modeselection import model_bays
 # An element is seen by a model whose name its ProductName contains, as the
 # Xml service filters.
@@ -77,8 +77,14 @@ class Names:
     attributes."""
 
     def __init__(self, system, model):
+        # Every logic folder linted against one tree sees the same names (a fault test lints many broken
+        # copies against it): they are read once, and what resolve() works out is kept with them.
+        self.__dict__ = view_once(("lint_logic", os.path.abspath(system), model), lambda: self.read(system, model))
+
+    def read(self, system, model):
         self.model = model
-        status = "Status_Ke1.xml" if model == "Ke1" and os.path.exists(
+        self.resolved = {}
+        status = "Status_Ke1.xml" if model == "Ke1" and noted(
             os.path.join(system, "status", "Status_Ke1.xml")) else "Status.xml"
         self.status = {}
         for category in load(os.path.join(system, "status", status)).find("Categories"):
@@ -116,6 +122,7 @@ class Names:
             self.desks[area] = (controls, strips, bays)
         self.bays = model_bays(model)  # virtual bay name -> template
         self.channel_attributes = {}
+        return self.__dict__
 
     # --- the trees -----------------------------------------------------------------------------------------------
     def within(self, area, item, path):
@@ -159,6 +166,11 @@ class Names:
 
     def resolve(self, path):
         """(type of the attribute, None) or (None, what is wrong); ("unbuilt", None) for a plug-in not built."""
+        if path not in self.resolved:
+            self.resolved[path] = self.find_path(path)
+        return self.resolved[path]
+
+    def find_path(self, path):
         parts = path.split("\\")
         root = parts[0]
         if root in NOT_YET_BUILT:

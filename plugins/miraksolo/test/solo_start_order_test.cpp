@@ -31,33 +31,40 @@ std::vector<std::wstring> shippedModules(const fs::path& program) {
   return modules;
 }
 
-TEST(SoloStartOrder, TheSoloSystemStartsWhateverTheLoadOrder) {
+// One case per shuffle, so the three starts run side by side.
+class SoloStartOrder : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(SoloStartOrder, TheSoloSystemStartsWhateverTheLoadOrder) {
   const char* out = std::getenv("ZELK_OUT_DIR");
   ASSERT_NE(out, nullptr);
   const std::vector<std::wstring> sorted = shippedModules(out);
   ASSERT_GT(sorted.size(), 20u);
-  for (unsigned seed : {1u, 2u, 3u}) {
-    std::vector<std::wstring> modules = sorted;
-    std::shuffle(modules.begin(), modules.end(), std::mt19937(seed));
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", first " + plat::toUtf8(modules.front()));
-    zelktest::ScratchFolder scratch{"miraksolo-order"};
-    zelkhost::InProcessHost host(plat::fromUtf8(out), L"Ke3k", scratch.path() / "appdata", modules);
-    auto* census = dynamic_cast<miraksolo::SoloCensusDoor*>(host.getPlugin(miraksolo::ZelkMirakSolo::pluginName));
-    ASSERT_NE(census, nullptr) << "MirakSolo did not start";
-    const miraksolo::SoloCensus made = census->soloCensus();
-    EXPECT_TRUE(made.running);
-    EXPECT_EQ(made.inputs, 96u);
-    EXPECT_EQ(made.dynamicEqBands, 32u);
-    zelk::Attribute* inPlace =
-        host.getAttribute("Status\\Categories\\Solo\\Parameters\\Solo In Place\\Attributes\\Value");
-    zelk::Attribute* mode = host.getAttribute("Status\\Categories\\Solo\\Parameters\\Mode\\Attributes\\Value");
-    ASSERT_NE(inPlace, nullptr);
-    ASSERT_NE(mode, nullptr);
-    inPlace->setValue(std::int32_t{1});
-    EXPECT_EQ(mode->getValueAsLong(), 3);
-    inPlace->setValue(std::int32_t{0});
-    host.stop();
-  }
+  const unsigned seed = GetParam();
+  std::vector<std::wstring> modules = sorted;
+  std::shuffle(modules.begin(), modules.end(), std::mt19937(seed));
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", first " + plat::toUtf8(modules.front()));
+  zelktest::ScratchFolder scratch{"miraksolo-order"};
+  zelkhost::InProcessHost host(plat::fromUtf8(out), L"Ke3k", scratch.path() / "appdata", modules);
+  auto* census = dynamic_cast<miraksolo::SoloCensusDoor*>(host.getPlugin(miraksolo::ZelkMirakSolo::pluginName));
+  ASSERT_NE(census, nullptr) << "MirakSolo did not start";
+  const miraksolo::SoloCensus made = census->soloCensus();
+  EXPECT_TRUE(made.running);
+  EXPECT_EQ(made.inputs, 96u);
+  EXPECT_EQ(made.dynamicEqBands, 32u);
+  zelk::Attribute* inPlace =
+      host.getAttribute("Status\\Categories\\Solo\\Parameters\\Solo In Place\\Attributes\\Value");
+  zelk::Attribute* mode = host.getAttribute("Status\\Categories\\Solo\\Parameters\\Mode\\Attributes\\Value");
+  ASSERT_NE(inPlace, nullptr);
+  ASSERT_NE(mode, nullptr);
+  inPlace->setValue(std::int32_t{1});
+  EXPECT_EQ(mode->getValueAsLong(), 3);
+  inPlace->setValue(std::int32_t{0});
+  host.stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shuffled, SoloStartOrder, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
