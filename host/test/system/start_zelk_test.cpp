@@ -326,8 +326,9 @@ TEST_F(StartZelkTest, HibernateModeWalksThePreparationHibernationAndResume) {
 }
 
 // With a display, the plug-ins window shows its frame, and a normal start
-// shows the start window while a slow plug-in starts. The pictures go to
-// host-screens/ beside the test program.
+// shows the start window while a slow plug-in starts: Alpha's start lasts
+// until the test has its picture. The pictures go to host-screens/ beside
+// the test program.
 TEST_F(StartZelkTest, WindowsOnADisplay) {
     hosttest::XvfbServer server;
     if (server.display().empty()) {
@@ -341,13 +342,21 @@ TEST_F(StartZelkTest, WindowsOnADisplay) {
         const char* picture;
     } cases[] = {{{"/pluginswindow"}, "Di6 - ", "startzelk-pluginswindow.png"},
                  {{}, "Tallowmere Di6", "startzelk-start-window.png"}};
+    const std::filesystem::path release = scratch.path() / "release Alpha";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         std::filesystem::remove(log());
-        launch(c.arguments, false, {"DISPLAY=" + server.display(), "HOST_TEST_START_Alpha=sleep=1500"});
+        std::filesystem::remove(release);
+        launch(c.arguments, false, {"DISPLAY=" + server.display(), "HOST_TEST_START_Alpha=wait=" + release.string()});
         ASSERT_TRUE(waitForLog({"start Beta", "start Gamma", "start Alpha"}));
+        // Time to paint, then the window as it is shown.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        const auto picture = hosttest::screenshotOfWindow(server.display(), c.title);
+        std::optional<plat::draw::Surface> picture;
+        for (int i = 0; i < 200 && !picture; ++i) {
+            picture = hosttest::screenshotOfWindow(server.display(), c.title);
+            if (!picture) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::ofstream(release).put('\n');
         ASSERT_TRUE(picture.has_value());
         EXPECT_TRUE(picture->writePng(screens / c.picture));
         // The window brought the drawing layer with it.

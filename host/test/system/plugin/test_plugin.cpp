@@ -4,12 +4,15 @@
 //   HOST_TEST_LOG             file that receives "start <name>", "stop <name>", ...
 //   HOST_TEST_START_<name>    "fail", "throw" (a framework exception), "throw-std"
 //                             (a standard one), "throw-int" (no exception class),
-//                             "crash", "exit=<code>" or "sleep=<ms>"
+//                             "crash", "exit=<code>", "sleep=<ms>" or "wait=<file>"
+//                             (the start ends once the file exists, at the latest
+//                             after a minute)
 //   HOST_TEST_STOP_<name>     "throw"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -121,6 +124,12 @@ public:
         }
         if (what.rfind("sleep=", 0) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(what.c_str() + 6)));
+        }
+        if (what.rfind("wait=", 0) == 0) {
+            const std::filesystem::path release(what.substr(5));
+            for (int i = 0; i < 6000 && !std::filesystem::exists(release); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
         if (what.rfind("exit=", 0) == 0) {
             host.exit(std::atoi(what.c_str() + 5));
