@@ -5,7 +5,9 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <set>
@@ -146,7 +148,8 @@ class TextTable {
     const std::size_t hash = hashOf(text);
     std::size_t at = hash & mask();
     for (; slots_.size() > 0 && slots_[at].text != nullptr; at = (at + 1) & mask()) {
-      if (slots_[at].hash == hash && slots_[at].text->text == text) {
+      // The same hash mostly means the same text: compared inline.
+      if (slots_[at].hash == hash && sameElementName(slots_[at].text->text, text)) {
         ++slots_[at].text->users;
         return slots_[at].text;
       }
@@ -247,6 +250,19 @@ void TypeFactory::releaseText(const SharedText* text) {
   if (--text->users == 0) table.remove(text);
 }
 
+void TypeFactory::releaseTexts(const std::vector<const Entries*>& lists) {
+  TextTable& table = textTable();
+  const std::lock_guard<std::mutex> lock(table.lock);
+  for (const Entries* list : lists) {
+    for (const auto& entry : *list) {
+      for (const SharedText*& text : entry->shared_) {
+        if (text != nullptr && --text->users == 0) table.remove(text);
+        text = nullptr;
+      }
+    }
+  }
+}
+
 TypeFactory::~TypeFactory() {
   for (const SharedText* text : shared_) releaseText(text);
   if (reading_ != lent_) delete reading_;
@@ -290,9 +306,8 @@ std::unique_ptr<TypeFactory> TypeFactory::copy() const {
   return made;
 }
 
-const std::wstring& TypeFactory::text(Text k) const {
+const std::wstring& TypeFactory::readingText(Text k) const {
   static const std::wstring none;
-  if (shared_[k] != nullptr) return shared_[k]->text;
   return reading_ != nullptr ? reading_->texts[k] : none;
 }
 
@@ -332,9 +347,8 @@ void TypeFactory::innerCharacters(const std::wstring& text) {
   }
 }
 
-const std::string& TypeFactory::getItemName() const {
+const std::string& TypeFactory::readingItemName() const {
   static const std::string none;
-  if (shared_[kName] != nullptr) return shared_[kName]->itemName;
   if (reading_ == nullptr) return none;
   // A Name still being read (only while its file is parsed).
   reading_->itemName = plat::narrowLow8(reading_->texts[kName]);
@@ -459,6 +473,16 @@ Types::Types(std::wstring collection, std::wstring templateElement, std::wstring
       childEntry_(&internElementName(childEntry)),
       current_(std::make_unique<Type>(*templateElement_, childList_, childEntry_, file_)),
       serial_(nextSerial()) {}
+
+Types::~Types() {
+  std::vector<const Entries*> lists;
+  lists.reserve(templates_.size() * 2);
+  for (const auto& [name, stored] : templates_) {
+    lists.push_back(&stored.children);
+    lists.push_back(&stored.attributes);
+  }
+  TypeFactory::releaseTexts(lists);
+}
 
 void Types::readAlongside(Types& companion) {
   if (&companion.elementName() != &elementName() || companion.templateElement_ != templateElement_) {
@@ -594,7 +618,18 @@ struct ParseState {
   // name no reader has stays the parse's own.
   std::unordered_map<const xmlChar*, const std::wstring*> names;
   std::vector<std::unique_ptr<std::wstring>> unknownNames;
+  // The names met last, by their pointer's bits, in front of the map.
+  struct Recent {
+    const xmlChar* localName = nullptr;
+    const std::wstring* name = nullptr;
+  };
+  std::array<Recent, 64> recent{};
   const std::wstring& name(const xmlChar* localName) {
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(localName) >> 3) % recent.size()];
+    if (slot.localName != localName) slot = Recent{localName, &lookUp(localName)};
+    return *slot.name;
+  }
+  const std::wstring& lookUp(const xmlChar* localName) {
     auto found = names.find(localName);
     if (found == names.end()) {
       std::wstring text = wide(localName);

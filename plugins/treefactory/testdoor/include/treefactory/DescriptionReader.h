@@ -181,7 +181,9 @@ class TypeFactory : public XMLElement {
   void innerCharacters(const std::wstring& text) override;
   const std::wstring& getName() const { return text(kName); }
   // The Name text as an item name: the low 8 bits of each character.
-  const std::string& getItemName() const;
+  const std::string& getItemName() const {
+    return shared_[kName] != nullptr ? shared_[kName]->itemName : readingItemName();
+  }
   // The value type of the Type text (an attribute entry's type word).
   ValueType getValueType() const;
   const std::wstring& getType() const { return text(kType); }
@@ -228,13 +230,19 @@ class TypeFactory : public XMLElement {
   void endLoan();
   // A read entry of its own with the same texts, origin, holder and target.
   std::unique_ptr<TypeFactory> copy() const;
+  // The kept texts of entries about to go, given back at once (their
+  // destructors then have none to give back).
+  static void releaseTexts(const std::vector<const std::vector<std::unique_ptr<TypeFactory>>*>& lists);
 
  private:
   enum Text : std::size_t { kName, kType, kValue };
   // The kept text of that content (null for the empty text, which is not kept).
   static const SharedText* acquireText(const std::wstring& text);
   static void releaseText(const SharedText* text);
-  const std::wstring& text(Text k) const;
+  // A kept text (the build's case) inline, else the one being read.
+  const std::wstring& text(Text k) const { return shared_[k] != nullptr ? shared_[k]->text : readingText(k); }
+  const std::wstring& readingText(Text k) const;
+  const std::string& readingItemName() const;
   void stopReading();
 
   // The small members first, in the element reader's tail padding.
@@ -335,6 +343,7 @@ class Types : public XMLElement {
   // Its template readers refer to it while a parse runs: it stays where it is.
   Types(const Types&) = delete;
   Types& operator=(const Types&) = delete;
+  ~Types() override;
 
   void innerStart(const std::wstring& name) override;
   void innerEnd(const std::wstring& name) override;
