@@ -93,13 +93,14 @@ ControlMappingTreeBuilder::ControlMappingTreeBuilder(const std::wstring& program
   for (std::size_t k = 0; k < kKinds; ++k) reader.read(folder + lowerFile(mappings_[k]->elementName()), *mappings_[k]);
   for (std::size_t k = 0; k < kKinds; ++k) reader.read(folder + lowerFile(kMappingKinds[k].list), *controls_[k]);
 
-  std::vector<XMLElement*> groupReaders{&groupsWithModes_};
-  for (auto& types : groups_) groupReaders.push_back(types.get());
-  reader.setReaders(groupReaders);
-  reader.read(folder + L"mappinggroups.xml");
+  // The groups' file in one pass for the modes and every kind of control,
+  // the bays' in one for their strips and their own groups.
+  for (auto& types : groups_)
+    groupsWithModes_.readAlongside(*types);
+  reader.read(folder + L"mappinggroups.xml", groupsWithModes_);
   reader.read(folder + L"strips.xml", strips_);
-  reader.setReaders({&baysWithGroups_, &baysWithStrips_});
-  reader.read(folder + L"bays.xml");
+  baysWithGroups_.readAlongside(baysWithStrips_);
+  reader.read(folder + L"bays.xml", baysWithGroups_);
   reader.read(folder + L"controlmappings.xml", controlMappings_);
 
   for (const Types* types : {&mappingModes_, &groupsWithModes_, &strips_, &baysWithStrips_, &controlMappings_}) {

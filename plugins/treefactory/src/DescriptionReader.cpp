@@ -5,7 +5,9 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <set>
@@ -115,15 +117,21 @@ void XMLElement::characters(const std::wstring& text) {
 }
 
 void XMLElementSurrounding::innerStart(const std::wstring& name) {
-  for (std::size_t i = 0; i < count_; ++i) children_[i]->start(name);
+  for (XMLElement* child : children_) {
+    if (child->state() != XMLReadState::Processed) child->start(name);
+  }
 }
 
 void XMLElementSurrounding::innerEnd(const std::wstring& name) {
-  for (std::size_t i = 0; i < count_; ++i) children_[i]->end(name);
+  for (XMLElement* child : children_) {
+    if (child->state() == XMLReadState::Consume) child->end(name);
+  }
 }
 
 void XMLElementSurrounding::innerCharacters(const std::wstring& text) {
-  for (std::size_t i = 0; i < count_; ++i) children_[i]->characters(text);
+  for (XMLElement* child : children_) {
+    if (child->state() == XMLReadState::Consume) child->characters(text);
+  }
 }
 
 namespace {
@@ -140,7 +148,8 @@ class TextTable {
     const std::size_t hash = hashOf(text);
     std::size_t at = hash & mask();
     for (; slots_.size() > 0 && slots_[at].text != nullptr; at = (at + 1) & mask()) {
-      if (slots_[at].hash == hash && slots_[at].text->text == text) {
+      // The same hash mostly means the same text: compared inline.
+      if (slots_[at].hash == hash && sameElementName(slots_[at].text->text, text)) {
         ++slots_[at].text->users;
         return slots_[at].text;
       }
@@ -241,6 +250,19 @@ void TypeFactory::releaseText(const SharedText* text) {
   if (--text->users == 0) table.remove(text);
 }
 
+void TypeFactory::releaseTexts(const std::vector<const Entries*>& lists) {
+  TextTable& table = textTable();
+  const std::lock_guard<std::mutex> lock(table.lock);
+  for (const Entries* list : lists) {
+    for (const auto& entry : *list) {
+      for (const SharedText*& text : entry->shared_) {
+        if (text != nullptr && --text->users == 0) table.remove(text);
+        text = nullptr;
+      }
+    }
+  }
+}
+
 TypeFactory::~TypeFactory() {
   for (const SharedText* text : shared_) releaseText(text);
   if (reading_ != lent_) delete reading_;
@@ -261,9 +283,31 @@ void TypeFactory::endLoan() {
   lent_ = nullptr;
 }
 
-const std::wstring& TypeFactory::text(Text k) const {
+std::unique_ptr<TypeFactory> TypeFactory::copy() const {
+  auto made = std::make_unique<TypeFactory>(KeptName{&elementName()});
+  made->setState(state());
+  made->textStates_ = textStates_;
+  made->valueType_ = valueType_;
+  made->line_ = line_;
+  {
+    TextTable& table = textTable();
+    const std::lock_guard<std::mutex> lock(table.lock);
+    for (const SharedText* text : shared_) {
+      if (text != nullptr) ++text->users;
+    }
+  }
+  made->shared_ = shared_;
+  if (reading_ != nullptr) made->reading_ = new Reading(*reading_);
+  made->target_ = target_;
+  made->file_ = file_;
+  made->holder_ = holder_;
+  made->rememberedIn_ = rememberedIn_;
+  made->remembered_ = remembered_;
+  return made;
+}
+
+const std::wstring& TypeFactory::readingText(Text k) const {
   static const std::wstring none;
-  if (shared_[k] != nullptr) return shared_[k]->text;
   return reading_ != nullptr ? reading_->texts[k] : none;
 }
 
@@ -303,9 +347,8 @@ void TypeFactory::innerCharacters(const std::wstring& text) {
   }
 }
 
-const std::string& TypeFactory::getItemName() const {
+const std::string& TypeFactory::readingItemName() const {
   static const std::string none;
-  if (shared_[kName] != nullptr) return shared_[kName]->itemName;
   if (reading_ == nullptr) return none;
   // A Name still being read (only while its file is parsed).
   reading_->itemName = plat::narrowLow8(reading_->texts[kName]);
@@ -345,6 +388,18 @@ void TypeFactories::startEntry() {
   current_->lendReading(&reading_);
 }
 
+void TypeFactories::reset() {
+  setState(XMLReadState::Wait);
+  // An entry still waiting has read nothing; one begun (a list closed inside
+  // it) goes, and with it what it left in the lent reading.
+  if (current_->state() != XMLReadState::Wait) {
+    current_.reset();
+    for (std::wstring& text : reading_.texts)
+      text.clear();
+    startEntry();
+  }
+}
+
 void TypeFactories::innerStart(const std::wstring& name) {
   const bool wasWaiting = current_->state() == XMLReadState::Wait;
   current_->start(name);
@@ -369,13 +424,32 @@ Type::Type(const std::wstring& element, const std::wstring* childList, const std
            const XMLFileRead* const& file)
     : XMLElementSurrounding(KeptName{&element}),
       name_(KeptName{&fixedNames().name}),
-      attributeReader_(fixedNames().attributes, fixedNames().attribute, attributes_, file) {
+      attributeReader_(fixedNames().attributes, fixedNames().attribute, attributes_, file),
+      file_(file) {
   addChild(&name_);
-  if (childList != nullptr) {
-    childReader_ = std::make_unique<TypeFactories>(*childList, *childEntry, children_, file);
-    addChild(childReader_.get());
-  }
+  addChildList(childList, childEntry);
   addChild(&attributeReader_);
+}
+
+void Type::addChildList(const std::wstring* list, const std::wstring* entry) {
+  if (list == nullptr) {
+    lists_.push_back(nullptr);
+    return;
+  }
+  lists_.push_back(std::make_unique<List>(*list, *entry, file_));
+  addChild(&lists_.back()->reader);
+}
+
+void Type::reset() {
+  setState(XMLReadState::Wait);
+  name_.reset();
+  attributes_.clear();
+  attributeReader_.reset();
+  for (auto& list : lists_) {
+    if (list == nullptr) continue;
+    list->entries.clear();
+    list->reader.reset();
+  }
 }
 
 // --- template collections ----------------------------------------------------
@@ -397,11 +471,26 @@ Types::Types(std::wstring collection, std::wstring templateElement, std::wstring
       templateElement_(&internElementName(templateElement)),
       childList_(childList.empty() ? nullptr : &internElementName(childList)),
       childEntry_(&internElementName(childEntry)),
-      serial_(nextSerial()) {
-  freshTemplate();
+      current_(std::make_unique<Type>(*templateElement_, childList_, childEntry_, file_)),
+      serial_(nextSerial()) {}
+
+Types::~Types() {
+  std::vector<const Entries*> lists;
+  lists.reserve(templates_.size() * 2);
+  for (const auto& [name, stored] : templates_) {
+    lists.push_back(&stored.children);
+    lists.push_back(&stored.attributes);
+  }
+  TypeFactory::releaseTexts(lists);
 }
 
-void Types::freshTemplate() { current_ = std::make_unique<Type>(*templateElement_, childList_, childEntry_, file_); }
+void Types::readAlongside(Types& companion) {
+  if (&companion.elementName() != &elementName() || companion.templateElement_ != templateElement_) {
+    throw std::invalid_argument("a collection read alongside another has its collection and template elements");
+  }
+  companions_.push_back(&companion);
+  current_->addChildList(companion.childList_, companion.childEntry_);
+}
 
 void Types::innerStart(const std::wstring& name) {
   if (current_->state() == XMLReadState::Wait && sameElementName(name, *templateElement_) && file_ != nullptr) {
@@ -413,20 +502,36 @@ void Types::innerStart(const std::wstring& name) {
 
 void Types::innerCharacters(const std::wstring& text) { current_->characters(text); }
 
+void Types::storeTemplate(const std::wstring& name, Entries children, Entries attributes) {
+  auto slot = templates_.try_emplace(name).first;
+  Template& stored = slot->second;
+  stored.children = std::move(children);
+  stored.attributes = std::move(attributes);
+  for (const Entries* list : {&stored.children, &stored.attributes}) {
+    for (const auto& entry : *list)
+      entry->setHolder(&slot->first);
+  }
+  stored.file = readFrom_;
+  stored.line = templateLine_;
+  lastTemplate_ = name;
+}
+
 void Types::innerEnd(const std::wstring& name) {
   current_->end(name);
   if (sameElementName(name, *templateElement_)) {
-    auto slot = templates_.try_emplace(current_->getName()).first;
-    Template& stored = slot->second;
-    stored.children = current_->takeChildren();
-    stored.attributes = current_->takeAttributes();
-    for (const Entries* list : {&stored.children, &stored.attributes}) {
-      for (const auto& entry : *list) entry->setHolder(&slot->first);
+    Entries attributes = current_->takeAttributes();
+    for (std::size_t k = 0; k < companions_.size(); ++k) {
+      Types& companion = *companions_[k];
+      Entries copies;
+      copies.reserve(attributes.size());
+      for (const auto& entry : attributes)
+        copies.push_back(entry->copy());
+      companion.templateLine_ = templateLine_;
+      companion.readFrom_ = readFrom_;
+      companion.storeTemplate(current_->getName(), current_->takeChildren(k + 1), std::move(copies));
     }
-    stored.file = readFrom_;
-    stored.line = templateLine_;
-    lastTemplate_ = current_->getName();
-    freshTemplate();
+    storeTemplate(current_->getName(), current_->takeChildren(), std::move(attributes));
+    current_->reset();
   }
 }
 
@@ -513,7 +618,18 @@ struct ParseState {
   // name no reader has stays the parse's own.
   std::unordered_map<const xmlChar*, const std::wstring*> names;
   std::vector<std::unique_ptr<std::wstring>> unknownNames;
+  // The names met last, by their pointer's bits, in front of the map.
+  struct Recent {
+    const xmlChar* localName = nullptr;
+    const std::wstring* name = nullptr;
+  };
+  std::array<Recent, 64> recent{};
   const std::wstring& name(const xmlChar* localName) {
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(localName) >> 3) % recent.size()];
+    if (slot.localName != localName) slot = Recent{localName, &lookUp(localName)};
+    return *slot.name;
+  }
+  const std::wstring& lookUp(const xmlChar* localName) {
     auto found = names.find(localName);
     if (found == names.end()) {
       std::wstring text = wide(localName);

@@ -63,16 +63,15 @@ DeskFactory::DeskFactory(const std::wstring& programFolder, const std::wstring& 
   }
   reader.read(folder + L"Settings.xml", settings_);
 
-  std::vector<XMLElement*> stripReaders;
-  for (auto& types : strips_) stripReaders.push_back(types.get());
-  reader.setReaders(stripReaders);
-  reader.read(folder + L"Strips.xml");
-
-  std::vector<XMLElement*> bayReaders{&bayStrips_};
-  for (auto& types : bayControls_) bayReaders.push_back(types.get());
-  bayReaders.push_back(&baySettings_);
-  reader.setReaders(bayReaders);
-  reader.read(folder + L"Bays.xml");
+  // The strips' file in one pass for every kind of control, the bays' in one
+  // for their strips, controls and settings.
+  for (std::size_t k = 1; k < kControlKinds; ++k)
+    strips_[0]->readAlongside(*strips_[k]);
+  reader.read(folder + L"Strips.xml", *strips_[0]);
+  for (auto& types : bayControls_)
+    bayStrips_.readAlongside(*types);
+  bayStrips_.readAlongside(baySettings_);
+  reader.read(folder + L"Bays.xml", bayStrips_);
 
   for (std::size_t k = 0; k < kControlKinds; ++k) {
     strips_[k]->retarget(controls_[k].get());

@@ -83,16 +83,15 @@ VirtualDeskFactory::VirtualDeskFactory(const std::wstring& programFolder, const 
   for (std::size_t k = 0; k < kControlKinds; ++k) {
     reader.read(folder + kDeskKinds[k].list + L".xml", *controls_[k]);
   }
-  std::vector<XMLElement*> stripReaders;
-  for (auto& types : strips_) stripReaders.push_back(types.get());
-  reader.setReaders(stripReaders);
-  reader.read(folder + L"Strips.xml");
-
-  std::vector<XMLElement*> bayReaders;
-  for (auto& types : bayControls_) bayReaders.push_back(types.get());
-  bayReaders.push_back(&bayStrips_);
-  reader.setReaders(bayReaders);
-  reader.read(folder + L"Bays.xml");
+  // The strips' file in one pass for every kind of control, the bays' in one
+  // for their controls and strips.
+  for (std::size_t k = 1; k < kControlKinds; ++k)
+    strips_[0]->readAlongside(*strips_[k]);
+  reader.read(folder + L"Strips.xml", *strips_[0]);
+  for (std::size_t k = 1; k < kControlKinds; ++k)
+    bayControls_[0]->readAlongside(*bayControls_[k]);
+  bayControls_[0]->readAlongside(bayStrips_);
+  reader.read(folder + L"Bays.xml", *bayControls_[0]);
 
   for (std::size_t k = 0; k < kControlKinds; ++k) {
     strips_[k]->retarget(controls_[k].get());

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,58 +107,66 @@ TEST_P(DescriptionReaderRules, Holds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DescriptionReaderRules,
-    ::testing::Values(
-        RuleCase{"first Name wins: a child list before the Name names the template by its first entry",
-                 "<Fs><F><Ps><P><Name>a</Name></P><P><Name>b</Name></P></Ps><Name>T</Name></F></Fs>",
-                 L"a",
-                 {L"a", L"b"},
-                 {}},
-        RuleCase{"a later template of the same name replaces the earlier one",
-                 "<Fs><F><Name>T</Name><Ps><P><Name>old</Name></P></Ps></F>"
-                 "<F><Name>T</Name><Ps><P><Name>new</Name></P></Ps></F></Fs>",
-                 L"T",
-                 {L"new"},
-                 {}},
-        RuleCase{"a second collection element is ignored",
-                 "<Root><Fs><F><Name>T</Name><Ps><P><Name>one</Name></P></Ps></F></Fs>"
-                 "<Fs><F><Name>T</Name><Ps><P><Name>two</Name></P></Ps></F></Fs></Root>",
-                 L"T",
-                 {L"one"},
-                 {}},
-        RuleCase{"two Attributes elements: only the first is kept",
-                 "<Fs><F><Name>T</Name><Attributes><Attribute><Name>x</Name></Attribute></Attributes>"
-                 "<Attributes><Attribute><Name>y</Name></Attribute></Attributes></F></Fs>",
-                 L"T",
-                 {},
-                 {L"x"}},
-        RuleCase{"a waiting reader takes its element inside a skipped element; other names are skipped",
-                 "<Fs><F><Other><Name>T</Name><Junk>text</Junk></Other>"
-                 "<Ps><P><Name>c</Name><Extra><Name>no</Name></Extra></P></Ps></F></Fs>",
-                 L"T",
-                 {L"c"},
-                 {}},
-        RuleCase{"XML attributes (ProductName), comments and processing instructions do not matter",
-                 "<?xml version='1.0'?><!-- c --><Fs><F ProductName='Other'><?pi x?><Name>T<!--c-->U</Name>"
-                 "<Ps><P><Name>c</Name></P></Ps></F></Fs>",
-                 L"TU",
-                 {L"c"},
-                 {}},
-        RuleCase{"an entity between two letters is part of the name",
-                 "<Fs><F><Name>A&amp;B</Name><Attributes><Attribute><Name>x&lt;y</Name></Attribute>"
-                 "</Attributes></F></Fs>",
-                 L"A&B",
-                 {},
-                 {L"x<y"}},
-        RuleCase{"an empty element is a start and an end",
-                 "<Fs><F><Name>T</Name><Ps><P/><P><Name/></P></Ps></F></Fs>",
-                 L"T",
-                 {L"", L""},
-                 {}},
-        RuleCase{"element names are compared case-sensitively",
-                 "<Fs><F><name>x</name><Name>T</Name><ps><P><Name>no</Name></P></ps></F></Fs>",
-                 L"T",
-                 {},
-                 {}}));
+    ::testing::Values(RuleCase{"first Name wins: a child list before the Name names the template by its first entry",
+                               "<Fs><F><Ps><P><Name>a</Name></P><P><Name>b</Name></P></Ps><Name>T</Name></F></Fs>",
+                               L"a",
+                               {L"a", L"b"},
+                               {}},
+                      RuleCase{"a later template of the same name replaces the earlier one",
+                               "<Fs><F><Name>T</Name><Ps><P><Name>old</Name></P></Ps></F>"
+                               "<F><Name>T</Name><Ps><P><Name>new</Name></P></Ps></F></Fs>",
+                               L"T",
+                               {L"new"},
+                               {}},
+                      RuleCase{"a second collection element is ignored",
+                               "<Root><Fs><F><Name>T</Name><Ps><P><Name>one</Name></P></Ps></F></Fs>"
+                               "<Fs><F><Name>T</Name><Ps><P><Name>two</Name></P></Ps></F></Fs></Root>",
+                               L"T",
+                               {L"one"},
+                               {}},
+                      RuleCase{"two Attributes elements: only the first is kept",
+                               "<Fs><F><Name>T</Name><Attributes><Attribute><Name>x</Name></Attribute></Attributes>"
+                               "<Attributes><Attribute><Name>y</Name></Attribute></Attributes></F></Fs>",
+                               L"T",
+                               {},
+                               {L"x"}},
+                      RuleCase{"a waiting reader takes its element inside a skipped element; other names are skipped",
+                               "<Fs><F><Other><Name>T</Name><Junk>text</Junk></Other>"
+                               "<Ps><P><Name>c</Name><Extra><Name>no</Name></Extra></P></Ps></F></Fs>",
+                               L"T",
+                               {L"c"},
+                               {}},
+                      RuleCase{
+                          "XML attributes (ProductName), comments and processing instructions do not matter",
+                          "<?xml version='1.0'?><!-- c --><Fs><F ProductName='Other'><?pi x?><Name>T<!--c-->U</Name>"
+                          "<Ps><P><Name>c</Name></P></Ps></F></Fs>",
+                          L"TU",
+                          {L"c"},
+                          {}},
+                      RuleCase{"an entity between two letters is part of the name",
+                               "<Fs><F><Name>A&amp;B</Name><Attributes><Attribute><Name>x&lt;y</Name></Attribute>"
+                               "</Attributes></F></Fs>",
+                               L"A&B",
+                               {},
+                               {L"x<y"}},
+                      RuleCase{"an empty element is a start and an end",
+                               "<Fs><F><Name>T</Name><Ps><P/><P><Name/></P></Ps></F></Fs>",
+                               L"T",
+                               {L"", L""},
+                               {}},
+                      RuleCase{"a list closed inside an entry's open text leaves nothing to the next template",
+                               "<Fs><F><Name>T</Name><Ps><P><Name>a<Ps></Ps></Name></P></Ps>"
+                               "<Attributes><Attribute><Name>y<Attributes/></Name></Attribute></Attributes></F>"
+                               "<F><Name>U</Name><Ps><P><Name>c</Name></P></Ps>"
+                               "<Attributes><Attribute><Name>z</Name></Attribute></Attributes></F></Fs>",
+                               L"U",
+                               {L"c"},
+                               {L"z"}},
+                      RuleCase{"element names are compared case-sensitively",
+                               "<Fs><F><name>x</name><Name>T</Name><ps><P><Name>no</Name></P></ps></F></Fs>",
+                               L"T",
+                               {},
+                               {}}));
 
 TEST(DescriptionReader, TextInPiecesIsJoined) {
   // The parser may report one text in several pieces (an entity between two
@@ -411,4 +421,111 @@ TEST(DescriptionReader, MissingTemplateNamesTheEntryThatAsksForIt) {
     EXPECT_NE(std::string(error.what()).find("\"Missing\""), std::string::npos) << error.what();
   }
   EXPECT_THROW(types.require(L"Ke9"), DescriptionError);
+}
+
+namespace {
+
+// What a collection holds of the given templates: names, texts, origins and
+// holders of every entry, and each template's origin.
+std::wstring describe(const Types& types, const std::vector<std::wstring>& templateNames) {
+  std::wstring out = L"size " + std::to_wstring(types.size()) + L"\n";
+  for (const std::wstring& name : templateNames) {
+    const Types::Template* found = types.find(name);
+    if (found == nullptr) {
+      out += L"no " + name + L"\n";
+      continue;
+    }
+    out += name + L" @" + (found->file != nullptr ? *found->file : L"-") + L":" + std::to_wstring(found->line) + L"\n";
+    for (const Entries* list : {&found->children, &found->attributes}) {
+      for (const auto& entry : *list) {
+        out += L"  " + entry->getName() + L"|" + entry->getType() + L"|" + entry->getValue() + L" @" + entry->file() +
+               L":" + std::to_wstring(entry->line()) + L" in " + entry->holder() + L"\n";
+      }
+      out += L"  --\n";
+    }
+  }
+  return out;
+}
+
+// The collections of one file read as one parse: a list "Ps", a list "Qs" and none.
+struct ThreeCollections {
+  Types ps{L"Fs", L"F", L"Ps", L"P"};
+  Types qs{L"Fs", L"F", L"Qs", L"Q"};
+  Types none{L"Fs", L"F"};
+};
+
+// The error message of a read, empty when it succeeds.
+std::string readError(const std::string& xml, const std::function<void()>& prepare,
+                      const std::vector<XMLElement*>& readers) {
+  prepare();
+  try {
+    read(xml, readers, L"Groups.xml");
+  } catch (const DescriptionError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(DescriptionReader, CollectionsReadAlongsideOneHoldWhatEachReadsItself) {
+  struct Case {
+    const char* what;
+    std::string xml;
+    std::vector<std::wstring> templates;
+  };
+  const std::vector<Case> cases{
+      {"lists of each collection, attributes of all",
+       "<Fs>\n<F><Name>T</Name><Ps><P><Name>a</Name><Type>X</Type></P></Ps>\n<Qs><Q><Name>b</Name><Type>Y</Type>"
+       "</Q></Qs><Attributes><Attribute><Name>x</Name><Type>long</Type><Value>3</Value></Attribute></Attributes></F>\n"
+       "<F><Name>U</Name><Qs><Q><Name>c</Name></Q><Q><Name>d</Name></Q></Qs></F></Fs>",
+       {L"T", L"U"}},
+      {"one list inside another's entry, the name after both",
+       "<Fs><F><Qs><Q><Name>q</Name><Ps><P><Name>p</Name></P></Ps></Q></Qs><Name>T</Name></F></Fs>",
+       {L"q", L"T"}},
+      {"a list closed inside an entry and its open text; the next template reads afresh",
+       "<Fs><F><Name>T</Name><Ps><P><Name>a<Ps></Ps></Name></P></Ps><Qs><Q><Type>t<Qs/></Type></Q></Qs>"
+       "<Attributes><Attribute><Name>y<Attributes/></Name></Attribute></Attributes></F>\n"
+       "<F><Name>U</Name><Ps><P><Name>c</Name></P></Ps><Qs><Q><Type>u</Type></Q></Qs>"
+       "<Attributes><Attribute><Name>z</Name></Attribute></Attributes></F></Fs>",
+       {L"T", L"U"}},
+      {"a later template of the same name replaces the earlier one in each",
+       "<Fs><F><Name>T</Name><Ps><P><Name>old</Name></P></Ps></F><F><Name>T</Name><Qs><Q><Name>new</Name></Q></Qs>"
+       "</F><F/></Fs>",
+       {L"T", L""}},
+  };
+  for (const Case& c : cases) {
+    ThreeCollections alone;
+    read(c.xml, {&alone.ps, &alone.qs, &alone.none}, L"Groups.xml");
+    ThreeCollections together;
+    {
+      // The leading collection may go first: the others hold entries of their own.
+      Types lead(L"Fs", L"F", L"Ps", L"P");
+      lead.readAlongside(together.qs);
+      lead.readAlongside(together.none);
+      read(c.xml, {&lead}, L"Groups.xml");
+      EXPECT_EQ(describe(lead, c.templates), describe(alone.ps, c.templates)) << c.what;
+    }
+    EXPECT_EQ(describe(together.qs, c.templates), describe(alone.qs, c.templates)) << c.what;
+    EXPECT_EQ(describe(together.none, c.templates), describe(alone.none, c.templates)) << c.what;
+  }
+
+  // A broken file gives the same error either way.
+  const std::string broken = "<Fs><F><Name>T</Name></F>\n<F><Name>U</Name><Qs><Q></F></Fs>";
+  ThreeCollections alone, together;
+  const std::string error = readError(broken, [] {}, {&alone.ps, &alone.qs, &alone.none});
+  EXPECT_NE(error.find("template \"U\""), std::string::npos) << error;
+  EXPECT_EQ(readError(broken,
+                      [&] {
+                        together.ps.readAlongside(together.qs);
+                        together.ps.readAlongside(together.none);
+                      },
+                      {&together.ps}),
+            error);
+
+  // Only a collection of the same elements can be read alongside.
+  Types other(L"Gs", L"F", L"Qs", L"Q");
+  Types otherTemplate(L"Fs", L"G", L"Qs", L"Q");
+  EXPECT_THROW(together.ps.readAlongside(other), std::invalid_argument);
+  EXPECT_THROW(together.ps.readAlongside(otherTemplate), std::invalid_argument);
 }

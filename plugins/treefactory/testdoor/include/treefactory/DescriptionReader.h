@@ -78,12 +78,15 @@ inline bool sameElementName(const std::wstring& a, const std::wstring& b) {
   return true;
 }
 
+// A reader's own work is in its inner events; the outer ones are the same for
+// every reader, so that a surrounding reader hands an event only to the
+// children it can reach (see XMLElementSurrounding).
 class XMLElement : public XMLFileReadEvents {
  public:
   explicit XMLElement(const std::wstring& name) : name_(&internElementName(name)) {}
-  void start(const std::wstring& name) override;
-  void end(const std::wstring& name) override;
-  void characters(const std::wstring& text) override;
+  void start(const std::wstring& name) final;
+  void end(const std::wstring& name) final;
+  void characters(const std::wstring& text) final;
   void innerStart(const std::wstring&) override {}
   void innerEnd(const std::wstring&) override {}
   void innerCharacters(const std::wstring&) override {}
@@ -119,12 +122,19 @@ class XMLElementData : public XMLElement {
   explicit XMLElementData(KeptName name) : XMLElement(name) {}
   void innerCharacters(const std::wstring& text) override { text_ += text; }
   const std::wstring& text() const { return text_; }
+  // As made, waiting for its element with no text.
+  void reset() {
+    setState(XMLReadState::Wait);
+    text_.clear();
+  }
 
  private:
   std::wstring text_;
 };
 
-// An element with child readers; events inside it go to every child in order.
+// An element with child readers; events inside it go to every child in order
+// (a start to each child not yet done, an end or text to each child inside
+// its element: the others would ignore them).
 class XMLElementSurrounding : public XMLElement {
  public:
   using XMLElement::XMLElement;
@@ -134,12 +144,10 @@ class XMLElementSurrounding : public XMLElement {
   void innerCharacters(const std::wstring& text) override;
 
  protected:
-  // At most three children: "Name" and up to two lists, or "Name", "Type", "Value".
-  void addChild(XMLElement* child) { children_[count_++] = child; }
+  void addChild(XMLElement* child) { children_.push_back(child); }
 
  private:
-  std::array<XMLElement*, 3> children_{};  // owned by the derived reader's members
-  std::size_t count_ = 0;
+  std::vector<XMLElement*> children_;  // owned by the derived reader's members
 };
 
 class Types;
@@ -173,7 +181,9 @@ class TypeFactory : public XMLElement {
   void innerCharacters(const std::wstring& text) override;
   const std::wstring& getName() const { return text(kName); }
   // The Name text as an item name: the low 8 bits of each character.
-  const std::string& getItemName() const;
+  const std::string& getItemName() const {
+    return shared_[kName] != nullptr ? shared_[kName]->itemName : readingItemName();
+  }
   // The value type of the Type text (an attribute entry's type word).
   ValueType getValueType() const;
   const std::wstring& getType() const { return text(kType); }
@@ -218,13 +228,21 @@ class TypeFactory : public XMLElement {
   // The entry ends: a text it still reads (an entry closed inside it) moves
   // into a reading of its own.
   void endLoan();
+  // A read entry of its own with the same texts, origin, holder and target.
+  std::unique_ptr<TypeFactory> copy() const;
+  // The kept texts of entries about to go, given back at once (their
+  // destructors then have none to give back).
+  static void releaseTexts(const std::vector<const std::vector<std::unique_ptr<TypeFactory>>*>& lists);
 
  private:
   enum Text : std::size_t { kName, kType, kValue };
   // The kept text of that content (null for the empty text, which is not kept).
   static const SharedText* acquireText(const std::wstring& text);
   static void releaseText(const SharedText* text);
-  const std::wstring& text(Text k) const;
+  // A kept text (the build's case) inline, else the one being read.
+  const std::wstring& text(Text k) const { return shared_[k] != nullptr ? shared_[k]->text : readingText(k); }
+  const std::wstring& readingText(Text k) const;
+  const std::string& readingItemName() const;
   void stopReading();
 
   // The small members first, in the element reader's tail padding.
@@ -259,6 +277,8 @@ class TypeFactories : public XMLElement {
   void innerStart(const std::wstring& name) override;
   void innerEnd(const std::wstring& name) override;
   void innerCharacters(const std::wstring& text) override;
+  // As made, for the next list: waiting, with no entry begun.
+  void reset();
 
  private:
   void startEntry();
@@ -272,21 +292,38 @@ class TypeFactories : public XMLElement {
 };
 
 // One template: its "Name", its child entries and its attribute entries.
+// A collection reads all its templates with one, reset between them.
 class Type : public XMLElementSurrounding {
  public:
   // Kept names (see XMLElement::internElementName); no child list: null names.
   Type(const std::wstring& element, const std::wstring* childList, const std::wstring* childEntry,
        const XMLFileRead* const& file);
   const std::wstring& getName() const { return name_.text(); }
-  Entries takeChildren() { return std::move(children_); }
+  // The entries of the first child list, or of a list added after it
+  // (1 for the first added).
+  Entries takeChildren(std::size_t list = 0) {
+    return lists_[list] != nullptr ? std::move(lists_[list]->entries) : Entries();
+  }
   Entries takeAttributes() { return std::move(attributes_); }
+  // One more child list, read beside the others into its own entries
+  // (kept names; none: null names).
+  void addChildList(const std::wstring* list, const std::wstring* entry);
+  // As made, for the next template.
+  void reset();
 
  private:
-  Entries children_;
+  struct List {
+    List(const std::wstring& list, const std::wstring& entry, const XMLFileRead* const& file)
+        : reader(list, entry, entries, file) {}
+    Entries entries;
+    TypeFactories reader;
+  };
   Entries attributes_;
   XMLElementData name_;
-  std::unique_ptr<TypeFactories> childReader_;
+  // The collection's child list first (none: null), then those added.
+  std::vector<std::unique_ptr<List>> lists_;
   TypeFactories attributeReader_;
+  const XMLFileRead* const& file_;
 };
 
 // A template collection.
@@ -306,6 +343,7 @@ class Types : public XMLElement {
   // Its template readers refer to it while a parse runs: it stays where it is.
   Types(const Types&) = delete;
   Types& operator=(const Types&) = delete;
+  ~Types() override;
 
   void innerStart(const std::wstring& name) override;
   void innerEnd(const std::wstring& name) override;
@@ -331,6 +369,13 @@ class Types : public XMLElement {
   void checkTypeWords() const;
 
   void setFileRead(const XMLFileRead* file) { file_ = file; }
+  // Reads, beside its own templates, those of another collection of the same
+  // collection and template elements and another child list: each template
+  // read here is stored there too, of the same name, origin and attribute
+  // entries (copies of them), with the entries of that collection's child
+  // list. One pass over a file then fills collections that would each read
+  // it whole. The companion must outlive the reads; it reads nothing itself.
+  void readAlongside(Types& companion);
   // A number of this collection alone among all made in this process.
   std::uint64_t serial() const { return serial_; }
 
@@ -344,7 +389,7 @@ class Types : public XMLElement {
     using is_transparent = void;
     bool operator()(std::wstring_view a, std::wstring_view b) const { return a == b; }
   };
-  void freshTemplate();
+  void storeTemplate(const std::wstring& name, Entries children, Entries attributes);
   // Kept names (see XMLElement::internElementName); no child list: null.
   const std::wstring* templateElement_;
   const std::wstring* childList_;
@@ -354,6 +399,7 @@ class Types : public XMLElement {
   // Node-based: an entry's holder points at its template's key.
   std::unordered_map<std::wstring, Template, NameHash, NameEqual> templates_;
   std::uint64_t serial_;
+  std::vector<Types*> companions_;
   const XMLFileRead* file_ = nullptr;
   const std::wstring* readFrom_ = nullptr;
   std::wstring lastTemplate_;
