@@ -16,10 +16,12 @@ namespace zelk::async {
 
 struct BatchMessage::Items {
   std::mutex lock;
-  std::deque<std::unique_ptr<Message>> waiting;
+  std::vector<std::unique_ptr<Message>> waiting;
   std::size_t added = 0;
   std::size_t capacity = kCapacity;
   bool closed = false;
+  // The batch message is deleted: the items may carry a new one.
+  bool batchGone = false;
 };
 
 namespace {
@@ -136,13 +138,18 @@ class RouteCache {
         BatchMessage::add(*slot->batch, message)) {
       return plat::PostResult::ok;
     }
-    slot->batch.reset();
+    // The last batch's items carry the next one once their batch is gone,
+    // so a batch of one set costs the heap nothing.
+    std::shared_ptr<BatchMessage::Items> items = std::move(slot->batch);
     if (!batchingAllowed()) {
       message->countInFlight();
       return posted(*slot, plat::postOwnedThroughRoute(*slot->route, kMessageNumber, message));
     }
-    auto items = std::make_shared<BatchMessage::Items>();
-    items->capacity = std::min(BatchMessage::kCapacity, plat::messageQueueLimit());
+    const std::size_t capacity = std::min(BatchMessage::kCapacity, plat::messageQueueLimit());
+    if (!items || !BatchMessage::reuse(*items, capacity)) {
+      items = std::make_shared<BatchMessage::Items>();
+      items->capacity = capacity;
+    }
     BatchMessage::add(*items, message);
     auto batch = std::make_unique<BatchMessage>(slot->window, items);
     batch->countInFlight();
@@ -240,10 +247,16 @@ BatchMessage::BatchMessage(plat::Hwnd window, std::shared_ptr<Items> items)
     : Message(window, items.get()), items_(std::move(items)) {}
 
 BatchMessage::~BatchMessage() {
-  std::deque<std::unique_ptr<Message>> dropped;
-  std::lock_guard lock(items_->lock);
+  std::unique_lock lock(items_->lock);
   items_->closed = true;
+  items_->batchGone = true;
+  if (items_->waiting.empty()) {
+    return;
+  }
+  // Freed outside the lock.
+  std::vector<std::unique_ptr<Message>> dropped;
   dropped.swap(items_->waiting);
+  lock.unlock();
 }
 
 bool BatchMessage::takeNext(std::unique_ptr<Message>& next) {
@@ -253,11 +266,11 @@ bool BatchMessage::takeNext(std::unique_ptr<Message>& next) {
     return false;
   }
   next = std::move(items_->waiting.front());
-  items_->waiting.pop_front();
+  items_->waiting.erase(items_->waiting.begin());
   return true;
 }
 
-bool BatchMessage::takeAll(std::deque<std::unique_ptr<Message>>& taken) {
+bool BatchMessage::takeAll(std::vector<std::unique_ptr<Message>>& taken) {
   std::lock_guard lock(items_->lock);
   if (items_->waiting.empty()) {
     items_->closed = true;
@@ -274,6 +287,19 @@ bool BatchMessage::add(Items& items, std::unique_ptr<Message>& message) {
   }
   items.waiting.push_back(std::move(message));
   ++items.added;
+  return true;
+}
+
+bool BatchMessage::reuse(Items& items, std::size_t capacity) {
+  std::lock_guard lock(items.lock);
+  if (!items.batchGone) {
+    return false;
+  }
+  items.waiting.clear();
+  items.added = 0;
+  items.capacity = capacity;
+  items.closed = false;
+  items.batchGone = false;
   return true;
 }
 

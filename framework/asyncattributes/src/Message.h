@@ -6,11 +6,11 @@
 // received is freed by the class's discard hook. Each message keeps its own
 // copy of its value.
 
-#include <cstdint>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/messages.h"
 #include "platform/owned_post.h"
@@ -82,12 +82,16 @@ class BatchMessage final : public Message {
 
   // Takes the next message; false (and no more adding) when none is left.
   bool takeNext(std::unique_ptr<Message>& next);
-  // Takes every message added so far, in order; false (and no more adding)
-  // when none is left.
-  bool takeAll(std::deque<std::unique_ptr<Message>>& taken);
+  // Takes every message added so far, in order, into `taken` (empty; its
+  // storage becomes the batch's); false (and no more adding) when none is
+  // left.
+  bool takeAll(std::vector<std::unique_ptr<Message>>& taken);
   // Adds a message unless the batch is closed or full; false leaves it with
   // the caller.
   static bool add(Items& items, std::unique_ptr<Message>& message);
+  // Items whose batch has been deleted, made ready for a new batch of the
+  // given capacity (their storage kept); false while the batch lives.
+  static bool reuse(Items& items, std::size_t capacity);
 
  private:
   std::shared_ptr<Items> items_;

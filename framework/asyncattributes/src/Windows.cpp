@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "Message.h"
 #include "Retirement.h"
@@ -78,10 +79,15 @@ void runOne(std::unique_ptr<Message> message) {
   tidyRetired();
 }
 
+// The storage the last batch run on this thread left, for the next one (a
+// batch run inside another's handler makes its own).
+thread_local std::vector<std::unique_ptr<Message>> tSpareTaken;
+
 // Runs a batch's messages in order until none is left (the batch, still
 // alive, counts them in flight).
 void runBatch(BatchMessage& batch) {
-  std::deque<std::unique_ptr<Message>> taken;
+  std::vector<std::unique_ptr<Message>> taken = std::move(tSpareTaken);
+  taken.clear();
   while (batch.takeAll(taken)) {
     for (std::unique_ptr<Message>& message : taken) {
       if (!outlivedTarget(*message)) {
@@ -91,6 +97,7 @@ void runBatch(BatchMessage& batch) {
     }
     taken.clear();
   }
+  tSpareTaken = std::move(taken);
 }
 
 void runMessage(std::uintptr_t wParam) {

@@ -72,6 +72,37 @@ TEST_F(AttributeCrossing, WorkerSetsArriveOnTheMainThreadInOrder) {
   EXPECT_EQ(level_.getValueAsLong(), kCount);
 }
 
+// A surface's reading thread sets one value and waits for the next report,
+// by which time the main thread has run the set; bursts come too. Each set
+// then rides a batch that may take the place of one already run, or of one
+// still running: none is lost, run twice or overtaken.
+TEST_F(AttributeCrossing, SetsOneByOneAndInBurstsArriveOnceInOrder) {
+  constexpr std::int32_t kRounds = 60;
+  constexpr std::int32_t kBurst = 4;
+  std::atomic<bool> done{false};
+  auto worker = plat::Thread::start(L"AsyncSetter", [&]() -> std::uint32_t {
+    std::int32_t next = 0;
+    for (std::int32_t round = 0; round < kRounds; ++round) {
+      level_.setValueAsync(++next);
+      const std::size_t heard = static_cast<std::size_t>(next);
+      if (!waitUntil([&] { return sink_.count() >= heard; })) break;
+      for (std::int32_t i = 0; i < kBurst; ++i)
+        level_.setValueAsync(++next);
+    }
+    done = true;
+    return 0;
+  });
+  const std::size_t total = static_cast<std::size_t>(kRounds * (kBurst + 1));
+  ASSERT_TRUE(pumpUntil([&] { return done && sink_.count() >= total; }, 20s));
+  worker->join();
+  pumpFor(20ms);
+
+  std::vector<std::int32_t> values;
+  for (const MainSink::Heard& heard : sink_.heard())
+    values.push_back(heard.value);
+  EXPECT_EQ(values, oneTo(kRounds * (kBurst + 1)));
+}
+
 TEST_F(AttributeCrossing, SetOnTheMainThreadWaitsForTheLoopBehindEarlierSets) {
   level_.setValueAsync(1);
   level_.setValueAsync(2);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -106,14 +107,18 @@ class SocketDevice final : public Device {
     if (!reports.fd)
       return ENODEV;
     // The reader usually comes because it was told a report waits: that one
-    // is taken without another wait.
-    std::uint8_t packet[256];
-    ssize_t got = ::recv(reports.fd.get(), packet, sizeof(packet), MSG_DONTWAIT);
+    // is taken without another wait, straight into the caller's buffer (a
+    // longer packet is cut to it).
+    std::uint8_t spare[1];
+    const std::span<std::uint8_t> into = out.empty() ? std::span<std::uint8_t>(spare) : out;
+    std::uint8_t* const packet = into.data();
+    const std::size_t capacity = into.size();
+    ssize_t got = ::recv(reports.fd.get(), packet, capacity, MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         Waitable* waits[] = {&stop, &reports.ready()};
         const std::uint32_t woke = waitForMultipleObjects(waits, INFINITE);
         if (woke == WAIT_OBJECT_0) return ECANCELED;
-        got = receivePacket(reports.fd.get(), packet, sizeof(packet));
+        got = receivePacket(reports.fd.get(), packet, capacity);
     } else if (got == 0) {
         got = -1;  // the peer has gone
     }
@@ -122,43 +127,44 @@ class SocketDevice final : public Device {
       reports.close();
       return ENODEV;
     }
-    const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(got), out.size());
-    if (size > 0)
-      std::memcpy(out.data(), packet, size);
-    *received = size;
+    *received = std::min<std::size_t>(static_cast<std::size_t>(got), out.size());
     return 0;
   }
 
  private:
-  // A report connection, made at its first use; once it has gone its wait
-  // stays signalled, so the reader learns of it at once.
-  struct Channel {
-    bool opened = false;
-    UniqueFd fd;
-    std::unique_ptr<DescriptorWait> wait;
-    std::shared_ptr<Event> closed = Event::create(Event::Reset::manual, true);
-    Waitable& ready() { return wait ? static_cast<Waitable&>(*wait) : *closed; }
-    void close() {
-      wait.reset();
-      fd.reset();
-    }
-  };
+     // A report connection, made at its first use; once it has gone its wait
+     // stays signalled, so the reader learns of it at once. Once opened, only
+     // its reading thread uses it.
+     struct Channel {
+         std::atomic<bool> opened{false};
+         UniqueFd fd;
+         std::unique_ptr<DescriptorWait> wait;
+         std::shared_ptr<Event> closed = Event::create(Event::Reset::manual, true);
+         Waitable& ready() { return wait ? static_cast<Waitable&>(*wait) : *closed; }
+         void close() {
+             wait.reset();
+             fd.reset();
+         }
+     };
 
-  Channel& channel(std::uint32_t code) {
-    std::lock_guard<std::mutex> hold(lock_);
-    Channel& found = code == kServiceReport ? service_ : input_;
-    if (!found.opened) {
-      found.opened = true;
-      found.fd = connectTo(path_);
-      std::vector<std::uint8_t> hello;
-      putWord(hello, code);
-      if (found.fd && sendPacket(found.fd.get(), hello))
-        found.wait = std::make_unique<DescriptorWait>(found.fd.get(), WaitDirection::readable);
-      else
-        found.fd.reset();
-    }
-    return found;
-  }
+     // The reader asks for its channel twice a report (its wait, its read):
+     // an opened one is handed out without the lock.
+     Channel& channel(std::uint32_t code) {
+         Channel& found = code == kServiceReport ? service_ : input_;
+         if (found.opened.load(std::memory_order_acquire)) return found;
+         std::lock_guard<std::mutex> hold(lock_);
+         if (!found.opened.load(std::memory_order_relaxed)) {
+             found.fd = connectTo(path_);
+             std::vector<std::uint8_t> hello;
+             putWord(hello, code);
+             if (found.fd && sendPacket(found.fd.get(), hello))
+                 found.wait = std::make_unique<DescriptorWait>(found.fd.get(), WaitDirection::readable);
+             else
+                 found.fd.reset();
+             found.opened.store(true, std::memory_order_release);
+         }
+         return found;
+     }
 
   int gone() {
     control_.reset();

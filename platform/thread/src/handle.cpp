@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
@@ -93,17 +94,17 @@ short pollEvents(WaitDirection direction) {
     return POLLIN;
 }
 
-bool appendObjects(std::vector<pollfd>& fds, std::span<Waitable* const> objects) {
-    for (Waitable* object : objects) {
-        if (object == nullptr) {
+bool fillObjects(std::span<pollfd> fds, std::span<Waitable* const> objects) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] == nullptr) {
             return false;
         }
-        fds.push_back(pollfd{object->waitFd(), pollEvents(object->waitDirection()), 0});
+        fds[i] = pollfd{objects[i]->waitFd(), pollEvents(objects[i]->waitDirection()), 0};
     }
     return true;
 }
 
-int firstSignalled(const std::vector<pollfd>& fds, std::span<Waitable* const> objects) {
+int firstSignalled(std::span<const pollfd> fds, std::span<Waitable* const> objects) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (reportsSignalled(fds[i].revents) && objects[i]->consumeOnWake()) {
             return static_cast<int>(i);
@@ -123,8 +124,16 @@ std::uint32_t waitForMultipleObjects(std::span<Waitable* const> objects, std::ui
     if (objects.empty() && timeoutMs == INFINITE) {
         return WAIT_FAILED;
     }
-    std::vector<pollfd> fds;
-    if (!detail::appendObjects(fds, objects)) {
+    // A wait for a few objects, the usual one, costs the heap nothing.
+    constexpr std::size_t kOnStack = 16;
+    std::array<pollfd, kOnStack> few;
+    std::vector<pollfd> many;
+    if (objects.size() > kOnStack) {
+        many.resize(objects.size());
+    }
+    const std::span<pollfd> fds =
+        objects.size() > kOnStack ? std::span<pollfd>(many) : std::span<pollfd>(few.data(), objects.size());
+    if (!detail::fillObjects(fds, objects)) {
         return WAIT_FAILED;
     }
     if (timeoutMs != 0) {

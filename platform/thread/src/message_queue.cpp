@@ -177,7 +177,8 @@ PollSourceId addPollSource(int fd, std::function<void()> pump) {
 
 PollSourceId addPollSource(int fd, WaitDirection direction, std::function<void()> pump) {
     PollSourceId id = gNextSource.fetch_add(1);
-    detail::currentQueue().sources.push_back(detail::PollSource{id, fd, direction, std::move(pump)});
+    detail::currentQueue().sources.push_back(
+        detail::PollSource{id, fd, direction, std::make_shared<const std::function<void()>>(std::move(pump))});
     return id;
 }
 

@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
-#include <atomic>
 #include <unordered_map>
 
 namespace plat::detail {
@@ -411,16 +412,24 @@ void ThreadQueue::close() {
 }
 
 void ThreadQueue::pumpSources() {
-    // A pump may remove sources; iterate over a snapshot of the ids.
-    std::vector<PollSourceId> ids;
-    for (const PollSource& source : sources) {
-        ids.push_back(source.id);
+    // A pump may remove sources; iterate over a snapshot of the ids, on the
+    // stack for the usual few (this runs before every message taken).
+    constexpr std::size_t kOnStack = 8;
+    std::array<PollSourceId, kOnStack> few;
+    std::vector<PollSourceId> many;
+    const std::size_t count = sources.size();
+    if (count > kOnStack) {
+        many.resize(count);
     }
-    for (PollSourceId id : ids) {
-        auto it = std::find_if(sources.begin(), sources.end(), [&](const PollSource& s) { return s.id == id; });
+    PollSourceId* ids = count > kOnStack ? many.data() : few.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        ids[i] = sources[i].id;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        auto it = std::find_if(sources.begin(), sources.end(), [&](const PollSource& s) { return s.id == ids[i]; });
         if (it != sources.end()) {
-            auto pump = it->pump;
-            pump();
+            const std::shared_ptr<const std::function<void()>> pump = it->pump;
+            (*pump)();
         }
     }
 }

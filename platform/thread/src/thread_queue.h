@@ -68,7 +68,8 @@ struct PollSource {
     PollSourceId id = 0;
     int fd = -1;
     WaitDirection direction = WaitDirection::readable;
-    std::function<void()> pump;
+    // Shared, so a pump that removes its own source runs to its end.
+    std::shared_ptr<const std::function<void()>> pump;
 };
 
 class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {

@@ -37,11 +37,12 @@ short pollEvents(WaitDirection direction);
 // Whether poll()'s answer for a descriptor signals its object.
 inline bool reportsSignalled(short revents) { return (revents & (POLLIN | POLLOUT | POLLERR | POLLHUP)) != 0; }
 
-// Appends one pollfd per object; false when an object is null.
-bool appendObjects(std::vector<pollfd>& fds, std::span<Waitable* const> objects);
+// Fills fds (as many as objects) with one pollfd per object; false when an
+// object is null.
+bool fillObjects(std::span<pollfd> fds, std::span<Waitable* const> objects);
 
 // The first object (lowest index) that poll() reported and that consumed its
 // signal, or -1 when none did.
-int firstSignalled(const std::vector<pollfd>& fds, std::span<Waitable* const> objects);
+int firstSignalled(std::span<const pollfd> fds, std::span<Waitable* const> objects);
 
 }  // namespace plat::detail

@@ -541,10 +541,12 @@ void Bays::stopThreads() {
   writerReady_->reset();
 }
 
-SurfaceBay* Bays::nextReport(std::uint32_t code) {
+SurfaceBay* Bays::nextReport(std::uint32_t code, ReportWaits& kept) {
+  std::vector<plat::Waitable*>& waits = kept.waits;
+  std::vector<SurfaceBay*>& readers = kept.readers;
   for (;;) {
-    std::vector<plat::Waitable*> waits{stop_.get()};
-    std::vector<SurfaceBay*> readers;
+    waits.assign(1, stop_.get());
+    readers.clear();
     for (const auto& bay : bays_) {
       const bool reading =
           code == plat::surfaceusb::kServiceReport ? bay->ke1Main && bay->serviceInActive() : bay->inputActive();
@@ -565,7 +567,8 @@ SurfaceBay* Bays::nextReport(std::uint32_t code) {
 }
 
 std::uint32_t Bays::deskRead() {
-  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kInputReport)) {
+  ReportWaits kept;
+  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kInputReport, kept)) {
     SurfaceBay* target = nullptr;
     if (emulationEnabled_.load() && emulationBayIndex_.load() != -1 && bay->hasFaderKind())
       target = bayAt(emulationBayIndex_.load());
@@ -579,7 +582,8 @@ std::uint32_t Bays::deskRead() {
 }
 
 std::uint32_t Bays::deskServiceIn() {
-  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kServiceReport))
+  ReportWaits kept;
+  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kServiceReport, kept))
     bay->readServiceIn(*stop_);
   return 0;
 }

@@ -98,8 +98,13 @@ class Bays final : public BayStateSink, public EventLogSink, public WriteElement
   void startThreads();
   void stopThreads();
   void writePass();
+  // What a reading thread waits on, kept from one report to the next.
+  struct ReportWaits {
+    std::vector<plat::Waitable*> waits;
+    std::vector<SurfaceBay*> readers;
+  };
   // The next bay with a report of the code waiting; null once stopped.
-  SurfaceBay* nextReport(std::uint32_t code);
+  SurfaceBay* nextReport(std::uint32_t code, ReportWaits& kept);
   std::uint32_t deskRead();
   std::uint32_t deskServiceIn();
   std::uint32_t deskWrite();
