@@ -9,20 +9,12 @@
 #include <vector>
 
 #include "WindowSinks.h"
-#include "platform/message_queue.h"
+#include "zelktest/message_pump.h"
 
 namespace windowsinkstest {
 namespace {
 
 using namespace lumnetlibrary;
-
-void pump()
-{
-    plat::Msg msg;
-    while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-        plat::dispatchMessage(msg);
-    }
-}
 
 struct Numbered final : HandBack::Event {
     explicit Numbered(int number) : number(number) {}
@@ -69,7 +61,7 @@ TEST(WindowSinks, AWindowKeepsItsEntryWhileAnyOfItsListsHasASink)
     table.sinks.add<Sink>(&Lists::first, nullptr);
     EXPECT_EQ(table.sinks.entries(), 1u);
     table.post(1);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(one.heard, std::vector<int>{1});
     EXPECT_EQ(two.heard, std::vector<int>{1});
 
@@ -79,12 +71,12 @@ TEST(WindowSinks, AWindowKeepsItsEntryWhileAnyOfItsListsHasASink)
     table.sinks.remove(&Lists::second, &two);
     EXPECT_EQ(table.sinks.entries(), 0u);
     table.post(2);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(two.heard, std::vector<int>{1});
 
     table.sinks.add(&Lists::second, &two);  // the thread may register again
     table.post(3);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(two.heard, (std::vector<int>{1, 3}));
     table.sinks.remove(&Lists::second, &two);
 }
@@ -104,13 +96,13 @@ TEST(WindowSinks, NestedDeliveriesKeepTheEntryUntilTheOutermostEnds)
     table.sinks.add(&Lists::first, &leaving);
     table.post(1);
     table.post(2);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(leaving.heard, (std::vector<int>{1, 2}));
     // Inner delivery (2) and then outer (1): the entry is still there for both.
     EXPECT_EQ(entriesAfterRemoval, (std::vector<std::size_t>{1, 1}));
     EXPECT_EQ(table.sinks.entries(), 0u);
     table.post(3);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(leaving.heard, (std::vector<int>{1, 2}));
 }
 
