@@ -10,7 +10,7 @@
 #include "coredriverusb/SPICtrl.h"
 #include "coredriverusb/SpiFrame.h"
 #include "spicore/SpiCoreSimulator.h"
-#include "zelk/ItemImpl.h"
+#include "zelktest/attribute_item.h"
 
 using namespace coredriverusb;
 
@@ -26,25 +26,16 @@ class TimingWithoutWaits final : public Timing {
   std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
 };
 
-class BenchReference : public zelk::ItemReference {
+class Tree final : public zelktest::AttributeItem {
  public:
-  using ItemReference::ItemReference;
-};
-class BenchItem : public zelk::ItemInterface<BenchReference> {};
-class Tree final : public GenericItemImpl<ItemImpl<BenchItem, BenchReference, 1>, 0, 0> {
- public:
-  Tree() : GenericItemImpl("Status") {
+  Tree() : AttributeItem("Status") {
     for (int n = 1; n <= kDsps; ++n) {
       getAttributes().add("FW DSP" + std::to_string(n), std::int32_t{0});
       getAttributes().add("HEAD DSP" + std::to_string(n), std::wstring());
     }
     for (const char* name : {"FW FPGA", "Meter Mode", "Enabled", "MeterValue"}) getAttributes().add(name, std::int32_t{0});
   }
-  coredriver::StatusLookup lookup() {
-    return [this](const std::string&, const std::string&, const std::string& name) -> zelk::Attribute& {
-      return getAttributes().find(name);
-    };
-  }
+  coredriver::StatusLookup lookup() { return byName(); }
 };
 
 struct Cycle {

@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +26,8 @@
 
 #include "isolation/Isolation.h"
 #include "zelkbench/ChildRun.h"
+#include "zelkbench/MeanFigures.h"
+#include "zelkbench/ProcessUsage.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
@@ -36,18 +37,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const wchar_t* const kModel = L"Ke7k";
-
-double processCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-long minorFaults() {
-  rusage now{};
-  getrusage(RUSAGE_SELF, &now);
-  return now.ru_minflt;
-}
 
 struct Figures {
   double cpu_ms = 0, wall_ms = 0, page_faults = 0, heap_MB = 0, items = 0, attributes = 0, bytes_per_attribute = 0;
@@ -92,13 +81,13 @@ class Setting {
   Figures start() {
     Figures figures;
     const std::size_t heapBefore = mallinfo2().uordblks;
-    const long faultsBefore = minorFaults();
-    const double cpuBefore = processCpuMs();
+    const long faultsBefore = zelkbench::minorFaults();
+    const double cpuBefore = zelkbench::processCpuMs();
     const Clock::time_point began = Clock::now();
     plugin_->start(host_.plugins());
     figures.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-    figures.cpu_ms = processCpuMs() - cpuBefore;
-    figures.page_faults = static_cast<double>(minorFaults() - faultsBefore);
+    figures.cpu_ms = zelkbench::processCpuMs() - cpuBefore;
+    figures.page_faults = static_cast<double>(zelkbench::minorFaults() - faultsBefore);
     const double heap = static_cast<double>(mallinfo2().uordblks - heapBefore);
     figures.heap_MB = heap / (1024.0 * 1024.0);
     std::size_t attributes = 0;
@@ -118,14 +107,7 @@ class Setting {
 void report(benchmark::State& state, const std::vector<Figures>& runs, const char* name) {
   if (runs.empty())
     return;
-  Figures mean;
-  for (Figures run : runs) {
-    std::vector<double> values;
-    run.each([&](const char*, double value) { values.push_back(value); });
-    std::size_t i = 0;
-    mean.each([&](const char*, double& total) { total += values[i++] / static_cast<double>(runs.size()); });
-  }
-  mean.each([&](const char* counter, double value) { state.counters[counter] = value; });
+  const Figures mean = zelkbench::reportMean(state, runs);
   zelkbench::keepFigure(std::string(name) + " cpu_ms", mean.cpu_ms);
   zelkbench::keepFigure(std::string(name) + " heap_MB", mean.heap_MB);
 }

@@ -27,6 +27,7 @@
 #include "TestTree.h"
 #include "zelk/AttributeStore.h"
 #include "zelk/CollectionImpl.h"
+#include "zelkbench/EachAttribute.h"
 
 namespace {
 
@@ -166,18 +167,6 @@ struct PlainTree {
   std::vector<std::wstring> strings;
 };
 
-template <class F>
-void eachAttribute(const zelk::GenericItem& item, F&& f) {
-  const zelk::Attributes& attributes = item.getAttributes();
-  for (std::size_t i = 0; i < attributes.getCount(); ++i)
-    f(attributes.getAt(i));
-  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
-    const zelk::GenericCollection& collection = item.getCollection(c);
-    for (std::size_t i = 0; i < collection.getCount(); ++i)
-      eachAttribute(collection.getAt(i), f);
-  }
-}
-
 void IsolationSizedTree(benchmark::State& state) {
   double perAttribute = 0, floor = 0, attributes = 0, items = 0;
   for (auto _ : state) {
@@ -190,7 +179,7 @@ void IsolationSizedTree(benchmark::State& state) {
     perAttribute = static_cast<double>(built - empty) / attributes;
     {
       std::size_t longs = 0, doubles = 0, strings = 0;
-      eachAttribute(*mixer, [&](const zelk::Attribute& a) {
+      zelkbench::eachAttribute(*mixer, [&](const zelk::Attribute& a) {
         longs += a.getType() == zelk::kTypeLong;
         doubles += a.getType() == zelk::kTypeDouble;
         strings += a.getType() == zelk::kTypeString;
@@ -200,7 +189,7 @@ void IsolationSizedTree(benchmark::State& state) {
       plain.longs.reserve(longs);
       plain.doubles.reserve(doubles);
       plain.strings.reserve(strings);
-      eachAttribute(*mixer, [&](const zelk::Attribute& a) {
+      zelkbench::eachAttribute(*mixer, [&](const zelk::Attribute& a) {
         if (a.getType() == zelk::kTypeLong) plain.longs.push_back(a.getValueAsLong());
         if (a.getType() == zelk::kTypeDouble) plain.doubles.push_back(a.getValueAsDouble());
         if (a.getType() == zelk::kTypeString) plain.strings.push_back(a.getValueAsString());

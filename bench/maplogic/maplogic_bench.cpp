@@ -17,7 +17,6 @@
 // The ratios to these figures are printed at the end (below 1: within them).
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +32,7 @@
 #include "platform/text.h"
 #include "zelk_test_env.h"
 #include "zelkbench/FaderRoad.h"
+#include "zelkbench/ProcessUsage.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
@@ -116,12 +116,6 @@ void BM_KnobTick(benchmark::State& state) {
 }
 BENCHMARK(BM_KnobTick)->Iterations(zelkbench::count(1000000));
 
-double processCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // Ke7k with the plug-ins map logic names and the ones that fill their trees,
 // shared by the cases below: the start measured on it, then map logic
 // started on it for the dynamic links' figures.
@@ -135,11 +129,11 @@ void BM_StartOnKe7k(benchmark::State& state) {
   std::vector<double> cpu;
   std::size_t links = 0;
   for (auto _ : state) {
-    const double before = processCpuMs();
+    const double before = zelkbench::processCpuMs();
     const auto began = Clock::now();
     const bool started = mapLogic->start(host.plugins());
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
-    cpu.push_back(processCpuMs() - before);
+    cpu.push_back(zelkbench::processCpuMs() - before);
     if (!started) {
       state.SkipWithError("MapLogic did not start");
       break;

@@ -27,9 +27,8 @@
 // attribute.
 
 #include <benchmark/benchmark.h>
-#include "zelkbench/Smoke.h"
 #include <malloc.h>
-#include <sys/resource.h>
+#include "zelkbench/Smoke.h"
 
 #include <algorithm>
 #include <array>
@@ -58,6 +57,9 @@
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk_test_env.h"
 #include "zelkbench/ChildRun.h"
+#include "zelkbench/EachAttribute.h"
+#include "zelkbench/MeanFigures.h"
+#include "zelkbench/ProcessUsage.h"
 #include "zelkbench/Ratios.h"
 
 namespace {
@@ -399,18 +401,6 @@ std::size_t countItems(const zelk::GenericItem& item, std::size_t& attributes) {
 
 using Clock = std::chrono::steady_clock;
 
-double processCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-rusage usage() {
-  rusage now{};
-  getrusage(RUSAGE_SELF, &now);
-  return now;
-}
-
 // The figures of one start; the names are the counters' names.
 struct Figures {
   double cpu_ms = 0, wall_ms = 0, mixer_desks_ms = 0, mapping_read_ms = 0, mapping_build_ms = 0;
@@ -439,8 +429,8 @@ struct Figures {
 Figures start(const std::wstring& folder, const std::wstring& product, Roots& roots) {
   Figures figures;
   const std::size_t heapBefore = mallinfo2().uordblks;
-  const long faultsBefore = usage().ru_minflt;
-  const double cpuBefore = processCpuMs();
+  const long faultsBefore = zelkbench::minorFaults();
+  const double cpuBefore = zelkbench::processCpuMs();
   const Clock::time_point began = Clock::now();
 
   auto mixers = std::make_shared<treefactory::MixerDescription>(folder);
@@ -454,18 +444,18 @@ Figures start(const std::wstring& folder, const std::wstring& product, Roots& ro
   roots.virtualBuilder->createEffects();
   roots.deskBuilder = std::make_unique<treefactory::DeskFactory>(folder, product, roots.physicalDesk->physicalDesk());
   const Clock::time_point desks = Clock::now();
-  const long desksFaults = usage().ru_minflt;
+  const long desksFaults = zelkbench::minorFaults();
   Clock::time_point mappingRead;
   long mappingReadFaults = 0;
   {
     // Deleted right after its build, as the plug-in does.
     treefactory::ControlMappingTreeBuilder mappingBuilder(folder, roots.mapping->controlMapping());
     mappingRead = Clock::now();
-    mappingReadFaults = usage().ru_minflt;
+    mappingReadFaults = zelkbench::minorFaults();
     mappingBuilder.build(product);
   }
   const Clock::time_point mappingBuilt = Clock::now();
-  const long mappingBuiltFaults = usage().ru_minflt;
+  const long mappingBuiltFaults = zelkbench::minorFaults();
   for (const wchar_t* bay : {L"Rovudivado 1", L"Dazedazo 1", L"Dazedazo 2"}) {
     const std::wstring type = std::wstring(bay).substr(0, std::wstring(bay).find(L' '));
     roots.deskBuilder->addBay(bay, type);
@@ -473,12 +463,11 @@ Figures start(const std::wstring& folder, const std::wstring& product, Roots& ro
   }
 
   const Clock::time_point ended = Clock::now();
-  figures.cpu_ms = processCpuMs() - cpuBefore;
-  const rusage after = usage();
-  figures.page_faults = static_cast<double>(after.ru_minflt - faultsBefore);
+  figures.cpu_ms = zelkbench::processCpuMs() - cpuBefore;
+  figures.page_faults = static_cast<double>(zelkbench::minorFaults() - faultsBefore);
   figures.mapping_read_faults = static_cast<double>(mappingReadFaults - desksFaults);
   figures.mapping_build_faults = static_cast<double>(mappingBuiltFaults - mappingReadFaults);
-  figures.peak_RSS_MB = static_cast<double>(after.ru_maxrss) / 1024.0;
+  figures.peak_RSS_MB = zelkbench::peakResidentMb();
   // With the builders the plug-in keeps.
   figures.heap_MB = static_cast<double>(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
@@ -522,21 +511,9 @@ struct PlainValues {
   std::vector<std::vector<std::wstring>> stringArrays;
   std::vector<zelk::ItemReferenceArray> referenceArrays;
 
-  template <class F>
-  static void eachAttribute(const zelk::GenericItem& item, F&& f) {
-    const zelk::Attributes& attributes = item.getAttributes();
-    for (std::size_t i = 0; i < attributes.getCount(); ++i)
-      f(attributes.getAt(i));
-    for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
-      const zelk::GenericCollection& collection = item.getCollection(c);
-      for (std::size_t i = 0; i < collection.getCount(); ++i)
-        eachAttribute(collection.getAt(i), f);
-    }
-  }
-
   explicit PlainValues(const zelk::GenericItem& root) {
     std::array<std::size_t, 9> counts{};
-    eachAttribute(root, [&](const zelk::Attribute& a) { ++counts[slot(a.getType())]; });
+    zelkbench::eachAttribute(root, [&](const zelk::Attribute& a) { ++counts[slot(a.getType())]; });
     longs.reserve(counts[0]);
     doubles.reserve(counts[1]);
     strings.reserve(counts[2]);
@@ -545,7 +522,7 @@ struct PlainValues {
     doubleArrays.reserve(counts[5]);
     stringArrays.reserve(counts[6]);
     referenceArrays.reserve(counts[7]);
-    eachAttribute(root, [&](const zelk::Attribute& a) {
+    zelkbench::eachAttribute(root, [&](const zelk::Attribute& a) {
       switch (a.getType()) {
         case zelk::kTypeLong:
           longs.push_back(a.getValueAsLong());
@@ -670,14 +647,7 @@ void report(benchmark::State& state, const std::vector<Figures>& runs) {
   }
   state.counters["cpu_ms_min"] = least;
   state.counters["cpu_ms_max"] = most;
-  Figures mean;
-  for (Figures run : runs) {
-    std::vector<double> values;
-    run.each([&](const char*, double value) { values.push_back(value); });
-    std::size_t i = 0;
-    mean.each([&](const char*, double& total) { total += values[i++] / static_cast<double>(runs.size()); });
-  }
-  mean.each([&](const char* name, double value) { state.counters[name] = value; });
+  zelkbench::reportMean(state, runs);
 }
 
 // The child's side: one start, its figures as "name value" lines on stdout.

@@ -151,10 +151,9 @@ void filteredSearchOfAllParameters(benchmark::State& state) {
 }
 BENCHMARK(filteredSearchOfAllParameters)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
-// The same path without the filter, as a libxml2 program evaluates it.
-void plainPathLibxml2Anchor(benchmark::State& state) {
+// A path from the document's root, as a libxml2 program evaluates it.
+void libxml2PathAnchor(benchmark::State& state, const std::string& path) {
   xmlDocPtr document = xmlReadFile(file().nativePath().c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-  const std::string path = plat::toUtf8(parametersPath);
   int found = 0;
   for (auto _ : state) {
     xmlXPathContextPtr context = xmlXPathNewContext(document);
@@ -168,6 +167,9 @@ void plainPathLibxml2Anchor(benchmark::State& state) {
   state.counters["nodes"] = found;
   xmlFreeDoc(document);
 }
+
+// The same path without the filter.
+void plainPathLibxml2Anchor(benchmark::State& state) { libxml2PathAnchor(state, plat::toUtf8(parametersPath)); }
 BENCHMARK(plainPathLibxml2Anchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 // The same path without the filter through the XML layer.
@@ -209,20 +211,7 @@ void filteredSearchOfOneChannelByCondition(benchmark::State& state) {
 BENCHMARK(filteredSearchOfOneChannelByCondition)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 
 void conditionWithoutFilterLibxml2Anchor(benchmark::State& state) {
-  xmlDocPtr document = xmlReadFile(file().nativePath().c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-  const std::string path = "Mixer/Channels/Channel[" + plat::toUtf8(channelCondition) + "]";
-  int found = 0;
-  for (auto _ : state) {
-    xmlXPathContextPtr context = xmlXPathNewContext(document);
-    context->node = reinterpret_cast<xmlNodePtr>(document);
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST path.c_str(), context);
-    found = result != nullptr && result->nodesetval != nullptr ? result->nodesetval->nodeNr : 0;
-    benchmark::DoNotOptimize(found);
-    xmlXPathFreeObject(result);
-    xmlXPathFreeContext(context);
-  }
-  state.counters["nodes"] = found;
-  xmlFreeDoc(document);
+  libxml2PathAnchor(state, "Mixer/Channels/Channel[" + plat::toUtf8(channelCondition) + "]");
 }
 BENCHMARK(conditionWithoutFilterLibxml2Anchor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
 

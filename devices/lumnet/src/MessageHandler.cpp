@@ -26,96 +26,41 @@ struct TextEventInfo final : HandBack::Event {
 
 }  // namespace
 
-MessageHandler::MessageHandler()
-    : handBack_(L"LumnetLibraryHiddenWindowClass", kEventMessage,
-                [this](plat::Hwnd window, HandBack::Event& event) { deliver(window, event); })
-{
-}
+MessageHandler::MessageHandler() : sinks_(L"LumnetLibraryHiddenWindowClass", kEventMessage, &MessageHandler::deliver) {}
 
-template <class Sink>
-void MessageHandler::add(List<Sink> Sinks::*list, Sink* sink)
+void MessageHandler::addConsumerSink(ConsumerEventSink* sink)
 {
-    if (sink == nullptr) {
-        return;
-    }
-    const plat::Hwnd window = handBack_.acquire();
-    if (window == 0) {
-        return;
-    }
-    Sinks* sinks = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        sinks = &sinks_[window];
-    }
-    (sinks->*list).add(sink);
+    sinks_.add(&Sinks::consumers, sink);
 }
-
-template <class Sink>
-void MessageHandler::remove(List<Sink> Sinks::*list, Sink* sink)
+void MessageHandler::addProviderSink(ProviderEventSink* sink)
 {
-    handBack_.release([&](plat::Hwnd window) {
-        Sinks* sinks = find(window);
-        if (sinks == nullptr) {
-            return false;
-        }
-        const bool known = (sinks->*list).remove(sink);
-        eraseIfUnused(window);
-        return known;
-    });
+    sinks_.add(&Sinks::providers, sink);
 }
-
-MessageHandler::Sinks* MessageHandler::find(plat::Hwnd window)
+void MessageHandler::addEventLogSink(EventLogEventSink* sink)
 {
-    std::lock_guard lock(mutex_);
-    auto it = sinks_.find(window);
-    return it == sinks_.end() ? nullptr : &it->second;
+    sinks_.add(&Sinks::eventLogs, sink);
 }
-
-void MessageHandler::eraseIfUnused(plat::Hwnd window)
+void MessageHandler::removeConsumerSink(ConsumerEventSink* sink)
 {
-    std::lock_guard lock(mutex_);
-    auto it = sinks_.find(window);
-    if (it != sinks_.end() && it->second.unused()) {
-        sinks_.erase(it);
-    }
+    sinks_.remove(&Sinks::consumers, sink);
 }
-
-void MessageHandler::addConsumerSink(ConsumerEventSink* sink) { add(&Sinks::consumers, sink); }
-void MessageHandler::addProviderSink(ProviderEventSink* sink) { add(&Sinks::providers, sink); }
-void MessageHandler::addEventLogSink(EventLogEventSink* sink) { add(&Sinks::eventLogs, sink); }
-void MessageHandler::removeConsumerSink(ConsumerEventSink* sink) { remove(&Sinks::consumers, sink); }
-void MessageHandler::removeProviderSink(ProviderEventSink* sink) { remove(&Sinks::providers, sink); }
-void MessageHandler::removeEventLogSink(EventLogEventSink* sink) { remove(&Sinks::eventLogs, sink); }
+void MessageHandler::removeProviderSink(ProviderEventSink* sink)
+{
+    sinks_.remove(&Sinks::providers, sink);
+}
+void MessageHandler::removeEventLogSink(EventLogEventSink* sink)
+{
+    sinks_.remove(&Sinks::eventLogs, sink);
+}
 
 void MessageHandler::postNodeEvent(NodeEvent event, std::uint16_t device)
 {
-    handBack_.postToAll([&] { return std::make_shared<NodeEventInfo>(event, device); });
+    sinks_.postToAll([&] { return std::make_shared<NodeEventInfo>(event, device); });
 }
 
 void MessageHandler::postMessage(ReceivedBytes message)
 {
-    handBack_.postToAll([&] { return std::make_shared<DataEventInfo>(message); });
-}
-
-void MessageHandler::deliver(plat::Hwnd window, HandBack::Event& event)
-{
-    Sinks* sinks = find(window);
-    if (sinks == nullptr) {
-        return;
-    }
-    // A sink may remove the last sinks of its window while it is called.
-    struct Delivering {
-        MessageHandler& handler;
-        plat::Hwnd window;
-        Sinks& sinks;
-        ~Delivering()
-        {
-            --sinks.delivering;
-            handler.eraseIfUnused(window);
-        }
-    } delivering{*this, window, *sinks};
-    ++sinks->delivering;
-    deliver(*sinks, event);
+    sinks_.postToAll([&] { return std::make_shared<DataEventInfo>(message); });
 }
 
 void MessageHandler::deliver(Sinks& sinks, HandBack::Event& event)
@@ -147,73 +92,26 @@ void MessageHandler::deliver(Sinks& sinks, HandBack::Event& event)
 }
 
 Dispatch::Dispatch()
-    : handBack_(L"DispatchHiddenWindowClass", kTextMessage, [this](plat::Hwnd window, HandBack::Event& event) {
+    : sinks_(L"DispatchHiddenWindowClass", kTextMessage, [](Sinks& sinks, HandBack::Event& event) {
           if (auto* text = dynamic_cast<TextEventInfo*>(&event)) {
-              deliver(window, text->text);
+              sinks.list.forEach([&](DispatchEventSink* sink) { sink->onDispatch(text->text); });
           }
       })
 {
 }
 
-void Dispatch::deliver(plat::Hwnd window, const std::wstring& text)
-{
-    Sinks* sinks = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = sinks_.find(window);
-        if (it == sinks_.end()) {
-            return;
-        }
-        sinks = &it->second;
-    }
-    struct Delivering {
-        Dispatch& dispatch;
-        plat::Hwnd window;
-        Sinks& sinks;
-        ~Delivering()
-        {
-            std::lock_guard lock(dispatch.mutex_);
-            if (--sinks.delivering == 0 && sinks.list.empty()) {
-                dispatch.sinks_.erase(window);
-            }
-        }
-    } delivering{*this, window, *sinks};
-    ++sinks->delivering;
-    sinks->list.forEach([&](DispatchEventSink* sink) { sink->onDispatch(text); });
-}
-
 void Dispatch::addSink(DispatchEventSink* sink)
 {
-    const plat::Hwnd window = handBack_.acquire();
-    if (window == 0) {
-        return;
-    }
-    Sinks* sinks = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        sinks = &sinks_[window];
-    }
-    sinks->list.add(sink);
+    sinks_.add(&Sinks::list, sink);
 }
-
 void Dispatch::removeSink(DispatchEventSink* sink)
 {
-    handBack_.release([&](plat::Hwnd window) {
-        std::lock_guard lock(mutex_);
-        auto it = sinks_.find(window);
-        if (it == sinks_.end() || !it->second.list.remove(sink)) {
-            return false;
-        }
-        if (it->second.list.empty() && it->second.delivering == 0) {
-            sinks_.erase(it);
-        }
-        return true;
-    });
+    sinks_.remove(&Sinks::list, sink);
 }
 
 void Dispatch::post(const std::wstring& text)
 {
-    handBack_.postToAll([&] { return std::make_shared<TextEventInfo>(text); });
+    sinks_.postToAll([&] { return std::make_shared<TextEventInfo>(text); });
 }
 
 }  // namespace lumnetlibrary

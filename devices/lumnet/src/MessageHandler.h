@@ -8,13 +8,13 @@
 // window's lists, added, removed and walked on that thread only (by the walk
 // rules of zelk/ListenerList.h: a sink removed from a call is not called any
 // more); the table of windows is locked, so threads may come and go while the
-// network thread posts.
+// network thread posts (WindowSinks.h).
 
 #include <cstdint>
-#include <map>
-#include <mutex>
+#include <string>
 
 #include "HandBack.h"
+#include "WindowSinks.h"
 #include "lumnet/LumnetLibrary.h"
 #include "lumnet/Message.h"
 #include "zelk/ListenerList.h"
@@ -46,30 +46,17 @@ public:
 private:
     template <class Sink>
     using List = zelk::detail::ListenerList<Sink>;
-    // One window's sinks; the entry goes with the last of them, but not while
-    // a delivery walks it.
+    // One window's sinks.
     struct Sinks {
         List<ConsumerEventSink> consumers;
         List<ProviderEventSink> providers;
         List<EventLogEventSink> eventLogs;
-        int delivering = 0;
-        bool unused() const { return consumers.empty() && providers.empty() && eventLogs.empty() && delivering == 0; }
+        bool empty() const { return consumers.empty() && providers.empty() && eventLogs.empty(); }
     };
 
-    template <class Sink>
-    void add(List<Sink> Sinks::*list, Sink* sink);
-    template <class Sink>
-    void remove(List<Sink> Sinks::*list, Sink* sink);
-    // The window's entry, if any (the table's lock is taken for the look-up
-    // only: the entry is the window thread's own).
-    Sinks* find(plat::Hwnd window);
-    void eraseIfUnused(plat::Hwnd window);
-    void deliver(plat::Hwnd window, HandBack::Event& event);
-    void deliver(Sinks& sinks, HandBack::Event& event);
+    static void deliver(Sinks& sinks, HandBack::Event& event);
 
-    std::mutex mutex_;
-    std::map<plat::Hwnd, Sinks> sinks_;
-    HandBack handBack_;
+    WindowSinks<Sinks> sinks_;
 };
 
 // What each kind of sink makes of one received message.
@@ -95,16 +82,12 @@ public:
     void post(const std::wstring& text);
 
 private:
-    // One window's sinks, as in MessageHandler.
     struct Sinks {
         zelk::detail::ListenerList<DispatchEventSink> list;
-        int delivering = 0;
+        bool empty() const { return list.empty(); }
     };
-    void deliver(plat::Hwnd window, const std::wstring& text);
 
-    std::mutex mutex_;
-    std::map<plat::Hwnd, Sinks> sinks_;
-    HandBack handBack_;
+    WindowSinks<Sinks> sinks_;
 };
 
 }  // namespace lumnetlibrary

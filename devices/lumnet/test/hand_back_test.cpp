@@ -13,19 +13,12 @@
 #include "RecordingSinks.h"
 #include "lumnet/Builders.h"
 #include "platform/message_queue.h"
+#include "zelktest/message_pump.h"
 
 namespace lumnettest {
 namespace {
 
 using namespace lumnetlibrary;
-
-void pump()
-{
-    plat::Msg msg;
-    while (plat::peekMessage(msg, plat::PM_REMOVE)) {
-        plat::dispatchMessage(msg);
-    }
-}
 
 TEST(HandBack, EventsArriveOnTheRegisteringThreadWhenItPumps)
 {
@@ -35,7 +28,7 @@ TEST(HandBack, EventsArriveOnTheRegisteringThreadWhenItPumps)
     std::thread network([&] { handler.postNodeEvent(NodeEvent::connected, 7); });
     network.join();
     EXPECT_TRUE(sink.calls.empty());
-    pump();
+    zelktest::pumpMessages();
     ASSERT_EQ(sink.calls.size(), 1u);
     EXPECT_EQ(sink.calls[0], L"connected 7.0.0");
     handler.removeConsumerSink(&sink);
@@ -52,7 +45,7 @@ TEST(HandBack, ASinkRemovedWithQueuedEventsGetsThemFirstThenNoMore)
     ASSERT_EQ(sink.calls.size(), 2u);
     EXPECT_EQ(sink.calls[1], L"disconnected 7.0.0");
     handler.postNodeEvent(NodeEvent::removed, 7);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(sink.calls.size(), 2u);
 }
 
@@ -62,10 +55,10 @@ TEST(HandBack, NodeEventsReachOnlyConsumerSinksAndMessagesEveryKind)
     NullProvider provider;
     handler.addProviderSink(&provider);
     handler.postNodeEvent(NodeEvent::connected, 7);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(provider.calls, 0);
     handler.postMessage(makeSetValue(LumnetAddressImpl(9), LumnetAddressImpl(1, 2, 3), 4, kTypeInt32, 5).bytes());
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(provider.calls, 1);
     handler.removeProviderSink(&provider);
 }
@@ -119,7 +112,7 @@ TEST(HandBack, AnEventTheFullQueueRefusesIsDropped)
         handler.postNodeEvent(NodeEvent::connected, 7);
         handler.postNodeEvent(NodeEvent::disconnected, 7);
     }
-    pump();
+    zelktest::pumpMessages();
     handler.removeConsumerSink(&sink);
     ASSERT_EQ(sink.calls.size(), 1u);
     EXPECT_EQ(sink.calls[0], L"connected 7.0.0");
@@ -152,7 +145,7 @@ TEST(HandBack, SinksChangedDuringADeliveryFollowTheListenerRules)
         handler.addConsumerSink(&late);
     };
     handler.postNodeEvent(NodeEvent::connected, 7);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(first.calls.size(), 1u);
     EXPECT_TRUE(late.calls.empty());
 
@@ -161,13 +154,13 @@ TEST(HandBack, SinksChangedDuringADeliveryFollowTheListenerRules)
         handler.removeConsumerSink(&first);
     };
     handler.postNodeEvent(NodeEvent::connected, 8);
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(first.calls.size(), 2u);
     EXPECT_TRUE(late.calls.empty());
 
     handler.addConsumerSink(&late);
     handler.postNodeEvent(NodeEvent::disconnected, 8);
-    pump();
+    zelktest::pumpMessages();
     ASSERT_EQ(late.calls.size(), 1u);
     EXPECT_EQ(late.calls[0], L"disconnected 8.0.0");
     EXPECT_EQ(first.calls.size(), 2u);
@@ -190,10 +183,10 @@ TEST(HandBack, ATextSinkMayRemoveItselfWhileItIsCalled)
     dispatch.addSink(&leaving);
     dispatch.post(L"one");
     dispatch.post(L"two");
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(leaving.texts, (std::vector<std::wstring>{L"one", L"two"}));  // what waited comes before the removal
     dispatch.post(L"three");
-    pump();
+    zelktest::pumpMessages();
     EXPECT_EQ(leaving.texts.size(), 2u);
 }
 

@@ -19,8 +19,9 @@ bool started = false;
 void note(std::string line) { journal.push_back(std::move(line)); }
 std::string n(std::int64_t v) { return std::to_string(v); }
 
-#ifdef FAKE_SHURE
-class FakeLink final : public shurelinklibrary::ShureLinkLibrary {
+// What both stand-ins do alike: starting, stopping and the last release.
+template <class Link>
+class FakeLinkBase : public Link {
 public:
     void start(std::string adapter) override
     {
@@ -39,6 +40,11 @@ public:
         if (--references == 0)
             delete this;
     }
+};
+
+#ifdef FAKE_SHURE
+class FakeLink final : public FakeLinkBase<shurelinklibrary::ShureLinkLibrary> {
+public:
     void dumpStatus(std::ostream*) override { note("dumpStatus"); }
     void setChannelProperty(std::string cid, std::int32_t channel, std::int32_t value) override
     {
@@ -52,25 +58,8 @@ public:
 };
 FakeLink* instance = nullptr;
 #else
-class FakeLink final : public sennheiserlinklibrary::SennheiserLinkLibrary {
+class FakeLink final : public FakeLinkBase<sennheiserlinklibrary::SennheiserLinkLibrary> {
 public:
-    void start(std::string adapter) override
-    {
-        note("start " + adapter);
-        started = adapter != "fail";
-    }
-    void stop() override
-    {
-        note("stop");
-        started = false;
-    }
-    bool isStarted() override { return started; }
-    void release() override
-    {
-        note("release");
-        if (--references == 0)
-            delete this;
-    }
     void reserved(std::uint32_t) override {}
     void setOutputLevel(std::string key, std::uint32_t output, std::int32_t level) override
     {

@@ -17,37 +17,14 @@
 #include <string>
 
 #include "platform/text.h"
+#include "zelktest/env_guard.h"
 #include "zelktest/scratch_folder.h"
 
 namespace fstest {
 
 namespace stdfs = std::filesystem;
 
-// Sets or unsets a variable and puts the old value back at the end of the scope.
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const char* value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-  ~EnvGuard() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using zelktest::EnvGuard;
 
 class TempFolderTest : public ::testing::Test {
  protected:

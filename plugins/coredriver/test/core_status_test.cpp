@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "coredriver/CoreStatus.h"
-#include "zelk/ItemImpl.h"
+#include "zelktest/attribute_item.h"
 
 using namespace coredriver;
 
 namespace {
 
-class StatusReference : public zelk::ItemReference {
- public:
-  using ItemReference::ItemReference;
-};
-class StatusItem : public zelk::ItemInterface<StatusReference> {};
-
 // The status attributes the core status writes, all in one item.
-class StatusTree final : public GenericItemImpl<ItemImpl<StatusItem, StatusReference, 1>, 0, 0> {
+class StatusTree final : public zelktest::AttributeItem {
  public:
-  StatusTree() : GenericItemImpl("Status") {
+  StatusTree() : AttributeItem("Status") {
     auto& a = getAttributes();
     a.add("Count", std::int32_t{0});
     a.add("Status", std::int32_t{0});
@@ -29,7 +23,6 @@ class StatusTree final : public GenericItemImpl<ItemImpl<StatusItem, StatusRefer
     }
     a.add("Q47 Communication", zelk::LongArray{});
   }
-  zelk::Attribute& operator[](const std::string& name) { return getAttributes().find(name); }
 };
 
 class CountingSink : public zelk::AttributeEventSink {

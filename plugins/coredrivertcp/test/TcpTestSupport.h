@@ -17,19 +17,9 @@
 #include "LinkContext.h"
 #include "coredriver/Service.h"
 #include "platform/message_queue.h"
-#include "zelk/ItemImpl.h"
+#include "zelktest/attribute_item.h"
 
 namespace tcptest {
-
-class StatusReference : public zelk::ItemReference {
- public:
-  using ItemReference::ItemReference;
-};
-class StatusItem : public zelk::ItemInterface<StatusReference> {};
-class StatusItemImpl final : public GenericItemImpl<ItemImpl<StatusItem, StatusReference, 1>, 0, 0> {
- public:
-  explicit StatusItemImpl(const std::string& name) : GenericItemImpl(name) {}
-};
 
 // The status parameters the driver uses, with the status tree's initial values.
 class StatusItems {
@@ -74,10 +64,10 @@ class StatusItems {
  private:
   zelk::Attributes& item(const std::string& key) {
     auto& slot = items_[key];
-    if (!slot) slot = std::make_unique<StatusItemImpl>(key);
+    if (!slot) slot = std::make_unique<zelktest::AttributeItem>(key);
     return slot->getAttributes();
   }
-  std::map<std::string, std::unique_ptr<StatusItemImpl>> items_;
+  std::map<std::string, std::unique_ptr<zelktest::AttributeItem>> items_;
 };
 
 // Message-log entries and trace texts, from any thread.

@@ -86,9 +86,9 @@ std::string codeFile(std::int32_t version) {
 }
 
 // Hand-made core parameters: a name, "Resolution" and "CoreValue".
-class ParameterItem final : public GenericItemImpl<ItemImpl<StatusItem, StatusReference, 1>, 0, 0> {
+class ParameterItem final : public zelktest::AttributeItem {
  public:
-  ParameterItem(const std::string& name, std::int32_t width) : GenericItemImpl(name) {
+  ParameterItem(const std::string& name, std::int32_t width) : AttributeItem(name) {
     getAttributes().add("Resolution", width);
     getAttributes().add("CoreValue", std::int32_t{0});
   }

@@ -11,7 +11,7 @@
 
 #include "coredriver/CoreStatus.h"
 #include "coredriverusb/Timing.h"
-#include "zelk/ItemImpl.h"
+#include "zelktest/attribute_item.h"
 
 namespace usbtest {
 
@@ -20,15 +20,9 @@ namespace usbtest {
 inline std::uint32_t floatWord(float value) { return std::bit_cast<std::uint32_t>(value); }
 inline std::int32_t floatLong(float value) { return std::bit_cast<std::int32_t>(value); }
 
-class StatusReference : public zelk::ItemReference {
+class StatusTree final : public zelktest::AttributeItem {
  public:
-  using ItemReference::ItemReference;
-};
-class StatusItem : public zelk::ItemInterface<StatusReference> {};
-
-class StatusTree final : public GenericItemImpl<ItemImpl<StatusItem, StatusReference, 1>, 0, 0> {
- public:
-  StatusTree() : GenericItemImpl("Status") {
+  StatusTree() : AttributeItem("Status") {
     auto& a = getAttributes();
     for (int n = 1; n <= 8; ++n) {
       a.add("FW DSP" + std::to_string(n), std::int32_t{0});
@@ -44,12 +38,7 @@ class StatusTree final : public GenericItemImpl<ItemImpl<StatusItem, StatusRefer
     a.add("Card Revisions", zelk::LongArray{});
     a.add("MeterValue", zelk::LongArray{});
   }
-  zelk::Attribute& operator[](const std::string& name) { return getAttributes().find(name); }
-  coredriver::StatusLookup lookup() {
-    return [this](const std::string&, const std::string&, const std::string& name) -> zelk::Attribute& {
-      return (*this)[name];
-    };
-  }
+  coredriver::StatusLookup lookup() { return byName(); }
 };
 
 // Every wait moves the clock by its period at once.

@@ -13,7 +13,7 @@
 #include "coredriverusb/SPICommunication.h"
 #include "platform/text.h"
 #include "spicore/SpiCoreSimulator.h"
-#include "zelk/ItemImpl.h"
+#include "zelktest/attribute_item.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/scratch_folder.h"
 
@@ -22,17 +22,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TreeReference : public zelk::ItemReference {
- public:
-  using ItemReference::ItemReference;
-};
-class TreeItem : public zelk::ItemInterface<TreeReference> {};
-
 // The status attributes the link and its parts bind, named
 // "category|parameter|name" in one item; the core root in another.
-class LinkTree final : public GenericItemImpl<ItemImpl<TreeItem, TreeReference, 1>, 0, 0> {
+class LinkTree final : public zelktest::AttributeItem {
  public:
-  LinkTree() : GenericItemImpl("Status") {
+  LinkTree() : AttributeItem("Status") {
     for (const char* name : {"Display Service Changes", "Sample Rate", "Clock Sync Source", "Word Clock Connected",
                              "Word Clock Sample Rate", "Dante Set As Master", "Dante Clock Sample Rate", "Status"}) {
       add("System Information", "Core", name, std::int32_t{0});
@@ -80,13 +74,12 @@ class LinkTree final : public GenericItemImpl<ItemImpl<TreeItem, TreeReference, 
   }
 };
 
-class CoreRoot final : public GenericItemImpl<ItemImpl<TreeItem, TreeReference, 1>, 0, 0> {
+class CoreRoot final : public zelktest::AttributeItem {
  public:
-  CoreRoot() : GenericItemImpl("Core") {
+  CoreRoot() : AttributeItem("Core") {
     getAttributes().add("ComThreadStatus", std::int32_t{0});
     getAttributes().add("MeterValue", zelk::LongArray{});
   }
-  zelk::Attribute& operator[](const std::string& name) { return getAttributes().find(name); }
 };
 
 // A clock that moves only when the test or a wait moves it; any thread may read it.

@@ -3,22 +3,14 @@
 // start reads it: a bad file makes the start fail with a reason, never takes
 // the host down. The tree built from what was read is then searched through.
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <memory>
-#include <string>
+#include <filesystem>
 
 #include "StatusConfiguration.h"
 #include "StatusTree.h"
-#include "platform/text.h"
-#include "xml/Document.h"
-#include "xml/XmlService.h"
-#include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
-#include "zelk_fuzz.h"
+#include "zelk_fuzz_config.h"
 
 namespace {
 
@@ -32,21 +24,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzedDataProvider input(data, size);
-  const std::wstring model = input.PickValueInArray(zelkfuzz::kModels);
-  const std::string content = input.ConsumeRemainingBytesAsString();
-  zelkfuzz::writeFile(file, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-
-  const std::unique_ptr<xml::XmlService> factory = xml::createXmlService(model);
   StatusImpl status;
   // The failures the plug-in's start turns into its reason.
-  try {
-    const auto document = factory->createDocument();
-    document->load(plat::fromUtf8(file.string()));
-    readStatusConfiguration(*document, status.categories());
-  } catch (const zelk::Exception&) {
-  } catch (const std::exception&) {
-  }
+  zelkfuzz::readModelFile(
+      data, size, file, [&](const xml::Document& document) { readStatusConfiguration(document, status.categories()); });
 
   ConstSearchImpl search("Status\\Categories\\*\\Parameters\\*\\Attributes\\*");
   static_cast<const StatusImpl&>(status).search(search);

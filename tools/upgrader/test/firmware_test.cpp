@@ -4,33 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DeskFirmware.h"
+#include "hex_record.h"
 
 namespace {
 
 using namespace deskfirmware;
 using Bytes = std::vector<std::uint8_t>;
 
-// A record line with its checksum: count, address, type, data.
-std::string record(std::uint8_t type, const Bytes &data, unsigned address = 0) {
-  Bytes bytes = {static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(address >> 8),
-                 static_cast<std::uint8_t>(address & 0xFF), type};
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  unsigned sum = 0;
-  for (const auto b : bytes) sum += b;
-  bytes.push_back(static_cast<std::uint8_t>(-sum & 0xFF));
-  std::string line = ":";
-  char pair[3];
-  for (const auto b : bytes) {
-    std::snprintf(pair, sizeof pair, "%02X", b);
-    line += pair;
-  }
-  return line;
-}
+using upgradertest::hexRecord;
 
 Bytes counting(std::size_t size, unsigned first = 1) {
   Bytes data(size);
@@ -50,8 +35,8 @@ struct ReadCase {
 };
 
 TEST(DeskFirmwareFile, RecordsAreCheckedAndGiveTheirOwnData) {
-  const std::string d3 = record(0, {1, 2, 3});
-  const std::string d16 = record(0, counting(16, 0x10), 0x0010);
+  const std::string d3 = hexRecord(0, {1, 2, 3});
+  const std::string d16 = hexRecord(0, counting(16, 0x10), 0x0010);
   const std::vector<ReadCase> cases = {
       {"no start line", d3 + "\n" + endLine + "\n", ImageStatus::ok, {}, 0},
       {"start line only inside a longer line", start + "0\n" + d3 + "\n" + endLine + "\n", ImageStatus::ok, {}, 0},
@@ -74,7 +59,7 @@ TEST(DeskFirmwareFile, RecordsAreCheckedAndGiveTheirOwnData) {
        ImageStatus::ok,
        {1, 2, 3},
        0},
-      {"empty data record", start + "\n" + record(0, {}) + "\n" + endLine + "\n", ImageStatus::ok, {}, 0},
+      {"empty data record", start + "\n" + hexRecord(0, {}) + "\n" + endLine + "\n", ImageStatus::ok, {}, 0},
       {"bad checksum", start + "\n:0300000001020300\n" + endLine + "\n", ImageStatus::badRecord, {}, 2},
       {"count longer than the line",
        start + "\n" + d3 + "\n:04000000010203F5\n" + endLine + "\n",
@@ -87,7 +72,7 @@ TEST(DeskFirmwareFile, RecordsAreCheckedAndGiveTheirOwnData) {
        {},
        2},
       {"extended address record",
-       start + "\n" + record(4, {0, 1}) + "\n" + endLine + "\n",
+       start + "\n" + hexRecord(4, {0, 1}) + "\n" + endLine + "\n",
        ImageStatus::badRecord,
        {},
        2},
@@ -109,14 +94,15 @@ TEST(DeskFirmwareFile, RecordsAreCheckedAndGiveTheirOwnData) {
 
 TEST(DeskFirmwareFile, MoreDataThanTheCountHoldsIsRefused) {
   std::string fits = start + "\n";
-  for (int i = 0; i < 257; ++i) fits += record(0, counting(255, static_cast<unsigned>(i))) + "\n";
+  for (int i = 0; i < 257; ++i)
+    fits += hexRecord(0, counting(255, static_cast<unsigned>(i))) + "\n";
   // 257 x 255 = 65535 bytes: the largest image.
   const DeskFirmwareImage largest = readDeskFirmware(fits + endLine + "\n");
   ASSERT_EQ(largest.status, ImageStatus::ok);
   EXPECT_EQ(largest.data.size(), 65535u);
   EXPECT_EQ(largest.data.back(), static_cast<std::uint8_t>(256 + 254));
 
-  const DeskFirmwareImage tooLarge = readDeskFirmware(fits + record(0, {9}) + "\n" + endLine + "\n");
+  const DeskFirmwareImage tooLarge = readDeskFirmware(fits + hexRecord(0, {9}) + "\n" + endLine + "\n");
   EXPECT_EQ(tooLarge.status, ImageStatus::tooLarge);
   EXPECT_TRUE(tooLarge.data.empty());
   EXPECT_EQ(tooLarge.lineNumber, 259u);

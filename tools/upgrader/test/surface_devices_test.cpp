@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "DeskFirmware.h"
 #include "DeviceArrivalNotifier.h"
 #include "TcxUsbDevice.h"
 #include "UpdateDescription.h"
+#include "hex_record.h"
 #include "recording_sink.h"
 #include "surfacesim/SimulatedSurface.h"
 #include "upgrader_fixture.h"
@@ -20,21 +19,6 @@ using namespace upgradertest;
 using surfacesim::SimulatedSurface;
 using Bytes = std::vector<std::uint8_t>;
 
-std::string hexRecord(std::uint8_t type, const Bytes& data) {
-  Bytes bytes{static_cast<std::uint8_t>(data.size()), 0, 0, type};
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  unsigned sum = 0;
-  for (const auto b : bytes) sum += b;
-  bytes.push_back(static_cast<std::uint8_t>(-sum & 0xFF));
-  std::string line = ":";
-  char pair[3];
-  for (const auto b : bytes) {
-    std::snprintf(pair, sizeof pair, "%02X", b);
-    line += pair;
-  }
-  return line + "\r\n";
-}
-
 // A desk firmware file whose data are 0, 1, 2 ... (size bytes).
 std::string firmwareFile(std::size_t size) {
   std::string text = std::string(deskfirmware::startLine) + "\r\n";
@@ -42,7 +26,7 @@ std::string firmwareFile(std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     data.push_back(static_cast<std::uint8_t>(i));
     if (data.size() == 16 || i + 1 == size) {
-      text += hexRecord(0, data);
+      text += hexRecord(0, data) + "\r\n";
       data.clear();
     }
   }

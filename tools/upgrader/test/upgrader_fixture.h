@@ -18,35 +18,13 @@
 #include "platform/text.h"
 #include "upgrader/CompressedFile.h"
 #include "upgrader/PackageWriter.h"
+#include "zelktest/env_guard.h"
 
 namespace upgradertest {
 
 namespace stdfs = std::filesystem;
 
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-  ~EnvGuard() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using zelktest::EnvGuard;
 
 class ProgressRecorder : public CompressedFileEventSink {
  public:

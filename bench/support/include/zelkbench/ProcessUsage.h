@@ -1,0 +1,31 @@
+#pragma once
+
+// What the process has used so far, for the cases that measure a start:
+// processor time of all its threads, minor page faults and the peak of its
+// resident memory.
+
+#include <sys/resource.h>
+
+#include <ctime>
+
+namespace zelkbench {
+
+inline double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+inline long minorFaults() {
+  rusage now{};
+  getrusage(RUSAGE_SELF, &now);
+  return now.ru_minflt;
+}
+
+inline double peakResidentMb() {
+  rusage now{};
+  getrusage(RUSAGE_SELF, &now);
+  return static_cast<double>(now.ru_maxrss) / 1024.0;
+}
+
+}  // namespace zelkbench
