@@ -1,6 +1,7 @@
 #include "PathExpansion.h"
 
 #include <string_view>
+#include <utility>
 
 #include "graphicalui/GraphicalUI.h"
 #include "mixer/Mixer.h"
@@ -29,6 +30,13 @@ std::string filled(std::string path, int placeholder, const std::string& value) 
 // path stays text) when the first filled path still holds a mark.
 void expandList(zelk::Attributes& attributes, const std::string& path, PathExpansionContext& context,
                 const std::vector<std::string>& values, const char* name) {
+  std::string key = name;
+  key += '\n';
+  key += path;
+  if (const auto kept = context.lists.find(key); kept != context.lists.end()) {
+    attributes.add(name, kept->second);
+    return;
+  }
   zelk::ItemReferenceArray references;
   references.reserve(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -40,6 +48,7 @@ void expandList(zelk::Attributes& attributes, const std::string& path, PathExpan
     references.push_back(context.resolve(expanded));
   }
   attributes.add(name, references);
+  context.lists.emplace(std::move(key), std::move(references));
 }
 
 // Stores reference at entry of the list, or tells it has no place there.

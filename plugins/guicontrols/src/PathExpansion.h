@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zelk/Attribute.h"
@@ -55,6 +56,11 @@ class PathExpansionContext {
   physicaldesk::Bays* physicalBays = nullptr;
   unsigned maxStrips = 0;
   std::size_t resolutions = 0;
+  // The per-channel and per-equaliser lists made so far, by list name and
+  // path template: the trees do not change during a load, and the same
+  // template stands in many properties (a column's fields in every variant
+  // of its control), so each is resolved channel by channel only once.
+  std::unordered_map<std::string, zelk::ItemReferenceArray> lists;
   // The element being read ("Control \"Pan\", Property 3"), for reports.
   std::string element;
   // Told of every list entry that has no place (bay or strip beyond the list).

@@ -393,6 +393,24 @@ TEST_F(GuiControlsTest, APathWithoutMarksIsAReferenceWhenItResolves) {
   EXPECT_EQ(report.resolutions, 1u);
 }
 
+TEST_F(GuiControlsTest, ATemplateInSeveralPropertiesIsResolvedOnceForEveryChannel) {
+  for (const char* name : {"1", "2", "1 Bus"})
+    addChannel(name, std::string(name).find("Bus") != std::string::npos ? L"Bus" : L"Input");
+  const std::string type = "<Attribute>Mixer\\Channels\\%channel%\\Attributes\\Type</Attribute>";
+  ASSERT_TRUE(load(control("P", "<Properties>" + property(1, type) + property(2, type) +
+                                    property(3, "<Attribute>Mixer\\Channels\\%channel%\\Attributes\\Name</Attribute>") +
+                                    "</Properties>")));
+  const auto list = [this](const char* id) -> const zelk::Attribute& {
+    return types().find("P").properties().find(id).getAttributes().find("AttributeReferencesPerChannel");
+  };
+  const zelk::ItemReferenceArray first = list("1").getValueAsItemReferenceArray();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[2], zelk::ItemReference(at("Mixer\\Channels\\1 Bus\\Attributes\\Type")->getReference()));
+  EXPECT_EQ(list("2").getValueAsItemReferenceArray(), first);
+  EXPECT_EQ(list("3").getValueAsItemReferenceArray(), zelk::ItemReferenceArray(3)) << "another template, no Name";
+  EXPECT_EQ(report.resolutions, 2u * 3u) << "two templates over three channels";
+}
+
 TEST_F(GuiControlsTest, PathsOfEveryKindAddTheirOneAttribute) {
   for (const char* name : {"1", "2", "1 Bus", "2 Bus"})
     addChannel(name, std::string(name).find("Bus") != std::string::npos ? L"Bus" : L"Input");
