@@ -1,10 +1,11 @@
 """The control bay's bus-in-master screen "BusInMaster", for
 graphicalui_content.py: the overview fields of the bay's own channel in one
 row on the left, the master section on the right with the outputs Mix L,
-Mix R and Mix C one above the other at rows 15, 115 and 215 and the master
-link marks in the 25-pixel rows between them, and the bus band across the
-bay at row 295. The bus overview shows 32 buses on the models of BUSES_32,
-24 on the others and in the Ke1 folder.
+Mix R and Mix C one above the other at rows 15, 115 and 215, each row with
+its equaliser, graphic-equaliser and dynamics fields in the columns at x 400,
+500 and 600, the master link marks in the 25-pixel rows between them, and the
+bus band across the bay at row 295. The bus overview shows 32 buses on the
+models of BUSES_32, 24 on the others and in the Ke1 folder.
 
 Chosen here, where the fields' descriptions give no place: the channel's
 fields from the left at row 15 (its input overview in the first column with
@@ -34,6 +35,10 @@ CHANNEL = (("InputOverview", "InputOverviewRovudivAdo", 0, 15, 100, 45),
 MASTERS = tuple((definition.replace("RovudivAdo", ""), definition, 700, top, 100, 75)
                 for definition, top in zip(("MixLBalanceOverviewRovudivAdo", "MixRBalanceOverviewRovudivAdo",
                                             "MixCPanOverviewRovudivAdo"), MASTER_ROWS))
+# The processing fields of each master row: (field, column).
+PROCESSING = (("EQCurve", 400), ("GEQCurve", 500), ("DynamicsCurve", 600))
+MASTER_PROCESSING = tuple((f"{field}{mix}", f"{field}{mix}", left, top, 100, 75)
+                          for mix, top in zip(("MixL", "MixR", "MixC"), MASTER_ROWS) for field, left in PROCESSING)
 LINKS = (("MasterEQLinkMixLR", "MasterEQLinkMixLR", 400, MIX_LR_LINKS, 100, 25),
          ("MasterEQLinkMixC", "MasterEQLinkMixC", 400, MIX_C_LINKS, 100, 25),
          ("MasterGEQLinkMixLR", "MasterGEQLinkMixLR", 500, MIX_LR_LINKS, 100, 25),
@@ -50,7 +55,7 @@ def _screen(types, bus_overviews):
     overviews = tuple(control(name, definition, left, top, width, height, products=products)
                       for definition, products in bus_overviews)
     return types["Screen"](type="ChannelBased", per_bay=overviews + tuple(
-        control(*placed) for placed in CHANNEL + MASTERS + LINKS + BAND))
+        control(*placed) for placed in CHANNEL + MASTERS + MASTER_PROCESSING + LINKS + BAND))
 
 
 def screens(types):

@@ -1,10 +1,11 @@
 // The control bay's bus-in-master screen on every model with the shipped
 // tree: each control bay places the bay channel's fields, the master
-// outputs, the master link marks and the bus band where they stand (the bus
-// overview of 32 or 24 buses by model), no fader bay shows the screen, and
-// the control types read the bay's own selection, the master channels'
-// attributes and the constants of their ids (checks of the program
-// models_test, zelktest/model_checks.h).
+// outputs with their equaliser, graphic-equaliser and dynamics fields, the
+// master link marks and the bus band where they stand (the bus overview of
+// 32 or 24 buses by model), no fader bay shows the screen, and the control
+// types read the bay's own selection, the master channels' attributes, their
+// graphic equalisers' bands, the screen's link set-up and the constants of
+// their ids (checks of the program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,15 @@ const Placement kPlacements[] = {
     {"MixLBalanceOverview", "MixLBalanceOverviewRovudivAdo", {700, 15, 100, 75}},
     {"MixRBalanceOverview", "MixRBalanceOverviewRovudivAdo", {700, 115, 100, 75}},
     {"MixCPanOverview", "MixCPanOverviewRovudivAdo", {700, 215, 100, 75}},
+    {"EQCurveMixL", "EQCurveMixL", {400, 15, 100, 75}},
+    {"GEQCurveMixL", "GEQCurveMixL", {500, 15, 100, 75}},
+    {"DynamicsCurveMixL", "DynamicsCurveMixL", {600, 15, 100, 75}},
+    {"EQCurveMixR", "EQCurveMixR", {400, 115, 100, 75}},
+    {"GEQCurveMixR", "GEQCurveMixR", {500, 115, 100, 75}},
+    {"DynamicsCurveMixR", "DynamicsCurveMixR", {600, 115, 100, 75}},
+    {"EQCurveMixC", "EQCurveMixC", {400, 215, 100, 75}},
+    {"GEQCurveMixC", "GEQCurveMixC", {500, 215, 100, 75}},
+    {"DynamicsCurveMixC", "DynamicsCurveMixC", {600, 215, 100, 75}},
     {"MasterEQLinkMixLR", "MasterEQLinkMixLR", {400, 90, 100, 25}},
     {"MasterEQLinkMixC", "MasterEQLinkMixC", {400, 190, 100, 25}},
     {"MasterGEQLinkMixLR", "MasterGEQLinkMixLR", {500, 90, 100, 25}},
@@ -96,6 +106,15 @@ const MasterBinding kMasterBindings[] = {
     {"MasterEQLinkMixLR", "5", "Mix L", "Equalizer", "", "Link"},
     {"MasterEQLinkMixC", "5", "Mix C", "Equalizer", "", "Link"},
     {"MasterDynamicsLinkMixLR", "5", "Mix L", "Compressor/Limiter", "", "Link"},
+    {"EQCurveMixL", "70", "Mix L", "Equalizer", "LF Gain", "AudioValue"},
+    {"EQCurveMixL", "49", "Mix L", "Equalizer", "", "Copy"},
+    {"EQCurveMixR", "53", "Mix R", "Equalizer", "HF Frequency", "AudioValue"},
+    {"EQCurveMixR", "81", "Mix R", "Equalizer", "LMF On/Off", "AudioValue"},
+    {"EQCurveMixC", "42", "Mix C", "Bus Out", "HPF Frequency", "AudioValue"},
+    {"EQCurveMixC", "44", "Mix C", "Bus Out", "HPF On/Off", "AudioValue"},
+    {"DynamicsCurveMixL", "8", "Mix L", "Compressor/Limiter", "Compressor Ratio", "AudioValue"},
+    {"DynamicsCurveMixR", "44", "Mix R", "Compressor/Limiter", "", "Copy"},
+    {"DynamicsCurveMixC", "9", "Mix C", "Compressor/Limiter", "Compressor Threshold", "AudioValue"},
 };
 
 // A constant: text for a string constant, else the long it holds.
@@ -120,6 +139,11 @@ const Constant kConstants[] = {
     {"BusLinkOverview", "2", nullptr, 0},
     {"BusLinkOverview", "11", "TCX Red Strip 800", 0},
     {"BusLinkOverview", "12", nullptr, 1},
+    {"EQCurveMixC", "87", "EQCurveMixC", 0},
+    {"DynamicsCurveMixL", "23", nullptr, 0},
+    {"DynamicsCurveMixL", "24", nullptr, 0},
+    {"DynamicsCurveMixL", "26", nullptr, 0},
+    {"DynamicsCurveMixC", "47", nullptr, 56},
 };
 
 // The value table a property's value passes through.
@@ -152,6 +176,22 @@ const Unbound kUnbound[] = {
     {"MixLBalanceOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
     {"MixCPanOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
     {"BusLinkOverview", {4, 5, 8, 10, 13, 14, 20, 27}},
+    {"EQCurveMixL", {3, 40, 43, 45}},
+    {"EQCurveMixC", {3, 40, 43, 45}},
+    {"GEQCurveMixR", {32}},
+    {"DynamicsCurveMixR", {3, 13, 27, 28, 40, 43}},
+};
+
+// The master outputs' graphic equalisers and the screen's link set-up that
+// the master fields of the equalisers show.
+const char* const kMasters[] = {"Mix L", "Mix R", "Mix C"};
+struct LinkSetUp {
+  const char* type;
+  const char* id;
+};
+const LinkSetUp kLinkSetUps[] = {
+    {"EQCurveMixL", "47"},  {"EQCurveMixR", "47"},  {"EQCurveMixC", "47"},
+    {"GEQCurveMixL", "37"}, {"GEQCurveMixR", "37"}, {"GEQCurveMixC", "37"},
 };
 
 class BusInMasterOnEveryModel {
@@ -215,6 +255,60 @@ class BusInMasterOnEveryModel {
         EXPECT_EQ(entries[b], own != nullptr ? zelk::ItemReference(own->getReference()) : zelk::ItemReference())
             << screens_->bays().getAt(b).getName();
       }
+    }
+  }
+
+  // Each master's graphic-equaliser field reads the thirty bands, the switch
+  // and the algorithm of that master's own graphic equaliser, band k at id k.
+  void theMasterGraphicEqualisersReadTheirBands() {
+    for (const char* master : kMasters) {
+      const std::string type = "GEQCurve" + std::string(master).erase(3, 1);
+      SCOPED_TRACE(type);
+      const mixer::Effect& effect = mixer_->effects().find(std::string(master) + " Graphic Equalizer");
+      const mixer::Function& bands = effect.functions().find("Graphic EQ +15/-15");
+      for (int k = 1; k <= 30; ++k) {
+        const zelk::Attribute* reference = bound(type, std::to_string(k), "AttributeReference");
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(
+            reference->getValueAsItemReference(),
+            zelk::ItemReference(
+                bands.parameters().find(std::to_string(k) + " Band").getAttributes().find("AudioValue").getReference()))
+            << "band " << k;
+      }
+      const zelk::Attribute* on = bound(type, "34", "AttributeReference");
+      ASSERT_NE(on, nullptr);
+      EXPECT_EQ(
+          on->getValueAsItemReference(),
+          zelk::ItemReference(bands.parameters().find("On/Off").getAttributes().find("AudioValue").getReference()));
+      const zelk::Attribute* algorithm = bound(type, "35", "AttributeReference");
+      ASSERT_NE(algorithm, nullptr);
+      EXPECT_EQ(algorithm->getValueAsItemReference(),
+                zelk::ItemReference(effect.getAttributes().find("Algorithm").getReference()));
+    }
+  }
+
+  // The master equalisers' white box follows the "Link Setup Active" of the
+  // screen showing them: the control bay's entry is its screen's attribute,
+  // the fader bays (which lack the screen) have none.
+  void theMasterEqualisersShowTheScreensLinkSetUp() {
+    for (const LinkSetUp& link : kLinkSetUps) {
+      SCOPED_TRACE(std::string(link.type) + " id " + link.id);
+      const zelk::Attribute* list = bound(link.type, link.id, "AttributeReferencesPerScreensBay");
+      ASSERT_NE(list, nullptr);
+      const zelk::ItemReferenceArray& entries = list->getValueAsItemReferenceArray();
+      ASSERT_EQ(entries.size(), screens_->bays().getCount());
+      std::size_t shown = 0;
+      for (std::size_t b = 0; b < entries.size(); ++b) {
+        const graphicalui::Screen* screen = screens_->bays().getAt(b).screens().lookup("BusInMaster");
+        const zelk::Attribute* own = screen != nullptr ? screen->getAttributes().lookup("Link Setup Active") : nullptr;
+        if (screen != nullptr) {
+          ++shown;
+          EXPECT_NE(own, nullptr) << "the screen lacks its link set-up";
+        }
+        EXPECT_EQ(entries[b], own != nullptr ? zelk::ItemReference(own->getReference()) : zelk::ItemReference())
+            << screens_->bays().getAt(b).getName();
+      }
+      EXPECT_EQ(shown, 1U);
     }
   }
 
@@ -292,6 +386,10 @@ const zelktest::ModelChecks<BusInMasterOnEveryModel> kBusInMasterChecks{
          &BusInMasterOnEveryModel::everyControlBayPlacesTheFieldsWhereTheyStand},
         {"TheBaysFieldsReadTheBaysSelection", &BusInMasterOnEveryModel::theBaysFieldsReadTheBaysSelection},
         {"TheMasterFieldsReadTheirChannels", &BusInMasterOnEveryModel::theMasterFieldsReadTheirChannels},
+        {"TheMasterGraphicEqualisersReadTheirBands",
+         &BusInMasterOnEveryModel::theMasterGraphicEqualisersReadTheirBands},
+        {"TheMasterEqualisersShowTheScreensLinkSetUp",
+         &BusInMasterOnEveryModel::theMasterEqualisersShowTheScreensLinkSetUp},
     }};
 
 }  // namespace bus_in_master_models
