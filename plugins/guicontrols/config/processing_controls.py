@@ -5,13 +5,16 @@ equaliser's curve (ZelkEQCurveControl), the graphic equaliser's band marks
 (ZelkDynamicsCurveControl).
 
 The fader bays' overview column of an input strip places "EQCurve" and
-"DynamicsCurve" below its input section; the master section of the control
-bay's bus-in-master screen places the three fields of each master output
-("EQCurveMixL" ... "DynamicsCurveMixC") in its equaliser, graphic-equaliser
-and dynamics columns. The master fields name their channel in every path
-and read the selection of the master strips 9 to 11 of "Bay 4" (as the
-master outputs of master_overview_controls.py do) and the screen's "Link
-Setup Active"; they have no strip border, no gate and no de-esser.
+"DynamicsCurve" below its input section. The control bay's bus-in-master
+screen places the fields of the bay's own channel ("EQCurveBusRovudivAdo",
+"GEQBusRovudivAdo", and "DynamicsCurveBusRovudivAdo" or, on the models whose
+buses have a gate, "DynamicsCurveBusWithGateRovudivAdo"), which read the
+selection of the bay and have no strip border, and in its master section the
+three fields of each master output ("EQCurveMixL" ... "DynamicsCurveMixC").
+The master fields name their channel in every path and read the selection
+of the master strips 9 to 11 of "Bay 4" (as the master outputs of
+master_overview_controls.py do) and the screen's "Link Setup Active"; they
+have no strip border, no gate and no de-esser.
 
 Each library's id table is IDS[library], transcribed from the library's
 control class.
@@ -35,9 +38,12 @@ FILTERS = CHANNEL + "Functions\\Filters\\Parameters\\"
 BUS_OUT = CHANNEL + "Functions\\Bus Out\\Parameters\\"
 COMPRESSOR = CHANNEL + "Functions\\Compressor/Limiter\\"
 DYNAMICS = CHANNEL + "Functions\\Dynamics\\"
+BAY = "GraphicalUI\\Bays\\Bay %bay%\\Attributes\\"
 MASTER_STRIP = "GraphicalUI\\Bays\\Bay 4\\Strips\\Strip {strip}\\Attributes\\{selected}"
 LINK_SETUP = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\BusInMaster\\Attributes\\Link Setup Active"
 CARD_TYPES = "Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Card Types"
+# The models whose buses have a gate (the function "Dynamics").
+BUS_GATE_MODELS = ("Ke5k", "Ke7k")
 # The master outputs: (field suffix, channel, master strip).
 MASTERS = (("MixL", "Mix L", 9), ("MixR", "Mix R", 10), ("MixC", "Mix C", 11))
 BANDS = ("LF", "LMF", "HMF", "HF")
@@ -117,17 +123,18 @@ GRAPHIC_EQ = "Mixer\\Effects\\{} Graphic Equalizer\\"
 GEQ_ISOLATION = "Isolation\\Trees\\Snapshot\\Effects\\{} Graphic Equalizer\\Attributes\\IsolationState"
 
 
-def geq_curve(name, channel, strip):
-    """A master's graphic equaliser: the bands of the effect "<channel> Graphic Equalizer"."""
+def geq_curve(name, channel, selected, link_setup=True):
+    """A graphic-equaliser field: the bands of the effect "<channel> Graphic Equalizer" ("%channel%" the bus the
+    bay shows), its selection (selected) and, for a master, the screen's link set-up."""
     effect = GRAPHIC_EQ.format(channel)
     bands = effect + "Functions\\Graphic EQ +15/-15\\"
     return Control(name, (100, 75), tuple(
         Property(k, path(value(bands + f"Parameters\\{k} Band"))) for k in range(1, 31)) + (
-        Property(33, path(MASTER_STRIP.format(strip=strip, selected="GEQ Selected"))),
+        Property(33, path(selected)),
         Property(34, path(value(bands + "Parameters\\On/Off"))),
         Property(35, path(effect + "Attributes\\Algorithm")),
         Property(36, path(CARD_TYPES)),
-        Property(37, path(LINK_SETUP)),
+    ) + ((Property(37, path(LINK_SETUP)),) if link_setup else ()) + (
         Property(38, path(f"Mixer\\Channels\\{channel}\\Attributes\\Copy")),
         Property(39, path(effect + "Attributes\\Copy")),
         Property(40, path(isolation().replace("%channel%", channel))),
@@ -206,7 +213,34 @@ def master_fields(suffix, channel, strip):
     dynamics = Control(f"DynamicsCurve{suffix}", (100, 75), _dynamics(
         MASTER_STRIP.format(strip=strip, selected="Dynamics Selected"),
         tuple(Property(number, const("Long", "0")) for number in (23, 24, 26))))
-    return _master(eq, channel), geq_curve(f"GEQCurve{suffix}", channel, strip), _master(dynamics, channel)
+    geq = geq_curve(f"GEQCurve{suffix}", channel, MASTER_STRIP.format(strip=strip, selected="GEQ Selected"))
+    return _master(eq, channel), geq, _master(dynamics, channel)
+
+
+def bay_channel_fields():
+    """The fields of the control bay's own channel (a bus): the selection of the bay, the HPF of the bus output,
+    the graphic equaliser of the bus; the dynamics with the gate of the bus on the models of BUS_GATE_MODELS,
+    without it (its lamps off) elsewhere."""
+    eq = Control("EQCurveBusRovudivAdo", (100, 75), _equalizer(
+        "EQCurveBusRovudivAdo", BAY + "EQ Selected",
+        ((42, BUS_OUT + "HPF Frequency"), (44, BUS_OUT + "HPF On/Off")),
+        isolation("Groups", "MISC", "ParameterGroups", "EQ"),
+        (Property(3, path(VIRTUAL_STRIP + "DisplayModeEQ")),)))
+    geq = geq_curve("GEQBusRovudivAdo", "%channel%", BAY + "GEQ Selected", link_setup=False)
+    display = Property(3, path(VIRTUAL_STRIP + "DisplayModeDynamics"))
+    dynamics = Control("DynamicsCurveBusRovudivAdo", (100, 75), _dynamics(
+        BAY + "Dynamics Selected", (display,) + tuple(Property(number, const("Long", "0")) for number in (23, 24, 26))))
+    gate = DYNAMICS + "Parameters\\"
+    with_gate = Control("DynamicsCurveBusWithGateRovudivAdo", (100, 75), _dynamics(BAY + "Dynamics Selected", (
+        display,
+        Property(13, path(value(gate + "Gate Threshold"))),
+        Property(23, path(value(gate + "Gate On/Off"))),
+        Property(24, const("Long", "0")),
+        Property(26, const("Long", "0")),
+        Property(27, path(VIRTUAL_STRIP.replace("Attributes\\", "Meters\\") + "Gate Meter\\Attributes\\Value")),
+        Property(43, path(DYNAMICS + "Attributes\\Copy")),
+    )), products=BUS_GATE_MODELS)
+    return eq, geq, (dynamics, with_gate)
 
 
 IDS = {
@@ -219,10 +253,12 @@ IDS = {
 def libraries():
     """{library: Library} of these definitions."""
     masters = [master_fields(*master) for master in MASTERS]
+    eq, geq, dynamics = bay_channel_fields()
     return {
-        "ZelkEQCurveControl": Library(EQ_IDS, (eq_curve(),) + tuple(fields[0] for fields in masters)),
-        "ZelkGEQCurveControl": Library(GEQ_IDS, tuple(fields[1] for fields in masters)),
-        "ZelkDynamicsCurveControl": Library(DYNAMICS_IDS, (dynamics_curve(),) + tuple(fields[2] for fields in masters)),
+        "ZelkEQCurveControl": Library(EQ_IDS, (eq_curve(), eq) + tuple(fields[0] for fields in masters)),
+        "ZelkGEQCurveControl": Library(GEQ_IDS, (geq,) + tuple(fields[1] for fields in masters)),
+        "ZelkDynamicsCurveControl": Library(DYNAMICS_IDS, (dynamics_curve(),) + dynamics + tuple(
+            fields[2] for fields in masters)),
     }
 
 

@@ -42,12 +42,15 @@ void PrintTo(const Placement& placement, std::ostream* out) {
 }
 
 // The fields in the order the screen places them; "%buses%" is the bus
-// overview's definition of the model.
+// overview's definition of the model, "%dynamics%" the channel's dynamics.
 const Placement kPlacements[] = {
     {"BusOverview", "%buses%", {100, 15, 200, 75}},
     {"InputOverview", "InputOverviewRovudivAdo", {0, 15, 100, 45}},
     {"PanOverview", "PanOverviewRovudivAdo", {0, 60, 100, 42}},
     {"BusPanOverview", "BusPanOverviewRovudivAdo", {300, 15, 100, 75}},
+    {"EQCurveBus", "EQCurveBusRovudivAdo", {0, 115, 100, 75}},
+    {"GEQBus", "GEQBusRovudivAdo", {100, 115, 100, 75}},
+    {"DynamicsCurveBus", "%dynamics%", {200, 115, 100, 75}},
     {"MixLBalanceOverview", "MixLBalanceOverviewRovudivAdo", {700, 15, 100, 75}},
     {"MixRBalanceOverview", "MixRBalanceOverviewRovudivAdo", {700, 115, 100, 75}},
     {"MixCPanOverview", "MixCPanOverviewRovudivAdo", {700, 215, 100, 75}},
@@ -68,8 +71,10 @@ const Placement kPlacements[] = {
     {"MasterFXLinkMixLR", "MasterFXLinkMixLR", {700, 90, 75, 25}},
     {"BusLinkOverview", "BusLinkOverview", {0, 295, 800, 12}},
 };
-// The models whose bus overview shows 24 buses (Ke1 among them).
+// The models whose bus overview shows 24 buses (Ke1 among them), and those
+// whose buses have a gate.
 const std::set<std::string> k24Buses = {"Ke1", "Ke1k", "De2d", "Ke3k"};
+const std::set<std::string> kBusGates = {"Ke5k", "Ke7k"};
 
 // A property that reads an attribute of the bay showing the control.
 struct BayBinding {
@@ -86,6 +91,9 @@ const BayBinding kBayBindings[] = {
     {"InputOverviewWirelessRovudivAdo SENNHEISER", "23", "Input Selected"},
     {"PanOverviewRovudivAdo", "21", "Pan Selected"},
     {"BusPanOverviewRovudivAdo", "21", "Pan Selected"},
+    {"EQCurveBusRovudivAdo", "41", "EQ Selected"},
+    {"GEQBusRovudivAdo", "33", "GEQ Selected"},
+    {"%dynamics%", "41", "Dynamics Selected"},
 };
 
 // A property that reads an attribute of a master channel: of a parameter of
@@ -144,6 +152,9 @@ const Constant kConstants[] = {
     {"DynamicsCurveMixL", "24", nullptr, 0},
     {"DynamicsCurveMixL", "26", nullptr, 0},
     {"DynamicsCurveMixC", "47", nullptr, 56},
+    {"DynamicsCurveBusRovudivAdo", "23", nullptr, 0},
+    {"%dynamics%", "24", nullptr, 0},
+    {"%dynamics%", "26", nullptr, 0},
 };
 
 // The value table a property's value passes through.
@@ -180,6 +191,10 @@ const Unbound kUnbound[] = {
     {"EQCurveMixC", {3, 40, 43, 45}},
     {"GEQCurveMixR", {32}},
     {"DynamicsCurveMixR", {3, 13, 27, 28, 40, 43}},
+    {"EQCurveBusRovudivAdo", {40, 43, 45, 47}},
+    {"GEQBusRovudivAdo", {32, 37}},
+    {"DynamicsCurveBusRovudivAdo", {13, 27, 28, 40, 43}},
+    {"%dynamics%", {28, 40}},
 };
 
 // The master outputs' graphic equalisers and the screen's link set-up that
@@ -199,7 +214,9 @@ class BusInMasterOnEveryModel {
   explicit BusInMasterOnEveryModel(const zelktest::StartedModel& model)
       : host_(&model.host()),
         buses_(k24Buses.count(plat::toUtf8(model.model())) != 0 ? "BusOverview 24 RovudivAdo"
-                                                                : "BusOverview 32 RovudivAdo") {}
+                                                                : "BusOverview 32 RovudivAdo"),
+        dynamics_(kBusGates.count(plat::toUtf8(model.model())) != 0 ? "DynamicsCurveBusWithGateRovudivAdo"
+                                                                    : "DynamicsCurveBusRovudivAdo") {}
   void setUp() {
     screens_ = graphicalui::findGraphicalUI(host_->plugins());
     types_ = guicontrols::findGuiControls(host_->plugins());
@@ -259,8 +276,33 @@ class BusInMasterOnEveryModel {
   }
 
   // Each master's graphic-equaliser field reads the thirty bands, the switch
-  // and the algorithm of that master's own graphic equaliser, band k at id k.
-  void theMasterGraphicEqualisersReadTheirBands() {
+  // and the algorithm of that master's own graphic equaliser, band k at id k;
+  // the bay's field has one entry per bus, bus n's at n - 1.
+  void theGraphicEqualisersReadTheirBands() {
+    std::vector<const mixer::Effect*> buses;
+    for (std::size_t c = 0; c < mixer_->channels().getCount(); ++c) {
+      const mixer::Channel& channel = mixer_->channels().getAt(c);
+      if (channel.getAttributes().find("Type").getValueAsString() == L"Bus")
+        buses.push_back(&mixer_->effects().find(std::to_string(buses.size() + 1) + " Bus Graphic Equalizer"));
+    }
+    ASSERT_FALSE(buses.empty());
+    for (const char* id : {"1", "30", "34"}) {
+      const zelk::Attribute* list = bound("GEQBusRovudivAdo", id, "AttributeReferencesPerGEQ");
+      ASSERT_NE(list, nullptr);
+      const zelk::ItemReferenceArray& entries = list->getValueAsItemReferenceArray();
+      ASSERT_EQ(entries.size(), buses.size()) << "id " << id;
+      const std::string parameter = std::string(id) == "34" ? "On/Off" : std::string(id) + " Band";
+      for (std::size_t n = 0; n < buses.size(); ++n)
+        EXPECT_EQ(entries[n], zelk::ItemReference(buses[n]
+                                                      ->functions()
+                                                      .find("Graphic EQ +15/-15")
+                                                      .parameters()
+                                                      .find(parameter)
+                                                      .getAttributes()
+                                                      .find("AudioValue")
+                                                      .getReference()))
+            << "id " << id << ", bus " << n + 1;
+    }
     for (const char* master : kMasters) {
       const std::string type = "GEQCurve" + std::string(master).erase(3, 1);
       SCOPED_TRACE(type);
@@ -352,7 +394,10 @@ class BusInMasterOnEveryModel {
   }
 
  private:
-  std::string typeOf(const char* type) const { return std::string(type) == "%buses%" ? buses_ : type; }
+  std::string typeOf(const char* type) const {
+    if (std::string(type) == "%buses%") return buses_;
+    return std::string(type) == "%dynamics%" ? dynamics_ : type;
+  }
 
   // The attribute of that name of the property, or null (with a failure).
   const zelk::Attribute* bound(const std::string& type, const std::string& id, const char* name) const {
@@ -373,6 +418,7 @@ class BusInMasterOnEveryModel {
 
   zelkhost::InProcessHost* host_;
   std::string buses_;
+  std::string dynamics_;
   graphicalui::GraphicalUI* screens_ = nullptr;
   guicontrols::GuiControls* types_ = nullptr;
   physicaldesk::PhysicalDesk* desk_ = nullptr;
@@ -386,8 +432,7 @@ const zelktest::ModelChecks<BusInMasterOnEveryModel> kBusInMasterChecks{
          &BusInMasterOnEveryModel::everyControlBayPlacesTheFieldsWhereTheyStand},
         {"TheBaysFieldsReadTheBaysSelection", &BusInMasterOnEveryModel::theBaysFieldsReadTheBaysSelection},
         {"TheMasterFieldsReadTheirChannels", &BusInMasterOnEveryModel::theMasterFieldsReadTheirChannels},
-        {"TheMasterGraphicEqualisersReadTheirBands",
-         &BusInMasterOnEveryModel::theMasterGraphicEqualisersReadTheirBands},
+        {"TheGraphicEqualisersReadTheirBands", &BusInMasterOnEveryModel::theGraphicEqualisersReadTheirBands},
         {"TheMasterEqualisersShowTheScreensLinkSetUp",
          &BusInMasterOnEveryModel::theMasterEqualisersShowTheScreensLinkSetUp},
     }};
