@@ -1,17 +1,21 @@
 """The control bay's bus-in-master screen "BusInMaster", for
 graphicalui_content.py: the overview fields of the bay's own channel in one
 row on the left, the master section on the right with the outputs Mix L,
-Mix R and Mix C one above the other at rows 15, 115 and 215 and the master
-link marks in the 25-pixel rows between them, and the bus band across the
-bay at row 295. The bus overview shows 32 buses on the models of BUSES_32,
-24 on the others and in the Ke1 folder.
+Mix R and Mix C one above the other at rows 15, 115 and 215, each row with
+its equaliser, graphic-equaliser and dynamics fields in the columns at x 400,
+500 and 600, the master link marks in the 25-pixel rows between them, and the
+bus band across the bay at row 295. The bus overview shows 32 buses on the
+models of BUSES_32, 24 on the others and in the Ke1 folder; the channel's
+dynamics field shows the gate of the bus on the models of BUS_GATE.
 
 Chosen here, where the fields' descriptions give no place: the channel's
 fields from the left at row 15 (its input overview in the first column with
 its pan overview below it from row 60, the bus overview's 200 x 75
-rectangle, then its output), the master outputs in the section's last column
-(x 700), the link marks below the master section's equaliser, graphic-
-equaliser, dynamics and effect columns (x 400, 500, 600, 700), the Mix LR
+rectangle, then its output), its equaliser, graphic-equaliser and dynamics
+fields in a second row at row 115 from the left, the master outputs in the
+section's last column (x 700), the link marks below the master section's
+equaliser, graphic-equaliser, dynamics and effect columns (x 400, 500, 600,
+700), the Mix LR
 marks between Mix L and Mix R (row 90), the Mix C marks between Mix R and
 Mix C (row 190); the screen channel-based without a strip type (its fields
 follow the bay's selected strip, whatever its type).
@@ -22,6 +26,8 @@ graphicalui_content.py in types (by their names) and give {screen: Screen}.
 SCREEN = "BusInMaster"
 BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
 BUSES_24 = "Ke1k,De2d,Ke3k"
+BUS_GATE = "Ke5k,Ke7k"
+NO_BUS_GATE = "Ta2,Ru2r,Ke1k,De2d,Ke3k,Zo4,Ze4v,Di6,Ta6r"
 
 # The rows of the master outputs, and the link marks' rows between them.
 MASTER_ROWS = (15, 115, 215)
@@ -34,6 +40,14 @@ CHANNEL = (("InputOverview", "InputOverviewRovudivAdo", 0, 15, 100, 45),
 MASTERS = tuple((definition.replace("RovudivAdo", ""), definition, 700, top, 100, 75)
                 for definition, top in zip(("MixLBalanceOverviewRovudivAdo", "MixRBalanceOverviewRovudivAdo",
                                             "MixCPanOverviewRovudivAdo"), MASTER_ROWS))
+# The processing fields of the channel in its second row, the dynamics by model.
+CHANNEL_PROCESSING = (("EQCurveBus", "EQCurveBusRovudivAdo", 0, 115, 100, 75),
+                      ("GEQBus", "GEQBusRovudivAdo", 100, 115, 100, 75))
+CHANNEL_DYNAMICS = ("DynamicsCurveBus", 200, 115, 100, 75)
+# The processing fields of each master row: (field, column).
+PROCESSING = (("EQCurve", 400), ("GEQCurve", 500), ("DynamicsCurve", 600))
+MASTER_PROCESSING = tuple((f"{field}{mix}", f"{field}{mix}", left, top, 100, 75)
+                          for mix, top in zip(("MixL", "MixR", "MixC"), MASTER_ROWS) for field, left in PROCESSING)
 LINKS = (("MasterEQLinkMixLR", "MasterEQLinkMixLR", 400, MIX_LR_LINKS, 100, 25),
          ("MasterEQLinkMixC", "MasterEQLinkMixC", 400, MIX_C_LINKS, 100, 25),
          ("MasterGEQLinkMixLR", "MasterGEQLinkMixLR", 500, MIX_LR_LINKS, 100, 25),
@@ -44,18 +58,26 @@ BAND = (("BusLinkOverview", "BusLinkOverview", 0, 295, 800, 12),)
 BUS_OVERVIEW = ("BusOverview", 100, 15, 200, 75)
 
 
-def _screen(types, bus_overviews):
+def _screen(types, bus_overviews, dynamics):
+    """The screen with the bus overviews [(definition, products)] and the channel's dynamics [(definition,
+    products)]."""
     control = types["Control"]
-    name, left, top, width, height = BUS_OVERVIEW
-    overviews = tuple(control(name, definition, left, top, width, height, products=products)
-                      for definition, products in bus_overviews)
-    return types["Screen"](type="ChannelBased", per_bay=overviews + tuple(
-        control(*placed) for placed in CHANNEL + MASTERS + LINKS + BAND))
+
+    def by_model(placed, definitions):
+        name, left, top, width, height = placed
+        return tuple(control(name, definition, left, top, width, height, products=products)
+                     for definition, products in definitions)
+
+    return types["Screen"](type="ChannelBased", per_bay=by_model(BUS_OVERVIEW, bus_overviews) + tuple(
+        control(*placed) for placed in CHANNEL + CHANNEL_PROCESSING) + by_model(CHANNEL_DYNAMICS, dynamics) + tuple(
+        control(*placed) for placed in MASTERS + MASTER_PROCESSING + LINKS + BAND))
 
 
 def screens(types):
-    return {SCREEN: _screen(types, (("BusOverview 32 RovudivAdo", BUSES_32), ("BusOverview 24 RovudivAdo", BUSES_24)))}
+    return {SCREEN: _screen(types, (("BusOverview 32 RovudivAdo", BUSES_32), ("BusOverview 24 RovudivAdo", BUSES_24)),
+                            (("DynamicsCurveBusRovudivAdo", NO_BUS_GATE),
+                             ("DynamicsCurveBusWithGateRovudivAdo", BUS_GATE)))}
 
 
 def screens_ke1(types):
-    return {SCREEN: _screen(types, (("BusOverview 24 RovudivAdo", None),))}
+    return {SCREEN: _screen(types, (("BusOverview 24 RovudivAdo", None),), (("DynamicsCurveBusRovudivAdo", None),))}

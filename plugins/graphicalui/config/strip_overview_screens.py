@@ -1,6 +1,7 @@
 """The overview column of the fader bays' input strips, for
 graphicalui_content.py: the screen "DefaultDazedazo" places per strip, in one
-column 100 pixels wide, the input section at rows 0 to 45, the bus sends at
+column 100 pixels wide, the input section at rows 0 to 45, the equaliser's
+curve at rows 45 to 100, the dynamics at rows 100 to 156, the bus sends at
 rows 156 to 253 (32 buses on the models of BUSES_32, 24 on the others and in
 the Ke1 folder), the pan section at rows 253 to 295 and the link band at rows
 295 to 307.
@@ -26,6 +27,8 @@ INPUT_SECTIONS = (
     ("SENNHEISER", "WirelessInputOverview SENNHEISER", "WirelessInputOverview SENNHEISER"),
 )
 INPUT_ROWS = (0, 45)
+EQ = ("EQCurve", "EQCurve", 45, 55)
+DYNAMICS = ("DynamicsCurve", "DynamicsCurve", 100, 56)
 BUS_ROWS = (156, 97)
 PAN = ("PanOverview", "PanOverview", 253, 42)
 LINK = ("ChannelLinkOverview", "ChannelLinkOverview", 295, 12)
@@ -43,8 +46,9 @@ def _column(types, buses):
     """The screen with the bus sends of buses [(definition, products)]."""
     control = types["Control"]
     top, height = BUS_ROWS
-    per_strip = tuple(control("BusOverview", definition, 0, top, 100, height, products=products)
-                      for definition, products in buses) + tuple(
+    per_strip = tuple(control(name, definition, 0, top, 100, height) for name, definition, top, height in (
+        EQ, DYNAMICS)) + tuple(control("BusOverview", definition, 0, top, 100, height, products=products)
+                               for definition, products in buses) + tuple(
         control(name, definition, 0, top, 100, height) for name, definition, top, height in (PAN, LINK))
     return types["Screen"](type="ChannelBased", strip_type="Input", per_strip=per_strip,
                            per_strip_groups=(_input_section(types),))

@@ -9,13 +9,14 @@
 // Of the default screens' placed controls only those whose control type is
 // defined are hosted: on both models the fader bays' "FadersPreview" (a
 // fader overview per strip, bound to the physical strip's LEDs, display and
-// fader) and "DefaultDazedazo" (a bus overview per strip, bound to the
-// strip's channel: its bus sends' levels and pans, on/off words, copy and
-// isolation states), and the control bay's CueListOverview,
-// TouchScreenThumbnail, ShowOverview and SystemStatusOverview. Both per-strip
-// overviews follow their strip's "AssignedVirtualStrip"; neither has a
-// {NoChannel} variant of its own, so a strip without channel shows the blank
-// "Empty{NoChannel}" (which names itself in its property 11).
+// fader) and "DefaultDazedazo" (the overview column per strip, bound to the
+// strip's channel: its input section, equaliser curve, dynamics, bus sends'
+// levels and pans, on/off words, copy and isolation states, pan section and
+// link band), and the control bay's CueListOverview, TouchScreenThumbnail,
+// ShowOverview and SystemStatusOverview. The per-strip controls follow their
+// strip's "AssignedVirtualStrip"; none but the link band has a {NoChannel}
+// variant of its own, so a strip without channel shows the blank
+// "Empty{NoChannel}" (which names itself in its property 11) in their places.
 //
 // The reference pictures are made by the test itself: run it once with
 // ZELK_GUI_WRITE_REFERENCES=1 in the environment, look at the pictures it
@@ -387,9 +388,9 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     const zelk::ItemReference channel = assigned.getValueAsItemReference();
     ASSERT_FALSE(channel.isNull());
     // On both models the fader overview and the overview column's input
-    // section, bus sends, pan section and link band.
+    // section, equaliser curve, dynamics, bus sends, pan section and link band.
     const std::size_t ofStrip2 = hostedControls(2).size();
-    EXPECT_EQ(ofStrip2, 5u);
+    EXPECT_EQ(ofStrip2, 7u);
     // Released and made: each of them, all initialised.
     const auto rebuilt = [](std::size_t from, std::size_t count) {
       const std::set<int> made = controlsWith(L"create", from);
@@ -419,6 +420,7 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
         EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);
     }
     EXPECT_EQ(variants, (std::multiset<std::wstring>{L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
+                                                     L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
                                                      L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
                                                      L"set 11 TCX Blue Strip 100"}));
     // The place-holders take the placements of the controls they stand for.

@@ -1,10 +1,11 @@
 // The control bay's bus-in-master screen on every model with the shipped
 // tree: each control bay places the bay channel's fields, the master
-// outputs, the master link marks and the bus band where they stand (the bus
-// overview of 32 or 24 buses by model), no fader bay shows the screen, and
-// the control types read the bay's own selection, the master channels'
-// attributes and the constants of their ids (checks of the program
-// models_test, zelktest/model_checks.h).
+// outputs with their equaliser, graphic-equaliser and dynamics fields, the
+// master link marks and the bus band where they stand (the bus overview of
+// 32 or 24 buses by model), no fader bay shows the screen, and the control
+// types read the bay's own selection, the master channels' attributes, their
+// graphic equalisers' bands, the screen's link set-up and the constants of
+// their ids (checks of the program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -41,15 +42,27 @@ void PrintTo(const Placement& placement, std::ostream* out) {
 }
 
 // The fields in the order the screen places them; "%buses%" is the bus
-// overview's definition of the model.
+// overview's definition of the model, "%dynamics%" the channel's dynamics.
 const Placement kPlacements[] = {
     {"BusOverview", "%buses%", {100, 15, 200, 75}},
     {"InputOverview", "InputOverviewRovudivAdo", {0, 15, 100, 45}},
     {"PanOverview", "PanOverviewRovudivAdo", {0, 60, 100, 42}},
     {"BusPanOverview", "BusPanOverviewRovudivAdo", {300, 15, 100, 75}},
+    {"EQCurveBus", "EQCurveBusRovudivAdo", {0, 115, 100, 75}},
+    {"GEQBus", "GEQBusRovudivAdo", {100, 115, 100, 75}},
+    {"DynamicsCurveBus", "%dynamics%", {200, 115, 100, 75}},
     {"MixLBalanceOverview", "MixLBalanceOverviewRovudivAdo", {700, 15, 100, 75}},
     {"MixRBalanceOverview", "MixRBalanceOverviewRovudivAdo", {700, 115, 100, 75}},
     {"MixCPanOverview", "MixCPanOverviewRovudivAdo", {700, 215, 100, 75}},
+    {"EQCurveMixL", "EQCurveMixL", {400, 15, 100, 75}},
+    {"GEQCurveMixL", "GEQCurveMixL", {500, 15, 100, 75}},
+    {"DynamicsCurveMixL", "DynamicsCurveMixL", {600, 15, 100, 75}},
+    {"EQCurveMixR", "EQCurveMixR", {400, 115, 100, 75}},
+    {"GEQCurveMixR", "GEQCurveMixR", {500, 115, 100, 75}},
+    {"DynamicsCurveMixR", "DynamicsCurveMixR", {600, 115, 100, 75}},
+    {"EQCurveMixC", "EQCurveMixC", {400, 215, 100, 75}},
+    {"GEQCurveMixC", "GEQCurveMixC", {500, 215, 100, 75}},
+    {"DynamicsCurveMixC", "DynamicsCurveMixC", {600, 215, 100, 75}},
     {"MasterEQLinkMixLR", "MasterEQLinkMixLR", {400, 90, 100, 25}},
     {"MasterEQLinkMixC", "MasterEQLinkMixC", {400, 190, 100, 25}},
     {"MasterGEQLinkMixLR", "MasterGEQLinkMixLR", {500, 90, 100, 25}},
@@ -58,8 +71,10 @@ const Placement kPlacements[] = {
     {"MasterFXLinkMixLR", "MasterFXLinkMixLR", {700, 90, 75, 25}},
     {"BusLinkOverview", "BusLinkOverview", {0, 295, 800, 12}},
 };
-// The models whose bus overview shows 24 buses (Ke1 among them).
+// The models whose bus overview shows 24 buses (Ke1 among them), and those
+// whose buses have a gate.
 const std::set<std::string> k24Buses = {"Ke1", "Ke1k", "De2d", "Ke3k"};
+const std::set<std::string> kBusGates = {"Ke5k", "Ke7k"};
 
 // A property that reads an attribute of the bay showing the control.
 struct BayBinding {
@@ -76,6 +91,9 @@ const BayBinding kBayBindings[] = {
     {"InputOverviewWirelessRovudivAdo SENNHEISER", "23", "Input Selected"},
     {"PanOverviewRovudivAdo", "21", "Pan Selected"},
     {"BusPanOverviewRovudivAdo", "21", "Pan Selected"},
+    {"EQCurveBusRovudivAdo", "41", "EQ Selected"},
+    {"GEQBusRovudivAdo", "33", "GEQ Selected"},
+    {"%dynamics%", "41", "Dynamics Selected"},
 };
 
 // A property that reads an attribute of a master channel: of a parameter of
@@ -96,6 +114,15 @@ const MasterBinding kMasterBindings[] = {
     {"MasterEQLinkMixLR", "5", "Mix L", "Equalizer", "", "Link"},
     {"MasterEQLinkMixC", "5", "Mix C", "Equalizer", "", "Link"},
     {"MasterDynamicsLinkMixLR", "5", "Mix L", "Compressor/Limiter", "", "Link"},
+    {"EQCurveMixL", "70", "Mix L", "Equalizer", "LF Gain", "AudioValue"},
+    {"EQCurveMixL", "49", "Mix L", "Equalizer", "", "Copy"},
+    {"EQCurveMixR", "53", "Mix R", "Equalizer", "HF Frequency", "AudioValue"},
+    {"EQCurveMixR", "81", "Mix R", "Equalizer", "LMF On/Off", "AudioValue"},
+    {"EQCurveMixC", "42", "Mix C", "Bus Out", "HPF Frequency", "AudioValue"},
+    {"EQCurveMixC", "44", "Mix C", "Bus Out", "HPF On/Off", "AudioValue"},
+    {"DynamicsCurveMixL", "8", "Mix L", "Compressor/Limiter", "Compressor Ratio", "AudioValue"},
+    {"DynamicsCurveMixR", "44", "Mix R", "Compressor/Limiter", "", "Copy"},
+    {"DynamicsCurveMixC", "9", "Mix C", "Compressor/Limiter", "Compressor Threshold", "AudioValue"},
 };
 
 // A constant: text for a string constant, else the long it holds.
@@ -120,6 +147,14 @@ const Constant kConstants[] = {
     {"BusLinkOverview", "2", nullptr, 0},
     {"BusLinkOverview", "11", "TCX Red Strip 800", 0},
     {"BusLinkOverview", "12", nullptr, 1},
+    {"EQCurveMixC", "87", "EQCurveMixC", 0},
+    {"DynamicsCurveMixL", "23", nullptr, 0},
+    {"DynamicsCurveMixL", "24", nullptr, 0},
+    {"DynamicsCurveMixL", "26", nullptr, 0},
+    {"DynamicsCurveMixC", "47", nullptr, 56},
+    {"DynamicsCurveBusRovudivAdo", "23", nullptr, 0},
+    {"%dynamics%", "24", nullptr, 0},
+    {"%dynamics%", "26", nullptr, 0},
 };
 
 // The value table a property's value passes through.
@@ -152,6 +187,26 @@ const Unbound kUnbound[] = {
     {"MixLBalanceOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
     {"MixCPanOverviewRovudivAdo", {4, 5, 6, 7, 8, 10, 20, 32, 39, 42, 45}},
     {"BusLinkOverview", {4, 5, 8, 10, 13, 14, 20, 27}},
+    {"EQCurveMixL", {3, 40, 43, 45}},
+    {"EQCurveMixC", {3, 40, 43, 45}},
+    {"GEQCurveMixR", {32}},
+    {"DynamicsCurveMixR", {3, 13, 27, 28, 40, 43}},
+    {"EQCurveBusRovudivAdo", {40, 43, 45, 47}},
+    {"GEQBusRovudivAdo", {32, 37}},
+    {"DynamicsCurveBusRovudivAdo", {13, 27, 28, 40, 43}},
+    {"%dynamics%", {28, 40}},
+};
+
+// The master outputs' graphic equalisers and the screen's link set-up that
+// the master fields of the equalisers show.
+const char* const kMasters[] = {"Mix L", "Mix R", "Mix C"};
+struct LinkSetUp {
+  const char* type;
+  const char* id;
+};
+const LinkSetUp kLinkSetUps[] = {
+    {"EQCurveMixL", "47"},  {"EQCurveMixR", "47"},  {"EQCurveMixC", "47"},
+    {"GEQCurveMixL", "37"}, {"GEQCurveMixR", "37"}, {"GEQCurveMixC", "37"},
 };
 
 class BusInMasterOnEveryModel {
@@ -159,7 +214,9 @@ class BusInMasterOnEveryModel {
   explicit BusInMasterOnEveryModel(const zelktest::StartedModel& model)
       : host_(&model.host()),
         buses_(k24Buses.count(plat::toUtf8(model.model())) != 0 ? "BusOverview 24 RovudivAdo"
-                                                                : "BusOverview 32 RovudivAdo") {}
+                                                                : "BusOverview 32 RovudivAdo"),
+        dynamics_(kBusGates.count(plat::toUtf8(model.model())) != 0 ? "DynamicsCurveBusWithGateRovudivAdo"
+                                                                    : "DynamicsCurveBusRovudivAdo") {}
   void setUp() {
     screens_ = graphicalui::findGraphicalUI(host_->plugins());
     types_ = guicontrols::findGuiControls(host_->plugins());
@@ -218,6 +275,85 @@ class BusInMasterOnEveryModel {
     }
   }
 
+  // Each master's graphic-equaliser field reads the thirty bands, the switch
+  // and the algorithm of that master's own graphic equaliser, band k at id k;
+  // the bay's field has one entry per bus, bus n's at n - 1.
+  void theGraphicEqualisersReadTheirBands() {
+    std::vector<const mixer::Effect*> buses;
+    for (std::size_t c = 0; c < mixer_->channels().getCount(); ++c) {
+      const mixer::Channel& channel = mixer_->channels().getAt(c);
+      if (channel.getAttributes().find("Type").getValueAsString() == L"Bus")
+        buses.push_back(&mixer_->effects().find(std::to_string(buses.size() + 1) + " Bus Graphic Equalizer"));
+    }
+    ASSERT_FALSE(buses.empty());
+    for (const char* id : {"1", "30", "34"}) {
+      const zelk::Attribute* list = bound("GEQBusRovudivAdo", id, "AttributeReferencesPerGEQ");
+      ASSERT_NE(list, nullptr);
+      const zelk::ItemReferenceArray& entries = list->getValueAsItemReferenceArray();
+      ASSERT_EQ(entries.size(), buses.size()) << "id " << id;
+      const std::string parameter = std::string(id) == "34" ? "On/Off" : std::string(id) + " Band";
+      for (std::size_t n = 0; n < buses.size(); ++n)
+        EXPECT_EQ(entries[n], zelk::ItemReference(buses[n]
+                                                      ->functions()
+                                                      .find("Graphic EQ +15/-15")
+                                                      .parameters()
+                                                      .find(parameter)
+                                                      .getAttributes()
+                                                      .find("AudioValue")
+                                                      .getReference()))
+            << "id " << id << ", bus " << n + 1;
+    }
+    for (const char* master : kMasters) {
+      const std::string type = "GEQCurve" + std::string(master).erase(3, 1);
+      SCOPED_TRACE(type);
+      const mixer::Effect& effect = mixer_->effects().find(std::string(master) + " Graphic Equalizer");
+      const mixer::Function& bands = effect.functions().find("Graphic EQ +15/-15");
+      for (int k = 1; k <= 30; ++k) {
+        const zelk::Attribute* reference = bound(type, std::to_string(k), "AttributeReference");
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(
+            reference->getValueAsItemReference(),
+            zelk::ItemReference(
+                bands.parameters().find(std::to_string(k) + " Band").getAttributes().find("AudioValue").getReference()))
+            << "band " << k;
+      }
+      const zelk::Attribute* on = bound(type, "34", "AttributeReference");
+      ASSERT_NE(on, nullptr);
+      EXPECT_EQ(
+          on->getValueAsItemReference(),
+          zelk::ItemReference(bands.parameters().find("On/Off").getAttributes().find("AudioValue").getReference()));
+      const zelk::Attribute* algorithm = bound(type, "35", "AttributeReference");
+      ASSERT_NE(algorithm, nullptr);
+      EXPECT_EQ(algorithm->getValueAsItemReference(),
+                zelk::ItemReference(effect.getAttributes().find("Algorithm").getReference()));
+    }
+  }
+
+  // The master equalisers' white box follows the "Link Setup Active" of the
+  // screen showing them: the control bay's entry is its screen's attribute,
+  // the fader bays (which lack the screen) have none.
+  void theMasterEqualisersShowTheScreensLinkSetUp() {
+    for (const LinkSetUp& link : kLinkSetUps) {
+      SCOPED_TRACE(std::string(link.type) + " id " + link.id);
+      const zelk::Attribute* list = bound(link.type, link.id, "AttributeReferencesPerScreensBay");
+      ASSERT_NE(list, nullptr);
+      const zelk::ItemReferenceArray& entries = list->getValueAsItemReferenceArray();
+      ASSERT_EQ(entries.size(), screens_->bays().getCount());
+      std::size_t shown = 0;
+      for (std::size_t b = 0; b < entries.size(); ++b) {
+        const graphicalui::Screen* screen = screens_->bays().getAt(b).screens().lookup("BusInMaster");
+        const zelk::Attribute* own = screen != nullptr ? screen->getAttributes().lookup("Link Setup Active") : nullptr;
+        if (screen != nullptr) {
+          ++shown;
+          EXPECT_NE(own, nullptr) << "the screen lacks its link set-up";
+        }
+        EXPECT_EQ(entries[b], own != nullptr ? zelk::ItemReference(own->getReference()) : zelk::ItemReference())
+            << screens_->bays().getAt(b).getName();
+      }
+      EXPECT_EQ(shown, 1U);
+    }
+  }
+
   // The master fields read their own channel, and the constants, value
   // tables and unbound ids are those of their definitions.
   void theMasterFieldsReadTheirChannels() {
@@ -258,7 +394,10 @@ class BusInMasterOnEveryModel {
   }
 
  private:
-  std::string typeOf(const char* type) const { return std::string(type) == "%buses%" ? buses_ : type; }
+  std::string typeOf(const char* type) const {
+    if (std::string(type) == "%buses%") return buses_;
+    return std::string(type) == "%dynamics%" ? dynamics_ : type;
+  }
 
   // The attribute of that name of the property, or null (with a failure).
   const zelk::Attribute* bound(const std::string& type, const std::string& id, const char* name) const {
@@ -279,6 +418,7 @@ class BusInMasterOnEveryModel {
 
   zelkhost::InProcessHost* host_;
   std::string buses_;
+  std::string dynamics_;
   graphicalui::GraphicalUI* screens_ = nullptr;
   guicontrols::GuiControls* types_ = nullptr;
   physicaldesk::PhysicalDesk* desk_ = nullptr;
@@ -292,6 +432,9 @@ const zelktest::ModelChecks<BusInMasterOnEveryModel> kBusInMasterChecks{
          &BusInMasterOnEveryModel::everyControlBayPlacesTheFieldsWhereTheyStand},
         {"TheBaysFieldsReadTheBaysSelection", &BusInMasterOnEveryModel::theBaysFieldsReadTheBaysSelection},
         {"TheMasterFieldsReadTheirChannels", &BusInMasterOnEveryModel::theMasterFieldsReadTheirChannels},
+        {"TheGraphicEqualisersReadTheirBands", &BusInMasterOnEveryModel::theGraphicEqualisersReadTheirBands},
+        {"TheMasterEqualisersShowTheScreensLinkSetUp",
+         &BusInMasterOnEveryModel::theMasterEqualisersShowTheScreensLinkSetUp},
     }};
 
 }  // namespace bus_in_master_models

@@ -1,10 +1,11 @@
 // The overview column of the fader bays' input strips on every model with
 // the shipped tree: per strip of each fader bay the screen "DefaultDazedazo"
-// places the bus sends, the pan section and the link band at their rows,
-// each drawn by its library, and one group for the input section whose
-// alternatives follow the channel's "Wireless Vendor"; setting the vendor of
-// a channel a strip shows puts the input section of that vendor in the
-// strip's column (checks of the program models_test, zelktest/model_checks.h).
+// places the equaliser's curve, the dynamics, the bus sends, the pan
+// section and the link band at their rows, each drawn by its library, and
+// one group for the input section whose alternatives follow the channel's
+// "Wireless Vendor"; setting the vendor of a channel a strip shows puts the
+// input section of that vendor in the strip's column (checks of the program
+// models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ struct Field {
   std::int32_t top, height;
 };
 const Field kColumn[] = {
+    {"EQCurve", "EQCurve", "ZelkEQCurveControl", 45, 55},
+    {"DynamicsCurve", "DynamicsCurve", "ZelkDynamicsCurveControl", 100, 56},
     {"BusOverview", "", "ZelkBusOverviewControl", 156, 97},
     {"PanOverview", "PanOverview", "ZelkPanOverviewControl", 253, 42},
     {"ChannelLinkOverview", "ChannelLinkOverview", "ZelkChannelLinkOverviewControl", 295, 12},
