@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -137,6 +138,23 @@ void setElement(zelkhost::InProcessHost& host, const std::string& pathAndIndex, 
   }
 }
 
+// "set PATH VALUE" of a long array: its elements "|"-separated, as the
+// followers print them ("0|0"); nothing for an empty array. False when an
+// element is no number.
+bool setLongArray(zelk::Attribute& attribute, const std::string& value) {
+  zelk::LongArray elements;
+  for (std::size_t begin = 0; begin < value.size();) {
+    const std::size_t end = std::min(value.find('|', begin), value.size());
+    std::int32_t element = 0;
+    const auto [stop, error] = std::from_chars(value.data() + begin, value.data() + end, element);
+    if (error != std::errc{} || stop != value.data() + end) return false;
+    elements.push_back(element);
+    begin = end + 1;
+  }
+  attribute.setValue(elements);
+  return true;
+}
+
 void runMessages() {
   plat::Msg message{};
   while (plat::peekMessage(message, plat::PM_REMOVE))
@@ -222,6 +240,11 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
             continue;
           }
           try {
+            if (attribute->getType() == zelk::kTypeLongArray) {
+              if (!liveprobe::setLongArray(*attribute, value))
+                std::cout << "not set: " << value << " is no list of numbers" << std::endl;
+              continue;
+            }
             attribute->setValueFromText(plat::fromUtf8(value));
           } catch (const zelk::Exception& error) {
             std::cout << "not set: " << plat::toUtf8(error.getMessage()) << std::endl;
