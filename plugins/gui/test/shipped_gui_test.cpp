@@ -11,9 +11,12 @@
 // fader overview per strip, bound to the physical strip's LEDs, display and
 // fader) and "DefaultDazedazo" (a bus overview per strip, bound to the
 // strip's channel: its bus sends' levels and pans, on/off words, copy and
-// isolation states), and the control bay's CueListOverview,
+// isolation states), the encoder rows' bus sends of "TactronixControlsScreen"
+// (two a strip; one on Ke1's "TactronixControlsScreenFastAssnAndFollow",
+// bound to the send of the strip's channel to bus 1 or 2), and the control
+// bay's CueListOverview,
 // TouchScreenThumbnail, ShowOverview and SystemStatusOverview. Both per-strip
-// overviews follow their strip's "AssignedVirtualStrip"; neither has a
+// overviews and the bus sends follow their strip's "AssignedVirtualStrip"; none has a
 // {NoChannel} variant of its own, so a strip without channel shows the blank
 // "Empty{NoChannel}" (which names itself in its property 11).
 //
@@ -387,9 +390,10 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     const zelk::ItemReference channel = assigned.getValueAsItemReference();
     ASSERT_FALSE(channel.isNull());
     // On both models the fader overview and the overview column's input
-    // section, bus sends, pan section and link band.
+    // section, bus sends, pan section and link band; and the encoder rows'
+    // bus sends, two on Di6 and one on Ke1.
     const std::size_t ofStrip2 = hostedControls(2).size();
-    EXPECT_EQ(ofStrip2, 5u);
+    EXPECT_EQ(ofStrip2, model() == "Ke1" ? 6u : 7u);
     // Released and made: each of them, all initialised.
     const auto rebuilt = [](std::size_t from, std::size_t count) {
       const std::set<int> made = controlsWith(L"create", from);
@@ -418,9 +422,10 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
       if (firstCall(control, L"set 11 ") == std::wstring(L"set 11 Empty{NoChannel}"))
         EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);
     }
-    EXPECT_EQ(variants, (std::multiset<std::wstring>{L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
-                                                     L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
-                                                     L"set 11 TCX Blue Strip 100"}));
+    std::multiset<std::wstring> expectedVariants{L"set 11 TCX Blue Strip 100"};
+    while (expectedVariants.size() < ofStrip2)
+      expectedVariants.insert(L"set 11 Empty{NoChannel}");
+    EXPECT_EQ(variants, expectedVariants);
     // The place-holders take the placements of the controls they stand for.
     std::multiset<std::wstring> sizes, placeHolderSizes;
     for (const int control : strip2)

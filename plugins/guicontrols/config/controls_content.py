@@ -836,3 +836,5 @@ LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").librar
 descriptions.table_module("guicontrols", "master_overview_controls").register(LIBRARIES, CHOSEN, KIT)
 # The fields of the fader bays' overview column but the bus sends, kept in strip_overview_controls.py.
 descriptions.table_module("guicontrols", "strip_overview_controls").register(LIBRARIES, CHOSEN, KIT)
+# The bus-send fields of the fader bays' encoder rows, kept in bus_send_controls.py.
+descriptions.table_module("guicontrols", "bus_send_controls").register(LIBRARIES, CHOSEN, KIT)
