@@ -1,22 +1,22 @@
 """The bus-send fields of the fader bays' encoder rows, for controls_content.py:
-the library "ZelkBusSendControl" with its id table and its eight families, each a
-name range over the bus numbers whose "%n%" is the bus: "BusSend1-16{1-16}" and
-"BusSend17-32{17-32}" (the send's level, tap point and on/off key),
-"BusSendPre1-16{1-16}" and "BusSendPre17-32{17-32}" (the tap point alone),
-"BusSendPan1-16{1-16}" and "BusSendPan17-32{17-32}" (the send's pan) and
-"BusSendSubPan1-16{2-16}" and "BusSendSubPan17-32{17-32}" (the right half of a
-stereo pair, showing the pan of bus n - 1).
+the library "ZelkBusSendControl" with its id table and the families the rows
+show, each a name range over the bus numbers whose "%n%" is the bus:
+"BusSend1-16{1-16}" and "BusSend17-32{17-32}" (the send's level, tap point and
+on/off key) and "BusSendPan1-16{1-16}" and "BusSendPan17-32{17-32}" (the send's
+pan, for a stereo bus).
 
 The screens "TactronixControlsScreen" and "TactronixControlsScreenFastAssnAndFollow"
 (plugins/graphicalui/config/encoder_screens.py) place "BusSend1-16{1}" or
 "BusSendPan1-16{1}" on the upper row and bus 2 on the lower one;
 TCXEncoderAssign rewrites the number to any bus of 1 to 32, so every member of
-the families is a control type.
+the families is a control type. The library's tap-point and pair fields
+("BusSendPre...", "BusSendSubPan...") are placed by no screen and no row
+turns to them: they are left out, since every member's per-channel paths
+would lengthen the control types' start by as much again.
 
 The encoder under a field turns what the field shows: the send level
 ("<n> Bus Send Level") or the send pan ("<n> Bus Pan"), both map-logic
-destinations; its key switches the send ("<n> Bus On/Off"). The tap-point
-field's encoder and key are left alone.
+destinations; its key switches the send ("<n> Bus On/Off").
 """
 
 CHANNEL = "Mixer\\Channels\\%channel%\\"
@@ -68,73 +68,60 @@ IDS = (
 
 # The bus groups: (first and last bus of the group, its name in the families and the isolation tree).
 GROUPS = ((1, 16, "1-16"), (17, 32, "17-32"))
-# The families: (name, layout, bus the values come from).
-FAMILIES = (("BusSend", "level", "%n%"), ("BusSendPre", "tap", "%n%"), ("BusSendPan", "pan", "%n%"),
-            ("BusSendSubPan", "pan", "%n-1%"))
+# The families: (name, what the field shows, the destination of its encoder).
+FAMILIES = (("BusSend", "level", "Send Level"), ("BusSendPan", "pan", "Pan"))
 
 
-def family_name(family, group):
-    """The name range of the family over the group: the right half of a pair starts at bus 2."""
-    first, last, name = group
-    if family == "BusSendSubPan" and first == 1:
-        first = 2
-    return f"{family}{name}{{{first}-{last}}}"
-
-
-def definition(kit, family, layout, bus, group):
-    """One family over one bus group: the properties its layout draws, from the bus it shows."""
+def definition(kit, family, layout, encoder, group):
+    """One family over one bus group: the properties its layout draws, from bus n."""
     prop, path, const = kit["Property"], kit["path"], kit["const"]
-    name = group[2]
+    first, last, name = group
 
     def send(parameter, attribute):
-        return path(SEND.format(bus=bus, parameter=parameter, attribute=attribute))
+        return path(SEND.format(bus="%n%", parameter=parameter, attribute=attribute))
 
     def isolation(parameter):
-        return path(ISOLATION.format(group=name, bus=bus, parameter=parameter))
+        return path(ISOLATION.format(group=name, bus="%n%", parameter=parameter))
+
+    def bus(rest):
+        return path(BUS.format(bus="%n%") + rest)
 
     rows = [prop(1, const("StripIndex", "")),
             prop(3, send("On/Off", "Value")),
-            prop(4, const("Long", "0" if layout == "tap" else "1")),
+            prop(4, const("Long", "1")),
             prop(13, const("String", "%n%")),
-            prop(14, path(BUS.format(bus=bus) + "Functions\\Bus\\Parameters\\Type\\Attributes\\AudioValue")),
-            prop(15, path(BUS.format(bus=bus) + "Attributes\\Width")),
+            prop(14, bus("Functions\\Bus\\Parameters\\Type\\Attributes\\AudioValue")),
+            prop(15, bus("Attributes\\Width")),
             prop(18, send("On/Off", "AudioValue")),
             prop(21, send("On/Off", "Copy")),
-            prop(26, path(BUS.format(bus=bus) + "Functions\\Labels\\Parameters\\Short User\\Attributes\\Text")),
-            prop(27, path(BUS.format(bus=bus) + "Functions\\Labels\\Parameters\\User\\Attributes\\Text")),
+            prop(23, isolation("On/Off")),
+            prop(26, bus("Functions\\Labels\\Parameters\\Short User\\Attributes\\Text")),
+            prop(27, bus("Functions\\Labels\\Parameters\\User\\Attributes\\Text")),
             prop(28, const("String", "TCX AUX SEND OFF")),
             prop(29, const("String", "TCX AUX SEND ON")),
             prop(30, const("Long", "1")),
             prop(31, const("String", "TCX AUX SEND Background OFF")),
             prop(32, const("String", "TCX AUX SEND Background ON Orange")),
             prop(33, const("Long", "1"))]
-    if bus == "%n%":
-        # The pair's right half reads bus n - 1, which for n = 17 lies in the other isolation group.
-        rows.append(prop(23, isolation("On/Off")))
-    if layout in ("level", "tap"):
-        rows += [prop(5, send("Point Position", "AudioValue")), prop(6, send("Point Position", "Valid")),
-                 prop(22, send("Point Position", "Copy")), prop(24, isolation("Point Position"))]
     if layout == "level":
-        rows += [prop(7, send("Send Level", "Value")), prop(8, send("Send Level", "Valid")),
+        rows += [prop(5, send("Point Position", "AudioValue")), prop(6, send("Point Position", "Valid")),
+                 prop(7, send("Send Level", "Value")), prop(8, send("Send Level", "Valid")),
                  prop(9, send("Send Level", "Value"), (LEVEL_CELLS, "ValueToImageIndex")),
-                 prop(20, send("Send Level", "Copy")), prop(25, isolation("Send Level"))]
-    if layout == "pan":
+                 prop(20, send("Send Level", "Copy")), prop(22, send("Point Position", "Copy")),
+                 prop(24, isolation("Point Position")), prop(25, isolation("Send Level"))]
+    else:
         rows += [prop(10, send("Pan", "AudioValue"), ("PanLR", "ValueToStringValue")),
                  prop(11, send("Pan", "Valid")),
                  prop(12, send("Pan", "AudioValue"), ("PanLR", "ValueToImageIndex"))]
-    elements = ()
-    if layout == "level":
-        elements = ((KNOB, (("Default", f"{bus} Bus Send Level"),)), (KEY, (("Default", f"{bus} Bus On/Off"),)))
-    elif layout == "pan":
-        elements = ((KNOB, (("Default", f"{bus} Bus Pan"),)), (KEY, (("Default", f"{bus} Bus On/Off"),)))
-    return kit["Control"](family_name(family, group), (100, 86), tuple(sorted(rows, key=lambda row: row.id)),
+    elements = ((KNOB, (("Default", f"%n% Bus {encoder}"),)), (KEY, (("Default", "%n% Bus On/Off"),)))
+    return kit["Control"](f"{family}{name}{{{first}-{last}}}", (100, 86), tuple(sorted(rows, key=lambda row: row.id)),
                           elements=elements)
 
 
 def libraries(kit):
     """{library: Library} with the tuples and helpers of controls_content.py in kit (by their names)."""
     return {"ZelkBusSendControl": kit["Library"](IDS, tuple(
-        definition(kit, family, layout, bus, group) for family, layout, bus in FAMILIES for group in GROUPS))}
+        definition(kit, family, layout, encoder, group) for family, layout, encoder in FAMILIES for group in GROUPS))}
 
 
 def register(held, chosen, kit):
