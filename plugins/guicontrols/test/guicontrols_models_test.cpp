@@ -251,6 +251,19 @@ class GuiControlsOnEveryModel {
   // An empty entry of a reference list is an attribute the shipped trees
   // lack for that channel, bay or strip: only where the table says why.
   void emptyListEntriesHaveTheirReason() {
+    // Planted rows: a name range holds its members only, an id range its ids only.
+    const std::set<std::pair<std::string, std::string>> planted = {{"Send1-16{2-16}", "5-9"},
+                                                                   {"Empty{NoChannel}", "3"}};
+    const struct {
+      const char* type;
+      const char* property;
+      bool listed;
+    } kPlanted[] = {{"Send1-16{2}", "5", true},     {"Send1-16{16}", "9", true},     {"Send1-16{1}", "5", false},
+                    {"Send1-16{17}", "5", false},   {"Send1-16{2}", "10", false},    {"Send1-16{x}", "5", false},
+                    {"SendPan1-16{2}", "5", false}, {"Empty{NoChannel}", "3", true}, {"Empty{3}", "3", false}};
+    for (const auto& row : kPlanted)
+      EXPECT_EQ(isListed(planted, row.type, row.property), row.listed) << row.type << " " << row.property;
+
     const std::set<std::pair<std::string, std::string>> listed = unbound();
     const guicontrols::ControlTypes& types = types_->controlTypes();
     for (std::size_t t = 0; t < types.getCount(); ++t) {
