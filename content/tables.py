@@ -17,7 +17,7 @@ FunctionKeyTables.xml the functions the function keys can be given
 (plugins/functionkeysetup/config/functionkeys_content.py), SignalingTables.xml the
 functions, edges, polarities, pulse times and parameters of the GPIO ports
 (plugins/signaling/config/signaling_content.py), GuiTables.xml the conversion tables of the touch screens'
-controls (the bus overview's bars).
+controls (the bus overview's bars, the overview column's fields, the bus sends' knob).
 
 Nothing here repeats a table of tables.xml.
 
@@ -408,9 +408,27 @@ def overview_tables():
     return tables
 
 
+# The bus-send field's knob picture ("AUX Level"): cell 0 at the mute position, then one cell a step of
+# BUS_SEND_KNOB_STEP_DB from BUS_SEND_KNOB_LOW_DB up to the send level's maximum.
+BUS_SEND_KNOB_LOW_DB = -60.0
+BUS_SEND_KNOB_STEP_DB = 2.5
+
+
+def bus_send_tables():
+    """The table the encoder rows' bus-send fields convert their send level with."""
+    steps = round((BUS_LEVEL_TOP_DB - BUS_SEND_KNOB_LOW_DB) / BUS_SEND_KNOB_STEP_DB)
+    levels = [BUS_SEND_MUTE_DB] + [BUS_SEND_KNOB_LOW_DB + BUS_SEND_KNOB_STEP_DB * step for step in range(steps + 1)]
+    return [Table("GUIBusSendLevel", [f"Bus send level in dB as the cell of the send knob's picture: cell 0 at the "
+                                      f"mute position ({number(BUS_SEND_MUTE_DB)} dB),",
+                                      f"then {number(BUS_SEND_KNOB_STEP_DB)} dB a cell from "
+                                      f"{number(BUS_SEND_KNOB_LOW_DB)} dB in cell 1 to {number(BUS_LEVEL_TOP_DB)} dB "
+                                      f"in cell {steps + 1}; the image index of each entry."],
+                  doubles=levels, images={cell: cell for cell in range(len(levels))})]
+
+
 def gui_tables():
     """The tables the bus overview converts its send levels and pans with, then those of the overview column's
-    other fields."""
+    other fields and of the encoder rows' bus sends."""
     top = BUS_LEVEL_CELLS
     levels = [BUS_SEND_MUTE_DB] + [BUS_LEVEL_TOP_DB - BUS_LEVEL_STEP_DB * (top - cell) for cell in range(1, top + 1)]
     pans = list(range(-BUS_PAN_RANGE, BUS_PAN_RANGE + 1, 2))
@@ -428,7 +446,7 @@ def gui_tables():
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
-    ] + overview_tables()
+    ] + overview_tables() + bus_send_tables()
 
 
 def main(arguments):

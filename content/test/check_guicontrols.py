@@ -14,7 +14,8 @@
 - every destination of a touch-screen element is a map-logic destination
   (a name of system/maplogic/definitions.xml, "*" standing for its first
   word) or a whole attribute path in "%" followed by "%DIRECT%" below a tree
-  the control types' paths resolve in;
+  the control types' paths resolve in; in a definition with a name range, as
+  every number of the range makes it (its "%n%", "%n-1%", ... filled in);
 - every touch-screen element names, for each element position of the
   bays' position lists (graphicalui_content.py) in place of "%0%", a control
   of a virtual-desk strip template (system/VirtualDesk: the channels' and the
@@ -42,6 +43,12 @@ FITS = {
     "stringarray": {"stringarray"},
 }
 DIRECT = re.compile(r"^%([A-Za-z][^%]*)%%DIRECT%$")
+# A name that stands for a run of control types, one per number of its last brace pair.
+NAME_RANGE = re.compile(r"^(.+)\{([1-9]+)-(\d+)\}(\{NoChannel\}|)$")
+# A placeholder of the range number: "%n%", or "%n" with an operator, an operand and "%".
+INDEX = re.compile(r"%n(?:%|(.)(\d+)%)")
+OPERATIONS = {"*": lambda n, k: n * k, "+": lambda n, k: n + k, "-": lambda n, k: n - k,
+              "/": lambda n, k: int(n / k)}
 # The trees a control type's attribute path resolves in.
 TREES = ("Mixer", "VirtualDesk", "PhysicalDesk", "GraphicalUI", "Status", "Isolation")
 
@@ -117,6 +124,58 @@ def table_names(system):
     return names
 
 
+def range_numbers(name):
+    """The numbers the name's range reads the definition with: [0] (no index) for a name without range."""
+    found = NAME_RANGE.match(name or "")
+    return list(range(int(found.group(2)), int(found.group(3)) + 1)) if found else [0]
+
+
+def substitute_index(text, n):
+    """The text as the reader makes it for the range number n (0: no range, the text as written)."""
+    if n == 0:
+        return text
+
+    def number(found):
+        operator, operand = found.group(1), found.group(2)
+        if operator is None or operator not in OPERATIONS:
+            return str(n)
+        if operator == "/" and int(operand) == 0:
+            raise ValueError(f"'{text}' divides the range number by 0")
+        return str(OPERATIONS[operator](n, int(operand)))
+
+    return INDEX.sub(number, text)
+
+
+def destination_fault(value, destinations):
+    """What is wrong with one destination text, or None."""
+    direct = DIRECT.match(value or "")
+    if direct:
+        if direct.group(1).split("\\", 1)[0] not in TREES:
+            return f"the destination '{value}' names no tree a path resolves in"
+    elif value and "%" in value:
+        return f"the destination '{value}' is neither a destination word nor '%<attribute path>%%DIRECT%'"
+    elif value and not is_destination(value, destinations):
+        return f"the destination '{value}' is no map-logic destination"
+    return None
+
+
+def check_destinations(where, control, destinations, faults):
+    """The destinations of the definition's elements, as each number of its range fills them; a fault
+    once per destination, for the first number that shows it."""
+    numbers = range_numbers(control.findtext("Name"))
+    for element in control.iter("TactronixElement"):
+        for destination in element.iter("Destination"):
+            written = destination.findtext("Value") if len(destination) else destination.text
+            for n in numbers:
+                try:
+                    fault = destination_fault(substitute_index(written or "", n), destinations)
+                except ValueError as error:
+                    fault = str(error)
+                if fault:
+                    faults.append(f"{where}: {fault}" + (f" (its range number {n})" if n else ""))
+                    break
+
+
 def check_control(library, control, known_tables, destinations, faults, controls, positions):
     name = control.findtext("Name")
     where = f"{library}.xml: '{name}'"
@@ -152,18 +211,7 @@ def check_control(library, control, known_tables, destinations, faults, controls
         if table is not None and table not in known_tables:
             faults.append(f"{where}: property id {number} converts with '{table}', which system/tables lacks")
     check_elements(where, control, controls, positions, faults)
-    for element in control.iter("TactronixElement"):
-        for destination in element.iter("Destination"):
-            value = destination.findtext("Value") if len(destination) else destination.text
-            direct = DIRECT.match(value or "")
-            if direct:
-                if direct.group(1).split("\\", 1)[0] not in TREES:
-                    faults.append(f"{where}: the destination '{value}' names no tree a path resolves in")
-            elif value and "%" in value:
-                faults.append(f"{where}: the destination '{value}' is neither a destination word nor "
-                              "'%<attribute path>%%DIRECT%'")
-            elif value and not is_destination(value, destinations):
-                faults.append(f"{where}: the destination '{value}' is no map-logic destination")
+    check_destinations(where, control, destinations, faults)
 
 
 def check(folder, system):

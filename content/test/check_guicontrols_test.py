@@ -57,6 +57,11 @@ FAULTS = [
     ("an element on a control without destination", "ZelkThumbnailControl.xml", "<DefaultSize>",
      elements(element("\\Buttons\\Select", SEND)),
      "the element '\\Buttons\\Select' names no control of a virtual strip template with a Destination"),
+    ("a range member's destination map logic lacks", "ZelkBusSendControl.xml", "<Value>%n% Bus Pan</Value>",
+     "<Value>%n% Bus Panning</Value>", "the destination '1 Bus Panning' is no map-logic destination (its range "
+     "number 1)"),
+    ("a range destination that divides by 0", "ZelkBusSendControl.xml", "<Value>%n% Bus On/Off</Value>",
+     "<Value>%n/0% Bus On/Off</Value>", "'%n/0% Bus On/Off' divides the range number by 0"),
     ("a hand edit", "ZelkBlankControl.xml", "<Name>Empty</Name>", "<Name>Empty </Name>",
      "ZelkBlankControl.xml differs from what"),
 ]

@@ -12,11 +12,14 @@
 // fader) and "DefaultDazedazo" (the overview column per strip, bound to the
 // strip's channel: its input section, equaliser curve, dynamics, bus sends'
 // levels and pans, on/off words, copy and isolation states, pan section and
-// link band), and the control bay's CueListOverview, TouchScreenThumbnail,
-// ShowOverview and SystemStatusOverview. The per-strip controls follow their
-// strip's "AssignedVirtualStrip"; none but the link band has a {NoChannel}
-// variant of its own, so a strip without channel shows the blank
-// "Empty{NoChannel}" (which names itself in its property 11) in their places.
+// link band), the encoder rows' bus sends of "TactronixControlsScreen" (two a
+// strip; one on Ke1's "TactronixControlsScreenFastAssnAndFollow", bound to the
+// send of the strip's channel to bus 1 or 2), and the control bay's
+// CueListOverview, TouchScreenThumbnail, ShowOverview and
+// SystemStatusOverview. The per-strip controls follow their strip's
+// "AssignedVirtualStrip"; none but the link band has a {NoChannel} variant of
+// its own, so a strip without channel shows the blank "Empty{NoChannel}"
+// (which names itself in its property 11) in their places.
 //
 // The reference pictures are made by the test itself: run it once with
 // ZELK_GUI_WRITE_REFERENCES=1 in the environment, look at the pictures it
@@ -388,9 +391,10 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     const zelk::ItemReference channel = assigned.getValueAsItemReference();
     ASSERT_FALSE(channel.isNull());
     // On both models the fader overview and the overview column's input
-    // section, equaliser curve, dynamics, bus sends, pan section and link band.
+    // section, equaliser curve, dynamics, bus sends, pan section and link band;
+    // and the encoder rows' bus sends, two on Di6 and one on Ke1.
     const std::size_t ofStrip2 = hostedControls(2).size();
-    EXPECT_EQ(ofStrip2, 7u);
+    EXPECT_EQ(ofStrip2, model() == "Ke1" ? 8u : 9u);
     // Released and made: each of them, all initialised.
     const auto rebuilt = [](std::size_t from, std::size_t count) {
       const std::set<int> made = controlsWith(L"create", from);
@@ -419,10 +423,10 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
       if (firstCall(control, L"set 11 ") == std::wstring(L"set 11 Empty{NoChannel}"))
         EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);
     }
-    EXPECT_EQ(variants, (std::multiset<std::wstring>{L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
-                                                     L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
-                                                     L"set 11 Empty{NoChannel}", L"set 11 Empty{NoChannel}",
-                                                     L"set 11 TCX Blue Strip 100"}));
+    std::multiset<std::wstring> expectedVariants{L"set 11 TCX Blue Strip 100"};
+    while (expectedVariants.size() < ofStrip2)
+      expectedVariants.insert(L"set 11 Empty{NoChannel}");
+    EXPECT_EQ(variants, expectedVariants);
     // The place-holders take the placements of the controls they stand for.
     std::multiset<std::wstring> sizes, placeHolderSizes;
     for (const int control : strip2)

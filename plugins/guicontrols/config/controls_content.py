@@ -838,3 +838,5 @@ descriptions.table_module("guicontrols", "master_overview_controls").register(LI
 descriptions.table_module("guicontrols", "strip_overview_controls").register(LIBRARIES, CHOSEN, KIT)
 # The equaliser, graphic-equaliser and dynamics fields of the overview screens, kept in processing_controls.py.
 descriptions.table_module("guicontrols", "processing_controls").register(LIBRARIES, CHOSEN)
+# The bus-send fields of the fader bays' encoder rows, kept in bus_send_controls.py.
+descriptions.table_module("guicontrols", "bus_send_controls").register(LIBRARIES, CHOSEN, KIT)

@@ -251,6 +251,19 @@ class GuiControlsOnEveryModel {
   // An empty entry of a reference list is an attribute the shipped trees
   // lack for that channel, bay or strip: only where the table says why.
   void emptyListEntriesHaveTheirReason() {
+    // Planted rows: a name range holds its members only, an id range its ids only.
+    const std::set<std::pair<std::string, std::string>> planted = {{"Send1-16{2-16}", "5-9"},
+                                                                   {"Empty{NoChannel}", "3"}};
+    const struct {
+      const char* type;
+      const char* property;
+      bool listed;
+    } kPlanted[] = {{"Send1-16{2}", "5", true},     {"Send1-16{16}", "9", true},     {"Send1-16{1}", "5", false},
+                    {"Send1-16{17}", "5", false},   {"Send1-16{2}", "10", false},    {"Send1-16{x}", "5", false},
+                    {"SendPan1-16{2}", "5", false}, {"Empty{NoChannel}", "3", true}, {"Empty{3}", "3", false}};
+    for (const auto& row : kPlanted)
+      EXPECT_EQ(isListed(planted, row.type, row.property), row.listed) << row.type << " " << row.property;
+
     const std::set<std::pair<std::string, std::string>> listed = unbound();
     const guicontrols::ControlTypes& types = types_->controlTypes();
     for (std::size_t t = 0; t < types.getCount(); ++t) {
@@ -300,23 +313,38 @@ class GuiControlsOnEveryModel {
     return given;
   }
 
-  // Whether config/unbound.tsv lists the property of the control type: by its
-  // id, or in a range of ids "<first>-<last>".
+  // Whether config/unbound.tsv lists the property of the control type: the
+  // type by its name, or in a name range "<prefix>{<first>-<last>}" that
+  // holds "<prefix>{<n>}"; the property by its id, or in a range of ids
+  // "<first>-<last>".
   static bool isListed(const std::set<std::pair<std::string, std::string>>& listed, const std::string& type,
                        const std::string& property) {
-    if (listed.count({type, property}) != 0) return true;
-    const auto idOf = [](const std::string& text) {
-      return zelk::detail::readLeadingLong(plat::fromUtf8(text)).value_or(0);
-    };
-    const std::int32_t id = idOf(property);
-    for (auto at = listed.lower_bound({type, std::string()}); at != listed.end() && at->first == type; ++at) {
-      const std::size_t dash = at->second.find('-');
-      if (dash == std::string::npos) continue;
-      const std::int32_t first = idOf(at->second);
-      const std::int32_t last = idOf(at->second.substr(dash + 1));
-      if (first <= id && id <= last) return true;
-    }
-    return false;
+    return std::any_of(listed.begin(), listed.end(), [&](const std::pair<std::string, std::string>& row) {
+      return namesType(row.first, type) && holdsNumber(row.second, idOf(property));
+    });
+  }
+
+  static std::int32_t idOf(const std::string& text) {
+    return zelk::detail::readLeadingLong(plat::fromUtf8(text)).value_or(0);
+  }
+
+  // Whether the text "<n>" or "<first>-<last>" names the number.
+  static bool holdsNumber(const std::string& text, std::int32_t number) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) return text == std::to_string(number);
+    return idOf(text) <= number && number <= idOf(text.substr(dash + 1));
+  }
+
+  static bool namesType(const std::string& listed, const std::string& type) {
+    if (listed == type) return true;
+    const std::size_t open = listed.rfind('{');
+    if (open == std::string::npos || listed.back() != '}' || type.back() != '}' ||
+        type.compare(0, open + 1, listed, 0, open + 1) != 0)
+      return false;
+    const std::string number = type.substr(open + 1, type.size() - open - 2);
+    if (number.empty() || !std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }))
+      return false;
+    return holdsNumber(listed.substr(open + 1, listed.size() - open - 2), idOf(number));
   }
 
   // The (control type, property or range of properties) pairs of config/unbound.tsv.

@@ -46,8 +46,9 @@ GATE = [
     ("Gate Range", "Dynamics", "Gate Range", "GateRange"),
 ]
 LEVEL = [("Level", "Fader", "Level", "Gain")]
-# The sends of a channel to the buses, each parameter named like the bus.
-SENDS = [("* Bus Send Level", "Assign", "* Bus Send Level", "Gain")]
+# The sends of a channel to the buses, each parameter named like the bus: the level, and the pan the
+# encoder rows' bus-send fields turn for a stereo bus.
+SENDS = [("* Bus Send Level", "Assign", "* Bus Send Level", "Gain"), ("* Bus Pan", "Assign", "* Bus Pan", "PanLR")]
 
 # A switch: the button toggles it, the lamp shows it. (name, function,
 # parameter, attribute, button link type, lamp link type).
