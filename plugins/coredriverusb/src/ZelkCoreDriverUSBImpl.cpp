@@ -43,9 +43,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
                             treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
                             messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName,
                             status::ZelkStatus::pluginName, files::ZelkFiles::pluginName});
-    PluginDependency information{std::wstring(systeminformation::ZelkSystemInformation::pluginName)};
-    information.kind = PluginDependency::kWeak;
-    record.dependencies.insert(information);
+    zelk::needsPluginsWeakly(record, {systeminformation::ZelkSystemInformation::pluginName});
     record.products = {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"};
     return record;
   }
