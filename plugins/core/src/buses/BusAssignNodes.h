@@ -163,8 +163,8 @@ class BusAssignNodePan : public BusAssignNode {
   zelk::Attribute* panOn_ = nullptr;
 };
 
-// The routes into a solo leg that follow the assign's "<busName> Position":
-// at 0 the leg takes the channel's pan, else the solo's own.
+// The routes into a solo leg whose stage follows the assign's
+// "<busName> Position" as well as the pan's "On/Off".
 class BusAssignNodeSoloPan : public BusAssignNodePan {
  public:
   using BusAssignNodePan::BusAssignNodePan;
