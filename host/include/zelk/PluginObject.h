@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "zelk/Exception.h"
 #include "zelk/Item.h"
@@ -95,6 +96,20 @@ inline PluginDependencies needsPlugins(std::initializer_list<std::wstring_view> 
         description.dependencies.insert(PluginDependency(std::wstring(name)));
     }
     return description;
+}
+
+// Adds to description the weak dependencies on the plug-ins of these names,
+// for every model: the host starts each of them first when it is there, and
+// starts the plug-in without it when it is not. A name the description holds
+// already keeps its entry, so a strong dependency stays strong. Names is a
+// braced list of names or any range of them (std::wstring, wide literals).
+template <class Names = std::initializer_list<std::wstring_view>>
+void needsPluginsWeakly(PluginDependencies& description, const Names& names) {
+    for (const auto& name : names) {
+        PluginDependency dependency{std::wstring(name)};
+        dependency.kind = PluginDependency::kWeak;
+        description.dependencies.insert(std::move(dependency));
+    }
 }
 
 // The part of the contract every plug-in object fills in alike. Self is the

@@ -32,9 +32,7 @@ class ZelkAudioPlayerImpl final : public zelk::PluginWithoutTree<ZelkAudioPlayer
                             treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
                             messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName,
                             status::ZelkStatus::pluginName, files::ZelkFiles::pluginName});
-    PluginDependency information(systeminformation::ZelkSystemInformation::pluginName);
-    information.kind = PluginDependency::kWeak;
-    record.dependencies.insert(information);
+    zelk::needsPluginsWeakly(record, {systeminformation::ZelkSystemInformation::pluginName});
     record.products = {L"Ke1k", L"De2d", L"Ke3k"};
     return record;
   }

@@ -29,9 +29,7 @@ class ZelkChannelGroupingImpl final : public zelk::PluginWithoutTree<ZelkChannel
         zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, selection::ZelkSelection::pluginName,
                             status::ZelkStatus::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
                             striplogic::ZelkStripLogic::pluginName, tables::ZelkTables::pluginName});
-    PluginDependency copyPaste(copypaste::ZelkCopyPaste::pluginName);
-    copyPaste.kind = PluginDependency::kWeak;
-    record.dependencies.insert(copyPaste);
+    zelk::needsPluginsWeakly(record, {copypaste::ZelkCopyPaste::pluginName});
     return record;
   }
 

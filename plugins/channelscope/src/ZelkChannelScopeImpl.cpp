@@ -32,9 +32,7 @@ class ZelkChannelScopeImpl final : public zelk::PluginWithoutTree<ZelkChannelSco
                             striplogic::ZelkStripLogic::pluginName, mixer::ZelkMixer::pluginName,
                             xml::ZelkXml::pluginName, selection::ZelkSelection::pluginName,
                             messagelog::ZelkMessageLog::pluginName, isolation::ZelkIsolation::pluginName});
-    PluginDependency weak{std::wstring(staticautomation::ZelkStaticAutomation::pluginName)};
-    weak.kind = PluginDependency::kWeak;
-    description.dependencies.insert(weak);
+    zelk::needsPluginsWeakly(description, {staticautomation::ZelkStaticAutomation::pluginName});
     return description;
   }
 

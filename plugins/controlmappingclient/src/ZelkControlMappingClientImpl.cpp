@@ -29,12 +29,8 @@ class ZelkControlMappingClientImpl final
         zelk::needsPlugins({physicaldesk::ZelkPhysicalDesk::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
                             controlmapping::ZelkControlMapping::pluginName, striplogic::ZelkStripLogic::pluginName,
                             status::ZelkStatus::pluginName});
-    for (const wchar_t* name :
-         {kStatesPlugin, maplogic::ZelkMapLogic::pluginName, messagelog::ZelkMessageLog::pluginName}) {
-      PluginDependency weak{std::wstring(name)};
-      weak.kind = PluginDependency::kWeak;
-      description.dependencies.insert(weak);
-    }
+    zelk::needsPluginsWeakly(
+        description, {kStatesPlugin, maplogic::ZelkMapLogic::pluginName, messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 

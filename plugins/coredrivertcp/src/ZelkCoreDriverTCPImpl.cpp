@@ -43,21 +43,19 @@ class ZelkCoreDriverTCPImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   // tree or the hardware settings are missing or the link cannot start.
   bool start(zelk::Plugins& host) override {
     poster_ = messagelog::posterFor(host);
-    const bool started = coredriver::startLoggingFailures([&] {
-      core::Core* core = core::findCore(host);
-      if (core == nullptr) {
-        log(L"The core driver cannot start: the plug-in \"Core\" is not loaded.");
-        return false;
-      }
-      if (!core->isInitialised()) core->initialise(host);
-      driver_ = std::make_unique<CoreDriverImpl>(host, *core, poster_);
-      afterAllStarts_.open(kWindowClass, [this] {
-        if (driver_) driver_->releaseSendSwitch();
-      });
-      return true;
-    }, [this](const std::wstring& text) { log(text); });
-    if (!started) driver_.reset();
-    return started;
+    return coredriver::startDriver(
+        driver_, afterAllStarts_, kWindowClass,
+        [&] {
+          core::Core* core = core::findCore(host);
+          if (core == nullptr) {
+            log(L"The core driver cannot start: the plug-in \"Core\" is not loaded.");
+            return false;
+          }
+          if (!core->isInitialised()) core->initialise(host);
+          driver_ = std::make_unique<CoreDriverImpl>(host, *core, poster_);
+          return true;
+        },
+        [this](const std::wstring& text) { log(text); });
   }
 
   void stop() override {

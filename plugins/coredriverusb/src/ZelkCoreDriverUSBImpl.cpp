@@ -43,9 +43,7 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
                             treefactory::ZelkTreeFactory::pluginName, busassign::ZelkBusAssign::pluginName,
                             messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName,
                             status::ZelkStatus::pluginName, files::ZelkFiles::pluginName});
-    PluginDependency information{std::wstring(systeminformation::ZelkSystemInformation::pluginName)};
-    information.kind = PluginDependency::kWeak;
-    record.dependencies.insert(information);
+    zelk::needsPluginsWeakly(record, {systeminformation::ZelkSystemInformation::pluginName});
     record.products = {L"Ke1", L"Ke1k", L"De2d", L"Ke3k"};
     return record;
   }
@@ -54,36 +52,34 @@ class ZelkCoreDriverUSBImpl final : public zelk::PluginWithoutTree<ZelkCoreDrive
   // tree or the core settings are missing or the links cannot be made.
   bool start(zelk::Plugins& host) override {
     poster_ = messagelog::posterFor(host);
-    const bool started = coredriver::startLoggingFailures([&] {
-      core::Core* core = core::findCore(host);
-      status::Status* status = status::findStatus(host);
-      xml::Xml* xml = xml::findXml(host);
-      if (core == nullptr || status == nullptr || xml == nullptr) {
-        log(L"The core driver cannot start: the plug-in \"Core\", \"Status\" or \"Xml\" is not loaded.");
-        return false;
-      }
-      if (!core->isInitialised()) core->initialise(host);
+    return coredriver::startDriver(
+        driver_, afterAllStarts_, kWindowClass,
+        [&] {
+          core::Core* core = core::findCore(host);
+          status::Status* status = status::findStatus(host);
+          xml::Xml* xml = xml::findXml(host);
+          if (core == nullptr || status == nullptr || xml == nullptr) {
+            log(L"The core driver cannot start: the plug-in \"Core\", \"Status\" or \"Xml\" is not loaded.");
+            return false;
+          }
+          if (!core->isInitialised()) core->initialise(host);
 
-      SpiLinkEnvironment environment;
-      environment.lookup = [status](const std::string& category, const std::string& parameter,
-                                    const std::string& name) -> zelk::Attribute& {
-        return status->categories().find(category).parameters().find(parameter).getAttributes().find(name);
-      };
-      environment.coreRoot = core;
-      environment.meterValue = core->meterStatus().getAttributes().lookup("MeterValue");
-      environment.mainDirectory = host.getValue(L"MainDirectory");
-      environment.poster = poster_;
-      environment.driver = ftdiDriver(environment);
+          SpiLinkEnvironment environment;
+          environment.lookup = [status](const std::string& category, const std::string& parameter,
+                                        const std::string& name) -> zelk::Attribute& {
+            return status->categories().find(category).parameters().find(parameter).getAttributes().find(name);
+          };
+          environment.coreRoot = core;
+          environment.meterValue = core->meterStatus().getAttributes().lookup("MeterValue");
+          environment.mainDirectory = host.getValue(L"MainDirectory");
+          environment.poster = poster_;
+          environment.driver = ftdiDriver(environment);
 
-      driver_ = std::make_unique<CoreDriverImpl>(*core, environment, *xml, events::findEvents(host));
-      driver_->start();
-      afterAllStarts_.open(kWindowClass, [this] {
-        if (driver_) driver_->releaseSendSwitch();
-      });
-      return true;
-    }, [this](const std::wstring& text) { log(text); });
-    if (!started) driver_.reset();
-    return started;
+          driver_ = std::make_unique<CoreDriverImpl>(*core, environment, *xml, events::findEvents(host));
+          driver_->start();
+          return true;
+        },
+        [this](const std::wstring& text) { log(text); });
   }
 
   void stop() override {

@@ -9,6 +9,7 @@
 #include "events/Events.h"
 #include "events/ZelkEvents.h"
 #include "platform/debug_output.h"
+#include "rizeduzuvu/ZelkRizeDuzuvu.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/PluginObject.h"
@@ -21,9 +22,8 @@ class ZelkDateTimeImpl final : public zelk::PluginWithoutTree<ZelkDateTimeImpl, 
   PluginDependencies dependencies() override {
     PluginDependencies record = zelk::needsPlugins(
         {status::ZelkStatus::pluginName, events::ZelkEvents::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
-    PluginDependency bays(L"RizeDuzuvu");  // makes the bay of the page
-    bays.kind = PluginDependency::kWeak;
-    record.dependencies.insert(bays);
+    // The surface driver makes the bay of the page.
+    zelk::needsPluginsWeakly(record, {rizeduzuvu::ZelkRizeDuzuvu::pluginName});
     return record;
   }
 

@@ -27,9 +27,7 @@ class ZelkFunctionKeySetupImpl final : public zelk::PluginWithoutTree<ZelkFuncti
     PluginDependencies description = zelk::needsPlugins(
         {events::ZelkEvents::pluginName, states::ZelkStates::pluginName, status::ZelkStatus::pluginName,
          tables::ZelkTables::pluginName, virtualdesk::ZelkVirtualDesk::pluginName, xml::ZelkXml::pluginName});
-    PluginDependency weak{std::wstring(messagelog::ZelkMessageLog::pluginName)};
-    weak.kind = PluginDependency::kWeak;
-    description.dependencies.insert(weak);
+    zelk::needsPluginsWeakly(description, {messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 

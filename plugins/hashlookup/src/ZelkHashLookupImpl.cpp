@@ -46,11 +46,7 @@ class ZelkHashLookupImpl final : public zelk::PluginWithoutTree<ZelkHashLookupIm
  public:
   PluginDependencies dependencies() override {
     PluginDependencies description;
-    for (const std::wstring& name : indexedPlugins()) {
-      PluginDependency entry(name);
-      entry.kind = PluginDependency::kWeak;
-      description.dependencies.insert(entry);
-    }
+    zelk::needsPluginsWeakly(description, indexedPlugins());
     return description;
   }
 

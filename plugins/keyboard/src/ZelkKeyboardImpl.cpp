@@ -11,6 +11,7 @@
 #include "graphicalui/GraphicalUI.h"
 #include "keyboard/ZelkKeyboard.h"
 #include "messagelog/MessagePoster.h"
+#include "rizeduzuvu/ZelkRizeDuzuvu.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
@@ -26,9 +27,7 @@ class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, 
         zelk::needsPlugins({virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
                             xml::ZelkXml::pluginName, graphicalui::ZelkGraphicalUI::pluginName});
     // The surface driver makes the bays, so it starts first when it is there.
-    PluginDependency surface{std::wstring(L"RizeDuzuvu")};
-    surface.kind = PluginDependency::kWeak;
-    record.dependencies.insert(surface);
+    zelk::needsPluginsWeakly(record, {rizeduzuvu::ZelkRizeDuzuvu::pluginName});
     return record;
   }
 

@@ -40,11 +40,8 @@ class ZelkLogicImpl final : public zelk::PluginWithoutTree<ZelkLogicImpl, ZelkLo
         {treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName,
          graphicalui::ZelkGraphicalUI::pluginName, guicontrols::ZelkGuiControls::pluginName,
          isolation::ZelkIsolation::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
-    for (const wchar_t* name : {kAutomation, states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName}) {
-      PluginDependency weak{std::wstring(name)};
-      weak.kind = PluginDependency::kWeak;
-      description.dependencies.insert(weak);
-    }
+    zelk::needsPluginsWeakly(description,
+                             {kAutomation, states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName});
     return description;
   }
 

@@ -26,12 +26,8 @@ class ZelkMapLogicImpl final : public zelk::PluginWithoutTree<ZelkMapLogicImpl, 
     PluginDependencies description = zelk::needsPlugins(
         {mixer::ZelkMixer::pluginName, tables::ZelkTables::pluginName, xml::ZelkXml::pluginName,
          virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName});
-    for (const wchar_t* name : {channelgrouping::ZelkChannelGrouping::pluginName, selection::ZelkSelection::pluginName,
-                                isolation::ZelkIsolation::pluginName}) {
-      PluginDependency weak{std::wstring(name)};
-      weak.kind = PluginDependency::kWeak;
-      description.dependencies.insert(weak);
-    }
+    zelk::needsPluginsWeakly(description, {channelgrouping::ZelkChannelGrouping::pluginName,
+                                           selection::ZelkSelection::pluginName, isolation::ZelkIsolation::pluginName});
     return description;
   }
 

@@ -32,12 +32,8 @@ class ZelkMenuLogicImpl final : public zelk::PluginWithoutTree<ZelkMenuLogicImpl
     PluginDependencies description =
         zelk::needsPlugins({virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
                             messagelog::ZelkMessageLog::pluginName, mixer::ZelkMixer::pluginName});
-    for (const wchar_t* weak :
-         {graphicalui::ZelkGraphicalUI::pluginName, systeminformation::ZelkSystemInformation::pluginName}) {
-      PluginDependency dependency{std::wstring(weak)};
-      dependency.kind = PluginDependency::kWeak;
-      description.dependencies.insert(dependency);
-    }
+    zelk::needsPluginsWeakly(
+        description, {graphicalui::ZelkGraphicalUI::pluginName, systeminformation::ZelkSystemInformation::pluginName});
     return description;
   }
 

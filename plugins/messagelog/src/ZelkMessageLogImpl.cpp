@@ -13,9 +13,7 @@ namespace messagelog {
 // nothing here calls it.
 PluginDependencies ZelkMessageLogImpl::dependencies() {
   PluginDependencies description = zelk::needsPlugins({events::ZelkEvents::pluginName, status::ZelkStatus::pluginName});
-  PluginDependency counter(L"PerformanceCounter");
-  counter.kind = PluginDependency::kWeak;
-  description.dependencies.insert(counter);
+  zelk::needsPluginsWeakly(description, {L"PerformanceCounter"});
   return description;
 }
 

@@ -20,9 +20,7 @@ class ZelkMeterBridgeImpl final : public zelk::PluginWithoutTree<ZelkMeterBridge
     PluginDependencies description =
         zelk::needsPlugins({mixer::ZelkMixer::pluginName, hashlookup::ZelkHashLookup::pluginName,
                             xml::ZelkXml::pluginName, status::ZelkStatus::pluginName});
-    PluginDependency log{std::wstring(messagelog::ZelkMessageLog::pluginName)};
-    log.kind = PluginDependency::kWeak;
-    description.dependencies.insert(log);
+    zelk::needsPluginsWeakly(description, {messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 

@@ -24,9 +24,7 @@ class ZelkModeSelectionImpl final : public zelk::PluginWithoutTree<ZelkModeSelec
         zelk::needsPlugins({xml::ZelkXml::pluginName, status::ZelkStatus::pluginName,
                             physicaldesk::ZelkPhysicalDesk::pluginName, treefactory::ZelkTreeFactory::pluginName,
                             events::ZelkEvents::pluginName, messagelog::ZelkMessageLog::pluginName});
-    PluginDependency weak{std::wstring(kPerformanceCounterPlugin)};
-    weak.kind = PluginDependency::kWeak;
-    description.dependencies.insert(weak);
+    zelk::needsPluginsWeakly(description, {kPerformanceCounterPlugin});
     return description;
   }
 

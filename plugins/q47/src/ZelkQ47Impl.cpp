@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Q47Hub.h"
+#include "channelgrouping/ChannelGrouping.h"
 #include "core/Core.h"
 #include "coredrivertcp/CoreDriverTCP.h"
 #include "coredriverusb/CoreDriverUSB.h"
@@ -65,9 +66,7 @@ class ZelkQ47Impl final : public zelk::PluginWithoutTree<ZelkQ47Impl, ZelkQ47> {
     record.dependencies.insert(tcp);
     // Channel grouping is named by the I/O system but none of its operations
     // is called here: weak, so the I/O system runs without it.
-    PluginDependency grouping(L"ChannelGrouping");
-    grouping.kind = PluginDependency::kWeak;
-    record.dependencies.insert(grouping);
+    zelk::needsPluginsWeakly(record, {channelgrouping::ZelkChannelGrouping::pluginName});
     return record;
   }
 

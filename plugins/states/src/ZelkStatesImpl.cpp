@@ -26,9 +26,7 @@ class ZelkStatesImpl final : public zelk::PluginWithoutTree<ZelkStatesImpl, Zelk
     PluginDependencies description = zelk::needsPlugins(
         {xml::ZelkXml::pluginName, virtualdesk::ZelkVirtualDesk::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
          graphicalui::ZelkGraphicalUI::pluginName, modeselection::ZelkModeSelection::pluginName});
-    PluginDependency stripLogic{std::wstring(striplogic::ZelkStripLogic::pluginName)};
-    stripLogic.kind = PluginDependency::kWeak;
-    description.dependencies.insert(stripLogic);
+    zelk::needsPluginsWeakly(description, {striplogic::ZelkStripLogic::pluginName});
     return description;
   }
 

@@ -54,9 +54,7 @@ class ZelkStripAssignmentImpl final : public zelk::PluginWithoutTree<ZelkStripAs
     PluginDependencies description = zelk::needsPlugins(
         {striplogic::ZelkStripLogic::pluginName, virtualdesk::ZelkVirtualDesk::pluginName, mixer::ZelkMixer::pluginName,
          xml::ZelkXml::pluginName, graphicalui::ZelkGraphicalUI::pluginName, status::ZelkStatus::pluginName});
-    PluginDependency weak{std::wstring(messagelog::ZelkMessageLog::pluginName)};
-    weak.kind = PluginDependency::kWeak;
-    description.dependencies.insert(weak);
+    zelk::needsPluginsWeakly(description, {messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 

@@ -30,11 +30,8 @@ class ZelkTactronixEmulationImpl final
         zelk::needsPlugins({status::ZelkStatus::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
                             virtualdesk::ZelkVirtualDesk::pluginName, events::ZelkEvents::pluginName,
                             core::ZelkCore::pluginName, network::ZelkNetwork::pluginName, xml::ZelkXml::pluginName});
-    for (const wchar_t* weak : {graphicalui::ZelkGraphicalUI::pluginName, messagelog::ZelkMessageLog::pluginName}) {
-      PluginDependency dependency{std::wstring(weak)};
-      dependency.kind = PluginDependency::kWeak;
-      description.dependencies.insert(dependency);
-    }
+    zelk::needsPluginsWeakly(description,
+                             {graphicalui::ZelkGraphicalUI::pluginName, messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 

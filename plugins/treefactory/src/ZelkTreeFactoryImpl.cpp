@@ -103,15 +103,10 @@ void TreeFactoryImpl::clear() {
 
 PluginDependencies ZelkTreeFactoryImpl::dependencies() {
   PluginDependencies description;
-  for (const wchar_t* tree : treefactory::kTrees) {
-    PluginDependency entry(tree);
-    entry.kind = PluginDependency::kWeak;
-    description.dependencies.insert(entry);
-    description.extendedPlugins.insert(entry);
-  }
-  PluginDependency log(L"MessageLog");
-  log.kind = PluginDependency::kWeak;
-  description.dependencies.insert(log);
+  zelk::needsPluginsWeakly(description, treefactory::kTrees);
+  // It extends each tree it builds, and needs it only weakly.
+  description.extendedPlugins = description.dependencies;
+  zelk::needsPluginsWeakly(description, {messagelog::ZelkMessageLog::pluginName});
   return description;
 }
 

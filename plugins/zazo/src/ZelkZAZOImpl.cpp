@@ -29,11 +29,8 @@ class ZelkZAZOImpl final : public zelk::PluginWithoutTree<ZelkZAZOImpl, ZelkZAZO
     PluginDependencies record = zelk::needsPlugins(
         {messagelog::ZelkMessageLog::pluginName, events::ZelkEvents::pluginName, status::ZelkStatus::pluginName,
          patch::ZelkPatch::pluginName, mixer::ZelkMixer::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
-    for (const wchar_t* weak : {systeminformation::ZelkSystemInformation::pluginName, labels::ZelkLabels::pluginName}) {
-      PluginDependency dependency(weak);
-      dependency.kind = PluginDependency::kWeak;
-      record.dependencies.insert(dependency);
-    }
+    zelk::needsPluginsWeakly(record,
+                             {systeminformation::ZelkSystemInformation::pluginName, labels::ZelkLabels::pluginName});
     record.products = {L"Ke7k", L"Ke5k", L"Ke3k", L"De2d", L"Ke1k"};
     return record;
   }

@@ -2,7 +2,8 @@
 
 // What the two desk doors (the physical and the virtual desk) declare alike:
 // the ten control kinds and the macros that declare a desk's item kinds in
-// the door's own namespace.
+// the door's own namespace. The control mapping's door, whose items map the
+// desks' controls, declares its item kinds with the same macros.
 //
 // Lookups by name compare exactly and take the first match: find throws
 // zelk::NotFoundException "find() '<name>' not found", lookup gives null.

@@ -14,64 +14,42 @@
 // and index. Main
 // thread only.
 //
-// Lookups by name compare exactly and take the first match: find throws
-// zelk::NotFoundException "find() '<name>' not found", lookup gives null.
-// getAt and getCollection throw zelk::InvalidIndexException for an index at or
-// beyond the count.
-
-#include <string>
+// Lookups by name and by index, and a collection's add, behave as
+// zelk/DeskDoor.h says.
 
 #include "platform/api.h"
-#include "zelk/Collection.h"
-#include "zelk/Item.h"
-#include "zelk/ItemReference.h"
+#include "zelk/DeskDoor.h"
 #include "zelk/Plugin.h"
 #include "zelk/PluginService.h"
 
 namespace controlmapping {
 
-#define ZELK_CONTROLMAPPING_REFERENCE(Item)                         \
-  class ZELK_EXPORT Item##Reference : public zelk::ItemReference { \
-   public:                                                          \
-    Item##Reference() = default;                                    \
-    using zelk::ItemReference::ItemReference;                       \
-  };
-
-// A collection of Item; add appends a new, empty item (with its empty
-// collections) without looking for one of the same name, which then stays
-// first for lookups by name.
-#define ZELK_CONTROLMAPPING_COLLECTION(Item, Items)                  \
-  class ZELK_EXPORT Items : public zelk::CollectionInterface<Item> { \
-   public:                                                           \
-    virtual Item& add(const std::string& name) = 0;                  \
-  };
-
 // What one physical control stands for in one mapping mode ("To" and the
 // other attributes the configuration gives). Named after its mode.
-ZELK_CONTROLMAPPING_REFERENCE(Mapping)
+ZELK_DESK_REFERENCE(Mapping)
 class ZELK_EXPORT Mapping : public zelk::ItemInterface<MappingReference> {};
-ZELK_CONTROLMAPPING_COLLECTION(Mapping, Mappings)
+ZELK_DESK_COLLECTION(Mapping, Mappings)
 
 // A mode a mapping group can be in.
-ZELK_CONTROLMAPPING_REFERENCE(MappingMode)
+ZELK_DESK_REFERENCE(MappingMode)
 class ZELK_EXPORT MappingMode : public zelk::ItemInterface<MappingModeReference> {};
-ZELK_CONTROLMAPPING_COLLECTION(MappingMode, MappingModes)
+ZELK_DESK_COLLECTION(MappingMode, MappingModes)
 
 // A physical control of a group. Its one child collection: 0 "Mappings".
-ZELK_CONTROLMAPPING_REFERENCE(Control)
+ZELK_DESK_REFERENCE(Control)
 class ZELK_EXPORT Control : public zelk::ItemInterface<ControlReference> {
  public:
   virtual const Mappings& mappings() const = 0;
   virtual Mappings& mappings() = 0;
 };
 // The controls of one kind in a group ("Buttons", "Leds" and so on).
-ZELK_CONTROLMAPPING_COLLECTION(Control, Controls)
+ZELK_DESK_COLLECTION(Control, Controls)
 
 // A group of controls that change their meaning together. Child collections
 // by index: 0 "MappingModes", then the control collections 1 "Buttons",
 // 2 "Leds", 3 "Knobs", 4 "Faders", 5 "Meters", 6 "Motors", 7 "Touches",
 // 8 "Displays", 9 "LedRings", 10 "FaderHalos".
-ZELK_CONTROLMAPPING_REFERENCE(MappingGroup)
+ZELK_DESK_REFERENCE(MappingGroup)
 class ZELK_EXPORT MappingGroup : public zelk::ItemInterface<MappingGroupReference> {
  public:
   virtual const Controls& buttons() const = 0;
@@ -97,20 +75,20 @@ class ZELK_EXPORT MappingGroup : public zelk::ItemInterface<MappingGroupReferenc
   virtual const MappingModes& mappingModes() const = 0;
   virtual MappingModes& mappingModes() = 0;
 };
-ZELK_CONTROLMAPPING_COLLECTION(MappingGroup, MappingGroups)
+ZELK_DESK_COLLECTION(MappingGroup, MappingGroups)
 
 // A strip of a bay type. Its one child collection: 0 "MappingGroups".
-ZELK_CONTROLMAPPING_REFERENCE(Strip)
+ZELK_DESK_REFERENCE(Strip)
 class ZELK_EXPORT Strip : public zelk::ItemInterface<StripReference> {
  public:
   virtual const MappingGroups& mappingGroups() const = 0;
   virtual MappingGroups& mappingGroups() = 0;
 };
-ZELK_CONTROLMAPPING_COLLECTION(Strip, Strips)
+ZELK_DESK_COLLECTION(Strip, Strips)
 
 // A bay type, named like a physical bay's "Bay Type". Child collections by
 // index: 0 "MappingGroups", 1 "Strips".
-ZELK_CONTROLMAPPING_REFERENCE(Bay)
+ZELK_DESK_REFERENCE(Bay)
 class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
  public:
   virtual const Strips& strips() const = 0;
@@ -118,18 +96,15 @@ class ZELK_EXPORT Bay : public zelk::ItemInterface<BayReference> {
   virtual const MappingGroups& mappingGroups() const = 0;
   virtual MappingGroups& mappingGroups() = 0;
 };
-ZELK_CONTROLMAPPING_COLLECTION(Bay, Bays)
+ZELK_DESK_COLLECTION(Bay, Bays)
 
 // The root "ControlMapping". Its one child collection: 0 "Bays".
-ZELK_CONTROLMAPPING_REFERENCE(ControlMapping)
+ZELK_DESK_REFERENCE(ControlMapping)
 class ZELK_EXPORT ControlMapping : public zelk::ItemInterface<ControlMappingReference> {
  public:
   virtual const Bays& bays() const = 0;
   virtual Bays& bays() = 0;
 };
-
-#undef ZELK_CONTROLMAPPING_COLLECTION
-#undef ZELK_CONTROLMAPPING_REFERENCE
 
 // The plug-in "ControlMapping": no dependencies; start does nothing but
 // succeed. Its search finds nothing: the path "ControlMapping" alone gives no

@@ -48,6 +48,21 @@ zelk::Attribute& BusAssignNode::watch(zelk::Attribute& attribute) {
   return attribute;
 }
 
+BusAssignNode::FaderValues BusAssignNode::watchFader(mixer::Parameters& fader) {
+  FaderValues values;
+  values.mute = &watch(valueOf(fader, "Mute"));
+  values.level = &watch(valueOf(fader, "Level"));
+  return values;
+}
+
+BusAssignNode::SendValues BusAssignNode::watchSend(mixer::Parameters& assign) {
+  zelk::Attributes& send = assign.find(assignName("Send Level")).getAttributes();
+  SendValues values;
+  values.level = &watch(send.find("AudioValue"));
+  values.valid = &watch(send.find("Valid"));
+  return values;
+}
+
 void BusAssignNode::detach() {
   for (zelk::Attribute* attribute : watched_) attribute->removeEventSink(this);
   watched_.clear();
@@ -128,11 +143,6 @@ BusAssignNodeMasterSolo::BusAssignNodeMasterSolo(const std::string& name, CoreCo
       position_(position),
       pan_(&stage(stereoGainStage(side, position, true))) {}
 
-void BusAssignNodeMasterSolo::attachFader(mixer::Parameters& fader) {
-  mute_ = &watch(valueOf(fader, "Mute"));
-  level_ = &watch(valueOf(fader, "Level"));
-}
-
 void BusAssignNodeMasterSolo::attachAssign(mixer::Parameters& assign) {
   soloPosition_ = &watch(valueOf(assign, assignName("Position")));
 }
@@ -158,10 +168,12 @@ void BusAssignNodeMasterSolo::sourceChanged(zelk::Attribute& attribute) {
 bool BusAssignNodeMasterSolo::routePasses() {
   if (!pan_->passesAudio()) return false;
   if (!positionZero_) return true;
-  return stage(StageKind::Mute).passesAudio(*mute_) && stage(StageKind::FaderGain).passesAudio(*level_);
+  return stage(StageKind::Mute).passesAudio(*fader_.mute) && stage(StageKind::FaderGain).passesAudio(*fader_.level);
 }
 
-double BusAssignNodeMasterSolo::routeGainDb() { return positionZero_ ? stage(StageKind::Mute).gainDb(*mute_) : 0.0; }
+double BusAssignNodeMasterSolo::routeGainDb() {
+  return positionZero_ ? stage(StageKind::Mute).gainDb(*fader_.mute) : 0.0;
+}
 
 // ---- the panned routes ---------------------------------------------------------------
 
@@ -195,6 +207,17 @@ void BusAssignNodePan::refresh() {
   evaluatePan();
 }
 
+// ---- the routes into a solo leg by their position -------------------------------------
+
+void BusAssignNodeSoloPan::attachAssign(mixer::Parameters& assign) {
+  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
+}
+
+void BusAssignNodeSoloPan::evaluatePan() {
+  panChanged(*panOn_);
+  panChanged(*soloPosition_);
+}
+
 // ---- the routes into a master leg -----------------------------------------------------
 
 void BusAssignNodeMasterPan::watchMasterPan(mixer::Parameters& pan, bool balance) {
@@ -225,18 +248,13 @@ void BusAssignNodeMasterPan::panChanged(zelk::Attribute& attribute) {
 
 // ---- input channel into a master leg ---------------------------------------------------
 
-void BusAssignNodeInputMaster::attachFader(mixer::Parameters& fader) {
-  mute_ = &watch(valueOf(fader, "Mute"));
-  level_ = &watch(valueOf(fader, "Level"));
-}
-
 bool BusAssignNodeInputMaster::routePasses() {
-  return stage(StageKind::Mute).passesAudio(*mute_) && stage(StageKind::FaderGain).passesAudio(*level_) &&
+  return stage(StageKind::Mute).passesAudio(*fader_.mute) && stage(StageKind::FaderGain).passesAudio(*fader_.level) &&
          pan_->passesAudio(*panLR_);
 }
 
 double BusAssignNodeInputMaster::routeGainDb() {
-  return stage(StageKind::FaderGain).gainDb(*level_) + masterPanGainDb(*panLR_);
+  return stage(StageKind::FaderGain).gainDb(*fader_.level) + masterPanGainDb(*panLR_);
 }
 
 // ---- input channel into a mix bus --------------------------------------------------------
@@ -253,15 +271,8 @@ void BusAssignNodeInputMix::attachPan(mixer::Parameters& pan) {
   position_attr_ = panLR_;
 }
 
-void BusAssignNodeInputMix::attachFader(mixer::Parameters& fader) {
-  mute_ = &watch(valueOf(fader, "Mute"));
-  level_ = &watch(valueOf(fader, "Level"));
-}
-
 void BusAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
-  mixer::Parameter& send = assign.find(assignName("Send Level"));
-  sendLevel_ = &watch(send.getAttributes().find("AudioValue"));
-  sendValid_attr_ = &watch(send.getAttributes().find("Valid"));
+  send_ = watchSend(assign);
   pointPosition_ = &watch(valueOf(assign, assignName("Point Position")));
   busPan_ = &watch(valueOf(assign, assignName("Pan")));
   position_attr_ = busPan_;
@@ -272,13 +283,13 @@ void BusAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
 }
 
 void BusAssignNodeInputMix::evaluatePan() {
-  panChanged(*sendValid_attr_);
+  panChanged(*send_.valid);
   panChanged(*pointPosition_);
   panChanged(*bus_.followChannelPan);
 }
 
 void BusAssignNodeInputMix::panChanged(zelk::Attribute& attribute) {
-  if (&attribute == sendValid_attr_) {
+  if (&attribute == send_.valid) {
     sendValid_ = attribute.getValueAsLong() == 1;
     return;
   }
@@ -308,15 +319,15 @@ void BusAssignNodeInputMix::panChanged(zelk::Attribute& attribute) {
 
 bool BusAssignNodeInputMix::routePasses() {
   if (!pan_->passesAudio(*position_attr_)) return false;
-  if (postFader_ && !stage(StageKind::FaderGain).passesAudio(*level_)) return false;
-  return stage(StageKind::Mute).passesAudio(*mute_);
+  if (postFader_ && !stage(StageKind::FaderGain).passesAudio(*fader_.level)) return false;
+  return stage(StageKind::Mute).passesAudio(*fader_.mute);
 }
 
 double BusAssignNodeInputMix::routeGainDb() {
   double db = pan_->gainDb(*position_attr_);
-  if (postFader_) db += stage(StageKind::FaderGain).gainDb(*level_);
-  db += stage(StageKind::Mute).gainDb(*mute_);
-  if (sendValid_) db += stage(StageKind::FaderGain).gainDb(*sendLevel_);
+  if (postFader_) db += stage(StageKind::FaderGain).gainDb(*fader_.level);
+  db += stage(StageKind::Mute).gainDb(*fader_.mute);
+  if (sendValid_) db += stage(StageKind::FaderGain).gainDb(*send_.level);
   return db;
 }
 
@@ -326,20 +337,6 @@ void BusAssignNodeInputSolo::attachPan(mixer::Parameters& pan) {
   panLR_ = &watch(valueOf(pan, "PanLR"));
   watch(valueOf(pan, "Balance"));
   panOn_ = &watch(valueOf(pan, "On/Off"));
-}
-
-void BusAssignNodeInputSolo::attachFader(mixer::Parameters& fader) {
-  mute_ = &watch(valueOf(fader, "Mute"));
-  level_ = &watch(valueOf(fader, "Level"));
-}
-
-void BusAssignNodeInputSolo::attachAssign(mixer::Parameters& assign) {
-  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
-}
-
-void BusAssignNodeInputSolo::evaluatePan() {
-  panChanged(*panOn_);
-  panChanged(*soloPosition_);
 }
 
 void BusAssignNodeInputSolo::panChanged(zelk::Attribute&) {
@@ -354,12 +351,13 @@ void BusAssignNodeInputSolo::panChanged(zelk::Attribute&) {
 bool BusAssignNodeInputSolo::routePasses() {
   if (!pan_->passesAudio(*panLR_)) return false;
   if (!positionZero_) return true;
-  return stage(StageKind::Mute).passesAudio(*mute_) && stage(StageKind::FaderGain).passesAudio(*level_);
+  return stage(StageKind::Mute).passesAudio(*fader_.mute) && stage(StageKind::FaderGain).passesAudio(*fader_.level);
 }
 
 double BusAssignNodeInputSolo::routeGainDb() {
   if (!positionZero_) return 0.0;
-  return stage(StageKind::Mute).gainDb(*mute_) + stage(StageKind::FaderGain).gainDb(*level_) + pan_->gainDb(*panLR_);
+  return stage(StageKind::Mute).gainDb(*fader_.mute) + stage(StageKind::FaderGain).gainDb(*fader_.level) +
+         pan_->gainDb(*panLR_);
 }
 
 // ---- mix bus into a master leg ------------------------------------------------------------------

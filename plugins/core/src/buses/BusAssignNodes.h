@@ -60,6 +60,23 @@ class BusAssignNode : public AssignParameterImpl {
   static zelk::Attribute& valueOf(mixer::Parameters& parameters, const std::string& name);
   std::string assignName(const char* suffix) const { return busName_ + " " + suffix; }
 
+  // The "AudioValue"s of the fader's "Mute" and "Level", for the routes that
+  // follow the channel's fader.
+  struct FaderValues {
+    zelk::Attribute* mute = nullptr;
+    zelk::Attribute* level = nullptr;
+  };
+  // Watches the fader's "Mute" and "Level", in that order.
+  FaderValues watchFader(mixer::Parameters& fader);
+  // The "AudioValue" and "Valid" of the assign's "<busName> Send Level", for
+  // the routes into a mix bus.
+  struct SendValues {
+    zelk::Attribute* level = nullptr;
+    zelk::Attribute* valid = nullptr;
+  };
+  // Watches the send's "AudioValue" and "Valid", in that order.
+  SendValues watchSend(mixer::Parameters& assign);
+
   virtual void sourceChanged(zelk::Attribute& attribute) = 0;
   virtual bool routePasses() = 0;
   virtual double routeGainDb() = 0;
@@ -94,7 +111,7 @@ class BusAssignNodeMasterSolo final : public BusAssignNode {
   void sourceChanged(zelk::Attribute& attribute) override;
   bool routePasses() override;
   double routeGainDb() override;
-  void attachFader(mixer::Parameters& fader) override;
+  void attachFader(mixer::Parameters& fader) override { fader_ = watchFader(fader); }
   void attachAssign(mixer::Parameters& assign) override;
   void attachChannel(zelk::Attributes& channel) override;
   void refresh() override;
@@ -106,8 +123,7 @@ class BusAssignNodeMasterSolo final : public BusAssignNode {
   bool positionZero_ = true;
   zelk::Attribute* channelWidth_ = nullptr;
   zelk::Attribute* soloPosition_ = nullptr;
-  zelk::Attribute* mute_ = nullptr;
-  zelk::Attribute* level_ = nullptr;
+  FaderValues fader_;
 };
 
 // The routes whose stage follows the channel's pan and its stereo side.
@@ -130,16 +146,34 @@ class BusAssignNodePan : public BusAssignNode {
   void attachChannel(zelk::Attributes& channel) override;
   void refresh() override;
 
+  // Watches what the route follows of the channel's pan, "PanLR" and
+  // "On/Off" among it.
   virtual void attachPan(mixer::Parameters& pan) = 0;
   virtual void panChanged(zelk::Attribute& attribute) = 0;
   virtual void evaluatePan() = 0;
   virtual void attachChannelExtra(zelk::Attributes&) {}
-  virtual void sideChanged() = 0;
+  // A new side chooses the stage again as a new pan switch would.
+  virtual void sideChanged() { panChanged(*panOn_); }
 
   std::int32_t side_;
   std::int32_t position_;
   const GainStage* pan_;
   zelk::Attribute* channelWidth_ = nullptr;
+  zelk::Attribute* panLR_ = nullptr;
+  zelk::Attribute* panOn_ = nullptr;
+};
+
+// The routes into a solo leg whose stage follows the assign's
+// "<busName> Position" as well as the pan's "On/Off".
+class BusAssignNodeSoloPan : public BusAssignNodePan {
+ public:
+  using BusAssignNodePan::BusAssignNodePan;
+
+ protected:
+  void attachAssign(mixer::Parameters& assign) override;
+  void evaluatePan() override;
+
+  zelk::Attribute* soloPosition_ = nullptr;
 };
 
 // The routes into a master leg. The stage follows the pan's "PanMode" (0 or
@@ -164,9 +198,7 @@ class BusAssignNodeMasterPan : public BusAssignNodePan {
 
   std::int32_t panModeValue_ = 0;
   zelk::Attribute* panMode_ = nullptr;
-  zelk::Attribute* panLR_ = nullptr;
   zelk::Attribute* balance_ = nullptr;
-  zelk::Attribute* panOn_ = nullptr;
   zelk::Attribute* panWidth_ = nullptr;
 };
 
@@ -178,13 +210,12 @@ class BusAssignNodeInputMaster final : public BusAssignNodeMasterPan {
  protected:
   bool routePasses() override;
   double routeGainDb() override;
-  void attachFader(mixer::Parameters& fader) override;
+  void attachFader(mixer::Parameters& fader) override { fader_ = watchFader(fader); }
   void attachAssign(mixer::Parameters&) override {}
   void attachPan(mixer::Parameters& pan) override { watchMasterPan(pan, true); }
 
  private:
-  zelk::Attribute* mute_ = nullptr;
-  zelk::Attribute* level_ = nullptr;
+  FaderValues fader_;
 };
 
 // The four attributes of the mix bus's own mixer channel (function "Bus")
@@ -205,51 +236,39 @@ class BusAssignNodeInputMix final : public BusAssignNodePan {
  protected:
   bool routePasses() override;
   double routeGainDb() override;
-  void attachFader(mixer::Parameters& fader) override;
+  void attachFader(mixer::Parameters& fader) override { fader_ = watchFader(fader); }
   void attachAssign(mixer::Parameters& assign) override;
   void attachPan(mixer::Parameters& pan) override;
   void attachChannelExtra(zelk::Attributes&) override;
   void panChanged(zelk::Attribute& attribute) override;
   void evaluatePan() override;
-  void sideChanged() override { panChanged(*panOn_); }
 
  private:
   MixBusFormat bus_;
   bool postFader_ = true;
   bool sendValid_ = true;
   zelk::Attribute* position_attr_ = nullptr;
-  zelk::Attribute* panLR_ = nullptr;
-  zelk::Attribute* panOn_ = nullptr;
-  zelk::Attribute* mute_ = nullptr;
-  zelk::Attribute* level_ = nullptr;
-  zelk::Attribute* sendLevel_ = nullptr;
-  zelk::Attribute* sendValid_attr_ = nullptr;
+  FaderValues fader_;
+  SendValues send_;
   zelk::Attribute* pointPosition_ = nullptr;
   zelk::Attribute* busPan_ = nullptr;
 };
 
 // An input channel into a solo leg.
-class BusAssignNodeInputSolo final : public BusAssignNodePan {
+class BusAssignNodeInputSolo final : public BusAssignNodeSoloPan {
  public:
-  using BusAssignNodePan::BusAssignNodePan;
+  using BusAssignNodeSoloPan::BusAssignNodeSoloPan;
 
  protected:
   bool routePasses() override;
   double routeGainDb() override;
-  void attachFader(mixer::Parameters& fader) override;
-  void attachAssign(mixer::Parameters& assign) override;
+  void attachFader(mixer::Parameters& fader) override { fader_ = watchFader(fader); }
   void attachPan(mixer::Parameters& pan) override;
   void panChanged(zelk::Attribute& attribute) override;
-  void evaluatePan() override;
-  void sideChanged() override { panChanged(*panOn_); }
 
  private:
   bool positionZero_ = true;
-  zelk::Attribute* panLR_ = nullptr;
-  zelk::Attribute* panOn_ = nullptr;
-  zelk::Attribute* soloPosition_ = nullptr;
-  zelk::Attribute* mute_ = nullptr;
-  zelk::Attribute* level_ = nullptr;
+  FaderValues fader_;
 };
 
 // A mix bus (its mixer channel) into a master leg.

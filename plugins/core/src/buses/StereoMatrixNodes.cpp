@@ -52,8 +52,8 @@ void StereoMatrixAssignNodeInputMix::attachFader(mixer::Parameters& fader) {
 
 void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
   if (const StereoMatrixAssignNodeInputMix* other = legWithSameSources()) {
-    sendLevel_ = &watch(*other->sendLevel_);
-    sendValid_ = &watch(*other->sendValid_);
+    send_.level = &watch(*other->send_.level);
+    send_.valid = &watch(*other->send_.valid);
     busPan_ = &watch(*other->busPan_);
     contribution_ = Contribution{};
     if (!other->hasContribution()) return;
@@ -63,9 +63,7 @@ void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
     contribution_.connectedFormat = &watch(*other->contribution_.connectedFormat);
     return;
   }
-  mixer::Parameter& send = assign.find(assignName("Send Level"));
-  sendLevel_ = &watch(send.getAttributes().find("AudioValue"));
-  sendValid_ = &watch(send.getAttributes().find("Valid"));
+  send_ = watchSend(assign);
   busPan_ = &watch(valueOf(assign, assignName("Pan")));
   // The contribution lives in the bus's own channel; a source name the
   // bus does not carry leaves the route without one.
@@ -90,7 +88,7 @@ void StereoMatrixAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
 
 void StereoMatrixAssignNodeInputMix::evaluatePan() {
   panChanged(*bus_.type);
-  panChanged(*sendValid_);
+  panChanged(*send_.valid);
   panChanged(*bus_.followChannelPan);
 }
 
@@ -115,7 +113,7 @@ StageKind StereoMatrixAssignNodeInputMix::contributionStereoStage(std::int32_t t
 }
 
 void StereoMatrixAssignNodeInputMix::panChanged(zelk::Attribute& attribute) {
-  if (&attribute == sendValid_) {
+  if (&attribute == send_.valid) {
     // The contribution brings its own level; the send's counts only
     // outside the contribution mode.
     sendLevelInUse_ = !contributionInUse_ && attribute.getValueAsLong() == 1;
@@ -138,7 +136,7 @@ void StereoMatrixAssignNodeInputMix::panChanged(zelk::Attribute& attribute) {
     contributionInUse_ = false;
     // Leaving the contribution mode brings the send level back as "Valid"
     // has it, not only at the next change of "Valid".
-    sendLevelInUse_ = sendValid_->getValueAsLong() == 1;
+    sendLevelInUse_ = send_.valid->getValueAsLong() == 1;
     muteInUse_ = faderMute_;
     muteStage_ = &stage(faderMute_ != nullptr ? StageKind::Mute : StageKind::NoAudio);
     if (bus_.followChannelPan->getValueAsLong() == 1 || type == 1) {
@@ -175,7 +173,7 @@ double StereoMatrixAssignNodeInputMix::routeGainDb() {
   if (muteInUse_ != nullptr) db += muteStage_->gainDb(*muteInUse_);
   const GainStage& level = stage(StageKind::FaderGain);
   if (sendLevelInUse_) {
-    db += level.gainDb(*sendLevel_);
+    db += level.gainDb(*send_.level);
   } else if (contributionInUse_ && contribution_.level != nullptr) {
     db += level.gainDb(*contribution_.level);
   }
@@ -187,15 +185,6 @@ double StereoMatrixAssignNodeInputMix::routeGainDb() {
 void StereoMatrixAssignNodeInputSolo::attachPan(mixer::Parameters& pan) {
   panLR_ = &watch(valueOf(pan, "PanLR"));
   panOn_ = &watch(valueOf(pan, "On/Off"));
-}
-
-void StereoMatrixAssignNodeInputSolo::attachAssign(mixer::Parameters& assign) {
-  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
-}
-
-void StereoMatrixAssignNodeInputSolo::evaluatePan() {
-  panChanged(*panOn_);
-  panChanged(*soloPosition_);
 }
 
 void StereoMatrixAssignNodeInputSolo::panChanged(zelk::Attribute&) {

@@ -73,7 +73,6 @@ class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
   void attachChannelExtra(zelk::Attributes&) override;
   void panChanged(zelk::Attribute& attribute) override;
   void evaluatePan() override;
-  void sideChanged() override { panChanged(*panOn_); }
 
  private:
   StageKind contributionStereoStage(std::int32_t target, bool panned) const;
@@ -104,36 +103,25 @@ class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
   bool contributionInUse_ = false;
   zelk::Attribute* positionInUse_ = nullptr;
   zelk::Attribute* muteInUse_ = nullptr;
-  zelk::Attribute* panLR_ = nullptr;
-  zelk::Attribute* panOn_ = nullptr;
   zelk::Attribute* faderMute_ = nullptr;
-  zelk::Attribute* sendLevel_ = nullptr;
-  zelk::Attribute* sendValid_ = nullptr;
+  SendValues send_;
   zelk::Attribute* busPan_ = nullptr;
 };
 
 // A channel into a leg of the stereo solo bus: the pan law of the channel,
 // no fader and no mute.
-class StereoMatrixAssignNodeInputSolo final : public BusAssignNodePan {
+class StereoMatrixAssignNodeInputSolo final : public BusAssignNodeSoloPan {
  public:
   StereoMatrixAssignNodeInputSolo(const std::string& name, CoreContext& context, const std::string& busName,
                                   mixer::Channel& channel, std::int32_t side, std::int32_t target)
-      : BusAssignNodePan(name, context, busName, channel, side, target) {}
+      : BusAssignNodeSoloPan(name, context, busName, channel, side, target) {}
 
  protected:
   bool routePasses() override { return pan_->passesAudio(*panLR_); }
   double routeGainDb() override { return pan_->gainDb(*panLR_); }
   void attachFader(mixer::Parameters&) override {}
-  void attachAssign(mixer::Parameters& assign) override;
   void attachPan(mixer::Parameters& pan) override;
   void panChanged(zelk::Attribute& attribute) override;
-  void evaluatePan() override;
-  void sideChanged() override { panChanged(*panOn_); }
-
- private:
-  zelk::Attribute* panLR_ = nullptr;
-  zelk::Attribute* panOn_ = nullptr;
-  zelk::Attribute* soloPosition_ = nullptr;
 };
 
 // A mix bus into a leg of the stereo solo bus: a switch at 0 dB whose leg

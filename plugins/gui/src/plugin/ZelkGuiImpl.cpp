@@ -96,9 +96,7 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
          systeminformation::ZelkSystemInformation::pluginName, isolation::ZelkIsolation::pluginName,
          tactronixemulation::ZelkTactronixEmulation::pluginName, messagelog::ZelkMessageLog::pluginName,
          xml::ZelkXml::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName});
-    PluginDependency hashes{std::wstring(hashlookup::ZelkHashLookup::pluginName)};
-    hashes.kind = PluginDependency::kWeak;
-    description.dependencies.insert(hashes);
+    zelk::needsPluginsWeakly(description, {hashlookup::ZelkHashLookup::pluginName});
     return description;
   }
 
