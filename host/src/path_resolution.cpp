@@ -28,8 +28,9 @@ void forward(Item* root, Search& search) {
 }
 
 // Walks the steps from a root, by the first exact name at each level (in a
-// collection of that name, else in a dynamic collection of that name); Item is
-// GenericItem or const GenericItem, so one walk serves both forms.
+// collection of that name, through its name index, else in a dynamic
+// collection of that name); Item is GenericItem or const GenericItem, so one
+// walk serves both forms.
 template <class Item>
 auto* walk(Item* item, const AttributePath& path) {
     using Attribute = std::conditional_t<std::is_const_v<Item>, const zelk::Attribute, zelk::Attribute>;
@@ -40,11 +41,7 @@ auto* walk(Item* item, const AttributePath& path) {
             if (collection.getName() != collectionName) {
                 continue;
             }
-            for (std::size_t i = 0; i < collection.getCount() && next == nullptr; ++i) {
-                if (collection.getAt(i).getName() == itemName) {
-                    next = &collection.getAt(i);
-                }
-            }
+            next = collection.lookupItem(itemName);
             break;
         }
         // Items added while the system runs (cards, virtual GPIOs) sit in dynamic collections.
@@ -69,13 +66,7 @@ auto* walk(Item* item, const AttributePath& path) {
     if (item == nullptr) {
         return static_cast<Attribute*>(nullptr);
     }
-    auto& attributes = item->getAttributes();
-    for (std::size_t i = 0; i < attributes.getCount(); ++i) {
-        if (attributes.getAt(i).getName() == path.attribute) {
-            return static_cast<Attribute*>(&attributes.getAt(i));
-        }
-    }
-    return static_cast<Attribute*>(nullptr);
+    return static_cast<Attribute*>(item->getAttributes().lookup(path.attribute));
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ class ZELK_EXPORT GenericCollection {
   virtual GenericItem& find(const std::string& name) = 0;
   virtual const GenericItem& getAt(std::size_t index) const = 0;
   virtual GenericItem& getAt(std::size_t index) = 0;
+  // The first item of the name, through the collection's name index; null
+  // when it holds none (find throws instead).
+  virtual const GenericItem* lookupItem(const std::string& name) const = 0;
+  virtual GenericItem* lookupItem(const std::string& name) = 0;
   // Item search; the cursor is on the collection's name.
   virtual void search(ConstItemSearch<GenericItem>& search) const = 0;
   virtual void search(ItemSearch<GenericItem>& search) = 0;
@@ -76,6 +80,8 @@ class ZELK_EXPORT CollectionInterface : public GenericCollection, public Collect
   T& find(const std::string& name) override = 0;
   const T& getAt(std::size_t index) const override = 0;
   T& getAt(std::size_t index) override = 0;
+  const GenericItem* lookupItem(const std::string& name) const final { return this->lookup(name); }
+  GenericItem* lookupItem(const std::string& name) final { return this->lookup(name); }
   std::size_t getCount() const override = 0;
   void search(ConstSearch& search) const override = 0;
   void search(Search& search) override = 0;
