@@ -410,7 +410,10 @@ cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_all_plugin_tes
 # inside the program: a generated source of its own sets it before any test
 # runs (cmake/test_env.cpp). It holds this build's folders, so it is compiled
 # alone, outside the unity batches: every other source compiles the same in
-# any clone, and the compiler cache serves a clone in another folder.
+# any clone, and the compiler cache serves a clone in another folder. It is
+# the one source a clone compiles anew for each program, so it goes without
+# the precompiled test headers, which it does not use and which cost more to
+# load than it costs to compile.
 function(_zelk_test_environment name)
   set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "ZELK_TEST_CONTROLS_DIR=${ZELK_TEST_CONTROLS_DIR}" ${ARGN})
@@ -421,7 +424,8 @@ function(_zelk_test_environment name)
 #define ZELK_TEST_ENVIRONMENT \"${env_text}\"
 #include \"${PROJECT_SOURCE_DIR}/cmake/test_env.cpp\"
 ")
-  set_source_files_properties("${source}" PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties("${source}" PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON
+                              SKIP_PRECOMPILE_HEADERS ON)
   target_sources(${name} PRIVATE "${source}")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
 endfunction()
