@@ -17,6 +17,10 @@ if command -v ccache >/dev/null; then
 fi
 # Precompiled headers are cached when the cache may ignore their time stamps.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# A hit hashes every header the source reads, the precompiled test headers
+# (over a hundred megabytes in the sanitized tree) among them; the cache keeps
+# each file's hash by its inode and time stamps, so a build hashes each once.
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
 
 zelk_stage_log=${ZELK_STAGE_LOG:-}
 
