@@ -259,21 +259,27 @@ function(zelk_control name)
   zelk_version_block(Zelk${name}Control)
 endfunction()
 
-# The suites of a test program, read from its sources (TEST, TEST_F, TEST_P),
-# each one CTest test running its cases and those of its instantiations.
+# The suites of a test program, read from its sources (TEST, TEST_F, TEST_P,
+# TYPED_TEST), each one CTest test running its cases and those of its
+# instantiations and types.
 function(_zelk_test_suites name timeout properties)
   set(suites "")
   foreach(source IN LISTS ARGN)
     get_filename_component(source "${source}" ABSOLUTE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
-    file(STRINGS "${source}" lines REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+,")
+    file(STRINGS "${source}" lines REGEX "^(TYPED_)?TEST(_F|_P)?\\([A-Za-z0-9_]+,")
+    # Cases declared otherwise (indented, type-parameterised) would be left out of every suite's filter.
+    file(STRINGS "${source}" missed REGEX "^[ \t]+(TYPED_)?TEST(_F|_P)?\\(|TYPED_TEST_P|TYPED_TEST_SUITE_P")
+    if(missed)
+      message(FATAL_ERROR "${name}: SUITES reads TEST, TEST_F, TEST_P and TYPED_TEST at the start of a line only; ${source} has ${missed}")
+    endif()
     foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),.*" "\\2" suite "${line}")
+      string(REGEX REPLACE "^(TYPED_)?TEST(_F|_P)?\\(([A-Za-z0-9_]+),.*" "\\3" suite "${line}")
       list(APPEND suites ${suite})
     endforeach()
   endforeach()
   if(NOT suites)
-    message(FATAL_ERROR "${name}: SUITES, but no TEST, TEST_F or TEST_P in its sources")
+    message(FATAL_ERROR "${name}: SUITES, but no TEST, TEST_F, TEST_P or TYPED_TEST in its sources")
   endif()
   set(cases ${suites})
   list(REMOVE_DUPLICATES suites)
@@ -283,7 +289,7 @@ function(_zelk_test_suites name timeout properties)
     list(FILTER count INCLUDE REGEX "^${suite}$")
     list(LENGTH count count)
     math(EXPR allowed "${timeout} * ${count}")
-    add_test(NAME ${name}.${suite} COMMAND ${name} "--gtest_filter=${suite}.*:*/${suite}.*"
+    add_test(NAME ${name}.${suite} COMMAND ${name} "--gtest_filter=${suite}.*:*/${suite}.*:${suite}/*"
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     set_tests_properties(${name}.${suite} PROPERTIES TIMEOUT ${allowed} ${properties})
   endforeach()
@@ -404,7 +410,10 @@ cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_all_plugin_tes
 # inside the program: a generated source of its own sets it before any test
 # runs (cmake/test_env.cpp). It holds this build's folders, so it is compiled
 # alone, outside the unity batches: every other source compiles the same in
-# any clone, and the compiler cache serves a clone in another folder.
+# any clone, and the compiler cache serves a clone in another folder. It is
+# the one source a clone compiles anew for each program, so it goes without
+# the precompiled test headers, which it does not use and which cost more to
+# load than it costs to compile.
 function(_zelk_test_environment name)
   set(env "ZELK_OUT_DIR=${ZELK_OUT_DIR}" "ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "ZELK_TEST_CONTROLS_DIR=${ZELK_TEST_CONTROLS_DIR}" ${ARGN})
@@ -415,7 +424,8 @@ function(_zelk_test_environment name)
 #define ZELK_TEST_ENVIRONMENT \"${env_text}\"
 #include \"${PROJECT_SOURCE_DIR}/cmake/test_env.cpp\"
 ")
-  set_source_files_properties("${source}" PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties("${source}" PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON
+                              SKIP_PRECOMPILE_HEADERS ON)
   target_sources(${name} PRIVATE "${source}")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
 endfunction()

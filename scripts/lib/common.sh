@@ -17,17 +17,22 @@ if command -v ccache >/dev/null; then
 fi
 # Precompiled headers are cached when the cache may ignore their time stamps.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# A hit hashes every header the source reads, the precompiled test headers
+# (over a hundred megabytes in the sanitized tree) among them; the cache keeps
+# each file's hash by its inode and time stamps, so a build hashes each once.
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
 
 zelk_stage_log=${ZELK_STAGE_LOG:-}
 
 # zelk_stage NAME COMMAND...: runs COMMAND, then prints its wall time and the
-# CPU time of everything it ran; the status is COMMAND's.
+# CPU time of everything it ran, the processes that outlive their parents (a
+# linker's worker) too (scripts/lib/stage_cpu.py); the status is COMMAND's.
 zelk_stage() {
   local name=$1 times status=0 start end
   shift
   times=$(mktemp)
   start=$(date +%s.%N)
-  /usr/bin/time -f '%U %S' -o "$times" "$@" || status=$?
+  python3 "$zelk_top/scripts/lib/stage_cpu.py" "$times" "$@" || status=$?
   end=$(date +%s.%N)
   local line
   line=$(tail -n 1 "$times" | awk -v n="$name" -v s="$start" -v e="$end" '{ printf "stage %-16s wall %7.1f s  cpu %6.1f min\n", n, e - s, ($1 + $2) / 60 }')

@@ -17,9 +17,16 @@ file(REMOVE_RECURSE "${STAGE}")
 set(desk "${STAGE}/package/DeskSoftware")
 file(MAKE_DIRECTORY "${desk}" "${STAGE}/payload")
 # What StartZelk runs with; the tools, simulators and the payload stay out.
+# The package tool only reads the staged files, so they are hard links to the
+# program folder's where the file system allows: a copy of the folder (most
+# of a gigabyte in a sanitized build) cost as much as packing it.
 foreach(item StartZelk ZelkHibernate ZelkHooks.so Zelk.ini lib bin_release controls system)
   if(EXISTS "${OUT}/${item}")
-    file(COPY "${OUT}/${item}" DESTINATION "${desk}" USE_SOURCE_PERMISSIONS)
+    execute_process(COMMAND cp -a --link "${OUT}/${item}" "${desk}/" RESULT_VARIABLE linked ERROR_QUIET)
+    if(NOT linked EQUAL 0)
+      file(REMOVE_RECURSE "${desk}/${item}")
+      file(COPY "${OUT}/${item}" DESTINATION "${desk}" USE_SOURCE_PERMISSIONS)
+    endif()
   endif()
 endforeach()
 
