@@ -1,6 +1,6 @@
 // The plug-in object of "ControlMappingClient": it owns the mapped desk from
 // start to stop. Strip logic is a dependency only so that it starts first;
-// so are the weak ones: the state machines ("States", no door yet), map logic,
+// so are the weak ones: the state machines, map logic,
 // which gives the shared virtual controls their element per bay, and the
 // message log, which takes the configuration faults found at start.
 
@@ -13,6 +13,7 @@
 #include "maplogic/MapLogic.h"
 #include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
+#include "states/ZelkStates.h"
 #include "status/Status.h"
 #include "striplogic/StripLogic.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -29,8 +30,8 @@ class ZelkControlMappingClientImpl final
         zelk::needsPlugins({physicaldesk::ZelkPhysicalDesk::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
                             controlmapping::ZelkControlMapping::pluginName, striplogic::ZelkStripLogic::pluginName,
                             status::ZelkStatus::pluginName});
-    zelk::needsPluginsWeakly(
-        description, {kStatesPlugin, maplogic::ZelkMapLogic::pluginName, messagelog::ZelkMessageLog::pluginName});
+    zelk::needsPluginsWeakly(description, {states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName,
+                                           messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 
@@ -58,9 +59,6 @@ class ZelkControlMappingClientImpl final
   friend class zelk::PluginSingleton<ZelkControlMappingClientImpl>;
   ZelkControlMappingClientImpl() = default;
   ~ZelkControlMappingClientImpl() override = default;
-
-  // The state machines' plug-in, which has no door yet.
-  static constexpr wchar_t kStatesPlugin[] = L"States";
 
   MonotonicClock clock_;
   std::unique_ptr<MappedDesk> desk_;
