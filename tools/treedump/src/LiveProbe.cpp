@@ -3,7 +3,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +13,7 @@
 #include "platform/handle.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
+#include "util/StringUtility.h"
 #include "zelk/Attribute.h"
 #include "zelk/Exception.h"
 #include "zelk/Item.h"
@@ -139,20 +139,11 @@ void setElement(zelkhost::InProcessHost& host, const std::string& pathAndIndex, 
 }
 
 // "set PATH VALUE" of a long array: its elements "|"-separated, as the
-// followers print them ("0|0"); nothing for an empty array. False when an
-// element is no number.
-bool setLongArray(zelk::Attribute& attribute, const std::string& value) {
-  zelk::LongArray elements;
-  for (std::size_t begin = 0; begin < value.size();) {
-    const std::size_t end = std::min(value.find('|', begin), value.size());
-    std::int32_t element = 0;
-    const auto [stop, error] = std::from_chars(value.data() + begin, value.data() + end, element);
-    if (error != std::errc{} || stop != value.data() + end) return false;
-    elements.push_back(element);
-    begin = end + 1;
-  }
-  attribute.setValue(elements);
-  return true;
+// followers print them ("0|0"), or in the braces of the tree's own list texts
+// ("{0|0}"); nothing for an empty array. Read as the tree reads such lists.
+void setLongArray(zelk::Attribute& attribute, const std::string& value) {
+  const std::wstring text = plat::fromUtf8(value);
+  attribute.setValue(util::StringUtility::toLongArray(text.starts_with(L'{') ? text : L"{" + text + L"}"));
 }
 
 void runMessages() {
@@ -241,8 +232,7 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
           }
           try {
             if (attribute->getType() == zelk::kTypeLongArray) {
-              if (!liveprobe::setLongArray(*attribute, value))
-                std::cout << "not set: " << value << " is no list of numbers" << std::endl;
+              liveprobe::setLongArray(*attribute, value);
               continue;
             }
             attribute->setValueFromText(plat::fromUtf8(value));
