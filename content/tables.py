@@ -17,7 +17,8 @@ FunctionKeyTables.xml the functions the function keys can be given
 (plugins/functionkeysetup/config/functionkeys_content.py), SignalingTables.xml the
 functions, edges, polarities, pulse times and parameters of the GPIO ports
 (plugins/signaling/config/signaling_content.py), GuiTables.xml the conversion tables of the touch screens'
-controls (the bus overview's bars, the overview column's fields, the bus sends' knob).
+controls (the bus overview's bars, the overview column's fields, the bus sends' knob, the
+effect-unit fields' abbreviations of the algorithms).
 
 Nothing here repeats a table of tables.xml.
 
@@ -90,6 +91,24 @@ class Table:
                     extra += f"<ImageIndex>{self.images[index]}</ImageIndex>"
                 lines.append(f"    <Entry><{kind}>{shown}</{kind}>{extra}</Entry>")
         lines.append("  </Table>")
+        return "\n".join(lines)
+
+
+class StringTable:
+    """Key texts mapped to value texts (the tables service's string table, for a key-to-string conversion)."""
+
+    def __init__(self, name, rule, values):
+        self.name, self.rule, self.values = name, rule, values
+
+    def xml(self):
+        lines = [f"  <!-- {line} -->" if i == 0 else f"       {line}" for i, line in enumerate(self.rule)]
+        if len(lines) > 1:
+            lines[-1] += " -->"
+            lines[0] = lines[0][:-4]
+        lines.append(f"  <StringTable Name={quoteattr(self.name)}>")
+        lines += [f"    <Entry><Key>{escape(key)}</Key><Value>{escape(value)}</Value></Entry>"
+                  for key, value in self.values.items()]
+        lines.append("  </StringTable>")
         return "\n".join(lines)
 
 
@@ -426,9 +445,44 @@ def bus_send_tables():
                   doubles=levels, images={cell: cell for cell in range(len(levels))})]
 
 
-def gui_tables():
+# The algorithms' abbreviations the effect-unit fields show in their box: (algorithm, small field's, large
+# field's). The small box is about 30 pixels wide and breaks at words, the large one takes the name.
+EFFECT_ABBREVIATIONS = (
+    ("Small Hall", "S Hall", "Small Hall"), ("Large Hall", "L Hall", "Large Hall"),
+    ("Drum Hall", "D Hall", "Drum Hall"), ("Vocal Hall", "V Hall", "Vocal Hall"),
+    ("Small Plate", "S Plt", "Small Plate"), ("Large Plate", "L Plt", "Large Plate"),
+    ("Drum Plate", "D Plt", "Drum Plate"), ("Vocal Plate", "V Plt", "Vocal Plate"),
+    ("Chamber", "Chmb", "Chamber"), ("Room", "Room", "Room"), ("Ambience", "Amb", "Ambience"),
+    ("Gated", "Gate", "Gated"), ("Reverse", "Rev", "Reverse"), ("Spring", "Spr", "Spring"),
+    ("Studio Delay", "St Dly", "Studio Delay"), ("Mono Delay", "M Dly", "Mono Delay"),
+    ("Pong Delay", "P Dly", "Pong Delay"), ("2-Tap Delay", "2T Dly", "2-Tap Delay"),
+    ("Modulated Delay", "Mod Dly", "Mod Delay"), ("Tape Delay", "T Dly", "Tape Delay"),
+    ("Reverse Delay", "R Dly", "Rev Delay"), ("Chorus", "Chor", "Chorus"), ("Flanger", "Flng", "Flanger"),
+    ("Phaser", "Phsr", "Phaser"), ("Tremolo / Pan", "Trem", "Tremolo / Pan"), ("Rotary", "Rot", "Rotary"),
+    ("Vibrato", "Vib", "Vibrato"), ("Pitch Shift", "Pitch", "Pitch Shift"), ("Detune", "Dtn", "Detune"),
+)
+
+
+def effect_abbreviation_tables(found):
+    """The effect-unit fields' abbreviations of every algorithm of the effects unit (found: algorithms()), keyed by
+    the algorithm's name as the effect's "Algorithm" holds it; an empty name (no algorithm yet) shows nothing."""
+    given = {name: (small, large) for name, small, large in EFFECT_ABBREVIATIONS}
+    missing = [name for name, _, _ in found if name not in given]
+    if missing:
+        raise SystemExit(f"algorithms without an abbreviation: {missing}")
+    return [StringTable(f"Effects Abbreviation {size}",
+                        [f"The algorithm of an effects unit as the {size.lower()} effect-unit field shows it, by its",
+                         "name; the empty name of a unit without algorithm shows nothing."],
+                        {"": "", **{name: given[name][column] for name, _, _ in found}})
+            for column, size in enumerate(("Small", "Large"))]
+
+
+def gui_tables(found=None):
     """The tables the bus overview converts its send levels and pans with, then those of the overview column's
-    other fields and of the encoder rows' bus sends."""
+    other fields, of the encoder rows' bus sends and the effect-unit fields' abbreviations of the algorithms
+    (found: algorithms(), read from the mixer's tables when not given)."""
+    if found is None:
+        found = algorithms(descriptions.config("mixer", "functions.txt"), descriptions.config("mixer", "effects.txt"))
     top = BUS_LEVEL_CELLS
     levels = [BUS_SEND_MUTE_DB] + [BUS_LEVEL_TOP_DB - BUS_LEVEL_STEP_DB * (top - cell) for cell in range(1, top + 1)]
     pans = list(range(-BUS_PAN_RANGE, BUS_PAN_RANGE + 1, 2))
@@ -446,7 +500,7 @@ def gui_tables():
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
-    ] + overview_tables() + bus_send_tables()
+    ] + overview_tables() + bus_send_tables() + effect_abbreviation_tables(found)
 
 
 def main(arguments):
@@ -462,5 +516,6 @@ def main(arguments):
     write(folder, "MeterTables.xml", "Scales of the meters and their peak hold times.", meter_tables())
     write(folder, "FunctionKeyTables.xml", "The functions of the function keys.", function_key_tables())
     write(folder, "SignalingTables.xml", "Tables of the GPIO ports and their functions.", signaling_tables())
-    write(folder, "GuiTables.xml", "Conversion tables of the touch screens' controls.", gui_tables())
-    write(folder, "FxTables.xml", "Tables of the effect engines.", fx_tables(algorithms(functions_path, effects_path)))
+    found = algorithms(functions_path, effects_path)
+    write(folder, "GuiTables.xml", "Conversion tables of the touch screens' controls.", gui_tables(found))
+    write(folder, "FxTables.xml", "Tables of the effect engines.", fx_tables(found))

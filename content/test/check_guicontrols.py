@@ -10,7 +10,8 @@
   id's value type;
 - a property whose sources alternate by model ("ProductName", admitted when
   it contains the model's name) gives every model exactly one source;
-- every conversion table named is a table of system/tables;
+- every conversion table named is a table of system/tables: a string table
+  for a key-to-string conversion, a value table for every other;
 - every destination of a touch-screen element is a map-logic destination
   (a name of system/maplogic/definitions.xml, "*" standing for its first
   word) or a whole attribute path in "%" followed by "%DIRECT%" below a tree
@@ -115,12 +116,14 @@ def check_elements(where, control, controls, positions, faults):
 
 
 def table_names(system):
+    """{("Table" or "StringTable", name)} of the tables of system/tables."""
     names = set()
     folder = os.path.join(system, "tables")
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         if name.endswith(".xml"):
-            for table in ET.parse(os.path.join(folder, name)).getroot().iter("Table"):
-                names.add(table.get("Name"))
+            root = ET.parse(os.path.join(folder, name)).getroot()
+            for kind in ("Table", "StringTable"):
+                names.update((kind, table.get("Name")) for table in root.iter(kind))
     return names
 
 
@@ -208,8 +211,10 @@ def check_control(library, control, known_tables, destinations, faults, controls
                     faults.append(f"{where}: property id {number} gives {model} "
                                   f"{'no source' if not kinds else 'a constant and an attribute path'}")
         table = prop.findtext("Conversion/Table")
-        if table is not None and table not in known_tables:
-            faults.append(f"{where}: property id {number} converts with '{table}', which system/tables lacks")
+        kind = "StringTable" if prop.findtext("Conversion/Type") == "KeyToStringValue" else "Table"
+        if table is not None and (kind, table) not in known_tables:
+            faults.append(f"{where}: property id {number} converts with '{table}', which system/tables lacks"
+                          + (" as a string table" if kind == "StringTable" else ""))
     check_elements(where, control, controls, positions, faults)
     check_destinations(where, control, destinations, faults)
 

@@ -1,7 +1,8 @@
 """The overview fields' conversion tables of content/tables.py, looked up as the
 tables service does: a value's entry is the nearest one (a tie to the later),
 the bar cell that entry's index ("ValueToIndex") or its image index
-("ValueToImageIndex").
+("ValueToImageIndex"); a string table's key gives the value of its first entry
+of that key, an unknown key fails ("KeyToStringValue").
 
     python3 -m content.test.gui_tables_test
 """
@@ -10,7 +11,7 @@ import bisect
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from content import tables
+from content import descriptions, tables
 
 
 def nearest(values, value):
@@ -84,6 +85,50 @@ class BusOverviewTablesTest(unittest.TestCase):
         for gain, cell, what in cases:
             with self.subTest(what, gain=gain):
                 self.assertEqual(self.cell("ZAZOGainMeter25Elems", gain), cell)
+
+
+def string_tables():
+    """{name: {key: value}} of the string tables as GuiTables.xml holds them, the first entry of a key kept."""
+    root = ElementTree.fromstring("<Tables>" + "".join(table.xml() for table in tables.gui_tables()) + "</Tables>")
+    found = {}
+    for table in root.iter("StringTable"):
+        values = found.setdefault(table.get("Name"), {})
+        for entry in table.findall("Entry"):
+            values.setdefault(entry.findtext("Key") or "", entry.findtext("Value") or "")
+    return found
+
+
+class EffectAbbreviationTablesTest(unittest.TestCase):
+    def setUp(self):
+        self.tables = string_tables()
+        self.algorithms = [name for name, _, _ in tables.algorithms(
+            descriptions.config("mixer", "functions.txt"), descriptions.config("mixer", "effects.txt"))]
+
+    def test_an_algorithm_shows_its_abbreviation(self):
+        cases = [("Effects Abbreviation Small", "Small Hall", "S Hall"), ("Effects Abbreviation Large", "Small Hall",
+                                                                          "Small Hall"),
+                 ("Effects Abbreviation Small", "Tremolo / Pan", "Trem"),
+                 ("Effects Abbreviation Large", "Modulated Delay", "Mod Delay"),
+                 ("Effects Abbreviation Small", "", ""), ("Effects Abbreviation Large", "", "")]
+        for name, algorithm, shown in cases:
+            with self.subTest(name, algorithm=algorithm):
+                self.assertEqual(self.tables[name][algorithm], shown)
+
+    def test_every_algorithm_of_the_unit_and_nothing_else_is_a_key(self):
+        # A key the table lacks makes the conversion fail: every algorithm the effect's "Algorithm" can name is one.
+        for name in ("Effects Abbreviation Small", "Effects Abbreviation Large"):
+            with self.subTest(name):
+                self.assertEqual(sorted(self.tables[name]), sorted([""] + self.algorithms))
+
+    def test_the_small_box_takes_short_words(self):
+        for algorithm, shown in self.tables["Effects Abbreviation Small"].items():
+            with self.subTest(algorithm=algorithm):
+                self.assertTrue(all(len(word) <= 5 for word in shown.split()), shown)
+                self.assertLessEqual(len(shown), len(algorithm))
+
+    def test_an_algorithm_without_abbreviation_stops_the_build(self):
+        with self.assertRaises(SystemExit):
+            tables.effect_abbreviation_tables([("New Hall", "FX Hall", [])])
 
 
 if __name__ == "__main__":
