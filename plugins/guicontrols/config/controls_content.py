@@ -840,3 +840,5 @@ descriptions.table_module("guicontrols", "strip_overview_controls").register(LIB
 descriptions.table_module("guicontrols", "processing_controls").register(LIBRARIES, CHOSEN)
 # The bus-send fields of the fader bays' encoder rows, kept in bus_send_controls.py.
 descriptions.table_module("guicontrols", "bus_send_controls").register(LIBRARIES, CHOSEN, KIT)
+# The effect-unit and dynamic-EQ overview fields of the overview screens, kept in effect_overview_controls.py.
+descriptions.table_module("guicontrols", "effect_overview_controls").register(LIBRARIES, CHOSEN)
