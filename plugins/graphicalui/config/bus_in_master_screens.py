@@ -6,13 +6,17 @@ its equaliser, graphic-equaliser and dynamics fields in the columns at x 400,
 500 and 600, the master link marks in the 25-pixel rows between them, and the
 bus band across the bay at row 295. The bus overview shows 32 buses on the
 models of BUSES_32, 24 on the others and in the Ke1 folder; the channel's
-dynamics field shows the gate of the bus on the models of BUS_GATE.
+dynamics field shows the gate of the bus on the models of BUS_GATE. The
+channel's effect-unit field follows its dynamics in the second row, and its
+dynamic-EQ overview stands on the models with dynamic-EQ units (DEQ_MODELS).
 
 Chosen here, where the fields' descriptions give no place: the channel's
 fields from the left at row 15 (its input overview in the first column with
 its pan overview below it from row 60, the bus overview's 200 x 75
 rectangle, then its output), its equaliser, graphic-equaliser and dynamics
-fields in a second row at row 115 from the left, the master outputs in the
+fields in a second row at row 115 from the left, its effect-unit field after
+them (x 300), its dynamic-EQ overview in a third row below its equaliser
+(row 215), the master outputs in the
 section's last column (x 700), the link marks below the master section's
 equaliser, graphic-equaliser, dynamics and effect columns (x 400, 500, 600,
 700), the Mix LR
@@ -44,6 +48,10 @@ MASTERS = tuple((definition.replace("RovudivAdo", ""), definition, 700, top, 100
 CHANNEL_PROCESSING = (("EQCurveBus", "EQCurveBusRovudivAdo", 0, 115, 100, 75),
                       ("GEQBus", "GEQBusRovudivAdo", 100, 115, 100, 75))
 CHANNEL_DYNAMICS = ("DynamicsCurveBus", 200, 115, 100, 75)
+# The effect fields of the channel: the effect unit, and the dynamic EQ on the models that have one.
+CHANNEL_FX = (("FXBus", "FXBusRovudivAdo", 300, 115, 75, 75),)
+CHANNEL_DEQ = ("DEQOverviewBus", "DEQOverviewRovudivAdo", 0, 215, 100, 75)
+DEQ_MODELS = "Ke1k,De2d,Ke3k,Ke5k,Ke7k"
 # The processing fields of each master row: (field, column).
 PROCESSING = (("EQCurve", 400), ("GEQCurve", 500), ("DynamicsCurve", 600))
 MASTER_PROCESSING = tuple((f"{field}{mix}", f"{field}{mix}", left, top, 100, 75)
@@ -58,9 +66,9 @@ BAND = (("BusLinkOverview", "BusLinkOverview", 0, 295, 800, 12),)
 BUS_OVERVIEW = ("BusOverview", 100, 15, 200, 75)
 
 
-def _screen(types, bus_overviews, dynamics):
-    """The screen with the bus overviews [(definition, products)] and the channel's dynamics [(definition,
-    products)]."""
+def _screen(types, bus_overviews, dynamics, deq_models=None):
+    """The screen with the bus overviews [(definition, products)], the channel's dynamics [(definition,
+    products)] and its dynamic-EQ overview on deq_models (none: no dynamic-EQ overview)."""
     control = types["Control"]
 
     def by_model(placed, definitions):
@@ -68,15 +76,17 @@ def _screen(types, bus_overviews, dynamics):
         return tuple(control(name, definition, left, top, width, height, products=products)
                      for definition, products in definitions)
 
+    effects = tuple(control(*placed) for placed in CHANNEL_FX) + (
+        (control(*CHANNEL_DEQ, products=deq_models),) if deq_models else ())
     return types["Screen"](type="ChannelBased", per_bay=by_model(BUS_OVERVIEW, bus_overviews) + tuple(
-        control(*placed) for placed in CHANNEL + CHANNEL_PROCESSING) + by_model(CHANNEL_DYNAMICS, dynamics) + tuple(
-        control(*placed) for placed in MASTERS + MASTER_PROCESSING + LINKS + BAND))
+        control(*placed) for placed in CHANNEL + CHANNEL_PROCESSING) + by_model(CHANNEL_DYNAMICS, dynamics) + effects
+        + tuple(control(*placed) for placed in MASTERS + MASTER_PROCESSING + LINKS + BAND))
 
 
 def screens(types):
     return {SCREEN: _screen(types, (("BusOverview 32 RovudivAdo", BUSES_32), ("BusOverview 24 RovudivAdo", BUSES_24)),
                             (("DynamicsCurveBusRovudivAdo", NO_BUS_GATE),
-                             ("DynamicsCurveBusWithGateRovudivAdo", BUS_GATE)))}
+                             ("DynamicsCurveBusWithGateRovudivAdo", BUS_GATE)), DEQ_MODELS)}
 
 
 def screens_ke1(types):

@@ -11,6 +11,20 @@ The input section is one conditional control group on the channel's
 the wireless input overview of the vendor for "SHURE" and "SENNHEISER". Each
 alternative has a name of its own, so that a change between two vendors of
 the same field replaces the field rather than keeping a stale one.
+
+The equaliser's row follows the virtual strip's "ShowFXField": 0 shows the
+curve across the column ("Regular EQ"), 1 the curve in the left 57 pixels
+("Small EQ", which the strip's "DisplayModeEQ" draws without its right bar)
+and the effect-unit field "FX" in the right 43, whose small drawing has its
+right bar only. The dynamics' row follows "ShowDEQField" the same way: 0 the
+dynamics across the column ("Regular Dynamics"), 1 the dynamic-EQ overview
+("DynamicEQ", its left bar only) in the left 50 pixels and the dynamics drawn
+small ("Small Dynamics", its right bar only) in the right 50. Each place is a
+group of its own (the curve's, the effect field's, the dynamics', the
+dynamic EQ's), so that a strip's groups stand in the column's order: the
+input section, the equaliser, the effect unit, the dynamics, the dynamic EQ.
+The widths beside the fields' own sizes (43 x 55 and 50 x 56) are chosen
+here.
 screens(types) and screens_ke1(types) take the namedtuples of
 graphicalui_content.py in types (by their names) and give {screen: Screen}.
 """
@@ -18,6 +32,8 @@ graphicalui_content.py in types (by their names) and give {screen: Screen}.
 BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
 BUSES_24 = "Ke1k,De2d,Ke3k"
 WIRELESS_VENDOR = "Mixer\\Channels\\%channel%\\Functions\\Input\\Parameters\\Wireless Vendor\\Attributes\\AudioValue"
+SHOW_FX = "VirtualDesk\\Strips\\%channel%\\Attributes\\ShowFXField"
+SHOW_DEQ = "VirtualDesk\\Strips\\%channel%\\Attributes\\ShowDEQField"
 
 # The input section's alternatives: (vendor, placed name, definition).
 INPUT_SECTIONS = (
@@ -27,8 +43,13 @@ INPUT_SECTIONS = (
     ("SENNHEISER", "WirelessInputOverview SENNHEISER", "WirelessInputOverview SENNHEISER"),
 )
 INPUT_ROWS = (0, 45)
-EQ = ("EQCurve", "EQCurve", 45, 55)
-DYNAMICS = ("DynamicsCurve", "DynamicsCurve", 100, 56)
+# The rows that follow the strip's effect fields: (condition, [(place's alternatives: (value, name, definition,
+# left, width))]), the row's top and height.
+EQ_ROW = (SHOW_FX, ((("0", "Regular EQ", "EQCurve", 0, 100), ("1", "Small EQ", "EQCurve", 0, 57)),
+                    (("1", "FX", "FX", 57, 43),)), 45, 55)
+DYNAMICS_ROW = (SHOW_DEQ, ((("0", "Regular Dynamics", "DynamicsCurve", 0, 100),
+                            ("1", "Small Dynamics", "DynamicsCurve", 50, 50)),
+                           (("1", "DynamicEQ", "DEQOverview", 0, 50),)), 100, 56)
 BUS_ROWS = (156, 97)
 PAN = ("PanOverview", "PanOverview", 253, 42)
 LINK = ("ChannelLinkOverview", "ChannelLinkOverview", 295, 12)
@@ -42,16 +63,25 @@ def _input_section(types):
         for vendor, name, definition in INPUT_SECTIONS))
 
 
+def _row_groups(types, row):
+    """The groups of a row that follows one of the strip's effect fields, one per place."""
+    control, alternative = types["Control"], types["Alternative"]
+    condition, places, top, height = row
+    return tuple(types["Group"](conditions=(condition,), alternatives=tuple(
+        alternative((value,), control(name, definition, left, top, width, height))
+        for value, name, definition, left, width in place)) for place in places)
+
+
 def _column(types, buses):
     """The screen with the bus sends of buses [(definition, products)]."""
     control = types["Control"]
     top, height = BUS_ROWS
-    per_strip = tuple(control(name, definition, 0, top, 100, height) for name, definition, top, height in (
-        EQ, DYNAMICS)) + tuple(control("BusOverview", definition, 0, top, 100, height, products=products)
-                               for definition, products in buses) + tuple(
+    per_strip = tuple(control("BusOverview", definition, 0, top, 100, height, products=products)
+                      for definition, products in buses) + tuple(
         control(name, definition, 0, top, 100, height) for name, definition, top, height in (PAN, LINK))
     return types["Screen"](type="ChannelBased", strip_type="Input", per_strip=per_strip,
-                           per_strip_groups=(_input_section(types),))
+                           per_strip_groups=(_input_section(types),) + _row_groups(types, EQ_ROW) + _row_groups(
+                               types, DYNAMICS_ROW))
 
 
 def screens(types):

@@ -1,16 +1,20 @@
 // The control bay's bus-in-master screen on every model with the shipped
-// tree: each control bay places the bay channel's fields, the master
+// tree: each control bay places the bay channel's fields (its dynamic-EQ
+// overview on the models with dynamic-EQ units), the master
 // outputs with their equaliser, graphic-equaliser and dynamics fields, the
 // master link marks and the bus band where they stand (the bus overview of
 // 32 or 24 buses by model), no fader bay shows the screen, and the control
 // types read the bay's own selection, the master channels' attributes, their
 // graphic equalisers' bands, the screen's link set-up and the constants of
-// their ids (checks of the program models_test, zelktest/model_checks.h).
+// their ids; the effect fields of the bay and of the overview column read
+// the effects units and dynamic-EQ units the model has (checks of the
+// program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -51,6 +55,8 @@ const Placement kPlacements[] = {
     {"EQCurveBus", "EQCurveBusRovudivAdo", {0, 115, 100, 75}},
     {"GEQBus", "GEQBusRovudivAdo", {100, 115, 100, 75}},
     {"DynamicsCurveBus", "%dynamics%", {200, 115, 100, 75}},
+    {"FXBus", "FXBusRovudivAdo", {300, 115, 75, 75}},
+    {"DEQOverviewBus", "%deq%", {0, 215, 100, 75}},
     {"MixLBalanceOverview", "MixLBalanceOverviewRovudivAdo", {700, 15, 100, 75}},
     {"MixRBalanceOverview", "MixRBalanceOverviewRovudivAdo", {700, 115, 100, 75}},
     {"MixCPanOverview", "MixCPanOverviewRovudivAdo", {700, 215, 100, 75}},
@@ -75,6 +81,10 @@ const Placement kPlacements[] = {
 // whose buses have a gate.
 const std::set<std::string> k24Buses = {"Ke1", "Ke1k", "De2d", "Ke3k"};
 const std::set<std::string> kBusGates = {"Ke5k", "Ke7k"};
+// The models with eight effects units (the others have four), and the
+// dynamic-EQ units of each model that has them.
+const std::set<std::string> kEightEffects = {"Ta2", "Ru2r", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k"};
+const std::map<std::string, int> kDynamicEqs = {{"Ke1k", 8}, {"De2d", 8}, {"Ke3k", 8}, {"Ke5k", 16}, {"Ke7k", 16}};
 
 // A property that reads an attribute of the bay showing the control.
 struct BayBinding {
@@ -94,6 +104,8 @@ const BayBinding kBayBindings[] = {
     {"EQCurveBusRovudivAdo", "41", "EQ Selected"},
     {"GEQBusRovudivAdo", "33", "GEQ Selected"},
     {"%dynamics%", "41", "Dynamics Selected"},
+    {"FXBusRovudivAdo", "2", "FX Selected"},
+    {"DEQOverviewRovudivAdo", "41", "DynamicEQ Selected"},
 };
 
 // A property that reads an attribute of a master channel: of a parameter of
@@ -155,6 +167,10 @@ const Constant kConstants[] = {
     {"DynamicsCurveBusRovudivAdo", "23", nullptr, 0},
     {"%dynamics%", "24", nullptr, 0},
     {"%dynamics%", "26", nullptr, 0},
+    {"DEQOverviewRovudivAdo", "28", "Pelmar Logo ON", 0},
+    {"DEQOverviewRovudivAdo", "29", "Pelmar Logo OFF", 0},
+    {"DEQOverviewRovudivAdo", "36", nullptr, 51},
+    {"DEQOverviewRovudivAdo", "37", nullptr, 32},
 };
 
 // The value table a property's value passes through.
@@ -169,6 +185,8 @@ const Conversion kConversions[] = {
     {"InputOverviewWirelessRovudivAdo SHURE", "52", "WirelessMicGainLevel"},
     {"InputOverviewRovudivAdo", "3", "GUIMicGainLevel"},
     {"PanOverviewRovudivAdo", "5", "GUIPanControl"},
+    {"FXBusRovudivAdo", "21", "Effects Abbreviation Large"},
+    {"FXBusRovudivAdo", "24", "Effects Abbreviation Large"},
 };
 
 // Ids a definition leaves to the control's own default.
@@ -195,6 +213,8 @@ const Unbound kUnbound[] = {
     {"GEQBusRovudivAdo", {32, 37}},
     {"DynamicsCurveBusRovudivAdo", {13, 27, 28, 40, 43}},
     {"%dynamics%", {28, 40}},
+    {"FXBusRovudivAdo", {1, 3, 29, 30, 37}},
+    {"DEQOverviewRovudivAdo", {2, 4, 5, 6, 7, 40}},
 };
 
 // The master outputs' graphic equalisers and the screen's link set-up that
@@ -213,10 +233,14 @@ class BusInMasterOnEveryModel {
  public:
   explicit BusInMasterOnEveryModel(const zelktest::StartedModel& model)
       : host_(&model.host()),
+        model_(model.model()),
         buses_(k24Buses.count(plat::toUtf8(model.model())) != 0 ? "BusOverview 24 RovudivAdo"
                                                                 : "BusOverview 32 RovudivAdo"),
         dynamics_(kBusGates.count(plat::toUtf8(model.model())) != 0 ? "DynamicsCurveBusWithGateRovudivAdo"
-                                                                    : "DynamicsCurveBusRovudivAdo") {}
+                                                                    : "DynamicsCurveBusRovudivAdo"),
+        effects_(kEightEffects.count(plat::toUtf8(model.model())) != 0 ? 8 : 4),
+        dynamicEqs_(kDynamicEqs.count(plat::toUtf8(model.model())) != 0 ? kDynamicEqs.at(plat::toUtf8(model.model()))
+                                                                        : 0) {}
   void setUp() {
     screens_ = graphicalui::findGraphicalUI(host_->plugins());
     types_ = guicontrols::findGuiControls(host_->plugins());
@@ -232,7 +256,8 @@ class BusInMasterOnEveryModel {
   void everyControlBayPlacesTheFieldsWhereTheyStand() {
     std::vector<Placement> expected;
     for (const Placement& placement : kPlacements)
-      expected.push_back({placement.name, typeOf(placement.type.c_str()), placement.positionAndSize});
+      if (placement.type != "%deq%" || dynamicEqs_ != 0)
+        expected.push_back({placement.name, typeOf(placement.type.c_str()), placement.positionAndSize});
     std::size_t controlBays = 0;
     for (std::size_t b = 0; b < screens_->bays().getCount(); ++b) {
       const graphicalui::Bay& bay = screens_->bays().getAt(b);
@@ -393,9 +418,81 @@ class BusInMasterOnEveryModel {
     }
   }
 
+  // The effect fields read effects unit n at their ids for it (its on/off
+  // and algorithm, through the abbreviations of their size), the fields of
+  // the overview column its copy state too; units 5 to 8 only where the
+  // model has them. The dynamic-EQ overviews read band j of dynamic-EQ unit
+  // k at id 100 + 4 (k - 1) + j - 1, its isolation at 299 + k and its copy
+  // state at 399 + k, for the units the model has.
+  void theEffectFieldsReadTheirUnits() {
+    for (const auto& [type, table] :
+         {std::pair{"FX", "Effects Abbreviation Small"}, std::pair{"FXBusRovudivAdo", "Effects Abbreviation Large"}}) {
+      const guicontrols::ControlType& found = types_->controlTypes().find(type);
+      for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(std::string(type) + " unit " + std::to_string(n));
+        const std::string on = std::to_string(10 + n), algorithm = std::to_string(20 + n);
+        if (n > effects_) {
+          EXPECT_FALSE(found.properties().contains(on));
+          EXPECT_FALSE(found.properties().contains(algorithm));
+          continue;
+        }
+        const zelk::Attributes& unit = mixer_->effects().find(std::to_string(n)).getAttributes();
+        const zelk::Attribute* reference = bound(type, on, "AttributeReference");
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->getValueAsItemReference(), zelk::ItemReference(unit.find("On/Off").getReference()));
+        reference = bound(type, algorithm, "AttributeReference");
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->getValueAsItemReference(), zelk::ItemReference(unit.find("Algorithm").getReference()));
+        const zelk::Attribute* kind = bound(type, algorithm, "ConversionType");
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->getValueAsString(), L"KeyToStringValue");
+        const zelk::Attribute* abbreviations = bound(type, algorithm, "ConversionTable");
+        ASSERT_NE(abbreviations, nullptr);
+        EXPECT_EQ(plat::toUtf8(abbreviations->getValueAsString()), table);
+        if (std::string(type) == "FX") {
+          reference = bound(type, std::to_string(29 + n), "AttributeReference");
+          ASSERT_NE(reference, nullptr);
+          EXPECT_EQ(reference->getValueAsItemReference(), zelk::ItemReference(unit.find("Copy").getReference()));
+        }
+      }
+    }
+    for (const char* type : {"DEQOverview", "DEQOverviewRovudivAdo"}) {
+      const guicontrols::ControlType& found = types_->controlTypes().find(type);
+      for (int k : {1, 2, 8, 9, 16}) {
+        SCOPED_TRACE(std::string(type) + " dynamic-EQ unit " + std::to_string(k));
+        const std::string isolation = std::to_string(299 + k), copy = std::to_string(399 + k);
+        if (k > dynamicEqs_) {
+          // Ke1 sees the units of the models whose lists name "Ke1k"; none resolves there.
+          if (k > 8 || plat::toUtf8(model_) != "Ke1") EXPECT_FALSE(found.properties().contains(copy));
+          continue;
+        }
+        const mixer::Effect& unit = mixer_->effects().find(std::to_string(k) + " DynamicEQ");
+        const zelk::Attribute* reference = bound(type, copy, "AttributeReference");
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->getValueAsItemReference(),
+                  zelk::ItemReference(unit.getAttributes().find("Copy").getReference()));
+        EXPECT_NE(bound(type, isolation, "AttributeReference"), nullptr);
+        for (int j : {1, 4}) {
+          reference = bound(type, std::to_string(100 + 4 * (k - 1) + j - 1), "AttributeReference");
+          ASSERT_NE(reference, nullptr);
+          EXPECT_EQ(reference->getValueAsItemReference(),
+                    zelk::ItemReference(unit.functions()
+                                            .find("DynamicEQ")
+                                            .parameters()
+                                            .find("DEQ" + std::to_string(j) + " On/Off")
+                                            .getAttributes()
+                                            .find("AudioValue")
+                                            .getReference()))
+              << "band " << j;
+        }
+      }
+    }
+  }
+
  private:
   std::string typeOf(const char* type) const {
     if (std::string(type) == "%buses%") return buses_;
+    if (std::string(type) == "%deq%") return "DEQOverviewRovudivAdo";
     return std::string(type) == "%dynamics%" ? dynamics_ : type;
   }
 
@@ -417,8 +514,11 @@ class BusInMasterOnEveryModel {
   }
 
   zelkhost::InProcessHost* host_;
+  std::wstring model_;
   std::string buses_;
   std::string dynamics_;
+  int effects_;
+  int dynamicEqs_;
   graphicalui::GraphicalUI* screens_ = nullptr;
   guicontrols::GuiControls* types_ = nullptr;
   physicaldesk::PhysicalDesk* desk_ = nullptr;
@@ -435,6 +535,7 @@ const zelktest::ModelChecks<BusInMasterOnEveryModel> kBusInMasterChecks{
         {"TheGraphicEqualisersReadTheirBands", &BusInMasterOnEveryModel::theGraphicEqualisersReadTheirBands},
         {"TheMasterEqualisersShowTheScreensLinkSetUp",
          &BusInMasterOnEveryModel::theMasterEqualisersShowTheScreensLinkSetUp},
+        {"TheEffectFieldsReadTheirUnits", &BusInMasterOnEveryModel::theEffectFieldsReadTheirUnits},
     }};
 
 }  // namespace bus_in_master_models

@@ -1,14 +1,19 @@
 // The overview column of the fader bays' input strips on every model with
 // the shipped tree: per strip of each fader bay the screen "DefaultDazedazo"
-// places the equaliser's curve, the dynamics, the bus sends, the pan
-// section and the link band at their rows, each drawn by its library, and
-// one group for the input section whose alternatives follow the channel's
-// "Wireless Vendor"; setting the vendor of a channel a strip shows puts the
-// input section of that vendor in the strip's column (checks of the program
-// models_test, zelktest/model_checks.h).
+// places the bus sends, the pan section and the link band at their rows,
+// each drawn by its library, one group for the input section whose
+// alternatives follow the channel's "Wireless Vendor", and in the rows of
+// the equaliser's curve and the dynamics one group per place, following the
+// virtual strip's "ShowFXField" and "ShowDEQField": the curve or the
+// dynamics across the column, or drawn small beside the effect-unit field or
+// the dynamic-EQ overview. Setting the vendor of a channel a strip shows puts
+// the input section of that vendor in the strip's column, setting its
+// "ShowFXField" the effect field beside the small curve (checks of the
+// program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,8 +60,6 @@ struct Field {
   std::int32_t top, height;
 };
 const Field kColumn[] = {
-    {"EQCurve", "EQCurve", "ZelkEQCurveControl", 45, 55},
-    {"DynamicsCurve", "DynamicsCurve", "ZelkDynamicsCurveControl", 100, 56},
     {"BusOverview", "", "ZelkBusOverviewControl", 156, 97},
     {"PanOverview", "PanOverview", "ZelkPanOverviewControl", 253, 42},
     {"ChannelLinkOverview", "ChannelLinkOverview", "ZelkChannelLinkOverviewControl", 295, 12},
@@ -77,6 +80,33 @@ const Section kSections[] = {
      "ZelkWirelessInputOverviewControl"},
 };
 constexpr std::int32_t kSectionHeight = 45;
+
+// The groups of the rows below the input section, one per place, in the
+// order of a strip's groups: condition, name, definition, library, left,
+// top, width, height and the condition's value.
+struct Alternative {
+  const char* name;
+  const char* controlName;
+  const char* library;
+  std::int32_t left, top, width, height;
+  const char* value;
+};
+struct Place {
+  const char* condition;
+  std::vector<Alternative> alternatives;
+};
+const char kShowFx[] = "VirtualDesk\\Strips\\%channel%\\Attributes\\ShowFXField";
+const char kShowDeq[] = "VirtualDesk\\Strips\\%channel%\\Attributes\\ShowDEQField";
+const Place kPlaces[] = {
+    {kShowFx,
+     {{"Regular EQ", "EQCurve", "ZelkEQCurveControl", 0, 45, 100, 55, "0"},
+      {"Small EQ", "EQCurve", "ZelkEQCurveControl", 0, 45, 57, 55, "1"}}},
+    {kShowFx, {{"FX", "FX", "ZelkFXControl", 57, 45, 43, 55, "1"}}},
+    {kShowDeq,
+     {{"Regular Dynamics", "DynamicsCurve", "ZelkDynamicsCurveControl", 0, 100, 100, 56, "0"},
+      {"Small Dynamics", "DynamicsCurve", "ZelkDynamicsCurveControl", 50, 100, 50, 56, "1"}}},
+    {kShowDeq, {{"DynamicEQ", "DEQOverview", "ZelkPelmar901OverviewControl", 0, 100, 50, 56, "1"}}},
+};
 const char kVendor[] =
     "Mixer\\Channels\\%channel%\\Functions\\Input\\Parameters\\Wireless Vendor\\Attributes\\AudioValue";
 
@@ -131,10 +161,26 @@ class StripOverviewOnEveryModel {
       }
       EXPECT_EQ(placed(screen->controls(), false), fields);
       const graphicalui::ConditionalControlGroups& groups = screen->conditionalControlGroups();
-      ASSERT_EQ(groups.getCount(), static_cast<std::size_t>(strips));
+      const std::size_t perStrip = 1 + std::size(kPlaces);
+      ASSERT_EQ(groups.getCount(), strips * perStrip);
       for (int k = 1; k <= strips; ++k) {
-        const graphicalui::ConditionalControlGroup& group = groups.getAt(k - 1);
-        EXPECT_EQ(group.getName(), "Conditional Controls " + std::to_string(k));
+        const std::size_t first = (k - 1) * perStrip;
+        for (std::size_t p = 0; p < std::size(kPlaces); ++p) {
+          const graphicalui::ConditionalControlGroup& group = groups.getAt(first + 1 + p);
+          EXPECT_EQ(group.getName(), "Conditional Controls " + std::to_string(first + 2 + p));
+          EXPECT_EQ(texts(group.getAttributes().lookup("ConditionAttributes")),
+                    std::vector<std::string>{kPlaces[p].condition});
+          std::vector<Placement> alternatives;
+          for (const Alternative& a : kPlaces[p].alternatives)
+            alternatives.push_back(Placement{a.name + (" " + std::to_string(k)),
+                                             a.controlName,
+                                             a.library,
+                                             {100 * (k - 1) + a.left, a.top, a.width, a.height},
+                                             {a.value}});
+          EXPECT_EQ(placed(group.controls(), true), alternatives) << "strip " << k << ", place " << p + 1;
+        }
+        const graphicalui::ConditionalControlGroup& group = groups.getAt(first);
+        EXPECT_EQ(group.getName(), "Conditional Controls " + std::to_string(first + 1));
         EXPECT_EQ(texts(group.getAttributes().lookup("ConditionAttributes")), std::vector<std::string>{kVendor});
         std::vector<Placement> sections;
         for (const Section& section : kSections)
@@ -194,9 +240,56 @@ class StripOverviewOnEveryModel {
                                      {0, 0, 100, kSectionHeight},
                                      {plat::toUtf8(c.vendor)}});
       }
-      EXPECT_EQ(sectionsOfFirstStrip(screen), expected) << "vendor '" << plat::toUtf8(c.vendor) << "'";
+      EXPECT_EQ(shownOnFirstStrip(screen, 0), expected) << "vendor '" << plat::toUtf8(c.vendor) << "'";
     }
     vendor.setValue(before);
+  }
+
+  // Strip 1 of the first fader bay: its virtual strip's "ShowFXField" puts
+  // the effect field beside the curve drawn small, its "ShowDEQField" the
+  // dynamic-EQ overview beside the small dynamics; 0 gives the whole row back
+  // to the curve or the dynamics, a value no alternative names shows none.
+  void theEffectFieldsShareTheirRows() {
+    std::size_t b = 0;
+    while (b < screens_->bays().getCount() && typeOf(b).find("Dazedazo") == std::string::npos)
+      ++b;
+    ASSERT_LT(b, screens_->bays().getCount());
+    zelk::GenericItem* strip = desk_->bays()
+                                   .getAt(b)
+                                   .strips()
+                                   .find("Strip 1")
+                                   .getAttributes()
+                                   .find("AssignedVirtualStrip")
+                                   .getValueAsItemReference()
+                                   .getItem();
+    ASSERT_NE(strip, nullptr);
+    const graphicalui::Screen& screen = screens_->bays().getAt(b).screens().find("DefaultDazedazo");
+    struct Case {
+      const char* show;
+      std::int32_t top;
+      std::int32_t value;
+      std::vector<std::string> shown;  // names on strip 1, in the order of the groups
+    };
+    const Case cases[] = {
+        {"ShowFXField", 45, 1, {"Small EQ 1", "FX 1"}},
+        {"ShowFXField", 45, 0, {"Regular EQ 1"}},
+        {"ShowFXField", 45, 2, {}},
+        {"ShowDEQField", 100, 1, {"DynamicEQ 1", "Small Dynamics 1"}},
+        {"ShowDEQField", 100, 0, {"Regular Dynamics 1"}},
+    };
+    for (const Case& c : cases) {
+      zelk::Attribute& show = strip->getAttributes().find(c.show);
+      const std::int32_t before = show.getValueAsLong();
+      show.setValue(c.value);
+      std::vector<std::string> names;
+      for (const Placement& placement : shownOnFirstStrip(screen, c.top))
+        names.push_back(placement.name);
+      std::sort(names.begin(), names.end());
+      std::vector<std::string> expected = c.shown;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names, expected) << c.show << " " << c.value;
+      show.setValue(before);
+    }
   }
 
  private:
@@ -219,14 +312,16 @@ class StripOverviewOnEveryModel {
     return found;
   }
 
-  // The screen's copies of alternatives on strip 1: the input section shown.
-  std::vector<Placement> sectionsOfFirstStrip(const graphicalui::Screen& screen) const {
+  // The screen's copies of alternatives on strip 1 in the row from top: the
+  // input section shown (0), the curve's row (45), the dynamics' row (100).
+  std::vector<Placement> shownOnFirstStrip(const graphicalui::Screen& screen, std::int32_t top) const {
     std::vector<Placement> found;
     std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(screen.controls().iterator());
     for (; !each->atEnd(); each->next()) {
       const zelk::Attributes& attributes = each->current()->getAttributes();
       const zelk::Attribute* index = attributes.lookup("Strip Index");
       if (!attributes.contains("ConditionValues") || index == nullptr || index->getValueAsString() != L"1") continue;
+      if (attributes.find("PositionAndSize").getValueAsLongArray().at(1) != top) continue;
       found.push_back(described(*each->current()));
     }
     return found;
@@ -256,6 +351,7 @@ const zelktest::ModelChecks<StripOverviewOnEveryModel> kStripOverviewChecks{
         {"TheColumnStandsWhereItsFieldsGo", &StripOverviewOnEveryModel::theColumnStandsWhereItsFieldsGo},
         {"TheWirelessVendorChoosesTheInputSection",
          &StripOverviewOnEveryModel::theWirelessVendorChoosesTheInputSection},
+        {"TheEffectFieldsShareTheirRows", &StripOverviewOnEveryModel::theEffectFieldsShareTheirRows},
     }};
 
 }  // namespace strip_overview_models
