@@ -840,3 +840,8 @@ descriptions.table_module("guicontrols", "strip_overview_controls").register(LIB
 descriptions.table_module("guicontrols", "processing_controls").register(LIBRARIES, CHOSEN)
 # The bus-send fields of the fader bays' encoder rows, kept in bus_send_controls.py.
 descriptions.table_module("guicontrols", "bus_send_controls").register(LIBRARIES, CHOSEN, KIT)
+# The label row's channel-name fields, kept in label_overview_controls.py, and the control bay's channel scope
+# field, kept in channel_scope_field_controls.py.
+descriptions.table_module("guicontrols", "label_overview_controls").register(
+    LIBRARIES, CHOSEN, dict(KIT, per_model=per_model))
+descriptions.table_module("guicontrols", "channel_scope_field_controls").register(LIBRARIES, CHOSEN, KIT)
