@@ -1,10 +1,11 @@
-// The setup pages (bus selection, monitoring, effect type, snapshot scope) on
-// every model with the shipped tree: each bay of a type the table
-// setup_page_placements.tsv names shows the screen with exactly the table's
-// per-bay controls of that model, in order, each at its place and size, and
-// each finds its control type drawn by the library the table gives; the
-// snapshot scope panel binds the dynamic-EQ rows only on the models with
-// dynamic EQs (checks of the program models_test, zelktest/model_checks.h).
+// The setup pages (bus selection, monitoring, effect type, snapshot scope) and
+// the control bay's channel scope field on every model with the shipped tree:
+// each bay of a type the table setup_page_placements.tsv names shows the
+// screen with exactly the table's per-bay controls of that model, in order,
+// each at its place and size, and each finds its control type drawn by the
+// library the table gives; the snapshot scope panel binds the dynamic-EQ rows
+// only on the models with dynamic EQs (checks of the program models_test,
+// zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
