@@ -15,22 +15,24 @@ SYSTEM_INFORMATION = "Status\\Categories\\System Information\\Parameters\\"
 PRODUCT_NAME = SYSTEM_INFORMATION + "Product Information\\Attributes\\Name"
 EXPANDED_CHANNEL_MODE = SYSTEM_INFORMATION + "Core\\Attributes\\Expanded Channel Mode"
 
-# (id, value type, attribute of the channel scope or whole path), by the bays they serve.
-PER_BAY = tuple((first + k, "longarray", f"Bay{k + 1}{kind}") for first, kind in (
-    (2, "ChannelSelections"), (7, "BusSelections"), (14, "BusTypes")) for k in range(5))
-ROWS = tuple(sorted(((1, "long", "ConfigActive"), (12, "stringarray", "Layers"), (13, "long", "SelectionLed"),
-                     (19, "long", "BayCount"), (20, "long", EXPANDED_CHANNEL_MODE),
-                     (21, "string", PRODUCT_NAME)) + PER_BAY + tuple(
-    (22 + k, "long", SNAPSHOT_SCOPE + f"VCA VCA {flag}") for k, flag in enumerate(("LABEL", "FADER", "ASSIGN")))))
+# (id, value type, attribute of the channel scope or whole path, meaning), by the bays they serve.
+PER_BAY = tuple((first + k, "longarray", f"Bay{k + 1}{kind}", f"{meaning} of bay {k + 1}") for first, kind, meaning in (
+    (2, "ChannelSelections", "channel selections"), (7, "BusSelections", "bus selections"),
+    (14, "BusTypes", "bus types")) for k in range(5))
+ROWS = tuple(sorted((
+    (1, "long", "ConfigActive", "configuration active"), (12, "stringarray", "Layers", "layer names"),
+    (13, "long", "SelectionLed", "selection LED; kept, not drawn"), (19, "long", "BayCount", "bay count; kept"),
+    (20, "long", EXPANDED_CHANNEL_MODE, "expanded channel mode"), (21, "string", PRODUCT_NAME, "product name")) + (
+    PER_BAY) + tuple((22 + k, "long", SNAPSHOT_SCOPE + f"VCA VCA {flag}", f"VCA {flag.lower()} scope flag")
+                     for k, flag in enumerate(("LABEL", "FADER", "ASSIGN")))))
 # Ke1's class takes the first two bays and neither the expanded channel mode nor the VCA flags.
 KE1_LEFT_OUT = {4, 5, 6, 9, 10, 11, 16, 17, 18, 20, 22, 23, 24}
 ROWS_KE1 = tuple(row for row in ROWS if row[0] not in KE1_LEFT_OUT)
 
 FIELD = "ZelkChannelScopeConfigControl"
 FIELD_KE1 = "ZelkChannelScopeConfigControlKe1"
-IDS = {FIELD: tuple((number, kind, source.rsplit("\\", 1)[-1]) for number, kind, source in ROWS),
-       FIELD_KE1: tuple((number, kind, source.rsplit("\\", 1)[-1]) for number, kind, source in ROWS_KE1)}
-
+IDS = {FIELD: tuple((number, kind, meaning) for number, kind, _, meaning in ROWS),
+       FIELD_KE1: tuple((number, kind, meaning) for number, kind, _, meaning in ROWS_KE1)}
 
 def libraries(kit):
     """{library: Library} with the tuples and helpers of controls_content.py in kit (by their names)."""
@@ -38,7 +40,7 @@ def libraries(kit):
 
     def field(name, size, rows):
         return control(name, size, tuple(prop(number, path(source if "\\" in source else SCOPE + source))
-                                         for number, _, source in rows))
+                                         for number, _, source, _ in rows))
 
     return {FIELD: library(IDS[FIELD], (field("ChannelScopeConfigControl", (300, 86), ROWS),)),
             FIELD_KE1: library(IDS[FIELD_KE1], (field("ChannelScopeConfigControlKe1", (200, 86), ROWS_KE1),))}
