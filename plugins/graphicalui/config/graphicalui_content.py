@@ -238,6 +238,7 @@ _SCREENS.update(_STRIP_OVERVIEW_SCREENS.screens(_OVERVIEW_TYPES))
 # The label row of every bay and the control bay's channel scope field, kept in label_screens.py.
 _LABEL_SCREENS = descriptions.table_module("graphicalui", "label_screens")
 _SCREENS.update(_LABEL_SCREENS.screens(_OVERVIEW_TYPES))
+_SCREENS["CueList"] = _SCREENS["CueList"]._replace(per_bay_groups=(_LABEL_SCREENS.cue_list_scope(_OVERVIEW_TYPES, ""),))
 
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
@@ -266,6 +267,8 @@ _SCREENS_KE1.update(_SETUP_PAGE_SCREENS.screens_ke1({"Screen": Screen, "Control"
 _SCREENS_KE1.update(_BUS_IN_MASTER_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
 _SCREENS_KE1.update(_STRIP_OVERVIEW_SCREENS.screens_ke1(_OVERVIEW_TYPES))
 _SCREENS_KE1.update(_LABEL_SCREENS.screens_ke1(_OVERVIEW_TYPES))
+_SCREENS_KE1["CueList"] = _SCREENS["CueList"]._replace(
+    per_bay_groups=(_LABEL_SCREENS.cue_list_scope(_OVERVIEW_TYPES, "Ke1"),))
 
 # The screen files that hold several screens (file name without ".xml"); any
 # other screen has a file of its own named after it.

@@ -14,7 +14,10 @@ replaces the label rather than keeping a stale one.
 
 The channel scope field "ChannelScope - Tactronix" stands in the control bay's
 Tactronix row, 300 x 86 at (0, 332); on Ke1's control bay at (0, 325). The
-fader bays show the screen without a control.
+fader bays show the screen without a control. The cue list page "CueList"
+shows the same field at the same place, as "CueListScreen - ChannelScopeConfig",
+while the cue list shows the scope ("Show Scope" 1): a per-bay group that
+cue_list_scope(types, folder) gives.
 
 Chosen here, where the labels' description gives Ke1 no place: Ke1's labels,
 39 pixels high, close the bay's 525-pixel window (top 486), on the fader bay
@@ -32,7 +35,8 @@ MATRIX_SOLO = "VirtualDesk\\Bays\\%bayname%\\Attributes\\FollowMatrixSolo"
 LABELS_CONTROL_BAY = "LabelRovudivadoControls"
 LABELS_FADER_BAY = "LabelDazedazoControls"
 CHANNEL_SCOPE = "ChannelScope - Tactronix"
-SCREENS = (LABELS_CONTROL_BAY, LABELS_FADER_BAY, CHANNEL_SCOPE)
+CUE_LIST = "CueList"
+SCREENS = (LABELS_CONTROL_BAY, LABELS_FADER_BAY, CHANNEL_SCOPE, CUE_LIST)
 # The touch screen with the Tactronix fields and the label row below it.
 WINDOWS = {"": (800, 600), "Ke1": (1600, 525)}
 
@@ -55,6 +59,10 @@ SCOPE_FIELDS = {"": ("ChannelScopeConfigControl", 0, 332, 300, 86),
                 "Ke1": ("ChannelScopeConfigControlKe1", 0, 325, 300, 86)}
 
 
+SHOW_SCOPE = "Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\Show Scope"
+CUE_LIST_SCOPE = "CueListScreen - ChannelScopeConfig"
+
+
 def _labels(types, folder, conditions, labels):
     control, alternative = types["Control"], types["Alternative"]
     top, height = LABEL_ROWS[folder]
@@ -66,6 +74,13 @@ def _labels(types, folder, conditions, labels):
 def _scope_field(types, folder):
     definition, left, top, width, height = SCOPE_FIELDS[folder]
     return types["Screen"](per_bay=(types["Control"](definition, definition, left, top, width, height),))
+
+
+def cue_list_scope(types, folder):
+    """The cue list page's group of the channel scope field, shown while the cue list shows the scope."""
+    definition, left, top, width, height = SCOPE_FIELDS[folder]
+    return types["Group"](conditions=(SHOW_SCOPE,), alternatives=(types["Alternative"](
+        ("1",), types["Control"](CUE_LIST_SCOPE, definition, left, top, width, height)),))
 
 
 def _screens(types, folder, control_bay):
