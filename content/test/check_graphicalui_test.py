@@ -29,6 +29,11 @@ FAULTS = [
      "control 'BusOverview' at (700, 256, 100 x 97) leaves its 800 x 307 window"),
     ("a panel higher than its model's emulation window", "RovudivadoEmulationTopLeft.xml", "<Height>770</Height>",
      "<Height>805</Height>", "leaves its 130 x 770 window"),
+    ("a label below the bay's window", "LabelControlsScreen.xml", "<Top>560</Top>", "<Top>561</Top>",
+     "control 'LabelOverview' at (700, 561, 100 x 40) leaves its 800 x 600 window"),
+    ("the channel scope field right of the control bay's window", "ChannelScope - Tactronix.xml",
+     "<Left>0</Left><Top>332</Top>", "<Left>501</Left><Top>332</Top>",
+     "control 'ChannelScopeConfigControl' at (501, 332, 300 x 86) leaves its 800 x 600 window"),
     ("a touch field the bay's surface lacks", "Keyboard.xml", "<Height>300</Height></Control>",
      "<Height>300</Height><Buttons><Button><Name>Key</Name><TouchFields><TouchField>MENU</TouchField>"
      "<TouchField>TACTRONIX TOUCH 999</TouchField></TouchFields></Button></Buttons></Control>",
@@ -43,6 +48,8 @@ FAULTS = [
 FAULTS_KE1 = [
     ("a control for a model whose name holds Ke1's", "ChannelLink.xml", "<Control><Name>ChannelLinkScreen",
      '<Control ProductName="Ke1k"><Name>ChannelLinkScreen', "Ke1 sees it too"),
+    ("a label below Ke1's touch screen", "LabelControlsScreen.xml", "<Top>486</Top>", "<Top>487</Top>",
+     "control 'LabelOverview' at (1500, 487, 100 x 39) leaves its 1600 x 525 window"),
 ]
 
 

@@ -235,6 +235,10 @@ _SCREENS.update(_BUS_IN_MASTER_SCREENS.screens({"Screen": Screen, "Control": Con
 _STRIP_OVERVIEW_SCREENS = descriptions.table_module("graphicalui", "strip_overview_screens")
 _OVERVIEW_TYPES = {"Screen": Screen, "Group": Group, "Alternative": Alternative, "Control": Control}
 _SCREENS.update(_STRIP_OVERVIEW_SCREENS.screens(_OVERVIEW_TYPES))
+# The label row of every bay and the control bay's channel scope field, kept in label_screens.py.
+_LABEL_SCREENS = descriptions.table_module("graphicalui", "label_screens")
+_SCREENS.update(_LABEL_SCREENS.screens(_OVERVIEW_TYPES))
+_SCREENS["CueList"] = _SCREENS["CueList"]._replace(per_bay_groups=(_LABEL_SCREENS.cue_list_scope(_OVERVIEW_TYPES, ""),))
 
 # Ke1's screen files where they differ: its fader bay is a row of sixteen
 # strips below a 75-pixel head; its menu places no network page.
@@ -262,6 +266,9 @@ _SCREENS_KE1.update({(screen, "RovudivadoKe1"): panel(name, width, [(770, None)]
 _SCREENS_KE1.update(_SETUP_PAGE_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
 _SCREENS_KE1.update(_BUS_IN_MASTER_SCREENS.screens_ke1({"Screen": Screen, "Control": Control}))
 _SCREENS_KE1.update(_STRIP_OVERVIEW_SCREENS.screens_ke1(_OVERVIEW_TYPES))
+_SCREENS_KE1.update(_LABEL_SCREENS.screens_ke1(_OVERVIEW_TYPES))
+_SCREENS_KE1["CueList"] = _SCREENS["CueList"]._replace(
+    per_bay_groups=(_LABEL_SCREENS.cue_list_scope(_OVERVIEW_TYPES, "Ke1"),))
 
 # The screen files that hold several screens (file name without ".xml"); any
 # other screen has a file of its own named after it.
@@ -312,4 +319,6 @@ def window(name, model, bay_type):
         return _PANELS[name][1], 805 if model in PANELS_805.split(",") else 770
     if name in _ENCODER_SCREENS.WINDOWS:
         return _ENCODER_SCREENS.WINDOWS[name]
+    if name in _LABEL_SCREENS.SCREENS:
+        return _LABEL_SCREENS.WINDOWS["Ke1" if model == "Ke1" else ""]
     return TOUCH_SCREENS["Ke1" if model == "Ke1" else ""]

@@ -16,10 +16,11 @@
 // strip; one on Ke1's "TactronixControlsScreenFastAssnAndFollow", bound to the
 // send of the strip's channel to bus 1 or 2), and the control bay's
 // CueListOverview, TouchScreenThumbnail, ShowOverview and
-// SystemStatusOverview. The per-strip controls follow their strip's
-// "AssignedVirtualStrip"; none but the link band has a {NoChannel} variant of
-// its own, so a strip without channel shows the blank "Empty{NoChannel}"
-// (which names itself in its property 11) in their places.
+// SystemStatusOverview; on every bay the label row's label per strip (its
+// channel's names and colour). The per-strip controls follow their strip's
+// "AssignedVirtualStrip"; none but the link band and the label has a
+// {NoChannel} variant of its own, so a strip without channel shows the blank
+// "Empty{NoChannel}" (which names itself in its property 11) in their places.
 //
 // The reference pictures are made by the test itself: run it once with
 // ZELK_GUI_WRITE_REFERENCES=1 in the environment, look at the pictures it
@@ -392,9 +393,9 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     ASSERT_FALSE(channel.isNull());
     // On both models the fader overview and the overview column's input
     // section, equaliser curve, dynamics, bus sends, pan section and link band;
-    // and the encoder rows' bus sends, two on Di6 and one on Ke1.
+    // the encoder rows' bus sends, two on Di6 and one on Ke1; and the label.
     const std::size_t ofStrip2 = hostedControls(2).size();
-    EXPECT_EQ(ofStrip2, model() == "Ke1" ? 8u : 9u);
+    EXPECT_EQ(ofStrip2, model() == "Ke1" ? 9u : 10u);
     // Released and made: each of them, all initialised.
     const auto rebuilt = [](std::size_t from, std::size_t count) {
       const std::set<int> made = controlsWith(L"create", from);
@@ -414,16 +415,21 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
       originals.insert(releasedAs(control));
       ASSERT_TRUE(firstCall(control, L"initialize "));
     }
-    // The link band has a {NoChannel} variant of its own (id 11 its strip
-    // image); the others are the blank place-holder, never active.
+    // The link band and the label have {NoChannel} variants of their own
+    // (the band's id 11 its strip image; the label's id 11 the channel's
+    // colour, which nothing gives it then, and id 10 its background); the
+    // others are the blank place-holder, never active.
     std::multiset<std::wstring> variants;
+    std::size_t labels = 0;
     for (const int control : placeHolders) {
       SCOPED_TRACE(control);
       variants.insert(firstCall(control, L"set 11 ").value_or(L""));
       if (firstCall(control, L"set 11 ") == std::wstring(L"set 11 Empty{NoChannel}"))
         EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);
+      if (firstCall(control, L"set 10 ") == std::wstring(L"set 10 NoChannel Label Background")) ++labels;
     }
-    std::multiset<std::wstring> expectedVariants{L"set 11 TCX Blue Strip 100"};
+    EXPECT_EQ(labels, 1u);
+    std::multiset<std::wstring> expectedVariants{L"set 11 TCX Blue Strip 100", L""};
     while (expectedVariants.size() < ofStrip2)
       expectedVariants.insert(L"set 11 Empty{NoChannel}");
     EXPECT_EQ(variants, expectedVariants);

@@ -842,3 +842,8 @@ descriptions.table_module("guicontrols", "processing_controls").register(LIBRARI
 descriptions.table_module("guicontrols", "bus_send_controls").register(LIBRARIES, CHOSEN, KIT)
 # The effect-unit and dynamic-EQ overview fields of the overview screens, kept in effect_overview_controls.py.
 descriptions.table_module("guicontrols", "effect_overview_controls").register(LIBRARIES, CHOSEN)
+# The label row's channel-name fields, kept in label_overview_controls.py, and the control bay's channel scope
+# field, kept in channel_scope_field_controls.py.
+descriptions.table_module("guicontrols", "label_overview_controls").register(
+    LIBRARIES, CHOSEN, dict(KIT, per_model=per_model))
+descriptions.table_module("guicontrols", "channel_scope_field_controls").register(LIBRARIES, CHOSEN, KIT)

@@ -1,10 +1,11 @@
-// The setup pages (bus selection, monitoring, effect type, snapshot scope) on
-// every model with the shipped tree: each bay of a type the table
-// setup_page_placements.tsv names shows the screen with exactly the table's
-// per-bay controls of that model, in order, each at its place and size, and
-// each finds its control type drawn by the library the table gives; the
-// snapshot scope panel binds the dynamic-EQ rows only on the models with
-// dynamic EQs (checks of the program models_test, zelktest/model_checks.h).
+// The setup pages (bus selection, monitoring, effect type, snapshot scope) and
+// the control bay's channel scope field on every model with the shipped tree:
+// each bay of a type the table setup_page_placements.tsv names shows the
+// screen with exactly the table's per-bay controls of that model, in order,
+// each at its place and size, and each finds its control type drawn by the
+// library the table gives; the snapshot scope panel binds the dynamic-EQ rows
+// only on the models with dynamic EQs (checks of the program models_test,
+// zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -121,10 +122,45 @@ class SetupPagesOnEveryModel {
     EXPECT_TRUE(properties.contains("106"));
   }
 
+  // The cue list page of every control bay holds the channel scope field of
+  // the Tactronix row in one group, shown while the cue list shows the scope.
+  void theCueListGroupsTheScopeFieldByTheShownScope() {
+    const bool ke1 = model_ == "Ke1";
+    const std::vector<Placement> field = {
+        Placement{"CueListScreen - ChannelScopeConfig",
+                  ke1 ? "ChannelScopeConfigControlKe1" : "ChannelScopeConfigControl",
+                  ke1 ? "ZelkChannelScopeConfigControlKe1" : "ZelkChannelScopeConfigControl",
+                  {0, ke1 ? 325 : 332, 300, 86}}};
+    std::size_t controlBays = 0;
+    for (std::size_t b = 0; b < screens_->bays().getCount(); ++b) {
+      const graphicalui::Screen* screen = screens_->bays().getAt(b).screens().lookup("CueList");
+      if (screen == nullptr) continue;
+      ++controlBays;
+      const graphicalui::ConditionalControlGroups& groups = screen->conditionalControlGroups();
+      ASSERT_EQ(groups.getCount(), 1u);
+      const zelk::Attribute* conditions = groups.getAt(0).getAttributes().lookup("ConditionAttributes");
+      ASSERT_NE(conditions, nullptr);
+      EXPECT_EQ(
+          conditions->getValueAsStringArray(),
+          zelk::StringArray{L"Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\Show Scope"});
+      EXPECT_EQ(placed(groups.getAt(0).controls()), field);
+      std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(
+          groups.getAt(0).controls().iterator());
+      for (; !each->atEnd(); each->next()) {
+        const zelk::Attribute* values = each->current()->getAttributes().lookup("ConditionValues");
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->getValueAsStringArray(), zelk::StringArray{L"1"});
+      }
+    }
+    EXPECT_GT(controlBays, 0u);
+  }
+
  private:
-  std::vector<Placement> placedOn(const graphicalui::Screen& screen) const {
+  std::vector<Placement> placedOn(const graphicalui::Screen& screen) const { return placed(screen.controls()); }
+
+  std::vector<Placement> placed(const graphicalui::Controls& controls) const {
     std::vector<Placement> found;
-    std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(screen.controls().iterator());
+    std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(controls.iterator());
     for (; !each->atEnd(); each->next()) {
       const zelk::Attributes& attributes = each->current()->getAttributes();
       const std::string controlName = plat::toUtf8(attributes.find("ControlName").getValueAsString());
@@ -150,6 +186,8 @@ const zelktest::ModelChecks<SetupPagesOnEveryModel> kSetupPageChecks{
         {"EveryPagePlacesWhatTheTableGives", &SetupPagesOnEveryModel::everyPagePlacesWhatTheTableGives},
         {"TheSnapshotScopeBindsDynamicEQsWhereTheModelHasThem",
          &SetupPagesOnEveryModel::theSnapshotScopeBindsDynamicEQsWhereTheModelHasThem},
+        {"TheCueListGroupsTheScopeFieldByTheShownScope",
+         &SetupPagesOnEveryModel::theCueListGroupsTheScopeFieldByTheShownScope},
     }};
 
 }  // namespace guicontrols_placements
