@@ -3,43 +3,46 @@
 namespace host {
 namespace {
 
-// The next element at pos (skipping separators); pos moves past it.
-std::optional<std::string> nextElement(const std::string& path, std::size_t& pos) {
+// The next element at pos (skipping separators); pos moves past it. Empty at
+// the end of the path.
+std::string_view nextElement(std::string_view path, std::size_t& pos) {
     const std::size_t start = path.find_first_not_of('\\', pos);
-    if (start == std::string::npos) {
+    if (start == std::string_view::npos) {
         pos = path.size();
-        return std::nullopt;
+        return {};
     }
     const std::size_t end = path.find('\\', start);
-    pos = end == std::string::npos ? path.size() : end;
+    pos = end == std::string_view::npos ? path.size() : end;
     return path.substr(start, pos - start);
 }
 
 }  // namespace
 
-std::optional<AttributePath> parseAttributePath(const std::string& path) {
+std::optional<AttributePath> parseAttributePath(std::string_view path) {
     std::size_t pos = 0;
     AttributePath parsed;
-    auto plugin = nextElement(path, pos);
-    if (!plugin) {
+    parsed.plugin = nextElement(path, pos);
+    if (parsed.plugin.empty()) {
         return std::nullopt;
     }
-    parsed.plugin = *plugin;
     for (;;) {
-        auto collection = nextElement(path, pos);
-        if (!collection) {
+        const std::string_view collection = nextElement(path, pos);
+        if (collection.empty()) {
             return std::nullopt;
         }
-        if (*collection == "Attributes") {
+        if (collection == "Attributes") {
             const std::size_t start = path.find_first_not_of('\\', pos);
-            parsed.attribute = start == std::string::npos ? std::string() : path.substr(start);
+            parsed.attribute = start == std::string_view::npos ? std::string_view() : path.substr(start);
             return parsed;
         }
-        auto item = nextElement(path, pos);
-        if (!item) {
+        const std::string_view item = nextElement(path, pos);
+        if (item.empty()) {
             return std::nullopt;
         }
-        parsed.steps.emplace_back(*collection, *item);
+        if (parsed.steps.empty()) {
+            parsed.steps.reserve(8);
+        }
+        parsed.steps.emplace_back(collection, item);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "path_resolution.h"
 
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "platform/text.h"
@@ -30,10 +31,12 @@ void forward(Item* root, Search& search) {
 // Walks the steps from a root, by the first exact name at each level (in a
 // collection of that name, through its name index, else in a dynamic
 // collection of that name); Item is GenericItem or const GenericItem, so one
-// walk serves both forms.
+// walk serves both forms. The collections look names up as whole strings:
+// one buffer holds each in turn.
 template <class Item>
 auto* walk(Item* item, const AttributePath& path) {
     using Attribute = std::conditional_t<std::is_const_v<Item>, const zelk::Attribute, zelk::Attribute>;
+    std::string name;
     for (const auto& [collectionName, itemName] : path.steps) {
         Item* next = nullptr;
         for (std::size_t c = 0; item != nullptr && next == nullptr && c < item->getCollectionCount(); ++c) {
@@ -41,7 +44,8 @@ auto* walk(Item* item, const AttributePath& path) {
             if (collection.getName() != collectionName) {
                 continue;
             }
-            next = collection.lookupItem(itemName);
+            name.assign(itemName);
+            next = collection.lookupItem(name);
             break;
         }
         // Items added while the system runs (cards, virtual GPIOs) sit in dynamic collections.
@@ -66,7 +70,8 @@ auto* walk(Item* item, const AttributePath& path) {
     if (item == nullptr) {
         return static_cast<Attribute*>(nullptr);
     }
-    return static_cast<Attribute*>(item->getAttributes().lookup(path.attribute));
+    name.assign(path.attribute);
+    return static_cast<Attribute*>(item->getAttributes().lookup(name));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,15 +24,18 @@ namespace host {
 
 // plugin\collection\item\...\Attributes\name, split. Elements are separated
 // by runs of backslashes (leading ones skipped); the attribute name is the
-// whole rest after "Attributes" and may itself hold backslashes.
+// whole rest after "Attributes" and may itself hold backslashes. The parts
+// view the parsed text: every path resolution of the host splits one, and
+// copies of its parts were most of the time it took.
 struct AttributePath {
-    std::string plugin;
-    std::vector<std::pair<std::string, std::string>> steps;  // collection, item
-    std::string attribute;
+    std::string_view plugin;
+    std::vector<std::pair<std::string_view, std::string_view>> steps;  // collection, item
+    std::string_view attribute;
 };
 
-// nullopt when the path ends before its attribute part.
-std::optional<AttributePath> parseAttributePath(const std::string& path);
+// nullopt when the path ends before its attribute part. The text must
+// outlive the result.
+std::optional<AttributePath> parseAttributePath(std::string_view path);
 
 // The search's current element names the plug-in of root: a search for that
 // element alone finds the root; a longer one goes on in the root.

@@ -6,7 +6,7 @@ namespace host {
 namespace {
 
 TEST(AttributePath, SplitsPluginStepsAndAttribute) {
-    using Steps = std::vector<std::pair<std::string, std::string>>;
+    using Steps = std::vector<std::pair<std::string_view, std::string_view>>;
     struct Case {
         const char* path;
         bool valid;

@@ -534,4 +534,33 @@ TEST(Attribute, AttributesOfOneNameShareItsText) {
   EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
 }
 
+// The table finds a name by its text alone, whatever its length and
+// whatever lies past its end: each name is made twice, cut from texts that
+// go on differently, and once more with one byte changed at its start,
+// middle and end.
+TEST(Attribute, NamesOfEveryLengthShareOnlyWithTheSameText) {
+  const std::size_t namesBefore = zelk::detail::SharedName::tableSize();
+  for (std::size_t length = 1; length <= 24; ++length) {
+    SCOPED_TRACE(length);
+    // Shortened in place, each keeps the rest of its old text past its end.
+    std::string name = "abcdefghijklmnopqrstuvwxyz0123456789";
+    name.resize(length);
+    std::string sameName = name + "~!@#$%^&*()";
+    sameName.resize(length);
+    AttributesImpl<1> first;
+    AttributesImpl<1> second;
+    const zelk::Attribute& a = first.add(name, 0);
+    const zelk::Attribute& b = second.add(sameName, 0);
+    EXPECT_EQ(&a.getName(), &b.getName());
+    for (const std::size_t changed : {std::size_t{0}, length / 2, length - 1}) {
+      std::string other = name;
+      other[changed] = 'Z';
+      AttributesImpl<1> third;
+      EXPECT_NE(&third.add(other, 0).getName(), &a.getName()) << other;
+    }
+    EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore + 1);
+  }
+  EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
+}
+
 }  // namespace

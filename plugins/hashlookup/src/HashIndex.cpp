@@ -1,5 +1,6 @@
 #include "HashIndex.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -115,38 +116,43 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     indexChildren(entry, *tree.root, path, true);
   }
   deferTables_ = false;
-  for (const KeyedEntry& keyed : inSlotOrder(
-           first, byTarget_.capacity(), [this](std::uint32_t e) { return targetKey(e); },
-           [this](std::uint64_t key) { return byTarget_.slotOf(static_cast<std::uint32_t>(key)); })) {
-    byTarget_.insert(keyed.entry, static_cast<std::uint32_t>(keyed.key));
+  std::vector<KeyedEntry> order;
+  inSlotOrder(
+      first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order);
+  for (const KeyedEntry& keyed : order) {
+    byTarget_.insert(keyed.entry, keyed.key);
   }
-  for (const KeyedEntry& keyed : inSlotOrder(
-           first, byHash_.capacity(), [this](std::uint32_t e) { return entries_[e].hash; },
-           [this](std::uint64_t key) { return byHash_.slotOf(lowHalf(key)); })) {
+  inSlotOrder(
+      first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order);
+  for (const KeyedEntry& keyed : order) {
     enterHash(keyed.entry, keyed.key);
   }
 }
 
-template <class KeyOf, class SlotOf>
-std::vector<HashIndex::KeyedEntry> HashIndex::inSlotOrder(std::uint32_t first, std::size_t capacity, const KeyOf& keyOf,
-                                                          const SlotOf& slotOf) const {
-  constexpr std::size_t kParts = 1024;
+template <class KeyOf>
+void HashIndex::inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf,
+                            std::vector<KeyedEntry>& order) const {
+  // Parts of 2048 slots (16 KiB, within the first-level cache): the entering
+  // then reads the table part after part, while the scatter below writes to
+  // few enough places at once (one per part) to stay in the cache.
+  constexpr std::size_t kSlotsPerPart = 2048;
+  const std::size_t parts = std::max<std::size_t>(1, table.capacity() / kSlotsPerPart);
   const std::size_t count = entries_.size() - first;
-  std::vector<std::uint32_t> part(count);
-  std::vector<std::size_t> start(kParts + 1, 0);
+  std::vector<std::uint32_t> start(parts + 1, 0);
+  // The keys are computed twice (they are read in entry order, so cheaply)
+  // rather than kept in a second array as large as order.
   for (std::size_t i = 0; i < count; ++i) {
-    part[i] = static_cast<std::uint32_t>(slotOf(keyOf(static_cast<std::uint32_t>(first + i))) * kParts / capacity);
-    ++start[part[i] + 1];
+    ++start[table.slotOf(keyOf(static_cast<std::uint32_t>(first + i))) / kSlotsPerPart + 1];
   }
-  for (std::size_t p = 0; p < kParts; ++p) {
+  for (std::size_t p = 0; p < parts; ++p) {
     start[p + 1] += start[p];
   }
-  std::vector<KeyedEntry> order(count);
+  order.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const auto entry = static_cast<std::uint32_t>(first + i);
-    order[start[part[i]]++] = {keyOf(entry), entry};
+    const std::uint32_t key = keyOf(entry);
+    order[start[table.slotOf(key) / kSlotsPerPart]++] = {key, entry};
   }
-  return order;
 }
 
 void HashIndex::clear() {
@@ -252,19 +258,28 @@ void HashIndex::removeEntry(std::uint32_t number) {
 
 void HashIndex::enterHashes(std::uint32_t number) {
   if (!deferTables_) {
-    enterHash(number, entries_[number].hash);
+    enterHash(number, lowHalf(entries_[number].hash));
   }
 }
 
-void HashIndex::enterHash(std::uint32_t number, std::uint64_t hash) {
-  const std::uint32_t low = lowHalf(hash);
+void HashIndex::enterHash(std::uint32_t number, std::uint32_t low) {
+  // The entry's own hash is read only where it decides something: another
+  // entry has its low half, or the low half is 0 (refused by the short
+  // lookup, and by the long one too when the whole hash is 0).
   bool sameHash = false;
   bool sameLow = false;
+  std::uint64_t hash = low;
   byHash_.visit(low, [&](std::uint32_t other) {
+    if (!sameLow) {
+      hash = entries_[number].hash;
+      sameLow = true;
+    }
     sameHash = entries_[other].hash == hash;
-    sameLow = true;
     return sameHash;
   });
+  if (low == 0) {
+    hash = entries_[number].hash;
+  }
   const bool refusedLong = hash == 0 || sameHash;
   const bool refusedShort = refusedLong || low == 0 || sameLow;
   if (!refusedLong) {

@@ -119,19 +119,21 @@ class HashIndex {
   // Enters the entry's hash in both tables, or marks it refused where an
   // earlier entry holds the hash.
   void enterHashes(std::uint32_t entry);
-  // An entry with its key in a table: the entries from first on, with their
-  // keys, in the order of the slots their probes start at (the table's
-  // capacity split in parts, each part in entry order), so entering them
-  // touches one stretch of the table after another and reads no entry.
+  // An entry with its 32-bit key in a table.
   struct KeyedEntry {
-    std::uint64_t key;
+    std::uint32_t key;
     std::uint32_t entry;
   };
-  template <class KeyOf, class SlotOf>
-  std::vector<KeyedEntry> inSlotOrder(std::uint32_t first, std::size_t capacity, const KeyOf& keyOf,
-                                      const SlotOf& slotOf) const;
-  // enterHashes for an entry whose hash the caller read.
-  void enterHash(std::uint32_t entry, std::uint64_t hash);
+  // The entries from first on with their keys, in the order of the slots
+  // their probes start at (the table's capacity split in parts, each part in
+  // entry order), so entering them walks the table from its start to its end
+  // and reads no entry. order is reused from one table to the next.
+  template <class KeyOf>
+  void inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf,
+                   std::vector<KeyedEntry>& order) const;
+  // enterHashes for an entry whose low half the caller read: its own hash is
+  // read only where another entry has that low half.
+  void enterHash(std::uint32_t entry, std::uint32_t low);
   void leaveHashes(std::uint32_t entry);
   void forgetSubtree(zelk::GenericItem& item, std::vector<std::unique_ptr<CollectionWatch>>& unwatched);
   void rehashSubtree(zelk::GenericItem& item, std::string& path);

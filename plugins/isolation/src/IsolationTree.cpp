@@ -27,7 +27,7 @@ struct IsolationTreeParts {
     for (const char* name : names)
       attributes.add(name, std::int32_t{0});
   }
-  static void addText(zelk::Attributes& attributes, const char* name, const std::string& value) {
+  static void addText(zelk::Attributes& attributes, const std::string& name, const std::string& value) {
     attributes.add(name, plat::widenBytes(value));
   }
   // The narrow "Type" of a mixer channel or effect: NotFoundException when it
@@ -40,15 +40,26 @@ struct IsolationTreeParts {
 ParameterImpl::ParameterImpl(const ParameterDefinition& definition, const std::string& functionName,
                              const std::string& functionAutomationItemName)
     : IsolationItem(definition.name) {
+  // The most numerous item of the trees (every parameter of every channel,
+  // twice): its attribute names are made once, not at each attribute.
+  static const std::string kAutoMode = "AutoMode", kScope = "Scope", kIsolationState = "IsolationState",
+                           kFunctionName = "FunctionName", kGroupItemName = "AutomationItemNameGroup",
+                           kParameterItemName = "AutomationItemNameParameter",
+                           kParameterAttributeName = "ParameterAttributeName",
+                           kValidAttributeName = "ValidAttributeName", kAutomationAutoMode = "AutomationAutoMode",
+                           kLinkMixerAttributeName = "LinkMixerAttributeName";
   zelk::Attributes& own = attributes();
-  IsolationTreeParts::addSwitches(own, {"AutoMode", "Scope", "IsolationState"});
-  IsolationTreeParts::addText(own, "FunctionName", functionName);
-  IsolationTreeParts::addText(own, "AutomationItemNameGroup", functionAutomationItemName);
-  IsolationTreeParts::addText(own, "AutomationItemNameParameter", definition.automationItemName);
-  IsolationTreeParts::addText(own, "ParameterAttributeName", definition.parameterAttributeName);
-  IsolationTreeParts::addText(own, "ValidAttributeName", definition.validAttributeName);
-  IsolationTreeParts::addSwitches(own, {"AutomationAutoMode"});
-  IsolationTreeParts::addText(own, "LinkMixerAttributeName", definition.linkMixerAttributeName);
+  own.reserveMore(10);
+  own.add(kAutoMode, std::int32_t{0});
+  own.add(kScope, std::int32_t{0});
+  own.add(kIsolationState, std::int32_t{0});
+  IsolationTreeParts::addText(own, kFunctionName, functionName);
+  IsolationTreeParts::addText(own, kGroupItemName, functionAutomationItemName);
+  IsolationTreeParts::addText(own, kParameterItemName, definition.automationItemName);
+  IsolationTreeParts::addText(own, kParameterAttributeName, definition.parameterAttributeName);
+  IsolationTreeParts::addText(own, kValidAttributeName, definition.validAttributeName);
+  own.add(kAutomationAutoMode, std::int32_t{0});
+  IsolationTreeParts::addText(own, kLinkMixerAttributeName, definition.linkMixerAttributeName);
 }
 
 ParameterGroupImpl::ParameterGroupImpl(const ParameterGroupDefinition& definition, const std::string& functionName,
