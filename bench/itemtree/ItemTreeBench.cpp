@@ -2,7 +2,8 @@
 // both change policies), the equal-value set under policy 1, a set with a
 // context against the plain set (also while an asynchronous message is on
 // its way), the same notification through a sigc++ signal, a plain virtual
-// call for scale, and wildcard searches over a tree of 10,000 items. The
+// call for scale, wildcard searches over a tree of 10,000 items and a name
+// lookup among them after a rename elsewhere. The
 // ratios that matter are printed at the end.
 
 #include <benchmark/benchmark.h>
@@ -300,6 +301,19 @@ void SearchItemsByCondition(benchmark::State& state) {
   searchItems(state, "Mixer\\Channels\\*\\Attributes\\Gain>97");
 }
 BENCHMARK(SearchItemsByCondition)->Unit(benchmark::kMillisecond);
+
+// A name lookup in the 10,000 channels after an item of another tree was
+// renamed (an I/O card naming its ports): one probe of the index, as before
+// any rename, not a walk.
+void LookupAfterARenameElsewhere(benchmark::State& state) {
+  demo::MixerImpl& mixer = bigTree().mixer;
+  demo::ChannelsImpl other("Other");
+  other.create("Port 1").rename("Input 1");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mixer.channels().lookup("Channel 9999"));
+  }
+}
+BENCHMARK(LookupAfterARenameElsewhere);
 
 }  // namespace
 

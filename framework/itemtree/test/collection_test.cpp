@@ -71,7 +71,7 @@ TEST(Collection, LargeCollectionsFindAsTheWalkDoesThroughGrowthAndRenames) {
   EXPECT_EQ(channels.lookup("Channel 2"), made[2]);
   made[2]->rename("Channel 2b");
   EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
-  // Appends after a rename index the collection afresh.
+  // Lookups and appends after a rename index the collection afresh.
   made.push_back(&channels.create("Late"));
   for (const char* name : {"Renamed", "Channel 40", "Channel 2", "Channel 2b", "Late", "Channel 299", "None"}) {
     EXPECT_TRUE(agrees(name)) << name;

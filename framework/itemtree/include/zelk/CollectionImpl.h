@@ -93,7 +93,14 @@ class CollectionImpl : public C {
   }
   template <class Self>
   static auto first(Self& self, const std::string& name) -> decltype(self.elementsAs(nullptr)) {
-    if (self.index_ != nullptr && self.index_->current()) {
+    if (self.index_ != nullptr) {
+      // A rename anywhere (an I/O card naming its ports) leaves every index
+      // untrusted: the first lookup after it indexes this collection afresh,
+      // so a console that renamed once does not walk its large collections
+      // for the rest of the session. Lookups run on the tree's owner thread.
+      if (!self.index_->current()) {
+        self.index_->rebuild(self.elements_.size(), self.nameAt());
+      }
       const std::ptrdiff_t position = self.index_->find(name, self.nameAt());
       return position == zelk::detail::NameIndex::none ? nullptr : self.elements_[static_cast<std::size_t>(position)];
     }
@@ -110,8 +117,8 @@ class CollectionImpl : public C {
   auto nameAt() const {
     return [this](std::size_t position) -> const std::string& { return elements_[position]->getName(); };
   }
-  // A large collection keeps its names indexed from its appends on; a rename
-  // anywhere makes it walk until the next append indexes it afresh.
+  // A large collection keeps its names indexed from its appends on; after a
+  // rename anywhere its next append or lookup indexes it afresh.
   void indexAppended() {
     const std::size_t count = elements_.size();
     if (count < zelk::detail::NameIndex::firstIndexed) {
