@@ -125,8 +125,8 @@ class DeskEmulationOnEveryModel {
       ASSERT_NE(faders, nullptr);
       std::vector<Placement> expected;
       for (std::int32_t k = 0; k < strips; ++k)
-        expected.push_back({controlBay ? "Dazedazo Emulation Rovudivado" : "Dazedazo Emulation Dazedazo",
-                            {100 * k, 0, 100, 552}});
+        expected.push_back(
+            {controlBay ? "Dazedazo Emulation Rovudivado" : "Dazedazo Emulation Dazedazo", {100 * k, 0, 100, 552}});
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(placed(*faders), expected);
     }
@@ -156,8 +156,8 @@ class DeskEmulationOnEveryModel {
         // The control bay is the first entry; fader bay n follows at n.
         const zelk::ItemReferenceArray& entries = list->getValueAsItemReferenceArray();
         ASSERT_EQ(entries.size(), desk_->bays().getCount());
-        EXPECT_FALSE(entries[0].isNull()) << "id " << type->properties().getAt(p).getName()
-                                          << " binds a lamp the control bay lacks";
+        EXPECT_FALSE(entries[0].isNull())
+            << "id " << type->properties().getAt(p).getName() << " binds a lamp the control bay lacks";
       }
       EXPECT_GE(lamps, 15U);  // not a vacuous pass: the smallest area binds 19
     }
