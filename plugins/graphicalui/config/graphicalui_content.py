@@ -119,9 +119,9 @@ Screen = namedtuple("Screen", "type strip_type per_bay per_strip strip_width per
                     defaults=("", "", (), (), None, (), ()))
 
 # The models whose control-bay emulation panels are 770 pixels high, and
-# those with 805.
-PANELS_770 = "Ta2,Ru2r,Zo4,Ze4v,Di6,Ta6r"
-PANELS_805 = "Ke1k,De2d,Ke3k,Ke5k,Ke7k"
+# those with 805 (as the GUI's emulation windows, plugins/gui/config/emulation_windows.tsv).
+PANELS_770 = "Ta2,Zo4,Di6"
+PANELS_805 = "Ru2r,Ke1k,De2d,Ke3k,Ze4v,Ke5k,Ta6r,Ke7k"
 
 
 def one(name, control_name, left, top, width, height):
@@ -176,6 +176,11 @@ _SCREENS = {
                 100, 300) for k in range(1, 9))),
     "DazedazoEmulation": Screen(per_strip=(
         Control("Dazedazo Emulation Dazedazo", "Dazedazo Emulation Dazedazo", 0, 0, 100, 552),)),
+    # The control bay's strips have no encoder: their emulation draws no ring.
+    ("DazedazoEmulation", "Rovudivado"): Screen(per_strip=(
+        Control("Dazedazo Emulation Rovudivado", "Dazedazo Emulation Rovudivado", 0, 0, 100, 552),)),
+    ("DazedazoEmulation", "RovudivadoKe1"): Screen(per_strip=(
+        Control("Dazedazo Emulation Rovudivado", "Dazedazo Emulation Rovudivado", 0, 0, 100, 552),)),
     # The preview of a bay's faders: a miniature per strip, 20 pixels apart.
     "FadersPreview": Screen(strip_width=20, per_strip=(Control("FaderOverview", "FaderOverview", 0, 84, 20, 86),)),
 }

@@ -9,7 +9,8 @@
 // Of the default screens' placed controls only those whose control type is
 // defined are hosted: on both models the fader bays' "FadersPreview" (a
 // fader overview per strip, bound to the physical strip's LEDs, display and
-// fader) and "DefaultDazedazo" (the overview column per strip, bound to the
+// fader; the emulation's fader strip per strip reads the same elements, the
+// control bay's strips' without the encoder ring) and "DefaultDazedazo" (the overview column per strip, bound to the
 // strip's channel: its input section, equaliser curve, dynamics, bus sends'
 // levels and pans, on/off words, copy and isolation states, pan section and
 // link band), the encoder rows' bus sends of "TactronixControlsScreen" (two a
@@ -199,12 +200,16 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
     return since;
   }
   // The calls other than paints (and strip 3's label) that the controls
-  // other than `control` had since `from`, as "control: call".
+  // other than `control` (or `controls`) had since `from`, as "control: call".
   static std::vector<std::string> othersHeard(int control, std::size_t from) {
+    return othersHeard(std::set<int>{control}, from);
+  }
+  static std::vector<std::string> othersHeard(const std::set<int>& controls, std::size_t from) {
     const std::vector<zelktest::TestControlCall> calls = zelktest::testControlLog().calls();
     std::vector<std::string> heard;
     for (std::size_t i = from; i < calls.size(); ++i)
-      if (calls[i].control != control && !calls[i].text.starts_with(L"paint ") && !calls[i].text.starts_with(L"set 3 "))
+      if (!controls.contains(calls[i].control) && !calls[i].text.starts_with(L"paint ") &&
+          !calls[i].text.starts_with(L"set 3 "))
         heard.push_back(std::to_string(calls[i].control) + ": " + plat::toUtf8(calls[i].text));
     return heard;
   }
@@ -308,14 +313,16 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
   }
   {
     SCOPED_TRACE("strip 3's values");
-    // Its label (text travels alone) tells strip 3's control from the others.
+    // Its label (text travels alone) tells strip 3's two controls from the
+    // others: its fader overview and its fader strip of the emulation, which
+    // read the same elements at the same ids.
     std::size_t from = zelktest::testControlLog().calls().size();
     at(stripValue(3, "Displays\\CHANNEL LABEL")).setValue(std::wstring(L"Strip three"));
-    ASSERT_TRUE(zelktest::pumpUntil([&] { return !controlsGiven(L"set 3 Strip three", from).empty(); },
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return controlsGiven(L"set 3 Strip three", from).size() == 2; },
                                     std::chrono::seconds(10)));
-    const std::map<int, std::size_t> labelled = controlsGiven(L"set 3 Strip three", from);
-    ASSERT_EQ(labelled.size(), 1u);
-    const int strip3 = labelled.begin()->first;
+    std::set<int> strip3;
+    for (const auto& [control, at] : controlsGiven(L"set 3 Strip three", from))
+      strip3.insert(control);
 
     // Two numbers of the strip set in one refresh period reach it as one
     // bulk, within two periods (a slow pace, so that the bound is wide).
@@ -329,12 +336,14 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     iso.setValue(isoValue);
     pre.setValue(preValue);
     const std::wstring isoCall = L"set 2 " + std::to_wstring(isoValue), preCall = L"set 4 " + std::to_wstring(preValue);
-    ASSERT_TRUE(zelktest::pumpUntil([&] { return !controlsGiven(preCall, from).empty(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        zelktest::pumpUntil([&] { return controlsGiven(preCall, from).size() == 2; }, std::chrono::seconds(30)));
     EXPECT_LE(std::chrono::steady_clock::now() - set, std::chrono::milliseconds(2 * period));
     gui("RefreshRate").setValue(std::int32_t{40});
-    // One bulk message: its pairs one after the other through the control's
-    // setters, then one paint; no other control hears of it.
-    EXPECT_EQ(firstCallsSince(strip3, from), (Texts{isoCall, preCall, L"paint"}));
+    // One bulk message each: its pairs one after the other through the
+    // control's setters, then one paint; no other control hears of it.
+    for (const int control : strip3)
+      EXPECT_EQ(firstCallsSince(control, from), (Texts{isoCall, preCall, L"paint"})) << control;
     EXPECT_EQ(othersHeard(strip3, from), std::vector<std::string>{});
   }
   {
@@ -391,11 +400,12 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     zelk::Attribute& assigned = assignedVirtualStrip(2);
     const zelk::ItemReference channel = assigned.getValueAsItemReference();
     ASSERT_FALSE(channel.isNull());
-    // On both models the fader overview and the overview column's input
-    // section, equaliser curve, dynamics, bus sends, pan section and link band;
-    // the encoder rows' bus sends, two on Di6 and one on Ke1; and the label.
+    // On both models the fader overview, the emulation's fader strip and the
+    // overview column's input section, equaliser curve, dynamics, bus sends,
+    // pan section and link band; the encoder rows' bus sends, two on Di6 and
+    // one on Ke1; and the label.
     const std::size_t ofStrip2 = hostedControls(2).size();
-    EXPECT_EQ(ofStrip2, model() == "Ke1" ? 9u : 10u);
+    EXPECT_EQ(ofStrip2, model() == "Ke1" ? 10u : 11u);
     // Released and made: each of them, all initialised.
     const auto rebuilt = [](std::size_t from, std::size_t count) {
       const std::set<int> made = controlsWith(L"create", from);

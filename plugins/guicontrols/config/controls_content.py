@@ -847,3 +847,5 @@ descriptions.table_module("guicontrols", "effect_overview_controls").register(LI
 descriptions.table_module("guicontrols", "label_overview_controls").register(
     LIBRARIES, CHOSEN, dict(KIT, per_model=per_model))
 descriptions.table_module("guicontrols", "channel_scope_field_controls").register(LIBRARIES, CHOSEN, KIT)
+# The desk emulation's control-bay areas and fader strips, kept in desk_emulation_controls.py.
+descriptions.table_module("guicontrols", "desk_emulation_controls").register(LIBRARIES, CHOSEN, KIT)

@@ -1,0 +1,152 @@
+"""The on-screen desk emulation's controls, for controls_content.py.
+
+ZelkRovudivadoEmulationControl draws one button area of the control bay from
+the layout files of system/emulation: "Rovudivado Emulation Top Left",
+"Rovudivado Emulation Top Right" and "Rovudivado Emulation Bottom Left", each
+binding the id of every button's "LED_<n>" to that key's lamp. The keys and
+their lamps differ by model, and so do the panels' heights: each area has a
+definition for Ke1 (its control bay is "RovudivadoKe1"), one for the models
+whose panel is 770 high and one for those whose panel is 805 high. Ke1 comes
+first: the product filter admits it to the lists naming "Ke1k" too, and a
+lookup by name takes the first definition the model sees.
+
+ZelkDazedazoEmulationControl draws one fader strip of a bay:
+"Dazedazo Emulation Dazedazo" on the fader bays, "Dazedazo Emulation Rovudivado"
+on the control bays, whose strips have no encoder (the ring is the constant -1,
+which draws none).
+
+IDS[library] is each library's id table; register() adds the definitions to
+the libraries of controls_content.py.
+"""
+
+OFFLINE = "Status\\Categories\\Offline Editor\\Parameters\\Status\\Attributes\\"
+BAY_LED = "PhysicalDesk\\Bays\\%bayname%\\Leds\\{}\\Attributes\\Value"
+STRIP = "PhysicalDesk\\Bays\\%bayname%\\Strips\\Strip %strip%\\"
+
+CONTROL_BAY = "ZelkRovudivadoEmulationControl"
+FADER_STRIP = "ZelkDazedazoEmulationControl"
+
+# The ids of the control-bay area's key lamps: the number N of a layout
+# button's "LED_<N>".
+LED_IDS = (tuple(range(11, 20)) + tuple(range(21, 30)) + (32, 34, 36, 37, 38, 42, 44, 46, 47, 48, 52, 54)
+           + tuple(range(61, 65)) + tuple(range(110, 117)) + tuple(range(120, 124)) + tuple(range(210, 217))
+           + (315, 415))
+CONTROL_BAY_IDS = ((1, "long", "area index; kept, not drawn"), (2, "string", "program folder"),
+                   (3, "string", "area name"), (4, "string", "model name")) + tuple(
+    (number, "long", f'lamp of the key "LED_{number}"; lit when 1') for number in sorted(LED_IDS))
+
+FADER_STRIP_IDS = (
+    (1, "long", "F key lit when 1"),
+    (2, "long", "ISO key lit when 1"),
+    (3, "string", "channel label; its first six characters shown"),
+    (4, "long", "PRE LED lit when 1"),
+    (5, "long", "ON key green when 1"),
+    (6, "long", "ON key red when 1"),
+    (7, "long", "MUTE SAFE LED lit when 1"),
+    (8, "long", "SOLO/SEL key blue when 1"),
+    (9, "long", "SOLO/SEL key yellow when greater than 0"),
+) + tuple((10 + k, "long", f"VCA {k + 1} LED blue") for k in range(8)) + tuple(
+    (18 + k, "long", f"VCA {k + 1} LED red") for k in range(8)) + (
+    (26, "long", "fader halo colour bits"),
+    (27, "long", "fader position, held within 0 to 519"),
+    (28, "long", "lit encoder ring segments; -1 draws no ring"),
+    (30, "long", "strip index: even or odd shade"),
+)
+
+IDS = {CONTROL_BAY: CONTROL_BAY_IDS, FADER_STRIP: FADER_STRIP_IDS}
+
+# The model groups of the control-bay areas, with their panel height: Ke1
+# first (see above).
+KE1 = ("Ke1",)
+PANEL_770 = ("Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r")
+PANEL_805 = ("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k")
+GROUPS = ((KE1, 770), (PANEL_770, 770), (PANEL_805, 805))
+
+# The fader-page keys Top Left and Bottom Left share: {id: lamp} per group.
+FADER_PAGES = {19: "A input fader pages", 110: "B input fader pages", 111: "C input fader pages",
+               29: "SETUP input fader pages", 210: "USER 1 input fader pages", 211: "USER 2 input fader pages",
+               212: "USER 3 input fader pages"}
+FADER_PAGES_BY_GROUP = {
+    KE1: {112: "D input fader pages", 113: "BUSSES 1-16", 114: "BUSSES 17-32", 213: "USER 4 input fader pages",
+          214: "USER 5 input fader pages"},
+    PANEL_770: {112: "ALL BUSSES"},
+    PANEL_805: {112: "D input fader pages", 113: "ALL BUSSES", 213: "USER 4 input fader pages",
+                214: "USER 5 input fader pages"},
+}
+
+# (definition name, area, area index, width, {id: lamp} of every model, {id: lamp} of Ke1, {id: lamp} of
+# the other models, with the fader-page keys).
+AREAS = (
+    ("Rovudivado Emulation Top Left", "TopLeft", 0, 130,
+     {12: "UNDO edit", 13: "COPY", 23: "PASTE", 15: "ROW ASN 1", 25: "FLW 1"},
+     {122: "INPUT GAIN", 123: "GATE THRS", 120: "PAN encoder mode", 121: "USER 2 encoder mode",
+      22: "USER 1 encoder mode"},
+     {14: "PRE / PST", 16: "USER", 17: "ROW ASN 2", 24: "PAN tactronix", 27: "FLW 2", 26: "SETUP TACTRONIX"},
+     True),
+    ("Rovudivado Emulation Top Right", "TopRight", 1, 350,
+     {11: "MENU", 13: "I/P PRI", 14: "LOCK MTR", 15: "TB ASSN", 16: "ON OFF", 17: "SOLO SEL switch function",
+      18: "PAGE A", 19: "PAGE B", 21: "SETUP talkback / osc", 22: "EXT", 23: "INT", 24: "PRESET 1",
+      34: "PRESET 2", 44: "PRESET 3", 25: "SETUP snapshot control", 26: "STORE", 28: "UNDO snapshot control",
+      36: "PREV MODE", 37: "LAST", 38: "NEXT", 46: "UP", 47: "DOWN", 48: "RECALL", 115: "GANG",
+      215: "SOLO CLEAR", 315: "SEL master", 415: "SETUP monitoring"},
+     {}, {}, False),
+    ("Rovudivado Emulation Bottom Left", "BottomLeft", 2, 130,
+     {14: "SETUP mute vca groups", 15: "1", 16: "2", 17: "3", 18: "4", 64: "FLW 3"},
+     {25: "MTR", 26: "VCA MG"},
+     {11: "INPUT GAIN", 12: "GATE THRS", 13: "PAN encoder mode", 21: "SETUP encoder mode",
+      22: "USER 1 encoder mode", 23: "USER 2 encoder mode", 24: "MUTE", 25: "VCA 1-8", 26: "VCA 9-16 red"},
+     True),
+)
+
+
+def lamps(area, group):
+    """{id: lamp} of the area's keys on the models of group."""
+    _, _, _, _, every, ke1, others, fader_pages = area
+    chosen = dict(every)
+    chosen.update(ke1 if group == KE1 else others)
+    if fader_pages:
+        chosen.update(FADER_PAGES)
+        chosen.update(FADER_PAGES_BY_GROUP[group])
+    return chosen
+
+
+def libraries(kit):
+    """{library: Library} with the tuples and helpers of controls_content.py in kit (by their names)."""
+    prop, path, const, control, library = kit["Property"], kit["path"], kit["const"], kit["Control"], kit["Library"]
+
+    def area_definition(area, group, height):
+        name, area_name, index, width = area[:4]
+        rows = {1: const("Long", str(index)), 2: path(OFFLINE + "MainDirectory"), 3: const("String", area_name),
+                4: path(OFFLINE + "ProductName")}
+        if area_name == "TopLeft":
+            # The online/offline key lights while the offline editor's mode is 1.
+            rows[21] = path(OFFLINE + "Mode")
+        rows.update({number: path(BAY_LED.format(lamp)) for number, lamp in lamps(area, group).items()})
+        return control(name, (width, height), tuple(prop(number, rows[number]) for number in sorted(rows)),
+                       products=group)
+
+    def fader_strip(name, ring):
+        rows = [(1, "Leds\\F"), (2, "Leds\\ISO"), (3, "Displays\\CHANNEL LABEL"), (4, "Leds\\PRE"),
+                (5, "Leds\\ON green"), (6, "Leds\\ON red"), (7, "Leds\\MUTE SAFE"), (8, "Leds\\SOLO SEL blue"),
+                (9, "Leds\\SOLO SEL yellow")]
+        rows += [(10 + k, f"Leds\\VCA {k + 1} blue") for k in range(8)]
+        rows += [(18 + k, f"Leds\\VCA {k + 1} red") for k in range(8)]
+        rows += [(26, "FaderHalos\\FADER HALO"), (27, "Motors\\FADER")]
+        properties = [prop(number, path(STRIP + element + "\\Attributes\\Value")) for number, element in rows]
+        properties.append(prop(28, ring))
+        properties.append(prop(30, const("StripIndex", "")))
+        return control(name, (100, 552), tuple(properties))
+
+    return {
+        CONTROL_BAY: library(IDS[CONTROL_BAY], tuple(
+            area_definition(area, group, height) for area in AREAS for group, height in GROUPS)),
+        FADER_STRIP: library(IDS[FADER_STRIP], (
+            fader_strip("Dazedazo Emulation Dazedazo", path(STRIP + "LedRings\\ENCODER\\Attributes\\Value")),
+            fader_strip("Dazedazo Emulation Rovudivado", const("Long", "-1")),
+        )),
+    }
+
+
+def register(held, chosen, kit):
+    """Adds these definitions to held ({library: Library}); they choose no name of their own."""
+    kit["add_libraries"](held, libraries(kit))
