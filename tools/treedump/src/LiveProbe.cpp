@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/message_queue.h"
@@ -55,38 +56,71 @@ std::string valueText(const zelk::Attribute& attribute) {
 }
 
 // What the followers print, kept until the main thread's messages have run,
-// so a change's line costs the road it is on no write; with stamps, each line
-// begins with "@NS " (NS: nanoseconds of CLOCK_MONOTONIC when the change was
-// told, comparable with the stamps of the simulators on the machine). A line
-// is appended in place, into room kept from the start: the road it is on
-// waits for no allocation of its own.
+// so a change's line costs the road it is on no write and no text: a change
+// keeps its stamp and its value (a long or a double as it is, any other type
+// as its text) and is made into its line when the lines are written. With
+// stamps, each line begins with "@NS " (NS: nanoseconds of CLOCK_MONOTONIC
+// when the change was told, comparable with the stamps of the simulators on
+// the machine). The changes go into room kept from the start: the road they
+// are on waits for no allocation of its own.
 class FollowedLines {
  public:
-  explicit FollowedLines(bool stamps) : stamps_(stamps) { pending_.reserve(1 << 16); }
+  explicit FollowedLines(bool stamps) : stamps_(stamps) {
+    changes_.reserve(1 << 12);
+    pending_.reserve(1 << 16);
+  }
   void add(const std::string& path, const zelk::Attribute& attribute) {
+    Change& change = changes_.emplace_back();
     if (stamps_) {
       timespec now{};
       ::clock_gettime(CLOCK_MONOTONIC, &now);
-      char digits[24];
-      const std::int64_t ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-      char* end = std::to_chars(digits, digits + sizeof(digits), ns).ptr;
-      pending_ += '@';
-      pending_.append(digits, static_cast<std::size_t>(end - digits));
-      pending_ += ' ';
+      change.ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
-    pending_ += path;
-    pending_ += " = ";
-    pending_ += valueText(attribute);
-    pending_ += '\n';
+    change.path = &path;
+    change.type = attribute.getType();
+    if (change.type == zelk::kTypeLong)
+      change.longValue = attribute.getValueAsLong();
+    else if (change.type == zelk::kTypeDouble)
+      change.doubleValue = attribute.getValueAsDouble();
+    else
+      change.text = valueText(attribute);
   }
   void flush() {
-    if (pending_.empty()) return;
+    if (changes_.empty()) return;
+    for (const Change& change : changes_) {
+      if (stamps_) {
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof(digits), change.ns).ptr;
+        pending_ += '@';
+        pending_.append(digits, static_cast<std::size_t>(end - digits));
+        pending_ += ' ';
+      }
+      pending_ += *change.path;
+      pending_ += " = ";
+      if (change.type == zelk::kTypeLong)
+        pending_ += std::to_string(change.longValue);
+      else if (change.type == zelk::kTypeDouble)
+        pending_ += std::to_string(change.doubleValue);
+      else
+        pending_ += change.text;
+      pending_ += '\n';
+    }
+    changes_.clear();
     std::cout << pending_ << std::flush;
     pending_.clear();
   }
 
  private:
+  struct Change {
+    std::int64_t ns = 0;
+    const std::string* path = nullptr;  // the follower's, which outlives its changes
+    zelk::AttributeType type = zelk::kTypeNone;
+    std::int32_t longValue = 0;
+    double doubleValue = 0;
+    std::string text;
+  };
   bool stamps_;
+  std::vector<Change> changes_;
   std::string pending_;
 };
 
