@@ -368,7 +368,6 @@ macro(_zelk_test_program name flags)
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZELK_TEST_BIN_DIR}")
   _zelk_test_headers(${name})
-  _zelk_test_linking(${name})
   add_dependencies(${name} zelk_system)
 endmacro()
 
@@ -439,17 +438,6 @@ endfunction()
 function(_zelk_test_optimisation name)
   if(ZELK_FAST_BUILD)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
-  endif()
-endfunction()
-
-# The fast build links its test programs at a fixed address: a position-
-# independent one holds some 600,000 relative relocations, which the loader
-# applies (and the kernel copies the pages of) at every start, a third of the
-# CPU a sanitized program's start and exit cost, and the suite starts over a
-# thousand of them. The ThreadSanitizer tree keeps the compiler's default.
-function(_zelk_test_linking name)
-  if(ZELK_FAST_BUILD AND NOT ZELK_TSAN)
-    target_link_options(${name} PRIVATE -no-pie)
   endif()
 endfunction()
 
