@@ -186,17 +186,32 @@ function(zelk_system_files area)
 endfunction()
 
 # Called once every folder is configured: the hand-written areas of system/
-# are copied afresh on every build, folders no area claims are removed, and
-# every area gets its well-formedness test.
+# are copied afresh whenever one of their files changes, is added or goes
+# away, and folders no area claims are removed whenever the areas change (both
+# lists are on the copy's command line, so a build that changes neither does
+# nothing); every area gets its well-formedness test.
 function(_zelk_system_tree)
   get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
   get_property(targets GLOBAL PROPERTY ZELK_SYSTEM_AREA_TARGETS)
   file(GLOB handwritten LIST_DIRECTORIES true RELATIVE "${PROJECT_SOURCE_DIR}/system" "${PROJECT_SOURCE_DIR}/system/*")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/system" "${PROJECT_SOURCE_DIR}/system/*")
+  set(inputs)
+  set(copies)
+  foreach(file IN LISTS sources)
+    list(APPEND inputs "${PROJECT_SOURCE_DIR}/system/${file}")
+    list(APPEND copies "${ZELK_SYSTEM_DIR}/${file}")
+  endforeach()
   list(JOIN areas "," built)
-  add_custom_target(zelk_system ALL
+  list(JOIN sources "," files)
+  set(stamp "${ZELK_CONTENT_DIR}/handwritten.stamp")
+  add_custom_command(OUTPUT "${stamp}" ${copies}
     COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}/system" "-DDESTINATION=${ZELK_SYSTEM_DIR}"
-            "-DBUILT=${built}" -P "${PROJECT_SOURCE_DIR}/cmake/copy_system.cmake"
-    COMMENT "Copying the hand-written areas of the configuration tree")
+            "-DBUILT=${built}" "-DFILES=${files}" -P "${PROJECT_SOURCE_DIR}/cmake/copy_system.cmake"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${inputs} "${PROJECT_SOURCE_DIR}/cmake/copy_system.cmake"
+    COMMENT "Copying the hand-written areas of the configuration tree"
+    VERBATIM)
+  add_custom_target(zelk_system ALL DEPENDS "${stamp}")
   if(targets)
     add_dependencies(zelk_system ${targets})
   endif()

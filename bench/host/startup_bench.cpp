@@ -17,6 +17,11 @@
 // (the host's test door, every plug-in of the program folder, in a child run
 // of this program) and its trees are written to a file the floor reads
 // (plain_tree_file.h).
+//
+// A smoke run (zelkbench/Smoke.h) starts each program once and Ke7k once, in
+// StartKe7kToMainLoop: the cases that only read more of a Ke7k start (its
+// memory at rest, its trees for the floor) take the smallest model, Ke1,
+// which runs the same code in half the time.
 
 #include <benchmark/benchmark.h>
 #include "plain_tree_file.h"
@@ -181,11 +186,16 @@ void StartKe7kToMainLoop(benchmark::State& state) {
                   "Total start-up time");
 }
 
+// The model whose start a case reads more of than its time (Ke7k; Ke1 in a
+// smoke run), as StartZelk's model word and as the test door's product.
+const char* readModelWord() { return zelkbench::smokeRun() ? "ke1" : "ke7k"; }
+const wchar_t* readModelProduct() { return zelkbench::smokeRun() ? L"Ke1" : L"Ke7k"; }
+
 // The largest model at rest: its peak and resident memory half a second
 // after it entered its main loop, beside the peak of the program that only
 // loads the same libraries.
 void Ke7kAtRest(benchmark::State& state) {
-  timeUntilMarker(state, {std::string(zelktest::declared("ZELK_OUT_DIR")) + "/StartZelk", "ke7k"},
+  timeUntilMarker(state, {std::string(zelktest::declared("ZELK_OUT_DIR")) + "/StartZelk", readModelWord()},
                   "Total start-up time", Memory::atRest);
 }
 
@@ -236,13 +246,13 @@ void writeItem(const zelk::GenericItem& item, plaintree::Writer& out, TreeCount&
   }
 }
 
-// The child's side (--write-trees FILE): Ke7k started in this process, its
-// trees written to the file; 0 when they were.
+// The child's side (--write-trees FILE): Ke7k (Ke1 in a smoke run) started
+// in this process, its trees written to the file; 0 when they were.
 int writeKe7kTrees(const std::string& file) {
   const auto data = std::filesystem::path(file).parent_path() / "data";
   TreeCount count;
   {
-    zelkhost::InProcessHost host(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", data);
+    zelkhost::InProcessHost host(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), readModelProduct(), data);
     std::vector<const zelk::GenericItem*> roots;
     for (const std::wstring& name : host.loadedPlugins()) {
       zelk::Plugin* plugin = host.getPlugin(name);
@@ -254,7 +264,7 @@ int writeKe7kTrees(const std::string& file) {
       writeItem(*root, out, count);
     if (roots.empty() || !out.save(file)) return 1;
   }
-  std::fprintf(stderr, "Ke7k's trees: %zu items, %zu attributes\n", count.items, count.attributes);
+  std::fprintf(stderr, "%ls's trees: %zu items, %zu attributes\n", readModelProduct(), count.items, count.attributes);
   return 0;
 }
 

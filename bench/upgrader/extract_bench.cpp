@@ -1,7 +1,9 @@
 // Taking the desk-software folder out of a solid 7z package of a few hundred
 // MB, made at start in a temporary folder: the time of one extract-directory
 // call, which decodes the archive once. ZELK_BENCH_PACKAGE_MB sets the size
-// of the folder's content (default 300).
+// of the folder's content (default 300; 16 in a smoke run, zelkbench/Smoke.h:
+// the same solid package of many files, made and taken out in a twentieth of
+// the time).
 
 #include <benchmark/benchmark.h>
 #include "zelkbench/Smoke.h"
@@ -46,7 +48,7 @@ class Package {
     }
     root_ = pattern;
     const char* size = std::getenv("ZELK_BENCH_PACKAGE_MB");
-    files_ = size != nullptr ? std::strtoul(size, nullptr, 10) : 300;
+    files_ = size != nullptr ? std::strtoul(size, nullptr, 10) : zelkbench::smokeRun() ? 16 : 300;
     PackageOptions options;
     options.compressionLevel = 1;
     const auto writer = createPackageWriter(plat::fromUtf8((root_ / "package.7z").string()), options);
