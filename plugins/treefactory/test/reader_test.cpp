@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "treefactory/DescriptionReader.h"
+#include "zelktest/scratch_folder.h"
 
 using namespace treefactory;
 
@@ -236,14 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"not XML at all", "garbage", 1, L""}));
 
 TEST(DescriptionReader, ExternalEntitiesAreNeverLoaded) {
-  const auto secret = std::filesystem::temp_directory_path() / "treefactory_reader_secret.txt";
+  const zelktest::ScratchFolder folder("treefactory_reader");
+  const auto secret = folder.path() / "secret.txt";
   { std::ofstream(secret) << "SECRET"; }
   Types types(L"Fs", L"F");
   const std::string xml = "<!DOCTYPE Fs [<!ENTITY e SYSTEM \"file://" + secret.string() +
                           "\">]><Fs><F><Name>&e;</Name></F></Fs>";
   EXPECT_THROW(read(xml, {&types}), DescriptionError);
   EXPECT_FALSE(types.contains(L"SECRET"));
-  std::filesystem::remove(secret);
 }
 
 TEST(DescriptionReader, AFileThatCannotBeOpenedNamesTheFile) {
@@ -258,14 +259,14 @@ TEST(DescriptionReader, AFileThatCannotBeOpenedNamesTheFile) {
 }
 
 TEST(DescriptionReader, ReadsAFileFromDisk) {
-  const auto path = std::filesystem::temp_directory_path() / "treefactory_reader_test.xml";
+  const zelktest::ScratchFolder folder("treefactory_reader");
+  const auto path = folder.path() / "functions.xml";
   { std::ofstream(path) << kFunctions; }
   Types types(L"Functions", L"Function", L"Parameters", L"Parameter");
   XMLFileRead reader;
   reader.read(path.wstring(), types);
   EXPECT_EQ(types.getChildren(L"EQ").size(), 2u);
   EXPECT_EQ(types.getChildren(L"EQ")[0]->file(), path.wstring());
-  std::filesystem::remove(path);
 }
 
 TEST(DescriptionReader, AFileOfSeveralPiecesReadsAsOneText) {
@@ -280,7 +281,8 @@ TEST(DescriptionReader, AFileOfSeveralPiecesReadsAsOneText) {
   text += std::string(kPiece - 1 - text.size() - head.size(), ' ') + head + "\xC3\xA8" + "ce</Name></F>\n";
   ASSERT_EQ(text.substr(kPiece - 1, 2), "\xC3\xA8");
   while (text.size() < 3 * kPiece) text += "<F><Name>T" + std::to_string(count++) + "</Name></F>\n";
-  const auto path = std::filesystem::temp_directory_path() / "treefactory_reader_pieces_test.xml";
+  const zelktest::ScratchFolder folder("treefactory_reader");
+  const auto path = folder.path() / "pieces.xml";
   { std::ofstream(path, std::ios::binary) << text << "</Fs>\n"; }
   {
     Types types(L"Fs", L"F");
@@ -302,7 +304,6 @@ TEST(DescriptionReader, AFileOfSeveralPiecesReadsAsOneText) {
     EXPECT_EQ(error.file(), path.wstring());
     EXPECT_GE(error.line(), lines);
   }
-  std::filesystem::remove(path);
 }
 
 namespace {
