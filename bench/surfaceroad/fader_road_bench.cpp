@@ -22,15 +22,30 @@
 // image, so the last hop holds the wait for the tick. Held to: report to
 // "AudioValue" 150 us (median) and 1 ms (99th percentile); report to the
 // image at the core one link period plus 1 ms (99th percentile).
+//
+// The floor beside it, measured in the same run: the two wake-ups the road
+// cannot do without, bare. This program sends a report of the same size on a
+// socket of the surface driver's kind (a Unix SOCK_SEQPACKET pair); a reading
+// thread waits on it as DeskRead does (a descriptor wait with its stop event,
+// then the report taken without another wait) and posts a message to a
+// second thread, which waits as ZelkMain's loop does (the message queue's
+// wait, woken by its eventfd) and stamps the message's arrival. The floor's
+// move goes out halfway through each wait for the road's image, so both see
+// the same load at the same period. What the road takes above the floor's
+// median is its own share: decoding, the asynchronous set and the main
+// thread's work up to the level.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +58,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/event.h"
+#include "platform/handle.h"
+#include "platform/message_queue.h"
+#include "platform/messages.h"
+#include "platform/thread.h"
 #include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
@@ -143,6 +163,94 @@ std::optional<Followed> followedLine(const std::string& line) {
 // The last number of a line ("... sent NS", "image N received NS").
 std::int64_t lastNumber(const std::string& line) { return std::stoll(line.substr(line.rfind(' ') + 1)); }
 
+std::int64_t monotonicNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The floor: a report's handoff from a socket through a reading thread to a
+// second thread's message queue, and nothing else. Owned and driven by the
+// benchmark's thread; the two threads it starts end with it.
+class HandoffFloor {
+ public:
+  // An input report as the simulated bays send it.
+  static constexpr std::size_t kReportSize = 60;
+
+  HandoffFloor() {
+    int pair[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return;
+    sender_.reset(pair[0]);
+    reader_.reset(pair[1]);
+    const std::shared_ptr<plat::Event> queueReady = plat::Event::create(plat::Event::Reset::manual, false);
+    mainThread_ = plat::Thread::start(L"FloorMain", [this, queueReady] {
+      plat::ensureMessageQueue();
+      queueReady->set();
+      return takeMessages();
+    });
+    if (plat::waitForSingleObject(*queueReady, 5000) != plat::WAIT_OBJECT_0) return;
+    readThread_ = plat::Thread::start(L"FloorRead", [this] { return readReports(); });
+  }
+  ~HandoffFloor() {
+    stop_->set();
+    readThread_.reset();
+    mainThread_.reset();
+  }
+  HandoffFloor(const HandoffFloor&) = delete;
+  HandoffFloor& operator=(const HandoffFloor&) = delete;
+
+  bool started() const { return readThread_ != nullptr; }
+
+  // Stamps and sends one report; false when the socket refused it.
+  bool send() {
+    const std::array<std::uint8_t, kReportSize> report{};
+    taken_.store(0, std::memory_order_relaxed);
+    sent_ = monotonicNs();
+    return ::send(sender_.get(), report.data(), report.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(report.size());
+  }
+  // Nanoseconds from the last send to the second thread's taking of its
+  // message; 0 while it has not come.
+  std::int64_t handoffNs() const {
+    const std::int64_t taken = taken_.load(std::memory_order_acquire);
+    return taken == 0 ? 0 : taken - sent_;
+  }
+
+ private:
+  static constexpr std::uint32_t kReportMessage = plat::WM_APP + 61;
+
+  std::uint32_t readReports() {
+    plat::DescriptorWait readable(reader_.get(), plat::WaitDirection::readable);
+    plat::Waitable* waits[] = {stop_.get(), &readable};
+    std::array<std::uint8_t, kReportSize> report{};
+    for (;;) {
+      const std::uint32_t woke = plat::waitForMultipleObjects(waits, plat::INFINITE);
+      if (woke != plat::WAIT_OBJECT_0 + 1) return 0;
+      const ssize_t got = ::recv(reader_.get(), report.data(), report.size(), MSG_DONTWAIT);
+      if (got == 0) return 0;  // the sender has gone
+      if (got > 0) plat::postThreadMessage(mainThread_->id(), kReportMessage, 0, 0);
+    }
+  }
+
+  std::uint32_t takeMessages() {
+    plat::Waitable* waits[] = {stop_.get()};
+    for (;;) {
+      plat::Msg message{};
+      while (plat::peekMessage(message, plat::PM_REMOVE))
+        if (message.message == kReportMessage) taken_.store(monotonicNs(), std::memory_order_release);
+      if (plat::msgWaitForMultipleObjects(waits, plat::INFINITE, plat::QS_ALLEVENTS) != plat::WAIT_OBJECT_0 + 1)
+        return 0;
+    }
+  }
+
+  plat::UniqueFd sender_;
+  plat::UniqueFd reader_;
+  std::shared_ptr<plat::Event> stop_ = plat::Event::create(plat::Event::Reset::manual, false);
+  std::int64_t sent_ = 0;
+  std::atomic<std::int64_t> taken_{0};
+  std::unique_ptr<plat::Thread> mainThread_;
+  std::unique_ptr<plat::Thread> readThread_;
+};
+
 using zelkbench::Spread;
 
 void BM_FaderRoadThreePrograms(benchmark::State& state) {
@@ -207,7 +315,13 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
   while (surface.lines.next()) {
   }
 
-  std::vector<double> toValue, toLevel, toCore, valueToLevel, levelToCore;
+  HandoffFloor floor;
+  if (!floor.started()) {
+    state.SkipWithError("the floor's socket or threads did not start");
+    return;
+  }
+
+  std::vector<double> toValue, toLevel, toCore, valueToLevel, levelToCore, floorHandoff;
   // Positions on the fader's travel below its top (+10 dB), each new one
   // 137 steps from the last, so every one changes the level.
   int step = 0;
@@ -222,7 +336,16 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
     // The programs stamp the road themselves: their lines are read once the
     // image carrying the move is due, so reading them takes the road's
     // processors nothing meanwhile.
-    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>(kLinkPeriodUs)) + 2ms);
+    // The floor's move halfway through the wait: the road has long reached
+    // the level and its threads sleep again, as the floor's do when the next
+    // move of the road comes.
+    const auto half = std::chrono::microseconds(static_cast<int>(kLinkPeriodUs / 2));
+    std::this_thread::sleep_for(half);
+    if (!floor.send()) {
+      state.SkipWithError("the floor's report was not sent");
+      return;
+    }
+    std::this_thread::sleep_for(half + 2ms);
     std::int64_t sent = 0, value = 0, level = 0, received = 0;
     // The core may tell of the image before the probe's line about the level
     // has been read: its stamps wait until the level's is known.
@@ -230,7 +353,7 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
     const auto limit = std::chrono::steady_clock::now() + 5s;
     // The simulator tells its send once idle, which a busy machine may put
     // off past the image: the move is done when both are known.
-    while ((sent == 0 || received == 0) && std::chrono::steady_clock::now() < limit) {
+    while ((sent == 0 || received == 0 || floor.handoffNs() == 0) && std::chrono::steady_clock::now() < limit) {
       bool any = false;
       while (auto line = surface.lines.next()) {
         any = true;
@@ -259,7 +382,12 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
                               .c_str());
       return;
     }
+    if (floor.handoffNs() == 0) {
+      state.SkipWithError("the floor's report did not reach its second thread");
+      return;
+    }
     const auto us = [](std::int64_t from, std::int64_t to) { return static_cast<double>(to - from) / 1000.0; };
+    floorHandoff.push_back(static_cast<double>(floor.handoffNs()) / 1000.0);
     toValue.push_back(us(sent, value));
     toLevel.push_back(us(sent, level));
     toCore.push_back(us(sent, received));
@@ -267,7 +395,8 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
     levelToCore.push_back(us(level, received));
     state.SetIterationTime(static_cast<double>(received - sent) / 1e9);
   }
-  const Spread value(toValue), level(toLevel), atCore(toCore), hopLevel(valueToLevel), hopCore(levelToCore);
+  const Spread value(toValue), level(toLevel), atCore(toCore), hopLevel(valueToLevel), hopCore(levelToCore),
+      bare(floorHandoff);
   state.counters["report_to_value_median_us"] = value.median;
   state.counters["report_to_value_p99_us"] = value.p99;
   state.counters["value_to_level_median_us"] = hopLevel.median;
@@ -278,7 +407,13 @@ void BM_FaderRoadThreePrograms(benchmark::State& state) {
   state.counters["report_to_level_p99_us"] = level.p99;
   state.counters["report_to_core_median_us"] = atCore.median;
   state.counters["report_to_core_p99_us"] = atCore.p99;
+  state.counters["floor_median_us"] = bare.median;
+  state.counters["floor_p99_us"] = bare.p99;
+  state.counters["road_share_median_us"] = level.median - bare.median;
   zelkbench::keepFigure("report_to_level_median_us", level.median);
+  zelkbench::keepFigure("floor_median_us", bare.median);
+  zelkbench::keepFigure("floor_p99_us", bare.p99);
+  zelkbench::keepFigure("road_share_median_us", level.median - bare.median);
   zelkbench::keepFigure("report_to_level_p99_us", level.p99);
   zelkbench::keepFigure("report_to_core_p99_us", atCore.p99);
   fs::remove_all(folder);
@@ -287,6 +422,17 @@ BENCHMARK(BM_FaderRoadThreePrograms)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(zelkbench::count(1000));
+
+// The floor beside the road's figures, and what is left to the road.
+void printFloor() {
+  if (zelkbench::keptFigure("floor_median_us") <= 0) return;
+  std::printf(
+      "report to level: median %.1f us, p99 %.1f us; floor (socket, reading thread, second thread's queue): "
+      "median %.1f us, p99 %.1f us; the road's own share of the median: %.1f us\n",
+      zelkbench::keptFigure("report_to_level_median_us"), zelkbench::keptFigure("report_to_level_p99_us"),
+      zelkbench::keptFigure("floor_median_us"), zelkbench::keptFigure("floor_p99_us"),
+      zelkbench::keptFigure("road_share_median_us"));
+}
 
 // Runs this program again inside a private network namespace; the exit
 // status of that run, 77 where none can be made.
@@ -318,8 +464,10 @@ int main(int argc, char** argv) {
     std::printf("surfaceroad_fader_bench: skipped, no private network namespace can be made here\n");
     return zelkbench::smokeRun() ? 77 : 0;
   }
-  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
+  return zelkbench::runWithRatios(argc, argv, {{"report_to_level_median_us", "floor_median_us"}},
+                                  zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
                                   {{"report_to_level_median_us", 150},
                                    {"report_to_level_p99_us", 1000},
-                                   {"report_to_core_p99_us", kLinkPeriodUs + 1000}});
+                                   {"report_to_core_p99_us", kLinkPeriodUs + 1000}},
+                                  printFloor);
 }
