@@ -211,6 +211,12 @@ def libraries(kit):
     }
 
 
+# The master section's rings come as LED patterns; the cell each pattern shows is chosen by the tables.
+CHOSEN = ["the ring pictures' cells of the monitoring rings' LED patterns (Solo Blend Ledring and Solo Trim Ledring "
+          "of system/tables/GuiTables.xml)"]
+
+
 def register(held, chosen, kit):
-    """Adds these definitions to held ({library: Library}); they choose no name of their own."""
+    """Adds these definitions to held ({library: Library}) and what they choose to chosen."""
     kit["add_libraries"](held, libraries(kit))
+    chosen.extend(CHOSEN)
