@@ -18,7 +18,7 @@ FunctionKeyTables.xml the functions the function keys can be given
 functions, edges, polarities, pulse times and parameters of the GPIO ports
 (plugins/signaling/config/signaling_content.py), GuiTables.xml the conversion tables of the touch screens'
 controls (the bus overview's bars, the overview column's fields, the bus sends' knob, the
-effect-unit fields' abbreviations of the algorithms).
+desk emulation's monitoring rings, the effect-unit fields' abbreviations of the algorithms).
 
 Nothing here repeats a table of tables.xml.
 
@@ -477,6 +477,34 @@ def effect_abbreviation_tables(found):
             for column, size in enumerate(("Small", "Large"))]
 
 
+# The desk emulation's monitoring rotaries: a physical LED ring's value is the pattern of its 21 LEDs, bit i
+# lighting LED i counted clockwise from the bottom left; its picture has a cell per lit state.
+RING_LEDS = 21
+RING_CENTRE = RING_LEDS // 2
+
+
+def ring_tables():
+    """The tables the master section's emulation turns its rings' LED patterns into picture cells with."""
+    filled = [(1 << lit) - 1 for lit in range(RING_LEDS + 1)]
+    # The trim ring lights from its centre LED to the left or the right: cell 0 dark, then from the whole left
+    # half over the centre LED alone (cell RING_CENTRE + 1) to the whole right half. Entries ascend by pattern,
+    # each naming its cell.
+    spread = [0] + [sum(1 << led for led in range(min(end, RING_CENTRE), max(end, RING_CENTRE) + 1))
+                    for end in range(RING_LEDS)]
+    ordered = sorted(range(len(spread)), key=lambda cell: spread[cell])
+    return [
+        Table("Solo Blend Ledring", ["LED pattern of a ring that fills from its first LED (solo blend, phones) as the",
+                                     f"cell of the ring's picture (index = cell): 0 dark, k the first k of the "
+                                     f"{RING_LEDS} LEDs lit."],
+              longs=filled),
+        Table("Solo Trim Ledring", ["LED pattern of a ring lit from its centre LED (solo trim) as the cell of the",
+                                    f"ring's picture: 0 dark, 1 the whole left half, {RING_CENTRE + 1} the centre LED "
+                                    f"alone, {RING_LEDS} the whole right",
+                                    "half; entries ascend by pattern, the image index of each is its cell."],
+              longs=[spread[cell] for cell in ordered], images={i: cell for i, cell in enumerate(ordered)}),
+    ]
+
+
 def gui_tables(found=None):
     """The tables the bus overview converts its send levels and pans with, then those of the overview column's
     other fields, of the encoder rows' bus sends and the effect-unit fields' abbreviations of the algorithms
@@ -500,7 +528,7 @@ def gui_tables(found=None):
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
-    ] + overview_tables() + bus_send_tables() + effect_abbreviation_tables(found)
+    ] + overview_tables() + bus_send_tables() + ring_tables() + effect_abbreviation_tables(found)
 
 
 def main(arguments):

@@ -86,6 +86,23 @@ class BusOverviewTablesTest(unittest.TestCase):
             with self.subTest(what, gain=gain):
                 self.assertEqual(self.cell("ZAZOGainMeter25Elems", gain), cell)
 
+    def test_a_ring_pattern_shows_its_cell_of_the_ring(self):
+        # Every lit state of the 21-LED rings has its own cell of the 22-cell picture.
+        filled = [(0, 0, "dark"), (1, 1, "the first LED"), (0b111, 3, "three from the start"),
+                  ((1 << 21) - 1, 21, "every LED")]
+        for pattern, cell, what in filled:
+            with self.subTest(what, pattern=pattern):
+                self.assertEqual(self.cell("Solo Blend Ledring", pattern), cell)
+        centred = [(0, 0, "dark"), (0b11111111111, 1, "the whole left half"), (1 << 10, 11, "the centre alone"),
+                   (0b11 << 9, 10, "the centre and one to its left"), (0b11 << 10, 12, "the centre and one to its right"),
+                   (((1 << 11) - 1) << 10, 21, "the whole right half")]
+        for pattern, cell, what in centred:
+            with self.subTest(what, pattern=pattern):
+                self.assertEqual(self.cell("Solo Trim Ledring", pattern), cell)
+        for name in ("Solo Blend Ledring", "Solo Trim Ledring"):
+            cells = sorted(self.cell(name, value) for value, _ in self.tables[name])
+            self.assertEqual(cells, list(range(22)), name)
+
 
 def string_tables():
     """{name: {key: value}} of the string tables as GuiTables.xml holds them, the first entry of a key kept."""

@@ -137,7 +137,8 @@ def panel(name, width, heights):
 
 _PANELS = {"RovudivadoEmulationTopLeft": ("Rovudivado Emulation Top Left", 130),
            "RovudivadoEmulationTopRight": ("Rovudivado Emulation Top Right", 350),
-           "RovudivadoEmulationBottomLeft": ("Rovudivado Emulation Bottom Left", 130)}
+           "RovudivadoEmulationBottomLeft": ("Rovudivado Emulation Bottom Left", 130),
+           "RovudivadoEmulationBottomRightMasterSection": ("Rovudivado Emulation Bottom Right Master Section", 350)}
 
 
 _MENU_PAGE = dict(left=0, top=55, width=800, height=245)

@@ -15,6 +15,14 @@ ZelkDazedazoEmulationControl draws one fader strip of a bay:
 on the control bays, whose strips have no encoder (the ring is the constant -1,
 which draws none).
 
+ZelkMonitoringAndMasterSectionEmulationControl draws the control bay's
+monitoring and master section: "Rovudivado Emulation Bottom Right Master
+Section", its rotaries' rings, monitoring keys, master and monitor faders
+and, from the layout files, its F keys and fader-page keys. Its panel is
+770 high on Ke1, Ta2, Zo4 and Di6 and 805 on the others; Ke1's master
+faders are its strips 17 to 19, every other model's 9 to 11. Ke1 again
+comes first.
+
 IDS[library] is each library's id table; register() adds the definitions to
 the libraries of controls_content.py.
 """
@@ -53,7 +61,33 @@ FADER_STRIP_IDS = (
     (30, "long", "strip index: even or odd shade"),
 )
 
-IDS = {CONTROL_BAY: CONTROL_BAY_IDS, FADER_STRIP: FADER_STRIP_IDS}
+MASTER_SECTION = "ZelkMonitoringAndMasterSectionEmulationControl"
+
+# The master section's keys drawn from the layout files: the id N of a button's "LED_<N>" (39, the
+# section toggle, has no lamp).
+MASTER_LAMPS = {30: "SETUP fader pages", 31: "VCA", 32: "A", 33: "B", 34: "C", 35: "D", 36: "E", 37: "GANG",
+                38: "SOLO CLEAR", 40: "SETUP user definable", **{40 + k: f"F{k}" for k in range(1, 7)}}
+MASTER_SECTION_IDS = (
+    (2, "string", "program folder"),
+    (4, "string", "model name"),
+    (5, "long", "solo blend ring cell"),
+    (6, "long", "solo trim ring cell"),
+    (7, "long", "phones ring cell"),
+    (8, "long", "1 shows the rotaries, any other value the F keys"),
+    (10, "long", "SEL key lit when not 0"),
+    (11, "long", "MNTR B key lit when not 0"),
+    (12, "long", "ON LR key lit when 1"),
+    (13, "long", "ON C key lit when 1"),
+    (14, "long", "SETUP key lit when 1"),
+    (15, "long", "ISO key lit when 1"),
+    (16, "long", "AFL shown when 1"),
+    (17, "long", "PFL shown when 1 and AFL is not"),
+) + tuple((20 + k, "long", f"master fader {k + 1} position") for k in range(3)) + (
+    (23, "long", "monitor fader position"),
+) + tuple((number, "long", f'lamp of the key "LED_{number}"; lit when 1' if number in MASTER_LAMPS
+                 else "stored; the section toggle has no lamp") for number in range(30, 47))
+
+IDS = {CONTROL_BAY: CONTROL_BAY_IDS, FADER_STRIP: FADER_STRIP_IDS, MASTER_SECTION: MASTER_SECTION_IDS}
 
 # The model groups of the control-bay areas, with their panel height: Ke1
 # first (see above).
@@ -61,6 +95,15 @@ KE1 = ("Ke1",)
 PANEL_770 = ("Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r")
 PANEL_805 = ("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k")
 GROUPS = ((KE1, 770), (PANEL_770, 770), (PANEL_805, 805))
+
+# The master section's groups, with its panel height: here the default size follows the placement.
+MASTER_GROUPS = ((KE1, 770), (("Ta2", "Zo4", "Di6"), 770),
+                 (("Ke1k", "De2d", "Ke3k", "Ru2r", "Ze4v", "Ke5k", "Ta6r", "Ke7k"), 805))
+# The master faders' strips: Ke1's control bay has 16 channel strips, the others 8.
+MASTER_STRIPS = {KE1: (17, 18, 19)}
+MASTER_STRIPS_OTHERS = (9, 10, 11)
+BAY = "PhysicalDesk\\Bays\\%bayname%\\{}\\Attributes\\Value"
+GUI_DISPLAY = "Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\"
 
 # The fader-page keys Top Left and Bottom Left share: {id: lamp} per group.
 FADER_PAGES = {19: "A input fader pages", 110: "B input fader pages", 111: "C input fader pages",
@@ -137,7 +180,28 @@ def libraries(kit):
         properties.append(prop(30, const("StripIndex", "")))
         return control(name, (100, 552), tuple(properties))
 
+    def master_section(group, height):
+        def bay(element):
+            return path(BAY.format(element))
+
+        rows = {2: prop(2, path(OFFLINE + "MainDirectory")), 4: prop(4, path(OFFLINE + "ProductName")),
+                5: prop(5, bay("Strips\\Monitor\\LedRings\\BLEND"), ("Solo Blend Ledring", "ValueToIndex")),
+                6: prop(6, bay("Strips\\Monitor\\LedRings\\TRIM"), ("Solo Trim Ledring", "ValueToImageIndex")),
+                7: prop(7, bay("Strips\\Monitor\\LedRings\\PHONES"), ("Solo Blend Ledring", "ValueToIndex")),
+                8: prop(8, path(GUI_DISPLAY + "MonitoringRotariesVisible")),
+                11: prop(11, bay("Strips\\Monitor\\Leds\\MNTR B")),
+                23: prop(23, bay("Strips\\Monitor\\Motors\\FADER"))}
+        lamps_by_id = {10: "SEL master", 12: "ON LR", 13: "ON C", 14: "SETUP monitoring", 15: "ISO master",
+                       16: "AFL", 17: "PFL", **MASTER_LAMPS}
+        rows.update({number: prop(number, bay("Leds\\" + lamp)) for number, lamp in lamps_by_id.items()})
+        for k, strip in enumerate(MASTER_STRIPS.get(group, MASTER_STRIPS_OTHERS)):
+            rows[20 + k] = prop(20 + k, bay(f"Strips\\Strip {strip}\\Motors\\FADER"))
+        return control("Rovudivado Emulation Bottom Right Master Section", (350, height),
+                       tuple(rows[number] for number in sorted(rows)), products=group)
+
     return {
+        MASTER_SECTION: library(IDS[MASTER_SECTION], tuple(
+            master_section(group, height) for group, height in MASTER_GROUPS)),
         CONTROL_BAY: library(IDS[CONTROL_BAY], tuple(
             area_definition(area, group, height) for area in AREAS for group, height in GROUPS)),
         FADER_STRIP: library(IDS[FADER_STRIP], (
@@ -147,6 +211,12 @@ def libraries(kit):
     }
 
 
+# The master section's rings come as LED patterns; the cell each pattern shows is chosen by the tables.
+CHOSEN = ["the ring pictures' cells of the monitoring rings' LED patterns (Solo Blend Ledring and Solo Trim Ledring "
+          "of system/tables/GuiTables.xml)"]
+
+
 def register(held, chosen, kit):
-    """Adds these definitions to held ({library: Library}); they choose no name of their own."""
+    """Adds these definitions to held ({library: Library}) and what they choose to chosen."""
     kit["add_libraries"](held, libraries(kit))
+    chosen.extend(CHOSEN)

@@ -1,11 +1,12 @@
 // The on-screen desk emulation on every model with the shipped tree: each
-// control bay places its three button areas at (0, 0) as high as the
-// model's panel window (770 on Ke1, Ta2, Zo4 and Di6, 805 on the others) and
-// no fader bay does; every bay places one fader strip per channel strip, the
+// control bay places its three button areas and its master section at
+// (0, 0) as high as the model's panel window (770 on Ke1, Ta2, Zo4 and Di6,
+// 805 on the others) and no fader bay does; every bay places one fader strip per channel strip, the
 // control bay's without the encoder ring; the definition the model finds by
 // name binds every key lamp to a lamp of the model's own control bay, with
 // the fader-page keys the model has; and the fader strips read the elements
-// of the channel strips of their bays (checks of the program models_test,
+// of the channel strips of their bays; the master section reads the
+// monitoring lamps, rings and faders of the control bay (checks of the program models_test,
 // zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ const Area kAreas[] = {
     {"RovudivadoEmulationTopRight", "Rovudivado Emulation Top Right", "TopRight", 1, 350},
     {"RovudivadoEmulationBottomLeft", "Rovudivado Emulation Bottom Left", "BottomLeft", 2, 130},
 };
+const Area kMasterSection = {"RovudivadoEmulationBottomRightMasterSection",
+                             "Rovudivado Emulation Bottom Right Master Section", "", 0, 350};
 const std::set<std::string> kLowPanels = {"Ke1", "Ta2", "Zo4", "Di6"};
 
 // A key lamp whose binding differs by model: the lamp per model group, empty
@@ -114,7 +117,7 @@ class DeskEmulationOnEveryModel {
       const bool controlBay = isControlBay(b);
       SCOPED_TRACE(bay.getName() + (controlBay ? " (control bay)" : " (fader bay)"));
       controlBays += controlBay ? 1 : 0;
-      for (const Area& area : kAreas) {
+      for (const Area& area : {kAreas[0], kAreas[1], kAreas[2], kMasterSection}) {
         const graphicalui::Screen* screen = bay.screens().lookup(area.screen);
         const std::vector<Placement> expected =
             controlBay ? std::vector<Placement>{{area.controlName, {0, 0, area.width, height}}}
@@ -180,6 +183,68 @@ class DeskEmulationOnEveryModel {
     // The online/offline key follows the offline editor's mode.
     EXPECT_EQ(reference(types_->controlTypes().find("Rovudivado Emulation Top Left"), "21"),
               referenceOf(std::string(kOffline) + "Mode"));
+  }
+
+  // The master section binds the control bay's own lamps, its monitor
+  // strip's rings, key and fader and its master strips' faders (17 to 19 on
+  // Ke1, whose control bay has 16 channel strips); the rings through the
+  // tables that turn LED patterns into picture cells.
+  void theMasterSectionReadsTheControlBay() {
+    const std::size_t control = controlBay();
+    ASSERT_LT(control, desk_->bays().getCount());
+    const std::string bay = "PhysicalDesk\\Bays\\" + desk_->bays().getAt(control).getName() + "\\";
+    const guicontrols::ControlType* type = types_->controlTypes().lookup(kMasterSection.controlName);
+    ASSERT_NE(type, nullptr);
+    const bool ke1 = model_ == "Ke1";
+    struct Bound {
+      int id;
+      std::string element;
+      const char* table;
+    };
+    std::vector<Bound> bound = {
+        {5, "Strips\\Monitor\\LedRings\\BLEND", "Solo Blend Ledring"},
+        {6, "Strips\\Monitor\\LedRings\\TRIM", "Solo Trim Ledring"},
+        {7, "Strips\\Monitor\\LedRings\\PHONES", "Solo Blend Ledring"},
+        {10, "Leds\\SEL master", nullptr},
+        {11, "Strips\\Monitor\\Leds\\MNTR B", nullptr},
+        {12, "Leds\\ON LR", nullptr},
+        {13, "Leds\\ON C", nullptr},
+        {14, "Leds\\SETUP monitoring", nullptr},
+        {15, "Leds\\ISO master", nullptr},
+        {16, "Leds\\AFL", nullptr},
+        {17, "Leds\\PFL", nullptr},
+        {20, ke1 ? "Strips\\Strip 17\\Motors\\FADER" : "Strips\\Strip 9\\Motors\\FADER", nullptr},
+        {21, ke1 ? "Strips\\Strip 18\\Motors\\FADER" : "Strips\\Strip 10\\Motors\\FADER", nullptr},
+        {22, ke1 ? "Strips\\Strip 19\\Motors\\FADER" : "Strips\\Strip 11\\Motors\\FADER", nullptr},
+        {23, "Strips\\Monitor\\Motors\\FADER", nullptr},
+        {30, "Leds\\SETUP fader pages", nullptr},
+        {31, "Leds\\VCA", nullptr},
+        {37, "Leds\\GANG", nullptr},
+        {38, "Leds\\SOLO CLEAR", nullptr},
+        {40, "Leds\\SETUP user definable", nullptr},
+    };
+    for (int k = 0; k < 5; ++k)
+      bound.push_back({32 + k, std::string("Leds\\") + static_cast<char>('A' + k), nullptr});
+    for (int k = 1; k <= 6; ++k)
+      bound.push_back({40 + k, "Leds\\F" + std::to_string(k), nullptr});
+    for (const Bound& each : bound) {
+      SCOPED_TRACE("id " + std::to_string(each.id));
+      const guicontrols::Property* property = type->properties().lookup(std::to_string(each.id));
+      ASSERT_NE(property, nullptr);
+      const zelk::Attribute* list = property->getAttributes().lookup(kBayList);
+      ASSERT_NE(list, nullptr);
+      // The control bay is the first entry.
+      EXPECT_EQ(list->getValueAsItemReferenceArray().at(0), referenceOf(bay + each.element + "\\Attributes\\Value"));
+      const zelk::Attribute* table = property->getAttributes().lookup("ConversionTable");
+      EXPECT_EQ(table != nullptr ? plat::toUtf8(table->getValueAsString()) : "", each.table ? each.table : "");
+    }
+    EXPECT_EQ(reference(*type, "2"), referenceOf(std::string(kOffline) + "MainDirectory"));
+    EXPECT_EQ(reference(*type, "4"), referenceOf(std::string(kOffline) + "ProductName"));
+    EXPECT_EQ(reference(*type, "8"),
+              referenceOf("Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\MonitoringRotariesVisible"));
+    // The section toggle's "LED_39" has no lamp.
+    EXPECT_EQ(type->properties().lookup("39"), nullptr);
+    EXPECT_EQ(type->properties().getCount(), bound.size() + 3);
   }
 
   // Both fader strips read the elements of the channel strips of their
@@ -272,6 +337,7 @@ const zelktest::ModelChecks<DeskEmulationOnEveryModel> kDeskEmulationChecks{
         {"EveryBayPlacesItsEmulation", &DeskEmulationOnEveryModel::everyBayPlacesItsEmulation},
         {"EveryAreaBindsTheLampsOfTheControlBay", &DeskEmulationOnEveryModel::everyAreaBindsTheLampsOfTheControlBay},
         {"TheFaderStripsReadTheChannelStrips", &DeskEmulationOnEveryModel::theFaderStripsReadTheChannelStrips},
+        {"TheMasterSectionReadsTheControlBay", &DeskEmulationOnEveryModel::theMasterSectionReadsTheControlBay},
     }};
 
 }  // namespace desk_emulation_models
