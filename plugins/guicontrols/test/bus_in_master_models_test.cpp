@@ -26,6 +26,7 @@
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
+#include "screen_checks.h"
 #include "zelk/DynamicCollection.h"
 #include "zelktest/model_checks.h"
 
@@ -229,10 +230,10 @@ const LinkSetUp kLinkSetUps[] = {
     {"GEQCurveMixL", "37"}, {"GEQCurveMixR", "37"}, {"GEQCurveMixC", "37"},
 };
 
-class BusInMasterOnEveryModel {
+class BusInMasterOnEveryModel : public guicontrols_checks::ScreenChecks {
  public:
   explicit BusInMasterOnEveryModel(const zelktest::StartedModel& model)
-      : host_(&model.host()),
+      : ScreenChecks(model),
         model_(model.model()),
         buses_(k24Buses.count(plat::toUtf8(model.model())) != 0 ? "BusOverview 24 RovudivAdo"
                                                                 : "BusOverview 32 RovudivAdo"),
@@ -242,13 +243,8 @@ class BusInMasterOnEveryModel {
         dynamicEqs_(kDynamicEqs.count(plat::toUtf8(model.model())) != 0 ? kDynamicEqs.at(plat::toUtf8(model.model()))
                                                                         : 0) {}
   void setUp() {
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    types_ = guicontrols::findGuiControls(host_->plugins());
-    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
+    ASSERT_NO_FATAL_FAILURE(findDoors());
     mixer_ = mixer::findMixer(host_->plugins());
-    ASSERT_NE(screens_, nullptr);
-    ASSERT_NE(types_, nullptr);
-    ASSERT_NE(desk_, nullptr);
     ASSERT_NE(mixer_, nullptr);
     ASSERT_EQ(screens_->bays().getCount(), desk_->bays().getCount());
   }
@@ -513,15 +509,11 @@ class BusInMasterOnEveryModel {
     return attribute;
   }
 
-  zelkhost::InProcessHost* host_;
   std::wstring model_;
   std::string buses_;
   std::string dynamics_;
   int effects_;
   int dynamicEqs_;
-  graphicalui::GraphicalUI* screens_ = nullptr;
-  guicontrols::GuiControls* types_ = nullptr;
-  physicaldesk::PhysicalDesk* desk_ = nullptr;
   mixer::Mixer* mixer_ = nullptr;
 };
 

@@ -25,6 +25,7 @@
 #include "guicontrols/GuiControls.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
+#include "screen_checks.h"
 #include "zelk/DynamicCollection.h"
 #include "zelk/ItemReference.h"
 #include "zelktest/model_checks.h"
@@ -94,17 +95,12 @@ const char kOffline[] = "Status\\Categories\\Offline Editor\\Parameters\\Status\
 const char kBayList[] = "AttributeReferencesPerPhysicalDeskBay";
 const char kStripList[] = "AttributeReferencesPerPhysicalDeskBayStrip";
 
-class DeskEmulationOnEveryModel {
+class DeskEmulationOnEveryModel : public guicontrols_checks::ScreenChecks {
  public:
   explicit DeskEmulationOnEveryModel(const zelktest::StartedModel& model)
-      : host_(&model.host()), model_(plat::toUtf8(model.model())) {}
+      : ScreenChecks(model), model_(plat::toUtf8(model.model())) {}
   void setUp() {
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
-    types_ = guicontrols::findGuiControls(host_->plugins());
-    ASSERT_NE(screens_, nullptr);
-    ASSERT_NE(desk_, nullptr);
-    ASSERT_NE(types_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(findDoors());
     ASSERT_EQ(screens_->bays().getCount(), desk_->bays().getCount());
   }
 
@@ -324,11 +320,7 @@ class DeskEmulationOnEveryModel {
     return attribute != nullptr ? zelk::ItemReference(attribute->getReference()) : zelk::ItemReference();
   }
 
-  zelkhost::InProcessHost* host_;
   std::string model_;
-  graphicalui::GraphicalUI* screens_ = nullptr;
-  physicaldesk::PhysicalDesk* desk_ = nullptr;
-  guicontrols::GuiControls* types_ = nullptr;
 };
 
 const zelktest::ModelChecks<DeskEmulationOnEveryModel> kDeskEmulationChecks{

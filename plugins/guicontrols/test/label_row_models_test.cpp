@@ -20,6 +20,7 @@
 #include "guicontrols/GuiControls.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
+#include "screen_checks.h"
 #include "zelk/DynamicCollection.h"
 #include "zelk/ItemReference.h"
 #include "zelktest/model_checks.h"
@@ -74,18 +75,11 @@ std::vector<std::string> texts(const zelk::Attribute* attribute) {
   return found;
 }
 
-class LabelRowOnEveryModel {
+class LabelRowOnEveryModel : public guicontrols_checks::ScreenChecks {
  public:
   explicit LabelRowOnEveryModel(const zelktest::StartedModel& model)
-      : host_(&model.host()), ke1_(model.model() == L"Ke1") {}
-  void setUp() {
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
-    types_ = guicontrols::findGuiControls(host_->plugins());
-    ASSERT_NE(screens_, nullptr);
-    ASSERT_NE(desk_, nullptr);
-    ASSERT_NE(types_, nullptr);
-  }
+      : ScreenChecks(model), ke1_(model.model() == L"Ke1") {}
+  void setUp() { ASSERT_NO_FATAL_FAILURE(findDoors()); }
 
   void everyStripHasItsLabelGroup() {
     const std::int32_t top = ke1_ ? 486 : 560;
@@ -212,11 +206,7 @@ class LabelRowOnEveryModel {
     return found;
   }
 
-  zelkhost::InProcessHost* host_;
   bool ke1_;
-  graphicalui::GraphicalUI* screens_ = nullptr;
-  physicaldesk::PhysicalDesk* desk_ = nullptr;
-  guicontrols::GuiControls* types_ = nullptr;
 };
 
 const zelktest::ModelChecks<LabelRowOnEveryModel> kLabelRowChecks{

@@ -19,6 +19,7 @@
 #include "guicontrols/GuiControls.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
+#include "screen_checks.h"
 #include "status/Status.h"
 #include "zelk/DynamicCollection.h"
 #include "zelktest/model_checks.h"
@@ -110,17 +111,12 @@ const Binding kBindings[] = {
 const std::pair<const char*, const char*> kCardSelectors[] = {
     {"PatchScreen", "11"}, {"TielinesScreen", "5"}, {"InsertScreen", "9"}};
 
-class PatchingScreensOnEveryModel {
+class PatchingScreensOnEveryModel : public guicontrols_checks::ScreenChecks {
  public:
-  explicit PatchingScreensOnEveryModel(const zelktest::StartedModel& model) : host_(&model.host()) {}
+  explicit PatchingScreensOnEveryModel(const zelktest::StartedModel& model) : ScreenChecks(model) {}
   void setUp() {
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    types_ = guicontrols::findGuiControls(host_->plugins());
-    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
+    ASSERT_NO_FATAL_FAILURE(findDoors());
     status_ = status::findStatus(host_->plugins());
-    ASSERT_NE(screens_, nullptr);
-    ASSERT_NE(types_, nullptr);
-    ASSERT_NE(desk_, nullptr);
     ASSERT_NE(status_, nullptr);
     ASSERT_EQ(screens_->bays().getCount(), desk_->bays().getCount());
   }
@@ -282,10 +278,6 @@ class PatchingScreensOnEveryModel {
     return &entries;
   }
 
-  zelkhost::InProcessHost* host_;
-  graphicalui::GraphicalUI* screens_ = nullptr;
-  guicontrols::GuiControls* types_ = nullptr;
-  physicaldesk::PhysicalDesk* desk_ = nullptr;
   status::Status* status_ = nullptr;
 };
 

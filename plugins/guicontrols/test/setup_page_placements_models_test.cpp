@@ -24,6 +24,7 @@
 #include "guicontrols/GuiControls.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
+#include "screen_checks.h"
 #include "zelk/DynamicCollection.h"
 #include "zelktest/gui_screen_table.h"
 #include "zelktest/model_checks.h"
@@ -46,18 +47,11 @@ std::ostream& operator<<(std::ostream& out, const Placement& placement) {
   return out;
 }
 
-class SetupPagesOnEveryModel {
+class SetupPagesOnEveryModel : public guicontrols_checks::ScreenChecks {
  public:
   explicit SetupPagesOnEveryModel(const zelktest::StartedModel& model)
-      : host_(&model.host()), model_(plat::toUtf8(model.model())) {}
-  void setUp() {
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
-    types_ = guicontrols::findGuiControls(host_->plugins());
-    ASSERT_NE(screens_, nullptr);
-    ASSERT_NE(desk_, nullptr);
-    ASSERT_NE(types_, nullptr);
-  }
+      : ScreenChecks(model), model_(plat::toUtf8(model.model())) {}
+  void setUp() { ASSERT_NO_FATAL_FAILURE(findDoors()); }
 
   void everyPagePlacesWhatTheTableGives() {
     // {(screen, bay type): placements} of the model.
@@ -173,11 +167,7 @@ class SetupPagesOnEveryModel {
     return found;
   }
 
-  zelkhost::InProcessHost* host_;
   std::string model_;
-  graphicalui::GraphicalUI* screens_ = nullptr;
-  physicaldesk::PhysicalDesk* desk_ = nullptr;
-  guicontrols::GuiControls* types_ = nullptr;
 };
 
 const zelktest::ModelChecks<SetupPagesOnEveryModel> kSetupPageChecks{

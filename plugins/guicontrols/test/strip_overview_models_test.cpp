@@ -26,6 +26,7 @@
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
+#include "screen_checks.h"
 #include "zelk/DynamicCollection.h"
 #include "zelk/ItemReference.h"
 #include "zelktest/model_checks.h"
@@ -118,18 +119,13 @@ std::vector<std::string> texts(const zelk::Attribute* attribute) {
   return found;
 }
 
-class StripOverviewOnEveryModel {
+class StripOverviewOnEveryModel : public guicontrols_checks::ScreenChecks {
  public:
   explicit StripOverviewOnEveryModel(const zelktest::StartedModel& model)
-      : host_(&model.host()), model_(plat::toUtf8(model.model())) {}
+      : ScreenChecks(model), model_(plat::toUtf8(model.model())) {}
   void setUp() {
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
-    types_ = guicontrols::findGuiControls(host_->plugins());
+    ASSERT_NO_FATAL_FAILURE(findDoors());
     mixer_ = mixer::findMixer(host_->plugins());
-    ASSERT_NE(screens_, nullptr);
-    ASSERT_NE(desk_, nullptr);
-    ASSERT_NE(types_, nullptr);
     ASSERT_NE(mixer_, nullptr);
   }
 
@@ -337,11 +333,7 @@ class StripOverviewOnEveryModel {
         attributes.find("PositionAndSize").getValueAsLongArray(), texts(attributes.lookup("ConditionValues"))};
   }
 
-  zelkhost::InProcessHost* host_;
   std::string model_;
-  graphicalui::GraphicalUI* screens_ = nullptr;
-  physicaldesk::PhysicalDesk* desk_ = nullptr;
-  guicontrols::GuiControls* types_ = nullptr;
   mixer::Mixer* mixer_ = nullptr;
 };
 
