@@ -54,6 +54,15 @@ def logarithmic(low, high, count, digits=4):
     return [float(number(low * (high / low) ** (i / (count - 1)), digits)) for i in range(count)]
 
 
+def rule_comment(rule):
+    """A table's rule as one XML comment, a line of the rule a line of the comment."""
+    lines = [f"  <!-- {line} -->" if i == 0 else f"       {line}" for i, line in enumerate(rule)]
+    if len(lines) > 1:
+        lines[-1] += " -->"
+        lines[0] = lines[0][:-4]
+    return lines
+
+
 class Table:
     def __init__(self, name, rule, doubles=None, longs=None, texts=None, operation=None, generated=None,
                  images=None):
@@ -68,10 +77,7 @@ class Table:
         return len(self.doubles if self.doubles is not None else self.longs)
 
     def xml(self):
-        lines = [f"  <!-- {line} -->" if i == 0 else f"       {line}" for i, line in enumerate(self.rule)]
-        if len(lines) > 1:
-            lines[-1] += " -->"
-            lines[0] = lines[0][:-4]
+        lines = rule_comment(self.rule)
         lines.append(f"  <Table Name={quoteattr(self.name)}>")
         if self.operation:
             lines.append(f"    <Operation>{self.operation}</Operation>")
@@ -101,10 +107,7 @@ class StringTable:
         self.name, self.rule, self.values = name, rule, values
 
     def xml(self):
-        lines = [f"  <!-- {line} -->" if i == 0 else f"       {line}" for i, line in enumerate(self.rule)]
-        if len(lines) > 1:
-            lines[-1] += " -->"
-            lines[0] = lines[0][:-4]
+        lines = rule_comment(self.rule)
         lines.append(f"  <StringTable Name={quoteattr(self.name)}>")
         lines += [f"    <Entry><Key>{escape(key)}</Key><Value>{escape(value)}</Value></Entry>"
                   for key, value in self.values.items()]

@@ -434,8 +434,9 @@ TEST_P(ShippedGui, TheShippedScreensDrawWithTheTestControls) {
     for (const int control : placeHolders) {
       SCOPED_TRACE(control);
       variants.insert(firstCall(control, L"set 11 ").value_or(L""));
-      if (firstCall(control, L"set 11 ") == std::wstring(L"set 11 Empty{NoChannel}"))
+      if (firstCall(control, L"set 11 ") == std::wstring(L"set 11 Empty{NoChannel}")) {
         EXPECT_EQ(firstCall(control, L"set 6 "), std::nullopt);
+      }
       if (firstCall(control, L"set 10 ") == std::wstring(L"set 10 NoChannel Label Background")) ++labels;
     }
     EXPECT_EQ(labels, 1u);

@@ -459,7 +459,9 @@ class BusInMasterOnEveryModel : public guicontrols_checks::ScreenChecks {
         const std::string isolation = std::to_string(299 + k), copy = std::to_string(399 + k);
         if (k > dynamicEqs_) {
           // Ke1 sees the units of the models whose lists name "Ke1k"; none resolves there.
-          if (k > 8 || plat::toUtf8(model_) != "Ke1") EXPECT_FALSE(found.properties().contains(copy));
+          if (k > 8 || plat::toUtf8(model_) != "Ke1") {
+            EXPECT_FALSE(found.properties().contains(copy));
+          }
           continue;
         }
         const mixer::Effect& unit = mixer_->effects().find(std::to_string(k) + " DynamicEQ");

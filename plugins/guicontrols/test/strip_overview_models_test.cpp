@@ -194,18 +194,9 @@ class StripOverviewOnEveryModel : public guicontrols_checks::ScreenChecks {
   // Strip 1 of the first fader bay shows an input channel at start; each
   // vendor puts its section into the strip's column, an unknown one none.
   void theWirelessVendorChoosesTheInputSection() {
-    std::size_t b = 0;
-    while (b < screens_->bays().getCount() && typeOf(b).find("Dazedazo") == std::string::npos)
-      ++b;
+    const std::size_t b = firstFaderBay();
     ASSERT_LT(b, screens_->bays().getCount());
-    zelk::GenericItem* strip = desk_->bays()
-                                   .getAt(b)
-                                   .strips()
-                                   .find("Strip 1")
-                                   .getAttributes()
-                                   .find("AssignedVirtualStrip")
-                                   .getValueAsItemReference()
-                                   .getItem();
+    zelk::GenericItem* strip = stripOneOf(b);
     ASSERT_NE(strip, nullptr);
     mixer::Channel& channel = mixer_->channels().find(strip->getName());
     ASSERT_EQ(channel.getAttributes().find("Type").getValueAsString(), L"Input");
@@ -246,18 +237,9 @@ class StripOverviewOnEveryModel : public guicontrols_checks::ScreenChecks {
   // dynamic-EQ overview beside the small dynamics; 0 gives the whole row back
   // to the curve or the dynamics, a value no alternative names shows none.
   void theEffectFieldsShareTheirRows() {
-    std::size_t b = 0;
-    while (b < screens_->bays().getCount() && typeOf(b).find("Dazedazo") == std::string::npos)
-      ++b;
+    const std::size_t b = firstFaderBay();
     ASSERT_LT(b, screens_->bays().getCount());
-    zelk::GenericItem* strip = desk_->bays()
-                                   .getAt(b)
-                                   .strips()
-                                   .find("Strip 1")
-                                   .getAttributes()
-                                   .find("AssignedVirtualStrip")
-                                   .getValueAsItemReference()
-                                   .getItem();
+    zelk::GenericItem* strip = stripOneOf(b);
     ASSERT_NE(strip, nullptr);
     const graphicalui::Screen& screen = screens_->bays().getAt(b).screens().find("DefaultDazedazo");
     struct Case {
@@ -291,6 +273,24 @@ class StripOverviewOnEveryModel : public guicontrols_checks::ScreenChecks {
  private:
   std::string typeOf(std::size_t bay) const {
     return plat::toUtf8(desk_->bays().getAt(bay).getAttributes().find("Bay Type").getValueAsString());
+  }
+  // The first fader bay (the bay count when there is none).
+  std::size_t firstFaderBay() const {
+    std::size_t b = 0;
+    while (b < screens_->bays().getCount() && typeOf(b).find("Dazedazo") == std::string::npos)
+      ++b;
+    return b;
+  }
+  // The virtual strip the bay's "Strip 1" shows; null for none.
+  zelk::GenericItem* stripOneOf(std::size_t bay) const {
+    return desk_->bays()
+        .getAt(bay)
+        .strips()
+        .find("Strip 1")
+        .getAttributes()
+        .find("AssignedVirtualStrip")
+        .getValueAsItemReference()
+        .getItem();
   }
 
   // The controls of the collection, those of a group (withValues) or the
