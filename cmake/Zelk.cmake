@@ -430,14 +430,21 @@ function(_zelk_test_environment name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
 endfunction()
 
-# The fast build optimises the code under test at -O1 (the top CMakeLists.txt)
+# The fast build optimises the code under test at -Og (the top CMakeLists.txt)
 # and compiles the test programs' own sources unoptimised: the model starts
-# the tests make run in the plug-ins and libraries, where -O1 saves four
-# fifths of the time under the sanitizers, while the test sources, heavy with
-# the test framework's macros, compile twice as long at -O1 and run little.
+# the tests make run in the plug-ins and libraries, where optimising saves
+# four fifths of the time under the sanitizers, while the test sources, heavy
+# with the test framework's macros, compile 30 % longer at -Og (twice as
+# long at -O1) and run little.
+# Their memory accesses are checked by calls into the sanitizer's library
+# rather than inline: the same checks, in a tenth less compile time, slower
+# only in code that runs little.
 function(_zelk_test_optimisation name)
   if(ZELK_FAST_BUILD)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+    if(ZELK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:--param=asan-instrumentation-with-call-threshold=0>)
+    endif()
   endif()
 endfunction()
 
@@ -466,6 +473,9 @@ function(zelk_benchmark name)
   endif()
   cmake_parse_arguments(Z "" "" "SOURCES;LINK;ENV;INCLUDE;DEPENDS" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
+  # In the test command's tree a benchmark runs each case once: its own
+  # sources are compiled as a test's are.
+  _zelk_test_optimisation(${name})
   target_link_libraries(${name} PRIVATE ${Z_LINK} ZelkBenchSupport benchmark::benchmark)
   # DEPENDS: what the benchmark starts at run time (plug-in modules, the system tree).
   _zelk_includes_and_depends(${name})
@@ -477,7 +487,7 @@ function(zelk_benchmark name)
   endif()
   add_dependencies(zelk_benchmarks ${name})
   # The smoke test (label "bench"): every case once, in a tree that runs tests
-  # (the Clang tree of the test command). scripts/bench measures for real.
+  # (the sanitized tree of the test command). scripts/bench measures for real.
   add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001)
   set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "ZELK_BENCH_SMOKE=1;ZELK_OUT_DIR=${ZELK_OUT_DIR}"
                        TIMEOUT 300)

@@ -59,15 +59,14 @@ zelk_cache_report() {
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# The Clang tree build-fuzz/: the fuzzers and the benchmarks, compiled once,
-# with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage,
-# optimised at -O1 as every fast build is (as libFuzzer's own guide builds):
-# unoptimised, every inline helper of the standard library is a call with its
-# stack checked, and a whole-model start of a benchmark costs five times the
-# CPU.
+# The Clang tree build-fuzz/: the fuzzers and what they link, with
+# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage, in
+# the fast form (as libFuzzer's own guide builds, optimised). The benchmarks
+# need the whole program and are built in the sanitized GCC tree, whose
+# libraries the tests compile anyway; the fuzzers need a sixth of it.
 zelk_configure_clang() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELK_SANITIZE=ON \
-    -DZELK_TESTS=OFF -DZELK_BENCH=ON -DZELK_FUZZ=ON -DZELK_FAST_BUILD=ON >/dev/null
+    -DZELK_TESTS=OFF -DZELK_BENCH=OFF -DZELK_FUZZ=ON -DZELK_FAST_BUILD=ON >/dev/null
 }
 
 # CTest starts the tests that took longest first, by the timings of the last
