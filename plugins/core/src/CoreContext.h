@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Mappings.h"
+#include "buses/ChannelSources.h"
 #include "core/Conversion.h"
 #include "core/Meters.h"
 
@@ -91,6 +92,9 @@ struct CoreContext {
   // read them from the file: read by the first module that asks, dropped
   // when the layout ends (see SystemModuleImpl::allocateParameterWords).
   std::unique_ptr<std::map<std::string, ParameterMapping>> placingSystemModuleTables;
+  // What the bus nodes find in the mixer channels, kept while a layout runs
+  // (see buses/ChannelSources.h).
+  ChannelSources channelSources;
   // A parameter's field joins the layout being made.
   void place(zelk::GenericItem& parameter, const BitField& field) {
     if (placing != nullptr) placing->parameters.push_back(PlacedParameter{&parameter, field});

@@ -250,16 +250,19 @@ std::int32_t CoreImpl::initialise(zelk::Plugins& host) {
     // only when the initialise succeeds.
     WordLayout layout;
     coreContext.placing = &layout;
+    coreContext.channelSources.keep();
     std::int32_t words = 0;
     try {
       words = child<0>().allocateParameterWords(0, host);
     } catch (...) {
       coreContext.placing = nullptr;
       coreContext.placingSystemModuleTables.reset();
+      coreContext.channelSources.forget();
       throw;
     }
     coreContext.placing = nullptr;
     coreContext.placingSystemModuleTables.reset();
+    coreContext.channelSources.forget();
     layout.wordCount = words;
     coreContext.modelName = plat::narrowLow8(host.getSystemInformation().productName);
     child<0>().assignPatchSourceIds(coreContext.usbModel() ? 0 : 128);

@@ -240,10 +240,11 @@ BusContributionSourceSelectorNode::BusContributionSourceSelectorNode(
     : SelectorNodeBase(name, context),
       mapping_(mapping),
       mode_(mode),
-      assign_(assignFunctions.find("Assign").parameters().find(assignParameter).getAttributes().find("CoreAudioValue")),
+      assign_(
+          context.channelSources.assign(assignFunctions).find(assignParameter).getAttributes().find("CoreAudioValue")),
       side_(side) {
   ownValue_ = &getAttributes().find("AudioValue");
-  if (mixer::Function* contributions = contributionFunctions.lookup("Matrix Contributions")) {
+  if (mixer::Function* contributions = context.channelSources.matrixContributions(contributionFunctions)) {
     if (mixer::Parameter* parameter = contributions->parameters().lookup(contributionParameter)) {
       contribution_ = &audioValueOf(*parameter);
       connectedFormat_ = &parameter->getAttributes().find("Connected Format");

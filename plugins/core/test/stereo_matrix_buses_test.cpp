@@ -367,4 +367,107 @@ TEST_F(StereoBuses, PatchSourcesByKind) {
   EXPECT_EQ(id(noCollect, 1), 201);
 }
 
+// Two input channels into two stereo-matrix mix buses, laid out either as
+// initialise does, keeping what the nodes find in each channel until the
+// layout ends, or with every node looking its sources up itself.
+struct TwoMixBuses : coretest::CoreTreeFixture {
+  coretest::PanTables panTables;
+  core::CoreContext& context = root.context();
+  core::BusesImpl& buses = processor().busItems();
+
+  explicit TwoMixBuses(bool keepSources) {
+    context.tables = &panTables;
+    context.mixerMapping.modelName = "Di6";
+    readMapping("");
+    mixer.systemModules()
+        .add("Generator")
+        .parameters()
+        .add("Generator L")
+        .getAttributes()
+        .add("AudioValue", std::int32_t{7});
+    mixer.systemModules()
+        .add("Talkback")
+        .parameters()
+        .add("Talkback Out")
+        .getAttributes()
+        .add("AudioValue", std::int32_t{9});
+    for (const char* input : {"Ch 1", "Ch 2"})
+      addBusChannel(mixer.channels(), input, {"1 Bus", "2 Bus"});
+    for (const char* name : {"1 Bus", "2 Bus"}) {
+      mixer::Functions& target = addBusChannel(mixer.channels(), name, {}, "Bus").functions();
+      for (const char* p : {"Format48", "Type", "Follow Channel Pan"})
+        coretest::addAudioValue(target, "Bus", p, std::int32_t{1});
+    }
+    for (const char* name : {"1 Stereo Matrix", "2 Stereo Matrix"}) {
+      core::Bus& bus = buses.add(name);
+      bus.getAttributes().add("Type", std::wstring(L"StereoMatrixMix"));
+      const std::pair<const char*, std::int32_t> counts[] = {{"Input Channel Nodes From", 1},
+                                                             {"Input Channel Nodes To", 2},
+                                                             {"Talkback Nodes", 0},
+                                                             {"Oscillator Nodes", 0}};
+      for (const auto& [count, value] : counts)
+        bus.getAttributes().add(count, value);
+    }
+    if (keepSources) context.channelSources.keep();
+    buses.allocateParameterWords(0);
+    context.channelSources.forget();
+    buses.updateCoreValues();
+  }
+
+  mixer::Channel& channel(const char* name) { return *mixer.channels().lookup(name); }
+  // Every node's "CoreValue", bus by bus in word order.
+  std::vector<std::int32_t> coreValues() {
+    std::vector<std::int32_t> values;
+    for (std::size_t b = 0; b < buses.count(); ++b) {
+      core::ParametersImpl& nodes = buses.item(b).parameterItems();
+      for (std::size_t i = 0; i < nodes.count(); ++i)
+        values.push_back(nodes.item(i).getAttributes().find("CoreValue").getValueAsLong());
+    }
+    return values;
+  }
+};
+
+TEST(StereoMatrixLayout, KeptChannelSourcesFollowEachChannelAndBusAsLookedUpOnes) {
+  TwoMixBuses kept(true);
+  TwoMixBuses looked(false);
+  ASSERT_EQ(kept.coreValues().size(), 12U);
+  EXPECT_EQ(kept.coreValues(), looked.coreValues());
+  // Each change moves some route of one channel or bus; a kept source of
+  // the wrong channel or bus would follow it in the wrong nodes.
+  // A change of the channel's own attribute names no function.
+  struct Change {
+    const char* channel;
+    const char* function;
+    const char* name;
+    double value;
+  };
+  const Change changes[] = {
+      {"Ch 2", "Pan", "PanLR", 30},          {"Ch 2", "Assign", "2 Bus Send Level", -12.0},
+      {"Ch 1", "Pan", "PanLR", 45},          {"Ch 1", "Pan", "On/Off", 0},
+      {"Ch 1", "Assign", "2 Bus On/Off", 0}, {"1 Bus", "Bus", "Type", 2},
+      {"2 Bus", "Bus", "Format48", 0},       {"Ch 2", nullptr, "Width", 0},
+      {"Ch 2", "Fader", "Mute", 1},
+  };
+  for (const Change& change : changes) {
+    const std::vector<std::int32_t> before = kept.coreValues();
+    for (TwoMixBuses* side : {&kept, &looked}) {
+      mixer::Channel& channel = side->channel(change.channel);
+      zelk::Attribute& changed = change.function == nullptr ? channel.getAttributes().find(change.name)
+                                                            : channel.functions()
+                                                                  .find(change.function)
+                                                                  .parameters()
+                                                                  .find(change.name)
+                                                                  .getAttributes()
+                                                                  .find("AudioValue");
+      if (changed.getType() == zelk::kTypeDouble) {
+        changed.setValue(change.value);
+      } else {
+        changed.setValue(static_cast<std::int32_t>(change.value));
+      }
+    }
+    EXPECT_NE(kept.coreValues(), before) << change.channel << " " << change.name;
+    EXPECT_EQ(kept.coreValues(), looked.coreValues()) << change.channel << " " << change.name;
+  }
+}
+
 }  // namespace

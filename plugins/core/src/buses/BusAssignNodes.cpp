@@ -22,12 +22,15 @@ GainStages& gainStagesOf(CoreContext& context) {
 // ---- the node base --------------------------------------------------------------
 
 BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, const std::string& busName,
-                             mixer::Channel& channel)
-    : AssignParameterImpl(name, context),
-      busName_(busName),
-      channel_(&channel),
-      assignParameters_(&channel.functions().find("Assign").parameters()),
-      assignSwitch_(&valueOf(*assignParameters_, busName + " On/Off")) {
+                             mixer::Channel& channel, const BusAssignNode* sameRoute)
+    : AssignParameterImpl(name, context), busName_(busName), channel_(&channel) {
+  if (sameRoute != nullptr && sameRoute->channel_ == &channel && sameRoute->busName_ == busName) {
+    assignParameters_ = sameRoute->assignParameters_;
+    assignSwitch_ = sameRoute->assignSwitch_;
+  } else {
+    assignParameters_ = &context.channelSources.assign(channel.functions());
+    assignSwitch_ = &valueOf(*assignParameters_, busName + " On/Off");
+  }
   zelk::Attributes& attributes = getAttributes();
   // These three, and "CoreValue" when the node is bound.
   attributes.reserveMore(4);
@@ -76,7 +79,7 @@ void BusAssignNode::attach() {
   watch(*assignSwitch_);
   mixer::Functions& functions = channel_->functions();
   attachFunctions(functions);
-  attachFader(functions.find("Fader").parameters());
+  attachFader(context().channelSources.fader(functions));
   attachAssign(*assignParameters_);
   attachChannel(channel_->getAttributes());
 }
@@ -105,7 +108,7 @@ void BusAssignNode::update() {
 void BusAssignNode::unbind() { detach(); }
 
 void BusAssignNode::bindToMapping(mixer::Functions*, const ParameterMapping*) {
-  assignParameters_ = &channel_->functions().find("Assign").parameters();
+  assignParameters_ = &context().channelSources.assign(channel_->functions());
   assignSwitch_ = &valueOf(*assignParameters_, busName_ + " On/Off");
   attach();
 }
@@ -178,17 +181,20 @@ double BusAssignNodeMasterSolo::routeGainDb() {
 // ---- the panned routes ---------------------------------------------------------------
 
 BusAssignNodePan::BusAssignNodePan(const std::string& name, CoreContext& context, const std::string& busName,
-                                   mixer::Channel& channel, std::int32_t side, std::int32_t position)
-    : BusAssignNode(name, context, busName, channel),
+                                   mixer::Channel& channel, std::int32_t side, std::int32_t position,
+                                   const BusAssignNode* sameRoute)
+    : BusAssignNode(name, context, busName, channel, sameRoute),
       side_(side),
       position_(position),
       pan_(&stage(stereoGainStage(side, position, true))) {}
 
-void BusAssignNodePan::attachFunctions(mixer::Functions& functions) { attachPan(functions.find("Pan").parameters()); }
+void BusAssignNodePan::attachFunctions(mixer::Functions& functions) {
+  attachPan(context().channelSources.pan(functions));
+}
 
-void BusAssignNodePan::attachChannel(zelk::Attributes& channel) {
-  channelWidth_ = &watch(channel.find("Width"));
-  attachChannelExtra(channel);
+void BusAssignNodePan::attachChannel(zelk::Attributes& attributes) {
+  channelWidth_ = &watch(context().channelSources.width(channel()));
+  attachChannelExtra(attributes);
 }
 
 void BusAssignNodePan::sourceChanged(zelk::Attribute& attribute) {

@@ -28,7 +28,10 @@ class BusAssignNode : public AssignParameterImpl {
   // Looks up "Assign" and its "<busName> On/Off" in the channel (the item
   // tree's not-found exception when either is missing) and adds "Resolution"
   // 32, "Offset" 0 and "AudioValue" 0.0. Nothing is followed before binding.
-  BusAssignNode(const std::string& name, CoreContext& context, const std::string& busName, mixer::Channel& channel);
+  // A node of the same bus and channel given as `sameRoute` lends its two
+  // instead of the lookups.
+  BusAssignNode(const std::string& name, CoreContext& context, const std::string& busName, mixer::Channel& channel,
+                const BusAssignNode* sameRoute = nullptr);
   ~BusAssignNode() override;
 
   std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width) override;
@@ -93,8 +96,8 @@ class BusAssignNode : public AssignParameterImpl {
 
   const std::string& busName_;
   mixer::Channel* channel_;
-  mixer::Parameters* assignParameters_;
-  zelk::Attribute* assignSwitch_;
+  mixer::Parameters* assignParameters_ = nullptr;
+  zelk::Attribute* assignSwitch_ = nullptr;
   zelk::Attribute* ownValue_;
   std::vector<zelk::Attribute*> watched_;
 };
@@ -130,7 +133,7 @@ class BusAssignNodeMasterSolo final : public BusAssignNode {
 class BusAssignNodePan : public BusAssignNode {
  public:
   BusAssignNodePan(const std::string& name, CoreContext& context, const std::string& busName, mixer::Channel& channel,
-                   std::int32_t side, std::int32_t position);
+                   std::int32_t side, std::int32_t position, const BusAssignNode* sameRoute = nullptr);
   std::int32_t side() const { return side_; }
   const GainStage& panStage() const { return *pan_; }
 

@@ -15,7 +15,7 @@ StereoMatrixAssignNodeInputMix::StereoMatrixAssignNodeInputMix(const std::string
                                                                const std::string& sourceName, std::int32_t sourceSide,
                                                                const CoreToCoreMapping& mapping,
                                                                const StereoMatrixAssignNodeInputMix* otherLeg)
-    : BusAssignNodePan(name, context, busName, channel, leg, target),
+    : BusAssignNodePan(name, context, busName, channel, leg, target, otherLeg),
       mapping_(mapping),
       otherLeg_(otherLeg),
       targetChannel_(targetChannel),
@@ -28,7 +28,7 @@ const StereoMatrixAssignNodeInputMix* StereoMatrixAssignNodeInputMix::legWithSam
   return otherLeg_ != nullptr && otherLeg_->sourcesOf_ == &channel() ? otherLeg_ : nullptr;
 }
 
-void StereoMatrixAssignNodeInputMix::attachPan(mixer::Parameters& pan) {
+void StereoMatrixAssignNodeInputMix::attachPan(mixer::Parameters&) {
   // The first step of the attach sequence: until its last step the
   // pointers are partly the old channel's.
   sourcesOf_ = nullptr;
@@ -37,17 +37,20 @@ void StereoMatrixAssignNodeInputMix::attachPan(mixer::Parameters& pan) {
     panOn_ = &watch(*other->panOn_);
     return;
   }
-  panLR_ = &watch(valueOf(pan, "PanLR"));
-  panOn_ = &watch(valueOf(pan, "On/Off"));
+  // The pan given is the channel's; its two values are found once per channel
+  // while a layout runs.
+  mixer::Functions& functions = channel().functions();
+  panLR_ = &watch(context().channelSources.panLR(functions));
+  panOn_ = &watch(context().channelSources.panOn(functions));
 }
 
-void StereoMatrixAssignNodeInputMix::attachFader(mixer::Parameters& fader) {
+void StereoMatrixAssignNodeInputMix::attachFader(mixer::Parameters&) {
   if (const StereoMatrixAssignNodeInputMix* other = legWithSameSources()) {
     faderMute_ = other->faderMute_ != nullptr ? &watch(*other->faderMute_) : nullptr;
     return;
   }
-  mixer::Parameter* mute = fader.lookup("Mute");
-  faderMute_ = mute != nullptr ? &watch(mute->getAttributes().find("AudioValue")) : nullptr;
+  zelk::Attribute* mute = context().channelSources.faderMute(channel().functions());
+  faderMute_ = mute != nullptr ? &watch(*mute) : nullptr;
 }
 
 void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
@@ -68,7 +71,7 @@ void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
   // The contribution lives in the bus's own channel; a source name the
   // bus does not carry leaves the route without one.
   contribution_ = Contribution{};
-  mixer::Function* contributions = targetChannel_.functions().lookup("Matrix Contributions");
+  mixer::Function* contributions = context().channelSources.matrixContributions(targetChannel_.functions());
   mixer::Parameter* source = (contributions != nullptr && !sourceName_.empty())
                                  ? contributions->parameters().lookup(sourceName_)
                                  : nullptr;

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the bus nodes find in a mixer channel again and again: every mix bus
+// of a core follows the same pan, fader and width of each input channel, and
+// the two legs of a route into a stereo-matrix bus look up the same bus
+// channel's contributions. While initialise lays the words out the mixer
+// tree does not change, so each of these is looked up once per channel and
+// kept until the layout ends; at other times (a node following another
+// channel later) every call looks it up afresh. A lookup that fails throws
+// as the plain lookup does and keeps nothing. Main thread only.
+
+#include <unordered_map>
+
+#include "mixer/Mixer.h"
+
+namespace core {
+
+class ChannelSources {
+ public:
+  // From now on lookups are kept, until forget().
+  void keep() { keeping_ = true; }
+  // Drops what was kept; from now on every call looks up afresh.
+  void forget();
+
+  // The parameters of the function "Assign", "Pan" or "Fader" among the
+  // channel's functions; the item tree's not-found exception without it.
+  mixer::Parameters& assign(mixer::Functions& functions);
+  mixer::Parameters& pan(mixer::Functions& functions);
+  mixer::Parameters& fader(mixer::Functions& functions);
+  // The "AudioValue" of the pan's "PanLR" and "On/Off"; the item tree's
+  // not-found exception when either is missing.
+  zelk::Attribute& panLR(mixer::Functions& functions);
+  zelk::Attribute& panOn(mixer::Functions& functions);
+  // The "AudioValue" of the fader's "Mute"; null when the fader has no
+  // "Mute" (no "Fader" at all is the not-found exception).
+  zelk::Attribute* faderMute(mixer::Functions& functions);
+  // The function "Matrix Contributions"; null when there is none.
+  mixer::Function* matrixContributions(mixer::Functions& functions);
+  // The channel's attribute "Width"; the not-found exception without it.
+  zelk::Attribute& width(mixer::Channel& channel);
+
+ private:
+  struct Found {
+    mixer::Parameters* assign = nullptr;
+    mixer::Parameters* pan = nullptr;
+    mixer::Parameters* fader = nullptr;
+    zelk::Attribute* panLR = nullptr;
+    zelk::Attribute* panOn = nullptr;
+    zelk::Attribute* faderMute = nullptr;
+    mixer::Function* matrixContributions = nullptr;
+    zelk::Attribute* width = nullptr;
+    bool faderMuteLooked = false;
+    bool matrixContributionsLooked = false;
+  };
+  // The entry of the channel known by its functions; null while nothing is kept.
+  Found* entry(const mixer::Functions& functions);
+
+  bool keeping_ = false;
+  std::unordered_map<const mixer::Functions*, Found> found_;
+};
+
+}  // namespace core
