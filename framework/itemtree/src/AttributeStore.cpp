@@ -172,6 +172,18 @@ void freeAttribute(void* block) noexcept {
   }
 }
 
+void* allocateItem(std::size_t size) {
+  return size <= attributestore::kLargest ? allocateAttribute(size) : ::operator new(size);
+}
+
+void freeItem(void* block, std::size_t size) noexcept {
+  if (size <= attributestore::kLargest) {
+    freeAttribute(block);
+  } else {
+    ::operator delete(block);
+  }
+}
+
 std::size_t attributeStoreBytes() {
   attributestore::Store& s = attributestore::store();
   const std::lock_guard<std::mutex> lock(s.lock);
