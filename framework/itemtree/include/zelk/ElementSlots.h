@@ -5,6 +5,8 @@
 // the first element is held in place and only a second one takes a heap
 // array; the count and the capacity are 32 bits each, as the name index's
 // positions are. Sixteen bytes, against a vector's 24 and its heap block.
+// The array lives in the item-tree library's store like the items (any
+// module frees into the store that made it), without the heap's size word.
 //
 // It does not own the elements; the collection deletes them.
 
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+
+#include "zelk/AttributeStore.h"
 
 namespace zelk::detail {
 
@@ -23,7 +27,7 @@ class ElementSlots {
   ElementSlots& operator=(const ElementSlots&) = delete;
   ~ElementSlots() {
     if (onHeap()) {
-      ::operator delete(many_);
+      freeItem(many_, bytesFor(capacity_));
     }
   }
 
@@ -53,6 +57,7 @@ class ElementSlots {
   }
 
  private:
+  static std::size_t bytesFor(std::size_t capacity) { return capacity * sizeof(T*); }
   bool onHeap() const { return capacity_ > 1; }
   T* const* data() const { return onHeap() ? many_ : &one_; }
   T** data() { return onHeap() ? many_ : &one_; }
@@ -61,12 +66,12 @@ class ElementSlots {
     if (capacity > UINT32_MAX) {
       throw std::bad_alloc();
     }
-    T** bigger = static_cast<T**>(::operator new(capacity * sizeof(T*)));
+    T** bigger = static_cast<T**>(allocateItem(bytesFor(capacity)));
     if (size_ > 0) {
       std::memcpy(bigger, data(), size_ * sizeof(T*));
     }
     if (onHeap()) {
-      ::operator delete(many_);
+      freeItem(many_, bytesFor(capacity_));
     }
     many_ = bigger;
     capacity_ = static_cast<std::uint32_t>(capacity);
