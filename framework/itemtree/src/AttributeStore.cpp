@@ -180,7 +180,7 @@ void freeItem(void* block, std::size_t size) noexcept {
   if (size <= attributestore::kLargest) {
     freeAttribute(block);
   } else {
-    ::operator delete(block);
+    ::operator delete(block, size);
   }
 }
 
