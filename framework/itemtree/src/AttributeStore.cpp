@@ -180,7 +180,11 @@ void freeItem(void* block, std::size_t size) noexcept {
   if (size <= attributestore::kLargest) {
     freeAttribute(block);
   } else {
+#if defined(__cpp_sized_deallocation)
     ::operator delete(block, size);
+#else
+    ::operator delete(block);  // a compiler without the sized form (Clang by default)
+#endif
   }
 }
 
