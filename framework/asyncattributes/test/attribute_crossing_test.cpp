@@ -160,6 +160,43 @@ TEST_F(AttributeCrossing, ListenerOnAnotherThreadHearsEveryChangeThere) {
   listener.run([&] { level_.removeEventSinkAsync(&receiver); });
 }
 
+// An attribute makes its listeners' block at its first subscription, of
+// either kind and from any thread: first subscriptions racing on three
+// threads all land in one block, and every listener hears the set.
+TEST(AttributeCrossingFirst, FirstSubscriptionsRacingOnThreeThreadsAllHear) {
+  for (int round = 0; round < 20; ++round) {
+    AttributeLongImpl<0> fresh{"Fresh", 0};
+    MainSink sink;
+    RecordingReceiver first, second;
+    LoopThread one, two;
+    std::atomic<bool> go{false};
+    std::atomic<int> waiting{0};
+    const auto subscribe = [&](RecordingReceiver& receiver) {
+      return [&fresh, &receiver, &go, &waiting] {
+        ++waiting;
+        while (!go.load()) {
+        }
+        fresh.addEventSinkAsync(&receiver);
+      };
+    };
+    one.post(subscribe(first));
+    two.post(subscribe(second));
+    while (waiting.load() < 2) {
+    }
+    go = true;
+    fresh.addEventSink(&sink);
+    one.run([] {});
+    two.run([] {});
+
+    fresh.setValue(round + 1);
+    EXPECT_EQ(sink.count(), 1u) << "round " << round;
+    ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 1; })) << "round " << round;
+    one.run([&] { fresh.removeEventSinkAsync(&first); });
+    two.run([&] { fresh.removeEventSinkAsync(&second); });
+    fresh.removeEventSink(&sink);
+  }
+}
+
 TEST_F(AttributeCrossing, ReceiverSubscribedTwiceHearsTwiceUntilBothAreGone) {
   RecordingReceiver twice;
   RecordingReceiver fence;  // subscribed last: when it has heard, so has everything before it

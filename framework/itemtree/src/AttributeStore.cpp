@@ -172,6 +172,22 @@ void freeAttribute(void* block) noexcept {
   }
 }
 
+void* allocateItem(std::size_t size) {
+  return size <= attributestore::kLargest ? allocateAttribute(size) : ::operator new(size);
+}
+
+void freeItem(void* block, std::size_t size) noexcept {
+  if (size <= attributestore::kLargest) {
+    freeAttribute(block);
+  } else {
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(block, size);
+#else
+    ::operator delete(block);  // a compiler without the sized form (Clang by default)
+#endif
+  }
+}
+
 std::size_t attributeStoreBytes() {
   attributestore::Store& s = attributestore::store();
   const std::lock_guard<std::mutex> lock(s.lock);

@@ -7,8 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "TestTree.h"
 #include "zelk/AttributeStore.h"
 #include "zelk/CollectionImpl.h"
+#include "zelk/SharedName.h"
 
 namespace {
 
@@ -90,6 +92,53 @@ TEST(AttributeStore, FreedPlacesAreReusedAndLargeBlocksStandAlone) {
   for (void* block : blocks)
     zelk::detail::freeAttribute(block);
   EXPECT_EQ(zelk::detail::attributeStoreBytes(), before);
+}
+
+// An item too large for the slabs, which takes its block from the C++ heap.
+class WideItem final : public GenericItemImpl<ItemImpl<demo::Insert, demo::InsertReference, 1>, 0, 0> {
+ public:
+  explicit WideItem(const std::string& name) : GenericItemImpl(name) { payload_[sizeof payload_ - 1] = 1; }
+
+ private:
+  char payload_[400] = {};
+};
+
+// Items share their names as attributes do and live in the store: renames
+// to the item's own name and to another item's keep every name readable
+// (AddressSanitizer sees a freed text), a large item stands outside the
+// slabs and is freed by its size through its interface, and when the items
+// go the name table and the store are as before.
+TEST(AttributeStore, ItemsShareTheirNamesAndGiveBackTheirPlaces) {
+  const std::size_t storeBefore = zelk::detail::attributeStoreBytes();
+  const std::size_t namesBefore = zelk::detail::SharedName::tableSize();
+  {
+    demo::ChannelsImpl channels("Channels");
+    demo::ChannelImpl& first = channels.create("Channel with a name too long to hold in place");
+    const std::size_t names = zelk::detail::SharedName::tableSize();
+    demo::ChannelImpl& second = channels.create(first.getName());
+    EXPECT_EQ(&first.getName(), &second.getName());
+    EXPECT_EQ(zelk::detail::SharedName::tableSize(), names);
+    EXPECT_GT(zelk::detail::attributeStoreBytes(), storeBefore);
+
+    first.rename(first.getName());
+    EXPECT_EQ(first.getName(), "Channel with a name too long to hold in place");
+    second.rename("Second");
+    first.rename(second.getName());
+    EXPECT_EQ(first.getName(), "Second");
+    EXPECT_EQ(channels.lookup("Channel with a name too long to hold in place"), nullptr);
+    // The long name went with its last user; "Second" came in its place.
+    EXPECT_EQ(zelk::detail::SharedName::tableSize(), names);
+    first.rename("First");
+    EXPECT_EQ(&channels.find("First"), &first);
+    EXPECT_EQ(&channels.find("Second"), &second);
+
+    const std::size_t store = zelk::detail::attributeStoreBytes();
+    std::unique_ptr<zelk::GenericItem> wide = std::make_unique<WideItem>("Wide");
+    EXPECT_EQ(wide->getName(), "Wide");
+    EXPECT_EQ(zelk::detail::attributeStoreBytes(), store);
+  }
+  EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
+  EXPECT_EQ(zelk::detail::attributeStoreBytes(), storeBefore);
 }
 
 }  // namespace

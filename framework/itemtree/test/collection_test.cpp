@@ -39,6 +39,49 @@ TEST(Collection, LookupFamilyFindsTheFirstExactName) {
   EXPECT_EQ(view.getCount(), 5u);
 }
 
+// A collection holds its first element in place and the rest in a heap
+// array: the elements keep their order and identity through every way of
+// growing past the first, reserved or not.
+TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
+  struct Case {
+    const char* what;
+    std::size_t reserveFirst;     // before the first element, 0 for none
+    std::size_t reserveAfterOne;  // reserveMore after the first, 0 for none
+    int count;
+  };
+  const Case cases[] = {
+      {"one", 0, 0, 1},
+      {"two", 0, 0, 2},
+      {"seventeen, indexed", 0, 0, 17},
+      {"reserved exactly", 5, 0, 5},
+      {"reserved for one", 1, 0, 3},
+      {"reserved too few", 2, 0, 9},
+      {"reserved after the first", 0, 3, 4},
+      {"reserved after the first, too few", 0, 1, 6},
+  };
+  for (const Case& c : cases) {
+    demo::InsertsImpl inserts;
+    if (c.reserveFirst > 0) inserts.reserve(c.reserveFirst);
+    std::vector<demo::InsertImpl*> made;
+    for (int i = 0; i < c.count; ++i) {
+      made.push_back(&inserts.create("Insert " + std::to_string(i + 1)));
+      if (i == 0 && c.reserveAfterOne > 0) inserts.reserveMore(c.reserveAfterOne);
+    }
+    const demo::Inserts& view = inserts;
+    ASSERT_EQ(view.getCount(), made.size()) << c.what;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(&view.getAt(i), made[i]) << c.what << ", element " << i;
+      EXPECT_EQ(&view.find("Insert " + std::to_string(i + 1)), made[i]) << c.what << ", element " << i;
+    }
+    EXPECT_THROW(view.getAt(made.size()), zelk::InvalidIndexException) << c.what;
+  }
+  demo::InsertsImpl empty;
+  empty.reserve(0);
+  EXPECT_EQ(empty.getCount(), 0u);
+  EXPECT_THROW(empty.getAt(0), zelk::InvalidIndexException);
+  EXPECT_EQ(empty.lookup("Insert 1"), nullptr);
+}
+
 // Large collections find by name through an index: the answers must be the
 // walk's at every size, with duplicates, misses and renames.
 TEST(Collection, LargeCollectionsFindAsTheWalkDoesThroughGrowthAndRenames) {

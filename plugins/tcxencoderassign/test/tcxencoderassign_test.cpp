@@ -265,13 +265,17 @@ TEST(EncoderAssignTest, OnlyThePlacedControlsOfTheRowAreRebuiltAndANameWithoutRa
   EncoderAssignWorld w;
   w.group("Bay 1", 3).controls().get("Pan 3").getAttributes().find("ControlName").setValue(std::wstring(L"Meter"));
   w.start();
-  const graphicalui::Control* upper = &w.screen("Bay 1").controls().get("Send 1");
+  // A rebuilt control is a new object, which may take the freed one's
+  // address: the old ones carry a mark that a rebuilt one lacks.
+  for (const char* name : {"Send 1", "Send 2", "Other"})
+    w.screen("Bay 1").controls().get(name).getAttributes().add("Before the assignment", 1);
   const graphicalui::Control* lower = &w.screen("Bay 1").controls().get("Send 2");
   const graphicalui::Control* other = &w.screen("Bay 1").controls().get("Other");
   w.assign->row(kUpperRow)->assignBus(L"3");
-  EXPECT_NE(&w.screen("Bay 1").controls().get("Send 1"), upper);
+  EXPECT_FALSE(w.screen("Bay 1").controls().get("Send 1").getAttributes().contains("Before the assignment"));
   EXPECT_EQ(&w.screen("Bay 1").controls().get("Send 2"), lower);
   EXPECT_EQ(&w.screen("Bay 1").controls().get("Other"), other);
+  EXPECT_TRUE(w.screen("Bay 1").controls().get("Send 2").getAttributes().contains("Before the assignment"));
   EXPECT_EQ(w.screen("Bay 1").controls().size(), 17U);
   EXPECT_EQ(w.controlName("Bay 1", 3, "Pan"), L"Meter1-16{3}");
   EXPECT_EQ(w.controlName("Bay 1", 5), L"BusSend1-16{3}");

@@ -12,8 +12,10 @@
 // add or remove sinks (or set the attribute again) safely.
 //
 // An attribute is kept small, as a tree holds hundreds of thousands: a shared
-// name, the listener list and the relay are one pointer each, and the
-// attribute store holds it without a header of its own.
+// name and its listeners are one pointer each (the listener list and the
+// relay in a block of their own, made by the first subscription, since most
+// attributes of a tree are never listened to), and the attribute store holds
+// it without a header of its own.
 
 #include <atomic>
 #include <cstddef>
@@ -68,8 +70,16 @@ class AttributeBaseImpl : public zelk::Attribute {
   void pushBack(const double&, bool) override { zelk::detail::throwBadType(); }
   void pushBack(std::int32_t, bool) override { zelk::detail::throwBadType(); }
 
-  void addEventSink(zelk::AttributeEventSink* sink) override { sinks_.add(sink); }
-  void removeEventSink(zelk::AttributeEventSink* sink) override { sinks_.remove(sink); }
+  void addEventSink(zelk::AttributeEventSink* sink) override {
+    if (sink != nullptr) {
+      listeners().sinks.add(sink);
+    }
+  }
+  void removeEventSink(zelk::AttributeEventSink* sink) override {
+    if (Listeners* listeners = listenersIfAny()) {
+      listeners->sinks.remove(sink);
+    }
+  }
   void sendValueAsync(zelk::AttributeEventSinkAsync*) override { zelk::detail::throwBadType(); }
   void setValueAsyncFromText(const std::wstring&) override { zelk::detail::throwBadType(); }
   void addEventSinkAsync(zelk::AttributeEventSinkAsync* sink) override;
@@ -86,7 +96,7 @@ class AttributeBaseImpl : public zelk::Attribute {
   // A lasting attribute is retired from the crossings by its typed class's
   // destructor; a context attribute of one set was never named by a message
   // and gives back only a relay it was given.
-  virtual ~AttributeBaseImpl() = default;
+  virtual ~AttributeBaseImpl() { delete listenersIfAny(); }
 
   // Attributes live in the item-tree library's attribute store, which any
   // module may free into (an attribute made in one module can be destroyed
@@ -114,25 +124,43 @@ class AttributeBaseImpl : public zelk::Attribute {
   // Tells the sinks (context null means the empty context), then the relay.
   template <class T>
   void notifyChange(const T& stored, const zelk::Attribute* context) {
-    if (!sinks_.empty()) {
-      callSinks(context != nullptr ? *context : emptyContext());
+    Listeners* listeners = listenersIfAny();
+    if (listeners == nullptr) {
+      return;
     }
-    if (zelk::AsyncAttribute* relay = async_.load(std::memory_order_acquire)) {
+    if (!listeners->sinks.empty()) {
+      callSinks(*listeners, context != nullptr ? *context : emptyContext());
+    }
+    if (zelk::AsyncAttribute* relay = listeners->async.load(std::memory_order_acquire)) {
       relay->notify(stored);
     }
   }
 
   // Drops the sets still on their way here, and the relay.
   void retire();
-  bool hasRelay() const { return async_.load(std::memory_order_acquire) != nullptr; }
+  bool hasRelay() const {
+    const Listeners* listeners = listenersIfAny();
+    return listeners != nullptr && listeners->async.load(std::memory_order_acquire) != nullptr;
+  }
 
  private:
-  void callSinks(const zelk::Attribute& context);
+  // The synchronous sinks and the relay of the asynchronous ones. Made by the
+  // first subscription of either kind, which may come from any thread, and
+  // kept until the attribute goes; it lives in the attribute store.
+  struct Listeners {
+    static void* operator new(std::size_t size) { return zelk::detail::allocateAttribute(size); }
+    static void operator delete(void* block) noexcept { zelk::detail::freeAttribute(block); }
+
+    std::atomic<zelk::AsyncAttribute*> async{nullptr};
+    zelk::detail::ListenerList<zelk::AttributeEventSink> sinks;
+  };
+
+  Listeners* listenersIfAny() const { return listeners_.load(std::memory_order_acquire); }
+  Listeners& listeners();
+  void callSinks(Listeners& listeners, const zelk::Attribute& context);
 
   zelk::detail::SharedName name_;
-  // Made by the first addEventSinkAsync, which may come from any thread.
-  std::atomic<zelk::AsyncAttribute*> async_{nullptr};
-  zelk::detail::ListenerList<zelk::AttributeEventSink> sinks_;
+  std::atomic<Listeners*> listeners_{nullptr};
 };
 
 namespace zelk::detail {

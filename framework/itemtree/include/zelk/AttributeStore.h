@@ -1,10 +1,11 @@
 #pragma once
 
-// The store of attribute objects. A tree holds hundreds of thousands of
-// attributes of a handful of sizes, made in bulk while a plug-in builds its
-// tree and destroyed together when it goes, so they are kept in slabs of one
-// size each instead of one heap block apiece: no size word in front, no
-// rounding past the next 8 bytes, and a tree's attributes side by side.
+// The store of attribute and item objects. A tree holds hundreds of
+// thousands of attributes and items of a handful of sizes, made in bulk while
+// a plug-in builds its tree and destroyed together when it goes, so they are
+// kept in slabs of one size each instead of one heap block apiece: no size
+// word in front, no rounding past the next 8 bytes (so no object in the
+// slabs is aligned beyond 8 bytes), and a tree's objects side by side.
 //
 // Items are made in one module and destroyed in another, and every module
 // links its own copy of this library; so a slab names its own store in its
@@ -22,6 +23,13 @@ namespace zelk::detail {
 void* allocateAttribute(std::size_t size);
 // Gives back a block of allocateAttribute, made in any module.
 void freeAttribute(void* block) noexcept;
+// Memory for one item object, or a collection's element array, of size
+// bytes: in the slabs up to the largest size they hold, from the C++ heap
+// above it (an item with its collections as members can take a kilobyte, a
+// slab of its own would waste the rest); std::bad_alloc when there is none.
+void* allocateItem(std::size_t size);
+// Gives back a block of allocateItem of that size, made in any module.
+void freeItem(void* block, std::size_t size) noexcept;
 // The heap this module's store holds in slabs (for measurements).
 std::size_t attributeStoreBytes();
 

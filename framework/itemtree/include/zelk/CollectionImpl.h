@@ -12,6 +12,7 @@
 
 #include "zelk/AttributeImpl.h"
 #include "zelk/Collection.h"
+#include "zelk/ElementSlots.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Item.h"
 #include "zelk/NameIndex.h"
@@ -55,8 +56,8 @@ class CollectionImpl : public C {
   std::size_t size() const override { return elementCount(); }
 
   // InvalidIndexException for an index at or beyond the count.
-  virtual const TImpl* elementAt(std::size_t index) const { return elements_.at(checked(index)); }
-  virtual TImpl* elementAt(std::size_t index) { return elements_.at(checked(index)); }
+  virtual const TImpl* elementAt(std::size_t index) const { return elements_[checked(index)]; }
+  virtual TImpl* elementAt(std::size_t index) { return elements_[checked(index)]; }
   virtual std::size_t elementCount() const { return elements_.size(); }
   virtual const TImpl* findElement(const std::string& name) const { return first(*this, name); }
   virtual TImpl* findElement(const std::string& name) { return first(*this, name); }
@@ -147,7 +148,7 @@ class CollectionImpl : public C {
         [&self](const std::string& name) { return self.findElement(name); });
   }
 
-  std::vector<TImpl*> elements_;
+  zelk::detail::ElementSlots<TImpl> elements_;
   std::unique_ptr<zelk::detail::NameIndex> index_;
 };
 

@@ -8,26 +8,41 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
+#include <string_view>
 
+#include "zelk/AttributeStore.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/DynamicCollection.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Item.h"
 #include "zelk/SearchWalk.h"
+#include "zelk/SharedName.h"
 
 // I is the item interface (GenericItem first, Item<Ref> second), Ref its
 // reference type, P the change policy of all its attributes.
+//
+// A tree holds hundreds of thousands of items, most of them repeating the
+// names of their cousins ("Mode 3" under every control, "Gain" under every
+// channel): the name is shared as the attributes' are, and the item itself
+// lives in the attribute store's slabs when it is small enough.
 template <class I, class Ref, int P>
 class ItemImpl : public I {
  public:
-  explicit ItemImpl(std::string name) : name_(std::move(name)) {}
+  explicit ItemImpl(std::string_view name) : name_(name) {}
   ItemImpl(const ItemImpl&) = delete;
   ItemImpl& operator=(const ItemImpl&) = delete;
 
   using zelk::GenericItem::search;
 
-  const std::string& getName() const override { return name_; }
+  // Items live in the item-tree library's store, which any module may free
+  // into. The size is that of the object's own class (its destructor is
+  // virtual), so it picks the same place for the free as for the making.
+  static void* operator new(std::size_t size) { return zelk::detail::allocateItem(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { zelk::detail::freeItem(block, size); }
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
+
+  const std::string& getName() const override { return name_.str(); }
   zelk::ItemReference getReference() const override { return zelk::ItemReference(genericView()); }
   Ref getReference() override { return Ref(genericView()); }
   const zelk::Attributes& getAttributes() const override { return attributes_; }
@@ -46,7 +61,7 @@ class ItemImpl : public I {
   AttributesImpl<P>& attributes() { return attributes_; }
   const AttributesImpl<P>& attributes() const { return attributes_; }
   void changeName(const std::string& name) {
-    name_ = name;
+    name_.reset(name);
     zelk::detail::renameCount().fetch_add(1, std::memory_order_relaxed);
   }
 
@@ -60,7 +75,7 @@ class ItemImpl : public I {
     self.attributes_.searchCollection(zelk::detail::attributesName(), search);
   }
 
-  std::string name_;
+  zelk::detail::SharedName name_;
   AttributesImpl<P> attributes_;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 
-// The name of an attribute, shared by every attribute of that name: the
-// Gain of one channel and the Gain of the next hold the same text, so an
-// attribute carries a pointer instead of a string. The text lives in a table
-// of the module as long as an attribute uses it; the empty name is not in it
-// and costs no lock, so a stack-held context attribute takes none.
-// Attributes are made and destroyed on any thread; the table has its lock.
+// The name of an attribute or an item, shared by every one of that name: the
+// Gain of one channel and the Gain of the next, or the mapping "Mode 3" of
+// every control, hold the same text, so each carries a pointer instead of a
+// string. The text lives in a table of the module as long as a name uses it;
+// the empty name is not in it and costs no lock, so a stack-held context
+// attribute takes none. An object is destroyed by the code of the module that
+// made it (its virtual destructor), so a name goes back to the table it came
+// from. Names are made and destroyed on any thread; the table has its lock.
 
 #include <cstddef>
 #include <string>
@@ -25,6 +27,17 @@ class SharedName {
   SharedName& operator=(const SharedName&) = delete;
 
   const std::string& str() const { return entry_ != nullptr ? entry_->text : emptyText(); }
+
+  // Takes the new text before it lets the old go, so a text that is the old
+  // name itself stays valid for the change. A reference from str() taken
+  // before is not to be used after.
+  void reset(std::string_view text) {
+    const Entry* const old = entry_;
+    entry_ = text.empty() ? nullptr : acquire(text);
+    if (old != nullptr) {
+      release(old);
+    }
+  }
 
   // How many different names the table holds (for tests).
   static std::size_t tableSize();
