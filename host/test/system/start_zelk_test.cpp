@@ -73,16 +73,23 @@ protected:
         child_ = pid;
     }
 
-    // Waits (reading the terminal meanwhile) until the log holds the lines.
-    bool waitForLog(const Lines& expected, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    // Waits (reading the terminal meanwhile) until the log holds the lines;
+    // a failure says what it held last.
+    testing::AssertionResult waitForLog(const Lines& expected, std::chrono::seconds limit = std::chrono::seconds(20)) {
         const auto deadline = Clock::now() + limit;
+        Lines held;
         while (Clock::now() < deadline) {
-            if (hosttest::readLines(log()) == expected) {
-                return true;
+            held = hosttest::readLines(log());
+            if (held == expected) {
+                return testing::AssertionSuccess();
             }
             drainTerminal(50);
         }
-        return false;
+        testing::AssertionResult failure = testing::AssertionFailure() << "the log held";
+        for (const std::string& line : held) {
+            failure << " \"" << line << "\"";
+        }
+        return failure;
     }
 
     // The exit code, or nullopt when the program did not end in time (it is killed then).
