@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AttributeNames.h"
 #include "Mappings.h"
 #include "core/ChannelLink.h"
 
@@ -9,7 +10,9 @@ namespace core {
 
 namespace {
 
-zelk::Attribute& audioValueOf(mixer::Parameter& parameter) { return parameter.getAttributes().find("AudioValue"); }
+zelk::Attribute& audioValueOf(mixer::Parameter& parameter) {
+  return parameter.getAttributes().find(names::kAudioValue);
+}
 
 zelk::Attribute& functionValue(mixer::Functions& functions, const std::string& function, const std::string& parameter) {
   return audioValueOf(functions.find(function).parameters().find(parameter));
@@ -22,17 +25,17 @@ constexpr std::size_t kNodeAttributes = 4;
 // The three attributes every node makes for itself.
 zelk::Attribute& addNodeAttributes(zelk::Attributes& attributes, double audioValue, std::int32_t resolution) {
   attributes.reserveMore(kNodeAttributes);
-  zelk::Attribute& own = attributes.add("AudioValue", audioValue);
-  attributes.add("Resolution", resolution);
-  attributes.add("Offset", std::int32_t{0});
+  zelk::Attribute& own = attributes.add(names::kAudioValue, audioValue);
+  attributes.add(names::kResolution, resolution);
+  attributes.add(names::kOffset, std::int32_t{0});
   return own;
 }
 
 zelk::Attribute& addNodeAttributes(zelk::Attributes& attributes, std::int32_t audioValue, std::int32_t resolution) {
   attributes.reserveMore(kNodeAttributes);
-  zelk::Attribute& own = attributes.add("AudioValue", audioValue);
-  attributes.add("Resolution", resolution);
-  attributes.add("Offset", std::int32_t{0});
+  zelk::Attribute& own = attributes.add(names::kAudioValue, audioValue);
+  attributes.add(names::kResolution, resolution);
+  attributes.add(names::kOffset, std::int32_t{0});
   return own;
 }
 
@@ -49,7 +52,7 @@ FeedNode::FeedNode(const std::string& name, CoreContext& context) : ParameterImp
 }
 
 void FeedNode::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  if (&attribute == getAttributes().lookup("AudioValue"))
+  if (&attribute == getAttributes().lookup(names::kAudioValue))
     setCoreValue(static_cast<float>(attribute.getValueAsDouble()));
 }
 
@@ -68,8 +71,8 @@ ParameterImpl& InputFieldParameters::addParameter(const MixerLink& link, const s
                                                   mixer::Channel& mixerChannel) {
   const std::string name = prefix + " " + link.function + ":" + link.parameter;
   ParameterImpl& parameter = appendOwned(std::make_unique<InputFieldParameter>(name, context()));
-  parameter.getAttributes().add("Resolution", std::int32_t{32});
-  parameter.getAttributes().add("AudioValue", std::int32_t{-1});
+  parameter.getAttributes().add(names::kResolution, std::int32_t{32});
+  parameter.getAttributes().add(names::kAudioValue, std::int32_t{-1});
   const ParameterMapping table{{name, link}};
   parameter.bind(word, 0, 32, &mixerChannel.functions(), &table);
   return parameter;
@@ -243,7 +246,7 @@ BusContributionSourceSelectorNode::BusContributionSourceSelectorNode(
       assign_(
           context.channelSources.assign(assignFunctions).find(assignParameter).getAttributes().find("CoreAudioValue")),
       side_(side) {
-  ownValue_ = &getAttributes().find("AudioValue");
+  ownValue_ = &getAttributes().find(names::kAudioValue);
   if (mixer::Function* contributions = context.channelSources.matrixContributions(contributionFunctions)) {
     if (mixer::Parameter* parameter = contributions->parameters().lookup(contributionParameter)) {
       contribution_ = &audioValueOf(*parameter);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <variant>
 
+#include "AttributeNames.h"
 #include "MixerLinks.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
@@ -24,7 +25,8 @@ void ParameterImpl::follow(zelk::Attribute& source) {
 }
 
 void ParameterImpl::takeConfiguredTable() {
-  if (const zelk::Attribute* name = getAttributes().lookup("Table")) setTable(plat::narrowLow8(name->getValueAsString()));
+  if (const zelk::Attribute* name = getAttributes().lookup(names::kTable))
+    setTable(plat::narrowLow8(name->getValueAsString()));
 }
 
 zelk::Attribute& ParameterImpl::writeOwnLong(const std::string& name, std::int32_t value) {
@@ -48,12 +50,12 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
     takeConfiguredTable();
     follow(*source);
   } else {
-    own = &getAttributes().find("AudioValue");
+    own = &getAttributes().find(names::kAudioValue);
     follow(*own);
   }
-  audioValue_ = own != nullptr ? own : &getAttributes().find("AudioValue");
-  writeOwnLong("Offset", word);
-  coreValue_ = &writeOwnLong("CoreValue", 0);
+  audioValue_ = own != nullptr ? own : &getAttributes().find(names::kAudioValue);
+  writeOwnLong(names::kOffset, word);
+  coreValue_ = &writeOwnLong(names::kCoreValue, 0);
   context_.placeCoreValue(*this, *coreValue_);
   return 0;
 }
@@ -63,9 +65,10 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
   field_ = makeBitField(word, shift, width);
   context_.place(*this, field_);
   bindToMapping(functions, table);
-  audioValue_ = &getAttributes().find("AudioValue");
-  writeOwnLong("Offset", word);
-  coreValue_ = &writeOwnLong("CoreValue", audioValue_->getType() == zelk::kTypeLong ? audioValue_->getValueAsLong() : 0);
+  audioValue_ = &getAttributes().find(names::kAudioValue);
+  writeOwnLong(names::kOffset, word);
+  coreValue_ =
+      &writeOwnLong(names::kCoreValue, audioValue_->getType() == zelk::kTypeLong ? audioValue_->getValueAsLong() : 0);
   context_.placeCoreValue(*this, *coreValue_);
   return 0;
 }
@@ -84,7 +87,7 @@ void ParameterImpl::bindToMapping(mixer::Functions* functions, const ParameterMa
                         error.getMessage());
     }
   }
-  follow(getAttributes().find("AudioValue"));
+  follow(getAttributes().find(names::kAudioValue));
 }
 
 void ParameterImpl::update() {
@@ -111,7 +114,7 @@ void ParameterImpl::calculate(const zelk::Attribute& attribute) {
 }
 
 void ParameterImpl::setCoreValue(float value) {
-  if (coreValue_ == nullptr) coreValue_ = &writeOwnLong("CoreValue", 0);
+  if (coreValue_ == nullptr) coreValue_ = &writeOwnLong(names::kCoreValue, 0);
   coreValue_->setValue(std::bit_cast<std::int32_t>(value));
 }
 
@@ -128,7 +131,7 @@ void ParameterImpl::unbind() {
   source_->removeEventSink(this);
   source_ = nullptr;
   sourceType_ = 0;
-  if (zelk::Attribute* own = getAttributes().lookup("AudioValue")) {
+  if (zelk::Attribute* own = getAttributes().lookup(names::kAudioValue)) {
     if (own->getType() == zelk::kTypeLong) {
       own->setValue(std::int32_t{0});
     } else if (own->getType() == zelk::kTypeDouble) {
@@ -155,7 +158,7 @@ void ParametersImpl::updateCoreValues() {
 }
 
 std::int32_t ParametersImpl::widthAt(std::size_t index) const {
-  return item(index).getAttributes().find("Resolution").getValueAsLong();
+  return item(index).getAttributes().find(names::kResolution).getValueAsLong();
 }
 
 std::int32_t ParametersImpl::assignOffsets(std::int32_t word) {

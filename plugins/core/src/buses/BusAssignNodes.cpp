@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AttributeNames.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
@@ -34,15 +35,15 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
   zelk::Attributes& attributes = getAttributes();
   // These three, and "CoreValue" when the node is bound.
   attributes.reserveMore(4);
-  attributes.add("Resolution", std::int32_t{32});
-  attributes.add("Offset", std::int32_t{0});
-  ownValue_ = &attributes.add("AudioValue", 0.0);
+  attributes.add(names::kResolution, std::int32_t{32});
+  attributes.add(names::kOffset, std::int32_t{0});
+  ownValue_ = &attributes.add(names::kAudioValue, 0.0);
 }
 
 BusAssignNode::~BusAssignNode() { detach(); }
 
 zelk::Attribute& BusAssignNode::valueOf(mixer::Parameters& parameters, const std::string& name) {
-  return parameters.find(name).getAttributes().find("AudioValue");
+  return parameters.find(name).getAttributes().find(names::kAudioValue);
 }
 
 zelk::Attribute& BusAssignNode::watch(zelk::Attribute& attribute) {
@@ -61,8 +62,8 @@ BusAssignNode::FaderValues BusAssignNode::watchFader(mixer::Parameters& fader) {
 BusAssignNode::SendValues BusAssignNode::watchSend(mixer::Parameters& assign) {
   zelk::Attributes& send = assign.find(assignName("Send Level")).getAttributes();
   SendValues values;
-  values.level = &watch(send.find("AudioValue"));
-  values.valid = &watch(send.find("Valid"));
+  values.level = &watch(send.find(names::kAudioValue));
+  values.valid = &watch(send.find(names::kValid));
   return values;
 }
 

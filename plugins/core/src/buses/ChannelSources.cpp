@@ -1,10 +1,12 @@
 #include "buses/ChannelSources.h"
 
+#include "AttributeNames.h"
+
 namespace core {
 namespace {
 
 zelk::Attribute& audioValueOf(mixer::Parameters& parameters, const char* name) {
-  return parameters.find(name).getAttributes().find("AudioValue");
+  return parameters.find(name).getAttributes().find(names::kAudioValue);
 }
 
 // The kept value of `slot`, or `look()` kept there (nothing is kept when
@@ -59,7 +61,7 @@ zelk::Attribute& ChannelSources::panOn(mixer::Functions& functions) {
 zelk::Attribute* ChannelSources::faderMute(mixer::Functions& functions) {
   const auto look = [&]() -> zelk::Attribute* {
     mixer::Parameter* mute = fader(functions).lookup("Mute");
-    return mute != nullptr ? &mute->getAttributes().find("AudioValue") : nullptr;
+    return mute != nullptr ? &mute->getAttributes().find(names::kAudioValue) : nullptr;
   };
   Found* found = entry(functions);
   if (found == nullptr) return look();

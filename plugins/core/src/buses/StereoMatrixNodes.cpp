@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AttributeNames.h"
 #include "Mappings.h"
 
 namespace core {
@@ -221,13 +222,15 @@ void StereoMatrixAssignNodeMixSolo::sourceChanged(zelk::Attribute& attribute) {
 
 // ---- matrix source of the smallest model ----------------------------------------------
 
-StereoMatrixContributionNodeKe1MatrixSource::StereoMatrixContributionNodeKe1MatrixSource(
-    const std::string& name, CoreContext& context, const std::string& sourceName, mixer::Channel& targetChannel,
-    std::int32_t side)
+StereoMatrixContributionNodeKe1MatrixSource::StereoMatrixContributionNodeKe1MatrixSource(const std::string& name,
+                                                                                         CoreContext& context,
+                                                                                         const std::string& sourceName,
+                                                                                         mixer::Channel& targetChannel,
+                                                                                         std::int32_t side)
     : FeedNode(name, context),
       side_(side),
       pan_(&gainStagesOf(context).stage(side == 1 ? StageKind::NoAudio : StageKind::NoGain)),
-      ownValue_(&getAttributes().find("AudioValue")),
+      ownValue_(&getAttributes().find(names::kAudioValue)),
       width_(&targetChannel.getAttributes().find("Width")) {
   zelk::Attributes& source =
       targetChannel.functions().find("Matrix").parameters().find(sourceName).getAttributes();

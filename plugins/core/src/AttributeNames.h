@@ -1,0 +1,19 @@
+#pragma once
+
+// The names of the attributes every core parameter and node reads or makes,
+// made once: the item tree takes a name as a std::string, and the layout
+// asks for these a million times on the largest consoles, so a literal
+// would build and drop a string at every call.
+
+#include <string>
+
+namespace core::names {
+
+inline const std::string kAudioValue{"AudioValue"};
+inline const std::string kCoreValue{"CoreValue"};
+inline const std::string kOffset{"Offset"};
+inline const std::string kResolution{"Resolution"};
+inline const std::string kTable{"Table"};
+inline const std::string kValid{"Valid"};
+
+}  // namespace core::names
