@@ -9,14 +9,6 @@ zelk::Attribute& audioValueOf(mixer::Parameters& parameters, const char* name) {
   return parameters.find(name).getAttributes().find(names::kAudioValue);
 }
 
-// The kept value of `slot`, or `look()` kept there (nothing is kept when
-// it throws).
-template <class T, class Look>
-T& keptOr(T*& slot, Look look) {
-  if (slot == nullptr) slot = &look();
-  return *slot;
-}
-
 }  // namespace
 
 void ChannelSources::forget() {
@@ -24,69 +16,57 @@ void ChannelSources::forget() {
   found_.clear();
 }
 
-ChannelSources::Found* ChannelSources::entry(const mixer::Functions& functions) {
-  return keeping_ ? &found_[&functions] : nullptr;
+template <class T, class Look>
+T& ChannelSources::kept(const mixer::Functions& functions, T* Found::*slot, Look look) {
+  if (!keeping_) return look();
+  T*& found = found_[&functions].*slot;
+  // Nothing is kept when the lookup throws.
+  if (found == nullptr) found = &look();
+  return *found;
+}
+
+template <class T, class Look>
+T* ChannelSources::keptMaybe(const mixer::Functions& functions, std::optional<T*> Found::*slot, Look look) {
+  if (!keeping_) return look();
+  std::optional<T*>& found = found_[&functions].*slot;
+  if (!found) found = look();
+  return *found;
 }
 
 mixer::Parameters& ChannelSources::assign(mixer::Functions& functions) {
-  const auto look = [&]() -> mixer::Parameters& { return functions.find("Assign").parameters(); };
-  Found* found = entry(functions);
-  return found != nullptr ? keptOr(found->assign, look) : look();
+  return kept(functions, &Found::assign, [&]() -> mixer::Parameters& { return functions.find("Assign").parameters(); });
 }
 
 mixer::Parameters& ChannelSources::pan(mixer::Functions& functions) {
-  const auto look = [&]() -> mixer::Parameters& { return functions.find("Pan").parameters(); };
-  Found* found = entry(functions);
-  return found != nullptr ? keptOr(found->pan, look) : look();
+  return kept(functions, &Found::pan, [&]() -> mixer::Parameters& { return functions.find("Pan").parameters(); });
 }
 
 mixer::Parameters& ChannelSources::fader(mixer::Functions& functions) {
-  const auto look = [&]() -> mixer::Parameters& { return functions.find("Fader").parameters(); };
-  Found* found = entry(functions);
-  return found != nullptr ? keptOr(found->fader, look) : look();
+  return kept(functions, &Found::fader, [&]() -> mixer::Parameters& { return functions.find("Fader").parameters(); });
 }
 
 zelk::Attribute& ChannelSources::panLR(mixer::Functions& functions) {
-  const auto look = [&]() -> zelk::Attribute& { return audioValueOf(pan(functions), "PanLR"); };
-  Found* found = entry(functions);
-  return found != nullptr ? keptOr(found->panLR, look) : look();
+  return kept(functions, &Found::panLR, [&]() -> zelk::Attribute& { return audioValueOf(pan(functions), "PanLR"); });
 }
 
 zelk::Attribute& ChannelSources::panOn(mixer::Functions& functions) {
-  const auto look = [&]() -> zelk::Attribute& { return audioValueOf(pan(functions), "On/Off"); };
-  Found* found = entry(functions);
-  return found != nullptr ? keptOr(found->panOn, look) : look();
+  return kept(functions, &Found::panOn, [&]() -> zelk::Attribute& { return audioValueOf(pan(functions), "On/Off"); });
 }
 
 zelk::Attribute* ChannelSources::faderMute(mixer::Functions& functions) {
-  const auto look = [&]() -> zelk::Attribute* {
+  return keptMaybe(functions, &Found::faderMute, [&]() -> zelk::Attribute* {
     mixer::Parameter* mute = fader(functions).lookup("Mute");
     return mute != nullptr ? &mute->getAttributes().find(names::kAudioValue) : nullptr;
-  };
-  Found* found = entry(functions);
-  if (found == nullptr) return look();
-  if (!found->faderMuteLooked) {
-    found->faderMute = look();
-    found->faderMuteLooked = true;
-  }
-  return found->faderMute;
+  });
 }
 
 mixer::Function* ChannelSources::matrixContributions(mixer::Functions& functions) {
-  const auto look = [&] { return functions.lookup("Matrix Contributions"); };
-  Found* found = entry(functions);
-  if (found == nullptr) return look();
-  if (!found->matrixContributionsLooked) {
-    found->matrixContributions = look();
-    found->matrixContributionsLooked = true;
-  }
-  return found->matrixContributions;
+  return keptMaybe(functions, &Found::matrixContributions, [&] { return functions.lookup("Matrix Contributions"); });
 }
 
 zelk::Attribute& ChannelSources::width(mixer::Channel& channel) {
-  const auto look = [&]() -> zelk::Attribute& { return channel.getAttributes().find("Width"); };
-  Found* found = entry(channel.functions());
-  return found != nullptr ? keptOr(found->width, look) : look();
+  return kept(channel.functions(), &Found::width,
+              [&]() -> zelk::Attribute& { return channel.getAttributes().find("Width"); });
 }
 
 }  // namespace core

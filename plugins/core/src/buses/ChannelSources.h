@@ -9,6 +9,7 @@
 // channel later) every call looks it up afresh. A lookup that fails throws
 // as the plain lookup does and keeps nothing. Main thread only.
 
+#include <optional>
 #include <unordered_map>
 
 #include "mixer/Mixer.h"
@@ -46,14 +47,16 @@ class ChannelSources {
     mixer::Parameters* fader = nullptr;
     zelk::Attribute* panLR = nullptr;
     zelk::Attribute* panOn = nullptr;
-    zelk::Attribute* faderMute = nullptr;
-    mixer::Function* matrixContributions = nullptr;
     zelk::Attribute* width = nullptr;
-    bool faderMuteLooked = false;
-    bool matrixContributionsLooked = false;
+    // Looked up once whether or not there is one.
+    std::optional<zelk::Attribute*> faderMute;
+    std::optional<mixer::Function*> matrixContributions;
   };
-  // The entry of the channel known by its functions; null while nothing is kept.
-  Found* entry(const mixer::Functions& functions);
+  // What `look` finds, kept in the channel's `slot` while a layout runs.
+  template <class T, class Look>
+  T& kept(const mixer::Functions& functions, T* Found::*slot, Look look);
+  template <class T, class Look>
+  T* keptMaybe(const mixer::Functions& functions, std::optional<T*> Found::*slot, Look look);
 
   bool keeping_ = false;
   std::unordered_map<const mixer::Functions*, Found> found_;
