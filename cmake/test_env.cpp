@@ -3,16 +3,46 @@
 // was declared with (the build's out folder, the source folder and the
 // test's own ENV entries) before any test runs, unless the caller has set a
 // variable already; zelktest::declared (zelk_test_env.h) reads an entry.
+// Paths come from the top of the build ("@B@") and of the sources ("@S@"),
+// which are found from the program's own place in the build.
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "zelk_test_env.h"
 
 namespace {
 
+// FROM joined to BASE, without a trailing separator.
+std::string joined(const std::filesystem::path& base, const char* from) {
+  std::string text = (base / from).lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/')
+    text.pop_back();
+  return text;
+}
+
+void replaceAll(std::string& text, const std::string& token, const std::string& by) {
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + by.size()))
+    text.replace(at, token.size(), by);
+}
+
 bool applyDeclaredEnvironment() {
-  const std::string entries = ZELK_TEST_ENVIRONMENT;
+  std::string entries = ZELK_TEST_ENVIRONMENT;
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    std::perror("The test program cannot find where it lies (/proc/self/exe)");
+    std::abort();
+  }
+  const std::filesystem::path program(std::string(self, static_cast<std::size_t>(length)));
+  const std::string build = joined(program.parent_path(), ZELK_TEST_BUILD_FROM_PROGRAM);
+  const std::string sources = joined(build, ZELK_TEST_SOURCE_FROM_BUILD);
+  replaceAll(entries, "@B@", build);
+  replaceAll(entries, "@S@", sources);
   std::size_t start = 0;
   while (start < entries.size()) {
     std::size_t end = entries.find('\n', start);

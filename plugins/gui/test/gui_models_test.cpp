@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -159,7 +160,7 @@ class GuiPluginOnEveryModel {
         zelktest::pumpUntil(
             [&] {
               picture = plat::gui::snapshotOf(window);
-              return picture && faultsOf(*picture, places).empty();
+              return picture && faultsOf(*picture, places, true).empty();
             },
             std::chrono::seconds(10));
         ASSERT_TRUE(picture);
@@ -221,27 +222,47 @@ class GuiPluginOnEveryModel {
   // What the picture gets wrong: a hosted control not blank all over its
   // rectangle (clipped to the window), or a pixel outside every hosted
   // rectangle that is not black.
-  static std::vector<std::string> faultsOf(const plat::draw::Surface& picture, const std::vector<Placed>& places) {
+  // What is wrong with the picture: a hosted control with pixels that are
+  // not blank, lit pixels outside every control. The wait for the painting
+  // asks only whether anything is (firstOnly: it stops at the first).
+  static std::vector<std::string> faultsOf(const plat::draw::Surface& picture, const std::vector<Placed>& places,
+                                           bool firstOnly = false) {
     namespace draw = plat::draw;
-    const draw::Rect window{0, 0, picture.width(), picture.height()};
+    const int width = picture.width();
+    const draw::Rect window{0, 0, width, picture.height()};
+    // An opaque pixel's word is its colour; another's colour is the
+    // picture's own reading of it.
+    const auto colourAt = [&picture](const std::uint32_t* row, int x, int y) -> std::uint32_t {
+      return (row[x] >> 24) == 0xFF ? row[x] & 0xFFFFFF : picture.pixel(x, y) & 0xFFFFFF;
+    };
     std::vector<std::string> faults;
-    std::vector<bool> covered(std::size_t(picture.width()) * std::size_t(picture.height()), false);
+    std::vector<std::uint8_t> covered(std::size_t(width) * std::size_t(picture.height()), 0);
     for (const Placed& place : places) {
       const draw::Rect in = place.rect.intersect(window);
       std::size_t wrong = 0;
-      for (int y = in.top; y < in.bottom; ++y)
+      for (int y = in.top; y < in.bottom; ++y) {
+        const std::uint32_t* row = picture.row(y);
+        std::uint8_t* coveredRow = covered.data() + std::size_t(y) * std::size_t(width);
         for (int x = in.left; x < in.right; ++x) {
-          covered[std::size_t(y) * std::size_t(picture.width()) + std::size_t(x)] = true;
-          if ((picture.pixel(x, y) & 0xFFFFFF) != guiview::kBlankControlColour) ++wrong;
+          coveredRow[x] = 1;
+          if (colourAt(row, x, y) != guiview::kBlankControlColour) {
+            if (firstOnly) return {place.name + ": not blank"};
+            ++wrong;
+          }
         }
+      }
       if (wrong != 0) faults.push_back(place.name + ": " + std::to_string(wrong) + " of its pixels are not blank");
     }
     std::size_t lit = 0;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x)
-        if (!covered[std::size_t(y) * std::size_t(picture.width()) + std::size_t(x)] &&
-            (picture.pixel(x, y) & 0xFFFFFF) != 0)
+    for (int y = 0; y < picture.height(); ++y) {
+      const std::uint32_t* row = picture.row(y);
+      const std::uint8_t* coveredRow = covered.data() + std::size_t(y) * std::size_t(width);
+      for (int x = 0; x < width; ++x)
+        if (coveredRow[x] == 0 && colourAt(row, x, y) != 0) {
+          if (firstOnly) return {"a pixel outside every hosted control is not black"};
           ++lit;
+        }
+    }
     if (lit != 0) faults.push_back(std::to_string(lit) + " pixels outside every hosted control are not black");
     return faults;
   }

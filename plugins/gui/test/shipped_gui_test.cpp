@@ -265,26 +265,54 @@ class ShippedGui : public testing::TestWithParam<const wchar_t*> {
     return found;
   }
 
-  // Each console window against its reference picture (or written as it).
+  // The window's picture once it has settled: the same in two snapshots a
+  // second apart. Values still on their way (channel names, send labels)
+  // repaint their controls after every control's first paint.
+  static std::optional<draw::Surface> settledPicture(plat::Hwnd window) {
+    std::optional<draw::Surface> last = plat::gui::snapshotOf(window);
+    for (int tries = 0; last && tries < 30; ++tries) {
+      zelktest::pumpFor(std::chrono::seconds(1));
+      std::optional<draw::Surface> next = plat::gui::snapshotOf(window);
+      if (!next) return next;
+      const bool same = differentPixels(*next, *last) == 0;
+      last = std::move(next);
+      if (same) break;
+    }
+    return last;
+  }
+
+  // Each console window against its reference picture, which it reaches
+  // once the values on their way have arrived (or written as it, settled).
   void expectPicturesMatch(const std::string& stage) {
     const bool writeReferences = std::getenv("ZELK_GUI_WRITE_REFERENCES") != nullptr;
     const std::vector<plat::Hwnd> shown = windows();
     for (std::size_t b = 0; b < shown.size(); ++b) {
       SCOPED_TRACE(b);
-      const std::optional<draw::Surface> picture = plat::gui::snapshotOf(shown[b]);
-      ASSERT_TRUE(picture);
       const std::string name = "gui_shipped_" + model() + "_" + stage + "_window" + std::to_string(b) + ".png";
       const stdfs::path written = environmentPath("ZELK_GUI_TEST_OUTPUT") / name;
       const stdfs::path reference = environmentPath("ZELK_GUI_TEST_DATA") / name;
-      ASSERT_TRUE(picture->writePng(written));
       if (writeReferences) {
-        ASSERT_TRUE(picture->writePng(reference));
+        const std::optional<draw::Surface> settled = settledPicture(shown[b]);
+        ASSERT_TRUE(settled);
+        ASSERT_TRUE(settled->writePng(reference));
       }
       const std::optional<draw::Surface> expected = draw::Surface::loadPng(reference);
       ASSERT_TRUE(expected) << reference << " (made with ZELK_GUI_WRITE_REFERENCES=1)";
+      std::optional<draw::Surface> picture;
+      int different = 0;
+      const auto matches = [&] {
+        picture = plat::gui::snapshotOf(shown[b]);
+        if (!picture || picture->width() != expected->width() || picture->height() != expected->height()) return false;
+        different = differentPixels(*picture, *expected);
+        return different <= picture->width() * picture->height() / 200;
+      };
+      const bool matched = zelktest::pumpUntil(matches, std::chrono::seconds(10));
+      ASSERT_TRUE(picture);
+      ASSERT_TRUE(picture->writePng(written));
       ASSERT_EQ(expected->width(), picture->width());
       ASSERT_EQ(expected->height(), picture->height());
-      EXPECT_LE(differentPixels(*picture, *expected), picture->width() * picture->height() / 200) << "see " << written;
+      EXPECT_TRUE(matched) << different << " pixels off the reference against "
+                           << picture->width() * picture->height() / 200 << " allowed; see " << written;
     }
   }
 
