@@ -10,19 +10,21 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "zelk_test_env.h"
 
 namespace {
 
-// FROM joined to BASE, without a trailing separator.
-std::string joined(const std::filesystem::path& base, const char* from) {
-  std::string text = (base / from).lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/')
-    text.pop_back();
-  return text;
+// The folder FROM names from the folder BASE, resolved (no "..", no links).
+std::string resolved(const std::string& base, const char* from) {
+  const std::string joined = base + "/" + from;
+  char path[PATH_MAX];
+  if (realpath(joined.c_str(), path) == nullptr) {
+    std::perror(("The test program cannot find its folder " + joined).c_str());
+    std::abort();
+  }
+  return path;
 }
 
 void replaceAll(std::string& text, const std::string& token, const std::string& by) {
@@ -38,9 +40,10 @@ bool applyDeclaredEnvironment() {
     std::perror("The test program cannot find where it lies (/proc/self/exe)");
     std::abort();
   }
-  const std::filesystem::path program(std::string(self, static_cast<std::size_t>(length)));
-  const std::string build = joined(program.parent_path(), ZELK_TEST_BUILD_FROM_PROGRAM);
-  const std::string sources = joined(build, ZELK_TEST_SOURCE_FROM_BUILD);
+  std::string program(self, static_cast<std::size_t>(length));
+  program.erase(program.rfind('/'));
+  const std::string build = resolved(program, ZELK_TEST_BUILD_FROM_PROGRAM);
+  const std::string sources = resolved(build, ZELK_TEST_SOURCE_FROM_BUILD);
   replaceAll(entries, "@B@", build);
   replaceAll(entries, "@S@", sources);
   std::size_t start = 0;
