@@ -604,7 +604,7 @@ void Types::checkTypeWords() const {
 
 // --- file reader -------------------------------------------------------------
 //
-// libxml2's SAX2 push parser: events reach the element readers as the parser
+// libxml2's push parser: events reach the element readers as the parser
 // meets them, so that a fault names the template being read. No entity is
 // declared (the handler keeps no DTD), none is substituted, nothing is loaded
 // over the network.
@@ -663,18 +663,17 @@ void setError(ParseState& state, std::wstring message, int line) {
   xmlStopParser(state.context);
 }
 
-void onStart(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-             const xmlChar**) {
+void onStart(void* data, const xmlChar* elementName, const xmlChar**) {
   ParseState& state = stateOf(data);
   if (!state.error.empty()) return;
-  const std::wstring& name = state.name(localName);
+  const std::wstring& name = state.name(elementName);
   for (XMLElement* element : *state.readers) element->start(name);
 }
 
-void onEnd(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*) {
+void onEnd(void* data, const xmlChar* elementName) {
   ParseState& state = stateOf(data);
   if (!state.error.empty()) return;
-  const std::wstring& name = state.name(localName);
+  const std::wstring& name = state.name(elementName);
   for (XMLElement* element : *state.readers) element->end(name);
 }
 
@@ -719,6 +718,23 @@ void onStructuredError(void* data, const xmlError* error) {
 
 void onStructuredErrorPtr(void* data, xmlErrorPtr error) { onStructuredError(data, error); }
 
+// While a parse runs, the thread's structured error handler is the parse's
+// own (its data the parser's context); then the one before it again.
+class ErrorRoute {
+ public:
+  explicit ErrorRoute(xmlParserCtxtPtr context)
+      : previousContext_(xmlStructuredErrorContext), previousHandler_(xmlStructuredError) {
+    xmlSetStructuredErrorFunc(context, onStructuredErrorPtr);
+  }
+  ~ErrorRoute() { xmlSetStructuredErrorFunc(previousContext_, previousHandler_); }
+  ErrorRoute(const ErrorRoute&) = delete;
+  ErrorRoute& operator=(const ErrorRoute&) = delete;
+
+ private:
+  void* previousContext_;
+  xmlStructuredErrorFunc previousHandler_;
+};
+
 }  // namespace
 
 int XMLFileRead::currentLine() const {
@@ -762,20 +778,26 @@ void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {
 }
 
 void XMLFileRead::parse(const std::function<void(const PieceSink&)>& source) {
+  // A handler of the first generation: element events without namespaces
+  // (the descriptions declare none), for which the parser takes its cheaper
+  // path that neither resolves prefixes nor builds the namespace tables of
+  // every start tag. Such a handler has no structured error entry: the
+  // parser's errors come through the thread's structured handler instead
+  // (see ErrorRoute).
   xmlSAXHandler handler{};
-  handler.initialized = XML_SAX2_MAGIC;
-  handler.startElementNs = onStart;
-  handler.endElementNs = onEnd;
+  handler.initialized = 1;
+  handler.startElement = onStart;
+  handler.endElement = onEnd;
   handler.characters = onCharacters;
   handler.cdataBlock = onCharacters;
   handler.reference = onReference;
   handler.internalSubset = onInternalSubset;
-  handler.serror = onStructuredErrorPtr;
 
   std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
       xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr), freeContext);
   if (!context) throw DescriptionError(*file_, 0, {}, L"the XML parser cannot be created");
   xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
+  const ErrorRoute route(context.get());
   ParseState state;
   state.self = this;
   state.readers = &readers_;

@@ -7,9 +7,10 @@
 // (`Types`) read a collection element into named templates, each with child
 // entries and attribute entries (`TypeFactory`).
 //
-// The parser is libxml2's SAX2 push parser, with no network access, no
-// entities beyond the predefined ones and no document type declaration (one
-// ends the read). XML attributes, comments and processing instructions never
+// The parser is libxml2's push parser, with no network access, no entities
+// beyond the predefined ones and no document type declaration (one ends the
+// read). Element names are taken whole, without namespaces (the descriptions
+// declare none). XML attributes, comments and processing instructions never
 // reach the element readers.
 #pragma once
 
