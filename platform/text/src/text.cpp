@@ -178,10 +178,18 @@ std::wstring widenSignedBytes(std::string_view bytes) {
 }
 
 std::string narrowLow8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char16_t u : toUtf16(text)) out.push_back(static_cast<char>(u & 0xFF));
-  return out;
+    // Below the surrogates a character is the one UTF-16 unit of its own value,
+    // so most text narrows without the units; the rest goes through them.
+    std::string out(text.size(), '\0');
+    std::size_t i = 0;
+    for (; i < text.size() && static_cast<std::uint32_t>(text[i]) < 0xD800; ++i) {
+        out[i] = static_cast<char>(text[i] & 0xFF);
+    }
+    if (i == text.size()) return out;
+    out.resize(i);
+    for (char16_t u : toUtf16(text.substr(i)))
+        out.push_back(static_cast<char>(u & 0xFF));
+    return out;
 }
 
 std::string asciiLower(std::string_view text) { return lowered<std::string>(text, false); }

@@ -51,6 +51,13 @@ TEST(ByteWise, WideningAndNarrowing) {
   EXPECT_EQ(plat::narrowLow8(L"A\u0141\u00E9"), std::string("A\x41\xE9"));
   EXPECT_EQ(plat::narrowLow8(L"\U0001F3B5"), std::string("\x3C\xB5"));
   EXPECT_EQ(plat::narrowLow8(plat::widenBytes("\x01\x80\xFE")), "\x01\x80\xFE");
+  // Characters past the basic plane or that are no scalar values (a lone
+  // surrogate, a negative or too large value: the replacement character)
+  // after and between plain ones.
+  EXPECT_EQ(plat::narrowLow8(L"ab\U0001F3B5c\u0141"), std::string("ab\x3C\xB5"
+                                                                  "c\x41"));
+  EXPECT_EQ(plat::narrowLow8(std::wstring({L'x', wchar_t(0xD800), L'y', wchar_t(-1), wchar_t(0x110000)})),
+            std::string("x\xFDy\xFD\xFD"));
 }
 
 TEST(Case, AsciiFoldingLeavesOtherCharactersAlone) {

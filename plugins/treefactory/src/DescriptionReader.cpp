@@ -265,22 +265,38 @@ void TypeFactory::releaseTexts(const std::vector<const Entries*>& lists) {
 
 TypeFactory::~TypeFactory() {
   for (const SharedText* text : shared_) releaseText(text);
-  if (reading_ != lent_) delete reading_;
+  if (held_ == ReadingHeld::Own) delete reading_;
+}
+
+void TypeFactory::lendReading(Reading* reading) {
+  // Only before the entry reads: an entry reading its own keeps it.
+  if (held_ != ReadingHeld::None && held_ != ReadingHeld::LentIdle) return;
+  reading_ = reading;
+  held_ = reading != nullptr ? ReadingHeld::LentIdle : ReadingHeld::None;
 }
 
 void TypeFactory::stopReading() {
-  if (reading_ != lent_) delete reading_;
-  reading_ = nullptr;
+  if (held_ == ReadingHeld::Own) {
+    delete reading_;
+    reading_ = nullptr;
+    held_ = ReadingHeld::None;
+  } else if (held_ == ReadingHeld::LentInUse) {
+    held_ = ReadingHeld::LentIdle;
+  }
 }
 
 void TypeFactory::endLoan() {
-  if (reading_ != nullptr && reading_ == lent_) {
-    reading_ = new Reading(*lent_);
+  if (held_ == ReadingHeld::LentInUse) {
+    Reading* lent = reading_;
+    reading_ = new Reading(*lent);
+    held_ = ReadingHeld::Own;
     // The next entry starts with no text.
-    for (std::wstring& text : lent_->texts)
+    for (std::wstring& text : lent->texts)
       text.clear();
+  } else if (held_ == ReadingHeld::LentIdle) {
+    reading_ = nullptr;
+    held_ = ReadingHeld::None;
   }
-  lent_ = nullptr;
 }
 
 std::unique_ptr<TypeFactory> TypeFactory::copy() const {
@@ -297,7 +313,10 @@ std::unique_ptr<TypeFactory> TypeFactory::copy() const {
     }
   }
   made->shared_ = shared_;
-  if (reading_ != nullptr) made->reading_ = new Reading(*reading_);
+  if (readingInUse()) {
+    made->reading_ = new Reading(*reading_);
+    made->held_ = ReadingHeld::Own;
+  }
   made->target_ = target_;
   made->file_ = file_;
   made->holder_ = holder_;
@@ -308,7 +327,7 @@ std::unique_ptr<TypeFactory> TypeFactory::copy() const {
 
 const std::wstring& TypeFactory::readingText(Text k) const {
   static const std::wstring none;
-  return reading_ != nullptr ? reading_->texts[k] : none;
+  return readingInUse() ? reading_->texts[k] : none;
 }
 
 void TypeFactory::innerStart(const std::wstring& name) {
@@ -316,9 +335,12 @@ void TypeFactory::innerStart(const std::wstring& name) {
   for (std::size_t k = 0; k < texts.size(); ++k) {
     if (textStates_[k] == XMLReadState::Wait && sameElementName(name, *texts[k])) {
       textStates_[k] = XMLReadState::Consume;
-      if (reading_ == nullptr) {
+      if (held_ == ReadingHeld::LentIdle) {
         // A lent reading holds no text: each is cleared when it is kept.
-        reading_ = lent_ != nullptr ? lent_ : new Reading();
+        held_ = ReadingHeld::LentInUse;
+      } else if (held_ == ReadingHeld::None) {
+        reading_ = new Reading();
+        held_ = ReadingHeld::Own;
       }
     }
   }
@@ -349,7 +371,7 @@ void TypeFactory::innerCharacters(const std::wstring& text) {
 
 const std::string& TypeFactory::readingItemName() const {
   static const std::string none;
-  if (reading_ == nullptr) return none;
+  if (!readingInUse()) return none;
   // A Name still being read (only while its file is parsed).
   reading_->itemName = plat::narrowLow8(reading_->texts[kName]);
   return reading_->itemName;
@@ -604,7 +626,7 @@ void Types::checkTypeWords() const {
 
 // --- file reader -------------------------------------------------------------
 //
-// libxml2's SAX2 push parser: events reach the element readers as the parser
+// libxml2's push parser: events reach the element readers as the parser
 // meets them, so that a fault names the template being read. No entity is
 // declared (the handler keeps no DTD), none is substituted, nothing is loaded
 // over the network.
@@ -663,18 +685,17 @@ void setError(ParseState& state, std::wstring message, int line) {
   xmlStopParser(state.context);
 }
 
-void onStart(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-             const xmlChar**) {
+void onStart(void* data, const xmlChar* elementName, const xmlChar**) {
   ParseState& state = stateOf(data);
   if (!state.error.empty()) return;
-  const std::wstring& name = state.name(localName);
+  const std::wstring& name = state.name(elementName);
   for (XMLElement* element : *state.readers) element->start(name);
 }
 
-void onEnd(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*) {
+void onEnd(void* data, const xmlChar* elementName) {
   ParseState& state = stateOf(data);
   if (!state.error.empty()) return;
-  const std::wstring& name = state.name(localName);
+  const std::wstring& name = state.name(elementName);
   for (XMLElement* element : *state.readers) element->end(name);
 }
 
@@ -719,6 +740,23 @@ void onStructuredError(void* data, const xmlError* error) {
 
 void onStructuredErrorPtr(void* data, xmlErrorPtr error) { onStructuredError(data, error); }
 
+// While a parse runs, the thread's structured error handler is the parse's
+// own (its data the parser's context); then the one before it again.
+class ErrorRoute {
+ public:
+  explicit ErrorRoute(xmlParserCtxtPtr context)
+      : previousContext_(xmlStructuredErrorContext), previousHandler_(xmlStructuredError) {
+    xmlSetStructuredErrorFunc(context, onStructuredErrorPtr);
+  }
+  ~ErrorRoute() { xmlSetStructuredErrorFunc(previousContext_, previousHandler_); }
+  ErrorRoute(const ErrorRoute&) = delete;
+  ErrorRoute& operator=(const ErrorRoute&) = delete;
+
+ private:
+  void* previousContext_;
+  xmlStructuredErrorFunc previousHandler_;
+};
+
 }  // namespace
 
 int XMLFileRead::currentLine() const {
@@ -753,7 +791,7 @@ void XMLFileRead::read(const std::wstring& path) {
 
 void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {
   file_ = TypeFactory::keepFileName(name);
-  constexpr std::size_t kPiece = 16384;
+  constexpr std::size_t kPiece = 65536;
   parse([&](const PieceSink& sink) {
     for (std::size_t offset = 0; offset < bytes.size(); offset += kPiece) {
       if (!sink(std::string_view(bytes).substr(offset, kPiece))) return;
@@ -762,20 +800,26 @@ void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {
 }
 
 void XMLFileRead::parse(const std::function<void(const PieceSink&)>& source) {
+  // A handler of the first generation: element events without namespaces
+  // (the descriptions declare none), for which the parser takes its cheaper
+  // path that neither resolves prefixes nor builds the namespace tables of
+  // every start tag. Such a handler has no structured error entry: the
+  // parser's errors come through the thread's structured handler instead
+  // (see ErrorRoute).
   xmlSAXHandler handler{};
-  handler.initialized = XML_SAX2_MAGIC;
-  handler.startElementNs = onStart;
-  handler.endElementNs = onEnd;
+  handler.initialized = 1;
+  handler.startElement = onStart;
+  handler.endElement = onEnd;
   handler.characters = onCharacters;
   handler.cdataBlock = onCharacters;
   handler.reference = onReference;
   handler.internalSubset = onInternalSubset;
-  handler.serror = onStructuredErrorPtr;
 
   std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
       xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr), freeContext);
   if (!context) throw DescriptionError(*file_, 0, {}, L"the XML parser cannot be created");
   xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
+  const ErrorRoute route(context.get());
   ParseState state;
   state.self = this;
   state.readers = &readers_;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -235,6 +237,34 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"a document type is refused",
                   "<?xml version='1.0'?>\n<!DOCTYPE Fs [<!ENTITY e \"E\">]>\n<Fs><F><Name>&e;</Name></F></Fs>", 2, L""},
         ErrorCase{"not XML at all", "garbage", 1, L""}));
+
+// The parser's errors reach the reader alone: a structured error handler the
+// caller set on the thread hears none of them and is the thread's again after
+// each read, whether it failed or not.
+TEST(DescriptionReader, TheThreadsErrorHandlerIsLeftAsItWas) {
+  int heard = 0;
+  const xmlStructuredErrorFunc handler = [](void* count, xmlErrorPtr) { ++*static_cast<int*>(count); };
+  xmlSetStructuredErrorFunc(&heard, handler);
+  struct Restore {
+    ~Restore() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
+  } restore;
+  for (const bool broken : {false, true, false}) {
+    Types types(L"Fs", L"F");
+    const char* xml = broken ? "<Fs>\n<F><Name>T</Name>\n</Fs>" : "<Fs><F><Name>T</Name></F></Fs>";
+    if (broken) {
+      EXPECT_THROW(read(xml, {&types}), DescriptionError);
+    } else {
+      read(xml, {&types});
+      EXPECT_TRUE(types.contains(L"T"));
+    }
+    EXPECT_EQ(xmlStructuredError, handler) << "after a " << (broken ? "failed" : "good") << " read";
+    EXPECT_EQ(xmlStructuredErrorContext, &heard);
+  }
+  EXPECT_EQ(heard, 0);
+  // Another parse's errors still reach it.
+  xmlFreeDoc(xmlReadMemory("<a>", 3, nullptr, nullptr, XML_PARSE_NONET));
+  EXPECT_GT(heard, 0);
+}
 
 TEST(DescriptionReader, ExternalEntitiesAreNeverLoaded) {
   const zelktest::ScratchFolder folder("treefactory_reader");

@@ -7,9 +7,10 @@
 // (`Types`) read a collection element into named templates, each with child
 // entries and attribute entries (`TypeFactory`).
 //
-// The parser is libxml2's SAX2 push parser, with no network access, no
-// entities beyond the predefined ones and no document type declaration (one
-// ends the read). XML attributes, comments and processing instructions never
+// The parser is libxml2's push parser, with no network access, no entities
+// beyond the predefined ones and no document type declaration (one ends the
+// read). Element names are taken whole, without namespaces (the descriptions
+// declare none). XML attributes, comments and processing instructions never
 // reach the element readers.
 #pragma once
 
@@ -224,7 +225,7 @@ class TypeFactory : public XMLElement {
 
   // The reading the entry uses from now until it has read its texts or ends
   // (endLoan); it must outlive that. Null: the entry makes its own.
-  void lendReading(Reading* reading) { lent_ = reading; }
+  void lendReading(Reading* reading);
   // The entry ends: a text it still reads (an entry closed inside it) moves
   // into a reading of its own.
   void endLoan();
@@ -245,15 +246,22 @@ class TypeFactory : public XMLElement {
   const std::string& readingItemName() const;
   void stopReading();
 
+  // What reading_ holds: nothing, a lent reading not in use or in use, or
+  // the entry's own reading (made when a text starts with none lent, or
+  // when the loan ends inside a text).
+  enum class ReadingHeld : std::uint8_t { None, LentIdle, LentInUse, Own };
+  bool readingInUse() const { return held_ == ReadingHeld::LentInUse || held_ == ReadingHeld::Own; }
+
   // The small members first, in the element reader's tail padding.
   std::array<XMLReadState, 3> textStates_{XMLReadState::Wait, XMLReadState::Wait, XMLReadState::Wait};
   mutable std::int8_t valueType_ = -1;
+  ReadingHeld held_ = ReadingHeld::None;
   int line_ = 0;
   std::array<const SharedText*, 3> shared_{};
-  // Made when the first text starts, given back when the last one is kept;
-  // the entry's own unless it is lent_.
+  // In use from the start of the first text to the keeping of the last one
+  // (see held_): one pointer for the lent reading and the entry's own, as an
+  // entry is made per entry read, by the hundred thousand.
   Reading* reading_ = nullptr;
-  Reading* lent_ = nullptr;
   Types* target_ = nullptr;
   const std::wstring* file_ = nullptr;
   const std::wstring* holder_ = nullptr;
