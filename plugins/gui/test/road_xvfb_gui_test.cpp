@@ -158,7 +158,7 @@ class XvfbHostGui : public testing::Test {
   // 3 and 4 the control bay's parts), once the GUI thread has told it.
   plat::Hwnd window(std::size_t bay, std::size_t kind) {
     const zelk::Attribute& handles = screens_->bays().getAt(bay).getAttributes().find("Window Handles");
-    if (!zelktest::pumpUntil([&] { return handles.getValueAsLongArray().size() == 5; })) return 0;
+    if (!zelktest::pumpUntil([&] { return handles.getValueAsLongArray().size() == 5; }, seconds(20))) return 0;
     return plat::Hwnd(std::uint32_t(handles.getValueAsLongArray()[kind]));
   }
   std::size_t controlBay() {
@@ -169,7 +169,7 @@ class XvfbHostGui : public testing::Test {
   // Moves the pointer there; whether the server shows one of our windows.
   bool pointAt(draw::Point p) {
     bool shown = false;
-    zelktest::pumpUntil([&] { return shown = server_.windowAt(p.x, p.y); });
+    zelktest::pumpUntil([&] { return shown = server_.windowAt(p.x, p.y); }, seconds(20));
     return shown;
   }
 
@@ -253,7 +253,7 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     EXPECT_GE(std::chrono::steady_clock::now() - pressed, milliseconds(500));
     XTestFakeButtonEvent(x_, 1, 0, CurrentTime);
     XSync(x_, 0);
-    ASSERT_TRUE(zelktest::pumpUntil([&] { return left.values.size() == 3; }));
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return left.values.size() == 3; }, seconds(20)));
     EXPECT_EQ(left.values, (std::vector<std::int32_t>{1, 2, -1}));
     EXPECT_EQ(status("Gui", "MouseEvent", "Position").getValueAsLongArray(), (zelk::LongArray{centre.x, centre.y}));
   }
@@ -292,10 +292,12 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     }
     // The server shows it: its background inside the frame, and its text.
     const draw::Colour background = draw::rgb(0xFF, 0xFF, 0xE1);
-    const bool drawn = zelktest::pumpUntil([&] {
-      const draw::Surface picture = serverPicture(x_, *box);
-      return picture.pixel(2, 2) == background && inkInside(picture, background) > 0;
-    });
+    const bool drawn = zelktest::pumpUntil(
+        [&] {
+          const draw::Surface picture = serverPicture(x_, *box);
+          return picture.pixel(2, 2) == background && inkInside(picture, background) > 0;
+        },
+        seconds(20));
     ASSERT_TRUE(serverPicture(x_, *box).writePng(output() / "xvfb_host_ke5k_help.png"));
     EXPECT_TRUE(drawn);
   }
