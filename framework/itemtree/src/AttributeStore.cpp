@@ -22,7 +22,10 @@ namespace zelk::detail::attributestore {
 // the header; objects start right after it.
 constexpr std::size_t kSlabBytes = 16384;
 constexpr std::size_t kGrain = 8;
-constexpr std::size_t kLargest = 256;
+// The largest object the slabs hold: 256 bytes and a word, so that a
+// collection's element array of 32 fits with the word after it for its name
+// index.
+constexpr std::size_t kLargest = 264;
 constexpr std::size_t kClasses = kLargest / kGrain;
 
 // The objects a tree holds most fill their size classes exactly: a long or a

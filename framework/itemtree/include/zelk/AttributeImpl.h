@@ -140,14 +140,16 @@ class AttributeBaseImpl : public zelk::Attribute {
   // Tells the sinks (context null means the empty context), then the relay.
   template <class T>
   void notifyChange(const T& stored, const zelk::Attribute* context) {
-    Listeners* listeners = listenersIfAny();
-    if (listeners == nullptr) {
+    // The tag alone tells, so an attribute nobody listens to costs one test.
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if ((word & kListenersTag) == 0) {
       return;
     }
-    if (!listeners->sinks.empty()) {
-      callSinks(*listeners, context != nullptr ? *context : emptyContext());
+    Listeners& listeners = *reinterpret_cast<Listeners*>(word - kListenersTag);
+    if (!listeners.sinks.empty()) {
+      callSinks(listeners, context != nullptr ? *context : emptyContext());
     }
-    if (zelk::AsyncAttribute* relay = listeners->async.load(std::memory_order_acquire)) {
+    if (zelk::AsyncAttribute* relay = listeners.async.load(std::memory_order_acquire)) {
       relay->notify(stored);
     }
   }
