@@ -42,9 +42,11 @@ class SharedName {
   // How many different names the table holds (for tests).
   static std::size_t tableSize();
 
+  // The table holds its entries in place (an entry never moves); the count
+  // changes while the text, the table's key, stays.
   struct Entry {
     std::string text;
-    std::size_t users;
+    mutable std::size_t users;
   };
 
   // For a holder that keeps the entry in a word it also uses for something
