@@ -162,25 +162,32 @@ TEST_F(AttributeCrossing, ListenerOnAnotherThreadHearsEveryChangeThere) {
 
 // An attribute makes its listeners' block at its first subscription, of
 // either kind and from any thread: first subscriptions racing on three
-// threads all land in one block, and every listener hears the set.
+// threads all land in one block, and every listener hears the set. The block
+// takes over the attribute's name: a reference to it taken before stays good
+// and is the one every thread reads after its subscription, and the losing
+// blocks give no name back (the table ends as it began).
 TEST(AttributeCrossingFirst, FirstSubscriptionsRacingOnThreeThreadsAllHear) {
+  const std::size_t namesBefore = zelk::detail::SharedName::tableSize();
   for (int round = 0; round < 20; ++round) {
-    AttributeLongImpl<0> fresh{"Fresh", 0};
+    AttributeLongImpl<0> fresh{"A fresh attribute of a long name", 0};
+    const std::string& name = fresh.getName();
     MainSink sink;
     RecordingReceiver first, second;
     LoopThread one, two;
     std::atomic<bool> go{false};
     std::atomic<int> waiting{0};
-    const auto subscribe = [&](RecordingReceiver& receiver) {
-      return [&fresh, &receiver, &go, &waiting] {
+    const std::string* seen[2] = {};
+    const auto subscribe = [&](RecordingReceiver& receiver, const std::string*& seenName) {
+      return [&fresh, &receiver, &seenName, &go, &waiting] {
         ++waiting;
         while (!go.load()) {
         }
         fresh.addEventSinkAsync(&receiver);
+        seenName = &fresh.getName();
       };
     };
-    one.post(subscribe(first));
-    two.post(subscribe(second));
+    one.post(subscribe(first, seen[0]));
+    two.post(subscribe(second, seen[1]));
     while (waiting.load() < 2) {
     }
     go = true;
@@ -188,6 +195,10 @@ TEST(AttributeCrossingFirst, FirstSubscriptionsRacingOnThreeThreadsAllHear) {
     one.run([] {});
     two.run([] {});
 
+    EXPECT_EQ(name, "A fresh attribute of a long name") << "round " << round;
+    EXPECT_EQ(&fresh.getName(), &name) << "round " << round;
+    EXPECT_EQ(seen[0], &name) << "round " << round;
+    EXPECT_EQ(seen[1], &name) << "round " << round;
     fresh.setValue(round + 1);
     EXPECT_EQ(sink.count(), 1u) << "round " << round;
     ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 1; })) << "round " << round;
@@ -195,6 +206,7 @@ TEST(AttributeCrossingFirst, FirstSubscriptionsRacingOnThreeThreadsAllHear) {
     two.run([&] { fresh.removeEventSinkAsync(&second); });
     fresh.removeEventSink(&sink);
   }
+  EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
 }
 
 TEST_F(AttributeCrossing, ReceiverSubscribedTwiceHearsTwiceUntilBothAreGone) {

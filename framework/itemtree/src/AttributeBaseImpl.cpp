@@ -17,16 +17,21 @@ void AttributeBaseImpl::callSinks(Listeners& listeners, const zelk::Attribute& c
 }
 
 // Listeners subscribe from their own threads, so two first subscriptions may
-// race: one block (and one relay) wins, the other is destroyed unused.
+// race: one block (and one relay) wins, the other is destroyed unused. Each
+// block takes the name over from the word; the word changes only once, from
+// the name to a block, so the loser gives the name back to nobody and finds
+// the winner's block in the word.
 AttributeBaseImpl::Listeners& AttributeBaseImpl::listeners() {
-  Listeners* current = listenersIfAny();
-  if (current == nullptr) {
-    auto made = std::make_unique<Listeners>();
-    if (listeners_.compare_exchange_strong(current, made.get(), std::memory_order_acq_rel)) {
-      current = made.release();
+  std::uintptr_t word = word_.load(std::memory_order_acquire);
+  if ((word & kListenersTag) == 0) {
+    auto made = std::make_unique<Listeners>(nameEntry(word));
+    if (word_.compare_exchange_strong(word, reinterpret_cast<std::uintptr_t>(made.get()) | kListenersTag,
+                                      std::memory_order_acq_rel, std::memory_order_acquire)) {
+      return *made.release();
     }
+    made->name.take();
   }
-  return *current;
+  return *reinterpret_cast<Listeners*>(word - kListenersTag);
 }
 
 void AttributeBaseImpl::addEventSinkAsync(zelk::AttributeEventSinkAsync* sink) {

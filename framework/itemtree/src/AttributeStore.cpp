@@ -1,5 +1,7 @@
 #include "zelk/AttributeStore.h"
 
+#include "zelk/AttributeImpl.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -20,8 +22,21 @@ namespace zelk::detail::attributestore {
 // the header; objects start right after it.
 constexpr std::size_t kSlabBytes = 16384;
 constexpr std::size_t kGrain = 8;
-constexpr std::size_t kLargest = 256;
+// The largest object the slabs hold: 256 bytes and a word, so that a
+// collection's element array of 32 fits with the word after it for its name
+// index.
+constexpr std::size_t kLargest = 264;
 constexpr std::size_t kClasses = kLargest / kGrain;
+
+// The objects a tree holds most fill their size classes exactly: a long or a
+// double attribute is a table pointer, one word for its name or listeners,
+// and its value.
+template <class T>
+constexpr bool fillsItsClass(std::size_t size) {
+  return sizeof(T) == size && size % kGrain == 0;
+}
+static_assert(fillsItsClass<AttributeLongImpl<0>>(24) && fillsItsClass<AttributeLongImpl<1>>(24));
+static_assert(fillsItsClass<AttributeDoubleImpl<0>>(24) && fillsItsClass<AttributeDoubleImpl<1>>(24));
 
 struct Store;
 

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <new>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace zelk::detail {
 namespace {
@@ -30,8 +29,11 @@ struct NameHash {
     return hash ^ (hash >> 29);
   }
 
-  // Not noexcept, so the map keeps each key's hash beside it and a lookup
-  // never hashes the keys it passes on its way.
+  using is_transparent = void;
+
+  // Not noexcept, so the table keeps each entry's hash beside it and a
+  // lookup never hashes the entries it passes on its way.
+  std::size_t operator()(const SharedName::Entry& entry) const { return (*this)(std::string_view(entry.text)); }
   std::size_t operator()(std::string_view text) const {
     const char* at = text.data();
     const std::size_t size = text.size();
@@ -51,10 +53,18 @@ struct NameHash {
   }
 };
 
+// Entries are compared by their text, and found by a text alone.
+struct NameEqual {
+  using is_transparent = void;
+  bool operator()(const SharedName::Entry& a, const SharedName::Entry& b) const { return a.text == b.text; }
+  bool operator()(std::string_view a, const SharedName::Entry& b) const { return a == b.text; }
+  bool operator()(const SharedName::Entry& a, std::string_view b) const { return a.text == b; }
+};
+
 struct NameTable {
   std::mutex lock;
-  // Keys view the text of their own entry, which never moves.
-  std::unordered_map<std::string_view, std::unique_ptr<SharedName::Entry>, NameHash> entries;
+  // One node per name with its entry in it, which never moves.
+  std::unordered_set<SharedName::Entry, NameHash, NameEqual> entries;
 };
 
 // Never destroyed, so that an attribute destroyed late (by another static's
@@ -73,20 +83,17 @@ const SharedName::Entry* SharedName::acquire(std::string_view text) {
   const std::lock_guard<std::mutex> lock(t.lock);
   const auto found = t.entries.find(text);
   if (found != t.entries.end()) {
-    ++found->second->users;
-    return found->second.get();
+    ++found->users;
+    return &*found;
   }
-  auto entry = std::make_unique<Entry>(Entry{std::string(text), 1});
-  const Entry* made = entry.get();
-  t.entries.emplace(std::string_view(made->text), std::move(entry));
-  return made;
+  return &*t.entries.insert(Entry{std::string(text), 1}).first;
 }
 
 void SharedName::release(const Entry* entry) {
   NameTable& t = table();
   const std::lock_guard<std::mutex> lock(t.lock);
   const auto found = t.entries.find(std::string_view(entry->text));
-  if (found == t.entries.end() || --found->second->users > 0) {
+  if (found == t.entries.end() || --found->users > 0) {
     return;
   }
   t.entries.erase(found);

@@ -521,7 +521,10 @@ TEST(Attribute, AttributesOfOneNameShareItsText) {
     EXPECT_EQ(second.find("A name longer than a short string holds").getType(), zelk::kTypeDouble);
     EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore + 2);
     RecordingSink sink;
+    const std::string& nameBefore = a.getName();
     a.addEventSink(&sink);
+    EXPECT_EQ(&a.getName(), &nameBefore);  // the listener block keeps the same text
+    EXPECT_EQ(&a.getName(), &b.getName());
     a.setValue(3, zelk::Attribute::Value(std::int32_t{9}));
     ASSERT_EQ(sink.heard.size(), 1u);
     EXPECT_EQ(sink.heard[0].contextName, "");

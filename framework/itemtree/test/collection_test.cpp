@@ -40,24 +40,29 @@ TEST(Collection, LookupFamilyFindsTheFirstExactName) {
 }
 
 // A collection holds its first element in place and the rest in a heap
-// array: the elements keep their order and identity through every way of
-// growing past the first, reserved or not.
+// array, and a large one its name index with the array: the elements keep
+// their order and identity, and are found by name, through every way of
+// growing past the first, reserved or not, before the index or after it.
 TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
   struct Case {
     const char* what;
-    std::size_t reserveFirst;     // before the first element, 0 for none
-    std::size_t reserveAfterOne;  // reserveMore after the first, 0 for none
+    std::size_t reserveFirst;  // before the first element, 0 for none
+    int reserveAfter;          // reserveMore after this many elements
+    std::size_t reserveMore;   // 0 for none
     int count;
   };
   const Case cases[] = {
-      {"one", 0, 0, 1},
-      {"two", 0, 0, 2},
-      {"seventeen, indexed", 0, 0, 17},
-      {"reserved exactly", 5, 0, 5},
-      {"reserved for one", 1, 0, 3},
-      {"reserved too few", 2, 0, 9},
-      {"reserved after the first", 0, 3, 4},
-      {"reserved after the first, too few", 0, 1, 6},
+      {"one", 0, 0, 0, 1},
+      {"two", 0, 0, 0, 2},
+      {"seventeen, indexed", 0, 0, 0, 17},
+      {"reserved exactly", 5, 0, 0, 5},
+      {"reserved for one", 1, 0, 0, 3},
+      {"reserved too few", 2, 0, 0, 9},
+      {"reserved after the first", 0, 1, 3, 4},
+      {"reserved after the first, too few", 0, 1, 1, 6},
+      {"reserved large before the first", 40, 0, 0, 33},
+      {"indexed, then reserved", 0, 17, 40, 60},
+      {"indexed in a reserved array, then reserved", 16, 16, 1, 20},
   };
   for (const Case& c : cases) {
     demo::InsertsImpl inserts;
@@ -65,7 +70,7 @@ TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
     std::vector<demo::InsertImpl*> made;
     for (int i = 0; i < c.count; ++i) {
       made.push_back(&inserts.create("Insert " + std::to_string(i + 1)));
-      if (i == 0 && c.reserveAfterOne > 0) inserts.reserveMore(c.reserveAfterOne);
+      if (i + 1 == c.reserveAfter && c.reserveMore > 0) inserts.reserveMore(c.reserveMore);
     }
     const demo::Inserts& view = inserts;
     ASSERT_EQ(view.getCount(), made.size()) << c.what;

@@ -11,11 +11,12 @@
 // the sinks are walked by the rules of the listener list, so that a sink may
 // add or remove sinks (or set the attribute again) safely.
 //
-// An attribute is kept small, as a tree holds hundreds of thousands: a shared
-// name and its listeners are one pointer each (the listener list and the
-// relay in a block of their own, made by the first subscription, since most
-// attributes of a tree are never listened to), and the attribute store holds
-// it without a header of its own.
+// An attribute is kept small, as a tree holds hundreds of thousands: its
+// shared name and its listeners take one word together (a long or a double
+// attribute is 24 bytes), and the attribute store holds it without a header of
+// its own. Most attributes of a tree are never listened to, so the word holds
+// the name until the first subscription, which makes a block of the listener
+// list, the relay and the name, and puts it in the word with a tag.
 
 #include <atomic>
 #include <cstddef>
@@ -38,11 +39,18 @@
 
 class AttributeBaseImpl : public zelk::Attribute {
  public:
-  explicit AttributeBaseImpl(std::string_view name) : name_(name) {}
+  explicit AttributeBaseImpl(std::string_view name)
+      : word_(reinterpret_cast<std::uintptr_t>(zelk::detail::SharedName(name).take())) {}
   AttributeBaseImpl(const AttributeBaseImpl&) = delete;
   AttributeBaseImpl& operator=(const AttributeBaseImpl&) = delete;
 
-  const std::string& getName() const final { return name_.str(); }
+  // The text stays where it is when a subscription moves the name into the
+  // listener block, so the reference holds for the attribute's life.
+  const std::string& getName() const final {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    return (word & kListenersTag) != 0 ? reinterpret_cast<const Listeners*>(word - kListenersTag)->name.str()
+                                       : zelk::detail::SharedName::textOf(nameEntry(word));
+  }
   zelk::AttributeReference getReference() const override { return zelk::AttributeReference(this); }
 
 #define ZELK_THROWING_ACCESS(Type, Name, Code, Param)                                      \
@@ -96,7 +104,15 @@ class AttributeBaseImpl : public zelk::Attribute {
   // A lasting attribute is retired from the crossings by its typed class's
   // destructor; a context attribute of one set was never named by a message
   // and gives back only a relay it was given.
-  virtual ~AttributeBaseImpl() { delete listenersIfAny(); }
+  virtual ~AttributeBaseImpl() {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if ((word & kListenersTag) != 0) {
+      delete reinterpret_cast<Listeners*>(word - kListenersTag);
+    } else {
+      // Lets the name go.
+      const zelk::detail::SharedName name(zelk::detail::SharedName::Adopted{}, nameEntry(word));
+    }
+  }
 
   // Attributes live in the item-tree library's attribute store, which any
   // module may free into (an attribute made in one module can be destroyed
@@ -124,14 +140,16 @@ class AttributeBaseImpl : public zelk::Attribute {
   // Tells the sinks (context null means the empty context), then the relay.
   template <class T>
   void notifyChange(const T& stored, const zelk::Attribute* context) {
-    Listeners* listeners = listenersIfAny();
-    if (listeners == nullptr) {
+    // The tag alone tells, so an attribute nobody listens to costs one test.
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if ((word & kListenersTag) == 0) {
       return;
     }
-    if (!listeners->sinks.empty()) {
-      callSinks(*listeners, context != nullptr ? *context : emptyContext());
+    Listeners& listeners = *reinterpret_cast<Listeners*>(word - kListenersTag);
+    if (!listeners.sinks.empty()) {
+      callSinks(listeners, context != nullptr ? *context : emptyContext());
     }
-    if (zelk::AsyncAttribute* relay = listeners->async.load(std::memory_order_acquire)) {
+    if (zelk::AsyncAttribute* relay = listeners.async.load(std::memory_order_acquire)) {
       relay->notify(stored);
     }
   }
@@ -144,23 +162,37 @@ class AttributeBaseImpl : public zelk::Attribute {
   }
 
  private:
-  // The synchronous sinks and the relay of the asynchronous ones. Made by the
-  // first subscription of either kind, which may come from any thread, and
-  // kept until the attribute goes; it lives in the attribute store.
+  // The synchronous sinks, the relay of the asynchronous ones and the name.
+  // Made by the first subscription of either kind, which may come from any
+  // thread, and kept until the attribute goes; it lives in the attribute
+  // store.
   struct Listeners {
+    explicit Listeners(const zelk::detail::SharedName::Entry* entry) noexcept
+        : name(zelk::detail::SharedName::Adopted{}, entry) {}
     static void* operator new(std::size_t size) { return zelk::detail::allocateAttribute(size); }
     static void operator delete(void* block) noexcept { zelk::detail::freeAttribute(block); }
 
+    zelk::detail::SharedName name;
     std::atomic<zelk::AsyncAttribute*> async{nullptr};
     zelk::detail::ListenerList<zelk::AttributeEventSink> sinks;
   };
 
-  Listeners* listenersIfAny() const { return listeners_.load(std::memory_order_acquire); }
+  // The word holds the name's entry (null for the empty name), or, with this
+  // bit set, the listener block; entries and blocks are aligned past it.
+  static constexpr std::uintptr_t kListenersTag = 1;
+  static_assert(alignof(zelk::detail::SharedName::Entry) > kListenersTag && alignof(Listeners) > kListenersTag);
+
+  static const zelk::detail::SharedName::Entry* nameEntry(std::uintptr_t word) {
+    return reinterpret_cast<const zelk::detail::SharedName::Entry*>(word);
+  }
+  Listeners* listenersIfAny() const {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    return (word & kListenersTag) != 0 ? reinterpret_cast<Listeners*>(word - kListenersTag) : nullptr;
+  }
   Listeners& listeners();
   void callSinks(Listeners& listeners, const zelk::Attribute& context);
 
-  zelk::detail::SharedName name_;
-  std::atomic<Listeners*> listeners_{nullptr};
+  std::atomic<std::uintptr_t> word_;
 };
 
 namespace zelk::detail {

@@ -94,15 +94,15 @@ class CollectionImpl : public C {
   }
   template <class Self>
   static auto first(Self& self, const std::string& name) -> decltype(self.elementsAs(nullptr)) {
-    if (self.index_ != nullptr) {
+    if (zelk::detail::NameIndex* const index = self.elements_.side()) {
       // A rename anywhere (an I/O card naming its ports) leaves every index
       // untrusted: the first lookup after it indexes this collection afresh,
       // so a console that renamed once does not walk its large collections
       // for the rest of the session. Lookups run on the tree's owner thread.
-      if (!self.index_->current()) {
-        self.index_->rebuild(self.elements_.size(), self.nameAt());
+      if (!index->current()) {
+        index->rebuild(self.elements_.size(), self.nameAt());
       }
-      const std::ptrdiff_t position = self.index_->find(name, self.nameAt());
+      const std::ptrdiff_t position = index->find(name, self.nameAt());
       return position == zelk::detail::NameIndex::none ? nullptr : self.elements_[static_cast<std::size_t>(position)];
     }
     for (TImpl* element : self.elements_) {
@@ -119,19 +119,22 @@ class CollectionImpl : public C {
     return [this](std::size_t position) -> const std::string& { return elements_[position]->getName(); };
   }
   // A large collection keeps its names indexed from its appends on; after a
-  // rename anywhere its next append or lookup indexes it afresh.
+  // rename anywhere its next append or lookup indexes it afresh. The index
+  // lives with the element array, which is large by then.
   void indexAppended() {
     const std::size_t count = elements_.size();
     if (count < zelk::detail::NameIndex::firstIndexed) {
       return;
     }
-    if (index_ == nullptr) {
-      index_ = std::make_unique<zelk::detail::NameIndex>();
-      index_->rebuild(count, nameAt());
-    } else if (!index_->current()) {
-      index_->rebuild(count, nameAt());
+    zelk::detail::NameIndex* index = elements_.side();
+    if (index == nullptr) {
+      elements_.setSide(std::make_unique<zelk::detail::NameIndex>());
+      index = elements_.side();
+      index->rebuild(count, nameAt());
+    } else if (!index->current()) {
+      index->rebuild(count, nameAt());
     } else {
-      index_->add(count - 1, nameAt());
+      index->add(count - 1, nameAt());
     }
   }
 
@@ -148,8 +151,7 @@ class CollectionImpl : public C {
         [&self](const std::string& name) { return self.findElement(name); });
   }
 
-  zelk::detail::ElementSlots<TImpl> elements_;
-  std::unique_ptr<zelk::detail::NameIndex> index_;
+  zelk::detail::ElementSlots<TImpl, zelk::detail::NameIndex, zelk::detail::NameIndex::firstIndexed> elements_;
 };
 
 // B is a CollectionImpl whose interface derives from zelk::GenericCollection.

@@ -7,26 +7,33 @@
 // positions are. Sixteen bytes, against a vector's 24 and its heap block.
 // The array lives in the item-tree library's store like the items (any
 // module frees into the store that made it), without the heap's size word.
+// An array of SideFrom elements or more keeps one word after them for a
+// table of the collection's own (a large collection's name index), owned
+// here and moved with the array; the many small collections carry none.
 //
 // It does not own the elements; the collection deletes them.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "zelk/AttributeStore.h"
 
 namespace zelk::detail {
 
-template <class T>
+template <class T, class Side, std::size_t SideFrom>
 class ElementSlots {
+  static_assert(SideFrom > 1, "an array held in place has no room for a side table");
+
  public:
   ElementSlots() = default;
   ElementSlots(const ElementSlots&) = delete;
   ElementSlots& operator=(const ElementSlots&) = delete;
   ~ElementSlots() {
     if (onHeap()) {
+      delete side();
       freeItem(many_, bytesFor(capacity_));
     }
   }
@@ -56,8 +63,23 @@ class ElementSlots {
     data()[size_++] = element;
   }
 
+  // The side table, or null (always, while the array is smaller than
+  // SideFrom).
+  Side* side() const { return hasSide(capacity_) ? *sideOf(many_, capacity_) : nullptr; }
+  // Takes the side table over, deleting one held before; only for an array
+  // of SideFrom or more (reserve first).
+  void setSide(std::unique_ptr<Side> side) {
+    Side** slot = sideOf(many_, capacity_);
+    delete *slot;
+    *slot = side.release();
+  }
+
  private:
-  static std::size_t bytesFor(std::size_t capacity) { return capacity * sizeof(T*); }
+  static bool hasSide(std::size_t capacity) { return capacity >= SideFrom; }
+  static std::size_t bytesFor(std::size_t capacity) {
+    return capacity * sizeof(T*) + (hasSide(capacity) ? sizeof(Side*) : 0);
+  }
+  static Side** sideOf(T** array, std::size_t capacity) { return reinterpret_cast<Side**>(array + capacity); }
   bool onHeap() const { return capacity_ > 1; }
   T* const* data() const { return onHeap() ? many_ : &one_; }
   T** data() { return onHeap() ? many_ : &one_; }
@@ -69,6 +91,9 @@ class ElementSlots {
     T** bigger = static_cast<T**>(allocateItem(bytesFor(capacity)));
     if (size_ > 0) {
       std::memcpy(bigger, data(), size_ * sizeof(T*));
+    }
+    if (hasSide(capacity)) {
+      *sideOf(bigger, capacity) = side();
     }
     if (onHeap()) {
       freeItem(many_, bytesFor(capacity_));

@@ -26,7 +26,7 @@ class SharedName {
   SharedName(const SharedName&) = delete;
   SharedName& operator=(const SharedName&) = delete;
 
-  const std::string& str() const { return entry_ != nullptr ? entry_->text : emptyText(); }
+  const std::string& str() const { return textOf(entry_); }
 
   // Takes the new text before it lets the old go, so a text that is the old
   // name itself stays valid for the change. A reference from str() taken
@@ -42,10 +42,25 @@ class SharedName {
   // How many different names the table holds (for tests).
   static std::size_t tableSize();
 
+  // The table holds its entries in place (an entry never moves); the count
+  // changes while the text, the table's key, stays.
   struct Entry {
     std::string text;
-    std::size_t users;
+    mutable std::size_t users;
   };
+
+  // For a holder that keeps the entry in a word it also uses for something
+  // else (an attribute keeps its name or its listener block in one word):
+  // take() gives the entry up without letting it go, and a SharedName made
+  // with Adopted from it takes it over again; the text stays where it is.
+  struct Adopted {};
+  SharedName(Adopted, const Entry* entry) noexcept : entry_(entry) {}
+  const Entry* take() noexcept {
+    const Entry* const entry = entry_;
+    entry_ = nullptr;
+    return entry;
+  }
+  static const std::string& textOf(const Entry* entry) { return entry != nullptr ? entry->text : emptyText(); }
 
  private:
   static const Entry* acquire(std::string_view text);
