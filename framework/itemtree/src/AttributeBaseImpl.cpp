@@ -23,7 +23,7 @@ void AttributeBaseImpl::callSinks(Listeners& listeners, const zelk::Attribute& c
 // the winner's block in the word.
 AttributeBaseImpl::Listeners& AttributeBaseImpl::listeners() {
   std::uintptr_t word = word_.load(std::memory_order_acquire);
-  if ((word & kListenersTag) == 0) {
+  if (blockOf(word) == nullptr) {
     auto made = std::make_unique<Listeners>(nameEntry(word));
     if (word_.compare_exchange_strong(word, reinterpret_cast<std::uintptr_t>(made.get()) | kListenersTag,
                                       std::memory_order_acq_rel, std::memory_order_acquire)) {
@@ -31,7 +31,7 @@ AttributeBaseImpl::Listeners& AttributeBaseImpl::listeners() {
     }
     made->name.take();
   }
-  return *reinterpret_cast<Listeners*>(word - kListenersTag);
+  return *blockOf(word);
 }
 
 void AttributeBaseImpl::addEventSinkAsync(zelk::AttributeEventSinkAsync* sink) {

@@ -757,6 +757,9 @@ class ErrorRoute {
   xmlStructuredErrorFunc previousHandler_;
 };
 
+// A file or a text reaches the parser in pieces of this size.
+constexpr std::size_t kPiece = 65536;
+
 }  // namespace
 
 int XMLFileRead::currentLine() const {
@@ -775,7 +778,6 @@ void XMLFileRead::read(const std::wstring& path) {
   // folder names over lower-case files): platform/fs maps them.
   // Read in pieces: the parser keeps what it needs, so only one piece of a
   // large file is held at a time.
-  constexpr std::size_t kPiece = 65536;
   parse([&](const PieceSink& sink) {
     bool someRead = false;
     const plat::Status status = plat::fs::readFileInPieces(path, kPiece, [&](std::string_view piece) {
@@ -791,7 +793,6 @@ void XMLFileRead::read(const std::wstring& path) {
 
 void XMLFileRead::readText(const std::string& bytes, const std::wstring& name) {
   file_ = TypeFactory::keepFileName(name);
-  constexpr std::size_t kPiece = 65536;
   parse([&](const PieceSink& sink) {
     for (std::size_t offset = 0; offset < bytes.size(); offset += kPiece) {
       if (!sink(std::string_view(bytes).substr(offset, kPiece))) return;

@@ -48,8 +48,10 @@ class AttributeBaseImpl : public zelk::Attribute {
   // listener block, so the reference holds for the attribute's life.
   const std::string& getName() const final {
     const std::uintptr_t word = word_.load(std::memory_order_acquire);
-    return (word & kListenersTag) != 0 ? reinterpret_cast<const Listeners*>(word - kListenersTag)->name.str()
-                                       : zelk::detail::SharedName::textOf(nameEntry(word));
+    if (const Listeners* listeners = blockOf(word)) {
+      return listeners->name.str();
+    }
+    return zelk::detail::SharedName::textOf(nameEntry(word));
   }
   zelk::AttributeReference getReference() const override { return zelk::AttributeReference(this); }
 
@@ -106,8 +108,8 @@ class AttributeBaseImpl : public zelk::Attribute {
   // and gives back only a relay it was given.
   virtual ~AttributeBaseImpl() {
     const std::uintptr_t word = word_.load(std::memory_order_acquire);
-    if ((word & kListenersTag) != 0) {
-      delete reinterpret_cast<Listeners*>(word - kListenersTag);
+    if (Listeners* listeners = blockOf(word)) {
+      delete listeners;
     } else {
       // Lets the name go.
       const zelk::detail::SharedName name(zelk::detail::SharedName::Adopted{}, nameEntry(word));
@@ -141,15 +143,14 @@ class AttributeBaseImpl : public zelk::Attribute {
   template <class T>
   void notifyChange(const T& stored, const zelk::Attribute* context) {
     // The tag alone tells, so an attribute nobody listens to costs one test.
-    const std::uintptr_t word = word_.load(std::memory_order_acquire);
-    if ((word & kListenersTag) == 0) {
+    Listeners* listeners = listenersIfAny();
+    if (listeners == nullptr) {
       return;
     }
-    Listeners& listeners = *reinterpret_cast<Listeners*>(word - kListenersTag);
-    if (!listeners.sinks.empty()) {
-      callSinks(listeners, context != nullptr ? *context : emptyContext());
+    if (!listeners->sinks.empty()) {
+      callSinks(*listeners, context != nullptr ? *context : emptyContext());
     }
-    if (zelk::AsyncAttribute* relay = listeners.async.load(std::memory_order_acquire)) {
+    if (zelk::AsyncAttribute* relay = listeners->async.load(std::memory_order_acquire)) {
       relay->notify(stored);
     }
   }
@@ -185,10 +186,11 @@ class AttributeBaseImpl : public zelk::Attribute {
   static const zelk::detail::SharedName::Entry* nameEntry(std::uintptr_t word) {
     return reinterpret_cast<const zelk::detail::SharedName::Entry*>(word);
   }
-  Listeners* listenersIfAny() const {
-    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+  // The listener block the word holds, or null while it holds the name.
+  static Listeners* blockOf(std::uintptr_t word) {
     return (word & kListenersTag) != 0 ? reinterpret_cast<Listeners*>(word - kListenersTag) : nullptr;
   }
+  Listeners* listenersIfAny() const { return blockOf(word_.load(std::memory_order_acquire)); }
   Listeners& listeners();
   void callSinks(Listeners& listeners, const zelk::Attribute& context);
 
