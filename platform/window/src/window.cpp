@@ -319,17 +319,18 @@ void Window::releaseCapture() {
     sendMessage(hwnd_, WM_CAPTURECHANGED, 0, 0);
 }
 
-void Window::drawNow(const draw::Region& clip, const std::function<void(draw::DrawContext&)>& draw) {
+void Window::drawNow(const draw::Region& clip, const std::function<draw::Region(draw::DrawContext&)>& draw) {
     auto w = ownedWindow(hwnd_);
     if (!w) return;
     const draw::Region area = clip.intersected(draw::Region::rect(clientRect(*w)));
     if (area.empty()) return;
+    draw::Region changed;
     {
         draw::DrawContext dc(w->surface);
         dc.selectClip(&area);
-        draw(dc);
+        changed = draw(dc).intersected(area);
     }
-    w->connection->present(*w, area);
+    if (!changed.empty()) w->connection->present(*w, changed);
 }
 
 void Window::setCursor(Cursor cursor) {

@@ -211,6 +211,7 @@ TEST_F(ScreenWindows, ParcelsLeftWaitingForADestroyedWindowAreFreedAndDrawNowDra
         // Drawn now, outside WM_PAINT, only inside the clip.
         w.drawNow(draw::Region::rect({0, 0, 10, 20}), [](draw::DrawContext& dc) {
             dc.fillRect({0, 0, 20, 20}, rgb(0, 0, 255));
+            return draw::Region::rect({0, 0, 20, 20});
         });
         EXPECT_EQ(w.snapshot().pixel(5, 5), rgb(0, 0, 255));
         EXPECT_EQ(w.snapshot().pixel(15, 5), rgb(240, 240, 240));

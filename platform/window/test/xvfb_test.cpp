@@ -162,6 +162,79 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
     EXPECT_EQ(heardKeys, expected);
 }
 
+// Drawing outside WM_PAINT sends the server only the part the drawing says it
+// changed: a pass that changed nothing sends nothing.
+TEST_F(XvfbServer, DrawNowShowsOnlyWhatTheDrawingChanged) {
+    Display* probe = probe_;
+    const auto serverPixel = [probe](int x, int y) {
+        XImage* shot = XGetImage(probe, DefaultRootWindow(probe), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (shot == nullptr) return 0ul;
+        const unsigned long pixel = XGetPixel(shot, 0, 0) & 0xFFFFFF;
+        XDestroyImage(shot);
+        return pixel;
+    };
+    const auto pump = [] {
+        Msg msg;
+        while (peekMessage(msg, PM_REMOVE))
+            dispatchMessage(msg);
+    };
+    // Pumps the owner thread's messages until the server shows the colour there.
+    const auto shows = [&](int x, int y, unsigned long colour) {
+        for (int i = 0; i < 500; ++i) {
+            pump();
+            XSync(probe, 0);
+            if (serverPixel(x, y) == colour) return true;
+            ::usleep(10'000);
+        }
+        return false;
+    };
+    std::vector<unsigned long> seen;
+    draw::Colour pictured = 0;
+    auto owner = Thread::start(L"DrawNow", [&] {
+        if (!useBackend(Backend::Xlib)) return 1u;
+        Window w;
+        WindowStyle style;
+        style.frame = Frame::Plain;
+        style.background = draw::rgb(10, 200, 30);
+        if (!w.create(style, L"Drawn", {100, 100, 160, 140})) return 2u;
+        if (!shows(130, 110, 0x0AC81Eu)) return 3u;
+        // The server sent the mapped window's exposure with the background
+        // that the probe saw: once it is handled, nothing shows the window's
+        // picture again unless told.
+        for (int i = 0; i < 20; ++i) {
+            pump();
+            ::usleep(5'000);
+        }
+        // Red over the whole clip, of which only the left half is said to have changed.
+        w.drawNow(draw::Region::rect({0, 0, 60, 40}), [](draw::DrawContext& dc) {
+            dc.fillRect({0, 0, 60, 40}, draw::rgb(255, 0, 0));
+            return draw::Region::rect({0, 0, 20, 40});
+        });
+        if (!shows(110, 110, 0xFF0000u)) return 4u;
+        seen.push_back(serverPixel(130, 110));
+        pictured = w.snapshot().pixel(30, 10);
+        // Blue with no change told, then a marker in the corner that is told.
+        w.drawNow(draw::Region::rect({0, 0, 60, 40}), [](draw::DrawContext& dc) {
+            dc.fillRect({0, 0, 60, 40}, draw::rgb(0, 0, 255));
+            return draw::Region();
+        });
+        w.drawNow(draw::Region::rect({50, 30, 60, 40}), [](draw::DrawContext& dc) {
+            dc.fillRect({0, 0, 60, 40}, draw::rgb(255, 255, 255));
+            return draw::Region::rect({0, 0, 60, 40});  // shown only inside the clip
+        });
+        if (!shows(155, 135, 0xFFFFFFu)) return 5u;
+        seen.push_back(serverPixel(110, 110));
+        seen.push_back(serverPixel(145, 135));
+        return 0u;
+    });
+    ASSERT_TRUE(owner->join(10000));
+    ASSERT_EQ(owner->exitCode(), 0u);
+    // The right half is red in the window's picture, still the background on the
+    // server; the blue pass sent nothing, and the marker only its clip.
+    EXPECT_EQ(pictured, draw::rgb(255, 0, 0));
+    EXPECT_EQ(seen, (std::vector<unsigned long>{0x0AC81Eu, 0xFF0000u, 0x0AC81Eu}));
+}
+
 TEST_F(XvfbServer, TheServersOutputIsAMonitorAndWindowsAreInTheRegistry) {
     std::vector<Monitor> monitors;
     std::optional<draw::Rect> placed;

@@ -249,7 +249,8 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     XTestFakeButtonEvent(x_, 1, 1, CurrentTime);
     XSync(x_, 0);
     // Held until the long press is told (the publisher's own 500 ms timer).
-    ASSERT_TRUE(zelktest::pumpUntil([&] { return left.values.size() == 2; }, seconds(10)));
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return left.values.size() == 2; }, seconds(10)))
+        << testing::PrintToString(left.values);
     EXPECT_GE(std::chrono::steady_clock::now() - pressed, milliseconds(500));
     XTestFakeButtonEvent(x_, 1, 0, CurrentTime);
     XSync(x_, 0);

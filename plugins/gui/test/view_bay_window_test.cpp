@@ -138,6 +138,7 @@ TEST_F(BayWindowTest, APassWithNothingDueLeavesTheRedrawCountAndDrawsNoTemplate)
   // Nothing due: no count, no template over a freshly erased spot.
   window->drawNow(draw::Region::rect({50, 20, 70, 30}), [](draw::DrawContext& dc) {
     dc.fillRect({50, 20, 70, 30}, draw::rgb(1, 2, 3));
+    return draw::Region::rect({50, 20, 70, 30});
   });
   redraw();
   settle();

@@ -196,7 +196,7 @@ TEST_F(ControlHosting, MissingControlsLibraryAnswersNothing) {
     draw::Surface surface(30, 20);
     surface.fill(draw::rgb(255, 255, 255));
     draw::DrawContext dc(surface);
-    EXPECT_TRUE(hosted->paint(dc, false, false, false));
+    EXPECT_TRUE(hosted->paint(dc, false, false, false).due);
     EXPECT_EQ(surface.pixel(15, 11), draw::rgb(0, 0, 0));
     EXPECT_EQ(surface.pixel(1, 1), draw::rgb(255, 255, 255));
   }
@@ -215,9 +215,11 @@ TEST_F(ControlHosting, HostedControlFeedsAndPaintsItsControl) {
   hosted->setAttribute(9, zelk::StringArray{L"a", L"b"});
   draw::Surface surface(200, 100);
   draw::DrawContext dc(surface);
-  EXPECT_FALSE(hosted->paint(dc, true, false, false));  // not initialised: nothing
+  EXPECT_FALSE(hosted->paint(dc, true, false, false).due);  // not initialised: nothing
   hosted->initialize();
-  EXPECT_TRUE(hosted->paint(dc, false, true, false));
+  const guiview::Painted painted = hosted->paint(dc, false, true, false);
+  EXPECT_TRUE(painted.due);
+  EXPECT_EQ(painted.drawn, (draw::Rect{10, 5, 110, 45}));
   EXPECT_EQ(lastControlCalls(), (Lines{L"create", L"set 11 Empty", L"set 6 1", L"set 7 0.5", L"set 8 {1|2}",
                                        L"set 9 {a|b}", L"initialize 100 40", L"paint 100 40 statistics"}));
   EXPECT_EQ(surface.pixel(10 + 50, 5 + 30), testBackground);
@@ -228,7 +230,9 @@ TEST_F(ControlHosting, HostedControlFeedsAndPaintsItsControl) {
     for (int y = 7; y < 20; ++y)
       text += surface.pixel(x, y) != testBackground ? 1 : 0;
   EXPECT_GT(text, 20) << "the string property drawn over the background";
-  EXPECT_FALSE(hosted->paint(dc, false, false, false));  // clean: nothing
+  const guiview::Painted clean = hosted->paint(dc, false, false, false);  // clean: nothing
+  EXPECT_FALSE(clean.due);
+  EXPECT_TRUE(clean.drawn.empty());
   EXPECT_EQ(paints(lastControlCalls()), 1);
 }
 
@@ -255,7 +259,7 @@ TEST_F(ControlHosting, WithoutControlTheRectanglePaintsBlank) {
     draw::Surface surface(60, 40);
     surface.fill(draw::rgb(255, 255, 255));
     draw::DrawContext dc(surface);
-    EXPECT_TRUE(hosted->paint(dc, false, false, false));
+    EXPECT_TRUE(hosted->paint(dc, false, false, false).due);
     EXPECT_EQ(surface.pixel(24, 14), guiview::kBlankControlColour);
     EXPECT_EQ(surface.pixel(4, 4), each.elliptic ? draw::rgb(255, 255, 255) : guiview::kBlankControlColour);
     EXPECT_EQ(surface.pixel(3, 14), draw::rgb(255, 255, 255));
@@ -292,8 +296,11 @@ TEST_F(ControlHosting, RefreshFactorSpacesThePaints) {
       const int before = paints(lastControlCalls());
       const bool forced =
           std::find(each.forcedPasses.begin(), each.forcedPasses.end(), int(pass)) != each.forcedPasses.end();
-      EXPECT_TRUE(hosted->paint(dc, forced, false, false));
-      seen += paints(lastControlCalls()) == before ? '-' : forced ? 'F' : 'p';
+      const guiview::Painted painted = hosted->paint(dc, forced, false, false);
+      EXPECT_TRUE(painted.due);
+      const bool drew = paints(lastControlCalls()) != before;
+      EXPECT_EQ(painted.drawn.empty(), !drew) << "pass " << pass;
+      seen += !drew ? '-' : forced ? 'F' : 'p';
     }
     EXPECT_EQ(seen, each.painted);
   }
@@ -318,7 +325,10 @@ TEST_F(ControlHosting, TopOffsetFollowsTheFaderEmulation) {
     draw::Surface surface(40, 60);
     surface.fill(draw::rgb(255, 255, 255));
     draw::DrawContext dc(surface);
-    EXPECT_TRUE(hosted->paint(dc, false, false, each.mode));
+    const guiview::Painted painted = hosted->paint(dc, false, false, each.mode);
+    EXPECT_TRUE(painted.due);
+    EXPECT_EQ(painted.drawn,
+              (each.paintedTop < 0 ? draw::Rect{} : draw::Rect{5, each.paintedTop, 35, each.paintedTop + 10}));
     int top = -1;
     for (int y = 0; y < 60 && top < 0; ++y)
       if (surface.pixel(8, y) == testBackground) top = y;
@@ -328,7 +338,7 @@ TEST_F(ControlHosting, TopOffsetFollowsTheFaderEmulation) {
       EXPECT_EQ(surface.pixel(8, each.paintedTop + 10), draw::rgb(255, 255, 255));
     }
     // Not painted: still dirty, so the next pass in the mode paints it.
-    EXPECT_EQ(hosted->paint(dc, false, false, true), each.paintedTop < 0);
+    EXPECT_EQ(hosted->paint(dc, false, false, true).due, each.paintedTop < 0);
   }
 }
 

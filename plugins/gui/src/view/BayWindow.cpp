@@ -180,25 +180,29 @@ void BayWindow::eraseUncoveredBackground(draw::DrawContext& dc) {
   dc.fillRegion(uncovered, draw::rgb(0, 0, 0));
 }
 
-void BayWindow::paintControls(draw::DrawContext& dc, bool force) {
-  if (!visible()) return;
+draw::Region BayWindow::paintControls(draw::DrawContext& dc, bool force) {
+  if (!visible()) return {};
   bool due = false;
   bool clipped = false;
+  draw::Region drawn;
   for (Entry& e : controls_) {
     if (!clipped && !e.second->overlay()) {
       dc.intersectClipRegion(overlayClip_);
       clipped = true;
     }
-    due = e.second->paint(dc, force, showDebugInfo_, faderEmulationVisible_) || due;
+    const Painted painted = e.second->paint(dc, force, showDebugInfo_, faderEmulationVisible_);
+    due = painted.due || due;
+    if (!painted.drawn.empty()) drawn = drawn.united(draw::Region::rect(painted.drawn));
   }
   if (due && redrawAttribute_) zelk::SetAsyncLong(redrawAttribute_, ++redrawCount_);
-  if (showTemplate_ && (force || due)) drawTemplate(dc);
+  if (showTemplate_ && (force || due)) drawn = drawn.united(draw::Region::rect(drawTemplate(dc)));
+  return drawn;
 }
 
 void BayWindow::redrawControls() {
   const draw::Size size = clientSize();
   const draw::Region clip = draw::Region::rect({0, 0, size.cx, size.cy}).subtracted(draw::Region::rect(excluded_));
-  drawNow(clip, [&](draw::DrawContext& dc) { paintControls(dc, false); });
+  drawNow(clip, [&](draw::DrawContext& dc) { return paintControls(dc, false); });
 }
 
 void BayWindow::onPaint(draw::DrawContext& dc, const draw::Rect&) {
@@ -206,7 +210,7 @@ void BayWindow::onPaint(draw::DrawContext& dc, const draw::Rect&) {
   paintControls(dc, true);
 }
 
-void BayWindow::drawTemplate(draw::DrawContext& dc) {
+draw::Rect BayWindow::drawTemplate(draw::DrawContext& dc) {
   const TemplateGeometry g = templateGeometry(bay_ ? bay_->bayType() : std::string());
   const int saved = dc.save();
   dc.setOrigin({0, 0});
@@ -236,6 +240,9 @@ void BayWindow::drawTemplate(draw::DrawContext& dc) {
     dc.lineTo({x, g.height});
   }
   dc.restore(saved);
+  // The last column's label lies right of the template, the wide pen's
+  // lines a pixel beyond its edges.
+  return {0, 0, g.width + spacing + 2, g.height + rowHeight + 2};
 }
 
 void BayWindow::mouse(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -295,8 +302,11 @@ void BayWindow::guiMessage(std::unique_ptr<guimessage::Message> message) {
       break;
     case 1030: {
       const draw::Size size = clientSize();
-      drawNow(draw::Region::rect({0, 0, size.cx, size.cy}),
-              [&](draw::DrawContext& dc) { eraseUncoveredBackground(dc); });
+      const draw::Region client = draw::Region::rect({0, 0, size.cx, size.cy});
+      drawNow(client, [&](draw::DrawContext& dc) {
+        eraseUncoveredBackground(dc);
+        return client;
+      });
       break;
     }
     default:

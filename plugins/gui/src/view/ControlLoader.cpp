@@ -161,15 +161,15 @@ void HostedControlImpl::initialize() {
   initialised_ = true;
 }
 
-bool HostedControlImpl::paint(draw::DrawContext& dc, bool force, bool showDebugInfo, bool faderEmulationVisible) {
-  if (!initialised_) return false;
+Painted HostedControlImpl::paint(draw::DrawContext& dc, bool force, bool showDebugInfo, bool faderEmulationVisible) {
+  if (!initialised_) return {};
   if (dirty_ && !force && refreshCounter_ < refreshFactor_) {
     ++refreshCounter_;
-    return true;
+    return {.due = true, .drawn = {}};
   }
-  if (!dirty_ && !force) return false;
+  if (!dirty_ && !force) return {};
   // Shown only while the fader emulation is: it stays dirty until then.
-  if (topOffset_ == -1 && !faderEmulationVisible) return true;
+  if (topOffset_ == -1 && !faderEmulationVisible) return {.due = true, .drawn = {}};
 
   const bool wasDirty = dirty_;
   const int saved = dc.save();
@@ -187,7 +187,7 @@ bool HostedControlImpl::paint(draw::DrawContext& dc, bool force, bool showDebugI
   dc.restore(saved);
   dirty_ = false;
   refreshCounter_ = 1;
-  return wasDirty;
+  return {.due = wasDirty, .drawn = rect_.offset(base.x, base.y + shift)};
 }
 
 template <class T>

@@ -39,18 +39,19 @@ class DrawingTestControl final : public guiview::HostedControl {
   bool overlay() const override { return overlay_; }
   const plat::draw::Region& region() const override { return region_; }
   void initialize() override { initialised_ = true; }
-  bool paint(plat::draw::DrawContext& dc, bool force, bool, bool) override {
-    if (!initialised_) return false;
-    const bool wasDirty = dirty_;
+  guiview::Painted paint(plat::draw::DrawContext& dc, bool force, bool, bool) override {
+    if (!initialised_) return {};
+    guiview::Painted painted{.due = dirty_, .drawn = {}};
     if (dirty_ || force) {
       const int saved = dc.save();
       dc.intersectClipRegion(region_);
       dc.fillRegion(region_, visible_ ? colour_ : plat::draw::rgb(30, 30, 30));
       dc.restore(saved);
       ++paints;
+      painted.drawn = region_.bounds();
     }
     dirty_ = false;
-    return wasDirty;
+    return painted;
   }
 
   void setAttribute(std::int16_t id, std::int32_t value) override {

@@ -115,8 +115,10 @@ public:
     void update();
     // Draws into the window's picture now, outside WM_PAINT and without
     // validating anything: the context is clipped to clip (client
-    // coordinates), and what was drawn there is shown.
-    void drawNow(const draw::Region& clip, const std::function<void(draw::DrawContext&)>& draw);
+    // coordinates); draw answers the part it changed, and only that part of
+    // the clip is sent to the screen (a pass that changed nothing sends
+    // nothing).
+    void drawNow(const draw::Region& clip, const std::function<draw::Region(draw::DrawContext&)>& draw);
     // Mouse input goes to this window until released, wherever the pointer is.
     void setCapture();
     void releaseCapture();

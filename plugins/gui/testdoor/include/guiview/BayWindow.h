@@ -91,9 +91,11 @@ class BayWindow final : public plat::gui::Window {
   using Entry = std::pair<graphicalui::ControlReference, std::unique_ptr<HostedControl>>;
   std::vector<Entry>::iterator find(const graphicalui::ControlReference& control);
   void guiMessage(std::unique_ptr<guimessage::Message> message);
-  void paintControls(plat::draw::DrawContext& dc, bool force);
+  // What the pass drew: the controls' rectangles and the template's.
+  plat::draw::Region paintControls(plat::draw::DrawContext& dc, bool force);
   void rebuildOverlayClip();
-  void drawTemplate(plat::draw::DrawContext& dc);
+  // Answers the rectangle it may have drawn into, in client coordinates.
+  plat::draw::Rect drawTemplate(plat::draw::DrawContext& dc);
   void moveTo(const plat::draw::Rect& rect);
   void mouse(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 

@@ -134,7 +134,7 @@ class HostedControlImpl final : public HostedControl {
   bool overlay() const override { return overlay_; }
   const plat::draw::Region& region() const override { return region_; }
   void initialize() override;
-  bool paint(plat::draw::DrawContext& dc, bool force, bool showDebugInfo, bool faderEmulationVisible) override;
+  Painted paint(plat::draw::DrawContext& dc, bool force, bool showDebugInfo, bool faderEmulationVisible) override;
 
   void setAttribute(std::int16_t id, std::int32_t value) override;
   void setAttribute(std::int16_t id, const double& value) override;

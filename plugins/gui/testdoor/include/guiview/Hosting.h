@@ -14,6 +14,14 @@
 
 namespace guiview {
 
+// What one paint of a hosted control did: whether it was due (dirty, drawn
+// now or left for a later pass) and the rectangle it drew in the window's
+// client coordinates, empty when it drew nothing.
+struct Painted {
+  bool due = false;
+  plat::draw::Rect drawn;
+};
+
 class HostedControl : public guimessage::ControlEntry {
  public:
   virtual ~HostedControl() = default;
@@ -23,8 +31,8 @@ class HostedControl : public guimessage::ControlEntry {
   // The control learns its size; only an initialised control paints.
   virtual void initialize() = 0;
   // An initialised control draws when it is dirty or forced, then is clean;
-  // true when it was dirty.
-  virtual bool paint(plat::draw::DrawContext& dc, bool force, bool showDebugInfo, bool faderEmulationVisible) = 0;
+  // due when it was dirty.
+  virtual Painted paint(plat::draw::DrawContext& dc, bool force, bool showDebugInfo, bool faderEmulationVisible) = 0;
 
   // Of the entry's own attributes only longs have an effect on the GUI thread.
   void setEntryAttribute(const std::string& name, std::int32_t value) override = 0;
