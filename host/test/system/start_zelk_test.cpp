@@ -20,9 +20,15 @@
 #include <thread>
 #include <vector>
 
+// Xlib's headers, then the private server, before the screenshot: both take
+// back Xlib's macros at their end, and each reads or uses them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "zelktest/x_display.h"
+
 #include "host_test_support.h"
 #include "x_screenshot.h"
-#include "xvfb_server.h"
 #include "zelk_test_env.h"
 #include "zelktest/scratch_folder.h"
 
@@ -337,10 +343,13 @@ TEST_F(StartZelkTest, HibernateModeWalksThePreparationHibernationAndResume) {
 // until the test has its picture. The pictures go to host-screens/ beside
 // the test program.
 TEST_F(StartZelkTest, WindowsOnADisplay) {
-    hosttest::XvfbServer server;
-    if (server.display().empty()) {
+    const std::filesystem::path xvfb = zelktest::XDisplay::findXvfb();
+    if (xvfb.empty()) {
         GTEST_SKIP() << "no Xvfb";
     }
+    zelktest::XDisplay server;
+    const std::string display = server.start(xvfb, "1280x800x24");
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     const auto screens = hosttest::programFolder().parent_path() / "host-screens";
     std::filesystem::create_directories(screens);
     const struct {
@@ -354,13 +363,13 @@ TEST_F(StartZelkTest, WindowsOnADisplay) {
         SCOPED_TRACE(c.title);
         std::filesystem::remove(log());
         std::filesystem::remove(release);
-        launch(c.arguments, false, {"DISPLAY=" + server.display(), "HOST_TEST_START_Alpha=wait=" + release.string()});
+        launch(c.arguments, false, {"DISPLAY=" + display, "HOST_TEST_START_Alpha=wait=" + release.string()});
         ASSERT_TRUE(waitForLog({"start Beta", "start Gamma", "start Alpha"}));
         // Time to paint, then the window as it is shown.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         std::optional<plat::draw::Surface> picture;
         for (int i = 0; i < 200 && !picture; ++i) {
-            picture = hosttest::screenshotOfWindow(server.display(), c.title);
+            picture = hosttest::screenshotOfWindow(display, c.title);
             if (!picture) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         std::ofstream(release).put('\n');

@@ -13,8 +13,8 @@
 #include <exception>
 #include <thread>
 
-#include "info_window.h"
 #include "host_test_support.h"
+#include "info_window.h"
 #include "main_loop.h"
 #include "platform/message_queue.h"
 #include "platform/owned_post.h"
@@ -22,7 +22,7 @@
 #include "platform/thread.h"
 #include "platform/window.h"
 #include "plugins_window.h"
-#include "xvfb_server.h"
+#include "zelktest/x_display.h"  // last: it takes back Xlib's macros
 
 namespace host {
 namespace {
@@ -281,11 +281,14 @@ TEST(HostWindows, SplashHeadless) {
 }
 
 TEST(HostWindows, BothWindowsOnAnXServer) {
-    hosttest::XvfbServer server;
-    if (server.display().empty()) {
+    const std::filesystem::path xvfb = zelktest::XDisplay::findXvfb();
+    if (xvfb.empty()) {
         GTEST_SKIP() << "no Xvfb";
     }
-    setenv("DISPLAY", server.display().c_str(), 1);
+    zelktest::XDisplay server;
+    const std::string display = server.start(xvfb, "1280x800x24");
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.c_str(), 1);
     onWindowThread(Backend::Xlib, [] { checkPluginsWindow("plugins-window-x.png"); });
     onWindowThread(Backend::Xlib, [] { checkSplash("start-window-x.png"); });
     unsetenv("DISPLAY");

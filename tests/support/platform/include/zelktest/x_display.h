@@ -57,7 +57,12 @@ class XDisplay {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const std::string program = xvfb.string(), writeFd = std::to_string(fds[1]);
-    std::vector<std::string> args = {program, "-displayfd", writeFd, "-screen", "0", screen, "-nolisten", "tcp"};
+    // -noreset: by default the server starts afresh whenever its last client
+    // leaves, closing any connection made meanwhile; the keymap compiler it
+    // runs at start is such a client, so a test's first connection could be
+    // reset (seen on loaded machines as "Connection reset by peer").
+    std::vector<std::string> args = {program, "-displayfd", writeFd, "-screen", "0",
+                                     screen,  "-nolisten",  "tcp",   "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args)
       argv.push_back(a.data());
