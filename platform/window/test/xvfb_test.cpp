@@ -56,6 +56,14 @@ protected:
     Display* probe_ = nullptr;
 };
 
+// A window without frame in green, 0x0AC81E on the server.
+WindowStyle plainGreen() {
+    WindowStyle style;
+    style.frame = Frame::Plain;
+    style.background = draw::rgb(10, 200, 30);
+    return style;
+}
+
 // What the owner thread saw, in order.
 struct Seen {
     ThreadId thread = 0;
@@ -101,10 +109,7 @@ TEST_F(XvfbServer, WindowOnASecondThreadReceivesInputAndClosesLikeAnyWindow) {
     auto owner = Thread::start(L"WindowOwner", [&] {
         if (!useBackend(Backend::Xlib)) return 1u;
         InputTarget window;
-        WindowStyle style;
-        style.frame = Frame::Plain;
-        style.background = draw::rgb(10, 200, 30);
-        if (!window.create(style, L"Target", {100, 100, 300, 250})) return 2u;
+        if (!window.create(plainGreen(), L"Target", {100, 100, 300, 250})) return 2u;
         window.seen.screenOrigin = window.clientToScreen({0, 0});
         target = &window;
         created->set();
@@ -193,10 +198,7 @@ TEST_F(XvfbServer, DrawNowShowsOnlyWhatTheDrawingChanged) {
     auto owner = Thread::start(L"DrawNow", [&] {
         if (!useBackend(Backend::Xlib)) return 1u;
         Window w;
-        WindowStyle style;
-        style.frame = Frame::Plain;
-        style.background = draw::rgb(10, 200, 30);
-        if (!w.create(style, L"Drawn", {100, 100, 160, 140})) return 2u;
+        if (!w.create(plainGreen(), L"Drawn", {100, 100, 160, 140})) return 2u;
         if (!shows(130, 110, 0x0AC81Eu)) return 3u;
         // The server sent the mapped window's exposure with the background
         // that the probe saw: once it is handled, nothing shows the window's
