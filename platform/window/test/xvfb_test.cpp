@@ -18,6 +18,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "zelktest/message_pump.h"
 #include "zelktest/x_display.h"  // after Xlib: it takes back Xlib's macros, so the calls below say 0 and 1
 
 namespace plat::gui {
@@ -178,20 +179,14 @@ TEST_F(XvfbServer, DrawNowShowsOnlyWhatTheDrawingChanged) {
         XDestroyImage(shot);
         return pixel;
     };
-    const auto pump = [] {
-        Msg msg;
-        while (peekMessage(msg, PM_REMOVE))
-            dispatchMessage(msg);
-    };
     // Pumps the owner thread's messages until the server shows the colour there.
     const auto shows = [&](int x, int y, unsigned long colour) {
-        for (int i = 0; i < 500; ++i) {
-            pump();
-            XSync(probe, 0);
-            if (serverPixel(x, y) == colour) return true;
-            ::usleep(10'000);
-        }
-        return false;
+        return zelktest::pumpUntil(
+            [&] {
+                XSync(probe, 0);
+                return serverPixel(x, y) == colour;
+            },
+            std::chrono::seconds(5));
     };
     std::vector<unsigned long> seen;
     draw::Colour pictured = 0;
@@ -203,10 +198,7 @@ TEST_F(XvfbServer, DrawNowShowsOnlyWhatTheDrawingChanged) {
         // The server sent the mapped window's exposure with the background
         // that the probe saw: once it is handled, nothing shows the window's
         // picture again unless told.
-        for (int i = 0; i < 20; ++i) {
-            pump();
-            ::usleep(5'000);
-        }
+        zelktest::pumpFor(std::chrono::milliseconds(100));
         // Red over the whole clip, of which only the left half is said to have changed.
         w.drawNow(draw::Region::rect({0, 0, 60, 40}), [](draw::DrawContext& dc) {
             dc.fillRect({0, 0, 60, 40}, draw::rgb(255, 0, 0));

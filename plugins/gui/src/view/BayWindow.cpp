@@ -192,10 +192,13 @@ draw::Region BayWindow::paintControls(draw::DrawContext& dc, bool force) {
     }
     const Painted painted = e.second->paint(dc, force, showDebugInfo_, faderEmulationVisible_);
     due = painted.due || due;
-    if (!painted.drawn.empty()) drawn = drawn.united(draw::Region::rect(painted.drawn));
+    if (!force && !painted.drawn.empty()) drawn = drawn.united(draw::Region::rect(painted.drawn));
   }
   if (due && redrawAttribute_) zelk::SetAsyncLong(redrawAttribute_, ++redrawCount_);
-  if (showTemplate_ && (force || due)) drawn = drawn.united(draw::Region::rect(drawTemplate(dc)));
+  if (showTemplate_ && (force || due)) {
+    const draw::Rect templateArea = drawTemplate(dc);
+    if (!force) drawn = drawn.united(draw::Region::rect(templateArea));
+  }
   return drawn;
 }
 

@@ -91,7 +91,9 @@ class BayWindow final : public plat::gui::Window {
   using Entry = std::pair<graphicalui::ControlReference, std::unique_ptr<HostedControl>>;
   std::vector<Entry>::iterator find(const graphicalui::ControlReference& control);
   void guiMessage(std::unique_ptr<guimessage::Message> message);
-  // What the pass drew: the controls' rectangles and the template's.
+  // What a pass without force drew: the controls' rectangles and the
+  // template's. A forced pass (WM_PAINT, which shows its invalid area) answers
+  // nothing.
   plat::draw::Region paintControls(plat::draw::DrawContext& dc, bool force);
   void rebuildOverlayClip();
   // Answers the rectangle it may have drawn into, in client coordinates.
