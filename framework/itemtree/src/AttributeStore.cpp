@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include "ShortLock.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define ZELK_STORE_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
@@ -58,7 +60,7 @@ struct alignas(64) Slab {
 static_assert(sizeof(Slab) <= 64);
 
 struct Store {
-  std::mutex lock;
+  ShortLock lock;
   Slab* withRoom[kClasses] = {};
   std::size_t bytes = 0;
 };
@@ -127,7 +129,7 @@ void* allocateAttribute(std::size_t size) {
     return allocateLarge(size);
   }
   Store& s = store();
-  const std::lock_guard<std::mutex> lock(s.lock);
+  const std::lock_guard<ShortLock> lock(s.lock);
   Slab*& head = s.withRoom[size / kGrain - 1];
   Slab* slab = head;
   if (slab == nullptr) {
@@ -168,7 +170,7 @@ void freeAttribute(void* block) noexcept {
     return;
   }
   Store& s = *slab->store;
-  const std::lock_guard<std::mutex> lock(s.lock);
+  const std::lock_guard<ShortLock> lock(s.lock);
   Slab*& head = s.withRoom[slab->size / kGrain - 1];
   *static_cast<void**>(block) = slab->freed;
   slab->freed = block;
@@ -205,7 +207,7 @@ void freeItem(void* block, std::size_t size) noexcept {
 
 std::size_t attributeStoreBytes() {
   attributestore::Store& s = attributestore::store();
-  const std::lock_guard<std::mutex> lock(s.lock);
+  const std::lock_guard<ShortLock> lock(s.lock);
   return s.bytes;
 }
 

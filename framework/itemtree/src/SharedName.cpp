@@ -1,10 +1,12 @@
 #include "zelk/SharedName.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <unordered_set>
+
+#include "ShortLock.h"
 
 namespace zelk::detail {
 namespace {
@@ -29,11 +31,6 @@ struct NameHash {
     return hash ^ (hash >> 29);
   }
 
-  using is_transparent = void;
-
-  // Not noexcept, so the table keeps each entry's hash beside it and a
-  // lookup never hashes the entries it passes on its way.
-  std::size_t operator()(const SharedName::Entry& entry) const { return (*this)(std::string_view(entry.text)); }
   std::size_t operator()(std::string_view text) const {
     const char* at = text.data();
     const std::size_t size = text.size();
@@ -49,27 +46,151 @@ struct NameHash {
       hash = mix(hash, std::uint64_t(std::uint8_t(at[0])) | std::uint64_t(std::uint8_t(at[size / 2])) << 8 |
                            std::uint64_t(std::uint8_t(at[size - 1])) << 16);
     }
+    // The table takes its slot from the low bits: a last multiply and fold
+    // spreads names that differ in a digit or two ("Mode 1" to "Mode 999")
+    // over them, where they crowded into long runs without it.
+    hash ^= hash >> 32;
+    hash *= 0xD6E8FEB86659FD93ull;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
   }
 };
 
-// Entries are compared by their text, and found by a text alone.
-struct NameEqual {
-  using is_transparent = void;
-  bool operator()(const SharedName::Entry& a, const SharedName::Entry& b) const { return a.text == b.text; }
-  bool operator()(std::string_view a, const SharedName::Entry& b) const { return a == b.text; }
-  bool operator()(const SharedName::Entry& a, std::string_view b) const { return a.text == b; }
+// An entry with its hash, which the table keeps so that it never hashes a
+// text twice: not on a lookup's way past other entries, not when it grows,
+// not when a name goes.
+struct Node : SharedName::Entry {
+  Node(std::string_view name, std::size_t nameHash) : Entry{std::string(name), 1}, hash(nameHash) {}
+  std::size_t hash;
 };
 
-struct NameTable {
-  std::mutex lock;
-  // One node per name with its entry in it, which never moves.
-  std::unordered_set<SharedName::Entry, NameHash, NameEqual> entries;
+// The count of an entry changes under the table's lock while other threads
+// read it to let a shared name go without the lock.
+std::atomic_ref<std::size_t> usersOf(const SharedName::Entry& entry) {
+  return std::atomic_ref<std::size_t>(entry.users);
+}
+
+// Open addressing with linear probing over a power of two of slots, at most
+// half of them used; each slot keeps its entry's hash beside the pointer, so
+// that a probe reads a text only when the hashes agree.
+class NameTable {
+ public:
+  // The entry of that text, one more user of it; a new entry for a text not
+  // in the table.
+  const SharedName::Entry* acquire(std::string_view text) {
+    const std::size_t hash = NameHash{}(text);
+    const std::lock_guard<ShortLock> hold(lock_);
+    if (slots_ != nullptr) {
+      for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+        const Slot& slot = slots_[i];
+        if (slot.node == nullptr) {
+          break;
+        }
+        if (slot.hash == hash && std::string_view(slot.node->text) == text) {
+          usersOf(*slot.node).fetch_add(1, std::memory_order_relaxed);
+          return slot.node;
+        }
+      }
+    }
+    if (slots_ == nullptr || (used_ + 1) * 2 > mask_ + 1) {
+      grow();
+    }
+    Node* const node = new Node(text, hash);
+    place(Slot{hash, node});
+    ++used_;
+    return node;
+  }
+
+  // One user fewer; the last one takes the entry out. A count that stays
+  // above zero drops without the lock: the lock only guards a count of one
+  // going to none, which is when acquire could be finding the entry again.
+  void release(const SharedName::Entry* entry) {
+    std::atomic_ref<std::size_t> users = usersOf(*entry);
+    std::size_t count = users.load(std::memory_order_relaxed);
+    // A holder's reads of the text come before the last holder deletes it.
+    while (count > 1) {
+      if (users.compare_exchange_weak(count, count - 1, std::memory_order_release, std::memory_order_relaxed)) {
+        return;
+      }
+    }
+    const std::lock_guard<ShortLock> hold(lock_);
+    if (users.fetch_sub(1, std::memory_order_acq_rel) > 1) {
+      return;
+    }
+    const Node* const node = static_cast<const Node*>(entry);
+    std::size_t i = node->hash & mask_;
+    while (slots_[i].node != node) {
+      i = (i + 1) & mask_;
+    }
+    erase(i);
+    delete node;
+    if (--used_ == 0) {
+      // The last name went: the slots go too, so a module unloaded with its
+      // attributes gone leaves nothing behind.
+      delete[] slots_;
+      slots_ = nullptr;
+      mask_ = 0;
+    }
+  }
+
+  std::size_t size() {
+    const std::lock_guard<ShortLock> hold(lock_);
+    return used_;
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    Node* node = nullptr;
+  };
+
+  // Into the first free slot from the one its hash names.
+  void place(Slot slot) {
+    std::size_t i = slot.hash & mask_;
+    while (slots_[i].node != nullptr) {
+      i = (i + 1) & mask_;
+    }
+    slots_[i] = slot;
+  }
+
+  // Takes slot i out, moving later slots of the run back so that every entry
+  // stays reachable from the slot its hash names.
+  void erase(std::size_t i) {
+    for (std::size_t j = (i + 1) & mask_; slots_[j].node != nullptr; j = (j + 1) & mask_) {
+      const std::size_t home = slots_[j].hash & mask_;
+      // The entry at j may move to i unless its home lies cyclically in (i, j].
+      const bool homeAfterHole = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+      if (!homeAfterHole) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = Slot{};
+  }
+
+  void grow() {
+    const std::size_t count = slots_ == nullptr ? kFirstSlots : (mask_ + 1) * 2;
+    Slot* const old = slots_;
+    const std::size_t oldCount = old == nullptr ? 0 : mask_ + 1;
+    slots_ = new Slot[count];
+    mask_ = count - 1;
+    for (std::size_t i = 0; i < oldCount; ++i) {
+      if (old[i].node != nullptr) {
+        place(old[i]);
+      }
+    }
+    delete[] old;
+  }
+
+  static constexpr std::size_t kFirstSlots = 64;
+
+  ShortLock lock_;
+  Slot* slots_ = nullptr;
+  std::size_t mask_ = 0;
+  std::size_t used_ = 0;
 };
 
 // Never destroyed, so that an attribute destroyed late (by another static's
-// destructor) still finds it. When the last name goes the table gives its
-// buckets back, so a module unloaded with its attributes gone leaves nothing.
+// destructor) still finds it.
 NameTable& table() {
   alignas(NameTable) static unsigned char storage[sizeof(NameTable)];
   static NameTable* const instance = new (storage) NameTable;
@@ -78,35 +199,11 @@ NameTable& table() {
 
 }  // namespace
 
-const SharedName::Entry* SharedName::acquire(std::string_view text) {
-  NameTable& t = table();
-  const std::lock_guard<std::mutex> lock(t.lock);
-  const auto found = t.entries.find(text);
-  if (found != t.entries.end()) {
-    ++found->users;
-    return &*found;
-  }
-  return &*t.entries.insert(Entry{std::string(text), 1}).first;
-}
+const SharedName::Entry* SharedName::acquire(std::string_view text) { return table().acquire(text); }
 
-void SharedName::release(const Entry* entry) {
-  NameTable& t = table();
-  const std::lock_guard<std::mutex> lock(t.lock);
-  const auto found = t.entries.find(std::string_view(entry->text));
-  if (found == t.entries.end() || --found->users > 0) {
-    return;
-  }
-  t.entries.erase(found);
-  if (t.entries.empty()) {
-    decltype(t.entries)().swap(t.entries);
-  }
-}
+void SharedName::release(const Entry* entry) { table().release(entry); }
 
-std::size_t SharedName::tableSize() {
-  NameTable& t = table();
-  const std::lock_guard<std::mutex> lock(t.lock);
-  return t.entries.size();
-}
+std::size_t SharedName::tableSize() { return table().size(); }
 
 const std::string& SharedName::emptyText() {
   static const std::string empty;

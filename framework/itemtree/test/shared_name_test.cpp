@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zelk/SharedName.h"
+
+namespace {
+
+using zelk::detail::SharedName;
+
+std::string modeName(std::size_t i) { return "Mode " + std::to_string(i); }
+
+// Names that differ only in their digits, as a tree's are, held twice each:
+// the table grows through them, and names taken out in a scattered order
+// leave every other one reachable (one no longer found would come back as a
+// second entry of its text, at another address).
+TEST(SharedName, NamesStayFoundThroughGrowthAndScatteredRemoval) {
+  const std::size_t before = SharedName::tableSize();
+  constexpr std::size_t kNames = 3000;
+  std::vector<std::unique_ptr<SharedName>> first, second;
+  for (std::size_t i = 0; i < kNames; ++i) {
+    first.push_back(std::make_unique<SharedName>(modeName(i)));
+    second.push_back(std::make_unique<SharedName>(modeName(i)));
+  }
+  EXPECT_EQ(SharedName::tableSize(), before + kNames);
+  auto checkHeld = [&](const char* phase) {
+    int wrong = 0;
+    for (std::size_t i = 0; i < kNames; ++i) {
+      if (first[i] == nullptr) continue;
+      const SharedName again(modeName(i));
+      wrong += first[i]->str() == modeName(i) && &again.str() == &first[i]->str() ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0) << phase;
+  };
+  checkHeld("grown");
+
+  // One holder of each goes: every count drops, no entry leaves.
+  for (auto& name : second) name.reset();
+  EXPECT_EQ(SharedName::tableSize(), before + kNames);
+  // Every third, then every other of the rest from the back: runs of
+  // probed slots lose entries from their middle.
+  std::size_t left = kNames;
+  for (std::size_t i = 0; i < kNames; i += 3, --left) first[i].reset();
+  checkHeld("every third gone");
+  for (std::size_t i = 0; i < kNames; i += 2) {
+    std::unique_ptr<SharedName>& fromBack = first[kNames - 1 - i];
+    if (fromBack != nullptr) {
+      fromBack.reset();
+      --left;
+    }
+  }
+  checkHeld("every other gone");
+  EXPECT_EQ(SharedName::tableSize(), before + left);
+  first.clear();
+  EXPECT_EQ(SharedName::tableSize(), before);
+}
+
+// Threads take and let go of names at once: names that others hold (their
+// counts drop without the table's lock) and a name nobody else holds, which
+// leaves the table and comes back over and over while other threads look it
+// up. Every name reads right throughout, and afterwards only what the test
+// still holds is in the table.
+TEST(SharedName, NamesTakenAndLetGoOnManyThreadsKeepTheirCounts) {
+  const std::size_t before = SharedName::tableSize();
+  const SharedName held("Gain of every channel");
+  const std::vector<std::string> texts = {"Gain of every channel", "Mute", "Transient name"};
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20000;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      // One name held at a time, so each count rises and falls.
+      std::vector<std::unique_ptr<SharedName>> mine;
+      for (int i = 0; i < kRounds; ++i) {
+        const std::string& text = texts[static_cast<std::size_t>(i + t) % texts.size()];
+        mine.push_back(std::make_unique<SharedName>(text));
+        wrong[static_cast<std::size_t>(t)] += mine.back()->str() == text ? 0 : 1;
+        if (mine.size() > 1) mine.erase(mine.begin());
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
+  EXPECT_EQ(held.str(), "Gain of every channel");
+  EXPECT_EQ(SharedName::tableSize(), before + 1);
+}
+
+}  // namespace
