@@ -46,9 +46,9 @@ struct NameHash {
       hash = mix(hash, std::uint64_t(std::uint8_t(at[0])) | std::uint64_t(std::uint8_t(at[size / 2])) << 8 |
                            std::uint64_t(std::uint8_t(at[size - 1])) << 16);
     }
-    // The table takes its slot from the low bits: a last multiply and fold
+    // The table takes its bucket from the low bits: a last multiply and fold
     // spreads names that differ in a digit or two ("Mode 1" to "Mode 999")
-    // over them, where they crowded into long runs without it.
+    // over them, where they crowded into a few buckets without it.
     hash ^= hash >> 32;
     hash *= 0xD6E8FEB86659FD93ull;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
@@ -57,10 +57,12 @@ struct NameHash {
 
 // An entry with its hash, which the table keeps so that it never hashes a
 // text twice: not on a lookup's way past other entries, not when it grows,
-// not when a name goes.
+// not when a name goes; and the next entry of its bucket. One heap block per
+// name.
 struct Node : SharedName::Entry {
   Node(std::string_view name, std::size_t nameHash) : Entry{std::string(name), 1}, hash(nameHash) {}
   std::size_t hash;
+  Node* next = nullptr;
 };
 
 // The count of an entry changes under the table's lock while other threads
@@ -69,9 +71,9 @@ std::atomic_ref<std::size_t> usersOf(const SharedName::Entry& entry) {
   return std::atomic_ref<std::size_t>(entry.users);
 }
 
-// Open addressing with linear probing over a power of two of slots, at most
-// half of them used; each slot keeps its entry's hash beside the pointer, so
-// that a probe reads a text only when the hashes agree.
+// A power of two of buckets, one word each, at least as many as names, so
+// that a bucket is found with a mask; a lookup reads a text only where the
+// hashes agree.
 class NameTable {
  public:
   // The entry of that text, one more user of it; a new entry for a text not
@@ -79,23 +81,21 @@ class NameTable {
   const SharedName::Entry* acquire(std::string_view text) {
     const std::size_t hash = NameHash{}(text);
     const std::lock_guard<ShortLock> hold(lock_);
-    if (slots_ != nullptr) {
-      for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-        const Slot& slot = slots_[i];
-        if (slot.node == nullptr) {
-          break;
-        }
-        if (slot.hash == hash && std::string_view(slot.node->text) == text) {
-          usersOf(*slot.node).fetch_add(1, std::memory_order_relaxed);
-          return slot.node;
+    if (buckets_ != nullptr) {
+      for (Node* node = buckets_[hash & mask_]; node != nullptr; node = node->next) {
+        if (node->hash == hash && std::string_view(node->text) == text) {
+          usersOf(*node).fetch_add(1, std::memory_order_relaxed);
+          return node;
         }
       }
     }
-    if (slots_ == nullptr || (used_ + 1) * 2 > mask_ + 1) {
+    if (buckets_ == nullptr || used_ + 1 > mask_ + 1) {
       grow();
     }
     Node* const node = new Node(text, hash);
-    place(Slot{hash, node});
+    Node*& bucket = buckets_[hash & mask_];
+    node->next = bucket;
+    bucket = node;
     ++used_;
     return node;
   }
@@ -117,17 +117,17 @@ class NameTable {
       return;
     }
     const Node* const node = static_cast<const Node*>(entry);
-    std::size_t i = node->hash & mask_;
-    while (slots_[i].node != node) {
-      i = (i + 1) & mask_;
+    Node** link = &buckets_[node->hash & mask_];
+    while (*link != node) {
+      link = &(*link)->next;
     }
-    erase(i);
+    *link = node->next;
     delete node;
     if (--used_ == 0) {
-      // The last name went: the slots go too, so a module unloaded with its
-      // attributes gone leaves nothing behind.
-      delete[] slots_;
-      slots_ = nullptr;
+      // The last name went: the buckets go too, so a module unloaded with
+      // its attributes gone leaves nothing behind.
+      delete[] buckets_;
+      buckets_ = nullptr;
       mask_ = 0;
     }
   }
@@ -138,53 +138,29 @@ class NameTable {
   }
 
  private:
-  struct Slot {
-    std::size_t hash = 0;
-    Node* node = nullptr;
-  };
-
-  // Into the first free slot from the one its hash names.
-  void place(Slot slot) {
-    std::size_t i = slot.hash & mask_;
-    while (slots_[i].node != nullptr) {
-      i = (i + 1) & mask_;
-    }
-    slots_[i] = slot;
-  }
-
-  // Takes slot i out, moving later slots of the run back so that every entry
-  // stays reachable from the slot its hash names.
-  void erase(std::size_t i) {
-    for (std::size_t j = (i + 1) & mask_; slots_[j].node != nullptr; j = (j + 1) & mask_) {
-      const std::size_t home = slots_[j].hash & mask_;
-      // The entry at j may move to i unless its home lies cyclically in (i, j].
-      const bool homeAfterHole = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-      if (!homeAfterHole) {
-        slots_[i] = slots_[j];
-        i = j;
-      }
-    }
-    slots_[i] = Slot{};
-  }
-
   void grow() {
-    const std::size_t count = slots_ == nullptr ? kFirstSlots : (mask_ + 1) * 2;
-    Slot* const old = slots_;
-    const std::size_t oldCount = old == nullptr ? 0 : mask_ + 1;
-    slots_ = new Slot[count];
-    mask_ = count - 1;
-    for (std::size_t i = 0; i < oldCount; ++i) {
-      if (old[i].node != nullptr) {
-        place(old[i]);
+    const std::size_t count = buckets_ == nullptr ? kFirstBuckets : (mask_ + 1) * 2;
+    Node** const bigger = new Node*[count]();
+    const std::size_t mask = count - 1;
+    if (buckets_ != nullptr) {
+      for (std::size_t i = 0; i <= mask_; ++i) {
+        for (Node* node = buckets_[i]; node != nullptr;) {
+          Node* const next = node->next;
+          node->next = bigger[node->hash & mask];
+          bigger[node->hash & mask] = node;
+          node = next;
+        }
       }
+      delete[] buckets_;
     }
-    delete[] old;
+    buckets_ = bigger;
+    mask_ = mask;
   }
 
-  static constexpr std::size_t kFirstSlots = 64;
+  static constexpr std::size_t kFirstBuckets = 32;
 
   ShortLock lock_;
-  Slot* slots_ = nullptr;
+  Node** buckets_ = nullptr;
   std::size_t mask_ = 0;
   std::size_t used_ = 0;
 };

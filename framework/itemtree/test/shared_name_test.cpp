@@ -39,12 +39,14 @@ TEST(SharedName, NamesStayFoundThroughGrowthAndScatteredRemoval) {
   checkHeld("grown");
 
   // One holder of each goes: every count drops, no entry leaves.
-  for (auto& name : second) name.reset();
+  for (auto& name : second)
+    name.reset();
   EXPECT_EQ(SharedName::tableSize(), before + kNames);
-  // Every third, then every other of the rest from the back: runs of
-  // probed slots lose entries from their middle.
+  // Every third, then every other of the rest from the back: buckets lose
+  // entries from their heads, middles and ends.
   std::size_t left = kNames;
-  for (std::size_t i = 0; i < kNames; i += 3, --left) first[i].reset();
+  for (std::size_t i = 0; i < kNames; i += 3, --left)
+    first[i].reset();
   checkHeld("every third gone");
   for (std::size_t i = 0; i < kNames; i += 2) {
     std::unique_ptr<SharedName>& fromBack = first[kNames - 1 - i];
@@ -84,8 +86,10 @@ TEST(SharedName, NamesTakenAndLetGoOnManyThreadsKeepTheirCounts) {
       }
     });
   }
-  for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int t = 0; t < kThreads; ++t)
+    EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
   EXPECT_EQ(held.str(), "Gain of every channel");
   EXPECT_EQ(SharedName::tableSize(), before + 1);
 }
