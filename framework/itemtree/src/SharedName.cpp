@@ -55,6 +55,35 @@ struct NameHash {
   }
 };
 
+// Whether two texts are the same, read as the hash reads them, in words that
+// overlap at the end (the texts of equal hashes are nearly always the same,
+// and a call into the C library's compare costs more than comparing a short
+// name).
+bool sameText(std::string_view a, std::string_view b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) {
+    return false;
+  }
+  if (size < 8) {
+    if (size >= 4) {
+      return NameHash::halfWord(a.data()) == NameHash::halfWord(b.data()) &&
+             NameHash::halfWord(a.data() + size - 4) == NameHash::halfWord(b.data() + size - 4);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+      if (a[i] != b[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i + 8 < size; i += 8) {
+    if (NameHash::word(a.data() + i) != NameHash::word(b.data() + i)) {
+      return false;
+    }
+  }
+  return NameHash::word(a.data() + size - 8) == NameHash::word(b.data() + size - 8);
+}
+
 // An entry with its hash, which the table keeps so that it never hashes a
 // text twice: not on a lookup's way past other entries, not when it grows,
 // not when a name goes; and the next entry of its bucket. One heap block per
@@ -83,7 +112,7 @@ class NameTable {
     const std::lock_guard<ShortLock> hold(lock_);
     if (buckets_ != nullptr) {
       for (Node* node = buckets_[hash & mask_]; node != nullptr; node = node->next) {
-        if (node->hash == hash && std::string_view(node->text) == text) {
+        if (node->hash == hash && sameText(node->text, text)) {
           usersOf(*node).fetch_add(1, std::memory_order_relaxed);
           return node;
         }

@@ -61,6 +61,27 @@ TEST(SharedName, NamesStayFoundThroughGrowthAndScatteredRemoval) {
   EXPECT_EQ(SharedName::tableSize(), before);
 }
 
+// Texts of every length up to a few words that differ in one character, at
+// the start, the middle or the end, are different names; the same text is
+// the same name.
+TEST(SharedName, TextsDifferingInOneCharacterAreDifferentNames) {
+  const std::size_t before = SharedName::tableSize();
+  for (std::size_t length = 1; length <= 20; ++length) {
+    const std::string text(length, 'a');
+    const SharedName name(text);
+    const SharedName same(std::string(length, 'a'));
+    EXPECT_EQ(&name.str(), &same.str()) << length;
+    for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+      std::string other = text;
+      other[at] = 'b';
+      const SharedName different(other);
+      EXPECT_EQ(different.str(), other) << length << " at " << at;
+      EXPECT_NE(&different.str(), &name.str()) << length << " at " << at;
+    }
+  }
+  EXPECT_EQ(SharedName::tableSize(), before);
+}
+
 // Threads take and let go of names at once: names that others hold (their
 // counts drop without the table's lock) and a name nobody else holds, which
 // leaves the table and comes back over and over while other threads look it
