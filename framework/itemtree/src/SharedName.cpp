@@ -100,9 +100,10 @@ std::atomic_ref<std::size_t> usersOf(const SharedName::Entry& entry) {
   return std::atomic_ref<std::size_t>(entry.users);
 }
 
-// A power of two of buckets, one word each, at least as many as names, so
-// that a bucket is found with a mask; a lookup reads a text only where the
-// hashes agree.
+// A power of two of buckets, one word each, at least one for every two names
+// (fewer words than the standard set's buckets; with the hash's spread a
+// chain is short), so that a bucket is found with a mask; a lookup reads a
+// text only where the hashes agree.
 class NameTable {
  public:
   // The entry of that text, one more user of it; a new entry for a text not
@@ -118,7 +119,7 @@ class NameTable {
         }
       }
     }
-    if (buckets_ == nullptr || used_ + 1 > mask_ + 1) {
+    if (buckets_ == nullptr || used_ + 1 > (mask_ + 1) * 2) {
       grow();
     }
     Node* const node = new Node(text, hash);
