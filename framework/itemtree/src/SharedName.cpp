@@ -187,7 +187,8 @@ class NameTable {
     mask_ = mask;
   }
 
-  static constexpr std::size_t kFirstBuckets = 32;
+  // A module with few names holds a small table.
+  static constexpr std::size_t kFirstBuckets = 8;
 
   ShortLock lock_;
   Node** buckets_ = nullptr;
