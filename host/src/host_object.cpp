@@ -23,6 +23,21 @@ GetPluginFunction getPluginOf(const plat::Library& library) {
     return reinterpret_cast<GetPluginFunction>(library.symbol("GetPlugin"));
 }
 
+// The plug-in of a name a path or a search gives in bytes, widened into a
+// buffer on the stack: every path resolution and forwarded search asks, by
+// the hundred thousand at start. Null unless it is loaded.
+zelk::Plugin* loadedPluginNamed(const PluginTable& table, std::string_view bytes) {
+    constexpr std::size_t kOnStack = 64;
+    PluginObject* object = nullptr;
+    if (bytes.size() <= kOnStack) {
+        wchar_t wide[kOnStack];
+        object = table.loadedObject(plat::widenBytesInto(bytes, wide));
+    } else {
+        object = table.loadedObject(plat::widenBytes(bytes));
+    }
+    return object ? object->plugin() : nullptr;
+}
+
 }  // namespace
 
 Plugins::Plugins(HostEnvironment environment, std::function<void(std::int32_t)> postQuit)
@@ -251,8 +266,7 @@ void Plugins::exit(std::int32_t code) {
 }
 
 zelk::Plugin* Plugins::loadedPluginFor(const std::string& element) const {
-    PluginObject* object = table_.loadedObject(plat::widenBytes(element));
-    zelk::Plugin* plugin = object ? object->plugin() : nullptr;
+    zelk::Plugin* plugin = loadedPluginNamed(table_, element);
     if (plugin == nullptr) {
         throw zelk::InvalidSearchString{element};
     }
@@ -278,14 +292,12 @@ void Plugins::search(zelk::ItemSearch<zelk::GenericItem>& search) {
 }
 
 zelk::Attribute* Plugins::getAttribute(const std::string& path) {
-    return resolveAttribute(path, [this](const std::wstring& name) { return getPlugin(name); });
+    return resolveAttribute(path, [this](std::string_view name) { return loadedPluginNamed(table_, name); });
 }
 
 const zelk::Attribute* Plugins::getAttribute(const std::string& path) const {
-    return resolveConstAttribute(path, [this](const std::wstring& name) -> const zelk::Plugin* {
-        PluginObject* object = table_.loadedObject(name);
-        return object ? object->plugin() : nullptr;
-    });
+    return resolveConstAttribute(
+        path, [this](std::string_view name) -> const zelk::Plugin* { return loadedPluginNamed(table_, name); });
 }
 
 void Plugins::pluginStarting(const std::wstring& name) {

@@ -39,10 +39,7 @@ std::optional<AttributePath> parseAttributePath(std::string_view path) {
         if (item.empty()) {
             return std::nullopt;
         }
-        if (parsed.steps.empty()) {
-            parsed.steps.reserve(8);
-        }
-        parsed.steps.emplace_back(collection, item);
+        parsed.steps.push(collection, item);
     }
 }
 

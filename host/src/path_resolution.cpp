@@ -4,7 +4,6 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
 #include "zelk/DynamicCollection.h"
@@ -85,16 +84,16 @@ void forwardItemSearch(zelk::GenericItem* root, zelk::ItemSearch<zelk::GenericIt
 }
 
 zelk::Attribute* resolveAttribute(const std::string& path,
-                                  const std::function<zelk::Plugin*(const std::wstring&)>& pluginNamed) {
+                                  const std::function<zelk::Plugin*(std::string_view)>& pluginNamed) {
     const auto parsed = parseAttributePath(path);
-    zelk::Plugin* plugin = parsed ? pluginNamed(plat::widenBytes(parsed->plugin)) : nullptr;
+    zelk::Plugin* plugin = parsed ? pluginNamed(parsed->plugin) : nullptr;
     return plugin ? walk(plugin->getRoot(), *parsed) : nullptr;
 }
 
-const zelk::Attribute* resolveConstAttribute(
-    const std::string& path, const std::function<const zelk::Plugin*(const std::wstring&)>& pluginNamed) {
+const zelk::Attribute* resolveConstAttribute(const std::string& path,
+                                             const std::function<const zelk::Plugin*(std::string_view)>& pluginNamed) {
     const auto parsed = parseAttributePath(path);
-    const zelk::Plugin* plugin = parsed ? pluginNamed(plat::widenBytes(parsed->plugin)) : nullptr;
+    const zelk::Plugin* plugin = parsed ? pluginNamed(parsed->plugin) : nullptr;
     return plugin ? walk(plugin->getRoot(), *parsed) : nullptr;
 }
 

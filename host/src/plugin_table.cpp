@@ -364,7 +364,7 @@ std::int32_t PluginTable::stateOf(const std::wstring& name) const {
     return found == entries_.end() ? StateNotLoaded : found->second.state;
 }
 
-PluginObject* PluginTable::loadedObject(const std::wstring& name) const {
+PluginObject* PluginTable::loadedObject(std::wstring_view name) const {
     const auto found = entries_.find(name);
     if (found == entries_.end() || found->second.state != StateLoaded) {
         return nullptr;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelk {
@@ -110,8 +111,10 @@ public:
     // 0 for an unknown name.
     std::int32_t stateOf(const std::wstring& name) const;
     // The object of a plug-in in state 2, else null.
-    PluginObject* loadedObject(const std::wstring& name) const;
-    const std::map<std::wstring, Entry>& entries() const { return entries_; }
+    PluginObject* loadedObject(std::wstring_view name) const;
+    // By name; compared with views of names too, so a look-up makes no string.
+    using Entries = std::map<std::wstring, Entry, std::less<>>;
+    const Entries& entries() const { return entries_; }
     const std::vector<std::wstring>& startOrder() const { return startOrder_; }
     const RelationMap& extensions() const { return extensions_; }
     const RelationMap& directDependants() const { return directDependants_; }
@@ -128,7 +131,7 @@ private:
     bool wouldLoop(const std::wstring& name) const;
     void trace(const std::wstring& text) const;
 
-    std::map<std::wstring, Entry> entries_;
+    Entries entries_;
     RelationMap extensions_;
     RelationMap directDependants_;
     RelationMap indirectDependants_;

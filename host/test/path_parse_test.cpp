@@ -33,6 +33,21 @@ TEST(AttributePath, SplitsPluginStepsAndAttribute) {
         {"Status", false, "", {}, ""},
         {"", false, "", {}, ""},
         {"Status\\Attributes", true, "Status", {}, ""},
+        // Deeper than the steps kept in place: the rest go on in the heap, in order.
+        {"P\\a\\1\\b\\2\\c\\3\\d\\4\\e\\5\\f\\6\\g\\7\\h\\8\\i\\9\\j\\10\\Attributes\\x",
+         true,
+         "P",
+         {{"a", "1"},
+          {"b", "2"},
+          {"c", "3"},
+          {"d", "4"},
+          {"e", "5"},
+          {"f", "6"},
+          {"g", "7"},
+          {"h", "8"},
+          {"i", "9"},
+          {"j", "10"}},
+         "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -40,7 +55,7 @@ TEST(AttributePath, SplitsPluginStepsAndAttribute) {
         ASSERT_EQ(parsed.has_value(), c.valid);
         if (parsed) {
             EXPECT_EQ(parsed->plugin, c.plugin);
-            EXPECT_EQ(parsed->steps, c.steps);
+            EXPECT_EQ(Steps(parsed->steps.begin(), parsed->steps.end()), c.steps);
             EXPECT_EQ(parsed->attribute, c.attribute);
         }
     }

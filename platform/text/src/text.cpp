@@ -160,11 +160,15 @@ std::wstring fromUtf8(std::string_view bytes) {
 // through here by the hundred thousand, also in the unoptimised test build.
 std::wstring widenBytes(std::string_view bytes) {
     std::wstring out(bytes.size(), L'\0');
-    const char* from = bytes.data();
-    wchar_t* to = out.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        to[i] = static_cast<wchar_t>(static_cast<unsigned char>(from[i]));
+    widenBytesInto(bytes, out.data());
     return out;
+}
+
+std::wstring_view widenBytesInto(std::string_view bytes, wchar_t* out) {
+    const char* from = bytes.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = static_cast<wchar_t>(static_cast<unsigned char>(from[i]));
+    return std::wstring_view(out, bytes.size());
 }
 
 std::wstring widenSignedBytes(std::string_view bytes) {

@@ -93,9 +93,14 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
       expected += indexwalk::countEntries(*tree.root);
     }
   }
-  entries_.reserve(expected);
   byTarget_.reserve(expected);
   byHash_.reserve(expected);
+  // The entries get the room the tables have (they grow at seven tenths
+  // full), not just what the walk enters: the items added while the system
+  // runs (the virtual GPIOs at the next plug-in's start, cards) would
+  // otherwise copy an index of a million entries into a block twice its
+  // size. Room not yet used is address space, not memory.
+  entries_.reserve(std::max(expected, byHash_.capacity() * 7 / 10));
   const auto first = static_cast<std::uint32_t>(entries_.size());
   deferTables_ = true;
   for (const IndexedTree& tree : trees) {
@@ -472,8 +477,9 @@ std::wstring HashIndex::pathOf(std::uint64_t hash, HashWidth width) const {
 IndexCounts HashIndex::counts() const {
   std::shared_lock lock(mutex_);
   IndexCounts counts = counts_;
-  counts.bytes = entries_.capacity() * sizeof(Entry) + freeEntries_.capacity() * sizeof(std::uint32_t) +
-                 byTarget_.bytes() + byHash_.bytes() + fixedCollections_.capacity() * sizeof(FixedCollection);
+  // The entries' room past the last one is never written, so it holds no memory.
+  counts.bytes = entries_.size() * sizeof(Entry) + freeEntries_.capacity() * sizeof(std::uint32_t) + byTarget_.bytes() +
+                 byHash_.bytes() + fixedCollections_.capacity() * sizeof(FixedCollection);
   for (const auto& [number, name] : names_) {
     counts.bytes += sizeof(number) + sizeof(name) + name.capacity() + 2 * sizeof(void*);
   }

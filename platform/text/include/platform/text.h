@@ -34,6 +34,9 @@ ZELK_EXPORT std::wstring fromUtf8(std::string_view bytes);
 
 // Each byte becomes one wide character 0x00..0xFF.
 ZELK_EXPORT std::wstring widenBytes(std::string_view bytes);
+// The same into the caller's buffer of at least bytes.size() characters, for
+// a look-up by name that must not allocate; the view is of what it wrote.
+ZELK_EXPORT std::wstring_view widenBytesInto(std::string_view bytes, wchar_t* out);
 
 // Each byte is taken as a signed char and widened to a 16-bit unit, so
 // 0x80..0xFF give 0xFF80..0xFFFF (the result holds those unit values).
