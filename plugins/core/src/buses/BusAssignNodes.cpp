@@ -1,6 +1,7 @@
 #include "buses/BusAssignNodes.h"
 
 #include <cmath>
+#include <utility>
 
 #include "AttributeNames.h"
 #include "platform/text.h"
@@ -18,6 +19,41 @@ GainStages& gainStagesOf(CoreContext& context) {
     });
   }
   return *context.gainStages;
+}
+
+// ---- the shared watch ------------------------------------------------------------
+
+SharedWatch::SharedWatch(std::vector<zelk::Attribute*> attributes) : attributes_(std::move(attributes)) {
+  for (zelk::Attribute* attribute : attributes_)
+    attribute->addEventSink(this);
+}
+
+SharedWatch::~SharedWatch() {
+  for (zelk::Attribute* attribute : attributes_)
+    attribute->removeEventSink(this);
+}
+
+void SharedWatch::leave(zelk::AttributeEventSink& member) {
+  members_.remove(&member);
+  deleteWhenUnused();
+}
+
+void SharedWatch::deleteWhenUnused() {
+  if (changesBeingTold_ == 0 && members_.empty()) delete this;
+}
+
+void SharedWatch::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
+  // A member may leave while it is told, the last one too: the watch stays
+  // until the change has been told.
+  struct Telling {
+    SharedWatch& watch;
+    explicit Telling(SharedWatch& w) : watch(w) { ++watch.changesBeingTold_; }
+    ~Telling() {
+      --watch.changesBeingTold_;
+      watch.deleteWhenUnused();
+    }
+  } telling(*this);
+  members_.forEach([&](zelk::AttributeEventSink* member) { member->attributeChanged(attribute, context); });
 }
 
 // ---- the node base --------------------------------------------------------------
@@ -47,7 +83,6 @@ zelk::Attribute& BusAssignNode::valueOf(mixer::Parameters& parameters, const std
 }
 
 zelk::Attribute& BusAssignNode::watch(zelk::Attribute& attribute) {
-  attribute.addEventSink(this);
   watched_.push_back(&attribute);
   return attribute;
 }
@@ -68,7 +103,14 @@ BusAssignNode::SendValues BusAssignNode::watchSend(mixer::Parameters& assign) {
 }
 
 void BusAssignNode::detach() {
-  for (zelk::Attribute* attribute : watched_) attribute->removeEventSink(this);
+  if (sharedWatch_ != nullptr) {
+    SharedWatch* watch = sharedWatch_;
+    sharedWatch_ = nullptr;
+    watch->leave(*this);
+  } else {
+    for (zelk::Attribute* attribute : watched_)
+      attribute->removeEventSink(this);
+  }
   watched_.clear();
 }
 
@@ -83,6 +125,23 @@ void BusAssignNode::attach() {
   attachFader(context().channelSources.fader(functions));
   attachAssign(*assignParameters_);
   attachChannel(channel_->getAttributes());
+  subscribe();
+}
+
+void BusAssignNode::subscribe() {
+  const BusAssignNode* partner = watchPartner();
+  if (partner != nullptr && partner->sharedWatch_ != nullptr && partner->sharedWatch_->attributes() == watched_) {
+    sharedWatch_ = partner->sharedWatch_;
+  } else if (offersWatch()) {
+    // The watch keeps the list; the node reads it there from now on.
+    sharedWatch_ = new SharedWatch(std::move(watched_));
+    watched_.clear();
+  } else {
+    for (zelk::Attribute* attribute : watched_)
+      attribute->addEventSink(this);
+    return;
+  }
+  sharedWatch_->join(*this);
 }
 
 std::int32_t BusAssignNode::bind(std::int32_t word, std::int32_t shift, std::int32_t width) {
