@@ -14,12 +14,22 @@ zelk::Attribute& audioValueOf(mixer::Parameters& parameters, const char* name) {
 void ChannelSources::forget() {
   keeping_ = false;
   found_.clear();
+  lastFunctions_ = nullptr;
+  last_ = nullptr;
+}
+
+ChannelSources::Found& ChannelSources::foundFor(const mixer::Functions& functions) {
+  if (&functions != lastFunctions_) {
+    last_ = &found_[&functions];
+    lastFunctions_ = &functions;
+  }
+  return *last_;
 }
 
 template <class T, class Look>
 T& ChannelSources::kept(const mixer::Functions& functions, T* Found::*slot, Look look) {
   if (!keeping_) return look();
-  T*& found = found_[&functions].*slot;
+  T*& found = foundFor(functions).*slot;
   // Nothing is kept when the lookup throws.
   if (found == nullptr) found = &look();
   return *found;
@@ -28,7 +38,7 @@ T& ChannelSources::kept(const mixer::Functions& functions, T* Found::*slot, Look
 template <class T, class Look>
 T* ChannelSources::keptMaybe(const mixer::Functions& functions, std::optional<T*> Found::*slot, Look look) {
   if (!keeping_) return look();
-  std::optional<T*>& found = found_[&functions].*slot;
+  std::optional<T*>& found = foundFor(functions).*slot;
   if (!found) found = look();
   return *found;
 }

@@ -57,9 +57,15 @@ class ChannelSources {
   T& kept(const mixer::Functions& functions, T* Found::*slot, Look look);
   template <class T, class Look>
   T* keptMaybe(const mixer::Functions& functions, std::optional<T*> Found::*slot, Look look);
+  // The channel's entry, made on its first use.
+  Found& foundFor(const mixer::Functions& functions);
 
   bool keeping_ = false;
   std::unordered_map<const mixer::Functions*, Found> found_;
+  // The entry used last: a node asks for several sources of one channel in
+  // a row. The map's entries stay where they are as it grows.
+  const mixer::Functions* lastFunctions_ = nullptr;
+  Found* last_ = nullptr;
 };
 
 }  // namespace core
