@@ -72,8 +72,9 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
   // These three, and "CoreValue" when the node is bound.
   attributes.reserveMore(4);
   attributes.add(names::kResolution, std::int32_t{32});
-  attributes.add(names::kOffset, std::int32_t{0});
+  zelk::Attribute& offset = attributes.add(names::kOffset, std::int32_t{0});
   ownValue_ = &attributes.add(names::kAudioValue, 0.0);
+  madeOwnAttributes(*ownValue_, offset);
 }
 
 BusAssignNode::~BusAssignNode() { detach(); }
