@@ -66,7 +66,7 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
     assignSwitch_ = sameRoute->assignSwitch_;
   } else {
     assignParameters_ = &context.channelSources.assign(channel.functions());
-    assignSwitch_ = &valueOf(*assignParameters_, busName + " On/Off");
+    assignSwitch_ = &valueOf(*assignParameters_, context.routeNames.of(busName, RouteName::OnOff));
   }
   zelk::Attributes& attributes = getAttributes();
   // These three, and "CoreValue" when the node is bound.
@@ -96,7 +96,7 @@ BusAssignNode::FaderValues BusAssignNode::watchFader(mixer::Parameters& fader) {
 }
 
 BusAssignNode::SendValues BusAssignNode::watchSend(mixer::Parameters& assign) {
-  zelk::Attributes& send = assign.find(assignName("Send Level")).getAttributes();
+  zelk::Attributes& send = assign.find(assignName(RouteName::SendLevel)).getAttributes();
   SendValues values;
   values.level = &watch(send.find(names::kAudioValue));
   values.valid = &watch(send.find(names::kValid));
@@ -170,7 +170,7 @@ void BusAssignNode::unbind() { detach(); }
 
 void BusAssignNode::bindToMapping(mixer::Functions*, const ParameterMapping*) {
   assignParameters_ = &context().channelSources.assign(channel_->functions());
-  assignSwitch_ = &valueOf(*assignParameters_, busName_ + " On/Off");
+  assignSwitch_ = &valueOf(*assignParameters_, assignName(RouteName::OnOff));
   attach();
 }
 
@@ -208,7 +208,7 @@ BusAssignNodeMasterSolo::BusAssignNodeMasterSolo(const std::string& name, CoreCo
       pan_(&stage(stereoGainStage(side, position, true))) {}
 
 void BusAssignNodeMasterSolo::attachAssign(mixer::Parameters& assign) {
-  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
+  soloPosition_ = &watch(valueOf(assign, assignName(RouteName::Position)));
 }
 
 void BusAssignNodeMasterSolo::attachChannel(zelk::Attributes& channel) {
@@ -277,7 +277,7 @@ void BusAssignNodePan::refresh() {
 // ---- the routes into a solo leg by their position -------------------------------------
 
 void BusAssignNodeSoloPan::attachAssign(mixer::Parameters& assign) {
-  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
+  soloPosition_ = &watch(valueOf(assign, assignName(RouteName::Position)));
 }
 
 void BusAssignNodeSoloPan::evaluatePan() {
@@ -340,8 +340,8 @@ void BusAssignNodeInputMix::attachPan(mixer::Parameters& pan) {
 
 void BusAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
   send_ = watchSend(assign);
-  pointPosition_ = &watch(valueOf(assign, assignName("Point Position")));
-  busPan_ = &watch(valueOf(assign, assignName("Pan")));
+  pointPosition_ = &watch(valueOf(assign, assignName(RouteName::PointPosition)));
+  busPan_ = &watch(valueOf(assign, assignName(RouteName::Pan)));
   position_attr_ = busPan_;
 }
 

@@ -99,7 +99,8 @@ class BusAssignNode : public AssignParameterImpl {
   virtual bool offersWatch() const { return false; }
   // The "AudioValue" of that parameter in the collection.
   static zelk::Attribute& valueOf(mixer::Parameters& parameters, const std::string& name);
-  std::string assignName(const char* suffix) const { return busName_ + " " + suffix; }
+  // "<busName> <the name's suffix>".
+  const std::string& assignName(RouteName name) const { return context().routeNames.of(busName_, name); }
 
   // The "AudioValue"s of the fader's "Mute" and "Level", for the routes that
   // follow the channel's fader.
