@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,21 @@ TEST_F(StereoMix, TheLegsOfARouteShareOneWatchWhileEitherFollowsIt) {
   EXPECT_EQ(order.back(), "alone");
   shared->getAttributes().find("CoreValue").removeEventSink(recorders[1].get());
   alone->getAttributes().find("CoreValue").removeEventSink(recorders[2].get());
+}
+
+// A listener of the first leg's core value that fails stops neither the
+// mixer's set nor the second leg, which shares the first leg's watch.
+TEST_F(StereoMix, AFailingListenerOfTheFirstLegStopsNeitherTheSetNorTheSecondLeg) {
+  auto left = node(-1);
+  auto right = bound(std::make_unique<core::StereoMatrixAssignNodeInputMix>(
+      "Ch 1 R Level", context, bus12, ch, bus, 2, 1, format, "Source 3", -1, context.coreMapping, left.get()));
+  CallingSink failing;
+  failing.heard = [] { throw std::runtime_error("a faulty listener"); };
+  left->getAttributes().find("CoreValue").addEventSink(&failing);
+  const std::int32_t before = coreValue(*right);
+  EXPECT_NO_THROW(setLong(ch, "Pan", "PanLR", 40));
+  EXPECT_NE(coreValue(*right), before);
+  left->getAttributes().find("CoreValue").removeEventSink(&failing);
 }
 
 TEST_F(StereoMix, ContributionMuteStageBySourceSideSwitchFormatAndLeg) {

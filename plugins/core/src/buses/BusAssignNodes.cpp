@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/HandlerGuard.h"
 
 namespace core {
 
@@ -180,12 +181,16 @@ void BusAssignNode::setChannel(mixer::Channel& channel) {
 }
 
 void BusAssignNode::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  if (&attribute == ownValue_) {
-    setCoreValue(static_cast<float>(attribute.getValueAsDouble()));
-    return;
-  }
-  sourceChanged(attribute);
-  recompute();
+  // What fails here stops here: the mixer's set stands, and the nodes told
+  // after this one (the other leg of a shared watch among them) still hear it.
+  zelk::runGuarded(L"Core", L"a bus route did not follow a mixer change", [&] {
+    if (&attribute == ownValue_) {
+      setCoreValue(static_cast<float>(attribute.getValueAsDouble()));
+      return;
+    }
+    sourceChanged(attribute);
+    recompute();
+  });
 }
 
 void BusAssignNode::recompute() {
