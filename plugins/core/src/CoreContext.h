@@ -95,6 +95,8 @@ struct CoreContext {
   // What the bus nodes find in the mixer channels, kept while a layout runs
   // (see buses/ChannelSources.h).
   ChannelSources channelSources;
+  // The names of the buses' route parameters (see buses/ChannelSources.h).
+  RouteNames routeNames;
   // A parameter's field joins the layout being made.
   void place(zelk::GenericItem& parameter, const BitField& field) {
     if (placing != nullptr) placing->parameters.push_back(PlacedParameter{&parameter, field});

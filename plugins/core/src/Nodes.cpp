@@ -23,20 +23,17 @@ zelk::Attribute& functionValue(mixer::Functions& functions, const std::string& f
 constexpr std::size_t kNodeAttributes = 4;
 
 // The three attributes every node makes for itself.
-zelk::Attribute& addNodeAttributes(zelk::Attributes& attributes, double audioValue, std::int32_t resolution) {
-  attributes.reserveMore(kNodeAttributes);
-  zelk::Attribute& own = attributes.add(names::kAudioValue, audioValue);
-  attributes.add(names::kResolution, resolution);
-  attributes.add(names::kOffset, std::int32_t{0});
-  return own;
-}
+struct NodeAttributes {
+  zelk::Attribute& audioValue;
+  zelk::Attribute& offset;
+};
 
-zelk::Attribute& addNodeAttributes(zelk::Attributes& attributes, std::int32_t audioValue, std::int32_t resolution) {
+template <class AudioValue>
+NodeAttributes addNodeAttributes(zelk::Attributes& attributes, AudioValue audioValue, std::int32_t resolution) {
   attributes.reserveMore(kNodeAttributes);
   zelk::Attribute& own = attributes.add(names::kAudioValue, audioValue);
   attributes.add(names::kResolution, resolution);
-  attributes.add(names::kOffset, std::int32_t{0});
-  return own;
+  return {own, attributes.add(names::kOffset, std::int32_t{0})};
 }
 
 }  // namespace
@@ -44,11 +41,13 @@ zelk::Attribute& addNodeAttributes(zelk::Attributes& attributes, std::int32_t au
 // ---- empty and feed nodes ---------------------------------------------------
 
 EmptyAssignNode::EmptyAssignNode(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
-  addNodeAttributes(getAttributes(), 0.0, 32);
+  const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
+  madeOwnAttributes(made.audioValue, made.offset);
 }
 
 FeedNode::FeedNode(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
-  addNodeAttributes(getAttributes(), 0.0, 32);
+  const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
+  madeOwnAttributes(made.audioValue, made.offset);
 }
 
 void FeedNode::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -86,7 +85,9 @@ OnOffAssignNode::OnOffAssignNode(const std::string& name, CoreContext& context, 
       onOff_(&functionValue(functions, onOffFunction, onOffParameter)),
       onOffFunction_(onOffFunction),
       onOffParameter_(onOffParameter) {
-  ownValue_ = &addNodeAttributes(getAttributes(), 0.0, 32);
+  const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
+  madeOwnAttributes(made.audioValue, made.offset);
+  ownValue_ = &made.audioValue;
 }
 
 OnOffAssignNode::~OnOffAssignNode() { leaveOnOff(); }
@@ -202,7 +203,8 @@ double OnOffStereoMatrixAssignNode::gainWhenOn() { return width_->getValueAsLong
 // ---- selectors ----------------------------------------------------------------
 
 SelectorNodeBase::SelectorNodeBase(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
-  addNodeAttributes(getAttributes(), std::int32_t{-1}, 18);
+  const NodeAttributes made = addNodeAttributes(getAttributes(), std::int32_t{-1}, 18);
+  madeOwnAttributes(made.audioValue, made.offset);
 }
 
 std::int32_t SelectorNodeBase::bind(std::int32_t word, std::int32_t shift, std::int32_t width) {

@@ -38,6 +38,24 @@ zelk::Attribute& ParameterImpl::writeOwnLong(const std::string& name, std::int32
   return attributes.add(name, value);
 }
 
+zelk::Attribute& ParameterImpl::ownAudioValue() {
+  return ownAudioValue_ != nullptr ? *ownAudioValue_ : getAttributes().find(names::kAudioValue);
+}
+
+void ParameterImpl::writeWordAndCoreValue(std::int32_t word, std::int32_t coreValue) {
+  if (ownOffset_ == nullptr) {
+    writeOwnLong(names::kOffset, word);
+    coreValue_ = &writeOwnLong(names::kCoreValue, coreValue);
+    return;
+  }
+  ownOffset_->setValue(word);
+  if (coreValue_ != nullptr) {
+    coreValue_->setValue(coreValue);
+  } else {
+    coreValue_ = &getAttributes().add(names::kCoreValue, coreValue);
+  }
+}
+
 std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int32_t width) {
   return bind(word, shift, width, static_cast<zelk::Attribute*>(nullptr));
 }
@@ -50,12 +68,11 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
     takeConfiguredTable();
     follow(*source);
   } else {
-    own = &getAttributes().find(names::kAudioValue);
+    own = &ownAudioValue();
     follow(*own);
   }
-  audioValue_ = own != nullptr ? own : &getAttributes().find(names::kAudioValue);
-  writeOwnLong(names::kOffset, word);
-  coreValue_ = &writeOwnLong(names::kCoreValue, 0);
+  audioValue_ = own != nullptr ? own : &ownAudioValue();
+  writeWordAndCoreValue(word, 0);
   context_.placeCoreValue(*this, *coreValue_);
   return 0;
 }
@@ -65,10 +82,8 @@ std::int32_t ParameterImpl::bind(std::int32_t word, std::int32_t shift, std::int
   field_ = makeBitField(word, shift, width);
   context_.place(*this, field_);
   bindToMapping(functions, table);
-  audioValue_ = &getAttributes().find(names::kAudioValue);
-  writeOwnLong(names::kOffset, word);
-  coreValue_ =
-      &writeOwnLong(names::kCoreValue, audioValue_->getType() == zelk::kTypeLong ? audioValue_->getValueAsLong() : 0);
+  audioValue_ = &ownAudioValue();
+  writeWordAndCoreValue(word, audioValue_->getType() == zelk::kTypeLong ? audioValue_->getValueAsLong() : 0);
   context_.placeCoreValue(*this, *coreValue_);
   return 0;
 }

@@ -4,7 +4,8 @@
 // value of a source attribute into "CoreValue". ParameterImpl is also the
 // base of every node that drives a bit field (assign, feed, selector and bus
 // nodes, effect-engine parameters): a node calls the base constructor,
-// creates its own "AudioValue", "Resolution" and "Offset", and may replace
+// creates its own "AudioValue", "Resolution" and "Offset" (and may name the
+// first and the last with madeOwnAttributes), and may replace
 // the binding operations, bindToMapping and attributeChanged. A node has one
 // sink for all its subscriptions and tells them apart by the attribute
 // passed in. Main thread only.
@@ -65,6 +66,13 @@ class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, pub
   void takeConfiguredTable();
   // Sets the own long attribute, adding it when missing.
   zelk::Attribute& writeOwnLong(const std::string& name, std::int32_t value);
+  // A node that made its own attributes names its "AudioValue" and "Offset":
+  // binding then takes these two without a search, and adds "CoreValue"
+  // without looking for one (a node makes none itself).
+  void madeOwnAttributes(zelk::Attribute& audioValue, zelk::Attribute& offset) {
+    ownAudioValue_ = &audioValue;
+    ownOffset_ = &offset;
+  }
 
   BitField field_;
   const ValueTable* table_ = nullptr;
@@ -74,7 +82,14 @@ class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, pub
   zelk::Attribute* audioValue_ = nullptr;
 
  private:
+  // "Offset" := the word, and "CoreValue" := the value, each added when
+  // missing.
+  void writeWordAndCoreValue(std::int32_t word, std::int32_t coreValue);
+  zelk::Attribute& ownAudioValue();
+
   CoreContext& context_;
+  zelk::Attribute* ownAudioValue_ = nullptr;
+  zelk::Attribute* ownOffset_ = nullptr;
 };
 
 class ParametersImpl : public CoreCollectionImpl<Parameters, Parameter, ParameterImpl, "Parameters"> {

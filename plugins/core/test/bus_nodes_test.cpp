@@ -55,6 +55,32 @@ struct BusNodes : ::testing::Test {
   const core::GainStage& stage(StageKind kind) { return core::gainStagesOf(context).stage(kind); }
 };
 
+// The route names follow the bus name asked for, also when the nodes of two
+// buses ask in turn or one bus name's text changes in place.
+TEST(RouteNames, EachNameIsTheBusNameAndItsSuffix) {
+  core::RouteNames names;
+  std::string bus = "12 Bus";
+  const std::string mix = "Mix L";
+  using core::RouteName;
+  struct Case {
+    const std::string& bus;
+    RouteName name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {bus, RouteName::OnOff, "12 Bus On/Off"},      {bus, RouteName::SendLevel, "12 Bus Send Level"},
+      {mix, RouteName::OnOff, "Mix L On/Off"},       {bus, RouteName::Pan, "12 Bus Pan"},
+      {mix, RouteName::Position, "Mix L Position"},  {bus, RouteName::PointPosition, "12 Bus Point Position"},
+      {bus, RouteName::Position, "12 Bus Position"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(names.of(c.bus, c.name), c.expected);
+  const std::string& first = names.of(bus, RouteName::Pan);
+  bus = "3 Bus";
+  EXPECT_EQ(names.of(bus, RouteName::Pan), "3 Bus Pan");
+  EXPECT_EQ(first, "12 Bus Pan");  // an earlier name stays as it was
+}
+
 TEST_F(BusNodes, InputToMasterCentredIntoMixLSendsMinusThreeDb) {
   mixer::Channel& ch = input("Ch 1");
   auto node = bound(std::make_unique<core::BusAssignNodeInputMaster>("Channel Ch 1", context, mixL, ch, -1, -2));

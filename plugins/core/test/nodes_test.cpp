@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CoreTreeFixture.h"
 #include "Nodes.h"
@@ -107,6 +109,52 @@ TEST_F(Nodes, FeedAndEmptyNodes) {
   EXPECT_EQ(core(empty), 0);  // only the next update sends it
   empty.update();
   EXPECT_EQ(core(empty), bitsOf1);
+}
+
+// A node binds into the attributes it made itself: binding again moves its
+// "Offset" and keeps its one "CoreValue", which sends what the node computes.
+TEST_F(Nodes, EveryNodeKeepsItsOwnAttributesOverABindingAgain) {
+  zelk::Attribute& source = coretest::addAudioValue(a.functions(), "Channel Sources", "Source", std::int32_t{5});
+  onA.setValue(std::int32_t{1});
+  struct Case {
+    std::function<std::unique_ptr<core::ParameterImpl>()> make;
+    std::function<void(core::ParameterImpl&)> drive;
+    std::int32_t sent;
+  };
+  const auto nothing = [](core::ParameterImpl&) {};
+  const Case cases[] = {
+      {[&] { return std::make_unique<core::FeedNode>("Feed", context); },
+       [](core::ParameterImpl& node) { own(node).setValue(0.5); }, bitsOfHalf},
+      {[&] { return std::make_unique<core::EmptyAssignNode>("Empty", context); },
+       [](core::ParameterImpl& node) {
+         own(node).setValue(1.0);
+         node.update();
+       },
+       bitsOf1},
+      {[&] {
+         return std::make_unique<core::OnOffAssignNode>("Mix 1", context, a.functions(), "Assign", "Mix 1 On/Off");
+       },
+       nothing, bitsOf1},
+      {[&] {
+         return std::make_unique<core::ChannelSourceSelectorNode>("Sel", context, a.functions(), "Channel Sources",
+                                                                  "Source");
+       },
+       [&](core::ParameterImpl&) { source.setValue(std::int32_t{37}); }, 37},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<core::ParameterImpl> node = c.make();
+    node->bind(3, 0, 18);
+    node->bind(7, 0, 18);
+    node->update();
+    c.drive(*node);
+    const zelk::Attributes& attributes = node->getAttributes();
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < attributes.getCount(); ++k)
+      names.push_back(attributes.getAt(k).getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"AudioValue", "Resolution", "Offset", "CoreValue"})) << node->getName();
+    EXPECT_EQ(attributes.find("Offset").getValueAsLong(), 7) << node->getName();
+    EXPECT_EQ(core(*node), c.sent) << node->getName();
+  }
 }
 
 TEST_F(Nodes, SelectorsSendTheSelectedIdentifier) {

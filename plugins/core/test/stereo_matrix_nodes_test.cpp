@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,89 @@ TEST_F(StereoMix, ARightLegMadeWithItsLeftLegFollowsItsOwnChannel) {
   EXPECT_EQ(coreValue(*shared), coreValue(*alone));
   setLong(ch, "Fader", "Mute", 0);
   EXPECT_EQ(coreValue(*shared), coreValue(*alone));
+}
+
+// Calls `heard` at each change of the attributes it is added to.
+struct CallingSink : zelk::AttributeEventSink {
+  std::function<void()> heard;
+  void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { heard(); }
+};
+
+// A right leg that shares its left leg's watch hears each change right
+// after it, as its own subscriptions would; the watch stays while either leg
+// follows it, also when the last one leaves while a change is being told.
+TEST_F(StereoMix, TheLegsOfARouteShareOneWatchWhileEitherFollowsIt) {
+  auto left = node(-1);
+  auto shared = bound(std::make_unique<core::StereoMatrixAssignNodeInputMix>(
+      "Ch 1 R Level", context, bus12, ch, bus, 2, 1, format, "Source 3", -1, context.coreMapping, left.get()));
+  auto alone = bound(std::make_unique<core::StereoMatrixAssignNodeInputMix>(
+      "Ch 1 R Level", context, bus12, ch, bus, 2, 1, format, "Source 3", -1, context.coreMapping));
+  std::vector<std::string> order;
+  std::vector<std::unique_ptr<CallingSink>> recorders;
+  const auto record = [&](core::ParameterImpl& leg, const std::string& name) {
+    recorders.push_back(std::make_unique<CallingSink>());
+    recorders.back()->heard = [&order, name] { order.push_back(name); };
+    leg.getAttributes().find("CoreValue").addEventSink(recorders.back().get());
+  };
+  record(*left, "left");
+  record(*shared, "shared");
+  record(*alone, "alone");
+  setLong(ch, "Pan", "PanLR", 20);
+  EXPECT_EQ(order, (std::vector<std::string>{"left", "shared", "alone"}));
+
+  // Without its left leg the right one follows every source as before.
+  left->getAttributes().find("CoreValue").removeEventSink(recorders[0].get());
+  left.reset();
+  const std::vector<std::function<void()>> changes = {
+      [&] { setLong(ch, "Pan", "PanLR", 40); },
+      [&] { setLong(ch, "Fader", "Mute", 1); },
+      [&] { setLong(ch, "Fader", "Mute", 0); },
+      [&] { setDouble(ch, "Assign", "12 Bus Send Level", -8.0); },
+      [&] { format.format48->setValue(0); },
+      [&] { format.format48->setValue(1); },
+      [&] { format.type->setValue(2); },
+      [&] { contribution.find("Pan").setValue(std::int32_t{30}); },
+      [&] { format.type->setValue(0); },
+      [&] { setLong(ch, "Assign", "12 Bus On/Off", 0); },
+      [&] { setLong(ch, "Assign", "12 Bus On/Off", 1); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const std::int32_t before = coreValue(*alone);
+    changes[i]();
+    EXPECT_NE(coreValue(*alone), before) << "change " << i;
+    EXPECT_EQ(coreValue(*shared), coreValue(*alone)) << "change " << i;
+  }
+
+  // The right leg stops following while it is told of a change: the one
+  // that follows alone still hears that change, and neither hears of it twice.
+  recorders[1]->heard = [&] {
+    order.push_back("shared");
+    shared->unbind();
+  };
+  order.clear();
+  setLong(ch, "Pan", "PanLR", 10);
+  EXPECT_EQ(order, (std::vector<std::string>{"shared", "alone"}));
+  const std::int32_t unbound = coreValue(*shared);
+  setLong(ch, "Pan", "PanLR", -10);
+  EXPECT_EQ(coreValue(*shared), unbound);
+  EXPECT_EQ(order.back(), "alone");
+  shared->getAttributes().find("CoreValue").removeEventSink(recorders[1].get());
+  alone->getAttributes().find("CoreValue").removeEventSink(recorders[2].get());
+}
+
+// A listener of the first leg's core value that fails stops neither the
+// mixer's set nor the second leg, which shares the first leg's watch.
+TEST_F(StereoMix, AFailingListenerOfTheFirstLegStopsNeitherTheSetNorTheSecondLeg) {
+  auto left = node(-1);
+  auto right = bound(std::make_unique<core::StereoMatrixAssignNodeInputMix>(
+      "Ch 1 R Level", context, bus12, ch, bus, 2, 1, format, "Source 3", -1, context.coreMapping, left.get()));
+  CallingSink failing;
+  failing.heard = [] { throw std::runtime_error("a faulty listener"); };
+  left->getAttributes().find("CoreValue").addEventSink(&failing);
+  const std::int32_t before = coreValue(*right);
+  EXPECT_NO_THROW(setLong(ch, "Pan", "PanLR", 40));
+  EXPECT_NE(coreValue(*right), before);
+  left->getAttributes().find("CoreValue").removeEventSink(&failing);
 }
 
 TEST_F(StereoMix, ContributionMuteStageBySourceSideSwitchFormatAndLeg) {

@@ -1,11 +1,13 @@
 #include "buses/BusAssignNodes.h"
 
 #include <cmath>
+#include <utility>
 
 #include "AttributeNames.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/HandlerGuard.h"
 
 namespace core {
 
@@ -20,6 +22,41 @@ GainStages& gainStagesOf(CoreContext& context) {
   return *context.gainStages;
 }
 
+// ---- the shared watch ------------------------------------------------------------
+
+SharedWatch::SharedWatch(std::vector<zelk::Attribute*> attributes) : attributes_(std::move(attributes)) {
+  for (zelk::Attribute* attribute : attributes_)
+    attribute->addEventSink(this);
+}
+
+SharedWatch::~SharedWatch() {
+  for (zelk::Attribute* attribute : attributes_)
+    attribute->removeEventSink(this);
+}
+
+void SharedWatch::leave(zelk::AttributeEventSink& member) {
+  members_.remove(&member);
+  deleteWhenUnused();
+}
+
+void SharedWatch::deleteWhenUnused() {
+  if (changesBeingTold_ == 0 && members_.empty()) delete this;
+}
+
+void SharedWatch::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
+  // A member may leave while it is told, the last one too: the watch stays
+  // until the change has been told.
+  struct Telling {
+    SharedWatch& watch;
+    explicit Telling(SharedWatch& w) : watch(w) { ++watch.changesBeingTold_; }
+    ~Telling() {
+      --watch.changesBeingTold_;
+      watch.deleteWhenUnused();
+    }
+  } telling(*this);
+  members_.forEach([&](zelk::AttributeEventSink* member) { member->attributeChanged(attribute, context); });
+}
+
 // ---- the node base --------------------------------------------------------------
 
 BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, const std::string& busName,
@@ -30,14 +67,15 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
     assignSwitch_ = sameRoute->assignSwitch_;
   } else {
     assignParameters_ = &context.channelSources.assign(channel.functions());
-    assignSwitch_ = &valueOf(*assignParameters_, busName + " On/Off");
+    assignSwitch_ = &valueOf(*assignParameters_, context.routeNames.of(busName, RouteName::OnOff));
   }
   zelk::Attributes& attributes = getAttributes();
   // These three, and "CoreValue" when the node is bound.
   attributes.reserveMore(4);
   attributes.add(names::kResolution, std::int32_t{32});
-  attributes.add(names::kOffset, std::int32_t{0});
+  zelk::Attribute& offset = attributes.add(names::kOffset, std::int32_t{0});
   ownValue_ = &attributes.add(names::kAudioValue, 0.0);
+  madeOwnAttributes(*ownValue_, offset);
 }
 
 BusAssignNode::~BusAssignNode() { detach(); }
@@ -47,7 +85,6 @@ zelk::Attribute& BusAssignNode::valueOf(mixer::Parameters& parameters, const std
 }
 
 zelk::Attribute& BusAssignNode::watch(zelk::Attribute& attribute) {
-  attribute.addEventSink(this);
   watched_.push_back(&attribute);
   return attribute;
 }
@@ -60,7 +97,7 @@ BusAssignNode::FaderValues BusAssignNode::watchFader(mixer::Parameters& fader) {
 }
 
 BusAssignNode::SendValues BusAssignNode::watchSend(mixer::Parameters& assign) {
-  zelk::Attributes& send = assign.find(assignName("Send Level")).getAttributes();
+  zelk::Attributes& send = assign.find(assignName(RouteName::SendLevel)).getAttributes();
   SendValues values;
   values.level = &watch(send.find(names::kAudioValue));
   values.valid = &watch(send.find(names::kValid));
@@ -68,7 +105,14 @@ BusAssignNode::SendValues BusAssignNode::watchSend(mixer::Parameters& assign) {
 }
 
 void BusAssignNode::detach() {
-  for (zelk::Attribute* attribute : watched_) attribute->removeEventSink(this);
+  if (sharedWatch_ != nullptr) {
+    SharedWatch* watch = sharedWatch_;
+    sharedWatch_ = nullptr;
+    watch->leave(*this);
+  } else {
+    for (zelk::Attribute* attribute : watched_)
+      attribute->removeEventSink(this);
+  }
   watched_.clear();
 }
 
@@ -83,6 +127,23 @@ void BusAssignNode::attach() {
   attachFader(context().channelSources.fader(functions));
   attachAssign(*assignParameters_);
   attachChannel(channel_->getAttributes());
+  subscribe();
+}
+
+void BusAssignNode::subscribe() {
+  const BusAssignNode* partner = watchPartner();
+  if (partner != nullptr && partner->sharedWatch_ != nullptr && partner->sharedWatch_->attributes() == watched_) {
+    sharedWatch_ = partner->sharedWatch_;
+  } else if (offersWatch()) {
+    // The watch keeps the list; the node reads it there from now on.
+    sharedWatch_ = new SharedWatch(std::move(watched_));
+    watched_.clear();
+  } else {
+    for (zelk::Attribute* attribute : watched_)
+      attribute->addEventSink(this);
+    return;
+  }
+  sharedWatch_->join(*this);
 }
 
 std::int32_t BusAssignNode::bind(std::int32_t word, std::int32_t shift, std::int32_t width) {
@@ -110,7 +171,7 @@ void BusAssignNode::unbind() { detach(); }
 
 void BusAssignNode::bindToMapping(mixer::Functions*, const ParameterMapping*) {
   assignParameters_ = &context().channelSources.assign(channel_->functions());
-  assignSwitch_ = &valueOf(*assignParameters_, busName_ + " On/Off");
+  assignSwitch_ = &valueOf(*assignParameters_, assignName(RouteName::OnOff));
   attach();
 }
 
@@ -120,12 +181,16 @@ void BusAssignNode::setChannel(mixer::Channel& channel) {
 }
 
 void BusAssignNode::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  if (&attribute == ownValue_) {
-    setCoreValue(static_cast<float>(attribute.getValueAsDouble()));
-    return;
-  }
-  sourceChanged(attribute);
-  recompute();
+  // What fails here stops here: the mixer's set stands, and the nodes told
+  // after this one (the other leg of a shared watch among them) still hear it.
+  zelk::runGuarded(L"Core", L"a bus route did not follow a mixer change", [&] {
+    if (&attribute == ownValue_) {
+      setCoreValue(static_cast<float>(attribute.getValueAsDouble()));
+      return;
+    }
+    sourceChanged(attribute);
+    recompute();
+  });
 }
 
 void BusAssignNode::recompute() {
@@ -148,7 +213,7 @@ BusAssignNodeMasterSolo::BusAssignNodeMasterSolo(const std::string& name, CoreCo
       pan_(&stage(stereoGainStage(side, position, true))) {}
 
 void BusAssignNodeMasterSolo::attachAssign(mixer::Parameters& assign) {
-  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
+  soloPosition_ = &watch(valueOf(assign, assignName(RouteName::Position)));
 }
 
 void BusAssignNodeMasterSolo::attachChannel(zelk::Attributes& channel) {
@@ -217,7 +282,7 @@ void BusAssignNodePan::refresh() {
 // ---- the routes into a solo leg by their position -------------------------------------
 
 void BusAssignNodeSoloPan::attachAssign(mixer::Parameters& assign) {
-  soloPosition_ = &watch(valueOf(assign, assignName("Position")));
+  soloPosition_ = &watch(valueOf(assign, assignName(RouteName::Position)));
 }
 
 void BusAssignNodeSoloPan::evaluatePan() {
@@ -280,8 +345,8 @@ void BusAssignNodeInputMix::attachPan(mixer::Parameters& pan) {
 
 void BusAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
   send_ = watchSend(assign);
-  pointPosition_ = &watch(valueOf(assign, assignName("Point Position")));
-  busPan_ = &watch(valueOf(assign, assignName("Pan")));
+  pointPosition_ = &watch(valueOf(assign, assignName(RouteName::PointPosition)));
+  busPan_ = &watch(valueOf(assign, assignName(RouteName::Pan)));
   position_attr_ = busPan_;
 }
 

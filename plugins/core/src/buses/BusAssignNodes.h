@@ -17,8 +17,40 @@
 #include "Nodes.h"
 #include "buses/GainStages.h"
 #include "mixer/Mixer.h"
+#include "zelk/ListenerList.h"
 
 namespace core {
+
+// One subscription to each attribute of a list on behalf of the nodes that
+// joined it: a change is told to every member, in the order they joined, at
+// the place in each attribute's listeners where the watch subscribed. The two
+// legs of a stereo-matrix route follow the same attributes one after the
+// other; a watch they share halves the listeners a large console registers,
+// and tells the legs of a change in the order their own subscriptions did.
+// The leave of the last member deletes the watch (at the end of the change
+// being told, when there is one). Main thread only.
+class SharedWatch final : public zelk::AttributeEventSink {
+ public:
+  // Subscribes to each attribute in the list's order, a repeated one as
+  // often as it appears; the watch has no member yet.
+  explicit SharedWatch(std::vector<zelk::Attribute*> attributes);
+  SharedWatch(const SharedWatch&) = delete;
+  SharedWatch& operator=(const SharedWatch&) = delete;
+
+  const std::vector<zelk::Attribute*>& attributes() const { return attributes_; }
+  void join(zelk::AttributeEventSink& member) { members_.add(&member); }
+  // A member that left is told nothing more, even of a change being told.
+  void leave(zelk::AttributeEventSink& member);
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+ private:
+  ~SharedWatch();
+  void deleteWhenUnused();
+
+  std::vector<zelk::Attribute*> attributes_;
+  zelk::detail::ListenerList<zelk::AttributeEventSink> members_;
+  std::uint32_t changesBeingTold_ = 0;
+};
 
 // The stages of the node's core, made over its "panDb" on first use.
 GainStages& gainStagesOf(CoreContext& context);
@@ -57,11 +89,18 @@ class BusAssignNode : public AssignParameterImpl {
 
  protected:
   const GainStage& stage(StageKind kind) { return gainStagesOf(context()).stage(kind); }
-  // Subscribes to the attribute; detach() leaves all of them.
+  // Follows the attribute from the end of the attach sequence on (the node
+  // subscribes to all it watches at once); detach() leaves all of them.
   zelk::Attribute& watch(zelk::Attribute& attribute);
+  // A node whose watch this one joins instead of subscribing itself, when
+  // both watch the same attributes in the same order; null for none.
+  virtual const BusAssignNode* watchPartner() const { return nullptr; }
+  // Whether the node subscribes through a watch that a partner may join.
+  virtual bool offersWatch() const { return false; }
   // The "AudioValue" of that parameter in the collection.
   static zelk::Attribute& valueOf(mixer::Parameters& parameters, const std::string& name);
-  std::string assignName(const char* suffix) const { return busName_ + " " + suffix; }
+  // "<busName> <the name's suffix>".
+  const std::string& assignName(RouteName name) const { return context().routeNames.of(busName_, name); }
 
   // The "AudioValue"s of the fader's "Mute" and "Level", for the routes that
   // follow the channel's fader.
@@ -91,6 +130,9 @@ class BusAssignNode : public AssignParameterImpl {
 
  private:
   void attach();
+  // Subscribes to what the attach sequence watched: through the partner's
+  // watch, a watch of its own, or directly.
+  void subscribe();
   void detach();
   void recompute();
 
@@ -99,7 +141,12 @@ class BusAssignNode : public AssignParameterImpl {
   mixer::Parameters* assignParameters_ = nullptr;
   zelk::Attribute* assignSwitch_ = nullptr;
   zelk::Attribute* ownValue_;
+  // What the node follows, in the order it watched them; a node that
+  // offered its watch finds them there instead.
   std::vector<zelk::Attribute*> watched_;
+  // The watch the node is a member of; null while it subscribes itself or
+  // follows nothing.
+  SharedWatch* sharedWatch_ = nullptr;
 };
 
 // A master or bus channel into the solo bus.

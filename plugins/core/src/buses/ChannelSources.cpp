@@ -14,12 +14,22 @@ zelk::Attribute& audioValueOf(mixer::Parameters& parameters, const char* name) {
 void ChannelSources::forget() {
   keeping_ = false;
   found_.clear();
+  lastFunctions_ = nullptr;
+  last_ = nullptr;
+}
+
+ChannelSources::Found& ChannelSources::foundFor(const mixer::Functions& functions) {
+  if (&functions != lastFunctions_) {
+    last_ = &found_[&functions];
+    lastFunctions_ = &functions;
+  }
+  return *last_;
 }
 
 template <class T, class Look>
 T& ChannelSources::kept(const mixer::Functions& functions, T* Found::*slot, Look look) {
   if (!keeping_) return look();
-  T*& found = found_[&functions].*slot;
+  T*& found = foundFor(functions).*slot;
   // Nothing is kept when the lookup throws.
   if (found == nullptr) found = &look();
   return *found;
@@ -28,7 +38,7 @@ T& ChannelSources::kept(const mixer::Functions& functions, T* Found::*slot, Look
 template <class T, class Look>
 T* ChannelSources::keptMaybe(const mixer::Functions& functions, std::optional<T*> Found::*slot, Look look) {
   if (!keeping_) return look();
-  std::optional<T*>& found = found_[&functions].*slot;
+  std::optional<T*>& found = foundFor(functions).*slot;
   if (!found) found = look();
   return *found;
 }
@@ -67,6 +77,20 @@ mixer::Function* ChannelSources::matrixContributions(mixer::Functions& functions
 zelk::Attribute& ChannelSources::width(mixer::Channel& channel) {
   return kept(channel.functions(), &Found::width,
               [&]() -> zelk::Attribute& { return channel.getAttributes().find("Width"); });
+}
+
+const std::string& RouteNames::of(const std::string& busName, RouteName name) {
+  if (last_ == nullptr || last_->first != busName) {
+    const auto [entry, made] = names_.try_emplace(busName);
+    if (made) {
+      static constexpr std::array<const char*, 5> kSuffixes{" On/Off", " Send Level", " Pan", " Point Position",
+                                                            " Position"};
+      for (std::size_t i = 0; i < kSuffixes.size(); ++i)
+        entry->second[i] = busName + kSuffixes[i];
+    }
+    last_ = &*entry;
+  }
+  return last_->second[static_cast<std::size_t>(name)];
 }
 
 }  // namespace core

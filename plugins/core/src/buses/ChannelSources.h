@@ -9,7 +9,9 @@
 // channel later) every call looks it up afresh. A lookup that fails throws
 // as the plain lookup does and keeps nothing. Main thread only.
 
+#include <array>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "mixer/Mixer.h"
@@ -57,9 +59,36 @@ class ChannelSources {
   T& kept(const mixer::Functions& functions, T* Found::*slot, Look look);
   template <class T, class Look>
   T* keptMaybe(const mixer::Functions& functions, std::optional<T*> Found::*slot, Look look);
+  // The channel's entry, made on its first use.
+  Found& foundFor(const mixer::Functions& functions);
 
   bool keeping_ = false;
   std::unordered_map<const mixer::Functions*, Found> found_;
+  // The entry used last: a node asks for several sources of one channel in
+  // a row. The map's entries stay where they are as it grows.
+  const mixer::Functions* lastFunctions_ = nullptr;
+  Found* last_ = nullptr;
+};
+
+// The route parameters a node finds in its channel's "Assign" function by
+// the bus's name.
+enum class RouteName { OnOff, SendLevel, Pan, PointPosition, Position };
+
+// "<bus> On/Off" and the other route names: every node of a bus asks for the
+// same few, so they are made once per bus name and kept as long as the core
+// (a console has some hundred bus names). Main thread only.
+class RouteNames {
+ public:
+  // "<busName> On/Off", "<busName> Send Level", "<busName> Pan",
+  // "<busName> Point Position" or "<busName> Position"; the text lasts as long
+  // as this object.
+  const std::string& of(const std::string& busName, RouteName name);
+
+ private:
+  using Names = std::array<std::string, 5>;
+  std::unordered_map<std::string, Names> names_;
+  // The bus asked for last: the nodes of one bus ask in a row.
+  const std::pair<const std::string, Names>* last_ = nullptr;
 };
 
 }  // namespace core

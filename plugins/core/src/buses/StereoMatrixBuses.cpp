@@ -165,12 +165,14 @@ void StereoMatrixBusImpl::addMixInputs(const ChannelList& channels, std::int32_t
   const auto value = [&](const char* name) { return &bus.find(name).getAttributes().find("AudioValue"); };
   const StereoMixBusFormat format{value("Format48"), value("Type"), value("Follow Channel Pan")};
   const CoreToCoreMapping& coreMapping = context_.coreMapping;
+  // Every channel's selector reads the same assign parameter of this bus.
+  const std::string pointPosition = leftTargetName_ + " Point Position";
   addTriples(channels, from, to, [&](mixer::Channel& channel, std::int32_t k, std::int32_t) {
     const MixInputSource source = mixInputSource(k, firstSource_, sourceCount_);
     const std::string& name = channel.getName();
-    append(std::make_unique<BusContributionSourceSelectorNode>(
-        name + " Input Selector", context_, *format.type, channel.functions(), *mixerFunctions(),
-        leftTargetName_ + " Point Position", source.name, source.side, coreMapping));
+    append(std::make_unique<BusContributionSourceSelectorNode>(name + " Input Selector", context_, *format.type,
+                                                               channel.functions(), *mixerFunctions(), pointPosition,
+                                                               source.name, source.side, coreMapping));
     const StereoMatrixAssignNodeInputMix* left = nullptr;
     for (const std::int32_t target : {-1, 1}) {
       auto leg = std::make_unique<StereoMatrixAssignNodeInputMix>(

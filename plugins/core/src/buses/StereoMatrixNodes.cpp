@@ -68,7 +68,7 @@ void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
     return;
   }
   send_ = watchSend(assign);
-  busPan_ = &watch(valueOf(assign, assignName("Pan")));
+  busPan_ = &watch(valueOf(assign, assignName(RouteName::Pan)));
   // The contribution lives in the bus's own channel; a source name the
   // bus does not carry leaves the route without one.
   contribution_ = Contribution{};

@@ -47,8 +47,10 @@ struct StereoMixBusFormat {
 //
 // The two legs of one route follow the same mixer attributes. A leg made
 // with the other leg of its route takes them from that leg whenever both
-// follow the same channel, instead of looking them up by name again: on the
-// largest consoles those lookups were most of the core's layout.
+// follow the same channel, instead of looking them up by name again, and
+// then hears of their changes through the first leg's watch, right after the
+// first leg, instead of subscribing to each: on the largest consoles those
+// lookups and subscriptions were most of the core's layout.
 class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
  public:
   StereoMatrixAssignNodeInputMix(const std::string& name, CoreContext& context, const std::string& busName,
@@ -73,6 +75,10 @@ class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
   void attachChannelExtra(zelk::Attributes&) override;
   void panChanged(zelk::Attribute& attribute) override;
   void evaluatePan() override;
+  // The second leg joins the first one's watch while both follow the same
+  // channel: the first leg offers one.
+  const BusAssignNode* watchPartner() const override { return legWithSameSources(); }
+  bool offersWatch() const override { return otherLeg_ == nullptr; }
 
  private:
   StageKind contributionStereoStage(std::int32_t target, bool panned) const;
