@@ -166,7 +166,7 @@ void StereoMatrixBusImpl::addMixInputs(const ChannelList& channels, std::int32_t
   const StereoMixBusFormat format{value("Format48"), value("Type"), value("Follow Channel Pan")};
   const CoreToCoreMapping& coreMapping = context_.coreMapping;
   // Every channel's selector reads the same assign parameter of this bus.
-  const std::string pointPosition = leftTargetName_ + " Point Position";
+  const std::string& pointPosition = context_.routeNames.of(leftTargetName_, RouteName::PointPosition);
   addTriples(channels, from, to, [&](mixer::Channel& channel, std::int32_t k, std::int32_t) {
     const MixInputSource source = mixInputSource(k, firstSource_, sourceCount_);
     const std::string& name = channel.getName();
