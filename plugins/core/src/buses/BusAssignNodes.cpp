@@ -355,9 +355,10 @@ void BusAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
 }
 
 void BusAssignNodeInputMix::evaluatePan() {
+  // The stage and the position were chosen by the side's change that a
+  // refresh makes first; the send's two switches are left.
   panChanged(*send_.valid);
   panChanged(*pointPosition_);
-  panChanged(*bus_.followChannelPan);
 }
 
 void BusAssignNodeInputMix::panChanged(zelk::Attribute& attribute) {

@@ -200,6 +200,8 @@ class BusAssignNodePan : public BusAssignNode {
   // "On/Off" among it.
   virtual void attachPan(mixer::Parameters& pan) = 0;
   virtual void panChanged(zelk::Attribute& attribute) = 0;
+  // What a refresh chooses after the side's change, which has told
+  // sideChanged already: only what that change left unchosen.
   virtual void evaluatePan() = 0;
   virtual void attachChannelExtra(zelk::Attributes&) {}
   // A new side chooses the stage again as a new pan switch would.

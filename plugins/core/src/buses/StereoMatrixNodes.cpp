@@ -91,9 +91,11 @@ void StereoMatrixAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
 }
 
 void StereoMatrixAssignNodeInputMix::evaluatePan() {
+  // The side's change that a refresh makes first has chosen the stage, the
+  // position, the mute and the send level from the settings as they stand,
+  // whichever of them changed. Once more settles the contribution mode's
+  // mute stage, which reads whether that mode was on before the choice.
   panChanged(*bus_.type);
-  panChanged(*send_.valid);
-  panChanged(*bus_.followChannelPan);
 }
 
 bool StereoMatrixAssignNodeInputMix::isMono() const {
