@@ -25,7 +25,11 @@ zelk::Attribute& attributeOf(mixer::Parameters& parameters, const std::string& e
 
 zelk::Attribute& linkedAttribute(mixer::Functions& functions, const std::string& entry, const MixerLink& link,
                                  const std::string& attribute, const std::string& owner) {
-  mixer::Function* function = functions.lookup(link.function);
+  return linkedAttribute(functions.lookup(link.function), entry, link, attribute, owner);
+}
+
+zelk::Attribute& linkedAttribute(mixer::Function* function, const std::string& entry, const MixerLink& link,
+                                 const std::string& attribute, const std::string& owner) {
   if (function == nullptr) missing(entry, "mixer function", link.function, owner);
   return attributeOf(function->parameters(), entry, link, attribute, owner);
 }

@@ -16,6 +16,10 @@ namespace core {
 // says where the functions belong (for the message).
 zelk::Attribute& linkedAttribute(mixer::Functions& functions, const std::string& entry, const MixerLink& link,
                                  const std::string& attribute, const std::string& owner);
+// The same in the entry's mixer function found already (null when the mixer
+// has none, which is the not-found exception as above).
+zelk::Attribute& linkedAttribute(mixer::Function* function, const std::string& entry, const MixerLink& link,
+                                 const std::string& attribute, const std::string& owner);
 // The same below a mixer system module's parameters.
 zelk::Attribute& linkedAttribute(mixer::SystemModule& module, const std::string& entry, const MixerLink& link,
                                  const std::string& attribute);

@@ -9,6 +9,13 @@
 #include "zelk/Exception.h"
 
 namespace core {
+namespace {
+
+// Where a mapped parameter's mixer functions belong, for the message of an
+// entry the mixer lacks.
+const std::string kMixerFunctions = "the mixer functions";
+
+}  // namespace
 
 ParameterImpl::ParameterImpl(const std::string& name, CoreContext& context)
     : LeafItemImpl(name), context_(context) {}
@@ -92,7 +99,8 @@ void ParameterImpl::bindToMapping(mixer::Functions* functions, const ParameterMa
   const MixerLink* link = entryOf(table, getName());
   if (link != nullptr && functions != nullptr) {
     try {
-      follow(linkedAttribute(*functions, getName(), *link, link->attribute, "the mixer functions"));
+      follow(linkedAttribute(context_.channelSources.function(*functions, link->function), getName(), *link,
+                             link->attribute, kMixerFunctions));
       takeConfiguredTable();
       return;
     } catch (const zelk::NotFoundException& error) {

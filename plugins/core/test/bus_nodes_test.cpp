@@ -81,6 +81,41 @@ TEST(RouteNames, EachNameIsTheBusNameAndItsSuffix) {
   EXPECT_EQ(first, "12 Bus Pan");  // an earlier name stays as it was
 }
 
+// While a layout keeps what it finds, the function found last is kept by
+// the functions and the name it was asked for, so a run of one channel's
+// parameters takes one lookup; another name, another channel or no function
+// at all answer as a plain lookup does, before and after the layout ends.
+TEST_F(BusNodes, AKeptFunctionIsTheOneAPlainLookupFinds) {
+  mixer::Functions& one = input("Ch 1").functions();
+  mixer::Functions& two = input("Ch 2").functions();
+  // A name that differs from "Fader" in its last letter only.
+  const std::string faded = "Faded";
+  one.add(faded);
+  two.add(faded);
+  core::ChannelSources& sources = context.channelSources;
+  const std::string pan = "Pan";
+  std::string name = "Fader";
+  struct Case {
+    mixer::Functions& functions;
+    const std::string& name;
+  };
+  const Case cases[] = {{one, pan},   {one, pan},  {one, name}, {one, faded},
+                        {two, faded}, {two, name}, {two, pan},  {one, pan}};
+  for (const bool keeping : {true, false}) {
+    if (keeping) sources.keep();
+    for (const Case& c : cases)
+      EXPECT_EQ(sources.function(c.functions, c.name), c.functions.lookup(c.name)) << c.name << " keeping " << keeping;
+    // A name whose text changes in place, and one the mixer lacks.
+    name = "Assign";
+    EXPECT_EQ(sources.function(two, name), two.lookup("Assign"));
+    name = "No Such Function";
+    EXPECT_EQ(sources.function(two, name), nullptr);
+    EXPECT_EQ(sources.function(two, pan), two.lookup("Pan"));
+    name = "Fader";
+    sources.forget();
+  }
+}
+
 TEST_F(BusNodes, InputToMasterCentredIntoMixLSendsMinusThreeDb) {
   mixer::Channel& ch = input("Ch 1");
   auto node = bound(std::make_unique<core::BusAssignNodeInputMaster>("Channel Ch 1", context, mixL, ch, -1, -2));

@@ -16,6 +16,8 @@ void ChannelSources::forget() {
   found_.clear();
   lastFunctions_ = nullptr;
   last_ = nullptr;
+  lastFunctionOf_ = nullptr;
+  lastFunction_ = nullptr;
 }
 
 ChannelSources::Found& ChannelSources::foundFor(const mixer::Functions& functions) {
@@ -77,6 +79,19 @@ mixer::Function* ChannelSources::matrixContributions(mixer::Functions& functions
 zelk::Attribute& ChannelSources::width(mixer::Channel& channel) {
   return kept(channel.functions(), &Found::width,
               [&]() -> zelk::Attribute& { return channel.getAttributes().find("Width"); });
+}
+
+mixer::Function* ChannelSources::function(mixer::Functions& functions, const std::string& name) {
+  if (!keeping_) return functions.lookup(name);
+  if (lastFunction_ == nullptr || lastFunctionOf_ != &functions || lastFunctionName_ != name) {
+    mixer::Function* found = functions.lookup(name);
+    // A missing function is not kept: its lookup is the caller's fault path.
+    if (found == nullptr) return nullptr;
+    lastFunctionOf_ = &functions;
+    lastFunctionName_ = name;
+    lastFunction_ = found;
+  }
+  return lastFunction_;
 }
 
 const std::string& RouteNames::of(const std::string& busName, RouteName name) {

@@ -41,6 +41,10 @@ class ChannelSources {
   mixer::Function* matrixContributions(mixer::Functions& functions);
   // The channel's attribute "Width"; the not-found exception without it.
   zelk::Attribute& width(mixer::Channel& channel);
+  // The function of that name among the functions; null when there is none.
+  // While a layout runs the last one found is kept: the parameters of a
+  // core function mostly name one mixer function in a row.
+  mixer::Function* function(mixer::Functions& functions, const std::string& name);
 
  private:
   struct Found {
@@ -68,6 +72,10 @@ class ChannelSources {
   // a row. The map's entries stay where they are as it grows.
   const mixer::Functions* lastFunctions_ = nullptr;
   Found* last_ = nullptr;
+  // The function found last, by the functions and the name it was found by.
+  mixer::Functions* lastFunctionOf_ = nullptr;
+  std::string lastFunctionName_;
+  mixer::Function* lastFunction_ = nullptr;
 };
 
 // The route parameters a node finds in its channel's "Assign" function by
