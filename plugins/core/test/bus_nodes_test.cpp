@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -79,6 +80,37 @@ TEST(RouteNames, EachNameIsTheBusNameAndItsSuffix) {
   bus = "3 Bus";
   EXPECT_EQ(names.of(bus, RouteName::Pan), "3 Bus Pan");
   EXPECT_EQ(first, "12 Bus Pan");  // an earlier name stays as it was
+}
+
+// A node's list of what it follows: in the order watched, a repeat kept,
+// equal to another only with the same attributes in the same order, and a
+// seventeenth refused without a write past the list's room.
+TEST(WatchedAttributes, KeepTheOrderWatchedUpToTheirRoom) {
+  mixer::OwnedMixer tree = mixer::createMixerTree();
+  zelk::Attributes& attributes = tree->getAttributes();
+  std::vector<zelk::Attribute*> made;
+  for (std::size_t i = 0; i <= core::WatchedAttributes::kCapacity; ++i)
+    made.push_back(&attributes.add("A" + std::to_string(i), std::int32_t{0}));
+  core::WatchedAttributes full;
+  core::WatchedAttributes reversed;
+  for (std::size_t i = 0; i < core::WatchedAttributes::kCapacity; ++i) {
+    full.push(*made[i]);
+    reversed.push(*made[core::WatchedAttributes::kCapacity - 1 - i]);
+  }
+  EXPECT_TRUE(std::equal(full.begin(), full.end(), made.begin(), made.end() - 1));
+  EXPECT_FALSE(full == reversed);
+  core::WatchedAttributes copy = full;
+  EXPECT_TRUE(copy == full);
+  EXPECT_THROW(full.push(*made.back()), zelk::InvalidIndexException);
+  EXPECT_TRUE(copy == full);
+  core::WatchedAttributes twice;
+  twice.push(*made[0]);
+  twice.push(*made[0]);
+  core::WatchedAttributes once;
+  once.push(*made[0]);
+  EXPECT_FALSE(twice == once);
+  twice.clear();
+  EXPECT_EQ(twice.begin(), twice.end());
 }
 
 // While a layout keeps what it finds, the function found last is kept by

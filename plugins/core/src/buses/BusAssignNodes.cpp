@@ -22,9 +22,14 @@ GainStages& gainStagesOf(CoreContext& context) {
   return *context.gainStages;
 }
 
-// ---- the shared watch ------------------------------------------------------------
+// ---- the watched attributes and the shared watch -----------------------------------
 
-SharedWatch::SharedWatch(std::vector<zelk::Attribute*> attributes) : attributes_(std::move(attributes)) {
+void WatchedAttributes::push(zelk::Attribute& attribute) {
+  if (size_ == kCapacity) throw InvalidIndexExceptionImpl();
+  items_[size_++] = &attribute;
+}
+
+SharedWatch::SharedWatch(const WatchedAttributes& attributes) : attributes_(attributes) {
   for (zelk::Attribute* attribute : attributes_)
     attribute->addEventSink(this);
 }
@@ -85,7 +90,7 @@ zelk::Attribute& BusAssignNode::valueOf(mixer::Parameters& parameters, const std
 }
 
 zelk::Attribute& BusAssignNode::watch(zelk::Attribute& attribute) {
-  watched_.push_back(&attribute);
+  watched_.push(attribute);
   return attribute;
 }
 
@@ -118,9 +123,6 @@ void BusAssignNode::detach() {
 
 void BusAssignNode::attach() {
   detach();
-  // Room for what the widest node watches (a stereo matrix mix input), so
-  // the list is made once.
-  watched_.reserve(16);
   watch(*assignSwitch_);
   mixer::Functions& functions = channel_->functions();
   attachFunctions(functions);
@@ -136,7 +138,7 @@ void BusAssignNode::subscribe() {
     sharedWatch_ = partner->sharedWatch_;
   } else if (offersWatch()) {
     // The watch keeps the list; the node reads it there from now on.
-    sharedWatch_ = new SharedWatch(std::move(watched_));
+    sharedWatch_ = new SharedWatch(watched_);
     watched_.clear();
   } else {
     for (zelk::Attribute* attribute : watched_)

@@ -8,6 +8,9 @@
 // Nodes of neighbouring channels form pairs, so that when the mixer links
 // two channels anew the linked channels end in one pair. Main thread only.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +24,29 @@
 
 namespace core {
 
+// The attributes a bus node follows, in the order it watched them, kept in
+// place: the widest node (a stereo-matrix mix input) watches fifteen, and a
+// large console has tens of thousands of nodes, each of which would
+// otherwise make a block for its list. Main thread only.
+class WatchedAttributes {
+ public:
+  static constexpr std::size_t kCapacity = 16;
+
+  // Appends the attribute; a node that watches more than kCapacity throws
+  // zelk::InvalidIndexException, and keeps the list as it was.
+  void push(zelk::Attribute& attribute);
+  void clear() { size_ = 0; }
+  zelk::Attribute* const* begin() const { return items_.data(); }
+  zelk::Attribute* const* end() const { return items_.data() + size_; }
+  friend bool operator==(const WatchedAttributes& a, const WatchedAttributes& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::array<zelk::Attribute*, kCapacity> items_{};
+  std::size_t size_ = 0;
+};
+
 // One subscription to each attribute of a list on behalf of the nodes that
 // joined it: a change is told to every member, in the order they joined, at
 // the place in each attribute's listeners where the watch subscribed. The two
@@ -33,11 +59,11 @@ class SharedWatch final : public zelk::AttributeEventSink {
  public:
   // Subscribes to each attribute in the list's order, a repeated one as
   // often as it appears; the watch has no member yet.
-  explicit SharedWatch(std::vector<zelk::Attribute*> attributes);
+  explicit SharedWatch(const WatchedAttributes& attributes);
   SharedWatch(const SharedWatch&) = delete;
   SharedWatch& operator=(const SharedWatch&) = delete;
 
-  const std::vector<zelk::Attribute*>& attributes() const { return attributes_; }
+  const WatchedAttributes& attributes() const { return attributes_; }
   void join(zelk::AttributeEventSink& member) { members_.add(&member); }
   // A member that left is told nothing more, even of a change being told.
   void leave(zelk::AttributeEventSink& member);
@@ -47,7 +73,7 @@ class SharedWatch final : public zelk::AttributeEventSink {
   ~SharedWatch();
   void deleteWhenUnused();
 
-  std::vector<zelk::Attribute*> attributes_;
+  WatchedAttributes attributes_;
   zelk::detail::ListenerList<zelk::AttributeEventSink> members_;
   std::uint32_t changesBeingTold_ = 0;
 };
@@ -143,7 +169,7 @@ class BusAssignNode : public AssignParameterImpl {
   zelk::Attribute* ownValue_;
   // What the node follows, in the order it watched them; a node that
   // offered its watch finds them there instead.
-  std::vector<zelk::Attribute*> watched_;
+  WatchedAttributes watched_;
   // The watch the node is a member of; null while it subscribes itself or
   // follows nothing.
   SharedWatch* sharedWatch_ = nullptr;
