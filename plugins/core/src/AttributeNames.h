@@ -15,5 +15,12 @@ inline const std::string kOffset{"Offset"};
 inline const std::string kResolution{"Resolution"};
 inline const std::string kTable{"Table"};
 inline const std::string kValid{"Valid"};
+// The mixer attributes a stereo-matrix route reads of its source and of
+// its matrix contribution.
+inline const std::string kConnectedFormat{"Connected Format"};
+inline const std::string kCoreAudioValue{"CoreAudioValue"};
+inline const std::string kLevel{"Level"};
+inline const std::string kMute{"Mute"};
+inline const std::string kPan{"Pan"};
 
 }  // namespace core::names

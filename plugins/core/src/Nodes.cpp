@@ -245,14 +245,16 @@ BusContributionSourceSelectorNode::BusContributionSourceSelectorNode(
     : SelectorNodeBase(name, context),
       mapping_(mapping),
       mode_(mode),
-      assign_(
-          context.channelSources.assign(assignFunctions).find(assignParameter).getAttributes().find("CoreAudioValue")),
+      assign_(context.channelSources.assign(assignFunctions)
+                  .find(assignParameter)
+                  .getAttributes()
+                  .find(names::kCoreAudioValue)),
       side_(side) {
   ownValue_ = &getAttributes().find(names::kAudioValue);
   if (mixer::Function* contributions = context.channelSources.matrixContributions(contributionFunctions)) {
     if (mixer::Parameter* parameter = contributions->parameters().lookup(contributionParameter)) {
       contribution_ = &audioValueOf(*parameter);
-      connectedFormat_ = &parameter->getAttributes().find("Connected Format");
+      connectedFormat_ = &parameter->getAttributes().find(names::kConnectedFormat);
     }
   }
 }

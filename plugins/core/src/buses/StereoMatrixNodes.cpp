@@ -78,10 +78,10 @@ void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
                                  : nullptr;
   if (source == nullptr) return;
   zelk::Attributes& attributes = source->getAttributes();
-  contribution_.level = &watch(attributes.find("Level"));
-  contribution_.mute = &watch(attributes.find("Mute"));
-  contribution_.pan = &watch(attributes.find("Pan"));
-  contribution_.connectedFormat = &watch(attributes.find("Connected Format"));
+  contribution_.level = &watch(attributes.find(names::kLevel));
+  contribution_.mute = &watch(attributes.find(names::kMute));
+  contribution_.pan = &watch(attributes.find(names::kPan));
+  contribution_.connectedFormat = &watch(attributes.find(names::kConnectedFormat));
 }
 
 void StereoMatrixAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
