@@ -25,6 +25,7 @@ constexpr std::size_t kNodeAttributes = 4;
 // The three attributes every node makes for itself.
 struct NodeAttributes {
   zelk::Attribute& audioValue;
+  zelk::Attribute& resolution;
   zelk::Attribute& offset;
 };
 
@@ -32,8 +33,8 @@ template <class AudioValue>
 NodeAttributes addNodeAttributes(zelk::Attributes& attributes, AudioValue audioValue, std::int32_t resolution) {
   attributes.reserveMore(kNodeAttributes);
   zelk::Attribute& own = attributes.add(names::kAudioValue, audioValue);
-  attributes.add(names::kResolution, resolution);
-  return {own, attributes.add(names::kOffset, std::int32_t{0})};
+  zelk::Attribute& width = attributes.add(names::kResolution, resolution);
+  return {own, width, attributes.add(names::kOffset, std::int32_t{0})};
 }
 
 }  // namespace
@@ -42,12 +43,12 @@ NodeAttributes addNodeAttributes(zelk::Attributes& attributes, AudioValue audioV
 
 EmptyAssignNode::EmptyAssignNode(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
   const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
-  madeOwnAttributes(made.audioValue, made.offset);
+  madeOwnAttributes(made.audioValue, made.resolution, made.offset);
 }
 
 FeedNode::FeedNode(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
   const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
-  madeOwnAttributes(made.audioValue, made.offset);
+  madeOwnAttributes(made.audioValue, made.resolution, made.offset);
 }
 
 void FeedNode::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -86,7 +87,7 @@ OnOffAssignNode::OnOffAssignNode(const std::string& name, CoreContext& context, 
       onOffFunction_(onOffFunction),
       onOffParameter_(onOffParameter) {
   const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
-  madeOwnAttributes(made.audioValue, made.offset);
+  madeOwnAttributes(made.audioValue, made.resolution, made.offset);
   ownValue_ = &made.audioValue;
 }
 
@@ -204,7 +205,7 @@ double OnOffStereoMatrixAssignNode::gainWhenOn() { return width_->getValueAsLong
 
 SelectorNodeBase::SelectorNodeBase(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
   const NodeAttributes made = addNodeAttributes(getAttributes(), std::int32_t{-1}, 18);
-  madeOwnAttributes(made.audioValue, made.offset);
+  madeOwnAttributes(made.audioValue, made.resolution, made.offset);
 }
 
 std::int32_t SelectorNodeBase::bind(std::int32_t word, std::int32_t shift, std::int32_t width) {

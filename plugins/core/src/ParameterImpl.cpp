@@ -45,6 +45,11 @@ zelk::Attribute& ParameterImpl::writeOwnLong(const std::string& name, std::int32
   return attributes.add(name, value);
 }
 
+std::int32_t ParameterImpl::resolution() const {
+  const zelk::Attribute& width = ownResolution_ != nullptr ? *ownResolution_ : getAttributes().find(names::kResolution);
+  return width.getValueAsLong();
+}
+
 zelk::Attribute& ParameterImpl::ownAudioValue() {
   return ownAudioValue_ != nullptr ? *ownAudioValue_ : getAttributes().find(names::kAudioValue);
 }
@@ -180,9 +185,7 @@ void ParametersImpl::updateCoreValues() {
   for (std::size_t i = 0; i < count(); ++i) item(i).update();
 }
 
-std::int32_t ParametersImpl::widthAt(std::size_t index) const {
-  return item(index).getAttributes().find(names::kResolution).getValueAsLong();
-}
+std::int32_t ParametersImpl::widthAt(std::size_t index) const { return item(index).resolution(); }
 
 std::int32_t ParametersImpl::assignOffsets(std::int32_t word) {
   return packWords(

@@ -53,6 +53,9 @@ class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, pub
   // table's value at that index; only with a table and a foreign source.
   void writeBack();
 
+  // The field's width as "Resolution" has it; the item tree's not-found
+  // exception without one.
+  std::int32_t resolution() const;
   const BitField& field() const { return field_; }
   const zelk::Attribute* source() const { return source_; }
   std::int32_t sourceType() const { return sourceType_; }
@@ -66,11 +69,13 @@ class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, pub
   void takeConfiguredTable();
   // Sets the own long attribute, adding it when missing.
   zelk::Attribute& writeOwnLong(const std::string& name, std::int32_t value);
-  // A node that made its own attributes names its "AudioValue" and "Offset":
-  // binding then takes these two without a search, and adds "CoreValue"
-  // without looking for one (a node makes none itself).
-  void madeOwnAttributes(zelk::Attribute& audioValue, zelk::Attribute& offset) {
+  // A node that made its own attributes names its "AudioValue",
+  // "Resolution" and "Offset": packing reads the width and binding takes the
+  // other two without a search, and binding adds "CoreValue" without looking
+  // for one (a node makes none itself).
+  void madeOwnAttributes(zelk::Attribute& audioValue, zelk::Attribute& resolution, zelk::Attribute& offset) {
     ownAudioValue_ = &audioValue;
+    ownResolution_ = &resolution;
     ownOffset_ = &offset;
   }
 
@@ -89,6 +94,7 @@ class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, pub
 
   CoreContext& context_;
   zelk::Attribute* ownAudioValue_ = nullptr;
+  zelk::Attribute* ownResolution_ = nullptr;
   zelk::Attribute* ownOffset_ = nullptr;
 };
 

@@ -77,10 +77,10 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
   zelk::Attributes& attributes = getAttributes();
   // These three, and "CoreValue" when the node is bound.
   attributes.reserveMore(4);
-  attributes.add(names::kResolution, std::int32_t{32});
+  zelk::Attribute& resolution = attributes.add(names::kResolution, std::int32_t{32});
   zelk::Attribute& offset = attributes.add(names::kOffset, std::int32_t{0});
   ownValue_ = &attributes.add(names::kAudioValue, 0.0);
-  madeOwnAttributes(*ownValue_, offset);
+  madeOwnAttributes(*ownValue_, resolution, offset);
 }
 
 BusAssignNode::~BusAssignNode() { detach(); }
