@@ -3,11 +3,13 @@
 // What the bus nodes find in a mixer channel again and again: every mix bus
 // of a core follows the same pan, fader and width of each input channel, and
 // the two legs of a route into a stereo-matrix bus look up the same bus
-// channel's contributions. While initialise lays the words out the mixer
-// tree does not change, so each of these is looked up once per channel and
-// kept until the layout ends; at other times (a node following another
-// channel later) every call looks it up afresh. A lookup that fails throws
-// as the plain lookup does and keeps nothing. Main thread only.
+// channel's contributions; the mapped parameters of a core function name
+// one mixer function in a row. While initialise lays the words out the mixer
+// tree does not change, so each of these is looked up once per channel (a
+// function once per run of parameters) and kept until the layout ends; at
+// other times (a node following another channel later) every call looks it
+// up afresh. A lookup that fails throws as the plain lookup does (or gives
+// null where the call says so) and keeps nothing. Main thread only.
 
 #include <array>
 #include <optional>
