@@ -90,12 +90,18 @@ void StereoMatrixAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
   sourcesOf_ = &channel();
 }
 
+void StereoMatrixAssignNodeInputMix::refresh() {
+  // The contribution mode's mute stage reads whether that mode is on; taken
+  // from the bus's "Type" first, the side's change below settles everything
+  // in one choice.
+  contributionInUse_ = bus_.type->getValueAsLong() == 2;
+  BusAssignNodePan::refresh();
+}
+
 void StereoMatrixAssignNodeInputMix::evaluatePan() {
-  // The side's change that a refresh makes first has chosen the stage, the
-  // position, the mute and the send level from the settings as they stand,
-  // whichever of them changed. Once more settles the contribution mode's
-  // mute stage, which reads whether that mode was on before the choice.
-  panChanged(*bus_.type);
+  // Nothing is left: the side's change that a refresh makes first has
+  // chosen the stage, the position, the mute and the send level from the
+  // settings as they stand, whichever of them changed.
 }
 
 bool StereoMatrixAssignNodeInputMix::isMono() const {

@@ -74,6 +74,7 @@ class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
   void attachPan(mixer::Parameters& pan) override;
   void attachChannelExtra(zelk::Attributes&) override;
   void panChanged(zelk::Attribute& attribute) override;
+  void refresh() override;
   void evaluatePan() override;
   // The second leg joins the first one's watch while both follow the same
   // channel: the first leg offers one.
