@@ -379,6 +379,27 @@ TEST_F(StereoMix, ContributionMuteStageBySourceSideSwitchFormatAndLeg) {
   }
 }
 
+// A bus switched into the contribution mode while its legs run takes the
+// mute stage a leg made in that mode takes: the stereo source of a mono
+// channel passes on the right side of the expanded buses.
+TEST_F(StereoMix, ContributionMuteStageAfterTheBusEntersTheModeAtRunTime) {
+  expanded.setValue(1);
+  struct Case {
+    std::int32_t sourceSide, target;
+    StageKind mute;
+  };
+  const Case cases[] = {{1, 1, StageKind::Mute}, {1, -1, StageKind::NoAudio}, {-1, 1, StageKind::Mute}};
+  for (const Case& c : cases) {
+    format.type->setValue(0);
+    auto n = node(c.target, "Source 3", c.sourceSide);
+    format.type->setValue(2);
+    EXPECT_EQ(&n->muteStage(), &stage(c.mute)) << c.sourceSide << c.target;
+    auto made = node(c.target, "Source 3", c.sourceSide);
+    EXPECT_EQ(&made->muteStage(), &n->muteStage()) << c.sourceSide << c.target;
+    EXPECT_EQ(coreValue(*made), coreValue(*n)) << c.sourceSide << c.target;
+  }
+}
+
 // The matrix "1 Matrix" of the smallest model with its source "Source 1".
 struct Ke1Source : StereoNodes {
   mixer::Channel& matrix = addBusChannel(mixer.channels(), "1 Matrix", {}, "Bus");

@@ -138,12 +138,14 @@ void StereoMatrixAssignNodeInputMix::panChanged(zelk::Attribute& attribute) {
   bool panned = panOn_->getValueAsLong() == 1;
   const std::int32_t type = bus_.type->getValueAsLong();
   if (type == 2) {
+    // The mode first: its mute stage asks whether the leg is mono, which in
+    // this mode is the contribution's format, not the channel's.
+    contributionInUse_ = true;
     positionInUse_ = contribution_.pan;
     muteInUse_ = contribution_.mute;
     panned = true;
     muteStage_ = &stage(contributionMuteStage());
     sendLevelInUse_ = false;
-    contributionInUse_ = true;
   } else {
     contributionInUse_ = false;
     // Leaving the contribution mode brings the send level back as "Valid"
