@@ -11,6 +11,7 @@
 #include "MixerStandIn.h"
 #include "core/ChannelLink.h"
 #include "core/WordLayout.h"
+#include "zelk/CollectionImpl.h"
 
 namespace {
 
