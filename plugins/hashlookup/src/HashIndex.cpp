@@ -48,9 +48,11 @@ class PathStep {
 // Items and attributes below and with the item: what the start walk will enter.
 std::size_t countEntries(const zelk::GenericItem& item) {
   std::size_t count = 1 + item.getAttributes().getCount();
-  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+  const std::size_t collections = item.getCollectionCount();
+  for (std::size_t c = 0; c < collections; ++c) {
     const zelk::GenericCollection& collection = item.getCollection(c);
-    for (std::size_t i = 0; i < collection.getCount(); ++i) {
+    const std::size_t items = collection.getCount();
+    for (std::size_t i = 0; i < items; ++i) {
       count += countEntries(collection.getAt(i));
     }
   }
@@ -200,7 +202,8 @@ void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::ui
 void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed) {
   const std::uint64_t seed = attributesSeed(entries_[itemEntry].hash);
   const zelk::Attributes& attributes = item.getAttributes();
-  for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+  const std::size_t attributeCount = attributes.getCount();
+  for (std::size_t i = 0; i < attributeCount; ++i) {
     const zelk::Attribute& attribute = attributes.getAt(i);
     Entry entry;
     entry.target = static_cast<const void*>(&attribute);
@@ -209,7 +212,8 @@ void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, 
     entry.hash = pathHash(std::string_view(attribute.getName()), seed);
     enterHashes(addEntry(entry));
   }
-  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+  const std::size_t collections = item.getCollectionCount();
+  for (std::size_t c = 0; c < collections; ++c) {
     zelk::GenericCollection& collection = item.getCollection(c);
     const std::size_t count = collection.getCount();
     if (recordFixed) {
@@ -274,22 +278,27 @@ void HashIndex::enterHash(std::uint32_t number, std::uint32_t low) {
   bool sameHash = false;
   bool sameLow = false;
   std::uint64_t hash = low;
-  byHash_.visit(low, [&](std::uint32_t other) {
+  const auto sameAs = [&](std::uint32_t other) {
     if (!sameLow) {
       hash = entries_[number].hash;
       sameLow = true;
     }
     sameHash = entries_[other].hash == hash;
     return sameHash;
-  });
-  if (low == 0) {
+  };
+  if (low != 0) {
+    // A hash with a low half is never 0: the long lookup takes it unless an
+    // earlier entry has the whole hash, so it goes in where the probe ends.
+    byHash_.insertUnlessVisited(number, low, sameAs);
+  } else {
+    byHash_.visit(low, sameAs);
     hash = entries_[number].hash;
+    if (hash != 0 && !sameHash) {
+      byHash_.insert(number, low);
+    }
   }
   const bool refusedLong = hash == 0 || sameHash;
   const bool refusedShort = refusedLong || low == 0 || sameLow;
-  if (!refusedLong) {
-    byHash_.insert(number, low);
-  }
   if (!refusedShort) {
     return;
   }

@@ -62,11 +62,36 @@ class SlotTable {
   }
 
   void insert(std::uint32_t entry, std::uint32_t key) {
-    if ((used_ + 1) * 10 > slots_.size() * 7) {
+    if (full()) {
       rebuild(slots::capacityFor(used_ + 1));
     }
     place({entry + 1, key});
     ++used_;
+  }
+
+  // visit(entry) for each entry under the key, as visit() does, and when
+  // none answers true, the entry goes in under the key at the slot that
+  // probe ended at: where insert would put it, one probe instead of two.
+  // True when it went in.
+  template <class Visit>
+  bool insertUnlessVisited(std::uint32_t entry, std::uint32_t key, const Visit& visit) {
+    if (full()) {
+      bool visited = false;
+      this->visit(key, [&](std::uint32_t other) { return visited = visit(other); });
+      if (!visited) {
+        insert(entry, key);
+      }
+      return !visited;
+    }
+    std::size_t i = slots::spread(key) & mask_;
+    for (; slots_[i].entry != 0; i = (i + 1) & mask_) {
+      if (slots_[i].key == key && visit(slots_[i].entry - 1)) {
+        return false;
+      }
+    }
+    slots_[i] = {entry + 1, key};
+    ++used_;
+    return true;
   }
 
   void reserve(std::size_t count) {
@@ -105,6 +130,9 @@ class SlotTable {
     std::uint32_t key = 0;
     friend bool operator==(const Slot& a, const Slot& b) { return a.entry == b.entry; }
   };
+
+  // Another entry would take the table past seven tenths full.
+  bool full() const { return (used_ + 1) * 10 > slots_.size() * 7; }
 
   void place(const Slot& slot) {
     std::size_t i = slots::spread(slot.key) & mask_;
