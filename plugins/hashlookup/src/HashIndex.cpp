@@ -123,22 +123,23 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     indexChildren(entry, *tree.root, path, true);
   }
   deferTables_ = false;
-  std::vector<KeyedEntry> order;
+  // Left unwritten until the scatter fills it, as the tables are.
+  const std::size_t count = entries_.size() - first;
+  const std::unique_ptr<KeyedEntry[]> order = std::make_unique_for_overwrite<KeyedEntry[]>(count);
   inSlotOrder(
-      first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order);
-  for (const KeyedEntry& keyed : order) {
-    byTarget_.insert(keyed.entry, keyed.key);
+      first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order.get());
+  for (std::size_t i = 0; i < count; ++i) {
+    byTarget_.insert(order[i].entry, order[i].key);
   }
   inSlotOrder(
-      first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order);
-  for (const KeyedEntry& keyed : order) {
-    enterHash(keyed.entry, keyed.key);
+      first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order.get());
+  for (std::size_t i = 0; i < count; ++i) {
+    enterHash(order[i].entry, order[i].key);
   }
 }
 
 template <class KeyOf>
-void HashIndex::inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf,
-                            std::vector<KeyedEntry>& order) const {
+void HashIndex::inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf, KeyedEntry* order) const {
   // Parts of 2048 slots (16 KiB, within the first-level cache): the entering
   // then reads the table part after part, while the scatter below writes to
   // few enough places at once (one per part) to stay in the cache.
@@ -154,7 +155,6 @@ void HashIndex::inSlotOrder(std::uint32_t first, const SlotTable& table, const K
   for (std::size_t p = 0; p < parts; ++p) {
     start[p + 1] += start[p];
   }
-  order.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const auto entry = static_cast<std::uint32_t>(first + i);
     const std::uint32_t key = keyOf(entry);

@@ -127,10 +127,10 @@ class HashIndex {
   // The entries from first on with their keys, in the order of the slots
   // their probes start at (the table's capacity split in parts, each part in
   // entry order), so entering them walks the table from its start to its end
-  // and reads no entry. order is reused from one table to the next.
+  // and reads no entry. order holds room for every entry from first on and
+  // is reused from one table to the next.
   template <class KeyOf>
-  void inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf,
-                   std::vector<KeyedEntry>& order) const;
+  void inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf, KeyedEntry* order) const;
   // enterHashes for an entry whose low half the caller read: its own hash is
   // read only where another entry has that low half.
   void enterHash(std::uint32_t entry, std::uint32_t low);
