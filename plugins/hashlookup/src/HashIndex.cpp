@@ -237,7 +237,7 @@ void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, 
   }
 }
 
-std::uint32_t HashIndex::addEntry(const Entry& entry) {
+std::uint32_t HashIndex::enterEntry(const Entry& entry) {
   std::uint32_t number;
   if (!freeEntries_.empty()) {
     number = freeEntries_.back();
@@ -247,9 +247,7 @@ std::uint32_t HashIndex::addEntry(const Entry& entry) {
     number = static_cast<std::uint32_t>(entries_.size());
     entries_.push_back(entry);
   }
-  if (!deferTables_) {
-    byTarget_.insert(number, targetKey(number));
-  }
+  byTarget_.insert(number, targetKey(number));
   ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
   return number;
 }

@@ -114,7 +114,20 @@ class HashIndex {
   void indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection, std::string& path,
                  bool recordFixed);
   void indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed);
-  std::uint32_t addEntry(const Entry& entry);
+  std::uint32_t addEntry(const Entry& entry) {
+    // The start walk only lists its entries, at the end: the tables take
+    // them all afterwards, from the walk's first number on, so it takes no
+    // number a removed entry left free.
+    if (deferTables_) {
+      const auto number = static_cast<std::uint32_t>(entries_.size());
+      entries_.push_back(entry);
+      ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
+      return number;
+    }
+    return enterEntry(entry);
+  }
+  // addEntry after the start walk: a free number first, and in the tables.
+  std::uint32_t enterEntry(const Entry& entry);
   void removeEntry(std::uint32_t entry);
   // Enters the entry's hash in both tables, or marks it refused where an
   // earlier entry holds the hash.

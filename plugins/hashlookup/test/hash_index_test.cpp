@@ -165,6 +165,26 @@ TEST_F(HashIndexTest, ScenesAddedWhileTheTablesGrowKeepTheirHashesAndRefuseTwins
   EXPECT_EQ(index_.counts().refusedLong, 6u * twins.size());  // each twin, its attribute, both layers and theirs
 }
 
+// A second build after removals enters all of its trees: the numbers the
+// removed entries left free are not taken by a walk whose entries the tables
+// only take at its end.
+TEST_F(HashIndexTest, ASecondBuildAfterRemovalsEntersEveryEntryOfItsTrees) {
+  desktree::DeskImpl other;
+  zelk::GenericItem& bay = other.bays().create("1");
+  HashIndex index{std::chrono::milliseconds(0)};  // let go before the trees it watches
+  build(index);
+  desk_.scenes().create("Verse");
+  desk_.scenes().remove("Verse");
+  index.build({{L"VirtualDesk", &other}});
+  const std::string path = "VirtualDesk\\Bays\\1";
+  EXPECT_EQ(hashOf(index, &bay, EntryKind::item), itemHash(path));
+  EXPECT_EQ(index.targetOf(itemHash(path), EntryKind::item, HashWidth::longHashes), &bay);
+  EXPECT_EQ(index.targetOf(attributeHash(path, "Label"), EntryKind::attribute, HashWidth::longHashes),
+            attribute(bay, "Label"));
+  EXPECT_EQ(index.targetOf(itemHash("PhysicalDesk\\Bays\\2"), EntryKind::item, HashWidth::longHashes),
+            &desk_.bays().find("2"));
+}
+
 TEST_F(HashIndexTest, ItemMadeWhereARemovedOneWasAnswersOnlyItsOwnHash) {
   build(index_);
   static_assert(sizeof(desktree::RecycledScene) <= 1024);
