@@ -48,9 +48,11 @@ class PathStep {
 // Items and attributes below and with the item: what the start walk will enter.
 std::size_t countEntries(const zelk::GenericItem& item) {
   std::size_t count = 1 + item.getAttributes().getCount();
-  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+  const std::size_t collections = item.getCollectionCount();
+  for (std::size_t c = 0; c < collections; ++c) {
     const zelk::GenericCollection& collection = item.getCollection(c);
-    for (std::size_t i = 0; i < collection.getCount(); ++i) {
+    const std::size_t items = collection.getCount();
+    for (std::size_t i = 0; i < items; ++i) {
       count += countEntries(collection.getAt(i));
     }
   }
@@ -121,22 +123,23 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     indexChildren(entry, *tree.root, path, true);
   }
   deferTables_ = false;
-  std::vector<KeyedEntry> order;
+  // Left unwritten until the scatter fills it, as the tables are.
+  const std::size_t count = entries_.size() - first;
+  const std::unique_ptr<KeyedEntry[]> order = std::make_unique_for_overwrite<KeyedEntry[]>(count);
   inSlotOrder(
-      first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order);
-  for (const KeyedEntry& keyed : order) {
-    byTarget_.insert(keyed.entry, keyed.key);
+      first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order.get());
+  for (std::size_t i = 0; i < count; ++i) {
+    byTarget_.insert(order[i].entry, order[i].key);
   }
   inSlotOrder(
-      first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order);
-  for (const KeyedEntry& keyed : order) {
-    enterHash(keyed.entry, keyed.key);
+      first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order.get());
+  for (std::size_t i = 0; i < count; ++i) {
+    enterHash(order[i].entry, order[i].key);
   }
 }
 
 template <class KeyOf>
-void HashIndex::inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf,
-                            std::vector<KeyedEntry>& order) const {
+void HashIndex::inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf, KeyedEntry* order) const {
   // Parts of 2048 slots (16 KiB, within the first-level cache): the entering
   // then reads the table part after part, while the scatter below writes to
   // few enough places at once (one per part) to stay in the cache.
@@ -152,7 +155,6 @@ void HashIndex::inSlotOrder(std::uint32_t first, const SlotTable& table, const K
   for (std::size_t p = 0; p < parts; ++p) {
     start[p + 1] += start[p];
   }
-  order.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const auto entry = static_cast<std::uint32_t>(first + i);
     const std::uint32_t key = keyOf(entry);
@@ -200,7 +202,8 @@ void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::ui
 void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed) {
   const std::uint64_t seed = attributesSeed(entries_[itemEntry].hash);
   const zelk::Attributes& attributes = item.getAttributes();
-  for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+  const std::size_t attributeCount = attributes.getCount();
+  for (std::size_t i = 0; i < attributeCount; ++i) {
     const zelk::Attribute& attribute = attributes.getAt(i);
     Entry entry;
     entry.target = static_cast<const void*>(&attribute);
@@ -209,7 +212,8 @@ void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, 
     entry.hash = pathHash(std::string_view(attribute.getName()), seed);
     enterHashes(addEntry(entry));
   }
-  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+  const std::size_t collections = item.getCollectionCount();
+  for (std::size_t c = 0; c < collections; ++c) {
     zelk::GenericCollection& collection = item.getCollection(c);
     const std::size_t count = collection.getCount();
     if (recordFixed) {
@@ -233,7 +237,7 @@ void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, 
   }
 }
 
-std::uint32_t HashIndex::addEntry(const Entry& entry) {
+std::uint32_t HashIndex::enterEntry(const Entry& entry) {
   std::uint32_t number;
   if (!freeEntries_.empty()) {
     number = freeEntries_.back();
@@ -243,9 +247,7 @@ std::uint32_t HashIndex::addEntry(const Entry& entry) {
     number = static_cast<std::uint32_t>(entries_.size());
     entries_.push_back(entry);
   }
-  if (!deferTables_) {
-    byTarget_.insert(number, targetKey(number));
-  }
+  byTarget_.insert(number, targetKey(number));
   ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
   return number;
 }
@@ -274,22 +276,27 @@ void HashIndex::enterHash(std::uint32_t number, std::uint32_t low) {
   bool sameHash = false;
   bool sameLow = false;
   std::uint64_t hash = low;
-  byHash_.visit(low, [&](std::uint32_t other) {
+  const auto sameAs = [&](std::uint32_t other) {
     if (!sameLow) {
       hash = entries_[number].hash;
       sameLow = true;
     }
     sameHash = entries_[other].hash == hash;
     return sameHash;
-  });
-  if (low == 0) {
+  };
+  if (low != 0) {
+    // A hash with a low half is never 0: the long lookup takes it unless an
+    // earlier entry has the whole hash, so it goes in where the probe ends.
+    byHash_.insertUnlessVisited(number, low, sameAs);
+  } else {
+    byHash_.visit(low, sameAs);
     hash = entries_[number].hash;
+    if (hash != 0 && !sameHash) {
+      byHash_.insert(number, low);
+    }
   }
   const bool refusedLong = hash == 0 || sameHash;
   const bool refusedShort = refusedLong || low == 0 || sameLow;
-  if (!refusedLong) {
-    byHash_.insert(number, low);
-  }
   if (!refusedShort) {
     return;
   }

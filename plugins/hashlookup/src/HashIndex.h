@@ -114,7 +114,20 @@ class HashIndex {
   void indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection, std::string& path,
                  bool recordFixed);
   void indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed);
-  std::uint32_t addEntry(const Entry& entry);
+  std::uint32_t addEntry(const Entry& entry) {
+    // The start walk only lists its entries, at the end: the tables take
+    // them all afterwards, from the walk's first number on, so it takes no
+    // number a removed entry left free.
+    if (deferTables_) {
+      const auto number = static_cast<std::uint32_t>(entries_.size());
+      entries_.push_back(entry);
+      ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
+      return number;
+    }
+    return enterEntry(entry);
+  }
+  // addEntry after the start walk: a free number first, and in the tables.
+  std::uint32_t enterEntry(const Entry& entry);
   void removeEntry(std::uint32_t entry);
   // Enters the entry's hash in both tables, or marks it refused where an
   // earlier entry holds the hash.
@@ -127,10 +140,10 @@ class HashIndex {
   // The entries from first on with their keys, in the order of the slots
   // their probes start at (the table's capacity split in parts, each part in
   // entry order), so entering them walks the table from its start to its end
-  // and reads no entry. order is reused from one table to the next.
+  // and reads no entry. order holds room for every entry from first on and
+  // is reused from one table to the next.
   template <class KeyOf>
-  void inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf,
-                   std::vector<KeyedEntry>& order) const;
+  void inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf, KeyedEntry* order) const;
   // enterHashes for an entry whose low half the caller read: its own hash is
   // read only where another entry has that low half.
   void enterHash(std::uint32_t entry, std::uint32_t low);

@@ -4,11 +4,15 @@
 // 32-bit key a slot, so a probe reads no entry until the key matches;
 // several entries may share a key. Linear probing over a power of two of
 // slots, removal by shifting the run back (no tombstones), grown at seven
-// tenths full.
+// tenths full. The slots come zeroed from calloc: a table of a million
+// entries is not written once with zeros and then again with its slots, and
+// a large block's pages are zeroed by the system as they are first touched.
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace hashlookup {
 
@@ -29,7 +33,7 @@ inline std::size_t capacityFor(std::size_t count) {
 // Closes the hole a removal leaves in a run: every later member of the run
 // that may sit there moves back. Home(slot) gives a slot's wanted position.
 template <class Slot, class Home>
-void eraseAt(std::vector<Slot>& table, std::size_t mask, std::size_t hole, const Home& home) {
+void eraseAt(Slot* table, std::size_t mask, std::size_t hole, const Home& home) {
   for (std::size_t j = (hole + 1) & mask; !(table[j] == Slot{}); j = (j + 1) & mask) {
     const std::size_t wanted = home(table[j]) & mask;
     const bool between = hole <= j ? (wanted > hole && wanted <= j) : (wanted > hole || wanted <= j);
@@ -51,7 +55,7 @@ class SlotTable {
   // visit answers true.
   template <class Visit>
   void visit(std::uint32_t key, const Visit& visit) const {
-    if (slots_.empty()) {
+    if (capacity_ == 0) {
       return;
     }
     for (std::size_t i = slots::spread(key) & mask_; slots_[i].entry != 0; i = (i + 1) & mask_) {
@@ -62,27 +66,52 @@ class SlotTable {
   }
 
   void insert(std::uint32_t entry, std::uint32_t key) {
-    if ((used_ + 1) * 10 > slots_.size() * 7) {
+    if (full()) {
       rebuild(slots::capacityFor(used_ + 1));
     }
     place({entry + 1, key});
     ++used_;
   }
 
+  // visit(entry) for each entry under the key, as visit() does, and when
+  // none answers true, the entry goes in under the key at the slot that
+  // probe ended at: where insert would put it, one probe instead of two.
+  // True when it went in.
+  template <class Visit>
+  bool insertUnlessVisited(std::uint32_t entry, std::uint32_t key, const Visit& visit) {
+    if (full()) {
+      bool visited = false;
+      this->visit(key, [&](std::uint32_t other) { return visited = visit(other); });
+      if (!visited) {
+        insert(entry, key);
+      }
+      return !visited;
+    }
+    std::size_t i = slots::spread(key) & mask_;
+    for (; slots_[i].entry != 0; i = (i + 1) & mask_) {
+      if (slots_[i].key == key && visit(slots_[i].entry - 1)) {
+        return false;
+      }
+    }
+    slots_[i] = {entry + 1, key};
+    ++used_;
+    return true;
+  }
+
   void reserve(std::size_t count) {
-    if (slots::capacityFor(count) > slots_.size()) {
+    if (slots::capacityFor(count) > capacity_) {
       rebuild(slots::capacityFor(count));
     }
   }
 
   // Takes the entry out of its key; one that is not there changes nothing.
   void erase(std::uint32_t entry, std::uint32_t key) {
-    if (slots_.empty()) {
+    if (capacity_ == 0) {
       return;
     }
     for (std::size_t i = slots::spread(key) & mask_; slots_[i].entry != 0; i = (i + 1) & mask_) {
       if (slots_[i].entry == entry + 1) {
-        slots::eraseAt(slots_, mask_, i, [](const Slot& slot) { return slots::spread(slot.key); });
+        slots::eraseAt(slots_.get(), mask_, i, [](const Slot& slot) { return slots::spread(slot.key); });
         --used_;
         return;
       }
@@ -90,13 +119,14 @@ class SlotTable {
   }
 
   void clear() {
-    slots_ = {};
+    slots_.reset();
+    capacity_ = 0;
     used_ = 0;
     mask_ = 0;
   }
 
-  std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
-  std::size_t capacity() const { return slots_.size(); }
+  std::size_t bytes() const { return capacity_ * sizeof(Slot); }
+  std::size_t capacity() const { return capacity_; }
   std::size_t slotOf(std::uint32_t key) const { return slots::spread(key) & mask_; }
 
  private:
@@ -106,6 +136,9 @@ class SlotTable {
     friend bool operator==(const Slot& a, const Slot& b) { return a.entry == b.entry; }
   };
 
+  // Another entry would take the table past seven tenths full.
+  bool full() const { return (used_ + 1) * 10 > capacity_ * 7; }
+
   void place(const Slot& slot) {
     std::size_t i = slots::spread(slot.key) & mask_;
     while (slots_[i].entry != 0) {
@@ -114,18 +147,29 @@ class SlotTable {
     slots_[i] = slot;
   }
 
+  struct FreeSlots {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
+  using Slots = std::unique_ptr<Slot[], FreeSlots>;
+
   void rebuild(std::size_t capacity) {
-    std::vector<Slot> old(capacity);
+    Slots old(static_cast<Slot*>(std::calloc(capacity, sizeof(Slot))));
+    if (!old) {
+      throw std::bad_alloc();
+    }
     old.swap(slots_);
-    mask_ = slots_.size() - 1;
-    for (const Slot& slot : old) {
-      if (slot.entry != 0) {
-        place(slot);
+    const std::size_t oldCapacity = capacity_;
+    capacity_ = capacity;
+    mask_ = capacity - 1;
+    for (std::size_t i = 0; i < oldCapacity; ++i) {
+      if (old[i].entry != 0) {
+        place(old[i]);
       }
     }
   }
 
-  std::vector<Slot> slots_;
+  Slots slots_;
+  std::size_t capacity_ = 0;
   std::size_t used_ = 0;
   std::size_t mask_ = 0;
 };

@@ -136,6 +136,55 @@ TEST_F(HashIndexTest, FollowsTheDynamicCollection) {
   EXPECT_EQ(index_.counts().items, 6u + 3u);  // and the outro with its layers
 }
 
+// The tables grow while scenes come in after the start; a twin entered as a
+// table grows is refused all the same, and every scene still answers.
+TEST_F(HashIndexTest, ScenesAddedWhileTheTablesGrowKeepTheirHashesAndRefuseTwins) {
+  build(index_);
+  desktree::ScenesImpl& scenes = desk_.scenes();
+  std::vector<zelk::GenericItem*> added;
+  std::vector<zelk::GenericItem*> twins;
+  for (int n = 0; n < 200; ++n) {
+    added.push_back(scenes.create("S" + std::to_string(n)));
+    if (n % 16 == 0) twins.push_back(scenes.create("S" + std::to_string(n)));
+  }
+  for (std::size_t n = 0; n < added.size(); ++n) {
+    const std::string path = "PhysicalDesk\\Scenes\\S" + std::to_string(n);
+    ASSERT_EQ(hashOf(index_, added[n], EntryKind::item), itemHash(path)) << path;
+    EXPECT_EQ(index_.targetOf(itemHash(path), EntryKind::item, HashWidth::longHashes), added[n]) << path;
+    EXPECT_EQ(index_.targetOf(itemHash(path) & 0xFFFFFFFFu, EntryKind::item, HashWidth::shortHashes), added[n]) << path;
+    const zelk::Attribute* layerValue = attribute(added[n]->getCollection(0).find("A"), "Value");
+    EXPECT_EQ(
+        index_.targetOf(attributeHash(path + "\\Layers\\A", "Value"), EntryKind::attribute, HashWidth::longHashes),
+        layerValue)
+        << path;
+  }
+  for (zelk::GenericItem* twin : twins) {
+    EXPECT_EQ(hashOf(index_, twin, EntryKind::item), 0u);
+    EXPECT_EQ(hashOf(index_, twin, EntryKind::item, HashWidth::shortHashes), 0u);
+  }
+  EXPECT_EQ(index_.counts().refusedLong, 6u * twins.size());  // each twin, its attribute, both layers and theirs
+}
+
+// A second build after removals enters all of its trees: the numbers the
+// removed entries left free are not taken by a walk whose entries the tables
+// only take at its end.
+TEST_F(HashIndexTest, ASecondBuildAfterRemovalsEntersEveryEntryOfItsTrees) {
+  desktree::DeskImpl other;
+  zelk::GenericItem& bay = other.bays().create("1");
+  HashIndex index{std::chrono::milliseconds(0)};  // let go before the trees it watches
+  build(index);
+  desk_.scenes().create("Verse");
+  desk_.scenes().remove("Verse");
+  index.build({{L"VirtualDesk", &other}});
+  const std::string path = "VirtualDesk\\Bays\\1";
+  EXPECT_EQ(hashOf(index, &bay, EntryKind::item), itemHash(path));
+  EXPECT_EQ(index.targetOf(itemHash(path), EntryKind::item, HashWidth::longHashes), &bay);
+  EXPECT_EQ(index.targetOf(attributeHash(path, "Label"), EntryKind::attribute, HashWidth::longHashes),
+            attribute(bay, "Label"));
+  EXPECT_EQ(index.targetOf(itemHash("PhysicalDesk\\Bays\\2"), EntryKind::item, HashWidth::longHashes),
+            &desk_.bays().find("2"));
+}
+
 TEST_F(HashIndexTest, ItemMadeWhereARemovedOneWasAnswersOnlyItsOwnHash) {
   build(index_);
   static_assert(sizeof(desktree::RecycledScene) <= 1024);

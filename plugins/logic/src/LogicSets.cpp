@@ -566,17 +566,20 @@ std::unique_ptr<ChannelLogicLinks> LogicReader::readChannels(const xml::Nodes& s
       auto trace = [&](const std::wstring& reason) {
         if (!std::exchange(traced, true)) traceLogic(L"the pack rule '" + wideText(name) + L"': " + reason);
       };
+      // The fields' paths are read once; each channel substitutes its name.
+      std::vector<std::string> sourcePaths;
+      forEachNode(*sources, [&](const xml::Node& source) { sourcePaths.push_back(source.getTextNarrow()); });
       for (mixer::Channel* channel : channels) {
         std::vector<zelk::Attribute*> attributes;
-        forEachNode(*sources, [&](const xml::Node& source) {
-          const std::string path = substituted(source.getTextNarrow(), channel->getName(), zelk::kPlaceholderChannel);
+        for (const std::string& sourcePath : sourcePaths) {
+          const std::string path = substituted(sourcePath, channel->getName(), zelk::kPlaceholderChannel);
           try {
             attributes.push_back(&searchFirst(environment_, path));
           } catch (const SkipRule& skip) {
             trace(L"a field is skipped where " + skip.reason);
             attributes.push_back(nullptr);
           }
-        });
+        }
         try {
           zelk::Attribute& packed =
               searchFirst(environment_, substituted(target, channel->getName(), zelk::kPlaceholderChannel));

@@ -1,6 +1,8 @@
 #include "Mappings.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "mixer/Mixer.h"
 #include "platform/text.h"
@@ -80,13 +82,22 @@ void addControlMaps(const std::string& type, const EntryList& list, const xml::N
                     MixerItems& mixerItems, LinkTableImpl& links, DynamicLinkMapImpl& dynamics, ReadingPlace& where,
                     const char* section) {
   std::unique_ptr<xml::Nodes> nodes = mapping.findNodes(std::string(list.path));
+  // Whether each mixer item has the mapping's type, read at the first entry
+  // that asks: every entry of the list runs over the same items.
+  enum class TypeMatch : std::uint8_t { unread, same, other };
+  std::vector<TypeMatch> matches;
   for (std::int32_t n = 0; n < nodes->getCount(); ++n) {
     where.set(place(section, type, list.path, n));
     MapEntry entry = list.read(*nodes->getAt(n));
     const std::size_t count = deskItems.getCount();
+    if (matches.size() < count) matches.resize(count, TypeMatch::unread);
     for (std::size_t i = 0; i < count; ++i) {
       auto& mixerItem = mixerItems.getAt(i);
-      if (plat::toUtf8(mixerItem.getAttributes().find("Type").getValueAsString()) != type) continue;
+      if (matches[i] == TypeMatch::unread) {
+        matches[i] = plat::toUtf8(mixerItem.getAttributes().find("Type").getValueAsString()) == type ? TypeMatch::same
+                                                                                                     : TypeMatch::other;
+      }
+      if (matches[i] != TypeMatch::same) continue;
       zelk::GenericCollection& controls =
           static_cast<zelk::GenericItem&>(deskItems.getAt(i)).getCollection(static_cast<std::size_t>(list.kind));
       if (entry.wildcard) {
