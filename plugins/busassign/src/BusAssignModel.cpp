@@ -175,6 +175,10 @@ void BusAssignModel::createAssignParameters(mixer::Channel& channel, const Assig
     kinds.read = true;
   }
   mixer::Parameters& parameters = assign->parameters();
+  std::size_t count = 0;
+  for (const AssignKinds::Kind& kind : kinds.kinds)
+    count += kind.busses.size() * kind.parameters->size();
+  parameters.reserveMore(count);
   std::string name;
   for (const AssignKinds::Kind& kind : kinds.kinds) {
     for (mixer::Channel* bus : kind.busses) {
