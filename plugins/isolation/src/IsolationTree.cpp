@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/SharedName.h"
 
 namespace isolation {
 
@@ -40,15 +41,15 @@ struct IsolationTreeParts {
 ParameterImpl::ParameterImpl(const ParameterDefinition& definition, const FunctionDefinition& function)
     : IsolationItem(definition.name) {
   // The most numerous item of the trees (every parameter of every channel,
-  // twice): its attribute names are made once, not at each attribute, and
-  // its texts come wide from the definitions.
-  static const std::string kAutoMode = "AutoMode", kScope = "Scope", kIsolationState = "IsolationState",
-                           kFunctionName = "FunctionName", kGroupItemName = "AutomationItemNameGroup",
-                           kParameterItemName = "AutomationItemNameParameter",
-                           kParameterAttributeName = "ParameterAttributeName",
-                           kValidAttributeName = "ValidAttributeName", kAutomationAutoMode = "AutomationAutoMode",
-                           kLinkMixerAttributeName = "LinkMixerAttributeName";
-  zelk::Attributes& own = attributes();
+  // twice): its attributes share names held here for all of them, and its
+  // texts come wide from the definitions.
+  using zelk::detail::SharedName;
+  static const SharedName kAutoMode("AutoMode"), kScope("Scope"), kIsolationState("IsolationState"),
+      kFunctionName("FunctionName"), kGroupItemName("AutomationItemNameGroup"),
+      kParameterItemName("AutomationItemNameParameter"), kParameterAttributeName("ParameterAttributeName"),
+      kValidAttributeName("ValidAttributeName"), kAutomationAutoMode("AutomationAutoMode"),
+      kLinkMixerAttributeName("LinkMixerAttributeName");
+  AttributesImpl<1>& own = attributes();
   own.reserveMore(10);
   own.add(kAutoMode, std::int32_t{0});
   own.add(kScope, std::int32_t{0});
