@@ -119,8 +119,9 @@ TEST(SharedName, TextsDifferingInOneCharacterAreDifferentNames) {
 // Threads take and let go of names at once: names that others hold (their
 // counts drop without the table's lock) and a name nobody else holds, which
 // leaves the table and comes back over and over while other threads look it
-// up. Every name reads right throughout, and afterwards only what the test
-// still holds is in the table.
+// up; attributes share the name the test holds meanwhile. Every name reads
+// right throughout, and afterwards only what the test still holds is in the
+// table.
 TEST(SharedName, NamesTakenAndLetGoOnManyThreadsKeepTheirCounts) {
   const std::size_t before = SharedName::tableSize();
   const SharedName held("Gain of every channel");
@@ -137,6 +138,9 @@ TEST(SharedName, NamesTakenAndLetGoOnManyThreadsKeepTheirCounts) {
         const std::string& text = texts[static_cast<std::size_t>(i + t) % texts.size()];
         mine.push_back(std::make_unique<SharedName>(text));
         wrong[static_cast<std::size_t>(t)] += mine.back()->str() == text ? 0 : 1;
+        // The held entry shared while the table hands it out and takes it back.
+        const AttributeLongImpl<1> sharing(held, i);
+        wrong[static_cast<std::size_t>(t)] += sharing.getName() == texts[0] ? 0 : 1;
         if (mine.size() > 1) mine.erase(mine.begin());
       }
     });
