@@ -210,6 +210,15 @@ const SharedName::Entry* SharedName::acquire(std::string_view text) { return tab
 
 void SharedName::release(const Entry* entry) { table().release(entry); }
 
+// The count cannot reach zero meanwhile, as this holder is one of them; so
+// the entry needs neither the lock nor an order with other counts.
+const SharedName::Entry* SharedName::share() const noexcept {
+  if (entry_ != nullptr) {
+    usersOf(*entry_).fetch_add(1, std::memory_order_relaxed);
+  }
+  return entry_;
+}
+
 std::size_t SharedName::tableSize() { return table().size(); }
 
 const std::string& SharedName::emptyText() {

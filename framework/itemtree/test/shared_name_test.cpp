@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "AttributeTestSupport.h"
+#include "zelk/CollectionImpl.h"
 #include "zelk/SharedName.h"
 
 namespace {
@@ -64,6 +66,38 @@ TEST(SharedName, NamesStayFoundThroughGrowthAndScatteredRemoval) {
 // Texts of every length up to a few words that differ in one character, at
 // the start, the middle or the end, are different names; the same text is
 // the same name.
+// Attributes made with a name a builder holds share its one entry; the entry
+// stays while any of them has it, after the holder went, also once a
+// subscription moved it into an attribute's listener block; the last to go
+// takes it out. The empty name shares nothing.
+TEST(SharedName, AttributesSharingAHeldNameKeepItAfterTheHolderGoes) {
+  const std::size_t before = SharedName::tableSize();
+  auto holder = std::make_unique<SharedName>("Shared Gain");
+  auto attributes = std::make_unique<AttributesImpl<1>>();
+  zelk::Attribute& listened = attributes->add(*holder, std::int32_t{1});
+  zelk::Attribute& text = attributes->add(*holder, std::wstring(L"value"));
+  EXPECT_EQ(&listened.getName(), &holder->str());
+  EXPECT_EQ(&text.getName(), &holder->str());
+  EXPECT_EQ(SharedName::tableSize(), before + 1);
+  itemtree_test::RecordingSink sink;
+  listened.addEventSink(&sink);
+  holder.reset();
+  EXPECT_EQ(SharedName::tableSize(), before + 1);
+  EXPECT_EQ(listened.getName(), "Shared Gain");
+  EXPECT_EQ(text.getName(), "Shared Gain");
+  EXPECT_EQ(&attributes->find("Shared Gain"), &listened);
+  const SharedName again("Shared Gain");
+  EXPECT_EQ(&again.str(), &text.getName()) << "a lookup finds the shared entry, not a second one";
+  listened.removeEventSink(&sink);
+  attributes.reset();
+  EXPECT_EQ(SharedName::tableSize(), before + 1) << "held by 'again' only";
+
+  const SharedName empty("");
+  AttributesImpl<0> unnamed;
+  EXPECT_EQ(unnamed.add(empty, 0.5).getName(), "");
+  EXPECT_EQ(SharedName::tableSize(), before + 1);
+}
+
 TEST(SharedName, TextsDifferingInOneCharacterAreDifferentNames) {
   const std::size_t before = SharedName::tableSize();
   for (std::size_t length = 1; length <= 20; ++length) {
@@ -85,8 +119,9 @@ TEST(SharedName, TextsDifferingInOneCharacterAreDifferentNames) {
 // Threads take and let go of names at once: names that others hold (their
 // counts drop without the table's lock) and a name nobody else holds, which
 // leaves the table and comes back over and over while other threads look it
-// up. Every name reads right throughout, and afterwards only what the test
-// still holds is in the table.
+// up; attributes share the name the test holds meanwhile. Every name reads
+// right throughout, and afterwards only what the test still holds is in the
+// table.
 TEST(SharedName, NamesTakenAndLetGoOnManyThreadsKeepTheirCounts) {
   const std::size_t before = SharedName::tableSize();
   const SharedName held("Gain of every channel");
@@ -103,6 +138,9 @@ TEST(SharedName, NamesTakenAndLetGoOnManyThreadsKeepTheirCounts) {
         const std::string& text = texts[static_cast<std::size_t>(i + t) % texts.size()];
         mine.push_back(std::make_unique<SharedName>(text));
         wrong[static_cast<std::size_t>(t)] += mine.back()->str() == text ? 0 : 1;
+        // The held entry shared while the table hands it out and takes it back.
+        const AttributeLongImpl<1> sharing(held, i);
+        wrong[static_cast<std::size_t>(t)] += sharing.getName() == texts[0] ? 0 : 1;
         if (mine.size() > 1) mine.erase(mine.begin());
       }
     });

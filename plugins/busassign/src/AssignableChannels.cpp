@@ -55,31 +55,58 @@ zelk::Attribute& busParameterValue(mixer::Channel& bus, const std::string& name)
   return bus.functions().find("Bus").parameters().find(name).getAttributes().find("AudioValue");
 }
 
+namespace {
+
+// The name of one of a channel's assign parameters for a bus, "<bus><suffix>",
+// made in one buffer for the run of them a bus's format sets.
+class BusParameterName {
+ public:
+  explicit BusParameterName(const std::string& bus) : text_(bus), busLength_(bus.size()) {
+    text_.reserve(bus.size() + 16);
+  }
+  const std::string& operator()(const char* suffix) {
+    text_.resize(busLength_);
+    text_.append(suffix);
+    return text_;
+  }
+
+ private:
+  std::string text_;
+  std::size_t busLength_;
+};
+
+}  // namespace
+
 void AssignLink::linkToBus(mixer::Channel& bus, std::int32_t type, std::int32_t width, std::int32_t follow) {
   mixer::Function* assign = channel_.functions().lookup("Assign");
   if (assign == nullptr) return;
   mixer::Parameters& parameters = assign->parameters();
-  const std::string& name = bus.getName();
-  zelk::Attribute& onOffValid = parameters.find(name + " On/Off").getAttributes().find("Valid");
-  const bool sends = parameters.contains(name + " Send Level");
+  BusParameterName named(bus.getName());
+  zelk::Attribute& onOffValid = parameters.find(named(" On/Off")).getAttributes().find("Valid");
+  mixer::Parameter* const sendLevel = parameters.lookup(named(" Send Level"));
+  const bool sends = sendLevel != nullptr;
+  auto setSendValid = [&](bool valid) {
+    sendLevel->getAttributes().find("Valid").setValue(static_cast<std::int32_t>(valid ? 1 : 0));
+  };
   if (canAssignTo(type)) {
     onOffValid.setValue(static_cast<std::int32_t>(1));
     if (sends && (type == 0 || type == 2)) {
-      setValid(parameters, name + " Send Level", true);
-      setValid(parameters, name + " Point Position", true);
-      setValid(parameters, name + " Position", true);
-      setValid(parameters, name + " Pan", width > 1 && follow == 0);
+      setSendValid(true);
+      setValid(parameters, named(" Point Position"), true);
+      setValid(parameters, named(" Position"), true);
+      setValid(parameters, named(" Pan"), width > 1 && follow == 0);
     } else if (sends && type == 1) {
-      setValid(parameters, name + " Send Level", false);
-      setValid(parameters, name + " Point Position", true);
-      setValid(parameters, name + " Position", true);
-      setValid(parameters, name + " Pan", false);
+      setSendValid(false);
+      setValid(parameters, named(" Point Position"), true);
+      setValid(parameters, named(" Position"), true);
+      setValid(parameters, named(" Pan"), false);
     }
   } else {
     onOffValid.setValue(static_cast<std::int32_t>(0));
     if (sends) {
-      for (const char* suffix : {" Send Level", " Point Position", " Position", " Pan"}) {
-        setValid(parameters, name + suffix, false);
+      setSendValid(false);
+      for (const char* suffix : {" Point Position", " Position", " Pan"}) {
+        setValid(parameters, named(suffix), false);
       }
     }
   }
@@ -123,15 +150,18 @@ bool BusToBus::canAssignTo(std::int32_t busType) const {
 }
 
 namespace {
-zelk::Attribute& assignValue(mixer::Channel& channel, const std::string& name) {
-  return channel.functions().find("Assign").parameters().find(name).getAttributes().find("Value");
+zelk::Attribute& assignValue(mixer::Parameters& assign, const std::string& name) {
+  return assign.find(name).getAttributes().find("Value");
 }
 }  // namespace
 
 BusOnOff::BusOnOff(mixer::Channel& channel, const mixer::Channel& bus)
-    : onOff_(assignValue(channel, bus.getName() + " On/Off")),
-      aux_(assignValue(channel, bus.getName() + " Aux On/Off")),
-      group_(assignValue(channel, bus.getName() + " Group On/Off")) {
+    : BusOnOff(channel.functions().find("Assign").parameters(), bus.getName()) {}
+
+BusOnOff::BusOnOff(mixer::Parameters& assign, const std::string& bus)
+    : onOff_(assignValue(assign, bus + " On/Off")),
+      aux_(assignValue(assign, bus + " Aux On/Off")),
+      group_(assignValue(assign, bus + " Group On/Off")) {
   onOff_.addEventSink(this);
   aux_.addEventSink(this);
   group_.addEventSink(this);

@@ -88,6 +88,9 @@ class BusOnOff final : public zelk::AttributeEventSink {
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
  private:
+  // The channel's "Assign" parameters, found once for the three.
+  BusOnOff(mixer::Parameters& assign, const std::string& bus);
+
   std::int32_t mode_ = 0;
   zelk::Attribute& onOff_;
   zelk::Attribute& aux_;

@@ -72,6 +72,40 @@ bool BusAssignModel::initialise(zelk::Plugins& host) {
   return true;
 }
 
+// A mixer channel with its "Type" (null when it has none), looked up once for
+// the build: the channels are walked for every kind of channel node and, for
+// each channel that has assign parameters, for every kind of bus it assigns to.
+struct BusAssignModel::TypedChannel {
+  mixer::Channel* channel;
+  const zelk::Attribute* type;
+
+  bool is(const std::wstring& kind) const { return type != nullptr && type->getValueAsString() == kind; }
+};
+
+std::vector<BusAssignModel::TypedChannel> BusAssignModel::typedChannels(mixer::Mixer& mixer) {
+  mixer::Channels& all = mixer.channels();
+  std::vector<TypedChannel> typed;
+  typed.reserve(all.getCount());
+  for (std::size_t c = 0; c < all.getCount(); ++c) {
+    mixer::Channel& channel = all.getAt(c);
+    typed.push_back({&channel, channel.getAttributes().lookup("Type")});
+  }
+  return typed;
+}
+
+// What the assign parameters of the channels of one channel node are made
+// from: its bus kinds that the assignable busses define, each with its
+// parameters and its busses in mixer order. Read at the node's first channel
+// that has assign parameters, and kept for the node's other channels.
+struct BusAssignModel::AssignKinds {
+  struct Kind {
+    const std::vector<AssignParameter>* parameters;
+    std::vector<mixer::Channel*> busses;
+  };
+  bool read = false;
+  std::vector<Kind> kinds;
+};
+
 void BusAssignModel::build(mixer::Mixer& mixer, treefactory::TreeFactory& factory, const AssignableBusTable& busses,
                            const xml::Node& console) {
   factory_ = &factory;
@@ -79,17 +113,17 @@ void BusAssignModel::build(mixer::Mixer& mixer, treefactory::TreeFactory& factor
       mixer.channels().find("Monitor").functions().find("Monitor Control").parameters();
   zelk::LongArray soloTypes;
   std::size_t masters = 0;
+  const std::vector<TypedChannel> typed = typedChannels(mixer);
 
   std::unique_ptr<xml::Nodes> channelNodes = console.findNodes(std::wstring(L"Channels/Channel"));
   for (std::int32_t i = 0; i < channelNodes->getCount(); ++i) {
     std::unique_ptr<xml::Node> node = channelNodes->getAt(i);
     const std::wstring type = text(*node, L"Type");
-    mixer::Channels& all = mixer.channels();
-    for (std::size_t c = 0; c < all.getCount(); ++c) {
-      mixer::Channel& channel = all.getAt(c);
-      const zelk::Attribute* channelType = channel.getAttributes().lookup("Type");
-      if (channelType == nullptr || channelType->getValueAsString() != type) continue;
-      createAssignParameters(mixer, channel, busses, *node);
+    AssignKinds kinds;
+    for (const TypedChannel& candidate : typed) {
+      if (!candidate.is(type)) continue;
+      mixer::Channel& channel = *candidate.channel;
+      createAssignParameters(channel, busses, *node, typed, kinds);
       if (type == L"Input") {
         channels_.push_back(std::make_unique<ChannelImpl>(channel));
       } else if (type == L"VCA") {
@@ -121,24 +155,36 @@ void BusAssignModel::build(mixer::Mixer& mixer, treefactory::TreeFactory& factor
   }
 }
 
-void BusAssignModel::createAssignParameters(mixer::Mixer& mixer, mixer::Channel& channel,
-                                            const AssignableBusTable& busses, const xml::Node& channelNode) {
+void BusAssignModel::createAssignParameters(mixer::Channel& channel, const AssignableBusTable& busses,
+                                            const xml::Node& channelNode, const std::vector<TypedChannel>& typed,
+                                            AssignKinds& kinds) {
   mixer::Function* assign = channel.functions().lookup("Assign");
   if (assign == nullptr) return;
+  if (!kinds.read) {
+    std::unique_ptr<xml::Nodes> nodes = channelNode.findNodes(std::wstring(L"AssignableBusses/AssignableBus"));
+    for (std::int32_t k = 0; k < nodes->getCount(); ++k) {
+      const std::wstring kind = text(*nodes->getAt(k), L"Type");
+      const auto found = busses.find(kind);
+      // A kind the assignable busses do not define adds nothing.
+      if (found == busses.end()) continue;
+      AssignKinds::Kind& entry = kinds.kinds.emplace_back(AssignKinds::Kind{&found->second, {}});
+      for (const TypedChannel& bus : typed) {
+        if (bus.is(kind)) entry.busses.push_back(bus.channel);
+      }
+    }
+    kinds.read = true;
+  }
   mixer::Parameters& parameters = assign->parameters();
-  std::unique_ptr<xml::Nodes> kinds = channelNode.findNodes(std::wstring(L"AssignableBusses/AssignableBus"));
-  for (std::int32_t k = 0; k < kinds->getCount(); ++k) {
-    const std::wstring kind = text(*kinds->getAt(k), L"Type");
-    const auto found = busses.find(kind);
-    // A kind the assignable busses do not define adds nothing.
-    if (found == busses.end()) continue;
-    mixer::Channels& all = mixer.channels();
-    for (std::size_t b = 0; b < all.getCount(); ++b) {
-      mixer::Channel& bus = all.getAt(b);
-      const zelk::Attribute* busType = bus.getAttributes().lookup("Type");
-      if (busType == nullptr || busType->getValueAsString() != kind) continue;
-      for (const AssignParameter& parameter : found->second) {
-        factory_->createParameter(bus.getName() + " " + parameter.suffix, parameter.type, parameters);
+  std::size_t count = 0;
+  for (const AssignKinds::Kind& kind : kinds.kinds)
+    count += kind.busses.size() * kind.parameters->size();
+  parameters.reserveMore(count);
+  std::string name;
+  for (const AssignKinds::Kind& kind : kinds.kinds) {
+    for (mixer::Channel* bus : kind.busses) {
+      for (const AssignParameter& parameter : *kind.parameters) {
+        name.assign(bus->getName()).append(" ").append(parameter.suffix);
+        factory_->createParameter(name, parameter.type, parameters);
       }
     }
   }

@@ -56,9 +56,15 @@ class BusAssignModel {
   const std::vector<std::unique_ptr<AssignableChannel>>& channels() const { return channels_; }
 
  private:
+  struct TypedChannel;
+  struct AssignKinds;
   BusAssignModel() = default;
-  void createAssignParameters(mixer::Mixer& mixer, mixer::Channel& channel, const AssignableBusTable& busses,
-                              const xml::Node& channelNode);
+  static std::vector<TypedChannel> typedChannels(mixer::Mixer& mixer);
+  // Has the tree factory make the channel's assign parameters for the busses
+  // of each kind its node names; kinds is read from the node at the first
+  // call for it.
+  void createAssignParameters(mixer::Channel& channel, const AssignableBusTable& busses, const xml::Node& channelNode,
+                              const std::vector<TypedChannel>& typed, AssignKinds& kinds);
 
   std::vector<std::unique_ptr<AssignableChannel>> channels_;
   std::map<const mixer::Channel*, std::size_t> busIndex_;

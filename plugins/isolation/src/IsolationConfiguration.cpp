@@ -1,5 +1,6 @@
 #include "IsolationConfiguration.h"
 
+#include "platform/text.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
 #include "xml/ZelkXml.h"
@@ -40,6 +41,10 @@ class IsolationConfigurationReader {
     definition.parameterAttributeName = optional(node, L"ParameterAttribute");
     definition.validAttributeName = optional(node, L"ValidAttributeName");
     definition.linkMixerAttributeName = optional(node, L"LinkMixerAttribute");
+    definition.wideAutomationItemName = plat::widenBytes(definition.automationItemName);
+    definition.wideParameterAttributeName = plat::widenBytes(definition.parameterAttributeName);
+    definition.wideValidAttributeName = plat::widenBytes(definition.validAttributeName);
+    definition.wideLinkMixerAttributeName = plat::widenBytes(definition.linkMixerAttributeName);
     return definition;
   }
 
@@ -58,6 +63,8 @@ class IsolationConfigurationReader {
                  [&](const xml::Node& child) { definition.parameterGroups.push_back(parameterGroup(child)); });
     definition.name = required(node, L"Name");
     definition.automationItemName = optional(node, L"AutomationItemName", definition.name);
+    definition.wideName = plat::widenBytes(definition.name);
+    definition.wideAutomationItemName = plat::widenBytes(definition.automationItemName);
     return definition;
   }
 

@@ -33,6 +33,12 @@ struct ParameterDefinition {
   std::string parameterAttributeName;
   std::string validAttributeName;
   std::string linkMixerAttributeName;
+  // The same texts as the parameters of the tree hold them: a definition is
+  // built for every channel of its type, so they are widened once, here.
+  std::wstring wideAutomationItemName;
+  std::wstring wideParameterAttributeName;
+  std::wstring wideValidAttributeName;
+  std::wstring wideLinkMixerAttributeName;
 };
 using ParameterDefinitions = std::vector<ParameterDefinition>;
 
@@ -48,6 +54,9 @@ struct FunctionDefinition {
   std::string name;
   // The function's name unless the file gives one.
   std::string automationItemName;
+  // Both as every parameter of the function holds them.
+  std::wstring wideName;
+  std::wstring wideAutomationItemName;
 };
 using FunctionDefinitions = std::vector<FunctionDefinition>;
 

@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 #include "zelk/ExceptionImpl.h"
+#include "zelk/SharedName.h"
 
 namespace isolation {
 
@@ -37,38 +38,37 @@ struct IsolationTreeParts {
   }
 };
 
-ParameterImpl::ParameterImpl(const ParameterDefinition& definition, const std::string& functionName,
-                             const std::string& functionAutomationItemName)
+ParameterImpl::ParameterImpl(const ParameterDefinition& definition, const FunctionDefinition& function)
     : IsolationItem(definition.name) {
   // The most numerous item of the trees (every parameter of every channel,
-  // twice): its attribute names are made once, not at each attribute.
-  static const std::string kAutoMode = "AutoMode", kScope = "Scope", kIsolationState = "IsolationState",
-                           kFunctionName = "FunctionName", kGroupItemName = "AutomationItemNameGroup",
-                           kParameterItemName = "AutomationItemNameParameter",
-                           kParameterAttributeName = "ParameterAttributeName",
-                           kValidAttributeName = "ValidAttributeName", kAutomationAutoMode = "AutomationAutoMode",
-                           kLinkMixerAttributeName = "LinkMixerAttributeName";
-  zelk::Attributes& own = attributes();
+  // twice): its attributes share names held here for all of them, and its
+  // texts come wide from the definitions.
+  using zelk::detail::SharedName;
+  static const SharedName kAutoMode("AutoMode"), kScope("Scope"), kIsolationState("IsolationState"),
+      kFunctionName("FunctionName"), kGroupItemName("AutomationItemNameGroup"),
+      kParameterItemName("AutomationItemNameParameter"), kParameterAttributeName("ParameterAttributeName"),
+      kValidAttributeName("ValidAttributeName"), kAutomationAutoMode("AutomationAutoMode"),
+      kLinkMixerAttributeName("LinkMixerAttributeName");
+  AttributesImpl<1>& own = attributes();
   own.reserveMore(10);
   own.add(kAutoMode, std::int32_t{0});
   own.add(kScope, std::int32_t{0});
   own.add(kIsolationState, std::int32_t{0});
-  IsolationTreeParts::addText(own, kFunctionName, functionName);
-  IsolationTreeParts::addText(own, kGroupItemName, functionAutomationItemName);
-  IsolationTreeParts::addText(own, kParameterItemName, definition.automationItemName);
-  IsolationTreeParts::addText(own, kParameterAttributeName, definition.parameterAttributeName);
-  IsolationTreeParts::addText(own, kValidAttributeName, definition.validAttributeName);
+  own.add(kFunctionName, function.wideName);
+  own.add(kGroupItemName, function.wideAutomationItemName);
+  own.add(kParameterItemName, definition.wideAutomationItemName);
+  own.add(kParameterAttributeName, definition.wideParameterAttributeName);
+  own.add(kValidAttributeName, definition.wideValidAttributeName);
   own.add(kAutomationAutoMode, std::int32_t{0});
-  IsolationTreeParts::addText(own, kLinkMixerAttributeName, definition.linkMixerAttributeName);
+  own.add(kLinkMixerAttributeName, definition.wideLinkMixerAttributeName);
 }
 
-ParameterGroupImpl::ParameterGroupImpl(const ParameterGroupDefinition& definition, const std::string& functionName,
-                                       const std::string& functionAutomationItemName)
+ParameterGroupImpl::ParameterGroupImpl(const ParameterGroupDefinition& definition, const FunctionDefinition& function)
     : IsolationItem(definition.name) {
-  addParameters(definition.parameters, functionName, functionAutomationItemName);
+  addParameters(definition.parameters, function);
   zelk::Attributes& own = attributes();
   IsolationTreeParts::addSwitches(own, {"AutoMode", "Scope", "IsolationState"});
-  IsolationTreeParts::addText(own, "ControllingFunctionName", functionName);
+  own.add("ControllingFunctionName", function.wideName);
   IsolationTreeParts::addText(own, "FunctionAttributeName", definition.functionAttributeName);
 }
 
@@ -76,28 +76,26 @@ ParameterGroupImpl::ParameterGroupImpl(const std::string& name) : IsolationItem(
   IsolationTreeParts::addSwitches(attributes(), {"Scope", "AutoMode"});
 }
 
-void ParameterGroupImpl::merge(const ParameterGroupDefinition& definition, const std::string& functionName,
-                               const std::string& functionAutomationItemName) {
+void ParameterGroupImpl::merge(const ParameterGroupDefinition& definition, const FunctionDefinition& function) {
   if (!definition.functionAttributeName.empty()) {
     attributes().find("FunctionAttributeName").setValue(plat::widenBytes(definition.functionAttributeName));
   }
-  addParameters(definition.parameters, functionName, functionAutomationItemName);
+  addParameters(definition.parameters, function);
 }
 
-void ParameterGroupImpl::addParameters(const ParameterDefinitions& definitions, const std::string& functionName,
-                                       const std::string& functionAutomationItemName) {
+void ParameterGroupImpl::addParameters(const ParameterDefinitions& definitions, const FunctionDefinition& function) {
   std::get<0>(children_).reserveMore(definitions.size());
   for (const ParameterDefinition& definition : definitions) {
-    std::get<0>(children_).add(std::make_unique<ParameterImpl>(definition, functionName, functionAutomationItemName));
+    std::get<0>(children_).add(std::make_unique<ParameterImpl>(definition, function));
   }
 }
 
 void ParameterGroupsImpl::addFunction(const FunctionDefinition& function) {
   for (const ParameterGroupDefinition& definition : function.parameterGroups) {
     if (ParameterGroupImpl* existing = findElement(definition.name)) {
-      existing->merge(definition, function.name, function.automationItemName);
+      existing->merge(definition, function);
     } else {
-      append(std::make_unique<ParameterGroupImpl>(definition, function.name, function.automationItemName));
+      append(std::make_unique<ParameterGroupImpl>(definition, function));
     }
   }
 }

@@ -69,30 +69,26 @@ class IsolationItem : public GenericItemImpl<ItemImpl<I, Ref, 1>, sizeof...(Chil
 
 class ParameterImpl final : public IsolationItem<Parameter, ParameterReference> {
  public:
-  ParameterImpl(const ParameterDefinition& definition, const std::string& functionName,
-                const std::string& functionAutomationItemName);
+  ParameterImpl(const ParameterDefinition& definition, const FunctionDefinition& function);
 };
 using ParametersImpl = IsolationCollection<Parameters, Parameter, ParameterImpl, collectionNames::parameters>;
 
 class ParameterGroupImpl final : public IsolationItem<ParameterGroup, ParameterGroupReference, ParametersImpl> {
  public:
   // A parameter group of a channel, started by its first function.
-  ParameterGroupImpl(const ParameterGroupDefinition& definition, const std::string& functionName,
-                     const std::string& functionAutomationItemName);
+  ParameterGroupImpl(const ParameterGroupDefinition& definition, const FunctionDefinition& function);
   // The reduced form of a scope: "Scope" and "AutoMode", no parameters.
   explicit ParameterGroupImpl(const std::string& name);
 
   // A later function's definition of the same name: its parameters follow
   // the ones here; its function attribute, when not empty, replaces ours.
-  void merge(const ParameterGroupDefinition& definition, const std::string& functionName,
-             const std::string& functionAutomationItemName);
+  void merge(const ParameterGroupDefinition& definition, const FunctionDefinition& function);
 
   const Parameters& parameters() const override { return std::get<0>(children_); }
   Parameters& parameters() override { return std::get<0>(children_); }
 
  private:
-  void addParameters(const ParameterDefinitions& definitions, const std::string& functionName,
-                     const std::string& functionAutomationItemName);
+  void addParameters(const ParameterDefinitions& definitions, const FunctionDefinition& function);
 };
 
 class ParameterGroupsImpl final : public IsolationCollection<ParameterGroups, ParameterGroup, ParameterGroupImpl,

@@ -160,7 +160,7 @@ class TextTable {
       while (slots_[at].text != nullptr)
         at = (at + 1) & mask();
     }
-    auto* made = new TypeFactory::SharedText{text, plat::narrowLow8(text), 1};
+    auto* made = new TypeFactory::SharedText{text, plat::narrowLow8(text), 1, readLong(text), readDouble(text)};
     slots_[at] = Slot{hash, made};
     ++count_;
     return made;

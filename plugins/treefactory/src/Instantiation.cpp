@@ -12,11 +12,32 @@ const std::wstring kNameAttribute = L"Name";
 
 }  // namespace
 
+namespace {
+
+// The entry's attribute with the value its Value text gives (Values) or the
+// empty value of its type (Defaults). A number is taken as the entry's kept
+// text was read once, not read again for every attribute made from it.
+void addEntryAttribute(zelk::Attributes& attributes, const TypeFactory& entry, AttributeRule rule) {
+  static const std::wstring none;
+  const bool values = rule == AttributeRule::Values;
+  switch (entry.getValueType()) {
+    case ValueType::Double:
+      attributes.add(entry.getItemName(), values ? entry.getValueAsDouble() : 0.0);
+      return;
+    case ValueType::Long:
+      attributes.add(entry.getItemName(), values ? entry.getValueAsLong() : std::int32_t{0});
+      return;
+    default:
+      addAttributeOfType(attributes, entry.getItemName(), entry.getValueType(), values ? entry.getValue() : none);
+  }
+}
+
+}  // namespace
+
 void applyAttributes(zelk::GenericItem& item, const Entries& entries, AttributeRule rule) {
   if (entries.empty()) return;
   zelk::Attributes& attributes = item.getAttributes();
   attributes.reserveMore(entries.size());
-  static const std::wstring none;
   for (const auto& entry : entries) {
     const bool isName = entry->getName() == kNameAttribute;
     const bool ownName = isName && (rule == AttributeRule::Defaults || entry->getValue().empty());
@@ -24,8 +45,7 @@ void applyAttributes(zelk::GenericItem& item, const Entries& entries, AttributeR
       addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(),
                          plat::widenSignedBytes(item.getName()));
     } else {
-      addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(),
-                         rule == AttributeRule::Values ? entry->getValue() : none);
+      addEntryAttribute(attributes, *entry, rule);
     }
   }
 }

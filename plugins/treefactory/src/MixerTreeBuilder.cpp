@@ -81,9 +81,9 @@ void MixerTreeBuilder::build(const std::wstring& productName) {
 
 void MixerTreeBuilder::createParameter(const std::string& name, const std::wstring& templateName,
                                        mixer::Parameters& parameters) {
-  parameters_.require(templateName);
+  const Types::Template& parameterTemplate = parameters_.require(templateName);
   mixer::Parameter& parameter = parameters.add(name);
-  applyAttributes(parameter, parameters_.getAttributes(templateName), AttributeRule::Defaults);
+  applyAttributes(parameter, parameterTemplate.attributes, AttributeRule::Defaults);
 }
 
 }  // namespace treefactory

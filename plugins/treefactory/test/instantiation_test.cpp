@@ -85,6 +85,31 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"<Attribute><Name>Label</Name><Type>String</Type><Value> x </Value></Attribute>",
                  AttributeRule::Values, zelk::kTypeString, L" x "}));
 
+// Entries of every type that keep one value text each read it as their own
+// type, in every item made from them; under the defaults rule the numbers
+// are zero whatever the text.
+TEST_F(Instantiation, EntriesSharingAValueTextReadItAsTheirOwnType) {
+  Types types(L"Ps", L"P");
+  const std::string value = "<Value> -2.75e1 dB</Value>";
+  read(types, "<Ps><P><Name>T</Name><Attributes><Attribute><Name>L</Name><Type>long</Type>" + value +
+                  "</Attribute><Attribute><Name>D</Name><Type>double</Type>" + value +
+                  "</Attribute><Attribute><Name>S</Name><Type>string</Type>" + value +
+                  "</Attribute></Attributes></P></Ps>");
+  for (const char* name : {"Ch 1", "Ch 2"}) {
+    mixer::Channel& item = root_.channels().add(name);
+    applyAttributes(item, types.getAttributes(L"T"), AttributeRule::Values);
+    const zelk::Attributes& attributes = item.getAttributes();
+    EXPECT_EQ(attributes.find("L").getValueAsLong(), -2) << name;
+    EXPECT_EQ(attributes.find("D").getValueAsDouble(), -27.5) << name;
+    EXPECT_EQ(attributes.find("S").getValueAsString(), L" -2.75e1 dB") << name;
+  }
+  mixer::Channel& defaults = root_.channels().add("Ch 3");
+  applyAttributes(defaults, types.getAttributes(L"T"), AttributeRule::Defaults);
+  EXPECT_EQ(defaults.getAttributes().find("L").getValueAsLong(), 0);
+  EXPECT_EQ(defaults.getAttributes().find("D").getValueAsDouble(), 0.0);
+  EXPECT_EQ(defaults.getAttributes().find("S").getValueAsString(), L"");
+}
+
 TEST_F(Instantiation, ChildrenComeInEntryOrderEachWholeBeforeTheNextAndAttributesAfterThem) {
   Types mixers(L"Ms", L"M", L"Cs", L"C");
   Types channels(L"Cs", L"C", L"Fs", L"F");

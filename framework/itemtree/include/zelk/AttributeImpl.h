@@ -41,6 +41,9 @@ class AttributeBaseImpl : public zelk::Attribute {
  public:
   explicit AttributeBaseImpl(std::string_view name)
       : word_(reinterpret_cast<std::uintptr_t>(zelk::detail::SharedName(name).take())) {}
+  // Named by a name the caller holds: shared, not looked up.
+  explicit AttributeBaseImpl(const zelk::detail::SharedName& name)
+      : word_(reinterpret_cast<std::uintptr_t>(name.share())) {}
   AttributeBaseImpl(const AttributeBaseImpl&) = delete;
   AttributeBaseImpl& operator=(const AttributeBaseImpl&) = delete;
 
@@ -213,6 +216,7 @@ class TypedAttributeCore : public AttributeBaseImpl {
 
  public:
   TypedAttributeCore(std::string_view name, const T& value) : AttributeBaseImpl(name), value_(value) {}
+  TypedAttributeCore(const zelk::detail::SharedName& name, const T& value) : AttributeBaseImpl(name), value_(value) {}
   ~TypedAttributeCore() override { retire(); }
 
   zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }

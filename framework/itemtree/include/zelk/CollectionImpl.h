@@ -216,6 +216,16 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_ADD_ATTRIBUTE)
 #undef ZELK_ADD_ATTRIBUTE
 
+  // The same, for the code that builds a tree: the attribute shares a name
+  // the builder holds for all the attributes of that name it makes, instead
+  // of finding the text in the name table for each.
+#define ZELK_ADD_SHARED_NAME(Type, Name, Code, Param)                       \
+  zelk::Attribute& add(const zelk::detail::SharedName& name, Param value) { \
+    return append(std::make_unique<Attribute##Name##Impl<N>>(name, value)); \
+  }
+  ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_ADD_SHARED_NAME)
+#undef ZELK_ADD_SHARED_NAME
+
   // A current element that is empty selects by the search path's name list
   // (without testing a condition); a path has none and throws.
   void search(zelk::ConstSearch& search) const override { searchNamed(*this, search); }

@@ -55,6 +55,10 @@ class SharedName {
   // with Adopted from it takes it over again; the text stays where it is.
   struct Adopted {};
   SharedName(Adopted, const Entry* entry) noexcept : entry_(entry) {}
+  // One more user of the entry held here, for such a holder: a builder that
+  // names thousands of attributes alike holds the name once and shares it,
+  // without a lookup in the table (the name held here keeps the entry).
+  const Entry* share() const noexcept;
   const Entry* take() noexcept {
     const Entry* const entry = entry_;
     entry_ = nullptr;

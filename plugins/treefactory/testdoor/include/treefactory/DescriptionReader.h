@@ -189,6 +189,10 @@ class TypeFactory : public XMLElement {
   ValueType getValueType() const;
   const std::wstring& getType() const { return text(kType); }
   const std::wstring& getValue() const { return text(kValue); }
+  // The Value text as readLong and readDouble read it: read once for every
+  // entry that keeps the same text.
+  inline std::int32_t getValueAsLong() const;
+  inline double getValueAsDouble() const;
   Types* getTarget() const { return target_; }
   void retarget(Types* target) { target_ = target; }
   // Where the entry was read from (for messages).
@@ -210,6 +214,9 @@ class TypeFactory : public XMLElement {
     std::string itemName;
     // Changed under the table's lock only.
     mutable std::size_t users;
+    // The text read as a number, for the entries whose value it is.
+    std::int32_t asLong;
+    double asDouble;
   };
 
   // The name of the template that holds the entry (for messages).
@@ -464,6 +471,14 @@ std::int32_t readLong(const std::wstring& text);
 double readDouble(const std::wstring& text);
 // The tokens of an array value: maximal runs of characters other than "{", "|", "}".
 std::vector<std::wstring> splitTokens(const std::wstring& text);
+
+std::int32_t TypeFactory::getValueAsLong() const {
+  return shared_[kValue] != nullptr ? shared_[kValue]->asLong : readLong(getValue());
+}
+
+double TypeFactory::getValueAsDouble() const {
+  return shared_[kValue] != nullptr ? shared_[kValue]->asDouble : readDouble(getValue());
+}
 
 }  // namespace treefactory
 
