@@ -131,9 +131,9 @@ bool resolveFromKept(std::string_view path, zelk::PathMemo& memo, zelk::Attribut
         if (parentEnd == npos) {
             return false;
         }
+        // The collection is no "Attributes": that would have been the first mark.
         const std::string_view collection = itemPath.substr(collectionStart + 1, collectionEnd - collectionStart);
-        zelk::GenericItem* const* parent =
-            collection == "Attributes" ? nullptr : memo.find(path.substr(0, parentEnd + 1));
+        zelk::GenericItem* const* parent = memo.find(path.substr(0, parentEnd + 1));
         if (parent == nullptr) {
             return false;
         }
