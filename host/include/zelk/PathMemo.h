@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,13 +31,15 @@ public:
             return nullptr;
         }
         const std::size_t hash = std::hash<std::string_view>{}(itemPath);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[i];
-            if (slot.text == nullptr) {
+            const Slot slot = slots_[i];
+            if (slot.entry == 0) {
                 return nullptr;
             }
-            if (slot.hash == hash && std::string_view(slot.text, slot.size) == itemPath) {
-                return &slot.item;
+            const Entry& entry = entries_[slot.entry - 1];
+            if (slot.tag == tag && std::string_view(entry.text, entry.size) == itemPath) {
+                return &entry.item;
             }
         }
     }
@@ -45,44 +48,47 @@ public:
         if (itemPath.empty()) {
             return;
         }
-        if (2 * (count_ + 1) > slots_.size()) {
+        if (10 * (entries_.size() + 1) > 7 * slots_.size()) {
             grow();
         }
-        place(Slot{std::hash<std::string_view>{}(itemPath), copied(itemPath), itemPath.size(), item});
-        ++count_;
+        const std::size_t hash = std::hash<std::string_view>{}(itemPath);
+        entries_.push_back(Entry{copied(itemPath), itemPath.size(), hash, item});
+        place(hash, static_cast<std::uint32_t>(entries_.size()));
     }
-    std::size_t size() const { return count_; }
+    std::size_t size() const { return entries_.size(); }
 
     // A buffer for the names the collections look up as whole strings, so a
     // resolution in the run allocates nothing of its own.
     std::string& nameBuffer() { return name_; }
 
 private:
-    // One open table of the hashes, texts and items, at most half full: a
-    // look-up reads one slot, and the text only when the hash matches. The
+    // The kept paths in order, and an open table of their numbers with a
+    // part of each hash, at most seven tenths full: a look-up reads one
+    // slot of eight bytes, and the text only when that part matches. The
     // texts lie in blocks of their own, copied once.
+    struct Entry {
+        const char* text;
+        std::size_t size;
+        std::size_t hash;
+        GenericItem* item;
+    };
     struct Slot {
-        std::size_t hash = 0;
-        const char* text = nullptr;  // null: a free slot
-        std::size_t size = 0;
-        GenericItem* item = nullptr;
+        std::uint32_t entry = 0;  // the entry's number from 1; 0: a free slot
+        std::uint32_t tag = 0;    // the upper half of its hash
     };
     static constexpr std::size_t kBlock = 64 * 1024;
 
-    void place(const Slot& kept) {
-        std::size_t i = kept.hash & (slots_.size() - 1);
-        while (slots_[i].text != nullptr) {
+    void place(std::size_t hash, std::uint32_t entry) {
+        std::size_t i = hash & (slots_.size() - 1);
+        while (slots_[i].entry != 0) {
             i = (i + 1) & (slots_.size() - 1);
         }
-        slots_[i] = kept;
+        slots_[i] = Slot{entry, static_cast<std::uint32_t>(hash >> 32)};
     }
     void grow() {
-        std::vector<Slot> old(slots_.empty() ? 1024 : 2 * slots_.size());
-        old.swap(slots_);
-        for (const Slot& slot : old) {
-            if (slot.text != nullptr) {
-                place(slot);
-            }
+        slots_.assign(slots_.empty() ? 1024 : 2 * slots_.size(), Slot{});
+        for (std::size_t e = 0; e < entries_.size(); ++e) {
+            place(entries_[e].hash, static_cast<std::uint32_t>(e + 1));
         }
     }
     const char* copied(std::string_view text) {
@@ -99,7 +105,7 @@ private:
     }
 
     std::vector<Slot> slots_;
-    std::size_t count_ = 0;
+    std::vector<Entry> entries_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
