@@ -295,6 +295,11 @@ zelk::Attribute* Plugins::getAttribute(const std::string& path) {
     return resolveAttribute(path, [this](std::string_view name) { return loadedPluginNamed(table_, name); });
 }
 
+zelk::Attribute* Plugins::getAttributeMemoized(const std::string& path, zelk::PathMemo& memo) {
+    return resolveAttribute(
+        path, [this](std::string_view name) { return loadedPluginNamed(table_, name); }, memo);
+}
+
 const zelk::Attribute* Plugins::getAttribute(const std::string& path) const {
     return resolveConstAttribute(
         path, [this](std::string_view name) -> const zelk::Plugin* { return loadedPluginNamed(table_, name); });

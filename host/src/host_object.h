@@ -93,6 +93,7 @@ public:
     void search(zelk::ItemSearch<zelk::GenericItem>& search) override;
     zelk::Attribute* getAttribute(const std::string& path) override;
     const zelk::Attribute* getAttribute(const std::string& path) const override;
+    zelk::Attribute* getAttributeMemoized(const std::string& path, zelk::PathMemo& memo) override;
 
 private:
     // TableListener: forwarded to the event sink when one is set.

@@ -15,6 +15,7 @@
 namespace zelk {
 class Attribute;
 class GenericItem;
+class PathMemo;
 class Plugin;
 template <class T>
 class ItemSearch;
@@ -81,6 +82,11 @@ void forwardItemSearch(zelk::GenericItem* root, zelk::ItemSearch<zelk::GenericIt
 // exactly; any part that does not resolve gives null.
 zelk::Attribute* resolveAttribute(const std::string& path,
                                   const std::function<zelk::Plugin*(std::string_view)>& pluginNamed);
+// As above, from the deepest item of the path that memo holds, keeping there
+// every item found (or found missing) on the way.
+zelk::Attribute* resolveAttribute(const std::string& path,
+                                  const std::function<zelk::Plugin*(std::string_view)>& pluginNamed,
+                                  zelk::PathMemo& memo);
 const zelk::Attribute* resolveConstAttribute(const std::string& path,
                                              const std::function<const zelk::Plugin*(std::string_view)>& pluginNamed);
 

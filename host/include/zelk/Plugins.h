@@ -15,6 +15,7 @@
 namespace zelk {
 
 class Attribute;
+class PathMemo;
 template <class T>
 class ItemSearch;
 template <class T>
@@ -58,6 +59,14 @@ public:
     // null when any part does not resolve. Never throws for a bad path.
     virtual Attribute* getAttribute(const std::string& path) = 0;
     virtual const Attribute* getAttribute(const std::string& path) const = 0;
+    // The same resolution, starting from the deepest item of the path that
+    // memo holds and keeping there every item found on the way (the
+    // resolution's result is the same). A host that keeps no items resolves
+    // the whole path.
+    virtual Attribute* getAttributeMemoized(const std::string& path, PathMemo& memo) {
+        static_cast<void>(memo);
+        return getAttribute(path);
+    }
 
 protected:
     virtual ~Plugins() = default;

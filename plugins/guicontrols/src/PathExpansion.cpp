@@ -39,8 +39,10 @@ void expandList(zelk::Attributes& attributes, const std::string& path, PathExpan
   }
   zelk::ItemReferenceArray references;
   references.reserve(values.size());
+  std::string& expanded = context.expanded;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::string expanded = filled(path, zelk::kPlaceholderChannel, values[i]);
+    expanded.assign(path);
+    zelk::replacePlaceholder(expanded, values[i], zelk::kPlaceholderChannel);
     if (i == 0 && holdsMark(expanded)) {
       attributes.add("AttributePath", std::wstring(path.begin(), path.end()));
       return;
@@ -143,6 +145,9 @@ PathExpansionContext::PathExpansionContext(zelk::Plugins& plugins) : host(plugin
     channelNames.push_back(channel.getName());
     if (channel.getAttributes().find("Type").getValueAsString() == L"Bus") ++busCount;
   }
+  equalizerNames.reserve(busCount);
+  for (unsigned k = 1; k <= busCount; ++k)
+    equalizerNames.push_back(std::to_string(k) + " Bus");
   screenBays = &screens->bays();
   physicalBays = &desk->bays();
   for (std::size_t i = 0; i < physicalBays->getCount(); ++i) {
@@ -153,18 +158,18 @@ PathExpansionContext::PathExpansionContext(zelk::Plugins& plugins) : host(plugin
 
 zelk::ItemReference PathExpansionContext::resolve(const std::string& path) {
   ++resolutions;
-  const zelk::Attribute* attribute = host.getAttribute(path);
+  const zelk::Attribute* attribute = host.getAttributeMemoized(path, memo);
   return attribute != nullptr ? zelk::ItemReference(attribute->getReference()) : zelk::ItemReference();
 }
 
 void expandAttributePath(zelk::Attributes& attributes, const std::string& path, PathExpansionContext& context) {
-  const std::wstring text(path.begin(), path.end());
+  const auto text = [&path] { return std::wstring(path.begin(), path.end()); };
   if (!holdsMark(path)) {
     const zelk::ItemReference reference = context.resolve(path);
     if (!reference.isNull()) {
       attributes.add("AttributeReference", reference);
     } else {
-      attributes.add("AttributePath", text);
+      attributes.add("AttributePath", text());
     }
     return;
   }
@@ -178,13 +183,9 @@ void expandAttributePath(zelk::Attributes& attributes, const std::string& path, 
   } else if (beginsWith(path, "Mixer\\Effects\\%channel% Graphic Equalizer") ||
              beginsWith(path, "Isolation\\Trees\\Snapshot\\Effects\\%channel% Graphic Equalizer") ||
              beginsWith(path, "Isolation\\Trees\\Show\\Effects\\%channel% Graphic Equalizer")) {
-    std::vector<std::string> buses;
-    buses.reserve(context.busCount);
-    for (unsigned k = 1; k <= context.busCount; ++k)
-      buses.push_back(std::to_string(k) + " Bus");
-    expandList(attributes, path, context, buses, "AttributeReferencesPerGEQ");
+    expandList(attributes, path, context, context.equalizerNames, "AttributeReferencesPerGEQ");
   } else {
-    attributes.add("AttributePath", text);
+    attributes.add("AttributePath", text());
   }
 }
 

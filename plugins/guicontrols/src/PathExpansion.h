@@ -18,6 +18,7 @@
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
 #include "zelk/ItemReference.h"
+#include "zelk/PathMemo.h"
 #include "zelk/Plugin.h"
 
 namespace graphicalui {
@@ -52,10 +53,18 @@ class PathExpansionContext {
   zelk::Plugins& host;
   std::vector<std::string> channelNames;
   unsigned busCount = 0;
+  // "1 Bus" to the bus count: the values of the per-equaliser lists.
+  std::vector<std::string> equalizerNames;
   graphicalui::Bays* screenBays = nullptr;
   physicaldesk::Bays* physicalBays = nullptr;
   unsigned maxStrips = 0;
   std::size_t resolutions = 0;
+  // The items the resolutions of this load have met: the trees keep their
+  // items during a load, and the paths of many properties and of every
+  // channel of a list go through the same items.
+  zelk::PathMemo memo;
+  // The buffer each list entry's path is filled in.
+  std::string expanded;
   // The per-channel and per-equaliser lists made so far, by list name and
   // path template: the trees do not change during a load, and the same
   // template stands in many properties (a column's fields in every variant
