@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "zelk/NameIndex.h"
 
 namespace zelk {
 
@@ -27,33 +27,19 @@ public:
     // The kept item of that item path (null when the path was found not to
     // resolve); null when nothing is kept for it. Valid until the next keep.
     GenericItem* const* find(std::string_view itemPath) const {
-        if (slots_.empty()) {
+        if (entries_.empty()) {
             return nullptr;
         }
-        const std::size_t hash = std::hash<std::string_view>{}(itemPath);
-        const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            const Slot slot = slots_[i];
-            if (slot.entry == 0) {
-                return nullptr;
-            }
-            const Entry& entry = entries_[slot.entry - 1];
-            if (slot.tag == tag && std::string_view(entry.text, entry.size) == itemPath) {
-                return &entry.item;
-            }
-        }
+        const std::ptrdiff_t at = index_.find(itemPath, textAt());
+        return at == detail::NameIndex::none ? nullptr : &entries_[static_cast<std::size_t>(at)].item;
     }
     // Keeps the item for a path not kept yet; an empty path is not kept.
     void keep(std::string_view itemPath, GenericItem* item) {
         if (itemPath.empty()) {
             return;
         }
-        if (10 * (entries_.size() + 1) > 7 * slots_.size()) {
-            grow();
-        }
-        const std::size_t hash = std::hash<std::string_view>{}(itemPath);
-        entries_.push_back(Entry{copied(itemPath), itemPath.size(), hash, item});
-        place(hash, static_cast<std::uint32_t>(entries_.size()));
+        entries_.push_back(Entry{copied(itemPath), itemPath.size(), item});
+        index_.add(entries_.size() - 1, textAt());
     }
     std::size_t size() const { return entries_.size(); }
 
@@ -62,35 +48,22 @@ public:
     std::string& nameBuffer() { return name_; }
 
 private:
-    // The kept paths in order, and an open table of their numbers with a
-    // part of each hash, at most seven tenths full: a look-up reads one
-    // slot of eight bytes, and the text only when that part matches. The
-    // texts lie in blocks of their own, copied once.
+    // The kept paths in order, indexed by their texts as a large
+    // collection's names are; the texts lie in blocks of their own, copied
+    // once.
     struct Entry {
         const char* text;
         std::size_t size;
-        std::size_t hash;
         GenericItem* item;
-    };
-    struct Slot {
-        std::uint32_t entry = 0;  // the entry's number from 1; 0: a free slot
-        std::uint32_t tag = 0;    // the upper half of its hash
     };
     static constexpr std::size_t kBlock = 64 * 1024;
 
-    void place(std::size_t hash, std::uint32_t entry) {
-        std::size_t i = hash & (slots_.size() - 1);
-        while (slots_[i].entry != 0) {
-            i = (i + 1) & (slots_.size() - 1);
-        }
-        slots_[i] = Slot{entry, static_cast<std::uint32_t>(hash >> 32)};
-    }
-    void grow() {
-        slots_.assign(slots_.empty() ? 1024 : 2 * slots_.size(), Slot{});
-        for (std::size_t e = 0; e < entries_.size(); ++e) {
-            place(entries_[e].hash, static_cast<std::uint32_t>(e + 1));
-        }
-    }
+    // The text of the e-th kept path, as the index reads it.
+    struct TextAt {
+        const std::vector<Entry>& entries;
+        std::string_view operator()(std::size_t e) const { return {entries[e].text, entries[e].size}; }
+    };
+    TextAt textAt() const { return TextAt{entries_}; }
     const char* copied(std::string_view text) {
         if (text.size() > left_) {
             blocks_.push_back(std::make_unique<char[]>(std::max(kBlock, text.size())));
@@ -104,8 +77,8 @@ private:
         return kept;
     }
 
-    std::vector<Slot> slots_;
     std::vector<Entry> entries_;
+    detail::NameIndex index_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
