@@ -10,10 +10,6 @@ namespace {
 
 const std::wstring kNameAttribute = L"Name";
 
-}  // namespace
-
-namespace {
-
 // The entry's attribute with the value its Value text gives (Values) or the
 // empty value of its type (Defaults). A number is taken as the entry's kept
 // text was read once, not read again for every attribute made from it.
