@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "zelk/SharedName.h"
+
 namespace core::names {
 
 inline const std::string kAudioValue{"AudioValue"};
@@ -22,5 +24,20 @@ inline const std::string kCoreAudioValue{"CoreAudioValue"};
 inline const std::string kLevel{"Level"};
 inline const std::string kMute{"Mute"};
 inline const std::string kPan{"Pan"};
+
+// The attributes the layout makes on every parameter and node, named from the
+// module's name table once: an attribute made with one of these shares it,
+// where a name given as text is looked up in the table for every attribute
+// (about two hundred thousand on the largest consoles).
+struct MadeNames {
+  zelk::detail::SharedName audioValue{"AudioValue"};
+  zelk::detail::SharedName coreValue{"CoreValue"};
+  zelk::detail::SharedName offset{"Offset"};
+  zelk::detail::SharedName resolution{"Resolution"};
+};
+inline const MadeNames& made() {
+  static const MadeNames names;
+  return names;
+}
 
 }  // namespace core::names

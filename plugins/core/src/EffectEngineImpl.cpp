@@ -1,5 +1,6 @@
 #include "EffectEngineImpl.h"
 
+#include "AttributeNames.h"
 #include "core/Equalizers.h"
 #include "platform/text.h"
 
@@ -32,7 +33,7 @@ EffectIdParameter::EffectIdParameter(const std::string& name, CoreContext& conte
 }
 
 void EffectIdParameter::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  writeOwnLong("CoreValue", attribute.getValueAsLong());
+  writeOwnLong(names::made().coreValue, attribute.getValueAsLong());
 }
 
 // One algorithm slot over its two parameters.

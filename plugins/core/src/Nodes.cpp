@@ -30,11 +30,11 @@ struct NodeAttributes {
 };
 
 template <class AudioValue>
-NodeAttributes addNodeAttributes(zelk::Attributes& attributes, AudioValue audioValue, std::int32_t resolution) {
-  attributes.reserveMore(kNodeAttributes);
-  zelk::Attribute& own = attributes.add(names::kAudioValue, audioValue);
-  zelk::Attribute& width = attributes.add(names::kResolution, resolution);
-  return {own, width, attributes.add(names::kOffset, std::int32_t{0})};
+NodeAttributes addNodeAttributes(ParameterImpl& node, AudioValue audioValue, std::int32_t resolution) {
+  node.getAttributes().reserveMore(kNodeAttributes);
+  zelk::Attribute& own = node.addOwn(names::made().audioValue, audioValue);
+  zelk::Attribute& width = node.addOwn(names::made().resolution, resolution);
+  return {own, width, node.addOwn(names::made().offset, std::int32_t{0})};
 }
 
 }  // namespace
@@ -42,12 +42,12 @@ NodeAttributes addNodeAttributes(zelk::Attributes& attributes, AudioValue audioV
 // ---- empty and feed nodes ---------------------------------------------------
 
 EmptyAssignNode::EmptyAssignNode(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
-  const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
+  const NodeAttributes made = addNodeAttributes(*this, 0.0, 32);
   madeOwnAttributes(made.audioValue, made.resolution, made.offset);
 }
 
 FeedNode::FeedNode(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
-  const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
+  const NodeAttributes made = addNodeAttributes(*this, 0.0, 32);
   madeOwnAttributes(made.audioValue, made.resolution, made.offset);
 }
 
@@ -71,8 +71,8 @@ ParameterImpl& InputFieldParameters::addParameter(const MixerLink& link, const s
                                                   mixer::Channel& mixerChannel) {
   const std::string name = prefix + " " + link.function + ":" + link.parameter;
   ParameterImpl& parameter = appendOwned(std::make_unique<InputFieldParameter>(name, context()));
-  parameter.getAttributes().add(names::kResolution, std::int32_t{32});
-  parameter.getAttributes().add(names::kAudioValue, std::int32_t{-1});
+  parameter.addOwn(names::made().resolution, std::int32_t{32});
+  parameter.addOwn(names::made().audioValue, std::int32_t{-1});
   const ParameterMapping table{{name, link}};
   parameter.bind(word, 0, 32, &mixerChannel.functions(), &table);
   return parameter;
@@ -86,7 +86,7 @@ OnOffAssignNode::OnOffAssignNode(const std::string& name, CoreContext& context, 
       onOff_(&functionValue(functions, onOffFunction, onOffParameter)),
       onOffFunction_(onOffFunction),
       onOffParameter_(onOffParameter) {
-  const NodeAttributes made = addNodeAttributes(getAttributes(), 0.0, 32);
+  const NodeAttributes made = addNodeAttributes(*this, 0.0, 32);
   madeOwnAttributes(made.audioValue, made.resolution, made.offset);
   ownValue_ = &made.audioValue;
 }
@@ -204,7 +204,7 @@ double OnOffStereoMatrixAssignNode::gainWhenOn() { return width_->getValueAsLong
 // ---- selectors ----------------------------------------------------------------
 
 SelectorNodeBase::SelectorNodeBase(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
-  const NodeAttributes made = addNodeAttributes(getAttributes(), std::int32_t{-1}, 18);
+  const NodeAttributes made = addNodeAttributes(*this, std::int32_t{-1}, 18);
   madeOwnAttributes(made.audioValue, made.resolution, made.offset);
 }
 

@@ -36,13 +36,12 @@ void ParameterImpl::takeConfiguredTable() {
     setTable(plat::narrowLow8(name->getValueAsString()));
 }
 
-zelk::Attribute& ParameterImpl::writeOwnLong(const std::string& name, std::int32_t value) {
-  zelk::Attributes& attributes = getAttributes();
-  if (zelk::Attribute* found = attributes.lookup(name)) {
+zelk::Attribute& ParameterImpl::writeOwnLong(const zelk::detail::SharedName& name, std::int32_t value) {
+  if (zelk::Attribute* found = getAttributes().lookup(name.str())) {
     found->setValue(value);
     return *found;
   }
-  return attributes.add(name, value);
+  return addOwn(name, value);
 }
 
 std::int32_t ParameterImpl::resolution() const {
@@ -56,15 +55,15 @@ zelk::Attribute& ParameterImpl::ownAudioValue() {
 
 void ParameterImpl::writeWordAndCoreValue(std::int32_t word, std::int32_t coreValue) {
   if (ownOffset_ == nullptr) {
-    writeOwnLong(names::kOffset, word);
-    coreValue_ = &writeOwnLong(names::kCoreValue, coreValue);
+    writeOwnLong(names::made().offset, word);
+    coreValue_ = &writeOwnLong(names::made().coreValue, coreValue);
     return;
   }
   ownOffset_->setValue(word);
   if (coreValue_ != nullptr) {
     coreValue_->setValue(coreValue);
   } else {
-    coreValue_ = &getAttributes().add(names::kCoreValue, coreValue);
+    coreValue_ = &addOwn(names::made().coreValue, coreValue);
   }
 }
 
@@ -142,7 +141,7 @@ void ParameterImpl::calculate(const zelk::Attribute& attribute) {
 }
 
 void ParameterImpl::setCoreValue(float value) {
-  if (coreValue_ == nullptr) coreValue_ = &writeOwnLong(names::kCoreValue, 0);
+  if (coreValue_ == nullptr) coreValue_ = &writeOwnLong(names::made().coreValue, 0);
   coreValue_->setValue(std::bit_cast<std::int32_t>(value));
 }
 

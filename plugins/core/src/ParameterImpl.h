@@ -18,6 +18,7 @@
 #include "core/Conversion.h"
 #include "core/Core.h"
 #include "zelk/Attribute.h"
+#include "zelk/SharedName.h"
 
 namespace core {
 
@@ -61,6 +62,11 @@ class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, pub
   std::int32_t sourceType() const { return sourceType_; }
   const ValueTable* table() const { return table_; }
   CoreContext& context() const { return context_; }
+  // Adds an attribute of one of the layout's names (names::made()).
+  zelk::Attribute& addOwn(const zelk::detail::SharedName& name, std::int32_t value) {
+    return attributes().add(name, value);
+  }
+  zelk::Attribute& addOwn(const zelk::detail::SharedName& name, double value) { return attributes().add(name, value); }
 
  protected:
   // Subscribes to the attribute and records it and its type as the source.
@@ -68,7 +74,7 @@ class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, pub
   // Takes the table the parameter's "Table" attribute names, when it has one.
   void takeConfiguredTable();
   // Sets the own long attribute, adding it when missing.
-  zelk::Attribute& writeOwnLong(const std::string& name, std::int32_t value);
+  zelk::Attribute& writeOwnLong(const zelk::detail::SharedName& name, std::int32_t value);
   // A node that made its own attributes names its "AudioValue",
   // "Resolution" and "Offset": packing reads the width and binding takes the
   // other two without a search, and binding adds "CoreValue" without looking

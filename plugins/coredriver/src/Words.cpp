@@ -43,6 +43,14 @@ class MemoryWordImage final : public WordImage {
   std::unique_ptr<std::uint8_t[]> bytes_;
 };
 
+// Kept out of the table's loop: the layout names almost every "CoreValue",
+// and the look-up's code would crowd the loop.
+[[gnu::noinline]] zelk::Attribute& findCoreValue(zelk::GenericItem& item) {
+  return item.getAttributes().find("CoreValue");
+}
+
+static_assert(sizeof(Parameter) <= 48, "a parameter keeps to 48 bytes, the table walks tens of thousands");
+
 }  // namespace
 
 WordImage::WordImage(Form form, std::int32_t words, std::uint8_t* bytes) : form_(form), words_(words), bytes_(bytes) {}
@@ -113,21 +121,22 @@ Parameter::Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::in
                      std::uint32_t mask, zelk::Attribute* coreValue)
     : item_(item),
       table_(table),
+      coreValue_(coreValue != nullptr ? *coreValue : item.getAttributes().find("CoreValue")),
       word_(word),
       shift_(shift),
-      mask_(mask),
-      coreValue_(coreValue != nullptr ? *coreValue : item.getAttributes().find("CoreValue")) {
-  valueType_ = coreValue_.getType();
-}
+      mask_(mask) {}
 
 Parameter::~Parameter() {
   if (subscribed_) coreValue_.removeEventSink(this);
 }
 
-void Parameter::startInto(std::vector<std::uint32_t>& words) {
-  if (valueType_ == zelk::kTypeLong && word_ >= 0 && static_cast<std::size_t>(word_) < words.size()) {
+void Parameter::startInto(std::span<std::uint32_t> words) {
+  const zelk::AttributeType type = coreValue_.getType();
+  valueType_ = static_cast<std::int16_t>(type);
+  if (type == zelk::kTypeLong && word_ >= 0 && static_cast<std::size_t>(word_) < words.size()) {
+    const std::int32_t value = coreValue_.getValueAsLong();
     auto& word = words[static_cast<std::size_t>(word_)];
-    word = applyToWord(word, CoreParameterChange{word_, shift_, mask_, coreValue_.getValueAsLong()});
+    word = applyToWord(word, CoreParameterChange{word_, shift_, mask_, value});
   }
   if (!subscribed_) {
     coreValue_.addEventSink(this);
@@ -146,16 +155,23 @@ void Parameter::deliver(const zelk::Attribute& value) {
 // ---------------------------------------------------------------------------
 
 CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ranges) {
-  // A parameter that fails to construct leaves those before it to the
-  // block's destructor.
-  parameters_.first = std::allocator<Parameter>().allocate(layout.parameters.size());
+  Parameter* const block = std::allocator<Parameter>().allocate(layout.parameters.size());
+  parameters_.first = block;
   parameters_.capacity = layout.parameters.size();
+  std::size_t made = 0;
   for (const core::PlacedParameter& placed : layout.parameters) {
+    zelk::Attribute* coreValue = placed.coreValue;
+    if (coreValue == nullptr) {
+      // A failing look-up leaves the parameters before it to the block's
+      // destructor.
+      parameters_.count = made;
+      coreValue = &findCoreValue(*placed.parameter);
+    }
     const core::BitField& field = placed.field;
-    std::construct_at(parameters_.first + parameters_.count, *placed.parameter, *this, field.word, field.shift,
-                      field.mask, placed.coreValue);
-    ++parameters_.count;
+    std::construct_at(block + made, *placed.parameter, *this, field.word, field.shift, field.mask, coreValue);
+    ++made;
   }
+  parameters_.count = made;
   words_.assign(static_cast<std::size_t>(std::max(layout.wordCount, 0)), 0);
   if (ranges == Ranges::none) return;
   for (std::size_t dsp = 0; dsp < layout.firstBoard.size(); ++dsp) {
@@ -168,8 +184,9 @@ CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ra
 CoreParameterTable::~CoreParameterTable() = default;
 
 CoreParameterTable::Parameters::~Parameters() {
-  while (count > 0)
-    std::destroy_at(first + --count);
+  for (std::size_t i = count; i > 0; --i)
+    std::destroy_at(first + i - 1);
+  count = 0;
   if (first != nullptr) std::allocator<Parameter>().deallocate(first, capacity);
 }
 
@@ -178,10 +195,10 @@ void CoreParameterTable::startAll() {
   // console would otherwise flood the link's ring.
   std::fill(words_.begin(), words_.end(), 0U);
   bool uninitialized = false;
-  for (std::size_t i = 0; i < parameters_.count; ++i) {
-    Parameter& parameter = parameters_.first[i];
+  const std::span<std::uint32_t> words(words_);
+  for (Parameter& parameter : std::span(parameters_.first, parameters_.count)) {
+    parameter.startInto(words);
     uninitialized = uninitialized || parameter.valueType() == zelk::kTypeNone;
-    parameter.startInto(words_);
   }
   if (link_ != nullptr) link_->pushImage(words_);
   if (uninitialized) throw std::runtime_error("Core Parameter not initialized");

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <tuple>
 
 #include "TestItems.h"
 #include "coredriver/LinkWords.h"
 #include "coredriver/Words.h"
+#include "zelk/AttributeImpl.h"
 #include "zelk/Exception.h"
 
 using namespace coredriver;
@@ -127,6 +129,46 @@ TEST(CoreParameterFeed, AFullRingHandsOnEveryWordAndNothingIsLost) {
   EXPECT_EQ(link.image().word(0), table.words()[0]);
   EXPECT_EQ(link.image().word(0),
             (static_cast<std::uint32_t>(changes - 1) << 16) | static_cast<std::uint32_t>(changes));
+}
+
+// A "CoreValue" is read at the start, not when the table is made: one of no
+// type lets the table be made, fails the start after every other parameter
+// has started, and one of another type is left out of the words.
+TEST(CoreParameterFeed, AValueOfNoTypeFailsTheStartAfterTheOthers) {
+  Items items;
+  core::WordLayout layout = items.layout({{8, 8}, {8}});
+  AttributeBaseImpl none("CoreValue");
+  coretest::ParameterItemImpl noType("NoType", 8, false);
+  coretest::ParameterItemImpl withDouble("Double", 8, false);
+  zelk::Attribute& doubleValue = withDouble.getAttributes().add("CoreValue", 0.5);
+  layout.parameters.insert(layout.parameters.begin() + 1,
+                           core::PlacedParameter{&noType, core::makeBitField(0, 16, 8), &none});
+  layout.parameters.push_back(core::PlacedParameter{&withDouble, core::makeBitField(1, 8, 8), &doubleValue});
+  items.at(0).coreValue().setValue(std::int32_t{0x11});
+  items.at(1).coreValue().setValue(std::int32_t{0x22});
+  items.at(2).coreValue().setValue(std::int32_t{0x33});
+
+  CoreParameterTable table(layout, CoreParameterTable::Ranges::none);
+  LinkWords link(WordImage::inMemory(WordImage::Form::littleEndian, table.wordCount()));
+  table.feed(&link);
+  try {
+    table.startAll();
+    ADD_FAILURE() << "a start over a value of no type went through";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Core Parameter not initialized");
+  }
+  for (const Parameter& parameter : table.parameters())
+    EXPECT_TRUE(parameter.subscribed()) << parameter.item().getName();
+  EXPECT_EQ(table.parameters()[1].valueType(), zelk::kTypeNone);
+  EXPECT_EQ(table.parameters()[4].valueType(), zelk::kTypeDouble);
+  EXPECT_EQ(std::vector<std::uint32_t>(table.words().begin(), table.words().end()),
+            (std::vector<std::uint32_t>{0x2211U, 0x33U}));
+  ASSERT_TRUE(link.take());
+  EXPECT_EQ(link.image().word(0), 0x2211U);
+
+  doubleValue.setValue(2.0);  // a value of another type is not the core's
+  items.at(2).coreValue().setValue(std::int32_t{0x44});
+  EXPECT_EQ(table.words()[1], 0x44U);
 }
 
 TEST(CoreParameterFeed, DestroyedParameterStopsListening) {

@@ -74,12 +74,11 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
     assignParameters_ = &context.channelSources.assign(channel.functions());
     assignSwitch_ = &valueOf(*assignParameters_, context.routeNames.of(busName, RouteName::OnOff));
   }
-  zelk::Attributes& attributes = getAttributes();
   // These three, and "CoreValue" when the node is bound.
-  attributes.reserveMore(4);
-  zelk::Attribute& resolution = attributes.add(names::kResolution, std::int32_t{32});
-  zelk::Attribute& offset = attributes.add(names::kOffset, std::int32_t{0});
-  ownValue_ = &attributes.add(names::kAudioValue, 0.0);
+  getAttributes().reserveMore(4);
+  zelk::Attribute& resolution = addOwn(names::made().resolution, std::int32_t{32});
+  zelk::Attribute& offset = addOwn(names::made().offset, std::int32_t{0});
+  ownValue_ = &addOwn(names::made().audioValue, 0.0);
   madeOwnAttributes(*ownValue_, resolution, offset);
 }
 

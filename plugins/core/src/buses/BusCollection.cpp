@@ -2,6 +2,7 @@
 // address, patch-source and update passes, and the processor's one bus input
 // field (solo or mix) in front of the words of the bus that owns it.
 
+#include "AttributeNames.h"
 #include "BusImpl.h"
 #include "Mappings.h"
 #include "buses/BusKinds.h"
@@ -19,8 +20,8 @@ struct EntrySource {
 // A whole-word entry that holds -1 (no source) and follows nothing.
 void addDummyEntry(InputFieldParameters& field, const std::string& name, std::int32_t word) {
   ParameterImpl& entry = field.appendOwned(std::make_unique<ParameterImpl>(name, field.context()));
-  entry.getAttributes().add("Resolution", std::int32_t{32});
-  entry.getAttributes().add("AudioValue", std::int32_t{-1});
+  entry.addOwn(names::made().resolution, std::int32_t{32});
+  entry.addOwn(names::made().audioValue, std::int32_t{-1});
   entry.bind(word, 0, 32);
 }
 
@@ -56,8 +57,8 @@ std::int32_t addMasterEntries(InputFieldParameters& field, const ChannelList& ch
     if (k >= end) break;
     const std::string name = channel->getName() + suffix + source.function + source.parameter;
     ParameterImpl& entry = field.appendOwned(std::make_unique<InputFieldParameter>(name, field.context()));
-    entry.getAttributes().add("Resolution", std::int32_t{32});
-    entry.getAttributes().add("AudioValue", std::int32_t{-1});
+    entry.addOwn(names::made().resolution, std::int32_t{32});
+    entry.addOwn(names::made().audioValue, std::int32_t{-1});
     const ParameterMapping table{{name, MixerLink{source.function, source.parameter, source.attribute}}};
     entry.bind(start + k, 0, 32, &channel->functions(), &table);
     ++k;
@@ -70,8 +71,8 @@ std::int32_t addMasterEntries(InputFieldParameters& field, const ChannelList& ch
 void addFeedEntry(InputFieldParameters& field, const std::string& name, std::int32_t word, mixer::SystemModule& module,
                   const char* parameter) {
   ParameterImpl& entry = field.appendOwned(std::make_unique<ParameterImpl>(name, field.context()));
-  entry.getAttributes().add("Resolution", std::int32_t{32});
-  entry.getAttributes().add("AudioValue", std::int32_t{-1});
+  entry.addOwn(names::made().resolution, std::int32_t{32});
+  entry.addOwn(names::made().audioValue, std::int32_t{-1});
   entry.bind(word, 0, 32, &module.parameters().find(parameter).getAttributes().find("AudioValue"));
 }
 

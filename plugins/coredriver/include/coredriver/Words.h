@@ -113,16 +113,18 @@ class Parameter final : public zelk::AttributeEventSink {
  public:
   // The field as the core's layout placed it, over the item's "CoreValue":
   // coreValue when the layout names it, else the one the item holds
-  // (NotFoundException when it is missing).
+  // (NotFoundException when it is missing). A named "CoreValue" is not read
+  // until the start: a large console places tens of thousands of them,
+  // spread over the core tree.
   Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
             std::uint32_t mask, zelk::Attribute* coreValue = nullptr);
   ~Parameter();
   Parameter(const Parameter&) = delete;
   Parameter& operator=(const Parameter&) = delete;
 
-  // Writes the current value into its field of the words (word index as
-  // placed), then listens (once).
-  void startInto(std::vector<std::uint32_t>& words);
+  // Takes the value's type, writes the current value into its field of the
+  // words (word index as placed), then listens (once).
+  void startInto(std::span<std::uint32_t> words);
   // A long "CoreValue" goes to the table as a change; one of no type throws
   // std::runtime_error "Core Parameter not initialized"; other types are ignored.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
@@ -132,19 +134,21 @@ class Parameter final : public zelk::AttributeEventSink {
   std::int32_t shift() const { return shift_; }
   std::uint32_t mask() const { return mask_; }
   bool subscribed() const { return subscribed_; }
+  // The type of "CoreValue" as the last start found it (none before).
   std::int32_t valueType() const { return valueType_; }
 
  private:
   void deliver(const zelk::Attribute& value);
 
+  // 48 bytes with the sink's table pointer: the table walks them in order.
   zelk::GenericItem& item_;
   CoreParameterTable& table_;
+  zelk::Attribute& coreValue_;
   std::int32_t word_ = 0;
   std::int32_t shift_ = 0;
   std::uint32_t mask_ = 0;
+  std::int16_t valueType_ = zelk::kTypeNone;
   bool subscribed_ = false;
-  zelk::Attribute& coreValue_;
-  std::int32_t valueType_ = 0;
 };
 
 class LinkWords;
