@@ -1,7 +1,10 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 
 #include "platform/text.h"
 #include "tree.h"
@@ -128,19 +131,19 @@ bool matchesStep(const xmlNode* element, std::string_view step) {
 // Hands each selected element to keep, depth first so they come in document
 // order; stops when keep returns false.
 template <class Keep>
-bool walkChildPath(xmlNodePtr parent, const std::vector<std::string_view>& steps, std::size_t step,
+bool walkChildPath(xmlNodePtr parent, std::span<const std::string_view> steps, std::size_t step,
                    const XmlContainsFilter& filter, Keep& keep) {
-  xmlNodePtr child =
-      parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent)->children : parent->children;
-  for (; child != nullptr; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE || !matchesStep(child, steps[step]) || !filter.passes(child)) {
-      continue;
+    xmlNodePtr child =
+        parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent)->children : parent->children;
+    for (; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || !matchesStep(child, steps[step]) || !filter.passes(child)) {
+            continue;
+        }
+        if (step + 1 < steps.size() ? !walkChildPath(child, steps, step + 1, filter, keep) : !keep(child)) {
+            return false;
+        }
     }
-    if (step + 1 < steps.size() ? !walkChildPath(child, steps, step + 1, filter, keep) : !keep(child)) {
-      return false;
-    }
-  }
-  return true;
+    return true;
 }
 
 }  // namespace
@@ -239,25 +242,52 @@ std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::wstring_view p
   if (node_->type != XML_ELEMENT_NODE && node_->type != XML_DOCUMENT_NODE) {
     return std::nullopt;
   }
-  const std::string text = toUtf8(path);
-  std::string_view rest = text;
+  // The configuration readers ask for short ASCII paths many thousand times
+  // in a start: those are taken as they are, without a converted copy.
+  constexpr std::size_t kShortPath = 256;
+  char shortText[kShortPath];
+  std::string longText;
+  std::string_view rest;
+  if (path.size() <= kShortPath && std::all_of(path.begin(), path.end(), [](wchar_t c) { return c > 0 && c < 0x80; })) {
+      std::transform(path.begin(), path.end(), shortText, [](wchar_t c) { return static_cast<char>(c); });
+      rest = std::string_view(shortText, path.size());
+  } else {
+      longText = toUtf8(path);
+      rest = longText;
+  }
   xmlNodePtr start = node_;
   if (!rest.empty() && rest.front() == '/') {
     start = reinterpret_cast<xmlNodePtr>(tree_->doc);
     rest.remove_prefix(1);
   }
-  std::vector<std::string_view> steps;
+  // Room for the steps of every path the readers use; a longer one spills
+  // into the heap.
+  constexpr std::size_t kInlineSteps = 12;
+  std::array<std::string_view, kInlineSteps> inlineSteps;
+  std::vector<std::string_view> moreSteps;
+  std::size_t count = 0;
   for (;;) {
     const std::size_t slash = rest.find('/');
-    steps.push_back(rest.substr(0, slash));
-    if (!isPlainStep(steps.back())) {
-      return std::nullopt;
+    const std::string_view step = rest.substr(0, slash);
+    if (!isPlainStep(step)) {
+        return std::nullopt;
     }
+    if (count < kInlineSteps) {
+        inlineSteps[count] = step;
+    } else {
+        if (moreSteps.empty()) {
+            moreSteps.assign(inlineSteps.begin(), inlineSteps.end());
+        }
+        moreSteps.push_back(step);
+    }
+    ++count;
     if (slash == std::string_view::npos) {
       break;
     }
     rest.remove_prefix(slash + 1);
   }
+  const std::span<const std::string_view> steps =
+      count <= kInlineSteps ? std::span<const std::string_view>(inlineSteps.data(), count) : moreSteps;
   std::vector<XmlNode> selected;
   if (limit == 0) {
     return selected;
