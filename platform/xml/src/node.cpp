@@ -247,57 +247,66 @@ std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::wstring_view p
   constexpr std::size_t kShortPath = 256;
   char shortText[kShortPath];
   std::string longText;
-  std::string_view rest;
+  std::string_view text;
   if (path.size() <= kShortPath && std::all_of(path.begin(), path.end(), [](wchar_t c) { return c > 0 && c < 0x80; })) {
       std::transform(path.begin(), path.end(), shortText, [](wchar_t c) { return static_cast<char>(c); });
-      rest = std::string_view(shortText, path.size());
+      text = std::string_view(shortText, path.size());
   } else {
       longText = toUtf8(path);
-      rest = longText;
+      text = longText;
   }
-  xmlNodePtr start = node_;
-  if (!rest.empty() && rest.front() == '/') {
-    start = reinterpret_cast<xmlNodePtr>(tree_->doc);
-    rest.remove_prefix(1);
-  }
-  // Room for the steps of every path the readers use; a longer one spills
-  // into the heap.
-  constexpr std::size_t kInlineSteps = 12;
-  std::array<std::string_view, kInlineSteps> inlineSteps;
-  std::vector<std::string_view> moreSteps;
-  std::size_t count = 0;
-  for (;;) {
-    const std::size_t slash = rest.find('/');
-    const std::string_view step = rest.substr(0, slash);
-    if (!isPlainStep(step)) {
+  return selectChildPath(text, filter, limit);
+}
+
+std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::string_view utf8Path, const XmlContainsFilter& filter,
+                                                             std::size_t limit) const {
+    if (node_->type != XML_ELEMENT_NODE && node_->type != XML_DOCUMENT_NODE) {
         return std::nullopt;
     }
-    if (count < kInlineSteps) {
-        inlineSteps[count] = step;
-    } else {
-        if (moreSteps.empty()) {
-            moreSteps.assign(inlineSteps.begin(), inlineSteps.end());
+    std::string_view rest = utf8Path;
+    xmlNodePtr start = node_;
+    if (!rest.empty() && rest.front() == '/') {
+        start = reinterpret_cast<xmlNodePtr>(tree_->doc);
+        rest.remove_prefix(1);
+    }
+    // Room for the steps of every path the readers use; a longer one spills
+    // into the heap.
+    constexpr std::size_t kInlineSteps = 12;
+    std::array<std::string_view, kInlineSteps> inlineSteps;
+    std::vector<std::string_view> moreSteps;
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view step = rest.substr(0, slash);
+        if (!isPlainStep(step)) {
+            return std::nullopt;
         }
-        moreSteps.push_back(step);
+        if (count < kInlineSteps) {
+            inlineSteps[count] = step;
+        } else {
+            if (moreSteps.empty()) {
+                moreSteps.assign(inlineSteps.begin(), inlineSteps.end());
+            }
+            moreSteps.push_back(step);
+        }
+        ++count;
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(slash + 1);
     }
-    ++count;
-    if (slash == std::string_view::npos) {
-      break;
+    const std::span<const std::string_view> steps =
+        count <= kInlineSteps ? std::span<const std::string_view>(inlineSteps.data(), count) : moreSteps;
+    std::vector<XmlNode> selected;
+    if (limit == 0) {
+        return selected;
     }
-    rest.remove_prefix(slash + 1);
-  }
-  const std::span<const std::string_view> steps =
-      count <= kInlineSteps ? std::span<const std::string_view>(inlineSteps.data(), count) : moreSteps;
-  std::vector<XmlNode> selected;
-  if (limit == 0) {
+    auto keep = [&](xmlNodePtr element) {
+        selected.push_back(XmlNode(tree_, element));
+        return selected.size() < limit;
+    };
+    walkChildPath(start, steps, 0, filter, keep);
     return selected;
-  }
-  auto keep = [&](xmlNodePtr element) {
-    selected.push_back(XmlNode(tree_, element));
-    return selected.size() < limit;
-  };
-  walkChildPath(start, steps, 0, filter, keep);
-  return selected;
 }
 
 XmlContainsFilter::XmlContainsFilter(std::wstring_view attribute, std::wstring_view text)

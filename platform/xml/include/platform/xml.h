@@ -119,6 +119,10 @@ public:
   // evaluates the XPath expression instead.
   std::optional<std::vector<XmlNode>> selectChildPath(std::wstring_view path, const XmlContainsFilter& filter,
                                                       std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
+  // The same for a path given as UTF-8.
+  std::optional<std::vector<XmlNode>> selectChildPath(
+      std::string_view utf8Path, const XmlContainsFilter& filter,
+      std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
   // Whether the node has an attribute map at all (only elements have one).
   bool hasAttributeMap() const;
