@@ -176,17 +176,23 @@ std::wstring XmlNode::name() const {
 }
 
 std::wstring XmlNode::text() const {
-  switch (node_->type) {
-    case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE:
-    case XML_DOCUMENT_NODE: {
-      std::string joined;
-      collectText(node_, joined);
-      return fromUtf8(joined);
+    return fromUtf8(textUtf8());
+}
+
+std::string XmlNode::textUtf8() const {
+    switch (node_->type) {
+        case XML_ELEMENT_NODE:
+        case XML_ATTRIBUTE_NODE:
+        case XML_DOCUMENT_NODE: {
+            std::string joined;
+            collectText(node_, joined);
+            return joined;
+        }
+        case XML_ENTITY_REF_NODE: return std::string();
+        default:
+            return node_->content == nullptr ? std::string()
+                                             : std::string(reinterpret_cast<const char*>(node_->content));
     }
-    case XML_ENTITY_REF_NODE: return L"";
-    default: return xmldetail::wide(node_->content);
-  }
 }
 
 void XmlNode::setText(std::wstring_view text) {

@@ -167,17 +167,21 @@ std::wstring NodeImpl::getText() const {
   return node_.text();
 }
 
+// ASCII text is its own narrow form; any other keeps the low byte of each
+// character, through the wide text.
 std::string NodeImpl::getTextNarrow() const {
-  return narrowed(getText());
+  std::string text = node_.textUtf8();
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) {
+    return text;
+  }
+  return narrowed(plat::fromUtf8(text));
 }
 
 std::wstring NodeImpl::getValueAsString() const {
   return node_.text();
 }
 
-std::string NodeImpl::getValueAsStringNarrow() const {
-  return narrowed(getValueAsString());
-}
+std::string NodeImpl::getValueAsStringNarrow() const { return getTextNarrow(); }
 
 std::int32_t NodeImpl::getValueAsLong() const {
   const std::wstring text = node_.text();

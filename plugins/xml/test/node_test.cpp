@@ -123,6 +123,13 @@ TEST_F(NodeTest, NarrowFormsWidenSignedBytesAndKeepLowBytes) {
   items_->appendChild(L"Narrow", L"\u0141x");
   EXPECT_EQ(items_->findNode("Narrow")->getTextNarrow(), "Ax");
   EXPECT_EQ(items_->findNode("Narrow")->getNameNarrow(), "Narrow");
+  // ASCII texts (a comment inside left out) and others read the same narrow.
+  for (const char* path : {"C", "D", "Narrow", "A/E"}) {
+    auto node = items_->findNode(std::string(path));
+    EXPECT_EQ(node->getTextNarrow(), plat::narrowLow8(node->getText())) << path;
+    EXPECT_EQ(node->getValueAsStringNarrow(), node->getTextNarrow()) << path;
+  }
+  EXPECT_EQ(items_->findNode(std::string("D"))->getTextNarrow(), "\n    20 \n  ");
 }
 
 // The narrow plain paths walk without a wide copy: what they find, and the

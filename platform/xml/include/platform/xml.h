@@ -98,6 +98,8 @@ public:
   // document order. Comments, processing instructions and entity references
   // give nothing.
   std::wstring text() const;
+  // The same text as UTF-8, without a wide copy.
+  std::string textUtf8() const;
   // Replaces the node's content with one text (no child for an empty text).
   // XmlError (invalidArgument) for a document node or an entity reference.
   void setText(std::wstring_view text);
