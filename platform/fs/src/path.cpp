@@ -159,6 +159,18 @@ Resolution resolveIgnoringCase(const std::string& mapped) {
   const bool absolute = mapped.front() == '/';
   std::string current = absolute ? "/" : "";
   std::size_t start = absolute ? 1 : 0;
+  // Most paths that miss name a file that is not there (a product's variant
+  // of a configuration file) in a folder that is: when the folder exists as
+  // written, so does every folder above it, and only the last name is looked
+  // for, without a lookup of each folder on the way.
+  const std::size_t lastSlash = mapped.rfind('/');
+  if (lastSlash != std::string::npos && lastSlash > 0 && lastSlash + 1 < mapped.size()) {
+      std::string folder = mapped.substr(0, lastSlash);
+      if (entryExists(folder)) {
+          current = std::move(folder);
+          start = lastSlash + 1;
+      }
+  }
   while (start < mapped.size()) {
     std::size_t end = mapped.find('/', start);
     if (end == std::string::npos) end = mapped.size();

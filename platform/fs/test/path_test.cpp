@@ -68,6 +68,8 @@ TEST_F(PathTest, RealPathFindsNamesThatDifferOnlyInCase) {
   writeText("drives/c/system/core/Config.xml", "x");
   EXPECT_EQ(*plat::fs::realPath(L"C:\\System\\CORE\\config.XML"), at("drives/c/system/core/Config.xml"));
   EXPECT_EQ(*plat::fs::realPath(L"c:\\system\\core\\Config.xml"), at("drives/c/system/core/Config.xml"));
+  // Only the file's name in another case, in a folder named as it is.
+  EXPECT_EQ(*plat::fs::realPath(L"c:\\system\\core\\CONFIG.xml"), at("drives/c/system/core/Config.xml"));
 
   const auto missing = plat::fs::realPath(L"C:\\System\\Core\\Other.xml");
   EXPECT_FALSE(missing);

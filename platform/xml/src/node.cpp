@@ -1,7 +1,10 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 
 #include "platform/text.h"
 #include "tree.h"
@@ -128,19 +131,19 @@ bool matchesStep(const xmlNode* element, std::string_view step) {
 // Hands each selected element to keep, depth first so they come in document
 // order; stops when keep returns false.
 template <class Keep>
-bool walkChildPath(xmlNodePtr parent, const std::vector<std::string_view>& steps, std::size_t step,
+bool walkChildPath(xmlNodePtr parent, std::span<const std::string_view> steps, std::size_t step,
                    const XmlContainsFilter& filter, Keep& keep) {
-  xmlNodePtr child =
-      parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent)->children : parent->children;
-  for (; child != nullptr; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE || !matchesStep(child, steps[step]) || !filter.passes(child)) {
-      continue;
+    xmlNodePtr child =
+        parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent)->children : parent->children;
+    for (; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || !matchesStep(child, steps[step]) || !filter.passes(child)) {
+            continue;
+        }
+        if (step + 1 < steps.size() ? !walkChildPath(child, steps, step + 1, filter, keep) : !keep(child)) {
+            return false;
+        }
     }
-    if (step + 1 < steps.size() ? !walkChildPath(child, steps, step + 1, filter, keep) : !keep(child)) {
-      return false;
-    }
-  }
-  return true;
+    return true;
 }
 
 }  // namespace
@@ -173,17 +176,23 @@ std::wstring XmlNode::name() const {
 }
 
 std::wstring XmlNode::text() const {
-  switch (node_->type) {
-    case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE:
-    case XML_DOCUMENT_NODE: {
-      std::string joined;
-      collectText(node_, joined);
-      return fromUtf8(joined);
+    return fromUtf8(textUtf8());
+}
+
+std::string XmlNode::textUtf8() const {
+    switch (node_->type) {
+        case XML_ELEMENT_NODE:
+        case XML_ATTRIBUTE_NODE:
+        case XML_DOCUMENT_NODE: {
+            std::string joined;
+            collectText(node_, joined);
+            return joined;
+        }
+        case XML_ENTITY_REF_NODE: return std::string();
+        default:
+            return node_->content == nullptr ? std::string()
+                                             : std::string(reinterpret_cast<const char*>(node_->content));
     }
-    case XML_ENTITY_REF_NODE: return L"";
-    default: return xmldetail::wide(node_->content);
-  }
 }
 
 void XmlNode::setText(std::wstring_view text) {
@@ -239,35 +248,71 @@ std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::wstring_view p
   if (node_->type != XML_ELEMENT_NODE && node_->type != XML_DOCUMENT_NODE) {
     return std::nullopt;
   }
-  const std::string text = toUtf8(path);
-  std::string_view rest = text;
-  xmlNodePtr start = node_;
-  if (!rest.empty() && rest.front() == '/') {
-    start = reinterpret_cast<xmlNodePtr>(tree_->doc);
-    rest.remove_prefix(1);
+  // The configuration readers ask for short ASCII paths many thousand times
+  // in a start: those are taken as they are, without a converted copy.
+  constexpr std::size_t kShortPath = 256;
+  char shortText[kShortPath];
+  std::string longText;
+  std::string_view text;
+  if (path.size() <= kShortPath && std::all_of(path.begin(), path.end(), [](wchar_t c) { return c > 0 && c < 0x80; })) {
+      std::transform(path.begin(), path.end(), shortText, [](wchar_t c) { return static_cast<char>(c); });
+      text = std::string_view(shortText, path.size());
+  } else {
+      longText = toUtf8(path);
+      text = longText;
   }
-  std::vector<std::string_view> steps;
-  for (;;) {
-    const std::size_t slash = rest.find('/');
-    steps.push_back(rest.substr(0, slash));
-    if (!isPlainStep(steps.back())) {
-      return std::nullopt;
+  return selectChildPath(text, filter, limit);
+}
+
+std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::string_view utf8Path, const XmlContainsFilter& filter,
+                                                             std::size_t limit) const {
+    if (node_->type != XML_ELEMENT_NODE && node_->type != XML_DOCUMENT_NODE) {
+        return std::nullopt;
     }
-    if (slash == std::string_view::npos) {
-      break;
+    std::string_view rest = utf8Path;
+    xmlNodePtr start = node_;
+    if (!rest.empty() && rest.front() == '/') {
+        start = reinterpret_cast<xmlNodePtr>(tree_->doc);
+        rest.remove_prefix(1);
     }
-    rest.remove_prefix(slash + 1);
-  }
-  std::vector<XmlNode> selected;
-  if (limit == 0) {
+    // Room for the steps of every path the readers use; a longer one spills
+    // into the heap.
+    constexpr std::size_t kInlineSteps = 12;
+    std::array<std::string_view, kInlineSteps> inlineSteps;
+    std::vector<std::string_view> moreSteps;
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view step = rest.substr(0, slash);
+        if (!isPlainStep(step)) {
+            return std::nullopt;
+        }
+        if (count < kInlineSteps) {
+            inlineSteps[count] = step;
+        } else {
+            if (moreSteps.empty()) {
+                moreSteps.assign(inlineSteps.begin(), inlineSteps.end());
+            }
+            moreSteps.push_back(step);
+        }
+        ++count;
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(slash + 1);
+    }
+    const std::span<const std::string_view> steps =
+        count <= kInlineSteps ? std::span<const std::string_view>(inlineSteps.data(), count) : moreSteps;
+    std::vector<XmlNode> selected;
+    if (limit == 0) {
+        return selected;
+    }
+    auto keep = [&](xmlNodePtr element) {
+        selected.push_back(XmlNode(tree_, element));
+        return selected.size() < limit;
+    };
+    walkChildPath(start, steps, 0, filter, keep);
     return selected;
-  }
-  auto keep = [&](xmlNodePtr element) {
-    selected.push_back(XmlNode(tree_, element));
-    return selected.size() < limit;
-  };
-  walkChildPath(start, steps, 0, filter, keep);
-  return selected;
 }
 
 XmlContainsFilter::XmlContainsFilter(std::wstring_view attribute, std::wstring_view text)

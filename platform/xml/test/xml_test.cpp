@@ -200,6 +200,34 @@ TEST(XmlSelect, PlainChildPathsWalkAsTheFilteredXPath) {
   EXPECT_EQ(root.selectChildPath(L"a/b", plat::XmlContainsFilter(L"P", L""))->size(), 7u);
 }
 
+// Paths deeper than the walk keeps beside it, and longer than it reads
+// without converting, select as the short ones do.
+TEST(XmlSelect, DeepAndLongChildPathsWalkToo) {
+    const std::wstring longName(300, L'n');
+    std::wstring text = L"<r>";
+    std::wstring deep;
+    for (int level = 0; level < 14; ++level) {
+        text += L"<x>";
+        deep += level == 0 ? L"x" : L"/x";
+    }
+    text += L"<" + longName + L"/>";
+    for (int level = 0; level < 14; ++level)
+        text += L"</x>";
+    text += L"</r>";
+    XmlDocument document = parsed(text);
+    const XmlNode root = *document.documentElement();
+    const plat::XmlContainsFilter filter(L"P", L"Di6");
+    for (const std::wstring& path : {deep, deep + L"/" + longName}) {
+        const auto walked = root.selectChildPath(path, filter);
+        ASSERT_TRUE(walked.has_value()) << plat::toUtf8(path);
+        const std::vector<XmlNode> selected = root.selectAll(path);
+        ASSERT_EQ(selected.size(), 1u);
+        ASSERT_EQ(walked->size(), 1u);
+        EXPECT_TRUE(walked->front().isSame(selected.front()));
+    }
+    EXPECT_TRUE(root.selectChildPath(deep + L"/y", filter)->empty());
+}
+
 TEST(XmlSelect, OtherPathsAndContextsAreLeftToXPath) {
   XmlDocument document = parsed(L"<r n='1'><a>t</a></r>");
   const XmlNode root = *document.documentElement();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "mixer/Mixer.h"
@@ -97,6 +98,33 @@ zelk::Attribute& searchWithin(zelk::GenericItem& item, const std::string& path) 
   const std::vector<zelk::Attribute*> found = search.getResults();
   if (found.empty()) throw SkipRule{L"'" + wideText(path) + L"' finds nothing in '" + wideText(item.getName()) + L"'"};
   return *found.front();
+}
+
+constexpr std::string_view kMixerChannels = "Mixer\\Channels\\";
+
+// The first attribute a path finds, as searchFirst gives it. A search from
+// the host enters only the first channel of a name, so a path into a channel
+// that is the first of its name ("Mixer\Channels\<name>\...") is searched from
+// the channel itself, without walking the host and the mixer's channels to
+// it; a name the search would take as a pattern goes through the host.
+zelk::Attribute& searchFirstInChannel(LogicEnvironment& environment, zelk::GenericItem& channel, bool firstOfName,
+                                      const std::string& path) {
+  const std::string& name = channel.getName();
+  const std::size_t nameEnd = kMixerChannels.size() + name.size();
+  if (firstOfName && !name.empty() && name.front() != '*' && name.find('\\') == std::string::npos &&
+      path.size() > nameEnd && path[nameEnd] == '\\' && std::string_view(path).starts_with(kMixerChannels) &&
+      path.compare(kMixerChannels.size(), name.size(), name) == 0) {
+    SearchImpl search(path.substr(kMixerChannels.size()));
+    try {
+      channel.search(search);
+    } catch (const zelk::InvalidSearchString&) {
+    }
+    const std::vector<zelk::Attribute*> found = search.getResults();
+    if (!found.empty()) return *found.front();
+  }
+  // Found nothing, or not a path into the channel: the host's search, and
+  // its reason when it finds nothing either.
+  return searchFirst(environment, path);
 }
 
 std::string typeOf(const zelk::GenericItem& item) {
@@ -570,19 +598,20 @@ std::unique_ptr<ChannelLogicLinks> LogicReader::readChannels(const xml::Nodes& s
       std::vector<std::string> sourcePaths;
       forEachNode(*sources, [&](const xml::Node& source) { sourcePaths.push_back(source.getTextNarrow()); });
       for (mixer::Channel* channel : channels) {
+        const bool firstOfName = mixer->channels().lookup(channel->getName()) == channel;
         std::vector<zelk::Attribute*> attributes;
         for (const std::string& sourcePath : sourcePaths) {
           const std::string path = substituted(sourcePath, channel->getName(), zelk::kPlaceholderChannel);
           try {
-            attributes.push_back(&searchFirst(environment_, path));
+            attributes.push_back(&searchFirstInChannel(environment_, *channel, firstOfName, path));
           } catch (const SkipRule& skip) {
             trace(L"a field is skipped where " + skip.reason);
             attributes.push_back(nullptr);
           }
         }
         try {
-          zelk::Attribute& packed =
-              searchFirst(environment_, substituted(target, channel->getName(), zelk::kPlaceholderChannel));
+          zelk::Attribute& packed = searchFirstInChannel(
+              environment_, *channel, firstOfName, substituted(target, channel->getName(), zelk::kPlaceholderChannel));
           auto link = std::make_unique<PackLink>(static_cast<std::uint32_t>(bits), std::move(attributes), packed);
           link->packAll();
           set->packLinks.push_back(std::move(link));

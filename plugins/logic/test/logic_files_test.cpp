@@ -421,6 +421,39 @@ TEST_F(LogicFiles, PackRulesPackTheirSourcesMaskedAndRefuseFieldsBeyondBit31) {
   EXPECT_EQ(packed.getValueAsLong(), 0x11) << "5 in a 2-bit field sets its bit 0 only";
 }
 
+// A search from the host enters the first channel of a name only: a second
+// channel of that name packs the first one's sources into the first one's
+// target, as it always did.
+TEST_F(LogicFiles, PackRulesOfAChannelNamedAsAnEarlierOneReachTheEarlierOne) {
+  addChannel("VCA 1", "VCA", false);
+  mixer::Channel& second = mixer->channels().getAt(mixer->channels().getCount() - 1);
+  const std::string rule = tag(
+      "ChannelLogic",
+      tag("Type", "VCA") +
+          tag("PackMappings",
+              tag("PackMapping",
+                  tag("Name", "Bus On/Off 1-16 AudioValue") + tag("BitsPerValue", "2") +
+                      tag("SourceAttributes", tag("SourceAttribute",
+                                                  "Mixer\\Channels\\%channel%\\Functions\\Assign\\Parameters\\1 Bus "
+                                                  "On/Off\\Attributes\\AudioValue")) +
+                      tag("TargetAttribute",
+                          "Mixer\\Channels\\%channel%\\Functions\\Assign\\Attributes\\Bus On/Off 1-16 AudioValue"))));
+  ASSERT_TRUE(start({{"ChannelsLogic", rule}}));
+  EXPECT_EQ(rules.linkCounts().packLinks, 2u);
+  zelk::Attribute& ownTarget = second.functions().find("Assign").getAttributes().find("Bus On/Off 1-16 AudioValue");
+  second.functions()
+      .find("Assign")
+      .parameters()
+      .find("1 Bus On/Off")
+      .getAttributes()
+      .find("AudioValue")
+      .setValue(std::int32_t{1});
+  EXPECT_EQ(ownTarget.getValueAsLong(), 0);
+  channelAttribute("VCA 1", "Assign", "1 Bus On/Off", "AudioValue").setValue(std::int32_t{2});
+  EXPECT_EQ(channelAttribute("VCA 1", "Assign", "", "Bus On/Off 1-16 AudioValue").getValueAsLong(), 2);
+  EXPECT_EQ(ownTarget.getValueAsLong(), 0);
+}
+
 // --- Strip, effect and physical-strip rules ------------------------------------------------------------------------
 
 std::string touchRule(const std::string& touch, const std::string& groupMode) {

@@ -1,6 +1,8 @@
 #include "NodeImpl.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "ExceptionsImpl.h"
 #include "ValueText.h"
@@ -70,11 +72,27 @@ bool hasFiltered(const plat::XmlNode& context, const std::wstring& path, const s
   return !selectFiltered(context, path, condition, product, 1).empty();
 }
 
+std::optional<std::vector<plat::XmlNode>> walkNarrow(const plat::XmlNode& context, const std::string& path,
+                                                     const Product& product, std::size_t limit) {
+  // A byte below 0x80 widens to the same character and is its own UTF-8.
+  if (!std::all_of(path.begin(), path.end(), [](char c) { return c > 0; })) {
+    return std::nullopt;
+  }
+  return context.selectChildPath(std::string_view(path), product.filter, limit);
+}
+
 }  // namespace detail
 
 NodeImpl::NodeImpl(plat::XmlNode node, detail::ProductRef product) : node_(std::move(node)), product_(std::move(product)) {}
 
+// A narrow plain path is walked as it is; any other, and one that finds
+// nothing (whose exception names the path), takes the wide road.
 std::unique_ptr<Node> NodeImpl::findNode(const std::string& path) const {
+  if (std::optional<std::vector<plat::XmlNode>> walked = detail::walkNarrow(node_, path, *product_, 1)) {
+    if (!walked->empty()) {
+      return std::make_unique<NodeImpl>(std::move(walked->front()), product_);
+    }
+  }
   return findNode(widened(path));
 }
 
@@ -83,6 +101,10 @@ std::unique_ptr<Node> NodeImpl::findNode(const std::wstring& path) const {
 }
 
 std::unique_ptr<Nodes> NodeImpl::findNodes(const std::string& path) const {
+  if (std::optional<std::vector<plat::XmlNode>> walked =
+          detail::walkNarrow(node_, path, *product_, std::numeric_limits<std::size_t>::max())) {
+    return std::make_unique<NodesImpl>(std::move(*walked), product_);
+  }
   return findNodes(widened(path));
 }
 
@@ -107,6 +129,9 @@ std::unique_ptr<Nodes> NodeImpl::findNodes(const std::wstring& path, const std::
 }
 
 bool NodeImpl::hasNode(const std::string& path) const {
+  if (std::optional<std::vector<plat::XmlNode>> walked = detail::walkNarrow(node_, path, *product_, 1)) {
+    return !walked->empty();
+  }
   return hasNode(widened(path));
 }
 
@@ -142,17 +167,21 @@ std::wstring NodeImpl::getText() const {
   return node_.text();
 }
 
+// ASCII text is its own narrow form; any other keeps the low byte of each
+// character, through the wide text.
 std::string NodeImpl::getTextNarrow() const {
-  return narrowed(getText());
+  std::string text = node_.textUtf8();
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) {
+    return text;
+  }
+  return narrowed(plat::fromUtf8(text));
 }
 
 std::wstring NodeImpl::getValueAsString() const {
   return node_.text();
 }
 
-std::string NodeImpl::getValueAsStringNarrow() const {
-  return narrowed(getValueAsString());
-}
+std::string NodeImpl::getValueAsStringNarrow() const { return getTextNarrow(); }
 
 std::int32_t NodeImpl::getValueAsLong() const {
   const std::wstring text = node_.text();

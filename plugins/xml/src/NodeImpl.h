@@ -110,6 +110,12 @@ std::unique_ptr<Nodes> findAllFiltered(const plat::XmlNode& context, const std::
                                        const std::wstring* condition, const ProductRef& product);
 bool hasFiltered(const plat::XmlNode& context, const std::wstring& path, const std::wstring* condition,
                  const Product& product);
+// The walk of a narrow path (bytes taken as signed, as the narrow calls
+// widen them) without a wide copy: at most limit nodes, limited to the
+// product as above; none when the path holds a byte that does not widen to
+// itself or is not a plain child path, which then takes the wide road.
+std::optional<std::vector<plat::XmlNode>> walkNarrow(const plat::XmlNode& context, const std::string& path,
+                                                     const Product& product, std::size_t limit);
 }  // namespace detail
 
 }  // namespace xml

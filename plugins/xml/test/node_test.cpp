@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "service_fixture.h"
 #include "xml/Exceptions.h"
 
@@ -122,6 +123,40 @@ TEST_F(NodeTest, NarrowFormsWidenSignedBytesAndKeepLowBytes) {
   items_->appendChild(L"Narrow", L"\u0141x");
   EXPECT_EQ(items_->findNode("Narrow")->getTextNarrow(), "Ax");
   EXPECT_EQ(items_->findNode("Narrow")->getNameNarrow(), "Narrow");
+  // ASCII texts (a comment inside left out) and others read the same narrow.
+  for (const char* path : {"C", "D", "Narrow", "A/E"}) {
+    auto node = items_->findNode(std::string(path));
+    EXPECT_EQ(node->getTextNarrow(), plat::narrowLow8(node->getText())) << path;
+    EXPECT_EQ(node->getValueAsStringNarrow(), node->getTextNarrow()) << path;
+  }
+  EXPECT_EQ(items_->findNode(std::string("D"))->getTextNarrow(), "\n    20 \n  ");
+}
+
+// The narrow plain paths walk without a wide copy: what they find, and the
+// exception of one that finds nothing, are the wide forms' own.
+TEST_F(NodeTest, NarrowPlainPathsFindWhatTheWideFormsFind) {
+  for (const char* path : {"A/E", "*", "B", "C", "A/Missing", "/Items/A"}) {
+    SCOPED_TRACE(path);
+    const std::wstring wide = plat::widenSignedBytes(path);
+    EXPECT_EQ(items_->hasNode(std::string(path)), items_->hasNode(wide));
+    auto narrowList = items_->findNodes(std::string(path));
+    auto wideList = items_->findNodes(wide);
+    ASSERT_EQ(narrowList->getCount(), wideList->getCount());
+    for (std::int32_t i = 0; i < wideList->getCount(); ++i)
+      EXPECT_EQ(narrowList->getAt(i)->getValueAsString(), wideList->getAt(i)->getValueAsString());
+    // The first node's name, or the message of the exception.
+    auto outcome = [](auto find) {
+      try {
+        return find()->getName();
+      } catch (const xml::NotFoundException& error) {
+        return L"not found: " + error.getMessage();
+      }
+    };
+    EXPECT_EQ(outcome([&] { return items_->findNode(std::string(path)); }),
+              outcome([&] { return items_->findNode(wide); }));
+  }
+  EXPECT_EQ(items_->findNodes(std::string("A/E"))->getCount(), 2);
+  EXPECT_FALSE(items_->hasNode(std::string("B")));  // another product's
 }
 
 TEST_F(NodeTest, BadExpressionsAreNotServiceExceptions) {

@@ -98,6 +98,8 @@ public:
   // document order. Comments, processing instructions and entity references
   // give nothing.
   std::wstring text() const;
+  // The same text as UTF-8, without a wide copy.
+  std::string textUtf8() const;
   // Replaces the node's content with one text (no child for an empty text).
   // XmlError (invalidArgument) for a document node or an entity reference.
   void setText(std::wstring_view text);
@@ -119,6 +121,10 @@ public:
   // evaluates the XPath expression instead.
   std::optional<std::vector<XmlNode>> selectChildPath(std::wstring_view path, const XmlContainsFilter& filter,
                                                       std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
+  // The same for a path given as UTF-8.
+  std::optional<std::vector<XmlNode>> selectChildPath(
+      std::string_view utf8Path, const XmlContainsFilter& filter,
+      std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
   // Whether the node has an attribute map at all (only elements have one).
   bool hasAttributeMap() const;
