@@ -57,6 +57,7 @@ TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
       {"seventeen, indexed", 0, 0, 0, 17},
       {"reserved exactly", 5, 0, 0, 5},
       {"reserved for one", 1, 0, 0, 3},
+      {"reserved, one held", 4, 0, 0, 1},
       {"reserved too few", 2, 0, 0, 9},
       {"reserved after the first", 0, 1, 3, 4},
       {"reserved after the first, too few", 0, 1, 1, 6},
