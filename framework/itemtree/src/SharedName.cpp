@@ -130,12 +130,22 @@ class NameTable {
     return node;
   }
 
-  // One user fewer, for a name whose count was one as its holder let it go
-  // (SharedName drops a higher count itself): the last user takes the entry
-  // out, unless acquire found it again meanwhile.
+  // One user fewer; the last one takes the entry out. SharedName drops a
+  // count above one itself, in one try; a count that another thread changed
+  // meanwhile still drops here without the lock: the lock only guards a
+  // count of one going to none, which is when acquire could be finding the
+  // entry again.
   void release(const SharedName::Entry* entry) {
+    std::atomic_ref<std::size_t> users = countOf(*entry);
+    std::size_t count = users.load(std::memory_order_relaxed);
+    // A holder's reads of the text come before the last holder deletes it.
+    while (count > 1) {
+      if (users.compare_exchange_weak(count, count - 1, std::memory_order_release, std::memory_order_relaxed)) {
+        return;
+      }
+    }
     const std::lock_guard<ShortLock> hold(lock_);
-    if (countOf(*entry).fetch_sub(1, std::memory_order_acq_rel) > 1) {
+    if (users.fetch_sub(1, std::memory_order_acq_rel) > 1) {
       return;
     }
     const Node* const node = static_cast<const Node*>(entry);

@@ -83,16 +83,16 @@ class ZELK_EXPORT SharedName {
   static std::atomic_ref<std::size_t> usersOf(const Entry* entry) { return std::atomic_ref<std::size_t>(entry->users); }
 
   // One user fewer. A count that stays above zero drops here without the
-  // table's lock; only the last user, when lookups could be finding the
-  // entry again, goes to the table.
+  // table's lock; the last user, when lookups could be finding the entry
+  // again, and a holder that meets another thread's change of the count go
+  // to the table.
   static void letGo(const Entry* entry) {
     std::atomic_ref<std::size_t> users = usersOf(entry);
     std::size_t count = users.load(std::memory_order_relaxed);
     // A holder's reads of the text come before the last holder deletes it.
-    while (count > 1) {
-      if (users.compare_exchange_weak(count, count - 1, std::memory_order_release, std::memory_order_relaxed)) {
-        return;
-      }
+    if (count > 1 &&
+        users.compare_exchange_strong(count, count - 1, std::memory_order_release, std::memory_order_relaxed)) {
+      return;
     }
     release(entry);
   }
