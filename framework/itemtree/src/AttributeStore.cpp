@@ -1,7 +1,5 @@
 #include "zelk/AttributeStore.h"
 
-#include "zelk/AttributeImpl.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -30,20 +28,7 @@ constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 264;
 constexpr std::size_t kClasses = kLargest / kGrain;
 
-// The objects a tree holds most fill their size classes exactly: a long or a
-// double attribute is a table pointer, one word for its name or listeners,
-// and its value.
-template <class T>
-constexpr bool fillsItsClass(std::size_t size) {
-  return sizeof(T) == size && size % kGrain == 0;
-}
-static_assert(fillsItsClass<AttributeLongImpl<0>>(24) && fillsItsClass<AttributeLongImpl<1>>(24));
-static_assert(fillsItsClass<AttributeDoubleImpl<0>>(24) && fillsItsClass<AttributeDoubleImpl<1>>(24));
-
-struct Store;
-
 struct alignas(64) Slab {
-  Store* store;
   // In the list of slabs of its size with room, when listed.
   Slab* previous;
   Slab* next;
@@ -65,6 +50,7 @@ struct Store {
   std::size_t bytes = 0;
 };
 
+// The one store of the process.
 Store& store() {
   alignas(Store) static unsigned char storage[sizeof(Store)];
   static Store* const instance = new (storage) Store;
@@ -118,16 +104,8 @@ void* allocateLarge(std::size_t size) {
   return objectsOf(slab);
 }
 
-}  // namespace zelk::detail::attributestore
-
-namespace zelk::detail {
-
-void* allocateAttribute(std::size_t size) {
-  using namespace attributestore;
-  size = size < sizeof(void*) ? sizeof(void*) : (size + kGrain - 1) & ~(kGrain - 1);
-  if (size > kLargest) {
-    return allocateLarge(size);
-  }
+// A block of a size class, size rounded up to the grain.
+void* allocateSmall(std::size_t size) {
   Store& s = store();
   const std::lock_guard<ShortLock> lock(s.lock);
   Slab*& head = s.withRoom[size / kGrain - 1];
@@ -135,7 +113,6 @@ void* allocateAttribute(std::size_t size) {
   if (slab == nullptr) {
     slab = newSlab(kSlabBytes);
     s.bytes += kSlabBytes;
-    slab->store = &s;
     slab->size = static_cast<std::uint32_t>(size);
     slab->unused = objectsOf(slab);
     slab->end = reinterpret_cast<char*>(slab) + kSlabBytes;
@@ -159,8 +136,7 @@ void* allocateAttribute(std::size_t size) {
   return block;
 }
 
-void freeAttribute(void* block) noexcept {
-  using namespace attributestore;
+void freeBlock(void* block) noexcept {
   if (block == nullptr) {
     return;
   }
@@ -169,7 +145,7 @@ void freeAttribute(void* block) noexcept {
     std::free(slab);
     return;
   }
-  Store& s = *slab->store;
+  Store& s = store();
   const std::lock_guard<ShortLock> lock(s.lock);
   Slab*& head = s.withRoom[slab->size / kGrain - 1];
   *static_cast<void**>(block) = slab->freed;
@@ -179,8 +155,8 @@ void freeAttribute(void* block) noexcept {
   if (!slab->listed) {
     link(head, slab);
   }
-  // An empty slab goes back to the heap at once: a module may be unloaded
-  // with its store, and nothing of it may stay behind.
+  // An empty slab goes back to the heap at once, so a process whose trees
+  // are gone holds nothing of them.
   if (slab->used == 0) {
     unlink(head, slab);
     s.bytes -= kSlabBytes;
@@ -189,13 +165,29 @@ void freeAttribute(void* block) noexcept {
   }
 }
 
+// In a size class, or a block of its own above the largest.
+void* allocateBlock(std::size_t size) {
+  size = size < sizeof(void*) ? sizeof(void*) : (size + kGrain - 1) & ~(kGrain - 1);
+  return size > kLargest ? allocateLarge(size) : allocateSmall(size);
+}
+
+}  // namespace zelk::detail::attributestore
+
+// The exported entry points call the store's own functions, not each other,
+// so none goes through the dynamic linker's table twice.
+namespace zelk::detail {
+
+void* allocateAttribute(std::size_t size) { return attributestore::allocateBlock(size); }
+
+void freeAttribute(void* block) noexcept { attributestore::freeBlock(block); }
+
 void* allocateItem(std::size_t size) {
-  return size <= attributestore::kLargest ? allocateAttribute(size) : ::operator new(size);
+  return size <= attributestore::kLargest ? attributestore::allocateBlock(size) : ::operator new(size);
 }
 
 void freeItem(void* block, std::size_t size) noexcept {
   if (size <= attributestore::kLargest) {
-    freeAttribute(block);
+    attributestore::freeBlock(block);
   } else {
 #if defined(__cpp_sized_deallocation)
     ::operator delete(block, size);

@@ -96,7 +96,7 @@ struct Node : SharedName::Entry {
 
 // The count of an entry changes under the table's lock while other threads
 // read it to let a shared name go without the lock.
-std::atomic_ref<std::size_t> usersOf(const SharedName::Entry& entry) {
+std::atomic_ref<std::size_t> countOf(const SharedName::Entry& entry) {
   return std::atomic_ref<std::size_t>(entry.users);
 }
 
@@ -114,7 +114,7 @@ class NameTable {
     if (buckets_ != nullptr) {
       for (Node* node = buckets_[hash & mask_]; node != nullptr; node = node->next) {
         if (node->hash == hash && sameText(node->text, text)) {
-          usersOf(*node).fetch_add(1, std::memory_order_relaxed);
+          countOf(*node).fetch_add(1, std::memory_order_relaxed);
           return node;
         }
       }
@@ -130,11 +130,13 @@ class NameTable {
     return node;
   }
 
-  // One user fewer; the last one takes the entry out. A count that stays
-  // above zero drops without the lock: the lock only guards a count of one
-  // going to none, which is when acquire could be finding the entry again.
+  // One user fewer; the last one takes the entry out. SharedName drops a
+  // count above one itself, in one try; a count that another thread changed
+  // meanwhile still drops here without the lock: the lock only guards a
+  // count of one going to none, which is when acquire could be finding the
+  // entry again.
   void release(const SharedName::Entry* entry) {
-    std::atomic_ref<std::size_t> users = usersOf(*entry);
+    std::atomic_ref<std::size_t> users = countOf(*entry);
     std::size_t count = users.load(std::memory_order_relaxed);
     // A holder's reads of the text come before the last holder deletes it.
     while (count > 1) {
@@ -154,8 +156,8 @@ class NameTable {
     *link = node->next;
     delete node;
     if (--used_ == 0) {
-      // The last name went: the buckets go too, so a module unloaded with
-      // its attributes gone leaves nothing behind.
+      // The last name went: the buckets go too, so a process whose trees
+      // are gone holds nothing of them.
       delete[] buckets_;
       buckets_ = nullptr;
       mask_ = 0;
@@ -187,7 +189,7 @@ class NameTable {
     mask_ = mask;
   }
 
-  // A module with few names holds a small table.
+  // A process with few names (a tool, a test) holds a small table.
   static constexpr std::size_t kFirstBuckets = 8;
 
   ShortLock lock_;
@@ -196,8 +198,9 @@ class NameTable {
   std::size_t used_ = 0;
 };
 
-// Never destroyed, so that an attribute destroyed late (by another static's
-// destructor) still finds it.
+// The one table of the process, for the names of every module. Never
+// destroyed, so that an attribute destroyed late (by another static's
+// destructor, in any module) still finds it.
 NameTable& table() {
   alignas(NameTable) static unsigned char storage[sizeof(NameTable)];
   static NameTable* const instance = new (storage) NameTable;
@@ -209,15 +212,6 @@ NameTable& table() {
 const SharedName::Entry* SharedName::acquire(std::string_view text) { return table().acquire(text); }
 
 void SharedName::release(const Entry* entry) { table().release(entry); }
-
-// The count cannot reach zero meanwhile, as this holder is one of them; so
-// the entry needs neither the lock nor an order with other counts.
-const SharedName::Entry* SharedName::share() const noexcept {
-  if (entry_ != nullptr) {
-    usersOf(*entry_).fetch_add(1, std::memory_order_relaxed);
-  }
-  return entry_;
-}
 
 std::size_t SharedName::tableSize() { return table().size(); }
 

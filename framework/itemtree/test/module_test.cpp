@@ -2,12 +2,17 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
+#include "TestTree.h"
 #include "exceptionhandler/ExceptionHandler.h"
+#include "zelk/AttributeStore.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Item.h"
 #include "zelk/SearchImpl.h"
+#include "zelk/SharedName.h"
 #include "zelk_test_env.h"
 
 namespace {
@@ -59,6 +64,61 @@ TEST(Module, TreeAndExceptionsCrossTheModuleBoundary) {
     }
     EXPECT_THROW(root->getCollection(7), zelk::InvalidIndexException);
   }
+}
+
+// The module's tree takes its names from the table this program uses and its
+// objects from the same store: the same text is the same entry here and
+// there, the program sees the module's names and slabs come and go, and when
+// the tree goes (freed by the module's code, with items this program made
+// among them) both are as before.
+TEST(Module, NamesAndObjectsOfEveryModuleShareOneTableAndOneStore) {
+  Module module;
+  ASSERT_TRUE(module.loaded()) << dlerror();
+  const auto create = module.symbol<CreateTree>("CreateTree");
+  ASSERT_NE(create, nullptr);
+  const std::size_t namesBefore = zelk::detail::SharedName::tableSize();
+  const std::size_t storeBefore = zelk::detail::attributeStoreBytes();
+  {
+    std::unique_ptr<zelk::GenericItem> root(create());
+    EXPECT_GT(zelk::detail::SharedName::tableSize(), namesBefore);
+    EXPECT_GT(zelk::detail::attributeStoreBytes(), storeBefore);
+    const zelk::GenericItem& fader = root->getCollection(0).getAt(0);
+    const zelk::detail::SharedName here(fader.getName());
+    EXPECT_EQ(&here.str(), &fader.getName()) << "one entry for \"" << here.str() << "\" in the process";
+    const zelk::detail::SharedName gain("Gain");
+    EXPECT_EQ(&gain.str(), &fader.getAttributes().find("Gain").getName());
+
+    static_cast<demo::MixerImpl&>(*root).channels().create("Made here");
+  }
+  EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
+  EXPECT_EQ(zelk::detail::attributeStoreBytes(), storeBefore);
+}
+
+// An item this program made, in a large collection of the module's tree, is
+// renamed by this program's code; the module's code looks it up next, through
+// the collection's name index. The index must see that rename as stale as a
+// rename in the module itself would make it, or it finds neither the new name
+// nor (rightly) the old one.
+TEST(Module, ARenameInOneModuleStalesTheIndexesOfAnother) {
+  Module module;
+  ASSERT_TRUE(module.loaded()) << dlerror();
+  const auto create = module.symbol<CreateTree>("CreateTree");
+  ASSERT_NE(create, nullptr);
+  std::unique_ptr<zelk::GenericItem> root(create());
+  demo::ChannelsImpl& channels = static_cast<demo::MixerImpl&>(*root).channels();
+  for (int i = 0; i < 30; ++i) {
+    channels.create("Channel " + std::to_string(i));
+  }
+  // The module's own lookup, through the interface (its code, its index).
+  zelk::GenericCollection& inModule = root->getCollection(0);
+  ASSERT_EQ(inModule.getCount(), 32u);
+  zelk::GenericItem* const guest = inModule.lookupItem("Channel 17");
+  ASSERT_NE(guest, nullptr);
+
+  static_cast<demo::ChannelImpl&>(*guest).rename("Renamed here");
+  EXPECT_EQ(inModule.lookupItem("Renamed here"), guest);
+  EXPECT_EQ(inModule.lookupItem("Channel 17"), nullptr);
+  EXPECT_EQ(&inModule.find("Channel 18"), &inModule.getAt(20));
 }
 
 }  // namespace

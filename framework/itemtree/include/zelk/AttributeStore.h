@@ -7,30 +7,31 @@
 // word in front, no rounding past the next 8 bytes (so no object in the
 // slabs is aligned beyond 8 bytes), and a tree's objects side by side.
 //
-// Items are made in one module and destroyed in another, and every module
-// links its own copy of this library; so a slab names its own store in its
-// header, found from an attribute's address, and a free goes to the store
-// that made the attribute, whichever module's code frees it. A store is never
-// destroyed (an attribute may go after the statics of its module), and it is
-// used from any thread under its lock.
+// Items are made in one module and destroyed in another, so the store is one
+// for the process, in the item-tree store library (libZelkItemStore.so) that
+// every module with a tree loads: a block made by any module's code goes back
+// by any other's. The store is never destroyed (an attribute may go after the
+// statics of its module), and it is used from any thread under its lock.
 
 #include <cstddef>
+
+#include "platform/api.h"
 
 namespace zelk::detail {
 
 // Memory for one attribute object of size bytes; std::bad_alloc when there
 // is none.
-void* allocateAttribute(std::size_t size);
+ZELK_EXPORT void* allocateAttribute(std::size_t size);
 // Gives back a block of allocateAttribute, made in any module.
-void freeAttribute(void* block) noexcept;
+ZELK_EXPORT void freeAttribute(void* block) noexcept;
 // Memory for one item object, or a collection's element array, of size
 // bytes: in the slabs up to the largest size they hold, from the C++ heap
 // above it (an item with its collections as members can take a kilobyte, a
 // slab of its own would waste the rest); std::bad_alloc when there is none.
-void* allocateItem(std::size_t size);
+ZELK_EXPORT void* allocateItem(std::size_t size);
 // Gives back a block of allocateItem of that size, made in any module.
-void freeItem(void* block, std::size_t size) noexcept;
-// The heap this module's store holds in slabs (for measurements).
-std::size_t attributeStoreBytes();
+ZELK_EXPORT void freeItem(void* block, std::size_t size) noexcept;
+// The heap the process's store holds in slabs (for measurements).
+ZELK_EXPORT std::size_t attributeStoreBytes();
 
 }  // namespace zelk::detail

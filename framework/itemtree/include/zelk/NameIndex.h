@@ -8,8 +8,10 @@
 //
 // An item's name can change after it joined its collection (a renamed port);
 // every rename counts in renameCount(), and an index built before the last
-// rename is not trusted: its collection walks its elements until it builds
-// the index again.
+// rename is not trusted: its collection indexes its elements afresh at its
+// next lookup. The count is one for the process (in the item-tree store
+// library), since an item made by one module's code sits in collections
+// whose lookups run in another's.
 
 #include <atomic>
 #include <cstddef>
@@ -18,12 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/api.h"
+
 namespace zelk::detail {
 
-inline std::atomic<std::uint32_t>& renameCount() {
-  static std::atomic<std::uint32_t> count{0};
-  return count;
-}
+// Read and counted inline: a variable of the library, not a call into it.
+extern ZELK_EXPORT std::atomic<std::uint32_t> renameCounter;
+
+inline std::atomic<std::uint32_t>& renameCount() { return renameCounter; }
 
 class NameIndex {
  public:

@@ -1,6 +1,7 @@
-// A module loaded with dlopen by the tests: it builds a tree with the library
-// compiled into it and throws a framework exception from inside, as a plug-in
-// does, so the tests can show both cross the module boundary intact.
+// A module loaded with dlopen by the tests: it builds a tree with the static
+// item-tree library compiled into it (over the process's one item-tree store)
+// and throws a framework exception from inside, as a plug-in does, so the
+// tests can show both cross the module boundary intact.
 
 #include "../TestTree.h"
 #include "platform/api.h"
