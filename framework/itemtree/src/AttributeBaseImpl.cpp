@@ -12,6 +12,14 @@ void AttributeBaseImpl::retire() {
   zelk::RetireAsyncTarget(static_cast<zelk::Attribute*>(this));
 }
 
+void AttributeBaseImpl::releaseWord(std::uintptr_t word) noexcept {
+  if (Listeners* listeners = blockOf(word)) {
+    delete listeners;
+  } else {
+    const zelk::detail::SharedName name(zelk::detail::SharedName::Adopted{}, nameEntry(word));
+  }
+}
+
 void AttributeBaseImpl::callSinks(Listeners& listeners, const zelk::Attribute& context) {
   listeners.sinks.forEach([this, &context](zelk::AttributeEventSink* sink) { sink->attributeChanged(*this, context); });
 }

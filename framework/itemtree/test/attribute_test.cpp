@@ -8,6 +8,7 @@
 #include "AttributeTestSupport.h"
 #include "platform/text.h"
 #include "zelk/AttributeImpl.h"
+#include "zelk/AttributeStore.h"
 #include "zelk/CollectionImpl.h"
 
 namespace {
@@ -303,6 +304,33 @@ TEST(Attribute, ContextAttributeShowsTheCallersValue) {
   attribute.addEventSink(&sink);
   attribute.setValue(1, zelk::Attribute::Value(text));
   EXPECT_TRUE(checked);
+}
+
+// A set's context attribute holds nothing unless a sink subscribes to it;
+// one that does is ended with the set and gives its listener block back to
+// the store, which therefore does not grow over many such sets.
+TEST(Attribute, AContextASinkSubscribesToEndsWithTheSet) {
+  AttributeLongImpl<0> attribute("Level", 0);
+  RecordingSink onContext;
+  RecordingSink sink;
+  std::vector<std::int32_t> contexts;
+  sink.onChange = [&](zelk::Attribute&, const zelk::Attribute& context) {
+    if (context.getType() == zelk::kTypeLong && contexts.size() < 3) contexts.push_back(context.getValueAsLong());
+    const_cast<zelk::Attribute&>(context).addEventSink(&onContext);
+  };
+  attribute.addEventSink(&sink);
+  attribute.setValue(1, zelk::Attribute::Value(std::int32_t{7}));
+  attribute.setValue(2, zelk::Attribute::Value(std::wstring(L"from the surface")));
+  attribute.setValue(3, zelk::Attribute::Value(std::int32_t{8}));
+  const std::size_t storeBefore = zelk::detail::attributeStoreBytes();
+  for (std::int32_t i = 0; i < 20000; ++i) {
+    attribute.setValue(4 + i, zelk::Attribute::Value(i));
+  }
+  EXPECT_EQ(zelk::detail::attributeStoreBytes(), storeBefore);
+  EXPECT_EQ(contexts, (std::vector<std::int32_t>{7, 8, 0}));
+  EXPECT_EQ(sink.heard.size(), 20003u);
+  EXPECT_TRUE(onContext.heard.empty());
+  EXPECT_EQ(attribute.getValueAsLong(), 20003);
 }
 
 TEST(Attribute, SetValueAtNotifiesWithTheIndexAndHonoursThePolicy) {

@@ -109,13 +109,13 @@ class AttributeBaseImpl : public zelk::Attribute {
   // A lasting attribute is retired from the crossings by its typed class's
   // destructor; a context attribute of one set was never named by a message
   // and gives back only a relay it was given.
+  // An empty word (a context attribute of one set: no name, nobody
+  // listening) has nothing to give back, so a set with a context pays one
+  // test for its attribute's end.
   virtual ~AttributeBaseImpl() {
     const std::uintptr_t word = word_.load(std::memory_order_acquire);
-    if (Listeners* listeners = blockOf(word)) {
-      delete listeners;
-    } else {
-      // Lets the name go.
-      const zelk::detail::SharedName name(zelk::detail::SharedName::Adopted{}, nameEntry(word));
+    if (word != 0) {
+      releaseWord(word);
     }
   }
 
@@ -164,6 +164,8 @@ class AttributeBaseImpl : public zelk::Attribute {
     const Listeners* listeners = listenersIfAny();
     return listeners != nullptr && listeners->async.load(std::memory_order_acquire) != nullptr;
   }
+  // Neither named nor listened to: its end has nothing to do.
+  bool holdsNothing() const { return word_.load(std::memory_order_acquire) == 0; }
 
  private:
   // The synchronous sinks, the relay of the asynchronous ones and the name.
@@ -196,6 +198,8 @@ class AttributeBaseImpl : public zelk::Attribute {
   Listeners* listenersIfAny() const { return blockOf(word_.load(std::memory_order_acquire)); }
   Listeners& listeners();
   void callSinks(Listeners& listeners, const zelk::Attribute& context);
+  // Deletes the listener block the word holds, or lets its name go.
+  static void releaseWord(std::uintptr_t word) noexcept;
 
   std::atomic<std::uintptr_t> word_;
 };
@@ -508,6 +512,7 @@ template <class T>
 class ContextAttributeImpl final : public AttributeBaseImpl {
  public:
   explicit ContextAttributeImpl(const T& value) : AttributeBaseImpl(std::string_view()), value_(value) {}
+  using AttributeBaseImpl::holdsNothing;
   ~ContextAttributeImpl() override {
     if (hasRelay()) {
       retire();
@@ -558,17 +563,32 @@ const T& contextObject(const Attribute::Value& context) {
   return *static_cast<const T*>(context.payload.pointer);
 }
 
+// The attribute of a set's context lives for the call. Nothing names it and
+// nothing listens to it, but for a sink that subscribes to the context it is
+// given, so its end is skipped while it holds nothing (its destructor would
+// have nothing to do): a set with a context then pays one test for it.
 template <class T, class F>
 void runWithContext(const T& value, F&& f) {
-  const ContextAttributeImpl<T> attribute(value);
-  f(&attribute);
+  alignas(ContextAttributeImpl<T>) unsigned char storage[sizeof(ContextAttributeImpl<T>)];
+  const ContextAttributeImpl<T>* const attribute = ::new (static_cast<void*>(storage)) ContextAttributeImpl<T>(value);
+  struct End {
+    const ContextAttributeImpl<T>* attribute;
+    ~End() {
+      if (!attribute->holdsNothing()) [[unlikely]] {
+        attribute->~ContextAttributeImpl<T>();
+      }
+    }
+  } end{attribute};
+  f(attribute);
 }
 
 template <class F>
 void withContextAttribute(const Attribute::Value& context, F&& f) {
+  // A long is the context of most sets (an index, a source's number).
+  if (context.tag == 0) [[likely]] {
+    return runWithContext(context.payload.longValue, f);
+  }
   switch (context.tag) {
-    case 0:
-      return runWithContext(context.payload.longValue, f);
     case 1:
       return runWithContext(context.payload.doubleValue, f);
     case 2:
