@@ -245,23 +245,21 @@ std::vector<XmlNode> XmlNode::selectAll(std::wstring_view expression) const {
 
 std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::wstring_view path, const XmlContainsFilter& filter,
                                                              std::size_t limit) const {
-  if (node_->type != XML_ELEMENT_NODE && node_->type != XML_DOCUMENT_NODE) {
-    return std::nullopt;
-  }
-  // The configuration readers ask for short ASCII paths many thousand times
-  // in a start: those are taken as they are, without a converted copy.
-  constexpr std::size_t kShortPath = 256;
-  char shortText[kShortPath];
-  std::string longText;
-  std::string_view text;
-  if (path.size() <= kShortPath && std::all_of(path.begin(), path.end(), [](wchar_t c) { return c > 0 && c < 0x80; })) {
-      std::transform(path.begin(), path.end(), shortText, [](wchar_t c) { return static_cast<char>(c); });
-      text = std::string_view(shortText, path.size());
-  } else {
-      longText = toUtf8(path);
-      text = longText;
-  }
-  return selectChildPath(text, filter, limit);
+    // The configuration readers ask for short ASCII paths many thousand times
+    // in a start: those are taken as they are, without a converted copy.
+    constexpr std::size_t kShortPath = 256;
+    char shortText[kShortPath];
+    std::string longText;
+    std::string_view text;
+    if (path.size() <= kShortPath &&
+        std::all_of(path.begin(), path.end(), [](wchar_t c) { return c > 0 && c < 0x80; })) {
+        std::transform(path.begin(), path.end(), shortText, [](wchar_t c) { return static_cast<char>(c); });
+        text = std::string_view(shortText, path.size());
+    } else {
+        longText = toUtf8(path);
+        text = longText;
+    }
+    return selectChildPath(text, filter, limit);
 }
 
 std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::string_view utf8Path, const XmlContainsFilter& filter,

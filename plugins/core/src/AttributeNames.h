@@ -11,22 +11,8 @@
 
 namespace core::names {
 
-inline const std::string kAudioValue{"AudioValue"};
-inline const std::string kCoreValue{"CoreValue"};
-inline const std::string kOffset{"Offset"};
-inline const std::string kResolution{"Resolution"};
-inline const std::string kTable{"Table"};
-inline const std::string kValid{"Valid"};
-// The mixer attributes a stereo-matrix route reads of its source and of
-// its matrix contribution.
-inline const std::string kConnectedFormat{"Connected Format"};
-inline const std::string kCoreAudioValue{"CoreAudioValue"};
-inline const std::string kLevel{"Level"};
-inline const std::string kMute{"Mute"};
-inline const std::string kPan{"Pan"};
-
 // The attributes the layout makes on every parameter and node, named from the
-// module's name table once: an attribute made with one of these shares it,
+// process's name table once: an attribute made with one of these shares it,
 // where a name given as text is looked up in the table for every attribute
 // (about two hundred thousand on the largest consoles).
 struct MadeNames {
@@ -39,5 +25,21 @@ inline const MadeNames& made() {
   static const MadeNames names;
   return names;
 }
+
+// Their texts, for look-ups.
+inline const std::string& kAudioValue = made().audioValue.str();
+inline const std::string& kCoreValue = made().coreValue.str();
+inline const std::string& kOffset = made().offset.str();
+inline const std::string& kResolution = made().resolution.str();
+
+inline const std::string kTable{"Table"};
+inline const std::string kValid{"Valid"};
+// The mixer attributes a stereo-matrix route reads of its source and of
+// its matrix contribution.
+inline const std::string kConnectedFormat{"Connected Format"};
+inline const std::string kCoreAudioValue{"CoreAudioValue"};
+inline const std::string kLevel{"Level"};
+inline const std::string kMute{"Mute"};
+inline const std::string kPan{"Pan"};
 
 }  // namespace core::names

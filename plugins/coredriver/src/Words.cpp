@@ -118,13 +118,8 @@ std::int32_t totalMeterCount(std::span<const DspWordRange> ranges) {
 // ---------------------------------------------------------------------------
 
 Parameter::Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
-                     std::uint32_t mask, zelk::Attribute* coreValue)
-    : item_(item),
-      table_(table),
-      coreValue_(coreValue != nullptr ? *coreValue : item.getAttributes().find("CoreValue")),
-      word_(word),
-      shift_(shift),
-      mask_(mask) {}
+                     std::uint32_t mask, zelk::Attribute& coreValue)
+    : item_(item), table_(table), coreValue_(coreValue), word_(word), shift_(shift), mask_(mask) {}
 
 Parameter::~Parameter() {
   if (subscribed_) coreValue_.removeEventSink(this);
@@ -168,7 +163,7 @@ CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ra
       coreValue = &findCoreValue(*placed.parameter);
     }
     const core::BitField& field = placed.field;
-    std::construct_at(block + made, *placed.parameter, *this, field.word, field.shift, field.mask, coreValue);
+    std::construct_at(block + made, *placed.parameter, *this, field.word, field.shift, field.mask, *coreValue);
     ++made;
   }
   parameters_.count = made;

@@ -109,9 +109,9 @@ class AttributeBaseImpl : public zelk::Attribute {
   // A lasting attribute is retired from the crossings by its typed class's
   // destructor; a context attribute of one set was never named by a message
   // and gives back only a relay it was given.
-  // An empty word (a context attribute of one set: no name, nobody
-  // listening) has nothing to give back, so a set with a context pays one
-  // test for its attribute's end.
+  // What the word holds is given back out of line, which keeps the
+  // destructor small wherever it is inlined; an empty word (no name, nobody
+  // listening) has nothing to give back.
   virtual ~AttributeBaseImpl() {
     const std::uintptr_t word = word_.load(std::memory_order_acquire);
     if (word != 0) {
@@ -563,10 +563,10 @@ const T& contextObject(const Attribute::Value& context) {
   return *static_cast<const T*>(context.payload.pointer);
 }
 
-// The attribute of a set's context lives for the call. Nothing names it and
-// nothing listens to it, but for a sink that subscribes to the context it is
-// given, so its end is skipped while it holds nothing (its destructor would
-// have nothing to do): a set with a context then pays one test for it.
+// The attribute of a set's context lives for the call. It has no name, and
+// no listener unless a sink subscribed to the context it was given; while it
+// holds nothing its destructor would do nothing, so it is not called, and a
+// set with a context pays one test for its attribute's end.
 template <class T, class F>
 void runWithContext(const T& value, F&& f) {
   alignas(ContextAttributeImpl<T>) unsigned char storage[sizeof(ContextAttributeImpl<T>)];

@@ -111,13 +111,12 @@ class CoreParameterTable;
 // from start() until it is destroyed.
 class Parameter final : public zelk::AttributeEventSink {
  public:
-  // The field as the core's layout placed it, over the item's "CoreValue":
-  // coreValue when the layout names it, else the one the item holds
-  // (NotFoundException when it is missing). A named "CoreValue" is not read
+  // The field as the core's layout placed it, over the item's "CoreValue"
+  // (the table finds it when the layout does not name it). It is not read
   // until the start: a large console places tens of thousands of them,
   // spread over the core tree.
   Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
-            std::uint32_t mask, zelk::Attribute* coreValue = nullptr);
+            std::uint32_t mask, zelk::Attribute& coreValue);
   ~Parameter();
   Parameter(const Parameter&) = delete;
   Parameter& operator=(const Parameter&) = delete;
