@@ -242,7 +242,7 @@ std::unique_ptr<typename K::Attribute> sharingSource(const typename K::Value& va
 // source) shares a value made to be shared where the type keeps it in a
 // block; a set or an edit of either leaves the other's value, and a
 // reference to it, as they were, and either may go first. An attribute's
-// own value, in its module's store, is copied.
+// own value is copied.
 TYPED_TEST(EveryAttributeType, CopiesShareTheValueUntilEitherChanges) {
   using T = typename TypeParam::Value;
   using E = typename ElementOf<T>::type;
@@ -262,6 +262,9 @@ TYPED_TEST(EveryAttributeType, CopiesShareTheValueUntilEitherChanges) {
   EXPECT_EQ(get(second), Sample<T>::a());
 
   const T& held = get(*source);
+  // First never changes below: what it gave stays valid through the others'
+  // sets, edits and ends.
+  const T& kept = get(first);
   second.setValue(Sample<T>::b());
   EXPECT_EQ(get(second), Sample<T>::b());
   EXPECT_EQ(held, Sample<T>::a());
@@ -271,6 +274,7 @@ TYPED_TEST(EveryAttributeType, CopiesShareTheValueUntilEitherChanges) {
   source->setValue(Sample<T>::a());
   source.reset();
   EXPECT_EQ(get(first), Sample<T>::a());
+  EXPECT_EQ(kept, Sample<T>::a());
 
   // Container edits of a shared value change only the one edited.
   if constexpr (!std::is_void_v<E> && !std::is_same_v<T, std::wstring>) {
@@ -287,6 +291,7 @@ TYPED_TEST(EveryAttributeType, CopiesShareTheValueUntilEitherChanges) {
     EXPECT_EQ(get(fourth).size(), get(first).size() + 1);
     EXPECT_EQ(get(first), Sample<T>::a());
   }
+  EXPECT_EQ(kept, Sample<T>::a());
 }
 
 // The empty-attribute type 0 refuses everything typed.

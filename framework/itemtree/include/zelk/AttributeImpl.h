@@ -235,11 +235,13 @@ inline constexpr bool kSharesValue =
 // next set. The empty value (an empty text or container, a null reference)
 // takes no block.
 //
-// An attribute's own block lives in the process's attribute store beside
-// it; a value made to be shared lives in the C++ heap. The holders of a
-// shared value are in other modules' trees (a builder's source, its copies
-// in a plug-in's tree), and any of them may go last. A copy shares only such
-// a value; any other it copies.
+// An attribute's own value is never shared, so its block is the value alone,
+// without a count; a value made to be shared is followed by its count, and
+// the word says which with a tag bit. A copy shares only a value made to be
+// shared; any other it copies. Both kinds live in the process's store, which
+// outlives every module: the holders of a shared value are in other modules'
+// trees (a builder's source, its copies in a plug-in's tree), and any of them
+// may go last.
 //
 // The counts are atomic, as attributes are made and destroyed on any thread;
 // the values themselves follow the attributes' thread rule.
@@ -248,79 +250,98 @@ class SharedValue {
  public:
   struct ForSharing {};
 
-  explicit SharedValue(const T& value) : block_(isEmpty(value) ? nullptr : make(value, false)) {}
-  SharedValue(const T& value, ForSharing) : block_(isEmpty(value) ? nullptr : make(value, true)) {}
-  SharedValue(const SharedValue& other) noexcept : block_(other.block_) {
-    if (block_ != nullptr) {
-      block_->users.fetch_add(1, std::memory_order_relaxed);
+  explicit SharedValue(const T& value) : word_(isEmpty(value) ? 0 : makeOwn(value)) {}
+  SharedValue(const T& value, ForSharing) : word_(isEmpty(value) ? 0 : makeCounted(value)) {}
+  // Holds the other's block when its value was made to be shared, else a
+  // copy of the value.
+  SharedValue(const SharedValue& other) : word_(other.word_) {
+    if (Counted* counted = countedOf(word_)) {
+      counted->users.fetch_add(1, std::memory_order_relaxed);
+    } else if (word_ != 0) {
+      word_ = makeOwn(other.get());
     }
   }
   SharedValue& operator=(const SharedValue&) = delete;
-  ~SharedValue() { release(block_); }
+  ~SharedValue() { release(word_); }
 
   // Valid until the next set or edit of this holder, or its end.
-  const T& get() const { return block_ != nullptr ? block_->value : emptyValue(); }
+  const T& get() const {
+    if (word_ == 0) {
+      return emptyValue();
+    }
+    const Counted* counted = countedOf(word_);
+    return counted != nullptr ? counted->value : *ownOf(word_);
+  }
 
-  // Whether a copy may hold this value's block (see above).
-  bool shareable() const { return block_ == nullptr || block_->inHeap; }
+  // Whether a copy would hold this value's block (see above).
+  bool shareable() const { return word_ == 0 || countedOf(word_) != nullptr; }
 
   // The new block is made before the old one goes: the value may be the old
   // block's own.
   void set(const T& value) {
-    if (heldAlone()) {
-      block_->value = value;
+    if (T* alone = heldAlone()) {
+      *alone = value;
       return;
     }
-    Block* const old = block_;
-    block_ = isEmpty(value) ? nullptr : make(value, false);
+    const std::uintptr_t old = word_;
+    word_ = isEmpty(value) ? 0 : makeOwn(value);
     release(old);
   }
 
   // The value to change in place, in a block of this holder's own.
   T& edit() {
-    if (block_ == nullptr) {
-      block_ = make(T(), false);
-    } else if (!heldAlone()) {
-      Block* const old = block_;
-      block_ = make(old->value, false);
-      release(old);
+    if (T* alone = heldAlone()) {
+      return *alone;
     }
-    return block_->value;
+    const std::uintptr_t old = word_;
+    word_ = old == 0 ? makeOwn(T()) : makeOwn(get());
+    release(old);
+    return *ownOf(word_);
   }
 
   // Whether both hold the same block (for tests).
-  bool sharesWith(const SharedValue& other) const { return block_ != nullptr && block_ == other.block_; }
+  bool sharesWith(const SharedValue& other) const { return word_ != 0 && word_ == other.word_; }
 
  private:
-  struct Block {
-    Block(const T& v, bool heap) : inHeap(heap), value(v) {}
+  struct Counted {
+    explicit Counted(const T& v) : value(v) {}
 
-    std::atomic<std::uint32_t> users{1};
-    const bool inHeap;
     T value;
+    std::atomic<std::uint32_t> users{1};
   };
 
-  static Block* make(const T& value, bool inHeap) {
-    void* const memory = inHeap ? ::operator new(sizeof(Block)) : allocateItem(sizeof(Block));
+  // Set in the word of a counted block; blocks are aligned past it.
+  static constexpr std::uintptr_t kCountedTag = 1;
+  static_assert(alignof(T) > kCountedTag && alignof(Counted) > kCountedTag);
+
+  static T* ownOf(std::uintptr_t word) { return reinterpret_cast<T*>(word); }
+  static Counted* countedOf(std::uintptr_t word) {
+    return (word & kCountedTag) != 0 ? reinterpret_cast<Counted*>(word - kCountedTag) : nullptr;
+  }
+
+  template <class B>
+  static B* make(const T& value) {
+    void* const memory = allocateItem(sizeof(B));
     try {
-      return new (memory) Block(value, inHeap);
+      return new (memory) B(value);
     } catch (...) {
-      freeBlock(memory, inHeap);
+      freeItem(memory, sizeof(B));
       throw;
     }
   }
-  static void freeBlock(void* memory, bool inHeap) noexcept {
-    if (inHeap) {
-      ::operator delete(memory);
-    } else {
-      freeItem(memory, sizeof(Block));
-    }
+  static std::uintptr_t makeOwn(const T& value) { return reinterpret_cast<std::uintptr_t>(make<T>(value)); }
+  static std::uintptr_t makeCounted(const T& value) {
+    return reinterpret_cast<std::uintptr_t>(make<Counted>(value)) + kCountedTag;
   }
-  static void release(Block* block) noexcept {
-    if (block != nullptr && block->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      const bool inHeap = block->inHeap;
-      block->~Block();
-      freeBlock(block, inHeap);
+  static void release(std::uintptr_t word) noexcept {
+    if (Counted* counted = countedOf(word)) {
+      if (counted->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        counted->~Counted();
+        freeItem(counted, sizeof(Counted));
+      }
+    } else if (word != 0) {
+      ownOf(word)->~T();
+      freeItem(ownOf(word), sizeof(T));
     }
   }
   static bool isEmpty(const T& value) {
@@ -337,9 +358,16 @@ class SharedValue {
     static const T* const empty = new (storage) T();
     return *empty;
   }
-  bool heldAlone() const { return block_ != nullptr && block_->users.load(std::memory_order_acquire) == 1; }
+  // The value when nobody else holds its block; null for no block or a
+  // shared one.
+  T* heldAlone() const {
+    if (Counted* counted = countedOf(word_)) {
+      return counted->users.load(std::memory_order_acquire) == 1 ? &counted->value : nullptr;
+    }
+    return ownOf(word_);
+  }
 
-  Block* block_;
+  std::uintptr_t word_;
 };
 
 }  // namespace zelk::detail
