@@ -49,6 +49,8 @@ template <class T, template <int> class Impl, int N>
 struct Kind {
   using Value = T;
   using Attribute = Impl<N>;
+  template <int M>
+  using WithPolicy = Impl<M>;
   static constexpr int policy = N;
 };
 
@@ -221,6 +223,75 @@ TYPED_TEST(EveryAttributeType, StoresNotifiesAndComparesByItsPolicy) {
 TYPED_TEST(EveryAttributeType, RefusesWhatDoesNotFitItsType) {
   EveryOtherTypeIsRefusedWithBadTypeAndNothingChanges<TypeParam>();
   ElementOperationsFitOnlyTheirContainers<TypeParam>();
+}
+
+// The source of a builder, whose value is made to be shared where the type
+// keeps it in a block.
+template <class K>
+std::unique_ptr<typename K::Attribute> sharingSource(const typename K::Value& value) {
+  using T = typename K::Value;
+  if constexpr (zelk::detail::kSharesValue<T>) {
+    using Shared = zelk::detail::SharedValue<T>;
+    return std::make_unique<typename K::Attribute>("Level", Shared(value, typename Shared::ForSharing{}));
+  } else {
+    return std::make_unique<typename K::Attribute>("Level", value);
+  }
+}
+
+// A copy made through the collection (as a builder makes thousands from one
+// source) shares a value made to be shared where the type keeps it in a
+// block; a set or an edit of either leaves the other's value, and a
+// reference to it, as they were, and either may go first. An attribute's
+// own value is copied.
+TYPED_TEST(EveryAttributeType, CopiesShareTheValueUntilEitherChanges) {
+  using T = typename TypeParam::Value;
+  using E = typename ElementOf<T>::type;
+  const auto get = [](const zelk::Attribute& a) -> decltype(auto) { return zelk::detail::AttributeTraits<T>::get(a); };
+  auto source = sharingSource<TypeParam>(Sample<T>::a());
+  AttributesImpl<1 - TypeParam::policy> copies;
+  using Copy = typename TypeParam::template WithPolicy<1 - TypeParam::policy>;
+  auto& first = static_cast<Copy&>(copies.add("First", *source));
+  zelk::Attribute& second = copies.add("Second", *source);
+  if constexpr (zelk::detail::kSharesValue<T>) {
+    EXPECT_TRUE(first.stored().sharesWith(source->stored()));
+    const typename TypeParam::Attribute own("Own", Sample<T>::a());
+    EXPECT_FALSE(static_cast<Copy&>(copies.add("Copied", own)).stored().sharesWith(own.stored()));
+    EXPECT_EQ(get(copies.find("Copied")), Sample<T>::a());
+  }
+  EXPECT_EQ(first.getName(), "First");
+  EXPECT_EQ(get(second), Sample<T>::a());
+
+  const T& held = get(*source);
+  // First never changes below: what it gave stays valid through the others'
+  // sets, edits and ends.
+  const T& kept = get(first);
+  second.setValue(Sample<T>::b());
+  EXPECT_EQ(get(second), Sample<T>::b());
+  EXPECT_EQ(held, Sample<T>::a());
+  EXPECT_EQ(get(first), Sample<T>::a());
+  source->setValue(Sample<T>::b());
+  EXPECT_EQ(get(first), Sample<T>::a());
+  source->setValue(Sample<T>::a());
+  source.reset();
+  EXPECT_EQ(get(first), Sample<T>::a());
+  EXPECT_EQ(kept, Sample<T>::a());
+
+  // Container edits of a shared value change only the one edited.
+  if constexpr (!std::is_void_v<E> && !std::is_same_v<T, std::wstring>) {
+    zelk::Attribute& third = copies.add("Third", first);
+    third.clear();
+    EXPECT_TRUE(get(third).empty());
+    EXPECT_EQ(get(first), Sample<T>::a());
+    zelk::Attribute& fourth = copies.add("Fourth", first);
+    if constexpr (std::is_same_v<E, ItemReference>) {
+      static_cast<Copy&>(fourth).pushBack(Sample<E>::a());
+    } else {
+      fourth.pushBack(Sample<E>::a(), false);
+    }
+    EXPECT_EQ(get(fourth).size(), get(first).size() + 1);
+    EXPECT_EQ(get(first), Sample<T>::a());
+  }
+  EXPECT_EQ(kept, Sample<T>::a());
 }
 
 // The empty-attribute type 0 refuses everything typed.

@@ -9,6 +9,7 @@
 #include "TestTree.h"
 #include "exceptionhandler/ExceptionHandler.h"
 #include "zelk/AttributeStore.h"
+#include "zelk/CollectionImpl.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Item.h"
 #include "zelk/SearchImpl.h"
@@ -19,6 +20,8 @@ namespace {
 
 using CreateTree = zelk::GenericItem* (*)();
 using FindInTree = void (*)(zelk::GenericItem*, const char*);
+using CreateTextSource = zelk::Attribute* (*)(const wchar_t*);
+using DeleteTextSource = void (*)(zelk::Attribute*);
 
 class Module {
  public:
@@ -119,6 +122,30 @@ TEST(Module, ARenameInOneModuleStalesTheIndexesOfAnother) {
   EXPECT_EQ(inModule.lookupItem("Renamed here"), guest);
   EXPECT_EQ(inModule.lookupItem("Channel 17"), nullptr);
   EXPECT_EQ(&inModule.find("Channel 18"), &inModule.getAt(20));
+}
+
+// A builder module's value attribute shares its value with the copies a
+// tree of another module makes of it, and the copies keep it after the
+// source and its whole module have gone.
+TEST(Module, ValuesSharedFromAnotherModuleOutliveItsUnloading) {
+  AttributesImpl<1> copies;
+  {
+    Module module;
+    ASSERT_TRUE(module.loaded()) << dlerror();
+    const auto create = module.symbol<CreateTextSource>("CreateTextSource");
+    const auto destroy = module.symbol<DeleteTextSource>("DeleteTextSource");
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(destroy, nullptr);
+    zelk::Attribute* source = create(L"Target 12 of the surface");
+    auto& first = static_cast<AttributeStringImpl<1>&>(copies.add("To", *source));
+    copies.add("To", *source);
+    EXPECT_TRUE(first.stored().sharesWith(static_cast<const AttributeStringImpl<1>&>(*source).stored()));
+    destroy(source);
+  }
+  EXPECT_EQ(copies.getAt(0).getValueAsString(), L"Target 12 of the surface");
+  copies.getAt(1).setValue(std::wstring(L"Target 13"));
+  EXPECT_EQ(copies.getAt(0).getValueAsString(), L"Target 12 of the surface");
+  EXPECT_EQ(copies.getAt(1).getValueAsString(), L"Target 13");
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ const std::wstring kNameAttribute = L"Name";
 
 // The entry's attribute with the value its Value text gives (Values) or the
 // empty value of its type (Defaults). A number is taken as the entry's kept
-// text was read once, not read again for every attribute made from it.
+// text was read once, not read again for every attribute made from it; a
+// text or an array is the kept text's value attribute, whose value every
+// attribute made from it shares until it changes.
 void addEntryAttribute(zelk::Attributes& attributes, const TypeFactory& entry, AttributeRule rule) {
   static const std::wstring none;
   const bool values = rule == AttributeRule::Values;
@@ -24,6 +26,10 @@ void addEntryAttribute(zelk::Attributes& attributes, const TypeFactory& entry, A
       attributes.add(entry.getItemName(), values ? entry.getValueAsLong() : std::int32_t{0});
       return;
     default:
+      if (const zelk::Attribute* shared = values ? entry.valueAttribute() : nullptr) {
+        attributes.add(entry.getItemName(), *shared);
+        return;
+      }
       addAttributeOfType(attributes, entry.getItemName(), entry.getValueType(), values ? entry.getValue() : none);
   }
 }
@@ -75,6 +81,7 @@ void completeAt(const std::vector<const Level*>& chain, std::size_t depth, zelk:
   if (found == nullptr) return;
   const Level& level = *chain[depth];
   const bool last = depth + 1 == chain.size();
+  if (last && !found->children.empty()) level.reserveMore(item, found->children.size());
   for (const auto& entry : found->children) {
     if (last) {
       zelk::GenericItem& child = level.add(item, entry->getItemName());

@@ -2,8 +2,13 @@
 #include <cmath>
 #include <limits>
 
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
 #include "treefactory/DescriptionReader.h"
 #include "zelk/Attribute.h"
+#include "zelk/AttributeImpl.h"
 #include "zelk/Collection.h"
 
 namespace treefactory {
@@ -99,42 +104,115 @@ void addAttributeFromText(zelk::Attributes& attributes, const std::string& name,
   addAttributeOfType(attributes, name, valueTypeOf(typeWord), valueText);
 }
 
-void addAttributeOfType(zelk::Attributes& attributes, const std::string& name, ValueType type,
-                        const std::wstring& valueText) {
+namespace {
+
+// Calls f with the value the text gives for the type.
+template <class F>
+void withValueOfType(ValueType type, const std::wstring& valueText, F&& f) {
   switch (type) {
     case ValueType::Double:
-      attributes.add(name, readDouble(valueText));
+      f(readDouble(valueText));
       return;
     case ValueType::Long:
-      attributes.add(name, readLong(valueText));
+      f(readLong(valueText));
       return;
     case ValueType::String:
-      attributes.add(name, valueText);
+      f(valueText);
       return;
     case ValueType::DoubleArray: {
       zelk::DoubleArray values;
       for (const auto& token : splitTokens(valueText)) values.push_back(readDouble(token));
-      attributes.add(name, values);
+      f(values);
       return;
     }
     case ValueType::LongArray: {
       zelk::LongArray values;
       for (const auto& token : splitTokens(valueText)) values.push_back(readLong(token));
-      attributes.add(name, values);
+      f(values);
       return;
     }
-    case ValueType::StringArray: {
-      const zelk::StringArray values = splitTokens(valueText);
-      attributes.add(name, values);
+    case ValueType::StringArray:
+      f(splitTokens(valueText));
       return;
-    }
     case ValueType::ItemReferenceArray:
-      attributes.add(name, zelk::ItemReferenceArray());
+      f(zelk::ItemReferenceArray());
       return;
     case ValueType::ItemReference:
-      attributes.add(name, zelk::ItemReference());
+      f(zelk::ItemReference());
       return;
   }
+}
+
+// The attribute of class Holder that holds the value, made to be shared.
+template <class Holder, class T>
+std::unique_ptr<AttributeBaseImpl> holding(const T& value) {
+  using Shared = zelk::detail::SharedValue<T>;
+  return std::make_unique<Holder>(std::string_view(), Shared(value, typename Shared::ForSharing{}));
+}
+
+// The attribute that holds the value for others to share; none for the
+// types whose values are words or always empty.
+template <class T>
+std::unique_ptr<AttributeBaseImpl> valueHolder(const T& value) {
+  if constexpr (std::is_same_v<T, std::wstring>) {
+    return holding<AttributeStringImpl<1>>(value);
+  } else if constexpr (std::is_same_v<T, zelk::StringArray>) {
+    return holding<AttributeStringArrayImpl<1>>(value);
+  } else if constexpr (std::is_same_v<T, zelk::LongArray>) {
+    return holding<AttributeLongArrayImpl<1>>(value);
+  } else if constexpr (std::is_same_v<T, zelk::DoubleArray>) {
+    return holding<AttributeDoubleArrayImpl<1>>(value);
+  } else {
+    return nullptr;
+  }
+}
+
+zelk::AttributeType typeCodeOf(ValueType type) {
+  switch (type) {
+    case ValueType::Double:
+      return zelk::kTypeDouble;
+    case ValueType::Long:
+      return zelk::kTypeLong;
+    case ValueType::String:
+      return zelk::kTypeString;
+    case ValueType::DoubleArray:
+      return zelk::kTypeDoubleArray;
+    case ValueType::LongArray:
+      return zelk::kTypeLongArray;
+    case ValueType::StringArray:
+      return zelk::kTypeStringArray;
+    case ValueType::ItemReferenceArray:
+      return zelk::kTypeItemReferenceArray;
+    case ValueType::ItemReference:
+      return zelk::kTypeItemReference;
+  }
+  return zelk::kTypeNone;
+}
+
+}  // namespace
+
+void addAttributeOfType(zelk::Attributes& attributes, const std::string& name, ValueType type,
+                        const std::wstring& valueText) {
+  withValueOfType(type, valueText, [&](const auto& value) { attributes.add(name, value); });
+}
+
+TypeFactory::SharedText::~SharedText() { delete valueAttribute.load(std::memory_order_acquire); }
+
+const zelk::Attribute* TypeFactory::valueAttribute() const {
+  const SharedText* const text = shared_[kValue];
+  if (text == nullptr) return nullptr;
+  const ValueType type = getValueType();
+  AttributeBaseImpl* held = text->valueAttribute.load(std::memory_order_acquire);
+  if (held == nullptr) {
+    std::unique_ptr<AttributeBaseImpl> made;
+    withValueOfType(type, text->text, [&made](const auto& value) { made = valueHolder(value); });
+    if (made == nullptr) return nullptr;
+    // Two builders on two threads may make it at once: the first one stays.
+    if (text->valueAttribute.compare_exchange_strong(held, made.get(), std::memory_order_acq_rel)) {
+      held = made.release();
+    }
+  }
+  return held->getType() == typeCodeOf(type) ? held : nullptr;
 }
 
 void addAttributeWithDefault(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "mixer/Mixer.h"
 #include "tree_test_support.h"
 #include "treefactory/Instantiation.h"
@@ -87,14 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Entries of every type that keep one value text each read it as their own
 // type, in every item made from them; under the defaults rule the numbers
-// are zero whatever the text.
+// are zero whatever the text, the texts and arrays empty.
 TEST_F(Instantiation, EntriesSharingAValueTextReadItAsTheirOwnType) {
   Types types(L"Ps", L"P");
   const std::string value = "<Value> -2.75e1 dB</Value>";
-  read(types, "<Ps><P><Name>T</Name><Attributes><Attribute><Name>L</Name><Type>long</Type>" + value +
-                  "</Attribute><Attribute><Name>D</Name><Type>double</Type>" + value +
-                  "</Attribute><Attribute><Name>S</Name><Type>string</Type>" + value +
-                  "</Attribute></Attributes></P></Ps>");
+  std::string entries;
+  for (const char* entry : {"<Name>L</Name><Type>long</Type>", "<Name>D</Name><Type>double</Type>",
+                            "<Name>S</Name><Type>string</Type>", "<Name>A</Name><Type>stringarray</Type>",
+                            "<Name>LA</Name><Type>longarray</Type>", "<Name>S2</Name><Type>string</Type>"}) {
+    entries += std::string("<Attribute>") + entry + value + "</Attribute>";
+  }
+  read(types, "<Ps><P><Name>T</Name><Attributes>" + entries + "</Attributes></P></Ps>");
   for (const char* name : {"Ch 1", "Ch 2"}) {
     mixer::Channel& item = root_.channels().add(name);
     applyAttributes(item, types.getAttributes(L"T"), AttributeRule::Values);
@@ -102,12 +108,40 @@ TEST_F(Instantiation, EntriesSharingAValueTextReadItAsTheirOwnType) {
     EXPECT_EQ(attributes.find("L").getValueAsLong(), -2) << name;
     EXPECT_EQ(attributes.find("D").getValueAsDouble(), -27.5) << name;
     EXPECT_EQ(attributes.find("S").getValueAsString(), L" -2.75e1 dB") << name;
+    EXPECT_EQ(attributes.find("S2").getValueAsString(), L" -2.75e1 dB") << name;
+    EXPECT_EQ(attributes.find("A").getValueAsStringArray(), (zelk::StringArray{L" -2.75e1 dB"})) << name;
+    EXPECT_EQ(attributes.find("LA").getValueAsLongArray(), (zelk::LongArray{-2})) << name;
   }
   mixer::Channel& defaults = root_.channels().add("Ch 3");
   applyAttributes(defaults, types.getAttributes(L"T"), AttributeRule::Defaults);
   EXPECT_EQ(defaults.getAttributes().find("L").getValueAsLong(), 0);
   EXPECT_EQ(defaults.getAttributes().find("D").getValueAsDouble(), 0.0);
   EXPECT_EQ(defaults.getAttributes().find("S").getValueAsString(), L"");
+  EXPECT_TRUE(defaults.getAttributes().find("A").getValueAsStringArray().empty());
+}
+
+// The attributes made from one text hold one value between them until one
+// of them changes; the others, and what their getters gave, stay as they
+// were.
+TEST_F(Instantiation, AttributesOfOneTextShareItUntilOneChanges) {
+  Types types(L"Ps", L"P");
+  read(types,
+       "<Ps><P><Name>T</Name><Attributes><Attribute><Name>To</Name><Type>string</Type><Value>Target 12"
+       "</Value></Attribute></Attributes></P></Ps>");
+  std::vector<zelk::Attribute*> made;
+  for (const char* name : {"Ch 1", "Ch 2", "Ch 3"}) {
+    mixer::Channel& item = root_.channels().add(name);
+    applyAttributes(item, types.getAttributes(L"T"), AttributeRule::Values);
+    made.push_back(&item.getAttributes().find("To"));
+  }
+  const std::wstring& second = made[1]->getValueAsString();
+  EXPECT_EQ(&made[0]->getValueAsString(), &second);
+  EXPECT_EQ(&made[2]->getValueAsString(), &second);
+  made[0]->setValue(std::wstring(L"Target 13"));
+  EXPECT_EQ(made[0]->getValueAsString(), L"Target 13");
+  EXPECT_EQ(second, L"Target 12");
+  EXPECT_EQ(made[2]->getValueAsString(), L"Target 12");
+  EXPECT_NE(&made[0]->getValueAsString(), &second);
 }
 
 TEST_F(Instantiation, ChildrenComeInEntryOrderEachWholeBeforeTheNextAndAttributesAfterThem) {

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -213,15 +214,181 @@ template <class T, class F>
 void runWithContext(const T& value, F&& f);
 }  // namespace zelk::detail
 
+namespace zelk::detail {
+
+// Whether attributes of the value type hold it in a shared block: every type
+// but the two whose value is a word, and the array of item references,
+// whose elements' destructors are virtual: an array made by one module and
+// destroyed by another after the first went would call into it.
+template <class T>
+inline constexpr bool kSharesValue =
+    !std::is_same_v<T, std::int32_t> && !std::is_same_v<T, double> && !std::is_same_v<T, ItemReferenceArray>;
+
+// A value of a string, item-reference, array or list attribute, held in one
+// word. A builder makes many attributes of the same text from one entry of
+// its descriptions ("Target 12" in every control that maps it, "Gain" under
+// every parameter): it makes the value once to be shared, and an attribute
+// made as a copy of an attribute holding such a value holds the same block,
+// counted by its holders. The first set or edit of an attribute whose block
+// is shared gives it a block of its own (its holders' values stay as they
+// were); a block held alone is changed in place, keeping its memory for the
+// next set. The empty value (an empty text or container, a null reference)
+// takes no block.
+//
+// An attribute's own value is never shared, so its block is the value alone,
+// without a count; a value made to be shared is followed by its count, and
+// the word says which with a tag bit. A copy shares only a value made to be
+// shared; any other it copies. Both kinds live in the process's store, which
+// outlives every module: the holders of a shared value are in other modules'
+// trees (a builder's source, its copies in a plug-in's tree), and any of them
+// may go last.
+//
+// The counts are atomic, as attributes are made and destroyed on any thread;
+// the values themselves follow the attributes' thread rule.
+template <class T>
+class SharedValue {
+ public:
+  struct ForSharing {};
+
+  explicit SharedValue(const T& value) : word_(isEmpty(value) ? 0 : makeOwn(value)) {}
+  SharedValue(const T& value, ForSharing) : word_(isEmpty(value) ? 0 : makeCounted(value)) {}
+  // Holds the other's block when its value was made to be shared, else a
+  // copy of the value.
+  SharedValue(const SharedValue& other) : word_(other.word_) {
+    if (Counted* counted = countedOf(word_)) {
+      counted->users.fetch_add(1, std::memory_order_relaxed);
+    } else if (word_ != 0) {
+      word_ = makeOwn(other.get());
+    }
+  }
+  SharedValue& operator=(const SharedValue&) = delete;
+  ~SharedValue() { release(word_); }
+
+  // Valid until the next set or edit of this holder, or its end.
+  const T& get() const {
+    if (word_ == 0) {
+      return emptyValue();
+    }
+    const Counted* counted = countedOf(word_);
+    return counted != nullptr ? counted->value : *ownOf(word_);
+  }
+
+  // Whether a copy would hold this value's block (see above).
+  bool shareable() const { return word_ == 0 || countedOf(word_) != nullptr; }
+
+  // The new block is made before the old one goes: the value may be the old
+  // block's own.
+  void set(const T& value) {
+    if (T* alone = heldAlone()) {
+      *alone = value;
+      return;
+    }
+    const std::uintptr_t old = word_;
+    word_ = isEmpty(value) ? 0 : makeOwn(value);
+    release(old);
+  }
+
+  // The value to change in place, in a block of this holder's own.
+  T& edit() {
+    if (T* alone = heldAlone()) {
+      return *alone;
+    }
+    const std::uintptr_t old = word_;
+    word_ = old == 0 ? makeOwn(T()) : makeOwn(get());
+    release(old);
+    return *ownOf(word_);
+  }
+
+  // Whether both hold the same block (for tests).
+  bool sharesWith(const SharedValue& other) const { return word_ != 0 && word_ == other.word_; }
+
+ private:
+  struct Counted {
+    explicit Counted(const T& v) : value(v) {}
+
+    T value;
+    std::atomic<std::uint32_t> users{1};
+  };
+
+  // Set in the word of a counted block; blocks are aligned past it.
+  static constexpr std::uintptr_t kCountedTag = 1;
+  static_assert(alignof(T) > kCountedTag && alignof(Counted) > kCountedTag);
+
+  static T* ownOf(std::uintptr_t word) { return reinterpret_cast<T*>(word); }
+  static Counted* countedOf(std::uintptr_t word) {
+    return (word & kCountedTag) != 0 ? reinterpret_cast<Counted*>(word - kCountedTag) : nullptr;
+  }
+
+  template <class B>
+  static B* make(const T& value) {
+    void* const memory = allocateItem(sizeof(B));
+    try {
+      return new (memory) B(value);
+    } catch (...) {
+      freeItem(memory, sizeof(B));
+      throw;
+    }
+  }
+  static std::uintptr_t makeOwn(const T& value) { return reinterpret_cast<std::uintptr_t>(make<T>(value)); }
+  static std::uintptr_t makeCounted(const T& value) {
+    return reinterpret_cast<std::uintptr_t>(make<Counted>(value)) + kCountedTag;
+  }
+  static void release(std::uintptr_t word) noexcept {
+    if (Counted* counted = countedOf(word)) {
+      if (counted->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        counted->~Counted();
+        freeItem(counted, sizeof(Counted));
+      }
+    } else if (word != 0) {
+      ownOf(word)->~T();
+      freeItem(ownOf(word), sizeof(T));
+    }
+  }
+  static bool isEmpty(const T& value) {
+    if constexpr (std::is_same_v<T, ItemReference>) {
+      return value.isNull();
+    } else {
+      return value.empty();
+    }
+  }
+  // Never destroyed, so that an attribute read after the module's statics
+  // went still finds it.
+  static const T& emptyValue() {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static const T* const empty = new (storage) T();
+    return *empty;
+  }
+  // The value when nobody else holds its block; null for no block or a
+  // shared one.
+  T* heldAlone() const {
+    if (Counted* counted = countedOf(word_)) {
+      return counted->users.load(std::memory_order_acquire) == 1 ? &counted->value : nullptr;
+    }
+    return ownOf(word_);
+  }
+
+  std::uintptr_t word_;
+};
+
+}  // namespace zelk::detail
+
 // The value, the set algorithm and the type-independent typed operations.
 template <class T, int N>
 class TypedAttributeCore : public AttributeBaseImpl {
   static_assert(N == 0 || N == 1, "change policy is 0 or 1");
 
  public:
+  // What the attribute keeps: the value itself, or its shared block.
+  using Stored = std::conditional_t<zelk::detail::kSharesValue<T>, zelk::detail::SharedValue<T>, T>;
+
   TypedAttributeCore(std::string_view name, const T& value) : AttributeBaseImpl(name), value_(value) {}
   TypedAttributeCore(const zelk::detail::SharedName& name, const T& value) : AttributeBaseImpl(name), value_(value) {}
+  // Holds the block another attribute of the type holds, without a copy.
+  template <class S, class = std::enable_if_t<std::is_same_v<S, zelk::detail::SharedValue<T>>>>
+  TypedAttributeCore(std::string_view name, const S& shared) : AttributeBaseImpl(name), value_(shared) {}
   ~TypedAttributeCore() override { retire(); }
+
+  const Stored& stored() const { return value_; }
 
   zelk::AttributeType getType() const override { return zelk::detail::AttributeTraits<T>::code; }
   zelk::Attribute& assign(const zelk::Attribute& other) override {
@@ -229,10 +396,10 @@ class TypedAttributeCore : public AttributeBaseImpl {
     return *this;
   }
   void sendValueAsync(zelk::AttributeEventSinkAsync* sink) override {
-    zelk::detail::AttributeTraits<T>::send(sink, value_);
+    zelk::detail::AttributeTraits<T>::send(sink, value());
   }
   bool valueEquals(const zelk::Attribute& other) const override {
-    return value_ == zelk::detail::AttributeTraits<T>::get(other);
+    return value() == zelk::detail::AttributeTraits<T>::get(other);
   }
   bool matchesCondition(const zelk::ConstSearch& search) const override { return matchesIn(search); }
   bool matchesCondition(const zelk::Search& search) const override { return matchesIn(search); }
@@ -261,52 +428,76 @@ class TypedAttributeCore : public AttributeBaseImpl {
   }
 
  protected:
+  const T& value() const {
+    if constexpr (zelk::detail::kSharesValue<T>) {
+      return value_.get();
+    } else {
+      return value_;
+    }
+  }
+  // The value to change in place (no longer shared with anyone).
+  T& editValue() {
+    if constexpr (zelk::detail::kSharesValue<T>) {
+      return value_.edit();
+    } else {
+      return value_;
+    }
+  }
+
   void set(const T& value) {
     if constexpr (N == 1) {
-      if (value_ == value) {
+      if (this->value() == value) {
         return;
       }
     }
-    value_ = value;
-    notifyChange(value_, nullptr);
+    store(value);
+    notifyChange(this->value(), nullptr);
   }
   void set(const T& value, zelk::Attribute::Value context) {
     if constexpr (N == 1) {
-      if (value_ == value) {
+      if (this->value() == value) {
         return;
       }
     }
-    value_ = value;
-    zelk::detail::withContextAttribute(context, [this](const zelk::Attribute* c) { notifyChange(value_, c); });
+    store(value);
+    zelk::detail::withContextAttribute(context, [this](const zelk::Attribute* c) { notifyChange(this->value(), c); });
   }
 
-  T value_;
-
  private:
+  void store(const T& value) {
+    if constexpr (zelk::detail::kSharesValue<T>) {
+      value_.set(value);
+    } else {
+      value_ = value;
+    }
+  }
+
   template <class S>
   bool matchesIn(const S& search) const {
     if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> ||
                   std::is_same_v<T, std::wstring>) {
-      return search.matches(value_);
+      return search.matches(value());
     } else {
       return AttributeBaseImpl::matchesCondition(search);
     }
   }
+
+  Stored value_;
 };
 
 // The getter and the two sets of one type; everything else stays BadType.
 template <class T, int N>
 class AttributeTypedOps;
 
-#define ZELK_TYPED_OPERATIONS(Type, Name, Code, Param)                                       \
-  template <int N>                                                                            \
-  class AttributeTypedOps<Type, N> : public TypedAttributeCore<Type, N> {                     \
-   public:                                                                                    \
-    using TypedAttributeCore<Type, N>::TypedAttributeCore;                                    \
-    using AttributeBaseImpl::setValue;                                                        \
-    ZELK_GETTER_RESULT(Name) getValueAs##Name() const override { return this->value_; }       \
+#define ZELK_TYPED_OPERATIONS(Type, Name, Code, Param)                                                 \
+  template <int N>                                                                                     \
+  class AttributeTypedOps<Type, N> : public TypedAttributeCore<Type, N> {                              \
+   public:                                                                                             \
+    using TypedAttributeCore<Type, N>::TypedAttributeCore;                                             \
+    using AttributeBaseImpl::setValue;                                                                 \
+    ZELK_GETTER_RESULT(Name) getValueAs##Name() const override { return this->value(); }               \
     void setValue(Param value, zelk::Attribute::Value context) override { this->set(value, context); } \
-    void setValue(Param value) override { this->set(value); }                                 \
+    void setValue(Param value) override { this->set(value); }                                          \
   };
 ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_TYPED_OPERATIONS)
 #undef ZELK_TYPED_OPERATIONS
@@ -345,33 +536,36 @@ class AttributeContainerImpl : public AttributeTypedOps<C, N> {
   explicit AttributeContainerImpl(std::string_view name) : AttributeTypedOps<C, N>(name, C()) {}
 
   void popBack() override {
-    if (!this->value_.empty()) {
-      this->value_.pop_back();
+    if (!this->value().empty()) {
+      this->editValue().pop_back();
       edited();
     }
   }
   void clear() override {
-    this->value_.clear();
+    if (!this->value().empty()) {
+      this->editValue().clear();
+    }
     edited();
   }
   void pushBack(const std::wstring& value, bool dropFirst) override { pushBackIf(value, dropFirst); }
   void pushBack(const double& value, bool dropFirst) override { pushBackIf(value, dropFirst); }
   void pushBack(std::int32_t value, bool dropFirst) override { pushBackIf(value, dropFirst); }
 
-  virtual const C& getContainer() const { return this->value_; }
-  virtual C& getContainer() { return this->value_; }
+  virtual const C& getContainer() const { return this->value(); }
+  virtual C& getContainer() { return this->editValue(); }
 
  protected:
-  void edited() { this->notifyChange(this->value_, nullptr); }
+  void edited() { this->notifyChange(this->value(), nullptr); }
 
   // Arrays ignore the flag; lists drop their first element first.
   void appendElement(const Element& value, bool dropFirst) {
+    C& container = this->editValue();
     if constexpr (!std::is_same_v<C, std::vector<Element>>) {
-      if (dropFirst && !this->value_.empty()) {
-        this->value_.pop_front();
+      if (dropFirst && !container.empty()) {
+        container.pop_front();
       }
     }
-    this->value_.push_back(value);
+    container.push_back(value);
     edited();
   }
 
@@ -400,17 +594,18 @@ class AttributeArrayImpl : public AttributeContainerImpl<C, N> {
   // The sinks get a long context attribute holding the index. An index
   // outside the array is refused before anything changes.
   void setElement(std::size_t index, const Element& value) {
-    if (index >= this->value_.size()) {
+    if (index >= this->value().size()) {
       zelk::detail::throwInvalidIndex();
     }
     if constexpr (N == 1) {
-      if (this->value_[index] == value) {
+      if (this->value()[index] == value) {
         return;
       }
     }
-    this->value_[index] = value;
-    zelk::detail::runWithContext(static_cast<std::int32_t>(index),
-                                 [this](const zelk::Attribute* context) { this->notifyChange(this->value_, context); });
+    this->editValue()[index] = value;
+    zelk::detail::runWithContext(static_cast<std::int32_t>(index), [this](const zelk::Attribute* context) {
+      this->notifyChange(this->value(), context);
+    });
   }
 
  private:
@@ -431,8 +626,8 @@ class AttributeListImpl : public AttributeContainerImpl<C, N> {
   using AttributeContainerImpl<C, N>::AttributeContainerImpl;
 
   void popFront() override {
-    if (!this->value_.empty()) {
-      this->value_.pop_front();
+    if (!this->value().empty()) {
+      this->editValue().pop_front();
       this->edited();
     }
   }
@@ -444,10 +639,11 @@ class AttributeListImpl : public AttributeContainerImpl<C, N> {
   template <class V>
   void pushFrontIf(const V& value, bool dropLast) {
     if constexpr (std::is_same_v<V, Element>) {
-      if (dropLast && !this->value_.empty()) {
-        this->value_.pop_back();
+      C& container = this->editValue();
+      if (dropLast && !container.empty()) {
+        container.pop_back();
       }
-      this->value_.push_front(value);
+      container.push_front(value);
       this->edited();
     } else {
       zelk::detail::throwBadType();

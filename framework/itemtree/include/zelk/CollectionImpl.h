@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "zelk/AttributeImpl.h"
@@ -202,8 +203,25 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   using Base::search;
 
   // Copies the source's type and value; an untyped source gives a string
-  // attribute with an empty value.
+  // attribute with an empty value. A source of this library's own classes
+  // (of any module) whose value was made to be shared shares it with the new
+  // attribute instead (zelk::detail::SharedValue): a builder makes thousands
+  // of attributes of one text from one source.
   zelk::Attribute& add(const std::string& name, const zelk::Attribute& source) override {
+    switch (source.getType()) {
+#define ZELK_ADD_SHARING(Type, Name, Code, Param)                                     \
+  case Code:                                                                          \
+    if constexpr (zelk::detail::kSharesValue<Type>) {                                 \
+      if (zelk::Attribute* added = addSharing<Attribute##Name##Impl>(name, source)) { \
+        return *added;                                                                \
+      }                                                                               \
+    }                                                                                 \
+    break;
+      ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_ADD_SHARING)
+#undef ZELK_ADD_SHARING
+      default:
+        break;
+    }
     zelk::Attribute* added = nullptr;
     zelk::detail::visitValue(source, [&](const auto& value) { added = &add(name, value); });
     return added != nullptr ? *added : add(name, std::wstring());
@@ -248,6 +266,25 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   }
 
  private:
+  // The new attribute holds the source's block when the source is exactly
+  // one of Leaf's two classes (type_info compares by name across modules)
+  // and its value was made to be shared; null for any other source.
+  template <template <int> class Leaf>
+  zelk::Attribute* addSharing(const std::string& name, const zelk::Attribute& source) {
+    const std::type_info& type = typeid(source);
+    if (type == typeid(Leaf<N>)) {
+      return addHolding<Leaf>(name, static_cast<const Leaf<N>&>(source).stored());
+    }
+    if (type == typeid(Leaf<1 - N>)) {
+      return addHolding<Leaf>(name, static_cast<const Leaf<1 - N>&>(source).stored());
+    }
+    return nullptr;
+  }
+  template <template <int> class Leaf, class Shared>
+  zelk::Attribute* addHolding(const std::string& name, const Shared& value) {
+    return value.shareable() ? &append(std::make_unique<Leaf<N>>(name, value)) : nullptr;
+  }
+
   template <class Self, class S>
   static void searchNamed(Self& self, S& search) {
     if (!search.current().empty()) {

@@ -5,6 +5,7 @@
 
 #include "../TestTree.h"
 #include "platform/api.h"
+#include "zelk/AttributeImpl.h"
 
 extern "C" ZELK_EXPORT zelk::GenericItem* CreateTree() {
   auto* mixer = new demo::MixerImpl();
@@ -15,4 +16,15 @@ extern "C" ZELK_EXPORT zelk::GenericItem* CreateTree() {
 
 extern "C" ZELK_EXPORT void FindInTree(zelk::GenericItem* root, const char* channelName) {
   root->getCollection(0).find(channelName);
+}
+
+// A value attribute as a builder module keeps it, for copies in other
+// modules' trees; the caller deletes it.
+extern "C" ZELK_EXPORT zelk::Attribute* CreateTextSource(const wchar_t* text) {
+  using Shared = zelk::detail::SharedValue<std::wstring>;
+  return new AttributeStringImpl<1>("Source", Shared(text, Shared::ForSharing{}));
+}
+
+extern "C" ZELK_EXPORT void DeleteTextSource(zelk::Attribute* source) {
+  delete static_cast<AttributeBaseImpl*>(source);
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,13 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+class AttributeBaseImpl;
+
+namespace zelk {
+class Attribute;
+class Attributes;
+}  // namespace zelk
 
 namespace treefactory {
 
@@ -193,6 +201,13 @@ class TypeFactory : public XMLElement {
   // entry that keeps the same text.
   inline std::int32_t getValueAsLong() const;
   inline double getValueAsDouble() const;
+  // The Value text as an attribute of the entry's string or array type,
+  // made once for every entry that keeps the same text: the attributes a
+  // builder makes from it as copies share its value (zelk::Attributes::add
+  // with a source). Null for an empty text, a text not kept yet, a type
+  // whose values are words or always empty, and a kept text another entry
+  // made the attribute of for another type.
+  const zelk::Attribute* valueAttribute() const;
   Types* getTarget() const { return target_; }
   void retarget(Types* target) { target_ = target; }
   // Where the entry was read from (for messages).
@@ -217,6 +232,10 @@ class TypeFactory : public XMLElement {
     // The text read as a number, for the entries whose value it is.
     std::int32_t asLong;
     double asDouble;
+    // The text as a value attribute (see valueAttribute), made by the first
+    // entry that asks, on any thread; owned here.
+    mutable std::atomic<AttributeBaseImpl*> valueAttribute{nullptr};
+    ~SharedText();
   };
 
   // The name of the template that holds the entry (for messages).
@@ -481,10 +500,6 @@ double TypeFactory::getValueAsDouble() const {
 }
 
 }  // namespace treefactory
-
-namespace zelk {
-class Attributes;
-}
 
 namespace treefactory {
 void addAttributeFromText(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord,
