@@ -57,6 +57,15 @@ class AttributeBaseImpl : public zelk::Attribute {
     }
     return zelk::detail::SharedName::textOf(nameEntry(word));
   }
+  // Whether the attribute is named by the name held there, by its entry in
+  // the name table: no text is compared.
+  bool isNamed(const zelk::detail::SharedName& name) const {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if (const Listeners* listeners = blockOf(word)) {
+      return listeners->name.entry() == name.entry();
+    }
+    return nameEntry(word) == name.entry();
+  }
   zelk::AttributeReference getReference() const override { return zelk::AttributeReference(this); }
 
 #define ZELK_THROWING_ACCESS(Type, Name, Code, Param)                                      \

@@ -18,6 +18,7 @@
 #include "zelk/Item.h"
 #include "zelk/NameIndex.h"
 #include "zelk/SearchWalk.h"
+#include "zelk/SharedName.h"
 
 // C is the collection interface, T the element interface, TImpl the element
 // implementation class.
@@ -70,6 +71,22 @@ class CollectionImpl : public C {
     TImpl& added = *element.release();
     indexAppended();
     return added;
+  }
+
+  // The first element of the name held there. Below the size that is
+  // indexed, the elements are told by their names' entries in the name
+  // table, so no text is compared; an indexed collection finds the text.
+  template <class Self>
+  static auto firstNamed(Self& self, const zelk::detail::SharedName& name) -> decltype(self.elementsAs(nullptr)) {
+    if (self.elements_.side() != nullptr) {
+      return first(self, name.str());
+    }
+    for (TImpl* element : self.elements_) {
+      if (element->isNamed(name)) {
+        return element;
+      }
+    }
+    return nullptr;
   }
 
   template <class Self, class F>
@@ -200,7 +217,13 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   using Base = CollectionImpl<zelk::Attributes, zelk::Attribute, AttributeBaseImpl>;
 
  public:
+  using Base::lookup;
   using Base::search;
+
+  // The attribute of the name held there, or null: code that holds the names
+  // it looks up finds its attributes without comparing texts.
+  AttributeBaseImpl* lookup(const zelk::detail::SharedName& name) { return Base::firstNamed(*this, name); }
+  const AttributeBaseImpl* lookup(const zelk::detail::SharedName& name) const { return Base::firstNamed(*this, name); }
 
   // Copies the source's type and value; an untyped source gives a string
   // attribute with an empty value. A source of this library's own classes
