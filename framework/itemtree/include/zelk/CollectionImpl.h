@@ -124,11 +124,16 @@ class CollectionImpl : public C {
       return position == zelk::detail::NameIndex::none ? nullptr : self.elements_[static_cast<std::size_t>(position)];
     }
     for (TImpl* element : self.elements_) {
-      if (element->getName() == name) {
+      if (sameName(element->getName(), name)) {
         return element;
       }
     }
     return nullptr;
+  }
+  // The names of one collection mostly differ in length: the sizes are
+  // compared here, and only names of one size go on to their texts.
+  static bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::char_traits<char>::compare(a.data(), b.data(), a.size()) == 0;
   }
   const TImpl* elementsAs(const TImpl* element) const { return element; }
   TImpl* elementsAs(TImpl* element) { return element; }
