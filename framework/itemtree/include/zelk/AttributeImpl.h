@@ -93,10 +93,14 @@ class AttributeBaseImpl : public zelk::Attribute {
   void pushBack(const double&, bool) override { zelk::detail::throwBadType(); }
   void pushBack(std::int32_t, bool) override { zelk::detail::throwBadType(); }
 
+  // An attribute listened to before takes the sink into its block without
+  // the call that makes one.
   void addEventSink(zelk::AttributeEventSink* sink) override {
-    if (sink != nullptr) {
-      listeners().sinks.add(sink);
+    if (sink == nullptr) {
+      return;
     }
+    Listeners* listeners = listenersIfAny();
+    (listeners != nullptr ? *listeners : this->listeners()).sinks.add(sink);
   }
   void removeEventSink(zelk::AttributeEventSink* sink) override {
     if (Listeners* listeners = listenersIfAny()) {
