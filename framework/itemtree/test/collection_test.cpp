@@ -5,6 +5,7 @@
 
 #include "AttributeTestSupport.h"
 #include "TestTree.h"
+#include "zelk/SharedName.h"
 
 namespace {
 
@@ -140,6 +141,36 @@ TEST(Collection, AttributesAddKeepsDuplicatesInOrderWithTheCollectionPolicy) {
   first.addEventSink(&sink);
   first.setValue(1);  // policy 1: equal value ignored
   EXPECT_TRUE(sink.heard.empty());
+}
+
+// A builder that holds its names finds its attributes by the name's entry:
+// the answer is the text lookup's, for the first of repeated names, names of
+// one length, the empty name, an attribute whose name moved into its
+// listener block, a missing name, and a collection large enough to index.
+TEST(Collection, AttributesFoundByAHeldNameAgreeWithTheTextLookup) {
+  const std::vector<std::string> names = {"Gain A", "Gain B", "", "Gain A", "Level", "Mute"};
+  const std::vector<std::string> asked = {"Gain A", "Gain B", "", "Level", "Mute", "Gain C", "Pan"};
+  for (const std::size_t extra : {std::size_t{0}, std::size_t{20}}) {
+    AttributesImpl<1> attributes;
+    for (const std::string& name : names) {
+      attributes.add(name, 1);
+    }
+    for (std::size_t i = 0; i < extra; ++i) {
+      attributes.add("Extra " + std::to_string(i), 2);
+    }
+    RecordingSink sink;
+    attributes.find("Level").addEventSink(&sink);
+    attributes.getAt(1).addEventSink(&sink);
+    const AttributesImpl<1>& view = attributes;
+    for (const std::string& text : asked) {
+      const zelk::detail::SharedName name(text);
+      EXPECT_EQ(attributes.lookup(name), attributes.lookup(text)) << '"' << text << "\" with " << extra;
+      EXPECT_EQ(view.lookup(name), view.lookup(text)) << '"' << text << "\" with " << extra;
+    }
+    EXPECT_EQ(attributes.lookup(zelk::detail::SharedName("Gain A")), &attributes.getAt(0));
+    EXPECT_EQ(attributes.lookup(zelk::detail::SharedName("Level")), &attributes.getAt(4));
+    EXPECT_EQ(attributes.lookup(zelk::detail::SharedName("Gain C")), nullptr);
+  }
 }
 
 TEST(Collection, AddFromASourceCopiesTypeAndValue) {

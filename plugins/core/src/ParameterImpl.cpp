@@ -7,6 +7,7 @@
 #include "MixerLinks.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
+#include "zelk/ExceptionImpl.h"
 
 namespace core {
 namespace {
@@ -14,6 +15,18 @@ namespace {
 // Where a mapped parameter's mixer functions belong, for the message of an
 // entry the mixer lacks.
 const std::string kMixerFunctions = "the mixer functions";
+
+// The parameter's own attribute of one of the layout's names, found by the
+// name held (no text compared); the item tree's not-found exception without
+// one, as a search by text gives.
+zelk::Attribute& ownNamed(AttributeBaseImpl* found, const zelk::detail::SharedName& name) {
+  if (found == nullptr) zelk::detail::throwNotFound(name.str());
+  return *found;
+}
+const zelk::Attribute& ownNamed(const AttributeBaseImpl* found, const zelk::detail::SharedName& name) {
+  if (found == nullptr) zelk::detail::throwNotFound(name.str());
+  return *found;
+}
 
 }  // namespace
 
@@ -37,7 +50,7 @@ void ParameterImpl::takeConfiguredTable() {
 }
 
 zelk::Attribute& ParameterImpl::writeOwnLong(const zelk::detail::SharedName& name, std::int32_t value) {
-  if (zelk::Attribute* found = getAttributes().lookup(name.str())) {
+  if (zelk::Attribute* found = attributes().lookup(name)) {
     found->setValue(value);
     return *found;
   }
@@ -45,12 +58,15 @@ zelk::Attribute& ParameterImpl::writeOwnLong(const zelk::detail::SharedName& nam
 }
 
 std::int32_t ParameterImpl::resolution() const {
-  const zelk::Attribute& width = ownResolution_ != nullptr ? *ownResolution_ : getAttributes().find(names::kResolution);
+  const zelk::Attribute& width =
+      ownResolution_ != nullptr ? *ownResolution_
+                                : ownNamed(attributes().lookup(names::made().resolution), names::made().resolution);
   return width.getValueAsLong();
 }
 
 zelk::Attribute& ParameterImpl::ownAudioValue() {
-  return ownAudioValue_ != nullptr ? *ownAudioValue_ : getAttributes().find(names::kAudioValue);
+  return ownAudioValue_ != nullptr ? *ownAudioValue_
+                                   : ownNamed(attributes().lookup(names::made().audioValue), names::made().audioValue);
 }
 
 void ParameterImpl::writeWordAndCoreValue(std::int32_t word, std::int32_t coreValue) {
@@ -114,7 +130,7 @@ void ParameterImpl::bindToMapping(mixer::Functions* functions, const ParameterMa
                         error.getMessage());
     }
   }
-  follow(getAttributes().find(names::kAudioValue));
+  follow(ownNamed(attributes().lookup(names::made().audioValue), names::made().audioValue));
 }
 
 void ParameterImpl::update() {
@@ -158,7 +174,7 @@ void ParameterImpl::unbind() {
   source_->removeEventSink(this);
   source_ = nullptr;
   sourceType_ = 0;
-  if (zelk::Attribute* own = getAttributes().lookup(names::kAudioValue)) {
+  if (zelk::Attribute* own = attributes().lookup(names::made().audioValue)) {
     if (own->getType() == zelk::kTypeLong) {
       own->setValue(std::int32_t{0});
     } else if (own->getType() == zelk::kTypeDouble) {

@@ -57,6 +57,15 @@ class AttributeBaseImpl : public zelk::Attribute {
     }
     return zelk::detail::SharedName::textOf(nameEntry(word));
   }
+  // Whether the attribute is named by the name held there, by its entry in
+  // the name table: no text is compared.
+  bool isNamed(const zelk::detail::SharedName& name) const {
+    const std::uintptr_t word = word_.load(std::memory_order_acquire);
+    if (const Listeners* listeners = blockOf(word)) {
+      return listeners->name.entry() == name.entry();
+    }
+    return nameEntry(word) == name.entry();
+  }
   zelk::AttributeReference getReference() const override { return zelk::AttributeReference(this); }
 
 #define ZELK_THROWING_ACCESS(Type, Name, Code, Param)                                      \
@@ -84,10 +93,14 @@ class AttributeBaseImpl : public zelk::Attribute {
   void pushBack(const double&, bool) override { zelk::detail::throwBadType(); }
   void pushBack(std::int32_t, bool) override { zelk::detail::throwBadType(); }
 
+  // An attribute listened to before takes the sink into its block without
+  // the call that makes one.
   void addEventSink(zelk::AttributeEventSink* sink) override {
-    if (sink != nullptr) {
-      listeners().sinks.add(sink);
+    if (sink == nullptr) {
+      return;
     }
+    Listeners* listeners = listenersIfAny();
+    (listeners != nullptr ? *listeners : this->listeners()).sinks.add(sink);
   }
   void removeEventSink(zelk::AttributeEventSink* sink) override {
     if (Listeners* listeners = listenersIfAny()) {

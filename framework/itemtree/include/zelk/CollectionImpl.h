@@ -18,6 +18,7 @@
 #include "zelk/Item.h"
 #include "zelk/NameIndex.h"
 #include "zelk/SearchWalk.h"
+#include "zelk/SharedName.h"
 
 // C is the collection interface, T the element interface, TImpl the element
 // implementation class.
@@ -72,6 +73,22 @@ class CollectionImpl : public C {
     return added;
   }
 
+  // The first element of the name held there. Below the size that is
+  // indexed, the elements are told by their names' entries in the name
+  // table, so no text is compared; an indexed collection finds the text.
+  template <class Self>
+  static auto firstNamed(Self& self, const zelk::detail::SharedName& name) -> decltype(self.elementsAs(nullptr)) {
+    if (self.elements_.side() != nullptr) {
+      return first(self, name.str());
+    }
+    for (TImpl* element : self.elements_) {
+      if (element->isNamed(name)) {
+        return element;
+      }
+    }
+    return nullptr;
+  }
+
   template <class Self, class F>
   static void forEachElement(Self& self, F&& f) {
     for (std::size_t i = 0; i < self.elements_.size(); ++i) {
@@ -107,11 +124,16 @@ class CollectionImpl : public C {
       return position == zelk::detail::NameIndex::none ? nullptr : self.elements_[static_cast<std::size_t>(position)];
     }
     for (TImpl* element : self.elements_) {
-      if (element->getName() == name) {
+      if (sameName(element->getName(), name)) {
         return element;
       }
     }
     return nullptr;
+  }
+  // The names of one collection mostly differ in length: the sizes are
+  // compared here, and only names of one size go on to their texts.
+  static bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::char_traits<char>::compare(a.data(), b.data(), a.size()) == 0;
   }
   const TImpl* elementsAs(const TImpl* element) const { return element; }
   TImpl* elementsAs(TImpl* element) { return element; }
@@ -200,7 +222,13 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   using Base = CollectionImpl<zelk::Attributes, zelk::Attribute, AttributeBaseImpl>;
 
  public:
+  using Base::lookup;
   using Base::search;
+
+  // The attribute of the name held there, or null: code that holds the names
+  // it looks up finds its attributes without comparing texts.
+  AttributeBaseImpl* lookup(const zelk::detail::SharedName& name) { return Base::firstNamed(*this, name); }
+  const AttributeBaseImpl* lookup(const zelk::detail::SharedName& name) const { return Base::firstNamed(*this, name); }
 
   // Copies the source's type and value; an untyped source gives a string
   // attribute with an empty value. A source of this library's own classes

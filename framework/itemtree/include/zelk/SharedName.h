@@ -55,6 +55,11 @@ class ZELK_EXPORT SharedName {
     mutable std::size_t users;
   };
 
+  // The table holds one entry per text, so two names held at once are the
+  // same text exactly when they hold the same entry (null for the empty
+  // name).
+  const Entry* entry() const noexcept { return entry_; }
+
   // For a holder that keeps the entry in a word it also uses for something
   // else (an attribute keeps its name or its listener block in one word):
   // take() gives the entry up without letting it go, and a SharedName made
