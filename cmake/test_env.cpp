@@ -1,10 +1,11 @@
-// Compiled into every test program through its generated environment source
-// (cmake/Zelk.cmake, _zelk_test_environment): sets the environment the test
-// was declared with (the build's out folder, the source folder and the
-// test's own ENV entries) before any test runs, unless the caller has set a
-// variable already; zelktest::declared (zelk_test_env.h) reads an entry.
-// Paths come from the top of the build ("@B@") and of the sources ("@S@"),
-// which are found from the program's own place in the build.
+// Linked into every test program beside its generated environment source
+// (cmake/Zelk.cmake, _zelk_test_environment), which holds the texts below:
+// sets the environment the test was declared with (the build's out folder,
+// the source folder and the test's own ENV entries) before any test runs,
+// unless the caller has set a variable already; zelktest::declared
+// (zelk_test_env.h) reads an entry. Paths come from the top of the build
+// ("@B@") and of the sources ("@S@"), which are found from the program's own
+// place in the build.
 #include <unistd.h>
 
 #include <climits>
@@ -13,6 +14,14 @@
 #include <string>
 
 #include "zelk_test_env.h"
+
+namespace zelktest::environment {
+// The program's declared entries, NAME=VALUE a line; its folder's way to the
+// top of the build, and the build's to the sources.
+extern const char entries[];
+extern const char buildFromProgram[];
+extern const char sourceFromBuild[];
+}  // namespace zelktest::environment
 
 namespace {
 
@@ -33,7 +42,7 @@ void replaceAll(std::string& text, const std::string& token, const std::string& 
 }
 
 bool applyDeclaredEnvironment() {
-  std::string entries = ZELK_TEST_ENVIRONMENT;
+  std::string entries = zelktest::environment::entries;
   char self[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) {
@@ -42,8 +51,8 @@ bool applyDeclaredEnvironment() {
   }
   std::string program(self, static_cast<std::size_t>(length));
   program.erase(program.rfind('/'));
-  const std::string build = resolved(program, ZELK_TEST_BUILD_FROM_PROGRAM);
-  const std::string sources = resolved(build, ZELK_TEST_SOURCE_FROM_BUILD);
+  const std::string build = resolved(program, zelktest::environment::buildFromProgram);
+  const std::string sources = resolved(build, zelktest::environment::sourceFromBuild);
   replaceAll(entries, "@B@", build);
   replaceAll(entries, "@S@", sources);
   std::size_t start = 0;

@@ -61,13 +61,19 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The Clang tree build-fuzz/: the fuzzers and what they link, with
 # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage, in
-# the fast form (as libFuzzer's own guide builds, optimised). The benchmarks
-# need the whole program and are built in the sanitized GCC tree, whose
-# libraries the tests compile anyway; the fuzzers need a sixth of it.
+# the fast form, unoptimised (CMakeLists.txt). The benchmarks need the whole
+# program and are built in the sanitized GCC tree, whose libraries the tests
+# compile anyway; the fuzzers need a sixth of it.
 zelk_configure_clang() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELK_SANITIZE=ON \
-    -DZELK_TESTS=OFF -DZELK_BENCH=OFF -DZELK_FUZZ=ON -DZELK_FAST_BUILD=ON >/dev/null
+    -DZELK_TESTS=OFF -DZELK_BENCH=OFF -DZELK_FUZZ=ON -DZELK_FAST_BUILD=ON \
+    -DZELK_UNITY_BATCH_SIZE="$ZELK_CLANG_BATCH_SIZE" >/dev/null
 }
+
+# The Clang trees (fuzzers, ThreadSanitizer) compile unoptimised, where
+# reading the headers is a larger share of a batch than under GCC's -Og:
+# batches four times the GCC tree's take a tenth off their compile time.
+ZELK_CLANG_BATCH_SIZE=32
 
 # CTest starts the tests that took longest first, by the timings of the last
 # run in that folder; a folder without any gets those kept in the tree.
