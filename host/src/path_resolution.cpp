@@ -95,13 +95,15 @@ std::string_view itemPathText(std::string_view text, const AttributePath& path, 
 constexpr std::string_view kAttributesMark = "\\Attributes";
 
 // The position of the first "\Attributes" that makes a whole element; npos
-// when there is none.
+// when there is none. Looked for by its 'A', which stands in a path far less
+// often than the separators.
 std::size_t attributesMark(std::string_view path) {
-    for (std::size_t at = path.find(kAttributesMark); at != std::string_view::npos;
-         at = path.find(kAttributesMark, at + 1)) {
-        const std::size_t end = at + kAttributesMark.size();
-        if (end == path.size() || path[end] == '\\') {
-            return at;
+    constexpr std::string_view name = kAttributesMark.substr(1);
+    for (std::size_t at = path.find('A', 1); at != std::string_view::npos; at = path.find('A', at + 1)) {
+        const std::size_t end = at + name.size();
+        if (path[at - 1] == '\\' && path.compare(at, name.size(), name) == 0 &&
+            (end == path.size() || path[end] == '\\')) {
+            return at - 1;
         }
     }
     return std::string_view::npos;
