@@ -95,50 +95,68 @@ std::string_view itemPathText(std::string_view text, const AttributePath& path, 
 constexpr std::string_view kAttributesMark = "\\Attributes";
 
 // The position of the first "\Attributes" that makes a whole element; npos
-// when there is none.
+// when there is none. Looked for by its 'A', which stands in a path far less
+// often than the separators.
 std::size_t attributesMark(std::string_view path) {
-    for (std::size_t at = path.find(kAttributesMark); at != std::string_view::npos;
-         at = path.find(kAttributesMark, at + 1)) {
-        const std::size_t end = at + kAttributesMark.size();
-        if (end == path.size() || path[end] == '\\') {
-            return at;
+    constexpr std::string_view name = kAttributesMark.substr(1);
+    for (std::size_t at = path.find('A', 1); at != std::string_view::npos; at = path.find('A', at + 1)) {
+        const std::size_t end = at + name.size();
+        if (path[at - 1] == '\\' && path.compare(at, name.size(), name) == 0 &&
+            (end == path.size() || path[end] == '\\')) {
+            return at - 1;
         }
     }
     return std::string_view::npos;
 }
 
-// A path into an item the memo holds, or one step below one it holds, is
+// A path into an item the memo holds, or some steps below one it holds, is
 // resolved without splitting the whole path: every kept text ends where a
 // parse ended an item, after steps none of which is "Attributes", so a path
 // that goes on from there with the element "Attributes" parses to those
-// steps and that attribute. False, with nothing done, for any other path.
+// steps and that attribute. The steps are split off the item path's end, a
+// (collection, item) pair at a time, until the text before them is kept;
+// each item found on the way down is kept. False, with nothing done, for any
+// other path.
 bool resolveFromKept(std::string_view path, zelk::PathMemo& memo, zelk::Attribute*& result) {
     constexpr auto npos = std::string_view::npos;
     const std::size_t mark = attributesMark(path);
     if (mark == npos || mark == 0 || path[mark - 1] == '\\') {
         return false;
     }
-    const std::string_view itemPath = path.substr(0, mark);
-    zelk::GenericItem* item = nullptr;
-    if (zelk::GenericItem* const* kept = memo.find(itemPath)) {
-        item = *kept;
-    } else {
-        // itemPath is parent\collection\item, each part ending in a name.
+    struct Step {
+        std::string_view collection;
+        std::string_view item;
+        std::size_t end;  // of the item path that ends with it
+    };
+    // Eight, as many as a parsed path keeps in place; a path further below
+    // the deepest kept item takes the whole parse.
+    constexpr std::size_t kSteps = 8;
+    Step steps[kSteps];
+    std::size_t count = 0;
+    std::size_t end = mark;
+    zelk::GenericItem* const* kept = memo.find(path.substr(0, end));
+    while (kept == nullptr) {
+        // path.substr(0, end) is parent\collection\item, each part ending in a name.
+        const std::string_view itemPath = path.substr(0, end);
         const std::size_t itemStart = itemPath.rfind('\\');
         const std::size_t collectionEnd = itemStart == npos ? npos : itemPath.find_last_not_of('\\', itemStart);
         const std::size_t collectionStart = collectionEnd == npos ? npos : itemPath.rfind('\\', collectionEnd);
         const std::size_t parentEnd = collectionStart == npos ? npos : itemPath.find_last_not_of('\\', collectionStart);
-        if (parentEnd == npos) {
+        if (parentEnd == npos || count == kSteps) {
             return false;
         }
         // The collection is no "Attributes": that would have been the first mark.
-        const std::string_view collection = itemPath.substr(collectionStart + 1, collectionEnd - collectionStart);
-        zelk::GenericItem* const* parent = memo.find(path.substr(0, parentEnd + 1));
-        if (parent == nullptr) {
-            return false;
-        }
-        item = step(*parent, collection, itemPath.substr(itemStart + 1), memo.nameBuffer());
-        memo.keep(itemPath, item);
+        steps[count++] = {itemPath.substr(collectionStart + 1, collectionEnd - collectionStart),
+                          itemPath.substr(itemStart + 1), end};
+        end = parentEnd + 1;
+        kept = memo.find(path.substr(0, end));
+    }
+    // Below a missing item only the first missing one is kept, as the parse keeps them.
+    zelk::GenericItem* item = *kept;
+    while (count > 0 && item != nullptr) {
+        const Step& next = steps[--count];
+        item = step(item, next.collection, next.item, memo.nameBuffer());
+        memo.keep(path.substr(0, next.end), item);
     }
     const std::size_t start = path.find_first_not_of('\\', mark + kAttributesMark.size());
     result = attributeOf(item, start == npos ? std::string_view() : path.substr(start), memo.nameBuffer());

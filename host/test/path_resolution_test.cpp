@@ -54,10 +54,21 @@ protected:
                 secondName = &name;
                 continue;
             }
-            auto& pan = node.children().create("Pan", "None").getAttributes();
+            NodeImpl& panNode = node.children().create("Pan", "Bands");
+            auto& pan = panNode.getAttributes();
             zelk::Attribute& value = pan.add("Value", 0);
             pan.add("Width", 0);
             (firstPan == nullptr ? firstPan : thirdPan) = &value;
+            // Four steps below the channel: a path may lie several steps below the deepest kept item.
+            zelk::Attribute& gain = panNode.children()
+                                        .create("Low", "Points")
+                                        .children()
+                                        .create("1", "Taps")
+                                        .children()
+                                        .create("A", "None")
+                                        .getAttributes()
+                                        .add("Gain", 0);
+            (firstGain == nullptr ? firstGain : thirdGain) = &gain;
         }
     }
 
@@ -68,6 +79,8 @@ protected:
     zelk::Attribute* firstPan = nullptr;
     zelk::Attribute* thirdPan = nullptr;
     zelk::Attribute* secondName = nullptr;
+    zelk::Attribute* firstGain = nullptr;
+    zelk::Attribute* thirdGain = nullptr;
     TreePlugin plugin{root};
     int pluginLookups = 0;
     std::function<zelk::Plugin*(std::string_view)> named = [this](std::string_view name) -> zelk::Plugin* {
@@ -80,6 +93,14 @@ protected:
 TEST_F(MemoizedResolution, GivesWhatTheWholeWalkGivesInAnyOrder) {
     const char* const paths[] = {
         "Mixer\\Channels\\1 Input\\Functions\\Pan\\Attributes\\Value",
+        "Mixer\\Channels\\3 Input\\Functions\\Pan\\Bands\\Low\\Points\\1\\Taps\\A\\Attributes\\Gain",
+        "Mixer\\Channels\\1 Input\\Functions\\Pan\\Bands\\Low\\Points\\1\\Taps\\A\\Attributes\\Gain",
+        "Mixer\\Channels\\2 Input\\Functions\\Pan\\Bands\\Low\\Points\\1\\Taps\\A\\Attributes\\Gain",  // below the gap
+        "Mixer\\Channels\\1 Input\\Functions\\Pan\\Bands\\Low\\\\Points\\\\1\\Taps\\A\\Attributes\\Gain",
+        "Mixer\\Channels\\1 Input\\Functions\\Pan\\Bands\\Low\\Points\\2\\Taps\\A\\Attributes\\Gain",
+        // Further below a kept item than the steps kept in place.
+        "Mixer\\Channels\\3 Input\\A\\1\\B\\2\\C\\3\\D\\4\\E\\5\\F\\6\\G\\7\\H\\8\\I\\9\\Attributes\\Value",
+        "Mixer\\Channels\\3 Input\\Functions\\Pan\\Bands\\Low\\Points\\1\\Taps\\A\\Attributes\\Missing",
         "Mixer\\Channels\\2 Input\\Functions\\Pan\\Attributes\\Value",  // the gap
         "Mixer\\Channels\\3 Input\\Functions\\Pan\\Attributes\\Value",  // after the gap
         "Mixer\\Channels\\2 Input\\Functions\\Pan\\Attributes\\Value",  // the gap, kept
@@ -95,6 +116,10 @@ TEST_F(MemoizedResolution, GivesWhatTheWholeWalkGivesInAnyOrder) {
         "Mixer\\Channels\\Attributes\\Functions\\Pan\\Attributes\\Value",
         "Mixer\\Channels\\1 Input\\Attributes Pan\\Pan\\Attributes\\Value",
         "Mixer\\Channels\\1 Input\\Attributes",
+        "Mixer\\Channels\\1 Input\\Functions\\Pan\\AAttributes\\Value",
+        "Mixer\\Channels\\1 Input\\Functions\\Pan\\AttributesA\\Attributes\\Value",
+        "Attributes\\Name",
+        "Mixer\\Channels\\1 InputA",
         "\\\\Mixer\\Channels\\3 Input\\Functions\\Pan\\Attributes\\Width",
         "Mixer\\Channels\\1 Input",
         "Mixer\\Attributes\\Value",
@@ -113,9 +138,13 @@ TEST_F(MemoizedResolution, GivesWhatTheWholeWalkGivesInAnyOrder) {
     }
     ASSERT_NE(firstPan, nullptr);
     EXPECT_EQ(memoized(paths[0]), firstPan);
-    EXPECT_EQ(memoized(paths[2]), thirdPan);
-    EXPECT_EQ(memoized(paths[1]), nullptr);
-    EXPECT_EQ(memoized(paths[5]), secondName);
+    EXPECT_EQ(memoized("Mixer\\Channels\\3 Input\\Functions\\Pan\\Attributes\\Value"), thirdPan);
+    EXPECT_EQ(memoized("Mixer\\Channels\\2 Input\\Functions\\Pan\\Attributes\\Value"), nullptr);
+    EXPECT_EQ(memoized("Mixer\\Channels\\2 Input\\Attributes\\Name"), secondName);
+    EXPECT_EQ(memoized(paths[1]), thirdGain);
+    EXPECT_EQ(memoized(paths[2]), firstGain);
+    EXPECT_EQ(memoized(paths[4]), firstGain);
+    EXPECT_NE(firstGain, thirdGain);
     EXPECT_NE(memoized("Mixer\\Channels\\Attributes\\Attributes\\Name"), nullptr);
 }
 
@@ -129,6 +158,9 @@ TEST_F(MemoizedResolution, FindsEachItemPathOnce) {
     EXPECT_EQ(memo.size(), kept);
     memoized("Mixer\\Channels\\3 Input\\Functions\\Pan\\Attributes\\Value");
     EXPECT_EQ(memo.size(), kept + 2) << "only the other channel and its pan are new";
+    memoized("Mixer\\Channels\\1 Input\\Functions\\Pan\\Bands\\Low\\Points\\1\\Taps\\A\\Attributes\\Gain");
+    memoized("Mixer\\Channels\\1 Input\\Functions\\Pan\\Bands\\Low\\Points\\1\\Attributes\\Gain");
+    EXPECT_EQ(memo.size(), kept + 2 + 3) << "the three items below the kept pan";
     EXPECT_EQ(pluginLookups, wholeLookups);
     memoized("Other\\Attributes\\Name");
     memoized("Other\\Channels\\1 Input\\Attributes\\Name");
