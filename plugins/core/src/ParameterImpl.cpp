@@ -19,11 +19,9 @@ const std::string kMixerFunctions = "the mixer functions";
 // The parameter's own attribute of one of the layout's names, found by the
 // name held (no text compared); the item tree's not-found exception without
 // one, as a search by text gives.
-zelk::Attribute& ownNamed(AttributeBaseImpl* found, const zelk::detail::SharedName& name) {
-  if (found == nullptr) zelk::detail::throwNotFound(name.str());
-  return *found;
-}
-const zelk::Attribute& ownNamed(const AttributeBaseImpl* found, const zelk::detail::SharedName& name) {
+template <class Attributes>
+auto& ownNamed(Attributes& attributes, const zelk::detail::SharedName& name) {
+  auto* found = attributes.lookup(name);
   if (found == nullptr) zelk::detail::throwNotFound(name.str());
   return *found;
 }
@@ -58,15 +56,12 @@ zelk::Attribute& ParameterImpl::writeOwnLong(const zelk::detail::SharedName& nam
 }
 
 std::int32_t ParameterImpl::resolution() const {
-  const zelk::Attribute& width =
-      ownResolution_ != nullptr ? *ownResolution_
-                                : ownNamed(attributes().lookup(names::made().resolution), names::made().resolution);
-  return width.getValueAsLong();
+  if (ownResolution_ != nullptr) return ownResolution_->getValueAsLong();
+  return ownNamed(attributes(), names::made().resolution).getValueAsLong();
 }
 
 zelk::Attribute& ParameterImpl::ownAudioValue() {
-  return ownAudioValue_ != nullptr ? *ownAudioValue_
-                                   : ownNamed(attributes().lookup(names::made().audioValue), names::made().audioValue);
+  return ownAudioValue_ != nullptr ? *ownAudioValue_ : ownNamed(attributes(), names::made().audioValue);
 }
 
 void ParameterImpl::writeWordAndCoreValue(std::int32_t word, std::int32_t coreValue) {
@@ -130,7 +125,7 @@ void ParameterImpl::bindToMapping(mixer::Functions* functions, const ParameterMa
                         error.getMessage());
     }
   }
-  follow(ownNamed(attributes().lookup(names::made().audioValue), names::made().audioValue));
+  follow(ownNamed(attributes(), names::made().audioValue));
 }
 
 void ParameterImpl::update() {
