@@ -44,7 +44,8 @@ public:
     ListenerList& operator=(const ListenerList&) = delete;
     ~ListenerList() { release(block()); }
 
-    // Appends the sink; a null sink is ignored.
+    // Appends the sink; a null sink is ignored. The common cases (the first
+    // sink, a block with room) stay inline; making or growing a block does not.
     void add(Sink* sink) {
         if (sink == nullptr) {
             return;
@@ -54,25 +55,15 @@ public:
                 head_ = reinterpret_cast<std::uintptr_t>(sink) | kSingle;
                 return;
             }
-            if (single()) {
-                // The block starts with the sink held so far.
-                Sink* first = singleSink();
-                Block* made = allocate(2);
-                made->entries()[0] = first;
-                made->size = made->live = 1;
-                head_ = reinterpret_cast<std::uintptr_t>(made);
-            }
         }
         Block* b = block();
-        if (b != nullptr) {
+        if (b != nullptr && b->size != b->capacity) {
             b->owner.check("subscribe");
+            b->entries()[b->size++] = sink;
+            ++b->live;
+            return;
         }
-        if (b == nullptr || b->size == b->capacity) {
-            grow();
-            b = block();
-        }
-        b->entries()[b->size++] = sink;
-        ++b->live;
+        addToNewBlock(sink);
     }
 
     // Takes out the earliest live entry of the sink; false when there is none.
@@ -87,24 +78,7 @@ public:
             head_ = 0;
             return true;
         }
-        Block* b = block();
-        b->owner.check("unsubscribe");
-        Sink** entries = b->entries();
-        for (std::uint32_t i = 0; i < b->size; ++i) {
-            if (entries[i] != sink) {
-                continue;
-            }
-            --b->live;
-            if (b->walks > 0) {
-                entries[i] = nullptr;
-            } else {
-                std::memmove(entries + i, entries + i + 1, (b->size - i - 1) * sizeof(Sink*));
-                --b->size;
-                releaseIfUnused();
-            }
-            return true;
-        }
-        return false;
+        return removeFromBlock(sink);
     }
 
     // Takes out every entry, by the rules above.
@@ -222,6 +196,53 @@ private:
             block->~Block();
             ::operator delete(block);
         }
+    }
+
+    // add() when the sink needs a block made or grown: the one sink held so
+    // far moves into a new block, or a full block doubles.
+    [[gnu::noinline]] void addToNewBlock(Sink* sink) {
+        if constexpr (kInline) {
+            if (single()) {
+                // The block starts with the sink held so far.
+                Sink* first = singleSink();
+                Block* made = allocate(2);
+                made->entries()[0] = first;
+                made->size = made->live = 1;
+                head_ = reinterpret_cast<std::uintptr_t>(made);
+            }
+        }
+        Block* b = block();
+        if (b != nullptr) {
+            b->owner.check("subscribe");
+        }
+        if (b == nullptr || b->size == b->capacity) {
+            grow();
+            b = block();
+        }
+        b->entries()[b->size++] = sink;
+        ++b->live;
+    }
+
+    // remove() of a list with a block.
+    [[gnu::noinline]] bool removeFromBlock(Sink* sink) {
+        Block* b = block();
+        b->owner.check("unsubscribe");
+        Sink** entries = b->entries();
+        for (std::uint32_t i = 0; i < b->size; ++i) {
+            if (entries[i] != sink) {
+                continue;
+            }
+            --b->live;
+            if (b->walks > 0) {
+                entries[i] = nullptr;
+            } else {
+                std::memmove(entries + i, entries + i + 1, (b->size - i - 1) * sizeof(Sink*));
+                --b->size;
+                releaseIfUnused();
+            }
+            return true;
+        }
+        return false;
     }
 
     // Most lists hold one or two sinks; beyond that the block doubles.
