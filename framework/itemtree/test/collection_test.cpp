@@ -89,44 +89,58 @@ TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
   EXPECT_EQ(empty.lookup("Insert 1"), nullptr);
 }
 
-// Large collections find by name through an index: the answers must be the
-// walk's at every size, with duplicates, misses and renames.
+// Large collections find by name through an index made at their first
+// lookup: the answers must be the walk's at every size, with duplicates,
+// misses and renames, whether the collection was looked up while it grew or
+// only once it was large.
 TEST(Collection, LargeCollectionsFindAsTheWalkDoesThroughGrowthAndRenames) {
-  demo::ChannelsImpl channels("Channels");
-  std::vector<demo::ChannelImpl*> made;
-  const auto walk = [&channels](const std::string& name) -> const demo::Channel* {
-    for (std::size_t i = 0; i < channels.getCount(); ++i)
-      if (channels.getAt(i).getName() == name) return &channels.getAt(i);
-    return nullptr;
-  };
-  const auto agrees = [&](const std::string& name) {
-    const demo::Channels& view = channels;
-    return view.lookup(name) == walk(name) && view.contains(name) == (walk(name) != nullptr);
-  };
-  for (int i = 0; i < 300; ++i) {
-    // Every seventh name repeats an earlier one; the first keeps answering.
-    const std::string name = i % 7 == 6 ? "Channel " + std::to_string(i / 2) : "Channel " + std::to_string(i);
-    made.push_back(&channels.create(name));
-    for (int probe : {0, i / 2, i, i + 1}) {
-      ASSERT_TRUE(agrees("Channel " + std::to_string(probe))) << "size " << i + 1 << ", probe " << probe;
+  for (const bool lookUpWhileGrowing : {true, false}) {
+    SCOPED_TRACE(lookUpWhileGrowing ? "looked up while growing" : "looked up once large");
+    demo::ChannelsImpl channels("Channels");
+    std::vector<demo::ChannelImpl*> made;
+    const auto walk = [&channels](const std::string& name) -> const demo::Channel* {
+      for (std::size_t i = 0; i < channels.getCount(); ++i)
+        if (channels.getAt(i).getName() == name) return &channels.getAt(i);
+      return nullptr;
+    };
+    const auto agrees = [&](const std::string& name) {
+      const demo::Channels& view = channels;
+      return view.lookup(name) == walk(name) && view.contains(name) == (walk(name) != nullptr);
+    };
+    for (int i = 0; i < 300; ++i) {
+      // Every seventh name repeats an earlier one; the first keeps answering.
+      const std::string name = i % 7 == 6 ? "Channel " + std::to_string(i / 2) : "Channel " + std::to_string(i);
+      made.push_back(&channels.create(name));
+      if (!lookUpWhileGrowing) continue;
+      for (int probe : {0, i / 2, i, i + 1}) {
+        ASSERT_TRUE(agrees("Channel " + std::to_string(probe))) << "size " << i + 1 << ", probe " << probe;
+      }
     }
-  }
-  EXPECT_EQ(&channels.find("Channel 3"), made[3]);
-  EXPECT_EQ(channels.lookup(""), nullptr);
+    for (int probe = 0; probe <= 300; ++probe) {
+      ASSERT_TRUE(agrees("Channel " + std::to_string(probe))) << "probe " << probe;
+    }
+    EXPECT_EQ(&channels.find("Channel 3"), made[3]);
+    EXPECT_EQ(channels.lookup(""), nullptr);
+    // Appends after the first lookup join the index.
+    made.push_back(&channels.create("Channel 3"));
+    made.push_back(&channels.create("Appended"));
+    EXPECT_EQ(channels.lookup("Channel 3"), made[3]);
+    EXPECT_EQ(channels.lookup("Appended"), made.back());
 
-  made[40]->rename("Renamed");
-  made[41]->rename("Channel 2");  // a later duplicate of an earlier name
-  EXPECT_EQ(channels.lookup("Renamed"), made[40]);
-  EXPECT_EQ(channels.lookup("Channel 40"), nullptr);
-  EXPECT_EQ(channels.lookup("Channel 2"), made[2]);
-  made[2]->rename("Channel 2b");
-  EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
-  // Lookups and appends after a rename index the collection afresh.
-  made.push_back(&channels.create("Late"));
-  for (const char* name : {"Renamed", "Channel 40", "Channel 2", "Channel 2b", "Late", "Channel 299", "None"}) {
-    EXPECT_TRUE(agrees(name)) << name;
+    made[40]->rename("Renamed");
+    made[41]->rename("Channel 2");  // a later duplicate of an earlier name
+    EXPECT_EQ(channels.lookup("Renamed"), made[40]);
+    EXPECT_EQ(channels.lookup("Channel 40"), nullptr);
+    EXPECT_EQ(channels.lookup("Channel 2"), made[2]);
+    made[2]->rename("Channel 2b");
+    EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
+    // Lookups and appends after a rename index the collection afresh.
+    made.push_back(&channels.create("Late"));
+    for (const char* name : {"Renamed", "Channel 40", "Channel 2", "Channel 2b", "Late", "Channel 299", "None"}) {
+      EXPECT_TRUE(agrees(name)) << name;
+    }
+    EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
   }
-  EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
 }
 
 TEST(Collection, AttributesAddKeepsDuplicatesInOrderWithTheCollectionPolicy) {

@@ -90,8 +90,10 @@ class ElementSlots {
     return array != nullptr && hasSide(array->capacity) ? *sideOf(array) : nullptr;
   }
   // Takes the side table over, deleting one held before; only for an array
-  // of SideFrom or more (reserve first).
-  void setSide(std::unique_ptr<Side> side) {
+  // of SideFrom or more (reserve first). The table is the holder's cache of
+  // its elements (made at a lookup, through a constant holder): it lives in
+  // the array, not in the word, so the elements stay as they are.
+  void setSide(std::unique_ptr<Side> side) const {
     Side** slot = sideOf(heapArray());
     delete *slot;
     *slot = side.release();

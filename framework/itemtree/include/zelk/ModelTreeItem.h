@@ -35,10 +35,11 @@ namespace modeltree {
 template <class... Collections>
 struct Members {};
 
+// The empty end of the list takes no room in the item.
 template <class First, class... Rest>
 struct Members<First, Rest...> {
   First first;
-  Members<Rest...> rest;
+  [[no_unique_address]] Members<Rest...> rest;
 };
 
 template <std::size_t K, class M>
