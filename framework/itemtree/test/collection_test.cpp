@@ -41,10 +41,12 @@ TEST(Collection, LookupFamilyFindsTheFirstExactName) {
 }
 
 // A collection holds its first element in place and the rest in a heap
-// array, and a large one its name index with the array: the elements keep
+// array, and a large one its name index with the array; or, kept in place,
+// its elements in blocks, a large block with the index: the elements keep
 // their order and identity, and are found by name, through every way of
 // growing past the first, reserved or not, before the index or after it.
-TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
+template <class Collection>
+void growInEveryWay() {
   struct Case {
     const char* what;
     std::size_t reserveFirst;  // before the first element, 0 for none
@@ -67,7 +69,7 @@ TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
       {"indexed in a reserved array, then reserved", 16, 16, 1, 20},
   };
   for (const Case& c : cases) {
-    demo::InsertsImpl inserts;
+    Collection inserts;
     if (c.reserveFirst > 0) inserts.reserve(c.reserveFirst);
     std::vector<demo::InsertImpl*> made;
     for (int i = 0; i < c.count; ++i) {
@@ -82,11 +84,43 @@ TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
     }
     EXPECT_THROW(view.getAt(made.size()), zelk::InvalidIndexException) << c.what;
   }
-  demo::InsertsImpl empty;
+  Collection empty;
   empty.reserve(0);
   EXPECT_EQ(empty.getCount(), 0u);
   EXPECT_THROW(empty.getAt(0), zelk::InvalidIndexException);
   EXPECT_EQ(empty.lookup("Insert 1"), nullptr);
+}
+
+TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
+  {
+    SCOPED_TRACE("behind pointers");
+    growInEveryWay<demo::InsertsImpl>();
+  }
+  {
+    SCOPED_TRACE("kept in place");
+    growInEveryWay<demo::PlacedInsertsImpl>();
+  }
+}
+
+// Elements kept in place in many small reserved blocks, none with room for a
+// name index: a large collection found by walking finds as the index would,
+// first of a name included, and its elements' own collections and
+// attributes are theirs.
+TEST(Collection, PlacedElementsInSmallBlocksFindWithoutAnIndex) {
+  demo::PlacedInsertsImpl inserts;
+  std::vector<demo::InsertImpl*> made;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 3 == 0) inserts.reserveMore(3);
+    made.push_back(&inserts.create("Insert " + std::to_string(i % 30)));
+  }
+  const demo::Inserts& view = inserts;
+  ASSERT_EQ(view.getCount(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(&view.getAt(i), made[i]) << i;
+    EXPECT_EQ(view.lookup("Insert " + std::to_string(i % 30)), made[i % 30]) << i;
+    EXPECT_EQ(view.getAt(i).getAttributes().getAt(0).getName(), "Type") << i;
+  }
+  EXPECT_EQ(view.lookup("Insert 30"), nullptr);
 }
 
 // Large collections find by name through an index made at their first

@@ -16,7 +16,10 @@ class MappingImpl final : public LeafItemImpl<controlmapping::Mapping, controlma
   using LeafItemImpl::LeafItemImpl;
 };
 
-using MappingsImpl = NamedCollectionImpl<controlmapping::Mappings, controlmapping::Mapping, MappingImpl, "Mappings">;
+// A control's mappings are kept in place: most of the tree's items are these
+// leaves, made in runs of a known count.
+using MappingsImpl = NamedCollectionImpl<controlmapping::Mappings, controlmapping::Mapping, MappingImpl, "Mappings",
+                                         zelk::detail::PlacedElements>;
 
 class MappingModeImpl final
     : public LeafItemImpl<controlmapping::MappingMode, controlmapping::MappingModeReference, 1> {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "zelk/AttributeImpl.h"
@@ -17,20 +18,28 @@
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Item.h"
 #include "zelk/NameIndex.h"
+#include "zelk/PlacedElements.h"
 #include "zelk/SearchWalk.h"
 #include "zelk/SharedName.h"
 
 // C is the collection interface, T the element interface, TImpl the element
-// implementation class.
-template <class C, class T, class TImpl>
+// implementation class, Slots how the collection holds its elements: each in a
+// block of its own behind a pointer (ElementSlots), or side by side in place
+// (PlacedElements, for a final class made by the collection itself).
+template <class C, class T, class TImpl, template <class, class, std::size_t> class Slots = zelk::detail::ElementSlots>
 class CollectionImpl : public C {
+ protected:
+  using Elements = Slots<TImpl, zelk::detail::NameIndex, zelk::detail::NameIndex::firstIndexed>;
+
  public:
   CollectionImpl() = default;
   CollectionImpl(const CollectionImpl&) = delete;
   CollectionImpl& operator=(const CollectionImpl&) = delete;
   virtual ~CollectionImpl() {
-    for (TImpl* element : elements_) {
-      delete element;
+    if constexpr (!Elements::ownsElements) {
+      for (TImpl* element : elements_) {
+        delete element;
+      }
     }
   }
 
@@ -65,10 +74,17 @@ class CollectionImpl : public C {
   virtual TImpl* findElement(const std::string& name) { return first(*this, name); }
 
  protected:
-  // Appends an element and takes it over.
+  // Appends an element and takes it over (ElementSlots).
   TImpl& append(std::unique_ptr<TImpl> element) {
     elements_.push_back(element.get());
     TImpl& added = *element.release();
+    indexAppended();
+    return added;
+  }
+  // Makes an element in place (PlacedElements).
+  template <class... Args>
+  TImpl& emplace(Args&&... args) {
+    TImpl& added = elements_.emplace_back(std::forward<Args>(args)...);
     indexAppended();
     return added;
   }
@@ -146,7 +162,7 @@ class CollectionImpl : public C {
   zelk::detail::NameIndex* lookupIndex() const {
     zelk::detail::NameIndex* index = elements_.side();
     if (index == nullptr) {
-      if (elements_.size() < zelk::detail::NameIndex::firstIndexed) {
+      if (elements_.size() < zelk::detail::NameIndex::firstIndexed || !elements_.hasSideRoom()) {
         return nullptr;
       }
       elements_.setSide(std::make_unique<zelk::detail::NameIndex>());
@@ -185,7 +201,7 @@ class CollectionImpl : public C {
         [&self](const std::string& name) { return self.findElement(name); });
   }
 
-  zelk::detail::ElementSlots<TImpl, zelk::detail::NameIndex, zelk::detail::NameIndex::firstIndexed> elements_;
+  Elements elements_;
 };
 
 // B is a CollectionImpl whose interface derives from zelk::GenericCollection.
