@@ -1,28 +1,32 @@
 #pragma once
 
 // The elements of a collection of one final item class, kept in place: the
-// collection makes each element in a block of its own, side by side with the
-// elements made before it, and holds no pointer per element. A control
-// mapping holds hundreds of thousands of small leaf items, made in runs of a
-// known count (the builder reserves each item's children before it adds
-// them), so a run takes one block: its header and the items, against a
-// pointer slot for each item beside its own block.
+// collection makes its elements side by side in blocks of its own and holds
+// no pointer per element. A control mapping holds hundreds of thousands of
+// small leaf items, made in runs of a known count (the builder reserves each
+// item's children before it adds them), so a run takes one block: its header
+// and the items, against a pointer slot for each item beside its own block.
 //
 // Elements never move (others hold their addresses): a collection whose
-// blocks are full takes a further block, as large as all before it and one
-// more (1, 2, 4, 8 ... elements when nobody reserves), or of the count a
-// reserve asks for beyond the room it has. The blocks are full up to the one
-// being filled; those after it are empty. A block of SideFrom elements or more
-// keeps one word after them for the collection's side table (a large
-// collection's name index); the first block with that room holds it, and a
-// collection of small blocks only has none.
+// runs are full takes a further one, as large as all before it and one more
+// (1, 2, 4, 8 ... elements when nobody reserves), or of the count a reserve
+// asks for beyond the room it has. A run of one element is the element alone,
+// as a collection behind pointers holds its only element (a control with one
+// mapping costs that mapping and nothing more); a longer run is a block whose
+// header keeps its count and capacity, 32 bits each. The runs are full up to
+// the one being filled; those after it are empty. The collection's word is
+// its one run, or the tagged address of an array of its runs' words. A block
+// of SideFrom elements or more keeps one word after them for the collection's
+// side table (a large collection's name index); the first block with that
+// room holds it, and a collection of small runs only has none.
 //
-// The block lives in the item-tree library's store like the items (any
-// module frees into the store that made it). The elements are destroyed in
-// their order, then their blocks are given back.
+// Runs and the array live in the item-tree library's store like the items
+// (any module frees into the store that made it). The elements are destroyed
+// in their order, then their runs are given back.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -34,15 +38,27 @@ namespace zelk::detail {
 
 template <class T, class Side, std::size_t SideFrom>
 class PlacedElements {
-  static_assert(std::is_final_v<T>, "a block holds objects of exactly its class");
+  static_assert(std::is_final_v<T>, "a run holds objects of exactly its class");
   static_assert(alignof(T) <= alignof(void*), "the store aligns its blocks to a word");
+  static_assert(alignof(T) >= 2, "the lowest bit of a run's word tells a lone element");
+  static_assert(SideFrom > 1, "a lone element has no room for a side table");
 
   struct Block {
     std::uint32_t size;
     std::uint32_t capacity;
-    Block* next;
   };
   static_assert(sizeof(Block) % alignof(T) == 0);
+  // The words of a collection's runs when it has more than one.
+  struct Runs {
+    std::uint32_t count;
+    std::uint32_t capacity;
+  };
+
+  // A run's word: a block's address, or a lone element's with kLone set.
+  // The collection's word: empty, one run's word, or the array's address
+  // with kRuns set.
+  static constexpr std::uintptr_t kLone = 1;
+  static constexpr std::uintptr_t kRuns = 2;
 
  public:
   // The collection destroys no element of its own: they are destroyed here.
@@ -53,39 +69,43 @@ class PlacedElements {
   PlacedElements& operator=(const PlacedElements&) = delete;
   ~PlacedElements() {
     delete side();
-    for (Block* block = first_; block != nullptr;) {
-      for (std::uint32_t i = 0; i < block->size; ++i) {
-        std::destroy_at(elementsOf(block) + i);
+    const std::size_t runs = runCount();
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::uintptr_t run = runAt(r);
+      T* const elements = elementsOf(run);
+      for (std::size_t i = 0; i < sizeOf(run); ++i) {
+        std::destroy_at(elements + i);
       }
-      Block* const next = block->next;
-      freeItem(block, bytesFor(block->capacity));
-      block = next;
+      freeRun(run);
+    }
+    if (Runs* array = runArray()) {
+      freeItem(array, runsBytes(array->capacity));
     }
   }
 
   std::size_t size() const {
     std::size_t count = 0;
-    for (const Block* block = first_; block != nullptr && block->size > 0; block = block->next) {
-      count += block->size;
+    const std::size_t runs = runCount();
+    for (std::size_t r = 0; r < runs; ++r) {
+      count += sizeOf(runAt(r));
     }
     return count;
   }
-  bool empty() const { return first_ == nullptr || first_->size == 0; }
+  bool empty() const { return word_ == 0 || sizeOf(runAt(0)) == 0; }
 
   // No check: the caller keeps the index below size().
   T* operator[](std::size_t index) const {
-    const Block* block = first_;
-    while (index >= block->size) {
-      index -= block->size;
-      block = block->next;
+    std::size_t r = 0;
+    for (std::uintptr_t run = runAt(r); index >= sizeOf(run); run = runAt(++r)) {
+      index -= sizeOf(run);
     }
-    return elementsOf(block) + index;
+    return elementsOf(runAt(r)) + index;
   }
 
   class Iterator {
    public:
-    Iterator(const Block* block, std::uint32_t position) : block_(block), position_(position) { skipEnd(); }
-    T* operator*() const { return elementsOf(block_) + position_; }
+    Iterator(const PlacedElements& owner, std::size_t run) : owner_(&owner), run_(run) { skipEnd(); }
+    T* operator*() const { return elementsOf(owner_->runAt(run_)) + position_; }
     Iterator& operator++() {
       ++position_;
       skipEnd();
@@ -94,28 +114,32 @@ class PlacedElements {
     bool operator==(const Iterator&) const = default;
 
    private:
-    // Past a block's last element on to the next block's first; the end is
-    // the first block without elements, or none.
+    // Past a run's last element on to the next run's first; the end is the
+    // first run without elements, or past the last.
     void skipEnd() {
-      if (block_ != nullptr && position_ == block_->size) {
-        block_ = block_->next;
+      const std::size_t runs = owner_->runCount();
+      if (run_ < runs && position_ == sizeOf(owner_->runAt(run_))) {
+        ++run_;
         position_ = 0;
       }
-      if (block_ != nullptr && block_->size == 0) {
-        block_ = nullptr;
+      if (run_ < runs && sizeOf(owner_->runAt(run_)) == 0) {
+        run_ = runs;
       }
     }
-    const Block* block_;
-    std::uint32_t position_;
+    const PlacedElements* owner_;
+    std::size_t run_;
+    std::size_t position_ = 0;
   };
-  Iterator begin() const { return Iterator(first_, 0); }
-  Iterator end() const { return Iterator(nullptr, 0); }
+  Iterator begin() const { return Iterator(*this, 0); }
+  Iterator end() const { return Iterator(*this, runCount()); }
 
   // Room for count elements in all, so that as many appends allocate
-  // nothing; std::bad_alloc (nothing changed) when there is no memory.
+  // nothing, but for the first element when it is to be the only one: that
+  // the append makes alone. std::bad_alloc (nothing changed) when there is
+  // no memory.
   void reserve(std::size_t count) {
     const std::size_t room = capacity();
-    if (count > room) {
+    if (count > room && !(room == 0 && count == 1)) {
       addBlock(count - room);
     }
   }
@@ -125,12 +149,28 @@ class PlacedElements {
   // were (a block made for it stays, empty, for the next).
   template <class... Args>
   T& emplace_back(Args&&... args) {
-    Block* block = firstWithRoom();
-    if (block == nullptr) {
-      block = addBlock(size() + 1);
+    const std::size_t runs = runCount();
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::uintptr_t run = runAt(r);
+      if ((run & kLone) == 0 && blockOf(run)->size < blockOf(run)->capacity) {
+        return makeIn(blockOf(run), std::forward<Args>(args)...);
+      }
     }
-    T* const element = ::new (static_cast<void*>(elementsOf(block) + block->size)) T(std::forward<Args>(args)...);
-    ++block->size;
+    const std::size_t count = size();
+    if (count > 0) {
+      return makeIn(addBlock(count + 1), std::forward<Args>(args)...);
+    }
+    // The first element, unreserved, stands alone.
+    roomForRun();
+    void* const storage = allocateItem(sizeof(T));
+    T* element;
+    try {
+      element = ::new (storage) T(std::forward<Args>(args)...);
+    } catch (...) {
+      freeItem(storage, sizeof(T));
+      throw;
+    }
+    addRun(reinterpret_cast<std::uintptr_t>(element) | kLone);
     return *element;
   }
 
@@ -154,54 +194,115 @@ class PlacedElements {
   static std::size_t bytesFor(std::size_t capacity) {
     return sizeof(Block) + capacity * sizeof(T) + (hasSide(capacity) ? sizeof(Side*) : 0);
   }
-  static T* elementsOf(const Block* block) {
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(const_cast<Block*>(block)) + sizeof(Block));
+  static std::size_t runsBytes(std::size_t capacity) { return sizeof(Runs) + capacity * sizeof(std::uintptr_t); }
+  static Block* blockOf(std::uintptr_t run) { return reinterpret_cast<Block*>(run); }
+  static T* elementsOf(std::uintptr_t run) {
+    if ((run & kLone) != 0) {
+      return reinterpret_cast<T*>(run - kLone);
+    }
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(blockOf(run)) + sizeof(Block));
   }
-  static Side** sideOf(const Block* block) { return reinterpret_cast<Side**>(elementsOf(block) + block->capacity); }
+  static std::size_t sizeOf(std::uintptr_t run) { return (run & kLone) != 0 ? 1 : blockOf(run)->size; }
+  static std::size_t capacityOf(std::uintptr_t run) { return (run & kLone) != 0 ? 1 : blockOf(run)->capacity; }
+  static Side** sideOf(const Block* block) {
+    return reinterpret_cast<Side**>(elementsOf(reinterpret_cast<std::uintptr_t>(block)) + block->capacity);
+  }
+  static std::uintptr_t* runsOf(Runs* array) { return reinterpret_cast<std::uintptr_t*>(array + 1); }
+  static void freeRun(std::uintptr_t run) {
+    if ((run & kLone) != 0) {
+      freeItem(elementsOf(run), sizeof(T));
+    } else {
+      freeItem(blockOf(run), bytesFor(blockOf(run)->capacity));
+    }
+  }
+
+  Runs* runArray() const { return (word_ & kRuns) != 0 ? reinterpret_cast<Runs*>(word_ - kRuns) : nullptr; }
+  std::size_t runCount() const {
+    const Runs* array = runArray();
+    return array != nullptr ? array->count : (word_ != 0 ? 1 : 0);
+  }
+  std::uintptr_t runAt(std::size_t r) const {
+    Runs* const array = runArray();
+    return array != nullptr ? runsOf(array)[r] : word_;
+  }
 
   const Block* sideBlock() const {
-    for (const Block* block = first_; block != nullptr; block = block->next) {
-      if (hasSide(block->capacity)) {
-        return block;
+    const std::size_t runs = runCount();
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::uintptr_t run = runAt(r);
+      if ((run & kLone) == 0 && hasSide(blockOf(run)->capacity)) {
+        return blockOf(run);
       }
     }
     return nullptr;
   }
   std::size_t capacity() const {
     std::size_t room = 0;
-    for (const Block* block = first_; block != nullptr; block = block->next) {
-      room += block->capacity;
+    const std::size_t runs = runCount();
+    for (std::size_t r = 0; r < runs; ++r) {
+      room += capacityOf(runAt(r));
     }
     return room;
   }
-  Block* firstWithRoom() const {
-    for (Block* block = first_; block != nullptr; block = block->next) {
-      if (block->size < block->capacity) {
-        return block;
-      }
+
+  template <class... Args>
+  static T& makeIn(Block* block, Args&&... args) {
+    T* const element = ::new (static_cast<void*>(elementsOf(reinterpret_cast<std::uintptr_t>(block)) + block->size))
+        T(std::forward<Args>(args)...);
+    ++block->size;
+    return *element;
+  }
+
+  // Room for one more run's word, so that adding it cannot fail.
+  void roomForRun() {
+    if (word_ == 0) {
+      return;
     }
-    return nullptr;
+    Runs* const array = runArray();
+    const std::size_t count = array != nullptr ? array->count : 1;
+    if (array != nullptr && count < array->capacity) {
+      return;
+    }
+    const std::size_t capacity = count * 2;
+    if (capacity > UINT32_MAX) {
+      throw std::bad_alloc();
+    }
+    Runs* const bigger = static_cast<Runs*>(allocateItem(runsBytes(capacity)));
+    bigger->count = static_cast<std::uint32_t>(count);
+    bigger->capacity = static_cast<std::uint32_t>(capacity);
+    if (array != nullptr) {
+      std::memcpy(runsOf(bigger), runsOf(array), count * sizeof(std::uintptr_t));
+      freeItem(array, runsBytes(array->capacity));
+    } else {
+      runsOf(bigger)[0] = word_;
+    }
+    word_ = reinterpret_cast<std::uintptr_t>(bigger) | kRuns;
+  }
+  // After roomForRun.
+  void addRun(std::uintptr_t run) {
+    if (word_ == 0) {
+      word_ = run;
+    } else {
+      Runs* const array = runArray();
+      runsOf(array)[array->count++] = run;
+    }
   }
   Block* addBlock(std::size_t capacity) {
     if (capacity > UINT32_MAX) {
       throw std::bad_alloc();
     }
+    roomForRun();
     Block* const block = static_cast<Block*>(allocateItem(bytesFor(capacity)));
     block->size = 0;
     block->capacity = static_cast<std::uint32_t>(capacity);
-    block->next = nullptr;
     if (hasSide(capacity)) {
       *sideOf(block) = nullptr;
     }
-    Block** link = &first_;
-    while (*link != nullptr) {
-      link = &(*link)->next;
-    }
-    *link = block;
+    addRun(reinterpret_cast<std::uintptr_t>(block));
     return block;
   }
 
-  Block* first_ = nullptr;
+  std::uintptr_t word_ = 0;
 };
 
 }  // namespace zelk::detail
