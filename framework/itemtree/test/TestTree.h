@@ -25,14 +25,24 @@ class InsertImpl final : public GenericItemImpl<ItemImpl<Insert, InsertReference
   explicit InsertImpl(const std::string& name) : GenericItemImpl(name) { getAttributes().add("Type", 0); }
 };
 
-class InsertsImpl final : public GenericCollectionImpl<CollectionImpl<Inserts, Insert, InsertImpl>> {
+// The inserts behind pointers (InsertsImpl) or kept in place (PlacedInsertsImpl).
+template <template <class, class, std::size_t> class Slots>
+class InsertsOf final : public GenericCollectionImpl<CollectionImpl<Inserts, Insert, InsertImpl, Slots>> {
  public:
   const std::string& getName() const override {
     static const std::string name = "Inserts";
     return name;
   }
-  InsertImpl& create(const std::string& name) { return append(std::make_unique<InsertImpl>(name)); }
+  InsertImpl& create(const std::string& name) {
+    if constexpr (InsertsOf::Elements::ownsElements) {
+      return this->emplace(name);
+    } else {
+      return this->append(std::make_unique<InsertImpl>(name));
+    }
+  }
 };
+using InsertsImpl = InsertsOf<zelk::detail::ElementSlots>;
+using PlacedInsertsImpl = InsertsOf<zelk::detail::PlacedElements>;
 
 class ChannelReference : public zelk::ItemReference {
  public:

@@ -41,10 +41,12 @@ TEST(Collection, LookupFamilyFindsTheFirstExactName) {
 }
 
 // A collection holds its first element in place and the rest in a heap
-// array, and a large one its name index with the array: the elements keep
+// array, and a large one its name index with the array; or, kept in place,
+// its elements in blocks, a large block with the index: the elements keep
 // their order and identity, and are found by name, through every way of
 // growing past the first, reserved or not, before the index or after it.
-TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
+template <class Collection>
+void growInEveryWay() {
   struct Case {
     const char* what;
     std::size_t reserveFirst;  // before the first element, 0 for none
@@ -67,7 +69,7 @@ TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
       {"indexed in a reserved array, then reserved", 16, 16, 1, 20},
   };
   for (const Case& c : cases) {
-    demo::InsertsImpl inserts;
+    Collection inserts;
     if (c.reserveFirst > 0) inserts.reserve(c.reserveFirst);
     std::vector<demo::InsertImpl*> made;
     for (int i = 0; i < c.count; ++i) {
@@ -82,51 +84,97 @@ TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
     }
     EXPECT_THROW(view.getAt(made.size()), zelk::InvalidIndexException) << c.what;
   }
-  demo::InsertsImpl empty;
+  Collection empty;
   empty.reserve(0);
   EXPECT_EQ(empty.getCount(), 0u);
   EXPECT_THROW(empty.getAt(0), zelk::InvalidIndexException);
   EXPECT_EQ(empty.lookup("Insert 1"), nullptr);
 }
 
-// Large collections find by name through an index: the answers must be the
-// walk's at every size, with duplicates, misses and renames.
-TEST(Collection, LargeCollectionsFindAsTheWalkDoesThroughGrowthAndRenames) {
-  demo::ChannelsImpl channels("Channels");
-  std::vector<demo::ChannelImpl*> made;
-  const auto walk = [&channels](const std::string& name) -> const demo::Channel* {
-    for (std::size_t i = 0; i < channels.getCount(); ++i)
-      if (channels.getAt(i).getName() == name) return &channels.getAt(i);
-    return nullptr;
-  };
-  const auto agrees = [&](const std::string& name) {
-    const demo::Channels& view = channels;
-    return view.lookup(name) == walk(name) && view.contains(name) == (walk(name) != nullptr);
-  };
-  for (int i = 0; i < 300; ++i) {
-    // Every seventh name repeats an earlier one; the first keeps answering.
-    const std::string name = i % 7 == 6 ? "Channel " + std::to_string(i / 2) : "Channel " + std::to_string(i);
-    made.push_back(&channels.create(name));
-    for (int probe : {0, i / 2, i, i + 1}) {
-      ASSERT_TRUE(agrees("Channel " + std::to_string(probe))) << "size " << i + 1 << ", probe " << probe;
-    }
+TEST(Collection, ElementsKeepTheirOrderThroughEveryWayOfGrowing) {
+  {
+    SCOPED_TRACE("behind pointers");
+    growInEveryWay<demo::InsertsImpl>();
   }
-  EXPECT_EQ(&channels.find("Channel 3"), made[3]);
-  EXPECT_EQ(channels.lookup(""), nullptr);
+  {
+    SCOPED_TRACE("kept in place");
+    growInEveryWay<demo::PlacedInsertsImpl>();
+  }
+}
 
-  made[40]->rename("Renamed");
-  made[41]->rename("Channel 2");  // a later duplicate of an earlier name
-  EXPECT_EQ(channels.lookup("Renamed"), made[40]);
-  EXPECT_EQ(channels.lookup("Channel 40"), nullptr);
-  EXPECT_EQ(channels.lookup("Channel 2"), made[2]);
-  made[2]->rename("Channel 2b");
-  EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
-  // Lookups and appends after a rename index the collection afresh.
-  made.push_back(&channels.create("Late"));
-  for (const char* name : {"Renamed", "Channel 40", "Channel 2", "Channel 2b", "Late", "Channel 299", "None"}) {
-    EXPECT_TRUE(agrees(name)) << name;
+// Elements kept in place in many small reserved blocks, none with room for a
+// name index: a large collection found by walking finds as the index would,
+// first of a name included, and its elements' own collections and
+// attributes are theirs.
+TEST(Collection, PlacedElementsInSmallBlocksFindWithoutAnIndex) {
+  demo::PlacedInsertsImpl inserts;
+  std::vector<demo::InsertImpl*> made;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 3 == 0) inserts.reserveMore(3);
+    made.push_back(&inserts.create("Insert " + std::to_string(i % 30)));
   }
-  EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
+  const demo::Inserts& view = inserts;
+  ASSERT_EQ(view.getCount(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(&view.getAt(i), made[i]) << i;
+    EXPECT_EQ(view.lookup("Insert " + std::to_string(i % 30)), made[i % 30]) << i;
+    EXPECT_EQ(view.getAt(i).getAttributes().getAt(0).getName(), "Type") << i;
+  }
+  EXPECT_EQ(view.lookup("Insert 30"), nullptr);
+}
+
+// Large collections find by name through an index made at their first
+// lookup: the answers must be the walk's at every size, with duplicates,
+// misses and renames, whether the collection was looked up while it grew or
+// only once it was large.
+TEST(Collection, LargeCollectionsFindAsTheWalkDoesThroughGrowthAndRenames) {
+  for (const bool lookUpWhileGrowing : {true, false}) {
+    SCOPED_TRACE(lookUpWhileGrowing ? "looked up while growing" : "looked up once large");
+    demo::ChannelsImpl channels("Channels");
+    std::vector<demo::ChannelImpl*> made;
+    const auto walk = [&channels](const std::string& name) -> const demo::Channel* {
+      for (std::size_t i = 0; i < channels.getCount(); ++i)
+        if (channels.getAt(i).getName() == name) return &channels.getAt(i);
+      return nullptr;
+    };
+    const auto agrees = [&](const std::string& name) {
+      const demo::Channels& view = channels;
+      return view.lookup(name) == walk(name) && view.contains(name) == (walk(name) != nullptr);
+    };
+    for (int i = 0; i < 300; ++i) {
+      // Every seventh name repeats an earlier one; the first keeps answering.
+      const std::string name = i % 7 == 6 ? "Channel " + std::to_string(i / 2) : "Channel " + std::to_string(i);
+      made.push_back(&channels.create(name));
+      if (!lookUpWhileGrowing) continue;
+      for (int probe : {0, i / 2, i, i + 1}) {
+        ASSERT_TRUE(agrees("Channel " + std::to_string(probe))) << "size " << i + 1 << ", probe " << probe;
+      }
+    }
+    for (int probe = 0; probe <= 300; ++probe) {
+      ASSERT_TRUE(agrees("Channel " + std::to_string(probe))) << "probe " << probe;
+    }
+    EXPECT_EQ(&channels.find("Channel 3"), made[3]);
+    EXPECT_EQ(channels.lookup(""), nullptr);
+    // Appends after the first lookup join the index.
+    made.push_back(&channels.create("Channel 3"));
+    made.push_back(&channels.create("Appended"));
+    EXPECT_EQ(channels.lookup("Channel 3"), made[3]);
+    EXPECT_EQ(channels.lookup("Appended"), made.back());
+
+    made[40]->rename("Renamed");
+    made[41]->rename("Channel 2");  // a later duplicate of an earlier name
+    EXPECT_EQ(channels.lookup("Renamed"), made[40]);
+    EXPECT_EQ(channels.lookup("Channel 40"), nullptr);
+    EXPECT_EQ(channels.lookup("Channel 2"), made[2]);
+    made[2]->rename("Channel 2b");
+    EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
+    // Lookups and appends after a rename index the collection afresh.
+    made.push_back(&channels.create("Late"));
+    for (const char* name : {"Renamed", "Channel 40", "Channel 2", "Channel 2b", "Late", "Channel 299", "None"}) {
+      EXPECT_TRUE(agrees(name)) << name;
+    }
+    EXPECT_EQ(channels.lookup("Channel 2"), made[41]);
+  }
 }
 
 TEST(Collection, AttributesAddKeepsDuplicatesInOrderWithTheCollectionPolicy) {

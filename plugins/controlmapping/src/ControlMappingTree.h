@@ -4,7 +4,6 @@
 // attribute collection of change policy 1; the tree factory adds the
 // attributes.
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -17,7 +16,10 @@ class MappingImpl final : public LeafItemImpl<controlmapping::Mapping, controlma
   using LeafItemImpl::LeafItemImpl;
 };
 
-using MappingsImpl = NamedCollectionImpl<controlmapping::Mappings, controlmapping::Mapping, MappingImpl, "Mappings">;
+// A control's mappings are kept in place: most of the tree's items are these
+// leaves, made in runs of a known count.
+using MappingsImpl = NamedCollectionImpl<controlmapping::Mappings, controlmapping::Mapping, MappingImpl, "Mappings",
+                                         zelk::detail::PlacedElements>;
 
 class MappingModeImpl final
     : public LeafItemImpl<controlmapping::MappingMode, controlmapping::MappingModeReference, 1> {
@@ -36,67 +38,37 @@ class ControlImpl final
   controlmapping::Mappings& mappings() override { return child<MappingsImpl>(); }
 };
 
-// The controls of one kind; its name, given at construction, is one of a
-// mapping group's ten fixed names and is held as a pointer to that constant.
-class ControlsImpl final
-    : public GenericCollectionImpl<CollectionImpl<controlmapping::Controls, controlmapping::Control, ControlImpl>> {
- public:
-  explicit ControlsImpl(const std::string& name) : name_(&name) {}
-  const std::string& getName() const override { return *name_; }
-  controlmapping::Control& add(const std::string& name) override {
-    return append(std::make_unique<ControlImpl>(name));
-  }
+// The controls of one kind in a group, named after the kind.
+template <CollectionName Name>
+using ControlsImpl = NamedCollectionImpl<controlmapping::Controls, controlmapping::Control, ControlImpl, Name>;
 
- private:
-  const std::string* name_;
-};
-
-// Index 0 "MappingModes", 1 to 10 the control collections in the order of
-// controlNames().
+// Index 0 "MappingModes", 1 to 10 the control collections "Buttons", "Leds",
+// "Knobs", "Faders", "Meters", "Motors", "Touches", "Displays", "LedRings",
+// "FaderHalos".
 class MappingGroupImpl final
-    : public GenericItemImpl<ItemImpl<controlmapping::MappingGroup, controlmapping::MappingGroupReference, 1>, 11, 0> {
+    : public TreeItemImpl<controlmapping::MappingGroup, controlmapping::MappingGroupReference, 1, MappingModesImpl,
+                          ControlsImpl<"Buttons">, ControlsImpl<"Leds">, ControlsImpl<"Knobs">, ControlsImpl<"Faders">,
+                          ControlsImpl<"Meters">, ControlsImpl<"Motors">, ControlsImpl<"Touches">,
+                          ControlsImpl<"Displays">, ControlsImpl<"LedRings">, ControlsImpl<"FaderHalos">> {
  public:
-  explicit MappingGroupImpl(const std::string& name);
+  using TreeItemImpl::TreeItemImpl;
 
-  // zelk::InvalidIndexException for an index beyond 10.
-  const zelk::GenericCollection& getCollection(std::size_t index) const override;
-  zelk::GenericCollection& getCollection(std::size_t index) override;
-  using GenericItemImpl::searchCollections;
-  void searchCollections(zelk::ConstSearch& search) const override { offer(*this, search); }
-  void searchCollections(zelk::Search& search) override { offer(*this, search); }
-
-#define ZELK_CONTROLS_GETTER(getter, index)                                        \
-  const controlmapping::Controls& getter() const override { return controls_[index]; } \
-  controlmapping::Controls& getter() override { return controls_[index]; }
-  ZELK_CONTROLS_GETTER(buttons, 0)
-  ZELK_CONTROLS_GETTER(leds, 1)
-  ZELK_CONTROLS_GETTER(knobs, 2)
-  ZELK_CONTROLS_GETTER(faders, 3)
-  ZELK_CONTROLS_GETTER(meters, 4)
-  ZELK_CONTROLS_GETTER(motors, 5)
-  ZELK_CONTROLS_GETTER(touches, 6)
-  ZELK_CONTROLS_GETTER(displays, 7)
-  ZELK_CONTROLS_GETTER(ledRings, 8)
-  ZELK_CONTROLS_GETTER(faderHalos, 9)
+#define ZELK_CONTROLS_GETTER(getter, index)                                          \
+  const controlmapping::Controls& getter() const override { return child<index>(); } \
+  controlmapping::Controls& getter() override { return child<index>(); }
+  ZELK_CONTROLS_GETTER(buttons, 1)
+  ZELK_CONTROLS_GETTER(leds, 2)
+  ZELK_CONTROLS_GETTER(knobs, 3)
+  ZELK_CONTROLS_GETTER(faders, 4)
+  ZELK_CONTROLS_GETTER(meters, 5)
+  ZELK_CONTROLS_GETTER(motors, 6)
+  ZELK_CONTROLS_GETTER(touches, 7)
+  ZELK_CONTROLS_GETTER(displays, 8)
+  ZELK_CONTROLS_GETTER(ledRings, 9)
+  ZELK_CONTROLS_GETTER(faderHalos, 10)
 #undef ZELK_CONTROLS_GETTER
-  const controlmapping::MappingModes& mappingModes() const override { return modes_; }
-  controlmapping::MappingModes& mappingModes() override { return modes_; }
-
-  // "Buttons", "Leds", "Knobs", "Faders", "Meters", "Motors", "Touches",
-  // "Displays", "LedRings", "FaderHalos".
-  static const std::array<std::string, 10>& controlNames();
-
- private:
-  template <class Self, class S>
-  static void offer(Self& self, S& search) {
-    self.modes_.searchCollection(self.modes_.getName(), search);
-    for (auto& controls : self.controls_) {
-      controls.searchCollection(controls.getName(), search);
-    }
-  }
-
-  MappingModesImpl modes_;
-  std::array<ControlsImpl, 10> controls_;
+  const controlmapping::MappingModes& mappingModes() const override { return child<0>(); }
+  controlmapping::MappingModes& mappingModes() override { return child<0>(); }
 };
 
 using MappingGroupsImpl =

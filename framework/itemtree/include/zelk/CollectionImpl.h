@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "zelk/AttributeImpl.h"
@@ -17,20 +18,28 @@
 #include "zelk/ExceptionImpl.h"
 #include "zelk/Item.h"
 #include "zelk/NameIndex.h"
+#include "zelk/PlacedElements.h"
 #include "zelk/SearchWalk.h"
 #include "zelk/SharedName.h"
 
 // C is the collection interface, T the element interface, TImpl the element
-// implementation class.
-template <class C, class T, class TImpl>
+// implementation class, Slots how the collection holds its elements: each in a
+// block of its own behind a pointer (ElementSlots), or side by side in place
+// (PlacedElements, for a final class made by the collection itself).
+template <class C, class T, class TImpl, template <class, class, std::size_t> class Slots = zelk::detail::ElementSlots>
 class CollectionImpl : public C {
+ protected:
+  using Elements = Slots<TImpl, zelk::detail::NameIndex, zelk::detail::NameIndex::firstIndexed>;
+
  public:
   CollectionImpl() = default;
   CollectionImpl(const CollectionImpl&) = delete;
   CollectionImpl& operator=(const CollectionImpl&) = delete;
   virtual ~CollectionImpl() {
-    for (TImpl* element : elements_) {
-      delete element;
+    if constexpr (!Elements::ownsElements) {
+      for (TImpl* element : elements_) {
+        delete element;
+      }
     }
   }
 
@@ -65,17 +74,25 @@ class CollectionImpl : public C {
   virtual TImpl* findElement(const std::string& name) { return first(*this, name); }
 
  protected:
-  // Appends an element and takes it over.
+  // Appends an element and takes it over (ElementSlots).
   TImpl& append(std::unique_ptr<TImpl> element) {
     elements_.push_back(element.get());
     TImpl& added = *element.release();
     indexAppended();
     return added;
   }
+  // Makes an element in place (PlacedElements).
+  template <class... Args>
+  TImpl& emplace(Args&&... args) {
+    TImpl& added = elements_.emplace_back(std::forward<Args>(args)...);
+    indexAppended();
+    return added;
+  }
 
-  // The first element of the name held there. Below the size that is
-  // indexed, the elements are told by their names' entries in the name
-  // table, so no text is compared; an indexed collection finds the text.
+  // The first element of the name held there. A collection without a name
+  // index (below the size that is indexed, or never looked up by text) tells
+  // its elements by their names' entries in the name table, so no text is
+  // compared; an indexed collection finds the text.
   template <class Self>
   static auto firstNamed(Self& self, const zelk::detail::SharedName& name) -> decltype(self.elementsAs(nullptr)) {
     if (self.elements_.side() != nullptr) {
@@ -112,14 +129,7 @@ class CollectionImpl : public C {
   }
   template <class Self>
   static auto first(Self& self, const std::string& name) -> decltype(self.elementsAs(nullptr)) {
-    if (zelk::detail::NameIndex* const index = self.elements_.side()) {
-      // A rename anywhere (an I/O card naming its ports) leaves every index
-      // untrusted: the first lookup after it indexes this collection afresh,
-      // so a console that renamed once does not walk its large collections
-      // for the rest of the session. Lookups run on the tree's owner thread.
-      if (!index->current()) {
-        index->rebuild(self.elements_.size(), self.nameAt());
-      }
+    if (zelk::detail::NameIndex* const index = self.lookupIndex()) {
       const std::ptrdiff_t position = index->find(name, self.nameAt());
       return position == zelk::detail::NameIndex::none ? nullptr : self.elements_[static_cast<std::size_t>(position)];
     }
@@ -141,20 +151,37 @@ class CollectionImpl : public C {
   auto nameAt() const {
     return [this](std::size_t position) -> const std::string& { return elements_[position]->getName(); };
   }
-  // A large collection keeps its names indexed from its appends on; after a
-  // rename anywhere its next append or lookup indexes it afresh. The index
-  // lives with the element array, which is large by then.
-  void indexAppended() {
-    const std::size_t count = elements_.size();
-    if (count < zelk::detail::NameIndex::firstIndexed) {
-      return;
-    }
+  // A large collection indexes its names at its first lookup by name and
+  // keeps the index from then on; one never looked up by name (most of a
+  // tree's large collections are walked by index, or not at all) carries
+  // none. The index lives with the element array, which is large by then.
+  // A rename anywhere (an I/O card naming its ports) leaves every index
+  // untrusted: the first lookup after it indexes this collection afresh, so
+  // a console that renamed once does not walk its large collections for the
+  // rest of the session. Lookups run on the tree's owner thread.
+  zelk::detail::NameIndex* lookupIndex() const {
     zelk::detail::NameIndex* index = elements_.side();
     if (index == nullptr) {
+      if (elements_.size() < zelk::detail::NameIndex::firstIndexed || !elements_.hasSideRoom()) {
+        return nullptr;
+      }
       elements_.setSide(std::make_unique<zelk::detail::NameIndex>());
       index = elements_.side();
-      index->rebuild(count, nameAt());
+      index->rebuild(elements_.size(), nameAt());
     } else if (!index->current()) {
+      index->rebuild(elements_.size(), nameAt());
+    }
+    return index;
+  }
+  // An append to an indexed collection indexes the new element, or the
+  // whole collection after a rename.
+  void indexAppended() {
+    zelk::detail::NameIndex* const index = elements_.side();
+    if (index == nullptr) {
+      return;
+    }
+    const std::size_t count = elements_.size();
+    if (!index->current()) {
       index->rebuild(count, nameAt());
     } else {
       index->add(count - 1, nameAt());
@@ -174,7 +201,7 @@ class CollectionImpl : public C {
         [&self](const std::string& name) { return self.findElement(name); });
   }
 
-  zelk::detail::ElementSlots<TImpl, zelk::detail::NameIndex, zelk::detail::NameIndex::firstIndexed> elements_;
+  Elements elements_;
 };
 
 // B is a CollectionImpl whose interface derives from zelk::GenericCollection.

@@ -35,6 +35,9 @@ class ElementSlots {
   static_assert(SideFrom > 1, "an element held in place has no room for a side table");
 
  public:
+  // The collection deletes the elements.
+  static constexpr bool ownsElements = false;
+
   ElementSlots() = default;
   ElementSlots(const ElementSlots&) = delete;
   ElementSlots& operator=(const ElementSlots&) = delete;
@@ -89,9 +92,16 @@ class ElementSlots {
     const Array* array = heapArray();
     return array != nullptr && hasSide(array->capacity) ? *sideOf(array) : nullptr;
   }
+  // An array of SideFrom or more has room for a side table.
+  bool hasSideRoom() const {
+    const Array* array = heapArray();
+    return array != nullptr && hasSide(array->capacity);
+  }
   // Takes the side table over, deleting one held before; only for an array
-  // of SideFrom or more (reserve first).
-  void setSide(std::unique_ptr<Side> side) {
+  // of SideFrom or more (reserve first). The table is the holder's cache of
+  // its elements (made at a lookup, through a constant holder): it lives in
+  // the array, not in the word, so the elements stay as they are.
+  void setSide(std::unique_ptr<Side> side) const {
     Side** slot = sideOf(heapArray());
     delete *slot;
     *slot = side.release();

@@ -35,10 +35,11 @@ namespace modeltree {
 template <class... Collections>
 struct Members {};
 
+// The empty end of the list takes no room in the item.
 template <class First, class... Rest>
 struct Members<First, Rest...> {
   First first;
-  Members<Rest...> rest;
+  [[no_unique_address]] Members<Rest...> rest;
 };
 
 template <std::size_t K, class M>
@@ -142,13 +143,24 @@ class TreeItemImpl : public GenericItemImpl<ItemImpl<I, Ref, P>, sizeof...(Colle
 };
 
 // A collection of interface C (items T, built as TImpl) named Name; add
-// appends a new item without looking for one of the same name.
-template <class C, class T, class TImpl, CollectionName Name>
-class NamedCollectionImpl final : public GenericCollectionImpl<CollectionImpl<C, T, TImpl>> {
+// appends a new item without looking for one of the same name. Slots is how
+// it holds the items (CollectionImpl): a tree of many small leaf items of a
+// final class keeps them in place (zelk::detail::PlacedElements).
+template <class C, class T, class TImpl, CollectionName Name,
+          template <class, class, std::size_t> class Slots = zelk::detail::ElementSlots>
+class NamedCollectionImpl final : public GenericCollectionImpl<CollectionImpl<C, T, TImpl, Slots>> {
+  using Elements = typename CollectionImpl<C, T, TImpl, Slots>::Elements;
+
  public:
   const std::string& getName() const override {
     static const std::string name(Name.text);
     return name;
   }
-  T& add(const std::string& name) override { return this->append(std::make_unique<TImpl>(name)); }
+  T& add(const std::string& name) override {
+    if constexpr (Elements::ownsElements) {
+      return this->emplace(name);
+    } else {
+      return this->append(std::make_unique<TImpl>(name));
+    }
+  }
 };
