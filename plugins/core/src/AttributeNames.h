@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "HeldName.h"
 #include "zelk/SharedName.h"
 
 namespace core::names {
@@ -33,13 +34,30 @@ inline const std::string& kOffset = made().offset.str();
 inline const std::string& kResolution = made().resolution.str();
 
 inline const std::string kTable{"Table"};
-inline const std::string kValid{"Valid"};
-// The mixer attributes a stereo-matrix route reads of its source and of
-// its matrix contribution.
-inline const std::string kConnectedFormat{"Connected Format"};
-inline const std::string kCoreAudioValue{"CoreAudioValue"};
-inline const std::string kLevel{"Level"};
-inline const std::string kMute{"Mute"};
-inline const std::string kPan{"Pan"};
+
+// The mixer's names the bus nodes look up in every channel, held with the
+// place each was found last (HeldName), one for each shape of collection
+// they are looked up in: the attributes of a mixer parameter (of a send, of
+// a matrix contribution), and the parameters of a channel's fader and pan.
+struct MixerNames {
+  HeldName audioValue{"AudioValue"};
+  HeldName valid{"Valid"};
+  HeldName level{"Level"};
+  HeldName mute{"Mute"};
+  HeldName pan{"Pan"};
+  HeldName connectedFormat{"Connected Format"};
+  HeldName coreAudioValue{"CoreAudioValue"};
+  HeldName faderLevel{"Level"};
+  HeldName faderMute{"Mute"};
+  HeldName panMode{"PanMode"};
+  HeldName panLR{"PanLR"};
+  HeldName balance{"Balance"};
+  HeldName onOff{"On/Off"};
+  HeldName width{"Width"};
+};
+inline const MixerNames& mixer() {
+  static const MixerNames held;
+  return held;
+}
 
 }  // namespace core::names
