@@ -15,12 +15,14 @@ namespace core::names {
 // The attributes the layout makes on every parameter and node, named from the
 // process's name table once: an attribute made with one of these shares it,
 // where a name given as text is looked up in the table for every attribute
-// (about two hundred thousand on the largest consoles).
+// (about two hundred thousand on the largest consoles). The layout reads a
+// configured parameter's "Table" by its name held here too.
 struct MadeNames {
   zelk::detail::SharedName audioValue{"AudioValue"};
   zelk::detail::SharedName coreValue{"CoreValue"};
   zelk::detail::SharedName offset{"Offset"};
   zelk::detail::SharedName resolution{"Resolution"};
+  zelk::detail::SharedName table{"Table"};
 };
 inline const MadeNames& made() {
   static const MadeNames names;
@@ -32,8 +34,6 @@ inline const std::string& kAudioValue = made().audioValue.str();
 inline const std::string& kCoreValue = made().coreValue.str();
 inline const std::string& kOffset = made().offset.str();
 inline const std::string& kResolution = made().resolution.str();
-
-inline const std::string kTable{"Table"};
 
 // The mixer's names the bus nodes look up in every channel, held with the
 // place each was found last (HeldName), one for each shape of collection

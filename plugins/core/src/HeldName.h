@@ -1,16 +1,19 @@
 #pragma once
 
-// A name the layout looks up in many collections of one shape (the assign
-// parameters of every channel, the attributes of every mixer parameter),
-// held in the process's name table with the place where it was found last.
-// The element at that place carries the name exactly when it holds the same
-// entry of the table, so a hit compares one address and no text, where a
-// look-up by text hashes or compares the name in every collection. A miss
-// looks the name up by text and remembers where it found it. For collections
-// whose names are unique (a mixer function's parameters, a parameter's
-// attributes), where the element of the name is the first of it. Main
-// thread only, as the layout.
+// A name the layout looks up in many collections of a few shapes (the
+// assign parameters of every channel, the attributes of every mixer
+// parameter), held in the process's name table with the last few places
+// where it was found. The element at such a place carries the name exactly
+// when it holds the same entry of the table, so a hit compares addresses and
+// no text, where a look-up by text hashes or compares the name in every
+// collection. A miss looks the name up by text and remembers where it found
+// it, in place of the place found longest ago. For collections whose names
+// are unique (a mixer function's parameters, a parameter's attributes),
+// where the element of the name is the first of it. Main thread only, as
+// the layout.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,15 +35,16 @@ class HeldName {
   template <class Collection>
   auto* lookupIn(Collection& collection) const {
     const std::size_t count = collection.getCount();
-    if (place_ < count) {
-      auto& element = collection.getAt(place_);
+    for (const std::size_t place : places_) {
+      if (place >= count) continue;
+      auto& element = collection.getAt(place);
       if (&element.getName() == &name_.str()) return &element;
     }
     auto* found = collection.lookup(name_.str());
     if (found != nullptr) {
       for (std::size_t i = 0; i < count; ++i) {
         if (&collection.getAt(i) == found) {
-          place_ = i;
+          remember(i);
           break;
         }
       }
@@ -58,8 +62,16 @@ class HeldName {
   }
 
  private:
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+  void remember(std::size_t place) const {
+    std::copy_backward(places_.begin(), places_.end() - 1, places_.end());
+    places_.front() = place;
+  }
+
   zelk::detail::SharedName name_;
-  mutable std::size_t place_ = static_cast<std::size_t>(-1);
+  // The latest first; kNowhere for none yet.
+  mutable std::array<std::size_t, 4> places_{kNowhere, kNowhere, kNowhere, kNowhere};
 };
 
 }  // namespace core
