@@ -16,21 +16,24 @@ namespace {
 
 std::unique_ptr<AttributesImpl<1>> collectionOf(const std::vector<std::string>& names) {
   auto collection = std::make_unique<AttributesImpl<1>>();
-  for (const std::string& name : names) collection->add(name, std::int32_t{0});
+  for (const std::string& name : names)
+    collection->add(name, std::int32_t{0});
   return collection;
 }
 
 TEST(HeldName, FindsWhatALookUpByTextFindsInEveryShape) {
   std::vector<std::string> wide;
-  for (int i = 0; i < 20; ++i) wide.push_back("Bus " + std::to_string(i) + " On/Off");
+  for (int i = 0; i < 20; ++i)
+    wide.push_back("Bus " + std::to_string(i) + " On/Off");
   wide.push_back("AudioValue");
   // Six shapes, more than the places a name remembers, taken in turn twice.
   const std::vector<std::vector<std::string>> shapes = {
-      {"AudioValue", "Valid"},         {"Valid", "AudioValue", "Level"}, {"Level", "Mute", "Valid"},
-      {"Mute", "Pan", "AudioValue"},   {"Pan", "Level", "Valid", "AudioValue"}, wide};
+      {"AudioValue", "Valid"},       {"Valid", "AudioValue", "Level"},        {"Level", "Mute", "Valid"},
+      {"Mute", "Pan", "AudioValue"}, {"Pan", "Level", "Valid", "AudioValue"}, wide};
   std::vector<std::unique_ptr<AttributesImpl<1>>> collections;
   for (int round = 0; round < 2; ++round)
-    for (const auto& shape : shapes) collections.push_back(collectionOf(shape));
+    for (const auto& shape : shapes)
+      collections.push_back(collectionOf(shape));
 
   const core::HeldName audioValue("AudioValue");
   const core::HeldName valid("Valid");
