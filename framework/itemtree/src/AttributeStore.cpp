@@ -21,12 +21,32 @@ namespace zelk::detail::attributestore {
 // A slab is aligned to its size, so an object's address, rounded down, finds
 // the header; objects start right after it.
 constexpr std::size_t kSlabBytes = 16384;
+// Up to 256 bytes and a word (a collection's element array of 32 with the
+// word after it for its name index) the sizes go by 8 bytes; above, by 32 up
+// to a kilobyte, the largest nodes a core makes by the ten thousand (an item
+// with its collections as members).
 constexpr std::size_t kGrain = 8;
-// The largest object the slabs hold: 256 bytes and a word, so that a
-// collection's element array of 32 fits with the word after it for its name
-// index.
-constexpr std::size_t kLargest = 264;
-constexpr std::size_t kClasses = kLargest / kGrain;
+constexpr std::size_t kFine = 264;
+constexpr std::size_t kCoarseGrain = 32;
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kFineClasses = kFine / kGrain;
+constexpr std::size_t kClasses = kFineClasses + (kLargest - kFine) / kCoarseGrain + 1;
+
+// The size a request takes: at least a word, rounded up to its grain.
+constexpr std::size_t blockSize(std::size_t size) {
+  if (size < sizeof(void*)) return sizeof(void*);
+  if (size <= kFine) return (size + kGrain - 1) & ~(kGrain - 1);
+  return (size + kCoarseGrain - 1) & ~(kCoarseGrain - 1);
+}
+
+constexpr std::size_t classOf(std::size_t blockSize) {
+  return blockSize <= kFine ? blockSize / kGrain - 1 : kFineClasses + (blockSize - kFine - 1) / kCoarseGrain;
+}
+
+static_assert(classOf(blockSize(1)) == 0);
+static_assert(classOf(blockSize(kFine)) == kFineClasses - 1);
+static_assert(classOf(blockSize(kFine + 1)) == kFineClasses);
+static_assert(classOf(blockSize(kLargest)) == kClasses - 1);
 
 struct alignas(64) Slab {
   // In the list of slabs of its size with room, when listed.
@@ -104,11 +124,11 @@ void* allocateLarge(std::size_t size) {
   return objectsOf(slab);
 }
 
-// A block of a size class, size rounded up to the grain.
+// A block of a size class, size rounded by blockSize.
 void* allocateSmall(std::size_t size) {
   Store& s = store();
   const std::lock_guard<ShortLock> lock(s.lock);
-  Slab*& head = s.withRoom[size / kGrain - 1];
+  Slab*& head = s.withRoom[classOf(size)];
   Slab* slab = head;
   if (slab == nullptr) {
     slab = newSlab(kSlabBytes);
@@ -147,7 +167,7 @@ void freeBlock(void* block) noexcept {
   }
   Store& s = store();
   const std::lock_guard<ShortLock> lock(s.lock);
-  Slab*& head = s.withRoom[slab->size / kGrain - 1];
+  Slab*& head = s.withRoom[classOf(slab->size)];
   *static_cast<void**>(block) = slab->freed;
   slab->freed = block;
   ZELK_STORE_POISON(block, slab->size);
@@ -167,7 +187,7 @@ void freeBlock(void* block) noexcept {
 
 // In a size class, or a block of its own above the largest.
 void* allocateBlock(std::size_t size) {
-  size = size < sizeof(void*) ? sizeof(void*) : (size + kGrain - 1) & ~(kGrain - 1);
+  size = blockSize(size);
   return size > kLargest ? allocateLarge(size) : allocateSmall(size);
 }
 

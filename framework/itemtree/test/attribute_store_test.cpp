@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -94,18 +95,46 @@ TEST(AttributeStore, FreedPlacesAreReusedAndLargeBlocksStandAlone) {
   EXPECT_EQ(zelk::detail::attributeStoreBytes(), before);
 }
 
+// Items up to a kilobyte live in the slabs, each size in its own class
+// (blocks of one size never overlap, their last byte is theirs; enough of
+// them to fill two slabs need a new one), larger ones in the C++ heap; when
+// they go the store is as before.
+TEST(AttributeStore, ItemsUpToAKilobyteTakeTheirPlaceInTheSlabs) {
+  struct Case {
+    std::size_t size;
+    bool inSlabs;
+  };
+  const Case cases[] = {{8, true}, {264, true}, {265, true}, {600, true}, {1024, true}, {1025, false}};
+  for (const Case& c : cases) {
+    const std::size_t before = zelk::detail::attributeStoreBytes();
+    std::vector<char*> blocks;
+    for (std::size_t i = 0; i < 2 * 16384 / c.size + 2; ++i) {
+      blocks.push_back(static_cast<char*>(zelk::detail::allocateItem(c.size)));
+      blocks.back()[0] = 1;
+      blocks.back()[c.size - 1] = 2;
+    }
+    std::sort(blocks.begin(), blocks.end());
+    for (std::size_t i = 1; i < blocks.size(); ++i)
+      EXPECT_GE(static_cast<std::size_t>(blocks[i] - blocks[i - 1]), c.size) << c.size << " at " << i;
+    EXPECT_EQ(zelk::detail::attributeStoreBytes() > before, c.inSlabs) << c.size;
+    for (char* block : blocks)
+      zelk::detail::freeItem(block, c.size);
+    EXPECT_EQ(zelk::detail::attributeStoreBytes(), before) << c.size;
+  }
+}
+
 // An item too large for the slabs, which takes its block from the C++ heap.
 class WideItem final : public GenericItemImpl<ItemImpl<demo::Insert, demo::InsertReference, 1>, 0, 0> {
  public:
   explicit WideItem(const std::string& name) : GenericItemImpl(name) { payload_[sizeof payload_ - 1] = 1; }
 
  private:
-  char payload_[400] = {};
+  char payload_[1100] = {};
 };
 
 // Items share their names as attributes do and live in the store: renames
 // to the item's own name and to another item's keep every name readable
-// (AddressSanitizer sees a freed text), a large item stands outside the
+// (AddressSanitizer sees a freed text), an item above a kilobyte stands outside the
 // slabs and is freed by its size through its interface, and when the items
 // go the name table and the store are as before.
 TEST(AttributeStore, ItemsShareTheirNamesAndGiveBackTheirPlaces) {

@@ -25,11 +25,13 @@ class TableAdapter final : public ValueTable {
 std::unique_ptr<ValueTable> adaptTable(const tables::Table& table) { return std::make_unique<TableAdapter>(table); }
 
 const ValueTable& TablesServiceSource::table(const std::string& name) {
+  if (last_ != nullptr && last_->first == name) return *last_->second;
   auto found = adapters_.find(name);
   if (found == adapters_.end()) {
     // The service throws "Table '<name>' not found" for an unknown name.
     found = adapters_.emplace(name, adaptTable(*tables_.getTable(name))).first;
   }
+  last_ = &*found;
   return *found->second;
 }
 

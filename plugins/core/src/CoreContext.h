@@ -45,6 +45,8 @@ class TablesServiceSource final : public TableSource {
  private:
   tables::Tables& tables_;
   std::map<std::string, std::unique_ptr<ValueTable>> adapters_;
+  // The table asked for last: parameters side by side mostly name the same.
+  const std::pair<const std::string, std::unique_ptr<ValueTable>>* last_ = nullptr;
 };
 
 // Posts (type, category, text) to the message log.

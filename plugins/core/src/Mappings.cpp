@@ -35,9 +35,10 @@ using Entry = std::pair<std::string, Link>;
 // (the first section of a function counts), in each its entries
 // "ParameterMapping" by their core parameter (the first entry counts);
 // readEntry gives an entry, or nothing to skip an incomplete one.
-template <class Link, class ReadEntry>
-std::map<std::string, std::map<std::string, Link>> readParameterSections(const xml::Node& root, ReadEntry readEntry) {
-  std::map<std::string, std::map<std::string, Link>> tables;
+template <class Table, class ReadEntry>
+std::map<std::string, Table> readParameterSections(const xml::Node& root, ReadEntry readEntry) {
+  using Link = typename Table::mapped_type;
+  std::map<std::string, Table> tables;
   const auto sections = root.findNodes("ParameterMappings");
   for (std::int32_t i = 0; i < sections->getCount(); ++i) {
     const auto section = sections->getAt(i);
@@ -94,7 +95,7 @@ std::wstring coreToCoreMappingPath(const std::wstring& mainDirectory) {
 }
 
 std::map<std::string, ParameterMapping> readParameterMappings(const xml::Node& root) {
-  return readParameterSections<MixerLink>(root, [](const xml::Node& entry) -> std::optional<Entry<MixerLink>> {
+  return readParameterSections<ParameterMapping>(root, [](const xml::Node& entry) -> std::optional<Entry<MixerLink>> {
     MixerLink link{textOf(entry, "MixerFunction"), textOf(entry, "MixerParameter"),
                    optionalTextOf(entry, "MixerAttribute", "AudioValue")};
     std::string parameter = textOf(entry, "CoreParameter");
@@ -221,7 +222,7 @@ void CoreToCoreMapping::initialise(zelk::Plugins& host, Core& coreRoot) {
 void CoreToCoreMapping::read(const xml::Document& document) {
   const auto rootNode = document.findNode(L"CoreToCoreMapping");
   parameterMappings_ =
-      readParameterSections<CollectLink>(*rootNode, [](const xml::Node& entry) -> std::optional<Entry<CollectLink>> {
+      readParameterSections<CollectMapping>(*rootNode, [](const xml::Node& entry) -> std::optional<Entry<CollectLink>> {
         std::string parameter = textOf(entry, "CoreParameter");
         CollectLink link{textOf(entry, "CollectParameter"), optionalTextOf(entry, "CollectAttribute", "AudioValue")};
         if (parameter.empty() || link.parameter.empty()) return std::nullopt;

@@ -11,7 +11,7 @@ namespace core {
 namespace {
 
 zelk::Attribute& audioValueOf(mixer::Parameter& parameter) {
-  return parameter.getAttributes().find(names::kAudioValue);
+  return names::mixer().audioValue.findIn(parameter.getAttributes());
 }
 
 zelk::Attribute& functionValue(mixer::Functions& functions, const std::string& function, const std::string& parameter) {
@@ -241,21 +241,19 @@ EffectSourceSelectorNode::EffectSourceSelectorNode(const std::string& name, Core
 
 BusContributionSourceSelectorNode::BusContributionSourceSelectorNode(
     const std::string& name, CoreContext& context, zelk::Attribute& mode, mixer::Functions& assignFunctions,
-    mixer::Functions& contributionFunctions, const std::string& assignParameter,
-    const std::string& contributionParameter, std::int32_t side, const CoreToCoreMapping& mapping)
+    mixer::Functions& contributionFunctions, const HeldName& assignParameter, const std::string& contributionParameter,
+    std::int32_t side, const CoreToCoreMapping& mapping)
     : SelectorNodeBase(name, context),
       mapping_(mapping),
       mode_(mode),
-      assign_(context.channelSources.assign(assignFunctions)
-                  .find(assignParameter)
-                  .getAttributes()
-                  .find(names::kCoreAudioValue)),
+      assign_(names::mixer().coreAudioValue.findIn(
+          assignParameter.findIn(context.channelSources.assign(assignFunctions)).getAttributes())),
       side_(side) {
   ownValue_ = &getAttributes().find(names::kAudioValue);
   if (mixer::Function* contributions = context.channelSources.matrixContributions(contributionFunctions)) {
     if (mixer::Parameter* parameter = contributions->parameters().lookup(contributionParameter)) {
       contribution_ = &audioValueOf(*parameter);
-      connectedFormat_ = &parameter->getAttributes().find(names::kConnectedFormat);
+      connectedFormat_ = &names::mixer().connectedFormat.findIn(parameter->getAttributes());
     }
   }
 }

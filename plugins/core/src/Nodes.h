@@ -14,6 +14,7 @@
 #include <string>
 
 #include "CoreCollection.h"
+#include "HeldName.h"
 #include "ParameterImpl.h"
 #include "mixer/Mixer.h"
 
@@ -196,7 +197,7 @@ class BusContributionSourceSelectorNode final : public SelectorNodeBase {
  public:
   BusContributionSourceSelectorNode(const std::string& name, CoreContext& context, zelk::Attribute& mode,
                                     mixer::Functions& assignFunctions, mixer::Functions& contributionFunctions,
-                                    const std::string& assignParameter, const std::string& contributionParameter,
+                                    const HeldName& assignParameter, const std::string& contributionParameter,
                                     std::int32_t side, const CoreToCoreMapping& mapping);
   ~BusContributionSourceSelectorNode() override;
 

@@ -43,7 +43,7 @@ void ParameterImpl::follow(zelk::Attribute& source) {
 }
 
 void ParameterImpl::takeConfiguredTable() {
-  if (const zelk::Attribute* name = getAttributes().lookup(names::kTable))
+  if (const zelk::Attribute* name = attributes().lookup(names::made().table))
     setTable(plat::narrowLow8(name->getValueAsString()));
 }
 

@@ -192,10 +192,11 @@ TEST_F(Nodes, ContributionSelectorTakesThePartnerSourceOnTheSecondSide) {
   zelk::Attribute& expanded = status.add("Expanded Stereo Busses Mode", std::int32_t{1});
   context.coreMapping.expandedStereoBusses = &expanded;
 
-  core::BusContributionSourceSelectorNode side1("S1", context, mode, a.functions(), b.functions(), "Matrix 1",
-                                                "Matrix 1", 1, context.coreMapping);
-  core::BusContributionSourceSelectorNode side0("S0", context, mode, a.functions(), b.functions(), "Matrix 1",
-                                                "Matrix 1", 0, context.coreMapping);
+  const core::HeldName assign("Matrix 1");
+  core::BusContributionSourceSelectorNode side1("S1", context, mode, a.functions(), b.functions(), assign, "Matrix 1",
+                                                1, context.coreMapping);
+  core::BusContributionSourceSelectorNode side0("S0", context, mode, a.functions(), b.functions(), assign, "Matrix 1",
+                                                0, context.coreMapping);
   for (auto* node : {&side1, &side0}) {
     node->bind(0, 0, 18);
     node->update();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "core/WordLayout.h"
 #include "mixer/Mixer.h"
@@ -46,8 +47,10 @@ struct MixerLink {
   std::string attribute;  // attribute of that parameter; "AudioValue" unless the file says otherwise
 };
 // A core function's table: core parameter name -> its mixer link. The first
-// entry read for a name stays.
-using ParameterMapping = std::map<std::string, MixerLink>;
+// entry read for a name stays. Hashed: the layout asks it once for every
+// core parameter of the function (a hundred thousand on the largest
+// consoles), by names that share long beginnings.
+using ParameterMapping = std::unordered_map<std::string, MixerLink>;
 
 // One entry of a core-to-core table: the collect bus parameter and attribute
 // that receive a patch source's core identifier.

@@ -72,7 +72,7 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
     assignSwitch_ = sameRoute->assignSwitch_;
   } else {
     assignParameters_ = &context.channelSources.assign(channel.functions());
-    assignSwitch_ = &valueOf(*assignParameters_, context.routeNames.of(busName, RouteName::OnOff));
+    assignSwitch_ = &valueOf(*assignParameters_, context.routeNames.held(busName, RouteName::OnOff));
   }
   // These three, and "CoreValue" when the node is bound.
   getAttributes().reserveMore(4);
@@ -84,8 +84,8 @@ BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, cons
 
 BusAssignNode::~BusAssignNode() { detach(); }
 
-zelk::Attribute& BusAssignNode::valueOf(mixer::Parameters& parameters, const std::string& name) {
-  return parameters.find(name).getAttributes().find(names::kAudioValue);
+zelk::Attribute& BusAssignNode::valueOf(mixer::Parameters& parameters, const HeldName& name) {
+  return names::mixer().audioValue.findIn(name.findIn(parameters).getAttributes());
 }
 
 zelk::Attribute& BusAssignNode::watch(zelk::Attribute& attribute) {
@@ -95,16 +95,16 @@ zelk::Attribute& BusAssignNode::watch(zelk::Attribute& attribute) {
 
 BusAssignNode::FaderValues BusAssignNode::watchFader(mixer::Parameters& fader) {
   FaderValues values;
-  values.mute = &watch(valueOf(fader, "Mute"));
-  values.level = &watch(valueOf(fader, "Level"));
+  values.mute = &watch(valueOf(fader, names::mixer().faderMute));
+  values.level = &watch(valueOf(fader, names::mixer().faderLevel));
   return values;
 }
 
 BusAssignNode::SendValues BusAssignNode::watchSend(mixer::Parameters& assign) {
-  zelk::Attributes& send = assign.find(assignName(RouteName::SendLevel)).getAttributes();
+  zelk::Attributes& send = assignName(RouteName::SendLevel).findIn(assign).getAttributes();
   SendValues values;
-  values.level = &watch(send.find(names::kAudioValue));
-  values.valid = &watch(send.find(names::kValid));
+  values.level = &watch(names::mixer().audioValue.findIn(send));
+  values.valid = &watch(names::mixer().valid.findIn(send));
   return values;
 }
 
@@ -294,11 +294,11 @@ void BusAssignNodeSoloPan::evaluatePan() {
 // ---- the routes into a master leg -----------------------------------------------------
 
 void BusAssignNodeMasterPan::watchMasterPan(mixer::Parameters& pan, bool balance) {
-  panMode_ = &watch(valueOf(pan, "PanMode"));
-  panLR_ = &watch(valueOf(pan, "PanLR"));
-  if (balance) balance_ = &watch(valueOf(pan, "Balance"));
-  panOn_ = &watch(valueOf(pan, "On/Off"));
-  panWidth_ = &watch(valueOf(pan, "Width"));
+  panMode_ = &watch(valueOf(pan, names::mixer().panMode));
+  panLR_ = &watch(valueOf(pan, names::mixer().panLR));
+  if (balance) balance_ = &watch(valueOf(pan, names::mixer().balance));
+  panOn_ = &watch(valueOf(pan, names::mixer().onOff));
+  panWidth_ = &watch(valueOf(pan, names::mixer().width));
 }
 
 bool BusAssignNodeMasterPan::panModeChanged(const zelk::Attribute& attribute) {
@@ -338,9 +338,9 @@ BusAssignNodeInputMix::BusAssignNodeInputMix(const std::string& name, CoreContex
     : BusAssignNodePan(name, context, busName, channel, side, position), bus_(bus) {}
 
 void BusAssignNodeInputMix::attachPan(mixer::Parameters& pan) {
-  panLR_ = &watch(valueOf(pan, "PanLR"));
-  panOn_ = &watch(valueOf(pan, "On/Off"));
-  watch(valueOf(pan, "Balance"));
+  panLR_ = &watch(valueOf(pan, names::mixer().panLR));
+  panOn_ = &watch(valueOf(pan, names::mixer().onOff));
+  watch(valueOf(pan, names::mixer().balance));
   position_attr_ = panLR_;
 }
 
@@ -408,9 +408,9 @@ double BusAssignNodeInputMix::routeGainDb() {
 // ---- input channel into a solo leg -----------------------------------------------------------
 
 void BusAssignNodeInputSolo::attachPan(mixer::Parameters& pan) {
-  panLR_ = &watch(valueOf(pan, "PanLR"));
-  watch(valueOf(pan, "Balance"));
-  panOn_ = &watch(valueOf(pan, "On/Off"));
+  panLR_ = &watch(valueOf(pan, names::mixer().panLR));
+  watch(valueOf(pan, names::mixer().balance));
+  panOn_ = &watch(valueOf(pan, names::mixer().onOff));
 }
 
 void BusAssignNodeInputSolo::panChanged(zelk::Attribute&) {

@@ -20,6 +20,7 @@
 #include "Nodes.h"
 #include "buses/GainStages.h"
 #include "mixer/Mixer.h"
+#include "zelk/AttributeStore.h"
 #include "zelk/ListenerList.h"
 
 namespace core {
@@ -61,6 +62,9 @@ class SharedWatch final : public zelk::AttributeEventSink {
   // often as it appears; the watch has no member yet.
   explicit SharedWatch(const WatchedAttributes& attributes);
   SharedWatch(const SharedWatch&) = delete;
+  // In the item store beside the nodes: a large console makes thousands.
+  static void* operator new(std::size_t size) { return zelk::detail::allocateItem(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { zelk::detail::freeItem(block, size); }
   SharedWatch& operator=(const SharedWatch&) = delete;
 
   const WatchedAttributes& attributes() const { return attributes_; }
@@ -124,9 +128,9 @@ class BusAssignNode : public AssignParameterImpl {
   // Whether the node subscribes through a watch that a partner may join.
   virtual bool offersWatch() const { return false; }
   // The "AudioValue" of that parameter in the collection.
-  static zelk::Attribute& valueOf(mixer::Parameters& parameters, const std::string& name);
+  static zelk::Attribute& valueOf(mixer::Parameters& parameters, const HeldName& name);
   // "<busName> <the name's suffix>".
-  const std::string& assignName(RouteName name) const { return context().routeNames.of(busName_, name); }
+  const HeldName& assignName(RouteName name) const { return context().routeNames.held(busName_, name); }
 
   // The "AudioValue"s of the fader's "Mute" and "Level", for the routes that
   // follow the channel's fader.

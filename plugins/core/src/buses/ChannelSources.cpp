@@ -94,18 +94,18 @@ mixer::Function* ChannelSources::function(mixer::Functions& functions, const std
   return lastFunction_;
 }
 
-const std::string& RouteNames::of(const std::string& busName, RouteName name) {
+const HeldName& RouteNames::held(const std::string& busName, RouteName name) {
   if (last_ == nullptr || last_->first != busName) {
     const auto [entry, made] = names_.try_emplace(busName);
     if (made) {
       static constexpr std::array<const char*, 5> kSuffixes{" On/Off", " Send Level", " Pan", " Point Position",
                                                             " Position"};
       for (std::size_t i = 0; i < kSuffixes.size(); ++i)
-        entry->second[i] = busName + kSuffixes[i];
+        entry->second[i] = std::make_unique<const HeldName>(busName + kSuffixes[i]);
     }
     last_ = &*entry;
   }
-  return last_->second[static_cast<std::size_t>(name)];
+  return *last_->second[static_cast<std::size_t>(name)];
 }
 
 }  // namespace core

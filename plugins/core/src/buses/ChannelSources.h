@@ -12,10 +12,12 @@
 // null where the call says so) and keeps nothing. Main thread only.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "HeldName.h"
 #include "mixer/Mixer.h"
 
 namespace core {
@@ -92,10 +94,12 @@ class RouteNames {
   // "<busName> On/Off", "<busName> Send Level", "<busName> Pan",
   // "<busName> Point Position" or "<busName> Position"; the text lasts as long
   // as this object.
-  const std::string& of(const std::string& busName, RouteName name);
+  const std::string& of(const std::string& busName, RouteName name) { return held(busName, name).str(); }
+  // The same name held, for the look-ups of every channel's assign.
+  const HeldName& held(const std::string& busName, RouteName name);
 
  private:
-  using Names = std::array<std::string, 5>;
+  using Names = std::array<std::unique_ptr<const HeldName>, 5>;
   std::unordered_map<std::string, Names> names_;
   // The bus asked for last: the nodes of one bus ask in a row.
   const std::pair<const std::string, Names>* last_ = nullptr;

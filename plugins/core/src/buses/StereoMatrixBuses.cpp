@@ -166,7 +166,7 @@ void StereoMatrixBusImpl::addMixInputs(const ChannelList& channels, std::int32_t
   const StereoMixBusFormat format{value("Format48"), value("Type"), value("Follow Channel Pan")};
   const CoreToCoreMapping& coreMapping = context_.coreMapping;
   // Every channel's selector reads the same assign parameter of this bus.
-  const std::string& pointPosition = context_.routeNames.of(leftTargetName_, RouteName::PointPosition);
+  const HeldName& pointPosition = context_.routeNames.held(leftTargetName_, RouteName::PointPosition);
   // The nodes' names are written into one text, which keeps its room from
   // one node to the next; each node takes its own copy of the name.
   std::string nodeName;

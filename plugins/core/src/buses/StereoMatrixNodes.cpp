@@ -78,10 +78,10 @@ void StereoMatrixAssignNodeInputMix::attachAssign(mixer::Parameters& assign) {
                                  : nullptr;
   if (source == nullptr) return;
   zelk::Attributes& attributes = source->getAttributes();
-  contribution_.level = &watch(attributes.find(names::kLevel));
-  contribution_.mute = &watch(attributes.find(names::kMute));
-  contribution_.pan = &watch(attributes.find(names::kPan));
-  contribution_.connectedFormat = &watch(attributes.find(names::kConnectedFormat));
+  contribution_.level = &watch(names::mixer().level.findIn(attributes));
+  contribution_.mute = &watch(names::mixer().mute.findIn(attributes));
+  contribution_.pan = &watch(names::mixer().pan.findIn(attributes));
+  contribution_.connectedFormat = &watch(names::mixer().connectedFormat.findIn(attributes));
 }
 
 void StereoMatrixAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
@@ -197,8 +197,8 @@ double StereoMatrixAssignNodeInputMix::routeGainDb() {
 // ---- channel into a solo leg -----------------------------------------------------
 
 void StereoMatrixAssignNodeInputSolo::attachPan(mixer::Parameters& pan) {
-  panLR_ = &watch(valueOf(pan, "PanLR"));
-  panOn_ = &watch(valueOf(pan, "On/Off"));
+  panLR_ = &watch(valueOf(pan, names::mixer().panLR));
+  panOn_ = &watch(valueOf(pan, names::mixer().onOff));
 }
 
 void StereoMatrixAssignNodeInputSolo::panChanged(zelk::Attribute&) {
