@@ -26,9 +26,8 @@ ZELK_EXPORT void* allocateAttribute(std::size_t size);
 ZELK_EXPORT void freeAttribute(void* block) noexcept;
 // Memory for one item object, a collection's element array or an
 // attribute's value block, of size bytes: in the slabs up to the largest
-// size they hold, from the C++ heap above it (an item with its collections
-// as members can take a kilobyte, a slab of its own would waste the rest);
-// std::bad_alloc when there is none.
+// size they hold (a kilobyte, which an item with its collections as members
+// can take), from the C++ heap above it; std::bad_alloc when there is none.
 ZELK_EXPORT void* allocateItem(std::size_t size);
 // Gives back a block of allocateItem of that size, made in any module.
 ZELK_EXPORT void freeItem(void* block, std::size_t size) noexcept;
