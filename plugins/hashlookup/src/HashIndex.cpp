@@ -117,7 +117,7 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     root.target = static_cast<const void*>(tree.root);
     root.flags = kRoot;
     root.parent = number;
-    root.hash = pathHash(std::string_view(path), 0);
+    root.hash = itemHashes_(path);
     const std::uint32_t entry = addEntry(root);
     enterHashes(entry);
     indexChildren(entry, *tree.root, path, true);
@@ -175,6 +175,7 @@ void HashIndex::clear() {
     byTarget_.clear();
     byHash_.clear();
     names_.clear();
+    itemHashes_ = {};
     fixedCollections_.clear();
     fixedCollections_.shrink_to_fit();
     counts_ = {};
@@ -190,7 +191,7 @@ void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::ui
   entry.collection = collection;
   entry.parent = parent;
   entry.flags = (collection & kDynamicCollection) != 0 ? kDynamic : 0;
-  entry.hash = pathHash(std::string_view(path), 0);
+  entry.hash = itemHashes_(path);
   const std::uint32_t number = addEntry(entry);
   if (has(entry, kDynamic)) {
     names_[number] = item.getName();
@@ -609,7 +610,7 @@ void HashIndex::rehashSubtree(zelk::GenericItem& item, std::string& path) {
     return;
   }
   leaveHashes(number);
-  entries_[number].hash = pathHash(std::string_view(path), 0);
+  entries_[number].hash = itemHashes_(path);
   enterHashes(number);
   const std::uint64_t seed = attributesSeed(entries_[number].hash);
   const zelk::Attributes& attributes = item.getAttributes();

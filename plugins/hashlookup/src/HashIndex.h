@@ -24,6 +24,7 @@
 
 #include "SlotTable.h"
 #include "hashlookup/HashLookupService.h"
+#include "zelk/HashBytes.h"
 
 namespace zelk {
 class GenericCollection;
@@ -177,6 +178,8 @@ class HashIndex {
   // (those the short lookup refuses share their low half with another).
   SlotTable byHash_;
   std::unordered_map<std::uint32_t, std::string> names_;  // of items in dynamic collections
+  // The item paths' hashes: the walks give paths that share their beginnings.
+  zelk::PathHasher itemHashes_;
   std::vector<FixedCollection> fixedCollections_;
   std::unordered_map<const zelk::GenericDynamicCollection*, std::unique_ptr<CollectionWatch>> watches_;
   IndexCounts counts_;
