@@ -111,6 +111,12 @@ TEST_F(MemoizedResolution, GivesWhatTheWholeWalkGivesInAnyOrder) {
         "Mixer\\Channels\\1 Input\\Functions\\Pan\\Attributes\\Value",
         "Mixer\\\\Channels\\1 Input\\\\Functions\\Pan\\Attributes\\\\Value",  // runs of separators
         "Mixer\\Channels\\1 Input\\Functions\\Pan\\Parameters\\X\\Attributes\\Value",
+        // Names compare exactly: another case, or a kept item's name cut short, is another item.
+        "Mixer\\Channels\\1 input\\Functions\\Pan\\Attributes\\Value",
+        "mixer\\Channels\\1 Input\\Functions\\Pan\\Attributes\\Value",
+        "Mixer\\Channels\\1 Input\\Functions\\Pa\\Attributes\\Value",
+        "Mixer\\Channels\\1 Input\\Functions\\Pan\\Attributes\\value",
+        "Mixer\\Channels\\1 Input\\Functions\\Pan\\Bands\\Low\\Points\\1\\Taps\\A\\Attributes\\gain",
         "Mixer\\Channels\\*\\Attributes\\Name",  // a name, not a wildcard
         "Mixer\\Channels\\Attributes\\Attributes\\Name",
         "Mixer\\Channels\\Attributes\\Functions\\Pan\\Attributes\\Value",

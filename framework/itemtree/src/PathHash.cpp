@@ -1,5 +1,9 @@
 // lookup3's hashlittle2, byte by byte, and the path hashes built on it.
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -35,7 +39,7 @@ inline void finalRound(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) {
 
 // Characters first and first + 1 of the text's count, as one word of their
 // little-endian UTF-16 units (zero past the end).
-inline std::uint32_t unitPair(const std::uint8_t* text, std::size_t count, std::size_t first) {
+constexpr std::uint32_t unitPair(const std::uint8_t* text, std::size_t count, std::size_t first) {
   return (first < count ? std::uint32_t(text[first]) : 0u) |
          (first + 1 < count ? std::uint32_t(text[first + 1]) << 16 : 0u);
 }
@@ -50,6 +54,80 @@ inline std::uint64_t hashUnits(const std::uint8_t* bytes, std::size_t length, st
   hashLittle2(bytes, length, primary, secondary);
   return joinHalves(primary, secondary);
 }
+
+// Widened, each byte of a narrow text is a unit: its low byte, then a zero
+// byte. A 32-bit word of those bytes is two characters, so a round of twelve
+// bytes is six characters, read straight from the narrow text.
+constexpr std::size_t kRoundCharacters = 6;
+
+// The rounds that mix (every one before the last, which the final round
+// ends) of a narrow text of that many characters.
+constexpr std::size_t mixedRounds(std::size_t characters) {
+  return characters == 0 ? 0 : (characters - 1) / kRoundCharacters;
+}
+
+using State = zelk::PathHasher::State;
+
+inline State startState(std::size_t characters, std::uint64_t seed) {
+  const std::uint32_t a = 0xdeadbeefu + static_cast<std::uint32_t>(2 * characters) + static_cast<std::uint32_t>(seed);
+  return {a, a, a + static_cast<std::uint32_t>(seed >> 32)};
+}
+
+// Adds the round of count characters (at most six) at t.
+inline void addRound(State& s, const std::uint8_t* t, std::size_t count) {
+  s.a += unitPair(t, count, 0);
+  s.b += unitPair(t, count, 2);
+  s.c += unitPair(t, count, 4);
+}
+
+// The rest of a narrow text, left characters at t, from the state before
+// its round at t.
+inline std::uint64_t finishNarrow(State s, const std::uint8_t* t, std::size_t left) {
+  for (; left > kRoundCharacters; t += kRoundCharacters, left -= kRoundCharacters) {
+    addRound(s, t, kRoundCharacters);
+    mixRound(s.a, s.b, s.c);
+  }
+  if (left != 0) {
+    addRound(s, t, left);
+    finalRound(s.a, s.b, s.c);
+  }
+  return joinHalves(s.c, s.b);
+}
+
+// The length of the texts' common beginning, eight bytes a step.
+inline std::size_t commonPrefix(std::string_view x, std::string_view y) {
+  const std::size_t count = x.size() < y.size() ? x.size() : y.size();
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t u;
+    std::uint64_t v;
+    std::memcpy(&u, x.data() + i, 8);
+    std::memcpy(&v, y.data() + i, 8);
+    if (u != v) {
+      break;
+    }
+  }
+  while (i < count && x[i] == y[i]) {
+    ++i;
+  }
+  return i;
+}
+
+// "\Attributes\" widened, as the words of its two rounds.
+constexpr std::string_view kAttributes = "\\Attributes\\";
+constexpr std::array<std::uint32_t, 6> attributesWords() {
+  std::array<std::uint8_t, 12> bytes{};
+  for (std::size_t i = 0; i < kAttributes.size(); ++i) {
+    bytes[i] = static_cast<std::uint8_t>(kAttributes[i]);
+  }
+  std::array<std::uint32_t, 6> words{};
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    words[w] = unitPair(bytes.data(), bytes.size(), 2 * w);
+  }
+  return words;
+}
+constexpr std::array<std::uint32_t, 6> kAttributesWords = attributesWords();
+static_assert(kAttributes.size() == 2 * kRoundCharacters);
 
 }  // namespace zelk::lookup3
 
@@ -79,29 +157,9 @@ void hashLittle2(const std::uint8_t* bytes, std::size_t length, std::uint32_t& p
 }
 
 std::uint64_t pathHash(std::string_view narrowText, std::uint64_t seed) {
-  // Widened, each byte is a unit: its low byte, then a zero byte. A 32-bit
-  // word of those bytes is two characters, so the words are read straight
-  // from the narrow text.
   using namespace zelk::lookup3;
-  const auto* t = reinterpret_cast<const std::uint8_t*>(narrowText.data());
-  const std::size_t length = 2 * narrowText.size();
-  std::uint32_t a = 0xdeadbeefu + static_cast<std::uint32_t>(length) + static_cast<std::uint32_t>(seed);
-  std::uint32_t b = a;
-  std::uint32_t c = a + static_cast<std::uint32_t>(seed >> 32);
-  std::size_t left = narrowText.size();  // characters
-  for (; left > 6; t += 6, left -= 6) {
-    a += unitPair(t, 6, 0);
-    b += unitPair(t, 6, 2);
-    c += unitPair(t, 6, 4);
-    mixRound(a, b, c);
-  }
-  if (left != 0) {
-    a += unitPair(t, left, 0);
-    b += unitPair(t, left, 2);
-    c += unitPair(t, left, 4);
-    finalRound(a, b, c);
-  }
-  return joinHalves(c, b);
+  return finishNarrow(startState(narrowText.size(), seed), reinterpret_cast<const std::uint8_t*>(narrowText.data()),
+                      narrowText.size());
 }
 
 std::uint64_t pathHash(std::wstring_view text, std::uint64_t seed) {
@@ -110,6 +168,52 @@ std::uint64_t pathHash(std::wstring_view text, std::uint64_t seed) {
 }
 
 std::uint64_t attributesSeed(std::uint64_t itemHash) {
-  static constexpr std::string_view kAttributes = "\\Attributes\\";
-  return pathHash(kAttributes, itemHash);
+  // Every item hashes the same twelve characters after its own hash: their
+  // words are known here.
+  using namespace zelk::lookup3;
+  State s = startState(kAttributes.size(), itemHash);
+  s.a += kAttributesWords[0];
+  s.b += kAttributesWords[1];
+  s.c += kAttributesWords[2];
+  mixRound(s.a, s.b, s.c);
+  s.a += kAttributesWords[3];
+  s.b += kAttributesWords[4];
+  s.c += kAttributesWords[5];
+  finalRound(s.a, s.b, s.c);
+  return joinHalves(s.c, s.b);
 }
+
+namespace zelk {
+
+std::uint64_t PathHasher::operator()(std::string_view narrowText) {
+  using namespace lookup3;
+  const std::size_t characters = narrowText.size();
+  if (characters >= byLength_.size()) {
+    byLength_.resize(characters + 1);
+  }
+  Kept& kept = byLength_[characters];
+  const std::size_t rounds = mixedRounds(characters);
+  std::size_t shared = 0;
+  if (kept.states.empty()) {
+    kept.states.resize(rounds + 1);
+    kept.states[0] = startState(characters, 0);
+    kept.text.assign(narrowText);
+  } else {
+    shared = std::min(commonPrefix(kept.text, narrowText) / kRoundCharacters, rounds);
+    // Same length: the rest is written over in place.
+    const std::size_t from = shared * kRoundCharacters;
+    if (characters > from) {
+      std::memcpy(kept.text.data() + from, narrowText.data() + from, characters - from);
+    }
+  }
+  const auto* t = reinterpret_cast<const std::uint8_t*>(narrowText.data());
+  State s = kept.states[shared];
+  for (std::size_t r = shared; r < rounds; ++r) {
+    addRound(s, t + r * kRoundCharacters, kRoundCharacters);
+    mixRound(s.a, s.b, s.c);
+    kept.states[r + 1] = s;
+  }
+  return finishNarrow(s, t + rounds * kRoundCharacters, characters - rounds * kRoundCharacters);
+}
+
+}  // namespace zelk

@@ -42,12 +42,13 @@ void replacePlaceholder(std::string& text, const std::string& value, int index) 
   if (index < 0 || index >= static_cast<int>(pathplaceholders::kRows.size())) {
     return;
   }
-  std::size_t start = 0;
-  if (!findPlaceholderMark(text, start)) {
-    return;
-  }
+  // Every placeholder begins with '%', so its first occurrence is the first
+  // one from the text's first '%': one search finds it, or finds none.
   const pathplaceholders::Row& row = pathplaceholders::kRows[static_cast<std::size_t>(index)];
-  replaceFirstFrom(text, std::string(row.text), row.length, value, start);
+  const std::size_t found = text.find(row.text.data(), 0, row.length);
+  if (found != std::string::npos) {
+    text.replace(found, row.length, value);
+  }
 }
 
 }  // namespace zelk

@@ -162,4 +162,52 @@ TEST(PathHash, ChainedAttributeHash) {
   EXPECT_EQ(pathHash(std::string_view("Value"), attributesSeed(item)), 0x97533b30d21a945eull);
 }
 
+TEST(PathHasher, GivesPathHashWhateverCameBefore) {
+  // In this order each text meets the last one of its length: sharing no
+  // round, some rounds, every round but the last, all of it, or differing
+  // only in its last character, inside a round or at its edge.
+  const std::vector<std::string> texts = {
+      "",
+      "",
+      "Mixer",
+      "Mixer\\Channels\\1\\Functions",
+      "Mixer\\Channels\\2\\Functions",
+      "Mixer\\Channels\\1\\Functions",
+      "Mixer\\Channels\\1\\Functions",
+      "Mixer\\Channels\\12\\Functions\\Pan",
+      "Mixer\\Channels\\13\\Functions\\Pan",
+      "Mixer\\Channels\\13\\Functions\\Paz",
+      "Status\\Categories\\Keyboard\\Ab",
+      "Status\\Categories\\Keyboard\\Ac",
+      "Status\\Categories\\KeyboarX\\Ac",
+      "Xtatus\\Categories\\KeyboarX\\Ac",
+      "Mixer\\Channe",  // twelve: two rounds, only the first mixed
+      "Mixer\\Channf",
+      "Mixer\\Chbnne",
+      "Mixer\\Channel",  // thirteen: a third round of one character
+      "Mixer\\Channem",
+      "Core\\Boards\\0\\Processors\\10\\Channels\\35\\Functions\\Equalizer\\Parameters\\HF Gain",
+      "Core\\Boards\\0\\Processors\\10\\Channels\\35\\Functions\\Equalizer\\Parameters\\LF Gain",
+      "Core\\Boards\\0\\Processors\\11\\Channels\\35\\Functions\\Equalizer\\Parameters\\LF Gain",
+      "Gain \xE9\xFF",
+      "Gain \xE9\xFE",
+  };
+  zelk::PathHasher hasher;
+  for (const std::string& text : texts) {
+    EXPECT_EQ(hasher(text), pathHash(std::string_view(text), 0)) << text;
+  }
+  // Every length from 0 to 40, each after a text of that length that differs
+  // at one place, from the first character to the last.
+  const std::string walk = "Core\\Boards\\3\\Processors\\48\\Buses\\62 NoCollect";
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const std::string text = walk.substr(0, length);
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = text;
+      other[at] = '#';
+      EXPECT_EQ(hasher(other), pathHash(std::string_view(other), 0)) << other;
+      EXPECT_EQ(hasher(text), pathHash(std::string_view(text), 0)) << text << " after a change at " << at;
+    }
+  }
+}
+
 }  // namespace

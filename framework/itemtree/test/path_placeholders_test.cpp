@@ -28,6 +28,9 @@ const PlaceholderCase kPlaceholderCases[] = {
     {"%selecteditem% and %selecteditem%", "5", zelk::kPlaceholderSelectedItem, "5 and %selecteditem%"},
     // The search starts at a lone percent sign and still finds the placeholder after it.
     {"50% %bay%", "1", zelk::kPlaceholderBay, "50% 1"},
+    // A percent sign just before the placeholder's own, and a value that holds a placeholder.
+    {"%%bay%\\%bay%", "1", zelk::kPlaceholderBay, "%1\\%bay%"},
+    {"%bay%|%bay%", "%bay%", zelk::kPlaceholderBay, "%bay%|%bay%"},
     // A '%' without the indexed placeholder, and no '%' at all.
     {"50% %bay%", "1", zelk::kPlaceholderStrip, "50% %bay%"},
     {"Input Local\\IP:LOC:MIC:A01", "1", zelk::kPlaceholderSelectedItem, "Input Local\\IP:LOC:MIC:A01"},

@@ -82,8 +82,11 @@ HashIndex::HashIndex(std::chrono::milliseconds rescanInterval, Clock clock)
 HashIndex::~HashIndex() { clear(); }
 
 std::uint32_t HashIndex::addressKey(const void* target) {
+  // Items and attributes are at least eight bytes apart, so the key of any
+  // two within 32 GiB of each other differs; the table spreads the keys
+  // itself, and a shared key only costs a compare of the addresses.
   const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
-  return static_cast<std::uint32_t>((address ^ (address >> 32)) * 0x9E3779B97F4A7C15ull >> 32);
+  return static_cast<std::uint32_t>(address >> 3);
 }
 
 void HashIndex::build(const std::vector<IndexedTree>& trees) {
@@ -117,7 +120,7 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     root.target = static_cast<const void*>(tree.root);
     root.flags = kRoot;
     root.parent = number;
-    root.hash = pathHash(std::string_view(path), 0);
+    root.hash = itemHashes_(path);
     const std::uint32_t entry = addEntry(root);
     enterHashes(entry);
     indexChildren(entry, *tree.root, path, true);
@@ -128,14 +131,10 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
   const std::unique_ptr<KeyedEntry[]> order = std::make_unique_for_overwrite<KeyedEntry[]>(count);
   inSlotOrder(
       first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order.get());
-  for (std::size_t i = 0; i < count; ++i) {
-    byTarget_.insert(order[i].entry, order[i].key);
-  }
+  byTarget_.insertAll(order.get(), count);
   inSlotOrder(
       first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order.get());
-  for (std::size_t i = 0; i < count; ++i) {
-    enterHash(order[i].entry, order[i].key);
-  }
+  enterHashes(order.get(), count);
 }
 
 template <class KeyOf>
@@ -175,6 +174,7 @@ void HashIndex::clear() {
     byTarget_.clear();
     byHash_.clear();
     names_.clear();
+    itemHashes_ = {};
     fixedCollections_.clear();
     fixedCollections_.shrink_to_fit();
     counts_ = {};
@@ -190,7 +190,7 @@ void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::ui
   entry.collection = collection;
   entry.parent = parent;
   entry.flags = (collection & kDynamicCollection) != 0 ? kDynamic : 0;
-  entry.hash = pathHash(std::string_view(path), 0);
+  entry.hash = itemHashes_(path);
   const std::uint32_t number = addEntry(entry);
   if (has(entry, kDynamic)) {
     names_[number] = item.getName();
@@ -265,47 +265,48 @@ void HashIndex::removeEntry(std::uint32_t number) {
 
 void HashIndex::enterHashes(std::uint32_t number) {
   if (!deferTables_) {
-    enterHash(number, lowHalf(entries_[number].hash));
+    const KeyedEntry keyed{lowHalf(entries_[number].hash), number};
+    enterHashes(&keyed, 1);
   }
 }
 
-void HashIndex::enterHash(std::uint32_t number, std::uint32_t low) {
-  // The entry's own hash is read only where it decides something: another
+void HashIndex::enterHashes(const KeyedEntry* keyed, std::size_t count) {
+  // An entry's own hash is read only where it decides something: another
   // entry has its low half, or the low half is 0 (refused by the short
   // lookup, and by the long one too when the whole hash is 0).
-  bool sameHash = false;
-  bool sameLow = false;
-  std::uint64_t hash = low;
-  const auto sameAs = [&](std::uint32_t other) {
-    if (!sameLow) {
-      hash = entries_[number].hash;
-      sameLow = true;
+  for (const KeyedEntry* end = keyed + count; keyed != end; ++keyed) {
+    const std::uint32_t number = keyed->entry;
+    const std::uint32_t low = keyed->key;
+    if (low != 0) {
+      // A hash with a low half is never 0: the long lookup takes it unless an
+      // earlier entry has the whole hash, so it goes in where the probe ends.
+      bool sameLow = false;
+      const bool entered = byHash_.insertUnlessVisited(number, low, [&](std::uint32_t other) {
+        sameLow = true;
+        return entries_[other].hash == entries_[number].hash;
+      });
+      if (sameLow) {
+        refuse(number, !entered);
+      }
+      continue;
     }
-    sameHash = entries_[other].hash == hash;
-    return sameHash;
-  };
-  if (low != 0) {
-    // A hash with a low half is never 0: the long lookup takes it unless an
-    // earlier entry has the whole hash, so it goes in where the probe ends.
-    byHash_.insertUnlessVisited(number, low, sameAs);
-  } else {
-    byHash_.visit(low, sameAs);
-    hash = entries_[number].hash;
+    const std::uint64_t hash = entries_[number].hash;
+    bool sameHash = false;
+    byHash_.visit(low, [&](std::uint32_t other) { return sameHash = entries_[other].hash == hash; });
     if (hash != 0 && !sameHash) {
       byHash_.insert(number, low);
     }
+    refuse(number, hash == 0 || sameHash);
   }
-  const bool refusedLong = hash == 0 || sameHash;
-  const bool refusedShort = refusedLong || low == 0 || sameLow;
-  if (!refusedShort) {
-    return;
-  }
+}
+
+void HashIndex::refuse(std::uint32_t number, bool refusedLong) {
   Entry& entry = entries_[number];
   entry.flags = static_cast<std::uint8_t>(entry.flags | kRefusedShort | (refusedLong ? kRefusedLong : 0));
   counts_.refusedLong += refusedLong ? 1 : 0;
   ++counts_.refusedShort;
   char text[24];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(entry.hash));
   plat::debugOutput(L"HashLookup: \"" + plat::widenBytes(narrowPathOf(number)) + L"\" (" + plat::widenBytes(text) +
                     L") refused by the " + (refusedLong ? L"64-bit and 32-bit lookups" : L"32-bit lookup") +
                     L": an earlier entry has its hash\n");
@@ -609,7 +610,7 @@ void HashIndex::rehashSubtree(zelk::GenericItem& item, std::string& path) {
     return;
   }
   leaveHashes(number);
-  entries_[number].hash = pathHash(std::string_view(path), 0);
+  entries_[number].hash = itemHashes_(path);
   enterHashes(number);
   const std::uint64_t seed = attributesSeed(entries_[number].hash);
   const zelk::Attributes& attributes = item.getAttributes();

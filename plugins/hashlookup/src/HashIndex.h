@@ -24,6 +24,7 @@
 
 #include "SlotTable.h"
 #include "hashlookup/HashLookupService.h"
+#include "zelk/HashBytes.h"
 
 namespace zelk {
 class GenericCollection;
@@ -144,9 +145,14 @@ class HashIndex {
   // is reused from one table to the next.
   template <class KeyOf>
   void inSlotOrder(std::uint32_t first, const SlotTable& table, const KeyOf& keyOf, KeyedEntry* order) const;
-  // enterHashes for an entry whose low half the caller read: its own hash is
-  // read only where another entry has that low half.
-  void enterHash(std::uint32_t entry, std::uint32_t low);
+  // enterHashes for each of count entries, keyed by the low halves of their
+  // hashes: an entry's own hash is read only where another entry has that
+  // low half.
+  void enterHashes(const KeyedEntry* keyed, std::size_t count);
+  // Marks the entry refused by the short lookup, and by the long one too
+  // when refusedLong, and traces it. Out of line: the entering of every
+  // other entry keeps a small frame.
+  [[gnu::noinline]] void refuse(std::uint32_t entry, bool refusedLong);
   void leaveHashes(std::uint32_t entry);
   void forgetSubtree(zelk::GenericItem& item, std::vector<std::unique_ptr<CollectionWatch>>& unwatched);
   void rehashSubtree(zelk::GenericItem& item, std::string& path);
@@ -177,6 +183,8 @@ class HashIndex {
   // (those the short lookup refuses share their low half with another).
   SlotTable byHash_;
   std::unordered_map<std::uint32_t, std::string> names_;  // of items in dynamic collections
+  // The item paths' hashes: the walks give paths that share their beginnings.
+  zelk::PathHasher itemHashes_;
   std::vector<FixedCollection> fixedCollections_;
   std::unordered_map<const zelk::GenericDynamicCollection*, std::unique_ptr<CollectionWatch>> watches_;
   IndexCounts counts_;

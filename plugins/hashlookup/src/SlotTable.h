@@ -73,6 +73,24 @@ class SlotTable {
     ++used_;
   }
 
+  // insert() of count entries, each with its key (members entry and key),
+  // in that order: the table grows once, to what the last insert() would
+  // grow it to, and the entries go in without a check of their room each.
+  template <class Keyed>
+  void insertAll(const Keyed* keyed, std::size_t count) {
+    reserve(used_ + count);
+    Slot* const slots = slots_.get();
+    const std::size_t mask = mask_;
+    for (const Keyed* end = keyed + count; keyed != end; ++keyed) {
+      std::size_t i = slots::spread(keyed->key) & mask;
+      while (slots[i].entry != 0) {
+        i = (i + 1) & mask;
+      }
+      slots[i] = {keyed->entry + 1, keyed->key};
+    }
+    used_ += count;
+  }
+
   // visit(entry) for each entry under the key, as visit() does, and when
   // none answers true, the entry goes in under the key at the slot that
   // probe ended at: where insert would put it, one probe instead of two.
@@ -123,6 +141,7 @@ class SlotTable {
     capacity_ = 0;
     used_ = 0;
     mask_ = 0;
+    limit_ = 0;
   }
 
   std::size_t bytes() const { return capacity_ * sizeof(Slot); }
@@ -137,7 +156,7 @@ class SlotTable {
   };
 
   // Another entry would take the table past seven tenths full.
-  bool full() const { return (used_ + 1) * 10 > capacity_ * 7; }
+  bool full() const { return used_ >= limit_; }
 
   void place(const Slot& slot) {
     std::size_t i = slots::spread(slot.key) & mask_;
@@ -161,6 +180,7 @@ class SlotTable {
     const std::size_t oldCapacity = capacity_;
     capacity_ = capacity;
     mask_ = capacity - 1;
+    limit_ = capacity * 7 / 10;
     for (std::size_t i = 0; i < oldCapacity; ++i) {
       if (old[i].entry != 0) {
         place(old[i]);
@@ -172,6 +192,9 @@ class SlotTable {
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
   std::size_t mask_ = 0;
+  // The most entries the table holds before it grows: used + 1 > 7/10 of
+  // the capacity exactly when used reaches its whole part.
+  std::size_t limit_ = 0;
 };
 
 }  // namespace hashlookup

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::uint32_t hashBytes(const std::uint8_t* bytes, std::size_t length, std::uint32_t startValue);
 
@@ -39,3 +40,34 @@ std::uint64_t pathHash(std::wstring_view text, std::uint64_t seed);
 
 // The seed of an item's attribute names: pathHash("\Attributes\", itemHash).
 std::uint64_t attributesSeed(std::uint64_t itemHash);
+
+namespace zelk {
+
+// pathHash(text, 0) of many texts in a row, cheaper where a text begins as an
+// earlier one of the same length did: the walk over a tree hashes every item
+// path, and siblings and cousins differ only in their last elements. The
+// hash reads six characters a round and mixes the text's length into its
+// start, so the state after each round is kept per length and a text
+// resumes after the rounds it shares with the last text of its length. One
+// thread at a time; the results are pathHash's.
+class PathHasher {
+ public:
+  // The hash's three words between two rounds.
+  struct State {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::uint32_t c;
+  };
+
+  std::uint64_t operator()(std::string_view narrowText);
+
+ private:
+  // The last text of one length and the state before each of its rounds.
+  struct Kept {
+    std::string text;
+    std::vector<State> states;
+  };
+  std::vector<Kept> byLength_;
+};
+
+}  // namespace zelk
