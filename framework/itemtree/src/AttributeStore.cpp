@@ -5,6 +5,8 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "ShortLock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -64,10 +66,38 @@ struct alignas(64) Slab {
 
 static_assert(sizeof(Slab) <= 64);
 
+// Slabs are cut from arenas of 2 MiB, aligned to their size and offered to
+// the kernel for huge pages: a large console's trees take tens of megabytes
+// of slabs within a few dozen milliseconds, and one fault per arena costs a
+// fraction of the 512 faults of its small pages. The arena's first slab
+// holds its header; the other slabs are handed out in order, then from the
+// ones given back.
+constexpr std::size_t kArenaBytes = std::size_t{2} << 20;
+constexpr std::uint32_t kSlabsPerArena = kArenaBytes / kSlabBytes;
+
+struct alignas(64) Arena {
+  // In the list of arenas with a slab to give, when listed.
+  Arena* previous;
+  Arena* next;
+  // Slabs given back, linked through their first word.
+  void* freed;
+  // The next slab never handed out (the header's own is 0).
+  std::uint32_t unused;
+  std::uint32_t used;
+  bool listed;
+};
+
+static_assert(sizeof(Arena) <= kSlabBytes);
+
 struct Store {
   ShortLock lock;
   Slab* withRoom[kClasses] = {};
   std::size_t bytes = 0;
+  Arena* withSlabs = nullptr;
+  // One arena all of whose slabs came back, kept for the next tree: a
+  // model's tree made and dropped over and over would otherwise map and
+  // fault its arena anew each time.
+  Arena* spare = nullptr;
 };
 
 // The one store of the process.
@@ -83,6 +113,7 @@ Slab* slabOf(void* block) {
 
 char* objectsOf(Slab* slab) { return reinterpret_cast<char*>(slab) + sizeof(Slab); }
 
+// A slab of its own for a large object, rounded up to whole slabs.
 Slab* newSlab(std::size_t bytes) {
   void* memory = std::aligned_alloc(kSlabBytes, bytes);
   if (memory == nullptr) {
@@ -91,27 +122,104 @@ Slab* newSlab(std::size_t bytes) {
   return new (memory) Slab{};
 }
 
-void link(Slab*& head, Slab* slab) {
-  slab->previous = nullptr;
-  slab->next = head;
+// Slabs and arenas are listed the same way: a doubly linked list whose
+// members know whether they are in it.
+template <class Node>
+void link(Node*& head, Node* node) {
+  node->previous = nullptr;
+  node->next = head;
   if (head != nullptr) {
-    head->previous = slab;
+    head->previous = node;
   }
-  head = slab;
-  slab->listed = true;
+  head = node;
+  node->listed = true;
 }
 
-void unlink(Slab*& head, Slab* slab) {
-  if (slab->previous != nullptr) {
-    slab->previous->next = slab->next;
+template <class Node>
+void unlink(Node*& head, Node* node) {
+  if (node->previous != nullptr) {
+    node->previous->next = node->next;
   } else {
-    head = slab->next;
+    head = node->next;
   }
-  if (slab->next != nullptr) {
-    slab->next->previous = slab->previous;
+  if (node->next != nullptr) {
+    node->next->previous = node->previous;
   }
-  slab->previous = slab->next = nullptr;
-  slab->listed = false;
+  node->previous = node->next = nullptr;
+  node->listed = false;
+}
+
+Arena* arenaOf(void* slab) {
+  return reinterpret_cast<Arena*>(reinterpret_cast<std::uintptr_t>(slab) & ~std::uintptr_t{kArenaBytes - 1});
+}
+
+// Maps twice the arena's size and keeps the aligned part.
+Arena* mapArena() {
+  void* memory = mmap(nullptr, 2 * kArenaBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
+    throw std::bad_alloc();
+  }
+  const auto start = reinterpret_cast<std::uintptr_t>(memory);
+  const std::uintptr_t aligned = (start + kArenaBytes - 1) & ~std::uintptr_t{kArenaBytes - 1};
+  if (aligned > start) {
+    munmap(memory, aligned - start);
+  }
+  const std::uintptr_t end = start + 2 * kArenaBytes;
+  if (end > aligned + kArenaBytes) {
+    munmap(reinterpret_cast<void*>(aligned + kArenaBytes), end - aligned - kArenaBytes);
+  }
+  void* arena = reinterpret_cast<void*>(aligned);
+  // Only advice: without huge pages the arena is faulted page by page.
+  madvise(arena, kArenaBytes, MADV_HUGEPAGE);
+  return new (arena) Arena{nullptr, nullptr, nullptr, 1, 0, false};
+}
+
+// A slab of the size class from an arena, the store's lock held.
+Slab* takeSlab(Store& s) {
+  Arena* arena = s.withSlabs;
+  if (arena == nullptr) {
+    arena = s.spare != nullptr ? s.spare : mapArena();
+    s.spare = nullptr;
+    link(s.withSlabs, arena);
+  }
+  void* memory = nullptr;
+  if (arena->freed != nullptr) {
+    memory = arena->freed;
+    arena->freed = *static_cast<void**>(memory);
+  } else {
+    memory = reinterpret_cast<char*>(arena) + std::size_t{arena->unused} * kSlabBytes;
+    ++arena->unused;
+  }
+  // The header's slab counts as the store's while the arena is in use.
+  if (arena->used++ == 0) {
+    s.bytes += kSlabBytes;
+  }
+  if (arena->freed == nullptr && arena->unused == kSlabsPerArena) {
+    unlink(s.withSlabs, arena);
+  }
+  return new (memory) Slab{};
+}
+
+// Gives an empty slab back to its arena, the store's lock held; an arena
+// with none left in use becomes the spare, or goes back to the system when
+// there is one.
+void giveBackSlab(Store& s, Slab* slab) {
+  Arena* arena = arenaOf(slab);
+  *reinterpret_cast<void**>(slab) = arena->freed;
+  arena->freed = slab;
+  --arena->used;
+  if (!arena->listed) {
+    link(s.withSlabs, arena);
+  }
+  if (arena->used == 0) {
+    s.bytes -= kSlabBytes;
+    unlink(s.withSlabs, arena);
+    if (s.spare == nullptr) {
+      s.spare = arena;
+    } else {
+      munmap(arena, kArenaBytes);
+    }
+  }
 }
 
 bool hasRoom(const Slab* slab) { return slab->freed != nullptr || slab->unused + slab->size <= slab->end; }
@@ -131,7 +239,7 @@ void* allocateSmall(std::size_t size) {
   Slab*& head = s.withRoom[classOf(size)];
   Slab* slab = head;
   if (slab == nullptr) {
-    slab = newSlab(kSlabBytes);
+    slab = takeSlab(s);
     s.bytes += kSlabBytes;
     slab->size = static_cast<std::uint32_t>(size);
     slab->unused = objectsOf(slab);
@@ -175,13 +283,14 @@ void freeBlock(void* block) noexcept {
   if (!slab->listed) {
     link(head, slab);
   }
-  // An empty slab goes back to the heap at once, so a process whose trees
-  // are gone holds nothing of them.
+  // An empty slab goes back to its arena at once, and an arena with none
+  // in use to the system, so a process whose trees are gone holds no more
+  // of them than the spare arena.
   if (slab->used == 0) {
     unlink(head, slab);
     s.bytes -= kSlabBytes;
     ZELK_STORE_UNPOISON(objectsOf(slab), kSlabBytes - sizeof(Slab));
-    std::free(slab);
+    giveBackSlab(s, slab);
   }
 }
 

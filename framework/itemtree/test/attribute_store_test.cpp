@@ -123,6 +123,33 @@ TEST(AttributeStore, ItemsUpToAKilobyteTakeTheirPlaceInTheSlabs) {
   }
 }
 
+// Slabs come from arenas of 2 MiB: blocks enough for several arenas, given
+// back in an interleaved order and made again, never overlap and keep their
+// bytes, and when they go the store is as before, each time.
+TEST(AttributeStore, SlabsFromSeveralArenasComeBackAndAreMadeAgain) {
+  constexpr std::size_t kSize = 1000;
+  constexpr std::size_t kBlocks = 3 * (std::size_t{2} << 20) / kSize;
+  const std::size_t before = zelk::detail::attributeStoreBytes();
+  for (int round = 0; round < 2; ++round) {
+    std::vector<unsigned char*> blocks;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+      blocks.push_back(static_cast<unsigned char*>(zelk::detail::allocateItem(kSize)));
+      std::fill_n(blocks.back(), kSize, static_cast<unsigned char>(i));
+    }
+    EXPECT_GE(zelk::detail::attributeStoreBytes() - before, kBlocks * kSize);
+    // Every other block first: each slab and arena empties only at the end.
+    for (std::size_t start : {std::size_t{1}, std::size_t{0}}) {
+      for (std::size_t i = start; i < blocks.size(); i += 2) {
+        const bool intact = std::all_of(blocks[i], blocks[i] + kSize,
+                                        [i](unsigned char b) { return b == static_cast<unsigned char>(i); });
+        EXPECT_TRUE(intact) << "round " << round << " block " << i;
+        zelk::detail::freeItem(blocks[i], kSize);
+      }
+    }
+    EXPECT_EQ(zelk::detail::attributeStoreBytes(), before) << "round " << round;
+  }
+}
+
 // An item too large for the slabs, which takes its block from the C++ heap.
 class WideItem final : public GenericItemImpl<ItemImpl<demo::Insert, demo::InsertReference, 1>, 0, 0> {
  public:
