@@ -5,9 +5,8 @@
 #include <mutex>
 #include <new>
 
-#include <sys/mman.h>
-
 #include "ShortLock.h"
+#include "platform/mapped_block.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -66,13 +65,12 @@ struct alignas(64) Slab {
 
 static_assert(sizeof(Slab) <= 64);
 
-// Slabs are cut from arenas of 2 MiB, aligned to their size and offered to
-// the kernel for huge pages: a large console's trees take tens of megabytes
-// of slabs within a few dozen milliseconds, and one fault per arena costs a
-// fraction of the 512 faults of its small pages. The arena's first slab
-// holds its header; the other slabs are handed out in order, then from the
-// ones given back.
-constexpr std::size_t kArenaBytes = std::size_t{2} << 20;
+// Slabs are cut from arenas of a huge page, mapped blocks aligned to their
+// size: a large console's trees take tens of megabytes of slabs within a few
+// dozen milliseconds, and one fault per arena costs a fraction of the 512
+// faults of its small pages. The arena's first slab holds its header; the
+// other slabs are handed out in order, then from the ones given back.
+constexpr std::size_t kArenaBytes = plat::kHugePageBytes;
 constexpr std::uint32_t kSlabsPerArena = kArenaBytes / kSlabBytes;
 
 struct alignas(64) Arena {
@@ -153,25 +151,8 @@ Arena* arenaOf(void* slab) {
   return reinterpret_cast<Arena*>(reinterpret_cast<std::uintptr_t>(slab) & ~std::uintptr_t{kArenaBytes - 1});
 }
 
-// Maps twice the arena's size and keeps the aligned part.
 Arena* mapArena() {
-  void* memory = mmap(nullptr, 2 * kArenaBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) {
-    throw std::bad_alloc();
-  }
-  const auto start = reinterpret_cast<std::uintptr_t>(memory);
-  const std::uintptr_t aligned = (start + kArenaBytes - 1) & ~std::uintptr_t{kArenaBytes - 1};
-  if (aligned > start) {
-    munmap(memory, aligned - start);
-  }
-  const std::uintptr_t end = start + 2 * kArenaBytes;
-  if (end > aligned + kArenaBytes) {
-    munmap(reinterpret_cast<void*>(aligned + kArenaBytes), end - aligned - kArenaBytes);
-  }
-  void* arena = reinterpret_cast<void*>(aligned);
-  // Only advice: without huge pages the arena is faulted page by page.
-  madvise(arena, kArenaBytes, MADV_HUGEPAGE);
-  return new (arena) Arena{nullptr, nullptr, nullptr, 1, 0, false};
+  return new (plat::mapBlock(kArenaBytes, kArenaBytes)) Arena{nullptr, nullptr, nullptr, 1, 0, false};
 }
 
 // A slab of the size class from an arena, the store's lock held.
@@ -217,7 +198,7 @@ void giveBackSlab(Store& s, Slab* slab) {
     if (s.spare == nullptr) {
       s.spare = arena;
     } else {
-      munmap(arena, kArenaBytes);
+      plat::unmapBlock(arena, kArenaBytes);
     }
   }
 }

@@ -1,14 +1,20 @@
 #include "HashIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "CollectionWatch.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
+#include "platform/thread.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
 #include "zelk/DynamicCollection.h"
@@ -29,12 +35,17 @@ char* putBefore(char* end, std::string_view text) {
   return end;
 }
 
-// A path grows by "\collection\item" on the way down and shrinks back.
+// "\collection\item" after the path.
+void appendStep(std::string& path, const std::string& collection, const std::string& item) {
+  path.append(1, '\\').append(collection).append(1, '\\').append(item);
+}
+
+// A path grows by a step on the way down and shrinks back.
 class PathStep {
  public:
   PathStep(std::string& path, const std::string& collection, const std::string& item)
       : path_(path), length_(path.size()) {
-    path_.append(1, '\\').append(collection).append(1, '\\').append(item);
+    appendStep(path_, collection, item);
   }
   ~PathStep() { path_.resize(length_); }
   PathStep(const PathStep&) = delete;
@@ -67,6 +78,7 @@ std::size_t countEntries(const zelk::GenericItem& item) {
 
 }  // namespace indexwalk
 
+using indexwalk::appendStep;
 using indexwalk::kAttributesStep;
 using indexwalk::kLowHalf;
 using indexwalk::PathStep;
@@ -89,25 +101,130 @@ std::uint32_t HashIndex::addressKey(const void* target) {
   return static_cast<std::uint32_t>(address >> 3);
 }
 
+// The walk into the index: an entry takes a free number and goes into the
+// tables at once. Owner thread.
+class HashIndex::IntoIndex {
+ public:
+  explicit IntoIndex(HashIndex& index) : index_(index) {}
+  std::uint32_t add(const Entry& entry, const std::string* dynamicName) {
+    const std::uint32_t number = index_.enterEntry(entry);
+    // A refused hash is traced with its path, which reads the name.
+    if (dynamicName != nullptr) {
+      index_.names_[number] = *dynamicName;
+    }
+    index_.enterHashes(number);
+    return number;
+  }
+  std::uint64_t hashOf(std::uint32_t number) const { return index_.entries_[number].hash; }
+  std::uint64_t itemHash(const std::string& path) { return index_.itemHashes_(path); }
+  void fixed(const zelk::GenericCollection& collection, std::uint32_t parent, std::uint32_t count) {
+    index_.fixedCollections_.push_back({&collection, parent, count});
+  }
+  void dynamic(zelk::GenericDynamicCollection& collection, std::uint32_t parent) { index_.watch(collection, parent); }
+
+ private:
+  HashIndex& index_;
+};
+
+// The start walk's: entries go to the numbers laid out for the part, in
+// order; what needs the index (names, collections to search again or to
+// watch) is kept in the part for the owner thread. Any thread, one part
+// each.
+class HashIndex::IntoPlace {
+ public:
+  IntoPlace(Entry* entries, StartPart& part, zelk::PathHasher& hasher)
+      : entries_(entries), part_(part), next_(part.first), hasher_(hasher) {}
+  std::uint32_t add(const Entry& entry, const std::string* dynamicName) {
+    // The numbers were counted on the same trees, which only the owner
+    // thread changes, and it is walking them.
+    if (next_ == part_.first + part_.count) {
+      throw std::logic_error("an indexed tree changed during the start walk");
+    }
+    const std::uint32_t number = next_++;
+    entries_[number] = entry;
+    if (dynamicName != nullptr) {
+      part_.names.emplace_back(number, *dynamicName);
+    }
+    part_.attributes += has(entry, kAttribute) ? 1 : 0;
+    return number;
+  }
+  std::uint64_t hashOf(std::uint32_t number) const { return entries_[number].hash; }
+  std::uint64_t itemHash(const std::string& path) { return hasher_(path); }
+  void fixed(const zelk::GenericCollection& collection, std::uint32_t parent, std::uint32_t count) {
+    part_.fixed.push_back({&collection, parent, count});
+  }
+  void dynamic(zelk::GenericDynamicCollection& collection, std::uint32_t parent) {
+    part_.dynamic.emplace_back(&collection, parent);
+  }
+
+ private:
+  Entry* entries_;
+  StartPart& part_;
+  std::uint32_t next_;
+  zelk::PathHasher& hasher_;
+};
+
+template <class Work>
+void HashIndex::forEachPart(std::vector<StartPart>& parts, const Work& work) {
+  std::atomic<std::size_t> next{0};
+  std::mutex failed;
+  std::exception_ptr failure;
+  const auto run = [&] {
+    // Each thread resumes the hashes of its own paths.
+    zelk::PathHasher hasher;
+    for (std::size_t i = next++; i < parts.size(); i = next++) {
+      try {
+        work(parts[i], hasher);
+      } catch (...) {
+        const std::lock_guard lock(failed);
+        if (!failure) {
+          failure = std::current_exception();
+        }
+        next = parts.size();
+      }
+    }
+  };
+  // A helper for every 64 parts, up to seven and the processors but this
+  // one: the walk of a small index is over before a thread would start.
+  const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min({processors - 1, std::size_t{7}, parts.size() / 64});
+  std::vector<std::unique_ptr<plat::Thread>> threads;
+  for (std::size_t h = 0; h < helpers; ++h) {
+    try {
+      threads.push_back(plat::Thread::start(L"HashLookup walk", [&run] {
+        run();
+        return std::uint32_t{0};
+      }));
+    } catch (const std::system_error&) {
+      break;  // the threads there are share the parts
+    }
+  }
+  run();
+  for (const std::unique_ptr<plat::Thread>& thread : threads) {
+    thread->join();
+  }
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
+}
+
 void HashIndex::build(const std::vector<IndexedTree>& trees) {
   std::unique_lock lock(mutex_);
   owner_ = std::this_thread::get_id();
-  std::size_t expected = entries_.size();
-  for (const IndexedTree& tree : trees) {
-    if (tree.root != nullptr) {
-      expected += indexwalk::countEntries(*tree.root);
-    }
-  }
-  byTarget_.reserve(expected);
-  byHash_.reserve(expected);
-  // The entries get the room the tables have (they grow at seven tenths
-  // full), not just what the walk enters: the items added while the system
-  // runs (the virtual GPIOs at the next plug-in's start, cards) would
-  // otherwise copy an index of a million entries into a block twice its
-  // size. Room not yet used is address space, not memory.
-  entries_.reserve(std::max(expected, byHash_.capacity() * 7 / 10));
-  const auto first = static_cast<std::uint32_t>(entries_.size());
-  deferTables_ = true;
+  // Every item of a root's fixed collections is a part, walked with all
+  // below it on any thread into the numbers laid out for it; the roots,
+  // their attributes and their dynamic collections are walked here. The
+  // numbers are those of one walk of the trees in order, depth first.
+  struct Root {
+    zelk::GenericItem* item;
+    std::uint32_t tree;
+    std::size_t firstPart;
+    std::size_t endPart;
+    StartPart own;  // the root and its attributes
+    StartPart dynamic;
+  };
+  std::vector<Root> roots;
+  std::vector<StartPart> parts;
   for (const IndexedTree& tree : trees) {
     if (tree.root == nullptr) {
       continue;
@@ -115,26 +232,102 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     const auto number = static_cast<std::uint32_t>(trees_.size());
     trees_.push_back(tree);
     treeNames_.push_back(plat::narrowLow8(tree.pluginName));
-    std::string path = treeNames_.back();
-    Entry root;
-    root.target = static_cast<const void*>(tree.root);
-    root.flags = kRoot;
-    root.parent = number;
-    root.hash = itemHashes_(path);
-    const std::uint32_t entry = addEntry(root);
-    enterHashes(entry);
-    indexChildren(entry, *tree.root, path, true);
+    Root& root = roots.emplace_back(Root{tree.root, number, parts.size(), 0, {}, {}});
+    root.own.path = treeNames_.back();
+    for (std::size_t c = 0; c < root.item->getCollectionCount(); ++c) {
+      zelk::GenericCollection& collection = root.item->getCollection(c);
+      const std::size_t count = collection.getCount();
+      for (std::size_t i = 0; i < count; ++i) {
+        StartPart& part = parts.emplace_back();
+        part.item = &collection.getAt(i);
+        part.collection = static_cast<std::uint16_t>(c);
+        part.path = root.own.path;
+        appendStep(part.path, collection.getName(), part.item->getName());
+      }
+    }
+    root.endPart = parts.size();
   }
-  deferTables_ = false;
-  // Left unwritten until the scatter fills it, as the tables are.
+  forEachPart(parts, [](StartPart& part, zelk::PathHasher&) {
+    part.count = static_cast<std::uint32_t>(indexwalk::countEntries(*part.item));
+  });
+  const auto first = static_cast<std::uint32_t>(entries_.size());
+  std::uint32_t next = first;
+  for (Root& root : roots) {
+    root.own.first = next;
+    root.own.count = static_cast<std::uint32_t>(1 + root.item->getAttributes().getCount());
+    next += root.own.count;
+    for (std::size_t p = root.firstPart; p < root.endPart; ++p) {
+      parts[p].parent = root.own.first;
+      parts[p].first = next;
+      next += parts[p].count;
+    }
+    root.dynamic.first = next;
+    for (std::size_t d = 0; d < root.item->getDynamicCollectionCount(); ++d) {
+      std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> it(
+          std::as_const(*root.item).getDynamicCollection(d).iterator());
+      for (; !it->atEnd(); it->next()) {
+        root.dynamic.count += static_cast<std::uint32_t>(indexwalk::countEntries(*it->current()));
+      }
+    }
+    next += root.dynamic.count;
+  }
+  byTarget_.reserve(next);
+  byHash_.reserve(next);
+  // The entries get the room the tables have (they grow at seven tenths
+  // full), not just what the walk enters: the items added while the system
+  // runs (the virtual GPIOs at the next plug-in's start, cards) would
+  // otherwise copy an index of a million entries into a block twice its
+  // size. Room not yet used is address space, not memory.
+  entries_.reserve(std::max<std::size_t>(next, byHash_.capacity() * 7 / 10));
+  entries_.resize(next);
+  forEachPart(parts, [this](StartPart& part, zelk::PathHasher& hasher) {
+    IntoPlace sink(entries_.data(), part, hasher);
+    indexItem(sink, *part.item, part.parent, part.collection, part.path, true);
+  });
+  // What the parts kept for the index, in the walk's order.
+  const auto take = [this](StartPart& part) {
+    counts_.attributes += part.attributes;
+    counts_.items += part.count - part.attributes;
+    for (auto& [number, name] : part.names) {
+      names_[number] = std::move(name);
+    }
+    fixedCollections_.insert(fixedCollections_.end(), part.fixed.begin(), part.fixed.end());
+    for (const auto& [collection, parent] : part.dynamic) {
+      watch(*collection, parent);
+    }
+    part = StartPart();
+  };
+  for (Root& root : roots) {
+    IntoPlace own(entries_.data(), root.own, itemHashes_);
+    Entry entry;
+    entry.target = static_cast<const void*>(root.item);
+    entry.flags = kRoot;
+    entry.parent = root.tree;
+    entry.hash = itemHashes_(root.own.path);
+    const std::uint32_t number = own.add(entry, nullptr);
+    indexAttributes(own, number, *root.item);
+    take(root.own);
+    std::size_t p = root.firstPart;
+    for (std::size_t c = 0; c < root.item->getCollectionCount(); ++c) {
+      const zelk::GenericCollection& collection = root.item->getCollection(c);
+      fixedCollections_.push_back({&collection, number, static_cast<std::uint32_t>(collection.getCount())});
+      for (; p < root.endPart && parts[p].collection == c; ++p) {
+        take(parts[p]);
+      }
+    }
+    IntoPlace dynamic(entries_.data(), root.dynamic, itemHashes_);
+    std::string path = treeNames_[root.tree];
+    indexDynamic(dynamic, number, *root.item, path);
+    take(root.dynamic);
+  }
   const std::size_t count = entries_.size() - first;
-  const std::unique_ptr<KeyedEntry[]> order = std::make_unique_for_overwrite<KeyedEntry[]>(count);
+  std::vector<KeyedEntry, plat::MappedAllocator<KeyedEntry>> order(count);
   inSlotOrder(
-      first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order.get());
-  byTarget_.insertAll(order.get(), count);
+      first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order.data());
+  byTarget_.insertAll(order.data(), count);
   inSlotOrder(
-      first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order.get());
-  enterHashes(order.get(), count);
+      first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order.data());
+  enterHashes(order.data(), count);
 }
 
 template <class KeyOf>
@@ -185,22 +378,26 @@ void HashIndex::clear() {
 
 void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection, std::string& path,
                           bool recordFixed) {
+  IntoIndex sink(*this);
+  indexItem(sink, item, parent, collection, path, recordFixed);
+}
+
+template <class Sink>
+void HashIndex::indexItem(Sink& sink, zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection,
+                          std::string& path, bool recordFixed) {
   Entry entry;
   entry.target = static_cast<const void*>(&item);
   entry.collection = collection;
   entry.parent = parent;
   entry.flags = (collection & kDynamicCollection) != 0 ? kDynamic : 0;
-  entry.hash = itemHashes_(path);
-  const std::uint32_t number = addEntry(entry);
-  if (has(entry, kDynamic)) {
-    names_[number] = item.getName();
-  }
-  enterHashes(number);
-  indexChildren(number, item, path, recordFixed);
+  entry.hash = sink.itemHash(path);
+  const std::uint32_t number = sink.add(entry, has(entry, kDynamic) ? &item.getName() : nullptr);
+  indexChildren(sink, number, item, path, recordFixed);
 }
 
-void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed) {
-  const std::uint64_t seed = attributesSeed(entries_[itemEntry].hash);
+template <class Sink>
+void HashIndex::indexAttributes(Sink& sink, std::uint32_t itemEntry, const zelk::GenericItem& item) {
+  const std::uint64_t seed = attributesSeed(sink.hashOf(itemEntry));
   const zelk::Attributes& attributes = item.getAttributes();
   const std::size_t attributeCount = attributes.getCount();
   for (std::size_t i = 0; i < attributeCount; ++i) {
@@ -210,31 +407,42 @@ void HashIndex::indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, 
     entry.flags = kAttribute;
     entry.parent = itemEntry;
     entry.hash = pathHash(std::string_view(attribute.getName()), seed);
-    enterHashes(addEntry(entry));
+    sink.add(entry, nullptr);
   }
+}
+
+template <class Sink>
+void HashIndex::indexDynamic(Sink& sink, std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path) {
+  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+    zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
+    sink.dynamic(collection, itemEntry);
+    std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(collection.iterator());
+    for (; !it->atEnd(); it->next()) {
+      zelk::GenericItem& child = *it->current();
+      PathStep step(path, collection.name(), child.getName());
+      indexItem(sink, child, itemEntry, static_cast<std::uint16_t>(kDynamicCollection | d), path, false);
+    }
+  }
+}
+
+template <class Sink>
+void HashIndex::indexChildren(Sink& sink, std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path,
+                              bool recordFixed) {
+  indexAttributes(sink, itemEntry, item);
   const std::size_t collections = item.getCollectionCount();
   for (std::size_t c = 0; c < collections; ++c) {
     zelk::GenericCollection& collection = item.getCollection(c);
     const std::size_t count = collection.getCount();
     if (recordFixed) {
-      fixedCollections_.push_back({&collection, itemEntry, static_cast<std::uint32_t>(count)});
+      sink.fixed(collection, itemEntry, static_cast<std::uint32_t>(count));
     }
     for (std::size_t i = 0; i < count; ++i) {
       zelk::GenericItem& child = collection.getAt(i);
       PathStep step(path, collection.getName(), child.getName());
-      indexItem(child, itemEntry, static_cast<std::uint16_t>(c), path, recordFixed);
+      indexItem(sink, child, itemEntry, static_cast<std::uint16_t>(c), path, recordFixed);
     }
   }
-  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
-    zelk::GenericDynamicCollection& collection = item.getDynamicCollection(d);
-    watch(collection, itemEntry);
-    std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(collection.iterator());
-    for (; !it->atEnd(); it->next()) {
-      zelk::GenericItem& child = *it->current();
-      PathStep step(path, collection.name(), child.getName());
-      indexItem(child, itemEntry, static_cast<std::uint16_t>(kDynamicCollection | d), path, false);
-    }
-  }
+  indexDynamic(sink, itemEntry, item, path);
 }
 
 std::uint32_t HashIndex::enterEntry(const Entry& entry) {
@@ -264,10 +472,8 @@ void HashIndex::removeEntry(std::uint32_t number) {
 }
 
 void HashIndex::enterHashes(std::uint32_t number) {
-  if (!deferTables_) {
-    const KeyedEntry keyed{lowHalf(entries_[number].hash), number};
-    enterHashes(&keyed, 1);
-  }
+  const KeyedEntry keyed{lowHalf(entries_[number].hash), number};
+  enterHashes(&keyed, 1);
 }
 
 void HashIndex::enterHashes(const KeyedEntry* keyed, std::size_t count) {

@@ -24,6 +24,7 @@
 
 #include "SlotTable.h"
 #include "hashlookup/HashLookupService.h"
+#include "platform/mapped_block.h"
 #include "zelk/HashBytes.h"
 
 namespace zelk {
@@ -111,23 +112,44 @@ class HashIndex {
   auto withRescan(Body body) const -> decltype(body());
 
   // path is the item's own; recordFixed: its fixed collections may grow
-  // later (items outside dynamic collections).
+  // later (items outside dynamic collections). Into the index and its
+  // tables at once.
   void indexItem(zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection, std::string& path,
                  bool recordFixed);
-  void indexChildren(std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path, bool recordFixed);
-  std::uint32_t addEntry(const Entry& entry) {
-    // The start walk only lists its entries, at the end: the tables take
-    // them all afterwards, from the walk's first number on, so it takes no
-    // number a removed entry left free.
-    if (deferTables_) {
-      const auto number = static_cast<std::uint32_t>(entries_.size());
-      entries_.push_back(entry);
-      ++(has(entry, kAttribute) ? counts_.attributes : counts_.items);
-      return number;
-    }
-    return enterEntry(entry);
-  }
-  // addEntry after the start walk: a free number first, and in the tables.
+  // The one walk, over where it puts what it finds: the index itself (a
+  // walk after the start) or entries numbered in advance (the start walk,
+  // whose parts run on several threads).
+  class IntoIndex;
+  class IntoPlace;
+  template <class Sink>
+  static void indexItem(Sink& sink, zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection,
+                        std::string& path, bool recordFixed);
+  template <class Sink>
+  static void indexChildren(Sink& sink, std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path,
+                            bool recordFixed);
+  template <class Sink>
+  static void indexAttributes(Sink& sink, std::uint32_t itemEntry, const zelk::GenericItem& item);
+  template <class Sink>
+  static void indexDynamic(Sink& sink, std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path);
+  // One part of the start walk: an item of a root's fixed collection with
+  // everything below it, its entries from first on.
+  struct StartPart {
+    zelk::GenericItem* item = nullptr;
+    std::uint32_t parent = 0;
+    std::uint16_t collection = 0;
+    std::string path;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::uint32_t attributes = 0;
+    std::vector<std::pair<std::uint32_t, std::string>> names;
+    std::vector<FixedCollection> fixed;
+    std::vector<std::pair<zelk::GenericDynamicCollection*, std::uint32_t>> dynamic;
+  };
+  // Runs the work on each part, on as many threads as help; the first
+  // exception is thrown again on the calling thread once all have ended.
+  template <class Work>
+  static void forEachPart(std::vector<StartPart>& parts, const Work& work);
+  // An entry after the start walk: a free number first, and in the tables.
   std::uint32_t enterEntry(const Entry& entry);
   void removeEntry(std::uint32_t entry);
   // Enters the entry's hash in both tables, or marks it refused where an
@@ -176,7 +198,8 @@ class HashIndex {
   std::atomic<std::thread::id> owner_{};  // read without the lock by every query
   std::vector<IndexedTree> trees_;
   std::vector<std::string> treeNames_;  // narrow plug-in names
-  std::vector<Entry> entries_;
+  // A mapped block once it is large: its pages are faulted a huge page at a time.
+  std::vector<Entry, plat::MappedAllocator<Entry>> entries_;
   std::vector<std::uint32_t> freeEntries_;
   SlotTable byTarget_;
   // By the low half of the hash: every entry the long lookup does not refuse
@@ -188,9 +211,6 @@ class HashIndex {
   std::vector<FixedCollection> fixedCollections_;
   std::unordered_map<const zelk::GenericDynamicCollection*, std::unique_ptr<CollectionWatch>> watches_;
   IndexCounts counts_;
-  // While the start walk runs, entries are only listed; the tables take them
-  // all afterwards.
-  bool deferTables_ = false;
 
   std::chrono::milliseconds rescanInterval_;
   Clock clock_;

@@ -4,7 +4,7 @@
 // 32-bit key a slot, so a probe reads no entry until the key matches;
 // several entries may share a key. Linear probing over a power of two of
 // slots, removal by shifting the run back (no tombstones), grown at seven
-// tenths full. The slots come zeroed from calloc: a table of a million
+// tenths full. The slots come zeroed (calloc, a mapped block): a table of a million
 // entries is not written once with zeros and then again with its slots, and
 // a large block's pages are zeroed by the system as they are first touched.
 
@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+
+#include "platform/mapped_block.h"
 
 namespace hashlookup {
 
@@ -166,16 +168,35 @@ class SlotTable {
     slots_[i] = slot;
   }
 
+  // A table of a huge page and more is a mapped block (zeroed too), whose
+  // pages are faulted a huge page at a time.
   struct FreeSlots {
-    void operator()(Slot* slots) const { std::free(slots); }
+    // Without an initializer: one would keep the table's own default
+    // constructor from being made here, inside the class.
+    std::size_t capacity;
+    void operator()(Slot* slots) const {
+      if (capacity * sizeof(Slot) >= plat::kHugePageBytes) {
+        plat::unmapBlock(slots, capacity * sizeof(Slot));
+      } else {
+        std::free(slots);
+      }
+    }
   };
   using Slots = std::unique_ptr<Slot[], FreeSlots>;
 
-  void rebuild(std::size_t capacity) {
-    Slots old(static_cast<Slot*>(std::calloc(capacity, sizeof(Slot))));
-    if (!old) {
+  static Slots zeroedSlots(std::size_t capacity) {
+    if (capacity * sizeof(Slot) >= plat::kHugePageBytes) {
+      return Slots(static_cast<Slot*>(plat::mapBlock(capacity * sizeof(Slot), alignof(Slot))), FreeSlots{capacity});
+    }
+    Slots slots(static_cast<Slot*>(std::calloc(capacity, sizeof(Slot))), FreeSlots{capacity});
+    if (!slots) {
       throw std::bad_alloc();
     }
+    return slots;
+  }
+
+  void rebuild(std::size_t capacity) {
+    Slots old = zeroedSlots(capacity);
     old.swap(slots_);
     const std::size_t oldCapacity = capacity_;
     capacity_ = capacity;

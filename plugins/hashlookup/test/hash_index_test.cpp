@@ -92,6 +92,41 @@ TEST_F(HashIndexTest, EveryItemAndAttributeByPathBothWaysAndWidths) {
   EXPECT_EQ(index_.pathOf(itemHash("PhysicalDesk"), HashWidth::longHashes), L"");
 }
 
+// A desk of enough bays for the start walk to share them out among threads,
+// indexed after the small one: every bay and its attributes answer their
+// paths both ways (the paths rebuilt through the parents), the counts cover
+// both trees, and the scenes of the large one, walked at its root, are still
+// followed.
+TEST_F(HashIndexTest, ATreeWalkedOnSeveralThreadsAnswersEveryPathAfterAnother) {
+  desktree::DeskImpl large;
+  constexpr int kBays = 600;
+  for (int i = 0; i < kBays; ++i) {
+    large.bays().create(std::to_string(i));
+  }
+  large.scenes().create("Late");
+  index_.build({{L"PhysicalDesk", &desk_}, {L"VirtualDesk", &large}});
+  int wrong = 0;
+  for (int i = 0; i < kBays; ++i) {
+    zelk::GenericItem& bay = large.bays().find(std::to_string(i));
+    const std::string path = "VirtualDesk\\Bays\\" + std::to_string(i);
+    const std::uint64_t label = attributeHash(path, "Label");
+    wrong += hashOf(index_, &bay, EntryKind::item) == itemHash(path) ? 0 : 1;
+    wrong += index_.targetOf(label, EntryKind::attribute, HashWidth::longHashes) == attribute(bay, "Label") ? 0 : 1;
+    const std::string labelPath = path + "\\Attributes\\Label";
+    wrong += index_.pathOf(label, HashWidth::longHashes) == std::wstring(labelPath.begin(), labelPath.end()) ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(index_.pathOf(attributeHash("VirtualDesk\\Scenes\\Late\\Layers\\B", "Value"), HashWidth::longHashes),
+            L"VirtualDesk\\Scenes\\Late\\Layers\\B\\Attributes\\Value");
+  EXPECT_EQ(hashOf(index_, &desk_.bays().find("2"), EntryKind::item), itemHash("PhysicalDesk\\Bays\\2"));
+  // The small desk's 6 and 8, the large one's desk, bays, scene and layers.
+  EXPECT_EQ(index_.counts().items, 6u + 1u + kBays + 3u);
+  EXPECT_EQ(index_.counts().attributes, 8u + 1u + 2u * kBays + 3u);
+  zelk::GenericItem* later = large.scenes().create("Later");
+  EXPECT_EQ(hashOf(index_, later, EntryKind::item), itemHash("VirtualDesk\\Scenes\\Later"));
+  index_.clear();  // before the large desk, whose scenes it watches, goes
+}
+
 TEST_F(HashIndexTest, FollowsTheDynamicCollection) {
   build(index_);
   desktree::ScenesImpl& scenes = desk_.scenes();

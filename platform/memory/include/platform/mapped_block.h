@@ -1,0 +1,64 @@
+#pragma once
+
+// Blocks of megabytes straight from the system, zeroed, and offered to the
+// kernel for huge pages: a large console's trees and indexes take tens of
+// megabytes within a few dozen milliseconds of the start, where a fault for
+// every 4 KiB page first touched costs more than filling it. Without huge
+// pages (the system's setting "never") a block is faulted page by page, as
+// from the heap. Any thread.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include "platform/api.h"
+
+namespace plat {
+
+// The size of a huge page, and the least block worth mapping on its own.
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// A zeroed block of at least `bytes`, aligned to `alignment` (a power of two,
+// at most a huge page). Throws std::bad_alloc when the system has no room.
+ZELK_EXPORT void* mapBlock(std::size_t bytes, std::size_t alignment = kHugePageBytes);
+
+// Gives back a block of mapBlock with the size it was asked for.
+ZELK_EXPORT void unmapBlock(void* block, std::size_t bytes) noexcept;
+
+// An allocator for a container that may grow to megabytes: arrays of a huge
+// page and more are mapped blocks, smaller ones come from the heap.
+template <class T>
+class MappedAllocator {
+public:
+    using value_type = T;
+
+    MappedAllocator() = default;
+    template <class U>
+    MappedAllocator(const MappedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > static_cast<std::size_t>(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes < kHugePageBytes) {
+            return std::allocator<T>().allocate(count);
+        }
+        return static_cast<T*>(mapBlock(bytes, alignof(T) > 64 ? alignof(T) : 64));
+    }
+    void deallocate(T* block, std::size_t count) noexcept {
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes < kHugePageBytes) {
+            std::allocator<T>().deallocate(block, count);
+        } else {
+            unmapBlock(block, bytes);
+        }
+    }
+
+    template <class U>
+    friend bool operator==(const MappedAllocator&, const MappedAllocator<U>&) noexcept {
+        return true;
+    }
+};
+
+}  // namespace plat
