@@ -5,6 +5,18 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELK_LEAK_CHECKED 1
+#endif
+#endif
+
+#if defined(ZELK_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace plat {
 namespace {
 
@@ -52,11 +64,20 @@ void* mapBlock(std::size_t bytes, std::size_t alignment) {
         // Only advice: the block works the same without it.
         madvise(reinterpret_cast<void*>(block), size, MADV_HUGEPAGE);
     }
+#if defined(ZELK_LEAK_CHECKED)
+    // The leak checker looks for pointers in the heap, not in mappings of
+    // our own: what only a block points to (the strings and lists of items
+    // in the item store's arenas) would look lost at the exit.
+    __lsan_register_root_region(reinterpret_cast<void*>(block), size);
+#endif
     return reinterpret_cast<void*>(block);
 }
 
 void unmapBlock(void* block, std::size_t bytes) noexcept {
     if (block != nullptr && bytes != 0) {
+#if defined(ZELK_LEAK_CHECKED)
+        __lsan_unregister_root_region(block, mappedBytes(bytes));
+#endif
         munmap(block, mappedBytes(bytes));
     }
 }
