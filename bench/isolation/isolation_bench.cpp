@@ -14,7 +14,6 @@
 // 300 ms for a later one, 100 MB of heap.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -80,7 +79,7 @@ class Setting {
   // One start, measured; the model stays until the next stop.
   Figures start() {
     Figures figures;
-    const std::size_t heapBefore = mallinfo2().uordblks;
+    const double heapBefore = zelkbench::heldBytes();
     const long faultsBefore = zelkbench::minorFaults();
     const double cpuBefore = zelkbench::processCpuMs();
     const Clock::time_point began = Clock::now();
@@ -88,7 +87,7 @@ class Setting {
     figures.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     figures.cpu_ms = zelkbench::processCpuMs() - cpuBefore;
     figures.page_faults = static_cast<double>(zelkbench::minorFaults() - faultsBefore);
-    const double heap = static_cast<double>(mallinfo2().uordblks - heapBefore);
+    const double heap = zelkbench::heldBytes() - heapBefore;
     figures.heap_MB = heap / (1024.0 * 1024.0);
     std::size_t attributes = 0;
     figures.items = static_cast<double>(countItems(*plugin_->isolation(), attributes));

@@ -7,8 +7,8 @@
 // channel by name through the typed getters and by a search path.
 
 #include <benchmark/benchmark.h>
+#include "zelkbench/ProcessUsage.h"
 #include "zelkbench/Smoke.h"
-#include <malloc.h>
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +23,6 @@ constexpr std::size_t kChannels = 230;
 constexpr std::size_t kEffects = 95;
 constexpr std::size_t kFunctions = 3815;
 constexpr std::size_t kParameters = 37600;
-
-std::size_t heapInUse() { return mallinfo2().uordblks; }
 
 // Functions spread evenly over channels and effects, parameters over functions.
 std::size_t share(std::size_t total, std::size_t parts, std::size_t index) {
@@ -92,18 +90,18 @@ void BM_BuildKe7kMixer(benchmark::State& state) {
   Counts counts;
   double treeBytes = 0;
   for (auto _ : state) {
-    const std::size_t before = heapInUse();
+    const double before = zelkbench::heldBytes();
     mixer::OwnedMixer root = mixer::createMixerTree();
     counts = build(*root, true);
-    treeBytes = static_cast<double>(heapInUse() - before);
+    treeBytes = zelkbench::heldBytes() - before;
     state.PauseTiming();
     root.reset();
     state.ResumeTiming();
   }
   const mixer::OwnedMixer bare = mixer::createMixerTree();
-  const std::size_t before = heapInUse();
+  const double before = zelkbench::heldBytes();
   build(*bare, false);
-  const double itemBytes = static_cast<double>(heapInUse() - before);
+  const double itemBytes = zelkbench::heldBytes() - before;
   state.counters["parameters"] = static_cast<double>(counts.parameters);
   state.counters["attributes"] = static_cast<double>(counts.attributes);
   state.counters["tree_MB"] = treeBytes / 1e6;

@@ -27,7 +27,6 @@
 // attribute.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include "zelkbench/Smoke.h"
 
 #include <algorithm>
@@ -428,7 +427,7 @@ struct Figures {
 // does, then the bays of a surface of one Rovudivado and two Dazedazo bays.
 Figures start(const std::wstring& folder, const std::wstring& product, Roots& roots) {
   Figures figures;
-  const std::size_t heapBefore = mallinfo2().uordblks;
+  const double heapBefore = zelkbench::heldBytes();
   const long faultsBefore = zelkbench::minorFaults();
   const double cpuBefore = zelkbench::processCpuMs();
   const Clock::time_point began = Clock::now();
@@ -469,7 +468,7 @@ Figures start(const std::wstring& folder, const std::wstring& product, Roots& ro
   figures.mapping_build_faults = static_cast<double>(mappingBuiltFaults - mappingReadFaults);
   figures.peak_RSS_MB = zelkbench::peakResidentMb();
   // With the builders the plug-in keeps.
-  figures.heap_MB = static_cast<double>(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
+  figures.heap_MB = (zelkbench::heldBytes() - heapBefore) / (1024.0 * 1024.0);
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   figures.wall_ms = ms(ended - began);
   figures.mixer_desks_ms = ms(desks - began);
@@ -493,12 +492,6 @@ void count(const Roots& roots, Figures& figures) {
 }
 
 // --- the heap of one tree -----------------------------------------------------------
-
-// Every byte the C library hands out, small blocks and mapped ones.
-double heapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
 
 // The values of a tree in plain arrays, one per type, sized once.
 struct PlainValues {
@@ -607,13 +600,13 @@ TreeWeight weigh(const zelk::GenericItem& root, Release&& release) {
   countItems(root, attributes);
   weight.attributes = static_cast<double>(attributes);
   {
-    const double before = heapInUse();
+    const double before = zelkbench::heldBytes();
     const PlainValues plain(root);
-    weight.floor_per_attribute = (heapInUse() - before) / weight.attributes;
+    weight.floor_per_attribute = (zelkbench::heldBytes() - before) / weight.attributes;
   }
-  const double before = heapInUse();
+  const double before = zelkbench::heldBytes();
   release();
-  weight.bytes_per_attribute = (before - heapInUse()) / weight.attributes;
+  weight.bytes_per_attribute = (before - zelkbench::heldBytes()) / weight.attributes;
   return weight;
 }
 
@@ -742,11 +735,11 @@ void BM_TreeHeap(benchmark::State& state, Source source) {
   for (auto _ : state) {
     Roots roots;
     start(folder, c.product, roots);
-    const double before = heapInUse();
+    const double before = zelkbench::heldBytes();
     roots.deskBuilder.reset();
     roots.virtualBuilder.reset();
     roots.mixerBuilder.reset();
-    buildersMB = (before - heapInUse()) / (1024.0 * 1024.0);
+    buildersMB = (before - zelkbench::heldBytes()) / (1024.0 * 1024.0);
     mappingWeight = weigh(roots.mapping->controlMapping(), [&] { roots.mapping.release(); });
     mixerWeight = weigh(roots.mixer->mixer(), [&] { roots.mixer.release(); });
   }
