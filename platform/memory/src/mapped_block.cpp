@@ -82,14 +82,4 @@ void unmapBlock(void* block, std::size_t bytes) noexcept {
     }
 }
 
-void populateBlock(void* block, std::size_t bytes) noexcept {
-    const std::size_t page = pageBytes();
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + page - 1) & ~std::uintptr_t{page - 1};
-    const std::uintptr_t end = (start + bytes) & ~std::uintptr_t{page - 1};
-    if (block != nullptr && end > first) {
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-    }
-}
-
 }  // namespace plat

@@ -10,8 +10,7 @@
 namespace {
 
 // Blocks of every size around a huge page and of each alignment come
-// zeroed, aligned and writable to their last byte, keep their bytes when
-// their pages are faulted in, and go back.
+// zeroed, aligned and writable to their last byte, and go back.
 TEST(MappedBlock, BlocksComeZeroedAlignedAndWritable) {
     struct Case {
         std::size_t bytes;
@@ -27,12 +26,9 @@ TEST(MappedBlock, BlocksComeZeroedAlignedAndWritable) {
         auto* block = static_cast<unsigned char*>(plat::mapBlock(c.bytes, c.alignment));
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % c.expectedAlignment, 0U) << c.bytes;
         EXPECT_TRUE(std::all_of(block, block + c.bytes, [](unsigned char b) { return b == 0; })) << c.bytes;
-        block[c.bytes - 1] = 2;
         block[0] = 1;
-        // Faulting the pages in keeps what they hold, whatever the range's ends.
-        plat::populateBlock(block + 1, c.bytes - 1);
-        EXPECT_EQ(block[0], 1) << c.bytes;
-        EXPECT_EQ(block[c.bytes - 1], c.bytes == 1 ? 1 : 2) << c.bytes;
+        block[c.bytes - 1] = 2;
+        EXPECT_EQ(block[c.bytes - 1], 2) << c.bytes;
         plat::unmapBlock(block, c.bytes);
     }
     EXPECT_THROW(plat::mapBlock(0), std::bad_alloc);

@@ -280,28 +280,10 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
   // size. Room not yet used is address space, not memory.
   entries_.reserve(std::max<std::size_t>(next, byHash_.capacity() * 7 / 10));
   entries_.resize(next);
-  const std::size_t count = next - first;
-  std::vector<KeyedEntry, UnwrittenAllocator<KeyedEntry>> order(count);
-  {
-    // The tables and the order are written only after the walk: their
-    // pages are faulted meanwhile, on a thread of their own (the walk's
-    // threads fault the entries' as they write them).
-    std::unique_ptr<plat::Thread> faulting;
-    try {
-      faulting = plat::Thread::start(L"HashLookup pages", [this, &order] {
-        byTarget_.populate();
-        byHash_.populate();
-        plat::populateBlock(order.data(), order.size() * sizeof(KeyedEntry));
-        return std::uint32_t{0};
-      });
-    } catch (const std::system_error&) {
-      // the first writes fault them
-    }
-    forEachPart(parts, [this](StartPart& part, zelk::PathHasher& hasher) {
-      IntoPlace sink(entries_.data(), part, hasher);
-      indexItem(sink, *part.item, part.parent, part.collection, part.path, true);
-    });
-  }
+  forEachPart(parts, [this](StartPart& part, zelk::PathHasher& hasher) {
+    IntoPlace sink(entries_.data(), part, hasher);
+    indexItem(sink, *part.item, part.parent, part.collection, part.path, true);
+  });
   // What the parts kept for the index, in the walk's order.
   const auto take = [this](StartPart& part) {
     counts_.attributes += part.attributes;
@@ -317,7 +299,7 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
   };
   for (Root& root : roots) {
     IntoPlace own(entries_.data(), root.own, itemHashes_);
-    Entry entry = Entry::blank();
+    Entry entry;
     entry.target = static_cast<const void*>(root.item);
     entry.flags = kRoot;
     entry.parent = root.tree;
@@ -338,6 +320,8 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     indexDynamic(dynamic, number, *root.item, path);
     take(root.dynamic);
   }
+  const std::size_t count = entries_.size() - first;
+  std::vector<KeyedEntry, plat::MappedAllocator<KeyedEntry>> order(count);
   inSlotOrder(
       first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order.data());
   byTarget_.insertAll(order.data(), count);
@@ -401,7 +385,7 @@ void HashIndex::indexItem(zelk::GenericItem& item, std::uint32_t parent, std::ui
 template <class Sink>
 void HashIndex::indexItem(Sink& sink, zelk::GenericItem& item, std::uint32_t parent, std::uint16_t collection,
                           std::string& path, bool recordFixed) {
-  Entry entry = Entry::blank();
+  Entry entry;
   entry.target = static_cast<const void*>(&item);
   entry.collection = collection;
   entry.parent = parent;
@@ -418,7 +402,7 @@ void HashIndex::indexAttributes(Sink& sink, std::uint32_t itemEntry, const zelk:
   const std::size_t attributeCount = attributes.getCount();
   for (std::size_t i = 0; i < attributeCount; ++i) {
     const zelk::Attribute& attribute = attributes.getAt(i);
-    Entry entry = Entry::blank();
+    Entry entry;
     entry.target = static_cast<const void*>(&attribute);
     entry.flags = kAttribute;
     entry.parent = itemEntry;
@@ -483,7 +467,7 @@ void HashIndex::removeEntry(std::uint32_t number) {
   if (has(entries_[number], kDynamic)) {
     names_.erase(number);
   }
-  entries_[number] = Entry::blank();
+  entries_[number] = Entry();
   freeEntries_.push_back(number);
 }
 

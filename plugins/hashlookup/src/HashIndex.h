@@ -19,9 +19,7 @@
 #include <shared_mutex>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "SlotTable.h"
@@ -82,40 +80,14 @@ class HashIndex {
  private:
   // 24 bytes an entry: the index holds about a million of them for the
   // largest model.
-  // Without initializers, so that the start can make a million of them
-  // unwritten (blank() is one with nothing in it).
   struct Entry {
-    const void* target;  // the item or attribute
-    std::uint64_t hash;
-    std::uint32_t parent;  // the item's entry; for a root, its tree's number
+    const void* target = nullptr;  // the item or attribute
+    std::uint64_t hash = 0;
+    std::uint32_t parent = SlotTable::kNone;  // the item's entry; for a root, its tree's number
     // An item's collection in its parent: the fixed collection's index, or
     // the dynamic one's with kDynamicCollection added.
-    std::uint16_t collection;
-    std::uint8_t flags;
-
-    static Entry blank() { return {nullptr, 0, SlotTable::kNone, 0, 0}; }
-  };
-  // The allocator of the arrays the start fills: a resize leaves the
-  // elements unwritten, so the pages of a large block are faulted by the
-  // threads that fill them, not all at once by the resize.
-  template <class T>
-  struct UnwrittenAllocator : plat::MappedAllocator<T> {
-    template <class U>
-    struct rebind {
-      using other = UnwrittenAllocator<U>;
-    };
-    UnwrittenAllocator() = default;
-    template <class U>
-    UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* element) noexcept {
-      static_assert(std::is_trivially_default_constructible_v<U>);
-      ::new (static_cast<void*>(element)) U;
-    }
-    template <class U, class... Arguments>
-    void construct(U* element, Arguments&&... arguments) {
-      ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
-    }
+    std::uint16_t collection = 0;
+    std::uint8_t flags = 0;
   };
   static constexpr std::uint16_t kDynamicCollection = 0x8000;
   enum Flag : std::uint8_t {
@@ -227,7 +199,7 @@ class HashIndex {
   std::vector<IndexedTree> trees_;
   std::vector<std::string> treeNames_;  // narrow plug-in names
   // A mapped block once it is large: its pages are faulted a huge page at a time.
-  std::vector<Entry, UnwrittenAllocator<Entry>> entries_;
+  std::vector<Entry, plat::MappedAllocator<Entry>> entries_;
   std::vector<std::uint32_t> freeEntries_;
   SlotTable byTarget_;
   // By the low half of the hash: every entry the long lookup does not refuse

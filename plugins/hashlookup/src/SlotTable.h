@@ -138,8 +138,6 @@ class SlotTable {
     }
   }
 
-  // Faults in the slots' pages (any thread, while nobody uses the table).
-  void populate() const { plat::populateBlock(slots_.get(), capacity_ * sizeof(Slot)); }
   void clear() {
     slots_.reset();
     capacity_ = 0;

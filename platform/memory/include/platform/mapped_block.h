@@ -25,12 +25,6 @@ ZELK_EXPORT void* mapBlock(std::size_t bytes, std::size_t alignment = kHugePageB
 // Gives back a block of mapBlock with the size it was asked for.
 ZELK_EXPORT void unmapBlock(void* block, std::size_t bytes) noexcept;
 
-// Faults in the whole pages of a range now, writable, leaving what they hold
-// as it is: a thread that fills the range later finds its pages there, and
-// another thread can pay for them meanwhile. Only advice: a kernel without
-// it leaves the pages to the first writes.
-ZELK_EXPORT void populateBlock(void* block, std::size_t bytes) noexcept;
-
 // An allocator for a container that may grow to megabytes: arrays of a huge
 // page and more are mapped blocks, smaller ones come from the heap.
 template <class T>
