@@ -171,12 +171,10 @@ class SlotTable {
   // A table of a huge page and more is a mapped block (zeroed too), whose
   // pages are faulted a huge page at a time.
   struct FreeSlots {
-    // Without an initializer: one would keep the table's own default
-    // constructor from being made here, inside the class.
-    std::size_t capacity;
+    std::size_t bytes;  // no initializer, which the table's own constructor could not use here
     void operator()(Slot* slots) const {
-      if (capacity * sizeof(Slot) >= plat::kHugePageBytes) {
-        plat::unmapBlock(slots, capacity * sizeof(Slot));
+      if (plat::isMappedSize(bytes)) {
+        plat::unmapBlock(slots, bytes);
       } else {
         std::free(slots);
       }
@@ -185,10 +183,11 @@ class SlotTable {
   using Slots = std::unique_ptr<Slot[], FreeSlots>;
 
   static Slots zeroedSlots(std::size_t capacity) {
-    if (capacity * sizeof(Slot) >= plat::kHugePageBytes) {
-      return Slots(static_cast<Slot*>(plat::mapBlock(capacity * sizeof(Slot), alignof(Slot))), FreeSlots{capacity});
+    const std::size_t bytes = capacity * sizeof(Slot);
+    if (plat::isMappedSize(bytes)) {
+      return Slots(static_cast<Slot*>(plat::mapBlock(bytes)), FreeSlots{bytes});
     }
-    Slots slots(static_cast<Slot*>(std::calloc(capacity, sizeof(Slot))), FreeSlots{capacity});
+    Slots slots(static_cast<Slot*>(std::calloc(capacity, sizeof(Slot))), FreeSlots{bytes});
     if (!slots) {
       throw std::bad_alloc();
     }

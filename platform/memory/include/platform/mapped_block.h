@@ -18,6 +18,13 @@ namespace plat {
 // The size of a huge page, and the least block worth mapping on its own.
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
+// Whether an array of that many bytes is a mapped block rather than the
+// heap's: the one rule of the allocator below and of the callers that map
+// zeroed arrays themselves.
+inline constexpr bool isMappedSize(std::size_t bytes) {
+    return bytes >= kHugePageBytes;
+}
+
 // A zeroed block of at least `bytes`, aligned to `alignment` (a power of two,
 // at most a huge page). Throws std::bad_alloc when the system has no room.
 ZELK_EXPORT void* mapBlock(std::size_t bytes, std::size_t alignment = kHugePageBytes);
@@ -41,14 +48,14 @@ public:
             throw std::bad_array_new_length();
         }
         const std::size_t bytes = count * sizeof(T);
-        if (bytes < kHugePageBytes) {
+        if (!isMappedSize(bytes)) {
             return std::allocator<T>().allocate(count);
         }
-        return static_cast<T*>(mapBlock(bytes, alignof(T) > 64 ? alignof(T) : 64));
+        return static_cast<T*>(mapBlock(bytes));
     }
     void deallocate(T* block, std::size_t count) noexcept {
         const std::size_t bytes = count * sizeof(T);
-        if (bytes < kHugePageBytes) {
+        if (!isMappedSize(bytes)) {
             std::allocator<T>().deallocate(block, count);
         } else {
             unmapBlock(block, bytes);
