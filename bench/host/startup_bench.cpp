@@ -60,7 +60,8 @@ struct Child {
   int output = -1;
 };
 
-Child launch(const std::filesystem::path& scratch, std::vector<std::string> arguments) {
+Child launch(const std::filesystem::path& scratch, std::vector<std::string> arguments,
+             const std::vector<std::string>& extraEnvironment) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
     return {};
@@ -73,6 +74,7 @@ Child launch(const std::filesystem::path& scratch, std::vector<std::string> argu
   std::vector<std::string> environment{
       "XDG_DATA_HOME=" + (scratch / "data").string(), "ZELK_DATA_ROOT=" + (scratch / "root").string(),
       "ZELK_REGISTRY_ROOT=" + (scratch / "registry").string(), "HOME=" + scratch.string()};
+  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   std::vector<char*> envp;
   for (std::string& entry : environment)
     envp.push_back(entry.data());
@@ -136,13 +138,13 @@ enum class Memory { no, atRest };
 // MiB, the largest of the iterations (a program that has ended by then
 // reports the peak of its whole life).
 void timeUntilMarker(benchmark::State& state, std::vector<std::string> arguments, const char* marker,
-                     Memory memory = Memory::no) {
+                     Memory memory = Memory::no, const std::vector<std::string>& extraEnvironment = {}) {
   const auto scratch = std::filesystem::temp_directory_path() / ("host-bench-" + std::to_string(getpid()));
   double peakKilobytes = 0.0;
   double restKilobytes = 0.0;
   for (auto _ : state) {
     const auto began = std::chrono::steady_clock::now();
-    Child child = launch(scratch, arguments);
+    Child child = launch(scratch, arguments, extraEnvironment);
     if (child.pid == 0 || !waitFor(child.output, marker)) {
       state.SkipWithError((arguments[0] + " did not report '" + marker + "'").c_str());
       if (child.pid != 0) {
@@ -294,18 +296,23 @@ const std::string& ke7kTreeFile() {
 
 // The floor of the Ke7k start: the same libraries loaded, then Ke7k's items
 // and attributes built in plain objects.
-void timePlainTrees(benchmark::State& state, Memory memory) {
+void timePlainTrees(benchmark::State& state, Memory memory, const std::vector<std::string>& extraEnvironment = {}) {
   if (ke7kTreeFile().empty()) {
     state.SkipWithError("Ke7k did not start in the host's test door");
     return;
   }
   timeUntilMarker(state,
                   {zelktest::declared("ZELK_PLAIN_TREE_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR"), ke7kTreeFile()},
-                  "Plain trees built", memory);
+                  "Plain trees built", memory, extraEnvironment);
 }
 
 void PlainTreesAnchor(benchmark::State& state) { timePlainTrees(state, Memory::no); }
 void PlainTreesAtRest(benchmark::State& state) { timePlainTrees(state, Memory::atRest); }
+// The floor with its C library heap on huge pages, as StartZelk takes it
+// (platform/heap_pages.h): what the heap's pages give the plain objects too.
+void PlainTreesHugePageHeap(benchmark::State& state) {
+  timePlainTrees(state, Memory::no, {"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"});
+}
 
 void LoadOnlyAnchor(benchmark::State& state) {
   timeUntilMarker(state, {zelktest::declared("ZELK_LOAD_ONLY_ANCHOR"), zelktest::declared("ZELK_PLUGIN_DIR")},
@@ -332,6 +339,12 @@ BENCHMARK(PlainTreesAnchor)
     ->Iterations(zelkbench::count(10))
     ->Repetitions(zelkbench::count(5))
     ->ReportAggregatesOnly(true);
+BENCHMARK(PlainTreesHugePageHeap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zelkbench::count(10))
+    ->Repetitions(zelkbench::count(5))
+    ->ReportAggregatesOnly(true);
 BENCHMARK(Ke7kAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 BENCHMARK(LoadOnlyAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 BENCHMARK(PlainTreesAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
@@ -348,6 +361,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatios({{"StartUpToMainLoop", "LoadOnlyAnchor", 1.5},
                         {"StartKe7kToMainLoop", "PlainTreesAnchor", 1.5},
+                        {"StartKe7kToMainLoop", "PlainTreesHugePageHeap"},
                         {"StartKe7kToMainLoop", "LoadOnlyAnchor"},
                         {"LoadWithHostLibraries", "LoadOnlyAnchor"},
                         {"StartUpToMainLoop", "LoadWithHostLibraries"}});
