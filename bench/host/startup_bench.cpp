@@ -324,27 +324,22 @@ void LoadWithHostLibraries(benchmark::State& state) {
                   "Libraries loaded");
 }
 
-BENCHMARK(LoadOnlyAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
-BENCHMARK(LoadWithHostLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
-BENCHMARK(StartUpToMainLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(10))->Repetitions(zelkbench::count(5))->ReportAggregatesOnly(true);
-BENCHMARK(StartKe7kToMainLoop)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(zelkbench::count(10))
-    ->Repetitions(zelkbench::count(5))
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PlainTreesAnchor)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(zelkbench::count(10))
-    ->Repetitions(zelkbench::count(5))
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PlainTreesHugePageHeap)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(zelkbench::count(10))
-    ->Repetitions(zelkbench::count(5))
-    ->ReportAggregatesOnly(true);
+// Ten starts a repetition and five repetitions, of which the aggregates are
+// reported.
+void timedStarts(benchmark::internal::Benchmark* timed) {
+  timed->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(zelkbench::count(10))
+      ->Repetitions(zelkbench::count(5))
+      ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(LoadOnlyAnchor)->Apply(timedStarts);
+BENCHMARK(LoadWithHostLibraries)->Apply(timedStarts);
+BENCHMARK(StartUpToMainLoop)->Apply(timedStarts);
+BENCHMARK(StartKe7kToMainLoop)->Apply(timedStarts);
+BENCHMARK(PlainTreesAnchor)->Apply(timedStarts);
+BENCHMARK(PlainTreesHugePageHeap)->Apply(timedStarts);
 BENCHMARK(Ke7kAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 BENCHMARK(LoadOnlyAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
 BENCHMARK(PlainTreesAtRest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(3));
