@@ -7,7 +7,10 @@
 // of megabytes of plug-in objects (links, lists, strings) 4 KiB at a time,
 // about a tenth of its start on a Ke7k. The C library reads that choice
 // (GLIBC_TUNABLES, "glibc.malloc.hugetlb=1") before main only, so a program
-// that wants it starts itself again in place with it set.
+// that wants it starts itself again in place with it set. A tool that
+// follows a program only as far as its own exec (valgrind without
+// --trace-children) loses it there: with a "glibc.malloc.hugetlb" in
+// GLIBC_TUNABLES the program keeps its one image.
 
 #include <optional>
 #include <string>
