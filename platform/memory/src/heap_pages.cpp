@@ -1,11 +1,12 @@
 #include "platform/heap_pages.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/fs.h"
 
 namespace plat {
 namespace {
@@ -14,21 +15,6 @@ constexpr std::string_view kTunable = "glibc.malloc.hugetlb";
 // Set for the new start only: the GLIBC_TUNABLES before it, after a '='
 // (empty when the variable was unset, so an empty one stays set).
 constexpr const char* kBefore = "ZELK_TUNABLES_BEFORE";
-
-// The whole of a small system file; empty when it cannot be read.
-std::string readSmallFile(const char* path) {
-    std::string text;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return text;
-    }
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return text;
-}
 
 // Whether the tunables text sets the heap's huge pages, to anything.
 bool choosesHeapPages(std::string_view tunables) {
@@ -79,13 +65,13 @@ void adviseHeapHugePages() {
         return;
     }
     const char* tunables = std::getenv("GLIBC_TUNABLES");
-    const std::optional<std::string> wanted =
-        heapHugePageTunables(tunables, readSmallFile("/sys/kernel/mm/transparent_hugepage/enabled"));
+    const std::optional<std::string> wanted = heapHugePageTunables(
+        tunables, fs::readFile(L"/sys/kernel/mm/transparent_hugepage/enabled").valueOr(std::string()));
     if (!wanted) {
         return;
     }
     // The arguments as the program got them, each ended by a zero byte.
-    const std::string line = readSmallFile("/proc/self/cmdline");
+    const std::string line = fs::readFile(L"/proc/self/cmdline").valueOr(std::string());
     std::vector<char*> arguments;
     for (std::size_t at = 0; at < line.size();) {
         arguments.push_back(const_cast<char*>(line.c_str() + at));
