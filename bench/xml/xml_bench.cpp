@@ -3,7 +3,8 @@
 // in the same run, through libxml2 alone and pugixml. The file is written
 // before any benchmark runs. The ratios are printed at the end:
 //   - a filtered search of the service against the plain path in libxml2 (the
-//     cost of the product filter) and against the same query in pugixml;
+//     cost of the product filter, whose answers the service's load notes on
+//     the elements as it reads them) and against the same query in pugixml;
 //   - a load of the service against a load with libxml2 alone and pugixml.
 
 #include <benchmark/benchmark.h>
@@ -241,7 +242,7 @@ int main(int argc, char** argv) {
   (void)file();
   zelkbench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios({{"filteredSearchOfAllParameters", "plainPathLibxml2Anchor", 1.5},
+  reporter.printRatios({{"filteredSearchOfAllParameters", "plainPathLibxml2Anchor", 1.1},
                         {"filteredSearchOfAllParameters", "plainPathOfTheXmlLayer"},
                         {"filteredSearchOfAllParameters", "filteredQueryPugixmlAnchor"},
                         {"filteredSearchOfOneChannelByCondition", "conditionWithoutFilterLibxml2Anchor"},

@@ -1,11 +1,13 @@
 // Fuzzes the XML layer's parser with files of any content (configuration
 // files arrive on USB sticks and from peers) and with decoded text. Besides
 // the sanitizers, it checks that a document that loads can be searched and
-// walked, and that its serialised text loads again to the same text.
+// walked, that its serialised text loads again to the same text, and that a
+// load prepared for a filter walks through it as a plain load does.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 #include "platform/xml.h"
@@ -29,6 +31,18 @@ void walk(const plat::XmlDocument& document) {
   zelkfuzz::check(again.xml() == text);
 }
 
+// The elements a filtered walk selects, by their serialised text.
+std::vector<std::wstring> filtered(const plat::XmlDocument& document, const plat::XmlContainsFilter& filter) {
+    std::vector<std::wstring> selected;
+    for (const wchar_t* path : {L"*", L"*/*", L"*/*/*"}) {
+        const std::vector<plat::XmlNode> walked = *document.node().selectChildPath(path, filter);
+        for (const plat::XmlNode& element : walked) {
+            selected.push_back(element.name() + L"=" + element.text());
+        }
+    }
+    return selected;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -39,7 +53,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zelkfuzz::writeFile(file, data, size);
   plat::XmlDocument fromFile;
-  if (!fromFile.loadFile(plat::fromUtf8(file.string()))) walk(fromFile);
+  if (!fromFile.loadFile(plat::fromUtf8(file.string()))) {
+      walk(fromFile);
+      const plat::XmlContainsFilter filter(L"a", L"b");
+      plat::XmlDocument prepared;
+      zelkfuzz::check(!prepared.loadFile(plat::fromUtf8(file.string()), filter));
+      zelkfuzz::check(filtered(prepared, filter) == filtered(fromFile, filter));
+  }
 
   plat::XmlDocument fromText;
   if (!fromText.loadText(plat::fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size)))) walk(fromText);

@@ -1,3 +1,4 @@
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -56,28 +57,75 @@ xmlDocPtr readDocument(xmlParserCtxtPtr context, const std::string& bytes, const
   return xmlCtxtReadIO(context, &PieceReader::read, nullptr, &reader, nullptr, nullptr, parseOptions);
 }
 
-ParseResult parse(const std::string& bytes, const char* encoding) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    return {nullptr, XmlParseError{L"The file is too large.\n", 0, 0}};
-  }
-  ErrorCapture capture;
-  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
-  if (!context) {
-    throw XmlError(XmlErrorCode::invalidPointer, L"The parser could not be created.");
-  }
-  xmlDocPtr document = readDocument(context.get(), bytes, encoding);
-  if (document != nullptr) {
-    return {std::make_shared<Tree>(document), std::nullopt};
-  }
-  const xmlError* last = xmlCtxtGetLastError(context.get());
-  XmlParseError error;
-  error.reason = capture.text(L"The document could not be parsed.\n");
-  if (last != nullptr && last->message != nullptr) {
-    error.reason = xmldetail::wide(BAD_CAST last->message);
-    error.line = last->line;
-    error.column = last->int2;
-  }
-  return {nullptr, error};
+// The filter a load marks the elements for (xmldetail::FilterMark).
+struct Marking {
+    const std::string* attribute;
+    const std::string* text;
+    const void* passes;
+    const void* fails;
+};
+
+// libxml2's own element start, then the filter's answer on the new element,
+// from the attributes as the parser hands them over (the defaulted ones
+// included): the first of the name without prefix decides, as the filter
+// reads them. A value with a reference in it (its "&" kept for the tree's
+// own expansion) gets no mark: the filter reads that one in the tree.
+void startElementMarking(void* userData, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                         const xmlChar** attributes) {
+    auto* context = static_cast<xmlParserCtxtPtr>(userData);
+    const xmlNodePtr parent = context->node;
+    xmlSAX2StartElementNs(userData, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
+    const xmlNodePtr element = context->node;
+    if (element == nullptr || element == parent || element->type != XML_ELEMENT_NODE) {
+        return;
+    }
+    const auto* marking = static_cast<const Marking*>(context->_private);
+    // Each attribute takes five entries: local name, prefix, URI, value, end.
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar* const* attribute = attributes + 5 * i;
+        if (attribute[1] != nullptr ||
+            std::strcmp(reinterpret_cast<const char*>(attribute[0]), marking->attribute->c_str()) != 0) {
+            continue;
+        }
+        const std::string_view value(reinterpret_cast<const char*>(attribute[3]),
+                                     static_cast<std::size_t>(attribute[4] - attribute[3]));
+        if (value.find('&') == std::string_view::npos) {
+            element->_private = const_cast<void*>(
+                value.find(*marking->text) != std::string_view::npos ? marking->passes : marking->fails);
+        }
+        return;
+    }
+    element->_private = const_cast<void*>(marking->passes);
+}
+
+ParseResult parse(const std::string& bytes, const char* encoding, const Marking* marking) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        return {nullptr, XmlParseError{L"The file is too large.\n", 0, 0}};
+    }
+    ErrorCapture capture;
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!context) {
+        throw XmlError(XmlErrorCode::invalidPointer, L"The parser could not be created.");
+    }
+    if (marking != nullptr && context->sax != nullptr && context->sax->startElementNs == xmlSAX2StartElementNs) {
+        context->_private = const_cast<Marking*>(marking);
+        context->sax->startElementNs = startElementMarking;
+    }
+    xmlDocPtr document = readDocument(context.get(), bytes, encoding);
+    if (document != nullptr) {
+        return {std::make_shared<Tree>(document), std::nullopt};
+    }
+    const xmlError* last = xmlCtxtGetLastError(context.get());
+    XmlParseError error;
+    error.reason = capture.text(L"The document could not be parsed.\n");
+    if (last != nullptr && last->message != nullptr) {
+        error.reason = xmldetail::wide(BAD_CAST last->message);
+        error.line = last->line;
+        error.column = last->int2;
+    }
+    return {nullptr, error};
 }
 
 std::shared_ptr<xsltStylesheet> compileStylesheet(xmlDocPtr stylesheet, ErrorCapture& capture) {
@@ -101,21 +149,34 @@ XmlDocument::XmlDocument() : tree_(xmldetail::newEmptyTree()) {}
 XmlDocument::XmlDocument(std::shared_ptr<Tree> tree) : tree_(std::move(tree)) {}
 
 std::optional<XmlParseError> XmlDocument::loadFile(std::wstring_view path) {
-  xmldetail::ensureInitialised();
-  const Result<std::string> bytes = fs::readFile(path);
-  ParseResult result;
-  if (bytes) {
-    result = parse(*bytes, nullptr);
-  } else {
-    result.error = XmlParseError{bytes.status().message() + L"\n", 0, 0};
-  }
-  tree_ = result.tree ? result.tree : xmldetail::newEmptyTree();
-  return result.error;
+    return load(path, nullptr);
+}
+
+std::optional<XmlParseError> XmlDocument::loadFile(std::wstring_view path, const XmlContainsFilter& prepared) {
+    return load(path, &prepared);
+}
+
+std::optional<XmlParseError> XmlDocument::load(std::wstring_view path, const XmlContainsFilter* prepared) {
+    xmldetail::ensureInitialised();
+    const Result<std::string> bytes = fs::readFile(path);
+    ParseResult result;
+    if (bytes) {
+        if (prepared != nullptr) {
+            const Marking marking{&prepared->attribute_, &prepared->text_, prepared->passMark_, prepared->failMark_};
+            result = parse(*bytes, nullptr, &marking);
+        } else {
+            result = parse(*bytes, nullptr, nullptr);
+        }
+    } else {
+        result.error = XmlParseError{bytes.status().message() + L"\n", 0, 0};
+    }
+    tree_ = result.tree ? result.tree : xmldetail::newEmptyTree();
+    return result.error;
 }
 
 std::optional<XmlParseError> XmlDocument::loadText(std::wstring_view text) {
   xmldetail::ensureInitialised();
-  ParseResult result = parse(toUtf8(text), "UTF-8");
+  ParseResult result = parse(toUtf8(text), "UTF-8", nullptr);
   tree_ = result.tree ? result.tree : xmldetail::newEmptyTree();
   return result.error;
 }
@@ -188,6 +249,7 @@ void XmlDocument::save(std::wstring_view path) const {
 
 XmlDocument XmlDocument::transform(const XmlDocument& stylesheet) const {
   ErrorCapture capture;
+  const xmldetail::MarksSetAside unmarked(tree_->doc);
   std::shared_ptr<xsltStylesheet> style = compileStylesheet(stylesheet.tree_->doc, capture);
   std::shared_ptr<xsltSecurityPrefs> prefs = xmldetail::newForbiddingSecurityPrefs();
   std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(

@@ -314,11 +314,22 @@ std::optional<std::vector<XmlNode>> XmlNode::selectChildPath(std::string_view ut
 }
 
 XmlContainsFilter::XmlContainsFilter(std::wstring_view attribute, std::wstring_view text)
-    : attribute_(toUtf8(attribute)), text_(toUtf8(text)) {}
+    : attribute_(toUtf8(attribute)),
+      text_(toUtf8(text)),
+      passMark_(xmldetail::filterMark(attribute_, text_, true)),
+      failMark_(xmldetail::filterMark(attribute_, text_, false)) {}
 
 // As XPath reads it: the attribute axis with a name test without prefix, and
-// the attribute's string value (its text, entity references expanded).
+// the attribute's string value (its text, entity references expanded). The
+// mark of a prepared load lies in the element's first bytes, which the walk
+// read for its name.
 bool XmlContainsFilter::passes(const _xmlNode* element) const {
+    if (element->_private == passMark_) {
+        return true;
+    }
+    if (element->_private == failMark_) {
+        return false;
+    }
   for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
     if (!sameName(attribute->name, attribute_) || (attribute->ns != nullptr && attribute->ns->prefix != nullptr)) {
       continue;
@@ -373,6 +384,10 @@ XmlNode XmlNode::setAttribute(std::wstring_view name, std::wstring_view value) {
   }
   const std::string checked = xmldetail::checkedName(name);
   const std::string bytes = toUtf8(value);
+  // What a load noted of the element's attribute holds no more.
+  if (xmldetail::markedFor(node_, checked)) {
+      node_->_private = nullptr;
+  }
   xmlAttrPtr attribute = xmlSetProp(node_, BAD_CAST checked.c_str(), BAD_CAST bytes.c_str());
   if (attribute == nullptr) {
     throw XmlError(XmlErrorCode::invalidArgument, L"The attribute '" + std::wstring(name) + L"' could not be set.");

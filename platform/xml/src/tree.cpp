@@ -175,6 +175,79 @@ xmlXPathCompExprPtr Tree::compiled(const std::string& expression) {
   return compiledExpression;
 }
 
+namespace {
+
+struct Marks {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<FilterMark>> all;
+};
+
+// Freed with the layer, together with every tree that could hold a mark.
+Marks& marks() {
+    static Marks all;
+    return all;
+}
+
+}  // namespace
+
+const FilterMark* filterMark(std::string_view attribute, std::string_view text, bool passes) {
+    Marks& marked = marks();
+    const std::lock_guard<std::mutex> lock(marked.mutex);
+    for (const auto& mark : marked.all) {
+        if (mark->passes == passes && mark->attribute == attribute && mark->text == text) {
+            return mark.get();
+        }
+    }
+    marked.all.push_back(std::make_unique<FilterMark>(FilterMark{std::string(attribute), std::string(text), passes}));
+    return marked.all.back().get();
+}
+
+bool markedFor(const xmlNode* element, std::string_view attribute) {
+    if (element->_private == nullptr) {
+        return false;
+    }
+    Marks& marked = marks();
+    const std::lock_guard<std::mutex> lock(marked.mutex);
+    for (const auto& mark : marked.all) {
+        if (mark.get() == element->_private) {
+            return mark->attribute == attribute;
+        }
+    }
+    return false;
+}
+
+MarksSetAside::MarksSetAside(xmlDocPtr document) {
+    // Depth first without recursion, as deep as any built tree.
+    xmlNodePtr node = document->children;
+    while (node != nullptr) {
+        if (node->type == XML_ELEMENT_NODE) {
+            if (node->_private != nullptr) {
+                marks_.emplace_back(node, node->_private);
+                node->_private = nullptr;
+            }
+            if (node->children != nullptr) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != nullptr && node->next == nullptr) {
+            node = node->parent;
+            if (node != nullptr && node->type == XML_DOCUMENT_NODE) {
+                node = nullptr;
+            }
+        }
+        if (node != nullptr) {
+            node = node->next;
+        }
+    }
+}
+
+MarksSetAside::~MarksSetAside() {
+    for (const auto& [node, mark] : marks_) {
+        node->_private = mark;
+    }
+}
+
 std::shared_ptr<Tree> newEmptyTree() {
   ensureInitialised();
   xmlDocPtr document = xmlNewDoc(BAD_CAST "1.0");

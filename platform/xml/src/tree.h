@@ -53,6 +53,35 @@ private:
 // An empty tree; XmlError (invalidPointer) when none can be made.
 std::shared_ptr<Tree> newEmptyTree();
 
+// What a load prepared for a filter (XmlDocument::loadFile) found of an
+// element: whether the filter of this attribute and text passes it. It lies
+// in libxml2's field for the application's use, which nothing else of this
+// layer touches; one mark per attribute, text and answer for the process,
+// kept as long as the layer is loaded, so a mark never outlives what it
+// stands for. Setting the
+// attribute takes the mark away.
+struct FilterMark {
+    std::string attribute;
+    std::string text;
+    bool passes;
+};
+const FilterMark* filterMark(std::string_view attribute, std::string_view text, bool passes);
+// Whether the element's mark is one of a filter of this attribute.
+bool markedFor(const xmlNode* element, std::string_view attribute);
+
+// Takes every element's mark off for as long as it lives and puts them back
+// afterwards: libxslt reads the tree as libxml2 made it.
+class MarksSetAside {
+public:
+    explicit MarksSetAside(xmlDocPtr document);
+    ~MarksSetAside();
+    MarksSetAside(const MarksSetAside&) = delete;
+    MarksSetAside& operator=(const MarksSetAside&) = delete;
+
+private:
+    std::vector<std::pair<xmlNodePtr, void*>> marks_;
+};
+
 // Prepares libxml2 once per process: parser set-up, an external-entity loader
 // that refuses whatever a document refers to, silent default error output.
 void ensureInitialised();

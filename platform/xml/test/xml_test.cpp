@@ -157,47 +157,108 @@ TEST(XmlSelect, RepeatedSearchesFromOtherNodesAndAfterErrorsStayIndependent) {
   EXPECT_EQ(other.documentElement()->selectSingle(L"../r/a/@n")->text(), L"3");
 }
 
+constexpr const char* prettyPrint =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+    "<xsl:output method='xml' indent='yes' encoding='UTF-8'/>"
+    "<xsl:template match='@* | node()'><xsl:copy><xsl:apply-templates select='@* | node()'/></xsl:copy>"
+    "</xsl:template></xsl:stylesheet>";
+
+// A document of every kind of element the walk meets: namespaces, prefixed
+// and empty values, a value through an entity reference.
+const wchar_t* const walkedDocument =
+    L"<!DOCTYPE r [<!ENTITY m 'Di6'>]>"
+    L"<r xmlns:p='urn:p'>"
+    L"<a n='1'><b n='1'/><b n='2' P='Ta2,Di6'/><b n='3' P='Ke1'/><p:b n='4'/><c n='5'/></a>"
+    L"<a n='6' P='Ke1'><b n='7'/></a>"
+    L"<a n='8' P='Di6'><b n='9' P=''/><b n='10' p:P='Ke1'/><b n='11' P='x&m;'/></a>"
+    L"<d xmlns='urn:d'><a n='12'/></d>"
+    L"<p:a n='13'><b n='14'/></p:a>"
+    L"</r>";
+
 // The walk must select exactly what XPath selects with the predicate on
-// every step: same nodes, same order, namespaces and odd values included.
+// every step: same nodes, same order.
+void expectWalksAsFilteredXPath(const XmlDocument& document, const std::wstring& text) {
+    const plat::XmlContainsFilter filter(L"P", text);
+    const std::wstring predicate = L"[not(@P) or contains(@P, \"" + text + L"\")]";
+    const XmlNode root = *document.documentElement();
+    const std::vector<std::pair<XmlNode, std::wstring>> searches = {
+        {root, L"a/b"},
+        {root, L"a"},
+        {root, L"*"},
+        {root, L"a/*"},
+        {root, L"*/*"},
+        {root, L"d/a"},
+        {root, L"/r/a/b"},
+        {root, L"missing"},
+        {document.node(), L"r/a/b"},
+        {document.node(), L"*"},
+        {*root.selectSingle(L"a[3]"), L"b"},
+        {*root.selectSingle(L"a[3]/b"), L"/r/*"},
+    };
+    for (const auto& [context, path] : searches) {
+        std::wstring filtered;
+        for (std::size_t start = 0; start <= path.size();) {
+            const std::size_t slash = std::min(path.find(L'/', start), path.size());
+            filtered +=
+                path.substr(start, slash - start) + (slash > 0 ? predicate : L"") + (slash < path.size() ? L"/" : L"");
+            start = slash + 1;
+        }
+        const auto walked = context.selectChildPath(path, filter);
+        ASSERT_TRUE(walked.has_value()) << plat::toUtf8(path);
+        const std::vector<XmlNode> selected = context.selectAll(filtered);
+        ASSERT_EQ(walked->size(), selected.size()) << plat::toUtf8(filtered);
+        for (std::size_t index = 0; index < selected.size(); ++index) {
+            EXPECT_TRUE((*walked)[index].isSame(selected[index])) << plat::toUtf8(filtered) << " #" << index;
+        }
+        const auto first = context.selectChildPath(path, filter, 1);
+        EXPECT_EQ(first->size(), std::min<std::size_t>(1, selected.size()));
+        if (!selected.empty()) {
+            EXPECT_TRUE(first->front().isSame(selected.front()));
+        }
+    }
+}
+
 TEST(XmlSelect, PlainChildPathsWalkAsTheFilteredXPath) {
-  XmlDocument document = parsed(
-      L"<!DOCTYPE r [<!ENTITY m 'Di6'>]>"
-      L"<r xmlns:p='urn:p'>"
-      L"<a n='1'><b n='1'/><b n='2' P='Ta2,Di6'/><b n='3' P='Ke1'/><p:b n='4'/><c n='5'/></a>"
-      L"<a n='6' P='Ke1'><b n='7'/></a>"
-      L"<a n='8' P='Di6'><b n='9' P=''/><b n='10' p:P='Ke1'/><b n='11' P='x&m;'/></a>"
-      L"<d xmlns='urn:d'><a n='12'/></d>"
-      L"<p:a n='13'><b n='14'/></p:a>"
-      L"</r>");
-  const plat::XmlContainsFilter filter(L"P", L"Di6");
-  const std::wstring predicate = L"[not(@P) or contains(@P, \"Di6\")]";
-  const XmlNode root = *document.documentElement();
-  const std::vector<std::pair<XmlNode, std::wstring>> searches = {
-      {root, L"a/b"}, {root, L"a"}, {root, L"*"}, {root, L"a/*"}, {root, L"*/*"}, {root, L"d/a"},
-      {root, L"/r/a/b"}, {root, L"missing"}, {document.node(), L"r/a/b"}, {document.node(), L"*"},
-      {*root.selectSingle(L"a[3]"), L"b"}, {*root.selectSingle(L"a[3]/b"), L"/r/*"},
-  };
-  for (const auto& [context, path] : searches) {
-    std::wstring filtered;
-    for (std::size_t start = 0; start <= path.size();) {
-      const std::size_t slash = std::min(path.find(L'/', start), path.size());
-      filtered += path.substr(start, slash - start) + (slash > 0 ? predicate : L"") + (slash < path.size() ? L"/" : L"");
-      start = slash + 1;
+    const XmlDocument document = parsed(walkedDocument);
+    expectWalksAsFilteredXPath(document, L"Di6");
+    EXPECT_EQ(document.documentElement()->selectChildPath(L"a/b", plat::XmlContainsFilter(L"P", L""))->size(), 7u);
+}
+
+// A load prepared for a filter notes its answers on the elements: they must
+// stay XPath's answers for that filter, for another text of the attribute,
+// after the attribute was set on elements the load noted as passing and as
+// failing, and after a transform read the tree.
+TEST_F(TempFolder, LoadsPreparedForAFilterWalkAsTheFilteredXPath) {
+    const auto path = write("walked.xml", plat::toUtf8(walkedDocument));
+    const plat::XmlContainsFilter prepared(L"P", L"Di6");
+    XmlDocument document;
+    ASSERT_FALSE(document.loadFile(path, prepared).has_value());
+    for (const std::wstring text : {L"Di6", L"Ke1", L""}) {
+        SCOPED_TRACE(plat::toUtf8(text));
+        expectWalksAsFilteredXPath(document, text);
     }
-    const auto walked = context.selectChildPath(path, filter);
-    ASSERT_TRUE(walked.has_value()) << plat::toUtf8(path);
-    const std::vector<XmlNode> selected = context.selectAll(filtered);
-    ASSERT_EQ(walked->size(), selected.size()) << plat::toUtf8(filtered);
-    for (std::size_t index = 0; index < selected.size(); ++index) {
-      EXPECT_TRUE((*walked)[index].isSame(selected[index])) << plat::toUtf8(filtered) << " #" << index;
+
+    const XmlNode root = *document.documentElement();
+    root.selectSingle(L"a/b[@n='1']")->setAttribute(L"P", L"Ke1");
+    root.selectSingle(L"a/b[@n='3']")->setAttribute(L"P", L"Di6");
+    root.selectSingle(L"a[@n='6']")->setAttribute(L"P", L"Di6,Ke1");
+    root.selectSingle(L"a[@n='8']")->setAttribute(L"n", L"8");
+    const std::vector<XmlNode> walked = *root.selectChildPath(L"a/b", prepared);
+    std::vector<std::wstring> numbers;
+    for (const XmlNode& b : walked) {
+        numbers.push_back(b.attribute(L"n")->text());
     }
-    const auto first = context.selectChildPath(path, filter, 1);
-    EXPECT_EQ(first->size(), std::min<std::size_t>(1, selected.size()));
-    if (!selected.empty()) {
-      EXPECT_TRUE(first->front().isSame(selected.front()));
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"2", L"3", L"7", L"10", L"11"}));
+    for (const std::wstring text : {L"Di6", L"Ke1"}) {
+        SCOPED_TRACE(plat::toUtf8(text));
+        expectWalksAsFilteredXPath(document, text);
     }
-  }
-  EXPECT_EQ(root.selectChildPath(L"a/b", plat::XmlContainsFilter(L"P", L""))->size(), 7u);
+
+    XmlDocument stylesheet;
+    ASSERT_FALSE(stylesheet.loadFile(write("p.xsl", prettyPrint)).has_value());
+    const XmlDocument plain = parsed(document.xml());
+    EXPECT_EQ(document.transform(stylesheet).xml(), plain.transform(stylesheet).xml());
+    expectWalksAsFilteredXPath(document, L"Di6");
 }
 
 // Paths deeper than the walk keeps beside it, and longer than it reads
@@ -310,12 +371,6 @@ TEST(XmlLifetime, NodesOutliveTheirDocumentReplacedRootsAndReloads) {
   EXPECT_EQ(oldRoot->selectSingle(L"a")->text(), L"two");
   EXPECT_EQ(kept->ownerDocument().xml().find(L"fresh") != std::wstring::npos, true);
 }
-
-constexpr const char* prettyPrint =
-    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-    "<xsl:output method='xml' indent='yes' encoding='UTF-8'/>"
-    "<xsl:template match='@* | node()'><xsl:copy><xsl:apply-templates select='@* | node()'/></xsl:copy>"
-    "</xsl:template></xsl:stylesheet>";
 
 TEST_F(TempFolder, SavesPlainAndThroughAStylesheetReplacingTheFile) {
   XmlDocument document = parsed(L"<a><b n='\u00E9'>1</b></a>");

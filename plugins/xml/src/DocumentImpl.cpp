@@ -34,7 +34,7 @@ void DocumentImpl::load(const std::wstring& path) {
   const std::wstring& chosen = plat::fs::exists(variant) ? variant : path;
   std::optional<plat::XmlParseError> error;
   try {
-    error = dom_->loadFile(chosen);
+    error = dom_->loadFile(chosen, product_->filter);
   } catch (const plat::XmlError& failure) {
     throw OpenFailedImpl(L"Loading XML-file " + path + L" failed. " + failure.description());
   }

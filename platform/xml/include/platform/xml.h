@@ -75,15 +75,22 @@ class XmlDocument;
 // A test of elements by one attribute without namespace: an element passes
 // when it has no such attribute, or when the attribute's value contains the
 // text (so an empty text passes every element). This is the XPath predicate
-// [not(@name) or contains(@name, text)], evaluated without XPath.
+// [not(@name) or contains(@name, text)], evaluated without XPath. An element
+// read by a load prepared for a filter of the same attribute and text
+// (XmlDocument::loadFile) is answered without a look at its attributes.
 class ZELK_EXPORT XmlContainsFilter {
 public:
   XmlContainsFilter(std::wstring_view attribute, std::wstring_view text);
   bool passes(const _xmlNode* element) const;
 
 private:
-  std::string attribute_;
-  std::string text_;
+    friend class XmlDocument;
+    std::string attribute_;
+    std::string text_;
+    // What a prepared load leaves on the elements the filter passes, and on
+    // those it does not.
+    const void* passMark_;
+    const void* failMark_;
 };
 
 class ZELK_EXPORT XmlNode {
@@ -165,6 +172,11 @@ public:
   // mapped by platform/fs). On failure the document is empty and the result
   // says why; nothing is thrown for a bad or missing file.
   std::optional<XmlParseError> loadFile(std::wstring_view path);
+  // As loadFile, and prepared for the filter: the load notes on each element
+  // it reads whether the filter (and any of the same attribute and text)
+  // passes it, until the attribute is set on it. For the documents searched
+  // through one filter again and again.
+  std::optional<XmlParseError> loadFile(std::wstring_view path, const XmlContainsFilter& prepared);
   // As loadFile, from text (the encoding declaration is ignored: the text is
   // already decoded).
   std::optional<XmlParseError> loadText(std::wstring_view text);
@@ -197,6 +209,7 @@ public:
 private:
   friend class XmlNode;
   explicit XmlDocument(std::shared_ptr<xmldetail::Tree> tree);
+  std::optional<XmlParseError> load(std::wstring_view path, const XmlContainsFilter* prepared);
 
   std::shared_ptr<xmldetail::Tree> tree_;
 };
