@@ -206,6 +206,11 @@ void XmlNode::setText(std::wstring_view text) {
   if (own != Kind::element && own != Kind::attribute) {
     throw XmlError(XmlErrorCode::invalidArgument, L"The text of '" + name() + L"' cannot be set.");
   }
+  // What a load noted of the attribute's element holds no more.
+  if (own == Kind::attribute && node_->parent != nullptr &&
+      xmldetail::markedFor(node_->parent, reinterpret_cast<const char*>(node_->name))) {
+      node_->parent->_private = nullptr;
+  }
   // The old children leave the tree but stay alive for nodes that refer to them.
   while (node_->children != nullptr) {
     xmlNodePtr child = node_->children;

@@ -227,7 +227,7 @@ TEST(XmlSelect, PlainChildPathsWalkAsTheFilteredXPath) {
 // A load prepared for a filter notes its answers on the elements: they must
 // stay XPath's answers for that filter, for another text of the attribute,
 // after the attribute was set on elements the load noted as passing and as
-// failing, and after a transform read the tree.
+// failing or its value was changed, and after a transform read the tree.
 TEST_F(TempFolder, LoadsPreparedForAFilterWalkAsTheFilteredXPath) {
     const auto path = write("walked.xml", plat::toUtf8(walkedDocument));
     const plat::XmlContainsFilter prepared(L"P", L"Di6");
@@ -243,12 +243,13 @@ TEST_F(TempFolder, LoadsPreparedForAFilterWalkAsTheFilteredXPath) {
     root.selectSingle(L"a/b[@n='3']")->setAttribute(L"P", L"Di6");
     root.selectSingle(L"a[@n='6']")->setAttribute(L"P", L"Di6,Ke1");
     root.selectSingle(L"a[@n='8']")->setAttribute(L"n", L"8");
+    root.selectSingle(L"a/b[@n='2']/@P")->setText(L"Ta2");
     const std::vector<XmlNode> walked = *root.selectChildPath(L"a/b", prepared);
     std::vector<std::wstring> numbers;
     for (const XmlNode& b : walked) {
         numbers.push_back(b.attribute(L"n")->text());
     }
-    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"2", L"3", L"7", L"10", L"11"}));
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"3", L"7", L"10", L"11"}));
     for (const std::wstring text : {L"Di6", L"Ke1"}) {
         SCOPED_TRACE(plat::toUtf8(text));
         expectWalksAsFilteredXPath(document, text);
