@@ -5,8 +5,8 @@
 #include <mutex>
 #include <new>
 
-#include "ShortLock.h"
 #include "platform/mapped_block.h"
+#include "platform/short_lock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -88,7 +88,7 @@ struct alignas(64) Arena {
 static_assert(sizeof(Arena) <= kSlabBytes);
 
 struct Store {
-  ShortLock lock;
+  plat::ShortLock lock;
   Slab* withRoom[kClasses] = {};
   std::size_t bytes = 0;
   Arena* withSlabs = nullptr;
@@ -216,7 +216,7 @@ void* allocateLarge(std::size_t size) {
 // A block of a size class, size rounded by blockSize.
 void* allocateSmall(std::size_t size) {
   Store& s = store();
-  const std::lock_guard<ShortLock> lock(s.lock);
+  const std::lock_guard<plat::ShortLock> lock(s.lock);
   Slab*& head = s.withRoom[classOf(size)];
   Slab* slab = head;
   if (slab == nullptr) {
@@ -255,7 +255,7 @@ void freeBlock(void* block) noexcept {
     return;
   }
   Store& s = store();
-  const std::lock_guard<ShortLock> lock(s.lock);
+  const std::lock_guard<plat::ShortLock> lock(s.lock);
   Slab*& head = s.withRoom[classOf(slab->size)];
   *static_cast<void**>(block) = slab->freed;
   slab->freed = block;
@@ -309,7 +309,7 @@ void freeItem(void* block, std::size_t size) noexcept {
 
 std::size_t attributeStoreBytes() {
   attributestore::Store& s = attributestore::store();
-  const std::lock_guard<ShortLock> lock(s.lock);
+  const std::lock_guard<plat::ShortLock> lock(s.lock);
   return s.bytes;
 }
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <new>
 
-#include "ShortLock.h"
+#include "platform/short_lock.h"
 
 namespace zelk::detail {
 namespace {
@@ -110,7 +110,7 @@ class NameTable {
   // in the table.
   const SharedName::Entry* acquire(std::string_view text) {
     const std::size_t hash = NameHash{}(text);
-    const std::lock_guard<ShortLock> hold(lock_);
+    const std::lock_guard<plat::ShortLock> hold(lock_);
     if (buckets_ != nullptr) {
       for (Node* node = buckets_[hash & mask_]; node != nullptr; node = node->next) {
         if (node->hash == hash && sameText(node->text, text)) {
@@ -144,7 +144,7 @@ class NameTable {
         return;
       }
     }
-    const std::lock_guard<ShortLock> hold(lock_);
+    const std::lock_guard<plat::ShortLock> hold(lock_);
     if (users.fetch_sub(1, std::memory_order_acq_rel) > 1) {
       return;
     }
@@ -165,7 +165,7 @@ class NameTable {
   }
 
   std::size_t size() {
-    const std::lock_guard<ShortLock> hold(lock_);
+    const std::lock_guard<plat::ShortLock> hold(lock_);
     return used_;
   }
 
@@ -192,7 +192,7 @@ class NameTable {
   // A process with few names (a tool, a test) holds a small table.
   static constexpr std::size_t kFirstBuckets = 8;
 
-  ShortLock lock_;
+  plat::ShortLock lock_;
   Node** buckets_ = nullptr;
   std::size_t mask_ = 0;
   std::size_t used_ = 0;

@@ -21,6 +21,7 @@
 #include "platform/handle.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
+#include "platform/short_lock.h"
 #include "platform/window.h"
 #include "wait_support.h"
 
@@ -180,7 +181,9 @@ private:
     Readiness readinessLocked(std::uint32_t wakeMask, Deadline* nextTimer);
 
     const ThreadId owner_;
-    std::mutex mutex_;
+    // Held for a few dozen instructions at a time (a post, a take, a look at
+    // what is ready), never across a call out.
+    ShortLock mutex_;
     std::deque<QueuedMsg> posted_;
     // Written under mutex_, read by any thread: on a cache line of its own,
     // away from what the owner thread writes while it takes messages.

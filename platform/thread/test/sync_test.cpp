@@ -2,12 +2,15 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/event.h"
 #include "platform/handle.h"
+#include "platform/short_lock.h"
 #include "platform/thread.h"
 #include "platform/waitable_timer.h"
 #include "test_support.h"
@@ -155,6 +158,41 @@ TEST(WaitableTimerTest, FiresFirstAfterDueThenEveryPeriodAutoResetting) {
     EXPECT_EQ(waitForSingleObject(*timer, 0), WAIT_TIMEOUT);
     timer->cancel();
     EXPECT_EQ(waitForSingleObject(*timer, 50), WAIT_TIMEOUT);
+}
+
+// Sections under the lock never overlap, however many threads want it; one
+// that finds it held past its few tries sleeps, and the holder's release
+// wakes it.
+TEST(ShortLockTest, KeepsSectionsApartAndWakesAThreadThatSleptOnIt) {
+    ShortLock lock;
+    long counted = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                const std::lock_guard<ShortLock> held(lock);
+                ++counted;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(counted, 8 * 20000);
+
+    bool released = false;
+    std::atomic<bool> waiting{false};
+    lock.lock();
+    std::thread waiter([&] {
+        waiting = true;
+        const std::lock_guard<ShortLock> held(lock);
+        EXPECT_TRUE(released);
+    });
+    while (!waiting)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    released = true;
+    lock.unlock();
+    waiter.join();
 }
 
 }  // namespace
