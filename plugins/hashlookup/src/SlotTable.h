@@ -4,9 +4,10 @@
 // 32-bit key a slot, so a probe reads no entry until the key matches;
 // several entries may share a key. Linear probing over a power of two of
 // slots, removal by shifting the run back (no tombstones), grown at seven
-// tenths full. The slots come zeroed (calloc, a mapped block): a table of a million
-// entries is not written once with zeros and then again with its slots, and
-// a large block's pages are zeroed by the system as they are first touched.
+// tenths full. The slots come zeroed (calloc, a mapped block): a table of a
+// million entries is not written once with zeros and then again with its
+// slots, and a large block's pages are zeroed by the system as they are
+// first touched.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,11 +4,11 @@
 // millions of times: the attribute store's and the name table's (twice for
 // every attribute a large model's start makes, once for every one freed),
 // a thread's message queue (every post, take and dispatch). Taken and given
-// back inline, with one atomic operation each while nobody
-// else wants it, where a std::mutex costs two calls into the C library and
-// several times the instructions. A thread that finds it taken tries a few
-// times more, then sleeps on the word until the holder wakes it, so a holder
-// preempted on a loaded machine costs the others no spinning.
+// back inline, with one atomic operation each while nobody else wants it,
+// where a std::mutex costs two calls into the C library and several times
+// the instructions. A thread that finds it taken tries a few times more,
+// then sleeps on the word until the holder wakes it, so a holder preempted
+// on a loaded machine costs the others no spinning.
 
 #include <atomic>
 #include <cstdint>
