@@ -45,7 +45,8 @@ struct LargeCore {
 
 void BM_DispatchOneChangeToTheParameterImage(benchmark::State& state) {
   coretest::Items items;
-  CoreParameterTable table(items.layout({{10, 10, 10}}), CoreParameterTable::Ranges::none);
+  const core::WordLayout layout = items.layout({{10, 10, 10}});
+  CoreParameterTable table(layout, CoreParameterTable::Ranges::none);
   LinkWords link(WordImage::inMemory(WordImage::Form::parameterMessage, table.wordCount()));
   table.feed(&link);
   table.startAll();

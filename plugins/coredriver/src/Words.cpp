@@ -49,7 +49,7 @@ class MemoryWordImage final : public WordImage {
   return item.getAttributes().find("CoreValue");
 }
 
-static_assert(sizeof(Parameter) <= 48, "a parameter keeps to 48 bytes, the table walks tens of thousands");
+static_assert(sizeof(Parameter) <= 24, "a parameter keeps to 24 bytes, the table walks tens of thousands");
 
 }  // namespace
 
@@ -117,42 +117,38 @@ std::int32_t totalMeterCount(std::span<const DspWordRange> ranges) {
 
 // ---------------------------------------------------------------------------
 
-Parameter::Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
-                     std::uint32_t mask, zelk::Attribute& coreValue)
-    : item_(item), table_(table), coreValue_(coreValue), word_(word), shift_(shift), mask_(mask) {}
+const core::PlacedParameter& Parameter::placed() const { return table_.layout_.parameters[index()]; }
 
-Parameter::~Parameter() {
-  if (subscribed_) coreValue_.removeEventSink(this);
-}
+std::size_t Parameter::index() const { return static_cast<std::size_t>(this - table_.parameters_.first); }
 
-void Parameter::startInto(std::span<std::uint32_t> words) {
-  const zelk::AttributeType type = coreValue_.getType();
-  valueType_ = static_cast<std::int16_t>(type);
-  if (type == zelk::kTypeLong && word_ >= 0 && static_cast<std::size_t>(word_) < words.size()) {
-    const std::int32_t value = coreValue_.getValueAsLong();
-    auto& word = words[static_cast<std::size_t>(word_)];
-    word = applyToWord(word, CoreParameterChange{word_, shift_, mask_, value});
-  }
-  if (!subscribed_) {
-    coreValue_.addEventSink(this);
-    subscribed_ = true;
-  }
-}
+zelk::GenericItem& Parameter::item() const { return *placed().parameter; }
 
-void Parameter::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) { deliver(attribute); }
+std::int32_t Parameter::word() const { return placed().field.word; }
 
-void Parameter::deliver(const zelk::Attribute& value) {
-  if (valueType_ == zelk::kTypeNone) throw std::runtime_error("Core Parameter not initialized");
-  if (valueType_ != zelk::kTypeLong) return;
-  table_.deliver(CoreParameterChange{word_, shift_, mask_, value.getValueAsLong()});
+std::int32_t Parameter::shift() const { return placed().field.shift; }
+
+std::uint32_t Parameter::mask() const { return placed().field.mask; }
+
+bool Parameter::subscribed() const { return table_.started_[index()].subscribed; }
+
+std::int32_t Parameter::valueType() const { return table_.started_[index()].valueType; }
+
+void Parameter::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  const std::int32_t type = valueType();
+  if (type == zelk::kTypeNone) throw std::runtime_error("Core Parameter not initialized");
+  if (type != zelk::kTypeLong) return;
+  const core::BitField& field = placed().field;
+  table_.deliver(CoreParameterChange{field.word, field.shift, field.mask, attribute.getValueAsLong()});
 }
 
 // ---------------------------------------------------------------------------
 
-CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ranges) {
+CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ranges)
+    : layout_(layout), started_(layout.parameters.size()) {
   Parameter* const block = std::allocator<Parameter>().allocate(layout.parameters.size());
   parameters_.first = block;
   parameters_.capacity = layout.parameters.size();
+  parameters_.started = started_.data();
   std::size_t made = 0;
   for (const core::PlacedParameter& placed : layout.parameters) {
     zelk::Attribute* coreValue = placed.coreValue;
@@ -162,8 +158,7 @@ CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ra
       parameters_.count = made;
       coreValue = &findCoreValue(*placed.parameter);
     }
-    const core::BitField& field = placed.field;
-    std::construct_at(block + made, *placed.parameter, *this, field.word, field.shift, field.mask, *coreValue);
+    std::construct_at(block + made, *this, *coreValue);
     ++made;
   }
   parameters_.count = made;
@@ -179,8 +174,11 @@ CoreParameterTable::CoreParameterTable(const core::WordLayout& layout, Ranges ra
 CoreParameterTable::~CoreParameterTable() = default;
 
 CoreParameterTable::Parameters::~Parameters() {
-  for (std::size_t i = count; i > 0; --i)
-    std::destroy_at(first + i - 1);
+  for (std::size_t i = count; i > 0; --i) {
+    Parameter& parameter = first[i - 1];
+    if (started[i - 1].subscribed) parameter.coreValue_.removeEventSink(&parameter);
+    std::destroy_at(&parameter);
+  }
   count = 0;
   if (first != nullptr) std::allocator<Parameter>().deallocate(first, capacity);
 }
@@ -190,10 +188,24 @@ void CoreParameterTable::startAll() {
   // console would otherwise flood the link's ring.
   std::fill(words_.begin(), words_.end(), 0U);
   bool uninitialized = false;
-  const std::span<std::uint32_t> words(words_);
+  const std::size_t wordCount = words_.size();
+  const core::PlacedParameter* placed = layout_.parameters.data();
+  Started* started = started_.data();
   for (Parameter& parameter : std::span(parameters_.first, parameters_.count)) {
-    parameter.startInto(words);
-    uninitialized = uninitialized || parameter.valueType() == zelk::kTypeNone;
+    zelk::Attribute& coreValue = parameter.coreValue_;
+    const core::BitField& field = (placed++)->field;
+    Started& found = *started++;
+    const zelk::AttributeType type = coreValue.getType();
+    found.valueType = static_cast<std::int8_t>(type);
+    if (type == zelk::kTypeLong && field.word >= 0 && static_cast<std::size_t>(field.word) < wordCount) {
+      std::uint32_t& word = words_[static_cast<std::size_t>(field.word)];
+      word = applyToWord(word, CoreParameterChange{field.word, field.shift, field.mask, coreValue.getValueAsLong()});
+    }
+    if (!found.subscribed) {
+      coreValue.addEventSink(&parameter);
+      found.subscribed = true;
+    }
+    uninitialized = uninitialized || type == zelk::kTypeNone;
   }
   if (link_ != nullptr) link_->pushImage(words_);
   if (uninitialized) throw std::runtime_error("Core Parameter not initialized");

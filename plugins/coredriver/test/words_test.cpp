@@ -35,7 +35,8 @@ TEST(CoreParameterPlacement, TheTableTakesTheFieldsOfTheLayout) {
   };
   for (const Case& c : cases) {
     Items items;
-    CoreParameterTable table(items.layout(c.collections), CoreParameterTable::Ranges::none);
+    const core::WordLayout layout = items.layout(c.collections);
+    CoreParameterTable table(layout, CoreParameterTable::Ranges::none);
     ASSERT_EQ(table.parameters().size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       const auto& p = table.parameters()[i];
@@ -67,7 +68,8 @@ TEST(CoreParameterRanges, TheFirstBoardsProcessorsBecomeDspRangesInBytes) {
   EXPECT_EQ(totalMeterCount(usb.dspRanges()), 20);
   const CoreParameterTable tcp(layout, CoreParameterTable::Ranges::none);
   EXPECT_TRUE(tcp.dspRanges().empty());
-  const CoreParameterTable empty(core::WordLayout{}, CoreParameterTable::Ranges::record);
+  const core::WordLayout none;
+  const CoreParameterTable empty(none, CoreParameterTable::Ranges::record);
   EXPECT_EQ(empty.wordCount(), 0);
   EXPECT_TRUE(empty.dspRanges().empty());
   const auto image = WordImage::inSharedMemory("ZelkStatusTest" + std::to_string(::getpid()), empty.wordCount());
@@ -80,7 +82,8 @@ TEST(CoreParameterRanges, TheFirstBoardsProcessorsBecomeDspRangesInBytes) {
 // one by one, each into the table's words and the link's ring.
 TEST(CoreParameterFeed, AStartHandsOnOneImageAndChangesFollowIt) {
   Items items;
-  CoreParameterTable table(items.layout({{8, 8, 16}, {32}, {4}}), CoreParameterTable::Ranges::none);
+  const core::WordLayout layout = items.layout({{8, 8, 16}, {32}, {4}});
+  CoreParameterTable table(layout, CoreParameterTable::Ranges::none);
   LinkWords link(WordImage::inMemory(WordImage::Form::parameterMessage, table.wordCount()));
   table.feed(&link);
   items.at(0).coreValue().setValue(std::int32_t{0x1FF});  // not started: nobody listens yet
@@ -117,7 +120,8 @@ TEST(CoreParameterFeed, AStartHandsOnOneImageAndChangesFollowIt) {
 
 TEST(CoreParameterFeed, AFullRingHandsOnEveryWordAndNothingIsLost) {
   Items items;
-  CoreParameterTable table(items.layout({{16, 16}}), CoreParameterTable::Ranges::none);
+  const core::WordLayout layout = items.layout({{16, 16}});
+  CoreParameterTable table(layout, CoreParameterTable::Ranges::none);
   LinkWords link(WordImage::inMemory(WordImage::Form::littleEndian, table.wordCount()));
   table.feed(&link);
   table.startAll();
@@ -289,6 +293,7 @@ TEST(TraceCoreChangesSwitch, OnExactlyWhileTheAttributeHoldsOne) {
 
 TEST(CoreParameterTableDump, NamesEveryFieldByWordShiftAndWidth) {
   Items items;
-  CoreParameterTable table(items.layout({{4, 30}}), CoreParameterTable::Ranges::none);
+  const core::WordLayout layout = items.layout({{4, 30}});
+  CoreParameterTable table(layout, CoreParameterTable::Ranges::none);
   EXPECT_EQ(table.dump(), L"0.0.4  P0\n1.0.30  P1\n");
 }

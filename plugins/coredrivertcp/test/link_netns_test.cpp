@@ -110,8 +110,8 @@ class LinkInNamespace : public ::testing::Test {
     link.localAddresses = [] { return std::vector<std::uint32_t>{}; };
 
     // Eleven-bit gains packed two to a word, then one full word.
-    for (int i = 0; i < 5; ++i) parameters.push_back(std::make_unique<ParameterItem>("P" + std::to_string(i), i < 4 ? 11 : 32));
-    core::WordLayout layout;
+    for (int i = 0; i < 5; ++i)
+      parameters.push_back(std::make_unique<ParameterItem>("P" + std::to_string(i), i < 4 ? 11 : 32));
     layout.wordCount = core::packWords(
         0, parameters.size(), core::PackingForm::Link, [](std::size_t i) { return i < 4 ? 11 : 32; },
         [&](std::size_t i, const core::BitField& field) {
@@ -144,6 +144,7 @@ class LinkInNamespace : public ::testing::Test {
   AsyncStatusWriter writer;
   LinkContext link{status.lookup(), writer, recorder.poster(), recorder.trace()};
   std::vector<std::unique_ptr<ParameterItem>> parameters;
+  core::WordLayout layout;  // the table's, kept as long as it
   std::unique_ptr<coredriver::CoreParameterTable> table;
   zelk::Attribute* threadStatus = nullptr;
   std::unique_ptr<CoreSimulator> simulator;

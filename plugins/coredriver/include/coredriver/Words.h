@@ -107,47 +107,36 @@ class WordImage {
 
 class CoreParameterTable;
 
-// One core parameter item placed in the words. It listens to "CoreValue"
-// from start() until it is destroyed.
+// One core parameter item placed in the words: the sink its "CoreValue"
+// calls from the start on. Its field, its item and what the start found are
+// the table's (the layout's field and item, the table's record of the
+// start), so a parameter is only the sink and the value it listens to.
 class Parameter final : public zelk::AttributeEventSink {
  public:
-  // The field as the core's layout placed it, over the item's "CoreValue"
-  // (the table finds it when the layout does not name it). It is not read
-  // until the start: a large console places tens of thousands of them,
-  // spread over the core tree.
-  Parameter(zelk::GenericItem& item, CoreParameterTable& table, std::int32_t word, std::int32_t shift,
-            std::uint32_t mask, zelk::Attribute& coreValue);
-  ~Parameter();
+  Parameter(CoreParameterTable& table, zelk::Attribute& coreValue) : table_(table), coreValue_(coreValue) {}
   Parameter(const Parameter&) = delete;
   Parameter& operator=(const Parameter&) = delete;
 
-  // Takes the value's type, writes the current value into its field of the
-  // words (word index as placed), then listens (once).
-  void startInto(std::span<std::uint32_t> words);
   // A long "CoreValue" goes to the table as a change; one of no type throws
   // std::runtime_error "Core Parameter not initialized"; other types are ignored.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
-  zelk::GenericItem& item() const { return item_; }
-  std::int32_t word() const { return word_; }
-  std::int32_t shift() const { return shift_; }
-  std::uint32_t mask() const { return mask_; }
-  bool subscribed() const { return subscribed_; }
+  zelk::GenericItem& item() const;
+  std::int32_t word() const;
+  std::int32_t shift() const;
+  std::uint32_t mask() const;
+  bool subscribed() const;
   // The type of "CoreValue" as the last start found it (none before).
-  std::int32_t valueType() const { return valueType_; }
+  std::int32_t valueType() const;
 
  private:
-  void deliver(const zelk::Attribute& value);
+  friend class CoreParameterTable;
 
-  // 48 bytes with the sink's table pointer: the table walks them in order.
-  zelk::GenericItem& item_;
+  const core::PlacedParameter& placed() const;
+  std::size_t index() const;
+
   CoreParameterTable& table_;
   zelk::Attribute& coreValue_;
-  std::int32_t word_ = 0;
-  std::int32_t shift_ = 0;
-  std::uint32_t mask_ = 0;
-  std::int16_t valueType_ = zelk::kTypeNone;
-  bool subscribed_ = false;
 };
 
 class LinkWords;
@@ -161,8 +150,10 @@ class CoreParameterTable {
   // meter ranges of the first board; the TCP driver does not.
   enum class Ranges { record, none };
 
-  // Over the layout the core made (core::Core::wordLayout), whose parameter
-  // items outlive the table.
+  // Over the layout the core made (core::Core::wordLayout): the layout and
+  // its parameter items outlive the table. Each parameter's field is read
+  // from the layout as it is needed; a large console places tens of
+  // thousands, and a copy would only double what the table walks.
   CoreParameterTable(const core::WordLayout& layout, Ranges ranges);
   ~CoreParameterTable();
   CoreParameterTable(const CoreParameterTable&) = delete;
@@ -181,9 +172,9 @@ class CoreParameterTable {
   // feed; feed(nullptr) ends it.
   void feed(LinkWords* link) { link_ = link; }
   // Starts every parameter in table order: the words of all current values
-  // are built from the table and handed to the link whole, then every
-  // parameter listens. A "CoreValue" of no type fails it as a change would,
-  // after the others have started.
+  // are built from the table and handed to the link whole, and every
+  // parameter listens (once, however many starts). A "CoreValue" of no type
+  // fails it as a change would, after the others have started.
   void startAll();
   // One parameter's change: into the words, and on to the link as a record
   // of its ring; when the ring is full, every word at once instead.
@@ -193,10 +184,21 @@ class CoreParameterTable {
   std::wstring dump() const;
 
  private:
+  friend class Parameter;
+
+  // What the last start found of a parameter's "CoreValue".
+  struct Started {
+    std::int8_t valueType = zelk::kTypeNone;
+    bool subscribed = false;
+  };
+
+  const core::WordLayout& layout_;
   std::vector<DspWordRange> ranges_;
   std::vector<std::uint32_t> words_;
+  // Per parameter, in table order; it outlives the parameters.
+  std::vector<Started> started_;
   // The block of parameters, made for the layout's count and filled in
-  // order; destroyed in reverse order.
+  // order; destroyed in reverse order, each leaving its value first.
   struct Parameters {
     Parameters() = default;
     Parameters(const Parameters&) = delete;
@@ -205,6 +207,7 @@ class CoreParameterTable {
     Parameter* first = nullptr;
     std::size_t count = 0;
     std::size_t capacity = 0;
+    const Started* started = nullptr;
   };
   Parameters parameters_;
   LinkWords* link_ = nullptr;
