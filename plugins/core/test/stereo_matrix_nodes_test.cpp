@@ -217,6 +217,64 @@ TEST_F(StereoMix, NoContributionSilencesTheContributionMode) {
   EXPECT_EQ(coreValue(*left), levelBits(-3.0));
 }
 
+// A route bound while off follows only its switch and the bus's "Type"
+// until one of them puts it on: what changed meanwhile counts as it stands
+// then, for a pair as for a leg alone, and from then on the route follows
+// every source as a route bound on does.
+TEST_F(StereoMix, ARouteBoundOffTakesItsSourcesAsTheyStandWhenItComesOn) {
+  const auto rightLeg = [&](const core::StereoMatrixAssignNodeInputMix* left) {
+    return bound(std::make_unique<core::StereoMatrixAssignNodeInputMix>(
+        "Ch 1 R Level", context, bus12, ch, bus, 2, 1, format, "Source 3", -1, context.coreMapping, left));
+  };
+  setLong(ch, "Assign", "12 Bus On/Off", 0);
+  auto left = node(-1);
+  auto right = rightLeg(left.get());
+  auto contributionLeg = node(-1);
+  const auto allOff = [&] {
+    return coreValue(*left) == 0 && coreValue(*right) == 0 && coreValue(*contributionLeg) == 0;
+  };
+  EXPECT_TRUE(allOff());
+  setDouble(ch, "Assign", "12 Bus Send Level", -4.0);
+  setLong(ch, "Pan", "PanLR", 20);
+  ch.getAttributes().find("Width").setValue(2);
+  format.type->setValue(1);  // not the contribution mode: still off
+  EXPECT_TRUE(allOff());
+
+  setLong(ch, "Assign", "12 Bus On/Off", 1);
+  auto onLeft = node(-1);
+  auto onRight = rightLeg(nullptr);
+  ASSERT_NE(coreValue(*onLeft), 0);
+  ASSERT_NE(coreValue(*onRight), 0);
+  const auto followsAsBoundOn = [&](const char* when) {
+    EXPECT_EQ(coreValue(*left), coreValue(*onLeft)) << when;
+    EXPECT_EQ(coreValue(*right), coreValue(*onRight)) << when;
+    EXPECT_EQ(coreValue(*contributionLeg), coreValue(*onLeft)) << when;
+  };
+  followsAsBoundOn("switched on");
+  setLong(ch, "Pan", "PanLR", -20);
+  setLong(ch, "Fader", "Mute", 1);
+  setLong(ch, "Fader", "Mute", 0);
+  followsAsBoundOn("after the pan and the mute");
+  setLong(ch, "Assign", "12 Bus On/Off", 0);
+  EXPECT_TRUE(allOff());
+  setDouble(ch, "Assign", "12 Bus Send Level", -10.0);
+  setLong(ch, "Assign", "12 Bus On/Off", 1);
+  followsAsBoundOn("switched on again");
+
+  // The bus's contribution mode puts an off route on without its switch.
+  setLong(ch, "Assign", "12 Bus On/Off", 0);
+  format.type->setValue(0);
+  auto offInTheMode = node(-1);
+  EXPECT_EQ(coreValue(*offInTheMode), 0);
+  contribution.find("Pan").setValue(std::int32_t{-30});
+  format.type->setValue(2);
+  auto boundInTheMode = node(-1);
+  ASSERT_NE(coreValue(*boundInTheMode), 0);
+  EXPECT_EQ(coreValue(*offInTheMode), coreValue(*boundInTheMode));
+  contribution.find("Level").setValue(-12.0);
+  EXPECT_EQ(coreValue(*offInTheMode), coreValue(*boundInTheMode));
+}
+
 // A right leg made with its left leg takes the attributes the left one
 // found while both follow one channel: it sends what a right leg made alone
 // sends, and once moved to another channel it follows that channel only.

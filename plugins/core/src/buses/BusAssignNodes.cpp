@@ -123,6 +123,13 @@ void BusAssignNode::detach() {
 void BusAssignNode::attach() {
   detach();
   watch(*assignSwitch_);
+  waiting_ = waitsWhileOff() && !canBeOn();
+  if (waiting_) {
+    attachWhileOff();
+    for (zelk::Attribute* attribute : watched_)
+      attribute->addEventSink(this);
+    return;
+  }
   mixer::Functions& functions = channel_->functions();
   attachFunctions(functions);
   attachFader(context().channelSources.fader(functions));
@@ -162,8 +169,10 @@ std::int32_t BusAssignNode::bind(std::int32_t word, std::int32_t shift, std::int
 }
 
 void BusAssignNode::update() {
-  refresh();
-  sourceChanged(*assignSwitch_);
+  if (!waiting_) {
+    refresh();
+    sourceChanged(*assignSwitch_);
+  }
   ParameterImpl::update();
   recompute();
 }
@@ -187,6 +196,16 @@ void BusAssignNode::attributeChanged(zelk::Attribute& attribute, const zelk::Att
   zelk::runGuarded(L"Core", L"a bus route did not follow a mixer change", [&] {
     if (&attribute == ownValue_) {
       setCoreValue(static_cast<float>(attribute.getValueAsDouble()));
+      return;
+    }
+    if (waiting_) {
+      // Still off: the value stays 0. Once on, the route follows its sources
+      // from this change on, taken as they stand.
+      if (!canBeOn()) return;
+      attach();
+      refresh();
+      sourceChanged(*assignSwitch_);
+      recompute();
       return;
     }
     sourceChanged(attribute);

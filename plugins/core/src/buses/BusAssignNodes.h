@@ -149,6 +149,18 @@ class BusAssignNode : public AssignParameterImpl {
   // Watches the send's "AudioValue" and "Valid", in that order.
   SendValues watchSend(mixer::Parameters& assign);
 
+  // A route whose value is 0 whatever it follows while nothing switches it
+  // on may, until something does, follow only its switch and what else can
+  // switch it on: its sources are looked up and followed when it is first on
+  // (a large console starts with tens of thousands of routes, nearly all
+  // off). Such a route answers true, and canBeOn() whether it is on as the
+  // mixer stands.
+  virtual bool waitsWhileOff() const { return false; }
+  virtual bool canBeOn() const { return BusAssignNode::isAssigned(); }
+  // The waiting route's watches besides the switch, and whatever it resets
+  // of what an earlier attach found.
+  virtual void attachWhileOff() {}
+
   virtual void sourceChanged(zelk::Attribute& attribute) = 0;
   virtual bool routePasses() = 0;
   virtual double routeGainDb() = 0;
@@ -177,6 +189,8 @@ class BusAssignNode : public AssignParameterImpl {
   // The watch the node is a member of; null while it subscribes itself or
   // follows nothing.
   SharedWatch* sharedWatch_ = nullptr;
+  // Following only what can switch it on (waitsWhileOff).
+  bool waiting_ = false;
 };
 
 // A master or bus channel into the solo bus.

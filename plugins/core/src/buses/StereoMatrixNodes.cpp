@@ -90,6 +90,18 @@ void StereoMatrixAssignNodeInputMix::attachChannelExtra(zelk::Attributes&) {
   sourcesOf_ = &channel();
 }
 
+bool StereoMatrixAssignNodeInputMix::canBeOn() const {
+  return BusAssignNode::isAssigned() || bus_.type->getValueAsLong() == 2;
+}
+
+void StereoMatrixAssignNodeInputMix::attachWhileOff() {
+  // What an earlier attach found is not the other leg's to borrow, and the
+  // contribution mode is off.
+  sourcesOf_ = nullptr;
+  contributionInUse_ = false;
+  watch(*bus_.type);
+}
+
 void StereoMatrixAssignNodeInputMix::refresh() {
   // The contribution mode's mute stage reads whether that mode is on; taken
   // from the bus's "Type" first, the side's change below settles everything

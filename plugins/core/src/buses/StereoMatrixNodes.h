@@ -80,6 +80,11 @@ class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
   // channel: the first leg offers one.
   const BusAssignNode* watchPartner() const override { return legWithSameSources(); }
   bool offersWatch() const override { return otherLeg_ == nullptr; }
+  // Off while neither its switch nor the bus's contribution mode ("Type"
+  // 2) puts the route on.
+  bool waitsWhileOff() const override { return true; }
+  bool canBeOn() const override;
+  void attachWhileOff() override;
 
  private:
   StageKind contributionStereoStage(std::int32_t target, bool panned) const;
