@@ -275,6 +275,32 @@ TEST_F(StereoMix, ARouteBoundOffTakesItsSourcesAsTheyStandWhenItComesOn) {
   EXPECT_EQ(coreValue(*offInTheMode), coreValue(*boundInTheMode));
 }
 
+// An off route looks its sources up when it comes on: one the channel lacks
+// (here the bus's pan among its assign parameters) stops that route there,
+// which keeps sending nothing, while the set stands; made on, the same route
+// fails its binding as any route does.
+TEST_F(StereoMix, ASourceMissingWhenAnOffRouteComesOnStopsOnlyThatRoute) {
+  mixer::Channel& lacking = addBusChannel(mixer.channels(), "Ch 9", {});
+  zelk::Attribute& on = coretest::addAudioValue(lacking.functions(), "Assign", "12 Bus On/Off", std::int32_t{0});
+  coretest::addAudioValue(lacking.functions(), "Assign", "12 Bus Send Level", 0.0);
+  lacking.functions()
+      .find("Assign")
+      .parameters()
+      .find("12 Bus Send Level")
+      .getAttributes()
+      .add("Valid", std::int32_t{1});
+  const auto leg = [&] {
+    return bound(std::make_unique<core::StereoMatrixAssignNodeInputMix>(
+        "Ch 9 L Level", context, bus12, lacking, bus, -2, -1, format, "Source 3", -1, context.coreMapping));
+  };
+  auto off = leg();
+  EXPECT_EQ(coreValue(*off), 0);
+  EXPECT_NO_THROW(on.setValue(std::int32_t{1}));
+  EXPECT_EQ(on.getValueAsLong(), 1);
+  EXPECT_EQ(coreValue(*off), 0);
+  EXPECT_THROW(leg(), zelk::NotFoundException);
+}
+
 // A right leg made with its left leg takes the attributes the left one
 // found while both follow one channel: it sends what a right leg made alone
 // sends, and once moved to another channel it follows that channel only.
