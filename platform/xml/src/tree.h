@@ -58,8 +58,7 @@ std::shared_ptr<Tree> newEmptyTree();
 // in libxml2's field for the application's use, which nothing else of this
 // layer touches; one mark per attribute, text and answer for the process,
 // kept as long as the layer is loaded, so a mark never outlives what it
-// stands for. Setting the
-// attribute takes the mark away.
+// stands for. Setting the attribute takes the mark away.
 struct FilterMark {
     std::string attribute;
     std::string text;
