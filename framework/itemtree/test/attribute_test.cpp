@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "AttributeTestSupport.h"
@@ -633,6 +634,43 @@ TEST(Attribute, AttributesOfOneNameShareItsText) {
   EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
   AttributeLongImpl<0> unnamed("", 0);
   EXPECT_EQ(unnamed.getName(), "");
+  EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
+}
+
+// A builder that holds a name adds attributes of every kind by it through
+// the collection's interface: each shares the held entry and keeps it after
+// the builder lets its own go; a copy of a source takes the source's type and
+// value and the held name, not the source's.
+TEST(Attribute, AttributesAddedByAHeldNameShareItsEntryAndOutliveIt) {
+  const std::size_t namesBefore = zelk::detail::SharedName::tableSize();
+  {
+    AttributesImpl<1> impl;
+    zelk::Attributes& attributes = impl;
+    const AttributeStringImpl<1> source("Source Of The Copy", std::wstring(L"copied"));
+    std::optional<zelk::detail::SharedName> held(std::in_place, "Held Through The Interface");
+    attributes.add(*held, 7);
+    attributes.add(*held, 2.5);
+    attributes.add(*held, std::wstring(L"text"));
+    attributes.add(*held, zelk::LongArray{1, 2});
+    attributes.add(*held, zelk::StringList{L"a", L"b"});
+    attributes.add(*held, source);
+    const std::string* text = &held->str();
+    held.reset();
+    const zelk::AttributeType types[] = {zelk::kTypeLong,      zelk::kTypeDouble,     zelk::kTypeString,
+                                         zelk::kTypeLongArray, zelk::kTypeStringList, zelk::kTypeString};
+    ASSERT_EQ(attributes.getCount(), std::size(types));
+    for (std::size_t i = 0; i < attributes.getCount(); ++i) {
+      EXPECT_EQ(&attributes.getAt(i).getName(), text) << i;
+      EXPECT_EQ(attributes.getAt(i).getName(), "Held Through The Interface") << i;
+      EXPECT_EQ(attributes.getAt(i).getType(), types[i]) << i;
+    }
+    EXPECT_EQ(attributes.getAt(0).getValueAsLong(), 7);
+    EXPECT_EQ(attributes.getAt(1).getValueAsDouble(), 2.5);
+    EXPECT_EQ(attributes.getAt(3).getValueAsLongArray(), (zelk::LongArray{1, 2}));
+    EXPECT_EQ(attributes.getAt(5).getValueAsString(), L"copied");
+    EXPECT_EQ(source.getName(), "Source Of The Copy");
+    EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore + 2);
+  }
   EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore);
 }
 

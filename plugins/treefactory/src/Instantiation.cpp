@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
+#include "zelk/SharedName.h"
 
 namespace treefactory {
 
@@ -10,27 +11,30 @@ namespace {
 
 const std::wstring kNameAttribute = L"Name";
 
-// The entry's attribute with the value its Value text gives (Values) or the
+// The entry's attribute, named by the entry's kept name when it has one
+// (one lookup in the name table for all the attributes made of that entry's
+// text), else by its text, with the value its Value text gives (Values) or the
 // empty value of its type (Defaults). A number is taken as the entry's kept
 // text was read once, not read again for every attribute made from it; a
 // text or an array is the kept text's value attribute, whose value every
 // attribute made from it shares until it changes.
-void addEntryAttribute(zelk::Attributes& attributes, const TypeFactory& entry, AttributeRule rule) {
+template <class Name>
+void addEntryAttribute(zelk::Attributes& attributes, const TypeFactory& entry, const Name& name, AttributeRule rule) {
   static const std::wstring none;
   const bool values = rule == AttributeRule::Values;
   switch (entry.getValueType()) {
     case ValueType::Double:
-      attributes.add(entry.getItemName(), values ? entry.getValueAsDouble() : 0.0);
+      attributes.add(name, values ? entry.getValueAsDouble() : 0.0);
       return;
     case ValueType::Long:
-      attributes.add(entry.getItemName(), values ? entry.getValueAsLong() : std::int32_t{0});
+      attributes.add(name, values ? entry.getValueAsLong() : std::int32_t{0});
       return;
     default:
       if (const zelk::Attribute* shared = values ? entry.valueAttribute() : nullptr) {
-        attributes.add(entry.getItemName(), *shared);
+        attributes.add(name, *shared);
         return;
       }
-      addAttributeOfType(attributes, entry.getItemName(), entry.getValueType(), values ? entry.getValue() : none);
+      addAttributeOfType(attributes, name, entry.getValueType(), values ? entry.getValue() : none);
   }
 }
 
@@ -43,11 +47,18 @@ void applyAttributes(zelk::GenericItem& item, const Entries& entries, AttributeR
   for (const auto& entry : entries) {
     const bool isName = entry->getName() == kNameAttribute;
     const bool ownName = isName && (rule == AttributeRule::Defaults || entry->getValue().empty());
+    const zelk::detail::SharedName* held = entry->sharedItemName();
     if (ownName) {
-      addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(),
-                         plat::widenSignedBytes(item.getName()));
+      const std::wstring own = plat::widenSignedBytes(item.getName());
+      if (held != nullptr) {
+        addAttributeOfType(attributes, *held, entry->getValueType(), own);
+      } else {
+        addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(), own);
+      }
+    } else if (held != nullptr) {
+      addEntryAttribute(attributes, *entry, *held, rule);
     } else {
-      addEntryAttribute(attributes, *entry, rule);
+      addEntryAttribute(attributes, *entry, entry->getItemName(), rule);
     }
   }
 }

@@ -196,7 +196,29 @@ void addAttributeOfType(zelk::Attributes& attributes, const std::string& name, V
   withValueOfType(type, valueText, [&](const auto& value) { attributes.add(name, value); });
 }
 
-TypeFactory::SharedText::~SharedText() { delete valueAttribute.load(std::memory_order_acquire); }
+void addAttributeOfType(zelk::Attributes& attributes, const zelk::detail::SharedName& name, ValueType type,
+                        const std::wstring& valueText) {
+  withValueOfType(type, valueText, [&](const auto& value) { attributes.add(name, value); });
+}
+
+TypeFactory::SharedText::~SharedText() {
+  delete valueAttribute.load(std::memory_order_acquire);
+  delete heldName.load(std::memory_order_acquire);
+}
+
+const zelk::detail::SharedName* TypeFactory::sharedItemName() const {
+  const SharedText* const text = shared_[kName];
+  if (text == nullptr) return nullptr;
+  zelk::detail::SharedName* held = text->heldName.load(std::memory_order_acquire);
+  if (held == nullptr) {
+    auto made = std::make_unique<zelk::detail::SharedName>(text->itemName);
+    // Two builders on two threads may make it at once: the first one stays.
+    if (text->heldName.compare_exchange_strong(held, made.get(), std::memory_order_acq_rel)) {
+      held = made.release();
+    }
+  }
+  return held;
+}
 
 const zelk::Attribute* TypeFactory::valueAttribute() const {
   const SharedText* const text = shared_[kValue];

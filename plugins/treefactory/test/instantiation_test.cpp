@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "mixer/Mixer.h"
+#include "platform/text.h"
 #include "tree_test_support.h"
 #include "treefactory/Instantiation.h"
 #include "zelk/Exception.h"
+#include "zelk/SharedName.h"
 #include "zelk_test_env.h"
 
 using namespace treefactory;
@@ -142,6 +144,37 @@ TEST_F(Instantiation, AttributesOfOneTextShareItUntilOneChanges) {
   EXPECT_EQ(second, L"Target 12");
   EXPECT_EQ(made[2]->getValueAsString(), L"Target 12");
   EXPECT_NE(&made[0]->getValueAsString(), &second);
+}
+
+// The attributes made from entries of one name hold the name the entries
+// keep, one entry of the name table for all of them, and keep it after the
+// descriptions are gone; an entry's own-name attribute too.
+TEST_F(Instantiation, AttributesOfOneEntryNameKeepItAfterTheDescriptionsGo) {
+  std::vector<mixer::Channel*> items = {&root_.channels().add("Ch 1"), &root_.channels().add("Ch 2")};
+  const std::size_t namesBefore = zelk::detail::SharedName::tableSize();
+  {
+    Types types(L"Ps", L"P");
+    read(types,
+         "<Ps><P><Name>T</Name><Attributes><Attribute><Name>Held Gain Of The Test</Name><Type>long</Type>"
+         "<Value>3</Value></Attribute><Attribute><Name>Held Label Of The Test</Name><Type>string</Type>"
+         "<Value>Kept</Value></Attribute><Attribute><Name>Name</Name><Type>string</Type></Attribute>"
+         "</Attributes></P></Ps>");
+    for (mixer::Channel* item : items)
+      applyAttributes(*item, types.getAttributes(L"T"), AttributeRule::Values);
+    EXPECT_EQ(&items[0]->getAttributes().find("Held Gain Of The Test").getName(),
+              &items[1]->getAttributes().find("Held Gain Of The Test").getName());
+  }
+  // The three attribute names, held by the attributes alone.
+  EXPECT_EQ(zelk::detail::SharedName::tableSize(), namesBefore + 3);
+  for (const char* name : {"Ch 1", "Ch 2"}) {
+    const zelk::Attributes& attributes = root_.channels().find(name).getAttributes();
+    EXPECT_EQ(attributes.getAt(0).getName(), "Held Gain Of The Test") << name;
+    EXPECT_EQ(attributes.getAt(0).getValueAsLong(), 3) << name;
+    EXPECT_EQ(attributes.getAt(1).getName(), "Held Label Of The Test") << name;
+    EXPECT_EQ(attributes.getAt(1).getValueAsString(), L"Kept") << name;
+    EXPECT_EQ(attributes.getAt(2).getName(), "Name") << name;
+    EXPECT_EQ(attributes.getAt(2).getValueAsString(), plat::widenSignedBytes(name)) << name;
+  }
 }
 
 TEST_F(Instantiation, ChildrenComeInEntryOrderEachWholeBeforeTheNextAndAttributesAfterThem) {

@@ -399,6 +399,8 @@ class TypedAttributeCore : public AttributeBaseImpl {
   // Holds the block another attribute of the type holds, without a copy.
   template <class S, class = std::enable_if_t<std::is_same_v<S, zelk::detail::SharedValue<T>>>>
   TypedAttributeCore(std::string_view name, const S& shared) : AttributeBaseImpl(name), value_(shared) {}
+  template <class S, class = std::enable_if_t<std::is_same_v<S, zelk::detail::SharedValue<T>>>>
+  TypedAttributeCore(const zelk::detail::SharedName& name, const S& shared) : AttributeBaseImpl(name), value_(shared) {}
   ~TypedAttributeCore() override { retire(); }
 
   const Stored& stored() const { return value_; }

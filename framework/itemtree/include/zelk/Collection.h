@@ -15,6 +15,9 @@
 namespace zelk {
 
 class GenericItem;
+namespace detail {
+class SharedName;
+}
 
 template <class T>
 class ZELK_EXPORT Collection {
@@ -104,6 +107,21 @@ class ZELK_EXPORT Attributes : public Collection<Attribute> {
   virtual Attribute& add(const std::string& name, const std::wstring& value) = 0;
   virtual Attribute& add(const std::string& name, const double& value) = 0;
   virtual Attribute& add(const std::string& name, std::int32_t value) = 0;
+  // The same, named by a name the caller holds (zelk/SharedName.h): a builder
+  // that makes thousands of attributes of one name shares it instead of
+  // finding the text in the process's name table for each.
+  virtual Attribute& add(const detail::SharedName& name, const Attribute& source) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const StringList& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const DoubleList& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const LongList& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const ItemReferenceArray& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const StringArray& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const DoubleArray& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const LongArray& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const ItemReference& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const std::wstring& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, const double& value) = 0;
+  virtual Attribute& add(const detail::SharedName& name, std::int32_t value) = 0;
 
  protected:
   ~Attributes() = default;

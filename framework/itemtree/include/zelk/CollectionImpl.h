@@ -263,23 +263,10 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   // attribute instead (zelk::detail::SharedValue): a builder makes thousands
   // of attributes of one text from one source.
   zelk::Attribute& add(const std::string& name, const zelk::Attribute& source) override {
-    switch (source.getType()) {
-#define ZELK_ADD_SHARING(Type, Name, Code, Param)                                     \
-  case Code:                                                                          \
-    if constexpr (zelk::detail::kSharesValue<Type>) {                                 \
-      if (zelk::Attribute* added = addSharing<Attribute##Name##Impl>(name, source)) { \
-        return *added;                                                                \
-      }                                                                               \
-    }                                                                                 \
-    break;
-      ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_ADD_SHARING)
-#undef ZELK_ADD_SHARING
-      default:
-        break;
-    }
-    zelk::Attribute* added = nullptr;
-    zelk::detail::visitValue(source, [&](const auto& value) { added = &add(name, value); });
-    return added != nullptr ? *added : add(name, std::wstring());
+    return addCopy(name, source);
+  }
+  zelk::Attribute& add(const zelk::detail::SharedName& name, const zelk::Attribute& source) override {
+    return addCopy(name, source);
   }
 
 #define ZELK_ADD_ATTRIBUTE(Type, Name, Code, Param)                         \
@@ -292,9 +279,9 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   // The same, for the code that builds a tree: the attribute shares a name
   // the builder holds for all the attributes of that name it makes, instead
   // of finding the text in the name table for each.
-#define ZELK_ADD_SHARED_NAME(Type, Name, Code, Param)                       \
-  zelk::Attribute& add(const zelk::detail::SharedName& name, Param value) { \
-    return append(std::make_unique<Attribute##Name##Impl<N>>(name, value)); \
+#define ZELK_ADD_SHARED_NAME(Type, Name, Code, Param)                                \
+  zelk::Attribute& add(const zelk::detail::SharedName& name, Param value) override { \
+    return append(std::make_unique<Attribute##Name##Impl<N>>(name, value));          \
   }
   ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_ADD_SHARED_NAME)
 #undef ZELK_ADD_SHARED_NAME
@@ -321,11 +308,33 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
   }
 
  private:
+  // The name is a text or a held name.
+  template <class Label>
+  zelk::Attribute& addCopy(const Label& name, const zelk::Attribute& source) {
+    switch (source.getType()) {
+#define ZELK_ADD_SHARING(Type, Name, Code, Param)                                     \
+  case Code:                                                                          \
+    if constexpr (zelk::detail::kSharesValue<Type>) {                                 \
+      if (zelk::Attribute* added = addSharing<Attribute##Name##Impl>(name, source)) { \
+        return *added;                                                                \
+      }                                                                               \
+    }                                                                                 \
+    break;
+      ZELK_FOR_EACH_ATTRIBUTE_TYPE(ZELK_ADD_SHARING)
+#undef ZELK_ADD_SHARING
+      default:
+        break;
+    }
+    zelk::Attribute* added = nullptr;
+    zelk::detail::visitValue(source, [&](const auto& value) { added = &add(name, value); });
+    return added != nullptr ? *added : add(name, std::wstring());
+  }
+
   // The new attribute holds the source's block when the source is exactly
   // one of Leaf's two classes (type_info compares by name across modules)
   // and its value was made to be shared; null for any other source.
-  template <template <int> class Leaf>
-  zelk::Attribute* addSharing(const std::string& name, const zelk::Attribute& source) {
+  template <template <int> class Leaf, class Label>
+  zelk::Attribute* addSharing(const Label& name, const zelk::Attribute& source) {
     const std::type_info& type = typeid(source);
     if (type == typeid(Leaf<N>)) {
       return addHolding<Leaf>(name, static_cast<const Leaf<N>&>(source).stored());
@@ -335,8 +344,8 @@ class AttributesImpl : public CollectionImpl<zelk::Attributes, zelk::Attribute, 
     }
     return nullptr;
   }
-  template <template <int> class Leaf, class Shared>
-  zelk::Attribute* addHolding(const std::string& name, const Shared& value) {
+  template <template <int> class Leaf, class Label, class Shared>
+  zelk::Attribute* addHolding(const Label& name, const Shared& value) {
     return value.shareable() ? &append(std::make_unique<Leaf<N>>(name, value)) : nullptr;
   }
 

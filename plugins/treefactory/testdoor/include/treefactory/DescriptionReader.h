@@ -32,6 +32,9 @@ class AttributeBaseImpl;
 namespace zelk {
 class Attribute;
 class Attributes;
+namespace detail {
+class SharedName;
+}
 }  // namespace zelk
 
 namespace treefactory {
@@ -208,6 +211,11 @@ class TypeFactory : public XMLElement {
   // whose values are words or always empty, and a kept text another entry
   // made the attribute of for another type.
   const zelk::Attribute* valueAttribute() const;
+  // The Name text as an item name held in the process's name table, made
+  // once for every entry that keeps the same text: the attributes a builder
+  // makes from entries of one name share it (zelk::Attributes::add with a
+  // held name). Null while the text is not kept, and for the empty text.
+  const zelk::detail::SharedName* sharedItemName() const;
   Types* getTarget() const { return target_; }
   void retarget(Types* target) { target_ = target; }
   // Where the entry was read from (for messages).
@@ -235,6 +243,9 @@ class TypeFactory : public XMLElement {
     // The text as a value attribute (see valueAttribute), made by the first
     // entry that asks, on any thread; owned here.
     mutable std::atomic<AttributeBaseImpl*> valueAttribute{nullptr};
+    // The item name in the name table (see sharedItemName), made by the
+    // first entry that asks, on any thread; owned here.
+    mutable std::atomic<zelk::detail::SharedName*> heldName{nullptr};
     ~SharedText();
   };
 
@@ -505,7 +516,10 @@ namespace treefactory {
 void addAttributeFromText(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord,
                           const std::wstring& valueText);
 void addAttributeWithDefault(zelk::Attributes& attributes, const std::string& name, const std::wstring& typeWord);
-// As addAttributeFromText, for a type word already resolved.
+// As addAttributeFromText, for a type word already resolved; the name a text
+// or one held in the name table.
 void addAttributeOfType(zelk::Attributes& attributes, const std::string& name, ValueType type,
+                        const std::wstring& valueText);
+void addAttributeOfType(zelk::Attributes& attributes, const zelk::detail::SharedName& name, ValueType type,
                         const std::wstring& valueText);
 }  // namespace treefactory
