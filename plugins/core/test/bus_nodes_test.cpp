@@ -83,8 +83,9 @@ TEST(RouteNames, EachNameIsTheBusNameAndItsSuffix) {
 }
 
 // A node's list of what it follows: in the order watched, a repeat kept,
-// equal to another only with the same attributes in the same order, and a
-// seventeenth refused without a write past the list's room.
+// equal to another only with the same attributes in the same order, a
+// seventeenth refused without a write past the list's room, and the same
+// at every length, short lists kept in place and longer ones in a block.
 TEST(WatchedAttributes, KeepTheOrderWatchedUpToTheirRoom) {
   mixer::OwnedMixer tree = mixer::createMixerTree();
   zelk::Attributes& attributes = tree->getAttributes();
@@ -111,6 +112,25 @@ TEST(WatchedAttributes, KeepTheOrderWatchedUpToTheirRoom) {
   EXPECT_FALSE(twice == once);
   twice.clear();
   EXPECT_EQ(twice.begin(), twice.end());
+  // Every length, kept in place or in a block: the pushed ones in order, a
+  // copy its own list, and a list emptied grows again.
+  for (std::size_t length = 0; length <= core::WatchedAttributes::kCapacity; ++length) {
+    SCOPED_TRACE(length);
+    core::WatchedAttributes list;
+    for (std::size_t i = 0; i < length; ++i)
+      list.push(*made[i]);
+    EXPECT_TRUE(std::equal(list.begin(), list.end(), made.begin(), made.begin() + length));
+    {
+      const core::WatchedAttributes copied = list;
+      EXPECT_TRUE(copied == list);
+      if (length > 0) EXPECT_NE(copied.begin(), list.begin());
+    }
+    list.clear();
+    EXPECT_EQ(list.begin(), list.end());
+    for (std::size_t i = length; i > 0; --i)
+      list.push(*made[i - 1]);
+    EXPECT_TRUE(std::equal(list.begin(), list.end(), made.rend() - length, made.rend()));
+  }
 }
 
 // While a layout keeps what it finds, the function found last is kept by

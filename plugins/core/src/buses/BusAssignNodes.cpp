@@ -24,9 +24,31 @@ GainStages& gainStagesOf(CoreContext& context) {
 
 // ---- the watched attributes and the shared watch -----------------------------------
 
+namespace {
+constexpr std::size_t kWatchBlockBytes = WatchedAttributes::kCapacity * sizeof(zelk::Attribute*);
+}  // namespace
+
+WatchedAttributes::WatchedAttributes(const WatchedAttributes& other) : inPlace_(other.inPlace_), size_(other.size_) {
+  if (other.block_ != nullptr) {
+    block_ = static_cast<zelk::Attribute**>(zelk::detail::allocateItem(kWatchBlockBytes));
+    std::copy(other.begin(), other.end(), block_);
+  }
+}
+
+void WatchedAttributes::release() noexcept {
+  if (block_ != nullptr) {
+    zelk::detail::freeItem(block_, kWatchBlockBytes);
+    block_ = nullptr;
+  }
+}
+
 void WatchedAttributes::push(zelk::Attribute& attribute) {
   if (size_ == kCapacity) throw InvalidIndexExceptionImpl();
-  items_[size_++] = &attribute;
+  if (size_ == kInPlace && block_ == nullptr) {
+    block_ = static_cast<zelk::Attribute**>(zelk::detail::allocateItem(kWatchBlockBytes));
+    std::copy(inPlace_.begin(), inPlace_.end(), block_);
+  }
+  (block_ != nullptr ? block_ : inPlace_.data())[size_++] = &attribute;
 }
 
 SharedWatch::SharedWatch(const WatchedAttributes& attributes) : attributes_(attributes) {

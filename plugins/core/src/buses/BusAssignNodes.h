@@ -25,27 +25,45 @@
 
 namespace core {
 
-// The attributes a bus node follows, in the order it watched them, kept in
-// place: the widest node (a stereo-matrix mix input) watches fifteen, and a
-// large console has tens of thousands of nodes, each of which would
-// otherwise make a block for its list. Main thread only.
+// The attributes a bus node follows, in the order it watched them. The two
+// of a route that waits while it is off (its switch and the bus's type: every
+// stereo-matrix mix route of a console after its layout) are kept in place;
+// a longer list (the widest node, a stereo-matrix mix input switched on,
+// watches fifteen) takes one block of kCapacity from the item store. A large
+// console has tens of thousands of nodes, each of which would otherwise make
+// a block for its list or carry room for fifteen. Main thread only.
 class WatchedAttributes {
  public:
   static constexpr std::size_t kCapacity = 16;
 
+  WatchedAttributes() = default;
+  // Copies the list; a copy of a long one has its own block.
+  WatchedAttributes(const WatchedAttributes& other);
+  WatchedAttributes& operator=(const WatchedAttributes&) = delete;
+  ~WatchedAttributes() { release(); }
+
   // Appends the attribute; a node that watches more than kCapacity throws
   // zelk::InvalidIndexException, and keeps the list as it was.
   void push(zelk::Attribute& attribute);
-  void clear() { size_ = 0; }
-  zelk::Attribute* const* begin() const { return items_.data(); }
-  zelk::Attribute* const* end() const { return items_.data() + size_; }
+  // Empties the list and gives its block back.
+  void clear() {
+    release();
+    size_ = 0;
+  }
+  zelk::Attribute* const* begin() const { return block_ != nullptr ? block_ : inPlace_.data(); }
+  zelk::Attribute* const* end() const { return begin() + size_; }
   friend bool operator==(const WatchedAttributes& a, const WatchedAttributes& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
   }
 
  private:
-  std::array<zelk::Attribute*, kCapacity> items_{};
-  std::size_t size_ = 0;
+  static constexpr std::size_t kInPlace = 2;
+  void release() noexcept;
+
+  std::array<zelk::Attribute*, kInPlace> inPlace_{};
+  // kCapacity entries once the list outgrew its place, else null.
+  zelk::Attribute** block_ = nullptr;
+  std::uint32_t size_ = 0;
 };
 
 // One subscription to each attribute of a list on behalf of the nodes that
