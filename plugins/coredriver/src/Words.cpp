@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "coredriver/LinkWords.h"
+#include "zelk/Exception.h"
 
 namespace coredriver {
 
@@ -195,11 +196,20 @@ void CoreParameterTable::startAll() {
     zelk::Attribute& coreValue = parameter.coreValue_;
     const core::BitField& field = (placed++)->field;
     Started& found = *started++;
-    const zelk::AttributeType type = coreValue.getType();
+    // A value of another type than long says so (zelk::BadType, nothing
+    // changed); only then is its type asked: one call into each of the
+    // tens of thousands of values instead of two.
+    zelk::AttributeType type = zelk::kTypeLong;
+    std::int32_t value = 0;
+    try {
+      value = coreValue.getValueAsLong();
+    } catch (const zelk::BadType&) {
+      type = coreValue.getType();
+    }
     found.valueType = static_cast<std::int8_t>(type);
     if (type == zelk::kTypeLong && field.word >= 0 && static_cast<std::size_t>(field.word) < wordCount) {
       std::uint32_t& word = words_[static_cast<std::size_t>(field.word)];
-      word = applyToWord(word, CoreParameterChange{field.word, field.shift, field.mask, coreValue.getValueAsLong()});
+      word = applyToWord(word, CoreParameterChange{field.word, field.shift, field.mask, value});
     }
     if (!found.subscribed) {
       coreValue.addEventSink(&parameter);
