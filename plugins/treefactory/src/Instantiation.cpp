@@ -47,18 +47,17 @@ void applyAttributes(zelk::GenericItem& item, const Entries& entries, AttributeR
   for (const auto& entry : entries) {
     const bool isName = entry->getName() == kNameAttribute;
     const bool ownName = isName && (rule == AttributeRule::Defaults || entry->getValue().empty());
-    const zelk::detail::SharedName* held = entry->sharedItemName();
-    if (ownName) {
-      const std::wstring own = plat::widenSignedBytes(item.getName());
-      if (held != nullptr) {
-        addAttributeOfType(attributes, *held, entry->getValueType(), own);
+    const auto addNamed = [&](const auto& name) {
+      if (ownName) {
+        addAttributeOfType(attributes, name, entry->getValueType(), plat::widenSignedBytes(item.getName()));
       } else {
-        addAttributeOfType(attributes, entry->getItemName(), entry->getValueType(), own);
+        addEntryAttribute(attributes, *entry, name, rule);
       }
-    } else if (held != nullptr) {
-      addEntryAttribute(attributes, *entry, *held, rule);
+    };
+    if (const zelk::detail::SharedName* held = entry->sharedItemName()) {
+      addNamed(*held);
     } else {
-      addEntryAttribute(attributes, *entry, entry->getItemName(), rule);
+      addNamed(entry->getItemName());
     }
   }
 }
