@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -52,18 +53,30 @@ zelkbench::ScratchHost* startCore(benchmark::State& state, const std::wstring& m
 }
 
 // Each run lays out a new core; the last one stays for the word table's
-// cases of the model.
+// cases of the model. Besides the mean, the first run's time and the median
+// of the others: a process's first layout of a size takes memory the
+// process has never touched.
 void BM_Initialise(benchmark::State& state, const std::wstring& model) {
   std::int32_t words = 0;
+  std::vector<double> runs;
   for (auto _ : state) {
     state.PauseTiming();
     zelkbench::ScratchHost* host = startCore(state, model, true);
     if (host == nullptr) break;
     core::Core& root = *core::findCore(host->plugins());
     state.ResumeTiming();
+    const auto began = std::chrono::steady_clock::now();
     words = root.initialise(host->plugins());
+    runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
   }
   state.counters["words"] = words;
+  if (runs.empty()) return;
+  state.counters["first_ms"] = runs.front();
+  if (runs.size() > 1) {
+    std::vector<double> later(runs.begin() + 1, runs.end());
+    std::nth_element(later.begin(), later.begin() + static_cast<std::ptrdiff_t>(later.size() / 2), later.end());
+    state.counters["later_ms"] = later[later.size() / 2];
+  }
 }
 
 // The model's core laid out: by an earlier case on the shared host, or now.
