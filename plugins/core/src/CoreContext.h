@@ -97,8 +97,10 @@ struct CoreContext {
   // What the bus nodes find in the mixer channels, kept while a layout runs
   // (see buses/ChannelSources.h).
   ChannelSources channelSources;
-  // The names of the buses' route parameters (see buses/ChannelSources.h).
+  // The names of the buses' route parameters and of the stereo-matrix mix
+  // buses' input nodes (see buses/ChannelSources.h).
   RouteNames routeNames;
+  MixInputNames mixInputNames;
   // A parameter's field joins the layout being made.
   void place(zelk::GenericItem& parameter, const BitField& field) {
     if (placing != nullptr) placing->parameters.push_back(PlacedParameter{&parameter, field});

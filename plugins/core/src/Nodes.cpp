@@ -203,7 +203,7 @@ double OnOffStereoMatrixAssignNode::gainWhenOn() { return width_->getValueAsLong
 
 // ---- selectors ----------------------------------------------------------------
 
-SelectorNodeBase::SelectorNodeBase(const std::string& name, CoreContext& context) : ParameterImpl(name, context) {
+SelectorNodeBase::SelectorNodeBase(const NodeName& name, CoreContext& context) : ParameterImpl(name, context) {
   const NodeAttributes made = addNodeAttributes(*this, std::int32_t{-1}, 18);
   madeOwnAttributes(made.audioValue, made.resolution, made.offset);
 }
@@ -240,7 +240,7 @@ EffectSourceSelectorNode::EffectSourceSelectorNode(const std::string& name, Core
     : FollowingSelectorNode(name, context, functionValue(effect.functions(), "Effect Sources", parameter)) {}
 
 BusContributionSourceSelectorNode::BusContributionSourceSelectorNode(
-    const std::string& name, CoreContext& context, zelk::Attribute& mode, mixer::Functions& assignFunctions,
+    const NodeName& name, CoreContext& context, zelk::Attribute& mode, mixer::Functions& assignFunctions,
     mixer::Functions& contributionFunctions, const HeldName& assignParameter, const std::string& contributionParameter,
     std::int32_t side, const CoreToCoreMapping& mapping)
     : SelectorNodeBase(name, context),

@@ -144,7 +144,7 @@ class OnOffStereoMatrixAssignNode final : public OnOffAssignNode {
 // -1 (no source). Only the plain packing binds it.
 class SelectorNodeBase : public ParameterImpl {
  public:
-  SelectorNodeBase(const std::string& name, CoreContext& context);
+  SelectorNodeBase(const NodeName& name, CoreContext& context);
   std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width) override;
   std::int32_t bind(std::int32_t, std::int32_t, std::int32_t, zelk::Attribute*) override { return 0; }
   std::int32_t bind(std::int32_t, std::int32_t, std::int32_t, mixer::Functions*, const ParameterMapping*) override {
@@ -195,7 +195,7 @@ class EffectSourceSelectorNode final : public FollowingSelectorNode {
 // the expanded stereo buses are on), in any other mode the channel's assign.
 class BusContributionSourceSelectorNode final : public SelectorNodeBase {
  public:
-  BusContributionSourceSelectorNode(const std::string& name, CoreContext& context, zelk::Attribute& mode,
+  BusContributionSourceSelectorNode(const NodeName& name, CoreContext& context, zelk::Attribute& mode,
                                     mixer::Functions& assignFunctions, mixer::Functions& contributionFunctions,
                                     const HeldName& assignParameter, const std::string& contributionParameter,
                                     std::int32_t side, const CoreToCoreMapping& mapping);

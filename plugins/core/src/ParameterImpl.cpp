@@ -28,8 +28,8 @@ auto& ownNamed(Attributes& attributes, const zelk::detail::SharedName& name) {
 
 }  // namespace
 
-ParameterImpl::ParameterImpl(const std::string& name, CoreContext& context)
-    : LeafItemImpl(name), context_(context) {}
+ParameterImpl::ParameterImpl(const NodeName& name, CoreContext& context)
+    : LeafItemImpl(zelk::detail::SharedName::Adopted{}, name.entry()), context_(context) {}
 
 ParameterImpl::~ParameterImpl() {
   if (source_ != nullptr) source_->removeEventSink(this);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "CoreCollection.h"
 #include "core/Conversion.h"
@@ -22,9 +23,30 @@
 
 namespace core {
 
+// The name a core parameter or node is made with: a text, found in the
+// process's name table, or a name the layout holds for the many nodes of
+// one name (every stereo-matrix mix bus makes the same three per input
+// channel), shared without that look-up. It refers to the text or the held
+// name, which outlive the construction.
+class NodeName {
+ public:
+  NodeName(const std::string& text) : text_(text) {}
+  NodeName(const char* text) : text_(text) {}
+  NodeName(const zelk::detail::SharedName& held) : held_(&held) {}
+
+  // One more user of the name's entry, for the item made with it to adopt.
+  const zelk::detail::SharedName::Entry* entry() const {
+    return held_ != nullptr ? held_->share() : zelk::detail::SharedName(text_).take();
+  }
+
+ private:
+  std::string_view text_;
+  const zelk::detail::SharedName* held_ = nullptr;
+};
+
 class ParameterImpl : public LeafItemImpl<Parameter, ParameterReference, 1>, public zelk::AttributeEventSink {
  public:
-  ParameterImpl(const std::string& name, CoreContext& context);
+  ParameterImpl(const NodeName& name, CoreContext& context);
   ~ParameterImpl() override;
 
   std::int32_t bind(std::int32_t word, std::int32_t shift, std::int32_t width) override;

@@ -29,6 +29,11 @@ template <class I, class Ref, int P>
 class ItemImpl : public I {
  public:
   explicit ItemImpl(std::string_view name) : name_(name) {}
+  // Named by an entry of the name table the caller gives up to the item (a
+  // held name's share(), or a text's take()): a builder that makes thousands
+  // of items of one name holds it once.
+  ItemImpl(zelk::detail::SharedName::Adopted adopted, const zelk::detail::SharedName::Entry* entry) noexcept
+      : name_(adopted, entry) {}
   ItemImpl(const ItemImpl&) = delete;
   ItemImpl& operator=(const ItemImpl&) = delete;
 

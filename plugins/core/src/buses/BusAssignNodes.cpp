@@ -86,7 +86,7 @@ void SharedWatch::attributeChanged(zelk::Attribute& attribute, const zelk::Attri
 
 // ---- the node base --------------------------------------------------------------
 
-BusAssignNode::BusAssignNode(const std::string& name, CoreContext& context, const std::string& busName,
+BusAssignNode::BusAssignNode(const NodeName& name, CoreContext& context, const std::string& busName,
                              mixer::Channel& channel, const BusAssignNode* sameRoute)
     : AssignParameterImpl(name, context), busName_(busName), channel_(&channel) {
   if (sameRoute != nullptr && sameRoute->channel_ == &channel && sameRoute->busName_ == busName) {
@@ -288,7 +288,7 @@ double BusAssignNodeMasterSolo::routeGainDb() {
 
 // ---- the panned routes ---------------------------------------------------------------
 
-BusAssignNodePan::BusAssignNodePan(const std::string& name, CoreContext& context, const std::string& busName,
+BusAssignNodePan::BusAssignNodePan(const NodeName& name, CoreContext& context, const std::string& busName,
                                    mixer::Channel& channel, std::int32_t side, std::int32_t position,
                                    const BusAssignNode* sameRoute)
     : BusAssignNode(name, context, busName, channel, sameRoute),

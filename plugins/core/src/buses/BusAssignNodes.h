@@ -110,7 +110,7 @@ class BusAssignNode : public AssignParameterImpl {
   // 32, "Offset" 0 and "AudioValue" 0.0. Nothing is followed before binding.
   // A node of the same bus and channel given as `sameRoute` lends its two
   // instead of the lookups.
-  BusAssignNode(const std::string& name, CoreContext& context, const std::string& busName, mixer::Channel& channel,
+  BusAssignNode(const NodeName& name, CoreContext& context, const std::string& busName, mixer::Channel& channel,
                 const BusAssignNode* sameRoute = nullptr);
   ~BusAssignNode() override;
 
@@ -241,7 +241,7 @@ class BusAssignNodeMasterSolo final : public BusAssignNode {
 // The routes whose stage follows the channel's pan and its stereo side.
 class BusAssignNodePan : public BusAssignNode {
  public:
-  BusAssignNodePan(const std::string& name, CoreContext& context, const std::string& busName, mixer::Channel& channel,
+  BusAssignNodePan(const NodeName& name, CoreContext& context, const std::string& busName, mixer::Channel& channel,
                    std::int32_t side, std::int32_t position, const BusAssignNode* sameRoute = nullptr);
   std::int32_t side() const { return side_; }
   const GainStage& panStage() const { return *pan_; }

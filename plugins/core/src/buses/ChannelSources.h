@@ -105,4 +105,29 @@ class RouteNames {
   const std::pair<const std::string, Names>* last_ = nullptr;
 };
 
+// "<channel> Input Selector", "<channel> L Level" and "<channel> R Level":
+// every stereo-matrix mix bus of a core makes these three nodes for each of
+// its input channels, so they are named once per channel name and kept as
+// long as the core, and each node shares its name. Main thread only.
+class MixInputNames {
+ public:
+  struct Names {
+    explicit Names(const std::string& channel)
+        : selector(channel + " Input Selector"), left(channel + " L Level"), right(channel + " R Level") {}
+    Names(const Names&) = delete;
+    Names& operator=(const Names&) = delete;
+
+    zelk::detail::SharedName selector;
+    zelk::detail::SharedName left;
+    zelk::detail::SharedName right;
+  };
+
+  // The names of that channel's nodes; they last as long as this object.
+  const Names& of(const std::string& channelName) { return names_.try_emplace(channelName, channelName).first->second; }
+
+ private:
+  // The map's entries stay where they are as it grows.
+  std::unordered_map<std::string, Names> names_;
+};
+
 }  // namespace core

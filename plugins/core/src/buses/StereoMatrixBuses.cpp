@@ -167,23 +167,18 @@ void StereoMatrixBusImpl::addMixInputs(const ChannelList& channels, std::int32_t
   const CoreToCoreMapping& coreMapping = context_.coreMapping;
   // Every channel's selector reads the same assign parameter of this bus.
   const HeldName& pointPosition = context_.routeNames.held(leftTargetName_, RouteName::PointPosition);
-  // The nodes' names are written into one text, which keeps its room from
-  // one node to the next; each node takes its own copy of the name.
-  std::string nodeName;
-  const auto named = [&](const std::string& channelName, const char* suffix) -> const std::string& {
-    return nodeName.assign(channelName).append(suffix);
-  };
   addTriples(channels, from, to, [&](mixer::Channel& channel, std::int32_t k, std::int32_t) {
     const MixInputSource source = mixInputSource(k, firstSource_, sourceCount_);
-    const std::string& name = channel.getName();
-    append(std::make_unique<BusContributionSourceSelectorNode>(named(name, " Input Selector"), context_, *format.type,
+    // Every such bus names these nodes alike: the names are held once.
+    const MixInputNames::Names& names = context_.mixInputNames.of(channel.getName());
+    append(std::make_unique<BusContributionSourceSelectorNode>(names.selector, context_, *format.type,
                                                                channel.functions(), *mixerFunctions(), pointPosition,
                                                                source.name, source.side, coreMapping));
     const StereoMatrixAssignNodeInputMix* left = nullptr;
     for (const std::int32_t target : {-1, 1}) {
       auto leg = std::make_unique<StereoMatrixAssignNodeInputMix>(
-          named(name, target < 0 ? " L Level" : " R Level"), context_, leftTargetName_, channel, *leftTargetChannel_,
-          2 * target, target, format, source.name, source.side, coreMapping, left);
+          target < 0 ? names.left : names.right, context_, leftTargetName_, channel, *leftTargetChannel_, 2 * target,
+          target, format, source.name, source.side, coreMapping, left);
       left = leg.get();
       append(std::move(leg));
     }

@@ -9,7 +9,7 @@ namespace core {
 
 // ---- channel into a mix leg ------------------------------------------------------
 
-StereoMatrixAssignNodeInputMix::StereoMatrixAssignNodeInputMix(const std::string& name, CoreContext& context,
+StereoMatrixAssignNodeInputMix::StereoMatrixAssignNodeInputMix(const NodeName& name, CoreContext& context,
                                                                const std::string& busName, mixer::Channel& channel,
                                                                mixer::Channel& targetChannel, std::int32_t leg,
                                                                std::int32_t target, const StereoMixBusFormat& bus,

@@ -53,7 +53,7 @@ struct StereoMixBusFormat {
 // lookups and subscriptions were most of the core's layout.
 class StereoMatrixAssignNodeInputMix final : public BusAssignNodePan {
  public:
-  StereoMatrixAssignNodeInputMix(const std::string& name, CoreContext& context, const std::string& busName,
+  StereoMatrixAssignNodeInputMix(const NodeName& name, CoreContext& context, const std::string& busName,
                                  mixer::Channel& channel, mixer::Channel& targetChannel, std::int32_t leg,
                                  std::int32_t target, const StereoMixBusFormat& bus, const std::string& sourceName,
                                  std::int32_t sourceSide, const CoreToCoreMapping& mapping,
