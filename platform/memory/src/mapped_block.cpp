@@ -82,4 +82,22 @@ void unmapBlock(void* block, std::size_t bytes) noexcept {
     }
 }
 
+void populateBlock(void* block, std::size_t bytes) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+    // The whole pages inside only: the pages at the ends may belong to
+    // another mapping, and a writer faults them in as it always would.
+    const std::size_t page = pageBytes();
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + page - 1) & ~std::uintptr_t{page - 1};
+    const std::uintptr_t end = (start + bytes) & ~std::uintptr_t{page - 1};
+    if (block != nullptr && end > first) {
+        // Only advice: a system without it leaves the faults to the writer.
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 }  // namespace plat

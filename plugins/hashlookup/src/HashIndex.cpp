@@ -164,6 +164,65 @@ class HashIndex::IntoPlace {
   zelk::PathHasher& hasher_;
 };
 
+namespace {
+
+// The system's zeroing of the fresh blocks a build is about to fill, done by
+// helper threads while the build walks the trees: a large console's index
+// takes some 60 MB of them, which the thread that fills them would otherwise
+// fault page after page. The regions are taken 4 MiB at a time, in the
+// order given; a region the builder is filling from its start already is
+// taken from its end. The helpers are joined when this goes; whatever they
+// did not reach the builder faults as it would have.
+class Populating {
+ public:
+  struct Region {
+    void* block;
+    std::size_t bytes;
+    bool fromTheEnd;
+  };
+
+  Populating(const std::vector<Region>& regions, std::size_t helpers) {
+    constexpr std::size_t kPiece = std::size_t{4} << 20;
+    for (const Region& region : regions) {
+      if (region.block == nullptr || !plat::isMappedSize(region.bytes)) continue;
+      const std::size_t pieces = (region.bytes + kPiece - 1) / kPiece;
+      for (std::size_t i = 0; i < pieces; ++i) {
+        const std::size_t piece = region.fromTheEnd ? pieces - 1 - i : i;
+        const std::size_t offset = piece * kPiece;
+        pieces_.push_back({static_cast<char*>(region.block) + offset, std::min(kPiece, region.bytes - offset)});
+      }
+    }
+    helpers = std::min(helpers, pieces_.size());
+    for (std::size_t h = 0; h < helpers; ++h) {
+      try {
+        threads_.push_back(plat::Thread::start(L"HashLookup pages", [this] {
+          for (std::size_t i = next_++; i < pieces_.size(); i = next_++) {
+            plat::populateBlock(pieces_[i].first, pieces_[i].second);
+          }
+          return std::uint32_t{0};
+        }));
+      } catch (const std::system_error&) {
+        break;  // the helpers there are take the pieces
+      }
+    }
+  }
+  ~Populating() {
+    next_ = pieces_.size();
+    for (const std::unique_ptr<plat::Thread>& thread : threads_) {
+      thread->join();
+    }
+  }
+  Populating(const Populating&) = delete;
+  Populating& operator=(const Populating&) = delete;
+
+ private:
+  std::vector<std::pair<void*, std::size_t>> pieces_;
+  std::atomic<std::size_t> next_{0};
+  std::vector<std::unique_ptr<plat::Thread>> threads_;
+};
+
+}  // namespace
+
 template <class Work>
 void HashIndex::forEachPart(std::vector<StartPart>& parts, const Work& work) {
   std::atomic<std::size_t> next{0};
@@ -279,6 +338,21 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
   // otherwise copy an index of a million entries into a block twice its
   // size. Room not yet used is address space, not memory.
   entries_.reserve(std::max<std::size_t>(next, byHash_.capacity() * 7 / 10));
+  const std::size_t count = next - first;
+  // The entries' keys in slot order, for the tables (see inSlotOrder): a
+  // zeroed block, filled after the walk.
+  using Order = std::vector<KeyedEntry, plat::MappedAllocator<KeyedEntry>>;
+  Order order;
+  order.reserve(count);
+  // While this thread fills the entries and the helpers walk, two more
+  // threads fault in the entries' room from its end, the order and both
+  // tables; with a processor for each.
+  const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+  const Populating populating({{entries_.data() + entries_.size(), (next - entries_.size()) * sizeof(Entry), true},
+                               {order.data(), count * sizeof(KeyedEntry), false},
+                               {byTarget_.storage(), byTarget_.bytes(), false},
+                               {byHash_.storage(), byHash_.bytes(), false}},
+                              std::min<std::size_t>(2, processors > 8 ? processors - 8 : 0));
   entries_.resize(next);
   forEachPart(parts, [this](StartPart& part, zelk::PathHasher& hasher) {
     IntoPlace sink(entries_.data(), part, hasher);
@@ -320,8 +394,7 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     indexDynamic(dynamic, number, *root.item, path);
     take(root.dynamic);
   }
-  const std::size_t count = entries_.size() - first;
-  std::vector<KeyedEntry, plat::MappedAllocator<KeyedEntry>> order(count);
+  order.resize(count);
   inSlotOrder(
       first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order.data());
   byTarget_.insertAll(order.data(), count);

@@ -148,6 +148,9 @@ class SlotTable {
   }
 
   std::size_t bytes() const { return capacity_ * sizeof(Slot); }
+  // The slots' memory (null before the first reserve or insert), for a
+  // thread that faults its pages in ahead of the inserts.
+  void* storage() const { return slots_.get(); }
   std::size_t capacity() const { return capacity_; }
   std::size_t slotOf(std::uint32_t key) const { return slots::spread(key) & mask_; }
 

@@ -32,6 +32,14 @@ ZELK_EXPORT void* mapBlock(std::size_t bytes, std::size_t alignment = kHugePageB
 // Gives back a block of mapBlock with the size it was asked for.
 ZELK_EXPORT void unmapBlock(void* block, std::size_t bytes) noexcept;
 
+// Faults the pages of the bytes in writable, without changing what they
+// hold, so that whoever writes them next finds them there: a thread with
+// nothing else to do takes the system's zeroing of fresh pages off the one
+// about to fill them. The pages must be mapped (a block of mapBlock, the
+// heap); any thread, at the same time as other threads read or write them.
+// Without the system's support (before Linux 5.14) it does nothing.
+ZELK_EXPORT void populateBlock(void* block, std::size_t bytes) noexcept;
+
 // An allocator for a container that may grow to megabytes: arrays of a huge
 // page and more are mapped blocks, smaller ones come from the heap.
 template <class T>
