@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 
 #include "platform/mapped_block.h"
 #include "platform/short_lock.h"
+#include "platform/thread.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -96,7 +99,28 @@ struct Store {
   // model's tree made and dropped over and over would otherwise map and
   // fault its arena anew each time.
   Arena* spare = nullptr;
+  // Arenas mapped and faulted in ahead by a helper thread, linked through
+  // next: the thread that builds a tree would otherwise take the system's
+  // zeroing of every fresh arena, two megabytes at a time, while it holds
+  // the lock. A taking of an arena starts a helper when none runs and fewer
+  // than kReadyArenas are ready; it makes them ready and ends, so the
+  // process holds no thread of the store's while its trees stay as they are.
+  Arena* ready = nullptr;
+  std::uint32_t readyCount = 0;
+  std::uint32_t arenasTaken = 0;
+  bool helperRunning = false;
+  // The handle of the helper running, under its own lock: a helper takes
+  // its own handle as it ends (its thread then lets it go, detached), and
+  // one starting hands the handle before it to be joined.
+  std::mutex helperStart;
+  std::unique_ptr<plat::Thread> helper;
 };
+
+// At most 4 MiB made ready: what a large console's trees take within a few
+// milliseconds, and what the process holds ready once they are built. A
+// process whose trees fit in a few arenas (a tool, a test) starts no helper.
+constexpr std::uint32_t kReadyArenas = 2;
+constexpr std::uint32_t kHelpFromArena = 3;
 
 // The one store of the process.
 Store& store() {
@@ -155,13 +179,26 @@ Arena* mapArena() {
   return new (plat::mapBlock(kArenaBytes, kArenaBytes)) Arena{nullptr, nullptr, nullptr, 1, 0, false};
 }
 
-// A slab of the size class from an arena, the store's lock held.
-Slab* takeSlab(Store& s) {
+// A slab of the size class from an arena, the store's lock held; tells
+// whether a helper is to be started to make arenas ready.
+Slab* takeSlab(Store& s, bool& startHelper) {
   Arena* arena = s.withSlabs;
   if (arena == nullptr) {
-    arena = s.spare != nullptr ? s.spare : mapArena();
-    s.spare = nullptr;
+    if (s.spare != nullptr) {
+      arena = s.spare;
+      s.spare = nullptr;
+    } else if (s.ready != nullptr) {
+      arena = s.ready;
+      s.ready = arena->next;
+      --s.readyCount;
+    } else {
+      arena = mapArena();
+    }
     link(s.withSlabs, arena);
+    if (++s.arenasTaken >= kHelpFromArena && !s.helperRunning && s.readyCount < kReadyArenas) {
+      s.helperRunning = true;
+      startHelper = true;
+    }
   }
   void* memory = nullptr;
   if (arena->freed != nullptr) {
@@ -203,6 +240,65 @@ void giveBackSlab(Store& s, Slab* slab) {
   }
 }
 
+// Arenas ready up to kReadyArenas, each mapped and faulted in without the
+// lock. An arena the system cannot give ends the work too: the store maps
+// its own as before.
+void fillReady(Store& s) {
+  for (;;) {
+    {
+      const std::lock_guard<plat::ShortLock> lock(s.lock);
+      if (s.readyCount >= kReadyArenas) {
+        s.helperRunning = false;
+        return;
+      }
+    }
+    Arena* arena = nullptr;
+    try {
+      arena = mapArena();
+    } catch (const std::bad_alloc&) {
+      const std::lock_guard<plat::ShortLock> lock(s.lock);
+      s.helperRunning = false;
+      return;
+    }
+    plat::populateBlock(arena, kArenaBytes);
+    const std::lock_guard<plat::ShortLock> lock(s.lock);
+    arena->next = s.ready;
+    s.ready = arena;
+    ++s.readyCount;
+  }
+}
+
+// The helper's body: the work, then its own handle, which its thread lets
+// go (the store keeps no thread of its own once the arenas are ready).
+std::uint32_t makeArenasReady(Store& s) {
+  fillReady(s);
+  std::unique_ptr<plat::Thread> own;
+  {
+    const std::lock_guard<std::mutex> starting(s.helperStart);
+    if (s.helper != nullptr && s.helper->id() == plat::currentThreadId()) {
+      own = std::move(s.helper);
+    }
+  }
+  return 0;
+}
+
+// Without the store's lock, by the thread whose taking of an arena asked
+// for it.
+void startHelper(Store& s) noexcept {
+  // A helper before this one that has not taken its handle yet is joined
+  // here, outside the lock it takes for that.
+  std::unique_ptr<plat::Thread> before;
+  const std::lock_guard<std::mutex> starting(s.helperStart);
+  try {
+    before = std::move(s.helper);
+    s.helper = plat::Thread::start(L"ItemStore pages", [&s] { return makeArenasReady(s); });
+  } catch (const std::exception&) {
+    // No thread: the store maps its arenas itself until the next try.
+    const std::lock_guard<plat::ShortLock> lock(s.lock);
+    s.helperRunning = false;
+  }
+}
+
 bool hasRoom(const Slab* slab) { return slab->freed != nullptr || slab->unused + slab->size <= slab->end; }
 
 // One object of its own, in a block rounded up to whole slabs.
@@ -216,31 +312,37 @@ void* allocateLarge(std::size_t size) {
 // A block of a size class, size rounded by blockSize.
 void* allocateSmall(std::size_t size) {
   Store& s = store();
-  const std::lock_guard<plat::ShortLock> lock(s.lock);
-  Slab*& head = s.withRoom[classOf(size)];
-  Slab* slab = head;
-  if (slab == nullptr) {
-    slab = takeSlab(s);
-    s.bytes += kSlabBytes;
-    slab->size = static_cast<std::uint32_t>(size);
-    slab->unused = objectsOf(slab);
-    slab->end = reinterpret_cast<char*>(slab) + kSlabBytes;
-    ZELK_STORE_POISON(slab->unused, slab->end - slab->unused);
-    link(head, slab);
-  }
+  bool helperWanted = false;
   void* block = nullptr;
-  if (slab->freed != nullptr) {
-    block = slab->freed;
-    ZELK_STORE_UNPOISON(block, size);
-    slab->freed = *static_cast<void**>(block);
-  } else {
-    block = slab->unused;
-    slab->unused += size;
-    ZELK_STORE_UNPOISON(block, size);
+  {
+    const std::lock_guard<plat::ShortLock> lock(s.lock);
+    Slab*& head = s.withRoom[classOf(size)];
+    Slab* slab = head;
+    if (slab == nullptr) {
+      slab = takeSlab(s, helperWanted);
+      s.bytes += kSlabBytes;
+      slab->size = static_cast<std::uint32_t>(size);
+      slab->unused = objectsOf(slab);
+      slab->end = reinterpret_cast<char*>(slab) + kSlabBytes;
+      ZELK_STORE_POISON(slab->unused, slab->end - slab->unused);
+      link(head, slab);
+    }
+    if (slab->freed != nullptr) {
+      block = slab->freed;
+      ZELK_STORE_UNPOISON(block, size);
+      slab->freed = *static_cast<void**>(block);
+    } else {
+      block = slab->unused;
+      slab->unused += size;
+      ZELK_STORE_UNPOISON(block, size);
+    }
+    ++slab->used;
+    if (!hasRoom(slab)) {
+      unlink(head, slab);
+    }
   }
-  ++slab->used;
-  if (!hasRoom(slab)) {
-    unlink(head, slab);
+  if (helperWanted) {
+    startHelper(s);
   }
   return block;
 }
@@ -311,6 +413,12 @@ std::size_t attributeStoreBytes() {
   attributestore::Store& s = attributestore::store();
   const std::lock_guard<plat::ShortLock> lock(s.lock);
   return s.bytes;
+}
+
+std::size_t attributeStoreReadyBytes() {
+  attributestore::Store& s = attributestore::store();
+  const std::lock_guard<plat::ShortLock> lock(s.lock);
+  return std::size_t{s.readyCount} * attributestore::kArenaBytes;
 }
 
 }  // namespace zelk::detail

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -123,12 +126,26 @@ TEST(AttributeStore, ItemsUpToAKilobyteTakeTheirPlaceInTheSlabs) {
   }
 }
 
+// The names of the process's threads.
+std::vector<std::string> threadNames() {
+  std::vector<std::string> names;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    names.push_back(name);
+  }
+  return names;
+}
+
 // Slabs come from arenas of 2 MiB: blocks enough for several arenas, given
 // back in an interleaved order and made again, never overlap and keep their
-// bytes, and when they go the store is as before, each time.
+// bytes, and when they go the store is as before, each time. From the third
+// arena on a helper thread makes two arenas ready ahead, which the store
+// takes as it grows; once they are ready the helper has ended.
 TEST(AttributeStore, SlabsFromSeveralArenasComeBackAndAreMadeAgain) {
   constexpr std::size_t kSize = 1000;
-  constexpr std::size_t kBlocks = 3 * (std::size_t{2} << 20) / kSize;
+  constexpr std::size_t kBlocks = 6 * (std::size_t{2} << 20) / kSize;
   const std::size_t before = zelk::detail::attributeStoreBytes();
   for (int round = 0; round < 2; ++round) {
     std::vector<unsigned char*> blocks;
@@ -148,6 +165,17 @@ TEST(AttributeStore, SlabsFromSeveralArenasComeBackAndAreMadeAgain) {
     }
     EXPECT_EQ(zelk::detail::attributeStoreBytes(), before) << "round " << round;
   }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto helperLeft = [] {
+    const std::vector<std::string> names = threadNames();
+    return std::find(names.begin(), names.end(), "ItemStore pages") != names.end();
+  };
+  while ((zelk::detail::attributeStoreReadyBytes() < 2 * (std::size_t{2} << 20) || helperLeft()) &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(zelk::detail::attributeStoreReadyBytes(), 2 * (std::size_t{2} << 20));
+  EXPECT_FALSE(helperLeft());
 }
 
 // An item too large for the slabs, which takes its block from the C++ heap.

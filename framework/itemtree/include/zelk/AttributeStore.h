@@ -33,5 +33,9 @@ ZELK_EXPORT void* allocateItem(std::size_t size);
 ZELK_EXPORT void freeItem(void* block, std::size_t size) noexcept;
 // The heap the process's store holds in slabs (for measurements).
 ZELK_EXPORT std::size_t attributeStoreBytes();
+// The arenas of slabs made ready ahead by the store's helper thread, which a
+// process whose trees take more than a few starts as they grow (for
+// measurements).
+ZELK_EXPORT std::size_t attributeStoreReadyBytes();
 
 }  // namespace zelk::detail
