@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/event.h"
+#include "platform/handle.h"
 #include "platform/mapped_block.h"
 #include "platform/short_lock.h"
 #include "platform/thread.h"
@@ -102,17 +104,21 @@ struct Store {
   // Arenas mapped and faulted in ahead by a helper thread, linked through
   // next: the thread that builds a tree would otherwise take the system's
   // zeroing of every fresh arena, two megabytes at a time, while it holds
-  // the lock. A taking of an arena starts a helper when none runs and fewer
-  // than kReadyArenas are ready; it makes them ready and ends, so the
-  // process holds no thread of the store's while its trees stay as they are.
+  // the lock. Each arena taken asks the helper (started by the first such
+  // request) to fill them up to kReadyArenas again; a helper asked nothing
+  // for kHelperIdle ends, so the process holds no thread of the store's
+  // while its trees stay as they are.
   Arena* ready = nullptr;
   std::uint32_t readyCount = 0;
   std::uint32_t arenasTaken = 0;
+  // The helper's state, under its own lock: the requests made (each also
+  // sets the event the helper waits on), whether a helper runs, and its
+  // handle, which it takes as it ends (its thread then lets it go,
+  // detached).
+  std::mutex helperLock;
+  std::shared_ptr<plat::Event> helperAsked;
+  std::uint32_t requests = 0;
   bool helperRunning = false;
-  // The handle of the helper running, under its own lock: a helper takes
-  // its own handle as it ends (its thread then lets it go, detached), and
-  // one starting hands the handle before it to be joined.
-  std::mutex helperStart;
   std::unique_ptr<plat::Thread> helper;
 };
 
@@ -121,6 +127,7 @@ struct Store {
 // process whose trees fit in a few arenas (a tool, a test) starts no helper.
 constexpr std::uint32_t kReadyArenas = 2;
 constexpr std::uint32_t kHelpFromArena = 3;
+constexpr std::uint32_t kHelperIdleMs = 200;
 
 // The one store of the process.
 Store& store() {
@@ -180,8 +187,8 @@ Arena* mapArena() {
 }
 
 // A slab of the size class from an arena, the store's lock held; tells
-// whether a helper is to be started to make arenas ready.
-Slab* takeSlab(Store& s, bool& startHelper) {
+// whether the helper is to be asked for arenas.
+Slab* takeSlab(Store& s, bool& askHelper) {
   Arena* arena = s.withSlabs;
   if (arena == nullptr) {
     if (s.spare != nullptr) {
@@ -195,10 +202,7 @@ Slab* takeSlab(Store& s, bool& startHelper) {
       arena = mapArena();
     }
     link(s.withSlabs, arena);
-    if (++s.arenasTaken >= kHelpFromArena && !s.helperRunning && s.readyCount < kReadyArenas) {
-      s.helperRunning = true;
-      startHelper = true;
-    }
+    askHelper = ++s.arenasTaken >= kHelpFromArena;
   }
   void* memory = nullptr;
   if (arena->freed != nullptr) {
@@ -241,23 +245,18 @@ void giveBackSlab(Store& s, Slab* slab) {
 }
 
 // Arenas ready up to kReadyArenas, each mapped and faulted in without the
-// lock. An arena the system cannot give ends the work too: the store maps
-// its own as before.
+// lock. An arena the system cannot give ends the round: the store maps its
+// own as before.
 void fillReady(Store& s) {
   for (;;) {
     {
       const std::lock_guard<plat::ShortLock> lock(s.lock);
-      if (s.readyCount >= kReadyArenas) {
-        s.helperRunning = false;
-        return;
-      }
+      if (s.readyCount >= kReadyArenas) return;
     }
     Arena* arena = nullptr;
     try {
       arena = mapArena();
     } catch (const std::bad_alloc&) {
-      const std::lock_guard<plat::ShortLock> lock(s.lock);
-      s.helperRunning = false;
       return;
     }
     plat::populateBlock(arena, kArenaBytes);
@@ -268,34 +267,45 @@ void fillReady(Store& s) {
   }
 }
 
-// The helper's body: the work, then its own handle, which its thread lets
-// go (the store keeps no thread of its own once the arenas are ready).
+// The helper's body: a round for each request, until none came for
+// kHelperIdleMs; then it takes its own handle, which its thread lets go.
 std::uint32_t makeArenasReady(Store& s) {
-  fillReady(s);
-  std::unique_ptr<plat::Thread> own;
-  {
-    const std::lock_guard<std::mutex> starting(s.helperStart);
-    if (s.helper != nullptr && s.helper->id() == plat::currentThreadId()) {
-      own = std::move(s.helper);
-    }
+  std::unique_lock<std::mutex> state(s.helperLock);
+  for (;;) {
+    const std::uint32_t answered = s.requests;
+    state.unlock();
+    fillReady(s);
+    plat::waitForSingleObject(*s.helperAsked, kHelperIdleMs);
+    state.lock();
+    // A request made after the wait ended is answered by another round.
+    if (s.requests == answered) break;
   }
+  s.helperRunning = false;
+  std::unique_ptr<plat::Thread> own;
+  if (s.helper != nullptr && s.helper->id() == plat::currentThreadId()) {
+    own = std::move(s.helper);
+  }
+  state.unlock();
   return 0;
 }
 
-// Without the store's lock, by the thread whose taking of an arena asked
-// for it.
-void startHelper(Store& s) noexcept {
-  // A helper before this one that has not taken its handle yet is joined
-  // here, outside the lock it takes for that.
-  std::unique_ptr<plat::Thread> before;
-  const std::lock_guard<std::mutex> starting(s.helperStart);
+// Without the store's lock, by the thread whose taking of an arena asks
+// for more: the helper is told, or started when none runs.
+void askHelper(Store& s) noexcept {
+  const std::lock_guard<std::mutex> state(s.helperLock);
+  ++s.requests;
+  if (s.helperRunning) {
+    s.helperAsked->set();
+    return;
+  }
   try {
-    before = std::move(s.helper);
+    if (s.helperAsked == nullptr) s.helperAsked = plat::Event::create(plat::Event::Reset::automatic, false);
+    // The handle before, if any, is of a helper that has ended its work.
+    s.helper.reset();
     s.helper = plat::Thread::start(L"ItemStore pages", [&s] { return makeArenasReady(s); });
+    s.helperRunning = true;
   } catch (const std::exception&) {
-    // No thread: the store maps its arenas itself until the next try.
-    const std::lock_guard<plat::ShortLock> lock(s.lock);
-    s.helperRunning = false;
+    // No helper: the store maps its arenas itself until the next request.
   }
 }
 
@@ -342,7 +352,7 @@ void* allocateSmall(std::size_t size) {
     }
   }
   if (helperWanted) {
-    startHelper(s);
+    askHelper(s);
   }
   return block;
 }
