@@ -106,8 +106,8 @@ struct Store {
   // zeroing of every fresh arena, two megabytes at a time, while it holds
   // the lock. Each arena taken asks the helper (started by the first such
   // request) to fill them up to kReadyArenas again; a helper asked nothing
-  // for kHelperIdle ends, so the process holds no thread of the store's
-  // while its trees stay as they are.
+  // for kHelperIdleMs gives back the arenas still ready and ends, so a
+  // process whose trees stay as they are holds neither.
   Arena* ready = nullptr;
   std::uint32_t readyCount = 0;
   std::uint32_t arenasTaken = 0;
@@ -123,8 +123,8 @@ struct Store {
 };
 
 // At most 4 MiB made ready: what a large console's trees take within a few
-// milliseconds, and what the process holds ready once they are built. A
-// process whose trees fit in a few arenas (a tool, a test) starts no helper.
+// milliseconds. A process whose trees fit in a few arenas (a tool, a test)
+// starts no helper.
 constexpr std::uint32_t kReadyArenas = 2;
 constexpr std::uint32_t kHelpFromArena = 3;
 constexpr std::uint32_t kHelperIdleMs = 200;
@@ -268,7 +268,8 @@ void fillReady(Store& s) {
 }
 
 // The helper's body: a round for each request, until none came for
-// kHelperIdleMs; then it takes its own handle, which its thread lets go.
+// kHelperIdleMs; then it gives back the arenas still ready and takes its
+// own handle, which its thread lets go.
 std::uint32_t makeArenasReady(Store& s) {
   std::unique_lock<std::mutex> state(s.helperLock);
   for (;;) {
@@ -286,6 +287,18 @@ std::uint32_t makeArenasReady(Store& s) {
     own = std::move(s.helper);
   }
   state.unlock();
+  Arena* unused = nullptr;
+  {
+    const std::lock_guard<plat::ShortLock> lock(s.lock);
+    unused = s.ready;
+    s.ready = nullptr;
+    s.readyCount = 0;
+  }
+  while (unused != nullptr) {
+    Arena* next = unused->next;
+    plat::unmapBlock(unused, kArenaBytes);
+    unused = next;
+  }
   return 0;
 }
 

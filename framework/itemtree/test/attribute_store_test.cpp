@@ -142,7 +142,8 @@ std::vector<std::string> threadNames() {
 // back in an interleaved order and made again, never overlap and keep their
 // bytes, and when they go the store is as before, each time. From the third
 // arena on a helper thread makes two arenas ready ahead, which the store
-// takes as it grows; once they are ready the helper has ended.
+// takes as it grows; once nothing more is asked of it, the helper gives the
+// ready arenas back and ends.
 TEST(AttributeStore, SlabsFromSeveralArenasComeBackAndAreMadeAgain) {
   constexpr std::size_t kSize = 1000;
   constexpr std::size_t kBlocks = 6 * (std::size_t{2} << 20) / kSize;
@@ -165,17 +166,22 @@ TEST(AttributeStore, SlabsFromSeveralArenasComeBackAndAreMadeAgain) {
     }
     EXPECT_EQ(zelk::detail::attributeStoreBytes(), before) << "round " << round;
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   const auto helperLeft = [] {
     const std::vector<std::string> names = threadNames();
     return std::find(names.begin(), names.end(), "ItemStore pages") != names.end();
   };
-  while ((zelk::detail::attributeStoreReadyBytes() < 2 * (std::size_t{2} << 20) || helperLeft()) &&
-         std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(zelk::detail::attributeStoreReadyBytes(), 2 * (std::size_t{2} << 20));
-  EXPECT_FALSE(helperLeft());
+  const auto waitFor = [](auto done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  // The last round makes two ready, which stay until the helper has had
+  // nothing to do for a while.
+  EXPECT_TRUE(waitFor([] { return zelk::detail::attributeStoreReadyBytes() == 2 * (std::size_t{2} << 20); }));
+  EXPECT_TRUE(waitFor([&] { return !helperLeft(); }));
+  EXPECT_EQ(zelk::detail::attributeStoreReadyBytes(), 0U);
 }
 
 // An item too large for the slabs, which takes its block from the C++ heap.

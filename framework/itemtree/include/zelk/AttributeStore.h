@@ -34,8 +34,8 @@ ZELK_EXPORT void freeItem(void* block, std::size_t size) noexcept;
 // The heap the process's store holds in slabs (for measurements).
 ZELK_EXPORT std::size_t attributeStoreBytes();
 // The arenas of slabs made ready ahead by the store's helper thread, which a
-// process whose trees take more than a few starts as they grow (for
-// measurements).
+// process whose trees take more than a few starts as they grow, and which
+// gives them back when the trees have stopped growing (for measurements).
 ZELK_EXPORT std::size_t attributeStoreReadyBytes();
 
 }  // namespace zelk::detail
