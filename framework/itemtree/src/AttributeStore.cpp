@@ -286,7 +286,7 @@ std::uint32_t makeArenasReady(Store& s) {
   if (s.helper != nullptr && s.helper->id() == plat::currentThreadId()) {
     own = std::move(s.helper);
   }
-  state.unlock();
+  // Taken before a next helper can start, so that its arenas stay.
   Arena* unused = nullptr;
   {
     const std::lock_guard<plat::ShortLock> lock(s.lock);
@@ -294,6 +294,7 @@ std::uint32_t makeArenasReady(Store& s) {
     s.ready = nullptr;
     s.readyCount = 0;
   }
+  state.unlock();
   while (unused != nullptr) {
     Arena* next = unused->next;
     plat::unmapBlock(unused, kArenaBytes);
