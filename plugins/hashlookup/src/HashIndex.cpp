@@ -339,17 +339,20 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
   // size. Room not yet used is address space, not memory.
   entries_.reserve(std::max<std::size_t>(next, byHash_.capacity() * 7 / 10));
   const std::size_t count = next - first;
-  // The entries' keys in slot order, for the tables (see inSlotOrder): a
-  // zeroed block, filled after the walk.
+  // The entries' keys in slot order, one order for each table (see
+  // inSlotOrder): zeroed blocks, filled after the walk.
   using Order = std::vector<KeyedEntry, plat::MappedAllocator<KeyedEntry>>;
-  Order order;
-  order.reserve(count);
+  Order hashOrder;
+  Order targetOrder;
+  hashOrder.reserve(count);
+  targetOrder.reserve(count);
   // While this thread fills the entries and the helpers walk, two more
-  // threads fault in the entries' room from its end, the order and both
+  // threads fault in the entries' room from its end, the orders and both
   // tables; with a processor for each.
   const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
   const Populating populating({{entries_.data() + entries_.size(), (next - entries_.size()) * sizeof(Entry), true},
-                               {order.data(), count * sizeof(KeyedEntry), false},
+                               {targetOrder.data(), count * sizeof(KeyedEntry), false},
+                               {hashOrder.data(), count * sizeof(KeyedEntry), false},
                                {byTarget_.storage(), byTarget_.bytes(), false},
                                {byHash_.storage(), byHash_.bytes(), false}},
                               std::min<std::size_t>(2, processors > 8 ? processors - 8 : 0));
@@ -394,13 +397,43 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     indexDynamic(dynamic, number, *root.item, path);
     take(root.dynamic);
   }
-  order.resize(count);
-  inSlotOrder(
-      first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, order.data());
-  byTarget_.insertAll(order.data(), count);
-  inSlotOrder(
-      first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, order.data());
-  enterHashes(order.data(), count);
+  // The two tables are entered side by side where a processor is free: the
+  // one by address on a helper (it reads the entries' targets), the one by
+  // hash here (it reads their hashes and marks the refused ones).
+  targetOrder.resize(count);
+  hashOrder.resize(count);
+  std::exception_ptr targetsFailed;
+  const auto enterTargets = [&] {
+    try {
+      inSlotOrder(
+          first, byTarget_, [this](std::uint32_t e) { return targetKey(e); }, targetOrder.data());
+      byTarget_.insertAll(targetOrder.data(), count);
+    } catch (...) {
+      targetsFailed = std::current_exception();
+    }
+  };
+  std::unique_ptr<plat::Thread> targets;
+  if (processors > 1 && plat::isMappedSize(count * sizeof(KeyedEntry))) {
+    try {
+      targets = plat::Thread::start(L"HashLookup table", [&enterTargets] {
+        enterTargets();
+        return std::uint32_t{0};
+      });
+    } catch (const std::system_error&) {
+      // entered below, on this thread
+    }
+  }
+  if (targets == nullptr) enterTargets();
+  try {
+    inSlotOrder(
+        first, byHash_, [this](std::uint32_t e) { return lowHalf(entries_[e].hash); }, hashOrder.data());
+    enterHashes(hashOrder.data(), count);
+  } catch (...) {
+    if (targets != nullptr) targets->join();
+    throw;
+  }
+  if (targets != nullptr) targets->join();
+  if (targetsFailed) std::rethrow_exception(targetsFailed);
 }
 
 template <class KeyOf>
