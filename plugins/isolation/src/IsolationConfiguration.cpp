@@ -4,9 +4,15 @@
 #include "xml/Document.h"
 #include "xml/Node.h"
 #include "xml/ZelkXml.h"
+#include "zelk/AttributeImpl.h"
 #include "zelk/ExceptionImpl.h"
 
 namespace isolation {
+namespace {
+
+SharedText sharedText(const std::string& name) { return zelk::detail::valueForSharing(plat::widenBytes(name)); }
+
+}  // namespace
 
 // The reading steps, each for one element of the file; a required child is
 // found with findNode, which throws when the model's view lacks it.
@@ -41,10 +47,10 @@ class IsolationConfigurationReader {
     definition.parameterAttributeName = optional(node, L"ParameterAttribute");
     definition.validAttributeName = optional(node, L"ValidAttributeName");
     definition.linkMixerAttributeName = optional(node, L"LinkMixerAttribute");
-    definition.wideAutomationItemName = plat::widenBytes(definition.automationItemName);
-    definition.wideParameterAttributeName = plat::widenBytes(definition.parameterAttributeName);
-    definition.wideValidAttributeName = plat::widenBytes(definition.validAttributeName);
-    definition.wideLinkMixerAttributeName = plat::widenBytes(definition.linkMixerAttributeName);
+    definition.wideAutomationItemName = sharedText(definition.automationItemName);
+    definition.wideParameterAttributeName = sharedText(definition.parameterAttributeName);
+    definition.wideValidAttributeName = sharedText(definition.validAttributeName);
+    definition.wideLinkMixerAttributeName = sharedText(definition.linkMixerAttributeName);
     return definition;
   }
 
@@ -63,8 +69,8 @@ class IsolationConfigurationReader {
                  [&](const xml::Node& child) { definition.parameterGroups.push_back(parameterGroup(child)); });
     definition.name = required(node, L"Name");
     definition.automationItemName = optional(node, L"AutomationItemName", definition.name);
-    definition.wideName = plat::widenBytes(definition.name);
-    definition.wideAutomationItemName = plat::widenBytes(definition.automationItemName);
+    definition.wideName = sharedText(definition.name);
+    definition.wideAutomationItemName = sharedText(definition.automationItemName);
     return definition;
   }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk/Attribute.h"
 #include "zelk/Plugins.h"
 
 namespace xml {
@@ -26,6 +27,12 @@ class Node;
 
 namespace isolation {
 
+// A text as every parameter of the tree made from a definition holds it: an
+// attribute made once whose value the parameters' attributes share
+// (zelk::detail::valueForSharing), instead of a copy in each of some
+// hundred thousand.
+using SharedText = std::shared_ptr<const zelk::Attribute>;
+
 struct ParameterDefinition {
   std::string name;
   // The parameter's name unless the file gives one; an empty element gives "".
@@ -33,12 +40,12 @@ struct ParameterDefinition {
   std::string parameterAttributeName;
   std::string validAttributeName;
   std::string linkMixerAttributeName;
-  // The same texts as the parameters of the tree hold them: a definition is
-  // built for every channel of its type, so they are widened once, here.
-  std::wstring wideAutomationItemName;
-  std::wstring wideParameterAttributeName;
-  std::wstring wideValidAttributeName;
-  std::wstring wideLinkMixerAttributeName;
+  // The same texts as the parameters of the tree hold them: a definition
+  // serves every channel of its type, so they are widened once, here.
+  SharedText wideAutomationItemName;
+  SharedText wideParameterAttributeName;
+  SharedText wideValidAttributeName;
+  SharedText wideLinkMixerAttributeName;
 };
 using ParameterDefinitions = std::vector<ParameterDefinition>;
 
@@ -55,8 +62,8 @@ struct FunctionDefinition {
   // The function's name unless the file gives one.
   std::string automationItemName;
   // Both as every parameter of the function holds them.
-  std::wstring wideName;
-  std::wstring wideAutomationItemName;
+  SharedText wideName;
+  SharedText wideAutomationItemName;
 };
 using FunctionDefinitions = std::vector<FunctionDefinition>;
 

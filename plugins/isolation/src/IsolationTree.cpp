@@ -42,7 +42,7 @@ ParameterImpl::ParameterImpl(const ParameterDefinition& definition, const Functi
     : IsolationItem(definition.name) {
   // The most numerous item of the trees (every parameter of every channel,
   // twice): its attributes share names held here for all of them, and its
-  // texts come wide from the definitions.
+  // texts' values with the definitions' (each a copy of one that shares).
   using zelk::detail::SharedName;
   static const SharedName kAutoMode("AutoMode"), kScope("Scope"), kIsolationState("IsolationState"),
       kFunctionName("FunctionName"), kGroupItemName("AutomationItemNameGroup"),
@@ -54,13 +54,13 @@ ParameterImpl::ParameterImpl(const ParameterDefinition& definition, const Functi
   own.add(kAutoMode, std::int32_t{0});
   own.add(kScope, std::int32_t{0});
   own.add(kIsolationState, std::int32_t{0});
-  own.add(kFunctionName, function.wideName);
-  own.add(kGroupItemName, function.wideAutomationItemName);
-  own.add(kParameterItemName, definition.wideAutomationItemName);
-  own.add(kParameterAttributeName, definition.wideParameterAttributeName);
-  own.add(kValidAttributeName, definition.wideValidAttributeName);
+  own.add(kFunctionName, *function.wideName);
+  own.add(kGroupItemName, *function.wideAutomationItemName);
+  own.add(kParameterItemName, *definition.wideAutomationItemName);
+  own.add(kParameterAttributeName, *definition.wideParameterAttributeName);
+  own.add(kValidAttributeName, *definition.wideValidAttributeName);
   own.add(kAutomationAutoMode, std::int32_t{0});
-  own.add(kLinkMixerAttributeName, definition.wideLinkMixerAttributeName);
+  own.add(kLinkMixerAttributeName, *definition.wideLinkMixerAttributeName);
 }
 
 ParameterGroupImpl::ParameterGroupImpl(const ParameterGroupDefinition& definition, const FunctionDefinition& function)
@@ -68,7 +68,7 @@ ParameterGroupImpl::ParameterGroupImpl(const ParameterGroupDefinition& definitio
   addParameters(definition.parameters, function);
   zelk::Attributes& own = attributes();
   IsolationTreeParts::addSwitches(own, {"AutoMode", "Scope", "IsolationState"});
-  own.add("ControllingFunctionName", function.wideName);
+  own.add("ControllingFunctionName", *function.wideName);
   IsolationTreeParts::addText(own, "FunctionAttributeName", definition.functionAttributeName);
 }
 

@@ -293,6 +293,35 @@ TEST_F(IsolationTreeTest, ParameterGroupsMergeAcrossFunctions) {
   EXPECT_EQ(number(level, "AutomationAutoMode"), 0);
 }
 
+// The parameters made from one definition, in every channel of its type,
+// hold its texts in one block (the same text at one address) until one of
+// them is set.
+TEST_F(IsolationTreeTest, ParametersOfOneDefinitionShareItsTextsUntilOneIsSet) {
+  channel("1", L"Input");
+  channel("2", L"Input");
+  isolation::Isolation& root = start(snapshotTree());
+  const auto phaseOf = [&](std::size_t c) -> isolation::Parameter& {
+    return root.trees()
+        .getAt(0)
+        .channels()
+        .getAt(c)
+        .groups()
+        .find("MISC")
+        .parameterGroups()
+        .find("DELAY")
+        .parameters()
+        .getAt(2);
+  };
+  zelk::Attribute& first = phaseOf(0).getAttributes().find("FunctionName");
+  zelk::Attribute& second = phaseOf(1).getAttributes().find("FunctionName");
+  EXPECT_EQ(first.getValueAsString(), L"Bus Out");
+  EXPECT_EQ(&first.getValueAsString(), &second.getValueAsString());
+  first.setValue(std::wstring(L"Changed"));
+  EXPECT_EQ(first.getValueAsString(), L"Changed");
+  EXPECT_EQ(second.getValueAsString(), L"Bus Out");
+  EXPECT_EQ(text(phaseOf(1), "AutomationItemNameParameter"), L"Phase");
+}
+
 TEST_F(IsolationTreeTest, EffectsAndScopeItems) {
   channel("1", L"Input");
   channel("2 Bus", L"Bus");

@@ -143,30 +143,6 @@ void withValueOfType(ValueType type, const std::wstring& valueText, F&& f) {
   }
 }
 
-// The attribute of class Holder that holds the value, made to be shared.
-template <class Holder, class T>
-std::unique_ptr<AttributeBaseImpl> holding(const T& value) {
-  using Shared = zelk::detail::SharedValue<T>;
-  return std::make_unique<Holder>(std::string_view(), Shared(value, typename Shared::ForSharing{}));
-}
-
-// The attribute that holds the value for others to share; none for the
-// types whose values are words or always empty.
-template <class T>
-std::unique_ptr<AttributeBaseImpl> valueHolder(const T& value) {
-  if constexpr (std::is_same_v<T, std::wstring>) {
-    return holding<AttributeStringImpl<1>>(value);
-  } else if constexpr (std::is_same_v<T, zelk::StringArray>) {
-    return holding<AttributeStringArrayImpl<1>>(value);
-  } else if constexpr (std::is_same_v<T, zelk::LongArray>) {
-    return holding<AttributeLongArrayImpl<1>>(value);
-  } else if constexpr (std::is_same_v<T, zelk::DoubleArray>) {
-    return holding<AttributeDoubleArrayImpl<1>>(value);
-  } else {
-    return nullptr;
-  }
-}
-
 zelk::AttributeType typeCodeOf(ValueType type) {
   switch (type) {
     case ValueType::Double:
@@ -227,7 +203,7 @@ const zelk::Attribute* TypeFactory::valueAttribute() const {
   AttributeBaseImpl* held = text->valueAttribute.load(std::memory_order_acquire);
   if (held == nullptr) {
     std::unique_ptr<AttributeBaseImpl> made;
-    withValueOfType(type, text->text, [&made](const auto& value) { made = valueHolder(value); });
+    withValueOfType(type, text->text, [&made](const auto& value) { made = zelk::detail::valueForSharing(value); });
     if (made == nullptr) return nullptr;
     // Two builders on two threads may make it at once: the first one stays.
     if (text->valueAttribute.compare_exchange_strong(held, made.get(), std::memory_order_acq_rel)) {

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -825,6 +826,36 @@ void withContextAttribute(const Attribute::Value& context, F&& f) {
 #define ZELK_ATTRIBUTE_CLASSES_OF(Extern, Type, Name, N)  \
   Extern template class TypedAttributeCore<Type, N>;     \
   Extern template class AttributeTypedOps<Type, N>;
+namespace zelk::detail {
+
+// An attribute of no name whose text or list is made to be shared: every
+// attribute added as its copy (zelk::Attributes::add(name, holder)) holds its
+// block instead of a copy of its own, until that attribute is set. A builder
+// that gives thousands of attributes one value holds it so, once. Null for
+// the types whose values are words or always empty (a copy of those is as
+// cheap).
+template <class T>
+std::unique_ptr<AttributeBaseImpl> valueForSharing(const T& value) {
+  const auto holding = [&value](auto* holder) {
+    using Holder = std::remove_pointer_t<decltype(holder)>;
+    return std::unique_ptr<AttributeBaseImpl>(
+        std::make_unique<Holder>(std::string_view(), SharedValue<T>(value, typename SharedValue<T>::ForSharing{})));
+  };
+  if constexpr (std::is_same_v<T, std::wstring>) {
+    return holding(static_cast<AttributeStringImpl<1>*>(nullptr));
+  } else if constexpr (std::is_same_v<T, zelk::StringArray>) {
+    return holding(static_cast<AttributeStringArrayImpl<1>*>(nullptr));
+  } else if constexpr (std::is_same_v<T, zelk::LongArray>) {
+    return holding(static_cast<AttributeLongArrayImpl<1>*>(nullptr));
+  } else if constexpr (std::is_same_v<T, zelk::DoubleArray>) {
+    return holding(static_cast<AttributeDoubleArrayImpl<1>*>(nullptr));
+  } else {
+    return nullptr;
+  }
+}
+
+}  // namespace zelk::detail
+
 #define ZELK_ATTRIBUTE_CLASSES(Extern, N)                                          \
   ZELK_ATTRIBUTE_CLASSES_OF(Extern, std::int32_t, Long, N)                         \
   ZELK_ATTRIBUTE_CLASSES_OF(Extern, double, Double, N)                             \
