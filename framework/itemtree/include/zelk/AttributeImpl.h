@@ -834,21 +834,21 @@ namespace zelk::detail {
 // that gives thousands of attributes one value holds it so, once. Null for
 // the types whose values are words or always empty (a copy of those is as
 // cheap).
+template <class Holder, class T>
+std::unique_ptr<AttributeBaseImpl> holdingForSharing(const T& value) {
+  return std::make_unique<Holder>(std::string_view(), SharedValue<T>(value, typename SharedValue<T>::ForSharing{}));
+}
+
 template <class T>
 std::unique_ptr<AttributeBaseImpl> valueForSharing(const T& value) {
-  const auto holding = [&value](auto* holder) {
-    using Holder = std::remove_pointer_t<decltype(holder)>;
-    return std::unique_ptr<AttributeBaseImpl>(
-        std::make_unique<Holder>(std::string_view(), SharedValue<T>(value, typename SharedValue<T>::ForSharing{})));
-  };
   if constexpr (std::is_same_v<T, std::wstring>) {
-    return holding(static_cast<AttributeStringImpl<1>*>(nullptr));
+    return holdingForSharing<AttributeStringImpl<1>>(value);
   } else if constexpr (std::is_same_v<T, zelk::StringArray>) {
-    return holding(static_cast<AttributeStringArrayImpl<1>*>(nullptr));
+    return holdingForSharing<AttributeStringArrayImpl<1>>(value);
   } else if constexpr (std::is_same_v<T, zelk::LongArray>) {
-    return holding(static_cast<AttributeLongArrayImpl<1>*>(nullptr));
+    return holdingForSharing<AttributeLongArrayImpl<1>>(value);
   } else if constexpr (std::is_same_v<T, zelk::DoubleArray>) {
-    return holding(static_cast<AttributeDoubleArrayImpl<1>*>(nullptr));
+    return holdingForSharing<AttributeDoubleArrayImpl<1>>(value);
   } else {
     return nullptr;
   }
