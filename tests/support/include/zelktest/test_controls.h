@@ -1,7 +1,7 @@
 #pragma once
 
 // The test controls: a control module and a controls library written to the
-// control contract (controls/framework/include/zelk), built into the build's
+// control contract (framework/controls/include/zelk), built into the build's
 // test-controls/ folder (never into out/), for the GUI's hosting and for host
 // tests that draw touch screens without the real control libraries.
 //
