@@ -23,7 +23,7 @@ width kept); the line is repeated for each number, the same number replacing
 every range of the line. Fields are separated by a tab or by two or more blanks.
 """
 
-import importlib.machinery
+import importlib
 import os
 import re
 import sys
@@ -41,16 +41,23 @@ def config(plugin, name):
     return str(ROOT / "plugins" / plugin / "config" / name)
 
 
+TABLES_OF = "content.tables_of"  # the package of the table modules, one package per plug-in below it
+
+
 def table_module(plugin, name):
     """A table kept as Python data beside its plug-in
-    (plugins/<plugin>/config/<name>.py), loaded once."""
-    key = f"content.tables_of.{plugin}.{name}"
-    if key not in sys.modules:
-        module = types.ModuleType(key)
-        module.__file__ = str(config(plugin, f"{name}.py"))
-        sys.modules[key] = module
-        importlib.machinery.SourceFileLoader(key, module.__file__).exec_module(module)
-    return sys.modules[key]
+    (plugins/<plugin>/config/<name>.py), loaded once. The plug-in's config
+    folder is a package of its own, so a table module takes what it shares
+    with another beside it by a relative import (from .name import ...)."""
+    package = f"{TABLES_OF}.{plugin}"
+    if TABLES_OF not in sys.modules:
+        sys.modules[TABLES_OF] = types.ModuleType(TABLES_OF)
+        sys.modules[TABLES_OF].__path__ = []
+    if package not in sys.modules:
+        folder = types.ModuleType(package)
+        folder.__path__ = [str(ROOT / "plugins" / plugin / "config")]
+        sys.modules[package] = folder
+    return importlib.import_module(f"{package}.{name}")
 
 
 def table_rows(path, columns):
