@@ -44,6 +44,17 @@ std::vector<std::pair<std::wstring, stdfs::path>> declaredPlugins() {
   return plugins;
 }
 
+// The modules are only read: a hard link costs no room and no time, where a
+// copy of every plug-in of a host test is hundreds of megabytes a fixture.
+// Another file system takes a copy.
+void linkOrCopy(const stdfs::path& module, const stdfs::path& target) {
+  std::error_code linked;
+  stdfs::create_hard_link(module, target, linked);
+  if (linked) {
+    stdfs::copy_file(module, target);
+  }
+}
+
 }  // namespace
 
 std::vector<std::wstring> testPluginNames() {
@@ -73,7 +84,7 @@ ProgramFolder::ProgramFolder() {
   stdfs::create_directories(program / "system");
   stdfs::create_directories(appDataFolder());
   for (const auto& [name, module] : declaredPlugins()) {
-    stdfs::copy_file(module, program / "bin_release" / module.filename());
+    linkOrCopy(module, program / "bin_release" / module.filename());
   }
   stdfs::create_directory_symlink(stdfs::path(environment("ZELK_OUT_DIR")) / "lib", program / "lib");
   // "area" is the built area; "area=folder" a folder of the test's own.
@@ -90,6 +101,8 @@ std::wstring ProgramFolder::mainDirectory() const { return plat::fromUtf8(path()
 void ProgramFolder::write(const stdfs::path& relative, const std::string& bytes) const {
   const stdfs::path target = path() / relative;
   stdfs::create_directories(target.parent_path());
+  // A new file, never a write through a link into the build's own module.
+  stdfs::remove(target);
   std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
 }
 

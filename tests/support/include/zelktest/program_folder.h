@@ -2,8 +2,9 @@
 
 // The plug-ins and system/ areas a test was declared with
 // (zelk_plugin_test(... PLUGINS Xml Status SYSTEM xml status)), and a scratch
-// program folder made of them: bin_release/ with copies of the chosen plug-in
-// modules, lib/ pointing at the build's shared libraries, and system/ with
+// program folder made of them: bin_release/ with hard links to the chosen
+// plug-in modules (read only; write() replaces a file, never writes through
+// a link), lib/ pointing at the build's shared libraries, and system/ with
 // copies of the chosen areas of the one built system/ tree (or, for an area
 // declared as Area=folder, of a folder of the test's own), so a test may
 // change them. The folder goes with the object.
