@@ -16,9 +16,230 @@ from xml.sax.saxutils import escape, quoteattr
 from content import descriptions
 
 content = descriptions.table_module("graphicalui", "graphicalui_content")
+# The screens kept beside it, by what they place.
+encoder_screens = descriptions.table_module("graphicalui", "encoder_screens")
+setup_page_screens = descriptions.table_module("graphicalui", "setup_page_screens")
+patch_screens = descriptions.table_module("graphicalui", "patch_screens")
+bus_in_master_screens = descriptions.table_module("graphicalui", "bus_in_master_screens")
+strip_overview_screens = descriptions.table_module("graphicalui", "strip_overview_screens")
+label_screens = descriptions.table_module("graphicalui", "label_screens")
+Screen, Control, Group, Alternative = content.Screen, content.Control, content.Group, content.Alternative
 
 SOURCE = "plugins/graphicalui/config/graphicalui_content.py"
 TYPE_WORDS = {"long": "long", "double": "double", "string": "string", "longs": "longarray", "strings": "stringarray"}
+
+
+def bay_attributes(model, kind):
+    """The attributes of the bay type of that kind ("fader", "control") in the folder of model."""
+    if model == "Ke1":
+        return content.FADER_BAY_KE1 if kind == "fader" else content.CONTROL_BAY_KE1
+    return content.FADER_BAY if kind == "fader" else content.CONTROL_BAY
+
+
+def positions(model, kind):
+    """(left, top, width, height, element index) of the bay type's Tactronix control cells."""
+    width, height = content.CELL
+    if model == "Ke1":
+        top = content.CELL_ROWS_KE1[kind]
+        return [(width * column, top, width, height, str(column + 1)) for column in range(16)]
+    return [(width * column, top, width, height, str(8 * row + column + 1))
+            for row, top in enumerate(content.CELL_ROWS) for column in range(8)]
+
+
+# --- Screens ------------------------------------------------------------------------------------------------------
+
+def one(name, control_name, left, top, width, height):
+    """A screen of one per-bay control."""
+    return Screen(per_bay=(Control(name, control_name, left, top, width, height),))
+
+
+def panel(name, width, heights):
+    """An emulation panel of the control bay at (0, 0): [(height, models)], models None for every model."""
+    return Screen(per_bay=tuple(Control(name, name, 0, 0, width, height, products=models)
+                                for height, models in heights))
+
+
+def by_model(name, shown, reduced_and_full=None):
+    """A screen of one per-bay control named name with a definition per model group: shown is
+    [(definition, models, left, top, width, height)], reduced_and_full (when given) the Ke5k's and Ke7k's
+    two placements chosen by the enabled channels (128 reduced, 64 full)."""
+    groups = ()
+    if reduced_and_full is not None:
+        groups = (Group((content.ENABLED_CHANNELS,), tuple(
+            Alternative((value,), Control(name, definition, left, top, width, height))
+            for value, (definition, left, top, width, height) in zip(("128", "64"), reduced_and_full)),
+            products="Ke5k,Ke7k"),)
+    return Screen(per_bay=tuple(Control(name, definition, left, top, width, height, products=models)
+                                for definition, models, left, top, width, height in shown), per_bay_groups=groups)
+
+
+def tables_screens(tables, ke1):
+    """{screen: Screen} of the table module's ONE_CONTROL, BY_MODEL and SCREENS (their _KE1 forms for Ke1)."""
+    suffix = "_KE1" if ke1 else ""
+    found = {key: one(*row) for key, row in getattr(tables, "ONE_CONTROL" + suffix, {}).items()}
+    found.update({key: by_model(*row) for key, row in getattr(tables, "BY_MODEL" + suffix, {}).items()})
+    found.update(getattr(tables, "SCREENS" + suffix, {}))
+    return found
+
+
+def encoder_group(row, bus, top):
+    """One encoder's group: the send level to the bus, or its pan when the bus is stereo."""
+    return Group(conditions=(encoder_screens.CONDITION.format(bus=bus),), alternatives=(
+        Alternative(("0",), Control(f"{row} Bus Send", f"BusSend1-16{{{bus}}}", None, top, 100, 86)),
+        Alternative(("1",), Control(f"{row} Bus Send Pan", f"BusSendPan1-16{{{bus}}}", None, top, 100, 86))))
+
+
+def encoder_row_screens():
+    return {name: Screen(type="ChannelBased", strip_type="Input",
+                         per_strip_groups=tuple(encoder_group(*encoder) for encoder in encoders))
+            for name, encoders in encoder_screens.ENCODERS.items()}
+
+
+def patching_screens():
+    """The patching family's pages and questions, and on Ke1's fader bay the same lower."""
+    placements = dict(patch_screens.PLACEMENTS)
+    for screen, definition, *texts in patch_screens.QUESTIONS:
+        placements[screen] = [("ConfirmationScreen", definition, 0, 0, 800, 300, texts)]
+
+    def of(rows, down=0):
+        return Screen(per_bay=tuple(
+            Control(name, definition, left, top + down, width, height, {"Variables": variables} if variables else None)
+            for name, definition, left, top, width, height, variables in rows))
+
+    found = {}
+    for name, rows in placements.items():
+        found[name] = of(rows)
+        if name not in patch_screens.CONTROL_BAY_ONLY:
+            found[(name, "DazedazoKe1")] = of(rows, patch_screens.KE1_FADER_HEAD)
+    return found
+
+
+def bus_in_master_screen(folder):
+    """The control bay's bus-in-master screen of the folder: its bus overviews and channel dynamics by model,
+    and the channel's dynamic-EQ overview on the models that have one."""
+    tables = bus_in_master_screens
+    bus_overviews, dynamics, deq_models = tables.VARIANTS[folder]
+
+    def by_models(placed, definitions):
+        name, left, top, width, height = placed
+        return tuple(Control(name, definition, left, top, width, height, products=products)
+                     for definition, products in definitions)
+
+    effects = tuple(Control(*placed) for placed in tables.CHANNEL_FX) + (
+        (Control(*tables.CHANNEL_DEQ, products=deq_models),) if deq_models else ())
+    return {tables.SCREEN: Screen(type="ChannelBased", per_bay=by_models(tables.BUS_OVERVIEW, bus_overviews) + tuple(
+        Control(*placed) for placed in tables.CHANNEL + tables.CHANNEL_PROCESSING)
+        + by_models(tables.CHANNEL_DYNAMICS, dynamics) + effects
+        + tuple(Control(*placed) for placed in tables.MASTERS + tables.MASTER_PROCESSING + tables.LINKS + tables.BAND))}
+
+
+def strip_overview_screen(folder):
+    """The overview column of the fader bays' input strips, with the folder's bus sends."""
+    tables = strip_overview_screens
+    top, height = tables.INPUT_ROWS
+    input_section = Group(conditions=(tables.WIRELESS_VENDOR,), alternatives=tuple(
+        Alternative((vendor,), Control(name, definition, None, top, 100, height))
+        for vendor, name, definition in tables.INPUT_SECTIONS))
+
+    def row_groups(row):
+        """The groups of a row that follows one of the strip's effect fields, one per place."""
+        condition, places, top, height = row
+        return tuple(Group(conditions=(condition,), alternatives=tuple(
+            Alternative((value,), Control(name, definition, left, top, width, height))
+            for value, name, definition, left, width in place)) for place in places)
+
+    top, height = tables.BUS_ROWS
+    per_strip = tuple(Control("BusOverview", definition, 0, top, 100, height, products=products)
+                      for definition, products in tables.BUS_SENDS[folder]) + tuple(
+        Control(name, definition, 0, top, 100, height) for name, definition, top, height in (tables.PAN, tables.LINK))
+    return {tables.SCREEN: Screen(type="ChannelBased", strip_type="Input", per_strip=per_strip,
+                                  per_strip_groups=(input_section,) + row_groups(tables.EQ_ROW)
+                                  + row_groups(tables.DYNAMICS_ROW))}
+
+
+def label_row_screens(folder):
+    """The label rows of the folder's bays and its control bay's channel scope field."""
+    tables = label_screens
+
+    def labels(conditions, rows):
+        top, height = tables.LABEL_ROWS[folder]
+        return Screen(per_strip_groups=(Group(conditions=conditions, alternatives=tuple(
+            Alternative(values, Control(name, definition, None, top, 100, height, tables.LABEL_VARIABLES.get(name)))
+            for name, definition, values in rows)),))
+
+    definition, left, top, width, height = tables.SCOPE_FIELDS[folder]
+    return {
+        tables.LABELS_CONTROL_BAY: labels((tables.VISIBLE,), tables.LABELS),
+        tables.LABELS_FADER_BAY: labels((tables.VISIBLE, tables.MATRIX_SOLO), tables.FADER_LABELS),
+        (tables.CHANNEL_SCOPE, tables.CONTROL_BAYS[folder]): Screen(
+            per_bay=(Control(definition, definition, left, top, width, height),)),
+    }
+
+
+def cue_list_scope(folder):
+    """The cue list page's group of the channel scope field, shown while the cue list shows the scope."""
+    definition, left, top, width, height = label_screens.SCOPE_FIELDS[folder]
+    return Group(conditions=(label_screens.SHOW_SCOPE,), alternatives=(Alternative(
+        ("1",), Control(label_screens.CUE_LIST_SCOPE, definition, left, top, width, height)),))
+
+
+def all_screens():
+    """{screen or (screen, bay type): Screen} of every model but Ke1, and of Ke1 where its screens differ."""
+    screens = tables_screens(content, False)
+    screens.update({(screen, "Rovudivado"): panel(name, width, content.PANEL_HEIGHTS["Rovudivado"])
+                    for screen, (name, width) in content.PANELS.items()})
+    screens.update(encoder_row_screens())
+    screens.update(tables_screens(setup_page_screens, False))
+    screens.update(patching_screens())
+    screens.update(bus_in_master_screen(""))
+    screens.update(strip_overview_screen(""))
+    screens.update(label_row_screens(""))
+    screens["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope(""),))
+    ke1 = tables_screens(content, True)
+    ke1.update({(screen, "RovudivadoKe1"): panel(name, width, content.PANEL_HEIGHTS["RovudivadoKe1"])
+                for screen, (name, width) in content.PANELS.items()})
+    ke1.update(tables_screens(setup_page_screens, True))
+    ke1.update(bus_in_master_screen("Ke1"))
+    ke1.update(strip_overview_screen("Ke1"))
+    ke1.update(label_row_screens("Ke1"))
+    ke1["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope("Ke1"),))
+    return screens, ke1
+
+
+SCREENS, SCREENS_KE1 = all_screens()
+FILES = {**content.FILES, **patch_screens.FILES}
+
+
+def screen(name, model, bay_type):
+    """What the screen file of the model's folder places on the screen for the bay type (an empty screen
+    for one without an entry)."""
+    tables = (SCREENS_KE1, SCREENS) if model == "Ke1" else (SCREENS,)
+    for table in tables:
+        for key in ((name, bay_type), name):
+            if key in table:
+                return table[key]
+    return Screen()
+
+
+def file_of(name):
+    """The screen file (without ".xml") that holds the screen."""
+    prefix, system_file = content.SYSTEM_PAGES
+    if name.startswith(prefix):
+        return system_file
+    return FILES.get(name, name)
+
+
+def window(name, model, bay_type):
+    """(width, height) of the window that shows the screen on a bay of the type, on the model."""
+    if name == "DazedazoEmulation":
+        return 100 * content.CHANNEL_STRIPS.get(bay_type, 0), content.FADER_EMULATION_HEIGHT
+    if name in content.PANELS:
+        return content.PANELS[name][1], 805 if model in content.PANELS_805.split(",") else 770
+    if name in encoder_screens.WINDOWS:
+        return encoder_screens.WINDOWS[name]
+    if name in label_screens.SCREENS:
+        return label_screens.WINDOWS["Ke1" if model == "Ke1" else ""]
+    return content.TOUCH_SCREENS["Ke1" if model == "Ke1" else ""]
 
 
 def text(tag, value):
@@ -79,10 +300,10 @@ def graphicalui_xml(model, items):
              "<GraphicalUI>", "  <Bays>"]
     for kind, bay_type in kinds.items():
         lines += ["    <Bay>", f"      {text('Type', bay_type)}", "      <Attributes>"]
-        for attribute in with_table(content.bay_attributes(model, kind), items["bay"]):
+        for attribute in with_table(bay_attributes(model, kind), items["bay"]):
             lines += attribute_lines(attribute, "        ")
         lines += ["      </Attributes>", "      <TactronixControlPositions>"]
-        for left, top, width, height, index in content.positions(model, kind):
+        for left, top, width, height, index in positions(model, kind):
             lines.append(f"        <TactronixControlPosition>{text('Left', left)}{text('Top', top)}"
                          f"{text('Width', width)}{text('Height', height)}"
                          f"{text('TactronixElementIndex', index)}</TactronixControlPosition>")
@@ -168,7 +389,7 @@ def screen_file(screens, model, attributes):
     for name, bay_types in screens:
         groups = []
         for bay_type in bay_types:
-            placed = content.screen(name, model, bay_type)
+            placed = screen(name, model, bay_type)
             for group in groups:
                 if group[0] == placed:
                     group[1].append(bay_type)
@@ -184,7 +405,7 @@ def screen_file(screens, model, attributes):
 def file_name(screen):
     """The screen file's name: that of the file holding the screen, with what a file name cannot hold
     replaced."""
-    return "".join("_" if c in '/\\:*?"<>|' else c for c in content.file_of(screen)) + ".xml"
+    return "".join("_" if c in '/\\:*?"<>|' else c for c in file_of(screen)) + ".xml"
 
 
 def files(model=""):

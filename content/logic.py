@@ -205,7 +205,7 @@ def monitor_lamps():
     content.monitoring."""
     studios = {name: selectors for name, (selectors, _) in monitoring.content.STUDIOS.items()}
     return content.selector_lamp_rules(
-        studios, lambda studio: monitoring.content.parameter(studio, monitoring.content.SELECTION))
+        studios, lambda studio: monitoring.parameter(studio, monitoring.content.SELECTION))
 
 
 def wide_models():

@@ -198,9 +198,39 @@ def section(element, mappings, bay=False):
     return out
 
 
+def dynamic_rows(rows):
+    """Rows of the mapping tables: no target, no table."""
+    return [(kind, name, link, None, None, None) for kind, name, link in rows]
+
+
+def definition_sets():
+    """(type, {kind: [(name, link, function, parameter, attribute, table or value)]})"""
+    sets = []
+    for type_name, encoders, switches, faders, halos in (dynamic_content.STRIP_DEFINITIONS
+                                                         + dynamic_content.EFFECT_DEFINITIONS):
+        kinds = {kind: [] for kind in ("Fader", "Button", "Knob", "Led", "LedRing", "Touch", "Motor", "FaderHalo")}
+        for name, function, parameter, table in encoders:
+            link = "ValidKnob" if parameter.startswith("*") and function == "Assign" else "Knob"
+            kinds["Knob"].append((name, link, function, parameter, "AudioValue", table))
+            kinds["LedRing"].append((name, "LedRing", function, parameter, "AudioValue", table))
+            if not parameter.startswith("*") or function != "Assign":
+                kinds["Touch"].append((name, "Touch", function, parameter, "Touch", None))
+        for name, function, parameter, attribute, button, lamp in switches:
+            kinds["Button"].append((name, button, function, parameter, attribute, None))
+            shown = dynamic_content.BUS_LAMP_ATTRIBUTE if attribute == "Control" else attribute
+            kinds["Led"].append((name, lamp, function, parameter, shown, None))
+        for name, function, parameter, table in faders:
+            kinds["Fader"].append((name, "Fader", function, parameter, "AudioValue", table))
+            kinds["Motor"].append((name, "Motor", function, parameter, "AudioValue", table))
+        for name, value in halos:
+            kinds["FaderHalo"].append((name, "FaderHalo", None, None, None, value))
+        sets.append((type_name, kinds))
+    return sets
+
+
 def with_dynamic(mappings, dynamic):
     """Each mapping's rows followed by its dynamic entries."""
-    return [(type_name, rows + dynamic_content.dynamic_rows(dynamic.get(type_name, [])))
+    return [(type_name, rows + dynamic_rows(dynamic.get(type_name, [])))
             for type_name, rows in mappings]
 
 
@@ -235,7 +265,7 @@ def definition_entry(kind, name, link, function, parameter, attribute, extra):
 
 
 def definitions_xml():
-    sets = dynamic_content.definition_sets()
+    sets = definition_sets()
     names = ["The names a dynamic control's \"Destination\" or \"Source\" may hold, per type and kind"
              " (\"*\" stands for the first word of the name):"]
     for type_name, kinds in sets:

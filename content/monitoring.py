@@ -16,6 +16,11 @@ content = descriptions.table_module("monitoring", "monitoring_content")
 SOURCE = "plugins/monitoring/config/monitoring_content.py"
 
 
+def parameter(studio, name, attribute="AudioValue"):
+    """The path of the studio's mixer parameter."""
+    return content.MONITOR.format(studio, name, attribute)
+
+
 def text(tag, value):
     return f"<{tag}>{escape(str(value))}</{tag}>"
 
@@ -25,17 +30,17 @@ def studio(name, selectors, targets):
     lines += [f"      <SourceSelector>{text('Name', s)}{text('Interlock', interlock)}</SourceSelector>"
               for s, interlock in selectors]
     lines += ["    </SourceSelectors>",
-              f"    <Selection>{text('Path', content.parameter(name, content.SELECTION))}</Selection>",
+              f"    <Selection>{text('Path', parameter(name, content.SELECTION))}</Selection>",
               "    <Targets>"]
     lines += [f"      <Target>{text('Name', point)}"
-              f"{text('Path', content.parameter(name, target, content.TARGET_ATTRIBUTE))}</Target>"
+              f"{text('Path', parameter(name, target, content.TARGET_ATTRIBUTE))}</Target>"
               for point, target in targets]
     lines.append("    </Targets>")
     follows = content.FOLLOWS.get(name, [])
     if follows:
         lines.append("    <FollowStudios>")
         for switch, followed, mappings in follows:
-            lines += ["      <FollowStudio>", f"        {text('Attribute', content.parameter(name, switch))}",
+            lines += ["      <FollowStudio>", f"        {text('Attribute', parameter(name, switch))}",
                       f"        {text('StudioName', followed)}", "        <Mappings>"]
             lines += [f"          <Mapping>{text('From', source)}{text('To', to)}</Mapping>" for source, to in mappings]
             lines += ["        </Mappings>", "      </FollowStudio>"]

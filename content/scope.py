@@ -16,6 +16,20 @@ tables = descriptions.table_module("channelscope", "scope_content")
 SOURCE = "plugins/channelscope/config/scope_content.py"
 
 
+def bays(model):
+    """(name, type, bay type index) of the model's bays, in order; the global
+    bay index is the position."""
+    if model == "Ke1":
+        return tables.BAYS_KE1
+    result = [(f"Dazedazo {i}", "Dazedazo", i - 1) for i in range(1, tables.FADER_BAYS[model] + 1)]
+    result.append(("Rovudivado 1", "Rovudivado", 0))
+    if model in tables.VIRTUAL_BAY_MODELS:
+        result.append((f"{model} Virtual Bay", f"{model} Virtual Bay", 0))
+    if len(result) < tables.MOST_BAYS:
+        result.append(("Bussesbay", "Bussesbay", 0))
+    return result
+
+
 def product(models, everyone):
     if models is None or sorted(models) == sorted(everyone):
         return ""
@@ -48,7 +62,7 @@ def bay_types_file(types, everyone):
 def bays_file(models):
     lines = header("The bays of the channel scope, per model.") + ["<ChannelScope>", "  <Bays>"]
     for model in models:
-        for index, (name, bay_type, type_index) in enumerate(tables.bays(model)):
+        for index, (name, bay_type, type_index) in enumerate(bays(model)):
             lines.append(f"    <Bay{product([model], models)}><Name>{escape(name)}</Name><Type>{escape(bay_type)}</Type>"
                          f"<BayTypeIndex>{type_index}</BayTypeIndex><GlobalBayIndex>{index}</GlobalBayIndex></Bay>")
     lines += ["  </Bays>", "</ChannelScope>"]
@@ -59,7 +73,7 @@ def scope_file():
     everyone = ["Ke1"] + tables.MAIN_MODELS
     lines = header("The groups of the snapshot-scope page, in button order.") + ["<Scopes>"]
     current = None
-    for scope_type, group, items, _ in tables.scope_groups():
+    for scope_type, group, items, _ in tables.SCOPE_GROUPS:
         if scope_type != current:
             if current is not None:
                 lines += ["    </ScopeGroups>", "  </Scope>"]
@@ -76,9 +90,9 @@ def scope_file():
 
 def files():
     return {
-        "baytypes.xml": bay_types_file(tables.bay_types(), tables.MAIN_MODELS),
+        "baytypes.xml": bay_types_file(tables.BAY_TYPES, tables.MAIN_MODELS),
         "bays.xml": bays_file(tables.MAIN_MODELS),
-        "baytypes_Ke1.xml": bay_types_file(tables.bay_types_ke1(), ["Ke1"]),
+        "baytypes_Ke1.xml": bay_types_file(tables.BAY_TYPES_KE1, ["Ke1"]),
         "bays_Ke1.xml": bays_file(["Ke1"]),
         "scope.xml": scope_file(),
     }

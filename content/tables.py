@@ -351,13 +351,29 @@ def fx_tables(found):
     return t + conversions
 
 
+def steps(first, last, step):
+    """first, first + step, ... up to last (inclusive), free of float drift."""
+    count = round((last - first) / step) + 1
+    return [round(first + i * step, 6) for i in range(count)]
+
+
+def scale_values(entries, meters):
+    """A meter scale's values: its numbers, each run of steps (meters.Steps) spelled out."""
+    values = []
+    for entry in entries:
+        values += steps(*entry) if isinstance(entry, meters.Steps) else [entry]
+    return values
+
+
 def meter_tables():
-    """The meter scales and the peak hold times of plugins/tables/config/meter_tables.py."""
+    """The meter scales and the peak hold times of plugins/tables/config/meter_tables.py; a hold time counts
+    in units of 96 ms, the nearest unit count at or below a fifth of a unit above the time."""
     meters = descriptions.table_module("tables", "meter_tables")
-    t = [Table(name, [rule], doubles=[float(v) for v in values]) for name, (rule, values) in meters.SCALES.items()]
+    t = [Table(name, [rule], doubles=[float(v) for v in scale_values(entries, meters)])
+         for name, (rule, entries) in meters.SCALES.items()]
     hold = meters.PEAK_HOLD_SECONDS
     t.append(Table("MeterPeakHoldTime", ["Meter peak hold time in units of 96 ms, offered in half seconds."],
-                   longs=[meters.peak_hold_units(s) for s in hold],
+                   longs=[int(s * 1000 / meters.PEAK_HOLD_UNIT_MS + 0.2) for s in hold],
                    texts={i: f"{s:.1f} s" for i, s in enumerate(hold)}))
     return t
 

@@ -98,7 +98,7 @@ def check_window(screen, name, bay_types, model, faults):
     """Every control of the screen, per bay type it serves, inside the window that shows it."""
     strips = tables.CHANNEL_STRIPS
     for bay_type in filter(None, (screen.findtext("BayType") or "").split("|")):
-        width, height = tables.window(name, model, bay_type)
+        width, height = graphicalui.window(name, model, bay_type)
         count = strips.get(bay_type, 0)
         step = int(screen.findtext("PerStripControls/Width") or 100)
         placed = [(control, int(control.findtext("Left") or 0))

@@ -75,7 +75,7 @@ def element_positions():
     """The element positions a placed control can cover: the indexes of every bay type's position list."""
     layout = graphicalui.content
     return sorted({cell[4] for model in layout.FOLDERS for kind in layout.FOLDERS[model]
-                   for cell in layout.positions(model, kind)}, key=int)
+                   for cell in graphicalui.positions(model, kind)}, key=int)
 
 
 def strip_controls(system):

@@ -12,6 +12,8 @@ masters with "Mix L"; the busses bay shows the control bay's bus banks. A
 model has at most five bays (the status arrays "Bay1..." to "Bay5...").
 """
 
+from collections import namedtuple
+
 MAIN_MODELS = ["Ta2", "Ru2r", "Ke1k", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k"]
 FADER_BAYS = {"Ke1": 1, "Ke1k": 1, "De2d": 2, "Ke3k": 3, "Zo4": 3, "Ze4v": 3, "Ke5k": 3,
               "Ta2": 4, "Ru2r": 4, "Di6": 4, "Ta6r": 4, "Ke7k": 4}
@@ -19,47 +21,35 @@ VIRTUAL_BAY_MODELS = ["De2d", "Zo4", "Ze4v", "Ke5k"]
 MOST_BAYS = 5
 
 
-class BayType:
-    """name, then (bank, models) pairs: models None means every model of the file."""
-
-    def __init__(self, name, models, channel_banks=(), bus_banks=(), masters=()):
-        self.name, self.models = name, models
-        self.channel_banks, self.bus_banks, self.masters = list(channel_banks), list(bus_banks), list(masters)
-
+# A bay type: its name and models, then its channel banks, bus banks and
+# master channels, each (bank, models): models None means every model of the file.
+BayType = namedtuple("BayType", "name models channel_banks bus_banks masters", defaults=((), (), ()))
 
 ROVUDIVADO_BUSES = [(f"Rovudivado {x}", None) for x in "ABCD"]
 
+# The bay types of baytypes.xml (every model but Ke1), in file order.
+BAY_TYPES = (
+    [BayType("Dazedazo", MAIN_MODELS,
+             [("Dazedazo A", None), ("Dazedazo B", None), ("Dazedazo C", None),
+              ("Dazedazo D", ["Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"]), ("Dazedazo E", ["Ke1k"])],
+             [("Dazedazo ALL BUSSES", None)]),
+     BayType("Rovudivado", MAIN_MODELS, (), [("Rovudivado VCA", None)], [("Mix L", None)])]
+    + [BayType(f"{model} Virtual Bay", [model], [(f"{model} Virtual Bank", None)], ROVUDIVADO_BUSES)
+       for model in VIRTUAL_BAY_MODELS]
+    + [BayType("Bussesbay", MAIN_MODELS, (), ROVUDIVADO_BUSES)])
 
-def bay_types():
-    """The bay types of baytypes.xml (every model but Ke1), in file order."""
-    letters = [("Dazedazo A", None), ("Dazedazo B", None), ("Dazedazo C", None),
-               ("Dazedazo D", ["Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"]), ("Dazedazo E", ["Ke1k"])]
-    types = [BayType("Dazedazo", MAIN_MODELS, letters, [("Dazedazo ALL BUSSES", None)]),
-             BayType("Rovudivado", MAIN_MODELS, (), [("Rovudivado VCA", None)], [("Mix L", None)])]
-    for model in VIRTUAL_BAY_MODELS:
-        types.append(BayType(f"{model} Virtual Bay", [model], [(f"{model} Virtual Bank", None)], ROVUDIVADO_BUSES))
-    types.append(BayType("Bussesbay", MAIN_MODELS, (), ROVUDIVADO_BUSES))
-    return types
+# The bay types of baytypes_Ke1.xml.
+BAY_TYPES_KE1 = [
+    BayType("DazedazoKe1", ["Ke1"], [(f"Dazedazo {x}", None) for x in "ABCD"],
+            [("Dazedazo BUSSES 1-16", None), ("Dazedazo BUSSES 17-32", None)]),
+    BayType("RovudivadoKe1", ["Ke1"], (), [("Rovudivado VCA", None)], [("Mix L", None)]),
+]
 
-
-def bay_types_ke1():
-    return [BayType("DazedazoKe1", ["Ke1"], [(f"Dazedazo {x}", None) for x in "ABCD"],
-                    [("Dazedazo BUSSES 1-16", None), ("Dazedazo BUSSES 17-32", None)]),
-            BayType("RovudivadoKe1", ["Ke1"], (), [("Rovudivado VCA", None)], [("Mix L", None)])]
-
-
-def bays(model):
-    """(name, type, bay type index) of the model's bays, in order; the global
-    bay index is the position."""
-    if model == "Ke1":
-        return [("Dazedazo 1", "DazedazoKe1", 0), ("Rovudivado 1", "RovudivadoKe1", 0)]
-    result = [(f"Dazedazo {i}", "Dazedazo", i - 1) for i in range(1, FADER_BAYS[model] + 1)]
-    result.append(("Rovudivado 1", "Rovudivado", 0))
-    if model in VIRTUAL_BAY_MODELS:
-        result.append((f"{model} Virtual Bay", f"{model} Virtual Bay", 0))
-    if len(result) < MOST_BAYS:
-        result.append(("Bussesbay", "Bussesbay", 0))
-    return result
+# The bays of a model, in order (the global bay index is the position): its
+# fader bays "Dazedazo 1".. of the type "Dazedazo", "Rovudivado 1", its
+# virtual bay where it has one, and "Bussesbay" while it has fewer than
+# MOST_BAYS; the Ke1's own two.
+BAYS_KE1 = [("Dazedazo 1", "DazedazoKe1", 0), ("Rovudivado 1", "RovudivadoKe1", 0)]
 
 
 # The snapshot-scope groups in page order: (type, group, items, additional).
@@ -68,26 +58,23 @@ def bays(model):
 DYNAMIC_EQ_MODELS = ["Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"]
 BUS_GATE_MODELS = ["Ke5k", "Ke7k"]
 
-
-def scope_groups():
-    return [
-        ("Input", "Input", ["IN1/2", "GAIN", "TRIM", "FILTERS", "FORMAT", "48V", "PATCH", "LABEL", "DELAY"], None),
-        ("Input", "EQ", ["EQ"], None),
-        ("Input", "Dynamics", ["GATE", "DEES", "LIM", "COMP"], None),
-        ("Input", "Bus 1-16", [f"AUX{k} SEND" for k in range(1, 17)], None),
-        ("Input", "Bus 17-32", [f"AUX{k} SEND" for k in range(17, 33)], None),
-        ("Input", "MISC", ["PAN LCR", "INSERT", "ZAZO", "DIR", "FADER", "MUTE", "VCA", "MUTE GROUP"], None),
-        ("Bus", "MISC", ["PAN LCR", "INSERT", "PATCH", "LABEL", "DELAY", "VCA", "MUTE GROUP", "FADER", "MUTE"],
-         None),
-        ("Bus", "EQ", ["EQ", "GEQ"], None),
-        ("Bus", "Dynamics", [("GATE", BUS_GATE_MODELS), "LIM", "COMP"], None),
-        ("Effect", "FX", [str(n) for n in range(1, 9)], None),
-        ("Effect", "DEQ", [(f"{n} DynamicEQ", DYNAMIC_EQ_MODELS) for n in range(1, 17)], None),
-        ("Misc", "ASSIGN", ["INPUT FDR ASSN", "INPUT FDR PAGE", "OUTPUT FDR ASSN", "OUTPUT FDR PAGE",
-                            "TCX ROW ASSN", "TCX ROW PAGE", "FDR ENC ASSN", "FDR ENC PAGE"], None),
-        ("VCA", "VCA", ["LABEL", "FADER", "ASSIGN"], None),
-    ]
-
+SCOPE_GROUPS = [
+    ("Input", "Input", ["IN1/2", "GAIN", "TRIM", "FILTERS", "FORMAT", "48V", "PATCH", "LABEL", "DELAY"], None),
+    ("Input", "EQ", ["EQ"], None),
+    ("Input", "Dynamics", ["GATE", "DEES", "LIM", "COMP"], None),
+    ("Input", "Bus 1-16", [f"AUX{k} SEND" for k in range(1, 17)], None),
+    ("Input", "Bus 17-32", [f"AUX{k} SEND" for k in range(17, 33)], None),
+    ("Input", "MISC", ["PAN LCR", "INSERT", "ZAZO", "DIR", "FADER", "MUTE", "VCA", "MUTE GROUP"], None),
+    ("Bus", "MISC", ["PAN LCR", "INSERT", "PATCH", "LABEL", "DELAY", "VCA", "MUTE GROUP", "FADER", "MUTE"],
+     None),
+    ("Bus", "EQ", ["EQ", "GEQ"], None),
+    ("Bus", "Dynamics", [("GATE", BUS_GATE_MODELS), "LIM", "COMP"], None),
+    ("Effect", "FX", [str(n) for n in range(1, 9)], None),
+    ("Effect", "DEQ", [(f"{n} DynamicEQ", DYNAMIC_EQ_MODELS) for n in range(1, 17)], None),
+    ("Misc", "ASSIGN", ["INPUT FDR ASSN", "INPUT FDR PAGE", "OUTPUT FDR ASSN", "OUTPUT FDR PAGE",
+                        "TCX ROW ASSN", "TCX ROW PAGE", "FDR ENC ASSN", "FDR ENC PAGE"], None),
+    ("VCA", "VCA", ["LABEL", "FADER", "ASSIGN"], None),
+]
 
 # The page's buttons on "Rovudivado 1" in id order (id - 1 is the group it
 # toggles); "SnapScope - DEQ" only on the dynamic-EQ models.

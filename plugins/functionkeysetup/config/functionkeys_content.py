@@ -13,6 +13,8 @@ made pointless is skipped (the second "Menu" of an effect page when the menu
 was closed before the first).
 """
 
+from collections import namedtuple
+
 BAY = "Rovudivado 1"
 NOT_ASSIGNED = "Not Assigned"
 TABLE = "F Key Functions"
@@ -29,37 +31,23 @@ SHOW_PAGE = "Menu - Show"
 MASTER_PAGE = "Menu - Master"
 
 
-class Function:
-    def __init__(self, name, steps, place, attributes=None):
-        self.name, self.steps, self.place = name, steps, place
-        self.attributes = attributes or {}  # bay attribute -> value at the place
+# A function: its name, its steps, the state it ends at and the bay's
+# attributes it sets there (attribute -> value).
+Function = namedtuple("Function", "name steps place attributes", defaults=({},))
 
+# Two presses of "Menu" while it is not open: the first closes what is open (a
+# page opened from the menu goes back to it), the second opens it.
+OPEN_MENU = [("Menu", [("NotEqual", MENU)]), ("Menu", [("NotEqual", MENU)])]
 
-def open_menu():
-    """Two presses of "Menu" while it is not open: the first closes what is
-    open (a page opened from the menu goes back to it), the second opens it."""
-    return [("Menu", [("NotEqual", MENU)]), ("Menu", [("NotEqual", MENU)])]
-
-
-def effect_page(number):
-    return Function(f"Open FX{number} page",
-                    open_menu() + [("Menu FX", [("Equal", MENU)]),
-                                   (f"Select Effect {number}", [("Equal", FX_LIST)])],
-                    FX_PAGE, {"SelectedItem": str(number)})
-
-
-def graphic_eq(mix):
-    """The master strip's graphic EQ of Mix L, C or R."""
-    return Function(f"Open GEQ Mix {mix}",
-                    open_menu() + [("Select master", [("Equal", MENU)]),
-                                   (f"Show GEQ Screen Mix{mix}", [("Equal", MASTER_PAGE)])],
-                    f"GEQ Function Overview - Mix{mix}")
-
-
-FUNCTIONS = ([effect_page(n) for n in range(1, 9)] + [graphic_eq(mix) for mix in ("L", "C", "R")] +
-             [Function("Open Show Page", open_menu() + [("Menu Show", [("Equal", MENU)])], SHOW_PAGE)])
-
-# The states the functions test and lead to, which the control bay's screen
-# states must hold.
-STATES = sorted({state for f in FUNCTIONS for _, conditions in f.steps for _, state in conditions} |
-                {f.place for f in FUNCTIONS})
+FUNCTIONS = (
+    [Function(f"Open FX{number} page",
+              OPEN_MENU + [("Menu FX", [("Equal", MENU)]), (f"Select Effect {number}", [("Equal", FX_LIST)])],
+              FX_PAGE, {"SelectedItem": str(number)})
+     for number in range(1, 9)]
+    # The master strip's graphic EQ of Mix L, C or R.
+    + [Function(f"Open GEQ Mix {mix}",
+                OPEN_MENU + [("Select master", [("Equal", MENU)]),
+                             (f"Show GEQ Screen Mix{mix}", [("Equal", MASTER_PAGE)])],
+                f"GEQ Function Overview - Mix{mix}")
+       for mix in ("L", "C", "R")]
+    + [Function("Open Show Page", OPEN_MENU + [("Menu Show", [("Equal", MENU)])], SHOW_PAGE)])

@@ -1,4 +1,4 @@
-"""The control bay's bus-in-master screen "BusInMaster", for
+"""The control bay's bus-in-master screen "BusInMaster", beside
 graphicalui_content.py: the overview fields of the bay's own channel in one
 row on the left, the master section on the right with the outputs Mix L,
 Mix R and Mix C one above the other at rows 15, 115 and 215, each row with
@@ -23,8 +23,6 @@ equaliser, graphic-equaliser, dynamics and effect columns (x 400, 500, 600,
 marks between Mix L and Mix R (row 90), the Mix C marks between Mix R and
 Mix C (row 190); the screen channel-based without a strip type (its fields
 follow the bay's selected strip, whatever its type).
-screens(types) and screens_ke1(types) take the namedtuples of
-graphicalui_content.py in types (by their names) and give {screen: Screen}.
 """
 
 SCREEN = "BusInMaster"
@@ -41,9 +39,8 @@ MIX_LR_LINKS, MIX_C_LINKS = 90, 190
 CHANNEL = (("InputOverview", "InputOverviewRovudivAdo", 0, 15, 100, 45),
            ("PanOverview", "PanOverviewRovudivAdo", 0, 60, 100, 42),
            ("BusPanOverview", "BusPanOverviewRovudivAdo", 300, 15, 100, 75))
-MASTERS = tuple((definition.replace("RovudivAdo", ""), definition, 700, top, 100, 75)
-                for definition, top in zip(("MixLBalanceOverviewRovudivAdo", "MixRBalanceOverviewRovudivAdo",
-                                            "MixCPanOverviewRovudivAdo"), MASTER_ROWS))
+MASTERS = tuple((name, f"{name}RovudivAdo", 700, top, 100, 75)
+                for name, top in zip(("MixLBalanceOverview", "MixRBalanceOverview", "MixCPanOverview"), MASTER_ROWS))
 # The processing fields of the channel in its second row, the dynamics by model.
 CHANNEL_PROCESSING = (("EQCurveBus", "EQCurveBusRovudivAdo", 0, 115, 100, 75),
                       ("GEQBus", "GEQBusRovudivAdo", 100, 115, 100, 75))
@@ -65,29 +62,10 @@ LINKS = (("MasterEQLinkMixLR", "MasterEQLinkMixLR", 400, MIX_LR_LINKS, 100, 25),
 BAND = (("BusLinkOverview", "BusLinkOverview", 0, 295, 800, 12),)
 BUS_OVERVIEW = ("BusOverview", 100, 15, 200, 75)
 
-
-def _screen(types, bus_overviews, dynamics, deq_models=None):
-    """The screen with the bus overviews [(definition, products)], the channel's dynamics [(definition,
-    products)] and its dynamic-EQ overview on deq_models (none: no dynamic-EQ overview)."""
-    control = types["Control"]
-
-    def by_model(placed, definitions):
-        name, left, top, width, height = placed
-        return tuple(control(name, definition, left, top, width, height, products=products)
-                     for definition, products in definitions)
-
-    effects = tuple(control(*placed) for placed in CHANNEL_FX) + (
-        (control(*CHANNEL_DEQ, products=deq_models),) if deq_models else ())
-    return types["Screen"](type="ChannelBased", per_bay=by_model(BUS_OVERVIEW, bus_overviews) + tuple(
-        control(*placed) for placed in CHANNEL + CHANNEL_PROCESSING) + by_model(CHANNEL_DYNAMICS, dynamics) + effects
-        + tuple(control(*placed) for placed in MASTERS + MASTER_PROCESSING + LINKS + BAND))
-
-
-def screens(types):
-    return {SCREEN: _screen(types, (("BusOverview 32 RovudivAdo", BUSES_32), ("BusOverview 24 RovudivAdo", BUSES_24)),
-                            (("DynamicsCurveBusRovudivAdo", NO_BUS_GATE),
-                             ("DynamicsCurveBusWithGateRovudivAdo", BUS_GATE)), DEQ_MODELS)}
-
-
-def screens_ke1(types):
-    return {SCREEN: _screen(types, (("BusOverview 24 RovudivAdo", None),), (("DynamicsCurveBusRovudivAdo", None),))}
+# The screen per folder ("" every model but Ke1): the bus overviews [(definition, products)], the channel's
+# dynamics [(definition, products)] and the models of its dynamic-EQ overview (None: no dynamic-EQ overview).
+VARIANTS = {
+    "": ((("BusOverview 32 RovudivAdo", BUSES_32), ("BusOverview 24 RovudivAdo", BUSES_24)),
+         (("DynamicsCurveBusRovudivAdo", NO_BUS_GATE), ("DynamicsCurveBusWithGateRovudivAdo", BUS_GATE)), DEQ_MODELS),
+    "Ke1": ((("BusOverview 24 RovudivAdo", None),), (("DynamicsCurveBusRovudivAdo", None),), None),
+}

@@ -1,4 +1,4 @@
-"""The encoder rows' screens of the fader bays, for graphicalui_content.py: the
+"""The encoder rows' screens of the fader bays, beside graphicalui_content.py: the
 Tactronix area's "TactronixControlsScreen" (every model but Ke1: two encoders
 a strip, an upper row at top 332 and a lower row at top 446) and
 "TactronixControlsScreenFastAssnAndFollow" (Ke1: one encoder a strip, at top
@@ -17,21 +17,10 @@ CONDITION = "Mixer\\Channels\\%channel%\\Functions\\Assign\\Parameters\\{bus} Bu
 # The windows of the Tactronix area: the touch screen with the encoders' displays below it.
 WINDOWS = {"TactronixControlsScreen": (800, 600), "TactronixControlsScreenFastAssnAndFollow": (1600, 525)}
 
-
-def _encoder(types, row, bus, top):
-    """One encoder's group: the send level to the bus, or its pan when the bus is stereo."""
-    control = types["Control"]
-    return types["Group"](conditions=(CONDITION.format(bus=bus),), alternatives=(
-        types["Alternative"](("0",), control(f"{row} Bus Send", f"BusSend1-16{{{bus}}}", None, top, 100, 86)),
-        types["Alternative"](("1",), control(f"{row} Bus Send Pan", f"BusSendPan1-16{{{bus}}}", None, top, 100, 86))))
-
-
-def screens(types):
-    """{screen name: Screen} with the namedtuples of graphicalui_content.py in types (by their names)."""
-    screen = types["Screen"]
-    return {
-        "TactronixControlsScreen": screen(type="ChannelBased", strip_type="Input", per_strip_groups=(
-            _encoder(types, "Upper", 1, 332), _encoder(types, "Lower", 2, 446))),
-        "TactronixControlsScreenFastAssnAndFollow": screen(type="ChannelBased", strip_type="Input", per_strip_groups=(
-            _encoder(types, "Upper", 1, 400),)),
-    }
+# The encoder rows of each screen, upper first: (row, bus, top); each one a
+# conditional group per strip, its send level to the bus or its pan when the
+# bus is stereo (CONDITION).
+ENCODERS = {
+    "TactronixControlsScreen": (("Upper", 1, 332), ("Lower", 2, 446)),
+    "TactronixControlsScreenFastAssnAndFollow": (("Upper", 1, 400),),
+}

@@ -1,4 +1,4 @@
-"""The patching family's screens, for graphicalui_content.py: the patch page
+"""The patching family's screens, beside graphicalui_content.py: the patch page
 ("Patch", file PatchScreen.xml), the tie-lines page ("Tielines",
 TielinesScreen.xml), the insert page with its page menu ("Insert",
 InsertScreen.xml), the two override questions ("ConfirmPatchOverride" and
@@ -31,36 +31,17 @@ QUESTIONS = (
     ("ConfirmInsertOverride", "ConfirmInsertOverrideScreen", "Confirm Insert Override", "YES", "NO"),
 )
 
-
-def _placements():
-    """{screen: [(name, definition, left, top, width, height, variables)]} at the top of the touch screen."""
-    placed = {
-        "Patch": [("PatchScreen", "PatchScreen", 0, 0, 800, 300, None)],
-        "Tielines": [("TielinesScreen", "TielinesScreen", 0, 55, 800, 245, None)],
-        "Insert": [("InsertScreenMenu", "InsertScreenMenu", 0, 0, 800, 50, None),
-                   ("InsertScreen", "InsertScreen", 0, 50, 800, 250, None)],
-        "StripAssignmentScreen": [("RovudivadoEncoderAssignmentStripSelection",
-                                   "RovudivadoEncoderAssignmentStripSelectionControl", 0, 0, 800, 300, None)],
-    }
-    for screen, definition, *texts in QUESTIONS:
-        placed[screen] = [("ConfirmationScreen", definition, 0, 0, 800, 300, texts)]
-    return placed
-
-
-def screens(types):
-    """{screen name or (screen name, bay type): Screen} with the namedtuples of graphicalui_content.py in types
-    (by their names)."""
-    screen, control = types["Screen"], types["Control"]
-
-    def of(rows, down=0):
-        return screen(per_bay=tuple(
-            control(name, definition, left, top + down, width, height,
-                    {"Variables": variables} if variables else None)
-            for name, definition, left, top, width, height, variables in rows))
-
-    found = {}
-    for name, rows in _placements().items():
-        found[name] = of(rows)
-        if name != "StripAssignmentScreen":  # the control bay's only
-            found[(name, "DazedazoKe1")] = of(rows, KE1_FADER_HEAD)
-    return found
+# {screen: [(name, definition, left, top, width, height, variables)]} at the
+# top of the touch screen; each question of QUESTIONS is one
+# "ConfirmationScreen" control of its definition, 800 x 300, with its texts
+# as the variables. Every screen but those of CONTROL_BAY_ONLY also stands on
+# Ke1's fader bay, KE1_FADER_HEAD lower.
+PLACEMENTS = {
+    "Patch": [("PatchScreen", "PatchScreen", 0, 0, 800, 300, None)],
+    "Tielines": [("TielinesScreen", "TielinesScreen", 0, 55, 800, 245, None)],
+    "Insert": [("InsertScreenMenu", "InsertScreenMenu", 0, 0, 800, 50, None),
+               ("InsertScreen", "InsertScreen", 0, 50, 800, 250, None)],
+    "StripAssignmentScreen": [("RovudivadoEncoderAssignmentStripSelection",
+                               "RovudivadoEncoderAssignmentStripSelectionControl", 0, 0, 800, 300, None)],
+}
+CONTROL_BAY_ONLY = ("StripAssignmentScreen",)

@@ -1,4 +1,4 @@
-"""The overview column of the fader bays' input strips, for
+"""The overview column of the fader bays' input strips, beside
 graphicalui_content.py: the screen "DefaultDazedazo" places per strip, in one
 column 100 pixels wide, the input section at rows 0 to 45, the equaliser's
 curve at rows 45 to 100, the dynamics at rows 100 to 156, the bus sends at
@@ -25,8 +25,6 @@ dynamic EQ's), so that a strip's groups stand in the column's order: the
 input section, the equaliser, the effect unit, the dynamics, the dynamic EQ.
 The widths beside the fields' own sizes (43 x 55 and 50 x 56) are chosen
 here.
-screens(types) and screens_ke1(types) take the namedtuples of
-graphicalui_content.py in types (by their names) and give {screen: Screen}.
 """
 
 BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
@@ -54,39 +52,6 @@ BUS_ROWS = (156, 97)
 PAN = ("PanOverview", "PanOverview", 253, 42)
 LINK = ("ChannelLinkOverview", "ChannelLinkOverview", 295, 12)
 
-
-def _input_section(types):
-    control, alternative = types["Control"], types["Alternative"]
-    top, height = INPUT_ROWS
-    return types["Group"](conditions=(WIRELESS_VENDOR,), alternatives=tuple(
-        alternative((vendor,), control(name, definition, None, top, 100, height))
-        for vendor, name, definition in INPUT_SECTIONS))
-
-
-def _row_groups(types, row):
-    """The groups of a row that follows one of the strip's effect fields, one per place."""
-    control, alternative = types["Control"], types["Alternative"]
-    condition, places, top, height = row
-    return tuple(types["Group"](conditions=(condition,), alternatives=tuple(
-        alternative((value,), control(name, definition, left, top, width, height))
-        for value, name, definition, left, width in place)) for place in places)
-
-
-def _column(types, buses):
-    """The screen with the bus sends of buses [(definition, products)]."""
-    control = types["Control"]
-    top, height = BUS_ROWS
-    per_strip = tuple(control("BusOverview", definition, 0, top, 100, height, products=products)
-                      for definition, products in buses) + tuple(
-        control(name, definition, 0, top, 100, height) for name, definition, top, height in (PAN, LINK))
-    return types["Screen"](type="ChannelBased", strip_type="Input", per_strip=per_strip,
-                           per_strip_groups=(_input_section(types),) + _row_groups(types, EQ_ROW) + _row_groups(
-                               types, DYNAMICS_ROW))
-
-
-def screens(types):
-    return {"DefaultDazedazo": _column(types, (("BusOverview 32", BUSES_32), ("BusOverview 24", BUSES_24)))}
-
-
-def screens_ke1(types):
-    return {"DefaultDazedazo": _column(types, (("BusOverview 24", None),))}
+SCREEN = "DefaultDazedazo"
+# The bus sends per folder ("" every model but Ke1): [(definition, products)].
+BUS_SENDS = {"": (("BusOverview 32", BUSES_32), ("BusOverview 24", BUSES_24)), "Ke1": (("BusOverview 24", None),)}

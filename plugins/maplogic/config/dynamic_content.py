@@ -120,31 +120,3 @@ STRIP_DYNAMIC = {
 }
 EFFECT_DYNAMIC = {"Reverix": TOUCH_SCREEN, "DynamicEQ": TOUCH_SCREEN, "Graphic EQ": TOUCH_SCREEN}
 
-
-def dynamic_rows(rows):
-    """Rows of generate_mappings' tables: no target, no table."""
-    return [(kind, name, link, None, None, None) for kind, name, link in rows]
-
-
-def definition_sets():
-    """(type, {kind: [(name, link, function, parameter, attribute, table or value)]})"""
-    sets = []
-    for type_name, encoders, switches, faders, halos in STRIP_DEFINITIONS + EFFECT_DEFINITIONS:
-        kinds = {kind: [] for kind in ("Fader", "Button", "Knob", "Led", "LedRing", "Touch", "Motor", "FaderHalo")}
-        for name, function, parameter, table in encoders:
-            link = "ValidKnob" if parameter.startswith("*") and function == "Assign" else "Knob"
-            kinds["Knob"].append((name, link, function, parameter, "AudioValue", table))
-            kinds["LedRing"].append((name, "LedRing", function, parameter, "AudioValue", table))
-            if not parameter.startswith("*") or function != "Assign":
-                kinds["Touch"].append((name, "Touch", function, parameter, "Touch", None))
-        for name, function, parameter, attribute, button, lamp in switches:
-            kinds["Button"].append((name, button, function, parameter, attribute, None))
-            shown = BUS_LAMP_ATTRIBUTE if attribute == "Control" else attribute
-            kinds["Led"].append((name, lamp, function, parameter, shown, None))
-        for name, function, parameter, table in faders:
-            kinds["Fader"].append((name, "Fader", function, parameter, "AudioValue", table))
-            kinds["Motor"].append((name, "Motor", function, parameter, "AudioValue", table))
-        for name, value in halos:
-            kinds["FaderHalo"].append((name, "FaderHalo", None, None, None, value))
-        sets.append((type_name, kinds))
-    return sets

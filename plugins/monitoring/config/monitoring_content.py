@@ -10,11 +10,8 @@ a selector without interlock stands alone. A follower takes the followed
 studio's selection through its mappings while its switch is on.
 """
 
+# A studio's mixer parameter: studio, parameter, attribute ("AudioValue" unless named).
 MONITOR = "Mixer\\Channels\\Monitor\\Functions\\{}\\Parameters\\{}\\Attributes\\{}"
-
-
-def parameter(studio, name, attribute="AudioValue"):
-    return MONITOR.format(studio, name, attribute)
 
 
 # Studio -> (selectors [(name, interlock)], targets [(pool point, mixer parameter)]).

@@ -10,6 +10,8 @@ tables area; a function whose target is one attribute of the console (a key,
 a LED, the monitor's dim) names no "%Parameter%" and ignores it.
 """
 
+from collections import namedtuple
+
 CHANNEL_PARAMETERS = "Signaling Channel Parameters"
 # Every model has the input channels "1" to "64" (the Ke1 exactly these).
 CHANNEL_COUNT = 64
@@ -21,40 +23,41 @@ PARAMETER = "%Parameter%"
 PIN_PARAMETERS = {"In": "Signaling Assignable GPI Parameters", "Out": "Signaling Assignable GPO Parameters"}
 
 
-class Function:
-    def __init__(self, name, type_name, path, on, off, parameter_table=CHANNEL_PARAMETERS):
-        self.name, self.type, self.path, self.on, self.off = name, type_name, path, on, off
-        self.parameter_table = parameter_table
+# A function: its name, its target's type and path, the values it sets on and
+# off, the table its parameter is taken from.
+Function = namedtuple("Function", "name type path on off parameter_table", defaults=(CHANNEL_PARAMETERS,))
 
-
-CHANNEL = "Mixer\\Channels\\%Parameter%\\Functions\\Fader\\Parameters\\{}\\Attributes\\{}"
-KEY = "VirtualDesk\\Bays\\Rovudivado 1\\{}\\{}\\Attributes\\Value"
-PIN = "GPIO\\Assignables\\Pin {} %Parameter%\\Attributes\\Value"
+# The targets: a channel fader's parameter (by the channel of "%Parameter%"),
+# a key or LED of the control bay, a virtual pin, the monitor's dim.
+CHANNEL = "Mixer\\Channels\\%Parameter%\\Functions\\Fader\\Parameters\\"
+KEY = "VirtualDesk\\Bays\\Rovudivado 1\\"
+PIN = "GPIO\\Assignables\\Pin "
+VALUE = "\\Attributes\\Value"
 MONITOR_DIM = "Mixer\\Channels\\Monitor\\Functions\\MonitorA\\Parameters\\Dim\\Attributes\\AudioValue"
 
 # A key function presses (1) and releases (0) a key of the control bay; a
 # LED function lights one.
 FUNCTIONS = {
     "GPI": [
-        Function("CH MUTE", "Long", CHANNEL.format("Mute", "External Mute"), 1, 0),
-        Function("F KEY LED", "Long", KEY.format("Leds", "F1"), 1, 0),
-        Function("TB INPUT", "Long", KEY.format("Buttons", "Talkback Preset 1"), 1, 0),
+        Function("CH MUTE", "Long", CHANNEL + "Mute\\Attributes\\External Mute", 1, 0),
+        Function("F KEY LED", "Long", KEY + "Leds\\F1" + VALUE, 1, 0),
+        Function("TB INPUT", "Long", KEY + "Buttons\\Talkback Preset 1" + VALUE, 1, 0),
         Function("DIM MON", "Double", MONITOR_DIM, -20.0, 0.0),
-        Function("VIRTUAL GPI", "Long", PIN.format("In"), 1, 0, PIN_PARAMETERS["In"]),
-        Function("LAST CUE", "Long", KEY.format("Buttons", "Last Cue"), 1, 0),
-        Function("NEXT CUE", "Long", KEY.format("Buttons", "Next Cue"), 1, 0),
-        Function("CUE UP", "Long", KEY.format("Buttons", "Cue Up"), 1, 0),
-        Function("CUE DOWN", "Long", KEY.format("Buttons", "Cue Down"), 1, 0),
-        Function("RECALL CUE", "Long", KEY.format("Buttons", "Recall Cue"), 1, 0),
-        Function("UNDO SNAP", "Long", KEY.format("Buttons", "Undo Snapshot"), 1, 0),
+        Function("VIRTUAL GPI", "Long", PIN + "In %Parameter%" + VALUE, 1, 0, PIN_PARAMETERS["In"]),
+        Function("LAST CUE", "Long", KEY + "Buttons\\Last Cue" + VALUE, 1, 0),
+        Function("NEXT CUE", "Long", KEY + "Buttons\\Next Cue" + VALUE, 1, 0),
+        Function("CUE UP", "Long", KEY + "Buttons\\Cue Up" + VALUE, 1, 0),
+        Function("CUE DOWN", "Long", KEY + "Buttons\\Cue Down" + VALUE, 1, 0),
+        Function("RECALL CUE", "Long", KEY + "Buttons\\Recall Cue" + VALUE, 1, 0),
+        Function("UNDO SNAP", "Long", KEY + "Buttons\\Undo Snapshot" + VALUE, 1, 0),
     ],
     "GPO": [
         # The contact closes while the fader is at or above -85 dB.
-        Function("FDR START", "Double", CHANNEL.format("Level", "AudioValue"), -85.0, -88.0),
-        Function("F KEY", "Long", KEY.format("Buttons", "F1"), 1, 0),
-        Function("TB OUTPUT", "Long", KEY.format("Leds", "Talkback Preset 1"), 1, 0),
-        Function("VIRTUAL GPO", "Long", PIN.format("Out"), 1, 0, PIN_PARAMETERS["Out"]),
-        Function("CH MUTE", "Long", CHANNEL.format("Mute", "AudioValue"), 1, 0),
+        Function("FDR START", "Double", CHANNEL + "Level\\Attributes\\AudioValue", -85.0, -88.0),
+        Function("F KEY", "Long", KEY + "Buttons\\F1" + VALUE, 1, 0),
+        Function("TB OUTPUT", "Long", KEY + "Leds\\Talkback Preset 1" + VALUE, 1, 0),
+        Function("VIRTUAL GPO", "Long", PIN + "Out %Parameter%" + VALUE, 1, 0, PIN_PARAMETERS["Out"]),
+        Function("CH MUTE", "Long", CHANNEL + "Mute\\Attributes\\AudioValue", 1, 0),
     ],
 }
 

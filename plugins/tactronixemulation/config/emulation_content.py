@@ -38,19 +38,16 @@ INPUT_PAGES = [f"{letter} input fader pages" for letter in "ABCD"] + \
 OUTPUT_PAGES = ["A", "B", "C", "D", "E"]
 
 
-def two_columns(names, activate):
-    """The names two a row, left to right, from row 0."""
-    return [(name, activate, i % 2, i // 2, 1) for i, name in enumerate(names)]
-
-
 # The control-bay window (130 pixels wide: two columns) with the screens
-# shown: the input fader-page keys show the faders.
-TOP_LEFT = (two_columns(INPUT_PAGES, "RovudivadoFaders") + [("SETUP input fader pages", "", 1, 4, 1)] +
+# shown: the input fader-page keys, two a row from row 0, show the faders.
+TOP_LEFT = ([(name, "RovudivadoFaders", i % 2, i // 2, 1) for i, name in enumerate(INPUT_PAGES)] +
+            [("SETUP input fader pages", "", 1, 4, 1)] +
             [("SETUP TACTRONIX", "RovudivadoScreen", 0, 5, 2), ("SETUP encoder mode", "", 0, 6, 2),
              ("VCA", "", 0, 7, 1), ("GANG", "", 1, 7, 1)])
 
 # The same window with the faders shown.
-BOTTOM_LEFT = (two_columns(INPUT_PAGES, "") + [("SETUP input fader pages", "", 1, 4, 1)] +
+BOTTOM_LEFT = ([(name, "", i % 2, i // 2, 1) for i, name in enumerate(INPUT_PAGES)] +
+               [("SETUP input fader pages", "", 1, 4, 1)] +
                [("SETUP fader pages", "", 0, 5, 1), ("VCA", "", 1, 5, 1), ("GANG", "", 0, 6, 1)])
 
 # The master-section window (350 pixels wide: six columns) with the screens
