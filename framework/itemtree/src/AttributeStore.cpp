@@ -92,6 +92,13 @@ struct alignas(64) Arena {
 
 static_assert(sizeof(Arena) <= kSlabBytes);
 
+// At most 4 MiB made ready: what a large console's trees take within a few
+// milliseconds. A process whose trees fit in a few arenas (a tool, a test)
+// starts no helper.
+constexpr std::uint32_t kReadyArenas = 2;
+constexpr std::uint32_t kHelpFromArena = 3;
+constexpr std::uint32_t kHelperIdleMs = 200;
+
 struct Store {
   plat::ShortLock lock;
   Slab* withRoom[kClasses] = {};
@@ -112,22 +119,18 @@ struct Store {
   std::uint32_t readyCount = 0;
   std::uint32_t arenasTaken = 0;
   // The helper's state, under its own lock: the requests made (each also
-  // sets the event the helper waits on), whether a helper runs, and its
+  // sets the event the helper waits on), its idle time and how often that
+  // was set (which sets the event too), whether a helper runs, and its
   // handle, which it takes as it ends (its thread then lets it go,
   // detached).
   std::mutex helperLock;
   std::shared_ptr<plat::Event> helperAsked;
   std::uint32_t requests = 0;
+  std::uint32_t idleMs = kHelperIdleMs;
+  std::uint32_t idleSettings = 0;
   bool helperRunning = false;
   std::unique_ptr<plat::Thread> helper;
 };
-
-// At most 4 MiB made ready: what a large console's trees take within a few
-// milliseconds. A process whose trees fit in a few arenas (a tool, a test)
-// starts no helper.
-constexpr std::uint32_t kReadyArenas = 2;
-constexpr std::uint32_t kHelpFromArena = 3;
-constexpr std::uint32_t kHelperIdleMs = 200;
 
 // The one store of the process.
 Store& store() {
@@ -267,19 +270,22 @@ void fillReady(Store& s) {
   }
 }
 
-// The helper's body: a round for each request, until none came for
-// kHelperIdleMs; then it gives back the arenas still ready and takes its
-// own handle, which its thread lets go.
+// The helper's body: a round for each request, until none came for its
+// idle time; then it gives back the arenas still ready and takes its own
+// handle, which its thread lets go. An idle time set while it waits starts
+// its wait again with the new one.
 std::uint32_t makeArenasReady(Store& s) {
   std::unique_lock<std::mutex> state(s.helperLock);
   for (;;) {
     const std::uint32_t answered = s.requests;
+    const std::uint32_t settings = s.idleSettings;
+    const std::uint32_t idleMs = s.idleMs;
     state.unlock();
     fillReady(s);
-    plat::waitForSingleObject(*s.helperAsked, kHelperIdleMs);
+    plat::waitForSingleObject(*s.helperAsked, idleMs);
     state.lock();
     // A request made after the wait ended is answered by another round.
-    if (s.requests == answered) break;
+    if (s.requests == answered && s.idleSettings == settings) break;
   }
   s.helperRunning = false;
   std::unique_ptr<plat::Thread> own;
@@ -443,6 +449,14 @@ std::size_t attributeStoreReadyBytes() {
   attributestore::Store& s = attributestore::store();
   const std::lock_guard<plat::ShortLock> lock(s.lock);
   return std::size_t{s.readyCount} * attributestore::kArenaBytes;
+}
+
+void setAttributeStoreHelperIdleTime(std::uint32_t milliseconds) {
+  attributestore::Store& s = attributestore::store();
+  const std::lock_guard<std::mutex> state(s.helperLock);
+  s.idleMs = milliseconds == 0 ? attributestore::kHelperIdleMs : milliseconds;
+  ++s.idleSettings;
+  if (s.helperRunning) s.helperAsked->set();
 }
 
 }  // namespace zelk::detail

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestTree.h"
+#include "platform/messages.h"
 #include "zelk/AttributeStore.h"
 #include "zelk/CollectionImpl.h"
 #include "zelk/SharedName.h"
@@ -138,13 +139,25 @@ std::vector<std::string> threadNames() {
   return names;
 }
 
+// The store's helper waits for requests until asked, for as long as the
+// test runs: the test's own loops, unoptimised and instrumented, take longer
+// than the helper's idle time on a loaded machine.
+class HelperWaitsUntilAsked {
+ public:
+  HelperWaitsUntilAsked() { zelk::detail::setAttributeStoreHelperIdleTime(plat::INFINITE); }
+  ~HelperWaitsUntilAsked() { zelk::detail::setAttributeStoreHelperIdleTime(0); }
+  HelperWaitsUntilAsked(const HelperWaitsUntilAsked&) = delete;
+  HelperWaitsUntilAsked& operator=(const HelperWaitsUntilAsked&) = delete;
+};
+
 // Slabs come from arenas of 2 MiB: blocks enough for several arenas, given
 // back in an interleaved order and made again, never overlap and keep their
 // bytes, and when they go the store is as before, each time. From the third
 // arena on a helper thread makes two arenas ready ahead, which the store
-// takes as it grows; once nothing more is asked of it, the helper gives the
-// ready arenas back and ends.
+// takes as it grows; once nothing more is asked of it for its idle time, the
+// helper gives the ready arenas back and ends.
 TEST(AttributeStore, SlabsFromSeveralArenasComeBackAndAreMadeAgain) {
+  const HelperWaitsUntilAsked waits;
   constexpr std::size_t kSize = 1000;
   constexpr std::size_t kBlocks = 6 * (std::size_t{2} << 20) / kSize;
   const std::size_t before = zelk::detail::attributeStoreBytes();
@@ -177,9 +190,11 @@ TEST(AttributeStore, SlabsFromSeveralArenasComeBackAndAreMadeAgain) {
     }
     return done();
   };
-  // The last round makes two ready, which stay until the helper has had
-  // nothing to do for a while.
+  // The last round makes two ready, which stay while the helper waits.
   EXPECT_TRUE(waitFor([] { return zelk::detail::attributeStoreReadyBytes() == 2 * (std::size_t{2} << 20); }));
+  EXPECT_TRUE(helperLeft());
+  // With a short idle time it waits again, then gives them back and ends.
+  zelk::detail::setAttributeStoreHelperIdleTime(1);
   EXPECT_TRUE(waitFor([&] { return !helperLeft(); }));
   EXPECT_EQ(zelk::detail::attributeStoreReadyBytes(), 0U);
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -235,13 +236,19 @@ TEST_F(AudioPlayerTest, TheDemoPlaysThroughGStreamerToItsEnd) {
   make(std::move(made));
   attribute("PlayDemo", "Value").setValue(1);
   EXPECT_EQ(number("Status", "Playstatus"), 2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  events_.advance(1000);
-  EXPECT_GT(number("FileControl", "Position"), 0);
+  // The position timer's ticks, until the pipeline (started when the machine
+  // gets to it) has moved, then until it has played to the end.
+  const auto tickUntil = [&](const std::function<bool()>& done) {
+    return zelktest::pumpUntil(
+        [&] {
+          events_.advance(1000);
+          return done();
+        },
+        std::chrono::seconds(30));
+  };
+  EXPECT_TRUE(tickUntil([&] { return number("FileControl", "Position") > 0; }));
   EXPECT_EQ(number("Status", "Playstatus"), 2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  events_.advance(1000);
-  EXPECT_EQ(number("Status", "Playstatus"), 0);
+  EXPECT_TRUE(tickUntil([&] { return number("Status", "Playstatus") == 0; }));
   EXPECT_EQ(number("FileControl", "Position"), 0);
 
   std::thread([&] { media.setVolume(0.375); }).join();  // the sound server's mixer

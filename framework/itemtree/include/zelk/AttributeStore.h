@@ -14,6 +14,7 @@
 // statics of its module), and it is used from any thread under its lock.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/api.h"
 
@@ -37,5 +38,11 @@ ZELK_EXPORT std::size_t attributeStoreBytes();
 // process whose trees take more than a few starts as they grow, and which
 // gives them back when the trees have stopped growing (for measurements).
 ZELK_EXPORT std::size_t attributeStoreReadyBytes();
+// How long the helper waits for a next request before it gives the ready
+// arenas back and ends: 200 ms, or milliseconds (plat::INFINITE: until asked; 0:
+// the 200 ms again). A helper that waits starts its wait again with the new
+// time. For a test that watches the ready arenas at its own pace, which an
+// instrumented build on a loaded machine makes slower than the helper's wait.
+ZELK_EXPORT void setAttributeStoreHelperIdleTime(std::uint32_t milliseconds);
 
 }  // namespace zelk::detail
