@@ -242,6 +242,8 @@ void giveBackSlab(Store& s, Slab* slab) {
     if (s.spare == nullptr) {
       s.spare = arena;
     } else {
+      // The memory may come back mapped for anything else.
+      ZELK_STORE_UNPOISON(arena, kArenaBytes);
       plat::unmapBlock(arena, kArenaBytes);
     }
   }
@@ -399,10 +401,11 @@ void freeBlock(void* block) noexcept {
   // An empty slab goes back to its arena at once, and an arena with none
   // in use to the system, so a process whose trees are gone holds no more
   // of them than the spare arena.
+  // Its objects stay poisoned: a pointer kept to one of them is reported
+  // where it is read until the slab is made again for new objects.
   if (slab->used == 0) {
     unlink(head, slab);
     s.bytes -= kSlabBytes;
-    ZELK_STORE_UNPOISON(objectsOf(slab), kSlabBytes - sizeof(Slab));
     giveBackSlab(s, slab);
   }
 }

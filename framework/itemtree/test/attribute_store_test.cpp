@@ -17,6 +17,10 @@
 #include "zelk/CollectionImpl.h"
 #include "zelk/SharedName.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // Attributes of every size class a tree uses, made and destroyed on four
@@ -97,6 +101,37 @@ TEST(AttributeStore, FreedPlacesAreReusedAndLargeBlocksStandAlone) {
   for (void* block : blocks)
     zelk::detail::freeAttribute(block);
   EXPECT_EQ(zelk::detail::attributeStoreBytes(), before);
+}
+
+// In the sanitized build a freed block stays poisoned, also once its slab is
+// empty and has gone back to its arena: a pointer kept to an object of a tree
+// that is gone (a cache of the tree's attributes) is then reported where it
+// is read, not found later as a value of another tree.
+TEST(AttributeStore, FreedBlocksStayPoisonedWhenTheirSlabEmpties) {
+#if defined(__SANITIZE_ADDRESS__)
+  // A size no other test of the program uses, so these blocks fill slabs of
+  // their own.
+  constexpr std::size_t kSize = 1000;
+  std::vector<void*> blocks;
+  for (int i = 0; i < 40; ++i)
+    blocks.push_back(zelk::detail::allocateAttribute(kSize));
+  for (void* block : blocks)
+    EXPECT_FALSE(__asan_address_is_poisoned(block));
+  zelk::detail::freeAttribute(blocks[3]);
+  EXPECT_TRUE(__asan_address_is_poisoned(blocks[3])) << "a freed block of a slab in use";
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (i != 3) zelk::detail::freeAttribute(blocks[i]);
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(blocks[i]) + kSize / 2)) << "block " << i;
+  // Made again from the slabs given back, a block is whole and usable.
+  void* again = zelk::detail::allocateAttribute(kSize);
+  EXPECT_EQ(__asan_region_is_poisoned(again, kSize), nullptr);
+  static_cast<char*>(again)[kSize - 1] = 1;
+  zelk::detail::freeAttribute(again);
+#else
+  GTEST_SKIP() << "only the build with AddressSanitizer poisons";
+#endif
 }
 
 // Items up to a kilobyte live in the slabs, each size in its own class
