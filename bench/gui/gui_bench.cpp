@@ -103,7 +103,8 @@ class Model {
         host_(scratch_.plugins(), screens_, types_),
         tables_(tables::findTables(scratch_.plugins())),
         settings_(scratch_.plugins()),
-        factory_(guimodel::BindingServices{tables_, nullptr}) {
+        resolver_(host_),
+        factory_(guimodel::BindingServices{tables_, nullptr, &resolver_}) {
     physicaldesk::PhysicalDesk* physical = physicaldesk::findPhysicalDesk(scratch_.plugins());
     virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(scratch_.plugins());
     if (physical == nullptr || desk == nullptr || tables_ == nullptr) return;
@@ -137,7 +138,6 @@ class Model {
 
     // Only the bench's own calls flush: the refresh timer waits an hour.
     settings_.getSetting("RefreshRate\\Value").setValue(std::int32_t{3600000});
-    guimodel::AttributeResolver::instance().setHost(&host_);
     bays_ = std::make_unique<guimodel::Bays>(factory_);
     if (!bays_->create(host_, settings_)) return;
     for (int b = 0; b < kBays; ++b) {
@@ -152,7 +152,6 @@ class Model {
   ~Model() {
     bays_.reset();
     settings_.getSetting("RefreshRate\\Value").setValue(std::int32_t{40});
-    guimodel::AttributeResolver::instance().setHost(nullptr);
     guimessage::discardPending();
     drain();
   }
@@ -163,6 +162,7 @@ class Model {
   zelk::Attribute& gain(int b, int c) { return *strips_[static_cast<std::size_t>(b * kControls + c)]->gain; }
   guimodel::Bays& bays() { return *bays_; }
   WithDoubles& host() { return host_; }
+  guimodel::AttributeResolver& resolver() { return resolver_; }
 
  private:
   struct Strip {
@@ -177,6 +177,7 @@ class Model {
   WithDoubles host_;
   tables::Tables* tables_;
   zelktest::GuiSettingsDouble settings_;
+  guimodel::AttributeResolver resolver_;
   zelktest::GuiTestControlsFactory factory_;
   std::vector<std::unique_ptr<Strip>> strips_;
   std::vector<std::unique_ptr<DrainedWindow>> windows_;
@@ -223,7 +224,7 @@ void BM_CachedPathResolution(benchmark::State& state) {
   const std::string path = "Mixer\\Channels\\%channel%\\Functions\\Input\\Parameters\\Mic Gain\\Attributes\\AudioValue";
   m.host().bench["Mixer\\Channels\\Input 17\\Functions\\Input\\Parameters\\Mic Gain\\Attributes\\AudioValue"] =
       &own.add("AudioValue", 0.0);
-  guimodel::AttributeResolver& resolver = guimodel::AttributeResolver::instance();
+  guimodel::AttributeResolver& resolver = m.resolver();
   // The texts a control holds when it binds; only the resolution is timed.
   const std::string channel = "Input 17";
   const std::string strip = "3";

@@ -20,23 +20,10 @@ void AttributeCache::store(const std::string& path, const std::string& context, 
   if (entries_.find(context, path) == nullptr) entries_.store(context, path, attribute);
 }
 
-AttributeResolver::AttributeResolver(zelk::Plugins* host, zelk::ChannelPathCache::KeyFunction key)
+AttributeResolver::AttributeResolver(zelk::Plugins& host, zelk::ChannelPathCache::KeyFunction key)
     : host_(host), cache_(key) {}
 
-AttributeResolver& AttributeResolver::instance() {
-  static AttributeResolver resolver;
-  return resolver;
-}
-
-void AttributeResolver::setHost(zelk::Plugins* host) {
-  // What the cache holds belongs to the trees of the host before.
-  if (host != host_) cache_.clear();
-  host_ = host;
-}
-
-zelk::Attribute* AttributeResolver::resolveFull(const std::string& path) {
-  return host_ != nullptr ? host_->getAttribute(path) : nullptr;
-}
+zelk::Attribute* AttributeResolver::resolveFull(const std::string& path) { return host_.getAttribute(path); }
 
 zelk::Attribute* AttributeResolver::resolve(const std::string& path, const std::string& bay, const std::string& bayName,
                                             const std::string& selectedItem, const std::string& effect) {

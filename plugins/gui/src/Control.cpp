@@ -164,7 +164,8 @@ void Control::bindReference(const zelk::Attributes& property, std::int16_t id, z
 
 zelk::Attribute* Control::resolve(const std::string& path, const zelk::GenericItem* channel,
                                   const std::string& strip) const {
-  AttributeResolver& resolver = AttributeResolver::instance();
+  if (services_.resolver == nullptr) return nullptr;
+  AttributeResolver& resolver = *services_.resolver;
   if (channel == nullptr) {
     return resolver.resolve(path, context_.bayText(), context_.bayName(), context_.selectedItemText(),
                             context_.effectText());

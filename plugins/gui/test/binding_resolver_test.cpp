@@ -59,7 +59,7 @@ class ResolverTest : public testing::Test {
 
   AttributesImpl<0> attributes;
   PathHost host;
-  guimodel::AttributeResolver resolver{&host};
+  guimodel::AttributeResolver resolver{host};
 };
 
 TEST_F(ResolverTest, AChannelPathResolvesOncePerChannelText) {
@@ -144,7 +144,7 @@ TEST_F(ResolverTest, PathsSharingTheirNumberKeepTheirOwnAttributes) {
   // Every entry under one number, as a hash collision would file them: the
   // path kept in each entry tells them apart, so no binding gets another
   // path's attribute.
-  guimodel::AttributeResolver colliding(&host, [](std::string_view, std::string_view) { return std::uint64_t{1}; });
+  guimodel::AttributeResolver colliding(host, [](std::string_view, std::string_view) { return std::uint64_t{1}; });
   zelk::Attribute& gain = add("Mixer\\Channels\\1\\Attributes\\Gain");
   zelk::Attribute& mute = add("Mixer\\Channels\\1\\Attributes\\Mute");
   zelk::Attribute& otherGain = add("Mixer\\Channels\\2\\Attributes\\Gain");
@@ -157,26 +157,6 @@ TEST_F(ResolverTest, PathsSharingTheirNumberKeepTheirOwnAttributes) {
   EXPECT_EQ(forChannel(colliding, "Mixer\\Channels\\%channel%\\Attributes\\Gain", "2"), &otherGain);
   EXPECT_TRUE(host.asked.empty());
   EXPECT_EQ(colliding.cache().size(), 3u);
-}
-
-TEST_F(ResolverTest, TheHostGivenAtStartResolvesAndAnotherHostStartsAfresh) {
-  guimodel::AttributeResolver& shared = guimodel::AttributeResolver::instance();
-  EXPECT_EQ(&shared, &guimodel::AttributeResolver::instance());
-  shared.setHost(nullptr);
-  EXPECT_EQ(forChannel(shared, "Mixer\\Channels\\%channel%\\Attributes\\Gain", "1"), nullptr);
-
-  zelk::Attribute& gain = add("Mixer\\Channels\\1\\Attributes\\Gain");
-  shared.setHost(&host);
-  EXPECT_EQ(forChannel(shared, "Mixer\\Channels\\%channel%\\Attributes\\Gain", "1"), &gain);
-  shared.setHost(&host);  // the same host keeps what it found
-  EXPECT_EQ(shared.cache().size(), 1u);
-
-  PathHost next;
-  shared.setHost(&next);
-  EXPECT_EQ(shared.cache().size(), 0u);
-  EXPECT_EQ(forChannel(shared, "Mixer\\Channels\\%channel%\\Attributes\\Gain", "1"), nullptr);
-  EXPECT_EQ(next.asked, (Paths{"Mixer\\Channels\\1\\Attributes\\Gain"}));
-  shared.setHost(nullptr);
 }
 
 }  // namespace

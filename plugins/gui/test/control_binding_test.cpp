@@ -33,9 +33,10 @@ class GuiControlBinding : public guitest::GuiModelFixture {
  protected:
   void SetUp() override {
     GuiModelFixture::SetUp();
-    guimodel::AttributeResolver::instance().setHost(&host);
+    resolver = std::make_unique<guimodel::AttributeResolver>(host);
     services.tables = tables::findTables(host);
     services.channels = &channels;
+    services.resolver = resolver.get();
     for (int n = 0; n < 40; ++n)
       targets.add("T" + std::to_string(n), std::int32_t{n});
   }
@@ -75,6 +76,7 @@ class GuiControlBinding : public guitest::GuiModelFixture {
 
   AttributesImpl<0> targets;
   guimodel::ChannelIndex channels{std::vector<std::string>{"1", "2", "3"}};
+  std::unique_ptr<guimodel::AttributeResolver> resolver;
   guimodel::BindingServices services;
   std::vector<std::unique_ptr<guimodel::BayContext>> contexts;
   std::vector<std::unique_ptr<guimodel::Control>> controls;

@@ -87,11 +87,11 @@ class GuiHost : public testing::Test {
       control_->screens().find(screen).controls().add(placed);
     }
 
-    guimodel::AttributeResolver::instance().setHost(&host_);
+    resolver_ = std::make_unique<guimodel::AttributeResolver>(host_);
     settings_ = std::make_unique<zelktest::GuiSettingsDouble>(host_);
     channels_ = std::make_unique<guimodel::ChannelIndex>(*mixer);
     factory_ = std::make_unique<zelktest::GuiTestControlsFactory>(
-        guimodel::BindingServices{tables::findTables(host_), channels_.get()}, mixer);
+        guimodel::BindingServices{tables::findTables(host_), channels_.get(), resolver_.get()}, mixer);
     bays_ = std::make_unique<guimodel::Bays>(*factory_);
     ASSERT_TRUE(bays_->create(host_, *settings_));
     // The bay window is made, attaches itself, and the screens are built.
@@ -136,6 +136,7 @@ class GuiHost : public testing::Test {
   zelktest::GraphicalUIDouble screens_;
   zelktest::GuiControlsDouble types_;
   std::unique_ptr<zelktest::GuiSettingsDouble> settings_;
+  std::unique_ptr<guimodel::AttributeResolver> resolver_;
   std::unique_ptr<guimodel::ChannelIndex> channels_;
   std::unique_ptr<zelktest::GuiTestControlsFactory> factory_;
   std::unique_ptr<guimodel::Bays> bays_;

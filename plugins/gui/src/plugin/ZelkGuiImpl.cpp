@@ -152,10 +152,11 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
     if (loader_) loader_->unload();
     loader_.reset();
     channels_.reset();
+    // What it found belongs to the trees of this start's host.
+    resolver_.reset();
     created_.reset();
     failed_.reset();
     stopping_.reset();
-    guimodel::AttributeResolver::instance().setHost(nullptr);
   }
 
  private:
@@ -175,7 +176,7 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
 
   bool startSteps(zelk::Plugins& host) {
     host_ = &host;
-    guimodel::AttributeResolver::instance().setHost(&host);
+    resolver_ = std::make_unique<guimodel::AttributeResolver>(host);
     mixer::Mixer& mixer = required(mixer::findMixer(host), mixer::ZelkMixer::pluginName);
     status::Status& status = required(status::findStatus(host), status::ZelkStatus::pluginName);
     graphicalui::GraphicalUI& screens =
@@ -184,7 +185,7 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
         required(physicaldesk::findPhysicalDesk(host), physicaldesk::ZelkPhysicalDesk::pluginName);
     channels_ = std::make_unique<guimodel::ChannelIndex>(mixer);
     factory_ = std::make_unique<guimodel::ControlsImplFactory>(
-        guimodel::BindingServices{tables::findTables(host), channels_.get()}, &desk);
+        guimodel::BindingServices{tables::findTables(host), channels_.get(), resolver_.get()}, &desk);
     // A controls library that cannot be loaded is only reported there.
     loader_ = std::make_unique<guiview::ControlLoader>(post_);
     loader_->init(host.getValue(L"MainDirectory"), host.getSystemInformation().productName);
@@ -282,6 +283,7 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
 
   zelk::Plugins* host_ = nullptr;
   messagelog::MessagePoster post_;
+  std::unique_ptr<guimodel::AttributeResolver> resolver_;
   std::unique_ptr<guimodel::ChannelIndex> channels_;
   std::unique_ptr<guimodel::ControlsImplFactory> factory_;
   std::unique_ptr<guiview::ControlLoader> loader_;

@@ -5,7 +5,9 @@
 // the first occurrence of each), resolved through the host. A path into the
 // mixer's channels (it holds "Mixer\C") is resolved once per channel text and
 // then kept (AttributeCache), as the mixer's attributes live as long as its
-// trees. Main thread only.
+// trees. The Gui plug-in makes one at its start and destroys it at its stop,
+// so nothing it keeps outlives the trees of the host it was made for. Main
+// thread only.
 
 #include <cstddef>
 #include <string>
@@ -38,19 +40,13 @@ class AttributeCache {
 
 class AttributeResolver {
  public:
-  // The one resolver of the process, without a host until the Gui plug-in's
-  // start sets it.
-  static AttributeResolver& instance();
-
-  explicit AttributeResolver(zelk::Plugins* host = nullptr,
+  // Resolves through the host, which outlives the resolver.
+  explicit AttributeResolver(zelk::Plugins& host,
                              zelk::ChannelPathCache::KeyFunction key = &zelk::ChannelPathCache::pathKey);
+  AttributeResolver(const AttributeResolver&) = delete;
+  AttributeResolver& operator=(const AttributeResolver&) = delete;
 
-  // The host, set by the Gui plug-in's start before anything is bound (and
-  // null at its stop). Another host than before empties the cache: what it
-  // holds belongs to the trees of the host before. Without a host nothing
-  // resolves.
-  void setHost(zelk::Plugins* host);
-  zelk::Plugins* host() const { return host_; }
+  zelk::Plugins& host() const { return host_; }
 
   // The path's attribute for a bay: "%bay%", "%bayname%", "%selecteditem%"
   // and "%effect%" filled, in that order; null when it leads nowhere.
@@ -71,7 +67,7 @@ class AttributeResolver {
  private:
   zelk::Attribute* resolveFull(const std::string& path);
 
-  zelk::Plugins* host_;
+  zelk::Plugins& host_;
   AttributeCache cache_;
 };
 

@@ -24,11 +24,15 @@
 
 namespace guimodel {
 
+class AttributeResolver;
+
 // What binding needs besides the control: the Tables service of the
-// conversions and the channel index of the per-channel tables.
+// conversions, the channel index of the per-channel tables and the resolver
+// of the attribute paths (without one no path binds).
 struct BindingServices {
   tables::Tables* tables = nullptr;
   const ChannelIndex* channels = nullptr;
+  AttributeResolver* resolver = nullptr;
 };
 
 // The "Properties" collection of a control type; null when it has none.
