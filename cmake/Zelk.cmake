@@ -53,11 +53,13 @@
 #       them all), with the fixtures of bench/support; a CTest (label "bench")
 #       runs each case once as a smoke test (zelkbench/Smoke.h). DEPENDS: what
 #       it starts at run time (plug-in modules, zelk_system, zelk_content).
-#   zelk_fuzzer(name SOURCES ... [LINK ...] [INCLUDE dir...] CORPUS dir)
+#   zelk_fuzzer(name SOURCES ... [LINK ...] [INCLUDE dir...] CORPUS dir [SEEDS dir... DEPENDS target...])
 #       libFuzzer program in fuzz-bin/, built only when the compiler offers
 #       libFuzzer (target zelk_fuzzers builds them all); a CTest (label "fuzz")
 #       runs it for 3 seconds ($ZELK_FUZZ_SECONDS) on its seed corpus, keeping
-#       what it finds in <name>-scratch/ of the build folder
+#       what it finds in <name>-scratch/ of the build folder. SEEDS: folders
+#       of the build read as seeds beside the corpus (areas of the built
+#       configuration tree), made by the DEPENDS targets
 #   zelk_add_subdirectories(dir)
 #       every folder below dir that has a CMakeLists.txt, in name order
 #   zelk_version_block(target)
@@ -518,7 +520,7 @@ function(zelk_fuzzer name)
   if(NOT ZELK_HAVE_LIBFUZZER)
     return()
   endif()
-  cmake_parse_arguments(Z "" "CORPUS" "SOURCES;LINK;INCLUDE" ${ARGN})
+  cmake_parse_arguments(Z "" "CORPUS" "SOURCES;LINK;INCLUDE;SEEDS;DEPENDS" ${ARGN})
   if(NOT Z_CORPUS)
     message(FATAL_ERROR "zelk_fuzzer(${name}): a seed corpus (CORPUS dir) is required")
   endif()
@@ -533,8 +535,12 @@ function(zelk_fuzzer name)
     add_custom_target(zelk_fuzzers)
   endif()
   add_dependencies(zelk_fuzzers ${name})
+  if(Z_DEPENDS)
+    add_dependencies(${name} ${Z_DEPENDS})
+  endif()
+  list(JOIN Z_SEEDS "|" seeds)
   add_test(NAME fuzz.${name}
-    COMMAND ${CMAKE_COMMAND} "-DFUZZER=$<TARGET_FILE:${name}>" "-DCORPUS=${corpus}"
+    COMMAND ${CMAKE_COMMAND} "-DFUZZER=$<TARGET_FILE:${name}>" "-DCORPUS=${corpus}" "-DSEEDS=${seeds}"
             "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/${name}-scratch"
             -P "${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.cmake")
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)

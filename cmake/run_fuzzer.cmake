@@ -3,17 +3,22 @@
 # fresh scratch folder, never into the tree's corpus; a crash, leak, time-out
 # or memory blow-up fails the test and leaves the input that caused it in the
 # scratch folder.
-#   cmake -DFUZZER=program -DCORPUS=dir -DSCRATCH=dir -P run_fuzzer.cmake
+# SEEDS: further seed folders, separated by "|" (may be empty).
+#   cmake -DFUZZER=program -DCORPUS=dir [-DSEEDS=dir|dir] -DSCRATCH=dir -P run_fuzzer.cmake
 set(seconds 3)
 if(DEFINED ENV{ZELK_FUZZ_SECONDS})
   set(seconds "$ENV{ZELK_FUZZ_SECONDS}")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}/corpus")
+set(seeds)
+if(SEEDS)
+  string(REPLACE "|" ";" seeds "${SEEDS}")
+endif()
 # New inputs are written to the first folder only.
 execute_process(
   COMMAND "${FUZZER}" "-max_total_time=${seconds}" -timeout=20 -rss_limit_mb=2048
-          "-artifact_prefix=${SCRATCH}/" "${SCRATCH}/corpus" "${CORPUS}"
+          "-artifact_prefix=${SCRATCH}/" "${SCRATCH}/corpus" "${CORPUS}" ${seeds}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${FUZZER} failed (${result}); the input is in ${SCRATCH}")

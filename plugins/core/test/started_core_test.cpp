@@ -113,7 +113,7 @@ TEST(StartedCoreWithoutDescriptions, TheTreeFactoryFailsNamingTheMissingFile) {
   ASSERT_NE(log, nullptr);
   const std::vector<events::LogmessageData> messages = log->getLogmessages({L"TreeFactory", -1});
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].type, messagelog::kError);
+  EXPECT_EQ(messages[0].type, messagelog::kSysError);
   const std::string text = plat::toUtf8(messages[0].text);
   EXPECT_NE(plat::toUtf8(plat::asciiLower(messages[0].text)).find("dspcore.xml"), std::string::npos) << text;
   EXPECT_NE(text.find("the file cannot be opened"), std::string::npos) << text;

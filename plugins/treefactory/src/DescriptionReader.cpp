@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -816,21 +817,29 @@ void XMLFileRead::parse(const std::function<void(const PieceSink&)>& source) {
   handler.reference = onReference;
   handler.internalSubset = onInternalSubset;
 
-  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
-      xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr), freeContext);
-  if (!context) throw DescriptionError(*file_, 0, {}, L"the XML parser cannot be created");
-  xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
-  const ErrorRoute route(context.get());
   ParseState state;
   state.self = this;
   state.readers = &readers_;
-  state.context = context.get();
-  context->_private = &state;
+  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(nullptr, freeContext);
+  std::optional<ErrorRoute> route;
+  // The parser is made with the text's first bytes, from which it learns the
+  // encoding: one made without them reads through a null pointer when the
+  // first bytes it is pushed announce UTF-32 ("<\0\0\0").
+  const auto begin = [&](std::string_view first) {
+    const std::size_t head = std::min<std::size_t>(first.size(), 4);
+    context.reset(xmlCreatePushParserCtxt(&handler, nullptr, first.data(), static_cast<int>(head), nullptr));
+    if (!context) throw DescriptionError(*file_, 0, {}, L"the XML parser cannot be created");
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
+    route.emplace(context.get());
+    state.context = context.get();
+    context->_private = &state;
+    parser_ = context.get();
+    return first.substr(head);
+  };
 
   for (XMLElement* element : readers_) {
     if (auto* types = dynamic_cast<Types*>(element)) types->setFileRead(this);
   }
-  parser_ = context.get();
   // The collections forget the file reader when the parse ends, however it ends.
   struct Done {
     XMLFileRead* self;
@@ -847,8 +856,10 @@ void XMLFileRead::parse(const std::function<void(const PieceSink&)>& source) {
     return state.error.empty();
   };
   source([&](std::string_view piece) {
+    if (!context) piece = begin(piece);
     return parsed(xmlParseChunk(context.get(), piece.data(), static_cast<int>(piece.size()), 0));
   });
+  if (!context) throw DescriptionError(*file_, 0, {}, L"the file is empty");
   // The end of the text ends the document.
   if (state.error.empty()) parsed(xmlParseChunk(context.get(), nullptr, 0, 1));
   if (state.error.empty() && !context->wellFormed) setError(state, L"the XML is not well formed", currentLine());

@@ -125,7 +125,7 @@ bool ZelkTreeFactoryImpl::start(zelk::Plugins& host) {
   const std::wstring text = L"The trees could not be built: " + failure;
   plat::debugOutput(L"TreeFactory: " + text + L"\n");
   if (messagelog::MessageLog* log = messagelog::findMessageLog(host)) {
-    log->postMessage(messagelog::kError, L"TreeFactory", text);
+    log->postMessage(messagelog::kSysError, L"TreeFactory", text);
   }
   return false;
 }

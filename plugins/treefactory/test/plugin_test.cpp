@@ -228,7 +228,7 @@ TEST_P(BuildOrder, AFaultStopsTheBuildAtItsTree) {
   EXPECT_FALSE(startAll());
   ASSERT_EQ(log_.messages.size(), 1u);
   const RecordingLog::Message& message = log_.messages[0];
-  EXPECT_EQ(message.type, messagelog::kError);
+  EXPECT_EQ(message.type, messagelog::kSysError);
   EXPECT_EQ(message.category, L"TreeFactory");
   std::wstring text = plat::asciiLower(message.text);
   for (wchar_t& ch : text) {
@@ -251,6 +251,19 @@ INSTANTIATE_TEST_SUITE_P(Steps, BuildOrder,
                          [](const testing::TestParamInfo<StepCase>& info) {
                            return "Step" + std::to_string(info.param.step);
                          });
+
+// A description that holds the bytes 3C 00 00 00 (a UTF-32 start and no
+// document) fails the start with a system error naming the file.
+TEST_F(TreeFactoryPlugin, ADescriptionThatIsNoDocumentFailsTheStartNamingIt) {
+  zelktest::ScratchFolder scratch("treefactory-bytes");
+  host_.mainDirectory = copyFixture(scratch.path() / "program");
+  writeText(scratch.path() / "program" / "system" / "physicaldesk" / "bays.xml", std::string("<\0\0\0", 4));
+  EXPECT_FALSE(startAll());
+  ASSERT_EQ(log_.messages.size(), 1u);
+  EXPECT_EQ(log_.messages[0].type, messagelog::kSysError);
+  EXPECT_NE(plat::asciiLower(log_.messages[0].text).find(L"bays.xml"), std::wstring::npos)
+      << plat::toUtf8(log_.messages[0].text);
+}
 
 // The three faults a description can have, each ending the start with the
 // file, line and template in the message log.

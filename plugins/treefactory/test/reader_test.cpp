@@ -238,6 +238,38 @@ INSTANTIATE_TEST_SUITE_P(
                   "<?xml version='1.0'?>\n<!DOCTYPE Fs [<!ENTITY e \"E\">]>\n<Fs><F><Name>&e;</Name></F></Fs>", 2, L""},
         ErrorCase{"not XML at all", "garbage", 1, L""}));
 
+// Bytes that are no document at all, read from a file as the start reads the
+// descriptions: each is refused with the file's name, whatever its first bytes
+// make of the text's encoding (the four bytes 3C 00 00 00 announce UTF-32).
+TEST(DescriptionReader, BytesThatAreNoDocumentAreRefusedNamingTheFile) {
+  const zelktest::ScratchFolder folder("treefactory_reader");
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"UTF-32 start", std::string("<\0\0\0", 4)},
+      {"UTF-32 big-endian start", std::string("\0\0\0<", 4)},
+      {"UTF-16 start", std::string("<\0", 2)},
+      {"UTF-16 mark alone", "\xFF\xFE"},
+      {"UTF-8 mark alone", "\xEF\xBB\xBF"},
+      {"UTF-32 start and more", std::string("<\0\0\0F\0\0\0s\0\0\0>\0\0\0", 16)},
+      {"one byte", "<"},
+      {"blanks", "  \n\t "},
+  };
+  for (const auto& [what, bytes] : cases) {
+    const auto path = folder.path() / "Bays.xml";
+    { std::ofstream(path, std::ios::binary) << bytes; }
+    Types types(L"Fs", L"F");
+    XMLFileRead reader;
+    try {
+      reader.read(path.wstring(), types);
+      ADD_FAILURE() << what << ": no error";
+    } catch (const DescriptionError& error) {
+      EXPECT_EQ(error.file(), path.wstring()) << what;
+      EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << what << ": " << error.what();
+    }
+    EXPECT_EQ(types.size(), 0u) << what;
+  }
+}
+
 // The parser's errors reach the reader alone: a structured error handler the
 // caller set on the thread hears none of them and is the thread's again after
 // each read, whether it failed or not.
