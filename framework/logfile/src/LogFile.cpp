@@ -53,7 +53,8 @@ LogFile::LogFile(Clock clock) : clock_(std::move(clock)) {}
 
 LogFile::~LogFile() { closeFile(); }
 
-void LogFile::open(const std::wstring& dataDirectory, const std::wstring& fileName, std::uint32_t lineLimit) {
+void LogFile::open(const std::wstring& dataDirectory, const std::wstring& fileName, std::uint32_t lineLimit,
+                   Earlier earlier) {
   std::lock_guard<std::mutex> lock(mutex_);
   closeFile();
   lineLimit_ = lineLimit;
@@ -69,7 +70,24 @@ void LogFile::open(const std::wstring& dataDirectory, const std::wstring& fileNa
     createMissingFolders(folder);
   }
   path_ = folder + L"\\" + fileName;
+  if (earlier == Earlier::keep) {
+    keepEarlier();
+  }
   file_ = std::fopen(nativeName(path_).c_str(), "wb");
+}
+
+// The log as it is becomes the kept one; an empty log (a session that wrote
+// nothing) leaves the one kept before.
+void LogFile::keepEarlier() const {
+  const auto info = plat::fs::fileInfo(path_);
+  if (!info || info->isFolder || info->size == 0) {
+    return;
+  }
+  const std::wstring kept = path_ + L".1";
+  if (plat::fs::exists(kept)) {
+    (void)plat::fs::deleteFile(kept);
+  }
+  (void)plat::fs::rename(path_, kept);
 }
 
 bool LogFile::isOpen() const {

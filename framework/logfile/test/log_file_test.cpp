@@ -87,6 +87,34 @@ TEST_F(LogFileTest, EveryOpenStartsAnEmptyLog) {
   EXPECT_NE(content().find("after"), std::string::npos);
 }
 
+// A start keeps the log of the session before beside it, ".1" after its
+// name, in place of an older one: a session that ended in a crash or a power
+// cut still has its record after the next start. An empty log is no record
+// and replaces nothing; a reopen without keeping (the resume) keeps nothing.
+TEST_F(LogFileTest, AStartKeepsTheLogOfTheSessionBefore) {
+  {
+    LogFile first;
+    first.open(dataDirectory(), L"Test.log", 0, LogFile::Earlier::keep);
+    first.writeLine(L"first session");
+    // No close: the process is killed.
+  }
+  LogFile log;
+  log.open(dataDirectory(), L"Test.log", 0, LogFile::Earlier::keep);
+  EXPECT_EQ(content(), "");
+  EXPECT_NE(content("Test.log.1").find("first session"), std::string::npos);
+  log.close();
+  log.open(dataDirectory(), L"Test.log", 0, LogFile::Earlier::keep);
+  EXPECT_NE(content("Test.log.1").find("first session"), std::string::npos) << "an empty log replaced it";
+  log.writeLine(L"third session");
+  log.open(dataDirectory(), L"Test.log", 0, LogFile::Earlier::keep);
+  EXPECT_EQ(lines(content("Test.log.1")).size(), 1U);
+  EXPECT_NE(content("Test.log.1").find("third session"), std::string::npos);
+  log.writeLine(L"before the resume");
+  log.open(dataDirectory(), L"Test.log", 0);
+  EXPECT_NE(content("Test.log.1").find("third session"), std::string::npos);
+  EXPECT_EQ(content(), "");
+}
+
 struct Trim {
   std::uint32_t limit;
   int written;

@@ -102,7 +102,8 @@ void MessageLogImpl::clear() {
 
 void MessageLogImpl::start(zelk::Plugins& host) {
   host_ = &host;
-  logFile_.open(host.getValue(L"DataDirectory"), L"Zelk.log", 0);
+  // The session before keeps its record as Zelk.log.1.
+  logFile_.open(host.getValue(L"DataDirectory"), L"Zelk.log", 0, LogFile::Earlier::keep);
   events::DataEvents& dataEvents =
       loadedPlugin<events::ZelkEvents>(host, events::ZelkEvents::pluginName).events().dataEvents();
   dataEvents.create(kEventName);

@@ -256,6 +256,21 @@ TEST_F(MessageLogTest, EachResumeBeginsANewZelkLog) {
   EXPECT_NE(zelkLog()[0].find("after the resume"), std::string::npos);
 }
 
+// A start keeps the Zelk.log of the session before as Zelk.log.1, also
+// when that session never stopped.
+TEST_F(MessageLogTest, AStartKeepsTheLogOfTheSessionBefore) {
+  std::filesystem::create_directories(folder_ / "data" / "Logfiles");
+  std::ofstream(folder_ / "data" / "Logfiles" / "Zelk.log", std::ios::binary) << "the session before\r\n";
+  startAll();
+  log().postMessage(messagelog::kInfo, L"Core", L"this session");
+  ASSERT_EQ(zelkLog().size(), 1U);
+  EXPECT_NE(zelkLog()[0].find("this session"), std::string::npos);
+  std::ifstream kept(folder_ / "data" / "Logfiles" / "Zelk.log.1", std::ios::binary);
+  std::string line;
+  EXPECT_TRUE(std::getline(kept, line));
+  EXPECT_EQ(line, "the session before\r");
+}
+
 TEST_F(MessageLogTest, SelfTestPassesEveryTimeItRuns) {
   startAll();
   const std::vector<std::wstring> allPassed{L"subscribe test: ok", L"postMessage test: ok",

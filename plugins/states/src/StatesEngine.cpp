@@ -366,7 +366,8 @@ StatesEngine::StatesEngine(zelk::Plugins& host, StatesReporter report, LogFile::
       log_(std::move(clock)),
       globalStrips_(std::make_unique<GlobalStripEventsCollection>()),
       globalBays_(std::make_unique<GlobalBayEventsCollection>()) {
-  reopenLog();
+  // The start keeps the log of the session before as States.log.1.
+  log_.open(host_.getValue(L"DataDirectory"), kLogName, kLogLimit, LogFile::Earlier::keep);
   virtualdesk::VirtualDesk* virtualDesk = virtualdesk::findVirtualDesk(host);
   if (virtualDesk == nullptr || xml::findXml(host) == nullptr) return;
   StatesContext context(host, *virtualDesk, physicaldesk::findPhysicalDesk(host), std::move(report));

@@ -790,7 +790,8 @@ TEST_F(StatesTest, PathsIntoAbsentPlugInsAreSkippedAndBadPathsEndTheStart) {
 
 // --- The log -------------------------------------------------------------------------------------------------------
 
-TEST_F(StatesTest, TheLogCutsLongNamesAndStartsEmpty) {
+// The start keeps the log of the session before as States.log.1.
+TEST_F(StatesTest, TheLogCutsLongNamesAndStartsEmptyKeepingTheOneBefore) {
   std::filesystem::create_directories(program.appDataFolder() / "data" / "Logfiles");
   std::ofstream(program.appDataFolder() / "data" / "Logfiles" / "States.log") << "old line\r\n";
   Machine machine = twoStates();
@@ -798,6 +799,10 @@ TEST_F(StatesTest, TheLogCutsLongNamesAndStartsEmpty) {
   addBay("A Long Bay Name", L"Rovudivado");
   start(machine);
   EXPECT_TRUE(logLines().empty());
+  std::ifstream kept(program.appDataFolder() / "data" / "Logfiles" / "States.log.1");
+  std::string keptLine;
+  EXPECT_TRUE(std::getline(kept, keptLine));
+  EXPECT_EQ(keptLine, "old line\r");
   press("A Long Bay Name", "Next");
   EXPECT_EQ(logLines(), (std::vector<std::string>{"AVeryLongStateMachineNam    A Long Bay N    A => B"}));
   std::ifstream in(program.appDataFolder() / "data" / "Logfiles" / "States.log");

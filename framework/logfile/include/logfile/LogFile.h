@@ -18,6 +18,10 @@
 class LogFile {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
+  // What an open does with the log a session before wrote: drops it, or
+  // keeps it beside the new one as "<fileName>.1" (a start: after a crash or
+  // a power cut it is the only record of the session that stopped).
+  enum class Earlier { drop, keep };
 
   // The clock gives the time of each line's stamp (local time).
   explicit LogFile(Clock clock = std::chrono::system_clock::now);
@@ -30,8 +34,11 @@ class LogFile {
   // first level that cannot be created stops the creation. A file that cannot
   // be opened leaves the log closed: isOpen() is false and writes do nothing.
   // An empty dataDirectory leaves the log closed as well. A lineLimit of 0
-  // means no limit. An open log is closed first.
-  void open(const std::wstring& dataDirectory, const std::wstring& fileName, std::uint32_t lineLimit);
+  // means no limit. An open log is closed first. With Earlier::keep a log
+  // that holds anything becomes "<fileName>.1" first, replacing the one kept
+  // before; when that cannot be done the log is emptied as without it.
+  void open(const std::wstring& dataDirectory, const std::wstring& fileName, std::uint32_t lineLimit,
+            Earlier earlier = Earlier::drop);
   bool isOpen() const;
   // Each byte becomes one character, then as writeLine.
   void write(const std::string& text);
@@ -47,6 +54,7 @@ class LogFile {
  private:
   void trim();
   void closeFile();
+  void keepEarlier() const;
 
   Clock clock_;
   mutable std::mutex mutex_;
