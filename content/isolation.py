@@ -20,6 +20,57 @@ tables = descriptions.table_module("isolation", "isolation_tables")
 FILES = (("isolation.xml", tables.NOT_KE1), ("isolation_Ke1.xml", tables.KE1))
 
 
+def bus_groups():
+    """The inputs' "Bus 1-16" and "Bus 17-32": on the Ke1 the sends to its own buses up to its last, on the
+    other models each send k with the send to bus k + 32."""
+    def send(k):
+        return [tables.P(f"{k} Bus On/Off", None, "Isolate Bus")] + [
+            tables.P(f"{k} Bus {suffix}") for suffix in tables.BUS_SEND_PARAMETERS]
+
+    groups = []
+    for name, button, first, last in tables.BUS_GROUPS:
+        ke1 = [tables.PG(f"AUX{k} SEND", None, send(k)) for k in range(first, min(last, tables.KE1_BUSES) + 1)]
+        others = [tables.PG(f"AUX{k} SEND", None, send(k) + send(k + 32)) for k in range(first, last + 1)]
+        groups.append(tables.G(name, button, [tables.F("Assign", None, ke1)], models=tables.KE1))
+        groups.append(tables.G(name, button, [tables.F("Assign", None, others)], models=tables.NOT_KE1))
+    return groups
+
+
+def scope(row):
+    """A scope of the tables: each group one function listing its parameter-group names."""
+    return tables.Scope(row.name, row.type, [
+        tables.G(name, None, [tables.F(name, None, [tables.PG(pg, None, [], models=models_of.get(pg))
+                                                    for pg in parameter_groups])])
+        for name, parameter_groups, models_of in row.groups])
+
+
+def trees():
+    channel_type, automation_group, related, attributes = tables.INPUT_CHANNEL
+    inputs = tables.Channel(channel_type, automation_group,
+                            tables.INPUT_GROUPS_BEFORE_BUSES + bus_groups() + tables.INPUT_GROUPS_AFTER_BUSES,
+                            related=related, attributes=attributes)
+    snapshot = tables.Tree("Snapshot", [tables.VCA_CHANNEL, tables.MASTER_CHANNEL, tables.BUS_CHANNEL, inputs],
+                           [scope(row) for row in tables.SNAPSHOT_SCOPES], tables.SNAPSHOT_EFFECTS)
+    return [snapshot, tables.SHOW_TREE]
+
+
+def automation_names():
+    """(automation groups, automation item names) the configuration names."""
+    groups, items = set(), set()
+    for tree in trees():
+        for channel in tree.channels:
+            groups.add(channel.automation_group)
+            for group in channel.groups:
+                for function in group.functions:
+                    items.add(function.automation or function.name)
+                    for pg in function.parameter_groups:
+                        for p in pg.parameters:
+                            if p.automation != "":
+                                items.add(p.name if p.automation is None else p.automation)
+        groups.update(effect.automation_group for effect in tree.effects)
+    return sorted(groups), sorted(items)
+
+
 class Writer:
     def __init__(self, models):
         self.models = models
@@ -138,7 +189,7 @@ class Writer:
 
 
 def header():
-    groups, items = tables.automation_names()
+    groups, items = automation_names()
     lines = ["<!-- Generated from plugins/isolation/config/isolation_tables.py; edit the tables, not this file.",
              "     Automation groups named here: " + ", ".join(groups) + ".",
              "     Automation items named here: " + ", ".join(items) + ". -->"]
@@ -148,7 +199,7 @@ def header():
 def document(models):
     writer = Writer(models)
     writer.lines += ['<?xml version="1.0" encoding="utf-8"?>'] + header() + ["<Isolation>", "  <Trees>"]
-    for tree in tables.trees():
+    for tree in trees():
         writer.tree(tree)
     writer.lines += ["  </Trees>", "</Isolation>"]
     return "\n".join(writer.lines) + "\n"

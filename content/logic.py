@@ -36,6 +36,8 @@ def product(models):
 def result(name, value, indent):
     if value is None:
         return []
+    if isinstance(value, str):
+        value = content.Result(value)
     if value.context is None and value.delay is None:
         return [element(name, value.value, indent)]
     lines = [f"{indent}<{name}>", element("Value", value.value, indent + "  ")]
@@ -64,17 +66,21 @@ def mixer_parameter(names, indent):
     return lines + [f"{indent}</MixerParameter>"]
 
 
+# The element of each kind of condition.
+WHERE = {content.When: "Condition", content.OnBay: "VirtualBayCondition", content.OnChannel: "ChannelCondition",
+         content.OnStrip: "StripCondition"}
+
+
 def condition(item, indent):
-    lines = [f"{indent}<{item.where}>", element("Operation", item.operation, indent + "  "),
+    where = WHERE[type(item)]
+    lines = [f"{indent}<{where}>", element("Operation", item.operation, indent + "  "),
              element("Value", item.value, indent + "  ")]
     inner = indent + "  "
-    if item.mixer is not None:
+    if isinstance(item, content.OnChannel):
         lines += mixer_parameter(item.mixer, inner)
-    elif item.strip is not None:
+    elif isinstance(item, content.OnStrip):
         lines += [f"{inner}<StripParameter>", element("AttributePath", item.strip, inner + "  "),
                   f"{inner}</StripParameter>"]
-    elif item.where == "StripCondition":
-        lines.append(element("AttributePath", item.path, inner))
     else:
         lines.append(element("Attribute", item.path, inner))
     if item.context is not None:
@@ -82,7 +88,7 @@ def condition(item, indent):
                   element("Value", item.context[1], inner + "  "), f"{inner}</Context>"]
     if item.trigger:
         lines.append(f"{inner}<UseAsTrigger/>")
-    return lines + [f"{indent}</{item.where}>"]
+    return lines + [f"{indent}</{where}>"]
 
 
 def groups(rule_groups, group_element, indent):
@@ -115,7 +121,7 @@ def channel_rule(rule, indent):
         lines += mixer_parameter(rule.mixer, indent + "  ")
     else:
         lines.append(element("AttributePath", rule.path, indent + "  "))
-    channel_groups = [g for g in rule.groups if any(c.where == "ChannelCondition" for c in g)]
+    channel_groups = [g for g in rule.groups if any(isinstance(c, content.OnChannel) for c in g)]
     global_groups = [g for g in rule.groups if g not in channel_groups]
     lines += groups(channel_groups, "ChannelConditions", indent + "  ")
     lines += groups(global_groups, "Conditions", indent + "  ")
@@ -185,13 +191,122 @@ def channels_file(channels, whose=""):
                             ["    </PackMappings>"])))
 
 
+# --- The rules built from other tables -----------------------------------------------------------------------
+
+def mode_words(attribute):
+    """"TouchMappingMode" -> "Touch", "VCALampMappingMode" -> "VCA Lamp"."""
+    for suffix in ("MappingMode", "Mode"):
+        if attribute.endswith(suffix) and attribute != suffix:
+            attribute = attribute[:-len(suffix)]
+            break
+    words, word = [], ""
+    for n, character in enumerate(attribute):
+        following = attribute[n + 1] if n + 1 < len(attribute) else ""
+        if character.isupper() and word and (not word[-1].isupper() or following.islower()):
+            words.append(word)
+            word = ""
+        word += character
+    return " ".join(words + [word])
+
+
+def default_mode_rules(bay_type, defaults):
+    """The initial mode of each mode attribute, written at start into a bay
+    whose attribute is still empty (a mode set before is kept). The
+    condition on the target itself is tested, never woken."""
+    rules = []
+    for attribute, mode in defaults:
+        target = f"Attributes\\{attribute}"
+        rules.append(content.Rule(f"Default {bay_type} {mode_words(attribute)} Mapping Mode", targets=[target],
+                                  success=mode, groups=[[content.OnBay(target, "==", "")]]))
+    return rules
+
+
+def family(bay_type):
+    """"RovudivadoKe1" -> "Rovudivado": the Ke1's bays are of types of their own."""
+    return bay_type[:-len("Ke1")] if bay_type.endswith("Ke1") else bay_type
+
+
+def selector_lamp_rules(studios, selection):
+    """The lamps of the monitor studios' source keys: studios {studio:
+    [(selector, interlock)]}, selection (studio) the path of its selection,
+    one bit per selector in selector order. A key's lamp shines while the
+    selection holds its bit: every combination of the interlocked selectors
+    that has it, or the selector alone."""
+    rules = []
+    for studio, selectors in studios.items():
+        locked = [bit for bit, (_, interlock) in enumerate(selectors) if interlock]
+        combined = [sum(1 << bit for n, bit in enumerate(locked) if mask >> n & 1)
+                    for mask in range(1, 1 << len(locked))]
+        for bit, (selector, interlock) in enumerate(selectors):
+            values = sorted(v for v in combined if v >> bit & 1) if interlock else [1 << bit]
+            rules.append(content.Rule(f"{studio} {selector} Lamp",
+                                      targets=[f"Leds\\{studio} {selector}\\Attributes\\Value"],
+                                      success="1", failure="0",
+                                      groups=[[content.When(selection(studio), "==", str(v))] for v in values]))
+    return rules
+
+
+def virtual_bays(mode_defaults, selector_lamps=()):
+    """mode_defaults: {bay type: [(mode attribute, initial mode)]}, the
+    modes the control-mapping groups read; selector_lamps: the rules of the
+    control bays' monitor-key lamps."""
+    bays = {}
+    for bay_type, defaults in mode_defaults.items():
+        bays[bay_type] = default_mode_rules(family(bay_type), defaults) + list(content.SOLO_MODE_RULES)
+        if family(bay_type) == "Rovudivado":
+            bays[bay_type] += list(selector_lamps)
+        if family(bay_type) == "Dazedazo":
+            bays[bay_type].append(content.FOLLOW_MATRIX_SOLO)
+    return bays
+
+
+def bus_pack(name, first, parameter, attribute, target, models=None):
+    """Sixteen assign parameters of the buses first.. first+15, two bits each."""
+    sources = [f"{content.ASSIGN}Parameters\\{n} Bus {parameter}\\Attributes\\{attribute}"
+               for n in range(first, first + content.BUSES_PER_PACK)]
+    return content.Pack(name, 2, sources, f"{content.ASSIGN}Attributes\\{target}", models)
+
+
+def channels_of(wide_models):
+    """wide_models: the models with 32 assignable buses."""
+    return {"Input": {
+        "rules": list(content.INPUT_RULES),
+        "valid": list(content.INPUT_VALID),
+        "pack": [bus_pack(name, first, parameter, attribute, target, wide_models if wide else None)
+                 for name, first, parameter, attribute, target, wide in content.BUS_PACKS],
+    }}
+
+
+def effects(bands=content.GEQ_BANDS):
+    rules = []
+    for band in range(1, bands + 1):
+        touch = f"*\\Touches\\{band} Band\\Attributes\\Value"
+        rules.append(content.Rule(f"Gain {band} Fader Moving Off", strip=touch,
+                                  success=content.Result("0", delay=content.FADER_MOVING_DELAY),
+                                  groups=[[content.OnStrip(touch, "==", "1", trigger=True)]]))
+    return {"GraphicEQ": rules}
+
+
+def physical_strips():
+    """The Ke1's merged touches, per strip type."""
+    strips = {}
+    for strip_type, bay in content.MERGED_TOUCH_BAYS:
+        strips[strip_type] = [
+            content.Rule(f"TACTRONIX TOUCH {touch} to TACTRONIX 1", strip="*\\Buttons\\TACTRONIX 1\\Attributes\\Value",
+                         success_attribute=f"PhysicalDesk\\Bays\\{bay}\\Strips\\%virtualstrip%\\Buttons\\"
+                                           f"TACTRONIX TOUCH {touch}\\Attributes\\Value",
+                         group_mode=True, models=("Ke1",))
+            for touch in content.MERGED_TOUCHES]
+    return strips
+
+
 def mode_defaults():
     """{virtual bay type: [(mode attribute, initial mode)]}: every bay-level
     mode attribute a control-mapping group of the bay reads, with the
     initial mode of the first group that reads it (the bay's own groups
     first). A control-mapping bay is named by the bay type it serves."""
     defaults = {}
-    for bay in controlmapping.content.bays():
+    for bay in controlmapping.bays():
         found = defaults.setdefault(bay.name, {})
         for group in list(bay.groups) + [g for _, strip_groups in bay.strips for g in strip_groups]:
             attribute = dict(group.attributes_).get("ModeControl")
@@ -204,7 +319,7 @@ def monitor_lamps():
     """The lamp rules of the monitor studios' source keys, from the studios of
     content.monitoring."""
     studios = {name: selectors for name, (selectors, _) in monitoring.content.STUDIOS.items()}
-    return content.selector_lamp_rules(
+    return selector_lamp_rules(
         studios, lambda studio: monitoring.parameter(studio, monitoring.content.SELECTION))
 
 
@@ -223,22 +338,22 @@ def ke1_view(rules):
 
 
 def files():
-    channels = content.channels(wide_models())
+    channels = channels_of(wide_models())
     out = {
         "StaticLogic.xml": document("StaticLogic", "Rules of the whole console.",
                                     [line for rule in content.STATIC for line in static_rule(rule, "  ")]),
         "VirtualBaysLogic.xml": document(
             "VirtualBaysLogic", "Rules per virtual bay of a bay type.",
-            per_type(content.virtual_bays(mode_defaults(), monitor_lamps()), "VirtualBayLogic",
+            per_type(virtual_bays(mode_defaults(), monitor_lamps()), "VirtualBayLogic",
                      "VirtualBayLogicMappings", bay_rule)),
         "ChannelsLogic.xml": channels_file(channels),
         "StripsLogic.xml": document("StripsLogic", "Rules per virtual strip of a strip type.",
                                     per_type(content.STRIPS, "StripLogic", "StripLogicMappings", strip_rule)),
         "EffectsLogic.xml": document("EffectsLogic", "Rules per virtual effect of an effect type.",
-                                     per_type(content.effects(), "EffectLogic", "EffectLogicMappings", effect_rule)),
+                                     per_type(effects(), "EffectLogic", "EffectLogicMappings", effect_rule)),
         "PhysicalStripsLogic.xml": document(
             "PhysicalStripsLogic", "Rules per physical strip of a strip type.",
-            per_type(content.physical_strips(), "PhysicalStripLogic", "StripLogicMappings", strip_rule)),
+            per_type(physical_strips(), "PhysicalStripLogic", "StripLogicMappings", strip_rule)),
     }
     ke1_channels = {t: dict(c, pack=ke1_view(c["pack"])) for t, c in channels.items()}
     if ke1_channels != channels:

@@ -68,7 +68,7 @@ class Writer:
         lines += [f"     {line}" for line in content.CHOSEN]
         lines += ["-->", "<Modes>", "  <Mode>", f"    <NameToUse>{escape(content.MODE)}</NameToUse>",
                   "    <StripAssigns>"]
-        for node in content.strip_assigns():
+        for node in content.STRIP_ASSIGNS:
             lines += self.strip_assign(node)
         lines += ["    </StripAssigns>", "  </Mode>", "</Modes>"]
         return "\n".join(lines) + "\n"

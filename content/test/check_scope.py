@@ -21,7 +21,7 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
-from content import descriptions, scope
+from content import descriptions, scope, striplogic as striplogic_writer
 from content.test import check_main, check_modeselection
 from content.test.check_striplogic import children, status_paths, text, visible
 
@@ -34,8 +34,8 @@ SCOPE_STATUS = "Status\\Categories\\Snapshot\\Parameters\\Snapshot Scope\\Attrib
 
 def group_banks(model):
     """Per mode of the model: group role -> the bank names the model sees."""
-    definitions = striplogic.groups_ke1() if model == "Ke1" else striplogic.groups()
-    modes = striplogic.modes_ke1() if model == "Ke1" else striplogic.modes()
+    definitions = striplogic_writer.groups(ke1=model == "Ke1")
+    modes = striplogic.MODES_KE1 if model == "Ke1" else striplogic.MODES
     result = {}
     for mode, models, _, roles in modes:
         if model not in models:

@@ -16,11 +16,10 @@ import glob
 import os
 import xml.etree.ElementTree as ElementTree
 
-from content import ROOT, descriptions
+from content import ROOT, descriptions, states
 from content.test.lint_selection import named
 
 table = descriptions.table_module("screenlogic", "screenlogic_content")
-states = descriptions.table_module("states", "states_content")
 
 GUI_CONFIG = os.path.join(ROOT, "plugins", "graphicalui", "config")
 VB_PREFIX = "VirtualDesk\\Bays\\%bayname%\\Attributes\\"

@@ -10,6 +10,8 @@ Names chosen here where nothing else fixes one: CHOSEN below (it goes into the
 header of each file).
 """
 
+from collections import namedtuple
+
 CONTROL_BAY_TYPES = ["Rovudivado", "RovudivadoKe1"]
 FADER_BAY_TYPES = ["Dazedazo", "DazedazoKe1"]
 ALL_BAY_TYPES = CONTROL_BAY_TYPES + FADER_BAY_TYPES
@@ -49,30 +51,18 @@ OTHER_WRITERS = {
 }
 
 
-class Indication:
-    """Sets `set_value` while its mode shows and `reset_value` afterwards; a
-    counter (+1, -1) without values."""
+# An indication sets `set_value` while its mode shows and `reset_value`
+# afterwards; a counter (+1, -1) without values.
+Indication = namedtuple("Indication", "attribute set_value reset_value", defaults=(None, None))
+# A screen mode: its file, name, bay types, area, screens, conditions [(path,
+# value)] and indications, and whether it keeps its screens as they are
+# while it shows again (dont_update).
+Mode = namedtuple("Mode", "file name bay_types area screens conditions indications dont_update",
+                  defaults=((), (), False))
 
-    def __init__(self, attribute, set_value=None, reset_value=None):
-        self.attribute, self.set_value, self.reset_value = attribute, set_value, reset_value
-
-
-class Mode:
-    def __init__(self, file, name, bay_types, area, screens, conditions=(), indications=(), dont_update=False):
-        self.file, self.name, self.bay_types, self.area = file, name, list(bay_types), area
-        self.screens = list(screens)
-        self.conditions = list(conditions)
-        self.indications = list(indications)
-        self.dont_update = dont_update
-
-
-def touch_top_left(value):
-    return [(VB + "TouchTopLeftMode", value)]
-
-
-def touch(value):
-    return [(VB + "TouchMode", value)]
-
+# The bay's touch modes the state tables write.
+TOUCH_TOP_LEFT = VB + "TouchTopLeftMode"
+TOUCH = VB + "TouchMode"
 
 C, F = CONTROL_BAY_TYPES, FADER_BAY_TYPES
 
@@ -84,40 +74,40 @@ MODES = [
     Mode("ScreenModes", "Dazedazo Tactronix Fast Assign", ["DazedazoKe1"], "Tactronix",
          ["TactronixControlsScreenFastAssnAndFollow"]),
     Mode("ScreenModes", "Confirm Patch Override", C, "TouchTopLeft", ["ConfirmPatchOverride"],
-         touch_top_left("ConfirmPatchOverride")),
+         [(TOUCH_TOP_LEFT, "ConfirmPatchOverride")]),
     Mode("ScreenModes", "Confirm Insert Override", C, "TouchTopLeft", ["ConfirmInsertOverride"],
-         touch_top_left("ConfirmInsertOverride")),
+         [(TOUCH_TOP_LEFT, "ConfirmInsertOverride")]),
     Mode("ScreenModes", "Confirm Patch Override Touch", F, "Touch", ["ConfirmPatchOverride"],
-         touch("ConfirmPatchOverride")),
+         [(TOUCH, "ConfirmPatchOverride")]),
     Mode("ScreenModes", "Confirm Insert Override Touch", F, "Touch", ["ConfirmInsertOverride"],
-         touch("ConfirmInsertOverride")),
+         [(TOUCH, "ConfirmInsertOverride")]),
     Mode("Empty", "Preview Tactronix", C, "Tactronix", [], [(PREVIEW, "On")]),
-    Mode("DefaultDazedazo", "Default Dazedazo", F, "Touch", ["DefaultDazedazo"], touch(""),
+    Mode("DefaultDazedazo", "Default Dazedazo", F, "Touch", ["DefaultDazedazo"], [(TOUCH, "")],
          [Indication(GUI_STRIP + "Strip Selected")], dont_update=True),
-    Mode("RovudivadoOverviewScreens", "Show Overview", C, "TouchTopLeft", ["ShowOverview"], touch_top_left(""),
+    Mode("RovudivadoOverviewScreens", "Show Overview", C, "TouchTopLeft", ["ShowOverview"], [(TOUCH_TOP_LEFT, "")],
          [Indication(GUI_STRIP + "Strip Selected")]),
     Mode("SystemAndCueListOverview", "System Status Overview", C, "TouchTopRight", ["SystemStatusOverview"],
-         touch_top_left("")),
+         [(TOUCH_TOP_LEFT, "")]),
     Mode("SystemAndCueListOverview", "Cue List Overview", C, "MetersTopRight", ["CueListOverview"]),
-    Mode("MainMenu", "Main Menu", C, "TouchTopLeft", ["Menu - Main"], touch_top_left("Menu"),
+    Mode("MainMenu", "Main Menu", C, "TouchTopLeft", ["Menu - Main"], [(TOUCH_TOP_LEFT, "Menu")],
          [Indication(GUI_BAY + "Configure Menu Selected")]),
-    Mode("MainMenu", "Main Menu Messages", C, "TouchTopRight", ["Menu - Messages"], touch_top_left("Menu")),
+    Mode("MainMenu", "Main Menu Messages", C, "TouchTopRight", ["Menu - Messages"], [(TOUCH_TOP_LEFT, "Menu")]),
     Mode("MainMenu", "Main Menu Bottom", C, "TouchBottom", [],
          [(VB + "VirtualStripTouchMappingMode_MenuScreen", "")]),
     Mode("MainMenu", "Main Menu Show Bottom", C, "TouchBottom", ["SnapshotScope"],
          [(VB + "VirtualStripTouchMappingMode_MenuScreen", "MainMenu_Show")]),
-    Mode("CueList", "Show Menu", C, "TouchTopLeft", ["CueList"], touch_top_left("Show")),
-    Mode("FX", "FX Menu", C, "TouchTopLeft", ["FX - Configure FX Type"], touch_top_left("FX"),
+    Mode("CueList", "Show Menu", C, "TouchTopLeft", ["CueList"], [(TOUCH_TOP_LEFT, "Show")]),
+    Mode("FX", "FX Menu", C, "TouchTopLeft", ["FX - Configure FX Type"], [(TOUCH_TOP_LEFT, "FX")],
          [Indication(GUI_BAY + "FX Selected")]),
-    Mode("FX", "FX Selected Effect", C, "TouchTopLeft", ["FX - Configure FX Type"], touch_top_left("FX Selected"),
+    Mode("FX", "FX Selected Effect", C, "TouchTopLeft", ["FX - Configure FX Type"], [(TOUCH_TOP_LEFT, "FX Selected")],
          [Indication(GUI_BAY + "FX Selected")]),
-    Mode("GEQ", "GEQ Overview", C, "TouchTopLeft", ["GEQFunctionOverview"], touch_top_left("GEQ"),
+    Mode("GEQ", "GEQ Overview", C, "TouchTopLeft", ["GEQFunctionOverview"], [(TOUCH_TOP_LEFT, "GEQ")],
          [Indication(GUI_BAY + "GEQ Selected")]),
-    Mode("MasterProcessing", "Master Menu", C, "TouchTopLeft", ["MasterProcessing"], touch_top_left("Master")),
+    Mode("MasterProcessing", "Master Menu", C, "TouchTopLeft", ["MasterProcessing"], [(TOUCH_TOP_LEFT, "Master")]),
     Mode("MuteVCASetup", "Mute VCA Setup", C, "TouchTopLeft", ["Mute VCA Setup"],
          [(VB + "FaderMuteStateMachine", "Mute Groups")]),
     Mode("Patch", "Generic Patch Tie Lines", C, "TouchTopLeft", ["Patch"],
-         touch_top_left("Generic Patch") + [(VB + "CurrentMenu", "Tie Lines")]),
+         [(TOUCH_TOP_LEFT, "Generic Patch"), (VB + "CurrentMenu", "Tie Lines")]),
     Mode("LabelArea", "Rovudivado Labels", C, "LabelControls", ["LabelRovudivadoControls"]),
     Mode("LabelArea", "Dazedazo Labels", F, "LabelControls", ["LabelDazedazoControls"]),
     Mode("ButtonPanel", "Button Panel", C, "ButtonPanel", []),
@@ -142,7 +132,3 @@ FILES = ["BusConfiguration", "BusSendFunction", "ButtonPanel", "ClipboardLibrary
          "MasterProcessing", "MatrixSources", "Meters", "Monitoring", "MuteVCASetup", "OffLineEditor",
          "PanFunction", "Patch", "PowerOff", "ScreenModes", "StripAssignment", "SystemAndCueListOverview",
          "TalkbackOscillator", "UserSetupButtonScreenModeSetup"]
-
-
-def modes_of(file):
-    return [mode for mode in MODES if mode.file == file]

@@ -7,6 +7,8 @@ Every path names the bay by "%baytype%" (the virtual bay "Dazedazo 1", ...),
 a strip by "%strip%" and a numbered key by "%button%".
 """
 
+from collections import namedtuple
+
 MAIN_MODELS = ["Ta2", "Ru2r", "Ke1k", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k"]
 ALL_MODELS = ["Ke1"] + MAIN_MODELS
 # The models whose fader-bay strips show three user pages (keys "K1 3" to
@@ -38,54 +40,35 @@ SELECT_LED = STRIP + "\\Leds\\Select\\Attributes\\Value"
 EXIT = BAY + "\\Buttons\\Exit\\Attributes\\Value"
 NONE = BAY + "\\Buttons\\None\\Attributes\\Value"
 
+# The page keys of a strip, by the number of its user pages.
+PAGE_KEYS = {pages: f"{STRIP}\\Buttons\\K%button% {pages}\\Attributes\\Value" for pages in (3, 5)}
+# The tab buttons of the source selection, by tab.
+TAB_BUTTON = {tab: f"{BAY}\\Buttons\\Strip Assign Source Select {tab} Tab\\Attributes\\Value"
+              for tab in ("VCA", "Bus", "Channel 1", "Channel 2", "Channel 3", "Channel 4")}
+CHANNEL_TABS = ([(TAB_BUTTON[f"Channel {n}"], None) for n in range(1, 4)]
+                + [(TAB_BUTTON["Channel 4"], FOUR_CHANNEL_TABS)])
 
-def page_keys(keys):
-    return STRIP + f"\\Buttons\\K%button% {keys}\\Attributes\\Value"
+# One kind of bay: name (also its strip-logic group), bay type per model,
+# page keys per model, tab buttons, pages and strip types, each with the
+# models it is meant for (None: every model): bay_types [(bay type, models)],
+# page_keys and tabs [(path, models)], pages [(bank, display name, models)],
+# strip_types [pattern].
+StripAssign = namedtuple("StripAssign", "name bay_types page_keys tabs pages strip_types mapping_type "
+                         "mappings_per_strip", defaults=("StripMapping", 1))
 
-
-def tab_button(tab):
-    return BAY + f"\\Buttons\\Strip Assign Source Select {tab} Tab\\Attributes\\Value"
-
-
-class StripAssign:
-    """One kind of bay: name (also its strip-logic group), bay type per model,
-    page keys per model, tab buttons, pages and strip types, each with the
-    models it is meant for (None: every model)."""
-
-    def __init__(self, name, bay_types, page_keys, tabs, pages, strip_types):
-        self.name = name
-        self.bay_types = bay_types      # [(bay type, models)]
-        self.page_keys = page_keys      # [(path, models)]
-        self.tabs = tabs                # [(path, models)]
-        self.pages = pages              # [(bank, display name, models)]
-        self.strip_types = strip_types  # [pattern]
-        self.mapping_type = "StripMapping"
-        self.mappings_per_strip = 1
-
-
-def channel_tabs():
-    return [(tab_button(f"Channel {n}"), None) for n in range(1, 4)] + \
-           [(tab_button("Channel 4"), FOUR_CHANNEL_TABS)]
-
-
-def strip_assigns():
-    fader = StripAssign(
+STRIP_ASSIGNS = [
+    StripAssign(
         "Dazedazo",
         [("Dazedazo", MAIN_MODELS), ("DazedazoKe1", ["Ke1"])],
-        [(page_keys(3), THREE_PAGES), (page_keys(5), FIVE_PAGES)],
-        [(tab_button("VCA"), None)] + channel_tabs(),
+        [(PAGE_KEYS[3], THREE_PAGES), (PAGE_KEYS[5], FIVE_PAGES)],
+        [(TAB_BUTTON["VCA"], None)] + CHANNEL_TABS,
         [(f"Dazedazo USER {n}", f"Input Fader Page USER {n}", None if n <= 3 else FIVE_PAGES) for n in range(1, 6)],
-        ["%strip% VCA", "%strip%"])
-    control = StripAssign(
+        ["%strip% VCA", "%strip%"]),
+    StripAssign(
         "Rovudivado",
         [("Rovudivado", MAIN_MODELS), ("RovudivadoKe1", ["Ke1"])],
-        [(page_keys(5), None)],
-        [(tab_button("VCA"), None), (tab_button("Bus"), None)] + channel_tabs(),
+        [(PAGE_KEYS[5], None)],
+        [(TAB_BUTTON["VCA"], None), (TAB_BUTTON["Bus"], None)] + CHANNEL_TABS,
         [(f"Rovudivado {x}", f"Output Fader Page {x}", None) for x in "ABCDE"],
-        ["%strip% VCA", "%strip% Bus", "%strip%"])
-    return [fader, control]
-
-
-def for_model(entries, model):
-    """The entries of (value, ..., models) meant for the model."""
-    return [e for e in entries if e[-1] is None or model in e[-1]]
+        ["%strip% VCA", "%strip% Bus", "%strip%"]),
+]
