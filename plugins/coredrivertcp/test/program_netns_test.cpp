@@ -221,7 +221,7 @@ TEST_P(RunCommand, StartsTheProgramBesideTheSimulatedCoreAndEndsWithIt) {
   }
   std::vector<std::string> environment = programEnvironment(scratch_.path());
   environment.push_back("ZELK_TRACE=" + trace().string());
-  environment.push_back("ZELK_RUN_INSIDE=1");
+  environment.push_back("ZELK_RUN_OUT=" + (tree / "build" / "out").string());
   ChildProcess run({(tree / "scripts" / "run").string(), "--with-core", "di6"}, environment, output());
   ASSERT_TRUE(run.started());
 
@@ -280,7 +280,7 @@ TEST_P(RunWithRacks, StartsTheProbeBesideTheModelsRacks) {
   const stdfs::path tree = runTree(scratch_.path(), {"StartZelk", "ZelkCoreSim", "ZelkTreeDump"});
   std::vector<std::string> environment = programEnvironment(scratch_.path());
   environment.push_back("ZELK_TRACE=off");
-  environment.push_back("ZELK_RUN_INSIDE=1");
+  environment.push_back("ZELK_RUN_OUT=" + (tree / "build" / "out").string());
   ChildProcess run({"/bin/sh", "-c", std::string("exec \"$0\" --with-core ") + GetParam() + " </dev/null",
                     (tree / "scripts" / "run").string()},
                    environment, output());
