@@ -21,6 +21,7 @@
 #include "PcEdition.h"
 #include "platform/messages.h"
 #include "platform/process.h"
+#include "platform/program_help.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "upgrader/CompressedFile.h"
@@ -83,9 +84,15 @@ void removeFolder(const stdfs::path& folder) {
   }
 }
 
+constexpr char kUsage[] =
+    "usage: KeSetup [--prefix DIR] [--silent] [--payload FILE]\n"
+    "Installs the PC edition from its payload (KeSetup.7z beside it) below the prefix, through its window\n"
+    "(--silent: without one).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   stdfs::path prefix;
   bool silent = false;
   stdfs::path payload;
@@ -98,7 +105,7 @@ int main(int argc, char** argv) {
     } else if (argument == "--payload" && i + 1 < argc) {
       payload = stdfs::absolute(argv[++i]);
     } else {
-      std::cerr << "usage: KeSetup [--prefix DIR] [--silent] [--payload FILE]\n";
+      std::cerr << kUsage;
       return kCancelled;
     }
   }

@@ -20,6 +20,7 @@
 
 #include "PcEdition.h"
 #include "UninstallDialog.h"
+#include "platform/program_help.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "upgrader/SystemFolders.h"
@@ -57,9 +58,14 @@ bool removeFolder(const stdfs::path& folder) {
   return !error;
 }
 
+constexpr char kUsage[] =
+    "usage: Uninstall [--yes] [--remove-shows] [--prefix DIR]\n"
+    "Removes the PC edition (the one it lies in, or the one below the prefix), asking first unless --yes.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   bool yes = false;
   bool removeShows = false;
   stdfs::path programFolder;
@@ -72,7 +78,7 @@ int main(int argc, char** argv) {
     } else if (argument == "--prefix" && i + 1 < argc) {
       programFolder = stdfs::absolute(argv[++i]) / kProgramFolder;
     } else {
-      std::cerr << "usage: Uninstall [--yes] [--remove-shows] [--prefix DIR]\n";
+      std::cerr << kUsage;
       return kFailed;
     }
   }

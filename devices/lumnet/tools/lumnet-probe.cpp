@@ -18,6 +18,7 @@
 
 #include "lumnet/LumnetLibrary.h"
 #include "platform/message_queue.h"
+#include "platform/program_help.h"
 #include "platform/text.h"
 
 namespace {
@@ -120,10 +121,15 @@ struct Errors final : ErrorHandlingEventSink {
     void error(const std::wstring& t) override { std::printf("library error: %s\n", text(t).c_str()); }
 };
 
+constexpr char kUsage[] =
+    "usage: lumnet-probe --address A.B.C.D [--device N] [--values 1,2,3] [--seconds T]\n"
+    "Finds the Lumnet node through the Lumnet library beside it and prints the values it reports.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (plat::answeredHelp(argc, argv, kUsage)) return 0;
     std::string address;
     std::uint16_t device = 1;
     long seconds = 10;
@@ -151,7 +157,7 @@ int main(int argc, char** argv)
         }
     }
     if (address.empty()) {
-        std::fprintf(stderr, "usage: lumnet-probe --address A.B.C.D [--device N] [--values 1,2,3] [--seconds T]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     // Loaded as its users load it: by absolute path, beside this program.

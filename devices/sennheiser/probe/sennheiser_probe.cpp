@@ -12,13 +12,16 @@
 // (one line).
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "platform/library.h"
+#include "platform/program_help.h"
 #include "platform/text.h"
 #include "sennheiserlink/SennheiserLink.h"
 
@@ -108,11 +111,25 @@ class PrintingSink : public ISennheiserLinkEvents {
   std::set<std::string> keys_;
 };
 
+constexpr char kUsage[] =
+    "usage: sennheiser-probe ADAPTER [SECONDS] [--identify] [--level N]\n"
+    "Finds Sennheiser receivers on the network adapter through the Sennheiser link library beside it\n"
+    "and prints what they report for the seconds given (5).\n";
+
+// A whole number, or nothing.
+std::optional<long> numberOf(const std::string& word) {
+  char* end = nullptr;
+  const long value = std::strtol(word.c_str(), &end, 10);
+  if (word.empty() || *end != '\0') return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   if (argc < 2) {
-    std::cerr << "usage: sennheiser-probe ADAPTER [SECONDS] [--identify] [--level N]\n";
+    std::cerr << kUsage;
     return 2;
   }
   const std::string adapter = argv[1];
@@ -124,11 +141,17 @@ int main(int argc, char** argv) {
     const std::string word = argv[i];
     if (word == "--identify") {
       identify = true;
-    } else if (word == "--level" && i + 1 < argc) {
-      setLevel = true;
-      level = std::stoi(argv[++i]);
+    } else if (const auto number = numberOf(word == "--level" && i + 1 < argc ? argv[i + 1] : word)) {
+      if (word == "--level") {
+        setLevel = true;
+        level = static_cast<std::int32_t>(*number);
+        ++i;
+      } else {
+        seconds = *number;
+      }
     } else {
-      seconds = std::stol(word);
+      std::cerr << kUsage;
+      return 2;
     }
   }
   const std::wstring folder = plat::programPath();

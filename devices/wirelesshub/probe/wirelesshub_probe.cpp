@@ -12,12 +12,14 @@
 //       build/out/wirelesshub-probe zelk0 12; wait'
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/library.h"
+#include "platform/program_help.h"
 #include "platform/text.h"
 #include "wirelesshub/WirelessHub.h"
 
@@ -61,12 +63,18 @@ private:
     std::mutex lock_;
 };
 
+constexpr char kUsage[] =
+    "usage: wirelesshub-probe ADAPTER [SECONDS] [--no-unit-test]\n"
+    "Runs the wireless hub library beside it on the network adapter for the seconds given (10): the receivers\n"
+    "it finds and what they report, with the hub's self test halfway unless --no-unit-test.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (plat::answeredHelp(argc, argv, kUsage)) return 0;
     if (argc < 2) {
-        std::cerr << "usage: wirelesshub-probe ADAPTER [SECONDS] [--no-unit-test]\n";
+        std::cerr << kUsage;
         return 2;
     }
     const std::string adapter = argv[1];
@@ -74,10 +82,16 @@ int main(int argc, char** argv)
     bool unitTest = true;
     for (int i = 2; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--no-unit-test")
+        char* end = nullptr;
+        const long number = std::strtol(word.c_str(), &end, 10);
+        if (word == "--no-unit-test") {
             unitTest = false;
-        else
-            seconds = std::stol(word);
+        } else if (!word.empty() && *end == '\0') {
+            seconds = number;
+        } else {
+            std::cerr << kUsage;
+            return 2;
+        }
     }
     const std::wstring program = plat::programPath();
     const std::wstring path = program.substr(0, program.rfind(L'/')) + L"/lib/libWirelessHub.so";

@@ -17,12 +17,17 @@
 #include <string>
 
 #include "coreupdatesim/CoreUpdateSim.h"
+#include "platform/program_help.h"
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: ZelkCoreUpdateSim --address A [--link-port P] [--ftp-port P] [--root DIR]\n"
+    "                         [--password W] [--version V] [--answer REQUEST=BEHAVIOUR]... [--log FILE]\n"
+    "The simulated DSP core as the upgrader updates it: its core link and FTP server on the address.\n";
+
 int usage() {
-  std::cerr << "usage: ZelkCoreUpdateSim --address A [--link-port P] [--ftp-port P] [--root DIR]\n"
-               "                         [--password W] [--version V] [--answer REQUEST=BEHAVIOUR]... [--log FILE]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -31,8 +36,8 @@ volatile sig_atomic_t gStop = 0;
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   coreupdatesim::Options options;
-  options.root = ".";
   std::string log;
   std::vector<std::pair<int, coreupdatesim::Behaviour>> behaviours;
   bool haveAddress = false;

@@ -36,6 +36,7 @@
 
 #include "coresim/CoreSimulator.h"
 #include "iorack/IoRackModules.h"
+#include "platform/program_help.h"
 #include "platform/socket.h"
 #include "platform/text.h"
 
@@ -45,15 +46,21 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void onSignal(int) { interrupted = 1; }
 
+constexpr char kUsage[] =
+    "usage: ZelkCoreSim [--address a.b.c.d] [--code-version N] [--racks 0,1,...] [--model M [--stageboxes N]]\n"
+    "                   [--print-words] [--meters DB[,DB...]]\n"
+    "The simulated DSP core of the TCP models on the address (the I/O racks of the model's cards with --model);\n"
+    "--print-words prints each parameter word the console changes, --meters reports every meter at the levels.\n";
+
 int usage() {
-  std::cerr << "usage: ZelkCoreSim [--address a.b.c.d] [--code-version N] [--racks 0,1,...] [--model M "
-               "[--stageboxes N]] [--print-words] [--meters DB[,DB...]]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   coresim::CoreSimulator::Options options;
   std::set<std::uint8_t> racks = {0};
   bool racksGiven = false;

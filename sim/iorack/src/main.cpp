@@ -31,6 +31,7 @@
 #include "platform/text.h"
 
 #include "iorack/IoRackSimulator.h"
+#include "platform/program_help.h"
 
 namespace {
 
@@ -70,16 +71,26 @@ void printFrame(const char* direction, const std::vector<std::uint8_t>& bytes) {
   std::fflush(stdout);
 }
 
+constexpr char kUsage[] =
+    "usage: ZelkIoRack [--model M [--stageboxes 0..6] [--system DIR]] [--serial SN] [--address 0..63] [--link PATH]\n"
+    "The I/O racks of the USB models on a pseudo-terminal (the model's default cards with --model); it prints\n"
+    "the setting ZELK_SERIAL_<port>=PATH to start the console with, then every frame of the line.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   std::string serial;
   std::string model;
   std::string system;
   std::string link;
   long address = 0;
   long stageboxes = -1;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 == argc) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
     if (std::strcmp(argv[i], "--serial") == 0) {
       serial = argv[i + 1];
     } else if (std::strcmp(argv[i], "--address") == 0) {
@@ -93,10 +104,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--link") == 0) {
       link = argv[i + 1];
     } else {
-      std::fprintf(
-          stderr,
-          "usage: %s [--model M [--stageboxes 0..6] [--system DIR]] [--serial SN] [--address 0..63] [--link PATH]\n",
-          argv[0]);
+      std::fputs(kUsage, stderr);
       return 2;
     }
   }

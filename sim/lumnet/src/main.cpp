@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "lumnetsim/Simulator.h"
+#include "platform/program_help.h"
 
 namespace {
 
@@ -35,10 +36,15 @@ const char* name(std::uint16_t id)
     }
 }
 
+constexpr char kUsage[] =
+    "usage: ZelkLumnetSim [--device N] [--address A.B.C.D] [--controller] [--scale S] [--seconds T]\n"
+    "A simulated Lumnet node (or controller) on the address, printing every message it takes.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (plat::answeredHelp(argc, argv, kUsage)) return 0;
     lumnetsim::Config config;
     long seconds = 0;
     for (int i = 1; i < argc; ++i) {
@@ -54,9 +60,7 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--seconds") == 0 && more) {
             seconds = std::strtol(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr,
-                         "usage: ZelkLumnetSim [--device N] [--address A.B.C.D] [--controller] [--scale S] "
-                         "[--seconds T]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/program_help.h"
 #include "platform/socket.h"
 #include "platform/text.h"
 #include "sennheisersim/SennheiserSim.h"
@@ -35,11 +36,16 @@ bool behaviourOf(const std::string& word, sennheisersim::Behaviour& behaviour) {
   return false;
 }
 
+constexpr char kUsage[] =
+    "usage: ZelkSennheiserSim ADDRESS [--port N] [--instance NAME] [--behaviour WORD] [--seconds N]\n"
+    "A simulated Sennheiser receiver on the address: found by mDNS, answering Sound Control.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   if (argc < 2) {
-    std::cerr << "usage: ZelkSennheiserSim ADDRESS [--port N] [--instance NAME] [--behaviour WORD] [--seconds N]\n";
+    std::cerr << kUsage;
     return 2;
   }
   const auto address = plat::SocketAddress::parse(plat::fromUtf8(argv[1]));
@@ -51,6 +57,10 @@ int main(int argc, char** argv) {
   options.address = address->address;
   sennheisersim::Behaviour behaviour = sennheisersim::Behaviour::normal;
   long seconds = 0;
+  if (argc % 2 != 0) {
+    std::cerr << kUsage;
+    return 2;
+  }
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/program_help.h"
 #include "shuresim/Receiver.h"
 
 namespace {
@@ -28,13 +29,21 @@ std::uint32_t firstAddress()
     return found;
 }
 
+std::string usageText()
+{
+    std::string text =
+        "usage: ZelkShureRxSim --model NAME [--address A.B.C.D] [--cid TEXT] [--reject-subscribe]\n"
+        "                      [--fail-get] [--refuse-connect] [--leave 7|8] [--silent] [--unknown-address]\n"
+        "                      [--seconds N]\n"
+        "A simulated Shure receiver on the address, found over SLP and served over ACN. Models:";
+    for (const auto& m : shuresim::models())
+        text += " " + m.name;
+    return text + "\n";
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: ZelkShureRxSim --model NAME [--address A.B.C.D] [--cid TEXT] [--reject-subscribe] "
-                         "[--fail-get] [--refuse-connect] [--leave 7|8] [--silent] [--unknown-address] [--seconds N]\nmodels:");
-    for (const auto& m : shuresim::models())
-        std::fprintf(stderr, " %s", m.name.c_str());
-    std::fprintf(stderr, "\n");
+    std::fputs(usageText().c_str(), stderr);
     return 2;
 }
 
@@ -42,6 +51,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (plat::answeredHelp(argc, argv, usageText().c_str())) return 0;
     shuresim::Receiver::Options options;
     const shuresim::Model* model = nullptr;
     int seconds = 0;

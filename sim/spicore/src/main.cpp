@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/program_help.h"
 #include "spicore/SpiCoreServer.h"
 #include "spicore/SpiCoreSimulator.h"
 
@@ -22,14 +23,23 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void onSignal(int) { stopRequested = 1; }
 
+constexpr char kUsage[] =
+    "usage: ZelkSpiCoreSim --socket PATH [--dsps 1..8] [--serial SERIAL] [--firmware WORD]\n"
+    "The simulated DSP core of the USB models behind its SPI link, on the socket ZELK_FTDI_SIMULATOR names.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   std::string socket;
   std::string serial = "A";
   int dsps = 4;
   std::uint32_t firmware = 65536;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 == argc) {
+      std::cerr << kUsage;
+      return 2;
+    }
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
     if (option == "--socket") {
@@ -46,7 +56,7 @@ int main(int argc, char** argv) {
     }
   }
   if (socket.empty() || dsps < 1 || dsps > 8) {
-    std::cerr << "usage: ZelkSpiCoreSim --socket PATH [--dsps 1..8] [--serial SERIAL] [--firmware WORD]\n";
+    std::cerr << kUsage;
     return 2;
   }
   spicore::SpiCoreSimulator core(dsps);

@@ -6,16 +6,9 @@
 // It names the bays' elements by the desk mapping of the built system tree
 // (system/rizeduzuvu): a bay-level control by its name ("MENU"), a strip's by
 // the strip's number on the bay and its name ("3/ON", "9/FADER"; a Ke1's one
-// device numbers its fader strips 1 to 16 and its control bay's after them). Commands,
-// one a line on standard input (BAY is the bay's id, 1 to 5):
-//   press BAY NAME | release BAY NAME     a button or touch
-//   taps BAY COUNT GAP NAME               COUNT presses, each released at once,
-//                                         GAP ms from one press to the next
-//   fader BAY STRIP POS                   the strip's fader to POS
-//   turn BAY KNOB STEPS                   an encoder ("1/ENCODER", "LEVEL")
-//   status BAY FLAGS                      a status record (0x10 gateware ...)
-//   unplug BAY | plug BAY                 the bay goes or comes back
-//   quit
+// device numbers its fader strips 1 to 16 and its control bay's after them).
+// Its commands come one a line on standard input (kCommands below; "help"
+// prints them, "names BAY" every element of a bay with its kind and range).
 // Every change of an output image is printed by element name. With --stamps,
 // every input report is printed, with the moment it went onto its socket,
 // once its connection has been idle for a millisecond:
@@ -25,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/program_help.h"
 #include "platform/surface_usb.h"
 #include "platform/text.h"
 #include "platform/xml.h"
@@ -135,6 +130,10 @@ class Player {
   const DeskNames& namesOf(int bay) const { return names_.at(bay == model_.control || model_.bays == 1); }
   int portOf(int bay) const { return bay - 1; }
   bool ke1() const { return std::wstring(model_.product) == L"Ke1"; }
+  std::string kindOf(int bay) const {
+    if (ke1()) return "Ke1 main";
+    return bay == model_.control ? "control (Rovudivado)" : "fader (Dazedazo)";
+  }
 
   std::wstring descriptor(int bay) const {
     const std::wstring revision = L" revision 0102AABB";
@@ -225,14 +224,75 @@ std::vector<std::uint8_t> recordReport(std::uint8_t kind, std::uint16_t value) {
   return report;
 }
 
+constexpr char kCommands[] =
+    "Commands, one a line (BAY is the bay's id, 1 to the model's bays):\n"
+    "  names BAY                     every element of the bay by name, with its kind and range\n"
+    "  press BAY NAME                a button or touch pressed (release BAY NAME lets it go)\n"
+    "  taps BAY COUNT GAP NAME       COUNT presses, each released at once, GAP ms from one to the next\n"
+    "  fader BAY STRIP|NAME POS      a fader (the strip's \"STRIP/FADER\", or by name) to POS, 0..519\n"
+    "  turn BAY NAME STEPS           an encoder turned by STEPS, -128..127 (\"1/ENCODER\", \"LEVEL\")\n"
+    "  status BAY FLAGS              a status record (0x10 gateware, 0x04 flash, 0x100 flash test)\n"
+    "  unplug BAY | plug BAY         the bay goes away or comes back\n"
+    "  help | quit\n"
+    "Every change of an output image (LEDs, motor faders, meters, displays, settings) is printed by name.\n";
+
+constexpr char kUsage[] =
+    "usage: ZelkSurfaceSim --model MODEL [--socket DIR] [--system DIR] [--stamps]\n"
+    "Plays the model's surface bays for a StartZelk run with ZELK_SURFACE_SIMULATOR=DIR, over one socket\n"
+    "a port below DIR, taking its commands on standard input.\n";
+
 int usage() {
-  std::cerr << "usage: ZelkSurfaceSim --model MODEL [--socket DIR] [--system DIR] [--stamps]\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+// The travel of a fader as its reports carry it.
+constexpr int kFaderTravel = 519;
+
+// A strip's elements in the order of the strips ("2/ON" before "10/ON"), the
+// bay's own after them.
+bool stripOrder(const std::string& a, const std::string& b) {
+  const auto strip = [](const std::string& name) {
+    const std::size_t slash = name.find('/');
+    const bool numbered = slash != std::string::npos && slash > 0 && name.find_first_not_of("0123456789") == slash;
+    return std::pair(numbered ? std::stoi(name.substr(0, slash)) : 1 << 30, numbered ? name.substr(slash) : name);
+  };
+  return strip(a) < strip(b);
+}
+
+// Every element of a bay by name: what a user can play and what the bay shows.
+void printNames(int bay, const std::string& kind, const DeskNames& names) {
+  std::vector<std::pair<std::string, std::string>> lines;  // name, line
+  const auto add = [&lines](const std::string& name, const std::string& line) { lines.emplace_back(name, line); };
+  for (const auto& [name, id] : names.buttons)
+    add(name, "button " + name);
+  for (const auto& [name, id] : names.faders)
+    add(name, "fader " + name + " 0.." + std::to_string(kFaderTravel));
+  for (const auto& [name, id] : names.encoders)
+    add(name, "encoder " + name + " -128..127 steps");
+  for (const auto& [id, name] : names.leds)
+    add(name, "led " + name + " (shown)");
+  for (const auto& [id, name] : names.motors)
+    add(name, "motor " + name + " 0..520 (shown)");
+  for (const auto& [id, name] : names.meters)
+    add(name, "meter " + name + " 0..127 (shown)");
+  for (const auto& [id, name] : names.displays)
+    add(name, "display " + name + ", 6 characters (shown)");
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return stripOrder(a.first, b.first); });
+  std::printf("bay %d, a %s bay:\n", bay, kind.c_str());
+  for (const auto& [name, line] : lines)
+    std::printf("  %s\n", line.c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::asksForHelp(argc, argv)) {
+    std::cout << kUsage << kCommands << std::flush;
+    return 0;
+  }
   std::string modelWord;
   std::string folder;
   std::string system;
@@ -313,6 +373,10 @@ int main(int argc, char** argv) {
       continue;
     if (command == "quit")
       break;
+    if (command == "help") {
+      std::cout << kCommands << std::flush;
+      continue;
+    }
     if (bay < 1 || bay > model->bays) {
       std::cout << "no bay " << bay << std::endl;
       continue;
@@ -322,12 +386,15 @@ int main(int argc, char** argv) {
     // A button's report: pressed (state 0) or released (1).
     const auto buttonReport = [&](const std::string& name, int state) {
       const auto found = names.buttons.find(name);
-      if (found == names.buttons.end()) throw std::runtime_error("no button " + name);
+      if (found == names.buttons.end())
+        throw std::runtime_error("no button " + name + " (\"names " + std::to_string(bay) + "\" lists them)");
       return player.ke1() ? recordReport(4, static_cast<std::uint16_t>(state << 13 | found->second))
                           : recordReport(2, static_cast<std::uint16_t>(state << 12 | found->second));
     };
     try {
-      if (command == "press" || command == "release") {
+      if (command == "names") {
+        printNames(bay, player.kindOf(bay), names);
+      } else if (command == "press" || command == "release") {
         surface.queueInputReport(port, buttonReport(rest, command == "press" ? 0 : 1));
       } else if (command == "taps") {
         // The gap is kept here, between the queueing of two presses.
@@ -345,13 +412,17 @@ int main(int argc, char** argv) {
           surface.queueInputReport(port, released);
         }
       } else if (command == "fader") {
-        std::istringstream values(rest);
-        int strip = 0;
-        int position = 0;
-        values >> strip >> position;
-        const auto found = names.faders.find(std::to_string(strip) + "/FADER");
+        // The last word is the position, the words before it the fader.
+        const std::size_t blank = rest.rfind(' ');
+        std::string fader = blank == std::string::npos ? std::string() : rest.substr(0, blank);
+        int position = -1;
+        std::istringstream(blank == std::string::npos ? rest : rest.substr(blank + 1)) >> position;
+        if (!fader.empty() && fader.find_first_not_of("0123456789") == std::string::npos) fader += "/FADER";
+        const auto found = names.faders.find(fader);
         if (found == names.faders.end())
-          throw std::runtime_error("no fader on strip " + std::to_string(strip));
+          throw std::runtime_error("no fader " + fader + " (\"names " + std::to_string(bay) + "\" lists them)");
+        if (position < 0 || position > kFaderTravel)
+          throw std::runtime_error("a fader's travel is 0.." + std::to_string(kFaderTravel));
         surface.queueInputReport(
             port,
             player.ke1()
@@ -363,7 +434,8 @@ int main(int argc, char** argv) {
         const int steps = blank == std::string::npos ? 1 : std::stoi(rest.substr(blank + 1));
         const auto found = names.encoders.find(knob);
         if (found == names.encoders.end())
-          throw std::runtime_error("no encoder " + knob);
+          throw std::runtime_error("no encoder " + knob + " (\"names " + std::to_string(bay) + "\" lists them)");
+        if (steps < -128 || steps > 127) throw std::runtime_error("an encoder turns by -128..127 steps");
         surface.queueInputReport(port,
                                  recordReport(3, static_cast<std::uint16_t>((steps & 0xFF) << 8 | found->second)));
       } else if (command == "status") {
@@ -373,7 +445,7 @@ int main(int argc, char** argv) {
       } else if (command == "plug") {
         surface.addBay(port, player.descriptor(bay));
       } else {
-        std::cout << "unknown command " << command << std::endl;
+        std::cout << "unknown command " << command << " (\"help\" lists them)" << std::endl;
       }
     } catch (const std::exception& failure) {
       std::cout << failure.what() << std::endl;

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "hashlookup/HashLookup.h"
+#include "platform/program_help.h"
 #include "platform/text.h"
 #include "treedump/LiveProbe.h"
 #include "treedump/TreeDump.h"
@@ -82,12 +83,16 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
   return {};
 }
 
+constexpr char kUsage[] =
+    "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|\n"
+    "                    guicontrols [--depth N] [--no-attributes] [--counts] [--hashes]\n"
+    "       ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...\n"
+    "Prints one model tree of the shipped configuration; with --live, starts every shipped plug-in, prints\n"
+    "each change of a followed attribute and takes \"set PATH VALUE\", \"set PATH = VALUE\",\n"
+    "\"setat PATH INDEX = VALUE\" and \"quit\" lines.\n";
+
 int usage() {
-  std::cerr
-      << "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|"
-         "guicontrols "
-         "[--depth N] [--no-attributes] [--counts] [--hashes]\n"
-         "       ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -114,6 +119,7 @@ treedump::PathHashes hashesOf(hashlookup::HashLookup& service, const zelk::Gener
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   if (argc >= 3 && std::string(argv[2]) == "--live") {
     std::vector<std::string> follows;
     bool stamps = false;

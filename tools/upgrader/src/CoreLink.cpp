@@ -1,5 +1,6 @@
 #include "CoreLink.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/handle.h"
@@ -11,14 +12,15 @@ namespace corelink {
 std::vector<std::uint8_t> encodeFrame(const LinkMessage& message) {
   const std::string text = plat::narrowLow8(message.text);
   const std::uint32_t length = text.empty() ? 0 : static_cast<std::uint32_t>(text.size() + 1);
-  std::vector<std::uint8_t> frame{0, 8, static_cast<std::uint8_t>((message.number >> 8) & 0xFF),
-                                  static_cast<std::uint8_t>(message.number & 0xFF),
-                                  static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
-                                  static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-  frame.insert(frame.end(), text.begin(), text.end());
-  if (length > 0) {
-    frame.push_back(0);
+  // The header, then the text and its NUL (already there: the frame is made zeroed).
+  std::vector<std::uint8_t> frame(8 + length, 0);
+  frame[1] = 8;
+  frame[2] = static_cast<std::uint8_t>((message.number >> 8) & 0xFF);
+  frame[3] = static_cast<std::uint8_t>(message.number & 0xFF);
+  for (int i = 0; i < 4; ++i) {
+    frame[4 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
   }
+  std::copy(text.begin(), text.end(), frame.begin() + 8);
   return frame;
 }
 

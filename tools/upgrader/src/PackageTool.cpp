@@ -22,6 +22,12 @@ const char* const kUsage =
 
 std::string utf8(const std::wstring& text) { return plat::toUtf8(text); }
 
+}  // namespace
+
+const char* packageToolUsage() { return kUsage; }
+
+namespace {
+
 std::unique_ptr<CompressedFile> openPackage(const std::wstring& path, const UpgraderSettings& settings, std::ostream& err) {
   auto reader = createCompressedFile(archiveKindOf(path), settings.zipPassword);
   if (!reader->open(path, nullptr)) {

@@ -18,5 +18,8 @@
 #include "platform/volumes.h"
 #include "upgrader/UpgraderSettings.h"
 
+// What `zelk-package --help` prints.
+const char* packageToolUsage();
+
 int runPackageTool(const std::vector<std::string>& arguments, const UpgraderSettings& settings, std::ostream& out,
                    std::ostream& err, const plat::fs::MachinePaths& machine = {});

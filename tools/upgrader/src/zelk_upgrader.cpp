@@ -9,10 +9,21 @@
 #include "DeviceArrivalNotifier.h"
 #include "PackageRun.h"
 #include "UpgraderEntry.h"
+#include "platform/program_help.h"
 #include "platform/text.h"
 #include "surfacesim/SimulatedSurface.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: ZelkUpgrader [-offlineeditor] [-onlyZelkUpgrader] [-dontReboot] [-prepareReinstall]\n"
+    "Installs the update package found on a removable volume (on a console) or beside the program\n"
+    "(-offlineeditor, on a PC) through its window; the exit code tells what it did.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (plat::answeredHelp(argc, argv, kUsage)) return 0;
   std::wstring commandLine;
   for (int i = 1; i < argc; ++i) {
     commandLine += (i > 1 ? L" " : L"") + plat::fromUtf8(argv[i]);

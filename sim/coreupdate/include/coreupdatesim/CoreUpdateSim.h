@@ -44,7 +44,7 @@ struct Options {
   std::string address = "127.0.0.2";
   std::uint16_t linkPort = 50007;
   std::uint16_t ftpPort = 21;
-  std::string root;  // the core's file system: remote "/x" is root + "/x"
+  std::string root = ".";  // the core's file system: remote "/x" is root + "/x"
   std::string user = "root";
   std::string password = "Tandru";
   std::string version = "6.4.8";
