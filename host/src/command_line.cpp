@@ -29,7 +29,7 @@ constexpr std::array<Word, 12> kModels{{
     {L"ke7k", L"Ke7k"},
 }};
 
-void applySwitch(std::wstring_view name, CommandLine& line) {
+bool applySwitch(std::wstring_view name, CommandLine& line) {
     if (name == L"selftest") {
         line.mode = ModeSelfTest;
     } else if (name == L"splash") {
@@ -38,42 +38,69 @@ void applySwitch(std::wstring_view name, CommandLine& line) {
         line.mode = ModePluginsWindow;
     } else if (name == L"hibernate") {
         line.mode = ModeHibernate;
+    } else if (name == L"help" || name == L"-help" || name == L"?" || name == L"h") {
+        line.help = true;
+    } else {
+        return false;
     }
+    return true;
 }
 
-void applyWord(std::wstring_view word, CommandLine& line) {
+// False for a word that means nothing here.
+bool applyWord(std::wstring_view word, CommandLine& line) {
     if (word.front() == L'/' || word.front() == L'-') {
-        applySwitch(word.substr(1), line);
-        return;
+        return applySwitch(word.substr(1), line);
     }
     if (std::wstring product = zelkhost::productOfModelWord(word); !product.empty()) {
         line.product = std::move(product);
-        return;
+        return true;
     }
     if (word.size() == 2 && word[0] == L'l' && word[1] >= L'0' && word[1] <= L'3') {
         line.capacity = std::wstring(1, word[1]);
+        return true;
     }
+    return false;
 }
 
 }  // namespace
 
 CommandLine parseCommandLine(std::wstring_view argsAfterProgram) {
-    const std::wstring lowered = plat::asciiLower(argsAfterProgram);
     CommandLine line;
     std::size_t pos = 0;
-    while (pos < lowered.size()) {
-        const std::size_t start = lowered.find_first_not_of(L' ', pos);
-        if (start == std::wstring::npos) {
+    while (pos < argsAfterProgram.size()) {
+        const std::size_t start = argsAfterProgram.find_first_not_of(L' ', pos);
+        if (start == std::wstring_view::npos) {
             break;
         }
-        std::size_t end = lowered.find(L' ', start);
-        if (end == std::wstring::npos) {
-            end = lowered.size();
+        std::size_t end = argsAfterProgram.find(L' ', start);
+        if (end == std::wstring_view::npos) {
+            end = argsAfterProgram.size();
         }
-        applyWord(std::wstring_view(lowered).substr(start, end - start), line);
+        const std::wstring_view word = argsAfterProgram.substr(start, end - start);
+        if (!applyWord(plat::asciiLower(word), line)) {
+            line.ignored.emplace_back(word);
+        }
         pos = end;
     }
     return line;
+}
+
+std::wstring usageText() {
+    return L"usage: StartZelk [WORD]...\n"
+           L"Starts the console's control software: the plug-ins of bin_release/ beside the program,\n"
+           L"on the configuration tree system/ beside it.\n"
+           L"Words, in any case (a later one overrides an earlier one; any other word is ignored):\n"
+           L"  ke1 ke1k ta2 ru2r de2d ke3k zo4 ze4v ke5k di6 ta6r ke7k\n"
+           L"                  the model (Di6 when none is named; a ProductName line of Zelk.ini wins)\n"
+           L"  l0 l1 l2 l3     the DSP capacity level of a start without a switch (l0 when none is named)\n"
+           L"  /splash         start as a console starts (its data on the drive D:)\n"
+           L"  /pluginswindow  the plug-ins window: each plug-in's state and load time, its self test\n"
+           L"  /hibernate      the start after a system update, with the hibernation manager\n"
+           L"  /selftest       load nothing and end at once with 0\n"
+           L"  /help           this text\n"
+           L"A switch begins with \"/\" or \"-\". Without a switch, on a PC, it is the offline editor.\n"
+           L"It stops on EXITZELK typed into its terminal, its input or one of its windows, on Ctrl-C\n"
+           L"or on SIGTERM. Exit codes: 0 a normal end, 2 SHUTDOWN, 3 LOADDLTEST, 1 a failure.\n";
 }
 
 std::int32_t startModeOf(std::int32_t mode) {

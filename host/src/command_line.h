@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -21,11 +22,17 @@ struct CommandLine {
     std::int32_t mode = ModeDefault;
     std::wstring product;          // empty when no model word was given
     std::wstring capacity = L"0";  // the digit of the last capacity word
+    bool help = false;             // "/help", "-help", "--help", "/?" or "-h": the usage, nothing started
+    std::vector<std::wstring> ignored;  // the words that meant nothing, as given
 };
 
 // argsAfterProgram: the words after the program path, joined with blanks.
-// A later word overrides an earlier one; unknown words and switches are ignored.
+// A later word overrides an earlier one; unknown words and switches are ignored
+// (and listed in `ignored`).
 CommandLine parseCommandLine(std::wstring_view argsAfterProgram);
+
+// What StartZelk --help prints.
+std::wstring usageText();
 
 // The start mode the system information reports: 0 for the splash switch,
 // 1 for hibernation, 2 otherwise.

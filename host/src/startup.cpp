@@ -100,7 +100,7 @@ public:
         : library_(plat::Library::load(mainFolder + L"\\ZelkHooks.so")) {
         if (auto install =
                 reinterpret_cast<InstallKeyboardHookFunction>(library_.symbol("InstallKeyboardHook"))) {
-            install(threadId);
+            installed_ = install(threadId);
         }
     }
     ~KeyboardHook() {
@@ -112,8 +112,12 @@ public:
     KeyboardHook(const KeyboardHook&) = delete;
     KeyboardHook& operator=(const KeyboardHook&) = delete;
 
+    // Whether typed commands reach the main loop.
+    bool installed() const { return installed_; }
+
 private:
     plat::Library library_;
+    bool installed_ = false;
 };
 
 LoopServices loopServices(bool console);
@@ -227,6 +231,11 @@ int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowT
         host.startAll();
         const std::wstring mainFolder = host.getValue(L"MainDirectory");
         KeyboardHook hook(mainFolder, host.getMainThreadId());
+        std::cerr << plat::toUtf8(runningLine(host.settings().productName(),
+                                              isConsoleMachine() || startModeOf(mode) != 2,
+                                              host.getValue(L"DataDirectory"), hook.installed()))
+                  << '\n'
+                  << std::flush;
         runMainLoop(host, mode, *thread, signals, consoleControl);
     }
     host.setEventSink(nullptr);
@@ -277,6 +286,7 @@ int startUp(int argc, char** argv, const WindowThreadBody& windowThread, Termina
             host.setValue(L"DSPCapacityLevel", line.capacity);
         }
         host.initialise(mainFolder, mainThread, line.product, startModeOf(line.mode));
+        std::cerr << plat::toUtf8(startingLine(line, host.settings().productName())) << '\n' << std::flush;
         reportWriter().setProductName(host.settings().productName());
         if (line.mode == ModeDefault) {
             reportWriter().setDataDirectory(host.getValue(L"DataDirectory"));
@@ -305,6 +315,39 @@ std::wstring versionText(const std::uint32_t (&productVersion)[4], const std::ws
            std::to_wstring(productVersion[2]) + L", " + specialBuild;
 }
 
+std::wstring startingLine(const CommandLine& line, const std::wstring& product) {
+    std::wstring text = L"StartZelk: ";
+    if (line.mode == ModeSelfTest) {
+        text += product + L", /selftest: nothing is loaded";
+    } else {
+        text += L"starting " + product;
+    }
+    if (line.product.empty()) {
+        text += product == L"Di6" ? L" (no model word named)" : L" (as Zelk.ini names it)";
+    } else if (line.product != product) {
+        text += L" (as Zelk.ini names it, not " + line.product + L")";
+    }
+    if (!line.ignored.empty()) {
+        text += L"; ignored";
+        for (std::size_t i = 0; i < line.ignored.size(); ++i) {
+            text += (i == 0 ? L" \"" : L", \"") + line.ignored[i] + L"\"";
+        }
+        text += L": not a model word, a level l0..l3 or a switch (StartZelk --help lists them)";
+    }
+    return text;
+}
+
+std::wstring runningLine(const std::wstring& product, bool asConsole, const std::wstring& dataDirectory,
+                         bool typedCommands) {
+    std::wstring folder = plat::fs::mapPath(dataDirectory);
+    if (!folder.empty() && folder.back() != L'/') {
+        folder += L'/';
+    }
+    return L"StartZelk: " + product + L" runs as " + (asConsole ? L"a console" : L"the offline editor") +
+           L", its data in " + folder + L"; stop it with " +
+           (typedCommands ? L"EXITZELK typed here or in one of its windows, or Ctrl-C" : L"Ctrl-C");
+}
+
 int runProgram(int argc, char** argv, const WindowThreadBody& windowThread, const ConsoleFactory& consoleControl) {
     TerminationSignals signals;
     plat::setCurrentThreadName(L"ZelkMain");
@@ -312,6 +355,10 @@ int runProgram(int argc, char** argv, const WindowThreadBody& windowThread, cons
     const std::uint32_t product[4] = {version.productVersion[0], version.productVersion[1],
                                       version.productVersion[2], 0};
     reportWriter().setVersion(versionText(product, version.specialBuild));
+    if (parseCommandLine(joinedArguments(argc, argv)).help) {
+        std::cout << plat::toUtf8(usageText()) << std::flush;
+        return 0;
+    }
     exceptionhandler::installAlternateSignalStack();
     exceptionhandler::installFatalSignalHandlers(onFatalError);
     exceptionhandler::installTerminateHandler(onFatalError);

@@ -59,6 +59,16 @@ inline constexpr char kPostDependenciesEntry[] = "ZelkPostDependencyRows";
 // special-build text.
 std::wstring versionText(const std::uint32_t (&productVersion)[4], const std::wstring& specialBuild);
 
+struct CommandLine;
+
+// The first line of a start: the model chosen and the words ignored.
+std::wstring startingLine(const CommandLine& line, const std::wstring& product);
+
+// The last line of a start: the model, the edition, the data folder (in the
+// platform's form) and how to stop it.
+std::wstring runningLine(const std::wstring& product, bool asConsole, const std::wstring& dataDirectory,
+                         bool typedCommands);
+
 // The machine back end of the hibernation manager, for a console or a PC.
 using ConsoleFactory = std::function<std::unique_ptr<ConsoleControl>(bool console)>;
 

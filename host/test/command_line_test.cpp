@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace host {
 namespace {
 
@@ -32,6 +35,30 @@ TEST(CommandLine, ModesModelsAndCapacity) {
         EXPECT_EQ(line.product, c.product);
         EXPECT_EQ(line.capacity, c.capacity);
         EXPECT_EQ(startModeOf(line.mode), c.startMode);
+    }
+}
+
+// The words that mean nothing are kept as given, in order; the help switches
+// in any of their forms ask for the usage.
+TEST(CommandLine, IgnoredWordsAndHelp) {
+    const struct {
+        const wchar_t* args;
+        std::vector<std::wstring> ignored;
+        bool help;
+    } cases[] = {
+        {L"di6 l2 /splash", {}, false},
+        {L"XYZ di6 L9 /unknown --with-core ke7", {L"XYZ", L"L9", L"/unknown", L"--with-core", L"ke7"}, false},
+        {L"/help", {}, true},
+        {L"ke7k --HELP", {}, true},
+        {L"-h", {}, true},
+        {L"/?", {}, true},
+        {L"help ---help", {L"help", L"---help"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "args: " << c.args);
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.ignored, c.ignored);
+        EXPECT_EQ(line.help, c.help);
     }
 }
 

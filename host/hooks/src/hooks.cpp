@@ -1,8 +1,10 @@
-// The least keyboard hook: the keys typed in the system's own windows and,
-// when the host runs in a terminal, those typed there reach the main thread
-// as key messages, so the typed console commands work. The terminal is
-// switched to unbuffered input without echo while the hook is installed and
-// given back as it was when it is removed or the process exits.
+// The least keyboard hook: the keys typed in the system's own windows and
+// those of the host's standard input reach the main thread as key messages,
+// so the typed console commands work, typed in its terminal or sent down a
+// pipe ("EXITZELK", a line per command). A terminal is switched to unbuffered
+// input without echo while the hook is installed and given back as it was
+// when it is removed or the process exits; other input is read as it comes,
+// until its end.
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -73,8 +76,11 @@ std::uint32_t readKeys(std::uint32_t threadId, int stopFd) {
         }
         char bytes[64];
         const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
         if (count <= 0) {
-            return 0;  // the terminal went away
+            return 0;  // the input ended, or the terminal went away
         }
         for (const zelkhooks::KeyStroke& stroke :
              zelkhooks::translateTerminal(std::string_view(bytes, static_cast<std::size_t>(count)))) {
@@ -83,12 +89,10 @@ std::uint32_t readKeys(std::uint32_t threadId, int stopFd) {
     }
 }
 
-// Switches the terminal to unbuffered input without echo and starts the thread
-// that reads it; false (and the terminal untouched) when that cannot be done.
-bool startTerminalReader(Hook& installing) {
-    installing.stop = plat::UniqueFd(eventfd(0, EFD_CLOEXEC));
-    if (!installing.stop || tcgetattr(STDIN_FILENO, &installing.saved) != 0) {
-        return false;
+// Switches a terminal to unbuffered input without echo.
+void makeTerminalRaw(Hook& installing) {
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &installing.saved) != 0) {
+        return;
     }
     termios raw = installing.saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -102,6 +106,16 @@ bool startTerminalReader(Hook& installing) {
             registered = std::atexit(restoreTerminalAtExit) == 0;
         }
     }
+}
+
+// Starts the thread that reads the standard input (a terminal made raw
+// first); false when that cannot be done.
+bool startInputReader(Hook& installing) {
+    installing.stop = plat::UniqueFd(eventfd(0, EFD_CLOEXEC));
+    if (!installing.stop) {
+        return false;
+    }
+    makeTerminalRaw(installing);
     const int stopFd = installing.stop.get();
     const std::uint32_t threadId = installing.threadId;
     installing.reader =
@@ -120,9 +134,7 @@ extern "C" __attribute__((visibility("default"))) bool InstallKeyboardHook(std::
     installing->threadId = threadId;
     windowKeysThread.store(threadId);
     plat::setKeyListener(postWindowKey);
-    if (isatty(STDIN_FILENO)) {
-        startTerminalReader(*installing);
-    }
+    startInputReader(*installing);
     hook = std::move(installing);
     return true;
 }

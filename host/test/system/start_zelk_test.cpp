@@ -15,7 +15,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "host_test_support.h"
 #include "x_screenshot.h"
 #include "zelk_test_env.h"
+#include "zelktest/program_process.h"
 #include "zelktest/scratch_folder.h"
 
 namespace {
@@ -180,6 +183,119 @@ TEST_F(StartZelkTest, TerminationSignalsStopThePluginsInReverseOrder) {
         kill(child_, signal);
         EXPECT_EQ(exitCode(), 0);
         EXPECT_EQ(hosttest::readLines(log()), concat(kStarted, kStoppedInReverse));
+    }
+}
+
+// The program with its input a pipe the test writes into and its output in a
+// file, the fixture's environment otherwise.
+class PipedStartZelkTest : public StartZelkTest {
+protected:
+    void launchPiped(const std::vector<std::string>& words) {
+        std::vector<std::string> arguments{(hosttest::programFolder() / "StartZelk").string()};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        std::filesystem::create_directories(scratch.path() / "c");
+        std::filesystem::create_directories(scratch.path() / "d");
+        process = std::make_unique<zelktest::ChildProcess>(
+            arguments,
+            std::vector<std::string>{
+                "HOST_TEST_LOG=" + log().string(), "XDG_DATA_HOME=" + (scratch.path() / "data").string(),
+                "ZELK_DATA_ROOT=" + (scratch.path() / "root").string(),
+                "ZELK_REGISTRY_ROOT=" + (scratch.path() / "registry").string(),
+                "ZELK_DRIVE_C=" + (scratch.path() / "c").string(), "ZELK_DRIVE_D=" + (scratch.path() / "d").string(),
+                "HOME=" + scratch.path().string(), "ASAN_OPTIONS=detect_leaks=0"},
+            output(), zelktest::ChildInput::pipe);
+        ASSERT_TRUE(process->started());
+    }
+    std::filesystem::path output() const { return scratch.path() / "output.txt"; }
+    std::string outputText() const { return zelktest::fileText(output()); }
+    // The program's lines that begin with "StartZelk: ".
+    Lines ownLines() const {
+        Lines own;
+        std::istringstream text(outputText());
+        for (std::string line; std::getline(text, line);) {
+            if (line.starts_with("StartZelk: ")) own.push_back(line);
+        }
+        return own;
+    }
+    bool started() {
+        return zelktest::eventually([&] { return outputText().find(" runs as ") != std::string::npos; },
+                                    std::chrono::seconds(20));
+    }
+
+    std::unique_ptr<zelktest::ChildProcess> process;
+};
+
+TEST_F(PipedStartZelkTest, EXITZELKPipedIntoItsInputEndsTheProgramWithZero) {
+    launchPiped({});
+    ASSERT_TRUE(started()) << outputText();
+    ASSERT_TRUE(process->type("EXITZELK\n"));
+    EXPECT_EQ(process->waitForEnd(std::chrono::seconds(20)), 0) << outputText();
+    EXPECT_EQ(hosttest::readLines(log()), concat(kStarted, kStoppedInReverse));
+    EXPECT_EQ(outputText().find("termination requested"), std::string::npos) << outputText();
+}
+
+// An input that ends (a pipe closed, /dev/null) ends the reading of typed
+// commands, not the program.
+TEST_F(PipedStartZelkTest, AnInputThatEndsLeavesTheProgramRunning) {
+    launchPiped({});
+    ASSERT_TRUE(started()) << outputText();
+    process->closeInput();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(process->running());
+    EXPECT_EQ(process->end(SIGTERM, std::chrono::seconds(20)), 0);
+}
+
+// What a start says of its command line: its first line names the model it
+// chose (the test folder's Zelk.ini names Di6, so a model word gives way) and
+// every word it ignored; the last line of the start names the model, the
+// edition, the data folder and how to stop it.
+TEST_F(PipedStartZelkTest, ItsFirstLineNamesTheModelAndIgnoredWordsItsLastTheEditionDataAndStop) {
+    const std::string data = (scratch.path() / "data" / "Tallowmere Ke" / "Di6").string() + "/";
+    const std::string drive = (scratch.path() / "d").string() + "/";
+    const std::string stop = "; stop it with EXITZELK typed here or in one of its windows, or Ctrl-C";
+    const struct {
+        std::vector<std::string> words;
+        std::string first;
+        std::string last;
+    } cases[] = {
+        {{},
+         "StartZelk: starting Di6 (no model word named)",
+         "StartZelk: Di6 runs as the offline editor, its data in " + data + stop},
+        {{"ke7k", "l2"},
+         "StartZelk: starting Di6 (as Zelk.ini names it, not Ke7k)",
+         "StartZelk: Di6 runs as the offline editor, its data in " + data + stop},
+        {{"xyz", "L9", "/bogus", "--with-core"},
+         "StartZelk: starting Di6 (no model word named); ignored \"xyz\", \"L9\", \"/bogus\", \"--with-core\": "
+         "not a model word, a level l0..l3 or a switch (StartZelk --help lists them)",
+         "StartZelk: Di6 runs as the offline editor, its data in " + data + stop},
+        {{"-SPLASH"},
+         "StartZelk: starting Di6 (no model word named)",
+         "StartZelk: Di6 runs as a console, its data in " + drive + stop},
+        {{"/hibernate", "l1"},
+         "StartZelk: starting Di6 (no model word named)",
+         "StartZelk: Di6 runs as a console, its data in " + drive + stop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        std::filesystem::remove(log());
+        launchPiped(c.words);
+        ASSERT_TRUE(started()) << outputText();
+        ASSERT_TRUE(process->type("EXITZELK\n"));
+        EXPECT_EQ(process->waitForEnd(std::chrono::seconds(20)), 0) << outputText();
+        const Lines own = ownLines();
+        ASSERT_GE(own.size(), 2U) << outputText();
+        EXPECT_EQ(own.front(), c.first);
+        EXPECT_EQ(own[1], c.last);
+    }
+}
+
+TEST_F(PipedStartZelkTest, HelpPrintsTheUsageAndStartsNothing) {
+    for (const char* word : {"--help", "/help", "-H", "/?"}) {
+        SCOPED_TRACE(word);
+        launchPiped({"ke7k", word});
+        EXPECT_EQ(process->waitForEnd(std::chrono::seconds(20)), 0);
+        EXPECT_TRUE(outputText().starts_with("usage: StartZelk [WORD]...\n")) << outputText();
+        EXPECT_FALSE(std::filesystem::exists(log()));
     }
 }
 
