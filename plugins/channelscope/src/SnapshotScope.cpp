@@ -1,5 +1,8 @@
 #include "SnapshotScope.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/debug_output.h"
 #include "platform/text.h"
 #include "status/Status.h"
@@ -42,6 +45,20 @@ SnapshotScopeControl::Group groupOf(const xml::Node& node) {
   return group;
 }
 
+// The scope entries without a switch in the isolation tree, told in one line
+// (the first few by name) rather than one line each.
+void traceUnswitched(const std::vector<std::wstring>& names) {
+  if (names.empty()) return;
+  std::wstring text = L"ChannelScope: " + std::to_wstring(names.size()) +
+                      (names.size() == 1 ? L" entry has" : L" entries have") +
+                      L" no switch in the isolation tree and switch nothing there:";
+  constexpr std::size_t kNamed = 3;
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+    text += (i == 0 ? L" \"" : L", \"") + names[i] + L"\"";
+  if (names.size() > kNamed) text += L" and " + std::to_wstring(names.size() - kNamed) + L" more";
+  plat::debugOutput(text + L"\n");
+}
+
 }  // namespace
 
 SnapshotScopeControl::SnapshotScopeControl(const std::wstring& type, const Group& group, const Group& additional,
@@ -73,17 +90,17 @@ SnapshotScopeControl::SnapshotScopeControl(const std::wstring& type, const Group
     }
   }
 
+  std::vector<std::wstring> unswitched;
   for (const auto& [key, attribute] : status_) {
     const auto scope = scope_.find(key);
     const auto autoMode = autoMode_.find(key);
-    if (scope == scope_.end() || autoMode == autoMode_.end()) {
-      plat::debugOutput(L"ChannelScope: \"" + type + L" " + key.first + L" " + key.second +
-                        L"\" has no switch in the isolation tree; it switches nothing there\n");
-    }
+    if (scope == scope_.end() || autoMode == autoMode_.end())
+      unswitched.push_back(type + L" " + key.first + L" " + key.second);
     if (scope != scope_.end()) statusToScope_.emplace(attribute, scope->second);
     if (autoMode != autoMode_.end()) statusToAutoMode_.emplace(attribute, autoMode->second);
     attribute->addEventSink(this);
   }
+  traceUnswitched(unswitched);
   if (effect) {
     busEqGeq_ = &snapshotScope.find("Bus EQ GEQ");
     busEqGeq_->addEventSink(this);

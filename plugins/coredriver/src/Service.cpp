@@ -453,6 +453,7 @@ void Service::receive() {
     case FrameReader::Step::header: setState(serviceStateDataPending(), false); return;
     case FrameReader::Step::message:
       if (pending) setState(serviceStateStarted(), false);
+      heardTheCore();
       try {
         onMessage(reader_->header(), reader_->payload());
       } catch (const NetworkException& e) {
@@ -505,6 +506,7 @@ void Service::receiveDatagram() {
     reportFailure();
     return;
   }
+  heardTheCore();
   try {
     onMessage(reader.header(), reader.payload());
   } catch (const NetworkException& e) {
@@ -513,9 +515,18 @@ void Service::receiveDatagram() {
 }
 
 void Service::failFromException(const std::wstring& why) {
-  host_.trace(L"Service : " + widen(name()) + L" " + why + L"\n");
+  if (why != tracedFailure_) {
+    host_.trace(L"Service : " + widen(name()) + L" " + why + L" (said once while it lasts)\n");
+    tracedFailure_ = why;
+  }
   reportFailure();
   if (state_ != &serviceStateFailed()) setState(serviceStateFailed(), true);
+}
+
+void Service::heardTheCore() {
+  if (tracedFailure_.empty()) return;
+  host_.trace(L"Service : " + widen(name()) + L" hears the core again\n");
+  tracedFailure_.clear();
 }
 
 void Service::logSocketError(int line, int systemError) {

@@ -118,6 +118,35 @@ TEST_F(CoreLink, RefusedConnectFailsEveryServiceAndTheChainComesBackAfterTheRetr
   EXPECT_EQ(std::count(published.begin(), published.end(), L"WaitForConnect"), 1);
 }
 
+// The offline editor's core is not there: every retry of the status datagram
+// is refused. The trace says so once, and once more when the core answers.
+TEST_F(CoreLink, ACoreThatIsNotThereIsTracedOnceAndOnceMoreWhenItAnswers) {
+  plat::Socket nobody = plat::Socket::open(plat::Socket::Type::datagram);
+  ASSERT_EQ(nobody.bind(plat::SocketAddress{0x7F000001, 0}), 0);
+  const std::uint16_t silent = nobody.localAddress().value().port;
+  nobody.close();
+  connection.setPort(0, silent);
+  connection.startServices();
+  for (int retry = 1; retry <= 3; ++retry) {
+    if (retry > 1) ticks(200);
+    ASSERT_TRUE(pumpUntil(connection, [&] { return udp.failures >= retry; })) << "retry " << retry;
+  }
+  const std::wstring refused = L"Service : UdpSystemStatusService Connection refused, error code 10061";
+  const auto count = [&](const std::wstring& part) {
+    std::size_t found = 0;
+    for (std::size_t at = host.traces.find(part); at != std::wstring::npos; at = host.traces.find(part, at + 1))
+      ++found;
+    return found;
+  };
+  EXPECT_EQ(count(refused), 1U) << host.traces;
+
+  connection.setPort(0, core.port(coresim::udpSystemStatus));
+  ticks(200);
+  ASSERT_TRUE(pumpUntil(connection, [&] { return allStarted(); })) << host.traces;
+  EXPECT_EQ(count(L"Service : UdpSystemStatusService hears the core again\n"), 1U) << host.traces;
+  EXPECT_EQ(count(refused), 1U);
+}
+
 TEST_F(CoreLink, HeaderAndPayloadArrivingInPiecesAreAssembled) {
   core.setBehaviour(coresim::systemStatus, Behaviour::split);
   startChain();

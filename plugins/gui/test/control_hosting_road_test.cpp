@@ -16,6 +16,7 @@
 #include "guimodel/ControlsImpl.h"
 #include "guiview/BayWindow.h"
 #include "guiview/ControlLoader.h"
+#include "platform/fs.h"
 #include "platform/message_queue.h"
 #include "platform/window/window.h"
 #include "tables/Tables.h"
@@ -107,9 +108,10 @@ class GuiControlRoad : public guitest::GuiModelFixture {
 };
 
 // No control library yet: each placed control paints 0x1E1E1E exactly at its
-// "PositionAndSize", the rest of the window is black, and each missing
-// library (and the controls library) is told once; a screen built again
-// tells nothing new.
+// "PositionAndSize", the rest of the window is black, and the libraries not
+// built are told once, in one message naming the first (the controls
+// library), in the platform's form of the path; a screen built again tells
+// nothing new.
 TEST_F(GuiControlRoad, WithoutLibrariesEachControlPaintsBlankAtItsPlace) {
   show();
   const draw::Surface picture = window->snapshot();
@@ -118,15 +120,17 @@ TEST_F(GuiControlRoad, WithoutLibrariesEachControlPaintsBlankAtItsPlace) {
   EXPECT_EQ(picture.pixel(75, 30), draw::rgb(0, 0, 0));
   EXPECT_EQ(picture.pixel(190, 95), draw::rgb(0, 0, 0));
   const std::wstring main = program.mainDirectory();
-  EXPECT_EQ(posted, (Texts{L"Loading '" + main + L"\\ZelkControlsLibrary.control' failed.",
-                           L"Loading '" + main + L"\\ZelkKnobControl.control' failed.",
-                           L"Loading '" + main + L"\\ZelkMeterControl.control' failed."}));
+  EXPECT_EQ(posted, (Texts{L"Loading '" + plat::fs::mapPath(main) +
+                           L"/ZelkControlsLibrary.control' failed: the control library is not built. The controls "
+                           L"of a library that is not built stay blank; the others not built are not told one by "
+                           L"one."}));
+  EXPECT_EQ(loader->notBuiltCount(), 3u);
   controls.reset();
   controls = std::make_unique<guimodel::ControlsImpl>(bay->screens().find("Keyboard").controls(),
                                                       types.guiControls().controlTypes(), *context, window->hwnd(),
                                                       services, guimodel::PhysicalDeskAccess(physical));
   settle();
-  EXPECT_EQ(posted.size(), 3u);
+  EXPECT_EQ(posted.size(), 1u);
   EXPECT_EQ(window->controlCount(), 3u);
 }
 

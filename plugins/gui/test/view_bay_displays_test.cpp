@@ -95,6 +95,7 @@ TEST(BayDisplays, TwoAssignmentsForOneBayKeepTheDisplayWhoseSerialSortsFirst) {
   EXPECT_EQ(map(provider, L"Ke3k"), (BayDisplayTable{{3, L"B"}}));
 }
 
+// Each count of displays is told once, not at every look.
 TEST(BayDisplays, TooFewDisplaysAreWaitedForTenTimesTwoSecondsAndThenReported) {
   FakeDisplayProvider provider;
   provider.attached = {edidMonitor(L"A", 1600, 1), edidMonitor(L"B", 0, 2), edidMonitor(L"C", 800, 3)};
@@ -104,7 +105,7 @@ TEST(BayDisplays, TooFewDisplaysAreWaitedForTenTimesTwoSecondsAndThenReported) {
   BayDisplays displays(provider, L"Ke7k", posted.poster(), [&](std::chrono::milliseconds d) { slept += d; });
   const auto found = displays.waitForDisplays(4);
   EXPECT_EQ(slept, std::chrono::seconds(20));
-  ASSERT_EQ(posted.texts.size(), 11u);
+  ASSERT_EQ(posted.texts.size(), 2u);
   EXPECT_EQ(posted.texts.front(), L"EnumDisplayDevices: only 3 connected displays found\n");
   EXPECT_EQ(posted.texts.back(), L"There are not enough displays (3) available to display all bays (4)\n");
   ASSERT_EQ(found.size(), 3u);  // sorted by left edge
@@ -123,7 +124,21 @@ TEST(BayDisplays, TooFewDisplaysAreWaitedForTenTimesTwoSecondsAndThenReported) {
   });
   EXPECT_EQ(arriving.waitForDisplays(4).size(), 4u);
   EXPECT_EQ(slept, std::chrono::seconds(4));
-  EXPECT_EQ(posted.texts.size(), 2u);
+  EXPECT_EQ(posted.texts, std::vector<std::wstring>{L"EnumDisplayDevices: only 3 connected displays found\n"});
+
+  // A count that changes is told again.
+  posted.texts.clear();
+  slept = {};
+  provider.attached.resize(2);
+  BayDisplays changing(provider, L"Ke7k", posted.poster(), [&](std::chrono::milliseconds d) {
+    slept += d;
+    if (slept == std::chrono::seconds(2)) provider.attached.push_back(edidMonitor(L"C", 800, 3));
+  });
+  EXPECT_EQ(changing.waitForDisplays(4).size(), 3u);
+  EXPECT_EQ(posted.texts, (std::vector<std::wstring>{L"EnumDisplayDevices: only 2 connected displays found\n",
+                                                     L"EnumDisplayDevices: only 3 connected displays found\n",
+                                                     L"There are not enough displays (3) available to display all "
+                                                     L"bays (4)\n"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "guiview/ControlLoader.h"
 #include "platform/draw/context.h"
 #include "platform/draw/surface.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/test_controls.h"
@@ -138,10 +139,14 @@ TEST_F(ControlHosting, FailingLibrariesAreToldOnce) {
     std::wstring name;
     std::wstring message;  // empty: none
   };
-  const std::wstring loadFailed = L"16 Gui: Loading '" + binRelease() + L"\\";
+  const std::wstring loadFailed = L"16 Gui: Loading '" + plat::fs::mapPath(binRelease()) + L"/";
   const std::vector<Case> cases = {
       {L"", L""},
-      {L"ZelkMissingControl", loadFailed + L"ZelkMissingControl.so' failed."},
+      {L"ZelkMissingControl", loadFailed +
+                                  L"ZelkMissingControl.so' failed: the control library is not built. The controls of "
+                                  L"a library that is not built stay blank; the others not built are not told one by "
+                                  L"one."},
+      {L"ZelkMissingTooControl", L""},
       {L"ZelkNoEntryControl", loadFailed + L"ZelkNoEntryControl.so' failed: it has no CreateControl."},
       {L"..\\bin_release\\ZelkBlankControl", loadFailed + L"..\\bin_release\\ZelkBlankControl.so' failed."},
       {L"../bin_release/ZelkBlankControl", loadFailed + L"../bin_release/ZelkBlankControl.so' failed."},
@@ -183,8 +188,11 @@ TEST_F(ControlHosting, MissingControlsLibraryAnswersNothing) {
     const std::wstring main = program.mainDirectory();
     EXPECT_EQ(posted, Lines{each.installLibrary ? L"16 Gui: Creating ControlsLibrary failed. Config path: " + main +
                                                       L"\\system\\controls\\ControlsLibrary"
-                                                : L"16 Gui: Loading '" + main +
-                                                      L"\\controls\\bin_release\\ZelkControlsLibrary.so' failed."});
+                                                : L"16 Gui: Loading '" + plat::fs::mapPath(main) +
+                                                      L"/controls/bin_release/ZelkControlsLibrary.so' failed: the "
+                                                      L"control library is not built. The controls of a library that "
+                                                      L"is not built stay blank; the others not built are not told "
+                                                      L"one by one."});
     EXPECT_FALSE(own.controlsLibrary().created());
     EXPECT_EQ(own.controlsLibrary().GetImageList(L"Test Strip"), nullptr);
     EXPECT_EQ(own.controlsLibrary().GetColor(L"Test Background"), draw::rgb(0, 0, 0));

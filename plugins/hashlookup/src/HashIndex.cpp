@@ -615,13 +615,10 @@ void HashIndex::enterHashes(const KeyedEntry* keyed, std::size_t count) {
 void HashIndex::refuse(std::uint32_t number, bool refusedLong) {
   Entry& entry = entries_[number];
   entry.flags = static_cast<std::uint8_t>(entry.flags | kRefusedShort | (refusedLong ? kRefusedLong : 0));
+  // Counted, not traced one by one: the start traces the counts once, and
+  // ZelkTreeDump MODEL TREE --hashes names every refused path.
   counts_.refusedLong += refusedLong ? 1 : 0;
   ++counts_.refusedShort;
-  char text[24];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(entry.hash));
-  plat::debugOutput(L"HashLookup: \"" + plat::widenBytes(narrowPathOf(number)) + L"\" (" + plat::widenBytes(text) +
-                    L") refused by the " + (refusedLong ? L"64-bit and 32-bit lookups" : L"32-bit lookup") +
-                    L": an earlier entry has its hash\n");
 }
 
 void HashIndex::leaveHashes(std::uint32_t number) {

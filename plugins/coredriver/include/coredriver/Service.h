@@ -180,6 +180,8 @@ class Service {
   void receive();
   void receiveDatagram();
   void failFromException(const std::wstring& why);
+  // A message from the core arrived: a failure traced before is over.
+  void heardTheCore();
   void logSocketError(int line, int systemError);
 
   ServiceHost& host_;
@@ -195,6 +197,9 @@ class Service {
   bool writable_ = false;
   bool connecting_ = false;
   std::int32_t queueLimit_ = 50;
+  // The failure last traced: the same one again (a core that is not there,
+  // every retry) is not traced again until the core has been heard.
+  std::wstring tracedFailure_;
   zelk::ThreadOwner connectionThread_;
 };
 

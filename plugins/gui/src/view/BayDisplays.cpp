@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <sstream>
 
 #include "GuiTrace.h"
@@ -188,8 +189,13 @@ void BayDisplays::mapBaysToDisplays(MappingMethod method, BayDisplayTable& table
 
 std::vector<MonitorInfo> BayDisplays::waitForDisplays(std::size_t bayWindows) const {
   std::vector<MonitorInfo> monitors = enumerateMonitors();
+  // Each count is told once: a count that does not change between the
+  // looks says nothing new.
+  std::optional<std::size_t> told;
   for (int attempt = 0; attempt < 10 && monitors.size() < bayWindows; ++attempt) {
-    inform(L"EnumDisplayDevices: only " + std::to_wstring(monitors.size()) + L" connected displays found\n");
+    if (told != monitors.size())
+      inform(L"EnumDisplayDevices: only " + std::to_wstring(monitors.size()) + L" connected displays found\n");
+    told = monitors.size();
     if (sleep_) sleep_(std::chrono::milliseconds(2000));
     monitors = enumerateMonitors();
   }

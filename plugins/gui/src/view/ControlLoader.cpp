@@ -36,9 +36,11 @@ bool ControlsLibraryImpl::load(const std::wstring& configurationPath, const std:
                                const messagelog::MessagePoster& post) {
   unload();
   const std::wstring file = folder + L"\\" + libraryName + extension;
+  notBuilt_ = !plat::fs::exists(file);
+  if (notBuilt_) return false;
   library_ = plat::Library::load(file);
   if (!library_) {
-    report(post, L"Loading '" + file + L"' failed.");
+    report(post, L"Loading '" + plat::fs::mapPath(file) + L"' failed.");
     return false;
   }
   auto* create = library_.function<ControlsLibraryCreateFunction>("Create");
@@ -91,11 +93,16 @@ void ControlLoader::init(const std::wstring& mainDirectory, const std::wstring& 
     folder_ = mainDirectory;
     extension_ = L".control";
   }
-  controlsLibrary_.load(mainDirectory + L"\\system\\controls\\ControlsLibrary", folder_, extension_, productName,
-                        post_);
+  if (!controlsLibrary_.load(mainDirectory + L"\\system\\controls\\ControlsLibrary", folder_, extension_, productName,
+                             post_) &&
+      controlsLibrary_.notBuilt())
+    refuseNotBuilt(ControlsLibraryImpl::libraryName, folder_ + L"\\" + ControlsLibraryImpl::libraryName + extension_);
 }
 
 void ControlLoader::unload() {
+  if (notBuilt_.size() > 1)
+    guimodel::traceGui(std::to_wstring(notBuilt_.size()) + L" control libraries were not built");
+  notBuilt_.clear();
   for (auto& [name, loaded] : libraries_)
     loaded.library.unload();
   libraries_.clear();
@@ -108,23 +115,40 @@ void ControlLoader::refuse(const std::wstring& libraryName, const std::wstring& 
   report(post_, text);
 }
 
+void ControlLoader::refuseNotBuilt(const std::wstring& libraryName, const std::wstring& path) {
+  failed_.insert(libraryName);
+  notBuilt_.insert(libraryName);
+  if (notBuilt_.size() == 1)
+    report(post_, L"Loading '" + plat::fs::mapPath(path) +
+                      L"' failed: the control library is not built. The controls of a library that is not built "
+                      L"stay blank; the others not built are not told one by one.");
+}
+
+std::wstring ControlLoader::shownPath(const std::wstring& libraryName) const {
+  return plat::fs::mapPath(folder_) + L"/" + libraryName + extension_;
+}
+
 CreateControlFunction* ControlLoader::entryOf(const std::wstring& libraryName) {
   const auto found = libraries_.find(libraryName);
   if (found != libraries_.end()) return found->second.createControl;
   if (failed_.contains(libraryName)) return nullptr;
   const std::wstring path = folder_ + L"\\" + libraryName + extension_;
   if (!isBareFileName(libraryName)) {
-    refuse(libraryName, L"Loading '" + path + L"' failed.");
+    refuse(libraryName, L"Loading '" + shownPath(libraryName) + L"' failed.");
+    return nullptr;
+  }
+  if (!plat::fs::exists(path)) {
+    refuseNotBuilt(libraryName, path);
     return nullptr;
   }
   plat::Library library = plat::Library::load(path);
   if (!library) {
-    refuse(libraryName, L"Loading '" + path + L"' failed.");
+    refuse(libraryName, L"Loading '" + shownPath(libraryName) + L"' failed.");
     return nullptr;
   }
   auto* entry = library.function<CreateControlFunction>("CreateControl");
   if (entry == nullptr) {
-    refuse(libraryName, L"Loading '" + path + L"' failed: it has no CreateControl.");
+    refuse(libraryName, L"Loading '" + shownPath(libraryName) + L"' failed: it has no CreateControl.");
     return nullptr;
   }
   libraries_.emplace(libraryName, Loaded{std::move(library), entry});

@@ -41,9 +41,12 @@ class ControlsLibraryImpl final : public zelk::ControlsLibrary {
 
   // Loads folder\ZelkControlsLibrary<extension> and creates it from the
   // configuration folder for the product; each failure is posted (SYSERROR,
-  // "Gui"). A library whose Create failed stays loaded and answers nothing.
+  // "Gui") but that of a file that is not there, which is the caller's to
+  // tell (notBuilt()). A library whose Create failed stays loaded and
+  // answers nothing.
   bool load(const std::wstring& configurationPath, const std::wstring& folder, const std::wstring& extension,
             const std::wstring& productName, const messagelog::MessagePoster& post);
+  bool notBuilt() const { return notBuilt_; }
   // Forgets the exports and frees the library.
   void unload();
   bool created() const { return getColor_ != nullptr; }
@@ -59,6 +62,7 @@ class ControlsLibraryImpl final : public zelk::ControlsLibrary {
   ControlsLibraryGetImageListFunction* getImageList_ = nullptr;
   ControlsLibraryGetColorFunction* getColor_ = nullptr;
   ControlsLibraryGetFontFunction* getFont_ = nullptr;
+  bool notBuilt_ = false;
 };
 
 // One control object, ended with its Release when the owner goes.
@@ -88,13 +92,16 @@ class ControlLoader final : public ControlHosting {
   // ".control"; then the controls library from "\system\controls\ControlsLibrary".
   void init(const std::wstring& mainDirectory, const std::wstring& productName);
   // Main thread, after the GUI thread ended (every control released): frees
-  // every control library in name order, then the controls library.
+  // every control library in name order, then the controls library; traces
+  // how many libraries were not built.
   void unload();
 
   // A new control of the library (a bare file name without extension);
   // null for an empty name, a name with a path in it, a library that cannot
   // be loaded or lacks CreateControl, or a null CreateControl answer. A
-  // library that failed is reported once and never tried again.
+  // library that failed is reported once and never tried again; of the
+  // libraries that are not built (no file) only the first is reported, the
+  // others are counted.
   std::unique_ptr<ZelkControl> create(const std::wstring& libraryName);
   // The hosted control of an add message: its control made by create (none
   // when that failed: it paints blank), dirty and not initialised.
@@ -104,6 +111,7 @@ class ControlLoader final : public ControlHosting {
   const std::wstring& extension() const { return extension_; }
   ControlsLibraryImpl& controlsLibrary() { return controlsLibrary_; }
   std::size_t loadedCount() const { return libraries_.size(); }
+  std::size_t notBuiltCount() const { return notBuilt_.size(); }
 
  private:
   struct Loaded {
@@ -113,10 +121,15 @@ class ControlLoader final : public ControlHosting {
   // The library's entry, loading it the first time; null when it failed.
   CreateControlFunction* entryOf(const std::wstring& libraryName);
   void refuse(const std::wstring& libraryName, const std::wstring& text);
+  // A library file that is not there: told for the first one only.
+  void refuseNotBuilt(const std::wstring& libraryName, const std::wstring& path);
+  // The path of a library as a user reads it (the platform's form).
+  std::wstring shownPath(const std::wstring& libraryName) const;
 
   messagelog::MessagePoster post_;
   std::map<std::wstring, Loaded> libraries_;
   std::set<std::wstring> failed_;
+  std::set<std::wstring> notBuilt_;
   std::wstring folder_;
   std::wstring extension_ = L".control";
   ControlsLibraryImpl controlsLibrary_;
