@@ -122,16 +122,29 @@ inline pid_t childRunning(pid_t parent, const std::string& program) {
   return 0;
 }
 
+// Where a child's standard input comes from: the test's own, a pseudo
+// terminal the test types into (as someone at the program's keyboard), or a
+// pipe the test writes into.
+enum class ChildInput { inherited, terminal, pipe };
+
 // A program started with exactly the arguments and environment given, its
-// standard output and error in one file. With a terminal, its standard input
-// is a pseudo terminal the test types into, as someone at the program's
-// keyboard. Killed when the object goes while it still runs.
+// standard output and error in one file. Killed when the object goes while
+// it still runs.
 class ChildProcess {
  public:
   ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment, const stdfs::path& output,
-               bool terminal = false) {
+               bool terminal = false)
+      : ChildProcess(std::move(arguments), std::move(environment), output,
+                     terminal ? ChildInput::terminal : ChildInput::inherited) {}
+  ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment, const stdfs::path& output,
+               ChildInput input) {
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) return;
+    int pipeEnds[2] = {-1, -1};
+    if (input == ChildInput::pipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+      ::close(out);
+      return;
+    }
     std::vector<char*> argv;
     for (auto& argument : arguments)
       argv.push_back(argument.data());
@@ -140,21 +153,28 @@ class ChildProcess {
     for (auto& entry : environment)
       envp.push_back(entry.data());
     envp.push_back(nullptr);
-    pid_ = terminal ? ::forkpty(&terminal_, nullptr, nullptr, nullptr) : ::fork();
+    pid_ = input == ChildInput::terminal ? ::forkpty(&input_, nullptr, nullptr, nullptr) : ::fork();
     if (pid_ == 0) {
+      if (input == ChildInput::pipe) ::dup2(pipeEnds[0], 0);
       ::dup2(out, 1);
       ::dup2(out, 2);
       ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
     }
     ::close(out);
+    if (input == ChildInput::pipe) {
+      ::close(pipeEnds[0]);
+      input_ = pipeEnds[1];
+      // A write after the program has ended fails rather than ending the test.
+      ::signal(SIGPIPE, SIG_IGN);
+    }
   }
   ~ChildProcess() {
     if (running()) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
-    if (terminal_ >= 0) ::close(terminal_);
+    closeInput();
   }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -181,14 +201,20 @@ class ChildProcess {
     eventually([this] { return !running(); }, limit);
     return status_;
   }
-  // Types the keys on the program's terminal; false without one.
+  // Types the keys on the program's terminal, or writes them into its input
+  // pipe; false without either.
   bool type(const std::string& keys) {
-    return terminal_ >= 0 && ::write(terminal_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+    return input_ >= 0 && ::write(input_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
+  // Ends the program's input (its terminal hangs up, its pipe ends).
+  void closeInput() {
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
   }
 
  private:
   pid_t pid_ = -1;
-  int terminal_ = -1;
+  int input_ = -1;
   std::optional<int> status_;
 };
 
