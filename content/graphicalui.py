@@ -10,7 +10,6 @@ No file of the folders carries a "_<model>" name: the XML service would load
 it in place of its plain twin and the folder's listing would read it again.
 """
 
-import os
 from xml.sax.saxutils import escape, quoteattr
 
 from content import descriptions

@@ -33,7 +33,7 @@ import xml.etree.ElementTree as ET
 from content import graphicalui, guicontrols
 from content.test import check_main, foreign_elements
 
-tables = guicontrols.content
+tables = guicontrols
 
 FITS = {
     "long": {"long", "StripIndex"},
@@ -201,7 +201,7 @@ def check_control(library, control, known_tables, destinations, faults, controls
                 faults.append(f"{where}: property id {number} is a {ids[number]}, its constant a '{word}'")
         sources = [child for child in prop if child.tag in ("Constant", "Attribute")]
         if any(child.get("ProductName") is not None for child in sources):
-            for model in tables.MODELS:
+            for model in tables.content.MODELS:
                 if control.get("ProductName") is not None and model not in control.get("ProductName"):
                     continue  # a definition the model does not see
                 admitted = [child for child in sources
@@ -228,7 +228,7 @@ def check(folder, system):
             faults.append(f"{name} differs from what the tables give")
     for name in sorted(os.listdir(folder)):
         stem = name[:-4] if name.endswith(".xml") else None
-        if stem and "_" in stem and stem.rsplit("_", 1)[1] in tables.MODELS:
+        if stem and "_" in stem and stem.rsplit("_", 1)[1] in tables.content.MODELS:
             faults.append(f"{name} is a model variant, which the control-type plug-in would read twice")
     known_tables = table_names(system)
     destinations = map_logic_destinations(system)
@@ -240,7 +240,7 @@ def check(folder, system):
             root = ET.parse(path).getroot()
             for control in root.findall("Control"):
                 check_control(name[:-4], control, known_tables, destinations, faults, controls, positions)
-            faults += foreign_elements(root, tables.MODELS, f"{name}: ")
+            faults += foreign_elements(root, tables.content.MODELS, f"{name}: ")
     return faults
 
 

@@ -1,4 +1,4 @@
-"""The bus-send fields of the fader bays' encoder rows, for controls_content.py:
+"""The bus-send fields of the fader bays' encoder rows, beside controls_content.py:
 the library "ZelkBusSendControl" with its id table and the families the rows
 show, each a name range over the bus numbers whose "%n%" is the bus:
 "BusSend1-16{1-16}" and "BusSend17-32{17-32}" (the send's level, tap point and
@@ -71,60 +71,3 @@ GROUPS = ((1, 16, "1-16"), (17, 32, "17-32"))
 # The families: (name, what the field shows, the destination of its encoder).
 FAMILIES = (("BusSend", "level", "Send Level"), ("BusSendPan", "pan", "Pan"))
 
-
-def definition(kit, family, layout, encoder, group):
-    """One family over one bus group: the properties its layout draws, from bus n."""
-    prop, path, const = kit["Property"], kit["path"], kit["const"]
-    first, last, name = group
-
-    def send(parameter, attribute):
-        return path(SEND.format(bus="%n%", parameter=parameter, attribute=attribute))
-
-    def isolation(parameter):
-        return path(ISOLATION.format(group=name, bus="%n%", parameter=parameter))
-
-    def bus(rest):
-        return path(BUS.format(bus="%n%") + rest)
-
-    rows = [prop(1, const("StripIndex", "")),
-            prop(3, send("On/Off", "Value")),
-            prop(4, const("Long", "1")),
-            prop(13, const("String", "%n%")),
-            prop(14, bus("Functions\\Bus\\Parameters\\Type\\Attributes\\AudioValue")),
-            prop(15, bus("Attributes\\Width")),
-            prop(18, send("On/Off", "AudioValue")),
-            prop(21, send("On/Off", "Copy")),
-            prop(23, isolation("On/Off")),
-            prop(26, bus("Functions\\Labels\\Parameters\\Short User\\Attributes\\Text")),
-            prop(27, bus("Functions\\Labels\\Parameters\\User\\Attributes\\Text")),
-            prop(28, const("String", "TCX AUX SEND OFF")),
-            prop(29, const("String", "TCX AUX SEND ON")),
-            prop(30, const("Long", "1")),
-            prop(31, const("String", "TCX AUX SEND Background OFF")),
-            prop(32, const("String", "TCX AUX SEND Background ON Orange")),
-            prop(33, const("Long", "1"))]
-    if layout == "level":
-        rows += [prop(5, send("Point Position", "AudioValue")), prop(6, send("Point Position", "Valid")),
-                 prop(7, send("Send Level", "Value")), prop(8, send("Send Level", "Valid")),
-                 prop(9, send("Send Level", "Value"), (LEVEL_CELLS, "ValueToImageIndex")),
-                 prop(20, send("Send Level", "Copy")), prop(22, send("Point Position", "Copy")),
-                 prop(24, isolation("Point Position")), prop(25, isolation("Send Level"))]
-    else:
-        rows += [prop(10, send("Pan", "AudioValue"), ("PanLR", "ValueToStringValue")),
-                 prop(11, send("Pan", "Valid")),
-                 prop(12, send("Pan", "AudioValue"), ("PanLR", "ValueToImageIndex"))]
-    elements = ((KNOB, (("Default", f"%n% Bus {encoder}"),)), (KEY, (("Default", "%n% Bus On/Off"),)))
-    return kit["Control"](f"{family}{name}{{{first}-{last}}}", (100, 86), tuple(sorted(rows, key=lambda row: row.id)),
-                          elements=elements)
-
-
-def libraries(kit):
-    """{library: Library} with the tuples and helpers of controls_content.py in kit (by their names)."""
-    return {"ZelkBusSendControl": kit["Library"](IDS, tuple(
-        definition(kit, family, layout, encoder, group) for family, layout, encoder in FAMILIES for group in GROUPS))}
-
-
-def register(held, chosen, kit):
-    """Adds these definitions to held ({library: Library}) and the names chosen here to chosen."""
-    kit["add_libraries"](held, libraries(kit))
-    chosen.extend(CHOSEN)

@@ -1,12 +1,12 @@
-"""The channel scope field of the control bay's Tactronix row, for
+"""The channel scope field of the control bay's Tactronix row, beside
 controls_content.py: "ChannelScopeConfigControl" (ZelkChannelScopeConfigControl,
 300 x 86, every model but Ke1: the scope map of up to five bays and the VCA
 scope marks) and "ChannelScopeConfigControlKe1" (ZelkChannelScopeConfigControlKe1,
 200 x 86: Ke1's fixed map of one fader bay and the control bay). Both draw
 from the channel scope model of the snapshot status.
 
-IDS[library] is each library's id table; register() adds the definitions to
-the libraries of controls_content.py.
+IDS[library] is each library's id table; content/guicontrols_fields.py makes
+the definitions from these rows.
 """
 
 SCOPE = "Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
@@ -23,8 +23,8 @@ ROWS = tuple(sorted((
     (1, "long", "ConfigActive", "configuration active"), (12, "stringarray", "Layers", "layer names"),
     (13, "long", "SelectionLed", "selection LED; kept, not drawn"), (19, "long", "BayCount", "bay count; kept"),
     (20, "long", EXPANDED_CHANNEL_MODE, "expanded channel mode"), (21, "string", PRODUCT_NAME, "product name")) + (
-    PER_BAY) + tuple((22 + k, "long", SNAPSHOT_SCOPE + f"VCA VCA {flag}", f"VCA {flag.lower()} scope flag")
-                     for k, flag in enumerate(("LABEL", "FADER", "ASSIGN")))))
+    PER_BAY) + tuple((22 + k, "long", SNAPSHOT_SCOPE + f"VCA VCA {flag}", f"VCA {word} scope flag")
+                     for k, (flag, word) in enumerate((("LABEL", "label"), ("FADER", "fader"), ("ASSIGN", "assign"))))))
 # Ke1's class takes the first two bays and neither the expanded channel mode nor the VCA flags.
 KE1_LEFT_OUT = {4, 5, 6, 9, 10, 11, 16, 17, 18, 20, 22, 23, 24}
 ROWS_KE1 = tuple(row for row in ROWS if row[0] not in KE1_LEFT_OUT)
@@ -33,19 +33,3 @@ FIELD = "ZelkChannelScopeConfigControl"
 FIELD_KE1 = "ZelkChannelScopeConfigControlKe1"
 IDS = {FIELD: tuple((number, kind, meaning) for number, kind, _, meaning in ROWS),
        FIELD_KE1: tuple((number, kind, meaning) for number, kind, _, meaning in ROWS_KE1)}
-
-def libraries(kit):
-    """{library: Library} with the tuples and helpers of controls_content.py in kit (by their names)."""
-    prop, path, control, library = kit["Property"], kit["path"], kit["Control"], kit["Library"]
-
-    def field(name, size, rows):
-        return control(name, size, tuple(prop(number, path(source if "\\" in source else SCOPE + source))
-                                         for number, _, source, _ in rows))
-
-    return {FIELD: library(IDS[FIELD], (field("ChannelScopeConfigControl", (300, 86), ROWS),)),
-            FIELD_KE1: library(IDS[FIELD_KE1], (field("ChannelScopeConfigControlKe1", (200, 86), ROWS_KE1),))}
-
-
-def register(held, chosen, kit):
-    """Adds these definitions to held ({library: Library}); the fields choose no name of their own."""
-    kit["add_libraries"](held, libraries(kit))

@@ -1,27 +1,31 @@
 """The control definitions of system/controls, one file per control library
 (content/guicontrols.py writes them, content/test/check_guicontrols.py checks
 them). Per library: IDS, the property ids its control class understands
-(id, value type, meaning), as the library's control class gives them; and
+(id, value type, meaning; a row (id, meaning) is a long), as the library's
+control class gives them; and
 CONTROLS, its definitions: name (a name range "{first-last}" reads the
 definition once per number), default size, properties and the control type's
 own attributes.
 
 A property: (id, source) with source one of
-  const(type word, value)            a constant ("String", "Long", "LongArray", ...)
-  path(attribute path)               an attribute path template
-  per_model((models, source), ...)   one of those per model group, as ProductName alternatives in
+  Const(type word, value)            a constant ("String", "Long", "LongArray", ...)
+  Path(attribute path)               an attribute path template
+  PerModel(((models, source), ...))  one of those per model group, as ProductName alternatives in
                                      file order (the product filter admits an element whose list
                                      contains the model's name, so "Ke1" also sees a list naming
                                      "Ke1k": a group of Ke1 alone comes first)
 and optional conversion (table, type), touch-screen element and products (the
 models whose configuration holds the property). A definition with products is
 seen by those models only (its ProductName).
+
+The definitions the table modules beside this one give, and those built
+from the rows below (the blanks, the sync set-up, the strip assignment's
+selections, the list screens, the overviews, the channel scope and ZAZO
+pages), content/guicontrols_pages.py and content/guicontrols_fields.py make
+and content/guicontrols.py gathers.
 """
 
-import sys
 from collections import namedtuple
-
-from content import descriptions
 
 MODELS = ("Ta2", "Ru2r", "Ke1", "Ke1k", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
 
@@ -32,31 +36,6 @@ Property = namedtuple("Property", "id source conversion element products", defau
 Attribute = namedtuple("Attribute", "name type value")
 Control = namedtuple("Control", "name size properties attributes elements products", defaults=((), (), None))
 Library = namedtuple("Library", "ids controls")
-
-
-def add_libraries(libraries, more):
-    """Adds the libraries of more ({library: Library}) to libraries: a library that is there already keeps its
-    own definitions first and must list the same ids with the same types."""
-    for name, library in more.items():
-        held = libraries.get(name)
-        if held is None:
-            libraries[name] = library
-        elif [row[:2] for row in held.ids] != [row[:2] for row in library.ids]:
-            raise ValueError(f"{name}: the id tables of its definitions differ")
-        else:
-            libraries[name] = Library(held.ids, held.controls + library.controls)
-
-
-def const(type_word, value):
-    return Const(type_word, value)
-
-
-def path(text):
-    return Path(text)
-
-
-def per_model(*alternatives):
-    return PerModel(alternatives)
 
 
 # Names chosen here where nothing else fixes them (the colour groups and
@@ -78,13 +57,28 @@ BLANK_IDS = (
 )
 
 
-def blank(name, group, brightness, active=True):
-    return Control(name, (100, 86), (
-        Property(3, const("String", group)),
-        Property(4, const("String", brightness)),
-    ) + ((Property(6, const("Long", "1")),) if active else ()) + (
-        Property(11, const("String", name)),
-    ))
+# The blank fields of ZelkBlankControl: (name, colour group, brightness,
+# active); a blank's own definition name is its id 11.
+BLANKS = (
+    ("Empty", "GREY", "Dark", True),
+    # The place-holders of a strip without channel and of a strip type
+    # the control does not serve: blank, never active.
+    ("Empty{NoChannel}", "GREY", "Dark", False),
+    ("Empty{InvalidStripType}", "GREY", "Dark", False),
+    ("Grey Blank", "GREY", "Bright", True),
+    ("Bus Blank", "AUX", "Dark", True),
+    ("Deesser Blank", "DYN", "Dark", True),
+    ("Pan Blank", "INP", "Dark", True),
+    ("EQ Blank", "EQ", "Dark", True),
+    ("Menu Blank", "MENU", "Dark", True),
+    ("Matrix Blank", "MTX", "Dark", True),
+    ("GEQ Blank", "EQ", "Bright", True),
+    ("GEQ Blank 2", "EQ", "Dark", True),
+    ("FX Blank", "SETTING", "Bright", True),
+    ("Setting Blank", "SETTING", "Dark", True),
+    ("Empty Black Blank", "GREY", "Black", True),
+    ("Empty Pattern Blank", "GREY", "Dark", True),
+)
 
 
 THUMBNAIL_IDS = (
@@ -134,7 +128,7 @@ VCA_SETUP_IDS = ((1, "string", "selected VCA or mute master: page form and maste
         (11, "isolate label; kept"), (12, "isolate fader; kept"), (13, "isolate assign; kept"),
         (14, "VCA label isolation; kept"), (15, "VCA fader isolation; kept"), (16, "VCA assign isolation; kept")))
 
-BAY_BUTTON = "VirtualDesk\\Bays\\%bayname%\\Buttons\\{}\\Attributes\\Value"
+BAY_BUTTON = "VirtualDesk\\Bays\\%bayname%\\Buttons\\"
 CHANNEL = "Mixer\\Channels\\%channel%\\"
 
 SYNC_SETUP_IDS = (
@@ -156,32 +150,12 @@ HIGH_RATE_MODELS = ("Ke5k", "Ke7k")
 SINGLE_RATE = tuple(m for m in MODELS if m not in HIGH_RATE_MODELS)
 
 
-def sync_setup(models):
-    """One of the two definitions of "SyncSetup", for those models (the other models' definition comes
-    after it: a lookup by name takes the first the model sees), each source that differs among them
-    chosen by ProductName."""
-    def among(*alternatives):
-        chosen = [(tuple(m for m in group if m in models), source) for group, source in alternatives
-                  if any(m in models for m in group)]
-        return chosen[0][1] if len(chosen) == 1 else per_model(*chosen)
-
-    return Control("SyncSetup", (800, 245), (
-        Property(1, among((HIGH_RATE_MODELS, path(CORE_INFORMATION + "DSP Sample Rate")),
-                          (SINGLE_RATE, const("Long", "0")))),
-        Property(2, path(CORE_INFORMATION + "Clock Sync Source")),
-        Property(3, among((HIGH_RATE_MODELS, const("StringArray", "{48 kHz|96 kHz}")),
-                          (SINGLE_RATE, const("StringArray", "{48 kHz}")))),
-        Property(4, among((("Ke1",), const("StringArray", "{WCLK}")),
-                          (DANTE_MODELS, const("StringArray", "{WCLK|DANTE}")),
-                          (tuple(m for m in NOT_DANTE if m != "Ke1"), const("StringArray", "{WCLK|AES|VIDEO}")))),
-        Property(5, const("StringArray", "{INT|EXT}")),
-        Property(6, path(PRODUCT_NAME)),
-        Property(7, among((DANTE_MODELS, path("Status\\Categories\\Core\\Parameters\\DanteMasterSlaveSelector\\"
-                                              "Attributes\\Value")),
-                          (NOT_DANTE, const("Long", "0")))),
-        Property(8, among((DANTE_MODELS, const("StringArray", "{Slave|Master}")),
-                          (NOT_DANTE, const("StringArray", "{}")))),
-    ), products=models)
+# The two definitions of "SyncSetup", by the models each serves (the other
+# models' definition comes after the first: a lookup by name takes the first
+# the model sees); a source that differs among a definition's models is
+# chosen by ProductName.
+SYNC_SETUPS = (("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k"), DANTE_MODELS)
+DANTE_MASTER = "Status\\Categories\\Core\\Parameters\\DanteMasterSlaveSelector\\Attributes\\Value"
 
 
 TALKBACK_OSC_IDS = (
@@ -190,7 +164,7 @@ TALKBACK_OSC_IDS = (
     (3, "long", "1 lights OSC to TB"),
     (4, "long", "sections shown when exactly 1"),
 )
-GENERATOR = "Mixer\\SystemModules\\Generator\\Parameters\\{}\\Attributes\\AudioValue"
+GENERATOR = "Mixer\\SystemModules\\Generator\\Parameters\\"
 
 SOURCE_SELECTION_IDS = (
     (1, "long", "selected strip index"),
@@ -210,20 +184,9 @@ SOURCE_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\StripAssignmentSourceSel
 VIRTUAL_BAY = "VirtualDesk\\Bays\\%bayname%\\Attributes\\"
 
 
-def source_selection(name):
-    return Control(name, (800, 300), (
-        Property(1, path(VIRTUAL_BAY + "SelectedStripIndex")),
-        Property(2, path(SCREEN_BAY + "Selected Strip Assignment User")),
-        Property(3, path(SCREEN_BAY + "Selected Strip Assignment Source Button")),
-        Property(4, path(SCREEN_BAY + "Selected Strip Assignment Source Tab")),
-        Property(5, path(SCREEN_BAY + "Selected Strip Assignment Index Of First Source For Tab")),
-        Property(6, path(SCREEN_BAY + "Selected Strip Assignment Number Of Sources For Tab")),
-        Property(7, path(SCREEN_BAY + "Selected Strip Number Of First Source")),
-        Property(10, path(SOURCE_SCREEN + "Tab Names")),
-        Property(11, path(SOURCE_SCREEN + "Source Names")),
-        Property(12, path(SOURCE_SCREEN + "Colour Schemes")),
-        Property(13, path(VIRTUAL_BAY + "Name")),
-    ))
+# The source selection's definitions: the page, and the same for a strip of
+# a user bank without a channel.
+SOURCE_SELECTIONS = ("StripAssignmentSourceSelectionControl", "StripAssignmentSourceSelectionControl{NoChannel}")
 
 
 STRIP_SELECTION_IDS = (
@@ -234,16 +197,15 @@ STRIP_SELECTION_IDS = (
 )
 
 
-def strip_selection(name, strip):
-    """The strip selection of a user page's strip, its attributes those of the screen bay's strip (a
-    path step "Strip %strip%" or "Strip %n%")."""
-    prefix = f"GraphicalUI\\Bays\\Bay %bay%\\Strips\\{strip}\\Attributes\\"
-    return Control(name, (100, 300), (
-        Property(1, path(PRODUCT_NAME)),
-        Property(2, path(prefix + "Strip in Bay")),
-        Property(10, path(prefix + "User Strip Assignment Button Labels")),
-        Property(11, path(prefix + "User Strip Assignment Button Colour Schemes")),
-    ))
+# The strip selection of a user page's strip, its attributes those of the
+# screen bay's strip: library -> (definition, path step "Strip %strip%" or
+# "Strip %n%").
+STRIP_SELECTIONS = {
+    "ZelkDazedazoStripAssignmentStripSelectionControl": ("DazedazoStripAssignmentStripSelectionControl",
+                                                         "Strip %strip%"),
+    "ZelkRovudivadoStripAssignmentStripSelectionControl": ("RovudivadoStripAssignmentStripSelectionControl{1-8}",
+                                                           "Strip %n%"),
+}
 
 
 KEYBOARD_IDS = (
@@ -334,8 +296,13 @@ ZAZO_STATUS_IDS = tuple((1 + k, "stringarray", f"attendee names of group {k + 1}
     (9, "long", "group count"),) + tuple(
     (10 + k, "long", f"group {k + 1} on") for k in range(4)) + tuple(
     (14 + k, "string", f"information text of group {k + 1}") for k in range(4))
+# Group n's status attributes and its switch ("{}" the group's number).
 ZAZO_GROUP = "Status\\Categories\\ZAZO\\Parameters\\{} ZAZO Group\\Attributes\\"
 ZAZO_ON = "Mixer\\Effects\\{} ZAZO Group\\Functions\\ZAZO Group\\Parameters\\On/Off\\Attributes\\AudioValue"
+# The ZAZO page's definitions: (models, the number of groups their configuration gives: 0, 2 or 4); Ke1 (in
+# the first) is part of "Ke1k" (in the second): a lookup by name takes the first the model sees.
+ZAZO_PAGES = ((("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r"), 0), (("Ke1k", "De2d", "Ke3k"), 2),
+              (("Ke5k", "Ke7k"), 4))
 
 MESSAGES_IDS = (
     (1, "stringarray", "column keys"),
@@ -370,18 +337,20 @@ CUE_GLOBAL = "Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Att
 SNAPSHOT_LIST = "Status\\Categories\\Snapshot\\Parameters\\Snapshot List\\Attributes\\"
 CUE_LIST_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\CueList\\Attributes\\"
 UA_STATE = "Status\\Categories\\UA Info\\Parameters\\UA Device\\Attributes\\State"
-# (id, value type, source) of the cue list screen; a source of the form
-# "CL ..." or "CG ..." names a cue list or cue global attribute. The cue
+# The list screens: one property per row (id, value type, source); a source
+# is a constant or a path whose two-letter prefix word stands for its folder.
+# The rows of the cue list screen: a source of the form "CL ..." or "CG ..."
+# names a cue list or cue global attribute. The cue
 # list publishes its LumNet rows as "Lumnet Events" and "Lumnet Venue Numbers".
 CUE_LIST_ROWS = (
     (1, "stringarray", "CL Cue Names"), (2, "doublearray", "CL Cue Numbers"),
     (3, "stringarray", "CL Cue Snapshot Names"), (4, "long", "CL Current Index"),
     (5, "stringarray", SNAPSHOT_LIST + "Values"), (6, "long", SNAPSHOT_LIST + "Current Index"),
     (7, "long", CUE_LIST_SCREEN + "Edit Mode Active"),
-    (8, "longarray", const("LongArray", "75|140|74|38|70")),
-    (9, "stringarray", const("StringArray", "Cue #|Cue List||Desk|MIDI|GPIO/Misc")),
-    (10, "longarray", const("LongArray", "215|74|38|70")),
-    (11, "stringarray", const("StringArray", "Cue List|Desk|MIDI|GPIO/Misc")),
+    (8, "longarray", Const("LongArray", "75|140|74|38|70")),
+    (9, "stringarray", Const("StringArray", "Cue #|Cue List||Desk|MIDI|GPIO/Misc")),
+    (10, "longarray", Const("LongArray", "215|74|38|70")),
+    (11, "stringarray", Const("StringArray", "Cue List|Desk|MIDI|GPIO/Misc")),
     (12, "stringarray", CUE_LIST_SCREEN + "Cue LumNet Events"), (13, "string", VIRTUAL_BAY + "TactronixMode"),
     (14, "stringarray", "CL Cue Comments"), (15, "longarray", "CL Selected Cues"), (16, "long", "CL Touch Move"),
     (17, "long", "CL Touch Shift"), (18, "long", "CG Show Time Code"), (19, "long", "CG Cues Global"),
@@ -397,18 +366,9 @@ CUE_LIST_ROWS = (
     (40, "longarray", "CL UA Snapshot Saved Events"), (41, "long", UA_STATE))
 
 
-def list_screen_source(source, prefixes):
-    """The source of a row of a list screen: a constant, or a path whose two-letter prefix word (one of
-    prefixes) stands for its folder."""
-    if isinstance(source, Const):
-        return source
-    word, _, rest = source.partition(" ")
-    return path(prefixes[word] + rest if word in prefixes else source)
-
-
 CLIPBOARD = "Status\\Categories\\Clipboard Library\\Parameters\\"
 CLIPBOARD_ROWS = (
-    (1, "longarray", const("LongArray", "{170|118}")),
+    (1, "longarray", Const("LongArray", "{170|118}")),
     (2, "stringarray", "CL ClipboardLibraries Local\\Attributes\\Value"),
     (3, "long", "CL ClipboardLibraryIndex Local\\Attributes\\Value"),
     (4, "string", "CL CurrentWorkingDirectory\\Attributes\\CurrentClipboardLibrary"),
@@ -434,7 +394,7 @@ CLIPBOARD_ROWS = (
 SHOW = "Status\\Categories\\Show\\Parameters\\"
 SHOW_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\ShowOverview\\Attributes\\"
 SHOW_OVERVIEW_ROWS = (
-    (1, "longarray", const("LongArray", "{180|128}")), (2, "stringarray", "SH Shows\\Attributes\\Value"),
+    (1, "longarray", Const("LongArray", "{180|128}")), (2, "stringarray", "SH Shows\\Attributes\\Value"),
     (3, "long", "SH ShowIndex\\Attributes\\Value"), (4, "string", "SH Current Show\\Attributes\\Value"),
     (5, "long", "SO Display Defaults"), (6, "long", "SH Number of DefaultShows\\Attributes\\Value"),
     (7, "string", VIRTUAL_BAY + "Display Ext Storage"), (8, "stringarray", "SO ShowsExternal"),
@@ -445,15 +405,14 @@ SHOW_OVERVIEW_ROWS = (
     (17, "string", "SO CurrentlySelectedUsbVolumeName"))
 
 
-def list_screen(name, size, rows, prefixes):
-    """A list screen's definition: one property per row (id, value type, source)."""
-    return Control(name, size, tuple(Property(number, list_screen_source(source, prefixes))
-                                     for number, _, source in rows))
-
-
-def row_ids(rows):
-    """The id table of a list screen's rows."""
-    return tuple((number, kind, source if isinstance(source, str) else "constant") for number, kind, source in rows)
+# library -> (definition, size, rows, {prefix word: folder}); a library's id table is its rows', a constant's
+# meaning "constant".
+LIST_SCREENS = {
+    "ZelkCueListScreenControl": ("CueListScreen", (525, 300), CUE_LIST_ROWS, {"CL": CUE_LIST, "CG": CUE_GLOBAL}),
+    "ZelkClipboardLibraryScreenControl": ("Clipboard Library Screen Control", (800, 300), CLIPBOARD_ROWS,
+                                          {"CL": CLIPBOARD}),
+    "ZelkShowOverviewControl": ("ShowOverview", (800, 245), SHOW_OVERVIEW_ROWS, {"SH": SHOW, "SO": SHOW_SCREEN}),
+}
 
 # The system status overview: ids 1 to 13 of both libraries.
 STATUS_OVERVIEW_ROWS = (
@@ -465,37 +424,50 @@ STATUS_OVERVIEW_ROWS = (
     (11, "stringarray", MESSAGE_LOG + "Messages"),
     (12, "long", OFFLINE_MODE),
     (13, "string", CUE_LIST + "Selected Cue Comment"))
-STATUS_OVERVIEW_IDS = row_ids(STATUS_OVERVIEW_ROWS) + (
+STATUS_OVERVIEW_IDS = STATUS_OVERVIEW_ROWS + (
     (14, "string", "product name"), (15, "long", "UA device state"))
-STATUS_OVERVIEW_KEX000_IDS = row_ids(STATUS_OVERVIEW_ROWS) + (
+STATUS_OVERVIEW_KEX000_IDS = STATUS_OVERVIEW_ROWS + (
     (14, "long", "in reduced height, 1 shows the text line instead of the boxes"),
     (15, "long", "UA device state"), (16, "string", "product name"), (17, "long", "non-zero: full height"))
 CUE_COMMENTS = CUE_LIST + "Display Cue Comments In Status Overview"
-
-
-def status_overview(name, size, cue_comments=None, full_height=None, products=None):
-    """A system status overview: the base control without cue_comments and full_height, else the Kex000
-    control with those sources of ids 14 and 17."""
-    rows = tuple(Property(number, path(source)) for number, _, source in STATUS_OVERVIEW_ROWS)
-    if full_height is None:
-        rows += (Property(14, path(PRODUCT_NAME)), Property(15, path(UA_STATE)))
-    else:
-        rows += (Property(14, cue_comments), Property(15, path(UA_STATE)), Property(16, path(PRODUCT_NAME)),
-                 Property(17, full_height))
-    return Control(name, size, rows, products=products)
+# The status overviews: library -> (ids, definitions (name, size, cue_comments, full_height, products)); the base
+# control has neither cue_comments nor full_height, the Kex000 control those sources of ids 14 and 17.
+STATUS_OVERVIEWS = {
+    "ZelkSystemStatusOverviewControl": (STATUS_OVERVIEW_IDS, (
+        ("SystemStatusOverview", (200, 45), None, None, ("Ta2", "Zo4", "Di6", "Ke1")),
+    )),
+    # The definition of Ke1k, De2d and Ke3k names no products: a list naming
+    # Ke1k would be seen by Ke1 too (the filter admits by part of the name).
+    "ZelkSystemStatusOverviewControlKex000": (STATUS_OVERVIEW_KEX000_IDS, (
+        ("SystemStatusOverviewKe1kDe2dKe3k", (200, 22), Path(CUE_COMMENTS), Const("Long", "0"), None),
+        ("ReducedHeightSystemStatusOverviewKe5kKe7k", (200, 22), Path(CUE_COMMENTS), Const("Long", "0"),
+         ("Ke5k", "Ke7k")),
+        ("FullHeightSystemStatusOverviewKe5kKe7k", (200, 22), Const("Long", "0"), Const("Long", "1"),
+         ("Ke5k", "Ke7k")),
+        ("SystemStatusOverviewRu2rZe4vTa6r", (200, 45), Const("Long", "0"), Const("Long", "1"),
+         ("Ru2r", "Ze4v", "Ta6r")),
+    )),
+}
 
 
 CUE_LIST_OVERVIEW_ROWS = (
     (1, "stringarray", "CL Cue Names"), (2, "doublearray", "CL Cue Numbers"), (3, "longarray", "CL Active Cues"),
     (4, "long", "CL Current Index"), (5, "long", "CL Last Recalled Cue"), (6, "long", "CG Cues Global"))
-CUE_LIST_OVERVIEW_KEX000_IDS = row_ids(CUE_LIST_OVERVIEW_ROWS) + ((7, "long", "non-zero: full height, five rows"),)
+CUE_LIST_OVERVIEW_KEX000_IDS = CUE_LIST_OVERVIEW_ROWS + ((7, "long", "non-zero: full height, five rows"),)
+# The cue list overviews: library -> (ids, definitions (name, size, full_height, products)), a list screen of
+# CUE_LIST_OVERVIEW_ROWS; the base control has no full_height, the Kex000 control its constant at id 7.
+CUE_LIST_OVERVIEWS = {
+    "ZelkCueListOverviewControl": (CUE_LIST_OVERVIEW_ROWS, (
+        ("CueListOverview", (200, 80), None, ("Ta2", "Zo4", "Di6", "Ke1")),
+    )),
+    "ZelkCueListOverviewControlKex000": (CUE_LIST_OVERVIEW_KEX000_IDS, (
+        ("CueListOverviewKe1kDe2dKe3k", (200, 53), "0", None),
+        ("ReducedHeightCueListOverviewKe5kKe7k", (200, 53), "0", ("Ke5k", "Ke7k")),
+        ("FullHeightCueListOverviewKe5kKe7k", (200, 80), "1", ("Ke5k", "Ke7k")),
+        ("CueListOverviewRu2rZe4vTa6r", (200, 80), "1", ("Ru2r", "Ze4v", "Ta6r")),
+    )),
+}
 
-
-def cue_list_overview(name, size, full_height=None, products=None):
-    """A cue list overview: the base control without full_height, else the Kex000 control."""
-    control = list_screen(name, size, CUE_LIST_OVERVIEW_ROWS, {"CL": CUE_LIST, "CG": CUE_GLOBAL})
-    extra = () if full_height is None else (Property(7, const("Long", full_height)),)
-    return control._replace(properties=control.properties + extra, products=products)
 
 CHANNEL_SCOPE = "Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
 SNAPSHOT_SCOPE = "Status\\Categories\\Snapshot\\Parameters\\Snapshot Scope\\Attributes\\"
@@ -507,30 +479,22 @@ CHANNEL_SCOPE_ROWS = (
     (7, "stringarray", "Layers"), (8, "longarray", "LinkedChannels"), (9, "string", "SelectedBayType"),
     (10, "longarray", "CurrentBaySelectedChannels"), (11, "longarray", "CurrentBaySelectedBusses"),
     (12, "stringarray", "VCANames"), (13, "longarray", "CurrentBayBusTypes"))
-CHANNEL_SCOPE_IDS = row_ids(CHANNEL_SCOPE_ROWS) + (
+CHANNEL_SCOPE_IDS = CHANNEL_SCOPE_ROWS + (
     (14, "long", "expanded channel mode"), (15, "string", "product name"),
     (16, "longarray", "enabled bank count per bay"), (17, "long", "VCA label scope flag"),
     (18, "long", "VCA fader scope flag"), (19, "long", "VCA assign scope flag"))
-CHANNEL_SCOPE_KE1_IDS = row_ids(CHANNEL_SCOPE_ROWS) + (
+CHANNEL_SCOPE_KE1_IDS = CHANNEL_SCOPE_ROWS + (
     (15, "string", "product name"), (16, "long", "selected sub-page"))
+# The channel scope pages: (models, source of the layer names, id 7). Ke1 places a page of its own
+# (CHANNEL_SCOPE_KE1, its rows with those of CHANNEL_SCOPE_ROWS). The Ke1k names its four layers in a definition
+# after the others' (Ke1 sees both: the first wins).
+CHANNEL_SCOPES = ((tuple(m for m in MODELS if m != "Ke1k"), Path(CHANNEL_SCOPE + "Layers")),
+                  (("Ke1k",), Const("StringArray", "{A|B|C|D}")))
+CHANNEL_SCOPE_KE1 = Control("ChannelScopeConfigScreenControlKe1", (800, 300), (
+    Property(15, Path(PRODUCT_NAME)),
+    Property(16, Path(CHANNEL_SCOPE + "SelectedBaySubPage")),
+), products=("Ke1",))
 
-
-def channel_scope_rows():
-    return tuple(Property(number, path(CHANNEL_SCOPE + name)) for number, _, name in CHANNEL_SCOPE_ROWS)
-
-
-
-def channel_scope(models, layers):
-    """The channel scope page of those models with that source of the layer names (id 7)."""
-    return Control("ChannelScopeConfigScreenControl", (800, 300), tuple(
-        prop if prop.id != 7 else prop._replace(source=layers) for prop in channel_scope_rows()) + (
-        Property(14, path(CORE_INFORMATION + "Expanded Channel Mode")),
-        Property(15, path(PRODUCT_NAME)),
-        Property(16, path(CHANNEL_SCOPE + "Enabled Banks Count Per Bay")),
-        Property(17, path(SNAPSHOT_SCOPE + "VCA VCA LABEL")),
-        Property(18, path(SNAPSHOT_SCOPE + "VCA VCA FADER")),
-        Property(19, path(SNAPSHOT_SCOPE + "VCA VCA ASSIGN")),
-    ), products=models)
 
 PHYSICAL_STRIP = "PhysicalDesk\\Bays\\%bayname%\\Strips\\Strip %strip%\\"
 DISPLAY_MODE = "Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\"
@@ -542,310 +506,183 @@ FADER_OVERVIEW_ROWS = (
     (10 + k, "long", f"Leds\\VCA {k + 1} blue") for k in range(8)) + tuple(
     (18 + k, "long", f"Leds\\VCA {k + 1} red") for k in range(8)) + (
     (26, "long", "FaderHalos\\FADER HALO"), (27, "long", "Motors\\FADER"))
-FADER_OVERVIEW_IDS = row_ids(FADER_OVERVIEW_ROWS) + (
+FADER_OVERVIEW_IDS = FADER_OVERVIEW_ROWS + (
     (28, "long", "USB ID of the bay"), (29, "long", "faders emulation visible"), (30, "long", "emulation bay index"),
     (31, "long", "strip index"))
 
 
-def zazo_status(models, groups):
-    """The ZAZO page of those models, whose configuration gives that many groups (0, 2 or 4): the attendees
-    of the first two groups on every model (ids 1, 2, 5, 6), of all groups the on/off and information texts
-    of models with groups."""
-    shown = max(groups, 2)
-    props = tuple(Property(1 + k, path(ZAZO_GROUP.format(k + 1) + "Attendees")) for k in range(shown)) + tuple(
-        Property(5 + k, path(ZAZO_GROUP.format(k + 1) + "OnOff")) for k in range(shown)) + (
-        Property(9, const("Long", str(groups))),) + tuple(
-        Property(10 + k, path(ZAZO_ON.format(k + 1))) for k in range(groups)) + tuple(
-        Property(14 + k, path(ZAZO_GROUP.format(k + 1) + "InfoText")) for k in range(groups))
-    return Control("ZAZO Status Screen Control", (800, 245), tuple(sorted(props, key=lambda p: p.id)),
-                   products=models)
-
 LIBRARIES = {
-    "ZelkBlankControl": Library(BLANK_IDS, (
-        blank("Empty", "GREY", "Dark"),
-        # The place-holders of a strip without channel and of a strip type
-        # the control does not serve: blank, never active.
-        blank("Empty{NoChannel}", "GREY", "Dark", active=False),
-        blank("Empty{InvalidStripType}", "GREY", "Dark", active=False),
-        blank("Grey Blank", "GREY", "Bright"),
-        blank("Bus Blank", "AUX", "Dark"),
-        blank("Deesser Blank", "DYN", "Dark"),
-        blank("Pan Blank", "INP", "Dark"),
-        blank("EQ Blank", "EQ", "Dark"),
-        blank("Menu Blank", "MENU", "Dark"),
-        blank("Matrix Blank", "MTX", "Dark"),
-        blank("GEQ Blank", "EQ", "Bright"),
-        blank("GEQ Blank 2", "EQ", "Dark"),
-        blank("FX Blank", "SETTING", "Bright"),
-        blank("Setting Blank", "SETTING", "Dark"),
-        blank("Empty Black Blank", "GREY", "Black"),
-        blank("Empty Pattern Blank", "GREY", "Dark"),
-    )),
     "ZelkChannelLinkScreenControl": Library(CHANNEL_LINK_IDS, (
         Control("ChannelLinkScreen", (800, 300), (
-            Property(1, path(CHANNEL_LINK + "Labels")),
-            Property(2, path(CHANNEL_LINK + "Possible")),
-            Property(3, path(CHANNEL_LINK + "Current")),
-            Property(4, path(CHANNEL_LINK + "LinkType")),
-            Property(5, path(CHANNEL_LINK + "Direction")),
-            Property(6, per_model(
-                (("Ke1", "Ke1k", "De2d", "Ke3k"), const("Long", "4")),
-                (("Ta2", "Ru2r", "Zo4", "Di6", "Ta6r"), const("Long", "3")),
+            Property(1, Path(CHANNEL_LINK + "Labels")),
+            Property(2, Path(CHANNEL_LINK + "Possible")),
+            Property(3, Path(CHANNEL_LINK + "Current")),
+            Property(4, Path(CHANNEL_LINK + "LinkType")),
+            Property(5, Path(CHANNEL_LINK + "Direction")),
+            Property(6, PerModel((
+                (("Ke1", "Ke1k", "De2d", "Ke3k"), Const("Long", "4")),
+                (("Ta2", "Ru2r", "Zo4", "Di6", "Ta6r"), Const("Long", "3")),
                 (("Ze4v", "Ke5k", "Ke7k"),
-                 path("Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
-                      "Highest Bank Count Across All Bays")))),
-            Property(7, per_model(
-                (("Ke1",), const("Long", "0")),
-                (("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"), const("Long", "1")),
+                 Path("Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
+                      "Highest Bank Count Across All Bays"))))),
+            Property(7, PerModel((
+                (("Ke1",), Const("Long", "0")),
+                (("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"), Const("Long", "1")),
                 (("Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r"),
-                 path("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\"
-                      "Expanded Channel Mode")))),
-            Property(8, per_model((("Ke1",), const("Long", "16")),
-                                  (tuple(m for m in MODELS if m != "Ke1"), const("Long", "8")))),
-            Property(9, path("Status\\Categories\\System Information\\Parameters\\Product Information\\"
+                 Path("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\"
+                      "Expanded Channel Mode"))))),
+            Property(8, PerModel(((("Ke1",), Const("Long", "16")),
+                                  (tuple(m for m in MODELS if m != "Ke1"), Const("Long", "8"))))),
+            Property(9, Path("Status\\Categories\\System Information\\Parameters\\Product Information\\"
                              "Attributes\\Name")),
         )),
     )),
     "ZelkThumbnailControl": Library(THUMBNAIL_IDS, (
         Control("TouchScreenThumbnail", (160, 62), (
-            Property(1, path("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Window Handles")),
-            Property(2, const("Long", "0")),
+            Property(1, Path("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Window Handles")),
+            Property(2, Const("Long", "0")),
             # Ke1 first: the product filter admits an element whose list
             # contains the model's name, and "Ke1" is part of "Ke1k".
-            Property(3, per_model((("Ke1",), const("LongArray", "0|0|1600|525")),
-                                  (tuple(m for m in MODELS if m != "Ke1"), const("LongArray", "0|0|800|307")))),
-            Property(99, path("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Toggle Redraw")),
+            Property(3, PerModel(((("Ke1",), Const("LongArray", "0|0|1600|525")),
+                                  (tuple(m for m in MODELS if m != "Ke1"), Const("LongArray", "0|0|800|307"))))),
+            Property(99, Path("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Toggle Redraw")),
         ), (Attribute("RefreshFactor", "Long", "5"),)),
     )),
     "ZelkChooseBrightnessControl": Library(CHOOSE_BRIGHTNESS_IDS, (
         Control("ChooseBrightness", (200, 245), (
-            Property(1, path(BRIGHTNESS + "Current Setting")),
-            Property(2, const("StringArray", "{HIGH|MID|LOW}")),
-            Property(3, path(BRIGHTNESS + "SettingsButton")),
+            Property(1, Path(BRIGHTNESS + "Current Setting")),
+            Property(2, Const("StringArray", "{HIGH|MID|LOW}")),
+            Property(3, Path(BRIGHTNESS + "SettingsButton")),
         )),
     )),
     "ZelkFunctionKeySetupScreenControl": Library(FUNCTION_KEY_SETUP_IDS, (
         Control("FunctionKeySetupScreenControl", (800, 300), (
-            Property(1, path(FUNCTION_KEYS + "Available Function Names")),
-            Property(2, path(FUNCTION_KEYS + "F Key Function Assignments")),
-            Property(3, path(FUNCTION_KEYS + "Selected F Key Index")),
-            Property(4, path(FUNCTION_KEYS + "Selected Function Index")),
+            Property(1, Path(FUNCTION_KEYS + "Available Function Names")),
+            Property(2, Path(FUNCTION_KEYS + "F Key Function Assignments")),
+            Property(3, Path(FUNCTION_KEYS + "Selected F Key Index")),
+            Property(4, Path(FUNCTION_KEYS + "Selected Function Index")),
         )),
     )),
     "ZelkVcaSetupScreenControl": Library(VCA_SETUP_IDS, (
         Control("MuteVcaInformation", (800, 300), (
-            Property(1, path("Status\\Categories\\Setup\\Parameters\\Selected VCA Mute Master\\Attributes\\Value")),
-        ) + tuple(Property(number, path(BAY_BUTTON.format(button))) for number, button in (
+            Property(1, Path("Status\\Categories\\Setup\\Parameters\\Selected VCA Mute Master\\Attributes\\Value")),
+        ) + tuple(Property(number, Path(f"{BAY_BUTTON}{button}\\Attributes\\Value")) for number, button in (
             (2, "VCA Select All Input Channels"), (3, "VCA Deselect All Input Channels"),
             (4, "Set VCA Aux Master Values To 0dB"), (5, "Set VCA Master To 0dB"),
             (6, "Mute Group Select All Input Channels"), (7, "Mute Group Deselect All Input Channels"),
             (9, "Aux VCA Enabled All"), (10, "Aux VCA Enabled None"))) + tuple(
-            Property(number, path(CHANNEL + rest)) for number, rest in (
+            Property(number, Path(CHANNEL + rest)) for number, rest in (
                 (8, "Attributes\\Aux VCA Enabled"), (11, "Functions\\Labels\\Attributes\\Isolate Label"),
                 (12, "Functions\\Fader\\Attributes\\Isolate Fader"),
                 (13, "Functions\\Assign\\Attributes\\Isolate Assign"), (14, "Attributes\\VCA Label ISO"),
                 (15, "Attributes\\VCA Fader ISO"), (16, "Attributes\\VCA Assign ISO")))),
     )),
-    "ZelkSyncSetupScreenControl": Library(SYNC_SETUP_IDS, (
-        sync_setup(("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")),
-        sync_setup(DANTE_MODELS),
-    )),
     "ZelkTalkbackOscScreenControl": Library(TALKBACK_OSC_IDS, (
         Control("TalkbackOscScreen", (800, 300), (
-            Property(1, path(GENERATOR.format("Mode"))),
-            Property(2, path(GENERATOR.format("Route to Busses"))),
-            Property(3, path(GENERATOR.format("Route to Talkback"))),
-            Property(4, const("Long", "0")),
+            Property(1, Path(GENERATOR + "Mode\\Attributes\\AudioValue")),
+            Property(2, Path(GENERATOR + "Route to Busses\\Attributes\\AudioValue")),
+            Property(3, Path(GENERATOR + "Route to Talkback\\Attributes\\AudioValue")),
+            Property(4, Const("Long", "0")),
         )),
-    )),
-    "ZelkStripAssignmentSourceSelectionControl": Library(SOURCE_SELECTION_IDS, (
-        source_selection("StripAssignmentSourceSelectionControl"),
-        # The same for a strip of a user bank without a channel.
-        source_selection("StripAssignmentSourceSelectionControl{NoChannel}"),
-    )),
-    "ZelkDazedazoStripAssignmentStripSelectionControl": Library(STRIP_SELECTION_IDS, (
-        strip_selection("DazedazoStripAssignmentStripSelectionControl", "Strip %strip%"),
-    )),
-    "ZelkRovudivadoStripAssignmentStripSelectionControl": Library(STRIP_SELECTION_IDS, (
-        strip_selection("RovudivadoStripAssignmentStripSelectionControl{1-8}", "Strip %n%"),
     )),
     "ZelkKeyboardControl": Library(KEYBOARD_IDS, (
         Control("Keyboard", (800, 300), tuple(
-            Property(number, path(VIRTUAL_BAY + name)) for number, name in (
+            Property(number, Path(VIRTUAL_BAY + name)) for number, name in (
                 (1, "KeyboardCurrentModifier"), (2, "KeyboardCapsActive"), (3, "KeyboardTabActive"),
                 (7, "KeyboardCursorIndex"), (8, "KeyboardCurrentlyPressedButtons"),
                 (11, "KeyboardLeftStringSelected"), (12, "KeyboardRightStringSelected"))) + tuple(
-            Property(number, path(KEYBOARD_SCREEN + name)) for number, name in (
+            Property(number, Path(KEYBOARD_SCREEN + name)) for number, name in (
                 (4, "Long Label"), (5, "Short Label"), (9, "Left Label Tag"), (10, "Right Label Tag")))),
     )),
     "ZelkDeskStatusScreenControl": Library(DESK_STATUS_IDS, (
         Control("DeskStatusScreen", (800, 245), (
-            Property(1, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay Types")),
-            Property(2, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay States")),
-            Property(3, path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay Revisions")),
-            Property(4, path(SYSTEM_INFORMATION + "Desk Mainboard\\Attributes\\CPU Temperature")),
-            Property(5, path(SYSTEM_INFORMATION + "Desk Mainboard\\Attributes\\System Temperature")),
-            Property(6, path(PRODUCT_NAME)),
+            Property(1, Path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay Types")),
+            Property(2, Path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay States")),
+            Property(3, Path(SYSTEM_INFORMATION + "Desk\\Attributes\\Bay Revisions")),
+            Property(4, Path(SYSTEM_INFORMATION + "Desk Mainboard\\Attributes\\CPU Temperature")),
+            Property(5, Path(SYSTEM_INFORMATION + "Desk Mainboard\\Attributes\\System Temperature")),
+            Property(6, Path(PRODUCT_NAME)),
             # The temperatures are read on Ta2, Zo4 and Di6 only.
-            Property(7, per_model((tuple(m for m in MODELS if m not in ("Ta2", "Zo4", "Di6")), const("Long", "0")),
-                                  (("Ta2", "Zo4", "Di6"), const("Long", "1")))),
+            Property(7, PerModel(((tuple(m for m in MODELS if m not in ("Ta2", "Zo4", "Di6")), Const("Long", "0")),
+                                  (("Ta2", "Zo4", "Di6"), Const("Long", "1"))))),
         )),
     )),
     "ZelkNetworkAddressStatusScreenControl": Library(NETWORK_ADDRESS_IDS, (
         Control("NetworkAddressStatusScreen", (800, 245), (
-            Property(1, const("Long", "0")),
-            Property(11, path("Status\\Categories\\Lumnet\\Parameters\\Enabled\\Attributes\\Value")),
-            Property(12, path(LUMNET_INFORMATION + "Status")),
-            Property(13, path(LUMNET_INFORMATION + "MAC address")),
-            Property(14, path(LUMNET_INFORMATION + "IP address")),
-            Property(15, path(LUMNET_INFORMATION + "Subnet mask")),
+            Property(1, Const("Long", "0")),
+            Property(11, Path("Status\\Categories\\Lumnet\\Parameters\\Enabled\\Attributes\\Value")),
+            Property(12, Path(LUMNET_INFORMATION + "Status")),
+            Property(13, Path(LUMNET_INFORMATION + "MAC address")),
+            Property(14, Path(LUMNET_INFORMATION + "IP address")),
+            Property(15, Path(LUMNET_INFORMATION + "Subnet mask")),
         )),
     )),
     "ZelkMirroringStatusScreenControl": Library(MIRRORING_STATUS_IDS, (
         Control("MirroringStatusScreen", (800, 245), (
-            Property(1, const("Long", "3")),
-            Property(11, path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Enabled")),
-            Property(12, path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Connected")),
-            Property(13, path("Status\\Categories\\Mirroring\\Parameters\\Network\\Attributes\\NodeId")),
-            Property(14, path(LUMNET_INFORMATION + "IP address")),
+            Property(1, Const("Long", "3")),
+            Property(11, Path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Enabled")),
+            Property(12, Path("Status\\Categories\\Mirroring\\Parameters\\Status\\Attributes\\Connected")),
+            Property(13, Path("Status\\Categories\\Mirroring\\Parameters\\Network\\Attributes\\NodeId")),
+            Property(14, Path(LUMNET_INFORMATION + "IP address")),
         )),
     )),
     "ZelkNetworkStatusScreenControl": Library(NETWORK_STATUS_IDS, (
-        Control("QuillboxStatusScreen", (800, 245), (Property(1, const("Long", "2")),)),
+        Control("QuillboxStatusScreen", (800, 245), (Property(1, Const("Long", "2")),)),
         # The wireless page shows the page column with "Wireless Mic" lit;
         # its device list has no control library.
-        Control("WirelessStatusScreen", (800, 245), (Property(1, const("Long", "1")),)),
+        Control("WirelessStatusScreen", (800, 245), (Property(1, Const("Long", "1")),)),
     )),
     "ZelkLocalIOStatusScreenControl": Library(LOCAL_IO_STATUS_IDS, (
         Control("LocalIOStatusScreen", (800, 245), tuple(
-            Property(number, path(LOCAL_IO + name)) for number, name in IO_ROWS) + tuple(
-            Property(number, path(SYSTEM_INFORMATION + "Core\\Attributes\\" + name)) for number, name in (
+            Property(number, Path(LOCAL_IO + name)) for number, name in IO_ROWS) + tuple(
+            Property(number, Path(SYSTEM_INFORMATION + "Core\\Attributes\\" + name)) for number, name in (
                 (16, "Card Types"), (17, "Card States"), (18, "Card Revisions"))) + (
-            Property(19, path(PRODUCT_NAME)),
-            Property(20, per_model((("Ke1",), const("Long", "1")),
-                                   (tuple(m for m in MODELS if m != "Ke1"), const("Long", "0")))),
+            Property(19, Path(PRODUCT_NAME)),
+            Property(20, PerModel(((("Ke1",), Const("Long", "1")),
+                                   (tuple(m for m in MODELS if m != "Ke1"), Const("Long", "0"))))),
         )),
     )),
     "ZelkStageboxStatusScreenControl": Library(STAGEBOX_STATUS_IDS, (
         Control("StageboxStatusScreen", (800, 245), tuple(
-            Property(number, path(SELECTED_STAGEBOX + name)) for number, name in IO_ROWS) + tuple(
-            Property(16 + k, path(SYSTEM_INFORMATION + f"{k + 1} Stagebox\\Attributes\\Status")) for k in range(6)) + (
-            Property(22, path(VIRTUAL_BAY + "SelectedItem")),
-            Property(23, path(PRODUCT_NAME)),
-            Property(24, path(OFFLINE_MODE)),
+            Property(number, Path(SELECTED_STAGEBOX + name)) for number, name in IO_ROWS) + tuple(
+            Property(16 + k, Path(SYSTEM_INFORMATION + f"{k + 1} Stagebox\\Attributes\\Status")) for k in range(6)) + (
+            Property(22, Path(VIRTUAL_BAY + "SelectedItem")),
+            Property(23, Path(PRODUCT_NAME)),
+            Property(24, Path(OFFLINE_MODE)),
         )),
-    )),
-    # One definition per group count; Ke1 (in the first) is part of "Ke1k"
-    # (in the second): a lookup by name takes the first the model sees.
-    "ZelkZAZOStatusScreenControl": Library(ZAZO_STATUS_IDS, (
-        zazo_status(("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r"), 0),
-        zazo_status(("Ke1k", "De2d", "Ke3k"), 2),
-        zazo_status(("Ke5k", "Ke7k"), 4),
     )),
     "ZelkMessagesScreenControl": Library(MESSAGES_IDS, (
         Control("MessagesScreen", (800, 245), (
-            Property(1, const("StringArray", "{tim|cat|typ|msg}")),
-            Property(2, const("StringArray", "{Time|Category|Type|Message}")),
-            Property(3, const("LongArray", "{120|100|80|315}")),
-            Property(4, const("StringArray", "{middle|middle|middle|left}")),
-            Property(5, path(MESSAGE_LOG + "Messages")),
-            Property(6, path(MESSAGE_LOG + "Current Index")),
-            Property(7, path(MESSAGE_LOG + "Draw Most Recent")),
-            Property(8, path(MESSAGE_LOG + "Expanded")),
-            Property(9, const("StringArray", "{Compact|Expand}")),
-            Property(10, const("String", "Clear")),
+            Property(1, Const("StringArray", "{tim|cat|typ|msg}")),
+            Property(2, Const("StringArray", "{Time|Category|Type|Message}")),
+            Property(3, Const("LongArray", "{120|100|80|315}")),
+            Property(4, Const("StringArray", "{middle|middle|middle|left}")),
+            Property(5, Path(MESSAGE_LOG + "Messages")),
+            Property(6, Path(MESSAGE_LOG + "Current Index")),
+            Property(7, Path(MESSAGE_LOG + "Draw Most Recent")),
+            Property(8, Path(MESSAGE_LOG + "Expanded")),
+            Property(9, Const("StringArray", "{Compact|Expand}")),
+            Property(10, Const("String", "Clear")),
         )),
     )),
     "ZelkMIDIEventsListControl": Library(MIDI_EVENTS_LIST_IDS, (
-        Control("MIDIEventsListControl", (275, 300), tuple(sorted(
-            tuple(Property(number, path(MIDI + "Events\\Attributes\\" + name)) for number, _, name in MIDI_EVENTS)
-            + (Property(6, path(MIDI + "CurrentEvent\\Attributes\\EventNumberLong")),), key=lambda p: p.id))),
+        Control("MIDIEventsListControl", (275, 300), tuple(
+            Property(number, Path(MIDI + ("CurrentEvent\\Attributes\\EventNumberLong" if number == 6
+                                          else "Events\\Attributes\\" + name)))
+            for number, _, name in MIDI_EVENTS_LIST_IDS)),
     )),
     "ZelkMIDIDeviceConfigControl": Library(MIDI_DEVICE_CONFIG_IDS, (
-        Control("MIDIDeviceConfigControl", (800, 245), (Property(1, const("LongArray", "{100|170}")),) + tuple(
-            Property(number, path(MIDI + "Devices\\Attributes\\" + name)) for number, _, name in MIDI_DEVICES)),
-    )),
-    "ZelkCueListScreenControl": Library(row_ids(CUE_LIST_ROWS), (
-        list_screen("CueListScreen", (525, 300), CUE_LIST_ROWS, {"CL": CUE_LIST, "CG": CUE_GLOBAL}),
-    )),
-    "ZelkClipboardLibraryScreenControl": Library(row_ids(CLIPBOARD_ROWS), (
-        list_screen("Clipboard Library Screen Control", (800, 300), CLIPBOARD_ROWS, {"CL": CLIPBOARD}),
-    )),
-    "ZelkShowOverviewControl": Library(row_ids(SHOW_OVERVIEW_ROWS), (
-        list_screen("ShowOverview", (800, 245), SHOW_OVERVIEW_ROWS, {"SH": SHOW, "SO": SHOW_SCREEN}),
-    )),
-    "ZelkSystemStatusOverviewControl": Library(STATUS_OVERVIEW_IDS, (
-        status_overview("SystemStatusOverview", (200, 45), products=("Ta2", "Zo4", "Di6", "Ke1")),
-    )),
-    # The definition of Ke1k, De2d and Ke3k names no products: a list naming
-    # Ke1k would be seen by Ke1 too (the filter admits by part of the name).
-    "ZelkSystemStatusOverviewControlKex000": Library(STATUS_OVERVIEW_KEX000_IDS, (
-        status_overview("SystemStatusOverviewKe1kDe2dKe3k", (200, 22), path(CUE_COMMENTS), const("Long", "0")),
-        status_overview("ReducedHeightSystemStatusOverviewKe5kKe7k", (200, 22), path(CUE_COMMENTS),
-                        const("Long", "0"), ("Ke5k", "Ke7k")),
-        status_overview("FullHeightSystemStatusOverviewKe5kKe7k", (200, 22), const("Long", "0"), const("Long", "1"),
-                        ("Ke5k", "Ke7k")),
-        status_overview("SystemStatusOverviewRu2rZe4vTa6r", (200, 45), const("Long", "0"), const("Long", "1"),
-                        ("Ru2r", "Ze4v", "Ta6r")),
-    )),
-    "ZelkCueListOverviewControl": Library(row_ids(CUE_LIST_OVERVIEW_ROWS), (
-        cue_list_overview("CueListOverview", (200, 80), products=("Ta2", "Zo4", "Di6", "Ke1")),
-    )),
-    "ZelkCueListOverviewControlKex000": Library(CUE_LIST_OVERVIEW_KEX000_IDS, (
-        cue_list_overview("CueListOverviewKe1kDe2dKe3k", (200, 53), "0"),
-        cue_list_overview("ReducedHeightCueListOverviewKe5kKe7k", (200, 53), "0", ("Ke5k", "Ke7k")),
-        cue_list_overview("FullHeightCueListOverviewKe5kKe7k", (200, 80), "1", ("Ke5k", "Ke7k")),
-        cue_list_overview("CueListOverviewRu2rZe4vTa6r", (200, 80), "1", ("Ru2r", "Ze4v", "Ta6r")),
-    )),
-    # Ke1 places a page of its own (below). The Ke1k names its four layers in
-    # a definition after the others' (Ke1 sees both: the first wins).
-    "ZelkChannelScopeConfigScreenControl": Library(CHANNEL_SCOPE_IDS, (
-        channel_scope(tuple(m for m in MODELS if m != "Ke1k"), path(CHANNEL_SCOPE + "Layers")),
-        channel_scope(("Ke1k",), const("StringArray", "{A|B|C|D}")),
-    )),
-    "ZelkChannelScopeConfigScreenControlKe1": Library(CHANNEL_SCOPE_KE1_IDS, (
-        Control("ChannelScopeConfigScreenControlKe1", (800, 300), channel_scope_rows() + (
-            Property(15, path(PRODUCT_NAME)),
-            Property(16, path(CHANNEL_SCOPE + "SelectedBaySubPage")),
-        ), products=("Ke1",)),
+        Control("MIDIDeviceConfigControl", (800, 245), (Property(1, Const("LongArray", "{100|170}")),) + tuple(
+            Property(number, Path(MIDI + "Devices\\Attributes\\" + name)) for number, _, name in MIDI_DEVICES)),
     )),
     "ZelkFaderOverviewControl": Library(FADER_OVERVIEW_IDS, (
         Control("FaderOverview", (20, 86), tuple(
-            Property(number, path(PHYSICAL_STRIP + element + "\\Attributes\\Value"))
+            Property(number, Path(PHYSICAL_STRIP + element + "\\Attributes\\Value"))
             for number, _, element in FADER_OVERVIEW_ROWS) + (
-            Property(28, path("PhysicalDesk\\Bays\\%bayname%\\Attributes\\USB ID")),
-            Property(29, path(DISPLAY_MODE + "FadersEmulationVisible")),
-            Property(30, path(DISPLAY_MODE + "EmulationBayIndex")),
-            Property(31, const("StripIndex", "")),
+            Property(28, Path("PhysicalDesk\\Bays\\%bayname%\\Attributes\\USB ID")),
+            Property(29, Path(DISPLAY_MODE + "FadersEmulationVisible")),
+            Property(30, Path(DISPLAY_MODE + "EmulationBayIndex")),
+            Property(31, Const("StripIndex", "")),
         )),
     )),
 }
-
-# The control bay's setup pages (bus selection, monitoring, effect type, snapshot scope), kept in
-# setup_page_controls.py.
-LIBRARIES.update(descriptions.table_module("guicontrols", "setup_page_controls").libraries(sys.modules[__name__]))
-# The patching family's pages and questions, kept in patch_controls.py.
-descriptions.table_module("guicontrols", "patch_controls").register(LIBRARIES, CHOSEN)
-# The tuples and helpers the overview modules build with, by their names.
-KIT = {"Library": Library, "Control": Control, "Property": Property, "const": const, "path": path,
-       "add_libraries": add_libraries}
-# The bus overview of the fader bays' overview column, kept in bus_overview.py.
-LIBRARIES.update(descriptions.table_module("guicontrols", "bus_overview").libraries(KIT))
-# The control bay's bus-in-master screen's overview fields, kept in master_overview_controls.py and made there
-# from the fader bays' (bus_overview.py, strip_overview_controls.py).
-descriptions.table_module("guicontrols", "master_overview_controls").register(LIBRARIES, CHOSEN, KIT)
-# The fields of the fader bays' overview column but the bus sends, kept in strip_overview_controls.py.
-descriptions.table_module("guicontrols", "strip_overview_controls").register(LIBRARIES, CHOSEN, KIT)
-# The equaliser, graphic-equaliser and dynamics fields of the overview screens, kept in processing_controls.py.
-descriptions.table_module("guicontrols", "processing_controls").register(LIBRARIES, CHOSEN)
-# The bus-send fields of the fader bays' encoder rows, kept in bus_send_controls.py.
-descriptions.table_module("guicontrols", "bus_send_controls").register(LIBRARIES, CHOSEN, KIT)
-# The effect-unit and dynamic-EQ overview fields of the overview screens, kept in effect_overview_controls.py.
-descriptions.table_module("guicontrols", "effect_overview_controls").register(LIBRARIES, CHOSEN)
-# The label row's channel-name fields, kept in label_overview_controls.py, and the control bay's channel scope
-# field, kept in channel_scope_field_controls.py.
-descriptions.table_module("guicontrols", "label_overview_controls").register(
-    LIBRARIES, CHOSEN, dict(KIT, per_model=per_model))
-descriptions.table_module("guicontrols", "channel_scope_field_controls").register(LIBRARIES, CHOSEN, KIT)
-# The desk emulation's control-bay areas and fader strips, kept in desk_emulation_controls.py.
-descriptions.table_module("guicontrols", "desk_emulation_controls").register(LIBRARIES, CHOSEN, KIT)

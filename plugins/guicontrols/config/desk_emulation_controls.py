@@ -1,4 +1,4 @@
-"""The on-screen desk emulation's controls, for controls_content.py.
+"""The on-screen desk emulation's controls, beside controls_content.py.
 
 ZelkRovudivadoEmulationControl draws one button area of the control bay from
 the layout files of system/emulation: "Rovudivado Emulation Top Left",
@@ -23,8 +23,8 @@ and, from the layout files, its F keys and fader-page keys. Its panel is
 faders are its strips 17 to 19, every other model's 9 to 11. Ke1 again
 comes first.
 
-IDS[library] is each library's id table; register() adds the definitions to
-the libraries of controls_content.py.
+IDS[library] is each library's id table; content/guicontrols_pages.py makes
+the definitions from these rows.
 """
 
 OFFLINE = "Status\\Categories\\Offline Editor\\Parameters\\Status\\Attributes\\"
@@ -142,81 +142,7 @@ AREAS = (
 )
 
 
-def lamps(area, group):
-    """{id: lamp} of the area's keys on the models of group."""
-    _, _, _, _, every, ke1, others, fader_pages = area
-    chosen = dict(every)
-    chosen.update(ke1 if group == KE1 else others)
-    if fader_pages:
-        chosen.update(FADER_PAGES)
-        chosen.update(FADER_PAGES_BY_GROUP[group])
-    return chosen
-
-
-def libraries(kit):
-    """{library: Library} with the tuples and helpers of controls_content.py in kit (by their names)."""
-    prop, path, const, control, library = kit["Property"], kit["path"], kit["const"], kit["Control"], kit["Library"]
-
-    def area_definition(area, group, height):
-        name, area_name, index, width = area[:4]
-        rows = {1: const("Long", str(index)), 2: path(OFFLINE + "MainDirectory"), 3: const("String", area_name),
-                4: path(OFFLINE + "ProductName")}
-        if area_name == "TopLeft":
-            # The online/offline key lights while the offline editor's mode is 1.
-            rows[21] = path(OFFLINE + "Mode")
-        rows.update({number: path(BAY_LED.format(lamp)) for number, lamp in lamps(area, group).items()})
-        return control(name, (width, height), tuple(prop(number, rows[number]) for number in sorted(rows)),
-                       products=group)
-
-    def fader_strip(name, ring):
-        rows = [(1, "Leds\\F"), (2, "Leds\\ISO"), (3, "Displays\\CHANNEL LABEL"), (4, "Leds\\PRE"),
-                (5, "Leds\\ON green"), (6, "Leds\\ON red"), (7, "Leds\\MUTE SAFE"), (8, "Leds\\SOLO SEL blue"),
-                (9, "Leds\\SOLO SEL yellow")]
-        rows += [(10 + k, f"Leds\\VCA {k + 1} blue") for k in range(8)]
-        rows += [(18 + k, f"Leds\\VCA {k + 1} red") for k in range(8)]
-        rows += [(26, "FaderHalos\\FADER HALO"), (27, "Motors\\FADER")]
-        properties = [prop(number, path(STRIP + element + "\\Attributes\\Value")) for number, element in rows]
-        properties.append(prop(28, ring))
-        properties.append(prop(30, const("StripIndex", "")))
-        return control(name, (100, 552), tuple(properties))
-
-    def master_section(group, height):
-        def bay(element):
-            return path(BAY.format(element))
-
-        rows = {2: prop(2, path(OFFLINE + "MainDirectory")), 4: prop(4, path(OFFLINE + "ProductName")),
-                5: prop(5, bay("Strips\\Monitor\\LedRings\\BLEND"), ("Solo Blend Ledring", "ValueToIndex")),
-                6: prop(6, bay("Strips\\Monitor\\LedRings\\TRIM"), ("Solo Trim Ledring", "ValueToImageIndex")),
-                7: prop(7, bay("Strips\\Monitor\\LedRings\\PHONES"), ("Solo Blend Ledring", "ValueToIndex")),
-                8: prop(8, path(GUI_DISPLAY + "MonitoringRotariesVisible")),
-                11: prop(11, bay("Strips\\Monitor\\Leds\\MNTR B")),
-                23: prop(23, bay("Strips\\Monitor\\Motors\\FADER"))}
-        lamps_by_id = {10: "SEL master", 12: "ON LR", 13: "ON C", 14: "SETUP monitoring", 15: "ISO master",
-                       16: "AFL", 17: "PFL", **MASTER_LAMPS}
-        rows.update({number: prop(number, bay("Leds\\" + lamp)) for number, lamp in lamps_by_id.items()})
-        for k, strip in enumerate(MASTER_STRIPS.get(group, MASTER_STRIPS_OTHERS)):
-            rows[20 + k] = prop(20 + k, bay(f"Strips\\Strip {strip}\\Motors\\FADER"))
-        return control("Rovudivado Emulation Bottom Right Master Section", (350, height),
-                       tuple(rows[number] for number in sorted(rows)), products=group)
-
-    return {
-        MASTER_SECTION: library(IDS[MASTER_SECTION], tuple(
-            master_section(group, height) for group, height in MASTER_GROUPS)),
-        CONTROL_BAY: library(IDS[CONTROL_BAY], tuple(
-            area_definition(area, group, height) for area in AREAS for group, height in GROUPS)),
-        FADER_STRIP: library(IDS[FADER_STRIP], (
-            fader_strip("Dazedazo Emulation Dazedazo", path(STRIP + "LedRings\\ENCODER\\Attributes\\Value")),
-            fader_strip("Dazedazo Emulation Rovudivado", const("Long", "-1")),
-        )),
-    }
-
-
 # The master section's rings come as LED patterns; the cell each pattern shows is chosen by the tables.
 CHOSEN = ["the ring pictures' cells of the monitoring rings' LED patterns (Solo Blend Ledring and Solo Trim Ledring "
           "of system/tables/GuiTables.xml)"]
 
-
-def register(held, chosen, kit):
-    """Adds these definitions to held ({library: Library}) and what they choose to chosen."""
-    kit["add_libraries"](held, libraries(kit))
-    chosen.extend(CHOSEN)

@@ -1,5 +1,5 @@
-"""The control definitions of the patching family's screens, for
-controls_content.py (which adds them to its LIBRARIES through register): the
+"""The control definitions of the patching family's screens, beside
+controls_content.py (content/guicontrols_pages.py adds them to its libraries): the
 patch page, the tie-lines page, the insert page with its page menu, the two
 override questions and the control bay's encoder assignment. IDS and
 definitions as controls_content.py describes them; each page reads the
@@ -13,27 +13,19 @@ own "no card" value, -1. Ke1 sees the property too (its name is part of
 "Ke1k"), as its status holds the selector for the same reason.
 """
 
-from content import descriptions
-
-base = descriptions.table_module("guicontrols", "controls_content")
-Control, Property, Library = base.Control, base.Property, base.Library
-const, path = base.const, base.path
+from .controls_content import DANTE_MODELS, PRODUCT_NAME, VIRTUAL_BAY, Const, Control, Library, Path, Property
 
 # Names chosen here where nothing else fixes them.
 CHOSEN = ["the patching pages' definition names", "the override questions' titles and keys",
           "the encoder assignment's colour-scheme ids 30 to 47"]
 
 
-def screen_of(name):
-    return f"GraphicalUI\\Bays\\Bay %bay%\\Screens\\{name}\\Attributes\\"
-
-
-PATCH, TIELINES, INSERT = screen_of("Patch"), screen_of("Tielines"), screen_of("Insert")
+# The attributes of a screen of the bay: SCREEN + "<screen>\\Attributes\\...".
+SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\"
+PATCH = SCREEN + "Patch\\Attributes\\"
+TIELINES = SCREEN + "Tielines\\Attributes\\"
+INSERT = SCREEN + "Insert\\Attributes\\"
 CARD_SELECTOR = "Status\\Categories\\Core\\Parameters\\DanteMadiSelector\\Attributes\\Value"
-
-
-def card_selector(number):
-    return Property(number, path(CARD_SELECTOR), products=base.DANTE_MODELS)
 
 PATCH_SCREEN_IDS = (
     (1, "stringarray", "menu names"),
@@ -96,70 +88,63 @@ ENCODER_ASSIGNMENT_IDS = tuple((10 * row + strip - 1, kind, f"{name} of strip {s
                                for row, (name, kind) in enumerate(ENCODER_ROWS, 1) for strip in range(1, 9))
 
 
-def question(name, screen):
-    """An override question: title and keys are the placed control's variables, the message its screen's."""
-    return Control(name, (800, 300), (
-        Property(1, const("String", "%0%")),
-        Property(2, path(screen_of(screen) + "Confirmation Message")),
-        Property(3, const("String", "%1%")),
-        Property(4, const("String", "%2%")),
-    ))
+# An override question: title and keys are the placed control's variables, the message its screen's.
+QUESTIONS = (Const("String", "%0%"), Const("String", "%1%"), Const("String", "%2%"))
 
 
 LIBRARIES = {
     "ZelkPatchScreenControl": Library(PATCH_SCREEN_IDS, (
         Control("PatchScreen", (800, 300), tuple(
-            Property(number, path(PATCH + name)) for number, name in (
+            Property(number, Path(PATCH + name)) for number, name in (
                 (1, "Menu Names"), (2, "Submenu Names"), (3, "Current Menu"), (4, "Current Submenu"),
                 (5, "Patch Names"), (6, "Selected Patches"), (7, "Used Patches"), (8, "Patch Direction"),
-                (9, "Active LR Patch"), (10, "Patch Numbers"))) + (card_selector(11),)),
+                (9, "Active LR Patch"), (10, "Patch Numbers"))) + (
+            Property(11, Path(CARD_SELECTOR), products=DANTE_MODELS),)),
     )),
     "ZelkTielinesScreenControl": Library(TIELINES_SCREEN_IDS, (
         Control("TielinesScreen", (800, 245), (
-            Property(1, path(TIELINES + "Start Index")),
-            Property(2, path(TIELINES + "Labels")),
-            Property(3, path(TIELINES + "Inputs")),
-            Property(4, path(TIELINES + "Outputs")),
-            card_selector(5),
-            Property(6, path(TIELINES + "IsolateAll Active")),
+            Property(1, Path(TIELINES + "Start Index")),
+            Property(2, Path(TIELINES + "Labels")),
+            Property(3, Path(TIELINES + "Inputs")),
+            Property(4, Path(TIELINES + "Outputs")),
+            Property(5, Path(CARD_SELECTOR), products=DANTE_MODELS),
+            Property(6, Path(TIELINES + "IsolateAll Active")),
         )),
     )),
     "ZelkInsertScreenControl": Library(INSERT_SCREEN_IDS, (
         Control("InsertScreen", (800, 250), tuple(
-            Property(number, path(INSERT + name)) for number, name in (
+            Property(number, Path(INSERT + name)) for number, name in (
                 (1, "Start Index"), (2, "Labels"), (3, "Sends"), (4, "Returns"), (5, "Current Selection"),
                 (6, "Setup Mode"), (7, "Links"), (8, "Used"))) + (
-            card_selector(9),
-            Property(10, path(base.PRODUCT_NAME)),
-            Property(11, path(INSERT + "Current Menu Selection")),
-            Property(12, path(INSERT + "Labels FX Offset")),
-            Property(13, path(INSERT + "Labels DEQ Offset")),
+            Property(9, Path(CARD_SELECTOR), products=DANTE_MODELS),
+            Property(10, Path(PRODUCT_NAME)),
+            Property(11, Path(INSERT + "Current Menu Selection")),
+            Property(12, Path(INSERT + "Labels FX Offset")),
+            Property(13, Path(INSERT + "Labels DEQ Offset")),
         )),
     )),
     # The insert page's menu: the page the insert page shows, its tabs and its close key.
     "ZelkMenuScreenControl": Library(MENU_SCREEN_IDS, (
         Control("InsertScreenMenu", (800, 50), (
-            Property(1, path(base.VIRTUAL_BAY + "CurrentInsertPage")),
-            Property(2, path(INSERT + "MenuLabels")),
-            Property(3, const("Long", "1")),
+            Property(1, Path(VIRTUAL_BAY + "CurrentInsertPage")),
+            Property(2, Path(INSERT + "MenuLabels")),
+            Property(3, Const("Long", "1")),
         )),
     )),
-    "ZelkConfirmationScreenControl": Library(CONFIRMATION_SCREEN_IDS, (
-        question("ConfirmPatchOverrideScreen", "ConfirmPatchOverride"),
-        question("ConfirmInsertOverrideScreen", "ConfirmInsertOverride"),
-    )),
+    "ZelkConfirmationScreenControl": Library(CONFIRMATION_SCREEN_IDS, tuple(
+        Control(name, (800, 300), (
+            Property(1, QUESTIONS[0]),
+            Property(2, Path(SCREEN + screen + "\\Attributes\\Confirmation Message")),
+            Property(3, QUESTIONS[1]),
+            Property(4, QUESTIONS[2]),
+        )) for name, screen in (("ConfirmPatchOverrideScreen", "ConfirmPatchOverride"),
+                                ("ConfirmInsertOverrideScreen", "ConfirmInsertOverride")))),
     # Its library is still to come; the definition binds what the page shows.
     "ZelkRovudivadoEncoderAssignmentStripSelectionControl": Library(ENCODER_ASSIGNMENT_IDS, (
         Control("RovudivadoEncoderAssignmentStripSelectionControl", (800, 300), tuple(
-            Property(number, path(f"GraphicalUI\\Bays\\Bay %bay%\\Strips\\Strip {number % 10 + 1}\\Attributes\\"
+            Property(number, Path(f"GraphicalUI\\Bays\\Bay %bay%\\Strips\\Strip {number % 10 + 1}\\Attributes\\"
                                   + ENCODER_ROWS[number // 10 - 1][0]))
             for number, _, _ in ENCODER_ASSIGNMENT_IDS)),
     )),
 }
 
-
-def register(libraries, chosen):
-    """Adds these definitions to libraries ({library: Library}) and the names chosen here to chosen: a library
-    that is there already keeps its own definitions first and must list the same ids."""
-    base.add_libraries(libraries, LIBRARIES)
-    chosen.extend(CHOSEN)

@@ -1,11 +1,13 @@
-"""The control definitions of the control bay's setup pages, for
+"""The control definitions of the control bay's setup pages, beside
 controls_content.py: the bus selection grids (ZelkChannelSelectionScreenControl),
 the monitoring setup page (ZelkMonitoringScreenControl), the effect type page
 (ZelkFXTypeSelectionScreenControl) and the snapshot scope panel
-(ZelkSnapshotScopeScreenControl). libraries(base) takes the module
-controls_content.py for its namedtuples and helpers and gives
-{library: Library}.
+(ZelkSnapshotScopeScreenControl), which content/guicontrols_pages.py makes
+from these rows.
 """
+
+# Names chosen here where nothing else fixes them.
+CHOSEN = ["the definition name of the monitoring setup page"]
 
 # The models whose bus selection grids show 32 buses; Ke1k, De2d, Ke3k and
 # Ke1 show 24.
@@ -104,76 +106,6 @@ SCOPE_GROUPS = ((("Ke1", "Ta2", "Ru2r", "Zo4", "Ze4v", "Di6", "Ta6r"), 0),
                 (("Ke1k", "De2d", "Ke3k"), 8),
                 (("Ke5k", "Ke7k"), 16))
 
-
-def libraries(base):
-    """{library: Library} of the setup pages, with the namedtuples and helpers of the module base."""
-    Control, Property, Library, const, path = base.Control, base.Property, base.Library, base.const, base.path
-
-    def bus_selection(name, buses, masters, products):
-        shown = tuple(f"{n} Bus" for n in range(1, buses + 1)) + (MASTERS if masters else ())
-        return Control(name, (800, 300), (
-            Property(1, path(BUS_SELECTION)),
-            Property(2, const("Long", "16")),
-            Property(3, const("Long", str(buses))),
-            Property(4, const("Long", str(len(MASTERS) if masters else 0))),
-        ) + tuple(Property(100 + k, path(BUS_CHANNEL.format(channel) + "Labels\\Parameters\\Short User\\Attributes\\"
-                                                                       "Text"))
-                  for k, channel in enumerate(shown)) + tuple(
-            Property(200 + k, path(BUS_CHANNEL.format(channel) + "Bus\\Parameters\\Type\\Attributes\\AudioValue")
-                     if k < buses else const("Long", "3"))
-            for k, channel in enumerate(shown)), products=products)
-
-    def monitoring():
-        studios = ()
-        for studio, first, follows in STUDIOS:
-            studios += tuple(Property(first + k, path(MONITOR.format(studio, parameter))) for k, parameter in
-                             enumerate(("Source Selection", "IN Solo", "OUT Solo", "TB Return")))
-            if follows:
-                studios += (Property(first + 4, path(MONITOR.format(studio, "Follow"))),)
-        return Control("MonitoringScreen", (800, 300), (
-            Property(1, path(SOLO.format("Default Input Mode"))),
-            Property(2, path(SOLO.format("Default Output Mode"))),
-            Property(3, path(SOLO.format("Solo In Place"))),
-            Property(4, path("Status\\Categories\\Setup\\Parameters\\Mute Safe Assign\\Attributes\\Value")),
-            Property(5, path(MONITORING_SCREEN + "Setup Mode")),
-        ) + studios + tuple(Property(20 + k, path(MONITORING_SCREEN + f"{studio}SourceNames"))
-                            for k, (studio, _, _) in enumerate(STUDIOS)) + (
-            Property(23, path(SOLO.format("Auto Cancel"))),
-        ))
-
-    def listed(values):
-        return const("StringArray", "{" + "|".join(values) + "}")
-
-    def snapshot_scope(models, deq_cells):
-        rows = SCOPE_ROWS + (DEQ_ROWS if deq_cells else ()) + tuple(
-            (120 + k, f"Effect DEQ {k + 1} DynamicEQ") for k in range(deq_cells))
-        gates = deq_cells == 16
-        props = tuple(Property(number, path(SNAPSHOT_SCOPE + name)) for number, name in rows) + (
-            Property(106, path(GATES_ON_BUSSES) if gates else const("Long", "0")),
-            Property(160, path(SHOW_SCOPE)),
-            Property(161, path(base.PRODUCT_NAME)),
-        ) + ((Property(105, path(SNAPSHOT_SCOPE + "Bus Dynamics GATE")),) if gates else ())
-        return Control("SnapshotScopeScreen", (275, 300), tuple(sorted(props, key=lambda p: p.id)), products=models)
-
-    base.CHOSEN.append("the definition name of the monitoring setup page")
-    return {
-        "ZelkChannelSelectionScreenControl": Library(CHANNEL_SELECTION_IDS, (
-            bus_selection("BusSelectionScreen 32", 32, False, BUSES_32),
-            bus_selection("BusSelectionScreen 24", 24, False, None),
-            bus_selection("BusMixSelectionScreen 32", 32, True, BUSES_32),
-            bus_selection("BusMixSelectionScreen 24", 24, True, None),
-        )),
-        "ZelkMonitoringScreenControl": Library(MONITORING_IDS, (monitoring(),)),
-        "ZelkFXTypeSelectionScreenControl": Library(FX_TYPE_IDS, (
-            Control("FX Type Selection Screen Control", (800, 300), (
-                Property(1, path("Mixer\\Effects\\%effect%\\Attributes\\Algorithm")),
-                Property(2, path("GraphicalUI\\Bays\\Bay %bay%\\Screens\\FX - Configure FX Type\\Attributes\\"
-                                 "Selected FX Category")),
-                Property(4, listed(REVERBS)),
-                Property(5, listed(DELAYS)),
-                Property(6, listed(MISC_EFFECTS)),
-            )),
-        )),
-        "ZelkSnapshotScopeScreenControl": Library(SNAPSHOT_SCOPE_IDS, tuple(
-            snapshot_scope(models, cells) for models, cells in SCOPE_GROUPS)),
-    }
+# The bus selection grids: (definition, buses, with the masters, products).
+BUS_SELECTIONS = (("BusSelectionScreen 32", 32, False, BUSES_32), ("BusSelectionScreen 24", 24, False, None),
+                  ("BusMixSelectionScreen 32", 32, True, BUSES_32), ("BusMixSelectionScreen 24", 24, True, None))
