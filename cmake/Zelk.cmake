@@ -397,8 +397,13 @@ macro(_zelk_test_options name)
 endmacro()
 
 # A test that starts every plug-in waits for all of them: the list is known
-# once the whole tree is configured.
+# once the whole tree is configured. The ThreadSanitizer tree builds only what
+# its programs link, and its run leaves out the cases that start the whole
+# program folder (scripts/tsan).
 function(_zelk_all_plugin_tests_wait)
+  if(ZELK_TSAN)
+    return()
+  endif()
   get_property(tests GLOBAL PROPERTY ZELK_ALL_PLUGIN_TESTS)
   get_property(plugins GLOBAL PROPERTY ZELK_PLUGIN_TARGETS)
   foreach(test IN LISTS tests)
