@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -104,6 +105,54 @@ TEST(DynamicCollection, NamesAlikeActOnTheEarlierItem) {
   EXPECT_EQ(log.size(), 2u);  // one subscription left
   std::unique_ptr<zelk::GenericDynamicCollectionIterator> it(static_cast<zelk::GenericDynamicCollection&>(cues).iterator());
   EXPECT_TRUE(it->atEnd());
+}
+
+// A large collection finds its items through its name index as a walk would
+// (the first of a name, nothing for a name it lacks) through appends, cuts
+// from the end, removals and insertions elsewhere, renames and names alike.
+TEST(DynamicCollection, ALargeCollectionFindsWhatAWalkFinds) {
+  demo::CuesImpl cues;
+  std::vector<demo::Cue*> held;  // what a walk would find: the items in order
+  const auto expectFound = [&](const std::string& what) {
+    for (const char* absent : {"", "Not held", "40"}) {
+      EXPECT_FALSE(cues.contains(absent)) << what << ": " << absent;
+    }
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      const std::string& name = held[i]->getName();
+      demo::Cue* first = *std::find_if(held.begin(), held.end(), [&](demo::Cue* c) { return c->getName() == name; });
+      ASSERT_EQ(&cues.get(name), first) << what << ": " << name;
+    }
+    EXPECT_EQ(cues.size(), held.size()) << what;
+  };
+  for (int i = 0; i < 36; ++i) {
+    held.push_back(cues.create(std::to_string(i)));
+  }
+  expectFound("appended");
+  held.push_back(cues.create("7"));  // a second "7" after the first
+  expectFound("a name again");
+  cues.remove("7");  // the first: the second is found from now on
+  held.erase(held.begin() + 7);
+  expectFound("the first of a name taken out");
+  for (int i = 0; i < 10; ++i) {
+    cues.remove(held.back()->getName());
+    held.pop_back();
+    held.push_back(cues.create("cut " + std::to_string(i)));
+    expectFound("cut and appended");
+  }
+  cues.remove("3");
+  held.erase(held.begin() + 3);
+  expectFound("taken out in the middle");
+  cues.rename("12", "Renamed");
+  cues.remove("5");
+  held.erase(held.begin() + 4);
+  expectFound("renamed");
+  held.push_back(cues.create("12"));
+  expectFound("the old name again");
+  while (held.size() > 3) {
+    cues.remove(held.back()->getName());
+    held.pop_back();
+  }
+  expectFound("cut down to three");
 }
 
 struct Numbered : zelk::DynamicItemInterface<demo::CueReference> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,6 +79,31 @@ TEST(NameIndex, AppendsAndRebuildsFindTheFirstOfEachName) {
     rebuilt.rebuild(held.names.size(), held.at());
     expectFindsAsTheWalk(rebuilt, held, std::string(c.what) + ", rebuilt");
   }
+}
+
+// Taking out the last element keeps every other name found, however the
+// probes of the names before it ran over its slot; a name an earlier element
+// holds as well stays with that one.
+TEST(NameIndex, RemovingTheLastKeepsTheOthersFound) {
+  Names held;
+  for (int i = 0; i < 3000; ++i) {
+    held.names.push_back(i % 7 == 6 ? held.names[static_cast<std::size_t>(i / 3)] : "Cue " + std::to_string(i));
+  }
+  NameIndex index;
+  index.rebuild(held.names.size(), held.at());
+  while (!held.names.empty()) {
+    const std::string last = held.names.back();
+    index.removeLast(held.names.size() - 1, held.at());
+    held.names.pop_back();
+    if (held.names.size() % 97 == 0) {
+      expectFindsAsTheWalk(index, held, "cut to " + std::to_string(held.names.size()));
+    }
+    const bool earlier = std::find(held.names.begin(), held.names.end(), last) != held.names.end();
+    ASSERT_EQ(index.find(last, held.at()) != NameIndex::none, earlier) << last;
+  }
+  held.names.push_back("Again");
+  index.add(0, held.at());
+  EXPECT_EQ(index.find("Again", held.at()), 0);
 }
 
 }  // namespace

@@ -10,13 +10,16 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/text.h"
 #include "zelk/DynamicCollection.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/ItemImpl.h"
 #include "zelk/ListenerList.h"
+#include "zelk/NameIndex.h"
 #include "zelk/SearchWalk.h"
 
 // Sort(newItem, existing): whether the new item belongs after the existing one.
@@ -76,6 +79,14 @@ using DynamicCollectionConstIteratorImpl =
 
 // Coll is the collection interface (GenericDynamicCollection first,
 // DynamicCollection<T> second), Impl the item class create() makes.
+//
+// A collection that matches names exactly (CompareCaseSensitive) and has
+// grown large finds its items by name through a name index, built at its
+// first lookup by name once it holds NameIndex::firstIndexed items: an item
+// added at the end and the last item taken out keep it, any other change
+// moves positions and drops it until the next lookup, and a rename anywhere
+// has it indexed afresh. A list of cues added one by one and cut from the
+// end looks each name up in one probe.
 template <class Coll, class T, class Impl, class Sort, class Compare>
 class DynamicCollectionImpl : public Coll {
  public:
@@ -113,6 +124,7 @@ class DynamicCollectionImpl : public Coll {
     }
     T* item = *found;
     tellRemoving(item);
+    forgetIndexed(found);
     delete item;
     items_.erase(found);
     --count_;
@@ -177,7 +189,28 @@ class DynamicCollectionImpl : public Coll {
   const T* view(const T* item) const { return item; }
   T* view(T* item) { return item; }
 
-  typename std::list<T*>::const_iterator findFirst(const std::string& name) const {
+  using Cursor = typename std::list<T*>::const_iterator;
+  static constexpr bool kIndexed = std::is_same_v<Compare, CompareCaseSensitive>;
+
+  // The positions of the items, in order, and the index of their names.
+  struct Index {
+    std::vector<Cursor> positions;
+    zelk::detail::NameIndex names;
+    auto nameAt() const {
+      return [this](std::size_t position) -> const std::string& {
+        return static_cast<const zelk::GenericItem&>(**positions[position]).getName();
+      };
+    }
+  };
+
+  Cursor findFirst(const std::string& name) const {
+    if constexpr (kIndexed) {
+      if (const Index* index = lookupIndex()) {
+        const std::ptrdiff_t position = index->names.find(name, index->nameAt());
+        return position == zelk::detail::NameIndex::none ? items_.end()
+                                                         : index->positions[static_cast<std::size_t>(position)];
+      }
+    }
     const Compare compare;
     for (auto it = items_.begin(); it != items_.end(); ++it) {
       if (compare(name, static_cast<const zelk::GenericItem&>(**it))) {
@@ -199,11 +232,58 @@ class DynamicCollectionImpl : public Coll {
     for (auto it = items_.end(); it != items_.begin();) {
       --it;
       if (sort(*item, **it)) {
-        items_.insert(std::next(it), item);
+        indexInserted(items_.insert(std::next(it), item));
         return;
       }
     }
     items_.push_front(item);
+    indexInserted(items_.begin());
+  }
+
+  // The index of a large collection, made or indexed afresh as it needs;
+  // null while the collection is small. Lookups run on the owner's thread.
+  const Index* lookupIndex() const {
+    if (!index_) {
+      if (count_ < zelk::detail::NameIndex::firstIndexed) {
+        return nullptr;
+      }
+      index_ = std::make_unique<Index>();
+      index_->positions.reserve(count_);
+      for (auto it = items_.begin(); it != items_.end(); ++it) {
+        index_->positions.push_back(it);
+      }
+      index_->names.rebuild(count_, index_->nameAt());
+    } else if (!index_->names.current()) {
+      index_->names.rebuild(index_->positions.size(), index_->nameAt());
+    }
+    return index_.get();
+  }
+  void indexInserted(Cursor inserted) {
+    if (!index_) {
+      return;
+    }
+    if (std::next(inserted) != items_.end()) {
+      index_.reset();
+      return;
+    }
+    index_->positions.push_back(inserted);
+    if (index_->names.current()) {
+      index_->names.add(index_->positions.size() - 1, index_->nameAt());
+    } else {
+      index_->names.rebuild(index_->positions.size(), index_->nameAt());
+    }
+  }
+  // Before the item at the cursor goes (it is still alive).
+  void forgetIndexed(Cursor leaving) {
+    if (!index_) {
+      return;
+    }
+    if (std::next(leaving) != items_.end() || index_->positions.back() != leaving) {
+      index_.reset();
+      return;
+    }
+    index_->names.removeLast(index_->positions.size() - 1, index_->nameAt());
+    index_->positions.pop_back();
   }
   template <class Self, class S>
   static void searchAttributes(Self& self, S& search) {
@@ -218,6 +298,7 @@ class DynamicCollectionImpl : public Coll {
 
   std::list<T*> items_;
   std::size_t count_ = 0;
+  mutable std::unique_ptr<Index> index_;
   zelk::detail::ListenerList<zelk::DynamicCollectionEventSink<T>> typedSinks_;
 };
 

@@ -58,6 +58,25 @@ class NameIndex {
     place(static_cast<std::uint32_t>(position), nameAt);
   }
 
+  // Forgets the element at position, the last one the collection holds (an
+  // element taken out before others moves them: index afresh instead). Its
+  // name is read through nameAt before it goes; an element whose name an
+  // earlier one has is not in the index, and nothing changes. An index that a
+  // rename left untrusted is left as it is: it is indexed afresh anyway.
+  template <class NameAt>
+  void removeLast(std::size_t position, NameAt&& nameAt) {
+    if (!current() || slots_.empty()) {
+      return;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hashOf(nameAt(position)) & mask; slots_[i].position != 0; i = (i + 1) & mask) {
+      if (slots_[i].position == position + 1) {
+        erase(i);
+        return;
+      }
+    }
+  }
+
   // The position of the first element of that name, or none.
   template <class NameAt>
   std::ptrdiff_t find(std::string_view name, NameAt&& nameAt) const {
@@ -108,6 +127,21 @@ class NameIndex {
         return;
       }
     }
+  }
+
+  // Takes the slot out and moves up the slots after it whose probe began at
+  // or before it, so that every probe still meets its slot before an empty one.
+  void erase(std::size_t hole) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = (hole + 1) & mask; slots_[i].position != 0; i = (i + 1) & mask) {
+      const std::size_t home = slots_[i].hash & mask;
+      if (((i - home) & mask) >= ((i - hole) & mask)) {
+        slots_[hole] = slots_[i];
+        hole = i;
+      }
+    }
+    slots_[hole] = Slot{};
+    --used_;
   }
 
   void grow() {
