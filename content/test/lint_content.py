@@ -26,7 +26,8 @@ lint_stripassignment.py; what ZAZO looks up on its five models by lint_zazo.py; 
 by lint_solo.py; what the matrix pool reads by lint_mirakmatrix.py; what monitoring and talkback read by
 lint_monitoring.py; the GPIO ports' functions, tables, status and keys by lint_signaling.py; what the user-button
 setup reads by lint_userbuttonsetup.py; the encoder rows' bays, screens, groups, bus pans, status and keys by
-lint_tcxencoderassign.py. Exit status 1 on any finding.
+lint_tcxencoderassign.py; the cue list's descriptions against the status and the scope channels by
+lint_cuelist.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -47,6 +48,7 @@ from content.test import lint_signaling
 from content.test import lint_userbuttonsetup
 from content.test import lint_tcxencoderassign
 from content.test import lint_gui
+from content.test import lint_cuelist
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -289,6 +291,7 @@ def main(arguments):
     lint_signaling.signaling(lint, lint.read_tables())
     lint_userbuttonsetup.userbuttonsetup(lint)
     lint_tcxencoderassign.tcxencoderassign(lint)
+    lint_cuelist.cuelist(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

@@ -11,7 +11,7 @@ from content.test import WrittenAreasCase, lint_content
 # The areas the lint reads.
 AREAS = ("Mixer", "VirtualDesk", "PhysicalDesk", "ControlMapping", "Core", "io", "gpio", "patch", "tables",
          "q47simulation", "status")
-AREAS += ("ScreenLogic", "signaling")
+AREAS += ("ScreenLogic", "signaling", "cuelist")
 
 
 # The lint's passes after the mixer's and the desks', which the others read, in the order the lint runs them.
@@ -31,6 +31,7 @@ PASSES = {
     "matrix": lint_content.lint_mirakmatrix.mirakmatrix,
     "signaling": lambda lint: lint_content.lint_signaling.signaling(lint, lint.read_tables()),
     "user buttons": lint_content.lint_userbuttonsetup.userbuttonsetup,
+    "cue list": lint_content.lint_cuelist.cuelist,
 }
 
 
@@ -368,6 +369,34 @@ class LintTest(WrittenAreasCase):
             ("status/Status.xml", "<Name>Input MISC ZAZO</Name>", "<Name>Input MISC ZAZ0</Name>",
              ("Ke3k", "Input MISC ZAZO")),
         ], passes=("zazo",))
+
+
+    def test_cuelist_cases(self):
+        # An event of no kind, a type word the plug-in does not read, an attribute the model sets gone, a scope
+        # flag the status lacks, a status group no flag carries, a scope channel without its flag, the GATE flag
+        # shown to a model whose status has no such group, "Stored Cues" gone.
+        self.assertCases([
+            ("cuelist/Cues.xml", "<Type>GPO</Type>", "<Type>GPOut</Type>", ("'GPO'", "'GPOut'", "Events.xml")),
+            ("cuelist/Events.xml", "<Name>CrossfadeTime</Name><Type>long</Type>",
+             "<Name>CrossfadeTime</Name><Type>Long</Type>", ("'CrossfadeTime'", "'Long'")),
+            ("cuelist/Cues.xml", "<Name>Comment</Name>", "<Name>Comments</Name>", ("'Cue'", "'Comment'")),
+            ("cuelist/Cues.xml", "<Name>MIDITXEventNumbers</Name><Type>longarray</Type>",
+             "<Name>MIDITXEventNumbers</Name><Type>stringarray</Type>", ("'MIDITXEventNumbers'",)),
+            ("cuelist/Events.xml", "<Name>Snapshot</Name><Type>string</Type>",
+             "<Name>SnapshotName</Name><Type>string</Type>", ("'Snapshot'", "lacks the string")),
+            ("cuelist/Events.xml", "<Name>Input MISC ZAZO</Name>", "<Name>Input MISC ZAZ0</Name>",
+             ("Ke1", "'Input MISC ZAZ0'", "Snapshot Scope lacks")),
+            ("cuelist/Events.xml", "<Name>Effect FX 8</Name>", "<Name>Effect FX 9</Name>",
+             ("'Effect FX 8'", "no scope flag")),
+            ("cuelist/Events.xml", "<Name>Channel 128</Name>", "<Name>Channel 129</Name>",
+             ("Ke7k", "'Channel 128'")),
+            ("cuelist/Events.xml", "<Name>Channel Mix C</Name>", "<Name>Channel Mix Centre</Name>",
+             ("'Channel Mix C'",)),
+            ("cuelist/Events.xml", 'ProductName="Ke5k,Ke7k"', 'ProductName="Ke5k,Ke7k,Ta2"',
+             ("Ta2", "'Bus Dynamics GATE'")),
+            ("status/Status.xml", "<Name>Stored Cues</Name>", "<Name>Stored Cue</Name>",
+             ("Stored Cues",)),
+        ], passes=("cue list",))
 
 
 class StripAssignmentLintTest(WrittenAreasCase):

@@ -14,6 +14,7 @@
 #include "platform/handle.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
+#include "treedump/TreeDump.h"
 #include "util/StringUtility.h"
 #include "zelk/Attribute.h"
 #include "zelk/Exception.h"
@@ -278,6 +279,15 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
           }
         } else if (command == "setat") {
           liveprobe::setElement(*host, path, value);
+        } else if (command == "tree") {
+          // "tree PLUGIN": the plug-in's tree as the tree dump prints it.
+          zelk::Plugin* plugin = host->getPlugin(plat::fromUtf8(rest));
+          lines.flush();
+          if (plugin == nullptr || plugin->getRoot() == nullptr)
+            std::cout << "no tree " << rest << std::endl;
+          else
+            printTree(*plugin->getRoot(), std::cout);
+          std::cout << std::flush;
         } else if (!command.empty()) {
           std::cout << "unknown command " << command << std::endl;
         }

@@ -4,7 +4,7 @@
 // with the surface driver, which makes the model's bays.
 //
 //   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|
-//                guicontrols
+//                guicontrols|cuelist
 //                [--depth N] [--no-attributes] [--counts] [--hashes]
 //
 // --hashes starts HashLookup beside the tree and prints every item and
@@ -15,7 +15,8 @@
 // model's mixer. The I/O trees start with the core and their own neighbours;
 // they hold the cards only the I/O system reports, so "io" shows its empty
 // card collection and "gpio" its assignable pins. The touch screens' model
-// ("graphicalui") starts over the two desks the surface driver made.
+// ("graphicalui") starts over the two desks the surface driver made. The cue
+// list ("cuelist") starts empty, with the status it keeps its count in.
 //
 //   ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...
 //
@@ -26,8 +27,9 @@
 // during the start, the attribute tells the probe before the plug-ins that
 // react to it), and lines "set PATH VALUE" (or "set PATH = VALUE" for a
 // value with blanks) read from standard input set an attribute (its value as
-// text), "setat PATH INDEX = VALUE" one element of an array attribute; "quit"
-// or the end of the input ends it. With --splash the host starts as a
+// text), "setat PATH INDEX = VALUE" one element of an array attribute, "tree
+// PLUGIN" prints the plug-in's tree as the dump does; "quit" or the end of
+// the input ends it. With --splash the host starts as a
 // console starts StartZelk (its splash switch), as a run beside a core does;
 // without it as the PC's offline editor.
 
@@ -63,13 +65,15 @@ const std::map<std::string, std::wstring> kAreas = {{"mixer", L"Mixer"},
                                                     {"io", L"IO"},
                                                     {"gpio", L"GPIO"},
                                                     {"graphicalui", L"GraphicalUI"},
-                                                    {"guicontrols", L"GuiControls"}};
+                                                    {"guicontrols", L"GuiControls"},
+                                                    {"cuelist", L"CueList"}};
 
 // The plug-ins a tree's plug-in needs started beside it (the core's strong
 // dependencies).
 std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
   if (plugin == L"Core") return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events"};
   if (plugin == L"Isolation") return {L"Xml", L"Mixer"};
+  if (plugin == L"CueList") return {L"Xml", L"Status"};
   if (plugin == L"IO" || plugin == L"GPIO") {
     return {L"Xml", L"Mixer", L"Tables", L"Status", L"MessageLog", L"Events", L"Core"};
   }
@@ -85,11 +89,11 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
 
 constexpr char kUsage[] =
     "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|\n"
-    "                    guicontrols [--depth N] [--no-attributes] [--counts] [--hashes]\n"
+    "                    guicontrols|cuelist [--depth N] [--no-attributes] [--counts] [--hashes]\n"
     "       ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...\n"
     "Prints one model tree of the shipped configuration; with --live, starts every shipped plug-in, prints\n"
     "each change of a followed attribute and takes \"set PATH VALUE\", \"set PATH = VALUE\",\n"
-    "\"setat PATH INDEX = VALUE\" and \"quit\" lines.\n";
+    "\"setat PATH INDEX = VALUE\", \"tree PLUGIN\" and \"quit\" lines.\n";
 
 int usage() {
   std::cerr << kUsage;

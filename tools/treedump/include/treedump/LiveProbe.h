@@ -2,8 +2,8 @@
 
 // The live probe of ZelkTreeDump: the shipped plug-ins started on a program
 // folder through the host's test door, the main thread's messages run as the
-// host's main loop runs them, followed attributes printed at every change and
-// attributes set from text lines.
+// host's main loop runs them, followed attributes printed at every change,
+// attributes set from text lines and a plug-in's tree printed on request.
 
 #include <filesystem>
 #include <iosfwd>
