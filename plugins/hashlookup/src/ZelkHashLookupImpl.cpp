@@ -9,6 +9,8 @@
 #include "busassign/ZelkBusAssign.h"
 #include "controlmapping/ControlMapping.h"
 #include "core/Core.h"
+#include "coredrivertcp/CoreDriverTCP.h"
+#include "coredriverusb/CoreDriverUSB.h"
 #include "gpio/GPIO.h"
 #include "hashlookup/HashLookup.h"
 #include "io/IO.h"
@@ -22,11 +24,13 @@
 
 namespace hashlookup {
 
-// The indexed trees in the order they are walked; BusAssign, MapLogic and
-// TreeFactory own none but fill the others (MapLogic adds the attributes of
-// its mute, VCA and bus links to the mixer's parameters), so they are waited
-// for as well. A plug-in
-// listed here must never depend on HashLookup.
+// The indexed trees in the order they are walked; BusAssign, MapLogic,
+// TreeFactory and the core drivers own none but fill the others (MapLogic
+// adds the attributes of its mute, VCA and bus links to the mixer's
+// parameters, the core driver of the model has the core lay out its words,
+// which adds the core's attributes), so they are waited for as well: a
+// plug-in that needs HashLookup must not have it start before them. A
+// plug-in listed here must never depend on HashLookup.
 inline const std::vector<std::wstring>& indexedPlugins() {
   static const std::vector<std::wstring> names = {status::ZelkStatus::pluginName,
                                                   mixer::ZelkMixer::pluginName,
@@ -38,7 +42,9 @@ inline const std::vector<std::wstring>& indexedPlugins() {
                                                   gpio::ZelkGPIO::pluginName,
                                                   busassign::ZelkBusAssign::pluginName,
                                                   maplogic::ZelkMapLogic::pluginName,
-                                                  treefactory::ZelkTreeFactory::pluginName};
+                                                  treefactory::ZelkTreeFactory::pluginName,
+                                                  coredrivertcp::ZelkCoreDriverTCP::pluginName,
+                                                  coredriverusb::ZelkCoreDriverUSB::pluginName};
   return names;
 }
 

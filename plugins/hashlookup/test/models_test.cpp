@@ -206,6 +206,11 @@ void ModelIndex::everyItemAndAttributeHashesByItsPath() {
     ASSERT_NE(host->getPlugin(name), nullptr) << plat::toUtf8(name);
     EXPECT_LT(position(name), position(L"HashLookup")) << plat::toUtf8(name);
   }
+  // The model's core driver has the core lay out its words (adding the
+  // core's attributes) before the index is built, whoever needs HashLookup.
+  for (const wchar_t* driver : {L"CoreDriverTCP", L"CoreDriverUSB"})
+    if (host->getPlugin(driver) != nullptr)
+      EXPECT_LT(position(driver), position(L"HashLookup")) << plat::toUtf8(driver);
   hashlookup::HashLookup* service = hashlookup::findHashLookup(host->plugins());
   ASSERT_NE(service, nullptr);
 
