@@ -131,6 +131,32 @@ void printCounts(const TreeCounts& counts, std::ostream& out) {
   out << " Attributes " << counts.attributes << '\n';
 }
 
+void printClipboard(const zelk::GenericItem& root, std::ostream& out) {
+  const zelk::GenericDynamicCollection& entries = root.getDynamicCollection(0);
+  out << root.getName() << ": " << entries.size() << " entries\n";
+  for (const zelk::GenericItem* entry : itemsOf(entries)) {
+    const zelk::GenericDynamicCollection& values = entry->getDynamicCollection(0);
+    out << "  " << entry->getName() << " (" << values.size() << " values)";
+    const zelk::Attributes& attributes = entry->getAttributes();
+    for (std::size_t i = 0; i < attributes.getCount(); ++i)
+      out << (i == 0 ? "  " : ", ") << attributes.getAt(i).getName() << '=' << valueText(attributes.getAt(i));
+    out << '\n';
+    for (const zelk::GenericItem* value : itemsOf(values)) {
+      const zelk::Attributes& fields = value->getAttributes();
+      const auto text = [&fields](const char* name) {
+        const zelk::Attribute* field = fields.lookup(name);
+        return field == nullptr ? std::string() : plat::toUtf8(field->getValueAsString());
+      };
+      out << "    ";
+      if (fields.contains("Channel")) out << text("Channel") << ": ";
+      out << text("Function") << '|' << text("Parameter") << '|' << text("Attribute") << " = ";
+      if (const zelk::Attribute* stored = fields.lookup("Value"))
+        out << (stored->getType() == zelk::kTypeString ? plat::toUtf8(stored->getValueAsString()) : valueText(*stored));
+      out << '\n';
+    }
+  }
+}
+
 void printTree(const zelk::GenericItem& root, std::ostream& out, int maxDepth, bool withAttributes) {
   print(root, out, 0, maxDepth, withAttributes);
   printCounts(countTree(root), out);

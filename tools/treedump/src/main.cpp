@@ -4,7 +4,7 @@
 // with the surface driver, which makes the model's bays.
 //
 //   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|
-//                guicontrols|cuelist
+//                guicontrols|cuelist|clipboard
 //                [--depth N] [--no-attributes] [--counts] [--hashes]
 //
 // --hashes starts HashLookup beside the tree and prints every item and
@@ -16,7 +16,10 @@
 // they hold the cards only the I/O system reports, so "io" shows its empty
 // card collection and "gpio" its assignable pins. The touch screens' model
 // ("graphicalui") starts over the two desks the surface driver made. The cue
-// list ("cuelist") starts empty, with the status it keeps its count in.
+// list ("cuelist") starts empty, with the status it keeps its count in. The
+// clipboard starts with the whole program (its neighbours need most of it)
+// and is printed an entry and a value a line
+// ("Equalizer|LF Gain|AudioValue = 0"), unless --counts or --hashes is given.
 //
 //   ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...
 //
@@ -66,7 +69,12 @@ const std::map<std::string, std::wstring> kAreas = {{"mixer", L"Mixer"},
                                                     {"gpio", L"GPIO"},
                                                     {"graphicalui", L"GraphicalUI"},
                                                     {"guicontrols", L"GuiControls"},
-                                                    {"cuelist", L"CueList"}};
+                                                    {"cuelist", L"CueList"},
+                                                    {"clipboard", L"Clipboard"}};
+
+// The plug-ins whose tree needs the whole program started (their strong
+// dependencies reach most of it): every shipped plug-in starts.
+bool needsWholeProgram(const std::wstring& plugin) { return plugin == L"Clipboard"; }
 
 // The plug-ins a tree's plug-in needs started beside it (the core's strong
 // dependencies).
@@ -89,7 +97,7 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
 
 constexpr char kUsage[] =
     "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|\n"
-    "                    guicontrols|cuelist [--depth N] [--no-attributes] [--counts] [--hashes]\n"
+    "                    guicontrols|cuelist|clipboard [--depth N] [--no-attributes] [--counts] [--hashes]\n"
     "       ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...\n"
     "Prints one model tree of the shipped configuration; with --live, starts every shipped plug-in, prints\n"
     "each change of a followed attribute and takes \"set PATH VALUE\", \"set PATH = VALUE\",\n"
@@ -191,7 +199,9 @@ int main(int argc, char** argv) {
   modules.push_back(L"ZelkTreeFactory.so");
   if (hashes)
     modules.push_back(L"ZelkHashLookup.so");
-  auto host = std::make_unique<zelkhost::InProcessHost>(folder, model, appData, modules);
+  auto host = needsWholeProgram(pluginName)
+                  ? std::make_unique<zelkhost::InProcessHost>(folder, model, appData)
+                  : std::make_unique<zelkhost::InProcessHost>(folder, model, appData, modules);
 
   int status = 0;
   zelk::Plugin* plugin = host->getPlugin(pluginName);
@@ -212,6 +222,8 @@ int main(int argc, char** argv) {
           [service](auto& item, auto* attribute) { return hashesOf(*service, item, attribute); }, std::cout);
     else if (countsOnly)
       treedump::printCounts(treedump::countTree(*plugin->getRoot()), std::cout);
+    else if (pluginName == L"Clipboard")
+      treedump::printClipboard(*plugin->getRoot(), std::cout);
     else
       treedump::printTree(*plugin->getRoot(), std::cout, depth, attributes);
   }

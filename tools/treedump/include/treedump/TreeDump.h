@@ -38,6 +38,13 @@ void printTree(const zelk::GenericItem& root, std::ostream& out, int maxDepth = 
 
 void printCounts(const TreeCounts& counts, std::ostream& out);
 
+// The clipboard (a root whose dynamic collection 0 holds entries, each with
+// its values in its dynamic collection 0) as a user reads it: each entry with
+// its attributes and value count, then a line a value,
+// "[Channel: ]Function|Parameter|Attribute = Value" (the value's text as it
+// stands: a stored text, or the copied attribute's value).
+void printClipboard(const zelk::GenericItem& root, std::ostream& out);
+
 // What a hash lookup gives one item (attribute null) or attribute: its 64-bit
 // and 32-bit hash, each empty where that lookup refuses it.
 struct PathHashes {

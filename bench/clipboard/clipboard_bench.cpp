@@ -1,0 +1,268 @@
+// The clipboard's entry document on the largest shipped model (Ke7k): the
+// first input, every copy mark set, copied eight times ("Copy Buffer 0" to
+// "Copy Buffer 7", some 830 values each, the file a library keeps of one
+// copy of eight linked inputs); storing them as one entry file and loading
+// that file back. The floor of each is the XML service's own save and load
+// of the same document, without the clipboard (the same elements built one
+// by one through the service and saved; the file loaded and released): what
+// the clipboard adds is walking its values to build the elements (store) and
+// building the entries from the elements (load). BM_StoreRatio and
+// BM_LoadRatio time ours and the floor side by side and give the ratio; the
+// cases timed apart give the times. The files lie in memory (/dev/shm where
+// there is one): a save is flushed to the disk, which a loaded machine's
+// disk would make the whole of the figure.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "clipboard/Clipboard.h"
+#include "mixer/Mixer.h"
+#include "platform/text.h"
+#include "xml/Document.h"
+#include "xml/ZelkXml.h"
+#include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Smoke.h"
+
+namespace {
+
+constexpr int kBuffers = 8;
+
+// The desk, and what the clipboard starts after (channel grouping with the
+// plug-ins it needs, the hash index), and the clipboard.
+std::vector<std::wstring> modules() {
+  std::vector<std::wstring> names = zelkbench::kDeskModules;
+  for (const wchar_t* name : {L"ZelkSelection.so", L"ZelkGraphicalUI.so", L"ZelkStripLogic.so",
+                              L"ZelkChannelGrouping.so", L"ZelkHashLookup.so", L"ZelkClipboard.so"})
+    names.push_back(name);
+  return names;
+}
+
+void markForCopy(zelk::Attributes& attributes) {
+  if (zelk::Attribute* copy = attributes.lookup("Copy")) copy->setValue(std::int32_t{2});
+}
+
+// The copies over the started Ke7k, and the files of this run.
+class Library {
+ public:
+  Library()
+      : host_(zelkbench::sharedHost("clipboard-bench", L"Ke7k", modules())),
+        folder_((std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                           : std::filesystem::temp_directory_path()) /
+                ("zelk-clipboard-bench-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(folder_);
+    xml_ = xml::findXml(host_.plugins());
+    clipboard_ = clipboard::findClipboard(host_.plugins());
+    if (xml_ == nullptr || clipboard_ == nullptr) throw std::runtime_error("the clipboard did not start");
+
+    input_ = &mixer::findMixer(host_.plugins())->channels().find("1");
+    mixer::Channel& input = *input_;
+    markForCopy(input.getAttributes());
+    for (std::size_t f = 0; f < input.functions().getCount(); ++f) {
+      mixer::Function& function = input.functions().getAt(f);
+      markForCopy(function.getAttributes());
+      for (std::size_t p = 0; p < function.parameters().getCount(); ++p)
+        markForCopy(function.parameters().getAt(p).getAttributes());
+    }
+    for (int i = 0; i < kBuffers; ++i) {
+      const std::string name = "Copy Buffer " + std::to_string(i);
+      entries().copyChannel(name, input);
+      names_.push_back(plat::fromUtf8(name));
+    }
+    values_ = entries().get("Copy Buffer 0").values().size();
+    entries().storeEntries(names_, file());
+  }
+  ~Library() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  clipboard::ClipboardEntries& entries() { return clipboard_->entries(); }
+  // After a load: the buffers once each again (a lookup by name takes the
+  // first, so the loaded ones and the buffers go, and the buffers are copied
+  // anew).
+  void removeLoaded() {
+    for (const std::wstring& name : names_) {
+      const std::string narrow = plat::toUtf8(name);
+      while (entries().contains(narrow))
+        entries().removeEntry(narrow);
+      entries().copyChannel(narrow, *input_);
+    }
+  }
+  const std::vector<std::wstring>& names() const { return names_; }
+  std::wstring file() const { return path("library.xml"); }
+  std::wstring path(const char* name) const { return plat::fromUtf8((folder_ / name).string()); }
+  xml::Xml& xml() { return *xml_; }
+  std::size_t values() const { return values_; }
+
+ private:
+  zelkbench::ScratchHost& host_;
+  std::filesystem::path folder_;
+  xml::Xml* xml_ = nullptr;
+  clipboard::Clipboard* clipboard_ = nullptr;
+  mixer::Channel* input_ = nullptr;
+  std::vector<std::wstring> names_;
+  std::size_t values_ = 0;
+};
+
+Library& library() {
+  static Library made;
+  return made;
+}
+
+void BM_StoreEntries(benchmark::State& state) {
+  Library& lib = library();
+  const std::wstring target = lib.path("stored.xml");
+  for (auto _ : state)
+    lib.entries().storeEntries(lib.names(), target);
+  state.counters["values"] = static_cast<double>(lib.values() * kBuffers);
+}
+BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(9))->ReportAggregatesOnly(true);
+
+// One element of a document as the floor writes it again: its depth below
+// the root, its name, its text when it has no element children.
+struct Element {
+  std::size_t depth;
+  std::wstring name;
+  std::wstring text;
+  bool leaf;
+};
+
+void flatten(const xml::Node& node, std::size_t depth, std::vector<Element>& out) {
+  const std::unique_ptr<xml::Nodes> children = node.getChildNodes();
+  out.push_back(
+      {depth, node.getName(), children->getCount() == 0 ? node.getValueAsString() : L"", children->getCount() == 0});
+  for (std::int32_t i = 0; i < children->getCount(); ++i)
+    flatten(*children->getAt(i), depth + 1, out);
+}
+
+std::vector<Element> libraryElements(Library& lib) {
+  std::vector<Element> elements;
+  const std::unique_ptr<xml::Document> read = lib.xml().createDocument();
+  read->load(lib.file());
+  flatten(*read->findNode(std::wstring(L"ClipboardLibrary")), 0, elements);
+  return elements;
+}
+
+// The same document built element by element through the XML service, and
+// saved: what writing it costs without the clipboard's values to walk.
+void saveElements(Library& lib, const std::vector<Element>& elements, const std::wstring& target) {
+  const std::unique_ptr<xml::Document> document = lib.xml().createDocument();
+  std::vector<std::unique_ptr<xml::Node>> open;
+  open.push_back(document->createRoot(elements.front().name));
+  for (std::size_t i = 1; i < elements.size(); ++i) {
+    const Element& element = elements[i];
+    open.resize(element.depth);
+    if (element.leaf)
+      open.back()->appendChild(element.name, element.text);
+    else
+      open.push_back(open.back()->appendChild(element.name));
+  }
+  open.clear();
+  document->save(target);
+}
+
+void BM_StoreFloor(benchmark::State& state) {
+  Library& lib = library();
+  const std::vector<Element> elements = libraryElements(lib);
+  const std::wstring target = lib.path("floor.xml");
+  for (auto _ : state)
+    saveElements(lib, elements, target);
+}
+BENCHMARK(BM_StoreFloor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(9))->ReportAggregatesOnly(true);
+
+// The entries are removed again untimed; the document's release is in.
+void BM_LoadEntries(benchmark::State& state) {
+  Library& lib = library();
+  for (auto _ : state) {
+    lib.entries().loadEntries(lib.file(), "");
+    state.PauseTiming();
+    lib.removeLoaded();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(9))->ReportAggregatesOnly(true);
+
+// The XML service's load of the same file, and the document's release, as
+// a load of the clipboard releases it.
+void BM_LoadFloor(benchmark::State& state) {
+  Library& lib = library();
+  for (auto _ : state) {
+    std::unique_ptr<xml::Document> document = lib.xml().createDocument();
+    document->load(lib.file());
+    benchmark::DoNotOptimize(document.get());
+  }
+}
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(9))->ReportAggregatesOnly(true);
+
+// The processor time of the calling thread, in seconds.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Ours against the floor, one after the other in every iteration, each on
+// this thread's processor time: on a shared machine two cases timed apart
+// meet different neighbours, a pair taken side by side the same ones. The
+// counter "ratio" is the sum of ours over the sum of the floor's.
+// What clear undoes of ours (the entries a load added) is not counted.
+template <class Ours, class Floor, class Clear>
+void sideBySide(benchmark::State& state, Ours&& ours, Floor&& floor, Clear&& clear) {
+  double oursSeconds = 0, floorSeconds = 0;
+  for (auto _ : state) {
+    const double began = threadSeconds();
+    floor();
+    const double between = threadSeconds();
+    ours();
+    oursSeconds += threadSeconds() - between;
+    floorSeconds += between - began;
+    clear();
+  }
+  state.counters["ratio"] = floorSeconds > 0 ? oursSeconds / floorSeconds : 0;
+}
+
+void BM_StoreRatio(benchmark::State& state) {
+  Library& lib = library();
+  const std::vector<Element> elements = libraryElements(lib);
+  const std::wstring target = lib.path("side.xml");
+  sideBySide(
+      state, [&] { lib.entries().storeEntries(lib.names(), target); }, [&] { saveElements(lib, elements, target); },
+      [] {});
+}
+BENCHMARK(BM_StoreRatio)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(40));
+
+void BM_LoadRatio(benchmark::State& state) {
+  Library& lib = library();
+  sideBySide(
+      state, [&] { lib.entries().loadEntries(lib.file(), ""); },
+      [&] {
+        std::unique_ptr<xml::Document> document = lib.xml().createDocument();
+        document->load(lib.file());
+        benchmark::DoNotOptimize(document.get());
+      },
+      [&] { lib.removeLoaded(); });
+}
+BENCHMARK(BM_LoadRatio)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(60));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory a case frees is kept for the next iteration, as xml_bench keeps
+  // it: the figures compare the work, not how often the kernel hands out
+  // fresh pages to whichever side allocates after the other freed.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // The ratios to the floors are the side-by-side cases' (target 1.5 each);
+  // the cases timed apart give the times against the 20 ms each is held to.
+  return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kCpu, zelkbench::Pick::kBest,
+                                  {{"BM_StoreEntries", 0.020}, {"BM_LoadEntries", 0.020}});
+}
