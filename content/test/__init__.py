@@ -235,6 +235,39 @@ class WrittenAreasCase(unittest.TestCase):
                 self.assertFinding(*words, **lint)
 
 
+def broken_copies_main(check, area, areas, cases, usage, arguments):
+    """The command line of a fault test that breaks copies of several built
+    areas: SYSTEM_FOLDER. For each (file, text replaced, replacement, what
+    the check must say) of cases, the areas are copied, the file (relative to
+    the copy; None: nothing) broken, and content.test.<check> run on the
+    copy of area: the unbroken copy as the build's test runs it, a broken one
+    in this process. Ends with the failures, one a line."""
+    import pathlib
+    if len(arguments) != 1:
+        raise SystemExit(usage)
+    source = pathlib.Path(arguments[0])
+    failures = []
+    for relative, old, new, expected in cases:
+        with tempfile.TemporaryDirectory() as scratch:
+            system = pathlib.Path(scratch)
+            for name in areas:
+                shutil.copytree(source / name, system / name)
+            if relative is not None:
+                path = system / relative
+                text = path.read_text(encoding="utf-8")
+                if old not in text:
+                    failures.append(f"{relative}: the case's text '{old}' is not there")
+                    continue
+                path.write_text(text.replace(old, new, 1), encoding="utf-8")
+            result = (run_check_here if relative is not None else run_check)(check, system / area)
+            if expected is None and result.returncode != 0:
+                failures.append("the unbroken copy fails:\n" + result.stderr)
+            elif expected is not None and (result.returncode == 0 or expected not in result.stderr):
+                failures.append(f"{relative}: expected '{expected}', got:\n{result.stderr[:2000]}")
+    if failures:
+        raise SystemExit("\n".join(failures))
+
+
 def check_built_and_broken(check, area, system, faults):
     """The fault test of an area's check: the built area (system/<area>) has no
     finding, and each copy broken by faults (see planted_failures) the one it

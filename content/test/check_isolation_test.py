@@ -4,12 +4,9 @@ and expects content.test.check_isolation to name each fault.
     python3 -m content.test.check_isolation_test SYSTEM_FOLDER
 """
 
-import pathlib
-import shutil
 import sys
-import tempfile
 
-from content.test import run_check, run_check_here
+from content.test import broken_copies_main
 
 AREAS = ("isolation", "Mixer", "VirtualDesk", "busassign")
 
@@ -33,35 +30,8 @@ CASES = [
 ]
 
 
-def run(system, broken):
-    """The check on the copy: the unbroken one as the build's test runs it, a broken one in this process."""
-    return (run_check_here if broken else run_check)("check_isolation", system / "isolation")
-
-
 def main(arguments):
-    if len(arguments) != 1:
-        raise SystemExit(__doc__)
-    source = pathlib.Path(arguments[0])
-    failures = []
-    for relative, old, new, expected in CASES:
-        with tempfile.TemporaryDirectory() as scratch:
-            system = pathlib.Path(scratch)
-            for area in AREAS:
-                shutil.copytree(source / area, system / area)
-            if relative is not None:
-                path = system / relative
-                text = path.read_text(encoding="utf-8")
-                if old not in text:
-                    failures.append(f"{relative}: the case's text '{old}' is not there")
-                    continue
-                path.write_text(text.replace(old, new, 1), encoding="utf-8")
-            result = run(system, relative is not None)
-            if expected is None and result.returncode != 0:
-                failures.append("the unbroken copy fails:\n" + result.stderr)
-            elif expected is not None and (result.returncode == 0 or expected not in result.stderr):
-                failures.append(f"{relative}: expected '{expected}', got:\n{result.stderr[:2000]}")
-    if failures:
-        raise SystemExit("\n".join(failures))
+    broken_copies_main("check_isolation", "isolation", AREAS, CASES, __doc__, arguments)
 
 
 if __name__ == "__main__":
