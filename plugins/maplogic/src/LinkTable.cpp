@@ -4,6 +4,8 @@
 
 #include "events/Events.h"
 #include "mixer/Mixer.h"
+#include "platform/debug_output.h"
+#include "platform/text.h"
 #include "tables/Tables.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
@@ -39,7 +41,7 @@ const tables::Table& table(const Services& services, const std::string& name) {
 }  // namespace linkfactory
 
 template <class Make>
-void LinkTableImpl::insert(zelk::Attributes& control, Make make) {
+void LinkTableImpl::insert(zelk::Attributes& control, const MapEntry& entry, Make make) {
   zelk::Attribute* value = control.lookup("Value");
   // The first link of a control stays; a later entry for it makes none.
   if (value == nullptr || links_.contains(value)) return;
@@ -47,6 +49,13 @@ void LinkTableImpl::insert(zelk::Attributes& control, Make make) {
     std::unique_ptr<AttributeLink> link = make(*value);
     if (link) links_.emplace(value, std::move(link));
   } catch (const zelk::NotFoundException&) {
+    // What the entry names is not in the trees: no link, as for a control
+    // the tables do not map.
+  } catch (...) {
+    // One link that cannot be made leaves the control without it, and every
+    // other link of the table stands.
+    plat::debugOutput(L"MapLogic: the link of \"" + plat::fromUtf8(entry.name) + L"\" (" +
+                      plat::fromUtf8(entry.linkType) + L") was not made: " + describeCurrentError() + L"\n");
   }
 }
 
@@ -54,7 +63,7 @@ void LinkTableImpl::addPathLink(ControlKind kind, zelk::Attributes& control, zel
                                 const MapEntry& entry) {
   const std::string& type = entry.linkType;
   const Services& services = services_;
-  insert(control, [&](zelk::Attribute& value) -> std::unique_ptr<AttributeLink> {
+  insert(control, entry, [&](zelk::Attribute& value) -> std::unique_ptr<AttributeLink> {
     switch (kind) {
       case ControlKind::Button:
         return std::make_unique<ButtonLink<AttributeLink>>(value, target);
@@ -105,7 +114,7 @@ void LinkTableImpl::addNamedLink(ControlKind kind, zelk::Attributes& control, It
     if (zelk::Attribute* value = control.lookup("Value")) value->setValue(entry.value);
     return;
   }
-  insert(control, [&](zelk::Attribute& value) -> std::unique_ptr<AttributeLink> {
+  insert(control, entry, [&](zelk::Attribute& value) -> std::unique_ptr<AttributeLink> {
     switch (kind) {
       case ControlKind::Button:
         if (type == "Button") return std::make_unique<ButtonLink<NamedAttributeLink>>(value, own(), linkItem());

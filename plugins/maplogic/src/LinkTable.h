@@ -55,7 +55,7 @@ class LinkTableImpl final : public LinkTable {
   template <class Item>
   void addNamedLink(ControlKind kind, zelk::Attributes& control, Item& item, const MapEntry& entry);
   template <class Make>
-  void insert(zelk::Attributes& control, Make make);
+  void insert(zelk::Attributes& control, const MapEntry& entry, Make make);
 
   const Services& services_;
   std::map<const zelk::Attribute*, std::unique_ptr<AttributeLink>> links_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <locale>
+#include <sstream>
 
 #include "channelgrouping/ChannelGrouping.h"
 #include "events/TimerEvent.h"
@@ -29,10 +31,11 @@ std::wstring describeCurrentError() {
     throw;
   } catch (const zelk::Exception& error) {
     return error.getMessage();
+  } catch (const zelk::BadType&) {
+    // Before std::exception: the thrown BadTypeImpl is one too, without a text.
+    return L"an attribute of another type";
   } catch (const std::exception& error) {
     return plat::fromUtf8(error.what());
-  } catch (const zelk::BadType&) {
-    return L"an attribute of another type";
   } catch (...) {
     return L"an unknown error";
   }
@@ -204,11 +207,58 @@ void LedRingLink::show() {
   target().setValue(table_.getLedRingBitmap(static_cast<std::uint32_t>(index)));
 }
 
-DisplayLink::DisplayLink(zelk::Attribute& source, zelk::Attribute& target) : AttributeLink(source, target) {
-  target.assign(source);
+namespace displaylink {
+
+// The value of a long, double, string or item reference as a display shows
+// it (numbers with English number rules); zelk::BadType for a container.
+std::wstring textOf(const zelk::Attribute& source) {
+  switch (source.getType()) {
+    case zelk::kTypeLong:
+      return std::to_wstring(source.getValueAsLong());
+    case zelk::kTypeDouble: {
+      std::wostringstream text;
+      text.imbue(std::locale::classic());
+      text << source.getValueAsDouble();
+      return text.str();
+    }
+    case zelk::kTypeString:
+      return source.getValueAsString();
+    case zelk::kTypeItemReference: {
+      const zelk::GenericItem* item = source.getValueAsItemReference().getItem();
+      return item != nullptr ? plat::fromUtf8(item->getName()) : std::wstring();
+    }
+    default:
+      zelk::detail::throwBadType();
+  }
 }
 
-void DisplayLink::changed(zelk::Attribute& attribute, const zelk::Attribute&) { target().assign(attribute); }
+}  // namespace displaylink
+
+DisplayLink::DisplayLink(zelk::Attribute& source, zelk::Attribute& target) : AttributeLink(source, target) {
+  show(source);
+}
+
+void DisplayLink::changed(zelk::Attribute& attribute, const zelk::Attribute&) { show(attribute); }
+
+// The display takes the source's value: as it is when the types agree, else
+// in the display's own type through the value's text, as an attribute keeps
+// its type for its life (a long display shows the text's leading number).
+// zelk::BadType for a display or source that has no text form.
+void DisplayLink::show(const zelk::Attribute& source) {
+  zelk::Attribute& shown = target();
+  if (shown.getType() == source.getType()) {
+    shown.assign(source);
+    return;
+  }
+  const std::wstring text = displaylink::textOf(source);
+  if (shown.getType() == zelk::kTypeString) {
+    shown.setValue(text);
+  } else if (shown.getType() == zelk::kTypeLong || shown.getType() == zelk::kTypeDouble) {
+    shown.setValueFromText(text);
+  } else {
+    zelk::detail::throwBadType();
+  }
+}
 
 DisplayDoubleLink::DisplayDoubleLink(const tables::Table& table, zelk::Attribute& source, zelk::Attribute& target)
     : AttributeLink(source, target), table_(table) {

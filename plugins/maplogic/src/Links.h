@@ -278,12 +278,17 @@ class LedRingLink : public AttributeLink {
   const tables::Table& table_;
 };
 
+// The source shown on a display: as it is, or in the display's type when it
+// has another; a display of a container type is refused (zelk::BadType).
 class DisplayLink : public AttributeLink {
  public:
   DisplayLink(zelk::Attribute& source, zelk::Attribute& target);
 
  protected:
   void changed(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+ private:
+  void show(const zelk::Attribute& source);
 };
 
 // An effect's number shown through its table, its point aligned at column 3.

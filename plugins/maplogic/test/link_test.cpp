@@ -216,6 +216,44 @@ TEST_F(LinkTest, LedsRingsAndDisplays) {
   EXPECT_EQ(strip->displays().find("Channel Label").getAttributes().find("Value").getValueAsString(), L"Snare");
 }
 
+// A display whose "Value" is of another type than its source shows the
+// source's value in its own type; a link that cannot be made at all (a
+// display of a list) is left out and the other controls' links are made.
+TEST_F(LinkTest, ADisplayOfAnotherTypeShowsItsSourceAndAFailedLinkLeavesTheOthers) {
+  zelk::Attribute& number = parameter(*input, "Fader", "Mute", "Value", std::int32_t{5});
+  zelk::Attribute& name = input->getAttributes().add("Label", std::wstring(L"12 Kick"));
+  zelk::Attribute& level = parameter(*input, "Fader", "Level", "Value", 1.5);
+  strip->displays().add("Text").getAttributes().add("Value", std::wstring());
+  strip->displays().add("Number").getAttributes().add("Value", std::int32_t{0});
+  strip->displays().add("Level").getAttributes().add("Value", std::wstring());
+  strip->displays().add("List").getAttributes().add("Value", zelk::LongList{});
+  maplogic::LinkTableImpl links(services);
+  links.addItemLink(ControlKind::Display, strip->displays().find("List").getAttributes(), *input,
+                    entry("List", "Display", "", "", "Label"));
+  links.addItemLink(ControlKind::Display, strip->displays().find("Text").getAttributes(), *input,
+                    entry("Text", "Display", "Fader", "Mute", "Value"));
+  links.addItemLink(ControlKind::Display, strip->displays().find("Number").getAttributes(), *input,
+                    entry("Number", "Display", "", "", "Label"));
+  links.addItemLink(ControlKind::Display, strip->displays().find("Level").getAttributes(), *input,
+                    entry("Level", "Display", "Fader", "Level", "Value"));
+  links.addItemLink(ControlKind::Led, controlAttributes(1, "Mute"), *input,
+                    entry("Mute", "Led", "Fader", "Mute", "Value"));
+  const auto shown = [&](const char* display) -> const zelk::Attribute& {
+    return strip->displays().find(display).getAttributes().find("Value");
+  };
+  EXPECT_EQ(shown("Text").getValueAsString(), L"5");
+  EXPECT_EQ(shown("Number").getValueAsLong(), 12);
+  EXPECT_EQ(shown("Level").getValueAsString(), L"1.5");
+  EXPECT_TRUE(shown("List").getValueAsLongList().empty());
+  EXPECT_EQ(control(*strip, 1, "Mute").getValueAsLong(), 1);
+  number.setValue(std::int32_t{-3});
+  name.setValue(std::wstring(L"7"));
+  level.setValue(-0.25);
+  EXPECT_EQ(shown("Text").getValueAsString(), L"-3");
+  EXPECT_EQ(shown("Number").getValueAsLong(), 7);
+  EXPECT_EQ(shown("Level").getValueAsString(), L"-0.25");
+}
+
 TEST_F(LinkTest, DisplayDoubleAlignsThePoint) {
   EXPECT_EQ(maplogic::DisplayDoubleLink::format("1.5"), L"  1.5");
   EXPECT_EQ(maplogic::DisplayDoubleLink::format("7"), L"  7.0");
