@@ -55,15 +55,15 @@ bool sendPacket(int fd, const std::vector<std::uint8_t>& bytes) {
   return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
-// One packet, at most capacity bytes (a longer one is cut); -1 when the peer
-// has gone or the read failed.
-ssize_t receivePacket(int fd, std::uint8_t* into, std::size_t capacity) {
-  for (;;) {
-    const ssize_t got = ::recv(fd, into, capacity, 0);
-    if (got < 0 && errno == EINTR)
-      continue;
-    return got <= 0 ? -1 : got;
-  }
+// One packet, at most capacity bytes (a longer one is cut; with MSG_TRUNC
+// in flags its whole length is returned); -1 when the peer has gone or the
+// read failed.
+ssize_t receivePacket(int fd, std::uint8_t* into, std::size_t capacity, int flags = 0) {
+    for (;;) {
+        const ssize_t got = ::recv(fd, into, capacity, flags);
+        if (got < 0 && errno == EINTR) continue;
+        return got <= 0 ? -1 : got;
+    }
 }
 
 class SocketDevice final : public Device {
@@ -107,18 +107,19 @@ class SocketDevice final : public Device {
     if (!reports.fd)
       return ENODEV;
     // The reader usually comes because it was told a report waits: that one
-    // is taken without another wait, straight into the caller's buffer (a
-    // longer packet is cut to it).
+    // is taken without another wait, straight into the caller's buffer. The
+    // packet's whole length is learnt (MSG_TRUNC), so a longer one is known
+    // as such and not taken for a report of the buffer's size.
     std::uint8_t spare[1];
     const std::span<std::uint8_t> into = out.empty() ? std::span<std::uint8_t>(spare) : out;
     std::uint8_t* const packet = into.data();
     const std::size_t capacity = into.size();
-    ssize_t got = ::recv(reports.fd.get(), packet, capacity, MSG_DONTWAIT);
+    ssize_t got = ::recv(reports.fd.get(), packet, capacity, MSG_DONTWAIT | MSG_TRUNC);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         Waitable* waits[] = {&stop, &reports.ready()};
         const std::uint32_t woke = waitForMultipleObjects(waits, INFINITE);
         if (woke == WAIT_OBJECT_0) return ECANCELED;
-        got = receivePacket(reports.fd.get(), packet, capacity);
+        got = receivePacket(reports.fd.get(), packet, capacity, MSG_TRUNC);
     } else if (got == 0) {
         got = -1;  // the peer has gone
     }
@@ -127,8 +128,8 @@ class SocketDevice final : public Device {
       reports.close();
       return ENODEV;
     }
-    *received = std::min<std::size_t>(static_cast<std::size_t>(got), out.size());
-    return 0;
+    *received = static_cast<std::size_t>(got);
+    return *received > out.size() ? EMSGSIZE : 0;
   }
 
  private:

@@ -40,6 +40,9 @@ struct Timing {
   std::chrono::milliseconds threadLimit{10000};
   std::function<void(std::chrono::milliseconds)> sleep;  // empty: the thread sleeps
   void pause(std::chrono::milliseconds span) const;
+  // The moment the message limits count by (empty: the steady clock).
+  std::function<std::chrono::steady_clock::time_point()> clock;
+  std::chrono::steady_clock::time_point now() const { return clock ? clock() : std::chrono::steady_clock::now(); }
 };
 
 class BayStateSink {

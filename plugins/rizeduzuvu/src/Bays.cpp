@@ -541,7 +541,7 @@ void Bays::stopThreads() {
   writerReady_->reset();
 }
 
-SurfaceBay* Bays::nextReport(std::uint32_t code, ReportWaits& kept) {
+SurfaceBay* Bays::nextReport(std::uint32_t code, ReportWaits& kept, std::uint32_t limitMs, bool* timedOut) {
   std::vector<plat::Waitable*>& waits = kept.waits;
   std::vector<SurfaceBay*>& readers = kept.readers;
   for (;;) {
@@ -555,20 +555,45 @@ SurfaceBay* Bays::nextReport(std::uint32_t code, ReportWaits& kept) {
         readers.push_back(bay.get());
       }
     }
-    const std::uint32_t woke = plat::waitForMultipleObjects(waits, plat::INFINITE);
+    const std::uint32_t woke = plat::waitForMultipleObjects(waits, limitMs);
     if (woke == plat::WAIT_OBJECT_0)
       return nullptr;
     if (woke > plat::WAIT_OBJECT_0 && woke < plat::WAIT_OBJECT_0 + waits.size())
       return readers[woke - plat::WAIT_OBJECT_0 - 1];
+    if (woke == plat::WAIT_TIMEOUT && timedOut != nullptr) {
+      *timedOut = true;
+      return nullptr;
+    }
     // A failed wait: try again unless stopped.
     if (plat::waitForSingleObject(*stop_, 10) == plat::WAIT_OBJECT_0)
       return nullptr;
   }
 }
 
+std::uint32_t Bays::untilSummaryDue() const {
+  const auto now = timing_.now();
+  std::uint32_t limit = plat::INFINITE;
+  for (const auto& bay : bays_) {
+    std::chrono::steady_clock::time_point due;
+    if (!bay->summaryWaits(&due)) continue;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+    limit = std::min<std::uint32_t>(limit, static_cast<std::uint32_t>(std::max<std::int64_t>(left, 1)));
+  }
+  return limit;
+}
+
 std::uint32_t Bays::deskRead() {
   ReportWaits kept;
-  while (SurfaceBay* bay = nextReport(plat::surfaceusb::kInputReport, kept)) {
+  for (;;) {
+    bool timedOut = false;
+    SurfaceBay* bay = nextReport(plat::surfaceusb::kInputReport, kept, untilSummaryDue(), &timedOut);
+    if (timedOut) {
+      // The bays have gone quiet: what they held back is told now.
+      for (const auto& each : bays_)
+        each->flushSummaries(timing_.now());
+      continue;
+    }
+    if (bay == nullptr) break;
     SurfaceBay* target = nullptr;
     if (emulationEnabled_.load() && emulationBayIndex_.load() != -1 && bay->hasFaderKind())
       target = bayAt(emulationBayIndex_.load());

@@ -103,8 +103,13 @@ class Bays final : public BayStateSink, public EventLogSink, public WriteElement
     std::vector<plat::Waitable*> waits;
     std::vector<SurfaceBay*> readers;
   };
-  // The next bay with a report of the code waiting; null once stopped.
-  SurfaceBay* nextReport(std::uint32_t code, ReportWaits& kept);
+  // The next bay with a report of the code waiting; null once stopped, and
+  // null with *timedOut set when none came within limitMs.
+  SurfaceBay* nextReport(std::uint32_t code, ReportWaits& kept, std::uint32_t limitMs = plat::INFINITE,
+                         bool* timedOut = nullptr);
+  // How long the reading thread may wait before a bay's summary of held-back
+  // fault records is due (INFINITE while none waits).
+  std::uint32_t untilSummaryDue() const;
   std::uint32_t deskRead();
   std::uint32_t deskServiceIn();
   std::uint32_t deskWrite();

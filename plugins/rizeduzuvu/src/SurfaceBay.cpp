@@ -19,8 +19,23 @@ std::wstring descriptorText(std::span<const std::uint8_t> buffer) {
   return plat::fromUtf16LeBytes(buffer.data(), 2 * units);
 }
 
+namespace baylimits {
+
+// A bay's fault records that post their messages, each second; what comes
+// beyond is summed up once every summary period.
+constexpr std::uint32_t kFaultRecordsPerSecond = 2;
+constexpr std::chrono::seconds kSummaryPeriod{10};
+// The status record's fault flags (gateware, flash write, flash test).
+constexpr std::uint16_t kFaultFlags = 0x0114;
+
+}  // namespace baylimits
+
 SurfaceBay::SurfaceBay(std::wstring productName, BayLinks& links)
-    : product(std::move(productName)), writeList(links.writes), links_(links) {}
+    : product(std::move(productName)),
+      writeList(links.writes),
+      links_(links),
+      faultMessages_(baylimits::kFaultRecordsPerSecond, baylimits::kSummaryPeriod),
+      dropTraces_(1, baylimits::kSummaryPeriod) {}
 
 SurfaceBay::~SurfaceBay() = default;
 
@@ -191,6 +206,12 @@ bool SurfaceBay::readInput(SurfaceBay* target, plat::Waitable& stop) {
   const int result = device_->readReport(usb::kInputReport, report, &received, stop);
   if (result == ECANCELED)
     return true;
+  // A report longer than the buffer is no report of this protocol: dropped
+  // whole, as a shorter one is, and the next one read.
+  if (result == EMSGSIZE || (result == 0 && received != report.size())) {
+    dropReport(received);
+    return true;
+  }
   if (result != 0)
     return channelRefused(inputActive_, L"read", result);
   handleReport(std::span<const std::uint8_t>(report.data(), received), target);
@@ -205,8 +226,8 @@ bool SurfaceBay::readServiceIn(plat::Waitable& stop) {
   std::array<std::uint8_t, 64> report{};
   std::size_t received = 0;
   const int result = device_->readReport(usb::kServiceReport, report, &received, stop);
-  if (result == ECANCELED)
-    return true;
+  // A longer report is no service report: dropped, as its content is not read.
+  if (result == ECANCELED || result == EMSGSIZE) return true;
   if (result != 0)
     return channelRefused(serviceInActive_, L"serviceIn", result);
   if (state.load() == kFailed)
@@ -235,15 +256,46 @@ void SurfaceBay::handleReport(std::span<const std::uint8_t> report, SurfaceBay* 
       if (decodeInputRecord(kind, value, lock, into.input) == RecordOutcome::nudgeMotorFaders)
         nudgeMotorFaders(into);
     } else if (kind == 6) {
-      const std::wstring bay = L"Bay Id " + std::to_wstring(descriptorId);
-      if (value & 0x0010)
-        links_.post(messagelog::kError, bay + L" : Failed to load FPGA Gateware !");
-      if (value & 0x0004)
-        links_.post(messagelog::kError, bay + L" : Failed to erase or write FLASH !");
-      if (value & 0x0100)
-        links_.post(messagelog::kError, bay + L" : Flash Test failed !");
+      statusRecord(value);
     }
   }
+}
+
+// A fault the bay keeps reporting is told once: only flags set anew post
+// their messages, and no more than a few records' worth a second.
+void SurfaceBay::statusRecord(std::uint16_t value) {
+  const std::uint16_t flags = value & baylimits::kFaultFlags;
+  const std::uint16_t raised = flags & static_cast<std::uint16_t>(~faultFlags_);
+  faultFlags_ = flags;
+  if (raised == 0 || !faultMessages_.admit(links_.timing.now())) {
+    flushSummaries(links_.timing.now());
+    return;
+  }
+  const std::wstring bay = L"Bay Id " + std::to_wstring(descriptorId);
+  if (raised & 0x0010) links_.post(messagelog::kError, bay + L" : Failed to load FPGA Gateware !");
+  if (raised & 0x0004) links_.post(messagelog::kError, bay + L" : Failed to erase or write FLASH !");
+  if (raised & 0x0100) links_.post(messagelog::kError, bay + L" : Flash Test failed !");
+}
+
+void SurfaceBay::flushSummaries(std::chrono::steady_clock::time_point now) {
+  if (const std::uint64_t held = faultMessages_.takeSummary(now))
+    links_.post(messagelog::kError, L"bay " + std::to_wstring(descriptorId) + L": " + groupedCount(held) +
+                                        L" fault records in " +
+                                        std::to_wstring(faultMessages_.summaryPeriod().count()) + L" s");
+}
+
+bool SurfaceBay::summaryWaits(std::chrono::steady_clock::time_point* due) const {
+  if (!faultMessages_.summaryWaits()) return false;
+  *due = faultMessages_.summaryDue();
+  return true;
+}
+
+void SurfaceBay::dropReport(std::size_t length) {
+  const std::uint64_t dropped = ++droppedReports_;
+  if (dropTraces_.admit(links_.timing.now()))
+    trace(L"RizeDuzuvu: bay " + std::to_wstring(descriptorId) + L": an input report of " + std::to_wstring(length) +
+          L" bytes dropped (" + groupedCount(dropped) + L" so far)");
+  (void)dropTraces_.takeSummary(links_.timing.now());
 }
 
 void SurfaceBay::nudgeMotorFaders(SurfaceBay& target) {

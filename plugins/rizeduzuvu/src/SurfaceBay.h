@@ -20,6 +20,7 @@
 #include "BayTypes.h"
 #include "DeskReadElements.h"
 #include "DeskWriteElements.h"
+#include "MessageThrottle.h"
 #include "platform/surface_usb.h"
 
 namespace rizeduzuvu {
@@ -83,7 +84,16 @@ class SurfaceBay {
   bool inputActive() const { return inputActive_.load(); }
   bool serviceInActive() const { return serviceInActive_.load(); }
   // Handles the twenty records of a 60-byte report (others are dropped).
+  // A status record posts the messages of the fault flags it sets anew,
+  // a few records' worth a second; those held back beyond that are told in
+  // one line when the summary period has passed (flushSummaries).
   void handleReport(std::span<const std::uint8_t> report, SurfaceBay* target);
+  // Posts the summary of the fault records held back once it is due; when
+  // one waits, *due tells when the next is (the reading thread's wait).
+  void flushSummaries(std::chrono::steady_clock::time_point now);
+  bool summaryWaits(std::chrono::steady_clock::time_point* due) const;
+  // Input reports of another length than 60 bytes, dropped so far.
+  std::uint64_t droppedReports() const { return droppedReports_.load(); }
 
   // Sends one image (writing thread); nothing after two failed sends.
   void send(std::uint32_t code, const std::vector<std::uint8_t>& image);
@@ -110,12 +120,20 @@ class SurfaceBay {
   // A refused read stops its channel (until a restart): the bay fails.
   bool channelRefused(std::atomic<bool>& active, const wchar_t* channel, int error);
   void nudgeMotorFaders(SurfaceBay& target);
+  void statusRecord(std::uint16_t value);
+  void dropReport(std::size_t length);
 
   BayLinks& links_;
   std::unique_ptr<plat::surfaceusb::Device> device_;
   std::atomic<unsigned> sendFailures_{0};
   std::atomic<bool> inputActive_{false};
   std::atomic<bool> serviceInActive_{false};
+  // The reading thread's: the fault flags the bay reported last, the limit
+  // of their messages, the reports dropped and the limit of their traces.
+  std::uint16_t faultFlags_ = 0;
+  MessageThrottle faultMessages_;
+  std::atomic<std::uint64_t> droppedReports_{0};
+  MessageThrottle dropTraces_;
 };
 
 // The text of a descriptor buffer: UTF-16 little-endian up to the first NUL,

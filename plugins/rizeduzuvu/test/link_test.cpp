@@ -78,6 +78,64 @@ TEST_F(Link, ShortReportIsDroppedAndReadingGoesOn) {
   EXPECT_EQ(recorder_.records.size(), 20u);
 }
 
+// A report longer than 60 bytes is dropped whole, not cut to 60 and decoded;
+// every dropped report is counted, and reading goes on.
+TEST_F(Link, ReportsOfAnotherLengthAreDroppedWholeAndCounted) {
+  std::vector<std::uint8_t> longer = report({{6, 0x10}});
+  longer.resize(64, 0);
+  surface_.queueInputReport(2, longer);
+  surface_.queueInputReport(2, std::vector<std::uint8_t>(30, 1));
+  surface_.queueInputReport(2, std::vector<std::uint8_t>(1000, 6));
+  surface_.queueInputReport(2, report({{6, 0x10}}));
+  for (int n = 0; n < 3; ++n)
+    EXPECT_TRUE(bay_->readInput(nullptr, never_)) << n;
+  EXPECT_TRUE(recorder_.records.empty());
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(bay_->droppedReports(), 3u);
+  EXPECT_TRUE(bay_->inputActive());
+  EXPECT_TRUE(bay_->readInput(nullptr, never_));
+  EXPECT_EQ(recorder_.records.size(), 20u);
+  EXPECT_EQ(messages(messagelog::kError), std::vector<std::wstring>{L"Bay Id 3 : Failed to load FPGA Gateware !"});
+}
+
+// A bay that keeps reporting the same fault is told once; a flag that goes
+// and comes again is told again.
+TEST_F(Link, AFaultThatDoesNotChangeIsToldOnce) {
+  for (int n = 0; n < 50; ++n)
+    bay_->handleReport(report(std::vector<Record>(20, {6, 0x0114})), nullptr);
+  EXPECT_EQ(messages(messagelog::kError).size(), 3u);
+  bay_->handleReport(report({{6, 0x0104}, {6, 0x0004}, {6, 0x0014}}), nullptr);
+  EXPECT_EQ(messages(messagelog::kError),
+            (std::vector<std::wstring>{
+                L"Bay Id 3 : Failed to load FPGA Gateware !", L"Bay Id 3 : Failed to erase or write FLASH !",
+                L"Bay Id 3 : Flash Test failed !", L"Bay Id 3 : Failed to load FPGA Gateware !"}));
+}
+
+// A fault that comes and goes in every record is told a few times a second;
+// the records held back beyond that are summed up in one line once the
+// summary period has passed, and the next second tells again.
+TEST_F(Link, AStormOfFaultRecordsIsHeldToAFewASecondAndSummed) {
+  std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+  timing_.clock = [&now] { return now; };
+  std::vector<Record> flapping;
+  for (int r = 0; r < 20; ++r)
+    flapping.emplace_back(6, r % 2 == 0 ? 0x0010 : 0);
+  for (int n = 0; n < 250; ++n)
+    bay_->handleReport(report(flapping), nullptr);
+  EXPECT_EQ(messages(messagelog::kError).size(), 2u);
+  now += std::chrono::seconds(9);
+  bay_->handleReport(report({{6, 0}}), nullptr);
+  EXPECT_EQ(messages(messagelog::kError).size(), 2u) << "summed up before the period";
+  now += std::chrono::seconds(1);
+  bay_->handleReport(report({{6, 0}}), nullptr);
+  ASSERT_EQ(messages(messagelog::kError).size(), 3u);
+  EXPECT_EQ(messages(messagelog::kError)[2], L"bay 3: 2,498 fault records in 10 s");
+  bay_->handleReport(report({{6, 0x0010}}), nullptr);
+  EXPECT_EQ(messages(messagelog::kError).size(), 4u);
+  std::chrono::steady_clock::time_point due;
+  EXPECT_FALSE(bay_->summaryWaits(&due));
+}
+
 TEST_F(Link, TwoFailedSendsDarkenTheBayUntilItIsRestarted) {
   const std::vector<std::uint8_t> image(160, 0);
   surface_.failSends(2, ETIMEDOUT);

@@ -91,5 +91,20 @@ TEST_F(SocketBays, PlayTheDeskBothWays) {
   EXPECT_TRUE(zelktest::pumpUntil([&] { return fader().getValueAsLong() == 1000; }, std::chrono::seconds(20)));
 }
 
+// Over the socket too a report of 64 bytes is dropped whole, not cut to its
+// first 60 and decoded: its key press does not reach the desk, the report
+// after it does.
+TEST_F(SocketBays, ALongerReportIsDroppedWhole) {
+  std::vector<std::uint8_t> longer = report({{2, menuId()}});
+  longer.resize(64, 0);
+  surface_.queueInputReport(3, longer);
+  surface_.queueInputReport(3, report({{1, 1000 << 4}}));
+  surface_.queueInputReport(0, report({{1, 1000 << 4}}));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return fader().getValueAsLong() == 1000; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return bays_->bays()[3]->droppedReports() == 1; }, std::chrono::seconds(20)));
+  zelktest::pumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(menu().getValueAsLong(), 0);
+}
+
 }  // namespace
 }  // namespace rizeduzuvutest

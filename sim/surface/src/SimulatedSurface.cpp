@@ -135,10 +135,11 @@ class SimulatedDevice : public usb::Device {
           const std::vector<std::uint8_t> report = std::move(reports.front());
           reports.pop_front();
           if (reports.empty()) (input ? bay_->inputReady : bay_->serviceReady)->reset();
+          // A longer report is not cut to the buffer, as the driver's.
           const std::size_t size = std::min(report.size(), out.size());
           std::memcpy(out.data(), report.data(), size);
-          *received = size;
-          return 0;
+          *received = report.size();
+          return report.size() > out.size() ? EMSGSIZE : 0;
         }
         if (!input) bay_->serviceReaderIdle->set();
       }

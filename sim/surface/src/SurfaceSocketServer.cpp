@@ -104,7 +104,9 @@ struct SurfaceSocketServer::State {
     }
     if (!device || (kind != usb::kInputReport && kind != usb::kServiceReport))
       return;
-    std::vector<std::uint8_t> report(64);
+    // Room for any report a test queues, of whatever length: the console's
+    // driver has to tell the lengths apart.
+    std::vector<std::uint8_t> report(4096);
     // The client sends nothing more: its connection turns readable only when
     // it goes, and then no report may be taken for it.
     plat::DescriptorWait peer(fd, plat::WaitDirection::readable);

@@ -145,6 +145,9 @@ std::uint32_t TcxUsbDevice::eventReader() {
   for (;;) {
     std::size_t received = 0;
     const int result = device_->readReport(usb::kInputReport, report, &received, *eventStop_);
+    if (result == EMSGSIZE) {
+      continue;  // longer than any report of the bay: not one
+    }
     if (result != 0) {
       return 0;  // stopped, or the bay has gone
     }
@@ -168,7 +171,11 @@ std::uint32_t TcxUsbDevice::serviceReader() {
   std::vector<std::uint8_t> report(64);
   for (;;) {
     std::size_t received = 0;
-    if (device_->readReport(usb::kServiceReport, report, &received, *serviceStop_) != 0) {
+    const int result = device_->readReport(usb::kServiceReport, report, &received, *serviceStop_);
+    if (result == EMSGSIZE) {
+      continue;
+    }
+    if (result != 0) {
       return 0;
     }
     const surfacebay::ServiceReport what =

@@ -56,7 +56,8 @@ class Device {
   virtual Waitable& reportReady(std::uint32_t code) = 0;
   // Waits for the next input or service report (kInputReport,
   // kServiceReport) until stop is signalled: then ECANCELED and nothing read
-  // (a report already waiting may still be taken).
+  // (a report already waiting may still be taken). A report longer than out
+  // is taken but not cut to it: EMSGSIZE, and *received its whole length.
   virtual int readReport(std::uint32_t code, std::span<std::uint8_t> out, std::size_t* received, Waitable& stop) = 0;
 };
 
