@@ -7,6 +7,7 @@
 #include "MessageFormat.h"
 #include "events/ZelkEvents.h"
 #include "platform/text.h"
+#include "platform/window.h"
 #include "status/Status.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/ExceptionImpl.h"
@@ -16,6 +17,16 @@ namespace messagelog {
 namespace {
 
 const char* const kEventName = "LogmessageEvent";
+
+// The window that drains the other threads' messages on the main thread: a
+// posted message asks for a batch, and a timer takes up what waits when that
+// post could not be made (the main thread's queue was full).
+const wchar_t* const kQueueWindowClass = L"ZelkMessageLogQueue";
+constexpr std::uint32_t kDrainMessage = plat::WM_USER + 1;
+constexpr std::uintptr_t kRetryTimer = 1;
+constexpr std::uint32_t kRetryMs = 500;
+// Messages fired per drain, so other work of the main thread goes on between.
+constexpr std::size_t kDrainBatch = 100;
 
 class MessageLogSubscriptionImpl final : public MessageLogSubscription, public events::DataEventSink {
  public:
@@ -84,9 +95,108 @@ void MessageLogImpl::postMessage(const std::int32_t& type, const std::wstring& c
   if ((type & traceMask_.load()) != 0) {
     std::cerr << plat::toUtf8(traceLine(message)) << std::flush;
   }
-  if (events::DataEvent* event = event_.load()) {
+  events::DataEvent* event = event_.load();
+  if (event == nullptr) {
+    return;
+  }
+  if (zelk::VerifyMainThread()) {
+    event->fire(message);
+  } else {
+    queueForMain(std::move(message));
+  }
+}
+
+void MessageLogImpl::queueForMain(events::LogmessageData message) {
+  const plat::Hwnd window = queueWindow_.load();
+  if (window == 0) {
+    return;  // not started, or stopped: only traced
+  }
+  {
+    std::lock_guard<std::mutex> lock(waitingMutex_);
+    if (waiting_.size() >= kWaitingLimit) {
+      ++dropped_;
+      return;
+    }
+    waiting_.push_back(std::move(message));
+    if (drainAsked_) {
+      return;
+    }
+    drainAsked_ = true;
+  }
+  if (plat::postMessage(window, kDrainMessage, 0, 0) != plat::PostResult::ok) {
+    // The timer takes it up.
+    std::lock_guard<std::mutex> lock(waitingMutex_);
+    drainAsked_ = false;
+  }
+}
+
+void MessageLogImpl::drainWaiting() {
+  std::vector<events::LogmessageData> batch;
+  std::uint64_t dropped = 0;
+  bool more = false;
+  {
+    std::lock_guard<std::mutex> lock(waitingMutex_);
+    while (!waiting_.empty() && batch.size() < kDrainBatch) {
+      batch.push_back(std::move(waiting_.front()));
+      waiting_.pop_front();
+    }
+    if (waiting_.empty()) {
+      dropped = dropped_;
+      dropped_ = 0;
+    }
+    more = !waiting_.empty();
+    drainAsked_ = more;
+  }
+  if (more && plat::postMessage(queueWindow_.load(), kDrainMessage, 0, 0) != plat::PostResult::ok) {
+    std::lock_guard<std::mutex> lock(waitingMutex_);
+    drainAsked_ = false;
+  }
+  events::DataEvent* event = event_.load();
+  if (event == nullptr) {
+    return;
+  }
+  for (const events::LogmessageData& message : batch) {
     event->fire(message);
   }
+  if (dropped != 0) {
+    postMessage(kSysError, L"MessageLog",
+                std::to_wstring(dropped) + L" messages of other threads were dropped: the message log's queue of " +
+                    std::to_wstring(kWaitingLimit) + L" was full");
+  }
+}
+
+std::intptr_t MessageLogImpl::queueWindowProc(plat::Hwnd window, std::uint32_t message, std::uintptr_t wParam,
+                                              std::intptr_t lParam) {
+  if (message != kDrainMessage && message != plat::WM_TIMER) {
+    return plat::defWindowProc(window, message, wParam, lParam);
+  }
+  if (auto* log = reinterpret_cast<MessageLogImpl*>(plat::windowUserData(window))) {
+    log->drainWaiting();
+  }
+  return 0;
+}
+
+void MessageLogImpl::openQueueWindow() {
+  plat::registerClass(plat::WindowClass{kQueueWindowClass, &MessageLogImpl::queueWindowProc, nullptr});
+  const plat::Hwnd window = plat::createWindow(kQueueWindowClass);
+  if (window == 0) {
+    return;
+  }
+  plat::setWindowUserData(window, reinterpret_cast<std::intptr_t>(this));
+  plat::setTimer(window, kRetryTimer, kRetryMs);
+  queueWindow_ = window;
+}
+
+void MessageLogImpl::closeQueueWindow() {
+  const plat::Hwnd window = queueWindow_.exchange(0);
+  if (window != 0) {
+    plat::destroyWindow(window);
+  }
+  plat::unregisterClass(kQueueWindowClass);
+  std::lock_guard<std::mutex> lock(waitingMutex_);
+  waiting_.clear();
+  dropped_ = 0;
+  drainAsked_ = false;
 }
 
 void MessageLogImpl::clear() {
@@ -111,6 +221,7 @@ void MessageLogImpl::start(zelk::Plugins& host) {
   bindStatus(host);
   event_.load()->addEventSink(this);
   receiving_ = true;
+  openQueueWindow();
   zelk::SetAsyncFailureReporter(&MessageLogImpl::reportAsyncFailure, this);
 }
 
@@ -147,6 +258,7 @@ void MessageLogImpl::subscribeTo(zelk::Attribute* attribute) {
 
 void MessageLogImpl::stop() {
   zelk::SetAsyncFailureReporter(nullptr, nullptr);
+  closeQueueWindow();
   for (auto attribute = subscribed_.rbegin(); attribute != subscribed_.rend(); ++attribute) {
     (*attribute)->removeEventSink(this);
   }

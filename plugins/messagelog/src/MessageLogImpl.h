@@ -12,6 +12,7 @@
 #include "events/EventSinks.h"
 #include "logfile/LogFile.h"
 #include "messagelog/MessageLog.h"
+#include "platform/messages.h"
 #include "zelk/Attribute.h"
 #include "zelk/Plugins.h"
 
@@ -21,8 +22,17 @@ namespace messagelog {
 // listener of its status attributes. Created with the plug-in; start binds
 // the event, the status attributes and Zelk.log. Everything but postMessage
 // and getLogmessages belongs to the main thread.
+//
+// The messages of other threads wait in the log's own queue for the main
+// thread, which a window of the log's drains a batch at a time: one message
+// of the main thread's queue at most stands for them, so a thread that posts
+// without end leaves the crossings of every other thread alone. The queue
+// holds at most kWaitingLimit; what comes beyond is dropped, counted and said
+// so in one line.
 class MessageLogImpl final : public MessageLog, public events::DataEventSink, public zelk::AttributeEventSink {
  public:
+  static constexpr std::size_t kWaitingLimit = 1000;
+
   MessageLogImpl() = default;
   MessageLogImpl(const MessageLogImpl&) = delete;
   MessageLogImpl& operator=(const MessageLogImpl&) = delete;
@@ -56,6 +66,15 @@ class MessageLogImpl final : public MessageLog, public events::DataEventSink, pu
   void list(const events::LogmessageData& message);
   void keep(const events::LogmessageData& message);
   void subscribeTo(zelk::Attribute* attribute);
+  // Another thread's message into the queue; the window is told when it was
+  // not told already.
+  void queueForMain(events::LogmessageData message);
+  // On the main thread: fires a batch of the waiting messages.
+  void drainWaiting();
+  void openQueueWindow();
+  void closeQueueWindow();
+  static std::intptr_t queueWindowProc(plat::Hwnd window, std::uint32_t message, std::uintptr_t wParam,
+                                       std::intptr_t lParam);
 
   zelk::Plugins* host_ = nullptr;
   std::atomic<events::DataEvent*> event_{nullptr};
@@ -74,6 +93,12 @@ class MessageLogImpl final : public MessageLog, public events::DataEventSink, pu
   // The attributes subscribed to, in subscription order.
   std::vector<zelk::Attribute*> subscribed_;
   LogFile logFile_;
+  // The other threads' messages on their way to the main thread.
+  std::mutex waitingMutex_;
+  std::deque<events::LogmessageData> waiting_;
+  std::uint64_t dropped_ = 0;
+  bool drainAsked_ = false;
+  std::atomic<plat::Hwnd> queueWindow_{0};
 };
 
 }  // namespace messagelog

@@ -163,6 +163,40 @@ TEST_F(MessageLogTest, RefusedAsynchronousSetsAreLogged) {
   EXPECT_NE(messages[0].text.find(L"asynchronous sets or fires were refused"), std::wstring::npos);
 }
 
+// A thread that posts messages without end fills only the log's own queue
+// to the main thread: the sets of other threads still cross (none is
+// refused), and what the queue cannot hold is dropped and said so.
+TEST_F(MessageLogTest, AFloodOfMessagesFromAThreadLeavesTheSetsOfOtherThreadsAlone) {
+  startAll();
+  messageLogAttribute("Trace Message Types").setValue(0);
+  zelk::Attribute& text = attribute("Test", "create log message", "Message");
+  // A main thread slow to take its messages: few fit into its queue.
+  plat::setMessageQueueLimit(20);
+  zelk::SetAsyncPendingLimit(1000);
+  std::thread flood([this] {
+    for (int i = 0; i < 20000; ++i)
+      log().postMessage(messagelog::kError, L"RizeDuzuvu", L"Bay Id 3 : Failed to load FPGA Gateware !");
+  });
+  flood.join();
+  std::thread setter([&text] {
+    for (int i = 0; i < 50; ++i)
+      text.setValueAsync(L"set " + std::to_wstring(i));
+  });
+  setter.join();
+  const bool crossed = pumpUntil([&] { return text.getValueAsString() == L"set 49"; });
+  const bool toldDropped = pumpUntil([&] { return !log().getLogmessages({L"MessageLog", -1}).empty(); });
+  plat::setMessageQueueLimit(plat::DEFAULT_MESSAGE_QUEUE_LIMIT);
+  zelk::SetAsyncPendingLimit(100000);
+  EXPECT_TRUE(crossed) << "the other thread's sets were lost";
+  EXPECT_TRUE(log().getLogmessages({L"ZelkAsyncAttributes", -1}).empty());
+  ASSERT_TRUE(toldDropped);
+  const auto dropped = log().getLogmessages({L"MessageLog", -1});
+  EXPECT_EQ(dropped[0].type, messagelog::kSysError);
+  EXPECT_NE(dropped[0].text.find(L"messages of other threads were dropped"), std::wstring::npos);
+  EXPECT_LE(zelkLog().size(), 1100U);
+  EXPECT_GE(zelkLog().size(), 1000U);
+}
+
 TEST_F(MessageLogTest, OnlyWarningsErrorsAndInformationsAreListedUpToMaxIndex) {
   startAll();
   messageLogAttribute("Max Index").setValue(3);
