@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -232,6 +233,8 @@ constexpr char kCommands[] =
     "  fader BAY STRIP|NAME POS      a fader (the strip's \"STRIP/FADER\", or by name) to POS, 0..519\n"
     "  turn BAY NAME STEPS           an encoder turned by STEPS, -128..127 (\"1/ENCODER\", \"LEVEL\")\n"
     "  status BAY FLAGS              a status record (0x10 gateware, 0x04 flash, 0x100 flash test)\n"
+    "  flood BAY SECONDS FLAGS...    for SECONDS a report a millisecond of twenty status records, their\n"
+    "                                flags taken from FLAGS in turn (\"0x114 0\": faults that come and go)\n"
     "  unplug BAY | plug BAY         the bay goes away or comes back\n"
     "  help | quit\n"
     "Every change of an output image (LEDs, motor faders, meters, displays, settings) is printed by name.\n";
@@ -240,6 +243,43 @@ constexpr char kUsage[] =
     "usage: ZelkSurfaceSim --model MODEL [--socket DIR] [--system DIR] [--stamps]\n"
     "Plays the model's surface bays for a StartZelk run with ZELK_SURFACE_SIMULATOR=DIR, over one socket\n"
     "a port below DIR, taking its commands on standard input.\n";
+
+// Reports of twenty status records, one a millisecond for the time, their
+// flags taken from the list in turn, on a thread of its own; stops early
+// when the program ends.
+class Flood {
+ public:
+  ~Flood() {
+    stop_ = true;
+    for (std::thread& thread : threads_)
+      thread.join();
+  }
+  void start(surfacesim::SimulatedSurface& surface, int port, std::chrono::seconds length,
+             std::vector<std::uint16_t> flags) {
+    if (flags.empty()) return;
+    threads_.emplace_back([this, &surface, port, length, flags = std::move(flags)] {
+      const auto begin = std::chrono::steady_clock::now();
+      std::size_t next = 0;
+      for (auto at = begin; !stop_ && at - begin < length; at += std::chrono::milliseconds(1)) {
+        std::vector<std::uint8_t> report(60, 0);
+        for (std::size_t r = 0; r < 20; ++r) {
+          const std::uint16_t value = flags[next++ % flags.size()];
+          report[3 * r] = 6;
+          report[3 * r + 1] = static_cast<std::uint8_t>(value >> 8);
+          report[3 * r + 2] = static_cast<std::uint8_t>(value & 0xFF);
+        }
+        surface.queueInputReport(port, std::move(report));
+        std::this_thread::sleep_until(at + std::chrono::milliseconds(1));
+      }
+      std::printf("bay %d flood over\n", port + 1);
+      std::fflush(stdout);
+    });
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
 
 int usage() {
   std::cerr << kUsage;
@@ -358,6 +398,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     };
   surfacesim::SurfaceSocketServer server(surface, folder, sending);
+  Flood flood;
   std::cout << "ZelkSurfaceSim: " << model->bays << " bays of " << plat::toUtf8(model->product)
             << "; run StartZelk with ZELK_SURFACE_SIMULATOR=" << folder << std::endl;
 
@@ -438,6 +479,14 @@ int main(int argc, char** argv) {
         if (steps < -128 || steps > 127) throw std::runtime_error("an encoder turns by -128..127 steps");
         surface.queueInputReport(port,
                                  recordReport(3, static_cast<std::uint16_t>((steps & 0xFF) << 8 | found->second)));
+      } else if (command == "flood") {
+        std::istringstream values(rest);
+        int seconds = 0;
+        values >> seconds;
+        std::vector<std::uint16_t> flags;
+        for (std::string word; values >> word;)
+          flags.push_back(static_cast<std::uint16_t>(std::stoi(word, nullptr, 0)));
+        flood.start(surface, port, std::chrono::seconds(seconds), std::move(flags));
       } else if (command == "status") {
         surface.queueInputReport(port, recordReport(6, static_cast<std::uint16_t>(std::stoi(rest, nullptr, 0))));
       } else if (command == "unplug") {
