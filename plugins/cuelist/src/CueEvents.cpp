@@ -18,45 +18,6 @@ const std::wstring kNoDevice = L"No Device";
 const std::wstring kTrue = L"true";
 const std::wstring kFalse = L"false";
 
-// The names of both MIDI event kinds' attributes, held once for every event.
-struct MIDINames {
-  SharedName eventNr{"EventNr"};
-  SharedName deviceName{"DeviceName"};
-  SharedName deviceIDName{"DeviceIDName"};
-  SharedName outPort{"OutPort"};
-  SharedName deviceID{"DeviceID"};
-  SharedName cardIndex{"CardIndex"};
-  SharedName portIndex{"PortIndex"};
-  SharedName channel{"Channel"};
-  SharedName messageType{"MessageType"};
-  SharedName value1{"Value1"};
-  SharedName value2{"Value2"};
-  SharedName cueNumber{"CueNumber"};
-  SharedName tcHours{"TCHours"};
-  SharedName tcMinutes{"TCMinutes"};
-  SharedName tcSeconds{"TCSeconds"};
-  SharedName tcFrames{"TCFrames"};
-  SharedName tcEnabled{"TCEnabled"};
-  SharedName enabled{"Enabled"};
-  SharedName isActiveStealer{"IsActiveStealer"};
-  SharedName isActiveTCStealer{"IsActiveTCStealer"};
-  SharedName sysExString{"SysExString"};
-};
-
-const MIDINames& names() {
-  static const MIDINames held;
-  return held;
-}
-
-template <class Attributes>
-auto* lookupHeld(Attributes& attributes, const SharedName& name) {
-  auto* found = attributes.lookup(name);
-  if (found == nullptr) {
-    zelk::detail::throwNotFound(name.str());
-  }
-  return found;
-}
-
 std::string textOf(const zelk::Attribute& attribute) { return plat::toUtf8(attribute.getValueAsString()); }
 void setText(zelk::Attribute& attribute, const std::string& value) { attribute.setValue(plat::fromUtf8(value)); }
 bool flagOf(const zelk::Attribute& attribute) { return attribute.getValueAsString() == kTrue; }
@@ -153,10 +114,157 @@ const std::string& EventsImpl::getName() const {
   return name;
 }
 
+// ---- what both MIDI event kinds share
+
+const MIDINames& midiNames() {
+  static const MIDINames held;
+  return held;
+}
+
+zelk::Attribute& heldAttribute(AttributesImpl<1>& attributes, const SharedName& name) {
+  zelk::Attribute* found = attributes.lookup(name);
+  if (found == nullptr) {
+    zelk::detail::throwNotFound(name.str());
+  }
+  return *found;
+}
+
+const zelk::Attribute& heldAttribute(const AttributesImpl<1>& attributes, const SharedName& name) {
+  const zelk::Attribute* found = attributes.lookup(name);
+  if (found == nullptr) {
+    zelk::detail::throwNotFound(name.str());
+  }
+  return *found;
+}
+
+template <class Interface>
+std::string MIDIEventFields<Interface>::deviceName() const {
+  return textOf(held(midiNames().deviceName));
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setDeviceName(const std::string& value) {
+  setText(held(midiNames().deviceName), value);
+}
+template <class Interface>
+std::string MIDIEventFields<Interface>::deviceIDName() const {
+  return textOf(held(midiNames().deviceIDName));
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setDeviceIDName(const std::string& value) {
+  setText(held(midiNames().deviceIDName), value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::deviceID() const {
+  return held(midiNames().deviceID).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setDeviceID(std::int32_t value) {
+  held(midiNames().deviceID).setValue(value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::cardIndex() const {
+  return held(midiNames().cardIndex).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setCardIndex(std::int32_t value) {
+  held(midiNames().cardIndex).setValue(value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::portIndex() const {
+  return held(midiNames().portIndex).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setPortIndex(std::int32_t value) {
+  held(midiNames().portIndex).setValue(value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::channel() const {
+  return held(midiNames().channel).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setChannel(std::int32_t value) {
+  held(midiNames().channel).setValue(value);
+}
+template <class Interface>
+std::string MIDIEventFields<Interface>::messageType() const {
+  return textOf(held(midiNames().messageType));
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setMessageType(const std::string& value) {
+  setText(held(midiNames().messageType), value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::value1() const {
+  return held(midiNames().value1).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setValue1(std::int32_t value) {
+  held(midiNames().value1).setValue(value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::value2() const {
+  return held(midiNames().value2).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setValue2(std::int32_t value) {
+  held(midiNames().value2).setValue(value);
+}
+template <class Interface>
+double MIDIEventFields<Interface>::cueNumber() const {
+  return held(midiNames().cueNumber).getValueAsDouble();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setCueNumber(double value) {
+  held(midiNames().cueNumber).setValue(value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::tcHours() const {
+  return held(midiNames().tcHours).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setTCHours(std::int32_t value) {
+  held(midiNames().tcHours).setValue(value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::tcMinutes() const {
+  return held(midiNames().tcMinutes).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setTCMinutes(std::int32_t value) {
+  held(midiNames().tcMinutes).setValue(value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::tcSeconds() const {
+  return held(midiNames().tcSeconds).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setTCSeconds(std::int32_t value) {
+  held(midiNames().tcSeconds).setValue(value);
+}
+template <class Interface>
+std::int32_t MIDIEventFields<Interface>::tcFrames() const {
+  return held(midiNames().tcFrames).getValueAsLong();
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setTCFrames(std::int32_t value) {
+  held(midiNames().tcFrames).setValue(value);
+}
+template <class Interface>
+void MIDIEventFields<Interface>::setEnabled(bool value) {
+  setFlag(held(midiNames().enabled), value);
+}
+template <class Interface>
+bool MIDIEventFields<Interface>::enabled() const {
+  return flagOf(held(midiNames().enabled));
+}
+
+template class MIDIEventFields<MIDIRXEvent>;
+template class MIDIEventFields<MIDITXEvent>;
+
 // ---- the receive event
 
 MIDIRXEventImpl::MIDIRXEventImpl() : GenericItemImpl("MIDIRXEvent") {
-  const MIDINames& n = names();
+  const MIDINames& n = midiNames();
   auto& a = attributes();
   a.reserve(18);
   a.add(n.deviceName, kNoDevice);
@@ -179,45 +287,12 @@ MIDIRXEventImpl::MIDIRXEventImpl() : GenericItemImpl("MIDIRXEvent") {
   a.add(n.isActiveTCStealer, kFalse);
 }
 
-zelk::Attribute& MIDIRXEventImpl::held(const SharedName& name) { return *lookupHeld(attributes(), name); }
-const zelk::Attribute& MIDIRXEventImpl::held(const SharedName& name) const { return *lookupHeld(attributes(), name); }
-
-std::string MIDIRXEventImpl::deviceName() const { return textOf(held(names().deviceName)); }
-void MIDIRXEventImpl::setDeviceName(const std::string& value) { setText(held(names().deviceName), value); }
-std::string MIDIRXEventImpl::deviceIDName() const { return textOf(held(names().deviceIDName)); }
-void MIDIRXEventImpl::setDeviceIDName(const std::string& value) { setText(held(names().deviceIDName), value); }
-std::int32_t MIDIRXEventImpl::deviceID() const { return held(names().deviceID).getValueAsLong(); }
-void MIDIRXEventImpl::setDeviceID(std::int32_t value) { held(names().deviceID).setValue(value); }
-std::int32_t MIDIRXEventImpl::cardIndex() const { return held(names().cardIndex).getValueAsLong(); }
-void MIDIRXEventImpl::setCardIndex(std::int32_t value) { held(names().cardIndex).setValue(value); }
-std::int32_t MIDIRXEventImpl::portIndex() const { return held(names().portIndex).getValueAsLong(); }
-void MIDIRXEventImpl::setPortIndex(std::int32_t value) { held(names().portIndex).setValue(value); }
-std::int32_t MIDIRXEventImpl::channel() const { return held(names().channel).getValueAsLong(); }
-void MIDIRXEventImpl::setChannel(std::int32_t value) { held(names().channel).setValue(value); }
-std::string MIDIRXEventImpl::messageType() const { return textOf(held(names().messageType)); }
-void MIDIRXEventImpl::setMessageType(const std::string& value) { setText(held(names().messageType), value); }
-std::int32_t MIDIRXEventImpl::value1() const { return held(names().value1).getValueAsLong(); }
-void MIDIRXEventImpl::setValue1(std::int32_t value) { held(names().value1).setValue(value); }
-std::int32_t MIDIRXEventImpl::value2() const { return held(names().value2).getValueAsLong(); }
-void MIDIRXEventImpl::setValue2(std::int32_t value) { held(names().value2).setValue(value); }
-double MIDIRXEventImpl::cueNumber() const { return held(names().cueNumber).getValueAsDouble(); }
-void MIDIRXEventImpl::setCueNumber(double value) { held(names().cueNumber).setValue(value); }
-std::int32_t MIDIRXEventImpl::tcHours() const { return held(names().tcHours).getValueAsLong(); }
-void MIDIRXEventImpl::setTCHours(std::int32_t value) { held(names().tcHours).setValue(value); }
-std::int32_t MIDIRXEventImpl::tcMinutes() const { return held(names().tcMinutes).getValueAsLong(); }
-void MIDIRXEventImpl::setTCMinutes(std::int32_t value) { held(names().tcMinutes).setValue(value); }
-std::int32_t MIDIRXEventImpl::tcSeconds() const { return held(names().tcSeconds).getValueAsLong(); }
-void MIDIRXEventImpl::setTCSeconds(std::int32_t value) { held(names().tcSeconds).setValue(value); }
-std::int32_t MIDIRXEventImpl::tcFrames() const { return held(names().tcFrames).getValueAsLong(); }
-void MIDIRXEventImpl::setTCFrames(std::int32_t value) { held(names().tcFrames).setValue(value); }
-void MIDIRXEventImpl::setTCEnabled(bool value) { setFlag(held(names().tcEnabled), value); }
-bool MIDIRXEventImpl::tcEnabled() const { return flagOf(held(names().tcEnabled)); }
-void MIDIRXEventImpl::setEnabled(bool value) { setFlag(held(names().enabled), value); }
-bool MIDIRXEventImpl::enabled() const { return flagOf(held(names().enabled)); }
-void MIDIRXEventImpl::setIsActiveStealer(bool value) { setFlag(held(names().isActiveStealer), value); }
-bool MIDIRXEventImpl::isActiveStealer() const { return flagOf(held(names().isActiveStealer)); }
-void MIDIRXEventImpl::setIsActiveTCStealer(bool value) { setFlag(held(names().isActiveTCStealer), value); }
-bool MIDIRXEventImpl::isActiveTCStealer() const { return flagOf(held(names().isActiveTCStealer)); }
+void MIDIRXEventImpl::setTCEnabled(bool value) { setFlag(held(midiNames().tcEnabled), value); }
+bool MIDIRXEventImpl::tcEnabled() const { return flagOf(held(midiNames().tcEnabled)); }
+void MIDIRXEventImpl::setIsActiveStealer(bool value) { setFlag(held(midiNames().isActiveStealer), value); }
+bool MIDIRXEventImpl::isActiveStealer() const { return flagOf(held(midiNames().isActiveStealer)); }
+void MIDIRXEventImpl::setIsActiveTCStealer(bool value) { setFlag(held(midiNames().isActiveTCStealer), value); }
+bool MIDIRXEventImpl::isActiveTCStealer() const { return flagOf(held(midiNames().isActiveTCStealer)); }
 
 std::uint32_t timecodeKey(const MIDIRXEvent& event) {
   const std::int32_t hours = event.tcHours();
@@ -295,7 +370,7 @@ const std::string& MIDIRXEventsImpl::getName() const {
 // ---- send events
 
 MIDITXEventImpl::MIDITXEventImpl(std::string_view name) : GenericItemImpl(name) {
-  const MIDINames& n = names();
+  const MIDINames& n = midiNames();
   auto& a = attributes();
   a.reserve(18);
   a.add(n.eventNr, std::int32_t{0});
@@ -318,45 +393,12 @@ MIDITXEventImpl::MIDITXEventImpl(std::string_view name) : GenericItemImpl(name) 
   a.add(n.sysExString, std::wstring());
 }
 
-zelk::Attribute& MIDITXEventImpl::held(const SharedName& name) { return *lookupHeld(attributes(), name); }
-const zelk::Attribute& MIDITXEventImpl::held(const SharedName& name) const { return *lookupHeld(attributes(), name); }
-
-std::int32_t MIDITXEventImpl::eventNr() const { return held(names().eventNr).getValueAsLong(); }
-void MIDITXEventImpl::setEventNr(std::int32_t value) { held(names().eventNr).setValue(value); }
-std::string MIDITXEventImpl::deviceName() const { return textOf(held(names().deviceName)); }
-void MIDITXEventImpl::setDeviceName(const std::string& value) { setText(held(names().deviceName), value); }
-std::string MIDITXEventImpl::deviceIDName() const { return textOf(held(names().deviceIDName)); }
-void MIDITXEventImpl::setDeviceIDName(const std::string& value) { setText(held(names().deviceIDName), value); }
-std::string MIDITXEventImpl::outPort() const { return textOf(held(names().outPort)); }
-void MIDITXEventImpl::setOutPort(const std::string& value) { setText(held(names().outPort), value); }
-std::int32_t MIDITXEventImpl::deviceID() const { return held(names().deviceID).getValueAsLong(); }
-void MIDITXEventImpl::setDeviceID(std::int32_t value) { held(names().deviceID).setValue(value); }
-std::int32_t MIDITXEventImpl::cardIndex() const { return held(names().cardIndex).getValueAsLong(); }
-void MIDITXEventImpl::setCardIndex(std::int32_t value) { held(names().cardIndex).setValue(value); }
-std::int32_t MIDITXEventImpl::portIndex() const { return held(names().portIndex).getValueAsLong(); }
-void MIDITXEventImpl::setPortIndex(std::int32_t value) { held(names().portIndex).setValue(value); }
-std::int32_t MIDITXEventImpl::channel() const { return held(names().channel).getValueAsLong(); }
-void MIDITXEventImpl::setChannel(std::int32_t value) { held(names().channel).setValue(value); }
-std::string MIDITXEventImpl::messageType() const { return textOf(held(names().messageType)); }
-void MIDITXEventImpl::setMessageType(const std::string& value) { setText(held(names().messageType), value); }
-std::int32_t MIDITXEventImpl::value1() const { return held(names().value1).getValueAsLong(); }
-void MIDITXEventImpl::setValue1(std::int32_t value) { held(names().value1).setValue(value); }
-std::int32_t MIDITXEventImpl::value2() const { return held(names().value2).getValueAsLong(); }
-void MIDITXEventImpl::setValue2(std::int32_t value) { held(names().value2).setValue(value); }
-double MIDITXEventImpl::cueNumber() const { return held(names().cueNumber).getValueAsDouble(); }
-void MIDITXEventImpl::setCueNumber(double value) { held(names().cueNumber).setValue(value); }
-std::int32_t MIDITXEventImpl::tcHours() const { return held(names().tcHours).getValueAsLong(); }
-void MIDITXEventImpl::setTCHours(std::int32_t value) { held(names().tcHours).setValue(value); }
-std::int32_t MIDITXEventImpl::tcMinutes() const { return held(names().tcMinutes).getValueAsLong(); }
-void MIDITXEventImpl::setTCMinutes(std::int32_t value) { held(names().tcMinutes).setValue(value); }
-std::int32_t MIDITXEventImpl::tcSeconds() const { return held(names().tcSeconds).getValueAsLong(); }
-void MIDITXEventImpl::setTCSeconds(std::int32_t value) { held(names().tcSeconds).setValue(value); }
-std::int32_t MIDITXEventImpl::tcFrames() const { return held(names().tcFrames).getValueAsLong(); }
-void MIDITXEventImpl::setTCFrames(std::int32_t value) { held(names().tcFrames).setValue(value); }
-void MIDITXEventImpl::setEnabled(bool value) { setFlag(held(names().enabled), value); }
-bool MIDITXEventImpl::enabled() const { return flagOf(held(names().enabled)); }
-std::string MIDITXEventImpl::sysExString() const { return textOf(held(names().sysExString)); }
-void MIDITXEventImpl::setSysExString(const std::string& value) { setText(held(names().sysExString), value); }
+std::int32_t MIDITXEventImpl::eventNr() const { return held(midiNames().eventNr).getValueAsLong(); }
+void MIDITXEventImpl::setEventNr(std::int32_t value) { held(midiNames().eventNr).setValue(value); }
+std::string MIDITXEventImpl::outPort() const { return textOf(held(midiNames().outPort)); }
+void MIDITXEventImpl::setOutPort(const std::string& value) { setText(held(midiNames().outPort), value); }
+std::string MIDITXEventImpl::sysExString() const { return textOf(held(midiNames().sysExString)); }
+void MIDITXEventImpl::setSysExString(const std::string& value) { setText(held(midiNames().sysExString), value); }
 
 void MIDITXEventImpl::assignFrom(const MIDITXEvent& other) { setValues(*this, valuesOf(other)); }
 

@@ -65,12 +65,41 @@ class EventsImpl final
   }
 };
 
-// The receive event's eighteen attributes, made by its constructor.
-class MIDIRXEventImpl final : public GenericItemImpl<ItemImpl<MIDIRXEvent, MIDIRXEventReference, 1>, 0, 0> {
- public:
-  // "MIDIRXEvent" with every attribute at its initial value.
-  MIDIRXEventImpl();
+// The names of both MIDI event kinds' attributes, held once for every event.
+struct MIDINames {
+  zelk::detail::SharedName eventNr{"EventNr"};
+  zelk::detail::SharedName deviceName{"DeviceName"};
+  zelk::detail::SharedName deviceIDName{"DeviceIDName"};
+  zelk::detail::SharedName outPort{"OutPort"};
+  zelk::detail::SharedName deviceID{"DeviceID"};
+  zelk::detail::SharedName cardIndex{"CardIndex"};
+  zelk::detail::SharedName portIndex{"PortIndex"};
+  zelk::detail::SharedName channel{"Channel"};
+  zelk::detail::SharedName messageType{"MessageType"};
+  zelk::detail::SharedName value1{"Value1"};
+  zelk::detail::SharedName value2{"Value2"};
+  zelk::detail::SharedName cueNumber{"CueNumber"};
+  zelk::detail::SharedName tcHours{"TCHours"};
+  zelk::detail::SharedName tcMinutes{"TCMinutes"};
+  zelk::detail::SharedName tcSeconds{"TCSeconds"};
+  zelk::detail::SharedName tcFrames{"TCFrames"};
+  zelk::detail::SharedName tcEnabled{"TCEnabled"};
+  zelk::detail::SharedName enabled{"Enabled"};
+  zelk::detail::SharedName isActiveStealer{"IsActiveStealer"};
+  zelk::detail::SharedName isActiveTCStealer{"IsActiveTCStealer"};
+  zelk::detail::SharedName sysExString{"SysExString"};
+};
+const MIDINames& midiNames();
 
+// The attribute of the held name; zelk::NotFoundException when there is none.
+zelk::Attribute& heldAttribute(AttributesImpl<1>& attributes, const zelk::detail::SharedName& name);
+const zelk::Attribute& heldAttribute(const AttributesImpl<1>& attributes, const zelk::detail::SharedName& name);
+
+// The accessors both MIDI event kinds share, over the event's own attributes
+// (Interface: MIDIRXEvent or MIDITXEvent).
+template <class Interface>
+class MIDIEventFields : public Interface {
+ public:
   std::string deviceName() const override;
   void setDeviceName(const std::string& value) override;
   std::string deviceIDName() const override;
@@ -99,10 +128,27 @@ class MIDIRXEventImpl final : public GenericItemImpl<ItemImpl<MIDIRXEvent, MIDIR
   void setTCSeconds(std::int32_t value) override;
   std::int32_t tcFrames() const override;
   void setTCFrames(std::int32_t value) override;
-  void setTCEnabled(bool value) override;
-  bool tcEnabled() const override;
   void setEnabled(bool value) override;
   bool enabled() const override;
+
+ protected:
+  zelk::Attribute& held(const zelk::detail::SharedName& name) {
+    return heldAttribute(static_cast<AttributesImpl<1>&>(this->getAttributes()), name);
+  }
+  const zelk::Attribute& held(const zelk::detail::SharedName& name) const {
+    return heldAttribute(static_cast<const AttributesImpl<1>&>(this->getAttributes()), name);
+  }
+};
+
+// The receive event's eighteen attributes, made by its constructor.
+class MIDIRXEventImpl final
+    : public GenericItemImpl<ItemImpl<MIDIEventFields<MIDIRXEvent>, MIDIRXEventReference, 1>, 0, 0> {
+ public:
+  // "MIDIRXEvent" with every attribute at its initial value.
+  MIDIRXEventImpl();
+
+  void setTCEnabled(bool value) override;
+  bool tcEnabled() const override;
   void setIsActiveStealer(bool value) override;
   bool isActiveStealer() const override;
   void setIsActiveTCStealer(bool value) override;
@@ -119,9 +165,6 @@ class MIDIRXEventImpl final : public GenericItemImpl<ItemImpl<MIDIRXEvent, MIDIR
   bool isBeingAssigned() const override { return beingAssigned_; }
 
  private:
-  zelk::Attribute& held(const zelk::detail::SharedName& name);
-  const zelk::Attribute& held(const zelk::detail::SharedName& name) const;
-
   bool beingAssigned_ = false;
 };
 
@@ -141,54 +184,21 @@ class MIDIRXEventsImpl final
   void addDefaultEvent() { emplace(); }
 };
 
-class MIDITXEventImpl final : public GenericItemImpl<DynamicItemImpl<MIDITXEvent, MIDITXEventReference, 1>, 0, 0> {
+class MIDITXEventImpl final
+    : public GenericItemImpl<DynamicItemImpl<MIDIEventFields<MIDITXEvent>, MIDITXEventReference, 1>, 0, 0> {
  public:
   // A send event of that name with every attribute at its initial value.
   explicit MIDITXEventImpl(std::string_view name);
 
   std::int32_t eventNr() const override;
   void setEventNr(std::int32_t value) override;
-  std::string deviceName() const override;
-  void setDeviceName(const std::string& value) override;
-  std::string deviceIDName() const override;
-  void setDeviceIDName(const std::string& value) override;
   std::string outPort() const override;
   void setOutPort(const std::string& value) override;
-  std::int32_t deviceID() const override;
-  void setDeviceID(std::int32_t value) override;
-  std::int32_t cardIndex() const override;
-  void setCardIndex(std::int32_t value) override;
-  std::int32_t portIndex() const override;
-  void setPortIndex(std::int32_t value) override;
-  std::int32_t channel() const override;
-  void setChannel(std::int32_t value) override;
-  std::string messageType() const override;
-  void setMessageType(const std::string& value) override;
-  std::int32_t value1() const override;
-  void setValue1(std::int32_t value) override;
-  std::int32_t value2() const override;
-  void setValue2(std::int32_t value) override;
-  double cueNumber() const override;
-  void setCueNumber(double value) override;
-  std::int32_t tcHours() const override;
-  void setTCHours(std::int32_t value) override;
-  std::int32_t tcMinutes() const override;
-  void setTCMinutes(std::int32_t value) override;
-  std::int32_t tcSeconds() const override;
-  void setTCSeconds(std::int32_t value) override;
-  std::int32_t tcFrames() const override;
-  void setTCFrames(std::int32_t value) override;
-  void setEnabled(bool value) override;
-  bool enabled() const override;
   std::string sysExString() const override;
   void setSysExString(const std::string& value) override;
 
   void assignFrom(const MIDITXEvent& other) override;
   void swapWith(MIDITXEvent& other) override;
-
- private:
-  zelk::Attribute& held(const zelk::detail::SharedName& name);
-  const zelk::Attribute& held(const zelk::detail::SharedName& name) const;
 };
 
 // A new send event goes after the last one of a smaller or equal number: a

@@ -31,14 +31,6 @@ const CueNames& cueNames() {
 
 const std::wstring kComment = L"please enter comments here";
 
-zelk::Attribute& attributeOf(AttributesImpl<1>& attributes, const SharedName& name) {
-  zelk::Attribute* found = attributes.lookup(name);
-  if (found == nullptr) {
-    zelk::detail::throwNotFound(name.str());
-  }
-  return *found;
-}
-
 // The item names of the cues from position first on, in order.
 std::vector<std::string> namesFrom(const CuesImpl& cues, std::size_t first) {
   std::vector<std::string> names;
@@ -67,7 +59,7 @@ CueImpl::CueImpl(const CueDescription& description, std::string_view name) : Gen
 }
 
 void CueImpl::linkEventNumbers() {
-  zelk::Attribute& numbers = attributeOf(attributes(), cueNames().eventNumbers);
+  zelk::Attribute& numbers = heldAttribute(attributes(), cueNames().eventNumbers);
   if (numbers.getType() != zelk::kTypeLongArray) {
     zelk::detail::throwBadType();
   }
@@ -153,15 +145,15 @@ CueImpl& CuesImpl::createCue(const std::string& itemName, double number, const s
   auto cue = std::make_unique<CueImpl>(*description_, itemName);
   const CueNames& names = cueNames();
   AttributesImpl<1>& attributes = cue->attributesToFill();
-  attributeOf(attributes, names.comment).setValue(kComment);
-  attributeOf(attributes, names.name).setValue(cueNameFor(number));
-  attributeOf(attributes, names.number).setValue(number);
-  attributeOf(attributes, names.enabled).setValue(std::int32_t{1});
+  heldAttribute(attributes, names.comment).setValue(kComment);
+  heldAttribute(attributes, names.name).setValue(cueNameFor(number));
+  heldAttribute(attributes, names.number).setValue(number);
+  heldAttribute(attributes, names.enabled).setValue(std::int32_t{1});
   EventImpl* snapshot = cue->eventsImpl().findElement(names.snapshot.str());
   if (snapshot == nullptr) {
     zelk::detail::throwNotFound(names.snapshot.str());
   }
-  attributeOf(snapshot->attributesToFill(), names.snapshot).setValue(snapshotName);
+  heldAttribute(snapshot->attributesToFill(), names.snapshot).setValue(snapshotName);
   CueImpl& made = *cue;
   add(cue.release());
   return made;
