@@ -24,7 +24,7 @@
 
 #include "platform/text.h"
 #include "platform/xml.h"
-#include "xml/ProductFilter.h"
+#include "platform/xml_product.h"
 #include "xml/XmlService.h"
 #include "zelkbench/Ratios.h"
 
@@ -190,7 +190,7 @@ BENCHMARK(plainPathOfTheXmlLayer)->Unit(benchmark::kMillisecond)->Repetitions(ze
 void filteredQueryPugixmlAnchor(benchmark::State& state) {
   pugi::xml_document document;
   document.load_file(file().nativePath().c_str());
-  const std::string query = plat::toUtf8(xml::filterPath(parametersPath, product));
+  const std::string query = plat::toUtf8(plat::productFilterPath(parametersPath, product));
   std::size_t found = 0;
   for (auto _ : state) {
     found = document.select_nodes(query.c_str()).size();
@@ -220,7 +220,7 @@ void conditionQueryPugixmlAnchor(benchmark::State& state) {
   pugi::xml_document document;
   document.load_file(file().nativePath().c_str());
   const pugi::xml_node channels = document.select_node("Mixer/Channels").node();
-  const std::string query = plat::toUtf8(xml::filterPathWithCondition(L"Channel", channelCondition, product));
+  const std::string query = plat::toUtf8(plat::productFilterPathWithCondition(L"Channel", channelCondition, product));
   for (auto _ : state) {
     benchmark::DoNotOptimize(channels.select_node(query.c_str()));
   }

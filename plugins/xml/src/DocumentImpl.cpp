@@ -30,11 +30,11 @@ DocumentImpl::DocumentImpl(std::wstring product, std::wstring xmlFolder)
 }
 
 void DocumentImpl::load(const std::wstring& path) {
-  const std::wstring variant = variantPath(path, product_->name);
+  const std::wstring variant = variantPath(path, product_->product());
   const std::wstring& chosen = plat::fs::exists(variant) ? variant : path;
   std::optional<plat::XmlParseError> error;
   try {
-    error = dom_->loadFile(chosen, product_->filter);
+    error = dom_->loadFile(chosen, product_->elements());
   } catch (const plat::XmlError& failure) {
     throw OpenFailedImpl(L"Loading XML-file " + path + L" failed. " + failure.description());
   }

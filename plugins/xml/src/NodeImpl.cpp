@@ -7,7 +7,7 @@
 #include "ExceptionsImpl.h"
 #include "ValueText.h"
 #include "platform/text.h"
-#include "xml/ProductFilter.h"
+#include "platform/xml_product.h"
 
 namespace xml {
 namespace {
@@ -28,26 +28,14 @@ namespace detail {
 namespace {
 
 std::wstring filteredExpression(const std::wstring& path, const std::wstring* condition, const Product& product) {
-  return condition != nullptr ? filterPathWithCondition(path, *condition, product.name) : filterPath(path, product.name);
+  return condition != nullptr ? plat::productFilterPathWithCondition(path, *condition, product.product())
+                              : plat::productFilterPath(path, product.product());
 }
 
 // At most limit nodes, in document order.
 std::vector<plat::XmlNode> selectFiltered(const plat::XmlNode& context, const std::wstring& path,
                                           const std::wstring* condition, const Product& product, std::size_t limit) {
-  if (condition == nullptr) {
-    if (std::optional<std::vector<plat::XmlNode>> walked = context.selectChildPath(path, product.filter, limit)) {
-      return std::move(*walked);
-    }
-  }
-  const std::wstring expression = filteredExpression(path, condition, product);
-  if (limit == 1) {
-    std::vector<plat::XmlNode> first;
-    if (std::optional<plat::XmlNode> found = context.selectSingle(expression)) {
-      first.push_back(std::move(*found));
-    }
-    return first;
-  }
-  return context.selectAll(expression);
+  return product.select(context, path, condition, limit);
 }
 
 }  // namespace
@@ -78,7 +66,7 @@ std::optional<std::vector<plat::XmlNode>> walkNarrow(const plat::XmlNode& contex
   if (!std::all_of(path.begin(), path.end(), [](char c) { return c > 0; })) {
     return std::nullopt;
   }
-  return context.selectChildPath(std::string_view(path), product.filter, limit);
+  return context.selectChildPath(std::string_view(path), product.elements(), limit);
 }
 
 }  // namespace detail

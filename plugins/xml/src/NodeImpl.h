@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/xml.h"
+#include "platform/xml_product.h"
 #include "xml/Node.h"
 
 namespace xml {
@@ -15,11 +16,7 @@ namespace xml {
 namespace detail {
 // The product a document and every node from it are bound to, with its
 // filter prepared once.
-struct Product {
-  explicit Product(std::wstring productName) : name(std::move(productName)), filter(L"ProductName", name) {}
-  std::wstring name;
-  plat::XmlContainsFilter filter;
-};
+using Product = plat::XmlProductFilter;
 using ProductRef = std::shared_ptr<const Product>;
 }  // namespace detail
 
@@ -101,7 +98,7 @@ private:
 // The searches a document and a node share, relative to the context node.
 // Without a condition every step is limited to the product; a plain child
 // path is walked, any other is evaluated as the filtered XPath expression
-// (xml/ProductFilter.h). With a condition the filtered expression is always
+// (platform/xml_product.h). With a condition the filtered expression is always
 // evaluated. who names the class in the NotFoundException.
 namespace detail {
 std::unique_ptr<Node> findFiltered(const plat::XmlNode& context, const std::wstring& path,

@@ -138,7 +138,7 @@ TEST_F(DocumentTest, FindNodeFailureShowsTheRewrittenPath) {
   EXPECT_FALSE(document->hasNode(L"Items/Item"));
   EXPECT_EQ(document->findNodes(L"Items/Item")->getCount(), 0);
   EXPECT_EQ(messageOf<xml::NotFoundException>([&] { document->findNode(L"Items/Item"); }),
-            L"xml::Document::findNode() failed to find node '" + xml::filterPath(L"Items/Item", L"Ke1") + L"'");
+            L"xml::Document::findNode() failed to find node '" + plat::productFilterPath(L"Items/Item", L"Ke1") + L"'");
   EXPECT_THROW(document->findNodes(L"//Item"), plat::XmlError);
 }
 

@@ -1,51 +1,9 @@
-#include "xml/ProductFilter.h"
-
 #include <gtest/gtest.h>
 
 #include "service_fixture.h"
 #include "xml/Exceptions.h"
 
 namespace {
-
-const std::wstring F = L"[not(@ProductName) or contains(@ProductName, \"Di6\")]";
-
-TEST(ProductFilter, EveryStepButALeadingSlashGetsThePredicate) {
-  const struct {
-    std::wstring path;
-    std::wstring expected;
-  } cases[] = {
-      {L"Items", L"Items" + F},
-      {L"Items/Item", L"Items" + F + L"/Item" + F},
-      {L"/Items/Item", L"/Items" + F + L"/Item" + F},
-      {L"Item[@Name='A']/Sub", L"Item[@Name='A']" + F + L"/Sub" + F},
-      {L"Item/@Name", L"Item" + F + L"/@Name" + F},
-      {L"//Item", L"/" + F + L"/Item" + F},
-      {L"a[b/c]|d", L"a[b" + F + L"/c]|d" + F},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(xml::filterPath(c.path, L"Di6"), c.expected) << plat::toUtf8(c.path);
-  }
-  EXPECT_EQ(xml::filterPathWithCondition(L"A/B", L"@Name='Gain'", L"Di6"),
-            L"A/B[(not(@ProductName) or contains(@ProductName, \"Di6\")) and (@Name='Gain')]");
-}
-
-// A product name is an XPath literal: quotes in it never end it early.
-TEST(ProductFilter, QuotesInTheProductNameStayInsideTheLiteral) {
-  const struct {
-    std::wstring product;
-    std::wstring literal;
-  } cases[] = {
-      {L"Di6", L"\"Di6\""},
-      {L"Di'6", L"\"Di'6\""},
-      {L"Di\"6", L"'Di\"6'"},
-      {L"D\"i'6\"", L"concat(\"D\", '\"', \"i'6\", '\"', \"\")"},
-      {L"\"'", L"concat('\"', \"'\")"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(xml::filterPath(L"A", c.product), L"A[not(@ProductName) or contains(@ProductName, " + c.literal + L")]")
-        << plat::toUtf8(c.product);
-  }
-}
 
 class FilteredSearch : public TempFolder {
 protected:

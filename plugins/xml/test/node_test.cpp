@@ -175,7 +175,7 @@ TEST_F(NodeTest, BadExpressionsAreNotServiceExceptions) {
     ADD_FAILURE() << "found a missing node";
   } catch (const xml::NotFoundException& error) {
     EXPECT_EQ(error.getMessage(), L"xml::Node::findNode() failed to find node '" +
-                                      xml::filterPath(L"Missing", L"Di6") + L"'");
+                                      plat::productFilterPath(L"Missing", L"Di6") + L"'");
   }
 }
 

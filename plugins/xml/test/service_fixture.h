@@ -10,9 +10,9 @@
 
 #include "XmlImpl.h"
 #include "platform/xml.h"
+#include "platform/xml_product.h"
 #include "temp_folder.h"
 #include "xml/Document.h"
-#include "xml/ProductFilter.h"
 #include "zelk_test_env.h"
 
 inline std::unique_ptr<xml::Document> documentFor(const std::wstring& product, const std::string& text,

@@ -2,7 +2,7 @@
 
 // A document of the XML service, bound to the running console model: load
 // prefers the model's variant file, and every search sees only the nodes meant
-// for the model (xml/ProductFilter.h). Documents come from xml::Xml; the
+// for the model (platform/xml_product.h). Documents come from xml::Xml; the
 // caller owns them. Used on one thread.
 
 #include <cstdint>

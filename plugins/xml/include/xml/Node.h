@@ -4,7 +4,7 @@
 // is owned by the caller; it keeps its part of the tree alive, so it stays
 // usable after the document object that produced it is gone. Each node and
 // node list carries the product name of its document, and every search from
-// it applies the product filter (xml/ProductFilter.h).
+// it applies the product filter (platform/xml_product.h).
 //
 // Narrow overloads widen each byte as a signed 8-bit value (only 7-bit ASCII
 // passes unchanged; 0xE9 becomes the unit 0xFFE9) and return the low byte of
