@@ -21,8 +21,15 @@
 #       code that goes into a loadable module: hidden symbols but for the
 #       interfaces marked ZELK_EXPORT (the helpers here do it themselves).
 #       -fno-gnu-unique is set for the whole tree in the top CMakeLists.txt.
-#   zelk_control(Name SOURCES ... [INCLUDE ...] [LINK ...])
-#       control module ZelkNameControl.so in out/controls/bin_release
+#   zelk_control_library(NAME SOURCES ... [TABLES file...] [EXPORTS symbol...] [INCLUDE ...] [LINK ...])
+#       control library NAME.so in out/controls/bin_release, a module linked to
+#       the control framework (libZelkControlFramework.so), compiled with hidden
+#       symbols and linked with a version script that exports EXPORTS alone
+#       (default: CreateControl). TABLES: the library's data files beside it
+#       (its gallery cases, its content tables), which the gallery and the
+#       completeness check read. Every library is entered in
+#       <build>/control_libraries.tsv (name, module, exports, tables), the
+#       index the export check, the gallery and the completeness check read.
 #   zelk_test(name SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SERIAL] [CORE_PORTS] [WAITS]
 #             [INCLUDE dir...] [DEFINITIONS def...] [DEPENDS target...] [ALL_PLUGINS] [TIMEOUT s])
 #       GoogleTest program registered with CTest. INCLUDE: folders of its own
@@ -248,18 +255,46 @@ function(zelk_plugin name)
   set_property(GLOBAL APPEND PROPERTY ZELK_PLUGIN_NAMES ${name})
 endfunction()
 
-function(zelk_control name)
-  cmake_parse_arguments(Z "" "" "SOURCES;INCLUDE;LINK" ${ARGN})
-  set(objects zelk_control_${name}_objects)
-  add_library(${objects} OBJECT ${Z_SOURCES})
-  _zelk_module_parts(${objects} INCLUDE ${Z_INCLUDE} LINK ${Z_LINK})
-  zelk_module_code(${objects})
-  add_library(Zelk${name}Control MODULE $<TARGET_OBJECTS:${objects}>)
-  target_link_libraries(Zelk${name}Control PRIVATE ${objects})
-  _zelk_rpath(Zelk${name}Control "../../lib")
-  set_target_properties(Zelk${name}Control PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ZELK_CONTROL_DIR}")
-  zelk_version_block(Zelk${name}Control)
+function(zelk_control_library name)
+  cmake_parse_arguments(Z "" "" "SOURCES;TABLES;EXPORTS;INCLUDE;LINK" ${ARGN})
+  if(NOT Z_EXPORTS)
+    set(Z_EXPORTS CreateControl)
+  endif()
+  add_library(${name} MODULE ${Z_SOURCES})
+  if(Z_INCLUDE)
+    target_include_directories(${name} PRIVATE ${Z_INCLUDE})
+  endif()
+  target_link_libraries(${name} PRIVATE ZelkControlFramework ${Z_LINK})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+  list(JOIN Z_EXPORTS "; " exported)
+  file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global: ${exported};\n  local: *;\n};\n")
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${script}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${script}")
+  _zelk_rpath(${name} "../../lib")
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ZELK_CONTROL_DIR}")
+  zelk_version_block(${name})
+  set(tables)
+  foreach(table IN LISTS Z_TABLES)
+    get_filename_component(table "${table}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND tables "${table}")
+  endforeach()
+  list(JOIN Z_EXPORTS "," exports)
+  list(JOIN tables "," tables)
+  set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_LIBRARIES ${name})
+  set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_LIBRARY_ROWS
+    "${name}\t$<TARGET_FILE:${name}>\t${exports}\t${tables}")
 endfunction()
+
+# The index of the control libraries (zelk_control_library), written once the
+# whole tree is configured.
+set(ZELK_CONTROL_LIBRARY_INDEX "${PROJECT_BINARY_DIR}/control_libraries.tsv")
+function(_zelk_control_library_index)
+  get_property(rows GLOBAL PROPERTY ZELK_CONTROL_LIBRARY_ROWS)
+  list(JOIN rows "\n" text)
+  file(GENERATE OUTPUT "${ZELK_CONTROL_LIBRARY_INDEX}"
+    CONTENT "# library\tmodule\texports\ttables (written by cmake/Zelk.cmake)\n${text}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_control_library_index)
 
 # The suites of a test program, read from its sources (TEST, TEST_F, TEST_P,
 # TYPED_TEST), each one CTest test running its cases and those of its

@@ -9,18 +9,23 @@
 # ZELK_SYSTEM_DIR). The target zelk_content is every area the package writes.
 #
 #   zelk_content(AREA area [MODULE module] [PART] [TABLES file...] [ARGS ...]
-#                [CHECK check [CHECK_ARGS ...]])
+#                [AFTER program args...] [CHECK check [CHECK_ARGS ...]])
 #       Runs `python3 -m content module ARGS... <out>/system/<area>` from the
 #       top of the tree (the emptied output folder comes last) whenever one of
 #       the TABLES or a module of the package changes. MODULE is a module of
 #       content/, by default the area's name in lower case. TABLES, relative
 #       to the calling folder, are the tables the module reads: a table of
-#       plugins/ that the module reads and TABLES lacks fails the build.
+#       plugins/ or controls/ that the module reads and TABLES lacks fails the
+#       build.
 #       PART: one more module of an area that another call writes (or, when
 #       none does, the area's only one): it runs after the area's own module,
 #       on the same folder, and may read what that one wrote; it writes and
 #       removes only its own files. Call it in the folder that writes the
 #       area or in one configured after it.
+#       AFTER: a command run right after the module, from the top of the tree,
+#       whose first word is a program of the tree (built first; a change to it
+#       writes the area again), such as the painter of the controls library's
+#       pictures.
 #       CHECK: the consistency check of the area, the module content.test.<check>
 #       run as the test "system_check.<area>" (of a PART:
 #       "system_check.<area>.<module>") with `<out>/system/<area> CHECK_ARGS...`.
@@ -75,7 +80,7 @@ function(_zelk_content_command out module tables)
 endfunction()
 
 function(zelk_content)
-  cmake_parse_arguments(Z "PART" "AREA;MODULE;CHECK" "TABLES;ARGS;CHECK_ARGS" ${ARGN})
+  cmake_parse_arguments(Z "PART" "AREA;MODULE;CHECK" "TABLES;ARGS;CHECK_ARGS;AFTER" ${ARGN})
   if(NOT Z_AREA OR Z_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zelk_content(AREA area [MODULE module] [PART] [TABLES ...] [ARGS ...] [CHECK ...]): "
                         "${ARGN}")
@@ -103,6 +108,7 @@ function(zelk_content)
     set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_MODULE "${module}")
     set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_ARGS "${Z_ARGS}")
     set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_TABLES "${tables}")
+    set_property(GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${count}_AFTER "${Z_AFTER}")
     # A part is added when the calling folder is configured, so that the
     # area's own module may be declared before or after it there. A deferred
     # call reads its arguments when it runs: the values go in now.
@@ -112,23 +118,36 @@ function(zelk_content)
     endif()
     return()
   endif()
-  _zelk_content_area(${area} ${module} "${tables}" ${Z_ARGS})
+  _zelk_content_area(${area} ${module} "${tables}" "${Z_AFTER}" ${Z_ARGS})
   if(Z_CHECK)
     _zelk_system_check(system_check.${area} ${area} ${Z_CHECK} ${Z_CHECK_ARGS})
   endif()
 endfunction()
 
-function(_zelk_content_area area module tables)
+# The COMMAND and DEPENDS of an AFTER command (empty without one).
+function(_zelk_after_command out depends after)
+  set(${out} "" PARENT_SCOPE)
+  set(${depends} "" PARENT_SCOPE)
+  if(after)
+    list(GET after 0 program)
+    set(${out} COMMAND ${after} PARENT_SCOPE)
+    set(${depends} ${program} PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(_zelk_content_area area module tables after)
   _zelk_claim_area(${area})
   set(folder "${ZELK_SYSTEM_DIR}/${area}")
   set(stamp "${ZELK_CONTENT_DIR}/${area}.stamp")
   _zelk_content_command(command ${module} "${tables}" ${ARGN} "${folder}")
+  _zelk_after_command(after_command after_depends "${after}")
   add_custom_command(OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${folder}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
     COMMAND ${command}
+    ${after_command}
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS ${ZELK_CONTENT_PACKAGE} ${tables}
+    DEPENDS ${ZELK_CONTENT_PACKAGE} ${tables} ${after_depends}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     COMMENT "Writing the system area ${area}"
     VERBATIM)
@@ -140,19 +159,22 @@ function(_zelk_content_part area number)
   get_property(module GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_MODULE)
   get_property(arguments GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_ARGS)
   get_property(tables GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_TABLES)
+  get_property(after GLOBAL PROPERTY ZELK_SYSTEM_PART_${area}_${number}_AFTER)
   get_property(areas GLOBAL PROPERTY ZELK_SYSTEM_AREAS)
   if(NOT area IN_LIST areas)
-    _zelk_content_area(${area} ${module} "${tables}" ${arguments})
+    _zelk_content_area(${area} ${module} "${tables}" "${after}" ${arguments})
     return()
   endif()
   set(folder "${ZELK_SYSTEM_DIR}/${area}")
   set(stamp "${ZELK_CONTENT_DIR}/${area}.part${number}.stamp")
   _zelk_content_command(command ${module} "${tables}" ${arguments} "${folder}")
+  _zelk_after_command(after_command after_depends "${after}")
   add_custom_command(OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
     COMMAND ${command}
+    ${after_command}
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS "${ZELK_CONTENT_DIR}/${area}.stamp" ${ZELK_CONTENT_PACKAGE} ${tables}
+    DEPENDS "${ZELK_CONTENT_DIR}/${area}.stamp" ${ZELK_CONTENT_PACKAGE} ${tables} ${after_depends}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     COMMENT "Writing part ${number} of the system area ${area} (content.${module})"
     VERBATIM)

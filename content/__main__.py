@@ -1,8 +1,8 @@
 """python3 -m content [--tables TABLE... --] MODULE [ARGUMENT...] OUTPUT_FOLDER
 
 Runs one generator of the package. With --tables (the build passes the
-tables zelk_content lists), a table of plugins/ that the generator reads and
-the list lacks fails the run, so that the build watches every table the area
+tables zelk_content lists), a table of plugins/ or controls/ that the
+generator reads and the list lacks fails the run, so that the build watches every table the area
 is written from.
 """
 
@@ -22,13 +22,13 @@ def main(arguments):
         arguments = arguments[end + 1:]
     if not arguments:
         raise SystemExit(__doc__)
-    plugins = str(content.ROOT / "plugins") + os.sep
+    watched_folders = tuple(str(content.ROOT / folder) + os.sep for folder in ("plugins", "controls"))
     read = set()
 
     def audit(event, details):
         if event == "open" and isinstance(details[0], (str, os.PathLike)):
             path = os.path.realpath(os.fspath(details[0]))
-            if path.startswith(plugins) and "__pycache__" not in path:
+            if path.startswith(watched_folders) and "__pycache__" not in path:
                 read.add(path)
 
     if watched is not None:

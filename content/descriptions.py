@@ -49,14 +49,28 @@ def table_module(plugin, name):
     (plugins/<plugin>/config/<name>.py), loaded once. The plug-in's config
     folder is a package of its own, so a table module takes what it shares
     with another beside it by a relative import (from .name import ...)."""
-    package = f"{TABLES_OF}.{plugin}"
-    if TABLES_OF not in sys.modules:
-        sys.modules[TABLES_OF] = types.ModuleType(TABLES_OF)
-        sys.modules[TABLES_OF].__path__ = []
+    return _package_table(plugin, ROOT / "plugins" / plugin / "config", name)
+
+
+CONTROL_TABLES_OF = "content.control_tables_of"  # the same for the control libraries' tables
+
+
+def control_table_module(library, name):
+    """A table kept as Python data beside its control library
+    (controls/<library>/config/<name>.py), loaded once; its folder is a
+    package as a plug-in's is."""
+    return _package_table(library, ROOT / "controls" / library / "config", name, CONTROL_TABLES_OF)
+
+
+def _package_table(owner, folder, name, root=TABLES_OF):
+    package = f"{root}.{owner}"
+    if root not in sys.modules:
+        sys.modules[root] = types.ModuleType(root)
+        sys.modules[root].__path__ = []
     if package not in sys.modules:
-        folder = types.ModuleType(package)
-        folder.__path__ = [str(ROOT / "plugins" / plugin / "config")]
-        sys.modules[package] = folder
+        module = types.ModuleType(package)
+        module.__path__ = [str(folder)]
+        sys.modules[package] = module
     return importlib.import_module(f"{package}.{name}")
 
 

@@ -1,0 +1,103 @@
+"""The image lists of the controls library (ImageListLibrary.xml) and how
+their pictures are painted: content/controlslibrary.py writes the entries and
+one recipe per picture, which ZelkPicturePainter (tools/picturepainter)
+paints into build/out/system/controls/ControlsLibrary/pictures/. Nothing of
+the pictures is kept in the tree: a change here or in the palette repaints.
+
+A row: the list's name, its cell width and height, its cell count (fixed by
+how the controls index it), its kind ("alpha": blended by its alpha;
+"opaque": copied; "masked": the mask colour left out), a painting style and
+its parameters, and optionally the models whose library holds it. Colours
+are palette names (palette.py), fonts font names (fonts.py).
+
+Styles and their parameters:
+  fill      colour, frame (optional): a flat face
+  texture   base, grain, edge: a field background with a fine grain
+  key       faces (one colour per cell), border, states (per cell "off",
+            "lit" or "pressed"), caption, font, text (optional)
+  knob      lit, track, cap; pan (optional, the centre cell): a 270 degree
+            arc; cell 0 shows the track alone, the last cell the whole arc;
+            in the pan form the arc is lit from the top towards the cell's
+            side of the centre cell
+  bar       lit, unlit, orientation ("horizontal" or "vertical"), centre
+            (optional, the centre cell): cell 0 empty, the last cell full;
+            with a centre lit from the middle towards the cell's side
+  led       cells (one colour per cell): a lamp
+  segments  colours (one per segment, bottom up), unlit: cell k lights k
+            segments
+  ring      leds, lit, unlit, centre (optional): cell k lights k lamps of a
+            ring from its left end (with a centre: from the top towards the
+            cell's side)
+  glyph     cells (per cell a glyph and its colour, or None), face
+            (optional): marks, arrows, locks; glyphs: lock, padlock,
+            arrow-up/-down/-left/-right, triangle-up/-down/-left/-right,
+            cross, minus, link, corner, corner-outline, dot, ring
+  text      texts (one per cell), font, colour
+  stripe    colours (two), width: the black and yellow bar
+  fader     part ("scale" or "cap"), backgrounds (one per cell), ticks, font
+  logo      text, colour, accent: a wordmark of the console family
+
+PART_COUNTS: the cell counts the controls' Parts fix, beside the rows (the
+lint holds the rows to them).
+"""
+
+from collections import namedtuple
+
+ImageList = namedtuple("ImageList", "name width height count kind style params products", defaults=(None,))
+
+IMAGE_LISTS = (
+    # The framework's own: the overview fields' copy and isolation marks (cells 0 to 3) and the channel
+    # scope's indicator (cells 7 and 8), the blank field background, the list screens' scroll arrows.
+    ImageList("Iso Trim Copy", 12, 12, 9, "alpha", "glyph", {
+        "cells": (("corner", "Copy Paste Yellow"), ("corner", "Copy Paste Dirty Yellow"),
+                  ("corner-outline", "Isolation"), ("corner", "Isolation"), None, None, None,
+                  ("dot", "Isolation"), ("ring", "Isolation"))}),
+    ImageList("TCX Background Blank", 100, 86, 1, "alpha", "texture",
+              {"base": "Field Dark", "grain": "Grey 45", "edge": "Grey 59"}),
+    ImageList("ScrollBar Scroll Up", 48, 47, 1, "alpha", "glyph",
+              {"cells": (("triangle-up", "White"),), "face": "Grey 59"}),
+    ImageList("ScrollBar Scroll Down", 48, 47, 1, "alpha", "glyph",
+              {"cells": (("triangle-down", "White"),), "face": "Grey 59"}),
+
+    # One list of every other style.
+    ImageList("TCX Bus Matrix Background", 100, 86, 1, "alpha", "fill", {"colour": "MTX Dark", "frame": "MTX Bright"}),
+    ImageList("Emulation Button Big", 44, 28, 7, "alpha", "key", {
+        "faces": ("White", "Emulation Button Mute Green", "Emulation Button Mute Red", "Orange",
+                  "Emulation Button Solo Blue", "FX Indication", "Emulation Button Solo Yellow"),
+        "border": "Grey 120", "states": ("lit",) * 7}),
+    ImageList("FX Rotary", 40, 40, 25, "alpha", "knob", {"lit": "FX Indication", "track": "Grey 66", "cap": "Grey 70"}),
+    ImageList("Gain Level Small", 48, 6, 26, "alpha", "bar",
+              {"lit": "INP Indication", "unlit": "Grey 45", "orientation": "horizontal"}),
+    ImageList("PAN Small", 48, 6, 55, "alpha", "bar",
+              {"lit": "PAN Indication", "unlit": "Grey 45", "orientation": "horizontal", "centre": 27}),
+    ImageList("DynamicsIndicator", 8, 5, 4, "alpha", "led", {
+        "cells": ("Meter Segment Colour Green", "Meter Segment Colour Yellow", "Meter Segment Colour Red", "Grey 45")}),
+    ImageList("Pelmar Rel Meter", 10, 42, 7, "alpha", "segments", {
+        "colours": ("Meter Segment Colour Green",) * 4 + ("Meter Segment Colour Yellow", "Meter Segment Colour Red"),
+        "unlit": "Grey 40"}),
+    ImageList("Emulation Led Ring LR dark", 56, 56, 22, "alpha", "ring",
+              {"leds": 21, "lit": "Emulation Led Ring Led Yellow", "unlit": "Grey 59"}),
+    ImageList("BUS Font 16", 20, 12, 1, "alpha", "text", {"texts": ("16",), "font": "BusControl", "colour": "BUS Indication"}),
+    ImageList("Copy Paste Stripe", 100, 6, 1, "alpha", "stripe", {"colours": ("Copy Paste Yellow", "Black"), "width": 6}),
+    ImageList("Emulation Fader Scales", 40, 240, 2, "alpha", "fader", {
+        "part": "scale", "backgrounds": ("Emulation Fader Window Background Even", "Emulation Fader Window Background Odd"),
+        "ticks": "Grey 140", "font": "Emulation Label Small"}),
+    ImageList("Emulation Fader Cap", 30, 46, 1, "alpha", "fader",
+              {"part": "cap", "backgrounds": ("Grey 85",), "ticks": "White", "font": "Emulation Label Small"}),
+    ImageList("Logo Ke1", 160, 48, 1, "alpha", "logo", {"text": "Ke1", "colour": "White", "accent": "INP Indication"}),
+)
+
+PART_COUNTS = {
+    "Iso Trim Copy": 9,
+    "PAN Small": 55,
+    "Gain Level Small": 26,
+    "DynamicsIndicator": 4,
+    "Pelmar Rel Meter": 7,
+    "Emulation Led Ring LR dark": 22,
+    "Emulation Button Big": 7,
+    "Emulation Fader Scales": 2,
+    "TCX Background Blank": 1,
+    "ScrollBar Scroll Up": 1,
+    "ScrollBar Scroll Down": 1,
+    "BUS Font 16": 1,
+}
