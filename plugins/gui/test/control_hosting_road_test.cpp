@@ -137,7 +137,8 @@ TEST_F(GuiControlRoad, WithoutLibrariesEachControlPaintsBlankAtItsPlace) {
 // With the test controls every control draws itself in place, after its
 // values and its size reached it; removing the screen releases them all.
 TEST_F(GuiControlRoad, TestControlsDrawInPlace) {
-  program.installTestControls(zelktest::ControlsLayout::BinRelease, {L"ZelkKnobControl", L"ZelkMeterControl"});
+  program.installTestControls({L"ZelkKnobControl", L"ZelkMeterControl"});
+  program.installTestControlsLibrary();
   const int before = zelktest::testControlLog().live();
   show();
   EXPECT_EQ(posted, Texts{});

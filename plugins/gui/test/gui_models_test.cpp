@@ -98,13 +98,14 @@ class GuiModelOnEveryModel {
 
 // The plug-in "Gui" of the program folder, started headless by the host:
 // its GUI thread runs, each bay has its console window, and (started
-// without switches) emulation and cursor are on. With no control library
-// in the folder each hosted control (a placed control of a shown screen
-// whose type is defined) paints blank over its "PositionAndSize" in the
-// window of its area, and the rest of each window of the bay is black (the windows are written as PNGs to
-// the build folder); each missing library is reported once, and
-// rebuilding a screen reports nothing new. Placed controls whose type is not
-// defined yet are left out by the factory: counted and traced.
+// without switches) emulation and cursor are on. The controls library is
+// loaded and created; while the control libraries the screens place are
+// not built, each hosted control (a placed control of a shown screen whose
+// type is defined) paints blank over its "PositionAndSize" in the window of
+// its area, and the rest of each window of the bay is black (the windows are
+// written as PNGs to the build folder); each missing library is reported
+// once, and rebuilding a screen reports nothing new. Placed controls whose
+// type is not defined yet are left out by the factory: counted and traced.
 class GuiPluginOnEveryModel {
  public:
   explicit GuiPluginOnEveryModel(const zelktest::StartedModel& model)
@@ -174,10 +175,22 @@ class GuiPluginOnEveryModel {
       }
     }
 
-    // Each missing library once; rebuilding the screens of an area tells nothing new.
+    // The controls library loads and reads its files whole: neither of its
+    // lines is logged. Each control library not built yet is reported once,
+    // and no other; rebuilding the screens of an area tells nothing new.
+    for (const std::wstring& text : guiErrors(host)) {
+      EXPECT_EQ(text.find(L"ZelkControlsLibrary"), std::wstring::npos) << plat::toUtf8(text);
+      EXPECT_EQ(text.rfind(L"Creating ControlsLibrary failed", 0), std::wstring::npos) << plat::toUtf8(text);
+    }
     const std::vector<std::wstring> before = loadFailures(host);
     EXPECT_EQ(std::set<std::wstring>(before.begin(), before.end()).size(), before.size());
-    EXPECT_FALSE(before.empty()) << "no control library is shipped yet";
+    std::set<std::string> missing;
+    for (const std::wstring& text : before) {
+      const std::size_t name = text.rfind(L'\\') + 1, end = text.rfind(L".so' failed.");
+      ASSERT_NE(end, std::wstring::npos) << plat::toUtf8(text) << ": not from controls\\bin_release";
+      missing.insert(plat::toUtf8(text.substr(name, end - name)));
+    }
+    EXPECT_EQ(missing, librariesNotBuiltYet(model_));
     for (std::size_t b = 0; b < screens->bays().getCount(); ++b) {
       graphicalui::Areas& areas = screens->bays().getAt(b).areas();
       for (std::size_t a = 0; a < areas.getCount(); ++a) {
@@ -271,15 +284,41 @@ class GuiPluginOnEveryModel {
     if (found == nullptr) throw std::runtime_error("no status attribute " + path);
     return *found;
   }
-  static std::vector<std::wstring> loadFailures(zelk::Plugins& host) {
+  static std::vector<std::wstring> guiErrors(zelk::Plugins& host) {
     std::vector<std::wstring> texts;
     messagelog::MessageLog* log = messagelog::findMessageLog(host);
     if (log == nullptr) return texts;
-    for (const events::LogmessageData& m : log->getLogmessages({L"Gui", messagelog::kSysError})) {
-      const std::wstring text = m.text;
-      if (text.rfind(L"Loading '", 0) == 0) texts.push_back(text);
-    }
+    for (const events::LogmessageData& m : log->getLogmessages({L"Gui", messagelog::kSysError}))
+      texts.push_back(m.text);
     return texts;
+  }
+  static std::vector<std::wstring> loadFailures(zelk::Plugins& host) {
+    std::vector<std::wstring> texts;
+    for (const std::wstring& text : guiErrors(host))
+      if (text.rfind(L"Loading '", 0) == 0) texts.push_back(text);
+    return texts;
+  }
+  // The control libraries the shipped screens place that are not built yet
+  // (each control issue takes its own off this list).
+  static std::set<std::string> librariesNotBuiltYet(const std::string& model) {
+    // The cue-list and status overviews of the four smaller models, the Kex000 ones of the others.
+    const std::string overviews = model == "Ta2" || model == "Zo4" || model == "Di6" || model == "Ke1" ? "" : "Kex000";
+    return {"ZelkBusOverviewControl",
+            "ZelkBusSendControl",
+            "ZelkChannelLinkOverviewControl",
+            "ZelkCueListOverviewControl" + overviews,
+            "ZelkDazedazoEmulationControl",
+            "ZelkDynamicsCurveControl",
+            "ZelkEQCurveControl",
+            "ZelkFaderOverviewControl",
+            "ZelkInputOverviewControl",
+            "ZelkLabelOverviewControl",
+            "ZelkMonitoringAndMasterSectionEmulationControl",
+            "ZelkPanOverviewControl",
+            "ZelkRovudivadoEmulationControl",
+            "ZelkShowOverviewControl",
+            "ZelkSystemStatusOverviewControl" + overviews,
+            "ZelkThumbnailControl"};
   }
 
   zelkhost::InProcessHost* host_;

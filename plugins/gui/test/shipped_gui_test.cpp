@@ -65,20 +65,12 @@ stdfs::path environmentPath(const char* name) {
   return value;
 }
 
-// A program folder of links to the built one, with the test controls.
+// A program folder of links to the built one, with the test controls under
+// every library name the shipped definitions use and the test controls library.
 void linkBuiltProgram(const zelktest::ProgramFolder& program) {
-  const stdfs::path out = environmentPath("ZELK_OUT_DIR");
-  stdfs::remove(program.path() / "bin_release");
-  stdfs::remove(program.path() / "system");
-  for (const stdfs::directory_entry& entry : stdfs::directory_iterator(out)) {
-    const stdfs::path link = program.path() / entry.path().filename();
-    if (stdfs::exists(stdfs::symlink_status(link))) continue;
-    if (entry.is_directory())
-      stdfs::create_directory_symlink(entry.path(), link);
-    else
-      stdfs::create_symlink(entry.path(), link);
-  }
-  program.installTestControls(zelktest::ControlsLayout::BinRelease);
+  program.linkBuiltProgram();
+  program.installTestControls(zelktest::shippedControlLibraries());
+  program.installTestControlsLibrary();
 }
 
 // Pixels whose colour differs by more than a few levels.

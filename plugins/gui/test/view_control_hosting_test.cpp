@@ -87,7 +87,8 @@ TEST_F(ControlHosting, LibrariesComeFromTheFolderTheLayoutGives) {
                            Case{zelktest::ControlsLayout::ProgramFolder, L"", L".control"}}) {
     SCOPED_TRACE(plat::toUtf8(each.extension));
     zelktest::ProgramFolder program;
-    program.installTestControls(each.layout);
+    program.installTestControls({L"ZelkBlankControl"}, each.layout);
+    program.installTestControlsLibrary(each.layout);
     zelktest::testControlsLibraryLog().clear();
     ControlLoader own([this](std::int32_t, const std::wstring&, const std::wstring& text) { posted.push_back(text); });
     own.init(program.mainDirectory(), L"Ke1");
@@ -106,7 +107,8 @@ TEST_F(ControlHosting, LibrariesComeFromTheFolderTheLayoutGives) {
 // is loaded once however many controls it makes; each control is released
 // with its owner, and unload frees the libraries.
 TEST_F(ControlHosting, ControlsAreMadeOncePerLibraryAndReleased) {
-  const Lines names = folder.installTestControls();
+  const Lines names = folder.installTestControls(zelktest::shippedControlLibraries());
+  folder.installTestControlsLibrary();
   ASSERT_FALSE(names.empty());
   init();
   const int before = zelktest::testControlLog().live();
@@ -131,7 +133,8 @@ TEST_F(ControlHosting, ControlsAreMadeOncePerLibraryAndReleased) {
 // load message, and not tried again. A name with a path is refused even
 // where the path leads to a library.
 TEST_F(ControlHosting, FailingLibrariesAreToldOnce) {
-  folder.installTestControls();
+  folder.installTestControls(zelktest::shippedControlLibraries());
+  folder.installTestControlsLibrary();
   std::filesystem::create_symlink(zelktest::testControlsLibraryModule(),
                                   folder.controlPath(zelktest::ControlsLayout::BinRelease, L"ZelkNoEntryControl"));
   init();
@@ -176,7 +179,8 @@ TEST_F(ControlHosting, MissingControlsLibraryAnswersNothing) {
   for (const Case& each : {Case{"no library", false, false}, Case{"Create fails", true, true}}) {
     SCOPED_TRACE(each.name);
     zelktest::ProgramFolder program;
-    program.installTestControls();
+    program.installTestControls(zelktest::shippedControlLibraries());
+    program.installTestControlsLibrary();
     if (!each.installLibrary)
       std::filesystem::remove(program.controlPath(zelktest::ControlsLayout::BinRelease, L"ZelkControlsLibrary"));
     if (each.createFails) program.write("system/controls/ControlsLibrary/CreateFails", "");
@@ -213,7 +217,8 @@ TEST_F(ControlHosting, MissingControlsLibraryAnswersNothing) {
 // The control learns its size, takes every value the hosting is given and
 // draws with the library: its colour, its image cell, its strings in its font.
 TEST_F(ControlHosting, HostedControlFeedsAndPaintsItsControl) {
-  folder.installTestControls();
+  folder.installTestControls(zelktest::shippedControlLibraries());
+  folder.installTestControlsLibrary();
   init();
   std::unique_ptr<guiview::HostedControl> hosted = loader().host(placement("ZelkBlankControl", 10, 5, 100, 40));
   hosted->setAttribute(11, std::wstring(L"Empty"));
@@ -247,7 +252,8 @@ TEST_F(ControlHosting, HostedControlFeedsAndPaintsItsControl) {
 // A record without a control paints its rectangle (or its ellipse) in
 // 0x1E1E1E, also when a control is hidden; values given to it go nowhere.
 TEST_F(ControlHosting, WithoutControlTheRectanglePaintsBlank) {
-  folder.installTestControls();
+  folder.installTestControls(zelktest::shippedControlLibraries());
+  folder.installTestControlsLibrary();
   init();
   struct Case {
     const char* name;
@@ -279,7 +285,8 @@ TEST_F(ControlHosting, WithoutControlTheRectanglePaintsBlank) {
 // entry attribute "RefreshFactor" makes the next pass paint; a forced pass
 // paints at once.
 TEST_F(ControlHosting, RefreshFactorSpacesThePaints) {
-  folder.installTestControls();
+  folder.installTestControls(zelktest::shippedControlLibraries());
+  folder.installTestControlsLibrary();
   init();
   struct Case {
     std::int32_t factor;
@@ -317,7 +324,8 @@ TEST_F(ControlHosting, RefreshFactorSpacesThePaints) {
 // A top offset of -1 shows the control only in the top-offset mode (until
 // then it stays dirty); a positive offset moves it down only in that mode.
 TEST_F(ControlHosting, TopOffsetFollowsTheFaderEmulation) {
-  folder.installTestControls();
+  folder.installTestControls(zelktest::shippedControlLibraries());
+  folder.installTestControlsLibrary();
   init();
   struct Case {
     std::int32_t offset;

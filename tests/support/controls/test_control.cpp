@@ -2,6 +2,7 @@
 // contract, which draws with the controls library and records every call
 // (zelktest/test_controls.h).
 
+#include <cstdlib>
 #include <list>
 #include <map>
 #include <optional>
@@ -21,6 +22,16 @@ namespace draw = plat::draw;
 zelktest::TestControlLog& log() {
   static zelktest::TestControlLog theLog;
   return theLog;
+}
+
+// A library name the environment gives in place of the test's own, so a
+// test may draw with names of the real controls library.
+std::wstring nameFrom(const char* variable, const wchar_t* otherwise) {
+  const char* name = std::getenv(variable);
+  if (name == nullptr || *name == '\0') return otherwise;
+  std::wstring wide;
+  for (const char* c = name; *c != '\0'; ++c) wide += wchar_t(static_cast<unsigned char>(*c));
+  return wide;
 }
 
 std::wstring text(std::int32_t value) { return std::to_wstring(value); }
@@ -54,12 +65,22 @@ class TestControl final : public zelk::Control {
     const draw::Rect all{0, 0, width, height};
     draw::MemoryDC memory(target, all);
     draw::DrawContext& dc = memory.dc();
-    dc.fillRect(all, colour_ ? draw::Colour(*colour_) : library_->GetColor(L"Test Background"));
+    const std::wstring background = nameFrom("ZELK_TEST_CONTROL_BACKGROUND", L"");
+    const std::wstring ink = nameFrom("ZELK_TEST_CONTROL_TEXT", L"Test Text");
+    dc.fillRect(all, !background.empty() ? library_->GetColor(background)
+                     : colour_              ? draw::Colour(*colour_)
+                                            : library_->GetColor(L"Test Background"));
     if (zelk::ImageList* strip = library_->GetImageList(L"Test Strip"))
       strip->Draw(dc, 0, {width - strip->Width(), 0}, 0);
-    if (const draw::Font* font = library_->GetFont(L"Test Text")) dc.selectFont(*font);
+    const std::wstring fontName = nameFrom("ZELK_TEST_CONTROL_FONT", L"");
+    const draw::Font* font = library_->GetFont(fontName.empty() ? ink : fontName);
+    if (font != nullptr) dc.selectFont(*font);
+    if (!fontName.empty())
+      log().add(number_, font == nullptr ? L"font none"
+                                         : L"font " + font->face() + L" " + std::to_wstring(font->height()) + L" " +
+                                               std::to_wstring(font->weight()));
     dc.setBackgroundMode(draw::BackgroundMode::Transparent);
-    dc.setTextColour(library_->GetColor(L"Test Text"));
+    dc.setTextColour(library_->GetColor(ink));
     draw::Rect line{2, 2, width - 2, height};
     for (const auto& [id, value] : strings_) {
       draw::Rect box = line;

@@ -74,9 +74,9 @@ stdfs::path testPluginModule(const std::wstring& name) {
   throw std::invalid_argument("the test was not declared with the plug-in " + plat::toUtf8(name));
 }
 
-stdfs::path builtSystemArea(const std::string& area) {
-  return stdfs::path(environment("ZELK_OUT_DIR")) / "system" / area;
-}
+stdfs::path builtProgramFolder() { return stdfs::path(environment("ZELK_OUT_DIR")); }
+
+stdfs::path builtSystemArea(const std::string& area) { return builtProgramFolder() / "system" / area; }
 
 ProgramFolder::ProgramFolder() {
   const stdfs::path program = path();

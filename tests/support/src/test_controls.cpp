@@ -63,14 +63,36 @@ std::vector<std::wstring> shippedControlLibraries() {
   return {names.begin(), names.end()};
 }
 
-std::vector<std::wstring> ProgramFolder::installTestControls(ControlsLayout layout,
-                                                             const std::vector<std::wstring>& extra) const {
-  std::vector<std::wstring> names = shippedControlLibraries();
-  names.insert(names.end(), extra.begin(), extra.end());
+std::vector<std::wstring> ProgramFolder::installTestControls(const std::vector<std::wstring>& names,
+                                                             ControlsLayout layout) const {
   for (const std::wstring& name : names)
     link(testControlModule(), controlPath(layout, name));
-  installTestControlsLibrary(layout);
   return names;
+}
+
+void ProgramFolder::installBuiltControls() const {
+  const stdfs::path built = builtProgramFolder() / "controls" / "bin_release";
+  const stdfs::path folder = path() / "controls" / "bin_release";
+  stdfs::create_directories(folder);
+  if (!stdfs::is_directory(built)) return;
+  for (const stdfs::directory_entry& module : stdfs::directory_iterator(built))
+    if (module.path().extension() == ".so") link(module.path(), folder / module.path().filename());
+}
+
+void ProgramFolder::linkBuiltProgram() const {
+  const stdfs::path out = builtProgramFolder();
+  stdfs::remove_all(path() / "bin_release");
+  stdfs::remove_all(path() / "system");
+  for (const stdfs::directory_entry& entry : stdfs::directory_iterator(out)) {
+    const stdfs::path link = path() / entry.path().filename();
+    if (entry.path().filename() == "controls" || stdfs::exists(stdfs::symlink_status(link))) continue;
+    if (entry.is_directory()) {
+      stdfs::create_directory_symlink(entry.path(), link);
+    } else {
+      stdfs::create_symlink(entry.path(), link);
+    }
+  }
+  installBuiltControls();
 }
 
 void ProgramFolder::installTestControlsLibrary(ControlsLayout layout) const {

@@ -22,7 +22,9 @@ std::vector<std::wstring> testPluginNames();
 // The built module of a plug-in of the test; throws std::invalid_argument for
 // a name the test was not declared with.
 std::filesystem::path testPluginModule(const std::wstring& name);
-// The area folder of the built system/ tree (build/out/system/<area>).
+// The built program folder (build/out) and an area folder of its system/
+// tree (build/out/system/<area>).
+std::filesystem::path builtProgramFolder();
 std::filesystem::path builtSystemArea(const std::string& area);
 
 // Where the GUI finds control libraries: controls/bin_release/<name>.so, or,
@@ -48,13 +50,24 @@ class ProgramFolder {
   // replacing what is there.
   void write(const std::filesystem::path& relative, const std::string& bytes) const;
 
-  // The test control module (zelktest/test_controls.h) under every library
-  // name the shipped control definitions use and the extra names, and the
-  // test controls library as "ZelkControlsLibrary"; the names installed.
-  // Each is a link to the one built module, so all share one log.
-  std::vector<std::wstring> installTestControls(ControlsLayout layout = ControlsLayout::BinRelease,
-                                                const std::vector<std::wstring>& extra = {}) const;
+  // The test control module (zelktest/test_controls.h) under each of the
+  // library names (no other); the names installed. Each is a link to the one
+  // built module, so all share one log. zelktest::shippedControlLibraries()
+  // gives every name the shipped control definitions use.
+  std::vector<std::wstring> installTestControls(const std::vector<std::wstring>& names,
+                                                ControlsLayout layout = ControlsLayout::BinRelease) const;
+  // The test controls library as "ZelkControlsLibrary".
   void installTestControlsLibrary(ControlsLayout layout = ControlsLayout::BinRelease) const;
+  // Every control library the build made (the controls library among them),
+  // as links in controls/bin_release; a test control installed after it
+  // takes the place of a built library of its name.
+  void installBuiltControls() const;
+  // Makes the folder the built program folder: links to every file and
+  // folder of build/out in place of its own bin_release/ and system/, but
+  // for controls/, which is a folder of its own with the built libraries
+  // (installBuiltControls), so that installing test controls never writes
+  // into the build.
+  void linkBuiltProgram() const;
   // The file of a control library in the layout.
   std::filesystem::path controlPath(ControlsLayout layout, const std::wstring& library) const;
 

@@ -11,7 +11,13 @@
 // properties in id order as lines of text in the library's font "Test Text"
 // and colour "Test Text", cell 0 of the image list "Test Strip" in the
 // top-right corner, and with the statistics flag a frame in "Test
-// Statistics". It takes every property id, and records every call in the
+// Statistics". For a test over the real controls library the environment
+// (ASCII names) may name the background colour, ZELK_TEST_CONTROL_BACKGROUND
+// (before property 1), the text's colour and font, ZELK_TEST_CONTROL_TEXT,
+// and a font of its own, ZELK_TEST_CONTROL_FONT, in place of "Test
+// Background" and "Test Text"; with the last each paint also records the
+// font it got, "font FACE HEIGHT WEIGHT" (or "font none"). It takes every property id, and
+// records every call in the
 // log below, one text per call:
 //   "create", "initialize W H", "paint W H" (+ " statistics"),
 //   "set ID VALUE" (strings as they are, numbers in decimal, sequences as
@@ -25,8 +31,10 @@
 // the configuration folder holds a file "CreateFails" (the way a test makes
 // it fail) and records its arguments.
 //
-// zelktest::ProgramFolder::installTestControls puts both into a program
-// folder; testControlLog() is the log the installed controls write.
+// zelktest::ProgramFolder::installTestControls puts the control module into
+// a program folder under the names a test asks for, installTestControlsLibrary
+// the controls library; testControlLog() is the log the installed controls
+// write.
 
 #include <cstdint>
 #include <filesystem>
