@@ -313,7 +313,7 @@ def foreign_elements(root, models, where=""):
                         continue
                     first = next(sibling for sibling in parent if sibling.tag == child.tag and admits(sibling, model))
                     listed = child.tag in ("Control", "ConditionalControl", "ConditionalControlGroup", "Screen",
-                                           "Property", "TactronixElement")
+                                           "Property", "TactronixElement", "Colour", "Font", "ImageList")
                     if listed:
                         # A definition found by its name: an earlier one of that name the model sees wins.
                         first = next(sibling for sibling in parent if sibling.tag == child.tag
