@@ -40,19 +40,35 @@ class EntryReader {
   bool loaded() const { return loaded_; }
   std::vector<plat::XmlNode> entries(const wchar_t* path) const { return filter_.select(document_.node(), path); }
 
-  // The first child of the name that passes the filter.
-  std::optional<plat::XmlNode> child(const plat::XmlNode& entry, const wchar_t* name) const {
-    return filter_.first(entry, name);
-  }
-  std::optional<std::wstring> text(const plat::XmlNode& entry, const wchar_t* name) const {
-    if (std::optional<plat::XmlNode> found = child(entry, name)) return found->text();
-    return std::nullopt;
-  }
-  std::optional<std::int32_t> number(const plat::XmlNode& entry, const wchar_t* name) const {
-    if (std::optional<std::wstring> found = text(entry, name)) return integer(*found);
-    return std::nullopt;
-  }
-  bool has(const plat::XmlNode& entry, const wchar_t* name) const { return child(entry, name).has_value(); }
+  // An entry's children that pass the filter, the first of each name: one
+  // walk over the entry for all its look-ups.
+  class Children {
+   public:
+    Children(const plat::XmlProductFilter& filter, const plat::XmlNode& entry) {
+      for (plat::XmlNode& child : filter.select(entry, L"*")) {
+        std::wstring name = child.name();
+        if (!has(name)) children_.emplace_back(std::move(name), std::move(child));
+      }
+    }
+    bool has(const std::wstring& name) const { return find(name) != nullptr; }
+    std::optional<std::wstring> text(const wchar_t* name) const {
+      if (const plat::XmlNode* found = find(name)) return found->text();
+      return std::nullopt;
+    }
+    std::optional<std::int32_t> number(const wchar_t* name) const {
+      if (std::optional<std::wstring> found = text(name)) return integer(*found);
+      return std::nullopt;
+    }
+
+   private:
+    const plat::XmlNode* find(std::wstring_view name) const {
+      for (const auto& [childName, child] : children_)
+        if (childName == name) return &child;
+      return nullptr;
+    }
+    std::vector<std::pair<std::wstring, plat::XmlNode>> children_;
+  };
+  Children children(const plat::XmlNode& entry) const { return Children(filter_, entry); }
 
  private:
   const plat::XmlProductFilter& filter_;
@@ -163,19 +179,20 @@ bool Library::readImageLists() {
   const EntryReader file(folder_, L"ImageListLibrary.xml", filter);
   if (!file.loaded()) return false;
   for (const plat::XmlNode& node : file.entries(L"ImageLists/ImageList")) {
-    const std::optional<std::wstring> name = file.text(node, L"Name");
-    const std::optional<std::wstring> bitmap = file.text(node, L"Bitmap");
-    const std::optional<std::int32_t> count = file.number(node, L"ImageCount");
+    const EntryReader::Children children = file.children(node);
+    const std::optional<std::wstring> name = children.text(L"Name");
+    const std::optional<std::wstring> bitmap = children.text(L"Bitmap");
+    const std::optional<std::int32_t> count = children.number(L"ImageCount");
     if (!name || !bitmap || !count) return false;
     ImageListEntry entry{.name = *name, .bitmap = *bitmap, .count = *count};
     for (auto [child, value] : {std::pair{L"ImageWidth", &entry.width}, std::pair{L"ImageHeight", &entry.height}}) {
-      if (!file.has(node, child)) continue;
-      const std::optional<std::int32_t> number = file.number(node, child);
+      if (!children.has(child)) continue;
+      const std::optional<std::int32_t> number = children.number(child);
       if (!number) return false;
       *value = *number;
     }
-    entry.transparent = file.has(node, L"Transparent");
-    entry.invert = file.has(node, L"Invert");
+    entry.transparent = children.has(L"Transparent");
+    entry.invert = children.has(L"Invert");
     if (imageLists_.contains(entry.name)) continue;
     imageLists_.emplace(entry.name, loadImageList(entry, picturePath(folder_, entry.bitmap)));
     imageListEntries_.push_back(std::move(entry));
@@ -188,10 +205,11 @@ bool Library::readPalette() {
   const EntryReader file(folder_, L"Palette.xml", filter);
   if (!file.loaded()) return false;
   for (const plat::XmlNode& node : file.entries(L"Colours/Colour")) {
-    const std::optional<std::wstring> name = file.text(node, L"Name");
-    const std::optional<std::int32_t> red = file.number(node, L"Red");
-    const std::optional<std::int32_t> green = file.number(node, L"Green");
-    const std::optional<std::int32_t> blue = file.number(node, L"Blue");
+    const EntryReader::Children children = file.children(node);
+    const std::optional<std::wstring> name = children.text(L"Name");
+    const std::optional<std::int32_t> red = children.number(L"Red");
+    const std::optional<std::int32_t> green = children.number(L"Green");
+    const std::optional<std::int32_t> blue = children.number(L"Blue");
     if (!name || !red || !green || !blue) return false;
     const draw::Colour colour = draw::rgb(std::uint8_t(*red & 0xFF), std::uint8_t(*green & 0xFF),
                                           std::uint8_t(*blue & 0xFF));
@@ -205,14 +223,15 @@ bool Library::readFonts() {
   const EntryReader file(folder_, L"Fonts.xml", filter);
   if (!file.loaded()) return false;
   for (const plat::XmlNode& node : file.entries(L"Fonts/Font")) {
-    const std::optional<std::wstring> name = file.text(node, L"Name");
-    const std::optional<std::wstring> face = file.text(node, L"FontName");
-    const std::optional<std::int32_t> size = file.number(node, L"Size");
-    const std::optional<std::int32_t> bold = file.number(node, L"Bold");
+    const EntryReader::Children children = file.children(node);
+    const std::optional<std::wstring> name = children.text(L"Name");
+    const std::optional<std::wstring> face = children.text(L"FontName");
+    const std::optional<std::int32_t> size = children.number(L"Size");
+    const std::optional<std::int32_t> bold = children.number(L"Bold");
     if (!name || !face || !size || !bold) return false;
     if (fontByName_.contains(*name)) continue;
     fontByName_.emplace(*name, fontOrder_.size());
-    fontOrder_.emplace_back(*name, draw::Font(*face, *size, *bold != 0 ? 700 : 400, file.has(node, L"Italic")));
+    fontOrder_.emplace_back(*name, draw::Font(*face, *size, *bold != 0 ? 700 : 400, children.has(L"Italic")));
   }
   return true;
 }
