@@ -58,7 +58,8 @@ void DecodePicturesKe7k(benchmark::State& state) {
     pictures.push_back((shippedFolder() / plat::toUtf8(bitmap)).string());
   }
   for (auto _ : state)
-    for (const std::string& picture : pictures) benchmark::DoNotOptimize(draw::Surface::load(picture));
+    for (const std::string& picture : pictures)
+      benchmark::DoNotOptimize(draw::Surface::load(picture));
 }
 BENCHMARK(DecodePicturesKe7k)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +69,8 @@ class FullLibrary {
  public:
   FullLibrary() : folder_(stdfs::temp_directory_path() / ("controlslibrary-bench-" + std::to_string(::getpid()))) {
     stdfs::create_directories(folder_ / "pictures");
-    for (const char* file : {"Palette.xml", "Fonts.xml"}) stdfs::copy_file(shippedFolder() / file, folder_ / file);
+    for (const char* file : {"Palette.xml", "Fonts.xml"})
+      stdfs::copy_file(shippedFolder() / file, folder_ / file);
     stdfs::copy(shippedFolder() / "pictures", folder_ / "pictures");
     std::ifstream in(shippedFolder() / "ImageListLibrary.xml", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -81,8 +83,10 @@ class FullLibrary {
     library_.create(plat::fromUtf8(folder_.string()), L"Ke7k");
     for (const controlslibrary::ImageListEntry& entry : library_.imageListEntries())
       if (lists_.size() < 888) lists_.push_back(entry.name);
-    for (const auto& [name, colour] : library_.colours()) colours_.push_back(name);
-    for (const auto& [name, font] : library_.fonts()) fonts_.push_back(name);
+    for (const auto& [name, colour] : library_.colours())
+      colours_.push_back(name);
+    for (const auto& [name, font] : library_.fonts())
+      fonts_.push_back(name);
   }
   ~FullLibrary() {
     std::error_code ignored;
@@ -157,7 +161,8 @@ void PaintThroughControlImpl(benchmark::State& state) {
   draw::Surface surface(100, 86);
   draw::DrawContext dc(surface);
   Field* field = new Field();
-  for (auto _ : state) field->Paint(dc, 100, 86, false);
+  for (auto _ : state)
+    field->Paint(dc, 100, 86, false);
   field->Release();
 }
 BENCHMARK(PaintThroughControlImpl);
@@ -166,7 +171,8 @@ void BareDraw(benchmark::State& state) {
   draw::Surface surface(100, 86);
   draw::DrawContext dc(surface);
   Field* field = new Field();
-  for (auto _ : state) field->drawDirectly(dc, {100, 86});
+  for (auto _ : state)
+    field->drawDirectly(dc, {100, 86});
   field->Release();
 }
 BENCHMARK(BareDraw);
@@ -174,10 +180,8 @@ BENCHMARK(BareDraw);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zelkbench::runWithRatios(argc, argv,
-                                  {{"CreateKe7k", "DecodePicturesKe7k", 1.3},
-                                   {"PaintThroughControlImpl", "BareDraw", 1.05}},
-                                  zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
-                                  {{"CreateKe7k", 0.150}, {"GetColor", 100e-9}, {"GetFont", 100e-9},
-                                   {"GetImageList", 100e-9}});
+  return zelkbench::runWithRatios(
+      argc, argv, {{"CreateKe7k", "DecodePicturesKe7k", 1.3}, {"PaintThroughControlImpl", "BareDraw", 1.05}},
+      zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
+      {{"CreateKe7k", 0.150}, {"GetColor", 100e-9}, {"GetFont", 100e-9}, {"GetImageList", 100e-9}});
 }

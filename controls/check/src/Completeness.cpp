@@ -1,11 +1,11 @@
 #include "controlscheck/Completeness.h"
 
 #include <climits>
+#include <cstdio>
 #include <cwchar>
 #include <cwctype>
-#include <locale>
 #include <fstream>
-#include <cstdio>
+#include <locale>
 #include <sstream>
 
 #include "platform/text.h"
@@ -71,7 +71,8 @@ std::vector<std::string> faultsOf(const Asked& asked, const controlslibrary::Lib
   std::vector<std::string> faults;
   const std::string model = plat::toUtf8(library.productName());
   std::set<std::wstring> colours;
-  for (const auto& [name, colour] : library.colours()) colours.insert(name);
+  for (const auto& [name, colour] : library.colours())
+    colours.insert(name);
   for (const std::wstring& name : asked.colours)
     if (!colours.contains(name))
       faults.push_back(who + " asks for the colour '" + plat::toUtf8(name) + "', which the " + model + " lacks");
@@ -94,7 +95,8 @@ std::vector<std::string> faultsOf(const Asked& asked, const controlslibrary::Lib
 
 std::vector<std::wstring> unasked(const std::vector<Asked>& asked, const controlslibrary::Library& library) {
   std::set<std::wstring> all;
-  for (const Asked& each : asked) all.insert(each.lists.begin(), each.lists.end());
+  for (const Asked& each : asked)
+    all.insert(each.lists.begin(), each.lists.end());
   std::vector<std::wstring> left;
   for (const controlslibrary::ImageListEntry& entry : library.imageListEntries())
     if (!all.contains(entry.name)) left.push_back(entry.name);
@@ -137,7 +139,8 @@ bool doubleOf(const std::wstring& text, double& value) {
 
 bool feed(zelk::Control& control, const Value& value) {
   std::wstring type;
-  for (wchar_t c : value.type) type += wchar_t(std::towlower(c));
+  for (wchar_t c : value.type)
+    type += wchar_t(std::towlower(c));
   if (type == L"long") {
     std::int32_t number = 0;
     return longOf(value.text, number) && control.SetAttribute(value.id, number);
@@ -171,14 +174,14 @@ std::vector<Case> readCases(const std::filesystem::path& table) {
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> fields;
     std::istringstream parts(line);
-    for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+    for (std::string field; std::getline(parts, field, '\t');)
+      fields.push_back(field);
     if (fields.size() < 3) continue;
     const std::wstring name = plat::fromUtf8(fields[0]);
     if (cases.empty() || cases.back().name != name) cases.push_back({name, {}});
     if (fields[2] == "size") {
       int width = 0, height = 0;
-      if (fields.size() > 3 && std::sscanf(fields[3].c_str(), "%dx%d", &width, &height) == 2 && width > 0 &&
-          height > 0)
+      if (fields.size() > 3 && std::sscanf(fields[3].c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0)
         cases.back().size = {width, height};
       continue;
     }
@@ -198,7 +201,8 @@ std::vector<BuiltLibrary> controlLibraries(const std::filesystem::path& index) {
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> fields;
     std::istringstream parts(line);
-    for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+    for (std::string field; std::getline(parts, field, '\t');)
+      fields.push_back(field);
     if (fields.size() < 3 || fields[2] != "CreateControl") continue;
     BuiltLibrary library{plat::fromUtf8(fields[0]), fields[1], {}};
     if (fields.size() > 3) {

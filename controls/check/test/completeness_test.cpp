@@ -95,13 +95,15 @@ TEST(ControlsLibraryCheck, CaseValuesReachTheTypedSetters) {
   zelk::Control* control = create(&recording);
   zelktest::testControlLog().clear();
   for (const controlscheck::Case& each : cases)
-    for (const controlscheck::Value& value : each.values) EXPECT_TRUE(controlscheck::feed(*control, value));
+    for (const controlscheck::Value& value : each.values)
+      EXPECT_TRUE(controlscheck::feed(*control, value));
   EXPECT_FALSE(controlscheck::feed(*control, {7, L"long", L"many"}));
   EXPECT_FALSE(controlscheck::feed(*control, {7, L"colour", L"red"}));
   std::vector<std::wstring> calls;
-  for (const zelktest::TestControlCall& call : zelktest::testControlLog().calls()) calls.push_back(call.text);
-  EXPECT_EQ(calls, (std::vector<std::wstring>{L"set 1 -5", L"set 2 2.5", L"set 3 Gain", L"set 4 {1|2}",
-                                              L"set 5 {A|B}", L"set 6 {0.5}"}));
+  for (const zelktest::TestControlCall& call : zelktest::testControlLog().calls())
+    calls.push_back(call.text);
+  EXPECT_EQ(calls, (std::vector<std::wstring>{L"set 1 -5", L"set 2 2.5", L"set 3 Gain", L"set 4 {1|2}", L"set 5 {A|B}",
+                                              L"set 6 {0.5}"}));
   control->Release();
 }
 

@@ -87,13 +87,26 @@ void paint(zelk::Control& control, draw::Size size) {
 // A property's constant through the typed setter of its type.
 void feedConstant(zelk::Control& control, std::int16_t id, const zelk::Attribute& constant) {
   switch (constant.getType()) {
-    case zelk::kTypeLong: control.SetAttribute(id, constant.getValueAsLong()); break;
-    case zelk::kTypeDouble: control.SetAttribute(id, constant.getValueAsDouble()); break;
-    case zelk::kTypeString: control.SetAttribute(id, constant.getValueAsString()); break;
-    case zelk::kTypeLongArray: control.SetAttribute(id, constant.getValueAsLongArray()); break;
-    case zelk::kTypeDoubleArray: control.SetAttribute(id, constant.getValueAsDoubleArray()); break;
-    case zelk::kTypeStringArray: control.SetAttribute(id, constant.getValueAsStringArray()); break;
-    default: break;
+    case zelk::kTypeLong:
+      control.SetAttribute(id, constant.getValueAsLong());
+      break;
+    case zelk::kTypeDouble:
+      control.SetAttribute(id, constant.getValueAsDouble());
+      break;
+    case zelk::kTypeString:
+      control.SetAttribute(id, constant.getValueAsString());
+      break;
+    case zelk::kTypeLongArray:
+      control.SetAttribute(id, constant.getValueAsLongArray());
+      break;
+    case zelk::kTypeDoubleArray:
+      control.SetAttribute(id, constant.getValueAsDoubleArray());
+      break;
+    case zelk::kTypeStringArray:
+      control.SetAttribute(id, constant.getValueAsStringArray());
+      break;
+    default:
+      break;
   }
 }
 
@@ -151,7 +164,8 @@ class ControlsLibraryOnEveryModel {
         }
         control->Initialize(size.cx, size.cy);
         paint(*control, size);
-        for (const auto& [id, index] : largest) control->SetAttribute(id, index);
+        for (const auto& [id, index] : largest)
+          control->SetAttribute(id, index);
         paint(*control, size);
         ++painted;
       }
@@ -171,9 +185,8 @@ class ControlsLibraryOnEveryModel {
         ADD_FAILURE() << fault;
     }
     const std::vector<std::wstring> left = controlscheck::unasked(everyone, library_);
-    std::cout << "[ ControlsLibrary ] " << everyone.size() << " control libraries, " << painted
-              << " controls painted; " << left.size() << " of " << library_.imageListEntries().size()
-              << " image lists asked for by none\n";
+    std::cout << "[ ControlsLibrary ] " << everyone.size() << " control libraries, " << painted << " controls painted; "
+              << left.size() << " of " << library_.imageListEntries().size() << " image lists asked for by none\n";
   }
 
  private:
@@ -183,6 +196,7 @@ class ControlsLibraryOnEveryModel {
 };
 
 const zelktest::ModelChecks<ControlsLibraryOnEveryModel> kControlsLibraryChecks{
-    "ControlsLibrary", {{"EveryControlFindsWhatItAsksFor", &ControlsLibraryOnEveryModel::everyControlFindsWhatItAsksFor}}};
+    "ControlsLibrary",
+    {{"EveryControlFindsWhatItAsksFor", &ControlsLibraryOnEveryModel::everyControlFindsWhatItAsksFor}}};
 
 }  // namespace controls_library_models

@@ -9,9 +9,7 @@ namespace draw = plat::draw;
 
 // --- Stopwatch ---
 
-std::uint64_t Stopwatch::now() {
-  return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-}
+std::uint64_t Stopwatch::now() { return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()); }
 
 std::uint64_t Stopwatch::frequency() {
   using Period = std::chrono::steady_clock::period;

@@ -50,14 +50,22 @@ class SmallControl final : public zelk::ControlImpl {
   bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
     asked.push_back(id);
     switch (id) {
-      case 1: return value.store(colour);
-      case 2: return value.store(level);
-      case 3: return value.store(name);
-      case 4: return value.store(longs);
-      case 5: return value.store(names);
-      case 6: return value.store(levels);
-      case 99: throw std::runtime_error("a control's own fault");
-      default: return false;
+      case 1:
+        return value.store(colour);
+      case 2:
+        return value.store(level);
+      case 3:
+        return value.store(name);
+      case 4:
+        return value.store(longs);
+      case 5:
+        return value.store(names);
+      case 6:
+        return value.store(levels);
+      case 99:
+        throw std::runtime_error("a control's own fault");
+      default:
+        return false;
     }
   }
 };
@@ -190,7 +198,8 @@ TEST(ControlImpl, TheOverlayIsDrawnOverTheControl) {
 
 TEST(PaintStatistics, ShowsTheLastTheMeanAndTheCount) {
   zelk::PaintStatistics statistics;
-  for (double ms : {2.5, 3.0, 3.5}) statistics.record(ms);
+  for (double ms : {2.5, 3.0, 3.5})
+    statistics.record(ms);
   EXPECT_EQ(statistics.lines(), (std::vector<std::wstring>{L"Curr: 3.5ms", L"Avg: 3ms", L"Count: 3"}));
   statistics.record(1.0 / 3.0);
   EXPECT_EQ(statistics.lines().front(), L"Curr: 0.333333ms");

@@ -25,7 +25,8 @@ std::optional<std::int32_t> integer(const std::wstring& text) {
   errno = 0;
   const long long value = std::wcstoll(begin, &end, 10);
   if (end == begin || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  while (*end == L' ' || *end == L'\t' || *end == L'\r' || *end == L'\n') ++end;
+  while (*end == L' ' || *end == L'\t' || *end == L'\r' || *end == L'\n')
+    ++end;
   if (*end != L'\0') return std::nullopt;
   return std::int32_t(value);
 }
@@ -33,8 +34,7 @@ std::optional<std::int32_t> integer(const std::wstring& text) {
 // One file's entries for the product; none when the file does not load.
 class EntryReader {
  public:
-  EntryReader(const std::wstring& folder, const wchar_t* file, const plat::XmlProductFilter& filter)
-      : filter_(filter) {
+  EntryReader(const std::wstring& folder, const wchar_t* file, const plat::XmlProductFilter& filter) : filter_(filter) {
     loaded_ = !document_.loadFile(folder + L"\\" + file, filter.elements()).has_value();
   }
   bool loaded() const { return loaded_; }
@@ -86,8 +86,8 @@ bool pngHasAlphaChannel(const std::string& path) {
   for (int chunks = 0; chunks < 64; ++chunks) {
     unsigned char head[8];
     if (!in.read(reinterpret_cast<char*>(head), 8)) return false;
-    const std::uint32_t length = std::uint32_t(head[0]) << 24 | std::uint32_t(head[1]) << 16 |
-                                 std::uint32_t(head[2]) << 8 | head[3];
+    const std::uint32_t length =
+        std::uint32_t(head[0]) << 24 | std::uint32_t(head[1]) << 16 | std::uint32_t(head[2]) << 8 | head[3];
     const std::string type(reinterpret_cast<char*>(head + 4), 4);
     if (type == "IHDR") {
       unsigned char data[13];
@@ -211,8 +211,8 @@ bool Library::readPalette() {
     const std::optional<std::int32_t> green = children.number(L"Green");
     const std::optional<std::int32_t> blue = children.number(L"Blue");
     if (!name || !red || !green || !blue) return false;
-    const draw::Colour colour = draw::rgb(std::uint8_t(*red & 0xFF), std::uint8_t(*green & 0xFF),
-                                          std::uint8_t(*blue & 0xFF));
+    const draw::Colour colour =
+        draw::rgb(std::uint8_t(*red & 0xFF), std::uint8_t(*green & 0xFF), std::uint8_t(*blue & 0xFF));
     if (colourByName_.emplace(*name, colour).second) colourOrder_.emplace_back(*name, colour);
   }
   return true;

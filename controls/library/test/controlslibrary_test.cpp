@@ -24,8 +24,8 @@ namespace {
 namespace draw = plat::draw;
 namespace stdfs = std::filesystem;
 
-const char* const kModels[] = {"Ta2", "Ru2r", "Ke1", "Ke1k", "De2d", "Ke3k",
-                               "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k"};
+const char* const kModels[] = {"Ta2", "Ru2r", "Ke1",  "Ke1k", "De2d", "Ke3k",
+                               "Zo4", "Ze4v", "Ke5k", "Di6",  "Ta6r", "Ke7k"};
 
 class ControlsLibraryFiles : public ::testing::Test {
  protected:
@@ -38,16 +38,17 @@ class ControlsLibraryFiles : public ::testing::Test {
   }
   // The three files: the image lists and colours given, one font.
   void files(const std::string& lists, const std::string& colours,
-             const std::string& fonts = "<Font><Name>Value</Name><FontName>Arial</FontName><Size>-16</Size>"
-                                        "<Bold>0</Bold></Font>") const {
+             const std::string& fonts =
+                 "<Font><Name>Value</Name><FontName>Arial</FontName><Size>-16</Size>"
+                 "<Bold>0</Bold></Font>") const {
     write("ImageListLibrary.xml", "<?xml version='1.0'?><ImageLists>" + lists + "</ImageLists>");
     write("Palette.xml", "<?xml version='1.0'?><Colours>" + colours + "</Colours>");
     write("Fonts.xml", "<?xml version='1.0'?><Fonts>" + fonts + "</Fonts>");
   }
   static std::string colour(const std::string& name, int red, int green, int blue, const std::string& products = "") {
-    return "<Colour" + (products.empty() ? "" : " ProductName='" + products + "'") + "><Name>" + name +
-           "</Name><Red>" + std::to_string(red) + "</Red><Green>" + std::to_string(green) + "</Green><Blue>" +
-           std::to_string(blue) + "</Blue></Colour>";
+    return "<Colour" + (products.empty() ? "" : " ProductName='" + products + "'") + "><Name>" + name + "</Name><Red>" +
+           std::to_string(red) + "</Red><Green>" + std::to_string(green) + "</Green><Blue>" + std::to_string(blue) +
+           "</Blue></Colour>";
   }
   static std::string list(const std::string& name, const std::string& children) {
     return "<ImageList><Name>" + name + "</Name>" + children + "</ImageList>";
@@ -76,7 +77,8 @@ class ControlsLibraryFiles : public ::testing::Test {
     const int stride = (width * 3 + 3) & ~3;
     std::string bytes(54 + std::size_t(stride) * height, '\0');
     const auto put = [&bytes](std::size_t at, std::uint32_t value, int size) {
-      for (int i = 0; i < size; ++i) bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+      for (int i = 0; i < size; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
     };
     bytes[0] = 'B';
     bytes[1] = 'M';
@@ -139,8 +141,9 @@ TEST_F(ControlsLibraryFiles, OnlyTheLowByteOfEachNumberCounts) {
 TEST_F(ControlsLibraryFiles, EachChildPassesTheProductFilter) {
   picture("pictures/large.png", 4, 3, {draw::rgb(200, 0, 0)});
   picture("pictures/small.png", 6, 5, {draw::rgb(0, 200, 0)});
-  files(list("Logo", "<Bitmap ProductName='Ke5k,Ke7k'>pictures\\large.png</Bitmap>"
-                     "<Bitmap ProductName='Ke1,Ta2'>pictures\\small.png</Bitmap><ImageCount>1</ImageCount>"),
+  files(list("Logo",
+             "<Bitmap ProductName='Ke5k,Ke7k'>pictures\\large.png</Bitmap>"
+             "<Bitmap ProductName='Ke1,Ta2'>pictures\\small.png</Bitmap><ImageCount>1</ImageCount>"),
         "");
   ASSERT_TRUE(library_.create(folder(), L"Ke7k"));
   EXPECT_EQ(library_.imageList(L"Logo")->Width(), 4);
@@ -152,10 +155,12 @@ TEST_F(ControlsLibraryFiles, EachChildPassesTheProductFilter) {
 
 TEST_F(ControlsLibraryFiles, CellSizesComeFromTheEntryOrFromThePicture) {
   picture("strip.png", 5, 4, {draw::rgb(1, 1, 1), draw::rgb(2, 2, 2), draw::rgb(3, 3, 3)});
-  files(list("Sized", "<Bitmap>strip.png</Bitmap><ImageWidth>5</ImageWidth><ImageHeight>2</ImageHeight>"
-                      "<ImageCount>3</ImageCount>") +
-            list("Zero width", "<Bitmap>strip.png</Bitmap><ImageWidth>0</ImageWidth><ImageHeight>2</ImageHeight>"
-                               "<ImageCount>3</ImageCount>") +
+  files(list("Sized",
+             "<Bitmap>strip.png</Bitmap><ImageWidth>5</ImageWidth><ImageHeight>2</ImageHeight>"
+             "<ImageCount>3</ImageCount>") +
+            list("Zero width",
+                 "<Bitmap>strip.png</Bitmap><ImageWidth>0</ImageWidth><ImageHeight>2</ImageHeight>"
+                 "<ImageCount>3</ImageCount>") +
             list("Unsized", "<Bitmap>strip.png</Bitmap><ImageCount>3</ImageCount>"),
         "");
   ASSERT_TRUE(library_.create(folder(), L"Di6"));
@@ -209,7 +214,8 @@ TEST_F(ControlsLibraryFiles, HowEachKindOfStripDraws) {
     EXPECT_LT(draw::redOf(blended), 170);
     EXPECT_EQ(drawn(solid, 0, alpha).pixel(1, 1), draw::rgb(0, 0, 200));
     EXPECT_EQ(drawn(solid, 0, alpha).pixel(6, 1), draw::rgb(50, 50, 50));
-    for (int outside : {-1, 1, 99}) EXPECT_EQ(drawn(solid, outside, alpha).pixel(1, 1), draw::rgb(50, 50, 50));
+    for (int outside : {-1, 1, 99})
+      EXPECT_EQ(drawn(solid, outside, alpha).pixel(1, 1), draw::rgb(50, 50, 50));
   }
   draw::Surface target(8, 8);
   draw::DrawContext dc(target);
@@ -296,10 +302,15 @@ TEST_F(ControlsLibraryFiles, AFaultyEntryStopsTheSequenceAndKeepsWhatWasRead) {
     std::string lists, colours, fonts;
     std::size_t keptColours;
   } cases[] = {
-      {"a colour without Blue", "", colour("First", 1, 1, 1) + "<Colour><Name>Bad</Name><Red>1</Red><Green>1</Green>"
-                                                               "</Colour>" + colour("Third", 3, 3, 3), fonts, 1},
-      {"a colour whose Red is no number", "", colour("First", 1, 1, 1) +
-           "<Colour><Name>Bad</Name><Red>lots</Red><Green>1</Green><Blue>1</Blue></Colour>", fonts, 1},
+      {"a colour without Blue", "",
+       colour("First", 1, 1, 1) +
+           "<Colour><Name>Bad</Name><Red>1</Red><Green>1</Green>"
+           "</Colour>" +
+           colour("Third", 3, 3, 3),
+       fonts, 1},
+      {"a colour whose Red is no number", "",
+       colour("First", 1, 1, 1) + "<Colour><Name>Bad</Name><Red>lots</Red><Green>1</Green><Blue>1</Blue></Colour>",
+       fonts, 1},
       {"an image list without ImageCount", list("Bad", "<Bitmap>x.png</Bitmap>"), colour("First", 1, 1, 1), fonts, 0},
       {"an image list without Bitmap", list("Bad", "<ImageCount>1</ImageCount>"), colour("First", 1, 1, 1), fonts, 0},
       {"a font without Bold", "", colour("First", 1, 1, 1),
@@ -334,7 +345,8 @@ TEST_F(ControlsLibraryFiles, AProductNameOfOtherCharactersIsRefused) {
 // The shipped files of every model: read whole, every list with the cells
 // its entry gives, the names the Parts give.
 TEST(ShippedControlsLibrary, EveryModelReadsItWhole) {
-  const std::wstring folder = plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")) + L"\\system\\controls\\ControlsLibrary";
+  const std::wstring folder =
+      plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")) + L"\\system\\controls\\ControlsLibrary";
   for (const char* model : kModels) {
     SCOPED_TRACE(model);
     controlslibrary::Library library;

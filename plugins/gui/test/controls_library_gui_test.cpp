@@ -72,8 +72,8 @@ TEST(ControlsLibraryGui, TheKe5kLabelsDrawWithTheAuthoredPaletteAndFont) {
     if (control.area.find("Preview") != std::string::npos || control.area.find("Emulation") != std::string::npos)
       continue;
     const zelk::LongArray at = control.placed->getAttributes().find("PositionAndSize").getValueAsLongArray();
-    if (at.size() >= 4) labels.push_back({control.bay, {at[0], at[1], at[0] + at[2], at[1] + at[3]},
-                                          control.describe(*screens)});
+    if (at.size() >= 4)
+      labels.push_back({control.bay, {at[0], at[1], at[0] + at[2], at[1] + at[3]}, control.describe(*screens)});
   }
   ASSERT_FALSE(labels.empty()) << "the Ke5k places no label on a console window";
 
@@ -114,8 +114,11 @@ TEST(ControlsLibraryGui, TheKe5kLabelsDrawWithTheAuthoredPaletteAndFont) {
     return call.text.rfind(L"font ", 0) == 0;
   });
   EXPECT_GT(fontCalls, 0);
-  for (const zelktest::TestControlCall& call : calls)
-    if (call.text.rfind(L"font ", 0) == 0) EXPECT_EQ(call.text, L"font Arial -12 700");
+  for (const zelktest::TestControlCall& call : calls) {
+    if (call.text.rfind(L"font ", 0) == 0) {
+      EXPECT_EQ(call.text, L"font Arial -12 700");
+    }
+  }
   // The controls library was created: neither of its lines is in the log.
   messagelog::MessageLog* log = messagelog::findMessageLog(plugins);
   ASSERT_NE(log, nullptr);

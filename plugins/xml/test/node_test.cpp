@@ -174,8 +174,8 @@ TEST_F(NodeTest, BadExpressionsAreNotServiceExceptions) {
     items_->findNode(L"Missing");
     ADD_FAILURE() << "found a missing node";
   } catch (const xml::NotFoundException& error) {
-    EXPECT_EQ(error.getMessage(), L"xml::Node::findNode() failed to find node '" +
-                                      plat::productFilterPath(L"Missing", L"Di6") + L"'");
+    EXPECT_EQ(error.getMessage(),
+              L"xml::Node::findNode() failed to find node '" + plat::productFilterPath(L"Missing", L"Di6") + L"'");
   }
 }
 

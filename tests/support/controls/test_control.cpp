@@ -30,7 +30,8 @@ std::wstring nameFrom(const char* variable, const wchar_t* otherwise) {
   const char* name = std::getenv(variable);
   if (name == nullptr || *name == '\0') return otherwise;
   std::wstring wide;
-  for (const char* c = name; *c != '\0'; ++c) wide += wchar_t(static_cast<unsigned char>(*c));
+  for (const char* c = name; *c != '\0'; ++c)
+    wide += wchar_t(static_cast<unsigned char>(*c));
   return wide;
 }
 
@@ -68,8 +69,8 @@ class TestControl final : public zelk::Control {
     const std::wstring background = nameFrom("ZELK_TEST_CONTROL_BACKGROUND", L"");
     const std::wstring ink = nameFrom("ZELK_TEST_CONTROL_TEXT", L"Test Text");
     dc.fillRect(all, !background.empty() ? library_->GetColor(background)
-                     : colour_              ? draw::Colour(*colour_)
-                                            : library_->GetColor(L"Test Background"));
+                     : colour_           ? draw::Colour(*colour_)
+                                         : library_->GetColor(L"Test Background"));
     if (zelk::ImageList* strip = library_->GetImageList(L"Test Strip"))
       strip->Draw(dc, 0, {width - strip->Width(), 0}, 0);
     const std::wstring fontName = nameFrom("ZELK_TEST_CONTROL_FONT", L"");

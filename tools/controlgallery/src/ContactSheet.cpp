@@ -41,7 +41,8 @@ draw::Surface scaled(const draw::Surface& picture, int scale) {
   for (int y = 0; y < big.height(); ++y) {
     const std::uint32_t* from = picture.row(y / scale);
     std::uint32_t* to = big.row(y);
-    for (int x = 0; x < big.width(); ++x) to[x] = from[x / scale];
+    for (int x = 0; x < big.width(); ++x)
+      to[x] = from[x / scale];
   }
   big.markDirty();
   return big;
@@ -51,13 +52,15 @@ draw::Surface scaled(const draw::Surface& picture, int scale) {
 
 ContactSheet::ContactSheet(int width) : width_(width) {}
 
-void ContactSheet::heading(const std::wstring& text) { items_.push_back({Item::Kind::Heading, text}); }
+void ContactSheet::heading(const std::wstring& text) {
+  items_.push_back({Item::Kind::Heading, text, draw::Surface(1, 1)});
+}
 
 void ContactSheet::tile(const std::wstring& caption, const draw::Surface& picture, int scale) {
   items_.push_back({Item::Kind::Tile, caption, scale > 1 ? scaled(picture, scale) : picture.clone()});
 }
 
-void ContactSheet::newRow() { items_.push_back({Item::Kind::Break}); }
+void ContactSheet::newRow() { items_.push_back({Item::Kind::Break, {}, draw::Surface(1, 1)}); }
 
 draw::Surface ContactSheet::render() const {
   const int headingLine = lineHeight(headingFont());
@@ -110,8 +113,8 @@ draw::Surface ContactSheet::render() const {
     dc.selectFont(captionFont());
     dc.setTextColour(kDimInk);
     dc.textOut(each.at, item.text);
-    dc.blit(item.picture, {0, 0, item.picture.width(), item.picture.height()},
-            {each.at.x, each.at.y + captionLine + 4}, draw::BlitMode::Blend);
+    dc.blit(item.picture, {0, 0, item.picture.width(), item.picture.height()}, {each.at.x, each.at.y + captionLine + 4},
+            draw::BlitMode::Blend);
   }
   return sheet;
 }

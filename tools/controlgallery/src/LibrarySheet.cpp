@@ -120,7 +120,8 @@ ContactSheet librarySheet(controlslibrary::Library& library) {
     sheet.tile(caption.str(), cellsOf(*list, count), small ? 2 : 1);
   }
   sheet.heading(L"Palette");
-  for (const auto& [name, colour] : library.colours()) sheet.tile(L"", swatch(colour, name));
+  for (const auto& [name, colour] : library.colours())
+    sheet.tile(L"", swatch(colour, name));
   sheet.heading(L"Fonts (each name in itself)");
   for (const auto& [name, font] : library.fonts()) {
     std::wostringstream caption;

@@ -41,7 +41,8 @@ int librarySheet(const std::string& word, const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   std::string lower = plat::toUtf8(model);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : lower)
+    c = char(std::tolower(static_cast<unsigned char>(c)));
   const std::filesystem::path written = folder / ("controlslibrary_" + lower + ".png");
   if (!controlgallery::librarySheet(library).render().writePng(written)) {
     std::cerr << "ZelkControlGallery: cannot write " << written.string() << "\n";

@@ -55,8 +55,8 @@ TEST(ControlGallery, WritesTheControlsLibrarySheetOfEachModel) {
     SCOPED_TRACE(model);
     const std::filesystem::path sheet = output / (std::string("controlslibrary_") + model + ".png");
     std::filesystem::remove(sheet);
-    const std::string command = std::string(zelktest::declared("ZELK_CONTROL_GALLERY")) + " --library " + model +
-                                " '" + output.string() + "' > /dev/null";
+    const std::string command = std::string(zelktest::declared("ZELK_CONTROL_GALLERY")) + " --library " + model + " '" +
+                                output.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::optional<draw::Surface> written = draw::Surface::load(sheet);
     ASSERT_TRUE(written);

@@ -32,9 +32,7 @@ draw::Colour mix(draw::Colour a, draw::Colour b, double t) {
                    channel(draw::blueOf(a), draw::blueOf(b)));
 }
 
-double luminance(draw::Colour c) {
-  return 0.299 * draw::redOf(c) + 0.587 * draw::greenOf(c) + 0.114 * draw::blueOf(c);
-}
+double luminance(draw::Colour c) { return 0.299 * draw::redOf(c) + 0.587 * draw::greenOf(c) + 0.114 * draw::blueOf(c); }
 
 // One cell being painted: the drawing context with its origin at the cell's
 // top-left corner and clipped to it, and a Cairo context for the
@@ -42,7 +40,11 @@ double luminance(draw::Colour c) {
 class Cell {
  public:
   Cell(draw::Surface& strip, const Recipe& recipe, int index)
-      : recipe(recipe), index(index), width(recipe.width), height(recipe.height), dc_(strip),
+      : recipe(recipe),
+        index(index),
+        width(recipe.width),
+        height(recipe.height),
+        dc_(strip),
         cr_(cairo_create(strip.native())) {
     dc_.setOrigin({index * width, 0});
     dc_.intersectClip({0, 0, width, height});
@@ -50,9 +52,7 @@ class Cell {
     cairo_rectangle(cr_, 0, 0, width, height);
     cairo_clip(cr_);
   }
-  ~Cell() {
-    cairo_destroy(cr_);
-  }
+  ~Cell() { cairo_destroy(cr_); }
   Cell(const Cell&) = delete;
   Cell& operator=(const Cell&) = delete;
 
@@ -157,8 +157,8 @@ void paintKey(Cell& cell) {
   cell.face(inset, inset, cell.width - 2 * inset, cell.height - 2 * inset, 4, face, cell.recipe.colour("border"));
   if (cell.recipe.has("caption")) {
     const draw::Colour ink = cell.recipe.has("text") ? cell.recipe.colour("text")
-                             : luminance(face) > 140   ? draw::rgb(0, 0, 0)
-                                                       : draw::rgb(255, 255, 255);
+                             : luminance(face) > 140 ? draw::rgb(0, 0, 0)
+                                                     : draw::rgb(255, 255, 255);
     cell.text(cell.recipe.text("caption"), cell.recipe.font("font"), ink, {0, 0, cell.width, cell.height});
   }
 }
@@ -423,15 +423,16 @@ void paintLogo(Cell& cell) {
   const draw::Font font(L"Arial", size, 700, false);
   const draw::Colour accent = cell.recipe.colour("accent");
   const int bar = std::max(2, cell.height / 12);
-  cell.dc().fillRect({cell.width / 6, cell.height - 3 * bar, cell.width - cell.width / 6, cell.height - 2 * bar}, accent);
+  cell.dc().fillRect({cell.width / 6, cell.height - 3 * bar, cell.width - cell.width / 6, cell.height - 2 * bar},
+                     accent);
   cell.text(cell.recipe.text("text"), font, cell.recipe.colour("colour"), {0, 0, cell.width, cell.height - 3 * bar});
 }
 
 const std::map<std::string, std::function<void(Cell&)>>& painters() {
   static const std::map<std::string, std::function<void(Cell&)>> all{
-      {"fill", paintFill}, {"texture", paintTexture}, {"key", paintKey},   {"knob", paintKnob},
-      {"bar", paintBar},   {"led", paintLed},         {"segments", paintSegments}, {"ring", paintRing},
-      {"glyph", paintGlyph}, {"text", paintText},     {"stripe", paintStripe}, {"fader", paintFader},
+      {"fill", paintFill},   {"texture", paintTexture}, {"key", paintKey},           {"knob", paintKnob},
+      {"bar", paintBar},     {"led", paintLed},         {"segments", paintSegments}, {"ring", paintRing},
+      {"glyph", paintGlyph}, {"text", paintText},       {"stripe", paintStripe},     {"fader", paintFader},
       {"logo", paintLogo}};
   return all;
 }
@@ -441,7 +442,8 @@ const std::map<std::string, std::function<void(Cell&)>>& painters() {
 const std::vector<std::string>& styles() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
-    for (const auto& [name, painter] : painters()) all.push_back(name);
+    for (const auto& [name, painter] : painters())
+      all.push_back(name);
     return all;
   }();
   return names;
@@ -463,7 +465,8 @@ draw::Surface paint(const Recipe& recipe) {
 
 void paintAll(const std::vector<Recipe>& recipes, const std::filesystem::path& folder) {
   std::set<std::filesystem::path> folders;
-  for (const Recipe& recipe : recipes) folders.insert((folder / recipe.file).parent_path());
+  for (const Recipe& recipe : recipes)
+    folders.insert((folder / recipe.file).parent_path());
   for (const std::filesystem::path& each : folders) {
     if (!std::filesystem::is_directory(each)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(each))

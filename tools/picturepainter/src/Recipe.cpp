@@ -77,13 +77,15 @@ std::vector<std::string> Recipe::items(const std::string& key) const {
   const auto found = parameters.find(key);
   if (found == parameters.end()) throw RecipeError(file + ": the style " + style + " needs '" + key + "'");
   std::vector<std::string> items;
-  for (const std::string& item : split(found->second, ';')) items.push_back(item == "-" ? "" : unescaped(item));
+  for (const std::string& item : split(found->second, ';'))
+    items.push_back(item == "-" ? "" : unescaped(item));
   return items;
 }
 
 std::vector<draw::Colour> Recipe::colours(const std::string& key) const {
   std::vector<draw::Colour> colours;
-  for (const std::string& item : items(key)) colours.push_back(colourOf(item));
+  for (const std::string& item : items(key))
+    colours.push_back(colourOf(item));
   return colours;
 }
 
@@ -112,8 +114,8 @@ std::vector<Recipe> readRecipes(const std::string& text) {
     recipe.count = number(fields[3], where + ": the count");
     recipe.kind = fields[4];
     recipe.style = fields[5];
-    if (recipe.width < 1 || recipe.height < 1 || recipe.count < 1 || recipe.width * std::int64_t(recipe.count) > 16384 ||
-        recipe.height > 16384)
+    if (recipe.width < 1 || recipe.height < 1 || recipe.count < 1 ||
+        recipe.width * std::int64_t(recipe.count) > 16384 || recipe.height > 16384)
       throw RecipeError(where + ": a picture of no cells or beyond 16384 pixels");
     if (recipe.kind != "alpha" && recipe.kind != "opaque" && recipe.kind != "masked")
       throw RecipeError(where + ": the kind '" + recipe.kind + "' is none of alpha, opaque, masked");
@@ -121,7 +123,8 @@ std::vector<Recipe> readRecipes(const std::string& text) {
       throw RecipeError(where + ": the file must lie below the output folder");
     for (std::size_t i = 6; i < fields.size(); ++i) {
       const std::size_t equals = fields[i].find('=');
-      if (equals == std::string::npos || equals == 0) throw RecipeError(where + ": '" + fields[i] + "' is no name=value");
+      if (equals == std::string::npos || equals == 0)
+        throw RecipeError(where + ": '" + fields[i] + "' is no name=value");
       recipe.parameters[fields[i].substr(0, equals)] = fields[i].substr(equals + 1);
     }
     recipes.push_back(std::move(recipe));

@@ -27,7 +27,7 @@ struct Recipe {
   int width = 0;
   int height = 0;
   int count = 0;
-  std::string kind;   // alpha, opaque, masked
+  std::string kind;  // alpha, opaque, masked
   std::string style;
   std::map<std::string, std::string> parameters;  // as written (escaped)
 

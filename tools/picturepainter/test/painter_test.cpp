@@ -30,7 +30,8 @@ Recipe recipeOf(const std::string& line) {
 std::vector<std::uint32_t> cellPixels(const draw::Surface& strip, const Recipe& recipe, int cell) {
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < recipe.height; ++y)
-    for (int x = 0; x < recipe.width; ++x) pixels.push_back(strip.row(y)[cell * recipe.width + x]);
+    for (int x = 0; x < recipe.width; ++x)
+      pixels.push_back(strip.row(y)[cell * recipe.width + x]);
   return pixels;
 }
 
@@ -72,7 +73,8 @@ TEST(PicturePainter, EveryStylePaintsDistinctCells) {
     const draw::Surface strip = picturepainter::paint(recipe);
     ASSERT_EQ(strip.width(), recipe.width * recipe.count);
     ASSERT_EQ(strip.height(), recipe.height);
-    for (int cell = 0; cell < recipe.count; ++cell) EXPECT_TRUE(paintsSomething(strip, recipe, cell)) << cell;
+    for (int cell = 0; cell < recipe.count; ++cell)
+      EXPECT_TRUE(paintsSomething(strip, recipe, cell)) << cell;
     if (recipe.count > 1) {
       EXPECT_NE(cellPixels(strip, recipe, 0), cellPixels(strip, recipe, recipe.count - 1));
     }
@@ -100,9 +102,9 @@ TEST(PicturePainter, BarsLightFromTheirStartOrFromTheCentre) {
 }
 
 TEST(PicturePainter, TheKindGivesTheGround) {
-  for (const auto& [kind, alpha, colour] : {std::tuple{"alpha", 0, draw::rgb(0, 0, 0)},
-                                            std::tuple{"opaque", 255, draw::rgb(0, 0, 0)},
-                                            std::tuple{"masked", 255, draw::rgb(255, 0, 255)}}) {
+  for (const auto& [kind, alpha, colour] :
+       {std::tuple{"alpha", 0, draw::rgb(0, 0, 0)}, std::tuple{"opaque", 255, draw::rgb(0, 0, 0)},
+        std::tuple{"masked", 255, draw::rgb(255, 0, 255)}}) {
     SCOPED_TRACE(kind);
     const draw::Surface strip =
         picturepainter::paint(recipeOf(std::string("a.png\t12\t12\t1\t") + kind + "\tglyph\tcells=dot:#FFFFFF"));
@@ -116,23 +118,25 @@ TEST(PicturePainter, TheKindGivesTheGround) {
 
 TEST(PicturePainter, RecipesThatDoNotReadAreRefused) {
   const char* const faults[] = {
-      "a.png\t10\t10\t1\talpha",                                     // too few fields
-      "a.png\tten\t10\t1\talpha\tfill\tcolour=#000000",              // no number
-      "a.png\t10\t10\t0\talpha\tfill\tcolour=#000000",               // no cells
-      "a.png\t10\t10\t1\tshiny\tfill\tcolour=#000000",               // no kind
-      "../a.png\t10\t10\t1\talpha\tfill\tcolour=#000000",            // outside the folder
-      "/a.png\t10\t10\t1\talpha\tfill\tcolour=#000000",              // absolute
-      "a.png\t10\t10\t1\talpha\tfill\tcolour",                       // no name=value
+      "a.png\t10\t10\t1\talpha",                           // too few fields
+      "a.png\tten\t10\t1\talpha\tfill\tcolour=#000000",    // no number
+      "a.png\t10\t10\t0\talpha\tfill\tcolour=#000000",     // no cells
+      "a.png\t10\t10\t1\tshiny\tfill\tcolour=#000000",     // no kind
+      "../a.png\t10\t10\t1\talpha\tfill\tcolour=#000000",  // outside the folder
+      "/a.png\t10\t10\t1\talpha\tfill\tcolour=#000000",    // absolute
+      "a.png\t10\t10\t1\talpha\tfill\tcolour",             // no name=value
   };
-  for (const char* fault : faults) EXPECT_THROW(picturepainter::readRecipes(std::string(fault) + "\n"), RecipeError) << fault;
+  for (const char* fault : faults)
+    EXPECT_THROW(picturepainter::readRecipes(std::string(fault) + "\n"), RecipeError) << fault;
   const char* const unpaintable[] = {
-      "a.png\t10\t10\t1\talpha\tsparkle\tcolour=#000000",  // no style
-      "a.png\t10\t10\t1\talpha\tfill",                     // the colour missing
-      "a.png\t10\t10\t1\talpha\tfill\tcolour=red",         // no colour
+      "a.png\t10\t10\t1\talpha\tsparkle\tcolour=#000000",    // no style
+      "a.png\t10\t10\t1\talpha\tfill",                       // the colour missing
+      "a.png\t10\t10\t1\talpha\tfill\tcolour=red",           // no colour
       "a.png\t10\t10\t1\talpha\tglyph\tcells=star:#FFFFFF",  // no glyph
       "a.png\t10\t10\t1\talpha\tstripe\tcolours=#FFFFFF\twidth=2",
   };
-  for (const char* fault : unpaintable) EXPECT_THROW(picturepainter::paint(recipeOf(fault)), RecipeError) << fault;
+  for (const char* fault : unpaintable)
+    EXPECT_THROW(picturepainter::paint(recipeOf(fault)), RecipeError) << fault;
   EXPECT_EQ(picturepainter::unescaped("a%3Bb%25c%"), "a;b%c%");
 }
 

@@ -97,7 +97,7 @@ Control* createControl(ControlsLibrary* library) noexcept {
 
 // The one export of a control library: CreateControl, making the library's
 // control class, whose constructor takes the zelk::ControlsLibrary*.
-#define ZELK_CONTROL_CLASS(ControlClass)                                         \
+#define ZELK_CONTROL_CLASS(ControlClass)                                             \
   ZELK_CONTROL_EXPORT zelk::Control* CreateControl(zelk::ControlsLibrary* library) { \
-    return zelk::createControl<ControlClass>(library);                           \
+    return zelk::createControl<ControlClass>(library);                               \
   }

@@ -172,8 +172,10 @@ class ControlValue {
  private:
   template <class T>
   static constexpr ControlValueForm formOf() {
-    if constexpr (std::is_same_v<T, std::int32_t>) return ControlValueForm::Long;
-    else if constexpr (std::is_same_v<T, double>) return ControlValueForm::Double;
+    if constexpr (std::is_same_v<T, std::int32_t>)
+      return ControlValueForm::Long;
+    else if constexpr (std::is_same_v<T, double>)
+      return ControlValueForm::Double;
     else {
       static_assert(std::is_same_v<T, std::wstring>, "a control value is a long, a double or a wide string");
       return ControlValueForm::String;

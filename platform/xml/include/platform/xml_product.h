@@ -38,27 +38,28 @@ ZELK_EXPORT std::wstring productFilterPathWithCondition(const std::wstring& path
 ZELK_EXPORT bool isPlainProductName(std::wstring_view product);
 
 class ZELK_EXPORT XmlProductFilter {
- public:
-  explicit XmlProductFilter(std::wstring product);
+public:
+    explicit XmlProductFilter(std::wstring product);
 
-  const std::wstring& product() const { return product_; }
-  // The element test alone; a document loaded with it
-  // (XmlDocument::loadFile(path, elements())) is searched faster.
-  const XmlContainsFilter& elements() const { return elements_; }
+    const std::wstring& product() const { return product_; }
+    // The element test alone; a document loaded with it
+    // (XmlDocument::loadFile(path, elements())) is searched faster.
+    const XmlContainsFilter& elements() const { return elements_; }
 
-  // The nodes the filtered path selects below the context, in document
-  // order, at most limit of them: a plain child path is walked, any other is
-  // evaluated as the rewritten XPath expression; with a condition only the
-  // last step is limited, by the filter and the condition. XmlError for an
-  // expression that does not compile.
-  std::vector<XmlNode> select(const XmlNode& context, const std::wstring& path, const std::wstring* condition = nullptr,
-                              std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
-  // The first of them, if any.
-  std::optional<XmlNode> first(const XmlNode& context, const std::wstring& path) const;
+    // The nodes the filtered path selects below the context, in document
+    // order, at most limit of them: a plain child path is walked, any other is
+    // evaluated as the rewritten XPath expression; with a condition only the
+    // last step is limited, by the filter and the condition. XmlError for an
+    // expression that does not compile.
+    std::vector<XmlNode> select(const XmlNode& context, const std::wstring& path,
+                                const std::wstring* condition = nullptr,
+                                std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
+    // The first of them, if any.
+    std::optional<XmlNode> first(const XmlNode& context, const std::wstring& path) const;
 
- private:
-  std::wstring product_;
-  XmlContainsFilter elements_;
+private:
+    std::wstring product_;
+    XmlContainsFilter elements_;
 };
 
 }  // namespace plat
