@@ -176,21 +176,31 @@ class GuiPluginOnEveryModel {
     }
 
     // The controls library loads and reads its files whole: neither of its
-    // lines is logged. Each control library not built yet is reported once,
-    // and no other; rebuilding the screens of an area tells nothing new.
+    // lines is logged. The libraries the hosted controls are drawn by that
+    // the build has not made are the ones not built yet; the first of them is
+    // told, once, and no other library; rebuilding the screens of an area
+    // tells nothing new.
     for (const std::wstring& text : guiErrors(host)) {
       EXPECT_EQ(text.find(L"ZelkControlsLibrary"), std::wstring::npos) << plat::toUtf8(text);
       EXPECT_EQ(text.rfind(L"Creating ControlsLibrary failed", 0), std::wstring::npos) << plat::toUtf8(text);
     }
-    const std::vector<std::wstring> before = loadFailures(host);
-    EXPECT_EQ(std::set<std::wstring>(before.begin(), before.end()).size(), before.size());
+    const std::filesystem::path built =
+        std::filesystem::path(plat::toUtf8(zelktest::shippedProgramFolder())) / "controls" / "bin_release";
     std::set<std::string> missing;
-    for (const std::wstring& text : before) {
-      const std::size_t name = text.rfind(L'\\') + 1, end = text.rfind(L".so' failed.");
-      ASSERT_NE(end, std::wstring::npos) << plat::toUtf8(text) << ": not from controls\\bin_release";
-      missing.insert(plat::toUtf8(text.substr(name, end - name)));
+    for (const guitest::ShownControl& control : shown) {
+      if (!control.defined) continue;
+      const std::string library = libraryOf(host, control.type);
+      if (!std::filesystem::exists(built / (library + ".so"))) missing.insert(library);
     }
     EXPECT_EQ(missing, librariesNotBuiltYet(model_));
+    const std::vector<std::wstring> before = loadFailures(host);
+    ASSERT_EQ(before.size(), missing.empty() ? 0u : 1u);
+    if (!before.empty()) {
+      const std::size_t name = before.front().rfind(L'/') + 1, end = before.front().find(L".so' failed");
+      ASSERT_NE(end, std::wstring::npos) << plat::toUtf8(before.front());
+      EXPECT_TRUE(missing.contains(plat::toUtf8(before.front().substr(name, end - name))))
+          << plat::toUtf8(before.front());
+    }
     for (std::size_t b = 0; b < screens->bays().getCount(); ++b) {
       graphicalui::Areas& areas = screens->bays().getAt(b).areas();
       for (std::size_t a = 0; a < areas.getCount(); ++a) {
@@ -283,6 +293,13 @@ class GuiPluginOnEveryModel {
     zelk::Attribute* found = host.getAttribute("Status\\Categories\\Gui\\Parameters\\" + path);
     if (found == nullptr) throw std::runtime_error("no status attribute " + path);
     return *found;
+  }
+  // The library a control type is drawn by (its "Type").
+  static std::string libraryOf(zelk::Plugins& host, const std::wstring& type) {
+    guicontrols::GuiControls* definitions = guicontrols::findGuiControls(host);
+    const guicontrols::ControlType* found =
+        definitions != nullptr ? definitions->controlTypes().lookup(plat::toUtf8(type)) : nullptr;
+    return found != nullptr ? plat::toUtf8(found->getAttributes().find("Type").getValueAsString()) : "";
   }
   static std::vector<std::wstring> guiErrors(zelk::Plugins& host) {
     std::vector<std::wstring> texts;

@@ -55,6 +55,10 @@ int librarySheet(const std::string& word, const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc == 4 && std::string(argv[1]) == "--library") return librarySheet(argv[2], argv[3]);
   std::cerr << kUsage;
   return 2;
