@@ -252,6 +252,41 @@ TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
       << "the second press counted as well; the key's values and when the console had them:" << presses.text();
 }
 
+// A bay unplugged and plugged again ("unplug 2", "plug 2" of ZelkSurfaceSim)
+// is found again without a restart of the program: a fader moved on it then
+// reaches the channel's level in the mixer.
+TEST_F(SurfaceRoad, ABayPluggedInAgainIsReadAndItsFaderMovesTheMixer) {
+  ASSERT_NO_FATAL_FAILURE(startTcpCore());
+  ASSERT_NO_FATAL_FAILURE(startSurfaceAndHost("di6", L"Di6"));
+  zelk::Attribute& states = at("Status\\Categories\\System Information\\Parameters\\Desk\\Attributes\\Bay States");
+  const auto bay2 = [&] {
+    const zelk::StringArray texts = states.getValueAsStringArray();
+    return texts.size() > 1 ? texts[1] : std::wstring();
+  };
+  type("unplug 2");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return bay2() == L"failed"; }, 30s)) << plat::toUtf8(bay2());
+  type("plug 2");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return bay2() == L"connected" || bay2() == L"ok"; }, 30s))
+      << plat::toUtf8(bay2());
+
+  const std::string strip = "PhysicalDesk\\Bays\\Dazedazo 2\\Strips\\Strip 1";
+  zelk::Attribute& fader = at(strip + "\\Faders\\FADER\\Attributes\\Value");
+  zelk::GenericItem* shown = at(strip + "\\Attributes\\AssignedVirtualStrip").getValueAsItemReference().getItem();
+  ASSERT_NE(shown, nullptr);
+  const std::string channel = shown->getName();
+  const std::string virtualFader = mappedFader(*controlmapping::findControlMapping(host_->plugins()), "Dazedazo",
+                                               plat::toUtf8(shown->getAttributes().find("Type").getValueAsString()));
+  if (virtualFader.empty()) GTEST_SKIP() << "the control mapping maps no fader of the strip's type yet";
+  zelk::Attribute& level =
+      at("Mixer\\Channels\\" + channel + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\Value");
+  const double before = level.getValueAsDouble();
+  type("fader 2 1 300");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return fader.getValueAsLong() == 300; }, 10s))
+      << "the report of the bay plugged in again did not reach the physical desk";
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return level.getValueAsDouble() != before; }, 10s))
+      << "channel " << channel << "'s level stayed " << before;
+}
+
 // A Ke1: its one bay from ZelkSurfaceSim, its core the simulated SPI core
 // behind the USB link (ZELK_FTDI_SIMULATOR).
 TEST_F(SurfaceRoad, OnAKe1AFaderMoveReachesTheCoresWordOverTheUsbLinkAndALevelDrivesTheMotor) {

@@ -38,6 +38,8 @@ struct Timing {
   std::chrono::milliseconds nudgePause{21};
   // The longest wait for a thread to end or to get ready; then SYSERROR.
   std::chrono::milliseconds threadLimit{10000};
+  // How often a bay that went away is looked for while it is away.
+  std::chrono::milliseconds arrivalPeriod{1000};
   std::function<void(std::chrono::milliseconds)> sleep;  // empty: the thread sleeps
   void pause(std::chrono::milliseconds span) const;
   // The moment the message limits count by (empty: the steady clock).
@@ -49,6 +51,9 @@ class BayStateSink {
  public:
   // A bay's state changed, on the thread whose transfer changed it.
   virtual void bayStateChanged() = 0;
+  // A bay's device has gone (a read refused with ENODEV), on the reading
+  // thread: the manager looks for it to come back.
+  virtual void bayWentAway() = 0;
 
  protected:
   ~BayStateSink() = default;

@@ -1,6 +1,7 @@
 #include "Bays.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/message_queue.h"
 #include "platform/text.h"
+#include "platform/window.h"
 #include "status/Status.h"
 #include "treefactory/TreeFactory.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -41,6 +43,54 @@ void setIfPresent(zelk::GenericItem& item, const char* name, const std::wstring&
 
 using namespace bayslist;
 
+// A hidden window of the main thread: the reading threads post it that a bay
+// went away, and while one is away its timer has the manager look for it
+// every period. Made and destroyed on the main thread.
+class Bays::ArrivalWindow {
+ public:
+  ArrivalWindow(Bays& bays, std::chrono::milliseconds period) : bays_(bays), period_(period) {
+    static std::atomic<unsigned> made{0};
+    class_ = L"ZelkRizeDuzuvuArrivals" + std::to_wstring(++made);
+    plat::registerClass({class_, &windowProc, nullptr});
+    window_ = plat::createWindow(class_);
+    if (window_ != 0) plat::setWindowUserData(window_, reinterpret_cast<std::intptr_t>(this));
+  }
+  ~ArrivalWindow() {
+    if (window_ != 0) plat::destroyWindow(window_);
+    plat::unregisterClass(class_);
+  }
+  ArrivalWindow(const ArrivalWindow&) = delete;
+  ArrivalWindow& operator=(const ArrivalWindow&) = delete;
+
+  // Any thread.
+  void wentAway() {
+    if (window_ != 0) plat::postMessage(window_, kWentAway, 0, 0);
+  }
+
+ private:
+  static constexpr std::uint32_t kWentAway = plat::WM_USER + 1;
+  static constexpr std::uintptr_t kLookTimer = 1;
+
+  static std::intptr_t windowProc(plat::Hwnd window, std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam) {
+    auto* self = reinterpret_cast<ArrivalWindow*>(plat::windowUserData(window));
+    if (self != nullptr && message == kWentAway) {
+      plat::setTimer(window, kLookTimer, static_cast<std::uint32_t>(self->period_.count()));
+      return 0;
+    }
+    if (self != nullptr && message == plat::WM_TIMER && wParam == kLookTimer) {
+      if (!self->bays_.lookForReturnedBays()) plat::killTimer(window, kLookTimer);
+      return 0;
+    }
+    return plat::defWindowProc(window, message, wParam, lParam);
+  }
+
+  Bays& bays_;
+  std::chrono::milliseconds period_;
+  std::wstring class_;
+  plat::Hwnd window_ = 0;
+};
+
 Bays::Bays(std::wstring product, plat::surfaceusb::Driver& driver, Timing timing, Poster post)
     : product_(std::move(product)),
       timing_(std::move(timing)),
@@ -64,6 +114,7 @@ Bays::Bays(std::wstring product, plat::surfaceusb::Driver& driver, Timing timing
 }
 
 Bays::~Bays() {
+  arrivals_.reset();
   unfollowAll();
   timing_.pause(std::chrono::milliseconds(100));
   stopThreads();
@@ -181,6 +232,7 @@ bool Bays::start(Services& services, const std::wstring& mainDirectory) {
   follow(emulationBayIndexAttribute_, "Gui", "DisplayMode", "EmulationBayIndex");
   follow(blackout_, "Desk", "Blackout", "Active");
 
+  arrivals_ = std::make_unique<ArrivalWindow>(*this, timing_.arrivalPeriod);
   writerReady_->reset();
   startThreads();
   if (!writerReady_->isSet() &&
@@ -281,6 +333,41 @@ void Bays::publishStates(bool async) {
 }
 
 void Bays::bayStateChanged() { publishStates(!zelk::VerifyMainThread()); }
+
+void Bays::bayWentAway() {
+  if (arrivals_) arrivals_->wentAway();
+}
+
+bool Bays::lookForReturnedBays() {
+  bool away = false;
+  for (const auto& bay : bays_) {
+    if (!bay->away()) continue;
+    try {
+      if (bay->isBack())
+        restartReturned(*bay);
+      else
+        away = true;
+    } catch (const std::exception& error) {
+      away = true;
+      trace(L"RizeDuzuvu: looking for a bay that went away failed: " + plat::fromUtf8(error.what()));
+    }
+  }
+  return away;
+}
+
+void Bays::restartReturned(SurfaceBay& bay) {
+  stopThreads();
+  bay.restart();
+  startThreads();
+  if (plat::waitForSingleObject(*writerReady_, static_cast<std::uint32_t>(timing_.threadLimit.count())) !=
+      plat::WAIT_OBJECT_0)
+    post_(messagelog::kSysError, L"The surface's writing thread did not get ready after a bay came back");
+  // The bay lost what it showed: it gets every image as it stands.
+  SurfaceBay* target = &bay;
+  runOnWriter([target] { target->writeList.sendAll(*target); });
+  publishStates(false);
+  if (!bay.away()) post_(messagelog::kInfo, L"bay " + std::to_wstring(bay.descriptorId) + L" is back and read again");
+}
 
 void Bays::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   try {

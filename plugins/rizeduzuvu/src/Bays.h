@@ -78,6 +78,7 @@ class Bays final : public BayStateSink, public EventLogSink, public WriteElement
   bool threadsRunning() const { return writeThread_ != nullptr; }
 
   void bayStateChanged() override;
+  void bayWentAway() override;
   void logRecord(std::uint8_t bayId, std::uint8_t kind, std::uint16_t value) override;
   void elementChanged() override;
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
@@ -89,6 +90,11 @@ class Bays final : public BayStateSink, public EventLogSink, public WriteElement
  private:
   void follow(zelk::Attribute*& slot, const char* category, const char* parameter, const char* attribute);
   void unfollowAll();
+  // Main thread, every period while a bay is away: a bay that is back is
+  // restarted (the threads stopped meanwhile) and given every image again.
+  // False once no bay is away.
+  bool lookForReturnedBays();
+  void restartReturned(SurfaceBay& bay);
   void createDeskBays(Services& services);
   void publishPhysicalBays(physicaldesk::Bays& physical);
   void publishStates(bool async);
@@ -115,6 +121,8 @@ class Bays final : public BayStateSink, public EventLogSink, public WriteElement
   std::uint32_t deskWrite();
   void runWriterChanges();
   bool joinThread(std::unique_ptr<plat::Thread>& thread);
+
+  class ArrivalWindow;
 
   std::wstring product_;
   Timing timing_;
@@ -161,6 +169,9 @@ class Bays final : public BayStateSink, public EventLogSink, public WriteElement
   std::mutex writerChangesLock_;
   std::deque<std::function<void()>> writerChanges_;
   std::atomic<bool> writerRunning_{false};
+
+  // Hears of bays that went away and looks for them (main thread).
+  std::unique_ptr<ArrivalWindow> arrivals_;
 };
 
 }  // namespace rizeduzuvu

@@ -3,7 +3,9 @@
 #include <array>
 #include <cerrno>
 #include <cwchar>
+#include <cwctype>
 #include <sstream>
+#include <system_error>
 
 #include "messagelog/MessageLog.h"
 #include "platform/text.h"
@@ -136,32 +138,43 @@ bool SurfaceBay::readDescriptor() {
   return parseDescriptor(descriptorText(std::span<const std::uint8_t>(buffer.data(), received)), product);
 }
 
-bool SurfaceBay::findPort(int& port) {
+namespace baydescriptor {
+
+// Whether the device at the port answers a descriptor with the id.
+bool portHolds(usb::Driver& driver, int port, std::uint8_t id, const Timing& timing, bool quiet) {
+  std::unique_ptr<usb::Device> device = driver.open(port);
+  if (!device) return false;
+  if (!quiet) trace(L"-- RizeDuzuvu: Found bay at PortID: " + std::to_wstring(port));
+  std::vector<std::uint8_t> buffer(200, 0);
+  std::size_t received = 0;
+  const int result = device->control(usb::kDescription, {}, buffer, &received, timing.descriptorLimit);
+  if (result != 0) {
+    if (result != ETIMEDOUT && !quiet)
+      trace(L"-- RizeDuzuvu: Could not retrieve bay descriptor id from PortID: " + std::to_wstring(port));
+    return false;
+  }
+  const std::wstring text = descriptorText(std::span<const std::uint8_t>(buffer.data(), received));
+  const std::size_t address = text.find(L"address ");
+  return address != std::wstring::npos && (leadingNumber(text, address + 8) & 0xFF) == id;
+}
+
+}  // namespace baydescriptor
+
+bool SurfaceBay::findPort(int& port, bool quiet) {
   for (int p = 0; p <= 15; ++p) {
-    std::unique_ptr<usb::Device> device = links_.driver.open(p);
-    if (!device)
-      continue;
-    trace(L"-- RizeDuzuvu: Found bay at PortID: " + std::to_wstring(p));
-    std::vector<std::uint8_t> buffer(200, 0);
-    std::size_t received = 0;
-    const int result = device->control(usb::kDescription, {}, buffer, &received, links_.timing.descriptorLimit);
-    if (result != 0) {
-      if (result != ETIMEDOUT)
-        trace(L"-- RizeDuzuvu: Could not retrieve bay descriptor id from PortID: " + std::to_wstring(p));
-      continue;
-    }
-    const std::wstring text = descriptorText(std::span<const std::uint8_t>(buffer.data(), received));
-    const std::size_t address = text.find(L"address ");
-    if (address == std::wstring::npos)
-      continue;
-    if ((baydescriptor::leadingNumber(text, address + 8) & 0xFF) == descriptorId) {
+    if (!baydescriptor::portHolds(links_.driver, p, descriptorId, links_.timing, quiet)) continue;
+    if (!quiet)
       trace(L"-- RizeDuzuvu: Retrived bay (IOCTL_TACUSB_GET_BAY_ID) DescriptorId: " + std::to_wstring(descriptorId) +
             L" at PortID: " + std::to_wstring(p));
-      port = p;
-      return true;
-    }
+    port = p;
+    return true;
   }
   return false;
+}
+
+bool SurfaceBay::isBack() {
+  int port = 0;
+  return baydescriptor::portHolds(links_.driver, portId, descriptorId, links_.timing, true) || findPort(port, true);
 }
 
 void SurfaceBay::restart() {
@@ -185,6 +198,7 @@ void SurfaceBay::restart() {
   sendFailures_ = 0;
   inputActive_ = true;
   serviceInActive_ = true;
+  away_ = false;
   setState(kConnected, true);
   trace(L"-- Restart Tacusb driver on usb port " + std::to_wstring(port));
 }
@@ -212,8 +226,7 @@ bool SurfaceBay::readInput(SurfaceBay* target, plat::Waitable& stop) {
     dropReport(received);
     return true;
   }
-  if (result != 0)
-    return channelRefused(inputActive_, L"read", result);
+  if (result != 0) return channelRefused(inputActive_, L"input reports", result);
   handleReport(std::span<const std::uint8_t>(report.data(), received), target);
   if (state.load() == kFailed)
     setState(kOk, true);
@@ -228,8 +241,7 @@ bool SurfaceBay::readServiceIn(plat::Waitable& stop) {
   const int result = device_->readReport(usb::kServiceReport, report, &received, stop);
   // A longer report is no service report: dropped, as its content is not read.
   if (result == ECANCELED || result == EMSGSIZE) return true;
-  if (result != 0)
-    return channelRefused(serviceInActive_, L"serviceIn", result);
+  if (result != 0) return channelRefused(serviceInActive_, L"service reports", result);
   if (state.load() == kFailed)
     setState(kOk, true);
   return true;
@@ -238,8 +250,19 @@ bool SurfaceBay::readServiceIn(plat::Waitable& stop) {
 bool SurfaceBay::channelRefused(std::atomic<bool>& active, const wchar_t* channel, int error) {
   active = false;
   setState(kFailed, true);
-  links_.post(messagelog::kSysError, L"DeviceIoControl (" + std::wstring(channel) + L") failed with error code : " +
-                                         std::to_wstring(error) + L" on Bay " + std::to_wstring(descriptorId));
+  std::wstring meaning = plat::fromUtf8(std::generic_category().message(error));
+  if (!meaning.empty()) meaning[0] = static_cast<wchar_t>(std::towlower(meaning[0]));
+  const std::wstring bay = L"bay " + std::to_wstring(descriptorId);
+  if (error == ENODEV) {
+    // Both channels learn it; the bay is told of once.
+    if (!away_.exchange(true)) {
+      links_.post(messagelog::kSysError, bay + L" went away: " + meaning + L"; it is read again when it comes back");
+      if (links_.states != nullptr) links_.states->bayWentAway();
+    }
+    return false;
+  }
+  links_.post(messagelog::kSysError,
+              bay + L" cannot be read (its " + channel + L"): " + meaning + L"; it is read again after a resume");
   return false;
 }
 

@@ -68,11 +68,15 @@ class SurfaceBay {
   // Opens the device of the port and reads its descriptor (state connected).
   bool open(int port);
   bool readDescriptor();
-  // The port (0 to 15) whose descriptor carries this bay's id.
-  bool findPort(int& port);
+  // The port (0 to 15) whose descriptor carries this bay's id; traced unless
+  // quiet (the look for a bay that went away, every period).
+  bool findPort(int& port, bool quiet = false);
   // Finds the port again and reopens the device; resets the send failures
   // and lets input start again.
   void restart();
+  // Whether a bay that went away is there again: its port first, then every
+  // port. Does not touch the device in use (any thread).
+  bool isBack();
   void closeHandles();
   plat::surfaceusb::Device* device() const { return device_.get(); }
 
@@ -82,6 +86,8 @@ class SurfaceBay {
   bool readInput(SurfaceBay* target, plat::Waitable& stop);
   bool readServiceIn(plat::Waitable& stop);
   bool inputActive() const { return inputActive_.load(); }
+  // Its device went (a read refused with ENODEV) and has not been restarted.
+  bool away() const { return away_.load(); }
   bool serviceInActive() const { return serviceInActive_.load(); }
   // Handles the twenty records of a 60-byte report (others are dropped).
   // A status record posts the messages of the fault flags it sets anew,
@@ -117,7 +123,9 @@ class SurfaceBay {
  private:
   void setState(int next, bool tell);
   void sendFailed(const std::wstring& message);
-  // A refused read stops its channel (until a restart): the bay fails.
+  // A refused read stops its channel (until a restart): the bay fails. A
+  // device that has gone (ENODEV) is looked for, and restarted when it
+  // comes back; another refusal waits for a resume.
   bool channelRefused(std::atomic<bool>& active, const wchar_t* channel, int error);
   void nudgeMotorFaders(SurfaceBay& target);
   void statusRecord(std::uint16_t value);
@@ -134,6 +142,7 @@ class SurfaceBay {
   MessageThrottle faultMessages_;
   std::atomic<std::uint64_t> droppedReports_{0};
   MessageThrottle dropTraces_;
+  std::atomic<bool> away_{false};
 };
 
 // The text of a descriptor buffer: UTF-16 little-endian up to the first NUL,

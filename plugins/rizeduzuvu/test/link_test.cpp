@@ -18,8 +18,10 @@ namespace usb = plat::surfaceusb;
 struct Recorder : rizeduzuvu::EventLogSink, rizeduzuvu::BayStateSink {
   void logRecord(std::uint8_t, std::uint8_t kind, std::uint16_t value) override { records.emplace_back(kind, value); }
   void bayStateChanged() override { ++stateChanges; }
+  void bayWentAway() override { ++wentAway; }
   std::vector<Record> records;
   int stateChanges = 0;
+  int wentAway = 0;
 };
 
 class Link : public testing::Test {
@@ -176,11 +178,33 @@ TEST_F(Link, RefusedReadStopsInputUntilRestart) {
   EXPECT_FALSE(bay_->inputActive());
   EXPECT_EQ(bay_->state.load(), rizeduzuvu::kFailed);
   EXPECT_EQ(messages(messagelog::kSysError),
-            std::vector<std::wstring>{L"DeviceIoControl (read) failed with error code : 5 on Bay 3"});
+            std::vector<std::wstring>{
+                L"bay 3 cannot be read (its input reports): input/output error; it is read again after a resume"});
+  EXPECT_FALSE(bay_->away());
+  EXPECT_EQ(recorder_.wentAway, 0);
   surface_.failReads(2, 0);
   bay_->restart();
   EXPECT_TRUE(bay_->inputActive());
   surface_.queueInputReport(2, report({}));
+  EXPECT_TRUE(bay_->readInput(nullptr, never_));
+}
+
+// A device that has gone is told of once, by its meaning, and marked away,
+// so its manager looks for it; it is back once a port answers with its id.
+TEST_F(Link, AReadRefusedBecauseTheBayWentMarksItAway) {
+  surface_.removeBay(2);
+  EXPECT_FALSE(bay_->readInput(nullptr, never_));
+  EXPECT_TRUE(bay_->away());
+  EXPECT_EQ(recorder_.wentAway, 1);
+  EXPECT_EQ(messages(messagelog::kSysError),
+            std::vector<std::wstring>{L"bay 3 went away: no such device; it is read again when it comes back"});
+  EXPECT_FALSE(bay_->isBack());
+  surface_.addBay(9, L"Mirak dazedazo address 3 revision 0102AABB");
+  EXPECT_TRUE(bay_->isBack());
+  bay_->restart();
+  EXPECT_FALSE(bay_->away());
+  EXPECT_EQ(bay_->portId, 9);
+  surface_.queueInputReport(9, report({}));
   EXPECT_TRUE(bay_->readInput(nullptr, never_));
 }
 
@@ -280,6 +304,30 @@ TEST_F(Threads, EmulatedFaderBayTakesTheHardwareFadersInput) {
   status("Desk", "Write Update Time", "Value").setValue(std::int32_t{0});
   lamp("Dazedazo 2", 1, "F").setValue(std::int32_t{1});
   ASSERT_TRUE(zelktest::pumpUntil([&] { return !images(usb::kOutputReport).empty(); }));
+}
+
+// A bay unplugged and plugged again is found by itself: its input is read
+// and it is given every image again, without a resume.
+TEST_F(Threads, UnpluggedBayIsFoundAgainWhenPluggedInAndRead) {
+  bays_->releaseWriteTime();
+  lamp("Dazedazo 1", 3, "F").setValue(std::int32_t{1});
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return !images(usb::kOutputReport).empty(); }));
+  surface_.removeBay(0);
+  ASSERT_TRUE(
+      zelktest::pumpUntil([&] { return bayStates()[0] == L"failed" && deskStatus() == 0; }, std::chrono::seconds(30)));
+  surface_.addBay(0, descriptor(L"Mirak", L"dazedazo", 1));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return bayStates()[0] == L"connected"; }, std::chrono::seconds(30)));
+  surface_.queueInputReport(0, report({{1, static_cast<std::uint16_t>(300 << 4 | 0)}}));
+  zelk::Attribute& fader =
+      attribute("PhysicalDesk\\Bays\\Dazedazo 1\\Strips\\Strip 1\\Faders\\FADER\\Attributes\\Value");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return fader.getValueAsLong() == 300; }, std::chrono::seconds(30)));
+  // The new bay has its lamp again.
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const auto sent = images(usb::kOutputReport);
+        return !sent.empty() && litCount(sent.back()) == 1;
+      },
+      std::chrono::seconds(30)));
 }
 
 TEST_F(Threads, UnpluggedBayFailsAndResumeBringsItBack) {
