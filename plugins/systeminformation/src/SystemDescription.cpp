@@ -109,7 +109,10 @@ void publishSystemDescription(zelk::Plugins& host, status::Category& information
   product.find("Data Directory").setValue(host.getValue(L"DataDirectory"));
 
   if (record.startMode == 2) {
-    const std::int32_t level = util::StringUtility::toLong(host.getValue(L"DSPCapacityLevel"));
+    // The host sets the level in its default mode only; the plug-ins window's
+    // start (also start mode 2) has none, which is the default level 0.
+    const std::wstring given = host.getValue(L"DSPCapacityLevel");
+    const std::int32_t level = given.empty() ? 0 : util::StringUtility::toLong(given);
     description::attributesOf(information, "Core").find("DSP Capacity Level").setValue(level);
   }
 }

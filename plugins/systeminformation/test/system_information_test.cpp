@@ -423,6 +423,15 @@ TEST_F(SystemInformationTest, OnAPcTheEmbeddedFlagIsClearAndTheDescriptionIsWrit
   EXPECT_EQ(number("Core", "DSP Capacity Level"), 2);
 }
 
+// The plug-ins window's start is start mode 2 without a capacity level of
+// the host's: the level is the default, 0, and the start goes on.
+TEST_F(SystemInformationTest, AStartWithoutACapacityLevelPublishesLevelZero) {
+  host_.capacityLevel.clear();
+  start();
+  EXPECT_EQ(number("Core", "DSP Capacity Level"), 0);
+  EXPECT_EQ(text("Product Information", "Name"), L"Ta2");
+}
+
 TEST_F(SystemInformationTest, OnAConsoleTheEmbeddedValuesArePublished) {
   ASSERT_TRUE(plat::registry::createKey(plat::registry::kConsoleKey));
   ASSERT_TRUE(plat::registry::writeString(plat::registry::kConsoleKey, L"OS Version", L"12"));
