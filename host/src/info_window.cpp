@@ -41,9 +41,11 @@ plat::gui::WindowStyle styleOf(std::int32_t mode) {
     style.topmost = mode == InfoWindow::Splash;
     if (mode == InfoWindow::StartWindow) {
         style.opacity = 220;
-    } else {
+    } else if (mode == InfoWindow::Splash) {
         style.colourKey = kBackground;
     }
+    // The about box is opaque: its black word mark and its white texts
+    // would each vanish on some of what lies behind a keyed background.
     return style;
 }
 
@@ -165,6 +167,7 @@ void InfoWindow::onPaint(draw::DrawContext& dc, const draw::Rect&) {
     dc.fillRect({0, 0, width_, height_}, kBackground);
     dc.setBackgroundMode(draw::BackgroundMode::Transparent);
     if (mode_ == About) {
+        dc.fillRect({0, 0, width_, imageHeight_}, kWhite);
         paintWordMark(dc);
     } else {
         logo_.draw(dc, 0, {0, 0});

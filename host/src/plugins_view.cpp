@@ -87,13 +87,18 @@ void PluginsViewSink::pluginRegistered(const std::wstring& name, const PluginVer
 }
 
 void PluginsViewSink::pluginStarting(const std::wstring& name) {
-    startTick_ = tickMs_();
+    startTicks_[name] = tickMs_();
     post(kMsgRowState, {name, 1, {}, 0});
 }
 
 void PluginsViewSink::pluginStarted(const std::wstring& name, std::int32_t& state) {
     ++completed_;
-    post(kMsgRowStarted, {name, state, {}, 0}, packStart(tickMs_() - startTick_, completed_));
+    std::uint32_t loadMs = 0;
+    if (const auto started = startTicks_.find(name); started != startTicks_.end()) {
+        loadMs = tickMs_() - started->second;
+        startTicks_.erase(started);
+    }
+    post(kMsgRowStarted, {name, state, {}, 0}, packStart(loadMs, completed_));
 }
 
 void PluginsViewSink::pluginStopping(const std::wstring& name) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "zelk/PluginInfo.h"
@@ -63,7 +64,10 @@ private:
 
     plat::Hwnd window_;
     std::function<std::uint32_t()> tickMs_;
-    std::uint32_t startTick_ = 0;
+    // The start tick of each plug-in whose start runs: a start may start its
+    // dependencies inside it, and one reported without a start (not made for
+    // the product) took no time.
+    std::map<std::wstring, std::uint32_t> startTicks_;
     std::uint16_t completed_ = 0;
 };
 

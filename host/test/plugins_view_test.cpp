@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "info_window.h"
+#include "platform/message_queue.h"
+#include "platform/owned_post.h"
 #include "platform/text.h"
+#include "platform/window.h"
 #include "plugin_details.h"
 #include "plugins_view.h"
 #include "plugins_window.h"
@@ -50,6 +57,44 @@ TEST(PluginsView, CellOrderNumbersLargestFirstTextsByCode) {
 TEST(PluginsView, StartMessageCarriesCappedTimeAndCounter) {
     EXPECT_EQ(packStart(120, 3), 120 + (3 << 16));
     EXPECT_EQ(packStart(70000, 1), 65535 + (1 << 16));
+}
+
+// The load time a row gets: each plug-in's own, from its start to its end,
+// also when its start starts a dependency inside it; 0 for one reported
+// without a start (not made for the product).
+TEST(PluginsView, LoadTimesAreEachPluginsOwn) {
+    static std::vector<std::pair<std::wstring, std::intptr_t>> started;
+    started.clear();
+    plat::registerClass({L"PluginsViewTestWindow",
+                         [](plat::Hwnd hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+                             if (message == kMsgRowStarted) {
+                                 started.emplace_back(plat::takeOwned<PluginRecord>(wParam)->name, lParam);
+                             } else if (message == kMsgRowState) {
+                                 plat::takeOwned<PluginRecord>(wParam);
+                             }
+                             return plat::defWindowProc(hwnd, message, wParam, lParam);
+                         },
+                         nullptr});
+    const plat::Hwnd window = plat::createWindow(L"PluginsViewTestWindow");
+    std::uint32_t now = 1000;
+    PluginsViewSink sink(window, [&now] { return now; });
+    std::int32_t state = 2;
+    sink.pluginStarted(L"AudioPlayer", state);  // not for the product
+    sink.pluginStarting(L"Alpha");
+    now += 5;
+    sink.pluginStarting(L"Beta");  // Alpha's dependency
+    now += 20;
+    sink.pluginStarted(L"Beta", state);
+    now += 7;
+    sink.pluginStarted(L"Alpha", state);
+    plat::Msg message;
+    while (plat::peekMessage(message, plat::PM_REMOVE))
+        plat::dispatchMessage(message);
+    EXPECT_EQ(started,
+              (std::vector<std::pair<std::wstring, std::intptr_t>>{
+                  {L"AudioPlayer", packStart(0, 1)}, {L"Beta", packStart(20, 2)}, {L"Alpha", packStart(32, 3)}}));
+    plat::destroyWindow(window);
+    plat::unregisterClass(L"PluginsViewTestWindow");
 }
 
 TEST(PluginsView, FrameTitleNamesProductBuildAndPrivateBuild) {

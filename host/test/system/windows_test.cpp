@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "host_test_support.h"
@@ -280,6 +281,26 @@ TEST(HostWindows, SplashHeadless) {
     onWindowThread(Backend::Headless, [] { checkSplash("start-window-headless.png"); });
 }
 
+// What the screen shows of a rectangle of the root window: a window shaped
+// by its colour key shows the desktop through its key colour.
+std::optional<plat::draw::Surface> screenArea(const std::string& display, const plat::draw::Rect& area) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) return std::nullopt;
+    std::optional<plat::draw::Surface> picture;
+    if (XImage* image =
+            XGetImage(connection, DefaultRootWindow(connection), area.left, area.top,
+                      static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), AllPlanes, ZPixmap)) {
+        picture.emplace(area.width(), area.height());
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                picture->row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        picture->markDirty();
+        XDestroyImage(image);
+    }
+    XCloseDisplay(connection);
+    return picture;
+}
+
 TEST(HostWindows, BothWindowsOnAnXServer) {
     const std::filesystem::path xvfb = zelktest::XDisplay::findXvfb();
     if (xvfb.empty()) {
@@ -291,6 +312,17 @@ TEST(HostWindows, BothWindowsOnAnXServer) {
     setenv("DISPLAY", display.c_str(), 1);
     onWindowThread(Backend::Xlib, [] { checkPluginsWindow("plugins-window-x.png"); });
     onWindowThread(Backend::Xlib, [] { checkSplash("start-window-x.png"); });
+    // The about box as the screen shows it: whole, its texts on the desktop
+    // its key colour lets through.
+    onWindowThread(Backend::Xlib, [&display] {
+        InfoWindow about(InfoWindow::About, consoleInfo(), L"Lab", L"/nowhere");
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pump();
+        const auto picture = screenArea(display, about.bounds());
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(picture->writePng(screenFile("about-box-x.png")));
+    });
     unsetenv("DISPLAY");
 }
 
