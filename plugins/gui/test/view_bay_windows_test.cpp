@@ -250,7 +250,9 @@ TEST_F(BayWindowsTest, ThreeBaysHaveFivePreviewsTheirHandlesAndTheKe5kContentSiz
   EXPECT_EQ(emulation.navigationPreviews()[4]->bayName(), "");
   EXPECT_EQ(emulation.contentSize().width, 1280);
   EXPECT_EQ(emulation.contentSize().height, 805);
-  EXPECT_EQ(emulation.mainWindow().clientSize(), (draw::Size{1280, 805}));
+  // The main window fits its 800 x 600 display; the content is its scroll extent.
+  EXPECT_EQ(emulation.mainWindow().clientSize(), (draw::Size{800, 600}));
+  EXPECT_EQ(emulation.mainWindow().extentWidth(), 1280);
   EXPECT_EQ(emulation.navigationPreviews()[1]->bounds(), (draw::Rect{290, 600, 450, 805}));
   EXPECT_TRUE(zelktest::pumpUntil([&] { return handles[2]->getValueAsLongArray().size() == 5; }));
   const zelk::LongArray control = handles[2]->getValueAsLongArray();

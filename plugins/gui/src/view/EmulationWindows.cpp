@@ -1,6 +1,7 @@
 #include "guiview/EmulationWindows.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "GuiTrace.h"
 #include "guimessage/Messages.h"
@@ -77,6 +78,17 @@ void EmulationWindow::resizeTo(std::int32_t width, std::int32_t height) {
   extentWidth_ = std::max(extentWidth_, width);
   extentHeight_ = std::max(extentHeight_, height);
   const draw::Rect b = bounds();
+  // The window fits the display it opens on (a Ke1's content is wider than
+  // a 1920-pixel screen); what it leaves out is the scroll extent.
+  const std::vector<gui::DisplayInfo> screens = gui::displays();
+  const auto on = std::find_if(screens.begin(), screens.end(), [&b](const gui::DisplayInfo& display) {
+    return display.bounds.contains({b.left, b.top});
+  });
+  if (on != screens.end() || !screens.empty()) {
+    const draw::Rect screen = on != screens.end() ? on->bounds : screens.front().bounds;
+    width = std::min(width, std::max(0, screen.right - b.left));
+    height = std::min(height, std::max(0, screen.bottom - b.top));
+  }
   move({b.left, b.top, b.left + width, b.top + height});
 }
 
