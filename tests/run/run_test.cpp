@@ -275,6 +275,36 @@ TEST_F(RunTest, APlainRunStartsTheOfflineEditorAndEXITZELKInItsInputEndsIt) {
   EXPECT_EQ(run.output().find("termination requested"), std::string::npos);
 }
 
+// The plug-ins started, by their start lines.
+std::set<std::string> startedPlugins(const std::string& output) {
+  const std::regex started(R"((\w+) : ok \(\d+ ms\))");
+  std::set<std::string> names;
+  for (const std::string& line : linesOf(output)) {
+    std::smatch match;
+    if (std::regex_match(line, match, started)) names.insert(match[1]);
+  }
+  return names;
+}
+
+// The plug-ins window (headless here) starts every plug-in a plain start
+// starts.
+TEST_F(RunTest, ThePluginsWindowStartsWhatAPlainStartStarts) {
+  std::map<std::string, std::set<std::string>> started;
+  for (const std::string mode : {"plain", "pluginswindow"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> arguments{(outFolder() / "StartZelk").string(), "di6"};
+    if (mode != "plain") arguments.push_back("/" + mode);
+    ProgramRun run(scratch_, arguments, mode);
+    ASSERT_TRUE(run.waitFor(" runs as ")) << run.output();
+    ASSERT_TRUE(run.process().type("EXITZELK\n"));
+    EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0);
+    started[mode] = startedPlugins(run.output());
+    EXPECT_EQ(run.output().find(" threw from its start"), std::string::npos) << run.output();
+  }
+  EXPECT_GE(started["plain"].size(), 50u);
+  EXPECT_EQ(started["pluginswindow"], started["plain"]);
+}
+
 // A termination signal to the script ends the console as a signal to it
 // would, then the script's peers, and takes away the folders it made.
 TEST_F(RunTest, ASignalToTheScriptEndsTheConsoleItsPeersAndTheirFolders) {
