@@ -129,6 +129,14 @@ class SurfaceRoad : public testing::Test {
     if (found == nullptr) throw std::runtime_error("no attribute " + path);
     return *found;
   }
+  // The channel a physical strip shows and the virtual fader the content
+  // maps its fader to (empty when it maps none).
+  std::pair<std::string, std::string> shownBy(const std::string& strip) {
+    zelk::GenericItem* shown = at(strip + "\\Attributes\\AssignedVirtualStrip").getValueAsItemReference().getItem();
+    if (shown == nullptr) throw std::runtime_error("the strip shows no channel: " + strip);
+    return {shown->getName(), mappedFader(*controlmapping::findControlMapping(host_->plugins()), "Dazedazo",
+                                          plat::toUtf8(shown->getAttributes().find("Type").getValueAsString()))};
+  }
   bool wordChanged(std::size_t word) {
     std::lock_guard guard(lock_);
     for (std::size_t index : changed_)
@@ -162,11 +170,7 @@ TEST_F(SurfaceRoad, AFaderReportReachesTheMixerLevelAndTheCoresWord) {
   ASSERT_TRUE(zelktest::pumpUntil([&] { return fader.getValueAsLong() != before; }, 10s))
       << "the report did not reach the physical desk";
 
-  zelk::GenericItem* shown = at(strip + "\\Attributes\\AssignedVirtualStrip").getValueAsItemReference().getItem();
-  ASSERT_NE(shown, nullptr);
-  const std::string channel = shown->getName();
-  const std::string virtualFader = mappedFader(*controlmapping::findControlMapping(host_->plugins()), "Dazedazo",
-                                               plat::toUtf8(shown->getAttributes().find("Type").getValueAsString()));
+  const auto [channel, virtualFader] = shownBy(strip);
   if (virtualFader.empty()) GTEST_SKIP() << "the control mapping maps no fader of the strip's type yet";
 
   // The client: the channel's virtual fader takes the physical value.
@@ -271,11 +275,7 @@ TEST_F(SurfaceRoad, ABayPluggedInAgainIsReadAndItsFaderMovesTheMixer) {
 
   const std::string strip = "PhysicalDesk\\Bays\\Dazedazo 2\\Strips\\Strip 1";
   zelk::Attribute& fader = at(strip + "\\Faders\\FADER\\Attributes\\Value");
-  zelk::GenericItem* shown = at(strip + "\\Attributes\\AssignedVirtualStrip").getValueAsItemReference().getItem();
-  ASSERT_NE(shown, nullptr);
-  const std::string channel = shown->getName();
-  const std::string virtualFader = mappedFader(*controlmapping::findControlMapping(host_->plugins()), "Dazedazo",
-                                               plat::toUtf8(shown->getAttributes().find("Type").getValueAsString()));
+  const auto [channel, virtualFader] = shownBy(strip);
   if (virtualFader.empty()) GTEST_SKIP() << "the control mapping maps no fader of the strip's type yet";
   zelk::Attribute& level =
       at("Mixer\\Channels\\" + channel + "\\Functions\\Fader\\Parameters\\Level\\Attributes\\Value");

@@ -79,18 +79,14 @@ bool writeAll(int fd, const void* data, std::size_t size) {
 bool writeText(int fd, const std::string& text) { return writeAll(fd, text.data(), text.size()); }
 
 std::vector<unsigned char> frame(int number, std::uint32_t length, const std::string& text, unsigned char second = 8) {
-  std::vector<unsigned char> bytes{0,
-                                   second,
-                                   static_cast<unsigned char>(number >> 8),
-                                   static_cast<unsigned char>(number),
-                                   static_cast<unsigned char>(length >> 24),
-                                   static_cast<unsigned char>(length >> 16),
-                                   static_cast<unsigned char>(length >> 8),
-                                   static_cast<unsigned char>(length)};
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  if (!text.empty()) {
-    bytes.push_back(0);
-  }
+  // The header, then the text and its NUL (already there: the frame is made zeroed).
+  std::vector<unsigned char> bytes(8 + text.size() + (text.empty() ? 0 : 1), 0);
+  bytes[1] = second;
+  bytes[2] = static_cast<unsigned char>(number >> 8);
+  bytes[3] = static_cast<unsigned char>(number);
+  for (int i = 0; i < 4; ++i)
+    bytes[4 + i] = static_cast<unsigned char>(length >> (24 - 8 * i));
+  std::copy(text.begin(), text.end(), bytes.begin() + 8);
   return bytes;
 }
 
