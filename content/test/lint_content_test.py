@@ -518,5 +518,59 @@ class MonitoringKeysLintTest(MonitoringLintTest):
         ])
 
 
+class AutomationLintTest(WrittenAreasCase):
+    """The missed-hash files: the written ones pass; a list missing, a file for a model that reads none, an
+    entry without its current path, one mapping a point the model still has and one mapping to a point it
+    lacks each give a finding; an entry from a gone point to a console or default-patch point gives none."""
+
+    AREAS = ("Mixer", "patch", "automation")
+    FILE = "automation/MissedHash_Ke7k.xml"
+
+    def findings(self):
+        with redirect_stdout(io.StringIO()):
+            lint = lint_content.Lint(self.system)
+            lint_content.lint_automation.automation(lint)
+        return lint.findings
+
+    @staticmethod
+    def entry(source, target):
+        return f"<MissedHash><SourceHash>{source}</SourceHash><TargetHash>{target}</TargetHash></MissedHash>"
+
+    def test_the_written_files_pass_and_good_entries_too(self):
+        self.assertEqual(self.findings(), [])
+        points = "Patch\\PatchPointTypes\\"
+        self.edit(self.FILE, "<InputMissedHash/>",
+                  "<InputMissedHash>" + self.entry(points + "Input Local\\PatchPoints\\IP:LOC:MIC:Z01",
+                                                   points + "Input Local\\PatchPoints\\IP:LOC:MIC:A01") +
+                  "</InputMissedHash>")
+        self.edit(self.FILE, "<OutputMissedHash/>",
+                  "<OutputMissedHash>" + self.entry(points + "Input1\\PatchPoints\\Input 1",
+                                                    points + "Input1\\PatchPoints\\1") +
+                  self.entry(points + "Reverix Input\\PatchPoints\\RVX 1|IN L",
+                             points + "Reverix Input\\PatchPoints\\RVX 1|LEFT") +
+                  "</OutputMissedHash>")
+        self.assertEqual(self.findings(), [])
+
+    def test_cases(self):
+        points = "Patch\\PatchPointTypes\\Input Local\\PatchPoints\\"
+        self.assertCases([
+            (self.FILE, "<OutputMissedHash/>", "", ("MissedHash_Ke7k.xml", "no OutputMissedHash")),
+            ("automation/MissedHash_Ke5k.xml", "<MissedHashes>", "<MissedHash>", ("MissedHash_Ke5k.xml", "cannot be read")),
+            (self.FILE, "<InputMissedHash/>",
+             "<InputMissedHash><MissedHash><SourceHash>x</SourceHash></MissedHash></InputMissedHash>",
+             ("InputMissedHash has no TargetHash",)),
+            (self.FILE, "<InputMissedHash/>",
+             "<InputMissedHash>" + self.entry(points + "IP:LOC:MIC:A02", points + "IP:LOC:MIC:A01") +
+             "</InputMissedHash>", ("IP:LOC:MIC:A02", "a point the Ke7k still has")),
+            (self.FILE, "<OutputMissedHash/>",
+             "<OutputMissedHash>" + self.entry(points + "IP:LOC:MIC:Z01", points + "IP:LOC:MIC:Z02") +
+             "</OutputMissedHash>", ("IP:LOC:MIC:Z02", "no patch point of the Ke7k")),
+        ])
+        self.restore()
+        with open(os.path.join(self.system, "automation", "MissedHash.xml"), "w", encoding="utf-8") as file:
+            file.write("<MissedHashes><InputMissedHash/><OutputMissedHash/></MissedHashes>")
+        self.assertFinding("automation/MissedHash.xml", "only the Ke5k and the Ke7k")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -95,6 +95,10 @@ class ZELK_EXPORT PatchPoint : public zelk::DynamicItemInterface<PatchPointRefer
   virtual void refresh() = 0;
   // A target's "AutoMode" := 1 or 0 when it has one.
   virtual void setAutoMode(bool on) = 0;
+  // The attribute whose recall guards the patches to and from the point: a
+  // snapshot leaves such a patch alone while that attribute's recall is
+  // refused. None of the console's points names one.
+  virtual zelk::Attribute* guardAttribute() const { return nullptr; }
 };
 
 // "PatchPoints" of a type.

@@ -1,0 +1,134 @@
+"""The automation part of the content lint (system/automation, against
+system/patch, system/Mixer and the default card sets).
+
+Each model that reads a missed-hash map (the Ke5k and the Ke7k) has its
+MissedHash_<model>.xml, with MissedHashes holding InputMissedHash and
+OutputMissedHash; no other model has one and there is no plain
+MissedHash.xml (the XML service would hand it to every model). Each entry
+names, in SourceHash, a path that no patch point of its model has and, in
+TargetHash, an existing one: "Patch\\PatchPointTypes\\<type>\\PatchPoints\\
+<point>", a point of the model's console patches (its channels, effects and
+system modules, named as the patch plug-in names them) or of its default
+patch (the ports of its default cards).
+"""
+
+import os
+import xml.etree.ElementTree as ElementTree
+
+from content.test import lint_patch
+
+READERS = ("Ke5k", "Ke7k")
+LISTS = ("InputMissedHash", "OutputMissedHash")
+
+
+def point_path(type_name, name):
+    return f"Patch\\PatchPointTypes\\{type_name}\\PatchPoints\\{name}"
+
+
+class AutomationLint:
+    def __init__(self, lint):
+        self.lint = lint
+        self.folder = os.path.join(lint.system, "automation")
+        self.patch = lint_patch.PatchLint(lint)
+        self.patch.mixer()
+        self.definitions = {p.findtext("Name"): (p.findtext("Direction"), p.findtext("PatchName"))
+                            for p in self.patch.root("ConsolePatch.xml").findall("Patch")}
+
+    def console_points(self, model):
+        """The points the console patches make of the model's mixer."""
+        points = set()
+        root = self.patch.root(self.patch.variant("ConsolePatches.xml", model))
+        trees = self.patch.models.get(model, {"Channels": [], "Effects": [], "SystemModules": []})
+        for kind, owners, templates in (("Channel", "Channels", self.patch.channels),
+                                        ("Effect", "Effects", self.patch.effects)):
+            listed = {}
+            for owner in lint_patch.filtered(root, f"{owners}/{kind}", model):
+                for function in lint_patch.filtered(owner, "Functions/Function", model):
+                    for patch in lint_patch.filtered(function, "Patches/Patch", model):
+                        listed.setdefault(owner.findtext("Type"), []).append(
+                            (function.findtext("Name"), patch.findtext("Name"), patch.findtext("Type")))
+            for name, template in trees[owners]:
+                owner_type, functions = templates.get(template, (None, {}))
+                for function, parameter, type_name in listed.get(owner_type, []):
+                    if parameter not in functions.get(function, set()):
+                        continue
+                    direction, naming = self.definitions.get(type_name, (None, None))
+                    if kind == "Channel":
+                        point = {"Channel": name, "ChannelPatch": f"{name} {parameter}"}.get(naming, parameter)
+                    elif direction in ("Source", "Target"):
+                        point = {"Effect": f"RVX {name}|{parameter.upper()}", "DynamicEQ": name}.get(naming, parameter)
+                    else:
+                        continue
+                    points.add(point_path(type_name, point))
+        for module in lint_patch.filtered(root, "SystemModules/SystemModule", model):
+            for name, module_type in trees["SystemModules"]:
+                if name != module.findtext("Type"):
+                    continue
+                for patch in lint_patch.filtered(module, "Patches/Patch", model):
+                    if patch.findtext("Name") in self.patch.modules.get(module_type, set()):
+                        points.add(point_path(patch.findtext("Type"), patch.findtext("Name")))
+        return points
+
+    def default_points(self, model):
+        """The points of the model's default patch: every port of its default cards, and the console points
+        patched to them."""
+        root = self.patch.root(self.patch.variant("DefaultPatch.xml", model))
+        return {point_path(e.findtext("TypeName"), e.findtext("PatchName")) for e in root.iter()
+                if e.find("TypeName") is not None and e.find("PatchName") is not None}
+
+    def check(self):
+        if not os.path.isdir(self.folder):
+            self.lint.fail("automation: the folder is missing")
+            return
+        files = sorted(n for n in os.listdir(self.folder) if n.startswith("MissedHash") and n.endswith(".xml"))
+        expected = [f"MissedHash_{model}.xml" for model in sorted(READERS)]
+        for name in files:
+            if name not in expected:
+                self.lint.fail(f"automation/{name}: only the Ke5k and the Ke7k read a missed-hash map")
+        for model in READERS:
+            name = f"MissedHash_{model}.xml"
+            if name not in files:
+                self.lint.fail(f"automation/{name}: missing, so the {model} fails to start its automation")
+                continue
+            self.missed_hash(model, name)
+
+    def missed_hash(self, model, name):
+        try:
+            root = ElementTree.parse(os.path.join(self.folder, name)).getroot()
+        except (OSError, ElementTree.ParseError) as error:
+            self.lint.fail(f"automation/{name}: cannot be read: {error}")
+            return
+        if root.tag != "MissedHashes":
+            self.lint.fail(f"automation/{name}: the document element is '{root.tag}', not 'MissedHashes'")
+            return
+        points = None
+        for list_name in LISTS:
+            found = [e for e in root.findall(list_name) if lint_patch.passes(e, model)]
+            if not found:
+                self.lint.fail(f"automation/{name}: no {list_name}")
+                continue
+            for entry in found[0]:
+                if not lint_patch.passes(entry, model):
+                    continue
+                if points is None:
+                    points = self.console_points(model) | self.default_points(model)
+                self.entry(model, name, list_name, entry, points)
+
+    def entry(self, model, name, list_name, entry, points):
+        texts = {}
+        for part in ("SourceHash", "TargetHash"):
+            element = entry.find(part)
+            if element is None or not element.text:
+                self.lint.fail(f"automation/{name}: an entry of {list_name} has no {part}")
+                return
+            texts[part] = element.text
+        if texts["SourceHash"] in points:
+            self.lint.fail(f"automation/{name}: {list_name} maps '{texts['SourceHash']}', a point the {model} "
+                           "still has")
+        if texts["TargetHash"] not in points:
+            self.lint.fail(f"automation/{name}: {list_name} maps to '{texts['TargetHash']}', which is no patch point "
+                           f"of the {model}")
+
+
+def automation(lint):
+    AutomationLint(lint).check()

@@ -1,0 +1,36 @@
+#include "automation/AutomationContext.h"
+
+#include "automation/AutomationAttributeTableImpl.h"
+#include "zelk/Attribute.h"
+#include "zelk/Exception.h"
+
+namespace automation {
+
+AutomationContext::AutomationContext() = default;
+
+AutomationContext::~AutomationContext() = default;
+
+bool AutomationContext::protectionEnabled() const {
+  return protectionEnabled_ != nullptr && protectionEnabled_->getValueAsLong() != 0;
+}
+
+bool AutomationContext::showLoading() const { return showLoading_ != nullptr && showLoading_->getValueAsLong() != 0; }
+
+void AutomationContext::startCrossfades(events::Events& events, CrossfadeAttributeList::Tick tick) {
+  crossfades_.reset();
+  crossfades_ = std::make_unique<CrossfadeAttributeList>(events, std::move(tick));
+}
+
+AutomationAttribute* AutomationContext::automatedAttributeOf(const zelk::Attribute& attribute) const {
+  for (const LongAutomationAttributeTableImpl* table : longTables_) {
+    try {
+      if (AutomationAttribute* found = table->lookup(attribute)) {
+        return found;
+      }
+    } catch (const zelk::NotFoundException&) {
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace automation
