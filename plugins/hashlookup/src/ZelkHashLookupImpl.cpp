@@ -14,10 +14,13 @@
 #include "gpio/GPIO.h"
 #include "hashlookup/HashLookup.h"
 #include "io/IO.h"
+#include "isolation/Isolation.h"
 #include "maplogic/MapLogic.h"
 #include "mixer/Mixer.h"
+#include "patch/Patch.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "status/Status.h"
+#include "striplogic/StripLogic.h"
 #include "treefactory/TreeFactory.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/PluginObject.h"
@@ -29,8 +32,10 @@ namespace hashlookup {
 // adds the attributes of its mute, VCA and bus links to the mixer's
 // parameters, the core driver of the model has the core lay out its words,
 // which adds the core's attributes), so they are waited for as well: a
-// plug-in that needs HashLookup must not have it start before them. A
-// plug-in listed here must never depend on HashLookup.
+// plug-in that needs HashLookup must not have it start before them. The
+// patch points, the strip logic and the isolation trees come last: the
+// automation trees wrap them. A plug-in listed here must never depend on
+// HashLookup.
 inline const std::vector<std::wstring>& indexedPlugins() {
   static const std::vector<std::wstring> names = {status::ZelkStatus::pluginName,
                                                   mixer::ZelkMixer::pluginName,
@@ -44,7 +49,10 @@ inline const std::vector<std::wstring>& indexedPlugins() {
                                                   maplogic::ZelkMapLogic::pluginName,
                                                   treefactory::ZelkTreeFactory::pluginName,
                                                   coredrivertcp::ZelkCoreDriverTCP::pluginName,
-                                                  coredriverusb::ZelkCoreDriverUSB::pluginName};
+                                                  coredriverusb::ZelkCoreDriverUSB::pluginName,
+                                                  patch::ZelkPatch::pluginName,
+                                                  striplogic::ZelkStripLogic::pluginName,
+                                                  isolation::ZelkIsolation::pluginName};
   return names;
 }
 

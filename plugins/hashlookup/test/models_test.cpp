@@ -16,6 +16,8 @@
 
 #include "hashlookup/HashLookup.h"
 #include "hashlookup/HashLookupService.h"
+#include "isolation/Isolation.h"
+#include "patch/Patch.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
@@ -26,8 +28,10 @@
 
 namespace hashlookup_models {
 
-const wchar_t* const kTreePlugins[] = {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping",
-                                       L"Core",   L"IO",    L"GPIO",        L"BusAssign",    L"TreeFactory"};
+const wchar_t* const kTreePlugins[] = {L"Status",    L"Mixer",       L"VirtualDesk", L"PhysicalDesk",
+                                       L"ControlMapping", L"Core",   L"IO",          L"GPIO",
+                                       L"BusAssign", L"TreeFactory", L"Patch",       L"StripLogic",
+                                       L"Isolation"};
 
 // What the walk met, in the index's own terms, and how many paths it
 // resolved through the host.
@@ -190,6 +194,8 @@ class ModelIndex {
   explicit ModelIndex(const zelktest::StartedModel& model) : model_(model) {}
 
   void everyItemAndAttributeHashesByItsPath();
+  void theTreesTheAutomationWrapsHashThroughTheLongLookupAndBack();
+  void everyPluginStartsAfterItsStrongDependencies();
 
  private:
   zelktest::StartedModel model_;
@@ -227,10 +233,85 @@ void ModelIndex::everyItemAndAttributeHashesByItsPath() {
   EXPECT_GT(tally.attributes, 10000u);
 }
 
+// The attribute of the path through the long lookup: its hash is the path
+// hash, the hash gives it back, and its path is the one asked.
+void expectHashedBothWays(zelkhost::InProcessHost& host, hashlookup::LongLookup& b, const std::string& path) {
+  zelk::Attribute* attribute = host.getAttribute(path);
+  ASSERT_NE(attribute, nullptr) << path;
+  const std::size_t split = path.rfind("\\Attributes\\");
+  const std::uint64_t hash =
+      pathHash(std::string_view(path).substr(split + 12), attributesSeed(pathHash(path.substr(0, split), 0)));
+  ASSERT_TRUE(b.canHash(attribute->getReference())) << path;
+  EXPECT_EQ(b.hash(attribute->getReference()), hash) << path;
+  zelk::AttributeReference back;
+  b.attributeReference(back, hash);
+  EXPECT_EQ(back.getAttribute(), attribute) << path;
+  EXPECT_EQ(plat::toUtf8(b.path(hash)), path);
+}
+
+// A patch point's connection, an isolation parameter's "AutoMode" and the
+// strip logic's current mode: the snapshot levels store such attributes by
+// hash.
+void ModelIndex::theTreesTheAutomationWrapsHashThroughTheLongLookupAndBack() {
+  zelkhost::InProcessHost& host = model_.host();
+  hashlookup::HashLookup* service = hashlookup::findHashLookup(host.plugins());
+  ASSERT_NE(service, nullptr);
+  hashlookup::LongLookup& b = service->longLookup();
+
+  patch::Patch* patch = patch::findPatch(host.plugins());
+  ASSERT_NE(patch, nullptr);
+  patch::PatchPointType* outputs = patch->patchPointTypes().contains("Output Local")
+                                       ? &patch->patchPointTypes().get("Output Local")
+                                       : nullptr;
+  ASSERT_NE(outputs, nullptr);
+  std::unique_ptr<zelk::DynamicCollectionIterator<patch::PatchPoint>> point(outputs->patchPoints().iterator());
+  ASSERT_FALSE(point->atEnd());
+  expectHashedBothWays(host, b,
+                       "Patch\\PatchPointTypes\\Output Local\\PatchPoints\\" + point->current()->getName() +
+                           "\\Attributes\\Connect");
+
+  isolation::Isolation* isolation = isolation::findIsolation(host.plugins());
+  ASSERT_NE(isolation, nullptr);
+  isolation::Channel& channel = isolation->trees().find("Snapshot").channels().getAt(0);
+  isolation::Group& group = channel.groups().getAt(0);
+  isolation::ParameterGroup& parameters = group.parameterGroups().getAt(0);
+  expectHashedBothWays(host, b,
+                       "Isolation\\Trees\\Snapshot\\Channels\\" + channel.getName() + "\\Groups\\" +
+                           group.getName() + "\\ParameterGroups\\" + parameters.getName() + "\\Parameters\\" +
+                           parameters.parameters().getAt(0).getName() + "\\Attributes\\AutoMode");
+  expectHashedBothWays(host, b, "Isolation\\Attributes\\INPUT FDR ASSN");
+
+  expectHashedBothWays(host, b, "StripLogic\\Attributes\\Current Mode");
+}
+
+// HashLookup waits for more trees now: the start order still puts every
+// plug-in after each strong dependency that started.
+void ModelIndex::everyPluginStartsAfterItsStrongDependencies() {
+  zelkhost::InProcessHost& host = model_.host();
+  const std::vector<std::wstring> loaded = host.loadedPlugins();
+  for (std::size_t at = 0; at < loaded.size(); ++at) {
+    zelk::Plugin* plugin = host.getPlugin(loaded[at]);
+    if (plugin == nullptr) continue;  // failed to start (the demo audio player on a PC)
+    for (const PluginDependency& dependency : plugin->dependencies().dependencies) {
+      if (dependency.kind != PluginDependency::kStrong) continue;
+      const auto found = std::find(loaded.begin(), loaded.end(), dependency.name);
+      if (found == loaded.end()) continue;  // made for other models
+      EXPECT_LT(static_cast<std::size_t>(found - loaded.begin()), at)
+          << plat::toUtf8(dependency.name) << " before " << plat::toUtf8(loaded[at]);
+    }
+  }
+  for (const wchar_t* tree : {L"Patch", L"StripLogic", L"Isolation"}) {
+    EXPECT_LT(model_.startedAt(tree), model_.startedAt(L"HashLookup")) << plat::toUtf8(tree);
+  }
+}
+
 const zelktest::ModelChecks<ModelIndex> kHashLookupChecks{
     "HashLookup",
     {
         {"EveryItemAndAttributeHashesByItsPath", &ModelIndex::everyItemAndAttributeHashesByItsPath},
+        {"TheTreesTheAutomationWrapsHashThroughTheLongLookupAndBack",
+         &ModelIndex::theTreesTheAutomationWrapsHashThroughTheLongLookupAndBack},
+        {"EveryPluginStartsAfterItsStrongDependencies", &ModelIndex::everyPluginStartsAfterItsStrongDependencies},
     }};
 
 }  // namespace hashlookup_models

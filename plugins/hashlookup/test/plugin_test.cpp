@@ -36,13 +36,14 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
 
   const PluginDependencies dependencies = plugin->dependencies();
   for (const wchar_t* name : {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping", L"Core", L"IO",
-                              L"GPIO", L"BusAssign", L"MapLogic", L"TreeFactory", L"CoreDriverTCP", L"CoreDriverUSB"}) {
+                              L"GPIO", L"BusAssign", L"MapLogic", L"TreeFactory", L"CoreDriverTCP", L"CoreDriverUSB",
+                              L"Patch", L"StripLogic", L"Isolation"}) {
     const auto found = dependencies.dependencies.find(PluginDependency(name));
     ASSERT_NE(found, dependencies.dependencies.end()) << plat::toUtf8(name);
     EXPECT_EQ(found->kind, PluginDependency::kWeak);
     EXPECT_TRUE(found->productFilter.empty());
   }
-  EXPECT_EQ(dependencies.dependencies.size(), 13u);
+  EXPECT_EQ(dependencies.dependencies.size(), 16u);
 
   hashlookup::HashLookup* service = hashlookup::findHashLookup(host);
   ASSERT_NE(service, nullptr);
