@@ -74,7 +74,8 @@ class MixerImpl final : public GenericItemImpl<ItemImpl<Mixer, MixerReference, 1
  public:
   MixerImpl() : GenericItemImpl("Mixer") {
     parameters.reserve(kParameters);
-    for (std::size_t i = 0; i < kParameters; ++i) parameters.create(std::to_string(i / 300) + " " + std::to_string(i));
+    for (std::size_t i = 0; i < kParameters; ++i)
+      parameters.create(std::to_string(i / 300) + " " + std::to_string(i));
   }
   const zelk::GenericCollection& getCollection(std::size_t index) const override {
     return index == 0 ? parameters : GenericItemImpl::getCollection(index);
@@ -82,7 +83,9 @@ class MixerImpl final : public GenericItemImpl<ItemImpl<Mixer, MixerReference, 1
   zelk::GenericCollection& getCollection(std::size_t index) override {
     return index == 0 ? parameters : GenericItemImpl::getCollection(index);
   }
-  void searchCollections(zelk::ConstSearch& search) const override { parameters.searchCollection("Parameters", search); }
+  void searchCollections(zelk::ConstSearch& search) const override {
+    parameters.searchCollection("Parameters", search);
+  }
   void searchCollections(zelk::Search& search) override { parameters.searchCollection("Parameters", search); }
   using GenericItemImpl::searchCollections;
 
@@ -91,8 +94,7 @@ class MixerImpl final : public GenericItemImpl<ItemImpl<Mixer, MixerReference, 1
 
 struct Model {
   Model()
-      : host(zelkbench::sharedHost("automation-bench", L"Ke7k",
-                                   {L"ZelkXml.so", L"ZelkStatus.so", L"ZelkEvents.so"})) {
+      : host(zelkbench::sharedHost("automation-bench", L"Ke7k", {L"ZelkXml.so", L"ZelkStatus.so", L"ZelkEvents.so"})) {
     status.getAttributes().add("Protection Enabled", std::int32_t{1});
     status.getAttributes().add("IsLoading", std::int32_t{0});
     context.setStatus(&status.getAttributes().find("Protection Enabled"), &status.getAttributes().find("IsLoading"));
@@ -106,8 +108,7 @@ struct Model {
   zelk::GenericItem& parameter(std::size_t i) { return mixer.parameters.getAt(i % kParameters); }
   std::unique_ptr<automation::AutomationAttribute> make(std::size_t i, const std::string& name, const std::string& type,
                                                         const std::string& crossfade = "") {
-    return automation::makeAutomatedAttribute(context, parameter(i).getAttributes(), name, type, crossfade, true,
-                                              true);
+    return automation::makeAutomatedAttribute(context, parameter(i).getAttributes(), name, type, crossfade, true, true);
   }
 
   zelkbench::ScratchHost& host;
@@ -145,11 +146,13 @@ void BM_BareSets(benchmark::State& state) {
   Model& m = model();
   const auto count = static_cast<std::size_t>(state.range(0));
   std::vector<zelk::Attribute*> wrapped;
-  for (std::size_t i = 0; i < count; ++i) wrapped.push_back(&m.parameter(i).getAttributes().find("AudioValue"));
+  for (std::size_t i = 0; i < count; ++i)
+    wrapped.push_back(&m.parameter(i).getAttributes().find("AudioValue"));
   double value = 0;
   for (auto _ : state) {
     value += 0.001;
-    for (zelk::Attribute* attribute : wrapped) attribute->setValue(value);
+    for (zelk::Attribute* attribute : wrapped)
+      attribute->setValue(value);
   }
 }
 BENCHMARK(BM_BareSets)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -183,7 +186,8 @@ void BM_ApplyDouble(benchmark::State& state) {
   Model& m = model();
   m.status.getAttributes().find("Protection Enabled").setValue(std::int32_t{0});
   std::vector<std::unique_ptr<automation::AutomationAttribute>> attributes;
-  for (std::size_t i = 0; i < kRound; ++i) attributes.push_back(m.make(i * 3 + 1, "AudioValue", "StaticNoIsolation"));
+  for (std::size_t i = 0; i < kRound; ++i)
+    attributes.push_back(m.make(i * 3 + 1, "AudioValue", "StaticNoIsolation"));
   std::size_t at = 0;
   double value = 0;
   for (auto _ : state) {
@@ -198,7 +202,8 @@ BENCHMARK(BM_ApplyDouble);
 void BM_BareSet(benchmark::State& state) {
   Model& m = model();
   std::vector<zelk::Attribute*> wrapped;
-  for (std::size_t i = 0; i < kRound; ++i) wrapped.push_back(&m.parameter(i * 3 + 1).getAttributes().find("AudioValue"));
+  for (std::size_t i = 0; i < kRound; ++i)
+    wrapped.push_back(&m.parameter(i * 3 + 1).getAttributes().find("AudioValue"));
   std::size_t at = 0;
   double value = 0;
   for (auto _ : state) {
@@ -213,7 +218,8 @@ BENCHMARK(BM_BareSet);
 void BM_TableInsert(benchmark::State& state) {
   Model& m = model();
   std::vector<std::unique_ptr<automation::AutomationAttribute>> attributes;
-  for (std::size_t i = 0; i < kParameters; ++i) attributes.push_back(m.make(i, "AudioValue", "Static"));
+  for (std::size_t i = 0; i < kParameters; ++i)
+    attributes.push_back(m.make(i, "AudioValue", "Static"));
   auto table = std::make_unique<automation::LongAutomationAttributeTableImpl>();
   table->connect(m.lookup->longLookup());
   std::size_t at = 0;

@@ -93,9 +93,7 @@ bool AutomationAttributeImpl::showLoading() const { return context_->showLoading
 
 bool AutomationAttributeImpl::isRecallAllowed() const { return baseRuleAllows(); }
 
-bool AutomationAttributeLevelImpl::isRecallAllowed() const {
-  return touch_->getValueAsLong() != 1 && baseRuleAllows();
-}
+bool AutomationAttributeLevelImpl::isRecallAllowed() const { return touch_->getValueAsLong() != 1 && baseRuleAllows(); }
 
 bool AutomationAttributeMuteImpl::isRecallAllowed() const {
   return !protectionEnabled() || (safe_->getValueAsLong() != 1 && baseRuleAllows());

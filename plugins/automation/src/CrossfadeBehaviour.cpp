@@ -19,6 +19,27 @@ bool reached(std::uint32_t clock, std::uint32_t time) { return static_cast<std::
 
 std::uint32_t milliseconds(std::int32_t duration) { return duration > 0 ? static_cast<std::uint32_t>(duration) : 0; }
 
+// The clock list while the window is open; null once its time has come (or
+// without a list), when a value is set at once.
+CrossfadeAttributeList* openWindow(AutomationAttributeImpl& attribute, bool& open, std::uint32_t time,
+                                   std::uint32_t (CrossfadeAttributeList::*clock)() const) {
+  CrossfadeAttributeList* list = attribute.context().crossfades();
+  if (list == nullptr) return nullptr;
+  if (open && reached((list->*clock)(), time)) open = false;
+  return open ? list : nullptr;
+}
+
+// A registration of the attribute ends and the value is set at its target,
+// last: a listener of the set may delete the attribute.
+template <class Value, class Set>
+void finish(AutomationAttributeImpl& attribute, Value value, const Set& set, bool& registered) {
+  if (registered) {
+    if (CrossfadeAttributeList* list = attribute.context().crossfades()) list->remove(&attribute);
+    registered = false;
+  }
+  set(value);
+}
+
 }  // namespace
 
 void CrossfadeLevelBehaviour::setCrossfade(const CrossfadeAttributeList* clocks, std::int32_t duration) {
@@ -33,17 +54,10 @@ void CrossfadeLevelBehaviour::setCrossfade(const CrossfadeAttributeList* clocks,
 template <class Value, class Set, class Register>
 void CrossfadeLevelBehaviour::apply(AutomationAttributeImpl& attribute, Value value, Value current, const Set& set,
                                     const Register& enter) {
-  CrossfadeAttributeList* list = attribute.context().crossfades();
-  if (list != nullptr && open_ && reached(list->levelClock(), endTime_)) {
-    open_ = false;
-  }
-  if (list == nullptr || !open_) {
-    set(value);
-    if (fading_) {
-      if (list != nullptr) list->remove(&attribute);
-      fading_ = false;
-      step_ = 0;
-    }
+  CrossfadeAttributeList* list = openWindow(attribute, open_, endTime_, &CrossfadeAttributeList::levelClock);
+  if (list == nullptr) {
+    step_ = 0;
+    finish(attribute, value, set, fading_);
     return;
   }
   const double remaining = static_cast<double>(endTime_ - list->levelClock());
@@ -60,7 +74,6 @@ void CrossfadeLevelBehaviour::apply(AutomationAttributeImpl& attribute, Value va
       // Recalled to where it stands: an earlier fade must not pull it on.
       list->remove(&attribute);
       fading_ = false;
-      step_ = 0;
     }
   } else if (fading_) {
     set(static_cast<Value>(static_cast<double>(value) - remaining * step_));
@@ -68,14 +81,16 @@ void CrossfadeLevelBehaviour::apply(AutomationAttributeImpl& attribute, Value va
 }
 
 void CrossfadeLevelBehaviour::applyDouble(AutomationAttributeImpl& attribute, zelk::Attribute& wrapped, double value) {
-  apply(attribute, value, wrapped.getValueAsDouble(), [&](double v) { wrapped.setValue(v); },
-        [&](CrossfadeAttributeList& list) { list.registerDouble(&attribute, value); });
+  apply(
+      attribute, value, wrapped.getValueAsDouble(), [&](double v) { wrapped.setValue(v); },
+      [&](CrossfadeAttributeList& list) { list.registerDouble(&attribute, value); });
 }
 
 void CrossfadeLevelBehaviour::applyLong(AutomationAttributeImpl& attribute, zelk::Attribute& wrapped,
                                         std::int32_t value) {
-  apply(attribute, value, wrapped.getValueAsLong(), [&](std::int32_t v) { wrapped.setValue(v); },
-        [&](CrossfadeAttributeList& list) { list.registerLong(&attribute, value); });
+  apply(
+      attribute, value, wrapped.getValueAsLong(), [&](std::int32_t v) { wrapped.setValue(v); },
+      [&](CrossfadeAttributeList& list) { list.registerLong(&attribute, value); });
 }
 
 void CrossfadeSwitchBehaviour::setCrossfade(const CrossfadeAttributeList* clocks, std::int32_t duration) {
@@ -106,16 +121,9 @@ void CrossfadeSwitchBehaviour::setCrossfade(const CrossfadeAttributeList* clocks
 template <class Value, class Set, class Register>
 void CrossfadeSwitchBehaviour::apply(AutomationAttributeImpl& attribute, Value value, bool atTarget, const Set& set,
                                      const Register& enter) {
-  CrossfadeAttributeList* list = attribute.context().crossfades();
-  if (list != nullptr && open_ && reached(list->switchClock(), switchTime_)) {
-    open_ = false;
-  }
-  if (list == nullptr || !open_) {
-    set(value);
-    if (waiting_) {
-      if (list != nullptr) list->remove(&attribute);
-      waiting_ = false;
-    }
+  CrossfadeAttributeList* list = openWindow(attribute, open_, switchTime_, &CrossfadeAttributeList::switchClock);
+  if (list == nullptr) {
+    finish(attribute, value, set, waiting_);
     return;
   }
   if (startPending_) {
@@ -127,16 +135,17 @@ void CrossfadeSwitchBehaviour::apply(AutomationAttributeImpl& attribute, Value v
   }
 }
 
-void CrossfadeSwitchBehaviour::applyDouble(AutomationAttributeImpl& attribute, zelk::Attribute& wrapped,
-                                           double value) {
-  apply(attribute, value, wrapped.getValueAsDouble() == value, [&](double v) { wrapped.setValue(v); },
-        [&](CrossfadeAttributeList& list) { list.registerDouble(&attribute, value); });
+void CrossfadeSwitchBehaviour::applyDouble(AutomationAttributeImpl& attribute, zelk::Attribute& wrapped, double value) {
+  apply(
+      attribute, value, wrapped.getValueAsDouble() == value, [&](double v) { wrapped.setValue(v); },
+      [&](CrossfadeAttributeList& list) { list.registerDouble(&attribute, value); });
 }
 
 void CrossfadeSwitchBehaviour::applyLong(AutomationAttributeImpl& attribute, zelk::Attribute& wrapped,
                                          std::int32_t value) {
-  apply(attribute, value, wrapped.getValueAsLong() == value, [&](std::int32_t v) { wrapped.setValue(v); },
-        [&](CrossfadeAttributeList& list) { list.registerLong(&attribute, value); });
+  apply(
+      attribute, value, wrapped.getValueAsLong() == value, [&](std::int32_t v) { wrapped.setValue(v); },
+      [&](CrossfadeAttributeList& list) { list.registerLong(&attribute, value); });
 }
 
 }  // namespace automation

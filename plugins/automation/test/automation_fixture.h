@@ -51,7 +51,8 @@ class StripsImpl final : public GenericCollectionImpl<CollectionImpl<Strips, Str
 
 // A patch point as the target-patch rule sees it: its type name and guard,
 // and the two connection attributes of a target ("Value", "Value61").
-class PointDouble final : public GenericItemImpl<DynamicItemImpl<patch::PatchPoint, patch::PatchPointReference, 1>, 0, 0> {
+class PointDouble final
+    : public GenericItemImpl<DynamicItemImpl<patch::PatchPoint, patch::PatchPointReference, 1>, 0, 0> {
  public:
   PointDouble(const std::string& name, std::string typeName, zelk::Attribute* guard)
       : GenericItemImpl(name), typeName_(std::move(typeName)), guard_(guard) {

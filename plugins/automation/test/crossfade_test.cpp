@@ -35,7 +35,8 @@ class Crossfades : public AutomationFixture {
   automation::CrossfadeAttributeList& list() { return *context.crossfades(); }
   // Ticks every 40 ms until the clock has moved on by that much.
   void runFor(std::uint32_t milliseconds) {
-    for (std::uint32_t passed = 0; passed < milliseconds; passed += 40) tickAfter(std::min(40u, milliseconds - passed));
+    for (std::uint32_t passed = 0; passed < milliseconds; passed += 40)
+      tickAfter(std::min(40u, milliseconds - passed));
   }
 };
 
@@ -241,32 +242,39 @@ TEST_F(Crossfades, AnAttributeDeletedInMidFadeLeavesTheList) {
   EXPECT_EQ(strip["Mute"].getValueAsLong(), 0);
 }
 
-TEST_F(Crossfades, AnAttributeDeletedByAnEarlierStepOfTheSameTickIsSkipped) {
-  StripImpl& first = console.strips.create("1", true);
-  StripImpl& second = console.strips.create("2", true);
-  std::vector<std::unique_ptr<automation::AutomationAttribute>> attributes;
-  attributes.push_back(make(first, "Level", "Static", "Level"));
-  attributes.push_back(make(second, "Level", "Static", "Level"));
-  for (auto& attribute : attributes) {
-    attribute->setCrossfade(1000);
-    attribute->applyDouble(10.0);
-  }
-  // Whichever moves first deletes both (a dynamic item removed by a listener).
-  class Remover final : public zelk::AttributeEventSink {
-   public:
-    explicit Remover(std::vector<std::unique_ptr<automation::AutomationAttribute>>& doomed) : doomed_(doomed) {}
-    void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { doomed_.clear(); }
+// A listener that deletes the attributes it is given (a dynamic item removed
+// by whoever hears of the change).
+class Remover final : public zelk::AttributeEventSink {
+ public:
+  explicit Remover(std::vector<std::unique_ptr<automation::AutomationAttribute>>& doomed) : doomed_(doomed) {}
+  void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { doomed_.clear(); }
 
-   private:
-    std::vector<std::unique_ptr<automation::AutomationAttribute>>& doomed_;
-  } remover(attributes);
-  first["Level"].addEventSink(&remover);
-  second["Level"].addEventSink(&remover);
-  tickAfter(40);
-  first["Level"].removeEventSink(&remover);
-  second["Level"].removeEventSink(&remover);
-  EXPECT_TRUE(attributes.empty());
-  EXPECT_EQ(list().size(), 0u);
+ private:
+  std::vector<std::unique_ptr<automation::AutomationAttribute>>& doomed_;
+};
+
+TEST_F(Crossfades, AnAttributeDeletedByAnEarlierStepOfTheSameTickIsSkipped) {
+  // Whichever moves first deletes both, in mid-fade and at its last step.
+  for (const std::int32_t duration : {1000, 30}) {
+    SCOPED_TRACE(duration);
+    StripImpl& first = console.strips.create("1", true);
+    StripImpl& second = console.strips.create("2", true);
+    std::vector<std::unique_ptr<automation::AutomationAttribute>> attributes;
+    attributes.push_back(make(first, "Level", "Static", "Level"));
+    attributes.push_back(make(second, "Level", "Static", "Level"));
+    for (auto& attribute : attributes) {
+      attribute->setCrossfade(duration);
+      attribute->applyDouble(10.0);
+    }
+    Remover remover(attributes);
+    first["Level"].addEventSink(&remover);
+    second["Level"].addEventSink(&remover);
+    tickAfter(40);
+    first["Level"].removeEventSink(&remover);
+    second["Level"].removeEventSink(&remover);
+    EXPECT_TRUE(attributes.empty());
+    EXPECT_EQ(list().size(), 0u);
+  }
 }
 
 TEST_F(Crossfades, TheListTakesTheTimerItFindsOrMakesItAndLeavesIt) {

@@ -100,8 +100,9 @@ TEST_F(RecallRules, TheFactoryPicksKindFlagsAndCrossfadeFromTheDescription) {
   EXPECT_TRUE(!readOnly->isStored() && readOnly->isRecallable());
   EXPECT_TRUE(!immutable->isStored() && !immutable->isRecallable());
 
-  EXPECT_NE(dynamic_cast<automation::CrossfadeLevelBehaviour*>(impl(*make(fader, "Level", "Static", "Level")).crossfade()),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<automation::CrossfadeLevelBehaviour*>(impl(*make(fader, "Level", "Static", "Level")).crossfade()),
+      nullptr);
   EXPECT_NE(
       dynamic_cast<automation::CrossfadeSwitchBehaviour*>(impl(*make(fader, "Mute", "Mute", "Switch")).crossfade()),
       nullptr);

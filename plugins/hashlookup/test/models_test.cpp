@@ -28,10 +28,9 @@
 
 namespace hashlookup_models {
 
-const wchar_t* const kTreePlugins[] = {L"Status",    L"Mixer",       L"VirtualDesk", L"PhysicalDesk",
-                                       L"ControlMapping", L"Core",   L"IO",          L"GPIO",
-                                       L"BusAssign", L"TreeFactory", L"Patch",       L"StripLogic",
-                                       L"Isolation"};
+const wchar_t* const kTreePlugins[] = {L"Status", L"Mixer",      L"VirtualDesk", L"PhysicalDesk", L"ControlMapping",
+                                       L"Core",   L"IO",         L"GPIO",        L"BusAssign",    L"TreeFactory",
+                                       L"Patch",  L"StripLogic", L"Isolation"};
 
 // What the walk met, in the index's own terms, and how many paths it
 // resolved through the host.
@@ -260,15 +259,14 @@ void ModelIndex::theTreesTheAutomationWrapsHashThroughTheLongLookupAndBack() {
 
   patch::Patch* patch = patch::findPatch(host.plugins());
   ASSERT_NE(patch, nullptr);
-  patch::PatchPointType* outputs = patch->patchPointTypes().contains("Output Local")
-                                       ? &patch->patchPointTypes().get("Output Local")
-                                       : nullptr;
+  patch::PatchPointType* outputs =
+      patch->patchPointTypes().contains("Output Local") ? &patch->patchPointTypes().get("Output Local") : nullptr;
   ASSERT_NE(outputs, nullptr);
   std::unique_ptr<zelk::DynamicCollectionIterator<patch::PatchPoint>> point(outputs->patchPoints().iterator());
   ASSERT_FALSE(point->atEnd());
-  expectHashedBothWays(host, b,
-                       "Patch\\PatchPointTypes\\Output Local\\PatchPoints\\" + point->current()->getName() +
-                           "\\Attributes\\Connect");
+  expectHashedBothWays(
+      host, b,
+      "Patch\\PatchPointTypes\\Output Local\\PatchPoints\\" + point->current()->getName() + "\\Attributes\\Connect");
 
   isolation::Isolation* isolation = isolation::findIsolation(host.plugins());
   ASSERT_NE(isolation, nullptr);
@@ -276,8 +274,8 @@ void ModelIndex::theTreesTheAutomationWrapsHashThroughTheLongLookupAndBack() {
   isolation::Group& group = channel.groups().getAt(0);
   isolation::ParameterGroup& parameters = group.parameterGroups().getAt(0);
   expectHashedBothWays(host, b,
-                       "Isolation\\Trees\\Snapshot\\Channels\\" + channel.getName() + "\\Groups\\" +
-                           group.getName() + "\\ParameterGroups\\" + parameters.getName() + "\\Parameters\\" +
+                       "Isolation\\Trees\\Snapshot\\Channels\\" + channel.getName() + "\\Groups\\" + group.getName() +
+                           "\\ParameterGroups\\" + parameters.getName() + "\\Parameters\\" +
                            parameters.parameters().getAt(0).getName() + "\\Attributes\\AutoMode");
   expectHashedBothWays(host, b, "Isolation\\Attributes\\INPUT FDR ASSN");
 

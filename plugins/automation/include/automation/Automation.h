@@ -122,7 +122,8 @@ class AutomationAttributeEntries {
       skipHoles();
     }
     void skipHoles() {
-      while (at_ != end_ && *at_ == nullptr) ++at_;
+      while (at_ != end_ && *at_ == nullptr)
+        ++at_;
     }
     AutomationAttribute* const* at_ = nullptr;
     AutomationAttribute* const* end_ = nullptr;

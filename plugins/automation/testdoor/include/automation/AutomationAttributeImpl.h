@@ -152,7 +152,6 @@ class AutomationAttributeTargetPatchImpl final : public AutomationAttributeImpl 
 // when the collection lacks `name` (or "Safe" for a mute).
 std::unique_ptr<AutomationAttribute> makeAutomatedAttribute(AutomationContext& context, zelk::Attributes& attributes,
                                                             const std::string& name, const std::string& type,
-                                                            const std::string& crossfade, bool stored,
-                                                            bool recallable);
+                                                            const std::string& crossfade, bool stored, bool recallable);
 
 }  // namespace automation

@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <string>
 
-#include "automation/MissedHashManager.h"
 #include "absl/container/flat_hash_map.h"
 #include "automation/Automation.h"
+#include "automation/MissedHashManager.h"
 #include "hashlookup/HashLookup.h"
 #include "zelk/ListenerList.h"
 

@@ -43,7 +43,8 @@ class AutomationContext {
 
   // The clock list from the plug-in's start to its stop; null outside them,
   // when a crossfaded value is set at once.
-  void startCrossfades(events::Events& events, CrossfadeAttributeList::Tick tick = CrossfadeAttributeList::monotonicTick);
+  void startCrossfades(events::Events& events,
+                       CrossfadeAttributeList::Tick tick = CrossfadeAttributeList::monotonicTick);
   void stopCrossfades() { crossfades_.reset(); }
   CrossfadeAttributeList* crossfades() const { return crossfades_.get(); }
 

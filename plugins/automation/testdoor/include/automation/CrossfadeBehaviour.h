@@ -45,8 +45,7 @@ class CrossfadeLevelBehaviour final : public CrossfadeBehaviour {
 
  private:
   template <class Value, class Set, class Register>
-  void apply(AutomationAttributeImpl& attribute, Value value, Value current, const Set& set,
-             const Register& enter);
+  void apply(AutomationAttributeImpl& attribute, Value value, Value current, const Set& set, const Register& enter);
 
   double step_ = 0;  // value units per millisecond
   std::uint32_t endTime_ = 0;
