@@ -87,12 +87,6 @@ void AutomationAttributeImpl::storeCurrent() {
   }
 }
 
-bool AutomationAttributeImpl::protectionEnabled() const { return context_->protectionEnabled(); }
-
-bool AutomationAttributeImpl::showLoading() const { return context_->showLoading(); }
-
-bool AutomationAttributeImpl::isRecallAllowed() const { return baseRuleAllows(); }
-
 bool AutomationAttributeLevelImpl::isRecallAllowed() const { return touch_->getValueAsLong() != 1 && baseRuleAllows(); }
 
 bool AutomationAttributeMuteImpl::isRecallAllowed() const {

@@ -10,12 +10,6 @@ AutomationContext::AutomationContext() = default;
 
 AutomationContext::~AutomationContext() = default;
 
-bool AutomationContext::protectionEnabled() const {
-  return protectionEnabled_ != nullptr && protectionEnabled_->getValueAsLong() != 0;
-}
-
-bool AutomationContext::showLoading() const { return showLoading_ != nullptr && showLoading_->getValueAsLong() != 0; }
-
 void AutomationContext::startCrossfades(events::Events& events, CrossfadeAttributeList::Tick tick) {
   crossfades_.reset();
   crossfades_ = std::make_unique<CrossfadeAttributeList>(events, std::move(tick));

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -224,7 +225,7 @@ class Populating {
 }  // namespace
 
 template <class Work>
-void HashIndex::forEachPart(std::vector<StartPart>& parts, const Work& work) {
+void HashIndex::forEachPart(const std::vector<StartPart*>& parts, const Work& work) {
   std::atomic<std::size_t> next{0};
   std::mutex failed;
   std::exception_ptr failure;
@@ -233,7 +234,7 @@ void HashIndex::forEachPart(std::vector<StartPart>& parts, const Work& work) {
     zelk::PathHasher hasher;
     for (std::size_t i = next++; i < parts.size(); i = next++) {
       try {
-        work(parts[i], hasher);
+        work(*parts[i], hasher);
       } catch (...) {
         const std::lock_guard lock(failed);
         if (!failure) {
@@ -270,20 +271,61 @@ void HashIndex::forEachPart(std::vector<StartPart>& parts, const Work& work) {
 void HashIndex::build(const std::vector<IndexedTree>& trees) {
   std::unique_lock lock(mutex_);
   owner_ = std::this_thread::get_id();
-  // Every item of a root's fixed collections is a part, walked with all
-  // below it on any thread into the numbers laid out for it; the roots,
-  // their attributes and their dynamic collections are walked here. The
-  // numbers are those of one walk of the trees in order, depth first.
-  struct Root {
+  // The trees are laid out as slices in the order of one walk of them, depth
+  // first, and numbered so. A part is an item with all below it, walked on
+  // any thread into the numbers laid out for it. A node is a root, or an
+  // item too large to be one part (an isolation tree holds half the index):
+  // its own entry with its attributes and its dynamic collections are walked
+  // here, and the items of its fixed collections are parts, or nodes again.
+  struct Node {
     zelk::GenericItem* item;
-    std::uint32_t tree;
-    std::size_t firstPart;
-    std::size_t endPart;
-    StartPart own;  // the root and its attributes
+    bool root;
+    std::uint32_t parent;  // a root: its tree's number; else the node it is in
+    std::uint16_t collection;
+    std::string path;
+    std::uint32_t number = 0;  // the item's entry
+    StartPart own;             // the item and its attributes
     StartPart dynamic;
   };
-  std::vector<Root> roots;
-  std::vector<StartPart> parts;
+  enum class SliceKind { own, part, dynamic };
+  struct Slice {
+    SliceKind kind;
+    std::size_t index;   // into nodes, or parts
+    std::uint32_t node;  // the node a part is in
+  };
+  std::deque<Node> nodes;
+  std::deque<StartPart> parts;
+  std::vector<Slice> slices;
+  // A node's slices in the walk's order: its own, its fixed collections'
+  // items as parts (each to be counted), its dynamic collections.
+  const auto expand = [&](std::size_t node, std::vector<StartPart*>& made) {
+    std::vector<Slice> layout{{SliceKind::own, node, 0}};
+    Node& n = nodes[node];
+    for (std::size_t c = 0; c < n.item->getCollectionCount(); ++c) {
+      zelk::GenericCollection& collection = n.item->getCollection(c);
+      const std::size_t count = collection.getCount();
+      for (std::size_t i = 0; i < count; ++i) {
+        StartPart& part = parts.emplace_back();
+        part.item = &collection.getAt(i);
+        part.collection = static_cast<std::uint16_t>(c);
+        part.path = n.path;
+        appendStep(part.path, collection.getName(), part.item->getName());
+        layout.push_back({SliceKind::part, parts.size() - 1, static_cast<std::uint32_t>(node)});
+        made.push_back(&part);
+      }
+    }
+    layout.push_back({SliceKind::dynamic, node, 0});
+    for (std::size_t d = 0; d < n.item->getDynamicCollectionCount(); ++d) {
+      std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> it(
+          std::as_const(*n.item).getDynamicCollection(d).iterator());
+      for (; !it->atEnd(); it->next()) {
+        n.dynamic.count += static_cast<std::uint32_t>(indexwalk::countEntries(*it->current()));
+      }
+    }
+    n.own.count = static_cast<std::uint32_t>(1 + n.item->getAttributes().getCount());
+    return layout;
+  };
+  std::vector<StartPart*> counting;
   for (const IndexedTree& tree : trees) {
     if (tree.root == nullptr) {
       continue;
@@ -291,44 +333,60 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     const auto number = static_cast<std::uint32_t>(trees_.size());
     trees_.push_back(tree);
     treeNames_.push_back(plat::narrowLow8(tree.pluginName));
-    Root& root = roots.emplace_back(Root{tree.root, number, parts.size(), 0, {}, {}});
-    root.own.path = treeNames_.back();
-    for (std::size_t c = 0; c < root.item->getCollectionCount(); ++c) {
-      zelk::GenericCollection& collection = root.item->getCollection(c);
-      const std::size_t count = collection.getCount();
-      for (std::size_t i = 0; i < count; ++i) {
-        StartPart& part = parts.emplace_back();
-        part.item = &collection.getAt(i);
-        part.collection = static_cast<std::uint16_t>(c);
-        part.path = root.own.path;
-        appendStep(part.path, collection.getName(), part.item->getName());
-      }
-    }
-    root.endPart = parts.size();
+    nodes.push_back(Node{tree.root, true, number, 0, treeNames_.back(), 0, {}, {}});
+    const std::vector<Slice> layout = expand(nodes.size() - 1, counting);
+    slices.insert(slices.end(), layout.begin(), layout.end());
   }
-  forEachPart(parts, [](StartPart& part, zelk::PathHasher&) {
+  forEachPart(counting, [](StartPart& part, zelk::PathHasher&) {
     part.count = static_cast<std::uint32_t>(indexwalk::countEntries(*part.item));
   });
+  // A part larger than a share of the whole that the walk's threads could
+  // not balance is split, level by level.
+  std::size_t total = 0;
+  for (const Slice& slice : slices) {
+    total += slice.kind == SliceKind::part  ? parts[slice.index].count
+             : slice.kind == SliceKind::own ? nodes[slice.index].own.count
+                                            : nodes[slice.index].dynamic.count;
+  }
+  const std::size_t largest = std::max<std::size_t>(total / 64, 16384);
+  for (bool split = true; split;) {
+    split = false;
+    std::vector<Slice> layout;
+    counting.clear();
+    for (const Slice& slice : slices) {
+      if (slice.kind != SliceKind::part || parts[slice.index].count <= largest ||
+          parts[slice.index].item->getCollectionCount() == 0) {
+        layout.push_back(slice);
+        continue;
+      }
+      StartPart& part = parts[slice.index];
+      nodes.push_back(Node{part.item, false, slice.node, part.collection, std::move(part.path), 0, {}, {}});
+      const std::vector<Slice> inner = expand(nodes.size() - 1, counting);
+      layout.insert(layout.end(), inner.begin(), inner.end());
+      split = true;
+    }
+    slices = std::move(layout);
+    forEachPart(counting, [](StartPart& part, zelk::PathHasher&) {
+      part.count = static_cast<std::uint32_t>(indexwalk::countEntries(*part.item));
+    });
+  }
   const auto first = static_cast<std::uint32_t>(entries_.size());
   std::uint32_t next = first;
-  for (Root& root : roots) {
-    root.own.first = next;
-    root.own.count = static_cast<std::uint32_t>(1 + root.item->getAttributes().getCount());
-    next += root.own.count;
-    for (std::size_t p = root.firstPart; p < root.endPart; ++p) {
-      parts[p].parent = root.own.first;
-      parts[p].first = next;
-      next += parts[p].count;
+  std::vector<StartPart*> walking;
+  for (const Slice& slice : slices) {
+    if (slice.kind == SliceKind::part) {
+      StartPart& part = parts[slice.index];
+      part.parent = nodes[slice.node].number;
+      part.first = next;
+      next += part.count;
+      walking.push_back(&part);
+    } else {
+      Node& node = nodes[slice.index];
+      StartPart& own = slice.kind == SliceKind::own ? node.own : node.dynamic;
+      own.first = next;
+      if (slice.kind == SliceKind::own) node.number = next;
+      next += own.count;
     }
-    root.dynamic.first = next;
-    for (std::size_t d = 0; d < root.item->getDynamicCollectionCount(); ++d) {
-      std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> it(
-          std::as_const(*root.item).getDynamicCollection(d).iterator());
-      for (; !it->atEnd(); it->next()) {
-        root.dynamic.count += static_cast<std::uint32_t>(indexwalk::countEntries(*it->current()));
-      }
-    }
-    next += root.dynamic.count;
   }
   byTarget_.reserve(next);
   byHash_.reserve(next);
@@ -357,7 +415,7 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
                                {byHash_.storage(), byHash_.bytes(), false}},
                               std::min<std::size_t>(2, processors > 8 ? processors - 8 : 0));
   entries_.resize(next);
-  forEachPart(parts, [this](StartPart& part, zelk::PathHasher& hasher) {
+  forEachPart(walking, [this](StartPart& part, zelk::PathHasher& hasher) {
     IntoPlace sink(entries_.data(), part, hasher);
     indexItem(sink, *part.item, part.parent, part.collection, part.path, true);
   });
@@ -374,28 +432,36 @@ void HashIndex::build(const std::vector<IndexedTree>& trees) {
     }
     part = StartPart();
   };
-  for (Root& root : roots) {
-    IntoPlace own(entries_.data(), root.own, itemHashes_);
-    Entry entry;
-    entry.target = static_cast<const void*>(root.item);
-    entry.flags = kRoot;
-    entry.parent = root.tree;
-    entry.hash = itemHashes_(root.own.path);
-    const std::uint32_t number = own.add(entry, nullptr);
-    indexAttributes(own, number, *root.item);
-    take(root.own);
-    std::size_t p = root.firstPart;
-    for (std::size_t c = 0; c < root.item->getCollectionCount(); ++c) {
-      const zelk::GenericCollection& collection = root.item->getCollection(c);
-      fixedCollections_.push_back({&collection, number, static_cast<std::uint32_t>(collection.getCount())});
-      for (; p < root.endPart && parts[p].collection == c; ++p) {
-        take(parts[p]);
-      }
+  for (const Slice& slice : slices) {
+    if (slice.kind == SliceKind::part) {
+      take(parts[slice.index]);
+      continue;
     }
-    IntoPlace dynamic(entries_.data(), root.dynamic, itemHashes_);
-    std::string path = treeNames_[root.tree];
-    indexDynamic(dynamic, number, *root.item, path);
-    take(root.dynamic);
+    Node& node = nodes[slice.index];
+    if (slice.kind == SliceKind::own) {
+      IntoPlace own(entries_.data(), node.own, itemHashes_);
+      Entry entry;
+      entry.target = static_cast<const void*>(node.item);
+      if (node.root) {
+        entry.flags = kRoot;
+        entry.parent = node.parent;
+      } else {
+        entry.collection = node.collection;
+        entry.parent = nodes[node.parent].number;
+      }
+      entry.hash = itemHashes_(node.path);
+      const std::uint32_t number = own.add(entry, nullptr);
+      indexAttributes(own, number, *node.item);
+      for (std::size_t c = 0; c < node.item->getCollectionCount(); ++c) {
+        const zelk::GenericCollection& collection = node.item->getCollection(c);
+        fixedCollections_.push_back({&collection, number, static_cast<std::uint32_t>(collection.getCount())});
+      }
+      take(node.own);
+    } else {
+      IntoPlace dynamic(entries_.data(), node.dynamic, itemHashes_);
+      indexDynamic(dynamic, node.number, *node.item, node.path);
+      take(node.dynamic);
+    }
   }
   // The two tables are entered side by side where a processor is free: the
   // one by address on a helper (it reads the entries' targets), the one by

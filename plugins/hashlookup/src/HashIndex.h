@@ -131,8 +131,9 @@ class HashIndex {
   static void indexAttributes(Sink& sink, std::uint32_t itemEntry, const zelk::GenericItem& item);
   template <class Sink>
   static void indexDynamic(Sink& sink, std::uint32_t itemEntry, zelk::GenericItem& item, std::string& path);
-  // One part of the start walk: an item of a root's fixed collection with
-  // everything below it, its entries from first on.
+  // One part of the start walk: an item of a fixed collection of a root (or
+  // of an item too large to be one part) with everything below it, its
+  // entries from first on.
   struct StartPart {
     zelk::GenericItem* item = nullptr;
     std::uint32_t parent = 0;
@@ -148,7 +149,7 @@ class HashIndex {
   // Runs the work on each part, on as many threads as help; the first
   // exception is thrown again on the calling thread once all have ended.
   template <class Work>
-  static void forEachPart(std::vector<StartPart>& parts, const Work& work);
+  static void forEachPart(const std::vector<StartPart*>& parts, const Work& work);
   // An entry after the start walk: a free number first, and in the tables.
   std::uint32_t enterEntry(const Entry& entry);
   void removeEntry(std::uint32_t entry);

@@ -22,11 +22,11 @@
 #include <string>
 
 #include "automation/Automation.h"
+#include "automation/AutomationContext.h"
 #include "util/AttributeValue.h"
 
 namespace automation {
 
-class AutomationContext;
 class CrossfadeBehaviour;
 
 class AutomationAttributeImpl : public AutomationAttribute {
@@ -55,9 +55,9 @@ class AutomationAttributeImpl : public AutomationAttribute {
   bool isRecallable() const override { return recallable_; }
   bool isStored() const override { return stored_; }
 
-  bool protectionEnabled() const;
-  bool showLoading() const;
-  virtual bool isRecallAllowed() const;
+  bool protectionEnabled() const { return context_->protectionEnabled(); }
+  bool showLoading() const { return context_->showLoading(); }
+  virtual bool isRecallAllowed() const { return baseRuleAllows(); }
 
   std::int32_t isolationState() const { return isolationState_; }
   bool isIsolatable() const { return isolatable_; }

@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "automation/CrossfadeAttributeList.h"
+#include "zelk/Attribute.h"
 
 namespace events {
 class Events;
-}
-namespace zelk {
-class Attribute;
 }
 
 namespace automation {
@@ -38,8 +36,8 @@ class AutomationContext {
     protectionEnabled_ = protectionEnabled;
     showLoading_ = showLoading;
   }
-  bool protectionEnabled() const;
-  bool showLoading() const;
+  bool protectionEnabled() const { return protectionEnabled_ != nullptr && protectionEnabled_->getValueAsLong() != 0; }
+  bool showLoading() const { return showLoading_ != nullptr && showLoading_->getValueAsLong() != 0; }
 
   // The clock list from the plug-in's start to its stop; null outside them,
   // when a crossfaded value is set at once.
