@@ -11,6 +11,7 @@
 #include "core/Core.h"
 #include "coredrivertcp/CoreDriverTCP.h"
 #include "coredriverusb/CoreDriverUSB.h"
+#include "cuelist/CueList.h"
 #include "gpio/GPIO.h"
 #include "hashlookup/HashLookup.h"
 #include "io/IO.h"
@@ -33,9 +34,9 @@ namespace hashlookup {
 // parameters, the core driver of the model has the core lay out its words,
 // which adds the core's attributes), so they are waited for as well: a
 // plug-in that needs HashLookup must not have it start before them. The
-// patch points, the strip logic and the isolation trees come last: the
-// automation trees wrap them. A plug-in listed here must never depend on
-// HashLookup.
+// patch points, the strip logic, the isolation trees and the cue list come
+// last: the automation trees wrap them. A plug-in listed here must never
+// depend on HashLookup.
 inline const std::vector<std::wstring>& indexedPlugins() {
   static const std::vector<std::wstring> names = {status::ZelkStatus::pluginName,
                                                   mixer::ZelkMixer::pluginName,
@@ -52,7 +53,8 @@ inline const std::vector<std::wstring>& indexedPlugins() {
                                                   coredriverusb::ZelkCoreDriverUSB::pluginName,
                                                   patch::ZelkPatch::pluginName,
                                                   striplogic::ZelkStripLogic::pluginName,
-                                                  isolation::ZelkIsolation::pluginName};
+                                                  isolation::ZelkIsolation::pluginName,
+                                                  cuelist::ZelkCueList::pluginName};
   return names;
 }
 

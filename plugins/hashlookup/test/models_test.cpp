@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cuelist/CueList.h"
 #include "hashlookup/HashLookup.h"
 #include "hashlookup/HashLookupService.h"
 #include "isolation/Isolation.h"
@@ -30,7 +31,7 @@ namespace hashlookup_models {
 
 const wchar_t* const kTreePlugins[] = {L"Status", L"Mixer",      L"VirtualDesk", L"PhysicalDesk", L"ControlMapping",
                                        L"Core",   L"IO",         L"GPIO",        L"BusAssign",    L"TreeFactory",
-                                       L"Patch",  L"StripLogic", L"Isolation"};
+                                       L"Patch",  L"StripLogic", L"Isolation",   L"CueList"};
 
 // What the walk met, in the index's own terms, and how many paths it
 // resolved through the host.
@@ -248,9 +249,9 @@ void expectHashedBothWays(zelkhost::InProcessHost& host, hashlookup::LongLookup&
   EXPECT_EQ(plat::toUtf8(b.path(hash)), path);
 }
 
-// A patch point's connection, an isolation parameter's "AutoMode" and the
-// strip logic's current mode: the snapshot levels store such attributes by
-// hash.
+// A patch point's connection, an isolation parameter's "AutoMode", the strip
+// logic's current mode and a cue's attributes: the snapshot levels store such
+// attributes by hash.
 void ModelIndex::theTreesTheAutomationWrapsHashThroughTheLongLookupAndBack() {
   zelkhost::InProcessHost& host = model_.host();
   hashlookup::HashLookup* service = hashlookup::findHashLookup(host.plugins());
@@ -280,6 +281,17 @@ void ModelIndex::theTreesTheAutomationWrapsHashThroughTheLongLookupAndBack() {
   expectHashedBothWays(host, b, "Isolation\\Attributes\\INPUT FDR ASSN");
 
   expectHashedBothWays(host, b, "StripLogic\\Attributes\\Current Mode");
+
+  // A cue added while the index runs is hashed at once (and goes again).
+  cuelist::CueList* cues = cuelist::findCueList(host.plugins());
+  ASSERT_NE(cues, nullptr);
+  const std::size_t before = cues->cues().size();
+  cues->addCue(1.5, L"Intro");
+  const std::string cue = "CueList\\Cues\\" + std::to_string(before + 1);
+  expectHashedBothWays(host, b, cue + "\\Attributes\\Name");
+  expectHashedBothWays(host, b, cue + "\\Events\\Snapshot\\Attributes\\Snapshot");
+  cues->removeLastCue(0);
+  EXPECT_EQ(cues->cues().size(), before);
 }
 
 // HashLookup waits for more trees now: the start order still puts every
@@ -298,7 +310,7 @@ void ModelIndex::everyPluginStartsAfterItsStrongDependencies() {
           << plat::toUtf8(dependency.name) << " before " << plat::toUtf8(loaded[at]);
     }
   }
-  for (const wchar_t* tree : {L"Patch", L"StripLogic", L"Isolation"}) {
+  for (const wchar_t* tree : {L"Patch", L"StripLogic", L"Isolation", L"CueList"}) {
     EXPECT_LT(model_.startedAt(tree), model_.startedAt(L"HashLookup")) << plat::toUtf8(tree);
   }
 }

@@ -37,13 +37,13 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   const PluginDependencies dependencies = plugin->dependencies();
   for (const wchar_t* name : {L"Status", L"Mixer", L"VirtualDesk", L"PhysicalDesk", L"ControlMapping", L"Core", L"IO",
                               L"GPIO", L"BusAssign", L"MapLogic", L"TreeFactory", L"CoreDriverTCP", L"CoreDriverUSB",
-                              L"Patch", L"StripLogic", L"Isolation"}) {
+                              L"Patch", L"StripLogic", L"Isolation", L"CueList"}) {
     const auto found = dependencies.dependencies.find(PluginDependency(name));
     ASSERT_NE(found, dependencies.dependencies.end()) << plat::toUtf8(name);
     EXPECT_EQ(found->kind, PluginDependency::kWeak);
     EXPECT_TRUE(found->productFilter.empty());
   }
-  EXPECT_EQ(dependencies.dependencies.size(), 16u);
+  EXPECT_EQ(dependencies.dependencies.size(), 17u);
 
   hashlookup::HashLookup* service = hashlookup::findHashLookup(host);
   ASSERT_NE(service, nullptr);

@@ -7,8 +7,8 @@
 //
 // It indexes the trees of the plug-ins it lists as weak dependencies (the
 // status tree, the mixer, both desks, the control mapping, the core tree, the
-// I/O and GPIO trees, the patch points, the strip logic and the isolation
-// trees), walked at its start in that order, depth first, and follows their dynamic
+// I/O and GPIO trees, the patch points, the strip logic, the isolation trees
+// and the cue list), walked at its start in that order, depth first, and follows their dynamic
 // collections while it runs. Items that a fixed collection gains after the
 // start (the bays the surface driver adds) are found when a query on the
 // main thread misses (at most one search every 100 ms). An item's path is
