@@ -49,9 +49,11 @@ bool CrossfadeAttributeList::isRegistered(const AutomationAttribute* attribute) 
 }
 
 void CrossfadeAttributeList::onEvent(events::EventSink*) {
-  levelClock_ = switchClock_ = tick_();
-  walk(doubles_, doubleSteps_, [](AutomationAttribute& attribute, double value) { attribute.applyDouble(value); });
-  walk(longs_, longSteps_, [](AutomationAttribute& attribute, std::int32_t value) { attribute.applyLong(value); });
+  zelk::runGuarded(L"Automation", L"a crossfade tick failed", [this] {
+    levelClock_ = switchClock_ = tick_();
+    walk(doubles_, doubleSteps_, [](AutomationAttribute& attribute, double value) { attribute.applyDouble(value); });
+    walk(longs_, longSteps_, [](AutomationAttribute& attribute, std::int32_t value) { attribute.applyLong(value); });
+  });
 }
 
 template <class Value, class Apply>
