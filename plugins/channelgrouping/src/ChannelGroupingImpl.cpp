@@ -1,8 +1,5 @@
 #include "ChannelGroupingImpl.h"
 
-#include <atomic>
-
-#include "platform/debug_output.h"
 #include "zelk/Plugin.h"
 
 namespace channelgrouping {
@@ -11,15 +8,6 @@ std::size_t linkableCount(zelk::Plugins& host, bool effects) {
   mixer::Mixer* mixer = mixer::findMixer(host);
   if (mixer == nullptr) return 1;
   return effects ? mixer->effects().getCount() : mixer->channels().getCount();
-}
-
-copypaste::CopyPaste* findCopyService(zelk::Plugins& host) {
-  copypaste::CopyPaste* copy = copypaste::findCopyPaste(host);
-  static std::atomic<bool> traced{false};
-  if (copy == nullptr && !traced.exchange(true)) {
-    plat::debugOutput(L"ChannelGrouping: no plug-in \"CopyPaste\": channels are linked without copying settings\n");
-  }
-  return copy;
 }
 
 ChannelGroupingImpl::ChannelGroupingImpl(zelk::Plugins& host)

@@ -3,8 +3,8 @@
 // The two services of the plug-in: channel grouping (with the gang set-up
 // and the channels' link attributes) and effect grouping (with the effect
 // gang). Each forwards to its link-chain engine, adding its gang and the
-// copy service of "CopyPaste" (none when it is not loaded: links are then
-// made without copying settings). Main thread only.
+// copy service of "CopyPaste" (a host of a test without it links without
+// copying). Main thread only.
 
 #include <memory>
 #include <string>
@@ -24,8 +24,6 @@ namespace channelgrouping {
 
 // Counts the mixer's items of the kind: the bound of every chain walk.
 std::size_t linkableCount(zelk::Plugins& host, bool effects);
-// The copy service, tracing once per process that there is none.
-copypaste::CopyPaste* findCopyService(zelk::Plugins& host);
 
 template <class Service, class Linked, class GangT>
 class GroupingService : public Service {
@@ -33,7 +31,7 @@ class GroupingService : public Service {
   using T = typename Linked::Item;
 
   GroupingService(zelk::Plugins& host, bool effects)
-      : engine_(linkableCount(host, effects)), copy_(findCopyService(host)) {}
+      : engine_(linkableCount(host, effects)), copy_(copypaste::findCopyPaste(host)) {}
 
   GroupingImpl<Linked, GangT>& engine() { return engine_; }
   GangT& gang() { return gang_; }

@@ -53,7 +53,7 @@ class GroupingImpl {
     T& head = *items.front();
     for (std::size_t i = 1; i < items.size(); ++i) {
       if (items[i] == nullptr || items[i - 1] == nullptr) continue;
-      if (copy != nullptr) copy->copyFunctionAttributes(head.functions(), items[i]->functions());
+      if (copy != nullptr) copy->copyChannelFunctions(head.functions(), items[i]->functions());
       attach(*items[i - 1], *items[i]);
     }
   }
@@ -62,8 +62,8 @@ class GroupingImpl {
     if (copy != nullptr) {
       T& from = fromSecond ? second : first;
       T& to = fromSecond ? first : second;
-      copy->copyFunctionAttributes(from.functions(), to.functions());
-      copy->copySpecialAttributes(from.getAttributes(), to.getAttributes());
+      copy->copyChannelFunctions(from.functions(), to.functions());
+      copy->copyChannelAttributes(from.getAttributes(), to.getAttributes());
     }
     attach(first, second);
   }

@@ -23,14 +23,12 @@ namespace channelgrouping {
 
 class ZelkChannelGroupingImpl final : public zelk::PluginWithoutTree<ZelkChannelGroupingImpl, ZelkChannelGrouping> {
  public:
-  // "CopyPaste" is weak: without it a link copies no settings.
+  // A link copies the settings of one item onto the other through "CopyPaste".
   PluginDependencies dependencies() override {
-    PluginDependencies record =
-        zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, selection::ZelkSelection::pluginName,
-                            status::ZelkStatus::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
-                            striplogic::ZelkStripLogic::pluginName, tables::ZelkTables::pluginName});
-    zelk::needsPluginsWeakly(record, {copypaste::ZelkCopyPaste::pluginName});
-    return record;
+    return zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, selection::ZelkSelection::pluginName,
+                               status::ZelkStatus::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
+                               striplogic::ZelkStripLogic::pluginName, tables::ZelkTables::pluginName,
+                               copypaste::ZelkCopyPaste::pluginName});
   }
 
   bool start(zelk::Plugins& host) override {

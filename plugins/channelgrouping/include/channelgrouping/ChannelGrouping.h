@@ -53,7 +53,7 @@ class LinkGrouping : public Grouping {
   virtual void changeLinkedBy(T& item, double& delta, const tables::Table& table, const std::string& function,
                               const std::string& parameter, const std::string& attribute) = 0;
   // Links each item to the one before it, after copying the first item's
-  // function settings to it (without the plug-in "CopyPaste", no copy).
+  // function settings to it through the plug-in "CopyPaste".
   virtual void linkChannels(const std::vector<T*>& items) = 0;
   // Copies the settings of first to second (of second to first when
   // fromSecond), then links second after first.
