@@ -2,7 +2,8 @@
 
     python3 -m content clipboard OUTPUT_FOLDER
 
-ClipboardEntryAttributeDefinitions.xml serves every model. ClipboardLibrary.xml
+ClipboardEntryAttributeDefinitions.xml and ClipboardLibraryLinks.xml (the
+surface buttons that paste a start entry) serve every model. ClipboardLibrary.xml
 holds the clipboard's start entries for every model whose entries are those of
 the Di6; a model whose entries differ (the Ke1: its own input type, 24 buses)
 gets ClipboardLibrary_<model>.xml, which the XML service prefers there. The
@@ -24,6 +25,7 @@ from content import mixer as mixer_content
 tables = descriptions.table_module("clipboard", "clipboard_tables")
 
 DEFINITIONS_FILE = "ClipboardEntryAttributeDefinitions.xml"
+LINKS_FILE = "ClipboardLibraryLinks.xml"
 LIBRARY_FILE = "ClipboardLibrary.xml"
 # The model whose entries the shared ClipboardLibrary.xml holds.
 REFERENCE_MODEL = "Di6"
@@ -261,6 +263,26 @@ def definitions_document():
     return "\n".join(lines) + "\n"
 
 
+def links_document():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- Generated from plugins/clipboard/config/clipboard_tables.py; edit the tables, not this file. -->",
+             "<ClipboardLibraryLinks>"]
+    for link in tables.LINKS:
+        lines += ["\t<ClipboardLibraryLink>", "\t\t<Button>", f"\t\t\t<Name>{escape(link.button)}</Name>"]
+        if link.compare_value is not None:
+            lines.append(f"\t\t\t<ButtonCompareValue>{link.compare_value}</ButtonCompareValue>")
+        lines += ["\t\t</Button>", "\t\t<ClipboardEntry>", f"\t\t\t<Name>{escape(link.entry)}</Name>",
+                  "\t\t</ClipboardEntry>"]
+        for element, types in (("StripTypes", link.strip_types), ("EffectTypes", link.effect_types)):
+            if types:
+                lines.append(f"\t\t<{element}>")
+                lines += [f"\t\t\t<Name>{escape(name)}</Name>" for name in types]
+                lines.append(f"\t\t</{element}>")
+        lines.append("\t</ClipboardLibraryLink>")
+    lines.append("</ClipboardLibraryLinks>")
+    return "\n".join(lines) + "\n"
+
+
 def models():
     return mixer_content.read_models()
 
@@ -278,7 +300,8 @@ def files():
     a process; read only)."""
     entries = model_entries()
     reference = entries[REFERENCE_MODEL]
-    written = {DEFINITIONS_FILE: definitions_document(), LIBRARY_FILE: Writer().document(reference)}
+    written = {DEFINITIONS_FILE: definitions_document(), LIBRARY_FILE: Writer().document(reference),
+               LINKS_FILE: links_document()}
     for model, own in entries.items():
         if own != reference:
             written[f"ClipboardLibrary_{model}.xml"] = Writer().document(own)

@@ -17,6 +17,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -28,6 +30,7 @@
 #include "platform/text.h"
 #include "xml/Document.h"
 #include "xml/ZelkXml.h"
+#include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
@@ -36,13 +39,14 @@ namespace {
 
 constexpr int kBuffers = 8;
 
-// The desk, and what the clipboard starts after (channel grouping with the
-// plug-ins it needs, the hash index), and the clipboard.
+// Every plug-in of the program folder: a paste's writes reach every
+// listener a console starts (map logic, the core tree, channel grouping ...).
 std::vector<std::wstring> modules() {
-  std::vector<std::wstring> names = zelkbench::kDeskModules;
-  for (const wchar_t* name : {L"ZelkSelection.so", L"ZelkGraphicalUI.so", L"ZelkStripLogic.so",
-                              L"ZelkChannelGrouping.so", L"ZelkHashLookup.so", L"ZelkClipboard.so"})
-    names.push_back(name);
+  std::vector<std::wstring> names;
+  const std::filesystem::path folder = std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "bin_release";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".so") names.push_back(plat::fromUtf8(entry.path().filename().string()));
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -102,6 +106,8 @@ class Library {
   std::wstring path(const char* name) const { return plat::fromUtf8((folder_ / name).string()); }
   xml::Xml& xml() { return *xml_; }
   std::size_t values() const { return values_; }
+  mixer::Mixer& mixer() { return *mixer::findMixer(host_.plugins()); }
+  mixer::Channel& input() { return *input_; }
 
  private:
   zelkbench::ScratchHost& host_;
@@ -218,13 +224,18 @@ double threadSeconds() {
 template <class Ours, class Floor, class Clear>
 void sideBySide(benchmark::State& state, Ours&& ours, Floor&& floor, Clear&& clear) {
   double oursSeconds = 0, floorSeconds = 0;
+  bool oursFirst = false;
   for (auto _ : state) {
+    // Each goes first every other time: neither always pays for what the
+    // other left behind.
     const double began = threadSeconds();
-    floor();
+    oursFirst ? ours() : floor();
     const double between = threadSeconds();
-    ours();
-    oursSeconds += threadSeconds() - between;
-    floorSeconds += between - began;
+    oursFirst ? floor() : ours();
+    const double ended = threadSeconds();
+    oursSeconds += oursFirst ? between - began : ended - between;
+    floorSeconds += oursFirst ? ended - between : between - began;
+    oursFirst = !oursFirst;
     clear();
   }
   state.counters["ratio"] = floorSeconds > 0 ? oursSeconds / floorSeconds : 0;
@@ -253,6 +264,155 @@ void BM_LoadRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRatio)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(60));
 
+// ---- Copy and paste on the live mixer --------------------------------------
+
+// Two entries of input 1 ("Paste A" as it is, "Paste B" with every copied
+// value moved), so each paste changes every value it writes; and, for the
+// floor, the attributes of a target those values address, resolved once.
+class Pastes {
+ public:
+  explicit Pastes(Library& lib) : lib_(lib) {
+    lib.entries().copyChannel("Paste A", lib.input());
+    moveValues(+1);
+    lib.entries().copyChannel("Paste B", lib.input());
+    moveValues(-1);
+  }
+
+  // The target's attribute of each value of "Paste A", with the values of
+  // both entries (the floor's writes).
+  struct Write {
+    zelk::Attribute* target;
+    const zelk::Attribute* a;
+    const zelk::Attribute* b;
+  };
+  std::vector<Write> writesOnto(mixer::Channel& channel) {
+    std::vector<Write> writes;
+    const clipboard::ClipboardEntry& a = lib_.entries().get("Paste A");
+    const clipboard::ClipboardEntry& b = lib_.entries().get("Paste B");
+    for (std::size_t i = 0; i < a.values().size(); ++i) {
+      const zelk::Attributes& value = a.values().get(std::to_string(i)).getAttributes();
+      const auto text = [&value](const char* name) { return plat::toUtf8(value.find(name).getValueAsString()); };
+      zelk::Attribute* target = &channel.functions()
+                                     .find(text("Function"))
+                                     .parameters()
+                                     .find(text("Parameter"))
+                                     .getAttributes()
+                                     .find(text("Attribute"));
+      writes.push_back(
+          {target, &value.find("Value"), &b.values().get(std::to_string(i)).getAttributes().find("Value")});
+    }
+    return writes;
+  }
+
+ private:
+  // Every numeric value the copy takes moved by step (and back).
+  void moveValues(int step) {
+    const clipboard::ClipboardEntry& a = lib_.entries().get("Paste A");
+    for (std::size_t i = 0; i < a.values().size(); ++i) {
+      const zelk::Attributes& value = a.values().get(std::to_string(i)).getAttributes();
+      const auto text = [&value](const char* name) { return plat::toUtf8(value.find(name).getValueAsString()); };
+      zelk::Attribute& live = lib_.input()
+                                  .functions()
+                                  .find(text("Function"))
+                                  .parameters()
+                                  .find(text("Parameter"))
+                                  .getAttributes()
+                                  .find(text("Attribute"));
+      if (live.getType() == zelk::kTypeLong)
+        live.setValue(live.getValueAsLong() + step);
+      else if (live.getType() == zelk::kTypeDouble)
+        live.setValue(live.getValueAsDouble() + step);
+    }
+  }
+
+  Library& lib_;
+};
+
+Pastes& pastes() {
+  static Pastes made(library());
+  return made;
+}
+
+// A copy of the marked input into a new entry; the entry goes again untimed.
+void BM_CopyInputChannel(benchmark::State& state) {
+  Library& lib = library();
+  for (auto _ : state) {
+    const auto began = std::chrono::steady_clock::now();
+    lib.entries().copyChannel("Copy", lib.input());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    lib.entries().removeEntry("Copy");
+  }
+  state.counters["values"] = static_cast<double>(lib.values());
+}
+BENCHMARK(BM_CopyInputChannel)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Repetitions(zelkbench::count(9))
+    ->ReportAggregatesOnly(true);
+
+// The copy pasted onto input 2, the two entries in turn: every value changes.
+void BM_PasteInputChannel(benchmark::State& state) {
+  Library& lib = library();
+  Pastes& p = pastes();
+  (void)p;
+  mixer::Channel& target = lib.mixer().channels().find("2");
+  bool second = false;
+  for (auto _ : state) {
+    lib.entries().pasteChannel(target, second ? "Paste B" : "Paste A");
+    second = !second;
+  }
+}
+BENCHMARK(BM_PasteInputChannel)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(zelkbench::count(9))
+    ->ReportAggregatesOnly(true);
+
+// Onto inputs 2 to 65, each first copied into an undo entry, as a paste onto
+// a selection of the surface does; the undo entries go again untimed.
+void BM_PasteToSixtyFour(benchmark::State& state) {
+  Library& lib = library();
+  Pastes& p = pastes();
+  (void)p;
+  std::vector<mixer::Channel*> targets;
+  for (int n = 2; n <= 65; ++n)
+    targets.push_back(&lib.mixer().channels().find(std::to_string(n)));
+  bool second = false;
+  for (auto _ : state) {
+    for (mixer::Channel* target : targets) {
+      lib.entries().copyChannel("Undo " + target->getName(), *target);
+      lib.entries().pasteChannel(*target, second ? "Paste B" : "Paste A");
+    }
+    second = !second;
+    state.PauseTiming();
+    for (mixer::Channel* target : targets)
+      lib.entries().removeEntry("Undo " + target->getName());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PasteToSixtyFour)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(zelkbench::count(7))
+    ->ReportAggregatesOnly(true);
+
+// The paste onto input 3 against the same writes through the attributes'
+// setters (assigning the copied attributes), side by side.
+void BM_PasteRatio(benchmark::State& state) {
+  Library& lib = library();
+  Pastes& p = pastes();
+  mixer::Channel& clipboardTarget = lib.mixer().channels().find("3");
+  mixer::Channel& floorTarget = lib.mixer().channels().find("4");
+  const std::vector<Pastes::Write> writes = p.writesOnto(floorTarget);
+  bool second = false;
+  sideBySide(
+      state, [&] { lib.entries().pasteChannel(clipboardTarget, second ? "Paste B" : "Paste A"); },
+      [&] {
+        for (const Pastes::Write& write : writes)
+          write.target->assign(second ? *write.b : *write.a);
+      },
+      [&] { second = !second; });
+}
+BENCHMARK(BM_PasteRatio)->Unit(benchmark::kMicrosecond)->Iterations(zelkbench::count(400));
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,8 +421,13 @@ int main(int argc, char** argv) {
   // fresh pages to whichever side allocates after the other freed.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  // The ratios to the floors are the side-by-side cases' (target 1.5 each);
-  // the cases timed apart give the times against the 20 ms each is held to.
+  // The ratios to the floors are the side-by-side cases' (target 1.5 for the
+  // store and the load, 2 for the paste); the cases timed apart give the
+  // times against what each is held to.
   return zelkbench::runWithRatios(argc, argv, {}, zelkbench::Clock::kCpu, zelkbench::Pick::kBest,
-                                  {{"BM_StoreEntries", 0.020}, {"BM_LoadEntries", 0.020}});
+                                  {{"BM_StoreEntries", 0.020},
+                                   {"BM_LoadEntries", 0.020},
+                                   {"BM_CopyInputChannel", 200e-6},
+                                   {"BM_PasteInputChannel", 1e-3},
+                                   {"BM_PasteToSixtyFour", 0.080}});
 }

@@ -14,6 +14,12 @@ The folders Mixer and busassign beside it are read too.
   a function, parameter and attribute that every mixer channel of the types
   the entry is for has (for an effect entry, every mixer effect of its type);
   a value of no function names an attribute of the channel or effect itself.
+- Per model, every library link's entry is in its start file, every strip type
+  is the "Type" of a mixer channel and every effect type the "Type" of a
+  virtual-desk effect, and the link's button is on the virtual strip of every
+  channel of a strip type and on every virtual effect of an effect type.
+
+The folder VirtualDesk beside it is read too.
 """
 
 import pathlib
@@ -111,6 +117,7 @@ def check_model(folder, system, model, faults):
     elements = {}
     for element in seen.findall("ClipboardEntries/ClipboardEntry"):
         elements.setdefault(element.findtext("Name"), element)
+    check_links(folder, system, model, elements, faults)
     for entry in tables.ENTRIES:
         where = f"{model}: {name}: {entry.name}"
         element = elements.get(entry.name)
@@ -123,6 +130,45 @@ def check_model(folder, system, model, faults):
         for value in entry_values(element):
             for target in found:
                 check_value(value, target, mixer, where, faults)
+
+
+class VirtualTemplates:
+    """The virtual desk's strip and effect templates (named like the mixer's
+    channel and effect templates): name -> (its "Type", its button names)."""
+
+    def __init__(self, system):
+        self.templates = {}
+        for template in parsed_root(system / "VirtualDesk" / "Strips.xml").findall("VirtualStrip"):
+            buttons = {button.findtext("Name") for button in template.findall("Buttons/Button")}
+            self.templates[template.findtext("Name")] = (Mixer.attribute_value(template, "Type"), buttons)
+
+
+def check_links(folder, system, model, entries, faults):
+    mixer = Mixer(system, model)
+    desk = VirtualTemplates(system)
+    mixers = named_children(parsed_root(system / "Mixer" / "Mixers.xml"), "Mixer")
+    effect_templates = sorted({effect.findtext("Type") for effect in mixers[model].findall("Effects/Effect")})
+    links = parsed_root(folder / generate_clipboard.LINKS_FILE)
+    for link in links.findall("ClipboardLibraryLink"):
+        button = link.findtext("Button/Name")
+        entry = link.findtext("ClipboardEntry/Name")
+        where = f"{model}: {generate_clipboard.LINKS_FILE}: {button}"
+        if entry not in entries:
+            faults.append(f"{where}: no entry '{entry}' in {generate_clipboard.library_file_of(model)}")
+        for strip_type in [n.text or "" for n in link.findall("StripTypes/Name")]:
+            templates = mixer.templates_of(strip_type)
+            if not templates:
+                faults.append(f"{where}: the mixer has no channel of type '{strip_type}'")
+            for template in templates:
+                if button not in desk.templates.get(template, (None, set()))[1]:
+                    faults.append(f"{where}: the virtual strip {template} has no button '{button}'")
+        for effect_type in [n.text or "" for n in link.findall("EffectTypes/Name")]:
+            matching = [t for t in effect_templates if desk.templates.get(t, (None,))[0] == effect_type]
+            if not matching:
+                faults.append(f"{where}: no virtual effect of type '{effect_type}'")
+            for template in matching:
+                if button not in desk.templates[template][1]:
+                    faults.append(f"{where}: the virtual effect {template} has no button '{button}'")
 
 
 def check_definitions(folder, system, models, faults):

@@ -8,7 +8,7 @@ import sys
 
 from content.test import broken_copies_main
 
-AREAS = ("clipboard", "Mixer", "busassign")
+AREAS = ("clipboard", "Mixer", "busassign", "VirtualDesk")
 
 # (file, text replaced, replacement, what the check must say)
 CASES = [
@@ -27,6 +27,14 @@ CASES = [
      "GEQ Flat on effect GraphicEQ: no attribute 'Algorithm' of the item itself"),
     ("busassign/AssignableBusses.xml", "<Name>Send Level</Name>", "<Name>Level</Name>",
      "no parameter '1 Bus Send Level'"),
+    ("clipboard/ClipboardLibraryLinks.xml", "<Name>GEQ Flat</Name>\n\t\t</ClipboardEntry>",
+     "<Name>GEQ Flatter</Name>\n\t\t</ClipboardEntry>", "GEQ Flat: no entry 'GEQ Flatter'"),
+    ("clipboard/ClipboardLibraryLinks.xml", "<Name>Master</Name>", "<Name>Masters</Name>",
+     "the mixer has no channel of type 'Masters'"),
+    ("clipboard/ClipboardLibraryLinks.xml", "<Name>GraphicEQ</Name>", "<Name>Graphic EQ</Name>",
+     "no virtual effect of type 'Graphic EQ'"),
+    ("VirtualDesk/Strips.xml", "<Button><Name>EQ flat</Name>", "<Button><Name>EQ Flat</Name>",
+     "has no button 'EQ flat'"),
 ]
 
 

@@ -115,6 +115,9 @@ class GroupingImpl {
 
   void assignToLinked(T& item, const GangT& gang, const zelk::Attribute& source, const std::string& function,
                       const std::string& parameter, const std::string& attribute) {
+    // An item alone in its chain and in no gang has nobody to tell: most
+    // changes (a paste writes hundreds) end here.
+    if (chains_.alone(item) && !gang.isGanged(item)) return;
     const Change change{function, parameter, attribute};
     Visited visited{&item};
     if (longAttribute(item.getAttributes(), "Unlink", 0) == 0) {

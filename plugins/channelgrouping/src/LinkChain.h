@@ -58,6 +58,12 @@ class LinkChain {
   std::size_t limit() const { return limit_; }
 
   T* next(const T& item) const { return referenced(item, Linked::next); }
+  // Whether the item has neither a next nor a previous item, its two
+  // attributes looked up by names held once.
+  bool alone(const T& item) const {
+    static const std::string nextName(Linked::next), previousName(Linked::previous);
+    return referenced(item, nextName) == nullptr && referenced(item, previousName) == nullptr;
+  }
   T* previous(const T& item) const { return referenced(item, Linked::previous); }
 
   // Sets the reference when the item has the attribute; null clears it.
@@ -113,7 +119,7 @@ class LinkChain {
   }
 
  private:
-  static T* referenced(const T& item, const char* name) {
+  static T* referenced(const T& item, const std::string& name) {
     const zelk::Attribute* reference = item.getAttributes().lookup(name);
     if (reference == nullptr || reference->getType() != zelk::kTypeItemReference) return nullptr;
     return dynamic_cast<T*>(reference->getValueAsItemReference().getItem());

@@ -4,6 +4,7 @@ files against every model's mixer.
 
 DEFINITIONS: which attributes the clipboard copies of a parameter, per
 (function, parameter); every other parameter copies "Value" and "AudioValue".
+LINKS: the surface buttons that paste an entry of the start file.
 
 The start file ClipboardLibrary.xml holds the entries below. A flat entry
 names its function (or, for an effect, the effect type whose algorithm
@@ -47,6 +48,19 @@ ENTRIES = (
                  "AudioValue", "0"),
     EffectFlat("GEQ Flat", "GraphicEQ", r"\d+ Band", "AudioValue", "0"),
     ChannelDefaults("InputChannelDefaultValues", "Input", ("Value", "AudioValue")),
+)
+
+# ---- Library links -----------------------------------------------------------
+
+# A surface button that pastes an entry of the start file onto the channel of
+# its strip (channels of the strip types, "Type" of the mixer channel) or onto
+# its effect (effects of the effect types, "Type" of the virtual-desk effect)
+# when its "Value" reaches the compare value.
+Link = namedtuple("Link", "button compare_value entry strip_types effect_types")
+
+LINKS = (
+    Link("EQ flat", 2, "EQ Flat", ("Input", "Bus", "Master"), ()),
+    Link("GEQ Flat", 2, "GEQ Flat", (), ("GraphicEQ",)),
 )
 
 # ---- What a channel copy never takes (the copy/paste plug-in's tables) -------

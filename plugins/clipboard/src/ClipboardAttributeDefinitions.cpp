@@ -36,10 +36,20 @@ ClipboardAttributeDefinitions::ClipboardAttributeDefinitions(const xml::Document
 
 const ClipboardAttributeDefinitions::AttributeNames& ClipboardAttributeDefinitions::attributesFor(
     const std::string& function, const std::string& parameter) const {
+  return attributesFor(functionTable(function), parameter);
+}
+
+const ClipboardAttributeDefinitions::ParameterTable* ClipboardAttributeDefinitions::functionTable(
+    const std::string& function) const {
   const auto byFunction = table_.find(function);
-  if (byFunction == table_.end()) return defaults_;
-  const auto byParameter = byFunction->second.find(parameter);
-  return byParameter == byFunction->second.end() ? defaults_ : byParameter->second;
+  return byFunction == table_.end() ? nullptr : &byFunction->second;
+}
+
+const ClipboardAttributeDefinitions::AttributeNames& ClipboardAttributeDefinitions::attributesFor(
+    const ParameterTable* function, const std::string& parameter) const {
+  if (function == nullptr) return defaults_;
+  const auto byParameter = function->find(parameter);
+  return byParameter == function->end() ? defaults_ : byParameter->second;
 }
 
 std::size_t ClipboardAttributeDefinitions::size() const {

@@ -27,14 +27,20 @@ class ClipboardAttributeDefinitions {
   // xml::NotFoundException. For a pair defined twice the first list holds.
   explicit ClipboardAttributeDefinitions(const xml::Document& document);
 
+  using ParameterTable = std::map<std::string, AttributeNames, std::less<>>;
+
   // The set of that exact pair, else the default set.
   const AttributeNames& attributesFor(const std::string& function, const std::string& parameter) const;
+  // The same in two steps, for a copy that walks a function's parameters:
+  // the function's definitions (null when it has none), then a parameter's.
+  const ParameterTable* functionTable(const std::string& function) const;
+  const AttributeNames& attributesFor(const ParameterTable* function, const std::string& parameter) const;
 
   // How many (function, parameter) pairs the file defined.
   std::size_t size() const;
 
  private:
-  std::map<std::string, std::map<std::string, AttributeNames, std::less<>>, std::less<>> table_;
+  std::map<std::string, ParameterTable, std::less<>> table_;
   AttributeNames defaults_;
 };
 

@@ -57,8 +57,15 @@ ValueNames ValueNames::withFunction(const std::wstring& function, const std::wst
 ValueNames::Text ValueNames::shared(const std::wstring& text) { return zelk::detail::valueForSharing(text); }
 
 ClipboardValueImpl::ClipboardValueImpl(const std::string& name) : GenericItemImpl(name) {
-  addNames(ValueNames(std::nullopt, {}, {}), {});
+  addNames(ValueNames(std::nullopt, {}, {}), std::wstring());
   attributes().add(names().value, std::wstring());
+}
+
+ClipboardValueImpl::ClipboardValueImpl(std::size_t index, const ValueNames& valueNames,
+                                       const zelk::Attribute& attribute, const zelk::Attribute& value)
+    : GenericItemImpl(zelk::detail::SharedName::Adopted{}, valueName(index)) {
+  addNames(valueNames, attribute);
+  attributes().add(names().value, value);
 }
 
 ClipboardValueImpl::ClipboardValueImpl(std::size_t index, const ValueNames& valueNames, const std::wstring& attribute,
@@ -75,13 +82,25 @@ ClipboardValueImpl::ClipboardValueImpl(std::size_t index, const ValueNames& valu
   attributes().add(names().value, text);
 }
 
-void ClipboardValueImpl::addNames(const ValueNames& valueNames, const std::wstring& attribute) {
+template <class Attribute>
+void ClipboardValueImpl::addNames(const ValueNames& valueNames, const Attribute& attribute) {
   const ValueAttributeNames& held = names();
-  attributes().reserve(valueNames.channel() != nullptr ? 5 : 4);
-  if (valueNames.channel() != nullptr) attributes().add(held.channel, *valueNames.channel());
+  hasChannel_ = valueNames.channel() != nullptr;
+  attributes().reserve(hasChannel_ ? 5 : 4);
+  if (hasChannel_) attributes().add(held.channel, *valueNames.channel());
   attributes().add(held.function, valueNames.function());
   attributes().add(held.parameter, valueNames.parameter());
   attributes().add(held.attribute, attribute);
+}
+
+ValueFields ClipboardValueImpl::fieldsOf(const ClipboardValue& value) {
+  const zelk::Attributes& a = value.getAttributes();
+  if (const auto* own = dynamic_cast<const ClipboardValueImpl*>(&value)) {
+    const std::size_t at = own->hasChannel_ ? 1 : 0;
+    return {own->hasChannel_ ? &a.getAt(0) : nullptr, &a.getAt(at), &a.getAt(at + 1), &a.getAt(at + 2),
+            &a.getAt(at + 3)};
+  }
+  return {a.lookup("Channel"), a.lookup("Function"), a.lookup("Parameter"), a.lookup("Attribute"), a.lookup("Value")};
 }
 
 const std::string& ClipboardValuesImpl::name() const {

@@ -69,21 +69,42 @@ class ValueNames {
   Text channel_, function_, parameter_;
 };
 
+// The fields of a value: its "Channel" (null when it has none), "Function",
+// "Parameter", "Attribute" and "Value" (null when a value of another class
+// lacks one).
+struct ValueFields {
+  const zelk::Attribute* channel = nullptr;
+  const zelk::Attribute* function = nullptr;
+  const zelk::Attribute* parameter = nullptr;
+  const zelk::Attribute* attribute = nullptr;
+  const zelk::Attribute* value = nullptr;
+};
+
 class ClipboardValueImpl final
     : public GenericItemImpl<DynamicItemImpl<ClipboardValue, ClipboardValueReference, 0>, 0, 0> {
  public:
   // A bare value: empty "Function", "Parameter", "Attribute" and "Value".
   explicit ClipboardValueImpl(const std::string& name);
   // The value at index of its entry: the names, then the attribute's name
-  // and a copy of the source attribute (type and value).
+  // (a text to share, or a text of its own) and a copy of the source
+  // attribute (type and value).
+  ClipboardValueImpl(std::size_t index, const ValueNames& names, const zelk::Attribute& attribute,
+                     const zelk::Attribute& value);
   ClipboardValueImpl(std::size_t index, const ValueNames& names, const std::wstring& attribute,
                      const zelk::Attribute& value);
   // The same holding a stored text.
   ClipboardValueImpl(std::size_t index, const ValueNames& names, const std::wstring& attribute,
                      const std::wstring& text);
 
+  // A value of this class holds its fields as its first attributes (which
+  // are never taken out), found by their places; another by their names.
+  static ValueFields fieldsOf(const ClipboardValue& value);
+
  private:
-  void addNames(const ValueNames& names, const std::wstring& attribute);
+  template <class Attribute>
+  void addNames(const ValueNames& names, const Attribute& attribute);
+
+  bool hasChannel_ = false;
 };
 
 class ClipboardValuesImpl final
@@ -92,8 +113,8 @@ class ClipboardValuesImpl final
  public:
   const std::string& name() const override;
   // Adds a value named by the number of values held before it.
-  template <class Value>
-  void append(const ValueNames& names, const std::wstring& attribute, const Value& value) {
+  template <class Attribute, class Value>
+  void append(const ValueNames& names, const Attribute& attribute, const Value& value) {
     add(new ClipboardValueImpl(size(), names, attribute, value));
   }
   template <class Value>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "zelk/AttributeImpl.h"
 #include "zelk/PathPlaceholders.h"
 
 namespace clipboard {
@@ -21,8 +22,8 @@ std::string text(const zelk::Attribute& attribute) { return plat::toUtf8(attribu
 EntryCopy::EntryCopy(const std::string& name, const ClipboardServices& services)
     : definitions_(services.definitions), entry_(std::make_unique<ClipboardEntryImpl>(name, &services)) {}
 
-void EntryCopy::attributes(const ValueNames& names, const std::string& function, const std::string& parameterName,
-                           const mixer::Parameter& parameter) {
+void EntryCopy::attributes(const ValueNames& names, const ClipboardAttributeDefinitions::ParameterTable* function,
+                           const std::string& parameterName, const mixer::Parameter& parameter) {
   const zelk::Attributes& attributes = parameter.getAttributes();
   const std::size_t count = attributes.getCount();
   if (count == 0) return;
@@ -30,19 +31,26 @@ void EntryCopy::attributes(const ValueNames& names, const std::string& function,
   for (std::size_t i = 0; i < count; ++i) {
     const zelk::Attribute& attribute = attributes.getAt(i);
     if (copied.contains(attribute.getName()))
-      entry_->valueList().append(names, plat::fromUtf8(attribute.getName()), attribute);
+      entry_->valueList().append(names, attributeName(attribute.getName()), attribute);
   }
+}
+
+const zelk::Attribute& EntryCopy::attributeName(const std::string& name) {
+  for (const auto& [held, text] : attributeNames_)
+    if (held == name) return *text;
+  return *attributeNames_.emplace_back(name, zelk::detail::valueForSharing(plat::fromUtf8(name))).second;
 }
 
 void EntryCopy::function(const mixer::Function& function) {
   if (!copyable(function.getAttributes())) return;
   const ValueNames functionNames(std::nullopt, plat::fromUtf8(function.getName()), {});
+  const ClipboardAttributeDefinitions::ParameterTable* definitions = definitions_.functionTable(function.getName());
   const mixer::Parameters& parameters = function.parameters();
   for (std::size_t i = 0; i < parameters.getCount(); ++i) {
     const mixer::Parameter& parameter = parameters.getAt(i);
     if (copyable(parameter.getAttributes()))
-      attributes(functionNames.withParameter(plat::fromUtf8(parameter.getName())), function.getName(),
-                 parameter.getName(), parameter);
+      attributes(functionNames.withParameter(plat::fromUtf8(parameter.getName())), definitions, parameter.getName(),
+                 parameter);
   }
 }
 
@@ -87,8 +95,8 @@ EntryCopy& EntryCopy::sources(const mixer::Channel& bus, const mixer::Channels& 
       if (current == nullptr || current->getName() != functionName) current = &source.functions().find(functionName);
       std::string parameterName = parameterText;
       zelk::replacePlaceholder(parameterName, bus.getName(), zelk::kPlaceholderChannel);
-      attributes(channel.withFunction(wide[k].first, wide[k].second), functionName, parameterName,
-                 current->parameters().find(parameterName));
+      attributes(channel.withFunction(wide[k].first, wide[k].second), definitions_.functionTable(functionName),
+                 parameterName, current->parameters().find(parameterName));
     }
   }
   return *this;

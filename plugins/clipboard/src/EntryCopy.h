@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ClipboardTree.h"
 
@@ -38,11 +40,15 @@ class EntryCopy {
   // The attributes of the parameter in the copy set of (function,
   // parameterName), as values of those names (whose parameter text keeps
   // "%channel%" in a contribution's).
-  void attributes(const ValueNames& names, const std::string& function, const std::string& parameterName,
-                  const mixer::Parameter& parameter);
+  void attributes(const ValueNames& names, const ClipboardAttributeDefinitions::ParameterTable* function,
+                  const std::string& parameterName, const mixer::Parameter& parameter);
+
+  // The text of an attribute name, shared by every value of that name.
+  const zelk::Attribute& attributeName(const std::string& name);
 
   const ClipboardAttributeDefinitions& definitions_;
   std::unique_ptr<ClipboardEntryImpl> entry_;
+  std::vector<std::pair<std::string, std::shared_ptr<const zelk::Attribute>>> attributeNames_;
 };
 
 }  // namespace clipboard

@@ -155,8 +155,10 @@ void writeEntry(xml::Node& entries, const ClipboardEntry& entry, const HashLooku
 
   const std::unique_ptr<zelk::DynamicCollectionConstIterator<ClipboardValue>> it(entry.values().iterator());
   for (; !it->atEnd(); it->next()) {
-    const zelk::Attributes& value = it->current()->getAttributes();
-    if (const zelk::Attribute* source = value.lookup("Channel")) {
+    const ValueFields value = ClipboardValueImpl::fieldsOf(*it->current());
+    if (value.function == nullptr || value.parameter == nullptr || value.attribute == nullptr || value.value == nullptr)
+      continue;  // a value of another class without all its fields
+    if (const zelk::Attribute* source = value.channel) {
       if (!channels) channels = element->appendChild(std::wstring(L"Channels"));
       if (source->getValueAsString() != channel) {
         channel = source->getValueAsString();
@@ -168,13 +170,13 @@ void writeEntry(xml::Node& entries, const ClipboardEntry& entry, const HashLooku
         parameterOpen = false;
       }
     }
-    const std::wstring& valueFunction = value.find("Function").getValueAsString();
+    const std::wstring& valueFunction = value.function->getValueAsString();
     const bool openFunction = valueFunction != function;
     if (openFunction) {
       function = valueFunction;
       parameterOpen = false;
     }
-    const std::wstring& valueParameter = value.find("Parameter").getValueAsString();
+    const std::wstring& valueParameter = value.parameter->getValueAsString();
     if (!parameterOpen || valueParameter != parameter) {
       // A parameter without a function to hold it (an empty function name
       // right after a channel began, or before any function) opens one.
@@ -190,8 +192,8 @@ void writeEntry(xml::Node& entries, const ClipboardEntry& entry, const HashLooku
       attributes = parameterElement->appendChild(std::wstring(L"Attributes"));
     }
     const std::unique_ptr<xml::Node> attribute = attributes->appendChild(std::wstring(L"Attribute"));
-    attribute->appendChild(std::wstring(L"Name"), value.find("Attribute").getValueAsString());
-    attribute->appendChild(std::wstring(L"Value"), valueText(value.find("Value"), hashes));
+    attribute->appendChild(std::wstring(L"Name"), value.attribute->getValueAsString());
+    attribute->appendChild(std::wstring(L"Value"), valueText(*value.value, hashes));
   }
 }
 

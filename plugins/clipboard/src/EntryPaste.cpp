@@ -2,8 +2,10 @@
 // each write told to the grouping service of the target so that link
 // partners and ganged items follow.
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ClipboardTree.h"
 #include "HashLookupAccess.h"
@@ -14,6 +16,62 @@
 #include "zelk/PathPlaceholders.h"
 
 namespace clipboard {
+
+namespace {
+
+// Narrow forms of the wide names a paste meets, made once each while they
+// recur: the values of a parameter follow each other, and their attributes'
+// names repeat. A form handed out stays valid for the paste's life.
+class Names {
+ public:
+  const std::string& of(const std::wstring& wide) {
+    std::size_t looked = 0;
+    for (auto it = names_.rbegin(); it != names_.rend() && looked < 8; ++it, ++looked)
+      if (it->first == wide) return it->second;
+    return names_.emplace_back(wide, plat::toUtf8(wide)).second;
+  }
+
+ private:
+  std::deque<std::pair<std::wstring, std::string>> names_;
+};
+
+// The attribute of a target a value addresses, remembering the function and
+// parameter of the value before (values of one parameter follow each other).
+template <class Target>
+class Resolver {
+ public:
+  explicit Resolver(Target& target) : target_(target) {}
+
+  // The target's own attribute for an empty function; else the attribute of
+  // the function's parameter; null when a level is missing. The names are
+  // a paste's Names', valid while it runs.
+  zelk::Attribute* find(const std::string& function, const std::string& parameter, const std::string& attribute) {
+    if (function.empty()) return target_.getAttributes().lookup(attribute);
+    if (function_ == nullptr || *function_ != function) {
+      function_ = &function;
+      functionItem_ = target_.functions().lookup(function);
+      parameter_ = nullptr;
+    }
+    if (functionItem_ == nullptr) return nullptr;
+    if (parameter_ == nullptr || *parameter_ != parameter) {
+      parameter_ = &parameter;
+      parameterItem_ = functionItem_->parameters().lookup(parameter);
+    }
+    return parameterItem_ != nullptr ? parameterItem_->getAttributes().lookup(attribute) : nullptr;
+  }
+
+  Target& target() { return target_; }
+
+ private:
+  Target& target_;
+  // Names of the paste's Names.
+  const std::string* function_ = nullptr;
+  mixer::Function* functionItem_ = nullptr;
+  const std::string* parameter_ = nullptr;
+  mixer::Parameter* parameterItem_ = nullptr;
+};
+
+}  // namespace
 
 class ClipboardEntryImpl::Paste {
  public:
@@ -27,8 +85,9 @@ class ClipboardEntryImpl::Paste {
   // The entry's values of functions and of the item itself onto the target.
   template <class Target>
   void functionValues(Target& target, channelgrouping::LinkGrouping<Target>* grouping) {
-    forEachValue([&](const zelk::Attributes& value) {
-      if (!value.contains("Channel")) write(target, grouping, value, utf8(value, "Parameter"));
+    Resolver<Target> resolver(target);
+    forEachValue([&](const ValueFields& value) {
+      if (value.channel == nullptr) write(resolver, grouping, value, names_.of(value.parameter->getValueAsString()));
     });
   }
 
@@ -36,14 +95,20 @@ class ClipboardEntryImpl::Paste {
   // parameter names becoming the pasted channel's name.
   void channelValues(const std::string& channelName, mixer::Channels& channels,
                      channelgrouping::ChannelGrouping* grouping) {
-    forEachValue([&](const zelk::Attributes& value) {
-      const zelk::Attribute* source = value.lookup("Channel");
-      if (source == nullptr) return;
-      mixer::Channel* channel = channels.lookup(plat::toUtf8(source->getValueAsString()));
-      if (channel == nullptr) return;
-      std::string parameter = utf8(value, "Parameter");
-      zelk::replacePlaceholder(parameter, channelName, zelk::kPlaceholderChannel);
-      write(*channel, grouping, value, parameter);
+    std::unique_ptr<Resolver<mixer::Channel>> resolver;
+    Names parameters;  // the parameter texts with the placeholder replaced
+    forEachValue([&](const ValueFields& value) {
+      if (value.channel == nullptr) return;
+      const std::string& source = names_.of(value.channel->getValueAsString());
+      if (resolver == nullptr || resolver->target().getName() != source) {
+        mixer::Channel* channel = channels.lookup(source);
+        if (channel == nullptr) return;
+        resolver = std::make_unique<Resolver<mixer::Channel>>(*channel);
+      }
+      std::wstring parameter = value.parameter->getValueAsString();
+      std::string narrow = plat::toUtf8(parameter);
+      zelk::replacePlaceholder(narrow, channelName, zelk::kPlaceholderChannel);
+      write(*resolver, grouping, value, parameters.of(plat::fromUtf8(narrow)));
     });
   }
 
@@ -55,40 +120,35 @@ class ClipboardEntryImpl::Paste {
   }
 
  private:
-  static std::string utf8(const zelk::Attributes& value, const char* name) {
-    return plat::toUtf8(value.find(name).getValueAsString());
-  }
-
   bool guard(const char* name, const zelk::Attributes& target) const {
     const zelk::Attribute* required = entry_.getAttributes().lookup(name);
     return required == nullptr || target.find("Type").getValueAsString() == required->getValueAsString();
   }
 
+  // The fields of every value that has them all.
   template <class F>
   void forEachValue(F&& f) const {
     const std::unique_ptr<zelk::DynamicCollectionConstIterator<ClipboardValue>> it(entry_.values().iterator());
-    for (; !it->atEnd(); it->next())
-      f(it->current()->getAttributes());
+    for (; !it->atEnd(); it->next()) {
+      const ValueFields fields = ClipboardValueImpl::fieldsOf(*it->current());
+      if (fields.function != nullptr && fields.parameter != nullptr && fields.attribute != nullptr &&
+          fields.value != nullptr)
+        f(fields);
+    }
   }
 
   // A value addresses a parameter's attribute by function, parameter and
   // attribute name, or the target's own attribute when its function is
   // empty; a level the target lacks skips the value.
   template <class Target>
-  void write(Target& target, channelgrouping::LinkGrouping<Target>* grouping, const zelk::Attributes& value,
+  void write(Resolver<Target>& resolver, channelgrouping::LinkGrouping<Target>* grouping, const ValueFields& value,
              const std::string& parameterName) {
-    const std::string function = utf8(value, "Function");
-    const std::string attributeName = utf8(value, "Attribute");
-    zelk::Attribute* attribute = nullptr;
-    if (function.empty()) {
-      attribute = target.getAttributes().lookup(attributeName);
-    } else if (mixer::Function* f = target.functions().lookup(function)) {
-      if (mixer::Parameter* parameter = f->parameters().lookup(parameterName))
-        attribute = parameter->getAttributes().lookup(attributeName);
-    }
-    if (attribute == nullptr || !assign(*attribute, value.find("Value"), function, parameterName, attributeName))
-      return;
-    if (grouping != nullptr) grouping->assignToLinked(target, *attribute, function, parameterName, attributeName);
+    const std::string& function = names_.of(value.function->getValueAsString());
+    const std::string& attributeName = names_.of(value.attribute->getValueAsString());
+    zelk::Attribute* attribute = resolver.find(function, parameterName, attributeName);
+    if (attribute == nullptr || !assign(*attribute, *value.value, function, parameterName, attributeName)) return;
+    if (grouping != nullptr)
+      grouping->assignToLinked(resolver.target(), *attribute, function, parameterName, attributeName);
   }
 
   // A stored text is converted for the attribute (an item reference through
@@ -119,6 +179,7 @@ class ClipboardEntryImpl::Paste {
 
   const ClipboardEntryImpl& entry_;
   const ClipboardServices* services_;
+  Names names_;
   bool traced_ = false;
 };
 

@@ -34,14 +34,19 @@ bool ZelkClipboardImpl::start(zelk::Plugins& host) {
   services.xml = xml;
   services.grouping = channelgrouping::findChannelGrouping(host);
   root->entryList().loadStartFile(clipboardConfigurationPath(mainDirectory, L"ClipboardLibrary.xml"));
+  auto links = std::make_unique<ClipboardLibraryLinks>(root->entryList());
+  links->build(host, mainDirectory);
   hashes_ = std::make_unique<HashLookupAccess>(*hashLookup);
   services.hashes = hashes_.get();
   root_ = std::move(root);
+  links_ = std::move(links);
   return true;
 }
 
 void ZelkClipboardImpl::stop() {
-  // The entries refer to the hash access: they go first.
+  // The links (which leave their buttons) paste into the entries, which
+  // refer to the hash access: each goes before what it uses.
+  links_.reset();
   root_.reset();
   hashes_.reset();
 }

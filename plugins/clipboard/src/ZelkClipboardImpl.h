@@ -1,11 +1,13 @@
 #pragma once
 
 // The plug-in object of "Clipboard": start builds the clipboard from the
-// attribute definitions and the start file ClipboardLibrary.xml and takes the
-// hash access over "HashLookup"; stop deletes them. Main thread only.
+// attribute definitions and the start file ClipboardLibrary.xml, makes the
+// button links of ClipboardLibraryLinks.xml and takes the hash access over
+// "HashLookup"; stop deletes them. Main thread only.
 
 #include <memory>
 
+#include "ClipboardLibraryLinks.h"
 #include "ClipboardTree.h"
 #include "HashLookupAccess.h"
 #include "clipboard/Clipboard.h"
@@ -38,6 +40,7 @@ class ZelkClipboardImpl final : public zelk::PluginObject<ZelkClipboardImpl, Zel
 
   std::unique_ptr<HashLookupAccess> hashes_;
   std::unique_ptr<ClipboardImpl> root_;
+  std::unique_ptr<ClipboardLibraryLinks> links_;
 };
 
 }  // namespace clipboard

@@ -17,6 +17,7 @@
 #include "mixer/Mixer.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "virtualdesk/VirtualDesk.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
 #include "xml/ZelkXml.h"
@@ -133,6 +134,56 @@ class ClipboardOnAModel {
     EXPECT_EQ(checked, defaults.values().size());
   }
 
+  // Every input, bus and master strip's "EQ flat" (2 then 0) flattens its
+  // channel's equaliser, another strip's key none; every graphic
+  // equaliser's "GEQ Flat" flattens its bands. The moved gains are put back.
+  void theLinksFlattenWhatTheyAreFor() {
+    virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(model_.host().plugins());
+    ASSERT_NE(desk, nullptr);
+    ASSERT_EQ(desk->strips().getCount(), mixer_->channels().getCount());
+    std::size_t linkedChannels = 0, flattened = 0;
+    for (std::size_t i = 0; i < mixer_->channels().getCount(); ++i) {
+      mixer::Channel& channel = mixer_->channels().getAt(i);
+      const std::wstring& type = channel.getAttributes().find("Type").getValueAsString();
+      const bool linked = type == L"Input" || type == L"Bus" || type == L"Master";
+      linkedChannels += linked ? 1 : 0;
+      mixer::Function* eq = channel.functions().lookup("Equalizer");
+      virtualdesk::Button* key = desk->strips().getAt(i).buttons().lookup("EQ flat");
+      if (eq == nullptr || key == nullptr) {
+        EXPECT_FALSE(linked) << channel.getName() << ": an " << plat::toUtf8(type) << " without its key or equaliser";
+        continue;
+      }
+      zelk::Attribute& gain = eq->parameters().find("LF Gain").getAttributes().find("AudioValue");
+      const double before = gain.getValueAsDouble();
+      gain.setValue(before + 5.0);
+      key->getAttributes().find("Value").setValue(std::int32_t{2});
+      key->getAttributes().find("Value").setValue(std::int32_t{0});
+      EXPECT_EQ(gain.getValueAsDouble(), linked ? 0.0 : before + 5.0) << channel.getName();
+      flattened += gain.getValueAsDouble() == 0.0 ? 1 : 0;
+      gain.setValue(before);
+    }
+    EXPECT_EQ(flattened, linkedChannels);
+    ASSERT_EQ(desk->effects().getCount(), mixer_->effects().getCount());
+    std::size_t equalisers = 0;
+    for (std::size_t i = 0; i < mixer_->effects().getCount(); ++i) {
+      virtualdesk::Effect& deskEffect = desk->effects().getAt(i);
+      if (deskEffect.getAttributes().find("Type").getValueAsString() != L"GraphicEQ") continue;
+      ++equalisers;
+      mixer::Effect& effect = mixer_->effects().getAt(i);
+      const std::string algorithm = plat::toUtf8(effect.getAttributes().find("Algorithm").getValueAsString());
+      zelk::Attribute& band =
+          effect.functions().find(algorithm).parameters().find("7 Band").getAttributes().find("AudioValue");
+      const double before = band.getValueAsDouble();
+      band.setValue(before + 4.0);
+      zelk::Attribute& key = deskEffect.buttons().find("GEQ Flat").getAttributes().find("Value");
+      key.setValue(std::int32_t{2});
+      key.setValue(std::int32_t{0});
+      EXPECT_EQ(band.getValueAsDouble(), 0.0) << effect.getName();
+      band.setValue(before);
+    }
+    EXPECT_GT(equalisers, 30u);
+  }
+
   // "EQ Flat" onto the last input, whose gains were moved: they return to 0.
   void theFlatEqPastesOntoAnInput() {
     mixer::Channel* input = nullptr;
@@ -169,6 +220,7 @@ const zelktest::ModelChecks<ClipboardOnAModel> kClipboardChecks{
         {"HoldsTheEntriesOfItsStartFile", &ClipboardOnAModel::holdsTheEntriesOfItsStartFile},
         {"TheInputDefaultsAreWhatAFreshInputHolds", &ClipboardOnAModel::theInputDefaultsAreWhatAFreshInputHolds},
         {"TheFlatEqPastesOntoAnInput", &ClipboardOnAModel::theFlatEqPastesOntoAnInput},
+        {"TheLinksFlattenWhatTheyAreFor", &ClipboardOnAModel::theLinksFlattenWhatTheyAreFor},
     }};
 
 }  // namespace clipboard_models

@@ -13,7 +13,6 @@
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
 #include "zelk_test_env.h"
-#include "zelktest/plugin_stub.h"
 #include "zelktest/recording_grouping.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/test_host.h"
@@ -27,20 +26,19 @@ class ClipboardPlugin : public testing::Test {
     host_.product = L"Di6";
     host_.mainDirectory = out_;
     host_.add(xml_);
-    host_.add(desk_);
     host_.add(grouping_);
   }
   ~ClipboardPlugin() override { host_.releaseAll(); }
 
   const std::wstring out_ = plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR"));
   zelktest::XmlPlugin xml_{L"Di6", out_ + L"/system/xml"};
-  zelktest::PluginStub<> desk_{L"VirtualDesk"};
   zelktest::RecordingGrouping grouping_;
   zelktest::TestHost host_;
 };
 
 TEST_F(ClipboardPlugin, StartsAfterItsNeighboursWithTheShippedEntries) {
-  ASSERT_EQ(host_.startTestPlugins(), (std::vector<std::wstring>{L"Mixer", L"HashLookup", L"Clipboard"}));
+  ASSERT_EQ(host_.startTestPlugins(),
+            (std::vector<std::wstring>{L"Mixer", L"VirtualDesk", L"HashLookup", L"Clipboard"}));
   zelk::Plugin* plugin = host_.getPlugin(L"Clipboard");
   std::vector<std::wstring> needs;
   for (const PluginDependency& dependency : plugin->dependencies().dependencies) {
@@ -94,7 +92,7 @@ TEST_F(ClipboardPlugin, StartsAfterItsNeighboursWithTheShippedEntries) {
 }
 
 TEST_F(ClipboardPlugin, AStartWithoutItsFilesFailsAndKeepsNothing) {
-  ASSERT_EQ(host_.startTestPlugins().size(), 3u);
+  ASSERT_EQ(host_.startTestPlugins().size(), 4u);
   zelk::Plugin* plugin = host_.getPlugin(L"Clipboard");
   plugin->stop();
   zelktest::ScratchFolder empty{"clipboard-empty"};
