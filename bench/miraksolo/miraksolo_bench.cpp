@@ -34,8 +34,9 @@ const std::vector<zelkbench::Limit> kLimits = {
 
 std::vector<std::wstring> modules() {
   std::vector<std::wstring> named = zelkbench::kDeskModules;
-  // Channel grouping starts after the touch screens' model.
-  for (const wchar_t* module : {L"ZelkSelection.so", L"ZelkStripLogic.so", L"ZelkGraphicalUI.so",
+  // Channel grouping starts after the touch screens' model and the copy
+  // service its links copy through.
+  for (const wchar_t* module : {L"ZelkSelection.so", L"ZelkStripLogic.so", L"ZelkGraphicalUI.so", L"ZelkCopyPaste.so",
                                 L"ZelkChannelGrouping.so", L"ZelkMapLogic.so"})
     named.push_back(module);
   return named;
