@@ -32,6 +32,14 @@
 #       e.g. its test door's include/; ENV: as zelk_test's. The program knows the plug-ins the build declares
 #       (ZELK_EXPECTED_PLUGINS, comma-separated). Its sources share unity
 #       batches: each keeps its names in a namespace of its own.
+#
+#   zelk_control_tests(FAMILY family SOURCES ... [LINK lib...] [INCLUDE dir...] [ENV VAR=VALUE ...])
+#       the tests of a control library, in the one program of its family,
+#       controls_<family>_test, made of every library's sources of that family
+#       once the whole tree is configured (one CTest test per suite): a program
+#       per library would link the test framework and the control framework
+#       again for each of a hundred libraries. A control library's tests are
+#       declared this way, never as a zelk_test of their own.
 
 function(zelk_plugin_test name)
   if(NOT ZELK_TESTS)
@@ -143,3 +151,53 @@ function(_zelk_models_test)
   add_dependencies(models_test ${plugins})
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_models_test)
+
+function(zelk_control_tests)
+  if(NOT ZELK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(Z "" "FAMILY" "SOURCES;LINK;INCLUDE;ENV" ${ARGN})
+  if(NOT Z_FAMILY OR NOT Z_SOURCES)
+    message(FATAL_ERROR "zelk_control_tests: a FAMILY and its SOURCES")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_TEST_FAMILIES ${Z_FAMILY})
+  foreach(source IN LISTS Z_SOURCES)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_TESTS_${Z_FAMILY}_SOURCES "${path}")
+  endforeach()
+  foreach(folder IN LISTS Z_INCLUDE)
+    get_filename_component(path "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_TESTS_${Z_FAMILY}_INCLUDE "${path}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_TESTS_${Z_FAMILY}_LINK ${Z_LINK})
+  set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_TESTS_${Z_FAMILY}_ENV ${Z_ENV})
+endfunction()
+
+# The programs of the control families.
+function(_zelk_control_test_programs)
+  if(NOT ZELK_TESTS)
+    return()
+  endif()
+  get_property(families GLOBAL PROPERTY ZELK_CONTROL_TEST_FAMILIES)
+  if(families)
+    list(REMOVE_DUPLICATES families)
+  endif()
+  foreach(family IN LISTS families)
+    get_property(sources GLOBAL PROPERTY ZELK_CONTROL_TESTS_${family}_SOURCES)
+    get_property(link GLOBAL PROPERTY ZELK_CONTROL_TESTS_${family}_LINK)
+    get_property(include GLOBAL PROPERTY ZELK_CONTROL_TESTS_${family}_INCLUDE)
+    get_property(env GLOBAL PROPERTY ZELK_CONTROL_TESTS_${family}_ENV)
+    if(link)
+      list(REMOVE_DUPLICATES link)
+    endif()
+    if(include)
+      list(REMOVE_DUPLICATES include)
+      set(include INCLUDE ${include})
+    endif()
+    if(env)
+      set(env ENV ${env})
+    endif()
+    zelk_test(controls_${family}_test SUITES SOURCES ${sources} LINK ${link} ${include} ${env})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_control_test_programs)
