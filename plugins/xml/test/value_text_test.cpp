@@ -4,8 +4,14 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/text.h"
+#include "zelktest/reset_hooks.h"
+#include "zelktest/scratch_folder.h"
 
 namespace {
 
@@ -33,9 +39,28 @@ TEST(ValueText, LongsAreWholeDecimalsRoundedHalfToEven) {
   }
 }
 
+// A locale whose numbers take a decimal comma, made in the folder for this
+// test (a machine need not have one generated): only its numbers defined;
+// empty when localedef cannot make it.
+std::string commaLocale(const std::filesystem::path& folder) {
+  std::ofstream(folder / "comma") << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                                     "grouping 3;3\nEND LC_NUMERIC\n";
+  // -c: the categories it leaves out are only warned of.
+  const std::string command = "localedef -c -i '" + (folder / "comma").string() + "' '" +
+                              (folder / "zelk-comma").string() + "' >/dev/null 2>&1";
+  static_cast<void>(std::system(command.c_str()));
+  return std::filesystem::exists(folder / "zelk-comma" / "LC_NUMERIC") ? "zelk-comma" : "";
+}
+
 TEST(ValueText, DoublesUseThePointWhateverTheLocale) {
   // A locale with a decimal comma must not change how texts are read.
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  zelktest::ScratchFolder folder("comma-locale");
+  const std::string locale = commaLocale(folder.path());
+  if (locale.empty()) GTEST_SKIP() << "localedef could not make a locale with a decimal comma here";
+  zelktest::setEnvironmentForTest("LOCPATH", folder.text().c_str());
+  zelktest::addResetHook([] { std::setlocale(LC_NUMERIC, "C"); });
+  ASSERT_NE(std::setlocale(LC_NUMERIC, locale.c_str()), nullptr);
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   const struct {
     const wchar_t* text;
     std::optional<double> value;
@@ -47,7 +72,6 @@ TEST(ValueText, DoublesUseThePointWhateverTheLocale) {
   for (const auto& c : cases) {
     EXPECT_EQ(parseDouble(c.text), c.value) << plat::toUtf8(c.text);
   }
-  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace
