@@ -56,7 +56,9 @@ TEST(ValueText, DoublesUseThePointWhateverTheLocale) {
   // A locale with a decimal comma must not change how texts are read.
   zelktest::ScratchFolder folder("comma-locale");
   const std::string locale = commaLocale(folder.path());
-  if (locale.empty()) GTEST_SKIP() << "localedef could not make a locale with a decimal comma here";
+  if (locale.empty())
+    GTEST_SKIP() << "localedef could not make a locale with a decimal comma here (its character maps come with "
+                    "Debian's package locales, which scripts/install-deps installs)";
   zelktest::setEnvironmentForTest("LOCPATH", folder.text().c_str());
   zelktest::addResetHook([] { std::setlocale(LC_NUMERIC, "C"); });
   ASSERT_NE(std::setlocale(LC_NUMERIC, locale.c_str()), nullptr);
