@@ -75,22 +75,41 @@ Attribute::Attribute(guimodel::AttributeEventSink& owner, std::int16_t id, zelk:
                      const Conversion& conversion, zelk::Attribute* parameter)
     : owner_(owner),
       id_(id),
-      attribute_(attribute),
+      attribute_(&attribute),
       parameter_(parameter),
       snapshot_(util::createAttributeValue(attribute)),
       conversion_(conversion) {
-  attribute_.addEventSink(this);
+  attribute_->addEventSink(this);
   if (parameter_ != nullptr) parameter_->addEventSink(this);
 }
 
 Attribute::~Attribute() {
   if (parameter_ != nullptr) parameter_->removeEventSink(this);
-  attribute_.removeEventSink(this);
+  attribute_->removeEventSink(this);
+}
+
+void Attribute::repoint(zelk::Attribute& attribute, zelk::Attribute* parameter) {
+  if (&attribute != attribute_) {
+    // A snapshot of the same type takes the new value in place.
+    if (snapshot_ != nullptr && attribute.getType() == attribute_->getType()) {
+      snapshot_->readFrom(attribute);
+    } else {
+      snapshot_ = util::createAttributeValue(attribute);
+    }
+    attribute_->removeEventSink(this);
+    attribute_ = &attribute;
+    attribute_->addEventSink(this);
+  }
+  if (parameter != parameter_) {
+    if (parameter_ != nullptr) parameter_->removeEventSink(this);
+    parameter_ = parameter;
+    if (parameter_ != nullptr) parameter_->addEventSink(this);
+  }
 }
 
 void Attribute::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   zelk::runGuarded(L"Gui", L"a bound attribute's change was not marked", [&] {
-    if (&attribute == &attribute_ && snapshot_ != nullptr) {
+    if (&attribute == attribute_ && snapshot_ != nullptr) {
       if (snapshot_->equals(attribute)) return;
       snapshot_->readFrom(attribute);
     }
@@ -100,7 +119,7 @@ void Attribute::attributeChanged(zelk::Attribute& attribute, const zelk::Attribu
 
 void Attribute::send(plat::Hwnd window, const graphicalui::ControlReference& control, LongBulk& longs,
                      DoubleBulk& doubles) {
-  const zelk::Attribute& value = attribute_;
+  const zelk::Attribute& value = *attribute_;
   const zelk::AttributeType type = value.getType();
   const bool isLong = type == zelk::kTypeLong;
   const bool isDouble = type == zelk::kTypeDouble;

@@ -108,40 +108,135 @@ void Control::bindProperty(const zelk::GenericItem& item, const zelk::GenericIte
     return;
   }
 
+  using Source = Slot::Source;
+  static constexpr std::pair<const char*, Source> kTables[] = {
+      {"AttributeReferencesPerChannel", Source::perChannel},
+      {"AttributeReferencesPerScreensBayStrip", Source::perScreensBayStrip},
+      {"AttributeReferencesPerScreensBay", Source::perScreensBay},
+      {"AttributeReferencesPerPhysicalDeskBayStrip", Source::perPhysicalDeskBayStrip},
+      {"AttributeReferencesPerPhysicalDeskBay", Source::perPhysicalDeskBay},
+      {"AttributeReferencesPerGEQ", Source::perGeq}};
+  Slot slot;
+  slot.id = id;
+  slot.property = &property;
+  for (const auto& [name, source] : kTables) {
+    if (const zelk::Attribute* table = property.lookup(name)) {
+      slot.source = source;
+      slot.table = table;
+      break;
+    }
+  }
+  if (slot.table == nullptr) {
+    if (property.contains("Constant")) {
+      constantProperties_.emplace_back(&property, id);
+      addConstant(property, id, channel, strip);
+      return;
+    }
+    if (!property.contains("AttributePath")) return;
+    slot.path = substituteVariables(narrowText(property.find("AttributePath").getValueAsString()), control_);
+  }
+  slots_.push_back(std::move(slot));
+  bindSlot(slots_.back(), channel, strip);
+}
+
+const std::optional<Conversion>& Control::conversionOf(Slot& slot) {
+  if (!slot.conversionRead) {
+    slot.conversion = readConversion(*slot.property, tables());
+    slot.conversionRead = true;
+  }
+  return slot.conversion;
+}
+
+zelk::Attribute* Control::target(Slot& slot, const zelk::GenericItem* channel, const std::string& strip,
+                                 zelk::Attribute*& parameter) {
+  using Source = Slot::Source;
+  parameter = nullptr;
+  if (slot.source == Source::path) {
+    zelk::Attribute* attribute = resolve(slot.path, channel, strip);
+    const std::optional<Conversion>& conversion = conversionOf(slot);
+    if (!conversion) return nullptr;
+    if (!conversion->parameterPath.empty()) parameter = resolve(conversion->parameterPath, channel, strip);
+    return attribute;
+  }
   const std::int64_t stripMax = static_cast<std::int64_t>(stripMaximum());
   // The fader bay's number for the per-physical-desk-bay tables; 0 for any
   // other bay.
   const auto faderIndex = [&]() -> std::int64_t {
     return context_.bayType().starts_with("Dazedazo") ? readDecimal(context_.bayTypeIndexText()) : 0;
   };
-  std::optional<zelk::Attribute*> chosen;  // set: a table was named
-  if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerChannel")) {
-    chosen = channel != nullptr ? element(*table, static_cast<std::int64_t>(channels().indexOf(channel->getName())))
-                                : nullptr;
-  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerScreensBayStrip")) {
-    chosen = element(*table, context_.bayNumber() * stripMax + readDecimal(strip) - 1);
-  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerScreensBay")) {
-    chosen = element(*table, context_.bayNumber());
-  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerPhysicalDeskBayStrip")) {
-    chosen = element(*table, faderIndex() * stripMax + readDecimal(strip) - 1);
-  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerPhysicalDeskBay")) {
-    chosen = element(*table, faderIndex());
-  } else if (const zelk::Attribute* table = property.lookup("AttributeReferencesPerGEQ")) {
-    chosen = nullptr;
-    if (channel != nullptr) {
-      const std::string& name = channel->getName();
-      chosen = element(*table, readDecimal(name.substr(0, name.find(" Bus"))) - 1);
-    }
+  const zelk::Attribute& table = *slot.table;
+  zelk::Attribute* chosen = nullptr;
+  switch (slot.source) {
+    case Source::perChannel:
+      if (channel != nullptr)
+        chosen = element(table, static_cast<std::int64_t>(channels().indexOf(channel->getName())));
+      break;
+    case Source::perScreensBayStrip:
+      chosen = element(table, context_.bayNumber() * stripMax + readDecimal(strip) - 1);
+      break;
+    case Source::perScreensBay:
+      chosen = element(table, context_.bayNumber());
+      break;
+    case Source::perPhysicalDeskBayStrip:
+      chosen = element(table, faderIndex() * stripMax + readDecimal(strip) - 1);
+      break;
+    case Source::perPhysicalDeskBay:
+      chosen = element(table, faderIndex());
+      break;
+    case Source::perGeq:
+      if (channel != nullptr) {
+        const std::string& name = channel->getName();
+        chosen = element(table, readDecimal(name.substr(0, name.find(" Bus"))) - 1);
+      }
+      break;
+    case Source::path:
+      break;
   }
-  if (chosen) {
-    if (*chosen != nullptr) bindReference(property, id, **chosen);
+  if (chosen == nullptr || !conversionOf(slot)) return nullptr;
+  return chosen;
+}
+
+void Control::bindSlot(Slot& slot, const zelk::GenericItem* channel, const std::string& strip) {
+  zelk::Attribute* parameter = nullptr;
+  zelk::Attribute* attribute = target(slot, channel, strip, parameter);
+  if (attribute == nullptr) {
+    if (slot.binding != nullptr) dropBinding(*slot.binding);
+    slot.binding = nullptr;
     return;
   }
+  if (slot.binding == nullptr) {
+    bindings_.push_back(std::make_unique<Attribute>(*this, slot.id, *attribute, *slot.conversion, parameter));
+    slot.binding = bindings_.back().get();
+  } else if (&slot.binding->attribute() != attribute || slot.binding->parameter() != parameter) {
+    slot.binding->repoint(*attribute, parameter);
+  } else {
+    return;
+  }
+  attributeChanged(*slot.binding);
+}
 
-  if (property.contains("Constant")) {
-    addConstant(property, id, channel, strip);
-  } else if (property.contains("AttributePath")) {
-    bindPath(property, id, channel, strip);
+void Control::dropBinding(Attribute& binding) {
+  const auto pending = std::lower_bound(pending_.begin(), pending_.end(), &binding, std::less<>());
+  if (pending != pending_.end() && *pending == &binding) pending_.erase(pending);
+  const auto owned = std::find_if(bindings_.begin(), bindings_.end(),
+                                  [&](const std::unique_ptr<Attribute>& each) { return each.get() == &binding; });
+  if (owned != bindings_.end()) bindings_.erase(owned);
+}
+
+void Control::rebind(const zelk::GenericItem* channel, const std::string& strip) {
+  for (Slot& slot : slots_)
+    bindSlot(slot, channel, strip);
+  std::vector<Constant> before = std::move(constants_);
+  constants_.clear();
+  for (const auto& [property, id] : constantProperties_)
+    addConstant(*property, id, channel, strip);
+  if (window_ == 0) return;
+  // The same properties give the same constants in the same order; only
+  // those that read the channel or the strip can differ.
+  for (std::size_t index = 0; index < constants_.size(); ++index) {
+    const Constant& now = constants_[index];
+    if (index < before.size() && before[index].number == now.number && before[index].text == now.text) continue;
+    sendConstant(now);
   }
 }
 
@@ -172,19 +267,6 @@ zelk::Attribute* Control::resolve(const std::string& path, const zelk::GenericIt
   }
   return resolver.resolveForChannel(path, channel->getName(), strip, context_.bayText(), context_.bayName(),
                                     context_.effectText());
-}
-
-void Control::bindPath(const zelk::Attributes& property, std::int16_t id, const zelk::GenericItem* channel,
-                       const std::string& strip) {
-  const std::string path = substituteVariables(narrowText(property.find("AttributePath").getValueAsString()), control_);
-  zelk::Attribute* attribute = resolve(path, channel, strip);
-  const std::optional<Conversion> conversion = readConversion(property, tables());
-  if (!conversion) return;
-  zelk::Attribute* parameter = nullptr;
-  if (!conversion->parameterPath.empty()) parameter = resolve(conversion->parameterPath, channel, strip);
-  if (attribute == nullptr) return;
-  bindings_.push_back(std::make_unique<Attribute>(*this, id, *attribute, *conversion, parameter));
-  attributeChanged(*bindings_.back());
 }
 
 void Control::addConstant(const zelk::Attributes& property, std::int16_t id, const zelk::GenericItem* channel,
@@ -222,18 +304,21 @@ void Control::setWindow(plat::Hwnd window) {
 }
 
 void Control::sendConstants() {
+  for (const Constant& constant : constants_)
+    sendConstant(constant);
+}
+
+void Control::sendConstant(const Constant& constant) {
   using guimessage::UpdateTypeAttributeMessage;
-  for (const Constant& constant : constants_) {
-    if (constant.attribute == nullptr) {
-      guimessage::postOrQueue(std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window_, constant.id,
-                                                                                         reference_, constant.number));
-    } else if (constant.attribute->getType() == zelk::kTypeString) {
-      // The text made when binding, not the attribute's value.
-      guimessage::postOrQueue(
-          std::make_unique<UpdateTypeAttributeMessage<std::wstring>>(window_, constant.id, reference_, constant.text));
-    } else {
-      sendAttributeValue(window_, reference_, constant.id, *constant.attribute);
-    }
+  if (constant.attribute == nullptr) {
+    guimessage::postOrQueue(
+        std::make_unique<UpdateTypeAttributeMessage<std::int32_t>>(window_, constant.id, reference_, constant.number));
+  } else if (constant.attribute->getType() == zelk::kTypeString) {
+    // The text made when binding, not the attribute's value.
+    guimessage::postOrQueue(
+        std::make_unique<UpdateTypeAttributeMessage<std::wstring>>(window_, constant.id, reference_, constant.text));
+  } else {
+    sendAttributeValue(window_, reference_, constant.id, *constant.attribute);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "guimodel/ControlsImpl.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -80,51 +81,59 @@ guicontrols::ControlType& ControlsImpl::variant(const std::string& name, const s
   return types_.find("Empty" + ending);
 }
 
+std::optional<ControlsImpl::Choice> ControlsImpl::choose(const graphicalui::Control& placed) const {
+  const zelk::Attributes& attributes = placed.getAttributes();
+  const std::string name = stringOf(attributes, "ControlName");
+  guicontrols::ControlType* type = types_.lookup(name);
+  if (type == nullptr) return std::nullopt;
+
+  Choice choice;
+  if (const zelk::Attribute* index = attributes.lookup("Current Strip Index")) {
+    choice.stripText = narrowText(index->getValueAsString());
+    if (!choice.stripText.empty()) {
+      choice.strip = &desk_.assignedVirtualStrip(context_.bayName(), choice.stripText);
+    } else {
+      choice.strip = &context_.selectedVirtualStrip();
+      if (choice.strip->getValueAsItemReference().getItem() == nullptr) return std::nullopt;
+      choice.stripText = stripIndexText(context_);
+    }
+  } else if (!attributes.contains("Ignore Selected Strip") &&
+             context_.selectedVirtualStrip().getValueAsItemReference().getItem() != nullptr) {
+    choice.strip = &context_.selectedVirtualStrip();
+    choice.stripText = stripIndexText(context_);
+  }
+
+  choice.type = type;
+  if (choice.strip == nullptr) return choice;
+  const zelk::GenericItem* item = choice.strip->getValueAsItemReference().getItem();
+  if (item == nullptr) {
+    choice.type = &variant(name, "{NoChannel}");
+  } else if (const std::string valid = stringOf(attributes, "Valid Strip Type");
+             !valid.empty() && valid.find(stringOf(item->getAttributes(), "Type")) == std::string::npos) {
+    choice.type = &variant(name, "{InvalidStripType}");
+  } else {
+    choice.channel = item;
+  }
+  return choice;
+}
+
 void ControlsImpl::createControl(graphicalui::Control& placed) {
   // A placed control whose lookups fail is left out; its neighbours stand.
   zelk::runGuarded(L"Gui", L"the placed control '" + placedName(placed) + L"' was skipped", [&] {
-    const zelk::Attributes& attributes = placed.getAttributes();
-    const std::string name = stringOf(attributes, "ControlName");
-    guicontrols::ControlType* type = types_.lookup(name);
-    if (type == nullptr) return;
-
-    zelk::Attribute* strip = nullptr;
-    std::string stripText;
-    if (const zelk::Attribute* index = attributes.lookup("Current Strip Index")) {
-      stripText = narrowText(index->getValueAsString());
-      if (!stripText.empty()) {
-        strip = &desk_.assignedVirtualStrip(context_.bayName(), stripText);
-      } else {
-        strip = &context_.selectedVirtualStrip();
-        if (strip->getValueAsItemReference().getItem() == nullptr) return;
-        stripText = stripIndexText(context_);
-      }
-    } else if (!attributes.contains("Ignore Selected Strip") &&
-               context_.selectedVirtualStrip().getValueAsItemReference().getItem() != nullptr) {
-      strip = &context_.selectedVirtualStrip();
-      stripText = stripIndexText(context_);
-    }
+    const std::optional<Choice> choice = choose(placed);
+    if (!choice) return;
 
     Entry entry;
     entry.placed = &placed;
-    entry.strip = strip;
-    if (strip == nullptr) {
-      entry.type = type;
-      entry.control = std::make_unique<Control>(placed, *type, context_, services_);
-      entry.control->bindProperties();
-    } else if (const zelk::GenericItem* item = strip->getValueAsItemReference().getItem(); item == nullptr) {
-      entry.type = &variant(name, "{NoChannel}");
-      entry.control = std::make_unique<Control>(placed, *entry.type, context_, services_);
-      entry.control->bindProperties(stripText);
-    } else if (const std::string valid = stringOf(attributes, "Valid Strip Type");
-               !valid.empty() && valid.find(stringOf(item->getAttributes(), "Type")) == std::string::npos) {
-      entry.type = &variant(name, "{InvalidStripType}");
-      entry.control = std::make_unique<Control>(placed, *entry.type, context_, services_);
-      entry.control->bindProperties(stripText);
+    entry.strip = choice->strip;
+    entry.type = choice->type;
+    entry.control = std::make_unique<Control>(placed, *entry.type, context_, services_);
+    if (choice->channel != nullptr) {
+      entry.control->bindProperties(*choice->channel, choice->stripText);
+    } else if (choice->strip != nullptr) {
+      entry.control->bindProperties(choice->stripText);
     } else {
-      entry.type = type;
-      entry.control = std::make_unique<Control>(placed, *type, context_, services_);
-      entry.control->bindProperties(*item, stripText);
+      entry.control->bindProperties();
     }
     // Read before anything is entered, so a placement that lacks it leaves
     // nothing behind.
@@ -132,13 +141,27 @@ void ControlsImpl::createControl(graphicalui::Control& placed) {
 
     controls_.push_back(std::move(entry));
     Entry& entered = controls_.back();
-    if (strip != nullptr) {
-      const auto [at, first] = strips_.try_emplace(strip, 0);
+    if (entered.strip != nullptr) {
+      const auto [at, first] = strips_.try_emplace(entered.strip, 0);
       ++at->second;
-      if (first) strip->addEventSink(this);
+      if (first) entered.strip->addEventSink(this);
     }
     if (window_ != 0) host(placed, entered);
   });
+}
+
+bool ControlsImpl::repoint(const graphicalui::Control& placed) {
+  Entry* entry = find(placed);
+  if (entry == nullptr || !entry->control) return false;
+  try {
+    const std::optional<Choice> choice = choose(placed);
+    if (!choice || choice->type != entry->type || choice->strip != entry->strip) return false;
+    entry->control->rebind(choice->channel, choice->stripText);
+    return true;
+  } catch (...) {
+    // Built anew, which traces what fails.
+    return false;
+  }
 }
 
 void ControlsImpl::host(graphicalui::Control& placed, Entry& entry) {
@@ -174,7 +197,10 @@ void ControlsImpl::stripChanged(zelk::Attribute& strip) {
   std::vector<graphicalui::Control*> changed;
   for (const Entry& entry : controls_)
     if (entry.strip == &strip) changed.push_back(entry.placed);
+  // A control that keeps its type keeps its window entry and is pointed at
+  // the new channel; its values go at the next flush. Any other is built anew.
   for (graphicalui::Control* placed : changed) {
+    if (repoint(*placed)) continue;
     removeControl(*placed);
     createControl(*placed);
   }

@@ -299,3 +299,80 @@ TEST_F(GuiControlBinding, AFailingSendStopsTheFlushAtItsBinding) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which attribute it is, not only its name (every strip's "Type" has one).
+std::string identity(const zelk::Attribute* attribute) {
+  if (attribute == nullptr) return "-";
+  return attribute->getName() + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(attribute));
+}
+
+// What a control shows: each binding's id, attribute and parameter, and each
+// constant, in a stable order.
+std::vector<std::string> shown(const guimodel::Control& control) {
+  std::vector<std::string> lines;
+  for (const std::unique_ptr<guimodel::Attribute>& binding : control.bindings())
+    lines.push_back("bind " + std::to_string(binding->id()) + " " + identity(&binding->attribute()) + " " +
+                    identity(binding->parameter()));
+  for (const guimodel::Control::Constant& constant : control.constants())
+    lines.push_back("constant " + std::to_string(constant.id) + " " + std::to_string(constant.number) + " " +
+                    plat::toUtf8(constant.text));
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// A control pointed at another channel (a bank switch) shows what a control
+// built for that channel shows, property by property: the per-channel and
+// per-equaliser tables, paths with the channel (one that finds nothing for a
+// channel drops its binding, and takes one again when it finds one), the
+// fixed reference, the channel's constants. Every binding that names another
+// attribute has its value pending; the constants that changed are sent.
+TEST_F(GuiControlBinding, ARebindShowsWhatAFreshControlShows) {
+  guitest::GuiWindowThread window;
+  graphicalui::Bay& bay = addBay("Dazedazo", 1, 0);
+  for (const char* name : {"1", "2"})
+    desk->strips().add(name).getAttributes().add("Type", std::wstring(L"Input ") + plat::fromUtf8(name));
+  property().add("AttributeReferencesPerChannel", table({10, 11, 12}));
+  const auto add = [&](std::int32_t id) -> zelk::Attributes& {
+    zelk::Attributes& attributes = types.addProperty(*typeOf_, std::to_string(id));
+    attributes.add("Id", id);
+    return attributes;
+  };
+  add(8).add("AttributeReferencesPerGEQ", table({20, 21, 22}));
+  add(9).add("AttributePath", std::wstring(L"VirtualDesk\\Strips\\%channel%\\Attributes\\Type"));
+  add(10).add("AttributeReference", zelk::ItemReference(targets.find("T5").getReference()));
+  add(11).add("Constant", std::wstring(L"%stripindex%"));
+  add(12).add("Constant", std::wstring(L"Strip %strip% of channel %channel%"));
+  add(13).add("Constant", std::wstring(L"Bay %bay%"));
+
+  guimodel::Control& moved = control(bay);
+  moved.bindProperties(Channel("1"), "1");
+  moved.setWindow(window.hwnd());
+  window.pump();
+  window.clear();
+  for (const char* channel : {"2", "3", "1", "1"}) {
+    SCOPED_TRACE(channel);
+    const std::vector<std::string> before = shown(moved);
+    moved.rebind(&static_cast<const zelk::GenericItem&>(Channel(channel)), "1");
+    guimodel::Control& fresh = control(bay);
+    fresh.bindProperties(Channel(channel), "1");
+    EXPECT_EQ(shown(moved), shown(fresh));
+    // The reference stays bound and unsent; what moved is pending.
+    const bool same = before == shown(moved);
+    EXPECT_EQ(moved.pendingCount() == 0, same);
+    moved.flush();
+    window.pump();
+    const Lines lines = window.lines();
+    window.clear();
+    EXPECT_EQ(lines.empty(), same);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("set 10 ") != std::string::npos; }),
+              0);
+    if (std::string(channel) == "3") {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "1025 Probe 0; set 12 Strip 1 of channel 3; dirty"), lines.end());
+    }
+  }
+}
+
+}  // namespace

@@ -241,6 +241,24 @@ TEST_F(GuiControlCreation, AStripChangeRebuildsItsControlsOnce) {
   EXPECT_EQ(received(), Lines{});
 }
 
+// A strip that shows another channel its control accepts keeps the control
+// in the window: no remove, add or initialise; the channel's constants go at
+// once, its bound values at the next flush.
+TEST_F(GuiControlCreation, AChannelChangeKeepsTheControl) {
+  desk->strips().add("3 Input").getAttributes().add("Type", std::wstring(L"Input"));
+  placeAt("A", L"Knob", {{"Current Strip Index", L"1"}});
+  assigned("Strip 1").setValue(virtualStrip("1 Input"));
+  make(window.hwnd());
+  received();
+  const guimodel::Control* before = controls->controlOf(keyboard().get("A"));
+  assigned("Strip 1").setValue(virtualStrip("3 Input"));
+  EXPECT_EQ(received(), Lines{"1025 A; set 5 3; dirty"});
+  EXPECT_EQ(controls->controlOf(keyboard().get("A")), before);
+  EXPECT_EQ(typeOf(keyboard().get("A")), "Knob");
+  EXPECT_EQ(stripOf(keyboard().get("A")), 3);
+  EXPECT_EQ(controls->stripUses(assigned("Strip 1")), 1u);
+}
+
 // Without a window the controls exist and post nothing; the window that
 // comes later gets every control with all its values, and so does the next
 // window after the first went.

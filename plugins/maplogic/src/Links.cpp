@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "tables/Tables.h"
 #include "zelk/Exception.h"
+#include "zelk/ExceptionImpl.h"
 
 namespace maplogic {
 

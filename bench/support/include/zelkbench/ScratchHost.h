@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/message_queue.h"
 #include "platform/text.h"
 #include "zelk/Plugin.h"
 #include "zelk_test_env.h"
@@ -44,28 +45,38 @@ inline const std::vector<std::wstring> kDeskModules = {
     L"ZelkTreeFactory.so", L"ZelkBusAssign.so",  L"ZelkRizeDuzuvu.so"};
 
 // The built program folder's host for the model, with only the modules named
-// (file names such as "ZelkMixer.so"), started; its application data below
-// "<what>-<pid>" in the temporary folder, removed when the host has stopped.
+// (file names such as "ZelkMixer.so"), or every module of the folder as
+// StartZelk starts them when none is named, started; its application data
+// below "<what>-<pid>" in the temporary folder, removed when the host has
+// stopped.
 class ScratchHost {
  public:
   ScratchHost(const std::string& what, const std::wstring& model, const std::vector<std::wstring>& modules)
       : appData_(std::filesystem::temp_directory_path() / (what + "-" + std::to_string(getpid()))),
-        host_(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), model, appData_, modules) {}
+        host_(modules.empty() ? std::make_unique<zelkhost::InProcessHost>(programFolder(), model, appData_)
+                              : std::make_unique<zelkhost::InProcessHost>(programFolder(), model, appData_, modules)) {}
   ~ScratchHost() {
-    host_.stop();
+    // As the host's main loop, which runs its messages between the stops.
+    host_->stop([] {
+      plat::Msg msg;
+      while (plat::peekMessage(msg, plat::PM_REMOVE))
+        plat::dispatchMessage(msg);
+    });
     std::error_code ignored;
     std::filesystem::remove_all(appData_, ignored);
   }
   ScratchHost(const ScratchHost&) = delete;
   ScratchHost& operator=(const ScratchHost&) = delete;
 
-  zelkhost::InProcessHost& host() { return host_; }
-  zelk::Plugins& plugins() { return host_.plugins(); }
-  zelk::Attribute* attribute(const std::string& path) { return host_.getAttribute(path); }
+  zelkhost::InProcessHost& host() { return *host_; }
+  zelk::Plugins& plugins() { return host_->plugins(); }
+  zelk::Attribute* attribute(const std::string& path) { return host_->getAttribute(path); }
 
  private:
+  static std::wstring programFolder() { return plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")); }
+
   std::filesystem::path appData_;
-  zelkhost::InProcessHost host_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 // The program's one host: the one started before when it was asked for the

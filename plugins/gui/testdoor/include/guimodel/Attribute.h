@@ -41,7 +41,11 @@ class Attribute final : public zelk::AttributeEventSink {
   Attribute& operator=(const Attribute&) = delete;
 
   std::int16_t id() const { return id_; }
-  zelk::Attribute& attribute() const { return attribute_; }
+  zelk::Attribute& attribute() const { return *attribute_; }
+  zelk::Attribute* parameter() const { return parameter_; }
+  // Watches another attribute (and parameter) from now on, its value taken
+  // as the last one seen; the owner is not told (the caller marks it).
+  void repoint(zelk::Attribute& attribute, zelk::Attribute* parameter);
 
   // Sends the bound attribute's current value: long and double values as
   // pairs into the bulks (unconverted, or as a table index or image index),
@@ -60,7 +64,7 @@ class Attribute final : public zelk::AttributeEventSink {
  private:
   guimodel::AttributeEventSink& owner_;
   std::int16_t id_;
-  zelk::Attribute& attribute_;
+  zelk::Attribute* attribute_;
   zelk::Attribute* parameter_;
   std::unique_ptr<util::AttributeValue> snapshot_;  // null for an untyped attribute
   Conversion conversion_;

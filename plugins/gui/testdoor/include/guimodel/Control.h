@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphicalui/GraphicalUI.h"
@@ -60,6 +61,14 @@ class Control final : public AttributeEventSink, public zelk::AttributeEventSink
   void bindProperties();
   void bindProperties(const zelk::GenericItem& channel, const std::string& strip);
   void bindProperties(const std::string& strip);
+  // The same control type for another channel or strip text (the strip's
+  // assignment changed): every binding that names another attribute now is
+  // pointed at it and sent at the next flush, a binding whose attribute is
+  // gone goes, one that finds an attribute now comes, and the constants are
+  // made again, those that changed sent now when the window is known. The
+  // properties are not read again. Exceptions leave it half pointed: the
+  // caller builds the control anew.
+  void rebind(const zelk::GenericItem* channel, const std::string& strip);
 
   // The window becomes known (or goes, with 0): sends the constants once, the
   // control type's attributes, then flushes.
@@ -83,16 +92,46 @@ class Control final : public AttributeEventSink, public zelk::AttributeEventSink
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
  private:
+  // A property whose binding depends on the channel or the strip, as read
+  // once at the first binding.
+  struct Slot {
+    enum class Source {
+      perChannel,
+      perScreensBayStrip,
+      perScreensBay,
+      perPhysicalDeskBayStrip,
+      perPhysicalDeskBay,
+      perGeq,
+      path
+    };
+    Source source = Source::path;
+    std::int16_t id = 0;
+    const zelk::Attributes* property = nullptr;
+    const zelk::Attribute* table = nullptr;  // the reference table of a per-... source
+    std::string path;                        // a path source's path, its variables filled
+    bool conversionRead = false;
+    std::optional<Conversion> conversion;  // once read; empty: the binding is refused
+    Attribute* binding = nullptr;          // null: bound to nothing now
+  };
+
   void subscribeTypeAttributes();
   void bindAll(const zelk::GenericItem* channel, const std::string& strip);
   void bindProperty(const zelk::GenericItem& property, const zelk::GenericItem* channel, const std::string& strip);
   void bindReference(const zelk::Attributes& property, std::int16_t id, zelk::Attribute& attribute);
-  void bindPath(const zelk::Attributes& property, std::int16_t id, const zelk::GenericItem* channel,
-                const std::string& strip);
   void addConstant(const zelk::Attributes& property, std::int16_t id, const zelk::GenericItem* channel,
                    const std::string& strip);
+  // The slot's attribute (and parameter) for the channel and strip; null
+  // when it names none or its conversion refuses the binding.
+  zelk::Attribute* target(Slot& slot, const zelk::GenericItem* channel, const std::string& strip,
+                          zelk::Attribute*& parameter);
+  const std::optional<Conversion>& conversionOf(Slot& slot);
+  // Binds the slot to what target() names for the channel and strip, keeping
+  // its binding when that names the same attributes.
+  void bindSlot(Slot& slot, const zelk::GenericItem* channel, const std::string& strip);
+  void dropBinding(Attribute& binding);
   zelk::Attribute* resolve(const std::string& path, const zelk::GenericItem* channel, const std::string& strip) const;
   void sendConstants();
+  void sendConstant(const Constant& constant);
   // The services; a binding that needs one the control was not given throws
   // zelk::NotFoundException.
   const ChannelIndex& channels() const;
@@ -104,6 +143,9 @@ class Control final : public AttributeEventSink, public zelk::AttributeEventSink
   std::vector<std::unique_ptr<Attribute>> bindings_;
   std::vector<zelk::Attribute*> typeAttributes_;
   std::vector<Constant> constants_;
+  std::vector<Slot> slots_;
+  // The "Constant" properties with their ids, in order, for a rebind.
+  std::vector<std::pair<const zelk::Attributes*, std::int16_t>> constantProperties_;
   // The pending set: ordered by address, each binding once; its room stays
   // from one flush to the next.
   std::vector<Attribute*> pending_;

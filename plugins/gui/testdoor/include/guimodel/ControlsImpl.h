@@ -4,8 +4,10 @@
 // them: every control placed on the screen whose control name is a known
 // control type becomes a guimodel::Control, bound for the strip (and so the
 // channel) it shows, and the bay window is told to host, initialise, feed and
-// remove it. When the strip attribute behind some of them changes, those are
-// built anew (the {NoChannel} and {InvalidStripType} variants included).
+// remove it. When the strip attribute behind some of them changes, those
+// that keep their control type are pointed at the new channel (their values
+// go at the next flush), the others (to or from the {NoChannel} and
+// {InvalidStripType} variants) are built anew.
 // Placed controls added to or removed from the screen later follow.
 //
 // A placed control whose lookups fail (a missing physical bay or strip, a
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,12 +88,26 @@ class ControlsImpl final : public Controls,
     guicontrols::ControlType* type = nullptr;
     zelk::Attribute* strip = nullptr;
   };
+  // What a placed control is made of now: its control type (or variant),
+  // the strip attribute it follows (null: none) and the channel item and
+  // strip text it binds for (channel null: no channel). Empty when it gets
+  // no control; the physical desk's not-found exceptions leave it.
+  struct Choice {
+    guicontrols::ControlType* type = nullptr;
+    zelk::Attribute* strip = nullptr;
+    const zelk::GenericItem* channel = nullptr;
+    std::string stripText;
+  };
+  std::optional<Choice> choose(const graphicalui::Control& placed) const;
   // The entry of the placed control (by identity); null when it has none.
   Entry* find(const graphicalui::Control& placed);
   const Entry* find(const graphicalui::Control& placed) const;
   void createControl(graphicalui::Control& placed);
   void removeControl(const graphicalui::Control& placed);
   void stripChanged(zelk::Attribute& strip);
+  // Points the placed control's control at what its strip shows now when it
+  // keeps its type; false (nothing changed, or half pointed) otherwise.
+  bool repoint(const graphicalui::Control& placed);
   // Add message, the control's values, initialise message.
   void host(graphicalui::Control& placed, Entry& entry);
   guicontrols::ControlType& variant(const std::string& name, const std::string& ending) const;
