@@ -88,7 +88,6 @@ TapIndication::TapIndication(events::TimerEvents& timerEvents, zelk::Attribute& 
     : indication_(indication) {
   timerEvent_ = timerEvents.lookup(timerEventName);
   if (timerEvent_ == nullptr) timerEvent_ = timerEvents.create(timerEventName, tickMs);
-  timerEvent_->addEventSink(this);
 }
 
 TapIndication::~TapIndication() {
@@ -98,7 +97,7 @@ TapIndication::~TapIndication() {
   } catch (...) {
     // A sink of the indication failed; the indication is gone with us anyway.
   }
-  timerEvent_->removeEventSink(this);
+  follow(false);
   if (tempo_ != nullptr) tempo_->removeEventSink(this);
 }
 
@@ -114,6 +113,20 @@ void TapIndication::restart() {
   const std::int32_t ms = tempo_ != nullptr ? tempo_->getValueAsLong() : 0;
   period_ = ms > 0 ? static_cast<std::uint32_t>(ms / tickMs) : 0;
   tick_ = 0;
+  // Without a period every tick would only switch the light off: it goes
+  // off now and the ticks stop until a tempo comes.
+  if (tempo_ != nullptr && period_ == 0) indication_.setValue(std::int32_t{0});
+  follow(tempo_ != nullptr && period_ > 0);
+}
+
+void TapIndication::follow(bool ticks) {
+  if (ticks == following_) return;
+  if (ticks) {
+    timerEvent_->addEventSink(this);
+  } else {
+    timerEvent_->removeEventSink(this);
+  }
+  following_ = ticks;
 }
 
 void TapIndication::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

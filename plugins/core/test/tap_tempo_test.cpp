@@ -137,14 +137,18 @@ TEST_F(Blink, CreatesTheTimerEventWhenMissingAndWaitsForATempo) {
   core::TapIndication light(timerEvents, indication);
   ASSERT_TRUE(timerEvents.contains("20ms"));
   EXPECT_EQ(timerEvents.event("20ms").period, 20);
-  EXPECT_EQ(timerEvents.event("20ms").sinks.size(), 1u);
+  // Nothing to blink: the ticks are not followed.
+  EXPECT_EQ(timerEvents.event("20ms").sinks.size(), 0u);
   indication.setValue(std::int32_t{1});
   EXPECT_EQ(run(30), std::vector<std::int32_t>(30, 1));  // no tempo: untouched
+  light.setTempo(&tempo);
+  EXPECT_EQ(timerEvents.event("20ms").sinks.size(), 1u);
 }
 
 TEST_F(Blink, UsesAnExistingTimerEvent) {
   timerEvents.create("20ms", 20);
   core::TapIndication light(timerEvents, indication);
+  light.setTempo(&tempo);
   EXPECT_EQ(timerEvents.getCount(), 1u);
   EXPECT_EQ(timerEvents.event("20ms").sinks.size(), 1u);
 }
@@ -166,6 +170,10 @@ TEST_F(Blink, ShortPeriodsBlinkHalfTheTimeAndVeryShortOnesNotAtAll) {
     tempo.setValue(ms);
     EXPECT_EQ(run(6), std::vector<std::int32_t>(6, 0)) << ms;
   }
+  // A tempo of no period leaves the ticks until a tempo comes again.
+  EXPECT_TRUE(timerEvents.event("20ms").sinks.empty());
+  tempo.setValue(std::int32_t{100});
+  EXPECT_EQ(run(10), pattern(2, 3, 2));
 }
 
 TEST_F(Blink, AnotherAlgorithmStopsTheBlinkWhereItIs) {
@@ -174,6 +182,7 @@ TEST_F(Blink, AnotherAlgorithmStopsTheBlinkWhereItIs) {
   run(2);
   light.setTempo(nullptr);
   EXPECT_EQ(run(40), std::vector<std::int32_t>(40, 1));
+  EXPECT_TRUE(timerEvents.event("20ms").sinks.empty());
   tempo.setValue(std::int32_t{1000});  // no longer followed
   EXPECT_EQ(light.period(), 0u);
 }

@@ -25,6 +25,7 @@ void OneTimeTimerEventImpl::start(std::uint32_t timeoutMs) {
   timeout_ = timeoutMs;
   if (owner_ != nullptr) {
     start_ = owner_->clock().now();
+    owner_->timerStarted();
   }
 }
 
@@ -107,19 +108,45 @@ void OneTimeTimerEventsImpl::checkTimers() {
       remove(timerName);
     }
   }
+  // Nothing left to wait for: the polling stops until a timer starts.
+  if (following_ && !anyRunning()) {
+    polling_->removeEventSink(this);
+    following_ = false;
+  }
+}
+
+bool OneTimeTimerEventsImpl::anyRunning() {
+  std::unique_ptr<zelk::DynamicCollectionIterator<events::OneTimeTimerEvent>> it(iterator());
+  for (; !it->atEnd(); it->next()) {
+    const auto* timer = dynamic_cast<const OneTimeTimerEventImpl*>(it->current());
+    if (timer != nullptr && timer->running()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void OneTimeTimerEventsImpl::timerStarted() {
+  if (polling_ != nullptr && !following_) {
+    polling_->addEventSink(this);
+    following_ = true;
+  }
 }
 
 void OneTimeTimerEventsImpl::bind(events::TimerEvent& polling) {
   unbind();
   polling_ = &polling;
-  polling_->addEventSink(this);
+  if (anyRunning()) {
+    timerStarted();
+  }
 }
 
 void OneTimeTimerEventsImpl::unbind() {
-  if (polling_ != nullptr) {
+  if (polling_ != nullptr && following_) {
     polling_->removeEventSink(this);
-    polling_ = nullptr;
   }
+  polling_ = nullptr;
+  following_ = false;
 }
 
 void OneTimeTimerEventsImpl::onEvent(events::EventSink*) { checkTimers(); }

@@ -2,7 +2,8 @@
 
 // One-shot timers: items of a dynamic collection, checked on the main thread
 // at every fire of the polling timer event "OneTimeTimerEvents" against a
-// monotonic counter. The counter is a seam so tests can move time by hand.
+// monotonic counter, followed only while one of them runs. The counter is a
+// seam so tests can move time by hand.
 
 #include <cstdint>
 #include <functional>
@@ -61,10 +62,14 @@ class OneTimeTimerEventsImpl final
   events::OneTimeTimerEvent* create(events::OneTimeTimerEventSink* sink, bool keep) override;
   void checkTimers() override;
 
-  // Follows the polling event from now on; unbind stops that (nothing when
-  // never bound).
+  // Follows the polling event from now on while a timer runs; unbind stops
+  // that (nothing when never bound).
   void bind(events::TimerEvent& polling);
   void unbind();
+  // A timer of this collection started: the polling is followed.
+  void timerStarted();
+  // Whether the polling event is followed now (for the tests).
+  bool polling() const { return following_; }
 
   void onEvent(events::EventSink* originator) override;
 
@@ -73,8 +78,10 @@ class OneTimeTimerEventsImpl final
 
  private:
   std::string uniqueName();
+  bool anyRunning();
 
   Clock clock_;
   std::int64_t lastNameValue_ = 0;
   events::TimerEvent* polling_ = nullptr;
+  bool following_ = false;
 };

@@ -146,11 +146,18 @@ TEST(OneShotTimersPolled, ExpireOnceOnTheMainThreadUnderThePollingEvent) {
   sink.action = [&](OneTimeTimerEvent*) { thread = plat::currentThreadId(); };
   timers.create(&sink, false)->start(20);
 
+  EXPECT_TRUE(timers.polling());
   ASSERT_TRUE(pumpUntil([&] { return sink.calls == 1; }));
   EXPECT_EQ(thread, plat::currentThreadId());
   pumpFor(40ms);
   EXPECT_EQ(sink.calls, 1);
   EXPECT_TRUE(timers.empty());
+  // Nothing runs: the polling event is not followed, and its timer stands still.
+  EXPECT_FALSE(timers.polling());
+  EXPECT_FALSE(polling.ticking());
+  timers.create(&sink, true)->start(10);
+  EXPECT_TRUE(polling.ticking());
+  ASSERT_TRUE(pumpUntil([&] { return sink.calls == 2; }));
   timers.unbind();
 }
 

@@ -158,6 +158,37 @@ TEST(TimerEvent, TicksOnTheMainThreadWhileSubscribedWithNullOriginator) {
   EXPECT_EQ(sink.calls(), settled);
 }
 
+// The platform timer runs only while somebody follows the event, so an
+// event nobody follows wakes nothing; a period given while nobody follows
+// holds for the next subscription. Period 0 still ticks once at once.
+TEST(TimerEvent, TheTimerRunsOnlyWhileSubscribed) {
+  TimerEventImpl timer("10ms");
+  EXPECT_FALSE(timer.ticking());
+  timer.setPeriod(10);
+  EXPECT_FALSE(timer.ticking());
+  RecordingSink first;
+  RecordingSink second;
+  timer.addEventSink(&first);
+  timer.addEventSink(&second);
+  EXPECT_TRUE(timer.ticking());
+  timer.removeEventSink(&first);
+  EXPECT_TRUE(timer.ticking());
+  ASSERT_TRUE(pumpUntil([&] { return second.calls() >= 2; }));
+  timer.removeEventSink(&second);
+  EXPECT_FALSE(timer.ticking());
+
+  timer.setPeriod(5);
+  EXPECT_FALSE(timer.ticking());
+  timer.addEventSink(&first);
+  EXPECT_TRUE(timer.ticking());
+  ASSERT_TRUE(pumpUntil([&] { return first.calls() >= 2; }));
+  timer.removeEventSink(&first);
+
+  TimerEventImpl once("once");
+  once.setPeriod(0);
+  EXPECT_TRUE(once.ticking());
+}
+
 TEST(TimerEvent, SetPeriodRestartsTheTimerFromTheCall) {
   TimerEventImpl timer("slow");
   timer.setPeriod(10);

@@ -10,8 +10,9 @@
 // stops.
 //
 // Every auto-scroller of the process shares the one timer event: the first
-// creates it, later ones subscribe to it; the timer keeps running when no
-// direction does. What a scroll operation throws is traced and ends that tick.
+// creates it; each follows it only while a direction runs, so the timer
+// stands still while no key is held. What a scroll operation throws is
+// traced and ends that tick.
 // Main thread only, like the timer's sinks.
 
 #include <cstdint>
@@ -30,11 +31,11 @@ class AutoScroll : public events::EventSink {
   static constexpr std::int32_t timerPeriodMs = 100;
   enum class Direction { up, down };
 
-  explicit AutoScroll(events::Events& events) : timer_(&sharedTimer(events)) { timer_->addEventSink(this); }
+  explicit AutoScroll(events::Events& events) : timer_(&sharedTimer(events)) {}
   AutoScroll(const AutoScroll&) = delete;
   AutoScroll& operator=(const AutoScroll&) = delete;
   // Leaves the timer; the timer itself stays for the other pages.
-  virtual ~AutoScroll() { timer_->removeEventSink(this); }
+  virtual ~AutoScroll() { follow(false); }
 
   void onEvent(events::EventSink* /*originator*/) override {
     if (!up_ && !down_) return;
@@ -64,10 +65,12 @@ class AutoScroll : public events::EventSink {
     step_ = 1;
     up_ = direction == Direction::up;
     down_ = !up_;
+    follow(true);
   }
   void stopScrolling() {
     up_ = false;
     down_ = false;
+    follow(false);
   }
   // The value of the direction's key: 1 one step, 2 the repeat, any other
   // value the end of the repeat.
@@ -93,7 +96,18 @@ class AutoScroll : public events::EventSink {
     return timer != nullptr ? *timer : *timers.create(timerName, timerPeriodMs);
   }
 
+  void follow(bool ticks) {
+    if (ticks == following_) return;
+    if (ticks) {
+      timer_->addEventSink(this);
+    } else {
+      timer_->removeEventSink(this);
+    }
+    following_ = ticks;
+  }
+
   events::TimerEvent* timer_;
+  bool following_ = false;
   bool up_ = false;
   bool down_ = false;
   std::int32_t step_ = 1;

@@ -95,8 +95,10 @@ class TapTempo {
 // min(5, N/2) ticks of every period of N = tempo / 20 ticks, off for the rest.
 class TapIndication final : public events::EventSink, public zelk::AttributeEventSink {
  public:
-  // Subscribes to the timer event "20ms", creating it with a 20 ms period
-  // when the collection has none. No tempo yet: the indication stays as it is.
+  // Takes the timer event "20ms", creating it with a 20 ms period when the
+  // collection has none, and follows it while a tempo gives a period. No
+  // tempo yet: the indication stays as it is; a tempo of no period (0 or
+  // below one tick) switches it off.
   TapIndication(events::TimerEvents& timerEvents, zelk::Attribute& indication);
   // Switches the indication off and leaves the timer event and the tempo.
   ~TapIndication();
@@ -113,8 +115,11 @@ class TapIndication final : public events::EventSink, public zelk::AttributeEven
 
  private:
   void restart();
+  // Subscribes to the timer event, or leaves it.
+  void follow(bool ticks);
 
   events::TimerEvent* timerEvent_ = nullptr;
+  bool following_ = false;
   zelk::Attribute* tempo_ = nullptr;
   zelk::Attribute& indication_;
   std::uint32_t tick_ = 0;
