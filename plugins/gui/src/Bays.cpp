@@ -100,9 +100,10 @@ std::string Bay::name() const { return context_->bayType() + " " + context_->bay
 Bays::Bays(ControlsFactory& factory) : factory_(factory) {}
 
 Bays::~Bays() {
+  if (timer_ != nullptr) guimessage::setRefreshHook({});
   if (settings_ != nullptr) settings_->unregisterSink(*this);
-  if (forceRefresh_ != nullptr) forceRefresh_->removeEventSink(this);
-  if (timer_ != nullptr) timer_->removeEventSink(this);
+  if (forceRefresh_ != nullptr) forceRefresh_->removeEventSink(&forceSink_);
+  if (timer_ != nullptr && following_) timer_->removeEventSink(this);
   bays_.clear();
 }
 
@@ -135,9 +136,24 @@ bool Bays::create(zelk::Plugins& host, guisettings::Settings& settings) {
   if (forceRefresh_ == nullptr) forceRefresh_ = standard.create(forceRefreshName);
 
   timer_->addEventSink(this);
-  forceRefresh_->addEventSink(this);
+  following_ = true;
+  changed_ = true;
+  guimessage::setRefreshHook([this](bool again) { changed(again); });
+  forceRefresh_->addEventSink(&forceSink_);
   settings.registerSink(*this);
   return true;
+}
+
+void Bays::changed(bool again) {
+  if (flushing_) {
+    again_ = again_ || again;
+    return;
+  }
+  changed_ = true;
+  if (!following_ && timer_ != nullptr) {
+    timer_->addEventSink(this);
+    following_ = true;
+  }
 }
 
 void Bays::buildScreens() {
@@ -148,11 +164,26 @@ void Bays::buildScreens() {
 }
 
 void Bays::onEvent(events::EventSink*) {
+  if (!changed_) {
+    if (following_) timer_->removeEventSink(this);
+    following_ = false;
+    return;
+  }
+  flushAll();
+}
+
+void Bays::flushAll() {
+  // What the flush itself sends is this refresh's, not a change for the next.
+  flushing_ = true;
+  changed_ = false;
   for (const std::unique_ptr<Bay>& bay : bays_) {
     for (const std::unique_ptr<Area>& area : bay->areas()) {
       zelk::runGuarded(L"Gui", L"the area '" + wideText(area->name()) + L"' was not refreshed", [&] { area->flush(); });
     }
   }
+  flushing_ = false;
+  changed_ = again_;
+  again_ = false;
 }
 
 void Bays::guiSettingChanged(const std::string& key, zelk::Attribute& value) {

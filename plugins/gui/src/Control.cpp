@@ -340,6 +340,7 @@ void Control::flush() {
   } catch (...) {
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(sent));
     postBulks();
+    if (!pending_.empty()) guimessage::refreshAgain();
     throw;
   }
   pending_.clear();
@@ -353,7 +354,10 @@ void Control::markAllPending() {
 
 void Control::attributeChanged(Attribute& binding) {
   const auto at = std::lower_bound(pending_.begin(), pending_.end(), &binding, std::less<>());
-  if (at == pending_.end() || *at != &binding) pending_.insert(at, &binding);
+  if (at != pending_.end() && *at == &binding) return;
+  // The first change since the last flush wakes the refresh.
+  if (pending_.empty()) guimessage::changeWaiting();
+  pending_.insert(at, &binding);
 }
 
 void Control::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {

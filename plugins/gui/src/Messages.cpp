@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
 #include "GuiTrace.h"
+#include "platform/thread.h"
 
 namespace guimessage {
 
@@ -26,6 +28,18 @@ struct PendingQueue {
 
 PendingQueue& pending() {
   static PendingQueue instance;
+  return instance;
+}
+
+// The refresh hook and the thread it belongs to; the hook is only touched on
+// that thread.
+struct RefreshHook {
+  std::atomic<plat::ThreadId> thread{0};
+  std::function<void(bool again)> hook;
+};
+
+RefreshHook& refreshHook() {
+  static RefreshHook instance;
   return instance;
 }
 
@@ -77,8 +91,29 @@ void append(PendingQueue& queue, std::unique_ptr<Message> message) {
 
 }  // namespace
 
+void setRefreshHook(std::function<void(bool again)> hook) {
+  RefreshHook& refresh = refreshHook();
+  refresh.thread.store(0);
+  refresh.hook = std::move(hook);
+  if (refresh.hook) refresh.thread.store(plat::currentThreadId());
+}
+
+namespace {
+
+void callRefreshHook(bool again) {
+  RefreshHook& refresh = refreshHook();
+  if (refresh.thread.load() == plat::currentThreadId() && refresh.hook) refresh.hook(again);
+}
+
+}  // namespace
+
+void changeWaiting() { callRefreshHook(false); }
+
+void refreshAgain() { callRefreshHook(true); }
+
 void postOrQueue(std::unique_ptr<Message> message) {
   if (!message) return;
+  changeWaiting();
   PendingQueue& queue = pending();
   const std::lock_guard<std::mutex> hold(queue.lock);
   if (flushLocked(queue)) {

@@ -110,7 +110,8 @@ TEST_F(GuiBays, AreaWithoutWindowPostsNothing) {
 
 // Two areas of one bay showing the same screen each have their own
 // collection; a window attached for a set of area names reaches only those
-// areas, and each area with a window asks for one redraw per period.
+// areas, and each area with a window asks for one redraw per period that
+// has something to show.
 TEST_F(GuiBays, AreasKeepTheirOwnScreensAndWindows) {
   guitest::GuiWindowThread window;
   graphicalui::Bay& bay = addBay("Dazedazo", 1, 0);
@@ -133,6 +134,81 @@ TEST_F(GuiBays, AreasKeepTheirOwnScreensAndWindows) {
   events.events().standardEvents().find("ZelkGui:ForceRefresh").fire(nullptr);
   window.pump();
   EXPECT_EQ(window.lines(), (Lines{"1029", "1029"}));
+}
+
+// The refresh follows its timer while there is something to show: a period
+// that finds nothing sent or changed since the last one leaves the timer
+// (nothing flushed, nothing redrawn), the next change or message for a window
+// takes it again, a flush that leaves changes behind keeps it, and the force
+// refresh flushes while it sleeps.
+TEST_F(GuiBays, TheRefreshSleepsWhileNothingChanges) {
+  guitest::GuiWindowThread window;
+  graphicalui::Bay& bay = addBay("Dazedazo", 1, 0);
+  addArea(bay, "Touch", {L"Keyboard"});
+  create();
+  bays.buildScreens();
+  bays.bays()[0]->attachWindow(window.hwnd(), {});
+  factory.take();
+  events.advance(40);
+  EXPECT_EQ(factory.take(), Lines{"flush Dazedazo 1/Keyboard"});
+  EXPECT_TRUE(bays.refreshing());
+  events.advance(40);
+  EXPECT_FALSE(bays.refreshing());
+  events.advance(400);
+  EXPECT_EQ(factory.take(), Lines{});
+  window.pump();
+  EXPECT_EQ(window.lines(), Lines{"1029"});
+  window.clear();
+
+  guimessage::changeWaiting();  // a control's first change since its flush
+  EXPECT_TRUE(bays.refreshing());
+  events.advance(40);
+  EXPECT_EQ(factory.take(), Lines{"flush Dazedazo 1/Keyboard"});
+  events.advance(80);
+  EXPECT_FALSE(bays.refreshing());
+
+  guimessage::postOrQueue(std::make_unique<guimessage::RedrawControlsMessage>(window.hwnd()));
+  EXPECT_TRUE(bays.refreshing());
+  events.advance(120);
+  EXPECT_EQ(factory.take(), Lines{"flush Dazedazo 1/Keyboard"});
+  EXPECT_FALSE(bays.refreshing());
+
+  events.events().standardEvents().find("ZelkGui:ForceRefresh").fire(nullptr);
+  EXPECT_EQ(factory.take(), Lines{"flush Dazedazo 1/Keyboard"});
+  EXPECT_FALSE(bays.refreshing());
+}
+
+// A flush that could not send everything (a binding whose send failed) keeps
+// the timer for the rest.
+TEST_F(GuiBays, WhatAFlushLeavesKeepsTheRefresh) {
+  struct Leaving final : guimodel::ControlsFactory {
+    struct Controls final : guimodel::Controls {
+      void setWindow(plat::Hwnd) override {}
+      void flush() override {
+        ++flushes;
+        if (flushes == 1) guimessage::refreshAgain();
+      }
+      int flushes = 0;
+    };
+    std::unique_ptr<guimodel::Controls> create(graphicalui::Screen&, guicontrols::ControlTypes&,
+                                               guimodel::BayContext&, plat::Hwnd) override {
+      auto made = std::make_unique<Controls>();
+      last = made.get();
+      return made;
+    }
+    Controls* last = nullptr;
+  } leaving;
+  model.reset();
+  guimodel::Bays own(leaving);
+  addArea(addBay("Dazedazo", 1, 0), "Touch", {L"Keyboard"});
+  ASSERT_TRUE(own.create(host, *settings));
+  own.buildScreens();
+  events.advance(40);
+  EXPECT_TRUE(own.refreshing());
+  events.advance(40);
+  EXPECT_EQ(leaving.last->flushes, 2);
+  events.advance(40);
+  EXPECT_FALSE(own.refreshing());
 }
 
 // Only "RefreshRate\Value" sets the timer's period.

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -374,6 +375,15 @@ std::uint64_t refusedCount();
 
 // Frees every waiting message (unload, and tests).
 void discardPending();
+
+// What wakes the model's refresh: the hook is called, on the thread that set
+// it and only for that thread's calls, for every message it sends and every
+// change it leaves for the next refresh (changeWaiting), with true for what a
+// refresh could not send and leaves to the next one (refreshAgain). An empty
+// hook takes it away; a hook set later replaces it.
+void setRefreshHook(std::function<void(bool again)> hook);
+void changeWaiting();
+void refreshAgain();
 
 // Sets the limit of waiting messages (tests); kPendingLimit by default.
 void setPendingLimit(std::size_t limit);

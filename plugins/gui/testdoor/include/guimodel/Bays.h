@@ -6,7 +6,10 @@
 // timer ("ZelkGui:UpdateProperties", its period the GUI setting
 // "RefreshRate\Value") and the event "ZelkGui:ForceRefresh" make every area
 // send the pending changes of its controls to its bay window and ask for a
-// repaint: the only pacing of GUI updates. Everything runs on the main
+// repaint: the only pacing of GUI updates. The timer is followed while there
+// is something to show: a tick that finds nothing sent or changed since the
+// last one leaves it, and the next message or change the main thread makes
+// for the windows (guimessage's refresh hook) takes it again. Everything runs on the main
 // thread, except attachWindow, which the GUI thread calls while the main
 // thread waits for it (window creation and destruction).
 
@@ -112,8 +115,13 @@ class Bays final : public events::EventSink, public guisettings::GuiSettingsEven
 
   std::vector<std::unique_ptr<Bay>>& bays() { return bays_; }
 
-  // Every area of every bay flushes.
+  // A tick: every area of every bay flushes, unless nothing was sent or
+  // changed since the last tick, which leaves the timer until something is.
   void onEvent(events::EventSink* originator) override;
+  // Every area of every bay flushes (the force-refresh event).
+  void flushAll();
+  // Whether the refresh timer is followed now.
+  bool refreshing() const { return following_; }
   // "RefreshRate\Value" sets the timer's period; other settings are ignored.
   void guiSettingChanged(const std::string& key, zelk::Attribute& value) override;
 
@@ -122,8 +130,23 @@ class Bays final : public events::EventSink, public guisettings::GuiSettingsEven
   static constexpr const char* refreshRateKey = "RefreshRate\\Value";
 
  private:
+  // The force-refresh event's sink: it flushes whatever the timer does.
+  struct ForceRefresh final : events::EventSink {
+    explicit ForceRefresh(Bays& owner) : bays(owner) {}
+    void onEvent(events::EventSink*) override { bays.flushAll(); }
+    Bays& bays;
+  };
+  // Something was sent or changed for the windows (the refresh hook); again:
+  // a flush left it to the next one.
+  void changed(bool again);
+
   ControlsFactory& factory_;
   std::vector<std::unique_ptr<Bay>> bays_;
+  ForceRefresh forceSink_{*this};
+  bool following_ = false;
+  bool changed_ = false;
+  bool flushing_ = false;
+  bool again_ = false;
   events::TimerEvent* timer_ = nullptr;
   events::StandardEvent* forceRefresh_ = nullptr;
   guisettings::Settings* settings_ = nullptr;
