@@ -1,15 +1,20 @@
 // One cycle's frame work of the SPI link on a Ke1-sized image: four DSPs
 // whose words fill the frame buffer nearly to its end, 256 meters each. The
-// answer to check comes once from the simulated core.
+// answer to check comes once from the simulated core. The build is held to
+// twice its floor: clearing the frame buffer and copying the words.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 #include "coredriverusb/AnswerDispatch.h"
 #include "coredriverusb/SPICtrl.h"
 #include "coredriverusb/SpiFrame.h"
 #include "spicore/SpiCoreSimulator.h"
+#include "zelkbench/Ratios.h"
 #include "zelktest/attribute_item.h"
 
 using namespace coredriverusb;
@@ -82,6 +87,25 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
+// The floor of the build: the frame buffer cleared and each DSP's words
+// copied from the image into it, nothing else.
+void BM_ClearAndCopy(benchmark::State& state) {
+  Cycle& c = cycle();
+  std::vector<std::uint8_t> buffer(kFrameBufferBytes);
+  const std::uint8_t* words = c.image->data() + 8;
+  for (auto _ : state) {
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    std::size_t at = 16;
+    for (const coredriver::DspWordRange& range : c.ranges) {
+      std::memcpy(buffer.data() + at, words + range.firstParameterByte, static_cast<std::size_t>(range.parameterBytes));
+      at += static_cast<std::size_t>(range.parameterBytes) + 36;
+    }
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ClearAndCopy)->Unit(benchmark::kMicrosecond);
+
 // The answer's checks and its meter blocks, up to the values that would be published.
 void BM_CheckAnswer(benchmark::State& state) {
   Cycle& c = cycle();
@@ -106,4 +130,8 @@ BENCHMARK(BM_CheckAnswer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The build against its floor (below 2 it is within what it is held to).
+int main(int argc, char** argv) {
+  return zelkbench::runWithRatios(argc, argv, {{"BM_BuildFrame", "BM_ClearAndCopy", 2.0}}, zelkbench::Clock::kCpu,
+                                  zelkbench::Pick::kBest);
+}

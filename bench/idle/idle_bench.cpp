@@ -84,8 +84,7 @@ void atRest(benchmark::State& state, const std::string& model) {
   std::vector<std::string> arguments = {std::string(zelktest::declared("ZELK_OUT_DIR")) + "/StartZelk", model};
   std::vector<std::string> environment = {
       "XDG_DATA_HOME=" + (scratch / "data").string(), "ZELK_DATA_ROOT=" + (scratch / "root").string(),
-      "ZELK_REGISTRY_ROOT=" + (scratch / "registry").string(), "HOME=" + scratch.string(),
-      "PATH=/usr/bin:/bin"};
+      "ZELK_REGISTRY_ROOT=" + (scratch / "registry").string(), "HOME=" + scratch.string(), "PATH=/usr/bin:/bin"};
   for (const char* passed : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(passed)) environment.push_back(std::string(passed) + "=" + value);
   const double seconds = zelkbench::smokeRun() ? 2.0 : 30.0;

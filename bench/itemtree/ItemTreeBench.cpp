@@ -254,6 +254,26 @@ void SigcSignalEmit(benchmark::State& state) {
   }
 }
 BENCHMARK(SigcSignalEmit)->Arg(1)->Arg(8);
+
+// The anchor for a string set nobody listens to: a text kept beside a sigc++
+// signal without slots, compared, stored and emitted as an attribute's set
+// does (SetString<0>/0 is held to 1.3 times it).
+void SigcStringSet(benchmark::State& state) {
+  std::wstring value;
+  sigc::signal<void(const std::wstring&)> signal;
+  const std::wstring values[2] = {L"Lead vocal", L"Lead vocal 2"};
+  std::wstring* kept = &value;
+  benchmark::DoNotOptimize(kept);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::wstring& next = values[++i & 1];
+    if (*kept != next) {
+      *kept = next;
+      signal.emit(*kept);
+    }
+  }
+}
+BENCHMARK(SigcStringSet);
 #endif
 
 struct BigTree {
@@ -323,6 +343,7 @@ int main(int argc, char** argv) {
                                    {"SetLongWithStringContext", "SetLongPlainOneSink"},
                                    {"SetLongWithLongContextWhileAMessageIsInFlight", "SetLongPlainOneSink"},
                                    {"SetLong<0>/1", "SigcSignalEmit/1"},
-                                   {"SetLong<0>/8", "SigcSignalEmit/8"}},
+                                   {"SetLong<0>/8", "SigcSignalEmit/8"},
+                                   {"SetString<0>/0", "SigcStringSet", 1.3}},
                                   zelkbench::Clock::kCpu);
 }

@@ -1,12 +1,37 @@
 #include "coredriverusb/SpiFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Trace.h"
 
 namespace coredriverusb {
 
 namespace {
+
+// The exclusive or of the little-endian words at bytes: taken a machine word
+// at a time (the or of bytes does not care for their order), then read back
+// as the frame's word.
+std::uint32_t xorOfWords(const std::uint8_t* bytes, std::size_t words) {
+  std::uint64_t wide = 0;
+  std::size_t at = 0;
+  for (; at + 2 <= words; at += 2) {
+    std::uint64_t pair;
+    std::memcpy(&pair, bytes + 4 * at, sizeof pair);
+    wide ^= pair;
+  }
+  std::uint32_t folded[2];
+  std::memcpy(folded, &wide, sizeof folded);
+  std::uint32_t narrow = folded[0] ^ folded[1];
+  if (at < words) {
+    std::uint32_t last;
+    std::memcpy(&last, bytes + 4 * at, sizeof last);
+    narrow ^= last;
+  }
+  std::uint8_t out[4];
+  std::memcpy(out, &narrow, sizeof out);
+  return getWord(out);
+}
 
 constexpr std::uint32_t kPolynomial = 0x04C11DB7;
 
@@ -119,16 +144,15 @@ std::size_t FrameBuilder::buildFrame(const coredriver::WordImage& image,
     const auto meterBytes = static_cast<std::uint32_t>(std::max(range.meterBytes, 0));
     at = appendBlockHeader(at, kDeviceBlock, static_cast<std::uint32_t>(range.dsp + 1), parameterBytes + 12,
                            meterBytes + 32);
-    std::uint32_t xorWord = 0;
     const auto first = static_cast<std::size_t>(std::max(range.firstParameterByte, 0));
-    for (std::size_t offset = 0; offset < parameterBytes; offset += 4) {
-      const std::size_t from = first + offset;
-      const std::uint32_t word = from + 4 <= imageBytes ? getWord(words + from) : 0;
-      putWord(buffer_.data() + at, word);
-      xorWord ^= word;
-      at += 4;
-    }
-    putWord(buffer_.data() + at, xorWord);
+    // The words the image holds go as they lie (both are little-endian);
+    // those past its end stay the cleared zeros, which leave the check word
+    // as it is.
+    const std::size_t held =
+        first < imageBytes ? std::min<std::size_t>(parameterBytes / 4, (imageBytes - first) / 4) : 0;
+    if (held > 0) std::memcpy(buffer_.data() + at, words + first, held * 4);
+    putWord(buffer_.data() + at + parameterBytes, xorOfWords(buffer_.data() + at, held));
+    at += parameterBytes;
     putWord(buffer_.data() + at + 4, kEndWord1);
     putWord(buffer_.data() + at + 8, kEndWord2);
     at += 12;

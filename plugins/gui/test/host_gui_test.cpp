@@ -166,8 +166,15 @@ TEST_F(GuiHost, ChangesOfAPeriodArriveInBulk) {
   EXPECT_EQ(received(),
             (Lines{"1033 Keyboard Fader; set 2 " + std::to_string(fader("Mute").getValueAsLong()) + "; dirty",
                    levelLine("Keyboard Fader", -20.0), "1029"}));
+  // A period that finds nothing changed sends nothing and leaves the timer
+  // until the next change.
   events_.advance(40);
-  EXPECT_EQ(received(), Lines{"1029"});  // a redraw every period, changed or not
+  EXPECT_EQ(received(), Lines{});
+  EXPECT_FALSE(bays_->refreshing());
+  fader("Level").setValue(-21.0);
+  EXPECT_TRUE(bays_->refreshing());
+  events_.advance(40);
+  EXPECT_EQ(received(), (Lines{levelLine("Keyboard Fader", -21.0), "1029"}));
 }
 
 // Another screen in "Visible Screens": the first screen's controls go (their
@@ -196,10 +203,11 @@ TEST_F(GuiHost, RefreshRateSlowsTheFlushes) {
   at("Status\\Categories\\Gui\\Parameters\\RefreshRate\\Attributes\\Value").setValue(std::int32_t{5000});
   fader("Level").setValue(-5.0);
   events_.advance(10000);  // two periods: at 40 ms it would have been 250
-  EXPECT_EQ(received(), (Lines{levelLine("Keyboard Fader", -5.0), "1029", "1029"}));
+  EXPECT_EQ(received(), (Lines{levelLine("Keyboard Fader", -5.0), "1029"}));
   at("Status\\Categories\\Gui\\Parameters\\RefreshRate\\Attributes\\Value").setValue(std::int32_t{40});
+  fader("Level").setValue(-6.0);
   events_.advance(40);
-  EXPECT_EQ(received(), Lines{"1029"});
+  EXPECT_EQ(received(), (Lines{levelLine("Keyboard Fader", -6.0), "1029"}));
 }
 
 }  // namespace

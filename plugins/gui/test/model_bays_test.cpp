@@ -190,8 +190,8 @@ TEST_F(GuiBays, WhatAFlushLeavesKeepsTheRefresh) {
       }
       int flushes = 0;
     };
-    std::unique_ptr<guimodel::Controls> create(graphicalui::Screen&, guicontrols::ControlTypes&,
-                                               guimodel::BayContext&, plat::Hwnd) override {
+    std::unique_ptr<guimodel::Controls> create(graphicalui::Screen&, guicontrols::ControlTypes&, guimodel::BayContext&,
+                                               plat::Hwnd) override {
       auto made = std::make_unique<Controls>();
       last = made.get();
       return made;

@@ -10,6 +10,7 @@
 //       zelk::runGuarded(L"Lights", L"a lamp change was not shown", [&] { show(attribute); });
 //     }
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/api.h"
@@ -30,6 +31,23 @@ bool runGuarded(std::wstring_view module, std::wstring_view what, Handler&& hand
   } catch (...) {
     try {
       traceEscapedFailure(module, what);
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+// The same for the usual literal texts: their lengths are taken only when
+// something escaped, so the guard costs the busiest handlers (a meter's
+// every reading) nothing but the call.
+template <std::size_t ModuleSize, std::size_t WhatSize, class Handler>
+bool runGuarded(const wchar_t (&module)[ModuleSize], const wchar_t (&what)[WhatSize], Handler&& handler) noexcept {
+  try {
+    handler();
+    return true;
+  } catch (...) {
+    try {
+      traceEscapedFailure(std::wstring_view(module, ModuleSize - 1), std::wstring_view(what, WhatSize - 1));
     } catch (...) {
     }
     return false;
