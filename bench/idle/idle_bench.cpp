@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "zelk_test_env.h"
+#include "zelkbench/ChildRun.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
 
@@ -94,14 +95,8 @@ void atRest(benchmark::State& state, const std::string& model) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-      envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = zelkbench::spawnPointers(arguments);
+    std::vector<char*> envp = zelkbench::spawnPointers(environment);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -21,6 +21,17 @@ extern char** environ;
 
 namespace zelkbench {
 
+// The strings as the null-ended array of pointers a spawn takes; valid while
+// the strings are and stay unchanged.
+inline std::vector<char*> spawnPointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (std::string& each : strings)
+    pointers.push_back(each.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 // Runs /proc/self/exe with the arguments (the program's name first) and the
 // environment (this process's own when empty) and returns its standard
 // output; throws when it cannot be started or does not end with status 0.
@@ -32,14 +43,8 @@ inline std::string runSelf(std::vector<std::string> arguments, std::vector<std::
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments)
-    argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment)
-    envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<char*> argv = spawnPointers(arguments);
+  std::vector<char*> envp = spawnPointers(environment);
   pid_t child = 0;
   const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(),
                                   environment.empty() ? environ : envp.data());
