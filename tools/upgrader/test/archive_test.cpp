@@ -251,6 +251,11 @@ void writeZip64OfZeros(const stdfs::path& path, const std::string& name, std::ui
 
 TEST_F(Archive, AZip64EntryAbove2GiBIsTakenOutWhole) {
   const std::uint64_t size = (std::uint64_t{2} << 30) + 4099;
+  // The archive is sparse but what is taken out is not: 2 GiB written for real.
+  // A machine short of room says so rather than failing for a full disk.
+  const auto room = stdfs::space(at("")).available;
+  if (room < size + (std::uint64_t{1} << 30))
+    GTEST_SKIP() << "needs 3 GiB free beside the test's folder, " << (room >> 20) << " MiB there";
   writeZip64OfZeros(at("big.zip"), "Big/zeros.bin", size);
   ZipFile reader(L"Plomek");
   ASSERT_TRUE(reader.open(wide("big.zip"), nullptr));
