@@ -460,6 +460,7 @@ const std::vector<std::regex>& allowedStartLines() {
             R"(Q47: \d+ core ids, \d+ targets, \d+ gains)",
             // The demo audio player of the Ke1k, De2d and Ke3k plays on a console only.
             R"(AudioPlayer : starting failed \(\d+ ms\))",
+            R"(AudioPlayer - SYSINFO - The audio player plays on a console only, not on a PC)",
             // What is inactive until another plug-in or content exists.
             R"(ChannelGrouping: no plug-in "CopyPaste": channels are linked without copying settings)",
             R"(ChannelGrouping: graphical-UI bay "Bay \d+" has no screen "ChannelLink": no channel link page there)",

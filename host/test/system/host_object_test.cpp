@@ -153,6 +153,39 @@ TEST_F(HostObjectTest, AThrowingStartFailsThatPluginAndTheRestGoesOn) {
     }
 }
 
+// A plug-in that fails to start without having told the message log why gets
+// one system error of the host's, in its own category, with the reason the
+// host knows; one that told its own reason gets no second one.
+TEST_F(HostObjectTest, AStartThatFailsWithoutAWordGetsTheHostsSystemError) {
+    const struct {
+        const char* start;
+        const char* logged;
+    } cases[] = {
+        {"fail", "message Failing 16 Starting failed: the plug-in gave no reason"},
+        {"throw", "message Failing 16 Starting failed: deliberate failure of the test plug-in"},
+        {"throw-std", "message Failing 16 Starting failed: deliberate failure of the test plug-in"},
+        {"fail-told", "message Failing 16 its own reason"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        std::filesystem::remove(scratch.path() / "calls.log");
+        setenv("HOST_TEST_START_Failing", c.start, 1);
+        Plugins host(environment(), [](std::int32_t) {});
+        host.initialise(program, 1, L"", 2);
+        host.loadPlugin(program + L"\\bin_release\\ZelkTestMessageLog.so_");
+        host.loadPlugin(program + L"\\bin_release\\ZelkTestFailing.so_");
+        EXPECT_EQ(host.stateOf(L"Failing"), StateFailed);
+        Lines messages;
+        for (const std::string& line : calls()) {
+            if (line.rfind("message ", 0) == 0) messages.push_back(line);
+        }
+        EXPECT_EQ(messages, Lines{c.logged});
+        host.stopAll({});
+        host.clearPlugins();
+        unsetenv("HOST_TEST_START_Failing");
+    }
+}
+
 TEST_F(HostObjectTest, SelfTestOfOneAndOfAllPlugins) {
     auto host = startedHost();
     std::wostringstream text;

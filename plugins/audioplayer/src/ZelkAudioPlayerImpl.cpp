@@ -50,6 +50,8 @@ class ZelkAudioPlayerImpl final : public zelk::PluginWithoutTree<ZelkAudioPlayer
                                           .getAttributes()
                                           .find("Embedded");
     if (embedded.getValueAsLong() != 1) {
+      if (messagelog::MessageLog* log = messagelog::findMessageLog(host))
+        log->postMessage(messagelog::kSysInfo, pluginName, L"The audio player plays on a console only, not on a PC");
       return false;
     }
     status::Category& category = status->categories().find("AudioPlayer");

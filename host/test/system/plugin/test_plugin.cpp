@@ -2,7 +2,8 @@
 // build; what its start does comes from the environment, so one library can
 // start, fail, throw, crash or end the program:
 //   HOST_TEST_LOG             file that receives "start <name>", "stop <name>", ...
-//   HOST_TEST_START_<name>    "fail", "throw" (a framework exception), "throw-std"
+//   HOST_TEST_START_<name>    "fail", "fail-told" (it posts a system error of its own
+//                             first), "throw" (a framework exception), "throw-std"
 //                             (a standard one), "throw-int" (no exception class),
 //                             "crash", "exit=<code>", "sleep=<ms>" or "wait=<file>"
 //                             (the start ends once the file exists, at the latest
@@ -17,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "messagelog/MessageLog.h"
 #include "node_tree.h"
 #include "platform/text.h"
 #include "test_log.h"
@@ -108,6 +110,12 @@ public:
         const std::string what = behaviour("START");
         logLine("start " + plat::toUtf8(name()));
         if (what == "fail") {
+            return false;
+        }
+        if (what == "fail-told") {
+            if (messagelog::MessageLog* log = messagelog::findMessageLog(host)) {
+                log->postMessage(messagelog::kSysError, name(), L"its own reason");
+            }
             return false;
         }
         if (what == "throw") {
