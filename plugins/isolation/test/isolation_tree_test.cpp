@@ -155,10 +155,11 @@ TEST_F(IsolationTreeTest, PluginRecordDependenciesAndSearch) {
   std::vector<std::wstring> dependencies;
   for (const PluginDependency& dependency : plugin_->dependencies().dependencies) {
     dependencies.push_back(dependency.name);
-    EXPECT_EQ(dependency.kind, PluginDependency::kStrong);
+    // The message log only hears of a failed start.
+    EXPECT_EQ(dependency.kind, dependency.name == L"MessageLog" ? PluginDependency::kWeak : PluginDependency::kStrong);
     EXPECT_TRUE(dependency.productFilter.empty());
   }
-  EXPECT_EQ(dependencies, (std::vector<std::wstring>{L"Mixer", L"Xml"}));
+  EXPECT_EQ(dependencies, (std::vector<std::wstring>{L"MessageLog", L"Mixer", L"Xml"}));
   EXPECT_EQ(plugin_->isolation(), nullptr) << "no tree before start";
 
   start(snapshotTree() + showTree());
@@ -377,18 +378,18 @@ TEST_F(IsolationTreeTest, AStartThatFailsKeepsNoTree) {
 
   mixer_->channels().add("no type");
   folder_.write(document(snapshotTree()));
-  EXPECT_THROW(plugin_->start(host_), zelk::NotFoundException);
+  EXPECT_FALSE(plugin_->start(host_));
   EXPECT_EQ(plugin_->isolation(), nullptr);
 
   folder_.write(document(tree("Snapshot", "<Channels/><Scopes/>")));
-  EXPECT_THROW(plugin_->start(host_), zelk::Exception);
+  EXPECT_FALSE(plugin_->start(host_));
   EXPECT_EQ(plugin_->isolation(), nullptr);
 }
 
 TEST_F(IsolationTreeTest, ATypeThatIsNotAStringFailsTheStart) {
   mixer_->channels().add("1").getAttributes().add("Type", std::int32_t{3});
   folder_.write(document(snapshotTree()));
-  EXPECT_THROW(plugin_->start(host_), zelk::BadType);
+  EXPECT_FALSE(plugin_->start(host_));
   EXPECT_EQ(plugin_->isolation(), nullptr);
 }
 

@@ -27,7 +27,7 @@ class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, 
         zelk::needsPlugins({virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
                             xml::ZelkXml::pluginName, graphicalui::ZelkGraphicalUI::pluginName});
     // The surface driver makes the bays, so it starts first when it is there.
-    zelk::needsPluginsWeakly(record, {rizeduzuvu::ZelkRizeDuzuvu::pluginName});
+    zelk::needsPluginsWeakly(record, {rizeduzuvu::ZelkRizeDuzuvu::pluginName, messagelog::ZelkMessageLog::pluginName});
     return record;
   }
 
@@ -40,7 +40,15 @@ class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, 
       return false;
     }
     AttributePathResolver::instance().setHost(&host);
-    KeyboardFile file = readKeyboardFile(*xml, host.getValue(L"MainDirectory") + L"\\system\\keyboard\\keyboard.xml");
+    // A file that cannot be read fails the start, told with the file.
+    const std::wstring path = host.getValue(L"MainDirectory") + L"\\system\\keyboard\\keyboard.xml";
+    KeyboardFile file;
+    try {
+      file = readKeyboardFile(*xml, path);
+    } catch (...) {
+      messagelog::reportFailedStart(host, L"Keyboard", messagelog::faultInFile(path, zelk::currentExceptionText()));
+      return false;
+    }
     if (file.layouts.empty()) {
       if (const messagelog::MessagePoster post = messagelog::posterFor(host)) {
         post(16, L"Keyboard", L"keyboard.xml holds no layout: the bay keyboards are not made");

@@ -40,8 +40,10 @@ void MappingDefinitions::read(xml::Xml& xml, const std::wstring& file) {
   std::unique_ptr<xml::Document> document = xml.createDocument();
   try {
     document->load(file);
-  } catch (const xml::OpenFailedException&) {
-    return;  // no definitions: the dynamic links find nothing
+  } catch (const xml::OpenFailedException& error) {
+    // No definitions: the dynamic links find nothing.
+    fault_ = error.getMessage();
+    return;
   }
   try {
     std::unique_ptr<xml::Node> root = document->findNode(std::wstring(L"StripDefinitions"));
@@ -56,10 +58,12 @@ void MappingDefinitions::read(xml::Xml& xml, const std::wstring& file) {
           insert(list.kind, type, list.read(*nodes->getAt(n)));
       }
     }
-  } catch (const xml::NotFoundException&) {
+  } catch (const xml::NotFoundException& error) {
     // A missing root, "Type" or required element ends the reading here.
-  } catch (const xml::BadTypeException&) {
+    fault_ = file + L": " + error.getMessage() + L": the reading stopped there";
+  } catch (const xml::BadTypeException& error) {
     // So does a fader halo's value that is no number.
+    fault_ = file + L": " + error.getMessage() + L": the reading stopped there";
   }
 }
 

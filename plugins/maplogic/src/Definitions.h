@@ -28,6 +28,9 @@ class MappingDefinitions final : public Definitions {
   // entry element ends the reading there, keeping what was read before.
   MappingDefinitions(xml::Xml& xml, const std::wstring& programFolder);
 
+  // Why the file was not read whole (it names the file); empty when it was.
+  const std::wstring& fault() const { return fault_; }
+
   void addFader(const std::string& type, const std::string& name, const std::string& function,
                 const std::string& parameter, const std::string& attribute, const std::string& table) override;
   void removeFader(const std::string& type, const std::string& name) override;
@@ -62,6 +65,8 @@ class MappingDefinitions final : public Definitions {
            const std::string& function, const std::string& parameter, const std::string& attribute,
            const std::string* table);
   void remove(ControlKind kind, const std::string& type, const std::string& name);
+
+  std::wstring fault_;
   void read(xml::Xml& xml, const std::wstring& file);
 
   std::map<std::string, DefinitionSet> sets_;

@@ -4,6 +4,8 @@
 
 #include "channelgrouping/ChannelGrouping.h"
 #include "events/ZelkEvents.h"
+#include "maplogic/MapLogic.h"
+#include "messagelog/MessagePoster.h"
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
@@ -51,6 +53,12 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
     const std::wstring file = host.getValue(L"MainDirectory") + L"\\system\\maplogic\\mappings.xml";
     definitions_ = std::make_unique<MappingDefinitions>(*xml, host.getValue(L"MainDirectory"));
     services_.definitions = definitions_.get();
+    // Map logic starts without definitions, but a damaged file is told.
+    if (!definitions_->fault().empty()) {
+      if (messagelog::MessageLog* log = messagelog::findMessageLog(host))
+        log->postMessage(messagelog::kSysError, ZelkMapLogic::pluginName,
+                         definitions_->fault() + L"; the dynamic links find no definitions beyond");
+    }
     ReadingPlace where;
     where.set("the mute groups");
     try {
@@ -68,7 +76,10 @@ bool MapLogicImpl::start(zelk::Plugins& host) {
       where.set("mute all outputs");
       finishMuteGroups(*desk, *mixer, *status);
     } catch (...) {
-      servicestart::traceFailure(file, where, describeCurrentError());
+      const std::wstring what = describeCurrentError();
+      servicestart::traceFailure(file, where, what);
+      messagelog::reportFailedStart(host, ZelkMapLogic::pluginName,
+                                    file + L": " + plat::fromUtf8(where.text()) + L": " + what);
       stop();
       return false;
     }

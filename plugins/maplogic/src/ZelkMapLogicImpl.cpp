@@ -8,6 +8,7 @@
 #include "events/ZelkEvents.h"
 #include "isolation/Isolation.h"
 #include "maplogic/MapLogic.h"
+#include "messagelog/MessageLog.h"
 #include "mixer/Mixer.h"
 #include "selection/Selection.h"
 #include "status/Status.h"
@@ -26,8 +27,9 @@ class ZelkMapLogicImpl final : public zelk::PluginWithoutTree<ZelkMapLogicImpl, 
     PluginDependencies description = zelk::needsPlugins(
         {mixer::ZelkMixer::pluginName, tables::ZelkTables::pluginName, xml::ZelkXml::pluginName,
          virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName});
-    zelk::needsPluginsWeakly(description, {channelgrouping::ZelkChannelGrouping::pluginName,
-                                           selection::ZelkSelection::pluginName, isolation::ZelkIsolation::pluginName});
+    zelk::needsPluginsWeakly(description,
+                             {channelgrouping::ZelkChannelGrouping::pluginName, selection::ZelkSelection::pluginName,
+                              isolation::ZelkIsolation::pluginName, messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 

@@ -7,6 +7,7 @@
 #include "ModeSelectionEngine.h"
 #include "events/ZelkEvents.h"
 #include "messagelog/MessageLog.h"
+#include "messagelog/MessagePoster.h"
 #include "modeselection/ZelkModeSelection.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "status/Status.h"
@@ -33,8 +34,17 @@ class ZelkModeSelectionImpl final : public zelk::PluginWithoutTree<ZelkModeSelec
     ModeSelectionPoster poster;
     if (log != nullptr)
       poster = [log](std::int32_t type, const std::wstring& text) { log->postMessage(type, pluginName, text); };
-    engine_ = std::make_unique<ModeSelectionEngine>(
-        ModeSelectionServices{host, std::move(poster), &systemMillisecondTick, std::wstring()});
+    // A file that cannot be read fails the start, told with the file.
+    try {
+      engine_ = std::make_unique<ModeSelectionEngine>(
+          ModeSelectionServices{host, std::move(poster), &systemMillisecondTick, std::wstring()});
+    } catch (...) {
+      messagelog::reportFailedStart(
+          host, pluginName,
+          messagelog::faultInFile(host.getValue(L"MainDirectory") + L"\\system\\ModeSelections\\ModeSelections.xml",
+                                  zelk::currentExceptionText()));
+      return false;
+    }
     return true;
   }
 

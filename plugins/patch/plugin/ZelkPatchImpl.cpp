@@ -8,6 +8,7 @@
 #include "TargetPatchPoint.h"
 #include "graphicalui/GraphicalUI.h"
 #include "io/IO.h"
+#include "messagelog/MessagePoster.h"
 #include "mixer/Mixer.h"
 #include "patch/Patch.h"
 #include "status/Status.h"
@@ -23,16 +24,22 @@ namespace patch {
 
 class ZelkPatchImpl final : public zelk::PluginObject<ZelkPatchImpl, ZelkPatch> {
  public:
-  // The graphical UI holds the screens of the touch pages.
+  // The graphical UI holds the screens of the touch pages; the message log,
+  // weakly, hears of a failed start.
   PluginDependencies dependencies() override {
-    return zelk::needsPlugins({io::ZelkIO::pluginName, treefactory::ZelkTreeFactory::pluginName,
-                               graphicalui::ZelkGraphicalUI::pluginName, xml::ZelkXml::pluginName,
-                               striplogic::ZelkStripLogic::pluginName, status::ZelkStatus::pluginName,
-                               mixer::ZelkMixer::pluginName});
+    PluginDependencies description = zelk::needsPlugins(
+        {io::ZelkIO::pluginName, treefactory::ZelkTreeFactory::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
+         xml::ZelkXml::pluginName, striplogic::ZelkStripLogic::pluginName, status::ZelkStatus::pluginName,
+         mixer::ZelkMixer::pluginName});
+    zelk::needsPluginsWeakly(description, {messagelog::ZelkMessageLog::pluginName});
+    return description;
   }
+  // A patch file that cannot be read fails the start, told with the file.
   bool start(zelk::Plugins& host) override {
-    PatchImpl::instance().start(host);
-    return true;
+    return messagelog::reportedStart(host, pluginName, [&] {
+      PatchImpl::instance().start(host);
+      return true;
+    });
   }
   void stop() override {
     if (PatchImpl* root = PatchImpl::existing()) {

@@ -14,6 +14,7 @@
 #include "xml/Xml.h"
 #include "xml/ZelkXml.h"
 #include "zelk/Exception.h"
+#include "zelk/ExceptionImpl.h"
 #include "zelk/HandlerGuard.h"
 #include "zelk/PathPlaceholders.h"
 
@@ -331,8 +332,16 @@ void buildScreenLogic(ScreenLogicImpl& root, ScreenLogicContext& context, graphi
     for (const auto& entry : *listing)
       names.push_back(entry.name);
     std::sort(names.begin(), names.end());
-    for (const std::wstring& name : names)
-      readFile(folder + L"\\" + name, bays, context, areas);
+    for (const std::wstring& name : names) {
+      const std::wstring path = folder + L"\\" + name;
+      try {
+        readFile(path, bays, context, areas);
+      } catch (const xml::OpenFailedException&) {
+        throw;  // it names the file, the line and the position
+      } catch (...) {
+        throw ExceptionImpl<zelk::Exception>(path + L": " + zelk::currentExceptionText());
+      }
+    }
   }
 
   for (std::size_t b = 0; b < bays.getCount(); ++b) {

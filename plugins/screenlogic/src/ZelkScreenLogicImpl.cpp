@@ -8,6 +8,7 @@
 
 #include "ScreenLogicTree.h"
 #include "graphicalui/GraphicalUI.h"
+#include "messagelog/MessagePoster.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/debug_output.h"
 #include "screenlogic/ScreenLogic.h"
@@ -26,24 +27,22 @@ class ZelkScreenLogicImpl final : public zelk::PluginWithoutTree<ZelkScreenLogic
         {xml::ZelkXml::pluginName, graphicalui::ZelkGraphicalUI::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
          virtualdesk::ZelkVirtualDesk::pluginName, striplogic::ZelkStripLogic::pluginName});
     description.extendedPlugins.insert(PluginDependency(std::wstring(graphicalui::ZelkGraphicalUI::pluginName)));
+    // It tells a failed start there.
+    zelk::needsPluginsWeakly(description, {messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 
+  // A screen-logic file that cannot be read or lacks an element fails the
+  // start, told with the file and the fault.
   bool start(zelk::Plugins& host) override {
     graphicalui::GraphicalUI* gui = graphicalui::findGraphicalUI(host);
     if (gui == nullptr || xml::findXml(host) == nullptr) return false;
     root_ = std::make_unique<ScreenLogicImpl>();
     context_ = std::make_unique<ScreenLogicContext>(host);
-    try {
+    return messagelog::reportedStart(host, pluginName, [&] {
       buildScreenLogic(*root_, *context_, *gui, host.getValue(L"MainDirectory") + L"\\system\\ScreenLogic");
-    } catch (const xml::OpenFailedException& failure) {
-      plat::debugOutput(L"ScreenLogic: a screen-logic file could not be read: " + failure.getMessage() + L"\n");
-      return false;
-    } catch (const xml::NotFoundException& missing) {
-      plat::debugOutput(L"ScreenLogic: a screen mode lacks a required element: " + missing.getMessage() + L"\n");
-      return false;
-    }
-    return true;
+      return true;
+    });
   }
 
   void stop() override {}

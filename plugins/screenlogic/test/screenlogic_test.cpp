@@ -369,7 +369,13 @@ TEST_F(ScreenLogicTest, ReadingReplacesPlaceholdersAndDropsModesWhosePathsDoNotR
   write("B.xml",
         "<?xml version=\"1.0\"?><ScreenModes><ScreenMode><Name>No Area</Name><BayType>Rovudivado</BayType>"
         "<Screens/></ScreenMode></ScreenModes>");
-  EXPECT_THROW(start(), xml::NotFoundException);
+  // A missing element names the file it is missing in.
+  try {
+    start();
+    ADD_FAILURE() << "a mode without an area was taken";
+  } catch (const zelk::Exception& error) {
+    EXPECT_NE(error.getMessage().find(L"B.xml"), std::wstring::npos) << plat::toUtf8(error.getMessage());
+  }
   write("B.xml", "<?xml version=\"1.0\"?><ScreenModes><ScreenMode>");
   EXPECT_THROW(start(), xml::OpenFailedException);
 }

@@ -10,6 +10,7 @@
 #include "StatesEngine.h"
 #include "graphicalui/GraphicalUI.h"
 #include "messagelog/MessageLog.h"
+#include "messagelog/MessagePoster.h"
 #include "modeselection/ZelkModeSelection.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "states/ZelkStates.h"
@@ -26,24 +27,28 @@ class ZelkStatesImpl final : public zelk::PluginWithoutTree<ZelkStatesImpl, Zelk
     PluginDependencies description = zelk::needsPlugins(
         {xml::ZelkXml::pluginName, virtualdesk::ZelkVirtualDesk::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName,
          graphicalui::ZelkGraphicalUI::pluginName, modeselection::ZelkModeSelection::pluginName});
-    zelk::needsPluginsWeakly(description, {striplogic::ZelkStripLogic::pluginName});
+    zelk::needsPluginsWeakly(description,
+                             {striplogic::ZelkStripLogic::pluginName, messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 
+  // A description that cannot be read fails the start, told with its file.
   bool start(zelk::Plugins& host) override {
     messagelog::MessageLog* messages = messagelog::findMessageLog(host);
     StatesReporter report;
     if (messages != nullptr)
       report = [messages](const std::wstring& text) { messages->postMessage(messagelog::kSysError, pluginName, text); };
-    try {
-      engine_ = std::make_unique<StatesEngine>(host, report);
-    } catch (const StatesStartError& fault) {
-      const std::wstring text = L"the state machines were not started: " + widenText(fault.what());
-      traceStates(text);
-      if (report) report(text);
-      return false;
-    }
-    return true;
+    return messagelog::reportedStart(host, pluginName, [&] {
+      try {
+        engine_ = std::make_unique<StatesEngine>(host, report);
+      } catch (const StatesStartError& fault) {
+        const std::wstring text = L"the state machines were not started: " + widenText(fault.what());
+        traceStates(text);
+        if (report) report(text);
+        return false;
+      }
+      return true;
+    });
   }
 
   void stop() override { engine_.reset(); }

@@ -1,9 +1,11 @@
 #include "StripLogicImpl.h"
 
+#include "messagelog/MessagePoster.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/text.h"
 #include "status/Status.h"
+#include "striplogic/StripLogic.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/Document.h"
 #include "xml/Exceptions.h"
@@ -259,21 +261,30 @@ bool StripLogicImpl::initialise(zelk::Plugins& host) {
     return false;
   }
   const std::wstring folder = host.getValue(L"MainDirectory") + L"\\system\\striplogic\\";
+  // A file at fault fails the start, traced and told with the file.
+  std::wstring reading;
+  const auto fail = [&](const std::wstring& what) {
+    const std::wstring text = reading.empty() ? what : reading + L": " + what;
+    traceStripLogic(L"start failed: " + text);
+    messagelog::reportFailedStart(host, ZelkStripLogic::pluginName, text);
+    return false;
+  };
   try {
     std::unique_ptr<xml::Document> documents[3];
     std::unique_ptr<xml::Node> roots[3];
     const wchar_t* files[3] = {L"banks.xml", L"groups.xml", L"modes.xml"};
     const wchar_t* rootNames[3] = {L"Banks", L"Groups", L"Modes"};
     for (int i = 0; i < 3; ++i) {
+      reading = folder + files[i];
       documents[i] = xmlService->createDocument();
       try {
-        documents[i]->load(folder + files[i]);
+        documents[i]->load(reading);
       } catch (const xml::OpenFailedException& error) {
-        traceStripLogic(L"cannot load '" + folder + files[i] + L"': " + error.getMessage());
-        return false;
+        return fail(L"cannot load: " + error.getMessage());
       }
       roots[i] = documents[i]->findNode(rootNames[i]);
     }
+    reading = folder + files[1];
     const GroupTable groups = StripLogicReader::readGroups(*roots[1]);
     const zelk::GenericItem& statusRoot = *status;
     zelk::GenericItem& statusItem = const_cast<zelk::GenericItem&>(statusRoot);
@@ -287,7 +298,9 @@ bool StripLogicImpl::initialise(zelk::Plugins& host) {
     if (model == L"Ke1k" || model == L"De2d" || model == L"Ke3k") settings_.busCountLimit = 24;
     lockBays_.setup(statusItem, *physical, *virtualDesk);
     const StripLogicReader::Trees trees{host, statusItem, *physical, *virtualDesk, mixer->channels(), lockBays_};
+    reading = folder + files[0];
     const BankTable banks = StripLogicReader::readBanks(*roots[0], trees);
+    reading = folder + files[2];
     StripLogicReader::readModes(*roots[2], groups, banks, host, modes_, settings_, model);
     zelk::Attribute& currentMode = attributes().add("Current Mode", std::wstring());
     zelk::Attribute* switching = nullptr;
@@ -296,20 +309,15 @@ bool StripLogicImpl::initialise(zelk::Plugins& host) {
       attributes().add("Current Dazedazo Bank", std::wstring(L"Dazedazo A"));
     }
     modes_.useAttributes(&currentMode, switching);
-    if (!modes_.start()) {
-      traceStripLogic(L"'" + folder + L"modes.xml' holds no mode \"Default\" for this model");
-      return false;
-    }
+    if (!modes_.start()) return fail(L"it holds no mode \"Default\" for this model");
+    reading.clear();
     spill_.initialise(VcaSpill::Trees{statusItem, *physical, *virtualDesk, *mixer, modes_, lockBays_}, model);
     return true;
-  } catch (const xml::NotFoundException& error) {
-    traceStripLogic(L"start failed: " + error.getMessage());
-  } catch (const zelk::NotFoundException& error) {
-    traceStripLogic(L"start failed: " + error.getMessage());
   } catch (const xml::BadTypeException& error) {
-    traceStripLogic(L"start failed, a stack level is no whole number: " + error.getMessage());
+    return fail(L"a stack level is no whole number: " + error.getMessage());
+  } catch (...) {
+    return fail(zelk::currentExceptionText());
   }
-  return false;
 }
 
 void StripLogicImpl::stop() { modes_.deactivateCurrentMode(); }

@@ -3,6 +3,7 @@
 // running console's mode and banks stay as they were.
 
 #include "StripLogicImpl.h"
+#include "messagelog/MessageLog.h"
 #include "mixer/Mixer.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "status/Status.h"
@@ -18,9 +19,13 @@ class ZelkStripLogicImpl final : public zelk::PluginWithTree<ZelkStripLogicImpl,
  public:
   // "Status" is used at start, so it is a dependency too; the surface driver,
   // which makes the bays, extends the two desks and so starts before.
+  // The message log, weakly, hears of a failed start.
   PluginDependencies dependencies() override {
-    return zelk::needsPlugins({physicaldesk::ZelkPhysicalDesk::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
-                               mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName, status::ZelkStatus::pluginName});
+    PluginDependencies description =
+        zelk::needsPlugins({physicaldesk::ZelkPhysicalDesk::pluginName, virtualdesk::ZelkVirtualDesk::pluginName,
+                            mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName, status::ZelkStatus::pluginName});
+    zelk::needsPluginsWeakly(description, {messagelog::ZelkMessageLog::pluginName});
+    return description;
   }
   bool start(zelk::Plugins& host) override { return root_.initialise(host); }
   void stop() override { root_.stop(); }

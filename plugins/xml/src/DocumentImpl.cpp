@@ -32,14 +32,16 @@ DocumentImpl::DocumentImpl(std::wstring product, std::wstring xmlFolder)
 void DocumentImpl::load(const std::wstring& path) {
   const std::wstring variant = variantPath(path, product_->product());
   const std::wstring& chosen = plat::fs::exists(variant) ? variant : path;
+  // The file at fault is named: the variant when that was read.
+  const std::wstring named = chosen == path ? path : path + L" (its variant " + chosen + L")";
   std::optional<plat::XmlParseError> error;
   try {
     error = dom_->loadFile(chosen, product_->elements());
   } catch (const plat::XmlError& failure) {
-    throw OpenFailedImpl(L"Loading XML-file " + path + L" failed. " + failure.description());
+    throw OpenFailedImpl(L"Loading XML-file " + named + L" failed. " + failure.description());
   }
   if (error) {
-    throw OpenFailedImpl(L"Loading XML-file " + path + L" failed. " + error->reason + L"Error in line " +
+    throw OpenFailedImpl(L"Loading XML-file " + named + L" failed. " + error->reason + L"Error in line " +
                          std::to_wstring(error->line) + L" at position " + std::to_wstring(error->column));
   }
 }

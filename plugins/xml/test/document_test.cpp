@@ -43,7 +43,7 @@ TEST(VariantPath, ProductGoesInFrontOfTheLastComponentsExtension) {
 
 class DocumentTest : public TempFolder {};
 
-TEST_F(DocumentTest, LoadPrefersTheModelsVariantAndNamesTheGivenFileOnErrors) {
+TEST_F(DocumentTest, LoadPrefersTheModelsVariantAndNamesTheFileItReadOnErrors) {
   const std::wstring given = write("b.xml", "<Which>plain</Which>");
   write("b_Ke1.xml", "<Which>Ke1</Which>");
   write("b_Di6.xml", "<Which>\n<broken></Which>");
@@ -55,7 +55,7 @@ TEST_F(DocumentTest, LoadPrefersTheModelsVariantAndNamesTheGivenFileOnErrors) {
   EXPECT_EQ(ta2->findNode(L"Which")->getText(), L"plain");
 
   const std::wstring message = messageOf<xml::OpenFailedException>([&] { newDocument(L"Di6")->load(given); });
-  const std::wstring prefix = L"Loading XML-file " + given + L" failed. ";
+  const std::wstring prefix = L"Loading XML-file " + given + L" (its variant " + at("b_Di6.xml") + L") failed. ";
   EXPECT_EQ(message.substr(0, prefix.size()), prefix) << plat::toUtf8(message);
   EXPECT_NE(message.find(L"tag Which"), std::wstring::npos) << plat::toUtf8(message);
   EXPECT_NE(message.find(L"\nError in line 2 at position "), std::wstring::npos) << plat::toUtf8(message);

@@ -20,8 +20,9 @@ public:
 
   // Reads the file, or the variant beside it with "_" and the product name in
   // front of the extension (modes.xml -> modes_Ke1.xml) when that exists.
-  // OpenFailedException naming the given path, the parser's reason, line and
-  // position when the file is missing or does not parse.
+  // OpenFailedException naming the given path (and the variant when that was
+  // read), the parser's reason, line and position when the file is missing or
+  // does not parse.
   virtual void load(const std::wstring& path) = 0;
   // Writes an indented UTF-8 copy through PrettyPrint.xsl of the XML folder;
   // the document itself is unchanged. SaveFailedException when the stylesheet
