@@ -1,5 +1,7 @@
 #include "ClientContext.h"
 
+#include <stdexcept>
+
 #include "messagelog/MessageLog.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
@@ -22,6 +24,27 @@ std::wstring Place::text() const {
   part(L"control", plat::fromUtf8(control));
   part(L"key", plat::fromUtf8(key));
   return text;
+}
+
+namespace {
+
+void requireBay(const zelk::Attribute& target, std::size_t values, std::int32_t bayIndex) {
+  if (bayIndex >= 0 && static_cast<std::size_t>(bayIndex) < values) return;
+  throw std::out_of_range("the per-bay attribute \"" + target.getName() + "\" holds " + std::to_string(values) +
+                          " values, none for the bay of index " + std::to_string(bayIndex));
+}
+
+}  // namespace
+
+std::int32_t bayValue(const zelk::Attribute& target, std::int32_t bayIndex) {
+  const zelk::LongArray& values = target.getValueAsLongArray();
+  requireBay(target, values.size(), bayIndex);
+  return values[static_cast<std::size_t>(bayIndex)];
+}
+
+void setBayValue(zelk::Attribute& target, std::int32_t bayIndex, std::int32_t value) {
+  requireBay(target, target.getValueAsLongArray().size(), bayIndex);
+  target.setValueAt(static_cast<std::size_t>(bayIndex), value);
 }
 
 ClientContext::ClientContext(virtualdesk::Effects* effects, const SteadyClock& clockSource, Poster poster)

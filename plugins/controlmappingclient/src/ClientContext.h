@@ -25,6 +25,13 @@ struct Place {
   std::wstring text() const;
 };
 
+// The value a per-bay target (a long array, one value a bay) holds for the
+// bay, and its setting; a bay beyond the array is refused with a
+// std::out_of_range that names the attribute, the values it holds and the
+// bay asked for (a tree its plug-in left unfilled, for instance).
+std::int32_t bayValue(const zelk::Attribute& target, std::int32_t bayIndex);
+void setBayValue(zelk::Attribute& target, std::int32_t bayIndex, std::int32_t value);
+
 class ClientContext {
  public:
   // Posts a message to the user's log (type, text); may be empty.

@@ -62,7 +62,7 @@ void MappedControl::changed(zelk::Attribute& attribute, std::int32_t index) {
 
 void MappedControl::writeInto(zelk::Attribute& target) {
   if (target.getType() == zelk::kTypeLongArray)
-    target.setValueAt(static_cast<std::size_t>(bayIndex_), physical_->getValueAsLong());
+    setBayValue(target, bayIndex_, physical_->getValueAsLong());
   else
     target.assign(*physical_);
 }
@@ -71,7 +71,7 @@ void MappedControl::showTarget(std::int32_t index) {
   if (target_->getType() != zelk::kTypeLongArray) {
     physical_->assign(*target_);
   } else if (index == bayIndex_) {
-    physical_->setValue(target_->getValueAsLongArray().at(static_cast<std::size_t>(bayIndex_)));
+    physical_->setValue(bayValue(*target_, bayIndex_));
   }
 }
 

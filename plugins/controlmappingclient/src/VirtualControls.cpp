@@ -59,8 +59,7 @@ bool VirtualButtonControl::physicalChanged(zelk::Attribute& physical, std::int32
       entry.second = 0;
   }
   const bool array = target_.getType() == zelk::kTypeLongArray;
-  const std::int32_t current =
-      array ? target_.getValueAsLongArray().at(static_cast<std::size_t>(bayIndex)) : target_.getValueAsLong();
+  const std::int32_t current = array ? bayValue(target_, bayIndex) : target_.getValueAsLong();
   if (current == combined) return false;
   const std::int64_t now = context_.clock.milliseconds();
   if (combined > 0 && now > lastChange_ && now - lastChange_ < context_.debounceTime) {
@@ -69,7 +68,7 @@ bool VirtualButtonControl::physicalChanged(zelk::Attribute& physical, std::int32
     return false;
   }
   if (array) {
-    target_.setValueAt(static_cast<std::size_t>(bayIndex), combined);
+    setBayValue(target_, bayIndex, combined);
   } else {
     const zelk::LongArray where{bayIndex, stripIndex};
     target_.setValue(combined, zelk::Attribute::Value(where));

@@ -195,6 +195,13 @@ TEST_F(MappedControlTest, ConfigurationThatDoesNotResolveLeavesOnlyThatUnmapped)
          f.mode(g, "Default");
        },
        {L"group \"Bus Mode\"", L"StripModeControl"}},
+      {"per-bay target its tree left without values",
+       [](ClientFixture& f) {
+         f.physicalControl(*f.faderStrips[0][0].strip, controlmappingclient::kLeds, "SEL");
+         f.virtualControl(*f.input1.strip, controlmappingclient::kLeds, "Select", {{"Value", zelk::LongArray{}}});
+         f.mapping(*f.inputGroup, controlmappingclient::kLeds, "SEL", "Default", {{"To", L"Select"}});
+       },
+       {L"control \"SEL\"", L"the per-bay attribute \"Value\" holds 0 values, none for the bay of index 0"}},
       {"bay group without current mode",
        [](ClientFixture& f) {
          controlmapping::MappingGroup& g = f.group(f.mappings->bays().find("Fader").mappingGroups(), "Keys");
