@@ -325,6 +325,18 @@ TEST_F(RunTest, ASignalToTheScriptEndsTheConsoleItsPeersAndTheirFolders) {
   EXPECT_EQ(run.leftOver(), std::vector<std::string>{});
 }
 
+// Ctrl-C (SIGINT to the script; its console, started in its background,
+// ignores SIGINT) ends the live probe too, and the surface with it.
+TEST_F(RunTest, AnInterruptToTheScriptEndsTheLiveProbeAndItsSurface) {
+  ProgramRun& run = start(withScript({"--live", "--with-surface", "ke1"}));
+  ASSERT_TRUE(run.waitFor("\nready\n"));
+  const pid_t surface = zelktest::childRunning(run.process().pid(), "ZelkSurfaceSim");
+  EXPECT_NE(surface, 0);
+  EXPECT_TRUE(run.process().end(SIGINT, kStartLimit).has_value()) << "the run did not end";
+  EXPECT_FALSE(surface != 0 && stdfs::exists("/proc/" + std::to_string(surface))) << "the surface still runs";
+  EXPECT_EQ(run.leftOver(), std::vector<std::string>{});
+}
+
 // ---------------------------------------------------------------------------
 // Every program of the program folder answers --help with its usage.
 
