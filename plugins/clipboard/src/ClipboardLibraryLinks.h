@@ -1,7 +1,7 @@
 #pragma once
 
-// The surface buttons that paste a fixed entry (system\clipboard\
-// ClipboardLibraryLinks.xml): each definition names a button, an entry, and
+// The surface buttons that paste a fixed entry (ClipboardLibraryLinks.xml in
+// system\clipboard): each definition names a button, an entry, and
 // the channel types ("Type" of the mixer channel) or effect types ("Type" of
 // the virtual-desk effect) it is for. At the clipboard's start one link is
 // made per definition and matching channel (its strip's button) or effect;
