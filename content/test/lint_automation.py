@@ -10,6 +10,15 @@ TargetHash, an existing one: "Patch\\PatchPointTypes\\<type>\\PatchPoints\\
 <point>", a point of the model's console patches (its channels, effects and
 system modules, named as the patch plug-in names them) or of its default
 patch (the ports of its default cards).
+
+Each model has its AutomationDescription_<model>.xml and there is no plain
+AutomationDescription.xml: FileStructure with the trees "Config", "Show",
+"Product", "Snapshot", "CueList", "GlobalFilter" in that order, each Path
+with a GroupName and at most one root, each declaration with Name and Type;
+"Current Show" is the last group of "Config" and no other tree names the
+status "Current Show" "Value"; "CueList" holds "Stored Cues" and the cues'
+"Index". (That every path finds its items and every declared attribute
+exists is checked per model on the running tree by models_test.)
 """
 
 import os
@@ -18,6 +27,11 @@ import xml.etree.ElementTree as ElementTree
 from content.test import lint_patch
 
 READERS = ("Ke5k", "Ke7k")
+MODELS = ("Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
+TREES = ["Config", "Show", "Product", "Snapshot", "CueList", "GlobalFilter"]
+ROOTS = ("Root", "NamedRoot", "DynamicRoot")
+DECLARATIONS = ("AutomatedAttribute", "ReadOnlyAttribute", "ImmutableAttribute")
+CURRENT_SHOW = "Status\\Categories\\Show\\Parameters\\Current Show"
 LISTS = ("InputMissedHash", "OutputMissedHash")
 
 
@@ -91,6 +105,50 @@ class AutomationLint:
                 self.lint.fail(f"automation/{name}: missing, so the {model} fails to start its automation")
                 continue
             self.missed_hash(model, name)
+        if os.path.exists(os.path.join(self.folder, "AutomationDescription.xml")):
+            self.lint.fail("automation/AutomationDescription.xml: a plain file would serve every model")
+        for model in MODELS:
+            self.description(model, f"AutomationDescription_{model}.xml")
+
+    def description(self, model, name):
+        try:
+            root = ElementTree.parse(os.path.join(self.folder, name)).getroot()
+        except (OSError, ElementTree.ParseError) as error:
+            self.lint.fail(f"automation/{name}: cannot be read: {error}")
+            return
+        if root.tag != "FileStructure":
+            self.lint.fail(f"automation/{name}: the document element is '{root.tag}', not 'FileStructure'")
+            return
+        trees = root.findall("Trees/Tree")
+        names = [tree.findtext("Name") for tree in trees]
+        if names != TREES:
+            self.lint.fail(f"automation/{name}: the trees are {names}, not {TREES}")
+        declared = {}
+        for tree in trees:
+            groups = []
+            for path in tree.findall("Paths/Path"):
+                group = path.findtext("GroupName")
+                if not group:
+                    self.lint.fail(f"automation/{name}: a path of '{tree.findtext('Name')}' has no GroupName")
+                    continue
+                groups.append(group)
+                if sum(path.find(r) is not None for r in ROOTS) > 1:
+                    self.lint.fail(f"automation/{name}: a path of group '{group}' has more than one root")
+                for element in path.iter():
+                    if element.tag in DECLARATIONS and (not element.findtext("Name") or not element.findtext("Type")):
+                        self.lint.fail(f"automation/{name}: a declaration in group '{group}' lacks Name or Type")
+                    if element.tag == "AutomatedAttribute":
+                        root_text = path.findtext("Root") or path.findtext("NamedRoot") or path.findtext("DynamicRoot")
+                        declared.setdefault(tree.findtext("Name"), set()).add((root_text, element.findtext("Name")))
+            if tree.findtext("Name") == "Config" and (not groups or groups[-1] != "Current Show"):
+                self.lint.fail(f"automation/{name}: 'Current Show' is not the last group of 'Config'")
+        for tree, pairs in declared.items():
+            if tree != "Config" and (CURRENT_SHOW, "Value") in pairs:
+                self.lint.fail(f"automation/{name}: '{tree}' wraps the current show, which only 'Config' may")
+        cue_list = declared.get("CueList", set())
+        for wanted in ("Stored Cues", "Index"):
+            if not any(attribute == wanted for _, attribute in cue_list):
+                self.lint.fail(f"automation/{name}: 'CueList' holds no '{wanted}'")
 
     def missed_hash(self, model, name):
         try:

@@ -42,7 +42,7 @@ FILES = ("StaticLogic.xml", "VirtualBaysLogic.xml", "ChannelsLogic.xml", "Strips
          "PhysicalStripsLogic.xml")
 # Plug-ins whose trees rules may name before they are built: a path into
 # them is skipped by the engine, one trace per rule.
-NOT_YET_BUILT = ("Automation",)
+NOT_YET_BUILT = ()
 OPERATIONS = ("==", "!=", ">", "<", ">=", "<=")
 CONTEXT_WORDS = ("long", "double", "string", "longarray", "doublearray", "stringarray", "empty")
 COMPARED = ("long", "double", "string", "itemreference")

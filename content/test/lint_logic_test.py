@@ -61,28 +61,29 @@ FAULTS = [
 ]
 
 
-# A path into a plug-in that is not built yet is let through.
-UNBUILT = (S, "<Target>Status\\Categories\\Gui\\Parameters\\RefreshRate\\Attributes\\Value</Target>",
-           "<Target>Automation\\Running\\Attributes\\Value</Target>")
+# A path into the automation tree is checked like any other: one the lint
+# does not know is refused.
+AUTOMATION = (S, "<Target>Status\\Categories\\Gui\\Parameters\\RefreshRate\\Attributes\\Value</Target>",
+              "<Target>Automation\\Running\\Attributes\\Value</Target>")
 
 
-def unbuilt_plugin_passes(system):
+def automation_path_is_checked(system):
     with tempfile.TemporaryDirectory() as scratch:
         copy = os.path.join(scratch, "logic")
         shutil.copytree(os.path.join(system, "logic"), copy)
-        name, old, new = UNBUILT
+        name, old, new = AUTOMATION
         path = os.path.join(copy, name)
         text = open(path, encoding="utf-8").read()
         open(path, "w", encoding="utf-8").write(text.replace(old, new, 1))
         result = run_check("lint_logic", copy, system)
-        if old not in text or result.returncode != 0:
-            print(f"a path into a plug-in not built yet is refused:\n{result.stdout}")
+        if old not in text or result.returncode == 0:
+            print(f"an unknown path into the automation tree is let through:\n{result.stdout}")
             return 1
     return 0
 
 
 def main(argv):
-    return check_built_and_broken("lint_logic", "logic", argv[1], FAULTS) | unbuilt_plugin_passes(argv[1])
+    return check_built_and_broken("lint_logic", "logic", argv[1], FAULTS) | automation_path_is_checked(argv[1])
 
 
 if __name__ == "__main__":

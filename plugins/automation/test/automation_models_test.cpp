@@ -1,15 +1,21 @@
-// The shipped missed-hash files on every started model (checks of the
-// program models_test, zelktest/model_checks.h): the Ke5k and the Ke7k read
-// theirs through the host's XML service, as the long attribute tables will,
-// and each entry maps a path that no point of the running tree has to the
-// path of one that the long lookup of HashLookup knows; the other models
-// read none.
+// The shipped automation on every started model (checks of the program
+// models_test, zelktest/model_checks.h): the plug-in starts after each of its
+// strong dependencies and Logic after it; its six trees with their groups,
+// items and automated attributes, every one of them in a table of its tree;
+// the names the isolation client and the show loading look up. And the
+// missed-hash files: the Ke5k and the Ke7k read theirs through the host's
+// XML service, as the long attribute tables do, and each entry maps a path
+// that no point of the running tree has to the path of one that the long
+// lookup of HashLookup knows; the other models read none.
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "automation/Automation.h"
 #include "automation/MissedHashManager.h"
 #include "hashlookup/HashLookup.h"
 #include "platform/text.h"
@@ -20,6 +26,121 @@
 #include "zelktest/model_checks.h"
 
 namespace automation_models {
+
+struct Counts {
+  std::size_t groups = 0;
+  std::size_t items = 0;
+  std::size_t attributes = 0;
+  std::size_t untabled = 0;
+};
+
+void countAttributes(const automation::AutomationTree& tree, const automation::AutomationAttributes& list,
+                     Counts& counts) {
+  for (const auto& attribute : list) {
+    ++counts.attributes;
+    const bool inShort = tree.shortTable().belongs(attribute.get()) &&
+                         tree.shortTable().get(tree.shortTable().keyOf(attribute.get())) != nullptr;
+    const bool inLong = tree.longTable().belongs(attribute.get()) &&
+                        tree.longTable().get(tree.longTable().keyOf(attribute.get())) != nullptr;
+    if (!inShort && !inLong) {
+      ++counts.untabled;
+    }
+  }
+}
+
+void countDynamic(const automation::AutomationTree& tree, const automation::DynamicAutomationItems& items,
+                  Counts& counts) {
+  std::unique_ptr<zelk::DynamicCollectionConstIterator<automation::DynamicAutomationItem>> it(items.iterator());
+  for (; !it->atEnd(); it->next()) {
+    ++counts.items;
+    countAttributes(tree, it->current()->automatedAttributes(), counts);
+    countDynamic(tree, it->current()->dynamicItems(), counts);
+  }
+}
+
+void countItems(const automation::AutomationTree& tree, const automation::AutomationItems& items, Counts& counts) {
+  for (std::size_t i = 0; i < items.getCount(); ++i) {
+    const automation::AutomationItem& item = items.getAt(i);
+    ++counts.items;
+    countAttributes(tree, item.automatedAttributes(), counts);
+    countItems(tree, item.items(), counts);
+    countDynamic(tree, item.dynamicItems(), counts);
+  }
+}
+
+class AutomationChecks {
+ public:
+  explicit AutomationChecks(const zelktest::StartedModel& model) : model_(model) {}
+
+  void startsAfterItsDependenciesAndLogicAfterIt() {
+    model_.expectStartedAfter(
+        L"Automation", {L"TreeFactory", L"Patch", L"IO", L"GPIO", L"Status", L"StripLogic", L"BusAssign", L"HashLookup",
+                        L"MapLogic", L"CueList", L"Isolation", L"Events", L"Xml"});
+    model_.expectStartedAfter(L"Logic", {L"Automation"});
+  }
+
+  void everyTreeHoldsItsGroupsItemsAndAttributesInItsTables() {
+    automation::Automation* root = automation::findAutomation(model_.host().plugins());
+    ASSERT_NE(root, nullptr);
+    const automation::AutomationTrees& trees = root->trees();
+    std::vector<std::string> names;
+    for (std::size_t t = 0; t < trees.getCount(); ++t) {
+      const automation::AutomationTree& tree = trees.getAt(t);
+      names.push_back(tree.getName());
+      Counts counts;
+      for (std::size_t g = 0; g < tree.groups().getCount(); ++g) {
+        ++counts.groups;
+        countItems(tree, tree.groups().getAt(g).items(), counts);
+        countDynamic(tree, tree.groups().getAt(g).dynamicItems(), counts);
+      }
+      std::cout << plat::toUtf8(model_.model()) << " automation tree " << tree.getName() << ": " << counts.groups
+                << " groups, " << counts.items << " items, " << counts.attributes << " automated attributes\n";
+      EXPECT_EQ(counts.untabled, 0u) << tree.getName();
+      EXPECT_GT(counts.groups, 0u) << tree.getName();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Config", "Show", "Product", "Snapshot", "CueList", "GlobalFilter"}));
+  }
+
+  // "Current Show" last in "Config" (the show loads after the rest is set),
+  // the cue count and the cues in "CueList", an input's equaliser gain where
+  // the isolation client finds it, with its controls.
+  void theNamesOthersLookUpResolveThroughTheHost() {
+    zelk::Plugins& host = model_.host().plugins();
+    automation::Automation* root = automation::findAutomation(host);
+    ASSERT_NE(root, nullptr);
+    const automation::AutomationGroups& config = root->trees().find("Config").groups();
+    ASSERT_GT(config.getCount(), 0u);
+    const automation::AutomationGroup& last = config.getAt(config.getCount() - 1);
+    EXPECT_EQ(last.getName(), "Current Show");
+    ASSERT_EQ(last.items().getCount(), 1u);
+    const automation::AutomationAttributes& show = last.items().getAt(0).automatedAttributes();
+    ASSERT_FALSE(show.empty());
+    EXPECT_EQ(show.back()->attribute(),
+              host.getAttribute("Status\\Categories\\Show\\Parameters\\Current Show\\Attributes\\Value"));
+    const std::string trees = "Automation\\AutomationTrees\\";
+    for (const std::string& path :
+         {trees + "CueList\\AutomationGroups\\Cue List\\AutomationItems\\Item\\Attributes\\AutoMode",
+          trees + "CueList\\AutomationGroups\\Cues\\Attributes\\Crossfade",
+          trees + "Snapshot\\AutomationGroups\\Input Channels\\AutomationItems\\1\\AutomationItems\\Equalizer"
+                  "\\AutomationItems\\LF Gain\\Attributes\\AutoMode",
+          trees + "Snapshot\\AutomationGroups\\VCA Channels\\AutomationItems\\1 VCA\\AutomationItems\\Fader"
+                  "\\Attributes\\SwitchPosition"}) {
+      EXPECT_NE(host.getAttribute(path), nullptr) << path;
+    }
+  }
+
+ private:
+  zelktest::StartedModel model_;
+};
+
+const zelktest::ModelChecks<AutomationChecks> kAutomationChecks{
+    "Automation",
+    {
+        {"StartsAfterItsDependenciesAndLogicAfterIt", &AutomationChecks::startsAfterItsDependenciesAndLogicAfterIt},
+        {"EveryTreeHoldsItsGroupsItemsAndAttributesInItsTables",
+         &AutomationChecks::everyTreeHoldsItsGroupsItemsAndAttributesInItsTables},
+        {"TheNamesOthersLookUpResolveThroughTheHost", &AutomationChecks::theNamesOthersLookUpResolveThroughTheHost},
+    }};
 
 class MissedHashChecks {
  public:
@@ -62,7 +183,7 @@ class MissedHashChecks {
 };
 
 const zelktest::ModelChecks<MissedHashChecks> kMissedHashChecks{
-    "Automation",
+    "AutomationMissedHashes",
     {
         {"TheModelsMissedHashFileMapsGonePointsToCurrentOnes",
          &MissedHashChecks::theModelsMissedHashFileMapsGonePointsToCurrentOnes},

@@ -4,13 +4,13 @@
 // link goes, so no expiry reaches a deleted link; hibernation's second phase
 // disarms those of the static links.
 //
-// "GraphicalUI", "GuiControls" and "Isolation" are strong dependencies.
-// "Automation" is weak: where it is not loaded, the rules whose paths name it
-// are left out (one trace line per rule).
+// "GraphicalUI", "GuiControls", "Isolation" and "Automation" are strong
+// dependencies: rules may name the automation tree's items.
 
 #include <memory>
 
 #include "LogicRules.h"
+#include "automation/Automation.h"
 #include "events/ZelkEvents.h"
 #include "graphicalui/GraphicalUI.h"
 #include "guicontrols/GuiControls.h"
@@ -26,22 +26,15 @@
 
 namespace logic {
 
-namespace {
-
-// The plug-in of a later subsystem the rules may name.
-constexpr wchar_t kAutomation[] = L"Automation";
-
-}  // namespace
-
 class ZelkLogicImpl final : public zelk::PluginWithoutTree<ZelkLogicImpl, ZelkLogic>, public LogicView {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName,
-         graphicalui::ZelkGraphicalUI::pluginName, guicontrols::ZelkGuiControls::pluginName,
-         isolation::ZelkIsolation::pluginName, virtualdesk::ZelkVirtualDesk::pluginName});
-    zelk::needsPluginsWeakly(description,
-                             {kAutomation, states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName});
+    PluginDependencies description =
+        zelk::needsPlugins({treefactory::ZelkTreeFactory::pluginName, status::ZelkStatus::pluginName,
+                            events::ZelkEvents::pluginName, graphicalui::ZelkGraphicalUI::pluginName,
+                            guicontrols::ZelkGuiControls::pluginName, isolation::ZelkIsolation::pluginName,
+                            virtualdesk::ZelkVirtualDesk::pluginName, automation::ZelkAutomation::pluginName});
+    zelk::needsPluginsWeakly(description, {states::ZelkStates::pluginName, maplogic::ZelkMapLogic::pluginName});
     return description;
   }
 

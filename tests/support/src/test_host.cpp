@@ -6,10 +6,11 @@
 #include <set>
 
 #include "platform/text.h"
+#include "zelk/Exception.h"
+#include "zelk/Item.h"
+#include "zelk/SearchImpl.h"
 #include "zelktest/plugin_module.h"
 #include "zelktest/program_folder.h"
-#include "zelk/Exception.h"
-#include "zelk/SearchImpl.h"
 
 namespace zelktest {
 
@@ -121,6 +122,32 @@ zelk::HostSystemInformation TestHost::getSystemInformation() {
 void TestHost::search(zelk::ConstSearch& search) { pluginFor(search.current()).search(search); }
 
 void TestHost::search(zelk::Search& search) { pluginFor(search.current()).search(search); }
+
+namespace {
+
+template <class Root, class S>
+void forwardItems(Root* root, S& search) {
+  if (root == nullptr) {
+    return;
+  }
+  if (search.isLast()) {
+    search.addItem(root);
+    return;
+  }
+  search.advance();
+  root->search(search);
+}
+
+}  // namespace
+
+void TestHost::search(zelk::ConstItemSearch<zelk::GenericItem>& search) {
+  const zelk::Plugin& plugin = pluginFor(search.current());
+  forwardItems(plugin.getRoot(), search);
+}
+
+void TestHost::search(zelk::ItemSearch<zelk::GenericItem>& search) {
+  forwardItems(pluginFor(search.current()).getRoot(), search);
+}
 
 // The host object's contract: a bad path gives null, never an exception.
 zelk::Attribute* TestHost::getAttribute(const std::string& path) {

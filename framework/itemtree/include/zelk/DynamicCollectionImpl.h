@@ -129,6 +129,22 @@ class DynamicCollectionImpl : public Coll {
     items_.erase(found);
     --count_;
   }
+  // The item itself, not the first of its name (names may repeat): as
+  // remove. An item that is not a member does nothing.
+  void removeItem(const T* item) {
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+      if (*it != item) {
+        continue;
+      }
+      T* member = *it;
+      tellRemoving(member);
+      forgetIndexed(it);
+      delete member;
+      items_.erase(it);
+      --count_;
+      return;
+    }
+  }
   void rename(const std::string& name, const std::string& newName) override {
     const auto found = findFirst(name);
     if (found == items_.end()) {

@@ -234,8 +234,10 @@ class DynamicAutomationItems;
 // The mirror of one member of a dynamic collection, named like it.
 class ZELK_EXPORT DynamicAutomationItem : public zelk::DynamicItemInterface<DynamicAutomationItemReference> {
  public:
-  virtual const AutomationAttributes& attributes() const = 0;
-  virtual AutomationAttributes& attributes() = 0;
+  // Its automated attributes ("attributes" is the item tree's own word for
+  // an item's attribute collection).
+  virtual const AutomationAttributes& automatedAttributes() const = 0;
+  virtual AutomationAttributes& automatedAttributes() = 0;
   virtual const DynamicAutomationItems& dynamicItems() const = 0;
   virtual DynamicAutomationItems& dynamicItems() = 0;
 };
@@ -252,8 +254,9 @@ class AutomationItems;
 // The automated attributes of one found item, and its sub-items.
 class ZELK_EXPORT AutomationItem : public zelk::ItemInterface<AutomationItemReference> {
  public:
-  virtual const AutomationAttributes& attributes() const = 0;
-  virtual AutomationAttributes& attributes() = 0;
+  // Its automated attributes, in description order.
+  virtual const AutomationAttributes& automatedAttributes() const = 0;
+  virtual AutomationAttributes& automatedAttributes() = 0;
   virtual const AutomationItems& items() const = 0;
   virtual AutomationItems& items() = 0;
   virtual const DynamicAutomationItems& dynamicItems() const = 0;

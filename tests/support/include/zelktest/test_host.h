@@ -47,8 +47,9 @@ class TestHost : public zelk::Plugins {
   // A first element that names no plug-in here throws zelk::InvalidSearchString.
   void search(zelk::ConstSearch& search) override;
   void search(zelk::Search& search) override;
-  void search(zelk::ConstItemSearch<zelk::GenericItem>&) override {}
-  void search(zelk::ItemSearch<zelk::GenericItem>&) override {}
+  // Item searches go on in the named plug-in's root, as the host's do.
+  void search(zelk::ConstItemSearch<zelk::GenericItem>& search) override;
+  void search(zelk::ItemSearch<zelk::GenericItem>& search) override;
   // The one attribute at the path; null when the path finds none or several.
   zelk::Attribute* getAttribute(const std::string& path) override;
   const zelk::Attribute* getAttribute(const std::string& path) const override;
