@@ -174,10 +174,11 @@ def channel_functions(channel, model):
     return rows
 
 
-def function_items(types, template, functions):
+def function_items(types, template, functions, whole=()):
     """The SubItem lines of a channel: one item per function automation name, below it one per parameter
     automation name (a parameter with an empty name sits in the function's item). Functions and parameters the
-    channel's type lacks are left out."""
+    channel's type lacks are left out; a function named in whole keeps every parameter of the mixer's function,
+    each in its function's item."""
     present = types.functions_of(template)
     by_item = {}
     order = []
@@ -186,6 +187,8 @@ def function_items(types, template, functions):
         if function_type is None:
             continue
         params = types.parameters_of(function_type)
+        if function in whole:
+            parameters = [(p, "") for p in params]
         lines = []
         for parameter, parameter_item in parameters:
             parameter_type = params.get(parameter)
@@ -236,18 +239,35 @@ def channel_paths(writer, types, model, tree, with_attributes):
             if with_attributes:
                 attributes = {a for a, _, _ in types.channels[template].attributes}
                 body += [declared(a, "Static") for a in description.CHANNEL_ATTRIBUTES if a in attributes]
-            body += function_items(types, types.channels[template], functions)
+            body += function_items(types, types.channels[template], functions,
+                                   description.WHOLE_FUNCTIONS.get(channel.type, ()))
             writer.path(channel.automation_group, "NamedRoot", f"Mixer\\Channels\\{name}", body)
 
 
+def declarations(attributes):
+    return [declared(a.name, a.type, a.crossfade) for a in attributes]
+
+
 def strip_logic(writer):
-    writer.path(description.STRIP_LOGIC_GROUP, "Root", "StripLogic",
-                [declared(a.name, a.type, a.crossfade) for a in description.STRIP_LOGIC_ATTRIBUTES])
+    body = declarations(description.STRIP_LOGIC_ATTRIBUTES)
+    for item, banks, attributes in description.STRIP_ASSIGNMENTS:
+        for bank in banks:
+            body += sub_item(f"Modes\\*\\Groups\\*\\Banks\\{bank}\\BayMappings\\*\\StripMappings\\*", item,
+                             declarations(attributes))
+    writer.path(description.STRIP_LOGIC_GROUP, "Root", "StripLogic", body)
+
+
+def pool_paths(writer):
+    for group, pools in description.PATCH_POOLS:
+        body = []
+        for pool in pools:
+            body += sub_item(f"PatchPools\\{pool}\\PatchPoolEntries\\*\\PatchPoints\\*", None,
+                             declarations(description.POOL_POINT_ATTRIBUTES))
+        writer.path(group, "Root", "Patch", body)
 
 
 def show_tree(writer, types, model):
-    for group in description.SHOW_GROUPS[:2]:
-        writer.path(group)
+    pool_paths(writer)
     for name, template in channels_of(types, model, ISOLATION_TYPES["Bus"]):
         labels = types.parameters_of(types.functions_of(types.channels[template])["Labels"])
         body = sub_item("Functions\\Labels", description.BUS_LABEL_ITEM,
@@ -256,7 +276,7 @@ def show_tree(writer, types, model):
     show = isolation_trees()["Show"]
     channel_paths(writer, types, model, show._replace(channels=[c for c in show.channels if c.groups]), False)
     strip_logic(writer)
-    writer.path(description.SHOW_GROUPS[2])
+    status_path(writer, description.TRIGGER_BUTTON)
 
 
 def product_tree(writer):

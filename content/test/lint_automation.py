@@ -17,7 +17,12 @@ AutomationDescription.xml: FileStructure with the trees "Config", "Show",
 with a GroupName and at most one root, each declaration with Name and Type;
 "Current Show" is the last group of "Config" and no other tree names the
 status "Current Show" "Value"; "CueList" holds "Stored Cues" and the cues'
-"Index". (That every path finds its items and every declared attribute
+"Index". The groups and items the isolation client looks up are there:
+in "Show" and "Snapshot" the strip logic's "INPUT FDR ASSN" and "OUTPUT FDR
+ASSN", in "Show" "Trigger Button", "Patch Settings", "Patch Settings Insert"
+and each bus's "BusLabel" in "Audio Settings", in "Snapshot" each bus's
+"Labels" with "Short User" in "Busses" and each VCA's "Labels", "Fader" and
+"Assign". (That every path finds its items and every declared attribute
 exists is checked per model on the running tree by models_test.)
 """
 
@@ -33,6 +38,22 @@ ROOTS = ("Root", "NamedRoot", "DynamicRoot")
 DECLARATIONS = ("AutomatedAttribute", "ReadOnlyAttribute", "ImmutableAttribute")
 CURRENT_SHOW = "Status\\Categories\\Show\\Parameters\\Current Show"
 LISTS = ("InputMissedHash", "OutputMissedHash")
+# What the isolation client looks up: tree -> [(group, the SubItem names each of its paths holds, one chain per
+# entry)]; a group with no chains need only be there.
+STRIP_LOGIC = ("StripLogic", (("INPUT FDR ASSN",), ("OUTPUT FDR ASSN",)))
+LOOKED_UP = {
+    "Show": [STRIP_LOGIC, ("Trigger Button", ()), ("Patch Settings", ()), ("Patch Settings Insert", ()),
+             ("Audio Settings", (("BusLabel",),))],
+    "Snapshot": [STRIP_LOGIC, ("Busses", (("Labels", "Short User"),)),
+                 ("VCA Channels", (("Labels",), ("Fader",), ("Assign",)))],
+}
+
+
+def holds(element, chain):
+    """Whether a SubItem chain of those names leads down from the element."""
+    if not chain:
+        return True
+    return any(sub.findtext("Name") == chain[0] and holds(sub, chain[1:]) for sub in element.findall("SubItem"))
 
 
 def point_path(type_name, name):
@@ -145,6 +166,16 @@ class AutomationLint:
         for tree, pairs in declared.items():
             if tree != "Config" and (CURRENT_SHOW, "Value") in pairs:
                 self.lint.fail(f"automation/{name}: '{tree}' wraps the current show, which only 'Config' may")
+        for tree in trees:
+            paths = tree.findall("Paths/Path")
+            for group, chains in LOOKED_UP.get(tree.findtext("Name"), []):
+                mine = [p for p in paths if p.findtext("GroupName") == group]
+                if not mine:
+                    self.lint.fail(f"automation/{name}: '{tree.findtext('Name')}' has no group '{group}'")
+                for chain in chains:
+                    if any(not holds(p, chain) for p in mine):
+                        self.lint.fail(f"automation/{name}: a path of '{tree.findtext('Name')}' group '{group}' lacks "
+                                       f"{' / '.join(chain)}")
         cue_list = declared.get("CueList", set())
         for wanted in ("Stored Cues", "Index"):
             if not any(attribute == wanted for _, attribute in cue_list):

@@ -571,6 +571,27 @@ class AutomationLintTest(WrittenAreasCase):
             file.write("<MissedHashes><InputMissedHash/><OutputMissedHash/></MissedHashes>")
         self.assertFinding("automation/MissedHash.xml", "only the Ke5k and the Ke7k")
 
+    def test_description_cases(self):
+        """The description of the Ke7k: what the isolation client looks up gone, the current show moved, the
+        cues' index dropped, a tree missing."""
+        name = "AutomationDescription_Ke7k.xml"
+        relative = f"automation/{name}"
+        self.assertCases([
+            (relative, "<GroupName>Trigger Button</GroupName>", "<GroupName>Trigger</GroupName>",
+             (name, "no group 'Trigger Button'")),
+            (relative, "<Name>Short User</Name>", "<Name>Short</Name>", (name, "'Busses'", "Labels / Short User")),
+            (relative, "<Root>Functions\\Assign</Root><Name>Assign</Name>", "<Root>Functions\\Assign</Root>",
+             (name, "'VCA Channels'", "Assign")),
+            (relative, "<GroupName>Current Show</GroupName>", "<GroupName>Show</GroupName>",
+             (name, "'Current Show' is not the last group")),
+            (relative, "<Name>Index</Name>", "<Name>Number</Name>", (name, "holds no 'Index'")),
+            (relative, "<Name>GlobalFilter</Name>", "<Name>Filter</Name>", (name, "the trees are")),
+        ])
+        # The show's five output pages, the first five in the file.
+        self.restore()
+        self.edit(relative, "<Name>OUTPUT FDR ASSN</Name>", "<Name>OUTPUT</Name>", count=5)
+        self.assertFinding(name, "'Show' group 'StripLogic'", "OUTPUT FDR ASSN")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -50,18 +50,39 @@ MUTE = ("Mute", "Switch")
 # does not describe: group, mixer channel type, the functions kept.
 OTHER_CHANNELS = (("Matrix Channels", "Matrix", ("Labels", "Fader", "Equalizer", "Delay")),)
 
+# The functions a channel type keeps whole, with every parameter the mixer
+# gives it, where the isolation configuration names parameters the mixer's
+# function does not have (the VCA's "Assign").
+WHOLE_FUNCTIONS = {"VCA": ("Assign",)}
+
 # The channel attributes the isolation client links (its AutomationLink).
 CHANNEL_ATTRIBUTES = ("VCA Assign", "Mute Group Assign")
 
-# "Show": the groups every model has, even where the console has nothing
-# for one (their items come with the patch and key-assignment parts).
-SHOW_GROUPS = ("Patch Settings", "Patch Settings Insert", "Trigger Button")
+# "Show": the patching of the tie lines and of the inserts, as their pools'
+# points name the patch points they stand for.
+PATCH_POOLS = (("Patch Settings", ("Tielines", "TielinesOutput")),
+               ("Patch Settings Insert", ("Insert Pool", "InsertSend Pool")))
+POOL_POINT_ATTRIBUTES = (A("PatchPoint", "TargetPatch"),)
+# "Show": the user keys' assignments; the group is there on every model,
+# the Ke1 has no such keys.
+TRIGGER_BUTTON = StatusPath("Trigger Button", "Desk", "Mode Selection Link",
+                            (A("Assigned Trigger Button VCA Encoder", "Static"),
+                             A("Assigned Trigger Button Per Encoder", "Static")))
 # The bus labels "Audio Settings" keeps per bus: the label texts.
 BUS_LABEL_ITEM = "BusLabel"
 
 # "Snapshot" and "Show": the strip logic's item.
 STRIP_LOGIC_GROUP = "StripLogic"
 STRIP_LOGIC_ATTRIBUTES = (A("Current Mode", "StaticNoIsolation"),)
+# Its children: the fader-strip assignments of the input bays (the user
+# banks of the fader bays) and of the output bay (the control bay's output
+# pages), the virtual strip each strip mapping of those banks shows in every
+# mode and group.
+STRIP_ASSIGNMENTS = (
+    ("INPUT FDR ASSN", tuple(f"Dazedazo USER {n}" for n in range(1, 6)), (A("VirtualStrip", "Static"),)),
+    ("OUTPUT FDR ASSN", tuple(f"Rovudivado {x}" for x in "ABCDE"),
+     (A("VirtualStrip", "Static"), A("VirtualStrip61", "Static"))),
+)
 
 # "Product": the console's own cards, as the I/O system reports them.
 PRODUCT = (("IO Cards", "IO\\Cards"), ("GPIO Cards", "GPIO\\Cards"))

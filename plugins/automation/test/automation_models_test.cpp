@@ -23,6 +23,8 @@
 #include "xml/Node.h"
 #include "xml/ZelkXml.h"
 #include "zelk/HashBytes.h"
+#include "zelk/Plugins.h"
+#include "zelk/SearchImpl.h"
 #include "zelktest/model_checks.h"
 
 namespace automation_models {
@@ -127,6 +129,41 @@ class AutomationChecks {
                   "\\Attributes\\SwitchPosition"}) {
       EXPECT_NE(host.getAttribute(path), nullptr) << path;
     }
+    // What the isolation client switches: the strip assignments, the key
+    // assignments, the tie lines' and the inserts' patching, the bus labels,
+    // a VCA's three aspects. Each holds what it switches.
+    std::vector<std::string> switched;
+    for (const char* tree : {"Show", "Snapshot"}) {
+      for (const char* item : {"INPUT FDR ASSN", "OUTPUT FDR ASSN"}) {
+        switched.push_back(trees + tree + "\\AutomationGroups\\StripLogic\\AutomationItems\\Item\\AutomationItems\\" +
+                           item);
+      }
+    }
+    switched.push_back(trees + "Show\\AutomationGroups\\Patch Settings\\AutomationItems\\Item");
+    switched.push_back(trees + "Show\\AutomationGroups\\Patch Settings Insert\\AutomationItems\\Item");
+    switched.push_back(trees +
+                       "Show\\AutomationGroups\\Audio Settings\\AutomationItems\\1 Bus\\AutomationItems\\BusLabel");
+    switched.push_back(trees +
+                       "Snapshot\\AutomationGroups\\Busses\\AutomationItems\\1 Bus\\AutomationItems\\Labels"
+                       "\\AutomationItems\\Short User");
+    for (const char* aspect : {"Labels", "Fader", "Assign"}) {
+      switched.push_back(trees + "Snapshot\\AutomationGroups\\VCA Channels\\AutomationItems\\1 VCA\\AutomationItems\\" +
+                         aspect);
+    }
+    if (model_.model() != L"Ke1") {
+      switched.push_back(trees + "Show\\AutomationGroups\\Trigger Button\\AutomationItems\\Item");
+    }
+    for (const std::string& path : switched) {
+      ItemSearchImpl<zelk::GenericItem> search(path);
+      host.search(search);
+      const std::vector<zelk::GenericItem*> found = search.getItems();
+      ASSERT_EQ(found.size(), 1u) << path;
+      const auto* item = dynamic_cast<const automation::AutomationItem*>(found.front());
+      ASSERT_NE(item, nullptr) << path;
+      EXPECT_NE(host.getAttribute(path + "\\Attributes\\AutoMode"), nullptr) << path;
+      EXPECT_FALSE(item->automatedAttributes().empty() && item->items().getCount() == 0) << path << " holds nothing";
+    }
+    EXPECT_NE(host.getAttribute(trees + "Show\\AutomationGroups\\Trigger Button\\Attributes\\AutoMode"), nullptr);
   }
 
  private:

@@ -4,7 +4,7 @@
 // with the surface driver, which makes the model's bays.
 //
 //   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|
-//                guicontrols|cuelist|clipboard
+//                guicontrols|cuelist|clipboard|automation
 //                [--depth N] [--no-attributes] [--counts] [--hashes]
 //
 // --hashes starts HashLookup beside the tree and prints every item and
@@ -20,6 +20,8 @@
 // clipboard starts with the whole program (its neighbours need most of it)
 // and is printed an entry and a value a line
 // ("Equalizer|LF Gain|AudioValue = 0"), unless --counts or --hashes is given.
+// The automation ("automation") starts with the whole program too: its
+// description reaches into most trees.
 //
 //   ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...
 //
@@ -70,11 +72,12 @@ const std::map<std::string, std::wstring> kAreas = {{"mixer", L"Mixer"},
                                                     {"graphicalui", L"GraphicalUI"},
                                                     {"guicontrols", L"GuiControls"},
                                                     {"cuelist", L"CueList"},
-                                                    {"clipboard", L"Clipboard"}};
+                                                    {"clipboard", L"Clipboard"},
+                                                    {"automation", L"Automation"}};
 
 // The plug-ins whose tree needs the whole program started (their strong
 // dependencies reach most of it): every shipped plug-in starts.
-bool needsWholeProgram(const std::wstring& plugin) { return plugin == L"Clipboard"; }
+bool needsWholeProgram(const std::wstring& plugin) { return plugin == L"Clipboard" || plugin == L"Automation"; }
 
 // The plug-ins a tree's plug-in needs started beside it (the core's strong
 // dependencies).
@@ -97,7 +100,7 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
 
 constexpr char kUsage[] =
     "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|\n"
-    "                    guicontrols|cuelist|clipboard [--depth N] [--no-attributes] [--counts] [--hashes]\n"
+    "                    guicontrols|cuelist|clipboard|automation [--depth N] [--no-attributes] [--counts] [--hashes]\n"
     "       ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...\n"
     "Prints one model tree of the shipped configuration; with --live, starts every shipped plug-in, prints\n"
     "each change of a followed attribute and takes \"set PATH VALUE\", \"set PATH = VALUE\",\n"
