@@ -191,6 +191,15 @@ TEST(DynamicCollection, SortAndComparePoliciesPlaceAndFindItems) {
   EXPECT_EQ(order, (std::vector<std::string>{"three", "second 5", "first 5"}));
   EXPECT_TRUE(cues.contains("THREE"));
   EXPECT_FALSE(cues.contains("thre"));
+  // Found in any case, but removed and renamed only by the exact name.
+  cues.rename("THREE", "four");
+  cues.remove("SECOND 5");
+  EXPECT_TRUE(cues.contains("three"));
+  EXPECT_TRUE(cues.contains("second 5"));
+  cues.rename("three", "four");
+  cues.remove("second 5");
+  EXPECT_TRUE(cues.contains("Four"));
+  EXPECT_FALSE(cues.contains("second 5"));
 }
 
 TEST(DynamicCollection, SearchesReachDynamicItems) {

@@ -96,6 +96,9 @@ void FileWorker::copy(const CopyRequest& request) {
   showOperation(bindings_.operation, L"Copy Directory");
   const auto failure = failureOf([&] {
     CopyProgress progress(bindings_.progress, fileops::directorySize(request.source));
+    // The destination's missing levels are made first: an import into a
+    // library or type folder not yet there lands in a new one.
+    fileops::createDirectory(request.destination);
     fileops::copyDirectory(request.source, request.destination, request.extensions, request.filter,
                            request.removeReadOnly, progress);
   });

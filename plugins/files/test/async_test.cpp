@@ -152,6 +152,15 @@ TEST_F(AsyncFiles, FileNamedTwiceIsCopiedTwiceAndProgressEndsAtOne) {
   EXPECT_EQ(progressLog_.fractions, (std::vector<double>{1.0, 0.0}));  // the status attribute drops equal sets
 }
 
+TEST_F(AsyncFiles, CopyMakesTheMissingDestination) {
+  write("src/sub/a.snp", "12345");
+  RecordingSink sink;
+  files_.copyDirectoryAsync(L"T:\\src", L"T:\\new\\copy", L"snp", false, &sink, false);
+  ASSERT_TRUE(pumpUntil([&] { return !sink.heard.empty(); }));
+  EXPECT_EQ(sink.heard, (std::vector<std::wstring>{L"copyFinished T:\\src T:\\new\\copy snp [] rw"}));
+  EXPECT_EQ(read("new/copy/sub/a.snp"), "12345");
+}
+
 TEST_F(AsyncFiles, FailedClearLogsAndTellsTheFailure) {
   RecordingSink sink;
   files_.clearDirectoryAsync(L"T:\\gone", L"*.snp", &sink);

@@ -6,60 +6,29 @@
 #include "FilesImpl.h"
 #include "files_fixture.h"
 #include "recording_sink.h"
+#include "zelktest/fake_volumes.h"
 
 namespace {
 
-namespace stdfs = std::filesystem;
-
+// The test kit's fake machine: a fixed disk always, and while plugged a
+// stick mounted twice and a second stick mounted read-only.
 class FakeMachine : public DriveFixture {
  protected:
-  FakeMachine() {
-    paths_.mountInfo = at("proc/mountinfo").string();
-    paths_.sysRoot = at("sys").string();
-    paths_.labels = at("labels").string();
-    // sdb is a removable disk whose partition sdb1 is what gets mounted; sda a fixed disk.
-    disk("sdb", "1", "8:16");
-    partition("sdb", "sdb1", "8:17");
-    disk("sda", "0", "8:0");
-    partition("sda", "sda1", "8:1");
-    stdfs::create_directories(at("mnt/stick one"));
-    stdfs::create_directories(at("mnt/fixed"));
-    stdfs::create_directories(at("mnt/locked"));
-    stdfs::create_directories(at("mnt/again"));  // a second mount of the stick
-  }
+  FakeMachine() { machine_.plug(at("mnt/fixed"), {.removable = false}); }
 
-  void disk(const std::string& name, const std::string& removable, const std::string& device) {
-    write("sys/devices/" + name + "/removable", removable + "\n");
-    stdfs::create_directories(at("sys/dev/block"));
-    stdfs::create_directory_symlink(at("sys/devices/" + name), at("sys/dev/block/" + device));
-  }
-  void partition(const std::string& diskName, const std::string& name, const std::string& device) {
-    write("sys/devices/" + diskName + "/" + name + "/partition", "1\n");
-    stdfs::create_directory_symlink(at("sys/devices/" + diskName + "/" + name), at("sys/dev/block/" + device));
-  }
-  std::string mountLine(int id, const std::string& device, const std::string& point, const std::string& options,
-                        const std::string& source) {
-    return std::to_string(id) + " 1 " + device + " / " + point + " " + options + " shared:1 - vfat " + source + " rw\n";
-  }
-  std::string escaped(const std::string& path) {
-    std::string out;
-    for (char c : path) {
-      out += c == ' ' ? std::string("\\040") : std::string(1, c);
-    }
-    return out;
-  }
   void mountTable(bool withStick) {
-    std::string text = mountLine(20, "0:21", "/proc", "rw,nosuid", "proc");
-    text += mountLine(21, "8:1", escaped(at("mnt/fixed").string()), "rw,relatime", "/dev/sda1");
-    if (withStick) {
-      text += mountLine(22, "8:17", escaped(at("mnt/stick one").string()), "rw,relatime", at("dev-sdb1").string());
-      text += mountLine(23, "8:16", at("mnt/locked").string(), "ro,relatime", "/dev/sdb");
-      text += mountLine(24, "8:17", at("mnt/again").string(), "rw,relatime", at("dev-sdb1").string());
+    if (!withStick) {
+      machine_.unplug(at("mnt/stick one"));
+      machine_.unplug(at("mnt/locked"));
+      return;
     }
-    write("proc/mountinfo", text);
+    const std::string stick = machine_.plug(at("mnt/stick one"), {.label = "SHOW STICK"});
+    machine_.plug(at("mnt/locked"), {.readOnly = true});
+    machine_.mountAgain(stick, at("mnt/again"));
   }
 
-  MachinePaths paths_;
+  zelktest::FakeVolumes machine_;
+  MachinePaths paths_ = machine_.paths();
 };
 
 TEST_F(FakeMachine, ListsOnlyWritableRemovableMounts) {
@@ -68,7 +37,7 @@ TEST_F(FakeMachine, ListsOnlyWritableRemovableMounts) {
   const auto drives = writableRemovableDrives(paths_);
   EXPECT_EQ(drives, (std::vector<std::wstring>{plat::fromUtf8(at("mnt/stick one").string()) + L"/"}));
   EXPECT_EQ(read("mnt/stick one/hjlf489pcds.dat"), "a user's own file");  // never truncated or removed
-  stdfs::remove(at("mnt/stick one/hjlf489pcds.dat"));
+  std::filesystem::remove(at("mnt/stick one/hjlf489pcds.dat"));
   EXPECT_EQ(writableRemovableDrives(paths_).size(), 1U);
   EXPECT_FALSE(exists("mnt/stick one/hjlf489pcds.dat"));  // the probe is gone again
 }
@@ -131,9 +100,6 @@ TEST_F(FakeMachine, AWatcherThatGoesWhileOthersAreToldIsNotCalled) {
 
 TEST_F(FakeMachine, VolumeLabelOfTheMountHoldingThePath) {
   mountTable(true);
-  write("dev-sdb1", "");
-  stdfs::create_directories(at("labels"));
-  stdfs::create_symlink(at("dev-sdb1"), at("labels/SHOW\\x20STICK"));
   write("mnt/stick one/Shows/a.snp");
   FilesImpl files(paths_);
   EXPECT_EQ(files.volumeName(plat::fromUtf8(at("mnt/stick one/Shows/a.snp").string())), L"SHOW STICK");

@@ -28,12 +28,18 @@ struct DontSort {
   bool operator()(const T&, const T&) const { return true; }
 };
 
-// Compare(name, item): whether the name designates the item.
+// Compare(name, item): whether the name designates the item. remove and
+// rename match with the policy's ChangeCompare where it names one, else
+// with the policy itself.
 struct CompareCaseSensitive {
   bool operator()(const std::string& name, const zelk::GenericItem& item) const { return item.getName() == name; }
 };
 
+// Finds names without regard to case; remove and rename take the exact name,
+// so an operation on a name the user typed in another case never hits an
+// item it did not name.
 struct CompareCaseInsensitive {
+  using ChangeCompare = CompareCaseSensitive;
   bool operator()(const std::string& name, const zelk::GenericItem& item) const {
     return plat::equalsIgnoreAsciiCase(name, item.getName());
   }
@@ -118,7 +124,7 @@ class DynamicCollectionImpl : public Coll {
     return created;
   }
   void remove(const std::string& name) override {
-    const auto found = findFirst(name);
+    const auto found = findForChange(name);
     if (found == items_.end()) {
       return;
     }
@@ -146,7 +152,7 @@ class DynamicCollectionImpl : public Coll {
     }
   }
   void rename(const std::string& name, const std::string& newName) override {
-    const auto found = findFirst(name);
+    const auto found = findForChange(name);
     if (found == items_.end()) {
       return;
     }
@@ -234,6 +240,20 @@ class DynamicCollectionImpl : public Coll {
       }
     }
     return items_.end();
+  }
+  // The item remove and rename act on.
+  Cursor findForChange(const std::string& name) const {
+    if constexpr (requires { typename Compare::ChangeCompare; }) {
+      const typename Compare::ChangeCompare compare;
+      for (auto it = items_.begin(); it != items_.end(); ++it) {
+        if (compare(name, static_cast<const zelk::GenericItem&>(**it))) {
+          return it;
+        }
+      }
+      return items_.end();
+    } else {
+      return findFirst(name);
+    }
   }
   T* existing(const std::string& name) const {
     const auto found = findFirst(name);

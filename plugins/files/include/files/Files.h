@@ -92,7 +92,8 @@ class ZELK_EXPORT Files {
   // order made; the sink (may be null) hears of this request's own outcome on
   // the main thread. A request the worker cannot take (before start, after
   // stop, or a copy whose fields hold "%") fails before the call returns. A
-  // quiet copy logs no error message of its own.
+  // quiet copy logs no error message of its own. An asynchronous copy makes
+  // the destination's missing levels first.
   virtual void copyDirectoryAsync(const std::wstring& source, const std::wstring& destination,
                                   const std::wstring& extensions, const std::wstring& filter, bool removeReadOnly,
                                   FilesEventSink* sink, bool quiet) = 0;
@@ -105,7 +106,12 @@ class ZELK_EXPORT Files {
   virtual void clearDirectoryAsync(const std::wstring& path, FilesEventSink* sink) = 0;
   // Every 2.5 s while on, the writable removable drives are listed again and
   // the watching sinks hear when the first appears and the last goes. Off
-  // stops the ticks for every sink.
+  // stops the ticks for every sink: the clipboard library collections are the
+  // watch's one sink today; a second watcher needs "off" to take only its
+  // own sink out (and the ticks to stop with the last one). Whoever only
+  // wants the list now reads the drives without watching. The drives are
+  // those of the machine (plat::fs::machinePaths(), a fake machine below
+  // ZELK_MACHINE_ROOT in the tests and scripts/run --usb).
   virtual void watchRemovableDrives(bool on, FilesEventSink* sink) = 0;
   // Mount paths of the writable removable drives at the last tick.
   virtual const std::vector<std::wstring>& removableDrives() = 0;

@@ -1,0 +1,87 @@
+#pragma once
+
+// What every level of the library tree reaches beyond itself: the host
+// object and the message log the plug-in's start stores (PluginsAccess,
+// MessageLogAccess), the neighbour services found through the host, the
+// messages of the plug-in, and the rules for names and paths. Main thread
+// only.
+
+#include <string>
+#include <string_view>
+
+#include "files/Files.h"
+#include "zelk/Plugins.h"
+
+namespace events {
+class Events;
+}
+namespace messagelog {
+class MessageLog;
+}
+namespace xml {
+class Xml;
+}
+namespace zelk {
+class Attribute;
+}
+
+namespace clipboardlibrarymanagement {
+
+// The host object of the plug-in's start; null before it (a test may set it).
+struct PluginsAccess {
+  static zelk::Plugins*& host();
+};
+// The message log of the plug-in's start; null while there is none, and
+// then nothing is posted.
+struct MessageLogAccess {
+  static messagelog::MessageLog*& log();
+};
+
+// The neighbours through the host; zelk::NotFoundException when the host
+// is not set or the plug-in is not loaded.
+files::Files& filesService();
+events::Events& eventsRoot();
+xml::Xml& xmlService();
+// An attribute of the status category "Clipboard Library"; what the status
+// lookup throws for a name its configuration lacks.
+zelk::Attribute& libraryStatus(const char* parameter, const char* attribute);
+// A host value ("MainDirectory", "DataDirectory").
+std::wstring hostValue(const wchar_t* key);
+// <MainDirectory>\system\clipboardlibrarymanagement\<file>.
+std::wstring configurationFile(const wchar_t* file);
+
+// Posted with the category "ClipboardLibraryManagement".
+void postError(const std::wstring& text);
+void postSystemError(const std::wstring& text);
+
+// Item names are the UTF-8 form of the wide names and widen back to them.
+std::string itemName(std::wstring_view name);
+std::wstring wideName(const std::string& name);
+
+// Whether a name found on disk or given by a caller names one item inside
+// its folder: not empty, not "." or "..", without a separator or NUL.
+bool isPlainName(std::wstring_view name);
+// folder + "\" + name.
+std::wstring joinPath(const std::wstring& folder, const std::wstring& name);
+
+// A Files sink that ignores every notification; the levels override what
+// they react to.
+class FilesEventSinkBase : public files::FilesEventSink {
+ public:
+  void copyDirectoryFinished(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
+                             bool) override {}
+  void copyDirectoryFailed(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
+                           bool) override {}
+  void createDirectoryFinished(const std::wstring&) override {}
+  void createDirectoryFailed(const std::wstring&) override {}
+  void deleteDirectoryFinished(const std::wstring&) override {}
+  void deleteDirectoryFailed(const std::wstring&) override {}
+  void clearDirectoryFinished(const std::wstring&) override {}
+  void clearDirectoryFailed(const std::wstring&) override {}
+  void removableDrivesChanged(bool) override {}
+
+ protected:
+  ~FilesEventSinkBase() = default;
+};
+
+}  // namespace clipboardlibrarymanagement
