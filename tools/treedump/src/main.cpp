@@ -4,7 +4,7 @@
 // with the surface driver, which makes the model's bays.
 //
 //   ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|
-//                guicontrols|cuelist|clipboard|automation
+//                guicontrols|cuelist|clipboard|automation|clipboardlibrarymanagement
 //                [--depth N] [--no-attributes] [--counts] [--hashes]
 //
 // --hashes starts HashLookup beside the tree and prints every item and
@@ -73,11 +73,14 @@ const std::map<std::string, std::wstring> kAreas = {{"mixer", L"Mixer"},
                                                     {"guicontrols", L"GuiControls"},
                                                     {"cuelist", L"CueList"},
                                                     {"clipboard", L"Clipboard"},
-                                                    {"automation", L"Automation"}};
+                                                    {"automation", L"Automation"},
+                                                    {"clipboardlibrarymanagement", L"ClipboardLibraryManagement"}};
 
 // The plug-ins whose tree needs the whole program started (their strong
 // dependencies reach most of it): every shipped plug-in starts.
-bool needsWholeProgram(const std::wstring& plugin) { return plugin == L"Clipboard" || plugin == L"Automation"; }
+bool needsWholeProgram(const std::wstring& plugin) {
+  return plugin == L"Clipboard" || plugin == L"Automation" || plugin == L"ClipboardLibraryManagement";
+}
 
 // The plug-ins a tree's plug-in needs started beside it (the core's strong
 // dependencies).
@@ -100,7 +103,8 @@ std::vector<std::wstring> companionsOf(const std::wstring& plugin) {
 
 constexpr char kUsage[] =
     "usage: ZelkTreeDump <model> mixer|virtualdesk|physicaldesk|controlmapping|core|isolation|io|gpio|graphicalui|\n"
-    "                    guicontrols|cuelist|clipboard|automation [--depth N] [--no-attributes] [--counts] [--hashes]\n"
+    "                    guicontrols|cuelist|clipboard|automation|clipboardlibrarymanagement\n"
+    "                    [--depth N] [--no-attributes] [--counts] [--hashes]\n"
     "       ZelkTreeDump <model> --live [--stamps] [--splash] [--follow PATH]...\n"
     "Prints one model tree of the shipped configuration; with --live, starts every shipped plug-in, prints\n"
     "each change of a followed attribute and takes \"set PATH VALUE\", \"set PATH = VALUE\",\n"

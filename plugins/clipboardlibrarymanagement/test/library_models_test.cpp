@@ -1,0 +1,113 @@
+// "ClipboardLibraryManagement" started by the host on the shipped
+// configuration for every model (checks of the program models_test,
+// zelktest/model_checks.h): it starts after its neighbours and logs
+// nothing, "Local" holds "DEFAULT LIBRARY" with the thirteen types and
+// their delivered entries, and the type folders are on disk once the Files
+// worker has made them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clipboardlibrarymanagement/ClipboardLibraryManagement.h"
+#include "files/Files.h"
+#include "messagelog/MessageLog.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/model_checks.h"
+
+namespace library_models {
+
+namespace clm = clipboardlibrarymanagement;
+
+template <class T>
+std::vector<std::string> namesOf(const zelk::DynamicCollection<T>& collection) {
+  std::vector<std::string> names;
+  std::unique_ptr<zelk::DynamicCollectionConstIterator<T>> it(collection.iterator());
+  for (; !it->atEnd(); it->next()) {
+    names.push_back(it->current()->getName());
+  }
+  return names;
+}
+
+class LibrariesOnAModel {
+ public:
+  explicit LibrariesOnAModel(const zelktest::StartedModel& model) : model_(model) {}
+
+  void startsAfterItsNeighboursAndLogsNothing() {
+    model_.expectStartedAfter(L"ClipboardLibraryManagement", {L"Status", L"VirtualDesk", L"GraphicalUI", L"Events",
+                                                               L"Xml", L"MessageLog", L"Clipboard", L"Files"});
+    auto* log = messagelog::findMessageLog(model_.host().plugins());
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->getLogmessages({L"ClipboardLibraryManagement", -1}).empty());
+  }
+
+  void localHoldsTheDefaultLibraryWithEveryTypeAndItsEntries() {
+    clm::ClipboardLibraryManagement* root = clm::findClipboardLibraryManagement(model_.host().plugins());
+    ASSERT_NE(root, nullptr);
+    const auto& collections = root->libraryCollections();
+    ASSERT_EQ(namesOf<clm::ClipboardLibrariesCollection>(collections), std::vector<std::string>{"Local"});
+    const auto& libraries = collections.get("Local").libraries();
+    ASSERT_TRUE(libraries.contains("DEFAULT LIBRARY"));
+    const auto& library = libraries.get("DEFAULT LIBRARY");
+    EXPECT_EQ(library.getAttributes().find("IsDefaultLibrary").getValueAsLong(), 1);
+    EXPECT_EQ(library.getAttributes().find("ClipboardLibraryTime").getValueAsString(), L" ");
+    const std::vector<std::string> types = {"InputChannel", "EQ",      "Dynamics", "Gate", "Deesser",
+                                            "Compressor",   "Limiter", "GEQ",      "FX",   "DEQ",
+                                            "Misc",         "OutputChannel", "LRC Master"};
+    ASSERT_EQ(namesOf<clm::ClipboardLibraryType>(library.types()), types);
+    for (const std::string& type : types) {
+      const auto& entries = library.types().get(type).entries();
+      EXPECT_TRUE(entries.contains("_FLAT " + type)) << type;
+    }
+    for (const char* type : {"EQ", "Compressor", "Gate"}) {
+      EXPECT_EQ(namesOf<clm::ClipboardLibraryTypeEntry>(library.types().get(type).entries()),
+                (std::vector<std::string>{"_Acoustic Guitar", std::string("_FLAT ") + type, "_Kick", "_Snare",
+                                          "_Vocal"}));
+    }
+    // The type folders are made on the Files worker: a request after theirs
+    // completes after them.
+    struct Sentinel : files::FilesEventSink {
+      bool done = false;
+      void copyDirectoryFinished(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
+                                 bool) override {}
+      void copyDirectoryFailed(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
+                               bool) override {}
+      void createDirectoryFinished(const std::wstring&) override { done = true; }
+      void createDirectoryFailed(const std::wstring&) override { done = true; }
+      void deleteDirectoryFinished(const std::wstring&) override {}
+      void deleteDirectoryFailed(const std::wstring&) override {}
+      void clearDirectoryFinished(const std::wstring&) override {}
+      void clearDirectoryFailed(const std::wstring&) override {}
+      void removableDrivesChanged(bool) override {}
+    } sentinel;
+    files::Files* files = files::findFiles(model_.host().plugins());
+    ASSERT_NE(files, nullptr);
+    files->createDirectoryAsync(plat::fromUtf8((model_.scratch() / "sentinel").string()), &sentinel);
+    const bool done = zelktest::pumpUntil([&] { return sentinel.done; }, std::chrono::seconds(60));
+    files->unsubscribe(&sentinel);
+    ASSERT_TRUE(done);
+    const std::wstring folder = library.types().libraryPath();
+    for (const std::string& type : types) {
+      EXPECT_TRUE(plat::fs::isFolder(folder + L"\\" + plat::fromUtf8(type))) << type;
+    }
+  }
+
+ private:
+  const zelktest::StartedModel& model_;
+};
+
+const zelktest::ModelChecks<LibrariesOnAModel> kLibraryChecks{
+    "ClipboardLibraryManagement",
+    {
+        {"StartsAfterItsNeighboursAndLogsNothing", &LibrariesOnAModel::startsAfterItsNeighboursAndLogsNothing},
+        {"LocalHoldsTheDefaultLibraryWithEveryTypeAndItsEntries",
+         &LibrariesOnAModel::localHoldsTheDefaultLibraryWithEveryTypeAndItsEntries},
+    }};
+
+}  // namespace library_models
