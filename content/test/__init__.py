@@ -94,6 +94,23 @@ def parsed_root(path):
     return read_once(path, "root", lambda: ElementTree.parse(path).getroot())
 
 
+def files_as_given(folder, wanted):
+    """The faults of a generated area against {relative path: text}: a file
+    below the folder the tables do not give, one missing ("missing: <path>"),
+    one that differs."""
+    faults = []
+    present = sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if p.is_file())
+    for name in sorted(set(present) - set(wanted)):
+        faults.append(f"{name}: a file the tables do not give")
+    for name, text in wanted.items():
+        path = folder / name
+        if not path.is_file():
+            faults.append(f"missing: {name}")
+        elif path.read_text(encoding="utf-8") != text:
+            faults.append(f"{name}: differs from what the tables give")
+    return faults
+
+
 def check_main(check, usage, argv):
     """The command line of an area's check: FOLDER SYSTEM_FOLDER, the findings
     of check(folder, system) printed one a line; exit status 1 with any, 2 on

@@ -28,7 +28,7 @@ import xml.etree.ElementTree as ElementTree
 
 from content import clipboard as generate_clipboard
 from content import descriptions
-from content.test import parsed_root
+from content.test import files_as_given, parsed_root
 from content.test.check_isolation import Mixer, named_children, visible
 
 tables = descriptions.table_module("clipboard", "clipboard_tables")
@@ -205,17 +205,7 @@ def main(arguments):
         raise SystemExit(__doc__)
     folder = pathlib.Path(arguments[0])
     system = folder.parent
-    faults = []
-    wanted = generate_clipboard.files()
-    present = sorted(p.name for p in folder.iterdir())
-    for name in sorted(set(present) - set(wanted)):
-        faults.append(f"{name}: a file the tables do not give")
-    for name, text in wanted.items():
-        path = folder / name
-        if not path.is_file():
-            faults.append(f"missing: {name}")
-        elif path.read_text(encoding="utf-8") != text:
-            faults.append(f"{name}: differs from what the tables give")
+    faults = files_as_given(folder, generate_clipboard.files())
     if not any(fault.startswith("missing: ") for fault in faults):
         models = [model.name for model in generate_clipboard.models()]
         check_definitions(folder, system, models, faults)

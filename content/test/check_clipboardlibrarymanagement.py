@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ElementTree
 
 from content import clipboardlibrarymanagement as generate
 from content import descriptions
-from content.test import parsed_root
+from content.test import files_as_given, parsed_root
 from content.test.check_clipboard import Effects, check_value, entry_values, targets
 from content.test.check_isolation import Mixer, named_children
 
@@ -77,17 +77,7 @@ def main(arguments):
         raise SystemExit(__doc__)
     folder = pathlib.Path(arguments[0])
     system = folder.parent
-    faults = []
-    wanted = generate.files()
-    present = sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if p.is_file())
-    for name in sorted(set(present) - set(wanted)):
-        faults.append(f"{name}: a file the tables do not give")
-    for name, text in wanted.items():
-        path = folder / name
-        if not path.is_file():
-            faults.append(f"missing: {name}")
-        elif path.read_text(encoding="utf-8") != text:
-            faults.append(f"{name}: differs from what the tables give")
+    faults = files_as_given(folder, generate.files())
     if not any(fault.startswith("missing: ") for fault in faults):
         # A type may copy what some models lack (the dynamic EQ), never what all do.
         present = set()
