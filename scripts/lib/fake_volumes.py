@@ -9,7 +9,8 @@ lists DIR as a writable removable drive while it is plugged.
 
 ROOT/proc/self/mountinfo holds one line per mount; ROOT/sys/devices/<disk>/removable,
 ROOT/sys/dev/block/<major:minor> -> the disk, ROOT/dev/<disk>, ROOT/dev/disk/by-label/<label>.
-The mount table is replaced whole at each change.
+The mount table is replaced whole at each change. A folder may be plugged
+again after it was unplugged (a new disk; the label then names the new one).
 """
 
 import os
@@ -46,9 +47,16 @@ def write_mounts(root, lines):
     os.replace(new, table)
 
 
+def mount_points(root):
+    return [unescaped(line.split(" ")[4]) for line in mounts(root)]
+
+
 def plug(root, folder, label=""):
+    if str(folder) in mount_points(root):
+        raise SystemExit(f"fake_volumes: {folder} is plugged already")
     disks = root / "sys" / "devices"
-    number = 1 + sum(1 for _ in disks.glob("fakedisk*")) if disks.exists() else 1
+    numbers = [int(p.name[len("fakedisk"):]) for p in disks.glob("fakedisk*")] if disks.exists() else []
+    number = 1 + max(numbers, default=0)
     disk, device = f"fakedisk{number}", f"8:{16 * number}"
     (disks / disk).mkdir(parents=True, exist_ok=True)
     (disks / disk / "removable").write_text("1\n")
@@ -59,7 +67,10 @@ def plug(root, folder, label=""):
     source.write_text("")
     if label:
         name = "".join("\\x%02x" % ord(c) if c in " /\\" else c for c in label)
-        (root / "dev" / "disk" / "by-label" / name).symlink_to(source)
+        # As udev does, the label names the volume plugged last.
+        link = root / "dev" / "disk" / "by-label" / name
+        link.unlink(missing_ok=True)
+        link.symlink_to(source)
     folder.mkdir(parents=True, exist_ok=True)
     lines = mounts(root) or ["20 1 0:21 / /proc rw,nosuid shared:1 - proc proc rw"]
     lines.append(f"{30 + len(lines)} 1 {device} / {escaped(str(folder))} rw,relatime shared:1 - vfat {source} rw")
@@ -67,6 +78,8 @@ def plug(root, folder, label=""):
 
 
 def unplug(root, folder):
+    if str(folder) not in mount_points(root):
+        raise SystemExit(f"fake_volumes: {folder} is not plugged")
     write_mounts(root, [line for line in mounts(root) if unescaped(line.split(" ")[4]) != str(folder)])
 
 

@@ -85,11 +85,11 @@ class ProgramRun {
 
   ChildProcess& process() { return *process_; }
   std::string output() const { return fileText(output_); }
-  // Waits until the output holds the text (or the program has ended).
-  bool waitFor(const std::string& text, std::chrono::milliseconds limit = kStartLimit) {
-    return zelktest::eventually([&] { return output().find(text) != std::string::npos || !process_->running(); },
-                                limit) &&
-           output().find(text) != std::string::npos;
+  // Waits until the output holds the text from the position on (or the
+  // program has ended).
+  bool waitFor(const std::string& text, std::size_t from = 0) {
+    const auto holds = [&] { return output().find(text, from) != std::string::npos; };
+    return zelktest::eventually([&] { return holds() || !process_->running(); }, kStartLimit) && holds();
   }
   // The folders the run left in its runtime folder.
   std::vector<std::string> leftOver() const {
@@ -417,6 +417,43 @@ INSTANTIATE_TEST_SUITE_P(Readme, ReadmeRunExample, testing::ValuesIn(readmeRunEx
                              name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
+
+// scripts/run --usb DIR: the live probe on a fake machine with DIR as its
+// stick. Once the library screen is open the stick is the collection "USB1"
+// with its "Libraries" folder made, and "Show External Storage" reads "true";
+// the unplug command the script names takes both back.
+TEST_F(RunTest, AStickGivenWithUsbIsALibraryCollectionUntilTheNamedUnplug) {
+  const stdfs::path stick = scratch_.path() / "the stick";
+  const std::string status = "Status\\Categories\\Clipboard Library\\Parameters\\";
+  const std::string shown = status + "Show External Storage\\Attributes\\Value";
+  ProgramRun& run = start(withScript({"--usb", stick.string(), "--live", "di6", "--follow", shown}));
+  ASSERT_TRUE(run.waitFor("\nready\n"));
+  const std::string said = "run: " + stick.string() + " is a USB stick; unplug it with: ";
+  const std::string line = firstLineWith(run.output(), said);
+  ASSERT_FALSE(line.empty()) << run.output();
+  const std::string unplug = line.substr(said.size());
+  ASSERT_TRUE(run.process().type("set " + status + "ClipboardLibraryState\\Attributes\\ClipboardLibraryOpen 1\n"));
+  ASSERT_TRUE(run.waitFor(shown + " = true\n"));
+  EXPECT_TRUE(stdfs::is_directory(stick / "Libraries"));
+  const std::string usb1 = "    USB1  Name=\"USB1\", Directory=\"" + (stick / "Libraries").string() + "\"";
+  std::size_t mark = run.output().size();
+  ASSERT_TRUE(run.process().type("tree ClipboardLibraryManagement\n"));
+  ASSERT_TRUE(run.waitFor("\ncounts: ", mark));
+  EXPECT_NE(run.output().find(usb1, mark), std::string::npos);
+
+  mark = run.output().size();
+  ProgramRun unplugging(scratch_, {"/bin/bash", "-c", unplug}, "unplug");
+  EXPECT_EQ(unplugging.process().waitForEnd(60s), 0) << unplugging.output();
+  ASSERT_TRUE(run.waitFor(shown + " = false\n", mark));
+  mark = run.output().size();
+  ASSERT_TRUE(run.process().type("tree ClipboardLibraryManagement\n"));
+  ASSERT_TRUE(run.waitFor("\ncounts: ", mark));
+  EXPECT_EQ(run.output().find("    USB1 ", mark), std::string::npos);
+  EXPECT_NE(run.output().find("    Local ", mark), std::string::npos);
+  ASSERT_TRUE(run.process().type("quit\n"));
+  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0);
+  EXPECT_EQ(run.leftOver(), std::vector<std::string>{});
+}
 
 // The commands the README gives the simulated bays name elements that exist
 // and values in their ranges: ZelkSurfaceSim takes every one without a word.

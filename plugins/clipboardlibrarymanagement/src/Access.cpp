@@ -69,9 +69,13 @@ std::string itemName(std::wstring_view name) { return plat::toUtf8(name); }
 std::wstring wideName(const std::string& name) { return plat::fromUtf8(name); }
 
 bool isPlainName(std::wstring_view name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(std::wstring_view(L"\\/\0", 3)) == std::wstring_view::npos;
+  return !name.empty() && name != L"." && name != L".." &&
+         name.find_first_of(std::wstring_view(L"\\/\0", 3)) == std::wstring_view::npos;
 }
 
-std::wstring joinPath(const std::wstring& folder, const std::wstring& name) { return folder + L"\\" + name; }
+std::wstring joinPath(const std::wstring& folder, const std::wstring& name) {
+  const bool separated = !folder.empty() && (folder.back() == L'\\' || folder.back() == L'/');
+  return separated ? folder + name : folder + L"\\" + name;
+}
 
 }  // namespace clipboardlibrarymanagement

@@ -61,7 +61,8 @@ std::wstring wideName(const std::string& name);
 // Whether a name found on disk or given by a caller names one item inside
 // its folder: not empty, not "." or "..", without a separator or NUL.
 bool isPlainName(std::wstring_view name);
-// folder + "\" + name.
+// folder + "\" + name; no second separator after a folder that ends in one
+// (the host's "DataDirectory" does).
 std::wstring joinPath(const std::wstring& folder, const std::wstring& name);
 
 // A Files sink that ignores every notification; the levels override what

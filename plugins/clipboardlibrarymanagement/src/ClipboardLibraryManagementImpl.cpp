@@ -8,7 +8,8 @@
 namespace clipboardlibrarymanagement {
 
 ClipboardLibraryManagementImpl::ClipboardLibraryManagementImpl()
-    : GenericItemImpl("ClipboardLibraryManagement"), collections_(std::make_unique<ClipboardLibrariesCollectionsImpl>()) {}
+    : GenericItemImpl("ClipboardLibraryManagement"),
+      collections_(std::make_unique<ClipboardLibrariesCollectionsImpl>()) {}
 
 void ClipboardLibraryManagementImpl::searchCollections(zelk::ConstSearch& search) const {
   std::as_const(*collections_).search("ClipboardLibrariesCollections", search);
@@ -24,7 +25,8 @@ constexpr std::wstring_view kDeliveredExtension = L".xml";
 
 std::wstring deliveredStem(const std::wstring& fileName) {
   return fileName.size() > kDeliveredExtension.size() &&
-                 fileName.compare(fileName.size() - kDeliveredExtension.size(), kDeliveredExtension.size(), kDeliveredExtension) == 0
+                 fileName.compare(fileName.size() - kDeliveredExtension.size(), kDeliveredExtension.size(),
+                                  kDeliveredExtension) == 0
              ? fileName.substr(0, fileName.size() - kDeliveredExtension.size())
              : fileName;
 }
@@ -81,7 +83,7 @@ void installDefaultEntries(const std::wstring& mainDirectory, const std::wstring
   }
   for (const plat::fs::DirectoryEntry& library : *listed) {
     if (!library.isLink) {
-      installFolder(joinPath(delivered, library.name), joinPath(dataDirectory + L"\\Libraries", library.name),
+      installFolder(joinPath(delivered, library.name), joinPath(joinPath(dataDirectory, L"Libraries"), library.name),
                     product);
     }
   }

@@ -278,9 +278,8 @@ void ClipboardLibrariesImpl::copyDirectoryFinished(const std::wstring&, const st
   const std::wstring type = std::move(pendingType_);
   pendingLibrary_.clear();
   pendingType_.clear();
-  zelk::runGuarded(L"ClipboardLibraryManagement", L"an imported type was not listed again", [&] {
-    static_cast<ClipboardLibraryImpl&>(get(itemName(library))).typeList().refreshType(type);
-  });
+  zelk::runGuarded(L"ClipboardLibraryManagement", L"an imported type was not listed again",
+                   [&] { static_cast<ClipboardLibraryImpl&>(get(itemName(library))).typeList().refreshType(type); });
 }
 
 void ClipboardLibrariesImpl::createDirectoryFinished(const std::wstring&) {

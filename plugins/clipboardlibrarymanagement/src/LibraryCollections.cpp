@@ -90,15 +90,15 @@ bool ClipboardLibrariesCollectionsImpl::readCollectionDescriptions(const std::ws
   try {
     const std::unique_ptr<xml::Document> document = xmlService().createDocument();
     document->load(mainDirectory + L"\\system\\clipboardlibrarymanagement\\clipboardlibrarycollections.xml");
-    const std::unique_ptr<xml::Nodes> nodes = document->findNodes(
-        L"ClipboardLibraryManagement/ClipboardLibrariesCollections/ClipboardLibrariesCollection");
+    const std::unique_ptr<xml::Nodes> nodes =
+        document->findNodes(L"ClipboardLibraryManagement/ClipboardLibrariesCollections/ClipboardLibrariesCollection");
     for (std::int32_t i = 0; i < nodes->getCount(); ++i) {
       const std::unique_ptr<xml::Node> node = nodes->getAt(i);
       const std::wstring name = node->findNode(L"Name")->getText();
       const std::wstring directory = node->findNode(L"Directory")->getText();
       const std::wstring isRemovable = node->findNode(L"IsRemovable")->getText();
       const std::wstring createDefaultLibrary = node->findNode(L"CreateDefaultLibrary")->getText();
-      descriptions.push_back({name, isRemovable == L"false" ? dataDirectory + L"\\" + directory : directory,
+      descriptions.push_back({name, isRemovable == L"false" ? joinPath(dataDirectory, directory) : directory,
                               isRemovable == L"true", createDefaultLibrary == L"true"});
     }
   } catch (const xml::OpenFailedException& error) {
@@ -131,9 +131,11 @@ void ClipboardLibrariesCollectionsImpl::createCollections(const std::vector<Coll
   }
 }
 
-ClipboardLibrariesCollectionImpl* ClipboardLibrariesCollectionsImpl::makeCollection(
-    const std::wstring& name, const std::wstring& directory, const std::wstring* volumeName, bool isRemovable,
-    bool createDefaultLibrary) {
+ClipboardLibrariesCollectionImpl* ClipboardLibrariesCollectionsImpl::makeCollection(const std::wstring& name,
+                                                                                    const std::wstring& directory,
+                                                                                    const std::wstring* volumeName,
+                                                                                    bool isRemovable,
+                                                                                    bool createDefaultLibrary) {
   auto collection = std::make_unique<ClipboardLibrariesCollectionImpl>(itemName(name));
   zelk::Attributes& attributes = collection->getAttributes();
   attributes.add("Name", name);

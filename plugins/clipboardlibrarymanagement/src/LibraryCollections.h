@@ -27,8 +27,8 @@ struct CollectionDescription {
 };
 
 class ClipboardLibrariesCollectionImpl final
-    : public GenericItemImpl<
-          DynamicItemImpl<ClipboardLibrariesCollection, ClipboardLibrariesCollectionReference, 1>, 0, 1> {
+    : public GenericItemImpl<DynamicItemImpl<ClipboardLibrariesCollection, ClipboardLibrariesCollectionReference, 1>, 0,
+                             1> {
  public:
   // A bare collection; its libraries come with updateLibraries.
   explicit ClipboardLibrariesCollectionImpl(const std::string& name) : GenericItemImpl(name) {}
@@ -52,8 +52,8 @@ class ClipboardLibrariesCollectionImpl final
 
 class ClipboardLibrariesCollectionsImpl final
     : public GenericDynamicCollectionImpl<ClipboardLibrariesCollections, ClipboardLibrariesCollection,
-                                          ClipboardLibrariesCollectionImpl,
-                                          DontSort<ClipboardLibrariesCollection>, CompareCaseSensitive>,
+                                          ClipboardLibrariesCollectionImpl, DontSort<ClipboardLibrariesCollection>,
+                                          CompareCaseSensitive>,
       public FilesEventSinkBase,
       public zelk::AttributeEventSink {
  public:

@@ -75,9 +75,9 @@ TEST_F(Collections, FaultsOfTheConfigurationAndOfTheFolders) {
   removeConfiguration("clipboardlibrarycollections.xml");
   EXPECT_TRUE(build()->empty());
   write(data_ / "Blocked", "a file where the folder goes");
-  writeConfiguration("clipboardlibrarycollections.xml",
-                     collectionsXml({{"Local", "Blocked\\Libraries", "false", "true"},
-                                     {"Other", "Libraries", "false", "false"}}));
+  writeConfiguration(
+      "clipboardlibrarycollections.xml",
+      collectionsXml({{"Local", "Blocked\\Libraries", "false", "true"}, {"Other", "Libraries", "false", "false"}}));
   EXPECT_EQ(namesOf<clm::ClipboardLibrariesCollection>(*build()), std::vector<std::string>{"Other"});
   writeConfiguration("clipboardlibrarycollections.xml",
                      "<ClipboardLibraryManagement><ClipboardLibrariesCollections>"

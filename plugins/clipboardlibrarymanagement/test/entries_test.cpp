@@ -66,11 +66,11 @@ TEST_F(TypeEntries, DeleteAndRenameFailuresAreLoggedAndChangeNothing) {
   entries->renameTypeEntry(L"A", L"B");
   entries->renameTypeEntry(L"A", L"..\\..\\Elsewhere");
   const std::wstring folder = entries->typePath();
-  EXPECT_EQ(messages(), (std::vector<std::wstring>{
-                            L"ERROR Could not delete " + folder + L"\\Kick.xml",
-                            L"ERROR Could not rename from " + folder + L"\\A.xml to " + folder + L"\\B.xml",
-                            L"ERROR Could not rename from " + folder + L"\\A.xml to " + folder +
-                                L"\\..\\..\\Elsewhere.xml"}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::wstring>{
+                L"ERROR Could not delete " + folder + L"\\Kick.xml",
+                L"ERROR Could not rename from " + folder + L"\\A.xml to " + folder + L"\\B.xml",
+                L"ERROR Could not rename from " + folder + L"\\A.xml to " + folder + L"\\..\\..\\Elsewhere.xml"}));
   EXPECT_EQ(namesOf<clm::ClipboardLibraryTypeEntry>(*entries), (std::vector<std::string>{"A", "B", "Kick"}));
   EXPECT_EQ(read(typeFolder("Gate") / "A.xml"), "<ClipboardLibrary>A</ClipboardLibrary>");
   EXPECT_EQ(read(typeFolder("Gate") / "B.xml"), "<ClipboardLibrary>B</ClipboardLibrary>");

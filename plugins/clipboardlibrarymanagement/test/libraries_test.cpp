@@ -82,8 +82,8 @@ TEST_F(Libraries, ARenameKeepsThePlaceAndNeverReplacesAFolder) {
   write(scratch_ / "lib" / "a" / "EQ" / "Mine.xml");
   libraries->renameLibrary(L"a", L"c");
   const std::wstring folder = wide(scratch_ / "lib");
-  EXPECT_EQ(messages(), std::vector<std::wstring>{L"ERROR Could not rename from " + folder + L"\\a to " + folder +
-                                                  L"\\c"});
+  EXPECT_EQ(messages(),
+            std::vector<std::wstring>{L"ERROR Could not rename from " + folder + L"\\a to " + folder + L"\\c"});
   EXPECT_EQ(names(*libraries), (std::vector<std::string>{"a", "z", "c"}));
   EXPECT_TRUE(stdfs::exists(scratch_ / "lib" / "a" / "EQ" / "Mine.xml"));
   EXPECT_FALSE(stdfs::exists(scratch_ / "lib" / "c" / "EQ" / "Mine.xml"));

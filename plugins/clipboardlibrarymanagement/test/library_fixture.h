@@ -34,9 +34,9 @@ struct CollectionRow {
 
 inline const std::vector<CollectionRow> kShippedCollections = {{"Local", "Libraries", "false", "true"},
                                                                {"USB", "Libraries", "true", "false"}};
-inline const std::vector<std::string> kShippedTypes = {"InputChannel", "EQ",   "Dynamics",      "Gate",      "Deesser",
-                                                       "Compressor",   "Limiter", "GEQ",        "FX",        "DEQ",
-                                                       "Misc",         "OutputChannel", "LRC Master"};
+inline const std::vector<std::string> kShippedTypes = {
+    "InputChannel", "EQ", "Dynamics", "Gate", "Deesser",       "Compressor", "Limiter",
+    "GEQ",          "FX", "DEQ",      "Misc", "OutputChannel", "LRC Master"};
 
 inline std::string collectionsXml(const std::vector<CollectionRow>& rows) {
   std::string text = "<ClipboardLibraryManagement><ClipboardLibrariesCollections>";
@@ -51,7 +51,8 @@ inline std::string collectionsXml(const std::vector<CollectionRow>& rows) {
 inline std::string typesXml(const std::vector<std::string>& names) {
   std::string text = "<ClipboardLibraryManagement><ClipboardLibraryTypes>";
   for (const auto& name : names) {
-    text += "<ClipboardLibraryType><Name>" + name + "</Name><AttributeValue>" + name + "</AttributeValue></ClipboardLibraryType>";
+    text += "<ClipboardLibraryType><Name>" + name + "</Name><AttributeValue>" + name +
+            "</AttributeValue></ClipboardLibraryType>";
   }
   return text + "</ClipboardLibraryTypes></ClipboardLibraryManagement>";
 }
@@ -135,9 +136,11 @@ class LibraryHost : public testing::Test {
   // The messages of the library plug-in, oldest first: "ERROR text" or "SYSERROR text".
   std::vector<std::wstring> messages() {
     std::vector<std::wstring> texts;
-    for (const auto& message :
-         messagelog::findMessageLog(host_)->getLogmessages({L"ClipboardLibraryManagement", -1})) {
-      texts.push_back((message.type == messagelog::kError ? L"ERROR " : message.type == messagelog::kSysError ? L"SYSERROR " : L"? ") + message.text);
+    for (const auto& message : messagelog::findMessageLog(host_)->getLogmessages({L"ClipboardLibraryManagement", -1})) {
+      texts.push_back((message.type == messagelog::kError      ? L"ERROR "
+                       : message.type == messagelog::kSysError ? L"SYSERROR "
+                                                               : L"? ") +
+                      message.text);
     }
     return texts;
   }

@@ -1,7 +1,7 @@
 // "ClipboardLibraryManagement" started by the host on the shipped
 // configuration for every model (checks of the program models_test,
 // zelktest/model_checks.h): it starts after its neighbours and logs
-// nothing, "Local" holds "DEFAULT LIBRARY" with the thirteen types and
+// nothing, "Local" (in the data folder) holds "DEFAULT LIBRARY" with the thirteen types and
 // their delivered entries, and the type folders are on disk once the Files
 // worker has made them.
 
@@ -41,7 +41,7 @@ class LibrariesOnAModel {
 
   void startsAfterItsNeighboursAndLogsNothing() {
     model_.expectStartedAfter(L"ClipboardLibraryManagement", {L"Status", L"VirtualDesk", L"GraphicalUI", L"Events",
-                                                               L"Xml", L"MessageLog", L"Clipboard", L"Files"});
+                                                              L"Xml", L"MessageLog", L"Clipboard", L"Files"});
     auto* log = messagelog::findMessageLog(model_.host().plugins());
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(log->getLogmessages({L"ClipboardLibraryManagement", -1}).empty());
@@ -52,23 +52,27 @@ class LibrariesOnAModel {
     ASSERT_NE(root, nullptr);
     const auto& collections = root->libraryCollections();
     ASSERT_EQ(namesOf<clm::ClipboardLibrariesCollection>(collections), std::vector<std::string>{"Local"});
+    // The host's data folder ends in its separator: "Libraries" follows it.
+    const std::wstring data = model_.host().plugins().getValue(L"DataDirectory");
+    ASSERT_TRUE(data.ends_with(L"\\"));
+    EXPECT_EQ(collections.get("Local").getAttributes().find("Directory").getValueAsString(), data + L"Libraries");
     const auto& libraries = collections.get("Local").libraries();
     ASSERT_TRUE(libraries.contains("DEFAULT LIBRARY"));
     const auto& library = libraries.get("DEFAULT LIBRARY");
     EXPECT_EQ(library.getAttributes().find("IsDefaultLibrary").getValueAsLong(), 1);
     EXPECT_EQ(library.getAttributes().find("ClipboardLibraryTime").getValueAsString(), L" ");
-    const std::vector<std::string> types = {"InputChannel", "EQ",      "Dynamics", "Gate", "Deesser",
-                                            "Compressor",   "Limiter", "GEQ",      "FX",   "DEQ",
-                                            "Misc",         "OutputChannel", "LRC Master"};
+    const std::vector<std::string> types = {"InputChannel", "EQ",  "Dynamics", "Gate", "Deesser", "Compressor",
+                                            "Limiter",      "GEQ", "FX",       "DEQ",  "Misc",    "OutputChannel",
+                                            "LRC Master"};
     ASSERT_EQ(namesOf<clm::ClipboardLibraryType>(library.types()), types);
     for (const std::string& type : types) {
       const auto& entries = library.types().get(type).entries();
       EXPECT_TRUE(entries.contains("_FLAT " + type)) << type;
     }
     for (const char* type : {"EQ", "Compressor", "Gate"}) {
-      EXPECT_EQ(namesOf<clm::ClipboardLibraryTypeEntry>(library.types().get(type).entries()),
-                (std::vector<std::string>{"_Acoustic Guitar", std::string("_FLAT ") + type, "_Kick", "_Snare",
-                                          "_Vocal"}));
+      EXPECT_EQ(
+          namesOf<clm::ClipboardLibraryTypeEntry>(library.types().get(type).entries()),
+          (std::vector<std::string>{"_Acoustic Guitar", std::string("_FLAT ") + type, "_Kick", "_Snare", "_Vocal"}));
     }
     // The type folders are made on the Files worker: a request after theirs
     // completes after them.
@@ -99,7 +103,7 @@ class LibrariesOnAModel {
   }
 
  private:
-  const zelktest::StartedModel& model_;
+  zelktest::StartedModel model_;  // a copy: the one given lives for the constructor only
 };
 
 const zelktest::ModelChecks<LibrariesOnAModel> kLibraryChecks{

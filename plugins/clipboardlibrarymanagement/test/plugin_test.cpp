@@ -43,7 +43,7 @@ TEST_F(LibraryPlugin, StartsAfterItsNeighboursAndBuildsLocalWithTheDefaultEntrie
     needs.push_back(dependency.name);
   }
   EXPECT_EQ(needs, (std::vector<std::wstring>{L"Clipboard", L"Events", L"Files", L"GraphicalUI", L"MessageLog",
-                                               L"Status", L"VirtualDesk", L"Xml"}));
+                                              L"Status", L"VirtualDesk", L"Xml"}));
   EXPECT_EQ(plugin()->name(), L"ClipboardLibraryManagement");
   EXPECT_EQ(plugin()->clipboardLibraryTypeEntrySelection(), nullptr);
 
@@ -51,7 +51,8 @@ TEST_F(LibraryPlugin, StartsAfterItsNeighboursAndBuildsLocalWithTheDefaultEntrie
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(plugin()->getRoot(), static_cast<zelk::GenericItem*>(root));
   EXPECT_EQ(root->getName(), "ClipboardLibraryManagement");
-  EXPECT_EQ(&root->getDynamicCollection(0), static_cast<const zelk::GenericDynamicCollection*>(&root->libraryCollections()));
+  EXPECT_EQ(&root->getDynamicCollection(0),
+            static_cast<const zelk::GenericDynamicCollection*>(&root->libraryCollections()));
   EXPECT_THROW(root->getDynamicCollection(1), zelk::InvalidIndexException);
   const auto& entries =
       root->libraryCollections().get("Local").libraries().get("DEFAULT LIBRARY").types().get("EQ").entries();
@@ -88,7 +89,8 @@ TEST_F(LibraryPlugin, TheKe1InstallsItsOwnVariant) {
 }
 
 TEST_F(LibraryPlugin, ReleaseGivesAFreshObject) {
-  const zelktest::PluginModule& module = zelktest::moduleAt(zelktest::testPluginModule(L"ClipboardLibraryManagement").c_str());
+  const zelktest::PluginModule& module =
+      zelktest::moduleAt(zelktest::testPluginModule(L"ClipboardLibraryManagement").c_str());
   zelk::Plugin* first = module.plugin();
   ASSERT_NE(first, nullptr);
   first->release();

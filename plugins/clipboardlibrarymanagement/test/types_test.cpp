@@ -86,8 +86,7 @@ TEST_F(LibraryTypes, ClearingKeepsTheDefaultEntriesAndImportsRefresh) {
   types->refreshType(L"EQ");
   types->clearType(L"EQ");
   drain();
-  EXPECT_EQ(namesOf<clm::ClipboardLibraryTypeEntry>(types->get("EQ").entries()),
-            std::vector<std::string>{"_FLAT EQ"});
+  EXPECT_EQ(namesOf<clm::ClipboardLibraryTypeEntry>(types->get("EQ").entries()), std::vector<std::string>{"_FLAT EQ"});
 
   write(scratch_ / "Kick.xml", "new");
   write(local_ / "Mine" / "Gate" / "Kick.xml", "old");

@@ -22,7 +22,8 @@ class ZelkFilesImpl final : public zelk::PluginWithoutTree<ZelkFilesImpl, files:
   using PosterProvider = std::function<MessagePoster(zelk::Plugins&)>;
   static PosterProvider defaultPosterProvider();
 
-  explicit ZelkFilesImpl(PosterProvider poster = defaultPosterProvider(), MachinePaths machine = plat::fs::machinePaths())
+  explicit ZelkFilesImpl(PosterProvider poster = defaultPosterProvider(),
+                         MachinePaths machine = plat::fs::machinePaths())
       : files_(std::move(machine)), posterProvider_(std::move(poster)) {}
 
   PluginDependencies dependencies() override;

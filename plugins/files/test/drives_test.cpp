@@ -105,6 +105,11 @@ TEST_F(FakeMachine, VolumeLabelOfTheMountHoldingThePath) {
   EXPECT_EQ(files.volumeName(plat::fromUtf8(at("mnt/stick one/Shows/a.snp").string())), L"SHOW STICK");
   EXPECT_EQ(files.volumeName(plat::fromUtf8(at("mnt/fixed").string())), L"");
   EXPECT_EQ(files.volumeName(L"T:\\missing"), L"");
+  // Pulled and plugged again, the stick is a new device its label names.
+  mountTable(false);
+  mountTable(true);
+  EXPECT_EQ(files.volumeName(plat::fromUtf8(at("mnt/stick one/Shows/a.snp").string())), L"SHOW STICK");
+  EXPECT_EQ(writableRemovableDrives(paths_).size(), 1U);
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ class ZELK_EXPORT ClipboardLibraries : public zelk::DynamicCollectionInterface<C
   virtual const std::wstring& defaultLibraryName() const = 0;
 };
 
-class ZELK_EXPORT ClipboardLibrariesCollection : public zelk::DynamicItemInterface<ClipboardLibrariesCollectionReference> {
+class ZELK_EXPORT ClipboardLibrariesCollection
+    : public zelk::DynamicItemInterface<ClipboardLibrariesCollectionReference> {
  public:
   virtual const ClipboardLibraries& libraries() const = 0;
   virtual ClipboardLibraries& libraries() = 0;

@@ -68,7 +68,10 @@ std::string FakeVolumes::plug(const stdfs::path& folder, const FakeVolume& volum
   const stdfs::path source = root() / "dev" / disk;
   writeText(source, "");
   if (!volume.label.empty()) {
-    stdfs::create_symlink(source, root() / "dev" / "disk" / "by-label" / labelFileName(volume.label));
+    // As udev does, the label names the volume plugged last.
+    const stdfs::path link = root() / "dev" / "disk" / "by-label" / labelFileName(volume.label);
+    stdfs::remove(link);
+    stdfs::create_symlink(source, link);
   }
   stdfs::create_directories(folder);
   mounts_.push_back({device, stdfs::absolute(folder), source, volume.readOnly});
