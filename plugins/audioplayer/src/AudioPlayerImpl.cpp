@@ -7,7 +7,7 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "status/Status.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace audioplayer {
 
@@ -105,7 +105,7 @@ void AudioPlayerImpl::killTimer() {
 }
 
 void AudioPlayerImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  zelk::runGuarded(L"AudioPlayer", [&] { dispatch(attribute); });
+  zelk::runGuarded(L"AudioPlayer", L"a change was not handled", [&] { dispatch(attribute); });
 }
 
 void AudioPlayerImpl::dispatch(zelk::Attribute& attribute) {
@@ -179,7 +179,7 @@ void AudioPlayerImpl::playDemo() {
 }
 
 void AudioPlayerImpl::onEvent(events::EventSink*) {
-  zelk::runGuarded(L"AudioPlayer position", [this] {
+  zelk::runGuarded(L"AudioPlayer", L"the play position was not updated", [this] {
     if (player_ && player_->reachedEnd()) setPlaystatus(playerrules::kStopped);
     position_->setValue(player_ ? player_->position() : 0);
   });

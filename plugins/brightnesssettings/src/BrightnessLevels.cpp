@@ -1,6 +1,6 @@
 #include "BrightnessLevels.h"
 
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace brightnesssettings {
 
@@ -65,7 +65,7 @@ void BrightnessLevels::applyCurrentLevel() {
 }
 
 void BrightnessLevels::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  zelk::runGuarded(L"BrightnessSettings", [&] {
+  zelk::runGuarded(L"BrightnessSettings", L"a change was not handled", [&] {
     for (const Part& part : parts_) {
       if (part.output == &attribute) {
         const int l = level();

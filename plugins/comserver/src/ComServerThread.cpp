@@ -5,7 +5,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/messages.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace comserver {
 
@@ -60,13 +60,13 @@ std::uint32_t ComServerThread::run(const std::shared_ptr<Shared>& shared, zelk::
   plat::ensureMessageQueue();
   const LogPost& post = shared->post;
   std::unique_ptr<ComServer> server;
-  zelk::runGuarded(L"ComServer", [&] { server = shared->servers(); });
+  zelk::runGuarded(L"ComServer", L"the servers were not made", [&] { server = shared->servers(); });
   if (!server) {
     if (post) post(serverthread::kSysWarning, serverthread::kCategory, L"ZelkComServerInterface not registered!");
     return 0;
   }
   bool started = false;
-  zelk::runGuarded(L"ComServer start", [&] { started = server->start(host); });
+  zelk::runGuarded(L"ComServer", L"a server did not start", [&] { started = server->start(host); });
   if (!started) {
     if (post) post(serverthread::kSysError, serverthread::kCategory, L"ZelkComServerInterface did not start");
     return 0;
@@ -75,7 +75,7 @@ std::uint32_t ComServerThread::run(const std::shared_ptr<Shared>& shared, zelk::
   while (!shared->stopping && plat::getMessage(message)) {
     plat::dispatchMessage(message);
   }
-  zelk::runGuarded(L"ComServer stop", [&] { server->stop(); });
+  zelk::runGuarded(L"ComServer", L"a server did not stop", [&] { server->stop(); });
   return 0;
 }
 

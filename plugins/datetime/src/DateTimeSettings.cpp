@@ -4,7 +4,7 @@
 
 #include "events/TimerEvent.h"
 #include "virtualdesk/VirtualDesk.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace datetime {
 
@@ -88,7 +88,7 @@ DateTimeSettings::~DateTimeSettings() {
 }
 
 void DateTimeSettings::onEvent(events::EventSink*) {
-  zelk::runGuarded(L"DateTime tick", [this] {
+  zelk::runGuarded(L"DateTime", L"the clock tick was not shown", [this] {
     if (following_) copyClock();
   });
 }
@@ -111,7 +111,7 @@ void DateTimeSettings::writeTexts() {
 }
 
 void DateTimeSettings::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  zelk::runGuarded(L"DateTime", [&] { dispatch(attribute); });
+  zelk::runGuarded(L"DateTime", L"a change was not handled", [&] { dispatch(attribute); });
 }
 
 void DateTimeSettings::dispatch(zelk::Attribute& attribute) {

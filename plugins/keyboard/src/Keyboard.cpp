@@ -6,7 +6,7 @@
 #include "graphicalui/GraphicalUI.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Collection.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace keyboard {
 
@@ -100,7 +100,7 @@ Keyboard::~Keyboard() {
 }
 
 void Keyboard::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
-  zelk::runGuarded(L"Keyboard", [&] { dispatch(attribute, context); });
+  zelk::runGuarded(L"Keyboard", L"a change was not handled", [&] { dispatch(attribute, context); });
 }
 
 void Keyboard::dispatch(zelk::Attribute& attribute, const zelk::Attribute& context) {

@@ -6,7 +6,7 @@
 #include "graphicalui/GraphicalUI.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace keyboard {
 
@@ -47,7 +47,7 @@ KeyboardSet::~KeyboardSet() {
 }
 
 void KeyboardSet::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  zelk::runGuarded(L"Keyboard", [&] {
+  zelk::runGuarded(L"Keyboard", L"a layout change was not taken", [&] {
     if (&attribute == scanCode_) {
       const zelk::LongArray& key = scanCode_->getValueAsLongArray();
       if (key.size() >= 2) externalKey(key[0], key[1]);

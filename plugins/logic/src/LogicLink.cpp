@@ -11,7 +11,7 @@
 #include "platform/text.h"
 #include "util/StringUtility.h"
 #include "zelk/Exception.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 #include "zelk/Item.h"
 #include "zelk/PathPlaceholders.h"
 
@@ -221,7 +221,7 @@ Condition::~Condition() {
 }
 
 void Condition::attributeChanged(zelk::Attribute&, const zelk::Attribute& context) {
-  zelk::runGuarded(L"Logic: a link woken by a change", [&] {
+  zelk::runGuarded(L"Logic", L"a link woken by a change", [&] {
     if (filter_ != nullptr && !filter_->matches(context)) return;
     wake_->evaluate();
   });
@@ -371,7 +371,7 @@ void DynamicTarget::bind() {
 }
 
 void DynamicTarget::attributeChanged(zelk::Attribute&, const zelk::Attribute&) {
-  zelk::runGuarded(L"Logic: a dynamic target binding again", [&] { bind(); });
+  zelk::runGuarded(L"Logic", L"a dynamic target binding again", [&] { bind(); });
 }
 
 void DynamicTarget::write(const util::AttributeValue& value) {
@@ -536,7 +536,7 @@ void LogicLink::disarm() {
 }
 
 void LogicLink::onTimeout(events::OneTimeTimerEvent* timer) {
-  zelk::runGuarded(L"Logic: a delayed result", [&] {
+  zelk::runGuarded(L"Logic", L"a delayed result", [&] {
     if (timer != nullptr && timer == pendingSuccess_) {
       pendingSuccess_ = nullptr;
       if (success_ != nullptr) writeAll(*success_);
@@ -579,7 +579,7 @@ void PackLink::packAll() {
 }
 
 void PackLink::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  zelk::runGuarded(L"Logic: a pack source", [&] {
+  zelk::runGuarded(L"Logic", L"a pack source", [&] {
     const auto first = std::find(sources_.begin(), sources_.end(), &attribute);
     if (first != sources_.end()) packField(static_cast<std::size_t>(first - sources_.begin()));
   });

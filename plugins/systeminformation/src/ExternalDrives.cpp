@@ -1,7 +1,7 @@
 #include "ExternalDrives.h"
 
 #include "events/TimerEvent.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace systeminformation {
 
@@ -31,14 +31,14 @@ ExternalDrives::~ExternalDrives() {
 }
 
 void ExternalDrives::onEvent(events::EventSink*) {
-  zelk::runGuarded(L"SystemInformation drive update", [this] { update(); });
+  zelk::runGuarded(L"SystemInformation", L"the drives were not updated", [this] { update(); });
 }
 
 void ExternalDrives::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   if (&attribute != &updateTime_) {
     return;
   }
-  zelk::runGuarded(L"SystemInformation \"Update Time\"", [this] {
+  zelk::runGuarded(L"SystemInformation", L"\"Update Time\" was not taken", [this] {
     const std::int32_t period = updateTime_.getValueAsLong();
     if (period > 0) {
       update();

@@ -4,7 +4,7 @@
 #include "events/TimerEvent.h"
 #include "zelk/Attribute.h"
 #include "zelk/Collection.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace systeminformation {
 
@@ -42,7 +42,7 @@ MainboardInformation::~MainboardInformation() {
 }
 
 void MainboardInformation::onEvent(events::EventSink*) {
-  zelk::runGuarded(L"SystemInformation mainboard", [this] {
+  zelk::runGuarded(L"SystemInformation", L"the mainboard was not read", [this] {
     fan1_->setValue(kit_->fan1());
     fan2_->setValue(kit_->fan2());
     systemTemperature_->setValue(kit_->sysTemp());
@@ -69,7 +69,7 @@ MainboardInformationKe1::~MainboardInformationKe1() {
 }
 
 void MainboardInformationKe1::onEvent(events::EventSink*) {
-  zelk::runGuarded(L"SystemInformation mainboard", [this] {
+  zelk::runGuarded(L"SystemInformation", L"the mainboard was not read", [this] {
     std::int32_t system = 0;
     kit_->thermSensorValue(1, system);
     systemTemperature_->setValue(system);

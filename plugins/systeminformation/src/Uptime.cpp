@@ -5,7 +5,7 @@
 
 #include "events/TimerEvent.h"
 #include "zelk/Attribute.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace systeminformation {
 
@@ -35,7 +35,8 @@ Uptime::Uptime(events::TimerEvent& timer, zelk::Attribute& uptime, MillisecondCl
 Uptime::~Uptime() { timer_.removeEventSink(this); }
 
 void Uptime::onEvent(events::EventSink*) {
-  zelk::runGuarded(L"SystemInformation uptime", [this] { uptime_.setValue(wholeSeconds(clock_() - startMs_)); });
+  zelk::runGuarded(L"SystemInformation", L"the uptime was not updated",
+                   [this] { uptime_.setValue(wholeSeconds(clock_() - startMs_)); });
 }
 
 void Uptime::restart() { startMs_ = clock_(); }

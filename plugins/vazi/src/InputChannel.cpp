@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace vazi {
 
@@ -50,7 +50,7 @@ InputChannel::~InputChannel() {
 }
 
 void InputChannel::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
-  zelk::runGuarded(L"VAZI", [&] {
+  zelk::runGuarded(L"VAZI", L"an input channel's change was not followed", [&] {
     if (&attribute == &onOff_) {
       on_ = attribute.getValueAsLong();
     } else if (&attribute == &mode_) {

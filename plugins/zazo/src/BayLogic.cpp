@@ -1,6 +1,6 @@
 #include "BayLogic.h"
 
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace zazo {
 
@@ -21,7 +21,7 @@ class BayLogic::Bay final : public zelk::AttributeEventSink {
   Bay& operator=(const Bay&) = delete;
 
   void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override {
-    zelk::runGuarded(L"ZAZO", [&] {
+    zelk::runGuarded(L"ZAZO", L"a bay's change was not followed", [&] {
       if (owner_.callback_) owner_.callback_(mode_.getValueAsString(), stripIndex_.getValueAsLong());
     });
   }

@@ -1,7 +1,7 @@
 #include "InputChannel.h"
 
 #include "ChannelLogic.h"
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace zazo {
 
@@ -62,7 +62,7 @@ InputChannel::~InputChannel() {
 }
 
 void InputChannel::attributeChanged(zelk::Attribute& changed, const zelk::Attribute&) {
-  zelk::runGuarded(L"ZAZO", [&] {
+  zelk::runGuarded(L"ZAZO", L"an input channel's change was not followed", [&] {
     const ChannelAttributes& a = attributes_;
     if (&changed == &a.selectedGroup) {
       a.showAssignBut.setValue(

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "zelk/GuardedHandler.h"
+#include "zelk/HandlerGuard.h"
 
 namespace zazo {
 
@@ -133,7 +133,7 @@ void ZAZOGroupLogic::forward(zelk::Attribute& source) {
 }
 
 void ZAZOGroupLogic::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
-  zelk::runGuarded(L"ZAZO", [&] {
+  zelk::runGuarded(L"ZAZO", L"a group's change was not followed", [&] {
     if (&attribute == &show_.isLoading) {
       showLoading();
     } else {
