@@ -37,7 +37,7 @@ std::vector<std::wstring> modules() {
   // Channel grouping starts after the touch screens' model and the copy
   // service its links copy through.
   for (const wchar_t* module : {L"ZelkSelection.so", L"ZelkStripLogic.so", L"ZelkGraphicalUI.so", L"ZelkCopyPaste.so",
-                                L"ZelkChannelGrouping.so", L"ZelkMapLogic.so"})
+                                L"ZelkChannelGrouping.so", L"ZelkIsolation.so", L"ZelkMapLogic.so"})
     named.push_back(module);
   return named;
 }

@@ -32,8 +32,9 @@ const std::string kBay = "VirtualDesk\\Bays\\Dazedazo 1\\";
 
 std::vector<std::wstring> modules() {
   std::vector<std::wstring> all = zelkbench::kDeskModules;
-  for (const wchar_t* name : {L"ZelkControlMapping.so", L"ZelkCore.so", L"ZelkStripLogic.so", L"ZelkMapLogic.so",
-                              L"ZelkControlMappingClient.so"})
+  for (const wchar_t* name : {L"ZelkControlMapping.so", L"ZelkCore.so", L"ZelkStripLogic.so", L"ZelkSelection.so",
+                              L"ZelkGraphicalUI.so", L"ZelkCopyPaste.so", L"ZelkChannelGrouping.so",
+                              L"ZelkIsolation.so", L"ZelkMapLogic.so", L"ZelkControlMappingClient.so"})
     all.push_back(name);
   return all;
 }

@@ -27,12 +27,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::wstring> kModules = {
-    L"ZelkXml.so",         L"ZelkStatus.so",       L"ZelkEvents.so",
-    L"ZelkMessageLog.so",  L"ZelkTables.so",       L"ZelkMixer.so",
-    L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so", L"ZelkControlMapping.so",
-    L"ZelkCore.so",        L"ZelkTreeFactory.so",  L"ZelkRizeDuzuvu.so",
-    L"ZelkStripLogic.so",  L"ZelkMapLogic.so",     L"ZelkControlMappingClient.so"};
+const std::vector<std::wstring> kModules = {L"ZelkXml.so",
+                                            L"ZelkStatus.so",
+                                            L"ZelkEvents.so",
+                                            L"ZelkMessageLog.so",
+                                            L"ZelkTables.so",
+                                            L"ZelkMixer.so",
+                                            L"ZelkVirtualDesk.so",
+                                            L"ZelkPhysicalDesk.so",
+                                            L"ZelkControlMapping.so",
+                                            L"ZelkCore.so",
+                                            L"ZelkTreeFactory.so",
+                                            L"ZelkRizeDuzuvu.so",
+                                            L"ZelkStripLogic.so",
+                                            L"ZelkSelection.so",
+                                            L"ZelkGraphicalUI.so",
+                                            L"ZelkCopyPaste.so",
+                                            L"ZelkChannelGrouping.so",
+                                            L"ZelkIsolation.so",
+                                            L"ZelkMapLogic.so",
+                                            L"ZelkControlMappingClient.so"};
 
 void BM_InputGroupModeSwitch(benchmark::State& state) {
   zelkhost::InProcessHost host(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Di6",

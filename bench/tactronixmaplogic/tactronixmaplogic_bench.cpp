@@ -35,8 +35,9 @@ const std::vector<zelkbench::Limit> kLimits = {{"BM_VisibleScreensChange", 200e-
 // "Destination" elements.
 std::vector<std::wstring> modules() {
   std::vector<std::wstring> names = zelkbench::kDeskModules;
-  names.push_back(L"ZelkStripLogic.so");
-  names.push_back(L"ZelkMapLogic.so");
+  for (const wchar_t* name : {L"ZelkStripLogic.so", L"ZelkSelection.so", L"ZelkGraphicalUI.so", L"ZelkCopyPaste.so",
+                              L"ZelkChannelGrouping.so", L"ZelkIsolation.so", L"ZelkMapLogic.so"})
+    names.push_back(name);
   return names;
 }
 

@@ -21,15 +21,15 @@ namespace maplogic {
 
 class ZelkMapLogicImpl final : public zelk::PluginWithoutTree<ZelkMapLogicImpl, ZelkMapLogic> {
  public:
-  // Channel grouping, selection and isolation are used when they are loaded;
-  // map logic runs without them.
+  // Channel grouping, selection and isolation start before map logic: the
+  // links it builds at its start follow their groups, selections and states.
   PluginDependencies dependencies() override {
-    PluginDependencies description = zelk::needsPlugins(
-        {mixer::ZelkMixer::pluginName, tables::ZelkTables::pluginName, xml::ZelkXml::pluginName,
-         virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName, events::ZelkEvents::pluginName});
-    zelk::needsPluginsWeakly(description,
-                             {channelgrouping::ZelkChannelGrouping::pluginName, selection::ZelkSelection::pluginName,
-                              isolation::ZelkIsolation::pluginName, messagelog::ZelkMessageLog::pluginName});
+    PluginDependencies description =
+        zelk::needsPlugins({mixer::ZelkMixer::pluginName, tables::ZelkTables::pluginName, xml::ZelkXml::pluginName,
+                            virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
+                            events::ZelkEvents::pluginName, channelgrouping::ZelkChannelGrouping::pluginName,
+                            selection::ZelkSelection::pluginName, isolation::ZelkIsolation::pluginName});
+    zelk::needsPluginsWeakly(description, {messagelog::ZelkMessageLog::pluginName});
     return description;
   }
 

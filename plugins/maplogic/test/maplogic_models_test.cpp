@@ -148,7 +148,8 @@ void MapLogicModels::checkOrder() {
   const auto position = [&](const wchar_t* name) {
     return std::find(order.begin(), order.end(), name) - order.begin();
   };
-  for (const wchar_t* neighbour : {L"Mixer", L"Tables", L"Xml", L"VirtualDesk", L"Status", L"Events"}) {
+  for (const wchar_t* neighbour : {L"Mixer", L"Tables", L"Xml", L"VirtualDesk", L"Status", L"Events",
+                                   L"ChannelGrouping", L"Isolation", L"Selection"}) {
     EXPECT_LT(position(neighbour), position(L"MapLogic")) << plat::toUtf8(neighbour);
   }
   if (host_->getPlugin(L"RizeDuzuvu") != nullptr) {

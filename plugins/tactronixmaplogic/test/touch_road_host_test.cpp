@@ -41,7 +41,8 @@ class TouchRoad : public testing::TestWithParam<const wchar_t*> {
       first.push_back(module(name));
     started_ = host_.startInHostOrder(first);
     std::vector<zelk::Plugin*> then;
-    for (const wchar_t* name : {L"StripLogic", L"Selection", L"ChannelGrouping", L"MapLogic", L"ControlMappingClient"})
+    for (const wchar_t* name : {L"StripLogic", L"Selection", L"CopyPaste", L"ChannelGrouping", L"Isolation",
+                                L"MapLogic", L"ControlMappingClient"})
       then.push_back(module(name));
     for (const std::wstring& name : host_.startInHostOrder(then))
       started_.push_back(name);
@@ -93,6 +94,12 @@ class TouchRoad : public testing::TestWithParam<const wchar_t*> {
   }
   bool startedPlugin(const wchar_t* name) const {
     return std::find(started_.begin(), started_.end(), name) != started_.end();
+  }
+  std::string startedNames() const {
+    std::string names = "started:";
+    for (const std::wstring& name : started_)
+      names += " " + plat::toUtf8(name);
+    return names;
   }
   zelk::Attribute& at(const std::string& path) {
     zelk::Attribute* found = host_.getAttribute(path);
@@ -172,7 +179,7 @@ TEST_P(TouchRoad, AVisibleEncoderControlPointsTheKnobOfItsStripAndATurnMovesTheC
 }
 
 TEST_P(TouchRoad, ABusScreenShowsItsBusTypeOnlyWhileTheBusIsVisible) {
-  ASSERT_TRUE(startedPlugin(L"ConditionalControls"));
+  ASSERT_TRUE(startedPlugin(L"ConditionalControls")) << startedNames();
   zelk::Attribute& selected = at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\SelectedVirtualStrip");
   selected.setValue(static_cast<const zelk::GenericItem&>(desk_->strips().find("3 Bus")).getReference());
   touchArea().setValue(zelk::StringArray{L"Road Buses"});
