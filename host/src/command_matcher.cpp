@@ -4,7 +4,13 @@
 
 namespace host {
 
-CommandMatcher::CommandMatcher(std::vector<std::wstring_view> names) : names_(std::move(names)) {
+CommandMatcher::CommandMatcher(std::vector<std::wstring_view> names) {
+    setNames(std::move(names));
+}
+
+void CommandMatcher::setNames(std::vector<std::wstring_view> names) {
+    names_ = std::move(names);
+    maxLength_ = 0;
     for (std::wstring_view name : names_) {
         maxLength_ = std::max(maxLength_, name.size());
     }

@@ -16,6 +16,9 @@ class CommandMatcher {
 public:
     explicit CommandMatcher(std::vector<std::wstring_view> names);
 
+    // Matches these names from now on; the letters typed so far stay.
+    void setNames(std::vector<std::wstring_view> names);
+
     // Feeds the virtual-key code of a released key. Only the letters A to Z
     // count; any other key leaves the buffer as it is. Returns the index of
     // the first name (in table order) that the buffer now ends with.

@@ -1,16 +1,15 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "cloudadapterclient/CloudAdapterClient.h"
-#include "core/Core.h"
-#include "events/ZelkEvents.h"
 #include "host_object.h"
+#include "host_status.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "report_writer.h"
 #include "revo_mgr.h"
-#include "status/Status.h"
 #include "zelk/Attribute.h"
 
 namespace host {
@@ -29,13 +28,9 @@ enum Command : std::size_t {
     ProcessExplorer,
     EnableLumnet,
     DisableLumnet,
-    MacroStart,
-    MacroStop,
-    MacroRun,
     ShowPresets,
     HidePresets,
     DumpLog,
-    RestartCore,
     MediaDemo,
     StartHibernate,
     ResumeHibernate,
@@ -91,45 +86,8 @@ void runBatch(CommandContext& context, const std::wstring& file, const std::stri
 }
 
 void setStatusString(Plugins& host, const std::string& path, const std::wstring& value) {
-    if (zelk::Attribute* attribute =
-            host.getPlugin(status::ZelkStatus::pluginName) ? host.getAttribute(path) : nullptr) {
+    if (zelk::Attribute* attribute = statusAttribute(host, path)) {
         attribute->setValue(value);
-    }
-}
-
-// Only a long attribute "RestartCore" of the core's root counts: the core
-// driver adds it when it starts, and nothing else of that name is asked to act.
-void restartCore(Plugins& host) {
-    zelk::Plugin* core = host.getPlugin(core::ZelkCore::pluginName);
-    zelk::GenericItem* root = core ? core->getRoot() : nullptr;
-    if (root == nullptr || !root->getAttributes().contains("RestartCore")) {
-        return;
-    }
-    zelk::Attribute& restart = root->getAttributes().find("RestartCore");
-    if (restart.getType() == zelk::kTypeLong) {
-        restart.setValue(std::int32_t{1});
-        restart.setValue(std::int32_t{0});
-    }
-}
-
-events::Events* eventsRoot(Plugins& host) {
-    auto* plugin = zelk::findPlugin<events::ZelkEvents>(host);
-    return plugin ? &plugin->events() : nullptr;
-}
-
-// The macro recorder listens to these events; without the events service or
-// the event there is nobody to tell.
-void fireMacroData(Plugins& host, const char* name) {
-    events::Events* root = eventsRoot(host);
-    if (events::DataEvent* event = root ? root->dataEvents().lookup(name) : nullptr) {
-        event->fire(events::StringData{L"Default"});
-    }
-}
-
-void fireMacroStop(Plugins& host) {
-    events::Events* root = eventsRoot(host);
-    if (events::StandardEvent* event = root ? root->standardEvents().lookup("MacroStopRecording") : nullptr) {
-        event->fire(nullptr);
     }
 }
 
@@ -173,29 +131,11 @@ void runToolCommand(Command command, CommandContext& context) {
 
 const std::vector<std::wstring_view>& commandNames() {
     static const std::vector<std::wstring_view> names{
-        L"LOADTESTING",    L"LOADVIEWER",      L"LOADEXPLORER",     L"LOADCONSOLE", L"LOADDEBUGVIEW",
-        L"EWFCOMMIT",      L"EXITZELK",        L"SHUTDOWN",         L"LOADDLTEST",  L"PROCESSEXPLORER",
-        L"ENABLELUMNET",   L"DISABLELUMNET",   L"MACROSTART",       L"MACROSTOP",   L"MACRORUN",
-        L"SHOWPRESETS",    L"HIDEPRESETS",     L"DUMPLOG",          L"RESTARTCORE", L"MEDIADEMO",
-        L"STARTHIBERNATE", L"RESUMEHIBERNATE", L"PREPAREHIBERNATE", L"SHOWCURSOR",  L"STARTMIRROR",
-        L"STOPMIRROR",     L"DISABLEEWF"};
+        L"LOADTESTING",      L"LOADVIEWER",  L"LOADEXPLORER", L"LOADCONSOLE",     L"LOADDEBUGVIEW",  L"EWFCOMMIT",
+        L"EXITZELK",         L"SHUTDOWN",    L"LOADDLTEST",   L"PROCESSEXPLORER", L"ENABLELUMNET",   L"DISABLELUMNET",
+        L"SHOWPRESETS",      L"HIDEPRESETS", L"DUMPLOG",      L"MEDIADEMO",       L"STARTHIBERNATE", L"RESUMEHIBERNATE",
+        L"PREPAREHIBERNATE", L"SHOWCURSOR",  L"STARTMIRROR",  L"STOPMIRROR",      L"DISABLEEWF"};
     return names;
-}
-
-std::string statusPath(const std::string& category, const std::string& parameter,
-                       const std::string& attribute) {
-    return "Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\" + attribute;
-}
-
-bool setStatusLong(Plugins& host, const std::string& category, const std::string& parameter,
-                   const std::string& attribute, std::int32_t value) {
-    zelk::Attribute* found = host.getPlugin(status::ZelkStatus::pluginName)
-                                 ? host.getAttribute(statusPath(category, parameter, attribute))
-                                 : nullptr;
-    if (found != nullptr) {
-        found->setValue(value);
-    }
-    return found != nullptr;
 }
 
 void runCommand(std::size_t index, CommandContext& context) {
@@ -221,18 +161,27 @@ void runCommand(std::size_t index, CommandContext& context) {
                 context.reports->writeSystemReport();
             }
             break;
-        case RestartCore: restartCore(host); break;
         case MediaDemo: setStatusLong(host, "AudioPlayer", "PlayDemo", "Value", 1); break;
         case ShowCursor: setStatusLong(host, "Gui", "CursorVisible", "Value", 1); break;
-        case MacroStart: fireMacroData(host, "MacroStartRecording"); break;
-        case MacroStop: fireMacroStop(host); break;
-        case MacroRun: fireMacroData(host, "MacroRun"); break;
         case StartHibernate:
         case ResumeHibernate:
         case PrepareHibernate: runHibernationCommand(command, context.hibernation); break;
         case StartMirror: setMirroring(host, true); break;
         case StopMirror: setMirroring(host, false); break;
         default: runToolCommand(command, context); break;
+    }
+}
+
+void runTypedCommand(const std::wstring& word, CommandContext& context) {
+    const auto& names = commandNames();
+    if (const auto found = std::find(names.begin(), names.end(), word); found != names.end()) {
+        runCommand(static_cast<std::size_t>(found - names.begin()), context);
+        return;
+    }
+    const std::vector<std::wstring> words = context.host.commandTable().words();
+    if (std::find(words.begin(), words.end(), word) != words.end()) {
+        trace("typed command " + plat::toUtf8(word));
+        context.host.commandTable().run(word);
     }
 }
 

@@ -41,14 +41,9 @@ const std::vector<std::wstring_view>& commandNames();
 // Runs the command of that index of commandNames().
 void runCommand(std::size_t index, CommandContext& context);
 
-// Sets a status attribute given by category, parameter and attribute when the
-// status plug-in and the attribute exist; false otherwise.
-bool setStatusLong(Plugins& host, const std::string& category, const std::string& parameter,
-                   const std::string& attribute, std::int32_t value);
-
-// The item path of a status attribute.
-std::string statusPath(const std::string& category, const std::string& parameter,
-                       const std::string& attribute);
+// Runs the typed word: the host's command of that name, else the one a
+// plug-in added (zelk/ConsoleCommands.h); a word no one holds does nothing.
+void runTypedCommand(const std::wstring& word, CommandContext& context);
 
 // Starts a program with posix_spawn, its standard input from /dev/null.
 bool spawnProgram(const std::string& program, const std::vector<std::string>& arguments,

@@ -2,12 +2,12 @@
 
 #include <iostream>
 
+#include "host_status.h"
 #include "ini_file.h"
 #include "path_resolution.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "plugin_adapter.h"
-#include "status/Status.h"
 #include "zelk/Attribute.h"
 #include "zelk/Exception.h"
 #include "zelk/Search.h"
@@ -73,8 +73,7 @@ void Plugins::writeRwIni() {
     }
     // Without the status tree, or without a known selection, the file keeps
     // what it holds: emptying it would lose the configuration chosen before.
-    const zelk::Attribute* selection =
-        getPlugin(status::ZelkStatus::pluginName) ? getAttribute(kDspSelectionPath) : nullptr;
+    const zelk::Attribute* selection = statusAttribute(*this, kDspSelectionPath);
     if (selection == nullptr) {
         return;
     }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "command_table.h"
+#include "commands.h"
 #include "host_settings.h"
 #include "platform/library.h"
 #include "plugin_table.h"
@@ -79,6 +81,8 @@ public:
     // not set.
     void setTrace(std::function<void(const std::wstring&)> trace) { table_.setTrace(std::move(trace)); }
     const std::map<std::wstring, plat::Library>& libraries() const { return libraries_; }
+    // The typed commands the plug-ins added.
+    CommandTable& commandTable() { return commands_; }
 
     // zelk::Plugins
     zelk::Plugin* getPlugin(const std::wstring& name) override;
@@ -94,6 +98,7 @@ public:
     zelk::Attribute* getAttribute(const std::string& path) override;
     const zelk::Attribute* getAttribute(const std::string& path) const override;
     zelk::Attribute* getAttributeMemoized(const std::string& path, zelk::PathMemo& memo) override;
+    zelk::ConsoleCommands* consoleCommands() override { return &commands_; }
 
 private:
     // TableListener: forwarded to the event sink when one is set.
@@ -118,6 +123,9 @@ private:
     std::map<std::wstring, std::wstring> libraryOfPlugin_;
     // Libraries loaded one by one (loadPlugin), freed with the host object.
     std::vector<plat::Library> extraLibraries_;
+    // Before the table, so that a plug-in stopped as the table goes still
+    // finds it to take its words back.
+    CommandTable commands_{commandNames()};
     PluginTable table_;
     zelk::PluginsEventSink* eventSink_ = nullptr;
     std::vector<std::unique_ptr<zelk::PluginsEventSink>> ownedSinks_;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host_object.h"
+#include "host_status.h"
 #include "platform/message_queue.h"
 #include "platform/owned_post.h"
 #include "platform/text.h"
@@ -11,7 +12,6 @@
 #include "report_writer.h"
 #include "revo_mgr.h"
 #include "self_test_output.h"
-#include "status/Status.h"
 #include "zelk/Attribute.h"
 
 namespace host {
@@ -22,20 +22,25 @@ constexpr std::uint32_t kVkShift = 0x10, kVkControl = 0x11;
 constexpr std::uint32_t kVkLeftShift = 0xA0, kVkRightShift = 0xA1, kVkLeftControl = 0xA2,
                         kVkRightControl = 0xA3;
 
-zelk::Attribute* statusAttribute(Plugins& host, const char* category, const char* parameter,
-                                 const char* attribute) {
-    return host.getPlugin(status::ZelkStatus::pluginName)
-               ? host.getAttribute(statusPath(category, parameter, attribute))
-               : nullptr;
-}
-
 // The plug-in name or path a request from the plug-ins window carries.
 std::unique_ptr<std::wstring> takeHeapString(std::uintptr_t wParam) { return plat::takeOwned<std::wstring>(wParam); }
 
 }  // namespace
 
 KeyboardHandler::KeyboardHandler(Plugins& host, KeyTimers timers, std::uint32_t mainThreadId)
-    : host_(host), timers_(std::move(timers)), mainThreadId_(mainThreadId), matcher_(commandNames()) {}
+    : host_(host), timers_(std::move(timers)), mainThreadId_(mainThreadId), matcher_(commandNames()) {
+    readWords();
+}
+
+void KeyboardHandler::readWords() {
+    const auto& names = commandNames();
+    words_.assign(names.begin(), names.end());
+    for (std::wstring& word : host_.commandTable().words()) {
+        words_.push_back(std::move(word));
+    }
+    matcher_.setNames({words_.begin(), words_.end()});
+    wordsVersion_ = host_.commandTable().version();
+}
 
 KeyboardHandler::~KeyboardHandler() {
     for (const auto& [key, hold] : holds_) {
@@ -45,9 +50,9 @@ KeyboardHandler::~KeyboardHandler() {
     }
 }
 
-std::optional<std::size_t> KeyboardHandler::onKey(std::uint32_t message, std::uint32_t virtualKey,
-                                                  std::intptr_t keyData) {
-    if (host_.getPlugin(status::ZelkStatus::pluginName) == nullptr) {
+std::optional<std::wstring> KeyboardHandler::onKey(std::uint32_t message, std::uint32_t virtualKey,
+                                                   std::intptr_t keyData) {
+    if (!statusLoaded(host_)) {
         return std::nullopt;
     }
     const bool down = message == plat::WM_KEYDOWN;
@@ -56,9 +61,14 @@ std::optional<std::size_t> KeyboardHandler::onKey(std::uint32_t message, std::ui
         const auto scanCode = static_cast<std::int32_t>((static_cast<std::uintptr_t>(keyData) >> 16) & 0xFF);
         scan->setValue(zelk::LongArray{scanCode, down ? 1 : 0});
     }
-    std::optional<std::size_t> command;
+    std::optional<std::wstring> command;
     if (!down) {
-        command = matcher_.feed(virtualKey);
+        if (host_.commandTable().version() != wordsVersion_) {
+            readWords();
+        }
+        if (const auto index = matcher_.feed(virtualKey)) {
+            command = words_.at(*index);
+        }
     }
     if (virtualKey != 255) {
         down ? keyDown(virtualKey) : keyUp(virtualKey);
@@ -178,7 +188,7 @@ void MainLoop::handle(const plat::Msg& message, plat::ThreadId windowThreadId) {
         case plat::WM_KEYUP:
             if (auto command = keyboard_->onKey(message.message, static_cast<std::uint32_t>(message.wParam),
                                                 message.lParam)) {
-                runCommand(*command, commands_);
+                runTypedCommand(*command, commands_);
             }
             break;
         case kMsgTestPlugin: {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "command_matcher.h"
 #include "commands.h"
@@ -50,9 +51,10 @@ public:
     KeyboardHandler(Plugins& host, KeyTimers timers, std::uint32_t mainThreadId);
     ~KeyboardHandler();
 
-    // A key message from the keyboard hook; returns the index of a typed
-    // command the key completed (run by the caller after the key state).
-    std::optional<std::size_t> onKey(std::uint32_t message, std::uint32_t virtualKey, std::intptr_t keyData);
+    // A key message from the keyboard hook; returns the word of a typed
+    // command the key completed, the host's or a plug-in's (run by the
+    // caller after the key state).
+    std::optional<std::wstring> onKey(std::uint32_t message, std::uint32_t virtualKey, std::intptr_t keyData);
     // The hold timer of a key fired (posted back to the main thread).
     void onKeyHeld(std::uint32_t virtualKey, std::uint64_t serial);
 
@@ -66,11 +68,15 @@ private:
     void keyDown(std::uint32_t virtualKey);
     void keyUp(std::uint32_t virtualKey);
     void setKeyValue(std::uint32_t virtualKey, std::int32_t value);
+    // The host's words, then the plug-ins', for the matcher.
+    void readWords();
 
     Plugins& host_;
     KeyTimers timers_;
     std::uint32_t mainThreadId_;
     CommandMatcher matcher_;
+    std::vector<std::wstring> words_;
+    std::uint64_t wordsVersion_ = 0;
     std::map<std::uint32_t, Hold> holds_;
     std::set<std::uint32_t> modifiersDown_;
     std::uint64_t nextSerial_ = 1;

@@ -3,9 +3,9 @@
 
 #include "commands.h"
 #include "host_object.h"
+#include "host_status.h"
 #include "platform/text.h"
 #include "revo_mgr.h"
-#include "status/Status.h"
 #include "zelk/Attribute.h"
 
 namespace host {
@@ -57,10 +57,7 @@ bool RevoMgr::mountDrive(const std::wstring& device, const std::wstring& drive) 
 }
 
 bool RevoMgr::mountDataDrive() {
-    const zelk::Attribute* os =
-        host_.getPlugin(status::ZelkStatus::pluginName)
-            ? host_.getAttribute(statusPath("System Information", "OS Information", "OS Version"))
-            : nullptr;
+    const zelk::Attribute* os = statusAttribute(host_, "System Information", "OS Information", "OS Version");
     const bool wes7 = os && os->getType() == zelk::kTypeString && os->getValueAsString() == L"WES7Sp1";
     return mountDrive(wes7 ? L"\\Device\\HarddiskVolume3" : L"\\Device\\HarddiskVolume2", L"D:");
 }

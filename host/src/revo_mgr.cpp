@@ -5,12 +5,12 @@
 #include "commands.h"
 #include "events/ZelkEvents.h"
 #include "host_object.h"
+#include "host_status.h"
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "status/Status.h"
 #include "zelk/ExceptionImpl.h"
 
 namespace host {
@@ -57,7 +57,7 @@ RevoMgr::~RevoMgr() {
 }
 
 void RevoMgr::initialize() {
-    if (host_.getPlugin(status::ZelkStatus::pluginName) == nullptr) {
+    if (!statusLoaded(host_)) {
         return;
     }
     hideShownameAttribute_ = &requiredStatus(host_, "Show", "Current Show", "HideShowname");
@@ -222,7 +222,7 @@ void RevoMgr::start() {
     }
     setStatusText(kRevoHibernating);
     keepStandardTimeInTheImage();
-    if (host_.getPlugin(status::ZelkStatus::pluginName)) {
+    if (statusLoaded(host_)) {
         setStatus("Show", "Current Show", "HideShowname", 1);
         setStatus("System Information", "MessageLog", "Clear Command", 1);
         setStatus("System Information", "MessageLog", "Clear Command", 0);
@@ -319,10 +319,7 @@ void RevoMgr::powerEvent(std::uint32_t code) {
 }
 
 void RevoMgr::setStatusText(const std::wstring& text) {
-    zelk::Attribute* status = host_.getPlugin(status::ZelkStatus::pluginName)
-                                  ? host_.getAttribute(statusPath("Hibernate", "Status", "Value"))
-                                  : nullptr;
-    if (status) {
+    if (zelk::Attribute* status = statusAttribute(host_, "Hibernate", "Status", "Value")) {
         status->setValue(text);
     }
 }

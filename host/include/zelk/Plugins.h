@@ -15,6 +15,7 @@
 namespace zelk {
 
 class Attribute;
+class ConsoleCommands;
 class PathMemo;
 template <class T>
 class ItemSearch;
@@ -67,6 +68,9 @@ public:
         static_cast<void>(memo);
         return getAttribute(path);
     }
+    // The host's typed console commands, where a plug-in adds its own
+    // (zelk/ConsoleCommands.h); null in a host that takes none.
+    virtual ConsoleCommands* consoleCommands() { return nullptr; }
 
 protected:
     virtual ~Plugins() = default;

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "events/ZelkEvents.h"
+#include "host_status.h"
 #include "in_process_host.h"
 #include "main_loop.h"
 #include "platform/registry.h"

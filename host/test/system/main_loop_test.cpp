@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host_object.h"
+#include "host_status.h"
 #include "host_test_support.h"
 #include "in_process_host.h"
 #include "main_loop.h"

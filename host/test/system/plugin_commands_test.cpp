@@ -1,6 +1,6 @@
-// The typed commands that reach other plug-ins: the macro recorder's events,
-// mirroring and the core's restart, with stand-ins for those plug-ins and
-// without them.
+// The typed commands that reach other plug-ins: those the plug-ins add (the
+// macro recorder's events, the core's restart) and mirroring, with stand-ins
+// for those plug-ins and without them.
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,8 @@ protected:
     void type(std::initializer_list<std::wstring_view> commands) {
         std::filesystem::remove(log());
         CommandContext context{*host, nullptr, false, {}, false, false};
-        const auto& names = commandNames();
         for (std::wstring_view command : commands) {
-            runCommand(static_cast<std::size_t>(std::find(names.begin(), names.end(), command) - names.begin()),
-                       context);
+            runTypedCommand(std::wstring(command), context);
         }
     }
     std::filesystem::path log() const { return scratch.path() / "calls.log"; }

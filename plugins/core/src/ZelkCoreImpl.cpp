@@ -7,6 +7,7 @@
 #include "status/Status.h"
 #include "tables/Tables.h"
 #include "xml/ZelkXml.h"
+#include "zelk/Attribute.h"
 #include "zelk/Exception.h"
 #include "zelk/Plugins.h"
 
@@ -28,6 +29,7 @@ bool ZelkCoreImpl::start(zelk::Plugins& host) {
     context.mixerMapping.initialise(host);
     context.modelName = context.mixerMapping.modelName;
     context.coreMapping.initialise(host, root_);
+    commands_.add(host, L"RESTARTCORE", [this] { restartCore(); });
     return true;
   } catch (const zelk::Exception& error) {
     failure = error.getMessage();
@@ -39,5 +41,17 @@ bool ZelkCoreImpl::start(zelk::Plugins& host) {
 }
 
 void ZelkCoreImpl::selfTest(zelk::SelfTest& output, zelk::Plugins&) { core::runSelfTest(output, root_.context()); }
+
+void ZelkCoreImpl::restartCore() {
+  zelk::GenericItem& root = root_;
+  if (!root.getAttributes().contains("RestartCore")) {
+    return;
+  }
+  zelk::Attribute& restart = root.getAttributes().find("RestartCore");
+  if (restart.getType() == zelk::kTypeLong) {
+    restart.setValue(std::int32_t{1});
+    restart.setValue(std::int32_t{0});
+  }
+}
 
 ZELK_EXPORT_PLUGIN(ZelkCoreImpl)

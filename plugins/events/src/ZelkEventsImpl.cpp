@@ -24,7 +24,25 @@ bool ZelkEventsImpl::start(zelk::Plugins& host) {
   loadEventsConfiguration(xml::findXml(host), host.getValue(L"MainDirectory"), root_);
   root_.watches().start(root_.timerEvents().find("2s"));
   bindTestHook(host);
+  addMacroCommands(host);
   return true;
+}
+
+// The macro recorder listens to these events; without the event there is
+// nobody to tell.
+void ZelkEventsImpl::addMacroCommands(zelk::Plugins& host) {
+  const auto fireData = [this](const char* name) {
+    if (events::DataEvent* event = root_.dataEvents().lookup(name)) {
+      event->fire(events::StringData{L"Default"});
+    }
+  };
+  commands_.add(host, L"MACROSTART", [fireData] { fireData("MacroStartRecording"); });
+  commands_.add(host, L"MACROSTOP", [this] {
+    if (events::StandardEvent* event = root_.standardEvents().lookup("MacroStopRecording")) {
+      event->fire(nullptr);
+    }
+  });
+  commands_.add(host, L"MACRORUN", [fireData] { fireData("MacroRun"); });
 }
 
 void ZelkEventsImpl::bindTestHook(zelk::Plugins& host) {
@@ -35,6 +53,7 @@ void ZelkEventsImpl::bindTestHook(zelk::Plugins& host) {
 }
 
 void ZelkEventsImpl::stop() {
+  commands_.clear();
   root_.oneShots().unbind();
   if (pathAttribute_ != nullptr) {
     pathAttribute_->removeEventSink(this);

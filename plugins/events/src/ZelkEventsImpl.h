@@ -1,9 +1,10 @@
 #pragma once
 
-// The plug-in "Events": the event service's tree, the loading of events.xml
-// and a test hook in the status tree that creates and removes a directory
-// watch for the path written into it. Created, started, stopped and released
-// on the main thread.
+// The plug-in "Events": the event service's tree, the loading of events.xml,
+// the typed commands of the macro recorder (MACROSTART, MACROSTOP, MACRORUN
+// fire its events) and a test hook in the status tree that creates and
+// removes a directory watch for the path written into it. Created, started,
+// stopped and released on the main thread.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "events/ZelkEvents.h"
 #include "status/Status.h"
 #include "zelk/Attribute.h"
+#include "zelk/ConsoleCommands.h"
 #include "zelk/PluginObject.h"
 #include "zelk/Plugins.h"
 
@@ -40,9 +42,11 @@ class ZelkEventsImpl final : public zelk::PluginWithTree<ZelkEventsImpl, events:
   friend class zelk::PluginSingleton<ZelkEventsImpl>;
   ~ZelkEventsImpl() override = default;
   void bindTestHook(zelk::Plugins& host);
+  void addMacroCommands(zelk::Plugins& host);
   void toggleWatch(const std::string& path);
 
   zelk::Attribute* pathAttribute_ = nullptr;
   zelk::Attribute* subtreeAttribute_ = nullptr;
   zelk::Attribute* resultAttribute_ = nullptr;
+  zelk::TypedCommands commands_;
 };

@@ -18,10 +18,11 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "test_log.h"
-#include "zelktest/plugin_stub.h"
 #include "zelk/CollectionImpl.h"
-#include "zelk/PluginObject.h"
+#include "zelk/ConsoleCommands.h"
 #include "zelk/ItemImpl.h"
+#include "zelk/PluginObject.h"
+#include "zelktest/plugin_stub.h"
 
 namespace {
 
@@ -166,7 +167,13 @@ class FakeEvents final : public zelktest::PluginStub<events::ZelkEvents> {
 public:
     FakeEvents() : PluginStub(L"Events") {}
     events::Events& events() override { return root_; }
-    bool start(zelk::Plugins&) override {
+    bool start(zelk::Plugins& host) override {
+        // The macro recorder's typed commands, as the Events plug-in adds them.
+        commands_.add(host, L"MACROSTART",
+                      [this] { root_.dataEvents().find("MacroStartRecording").fire(events::StringData{L"Default"}); });
+        commands_.add(host, L"MACROSTOP", [this] { root_.standardEvents().find("MacroStopRecording").fire(nullptr); });
+        commands_.add(host, L"MACRORUN",
+                      [this] { root_.dataEvents().find("MacroRun").fire(events::StringData{L"Default"}); });
         const char* descriptor = std::getenv("HOST_TEST_TICK_FD");
         if (descriptor != nullptr && plat::registerClass({kTickClass, &FakeEvents::tick, nullptr})) {
             tickFd_ = std::atoi(descriptor);
@@ -178,6 +185,7 @@ public:
         return true;
     }
     void stop() override {
+        commands_.clear();
         if (ticks_ != 0) {
             plat::removePollSource(source_);
             plat::destroyWindow(ticks_);
@@ -218,6 +226,7 @@ private:
     }
 
     FakeEventsRoot root_;
+    zelk::TypedCommands commands_;
     plat::Hwnd ticks_ = 0;
     int tickFd_ = -1;
     plat::PollSourceId source_ = 0;

@@ -22,6 +22,8 @@
 #include "node_tree.h"
 #include "platform/text.h"
 #include "test_log.h"
+#include "zelk/Attribute.h"
+#include "zelk/ConsoleCommands.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/PluginObject.h"
@@ -143,10 +145,19 @@ public:
             host.exit(std::atoi(what.c_str() + 5));
         }
         host_ = &host;
+        if (name() == L"Core") {
+            // The core's RESTARTCORE pulses its root's "RestartCore".
+            commands_.add(host, L"RESTARTCORE", [this] {
+                zelk::Attribute& restart = root_->getAttributes().find("RestartCore");
+                restart.setValue(std::int32_t{1});
+                restart.setValue(std::int32_t{0});
+            });
+        }
         return true;
     }
 
     void stop() override {
+        commands_.clear();
         logLine("stop " + plat::toUtf8(name()));
         if (behaviour("STOP") == "throw") {
             throw NotFoundExceptionImpl("deliberate failure of the test plug-in's stop");
@@ -184,6 +195,7 @@ private:
     }
 
     zelk::Plugins* host_ = nullptr;
+    zelk::TypedCommands commands_;
     ValueLogger logger_{std::wstring(TEST_PLUGIN_NAME) == L"Status" ? "hibernate" : "RestartCore"};
     std::unique_ptr<hosttest::NodeImpl> root_ = makeRoot(logger_);
 };
