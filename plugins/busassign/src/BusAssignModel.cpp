@@ -10,8 +10,6 @@ namespace busassign {
 
 namespace {
 
-BusAssignModel* gModel = nullptr;
-
 std::wstring text(const xml::Node& node, const std::wstring& path) { return node.findNode(path)->getText(); }
 
 }  // namespace
@@ -33,16 +31,9 @@ AssignableBusTable readAssignableBusses(const xml::Node& root) {
   return table;
 }
 
-BusAssignModel& BusAssignModel::instance() {
-  if (gModel == nullptr) gModel = new BusAssignModel();
-  return *gModel;
-}
-
-void BusAssignModel::release() {
-  if (gModel == nullptr) return;
-  while (!gModel->channels_.empty()) gModel->channels_.erase(gModel->channels_.begin());
-  delete gModel;
-  gModel = nullptr;
+BusAssignModel::~BusAssignModel() {
+  while (!channels_.empty())
+    channels_.erase(channels_.begin());
   setRecallIndicator(nullptr);
 }
 

@@ -3,7 +3,8 @@
 // The bus-assign model: reads the two configuration files, has the tree
 // factory create every channel's assign parameters and every bus's solo trim,
 // holds one channel object per Input, VCA and Bus channel, and tells them when
-// a bus's format changes. One per process (instance/release).
+// a bus's format changes. The plug-in makes one at its start and deletes it
+// at its stop.
 
 #include <cstdint>
 #include <map>
@@ -34,10 +35,12 @@ AssignableBusTable readAssignableBusses(const xml::Node& root);
 
 class BusAssignModel {
  public:
-  static BusAssignModel& instance();
-  // Deletes the channel objects in order, then the model; the next instance
-  // call makes a new, empty one. What the model created in the mixer stays.
-  static void release();
+  BusAssignModel() = default;
+  // Deletes the channel objects in order. What the model created in the mixer
+  // stays.
+  ~BusAssignModel();
+  BusAssignModel(const BusAssignModel&) = delete;
+  BusAssignModel& operator=(const BusAssignModel&) = delete;
 
   // Reads "system\busassign" below the host's "MainDirectory" and builds
   // everything. False, building nothing, when "Xml", "Mixer", "TreeFactory"
@@ -58,7 +61,6 @@ class BusAssignModel {
  private:
   struct TypedChannel;
   struct AssignKinds;
-  BusAssignModel() = default;
   static std::vector<TypedChannel> typedChannels(mixer::Mixer& mixer);
   // Has the tree factory make the channel's assign parameters for the busses
   // of each kind its node names; kinds is read from the node at the first

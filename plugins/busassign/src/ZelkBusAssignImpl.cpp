@@ -1,6 +1,8 @@
 // The plug-in object of "BusAssign": its start builds the bus-assign model,
 // its stop releases it; the parameters it created stay in the mixer tree.
 
+#include <memory>
+
 #include "BusAssignModel.h"
 #include "busassign/ZelkBusAssign.h"
 #include "mixer/Mixer.h"
@@ -20,19 +22,19 @@ class ZelkBusAssignImpl final : public zelk::PluginWithoutTree<ZelkBusAssignImpl
 
   // Succeeds even when a dependency is missing: the model then stays empty.
   bool start(zelk::Plugins& host) override {
-    BusAssignModel::instance().initialise(host);
+    model_ = std::make_unique<BusAssignModel>();
+    model_->initialise(host);
     return true;
   }
 
-  void stop() override {
-    BusAssignModel::instance();
-    BusAssignModel::release();
-  }
+  void stop() override { model_.reset(); }
 
  private:
   friend class zelk::PluginSingleton<ZelkBusAssignImpl>;
   ZelkBusAssignImpl() = default;
   ~ZelkBusAssignImpl() override = default;
+
+  std::unique_ptr<BusAssignModel> model_;
 };
 
 }  // namespace busassign

@@ -45,6 +45,7 @@ LinkContext::LinkContext(coredriver::StatusLookup lookup, StatusWriter& writer, 
 
 zelk::Attribute& LinkContext::status(const std::string& category, const std::string& parameter,
                                      const std::string& name) const {
+  builder_.check("a status attribute of the core link looked up off its thread");
   return lookup_(category, parameter, name);
 }
 
@@ -57,6 +58,7 @@ void LinkContext::post(std::int32_t type, const std::wstring& text) const {
 }
 
 void LinkContext::bindServiceAttribute(const coredriver::Service& service) {
+  builder_.check("a core link service bound off its thread");
   serviceAttributes_.emplace_back(&service, &coreStatus(service.name()));
 }
 

@@ -8,6 +8,8 @@
 //
 // Threads: built and filled on the main thread before the link thread runs;
 // the link thread only reads the fields and calls the writers and posters.
+// The status look-ups and the bindings check that they run on the thread
+// that built the context (a zelk::ThreadOwner).
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "coredriver/Service.h"
 #include "coredriver/Words.h"
 #include "zelk/Attribute.h"
+#include "zelk/ThreadOwnership.h"
 
 namespace events {
 class DataEvent;
@@ -97,7 +100,10 @@ class LinkContext final : public coredriver::ServiceHost {
   // A message-log entry of category "Core".
   void post(std::int32_t type, const std::wstring& text) const;
   // Follows "Display Service Changes" (null: off).
-  void setTraceChanges(const coredriver::TraceCoreChanges* traceChanges) { traceChanges_ = traceChanges; }
+  void setTraceChanges(const coredriver::TraceCoreChanges* traceChanges) {
+    builder_.check("the core link's context changed off its thread");
+    traceChanges_ = traceChanges;
+  }
 
   // The service's status attribute is bound here once (main thread) and
   // written from the link thread.
@@ -126,6 +132,7 @@ class LinkContext final : public coredriver::ServiceHost {
   std::function<void(const HostRoute&)> addRoute;
 
  private:
+  zelk::ThreadOwner builder_;
   coredriver::StatusLookup lookup_;
   StatusWriter& writer_;
   Poster poster_;

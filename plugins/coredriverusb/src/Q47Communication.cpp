@@ -256,6 +256,7 @@ bool Q47Communication::post(std::uint32_t message) {
 }
 
 void Q47Communication::start() {
+  mainThread_.check("the Q47 link started off the main thread");
   if (!worker_) return;
   // A full queue empties within ticks; the tries are bounded all the same.
   for (int attempt = 0; attempt < 500; ++attempt) {
@@ -268,6 +269,7 @@ void Q47Communication::start() {
 }
 
 bool Q47Communication::stop() {
+  mainThread_.check("the Q47 link stopped off the main thread");
   stopped_ = true;
   if (!worker_ || !thread_) return true;
   worker_->stop->set();
@@ -282,6 +284,7 @@ bool Q47Communication::stop() {
 }
 
 void Q47Communication::prepareHibernate(std::int32_t phase) {
+  mainThread_.check("the Q47 link hibernated off the main thread");
   if (phase != 2 || !worker_) return;
   trace(L"Q47: Prepare to Hibernate ");
   if (!post(kPrepareHibernate) ||
@@ -291,11 +294,13 @@ void Q47Communication::prepareHibernate(std::int32_t phase) {
 }
 
 void Q47Communication::resume() {
+  mainThread_.check("the Q47 link resumed off the main thread");
   trace(L"Q47: Resume from hibernate ");
   if (worker_) worker_->link.resume();
 }
 
 void Q47Communication::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+  mainThread_.check("\"SPI Communication\" heard off the main thread");
   if (!worker_ || &attribute != spiCommunication_) return;
   if (attribute.getValueAsString() == L"Started") {
     worker_->link.spiStarted();

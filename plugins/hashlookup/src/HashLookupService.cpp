@@ -8,11 +8,6 @@
 
 namespace hashlookup {
 
-HashLookupService& HashLookupService::instance() {
-  static HashLookupService service;
-  return service;
-}
-
 void HashLookupService::start(const std::vector<IndexedTree>& trees) {
   index_.clear();
   index_.build(trees);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The service of "HashLookup": the index and its two lookups. One object for
-// the life of the library, since callers keep the lookups they took; the
-// plug-in fills the index at its start and empties it at its stop.
+// The service of "HashLookup": the index and its two lookups. The plug-in
+// object holds one for the life of the library, since callers keep the
+// lookups they took; it fills the index at its start and empties it at its
+// stop. Tests and benchmarks make their own.
 
 #include <string>
 #include <vector>
@@ -19,8 +20,6 @@ namespace hashlookup {
 
 class HashLookupService final : public HashLookup {
  public:
-  // The plug-in's one, for the life of the library.
-  static HashLookupService& instance();
   HashLookupService() = default;
 
   ShortLookup& shortLookup() override { return shortLookup_; }

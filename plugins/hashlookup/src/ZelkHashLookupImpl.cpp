@@ -67,18 +67,20 @@ class ZelkHashLookupImpl final : public zelk::PluginWithoutTree<ZelkHashLookupIm
   }
 
   bool start(zelk::Plugins& host) override {
-    HashLookupService::instance().start(host, indexedPlugins());
+    service_.start(host, indexedPlugins());
     return true;
   }
 
-  void stop() override { HashLookupService::instance().stop(); }
+  void stop() override { service_.stop(); }
 
-  HashLookup& service() override { return HashLookupService::instance(); }
+  HashLookup& service() override { return service_; }
 
  private:
   friend class zelk::PluginSingleton<ZelkHashLookupImpl>;
   ZelkHashLookupImpl() = default;
   ~ZelkHashLookupImpl() override = default;
+
+  HashLookupService service_;
 };
 
 }  // namespace hashlookup

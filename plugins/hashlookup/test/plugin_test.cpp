@@ -97,13 +97,14 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   EXPECT_EQ(tally.faults, 0);
   EXPECT_GT(tally.seen, 0);
 
-  // After the stop the service stays, knowing nothing.
-  host.releaseAll();
+  // After the stop the service, which lives as long as the plug-in object, knows nothing.
+  plugin->stop();
   EXPECT_FALSE(b.canHash(value));
   EXPECT_FALSE(a.containsHash(sceneHash));
   EXPECT_EQ(a.path(sceneHash), L"");
   status.desk.scenes().create("Outro");
   EXPECT_FALSE(b.containsHash(itemHash("Status\\Scenes\\Outro")));
+  host.releaseAll();
 }
 
 }  // namespace

@@ -15,11 +15,6 @@ void replaceFirst(std::string& path, const std::string& placeholder, const std::
 
 }  // namespace resolver
 
-AttributePathResolver& AttributePathResolver::instance() {
-  static AttributePathResolver resolver;
-  return resolver;
-}
-
 zelk::Attribute* AttributePathResolver::resolve(std::string path, const std::string& channel,
                                                 const std::string& strip) const {
   if (host_ == nullptr) {

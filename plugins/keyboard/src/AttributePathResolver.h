@@ -4,7 +4,8 @@
 // example "Mixer\Channels\%channel%\Labels\Attributes\Long Label") through
 // the host: "%channel%" becomes the selected strip's channel, "%strip%" the
 // strip's index, "%bay%", "%bayname%" and "%effect%" nothing (each the first
-// occurrence only). One per library, shared by all bay keyboards.
+// occurrence only). The plug-in makes one over its host at its start and
+// passes it to every bay keyboard.
 
 #include <string>
 
@@ -17,10 +18,8 @@ namespace keyboard {
 
 class AttributePathResolver {
  public:
-  static AttributePathResolver& instance();
-
-  // The host the paths are resolved through; null forgets it.
-  void setHost(zelk::Plugins* host) { host_ = host; }
+  // The host the paths are resolved through; null resolves nothing.
+  explicit AttributePathResolver(zelk::Plugins* host) : host_(host) {}
   // The attribute the path names, or null (also without a host).
   zelk::Attribute* resolve(std::string path, const std::string& channel, const std::string& strip) const;
 

@@ -39,8 +39,8 @@ bool isTypingContext(const zelk::Attribute& context) {
 }  // namespace baykeys
 
 Keyboard::Keyboard(KeyboardEventSink& sink, virtualdesk::Bay& bay, graphicalui::Bay* screens, std::size_t keyCount,
-                   std::size_t columnCount, const LayoutTable& layouts)
-    : sink_(sink), bayAttributes_(bay.getAttributes()), layouts_(layouts) {
+                   std::size_t columnCount, const LayoutTable& layouts, const AttributePathResolver& resolver)
+    : sink_(sink), bayAttributes_(bay.getAttributes()), layouts_(layouts), resolver_(resolver) {
   zelk::Attributes& a = bayAttributes_;
   capsActive_ = &a.find("KeyboardCapsActive");
   tabActive_ = &a.find("KeyboardTabActive");
@@ -128,7 +128,7 @@ void Keyboard::dispatch(zelk::Attribute& attribute, const zelk::Attribute& conte
     followCursor(true);
   } else if (&attribute == colourPath_) {
     const std::wstring path = colourPath_->getValueAsString();
-    colourTarget_ = path.empty() ? nullptr : AttributePathResolver::instance().resolve(baykeys::lowBytes(path), {}, {});
+    colourTarget_ = path.empty() ? nullptr : resolver_.resolve(baykeys::lowBytes(path), {}, {});
   } else if (&attribute == longLabelTouch_) {
     if (editingRight_) switchToLeft();
   } else if (&attribute == shortLabelTouch_) {
@@ -172,7 +172,7 @@ void Keyboard::attach() {
   }
   const std::string longPath = baykeys::lowBytes(longLabelPath_->getValueAsString());
   const std::string shortPath = baykeys::lowBytes(shortLabelPath_->getValueAsString());
-  const AttributePathResolver& resolver = AttributePathResolver::instance();
+  const AttributePathResolver& resolver = resolver_;
   if (!shortPath.empty()) {
     const zelk::GenericItem* strip = selectedStrip_->getValueAsItemReference().getItem();
     const std::string channel = strip != nullptr ? strip->getName() : std::string();

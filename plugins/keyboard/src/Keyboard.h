@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AttributePathResolver.h"
 #include "KeyLayout.h"
 #include "KeyboardEventSink.h"
 #include "zelk/Attribute.h"
@@ -32,9 +33,10 @@ namespace keyboard {
 class Keyboard final : public zelk::AttributeEventSink {
  public:
   // screens may be null (no graphical UI). Subscribes to the bay's keyboard
-  // buttons and attributes; the layout table must outlive the keyboard.
+  // buttons and attributes; the layout table and the resolver must outlive
+  // the keyboard.
   Keyboard(KeyboardEventSink& sink, virtualdesk::Bay& bay, graphicalui::Bay* screens, std::size_t keyCount,
-           std::size_t columnCount, const LayoutTable& layouts);
+           std::size_t columnCount, const LayoutTable& layouts, const AttributePathResolver& resolver);
   ~Keyboard();
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
@@ -100,6 +102,7 @@ class Keyboard final : public zelk::AttributeEventSink {
   std::vector<zelk::Attribute*> colourButtons_;
   zelk::Attribute* colourTarget_ = nullptr;
   const LayoutTable& layouts_;
+  const AttributePathResolver& resolver_;
   std::wstring leftText_;
   std::wstring rightText_;
   bool capsLock_ = false;

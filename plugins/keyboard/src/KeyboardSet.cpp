@@ -19,16 +19,17 @@ zelk::Attribute& statusAttribute(status::Status& status, const char* category, c
 
 }  // namespace keyset
 
-KeyboardSet::KeyboardSet(KeyboardFile file, virtualdesk::Bays& bays, graphicalui::Bays* screens, status::Status& status)
-    : file_(std::move(file)) {
+KeyboardSet::KeyboardSet(KeyboardFile file, virtualdesk::Bays& bays, graphicalui::Bays* screens, status::Status& status,
+                         AttributePathResolver resolver)
+    : file_(std::move(file)), resolver_(resolver) {
   if (file_.layouts.empty()) {
     throw std::runtime_error("keyboard.xml holds no layout");
   }
   const KeyLayout& first = file_.layouts.begin()->second;
   for (std::size_t i = 0; i < bays.getCount(); ++i) {
     graphicalui::Bay* screen = screens != nullptr && i < screens->getCount() ? &screens->getAt(i) : nullptr;
-    keyboards_.push_back(
-        std::make_unique<Keyboard>(*this, bays.getAt(i), screen, first.keyCount(), first.columnCount(), file_.layouts));
+    keyboards_.push_back(std::make_unique<Keyboard>(*this, bays.getAt(i), screen, first.keyCount(), first.columnCount(),
+                                                    file_.layouts, resolver_));
   }
   scanCode_ = &keyset::statusAttribute(status, "Keyboard", "ExternalKeyboardScanCode", "Value");
   layoutName_ = &keyset::statusAttribute(status, "Keyboard", "Layout", "Value");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "AttributePathResolver.h"
 #include "KeyLayout.h"
 #include "Keyboard.h"
 #include "KeyboardEventSink.h"
@@ -31,8 +32,10 @@ namespace keyboard {
 class KeyboardSet final : public KeyboardEventSink, public zelk::AttributeEventSink {
  public:
   // Throws std::runtime_error when the file holds no layout; the lookups of
-  // the status items throw zelk::NotFoundException. screens may be null.
-  KeyboardSet(KeyboardFile file, virtualdesk::Bays& bays, graphicalui::Bays* screens, status::Status& status);
+  // the status items throw zelk::NotFoundException. screens may be null. The
+  // keyboards resolve their label paths through resolver.
+  KeyboardSet(KeyboardFile file, virtualdesk::Bays& bays, graphicalui::Bays* screens, status::Status& status,
+              AttributePathResolver resolver);
   ~KeyboardSet();
   KeyboardSet(const KeyboardSet&) = delete;
   KeyboardSet& operator=(const KeyboardSet&) = delete;
@@ -54,6 +57,7 @@ class KeyboardSet final : public KeyboardEventSink, public zelk::AttributeEventS
   void moveCurrent(bool forwards);
 
   KeyboardFile file_;
+  AttributePathResolver resolver_;
   std::vector<std::unique_ptr<Keyboard>> keyboards_;
   std::vector<Keyboard*> active_;
   Keyboard* current_ = nullptr;

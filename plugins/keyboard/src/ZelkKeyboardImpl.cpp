@@ -39,7 +39,6 @@ class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, 
     if (desk == nullptr || status == nullptr || xml == nullptr || screens == nullptr) {
       return false;
     }
-    AttributePathResolver::instance().setHost(&host);
     // A file that cannot be read fails the start, told with the file.
     const std::wstring path = host.getValue(L"MainDirectory") + L"\\system\\keyboard\\keyboard.xml";
     KeyboardFile file;
@@ -55,14 +54,12 @@ class ZelkKeyboardImpl final : public zelk::PluginWithoutTree<ZelkKeyboardImpl, 
       }
       return false;
     }
-    keyboards_ = std::make_unique<KeyboardSet>(std::move(file), desk->bays(), &screens->bays(), *status);
+    keyboards_ = std::make_unique<KeyboardSet>(std::move(file), desk->bays(), &screens->bays(), *status,
+                                               AttributePathResolver(&host));
     return true;
   }
 
-  void stop() override {
-    keyboards_.reset();
-    AttributePathResolver::instance().setHost(nullptr);
-  }
+  void stop() override { keyboards_.reset(); }
 
  private:
   friend class zelk::PluginSingleton<ZelkKeyboardImpl>;

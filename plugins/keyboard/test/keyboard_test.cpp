@@ -37,11 +37,9 @@ class KeyboardTest : public testing::Test {
     for (const wchar_t* name : {L"Dazedazo 1", L"Dazedazo 2", L"Dazedazo 3"}) {
       factory.createVirtualBay(name, L"Dazedazo");
     }
-    keyboard::AttributePathResolver::instance().setHost(&host_);
   }
   ~KeyboardTest() override {
     keyboards_.reset();
-    keyboard::AttributePathResolver::instance().setHost(nullptr);
     host_.releaseAll();
   }
 
@@ -53,8 +51,8 @@ class KeyboardTest : public testing::Test {
                                       program_.mainDirectory() + L"\\system\\keyboard\\keyboard.xml");
   }
   void makeKeyboards(bool withScreens = true) {
-    keyboards_ =
-        std::make_unique<KeyboardSet>(shippedFile(), desk().bays(), withScreens ? &screens_.bays() : nullptr, status());
+    keyboards_ = std::make_unique<KeyboardSet>(shippedFile(), desk().bays(), withScreens ? &screens_.bays() : nullptr,
+                                               status(), keyboard::AttributePathResolver(&host_));
   }
   virtualdesk::VirtualDesk& desk() { return *virtualdesk::findVirtualDesk(host_); }
   status::Status& status() { return *status::findStatus(host_); }
@@ -314,7 +312,8 @@ TEST_F(KeyboardTest, APathThatNamesNothingLeavesTheKeyboardClosed) {
 
 TEST_F(KeyboardTest, AFileWithoutLayoutsIsRefused) {
   keyboard::KeyboardFile empty;
-  EXPECT_THROW(KeyboardSet(std::move(empty), desk().bays(), nullptr, status()), std::runtime_error);
+  EXPECT_THROW(KeyboardSet(std::move(empty), desk().bays(), nullptr, status(), keyboard::AttributePathResolver(&host_)),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -9,23 +9,9 @@
 
 namespace labels {
 
-namespace {
-
-LabelsModel* gLabelsModel = nullptr;
-
-}  // namespace
-
-LabelsModel& LabelsModel::instance() {
-  if (gLabelsModel == nullptr) gLabelsModel = new LabelsModel();
-  return *gLabelsModel;
-}
-
-void LabelsModel::release() {
-  if (gLabelsModel == nullptr) return;
-  while (!gLabelsModel->objects_.empty())
-    gLabelsModel->objects_.erase(gLabelsModel->objects_.begin());
-  delete gLabelsModel;
-  gLabelsModel = nullptr;
+LabelsModel::~LabelsModel() {
+  while (!objects_.empty())
+    objects_.erase(objects_.begin());
 }
 
 bool LabelsModel::start(zelk::Plugins& host) {

@@ -3,7 +3,8 @@
 // The label registry: one label object per mixer channel of a kind it knows
 // ("Input", "Bus", "Master", "VCA", "Matrix", "Solo Bus"), made at start in
 // the channels' order and deleted at stop in the same order. Mixer channel i
-// is paired with virtual strip i. One per process (instance/release).
+// is paired with virtual strip i. The plug-in makes one at its start and
+// deletes it at its stop.
 
 #include <memory>
 #include <vector>
@@ -15,10 +16,11 @@ namespace labels {
 
 class LabelsModel {
  public:
-  static LabelsModel& instance();
-  // Deletes every label object in creation order, then the registry; the
-  // next instance call makes a new, empty one.
-  static void release();
+  LabelsModel() = default;
+  // Deletes every label object in creation order.
+  ~LabelsModel();
+  LabelsModel(const LabelsModel&) = delete;
+  LabelsModel& operator=(const LabelsModel&) = delete;
 
   // Labels every channel of the host's mixer. False, labelling nothing,
   // when "Mixer", "VirtualDesk" or "Status" is not loaded. Throws
@@ -33,7 +35,6 @@ class LabelsModel {
   const std::vector<std::unique_ptr<ChannelLabels>>& objects() const { return objects_; }
 
  private:
-  LabelsModel() = default;
   // The label object of the channel's kind; null for a kind it leaves alone.
   static std::unique_ptr<ChannelLabels> make(mixer::Channel& channel, virtualdesk::Strip& strip,
                                              zelk::Attribute& expandedMode, std::size_t chainLimit);

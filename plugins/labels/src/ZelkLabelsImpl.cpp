@@ -1,6 +1,8 @@
 // The plug-in object of "Labels": its start labels every channel, its stop
 // deletes the label objects (the texts stay in the mixer tree).
 
+#include <memory>
+
 #include "LabelsModel.h"
 #include "LabelsSelfTest.h"
 #include "channelgrouping/ChannelGrouping.h"
@@ -24,14 +26,19 @@ class ZelkLabelsImpl final : public zelk::PluginWithoutTree<ZelkLabelsImpl, Zelk
                                virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName});
   }
 
-  bool start(zelk::Plugins& host) override { return LabelsModel::instance().start(host); }
-  void stop() override { LabelsModel::release(); }
+  bool start(zelk::Plugins& host) override {
+    model_ = std::make_unique<LabelsModel>();
+    return model_->start(host);
+  }
+  void stop() override { model_.reset(); }
   void selfTest(zelk::SelfTest& output, zelk::Plugins&) override { runLabelsSelfTest(output); }
 
  private:
   friend class zelk::PluginSingleton<ZelkLabelsImpl>;
   ZelkLabelsImpl() = default;
   ~ZelkLabelsImpl() override = default;
+
+  std::unique_ptr<LabelsModel> model_;
 };
 
 }  // namespace labels

@@ -49,7 +49,7 @@ class LabelsTest : public testing::Test {
     ASSERT_NE(expanded, nullptr);
   }
   void TearDown() override {
-    labels::LabelsModel::release();
+    model.reset();
     host.releaseAll();
   }
 
@@ -81,7 +81,10 @@ class LabelsTest : public testing::Test {
     if (!displayless) strip.displays().add("Channel Label").getAttributes().add("Value", std::wstring());
     return made;
   }
-  void start() { labels::LabelsModel::instance().label(mixer->channels(), desk->strips(), *expanded); }
+  void start() {
+    model = std::make_unique<labels::LabelsModel>();
+    model->label(mixer->channels(), desk->strips(), *expanded);
+  }
 
   zelk::Attribute& label(const std::string& channel, const char* which) {
     return mixer->channels().find(channel).functions().find("Labels").parameters().find(which).getAttributes().find(
@@ -144,6 +147,7 @@ class LabelsTest : public testing::Test {
   mixer::Mixer* mixer = nullptr;
   virtualdesk::VirtualDesk* desk = nullptr;
   zelk::Attribute* expanded = nullptr;
+  std::unique_ptr<labels::LabelsModel> model;
 };
 
 // ---- defaults of every kind ----
@@ -174,7 +178,7 @@ TEST_F(LabelsTest, EveryKindGetsItsDefaultsAndItsShortLabelOnTheStrip) {
   for (const Row& row : rows)
     channel(row.name, row.type);
   start();
-  EXPECT_EQ(labels::LabelsModel::instance().objects().size(), std::size(rows) - 1);
+  EXPECT_EQ(model->objects().size(), std::size(rows) - 1);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(three(row.name), row.three);
@@ -218,7 +222,7 @@ TEST_F(LabelsTest, ChannelsWithoutTypeOrWithIncompleteLabelsAreSkippedAndTheRest
   start();
   // The incomplete one and the untyped one have no object; "2 VCA" without
   // "Labels" has one that writes nothing.
-  EXPECT_EQ(labels::LabelsModel::instance().objects().size(), 2u);
+  EXPECT_EQ(model->objects().size(), 2u);
   EXPECT_EQ(three("1 VCA"), L"x/x/x");
   EXPECT_EQ(three("3 VCA"), L"VCA 3/VCA 3/VCA 3");
   label("3 VCA", "Short User").setValue(std::wstring(L"Kick"));
@@ -229,7 +233,7 @@ TEST_F(LabelsTest, StopUnsubscribesEveryObject) {
   channel("1", L"Input");
   channel("2 Bus", L"Bus");
   start();
-  labels::LabelsModel::release();
+  model.reset();
   label("1", "Short User").setValue(std::wstring(L"Kick"));
   busType("2 Bus").setValue(std::int32_t{1});
   EXPECT_EQ(display("1"), L"CH-1");

@@ -622,7 +622,9 @@ bool Bays::joinThread(std::unique_ptr<plat::Thread>& thread) {
 void Bays::stopThreads() {
   stop_->set();
   joinThread(readThread_);
-  joinThread(writeThread_);
+  if (joinThread(writeThread_))
+    for (const auto& bay : bays_)
+      bay->writeList.takeOver();
   joinThread(serviceInThread_);
   stop_->reset();
   writerReady_->reset();
@@ -724,8 +726,10 @@ void Bays::writePass() {
 
 std::uint32_t Bays::deskWrite() {
   plat::ensureMessageQueue();
-  for (const auto& bay : bays_)
+  for (const auto& bay : bays_) {
+    bay->writeList.takeOver();
     bay->writeList.subscribeAll();
+  }
   // A write armed while no thread ran is made again below, for this thread.
   writeTimer_->cancel();
   writeTimerArmed_ = false;

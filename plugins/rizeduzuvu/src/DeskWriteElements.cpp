@@ -383,6 +383,7 @@ void DeskWriteElementSettings::setBlackout(bool, bool clear) {
 // The list ----------------------------------------------------------------
 
 void WriteElementList::markChanged(DeskWriteElement& writer) {
+  owner_.check("a desk image changed off the writing thread");
   {
     std::lock_guard<std::mutex> hold(lock_);
     changed_.insert(&writer);

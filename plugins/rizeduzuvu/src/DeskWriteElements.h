@@ -6,8 +6,10 @@
 //
 // Threads: images change only on the writing thread "DeskWrite" (the
 // elements subscribe there; blackout, resume and the locked-fader nudge are
-// posted there), or on the main thread while that thread does not run. The
-// changed-writer set of a list is guarded by the list's lock. An element
+// posted there), or on the main thread while that thread does not run:
+// each list's zelk::ThreadOwner checks it at every change, the writing thread
+// taking the lists over when it starts and the main thread once it has
+// ended. The changed-writer set of a list is guarded by the list's lock. An element
 // keeps the last value it received (at first the attribute's value when it
 // was made), so re-applying never reads the tree off the main thread.
 
@@ -24,6 +26,7 @@
 #include "events/EventSinks.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/Attribute.h"
+#include "zelk/ThreadOwnership.h"
 
 namespace events {
 class TimerEvent;
@@ -404,8 +407,12 @@ class WriteElementList {
   void unsubscribeAll();
   bool hasChanged() const;
   const std::vector<std::unique_ptr<DeskWriteElement>>& writers() const { return writers_; }
+  // The calling thread takes the images over: the writing thread when it
+  // starts, the main thread once the writing thread has ended.
+  void takeOver() { owner_.adopt(); }
 
  private:
+  zelk::ThreadOwner owner_;
   WriteElementEventSink* sink_;
   std::vector<std::unique_ptr<DeskWriteElement>> writers_;
   mutable std::mutex lock_;

@@ -149,7 +149,10 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
     factory_.reset();
     publisher_.reset();
     // Every control was released with the GUI thread's windows.
-    if (loader_) loader_->unload();
+    if (loader_) {
+      loader_->takeOver();
+      loader_->unload();
+    }
     loader_.reset();
     channels_.reset();
     // What it found belongs to the trees of this start's host.
@@ -247,6 +250,7 @@ class ZelkGuiImpl final : public zelk::PluginWithoutTree<ZelkGuiImpl, ZelkGui> {
     std::optional<guiview::BayWindows> windows;
     std::optional<HelpExclusion> exclusion;
     std::optional<guiview::HelpWindow> help;
+    loader_->takeOver();
     const bool made = zelk::runGuarded(L"Gui", L"the bay windows were not created", [&] {
       plat::ensureMessageQueue();
       auto displays = plat::gui::systemDisplayProvider();

@@ -85,6 +85,7 @@ ControlLoader::ControlLoader(messagelog::MessagePoster post) : post_(std::move(p
 ControlLoader::~ControlLoader() { unload(); }
 
 void ControlLoader::init(const std::wstring& mainDirectory, const std::wstring& productName) {
+  owner_.check("the control loader initialised off the main thread");
   const std::wstring candidate = mainDirectory + L"\\controls\\bin_release";
   if (plat::fs::isFolder(candidate)) {
     folder_ = candidate;
@@ -100,6 +101,7 @@ void ControlLoader::init(const std::wstring& mainDirectory, const std::wstring& 
 }
 
 void ControlLoader::unload() {
+  owner_.check("the control loader unloaded off the main thread");
   if (notBuilt_.size() > 1)
     guimodel::traceGui(std::to_wstring(notBuilt_.size()) + L" control libraries were not built");
   notBuilt_.clear();
@@ -156,6 +158,7 @@ CreateControlFunction* ControlLoader::entryOf(const std::wstring& libraryName) {
 }
 
 std::unique_ptr<ZelkControl> ControlLoader::create(const std::wstring& libraryName) {
+  owner_.check("a control made off the GUI thread");
   if (libraryName.empty()) return nullptr;
   CreateControlFunction* entry = entryOf(libraryName);
   if (entry == nullptr) return nullptr;

@@ -9,7 +9,8 @@
 // link stays inert: no thread, no subscriptions.
 //
 // Threads: built, started, stopped, hibernated and destroyed on the main
-// thread, which also hears "SPI Communication". The main thread reaches the
+// thread, which also hears "SPI Communication" (a zelk::ThreadOwner checks
+// each of these against the thread that built the link). The main thread reaches the
 // link thread only through thread messages; the link thread reaches the
 // trees only through the asynchronous sets and fires. An exception on the
 // link thread ends the thread's work, is written to the message log and
@@ -28,6 +29,7 @@
 #include "messagelog/MessagePoster.h"
 #include "platform/handle.h"
 #include "zelk/Attribute.h"
+#include "zelk/ThreadOwnership.h"
 
 namespace events {
 class DataEvent;
@@ -125,6 +127,7 @@ class Q47Communication final : public zelk::AttributeEventSink {
 
   bool post(std::uint32_t message);
 
+  zelk::ThreadOwner mainThread_;
   const std::int32_t address_;
   coredriver::CoreStatus* status_;
   zelk::Attribute* spiCommunication_ = nullptr;

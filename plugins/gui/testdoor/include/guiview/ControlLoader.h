@@ -7,10 +7,12 @@
 // the hosted control of a bay window, which owns one control object, keeps
 // its rectangle, clip region and repaint state and paints it.
 //
-// The loader's init and unload run on the main thread, before the GUI thread
-// starts and after it has ended; making and hosting controls, and everything
-// of a hosted control, run only on the GUI thread. Control libraries stay
-// loaded until unload.
+// Threads: the loader's init and unload run on the main thread, before the
+// GUI thread starts and after it has ended; making and hosting controls, and
+// everything of a hosted control, run only on the GUI thread. The loader's
+// zelk::ThreadOwner checks it: the GUI thread takes the loader over when it
+// starts, the main thread once it has ended (takeOver). Control libraries
+// stay loaded until unload.
 
 #include <cstdint>
 #include <map>
@@ -24,6 +26,7 @@
 #include "platform/library.h"
 #include "zelk/Control.h"
 #include "zelk/ControlsLibrary.h"
+#include "zelk/ThreadOwnership.h"
 
 namespace guiview {
 
@@ -107,6 +110,10 @@ class ControlLoader final : public ControlHosting {
   // when that failed: it paints blank), dirty and not initialised.
   std::unique_ptr<HostedControl> host(const guimessage::ControlPlacement& placement) override;
 
+  // The calling thread takes the loader over: the GUI thread when it starts,
+  // the main thread once the GUI thread has ended.
+  void takeOver() { owner_.adopt(); }
+
   const std::wstring& folder() const { return folder_; }
   const std::wstring& extension() const { return extension_; }
   ControlsLibraryImpl& controlsLibrary() { return controlsLibrary_; }
@@ -126,6 +133,7 @@ class ControlLoader final : public ControlHosting {
   // The path of a library as a user reads it (the platform's form).
   std::wstring shownPath(const std::wstring& libraryName) const;
 
+  zelk::ThreadOwner owner_;
   messagelog::MessagePoster post_;
   std::map<std::wstring, Loaded> libraries_;
   std::set<std::wstring> failed_;
