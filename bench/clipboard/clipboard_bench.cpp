@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 #include "zelk_test_env.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
+#include "zelkbench/SideBySide.h"
 #include "zelkbench/Smoke.h"
 
 namespace {
@@ -209,43 +209,11 @@ void BM_LoadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond)->Repetitions(zelkbench::count(9))->ReportAggregatesOnly(true);
 
-// The processor time of the calling thread, in seconds.
-double threadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Ours against the floor, one after the other in every iteration, each on
-// this thread's processor time: on a shared machine two cases timed apart
-// meet different neighbours, a pair taken side by side the same ones. The
-// counter "ratio" is the sum of ours over the sum of the floor's.
-// What clear undoes of ours (the entries a load added) is not counted.
-template <class Ours, class Floor, class Clear>
-void sideBySide(benchmark::State& state, Ours&& ours, Floor&& floor, Clear&& clear) {
-  double oursSeconds = 0, floorSeconds = 0;
-  bool oursFirst = false;
-  for (auto _ : state) {
-    // Each goes first every other time: neither always pays for what the
-    // other left behind.
-    const double began = threadSeconds();
-    oursFirst ? ours() : floor();
-    const double between = threadSeconds();
-    oursFirst ? floor() : ours();
-    const double ended = threadSeconds();
-    oursSeconds += oursFirst ? between - began : ended - between;
-    floorSeconds += oursFirst ? ended - between : between - began;
-    oursFirst = !oursFirst;
-    clear();
-  }
-  state.counters["ratio"] = floorSeconds > 0 ? oursSeconds / floorSeconds : 0;
-}
-
 void BM_StoreRatio(benchmark::State& state) {
   Library& lib = library();
   const std::vector<Element> elements = libraryElements(lib);
   const std::wstring target = lib.path("side.xml");
-  sideBySide(
+  zelkbench::sideBySide(
       state, [&] { lib.entries().storeEntries(lib.names(), target); }, [&] { saveElements(lib, elements, target); },
       [] {});
 }
@@ -253,7 +221,7 @@ BENCHMARK(BM_StoreRatio)->Unit(benchmark::kMillisecond)->Iterations(zelkbench::c
 
 void BM_LoadRatio(benchmark::State& state) {
   Library& lib = library();
-  sideBySide(
+  zelkbench::sideBySide(
       state, [&] { lib.entries().loadEntries(lib.file(), ""); },
       [&] {
         std::unique_ptr<xml::Document> document = lib.xml().createDocument();
@@ -403,7 +371,7 @@ void BM_PasteRatio(benchmark::State& state) {
   mixer::Channel& floorTarget = lib.mixer().channels().find("4");
   const std::vector<Pastes::Write> writes = p.writesOnto(floorTarget);
   bool second = false;
-  sideBySide(
+  zelkbench::sideBySide(
       state, [&] { lib.entries().pasteChannel(clipboardTarget, second ? "Paste B" : "Paste A"); },
       [&] {
         for (const Pastes::Write& write : writes)

@@ -1,5 +1,6 @@
 #include "zelktest/program_folder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -96,12 +97,44 @@ ProgramFolder::ProgramFolder() {
   }
 }
 
+void ProgramFolder::linkBuiltProgram() const {
+  const stdfs::path out = builtProgramFolder();
+  const stdfs::path program = path();
+  // bin_release/ and system/ stay folders of their own: the modules linked
+  // file by file, the tree copied, so that nothing a test writes or removes
+  // there reaches the build.
+  stdfs::remove_all(program / "bin_release");
+  stdfs::remove_all(program / "system");
+  stdfs::create_directories(program / "bin_release");
+  for (const stdfs::directory_entry& module : stdfs::directory_iterator(out / "bin_release"))
+    linkOrCopy(module.path(), program / "bin_release" / module.path().filename());
+  stdfs::copy(out / "system", program / "system", stdfs::copy_options::recursive);
+  for (const stdfs::directory_entry& entry : stdfs::directory_iterator(out)) {
+    const stdfs::path target = program / entry.path().filename();
+    if (stdfs::exists(stdfs::symlink_status(target))) continue;
+    // The other folders (lib/) are only read; the programs and files are
+    // linked, so a file written anew replaces the link.
+    if (entry.is_directory()) {
+      if (entry.path().filename() != "controls") stdfs::create_directory_symlink(entry.path(), target);
+    } else {
+      linkOrCopy(entry.path(), target);
+    }
+  }
+  installBuiltControls();
+}
+
 std::wstring ProgramFolder::mainDirectory() const { return plat::fromUtf8(path().string()); }
 
 void ProgramFolder::write(const stdfs::path& relative, const std::string& bytes) const {
   const stdfs::path target = path() / relative;
   stdfs::create_directories(target.parent_path());
-  // A new file, never a write through a link into the build's own module.
+  // A new file, never a write through a link into the build's own module,
+  // nor one into a folder of the build (lib/ is a link to it).
+  const stdfs::path folder = stdfs::weakly_canonical(target.parent_path());
+  const stdfs::path built = stdfs::weakly_canonical(builtProgramFolder());
+  const auto [end, at] = std::mismatch(built.begin(), built.end(), folder.begin(), folder.end());
+  if (!built.empty() && end == built.end())
+    throw std::invalid_argument("ProgramFolder::write into the build's folder: " + target.string());
   stdfs::remove(target);
   std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
 }

@@ -79,22 +79,6 @@ void ProgramFolder::installBuiltControls() const {
     if (module.path().extension() == ".so") link(module.path(), folder / module.path().filename());
 }
 
-void ProgramFolder::linkBuiltProgram() const {
-  const stdfs::path out = builtProgramFolder();
-  stdfs::remove_all(path() / "bin_release");
-  stdfs::remove_all(path() / "system");
-  for (const stdfs::directory_entry& entry : stdfs::directory_iterator(out)) {
-    const stdfs::path link = path() / entry.path().filename();
-    if (entry.path().filename() == "controls" || stdfs::exists(stdfs::symlink_status(link))) continue;
-    if (entry.is_directory()) {
-      stdfs::create_directory_symlink(entry.path(), link);
-    } else {
-      stdfs::create_symlink(entry.path(), link);
-    }
-  }
-  installBuiltControls();
-}
-
 void ProgramFolder::installTestControlsLibrary(ControlsLayout layout) const {
   link(testControlsLibraryModule(), controlPath(layout, L"ZelkControlsLibrary"));
 }

@@ -75,6 +75,31 @@ TEST(ProgramFolder, HoldsTheDeclaredModulesAndAreasAndTheHostDoorStartsThem) {
   EXPECT_EQ(std::count(log.begin() + static_cast<std::ptrdiff_t>(started), log.end(), L"Xml : stopping..."), 1);
 }
 
+// The built program under a test's folder: what a test installs, writes or
+// removes there stays out of the build.
+TEST(ProgramFolder, ALinkedBuiltProgramKeepsTheBuildOutOfReach) {
+  namespace stdfs = std::filesystem;
+  zelktest::ProgramFolder program;
+  program.linkBuiltProgram();
+  const stdfs::path built = zelktest::builtProgramFolder();
+  const stdfs::path module = zelktest::testPluginModule(L"Xml").filename();
+  ASSERT_TRUE(stdfs::exists(program.path() / "bin_release" / module));
+  for (const char* folder : {"bin_release", "system", "controls"})
+    EXPECT_FALSE(stdfs::is_symlink(program.path() / folder)) << folder;
+  EXPECT_TRUE(stdfs::exists(program.system("xml")));
+  EXPECT_THROW(program.write("lib/probe.txt", "x"), std::invalid_argument);
+  EXPECT_FALSE(stdfs::exists(built / "lib" / "probe.txt"));
+  program.installTestControlsLibrary();
+  program.write("system/xml/probe.txt", "x");
+  stdfs::remove_all(program.path() / "bin_release");
+  stdfs::remove_all(program.path() / "system");
+  stdfs::remove_all(program.path() / "controls");
+  EXPECT_TRUE(stdfs::exists(built / "bin_release" / module));
+  EXPECT_TRUE(stdfs::exists(zelktest::builtSystemArea("xml")));
+  EXPECT_FALSE(stdfs::exists(zelktest::builtSystemArea("xml") / "probe.txt"));
+  EXPECT_FALSE(stdfs::is_symlink(built / "controls" / "bin_release" / "ZelkControlsLibrary.so"));
+}
+
 // The host's log in tests: kept while the test runs, printed at its end only
 // when it failed; with verbose every entry at once.
 TEST(HostLogKeeper, PrintsTheKeptEntriesOnlyForAFailedTestUnlessVerbose) {

@@ -125,7 +125,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double value = ours / anchor;
     std::printf("ratio %s / %s = %.2f", ratio.ours.c_str(), ratio.anchor.c_str(), value);
     if (ratio.target > 0) {
-      std::printf(" (target %.1f: %s)", ratio.target, value <= ratio.target ? "met" : "NOT met");
+      std::printf(" (target %g: %s)", ratio.target, value <= ratio.target ? "met" : "NOT met");
     }
     std::printf("\n");
   }

@@ -47,7 +47,8 @@ class ProgramFolder {
   // The copy of an area below system/.
   std::filesystem::path system(const std::string& area) const { return path() / "system" / area; }
   // Writes a file below the program folder (folders made as needed),
-  // replacing what is there.
+  // replacing what is there. Throws std::invalid_argument for a file whose
+  // folder is one of the build's (below lib/, a link to the build's).
   void write(const std::filesystem::path& relative, const std::string& bytes) const;
 
   // The test control module (zelktest/test_controls.h) under each of the
@@ -62,11 +63,13 @@ class ProgramFolder {
   // as links in controls/bin_release; a test control installed after it
   // takes the place of a built library of its name.
   void installBuiltControls() const;
-  // Makes the folder the built program folder: links to every file and
-  // folder of build/out in place of its own bin_release/ and system/, but
-  // for controls/, which is a folder of its own with the built libraries
-  // (installBuiltControls), so that installing test controls never writes
-  // into the build.
+  // Makes the folder the built program folder: every plug-in module of
+  // build/out linked into its own bin_release/ in place of the test's, a copy
+  // of the whole built system/ tree in place of the test's areas, the other
+  // files of build/out linked, its other folders (lib/) as links, and
+  // controls/ a folder of its own with the built libraries
+  // (installBuiltControls): nothing a test installs, writes or removes in the
+  // folder reaches the build.
   void linkBuiltProgram() const;
   // The file of a control library in the layout.
   std::filesystem::path controlPath(ControlsLayout layout, const std::wstring& library) const;
