@@ -2,6 +2,7 @@
 #include <pango/pangocairo.h>
 
 #include "context_state.h"
+#include "platform/draw/text_recording.h"
 #include "platform/font_smoothing.h"
 #include "platform/text.h"
 
@@ -94,7 +95,21 @@ void resetLayout(PangoLayout* layout, const Font& font) {
     pango_layout_set_single_paragraph_mode(layout, FALSE);
 }
 
+thread_local TextRecording* recording = nullptr;
+
 }  // namespace
+
+TextRecording::TextRecording() : outer_(recording) {
+    recording = this;
+}
+
+TextRecording::~TextRecording() {
+    recording = outer_;
+}
+
+TextRecording* TextRecording::current() {
+    return recording;
+}
 
 int DrawContext::drawText(std::wstring_view textToDraw, Rect& rect, std::uint32_t format) {
     const bool singleLine = format & text::SingleLine;
@@ -117,6 +132,10 @@ int DrawContext::drawText(std::wstring_view textToDraw, Rect& rect, std::uint32_
         rect.right = rect.left + (wraps && logical.width > boxWidth ? boxWidth : logical.width);
         rect.bottom = rect.top + logical.height;
         return logical.height;
+    }
+    if (recording != nullptr) {
+        recording->add({std::wstring(textToDraw), rect, format, state_->font, state_->textColour,
+                        state_->backgroundMode, state_->backgroundColour});
     }
     // Place the block of lines; with a set width Pango aligns within it.
     const bool widthSet = wraps || ellipsis;

@@ -2,6 +2,7 @@
 
 #include "draw_test_util.h"
 #include "platform/draw/context.h"
+#include "platform/draw/text_recording.h"
 #include "platform/font_smoothing.h"
 
 namespace plat::draw {
@@ -122,6 +123,42 @@ TEST(DrawText, OpaqueModeFillsBehindTheText) {
     EXPECT_EQ(t.surface.pixel(5, 5), rgb(255, 205, 155));
     EXPECT_EQ(t.surface.pixel(5 + extent.cx - 1, 5 + extent.cy - 1), rgb(255, 205, 155));
     EXPECT_EQ(t.surface.pixel(5 + extent.cx + 1, 5), white);
+}
+
+// A recording of the thread writes down every text drawn while it is held,
+// as the box, flags, font and colours it was drawn with; measuring is not
+// drawing; an inner recording takes the texts until it ends.
+TEST(DrawText, ARecordingWritesDownWhatIsDrawn) {
+    TextCanvas canvas;
+    Rect before{0, 0, 100, 20};
+    canvas.dc.drawText(L"before", before, text::SingleLine);
+    TextRecording outer;
+    canvas.dc.setTextColour(rgb(10, 20, 30));
+    Rect box{5, 6, 120, 30};
+    canvas.dc.drawText(L"&Gain", box, text::SingleLine | text::Right);
+    Rect measured{0, 0, 100, 20};
+    canvas.dc.drawText(L"measured", measured, text::CalcRect);
+    {
+        TextRecording inner;
+        canvas.dc.textOut({7, 8}, L"out");
+        ASSERT_EQ(inner.texts().size(), 1u);
+        EXPECT_EQ(inner.texts()[0].text, L"out");
+        EXPECT_EQ(inner.texts()[0].rect.left, 7);
+        EXPECT_EQ(inner.texts()[0].format, text::NoPrefix | text::NoClip | text::SingleLine);
+    }
+    canvas.dc.setBackgroundMode(BackgroundMode::Opaque);
+    Rect second{0, 40, 50, 60};
+    canvas.dc.drawText(L"second", second, text::SingleLine);
+    ASSERT_EQ(outer.texts().size(), 2u);
+    const DrawnText& gain = outer.texts()[0];
+    EXPECT_EQ(gain.text, L"&Gain");
+    EXPECT_EQ(gain.rect, (Rect{5, 6, 120, 30}));
+    EXPECT_EQ(gain.format, text::SingleLine | text::Right);
+    EXPECT_EQ(gain.font, canvas.dc.font());
+    EXPECT_EQ(gain.colour, rgb(10, 20, 30));
+    EXPECT_EQ(gain.mode, BackgroundMode::Transparent);
+    EXPECT_EQ(outer.texts()[1].mode, BackgroundMode::Opaque);
+    EXPECT_EQ(TextRecording::current(), &outer);
 }
 
 TEST(Font, HeightsAndFaces) {

@@ -30,8 +30,7 @@ struct SideBySideNames {
 };
 
 template <class Ours, class Floor, class Clear>
-void sideBySide(benchmark::State& state, Ours&& ours, Floor&& floor, Clear&& clear,
-                const SideBySideNames& names = {}) {
+void sideBySide(benchmark::State& state, Ours&& ours, Floor&& floor, Clear&& clear, const SideBySideNames& names = {}) {
   double oursSeconds = 0, floorSeconds = 0;
   bool oursFirst = false;
   for (auto _ : state) {
