@@ -53,6 +53,9 @@ def libraries():
         # The label row's channel-name fields and the control bay's channel scope field.
         (guicontrols_fields.label_libraries, ()),
         (guicontrols_fields.scope_field_libraries, ()),
+        # The general fields (labels, names, pictures, keys) and the parameter fields (frequency, ratio, pan).
+        (guicontrols_fields.general_field_libraries, guicontrols_fields.fields.CHOSEN),
+        (guicontrols_fields.parameter_field_libraries, ()),
         # The desk emulation's control-bay areas, fader strips and master section.
         (guicontrols_pages.desk_emulation_libraries, guicontrols_pages.desk.CHOSEN),
     )

@@ -5,8 +5,9 @@ tables of plugins/guicontrols/config: the fader bays' bus overview
 from those (master_overview_controls.py), the processing fields
 (processing_controls.py), the encoder rows' bus sends (bus_send_controls.py),
 the effect fields (effect_overview_controls.py), the label row
-(label_overview_controls.py) and the control bay's channel scope field
-(channel_scope_field_controls.py). content/guicontrols.py gathers them.
+(label_overview_controls.py), the control bay's channel scope field
+(channel_scope_field_controls.py), and the general and parameter fields
+(field_controls.py). content/guicontrols.py gathers them.
 """
 
 from content import descriptions
@@ -20,6 +21,7 @@ sends = descriptions.table_module("guicontrols", "bus_send_controls")
 effect_fields = descriptions.table_module("guicontrols", "effect_overview_controls")
 labels = descriptions.table_module("guicontrols", "label_overview_controls")
 scope = descriptions.table_module("guicontrols", "channel_scope_field_controls")
+fields = descriptions.table_module("guicontrols", "field_controls")
 
 
 def value(parameter, attribute="AudioValue"):
@@ -635,3 +637,114 @@ def scope_field_libraries():
     return {scope.FIELD: Library(scope.IDS[scope.FIELD], (field("ChannelScopeConfigControl", (300, 86), scope.ROWS),)),
             scope.FIELD_KE1: Library(scope.IDS[scope.FIELD_KE1],
                                      (field("ChannelScopeConfigControlKe1", (200, 86), scope.ROWS_KE1),))}
+
+
+# --- The general and the parameter fields ---------------------------------------------------------------------------
+
+def _strings(first, *texts):
+    """String constants from id first on, one per text."""
+    return tuple(Property(first + k, const("String", text)) for k, text in enumerate(texts))
+
+
+def general_field_libraries():
+    """{library: Library} of the labels, the emulation bay's name, the surface's pictures, the keys and the
+    "Link Setup" key."""
+    labels = tuple(Control(name, size, (
+        Property(1, const("String", group)), Property(2, const("String", brightness)),
+        Property(4, path(source) if source else const("String", text)),
+        Property(5, const("String", fields.LABEL_FONT)), Property(6, const("Long", str(justify))),
+    )) for name, size, group, brightness, source, text, justify in fields.LABELS)
+    name, size, shown, selected, constants = fields.BAY_NAME
+    bay_name = Control(name, size, (Property(1, path(shown)),) + _strings(2, *constants) + (
+        Property(7, path(selected)),))
+    bitmaps = tuple(Control(name, size, (
+        Property(1, const("String", picture)),
+        Property(2, path(cell), (fields.BITMAP_TABLE, "ValueToImageIndex")) if cell else Property(2, const("Long", "0")),
+    )) for name, size, picture, cell in fields.BITMAPS)
+    sources = {"lamp": fields.BAY_LED, "page": fields.BAY_PAGE}
+    buttons = tuple(Control(name, fields.BUTTON_SIZE, (
+        Property(10, const("String", caption)), Property(11, const("String", small)),
+    ) + ((Property(12, const("String", fields.INFO_PANEL_FONT)),) if not caption else ()) + (
+        Property(20, path(sources[kind].format(element))),
+    )) for name, caption, small, (kind, element) in fields.BUTTONS)
+    key, key_size = fields.LINK_SETUP_KEY
+    return {
+        "ZelkLabelControl": Library(fields.LABEL_IDS, labels),
+        "ZelkNameControl": Library(fields.NAME_IDS, (bay_name,)),
+        "ZelkBitmapControl": Library(fields.BITMAP_IDS, bitmaps),
+        "ZelkButtonControl": Library(fields.BUTTON_IDS, buttons),
+        "ZelkTouchscreenButtonControl": Library(fields.TOUCHSCREEN_BUTTON_IDS, (
+            Control(key, key_size, (Property(1, path(fields.LINK_SETUP)),)),)),
+    }
+
+
+def _parameter(function, parameter, attribute):
+    return path(f"{fields.FUNCTIONS}{function}\\Parameters\\{parameter}\\Attributes\\{attribute}")
+
+
+def _isolation(group, parameter_group, parameter):
+    return path(f"{fields.ISOLATION}{group}\\ParameterGroups\\{parameter_group}\\Parameters\\{parameter}\\"
+                f"Attributes\\IsolationState")
+
+
+def _backgrounds(first, group):
+    """The inactive and active background lists from id first, and the flag after them."""
+    return _strings(first, f"TCX {group} Background Blank", f"TCX {group} Background Light") + (
+        Property(first + 2, const("Long", "1")),)
+
+
+def parameter_field_libraries():
+    """{library: Library} of the frequency, ratio and pan fields."""
+    frequencies = []
+    for (name, group, description, sub, function, parameter, (section, on), switch, labels, picture,
+         (iso_group, iso_parameter_group), background) in fields.FREQUENCIES:
+        rows = [Property(3, const("String", group)), Property(4, const("String", "Bright")),
+                Property(6, _parameter(section, on, "AudioValue")),
+                Property(7, _parameter(function, parameter, "AudioValue")),
+                Property(8, _parameter(function, parameter, "AudioValue"), (fields.FREQUENCY_TABLE, "ValueToImageIndex")),
+                *_strings(9, picture, picture + " Grey", description, sub),
+                Property(17, _parameter(function, parameter, "Copy")),
+                Property(19, _isolation(iso_group, iso_parameter_group, parameter)),
+                *_backgrounds(21, background)]
+        if switch:
+            rows += [Property(13, _parameter(function, switch, "AudioValue")),
+                     *_strings(14, labels + " OFF", labels + " ON"),
+                     Property(18, _parameter(function, switch, "Copy")), Property(20, const("Long", "1"))]
+        frequencies.append(Control(name, (100, 86), by_id(rows)))
+    name, group, description, sub, picture, background = fields.OSCILLATOR
+    generator = f"{fields.GENERATOR}Frequency\\Attributes\\"
+    frequencies.append(Control(name, (100, 86), by_id([
+        Property(3, const("String", group)), Property(4, const("String", "Bright")),
+        Property(6, path(f"{fields.GENERATOR}On/Off\\Attributes\\AudioValue")),
+        Property(7, path(generator + "AudioValue")),
+        Property(8, path(generator + "AudioValue"), (fields.FREQUENCY_TABLE, "ValueToImageIndex")),
+        *_strings(9, picture, picture + " Grey", description, sub),
+        Property(17, path(generator + "Copy")), *_backgrounds(21, background)])))
+
+    name, group, description, function, parameter, on, picture, (iso_group, iso_parameter_group), background = \
+        fields.RATIO
+    ratio = Control(name, (100, 86), by_id([
+        Property(3, const("String", group)), Property(4, const("String", "Bright")),
+        Property(6, _parameter(function, on, "AudioValue")),
+        Property(7, _parameter(function, parameter, "AudioValue"), (fields.RATIO_TABLE, "ValueToStringValue")),
+        Property(8, _parameter(function, parameter, "AudioValue"), (fields.RATIO_TABLE, "ValueToImageIndex")),
+        *_strings(9, picture, picture + " Grey", description),
+        Property(17, _parameter(function, parameter, "Copy")),
+        Property(19, _isolation(iso_group, iso_parameter_group, parameter)), *_backgrounds(21, background)]))
+
+    iso_group, iso_parameter_group = fields.PAN_ISOLATION
+    pans = tuple(Control(name, (100, 86), by_id([
+        Property(3, const("String", "PAN")), Property(4, _parameter("Pan", "On/Off", "AudioValue")),
+        Property(5, _parameter("Pan", parameter, "AudioValue"), (text_table, "ValueToStringValue")),
+        Property(6, _parameter("Pan", parameter, "AudioValue"), (picture_table, "ValueToImageIndex")),
+        *_strings(7, picture, picture + " Grey", description),
+        Property(11, _parameter("Pan", "On/Off", "AudioValue")), *_strings(12, "TCX PAN OFF", "TCX PAN ON"),
+        Property(16, _parameter("Pan", parameter, "Copy")), Property(17, _parameter("Pan", "On/Off", "Copy")),
+        Property(18, _isolation(iso_group, iso_parameter_group, parameter)), Property(19, const("Long", "1")),
+        *_strings(20, "TCX PAN Background OFF", "TCX PAN Background ON"), Property(22, const("Long", "1"))]))
+        for name, description, parameter, text_table, picture_table, picture in fields.PANS)
+    return {
+        "ZelkFrequencyControl": Library(fields.FREQUENCY_IDS, tuple(frequencies)),
+        "ZelkRatioControl": Library(fields.RATIO_IDS, (ratio,)),
+        "ZelkPanControl": Library(fields.PAN_IDS, pans),
+    }

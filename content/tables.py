@@ -140,7 +140,7 @@ def core_tables():
     t.append(Table("Frequency", ["Filter and equaliser frequency in Hz: 40 steps per decade (about 1/12 octave)",
                                  "from 10^1.3 = 19.95 Hz at 0 to 10^4.3 = 19952.6 Hz at 120; 200 Hz at 40, 2 kHz",
                                  "at 80."],
-                   doubles=[float(number(10 ** (1.3 + i / 40), 9)) for i in range(121)]))
+                   doubles=frequency_steps()))
     t.append(Table("Selectivity", ["Graphic equaliser band selectivity as the bands' Q: doubling per step,",
                                    "Q 0.5 at 0, 1 at 1 (the mixer's default), up to 8 at 4."],
                    doubles=[2.0 ** (i - 1) for i in range(5)]))
@@ -170,7 +170,7 @@ def core_tables():
     ratio_rule = ["Compression ratio (n:1): 8 steps per doubling from 1:1 at 0, 2:1 at 8, 4:1 at 16 up to",
                   "{top} at {last}; the last entry, 1000:1, is the limiter's infinite ratio."]
     for name, count in (("CompressorRatio", 55), ("DEQ Ratio", 59)):
-        values = [float(number(2 ** (i / 8), 4)) for i in range(count - 1)] + [1000.0]
+        values = ratio_steps(count)
         rule = [ratio_rule[0], ratio_rule[1].format(top=f"{number(values[-2], 4)}:1", last=count - 2)]
         t.append(Table(name, rule, doubles=values))
     t.append(Table("EQGain", ["Equaliser band gain in dB: 0.5 dB steps from -18 dB at 0 to +18 dB at 72; 0 dB at",
@@ -464,6 +464,64 @@ def bus_send_tables():
                   doubles=levels, images={cell: cell for cell in range(len(levels))})]
 
 
+# The parameter fields' pictures (the frequency, ratio and width fields): a frequency, ratio or width as
+# the cell of its field's picture, the picture with fewer cells than the parameter has steps.
+FREQUENCY_CELLS = 31  # a third of an octave a cell: four of the core's 121 steps
+RATIO_CELLS = 28  # two of the ratio's 55 steps a cell
+WIDTH_RANGE = 100  # a stereo channel's width in per cent, 0 mono
+WIDTH_STEP = 4
+
+
+def frequency_steps():
+    """The core's filter and equaliser frequencies ("Frequency" of CoreTables.xml)."""
+    return [float(number(10 ** (1.3 + i / 40), 9)) for i in range(121)]
+
+
+def ratio_steps(count=55):
+    """The core's compression ratios ("CompressorRatio" of CoreTables.xml; "DEQ Ratio" has 59), eight steps per
+    doubling from 1:1, the last 1000:1, the limiter's infinite one."""
+    return [float(number(2 ** (i / 8), 4)) for i in range(count - 1)] + [1000.0]
+
+
+def ratio_text(ratio):
+    """A ratio as the ratio field shows it: "2.0:1", "16:1" from 10 on, "INF:1" for the infinite one."""
+    if ratio >= 1000:
+        return "INF:1"
+    return f"{ratio:.1f}:1" if ratio < 10 else f"{round(ratio)}:1"
+
+
+def spread(count, cells):
+    """The cell of each of count entries on a picture of cells cells, the ends on its ends."""
+    return {i: round(i * (cells - 1) / (count - 1)) for i in range(count)}
+
+
+def parameter_field_tables():
+    """The tables the frequency, ratio and pan fields convert their values with, and the one the bitmap
+    fields of the on-screen surface's Tactronix keys and rotaries take their cell from."""
+    frequencies, ratios = frequency_steps(), ratio_steps()
+    widths = list(range(0, WIDTH_RANGE + 1, WIDTH_STEP))
+    return [
+        Table("GUIFrequency", [f"Filter, equaliser, de-esser and oscillator frequency in Hz (the core's {len(frequencies)} "
+                               "steps) as the cell of the frequency",
+                               f"fields' picture: {FREQUENCY_CELLS} cells, a third of an octave each, 19.95 Hz in cell "
+                               f"0, 19952.6 Hz in cell {FREQUENCY_CELLS - 1}; the image index of each entry."],
+              doubles=frequencies, images=spread(len(frequencies), FREQUENCY_CELLS)),
+        Table("GUICompressorRatio", [f"Compression ratio (n:1, the core's {len(ratios)} steps) as the ratio field's text "
+                                     "(\"4.0:1\", \"16:1\", \"INF:1\" for the",
+                                     f"limiter's 1000:1) and the cell of its picture: {RATIO_CELLS} cells, 1:1 in cell 0."],
+              doubles=ratios, texts={i: ratio_text(r) for i, r in enumerate(ratios)},
+              images=spread(len(ratios), RATIO_CELLS)),
+        Table("GUIWidthControl", [f"Stereo width in per cent (0 mono, {WIDTH_RANGE} full width) as the width field's text "
+                                  f"and the cell of its picture, {WIDTH_STEP} %",
+                                  "a cell."],
+              longs=widths, texts={i: f"{w}%" for i, w in enumerate(widths)}, images={i: i for i in range(len(widths))}),
+        Table("TactronixEmulationButton", ["An emulated Tactronix key's or rotary touch's value as the cell of its "
+                                           "picture: 0 released or untouched,",
+                                           "1 pressed or touched."],
+              longs=[0, 1], images={0: 0, 1: 1}),
+    ]
+
+
 # The algorithms' abbreviations the effect-unit fields show in their box: (algorithm, small field's, large
 # field's). The small box is about 30 pixels wide and breaks at words, the large one takes the name.
 EFFECT_ABBREVIATIONS = (
@@ -547,7 +605,8 @@ def gui_tables(found=None):
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
-    ] + overview_tables() + bus_send_tables() + ring_tables() + effect_abbreviation_tables(found)
+    ] + overview_tables() + bus_send_tables() + parameter_field_tables() + ring_tables() + effect_abbreviation_tables(
+        found)
 
 
 def main(arguments):

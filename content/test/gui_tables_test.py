@@ -148,5 +148,48 @@ class EffectAbbreviationTablesTest(unittest.TestCase):
             tables.effect_abbreviation_tables([("New Hall", "FX Hall", [])])
 
 
+class ParameterFieldTablesTest(unittest.TestCase):
+    """The frequency, ratio and width fields' pictures and texts, and the Tactronix keys' cells."""
+
+    def setUp(self):
+        self.tables = written()
+        self.made = {table.name: table for table in tables.parameter_field_tables()}
+
+    def cell(self, name, value):
+        entries = self.tables[name]
+        return entries[nearest([v for v, _ in entries], value)][1]
+
+    def test_a_frequency_lights_its_cell_of_the_picture(self):
+        cases = [(20, 0, "the bottom"), (10, 0, "below the bottom"), (200, 10, "200 Hz"), (2000, 20, "2 kHz"),
+                 (19952.6, 30, "the top"), (30000, 30, "above the top")]
+        for frequency, cell, what in cases:
+            with self.subTest(what, frequency=frequency):
+                self.assertEqual(self.cell("GUIFrequency", frequency), cell)
+        self.assertEqual([v for v, _ in self.tables["GUIFrequency"]],
+                         [float(e.findtext("ValueDouble")) for e in self.core("Frequency")])
+
+    def test_a_ratio_shows_its_text_and_cell(self):
+        texts = self.made["GUICompressorRatio"].texts
+        ratios = tables.ratio_steps()
+        cases = [(1, "1.0:1", 0), (2, "2.0:1", 4), (4, "4.0:1", 8), (16, "16:1", 16), (1000, "INF:1", 27)]
+        for ratio, text, cell in cases:
+            with self.subTest(ratio=ratio):
+                index = nearest(ratios, ratio)
+                self.assertEqual(texts[index], text)
+                self.assertEqual(self.cell("GUICompressorRatio", ratio), cell)
+        self.assertEqual(ratios, [float(e.findtext("ValueDouble")) for e in self.core("CompressorRatio")])
+
+    def test_a_width_shows_its_percentage_and_cell(self):
+        texts = self.made["GUIWidthControl"].texts
+        self.assertEqual((texts[0], texts[25]), ("0%", "100%"))
+        self.assertEqual((self.cell("GUIWidthControl", 48), self.cell("GUIWidthControl", 100)), (12, 25))
+        self.assertEqual([self.cell("TactronixEmulationButton", v) for v in (0, 1)], [0, 1])
+
+    @staticmethod
+    def core(name):
+        root = ElementTree.fromstring("<Tables>" + "".join(t.xml() for t in tables.core_tables()) + "</Tables>")
+        return next(t for t in root.iter("Table") if t.get("Name") == name).findall("Entry")
+
+
 if __name__ == "__main__":
     unittest.main()

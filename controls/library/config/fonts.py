@@ -5,7 +5,8 @@ pixels), bold and italic. content/controlslibrary.py writes them.
 Faces: "Arial" (Liberation Sans through fontconfig) but for the monospaced
 lists ("DejaVu Sans Mono") and the version and clock texts ("DejaVu Sans").
 The sizes, -9 to -18 pixels, let a 100 x 86 field show its description
-("Field Description"), value ("Value") and unit ("Value Unit") side by side.
+("Field Description"), value ("Value") and unit ("Value Unit") side by side:
+a parameter field's value box is 14 pixels high, as one line of "Value" is.
 """
 
 from collections import namedtuple
@@ -59,8 +60,8 @@ FONTS = (
     Font("ShowList Names Size 12", "Arial", -12, False),
     Font("ShowList Names Italic", "Arial", -13, False, True),
     Font("Current Show Name", "Arial", -14, True),
-    Font("Value", "Arial", -16, False),
-    Font("Value Unit", "Arial", -11, False),
+    Font("Value", "Arial", -12, False),
+    Font("Value Unit", "Arial", -10, False),
     Font("Value Bold", "Arial", -16, True),
     Font("User Name", "Arial", -13, True),
     Font("Config information", "Arial", -11, False),

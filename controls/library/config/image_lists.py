@@ -59,6 +59,54 @@ IMAGE_LISTS = (
     ImageList("ScrollBar Scroll Down", 48, 47, 1, "alpha", "glyph",
               {"cells": (("triangle-down", "White"),), "face": "Grey 59"}),
 
+    # The parameter fields (frequency, ratio, pan): the field backgrounds, active and inactive, of each colour
+    # group; the pictures, a cell per image index their tables give (GuiTables.xml: GUIFrequency,
+    # GUICompressorRatio, GUIPanControl, GUIWidthControl), each with its " Grey" twin for the inactive field;
+    # the switch keys drawn from images.
+    *(ImageList(f"TCX {group} Background {word}", 100, 86, 1, "alpha", "texture",
+                {"base": base, "grain": f"{group} Dark" if word == "Light" else "Grey 40", "edge": "Grey 59"})
+      for group in ("EQ", "FILTER", "DYN", "OSC")
+      for word, base in (("Light", f"{group} Bright"), ("Blank", "Field Dark"))),
+    ImageList("TCX PAN Background ON", 100, 86, 1, "alpha", "texture",
+              {"base": "PAN Bright", "grain": "PAN Dark", "edge": "Grey 59"}),
+    ImageList("TCX PAN Background OFF", 100, 86, 1, "alpha", "texture",
+              {"base": "Field Dark", "grain": "Grey 40", "edge": "Grey 59"}),
+    *(ImageList(f"{name}{grey}", 54, 46, 31, "alpha", "knob",
+                {"lit": "Grey 120" if grey else lit, "track": "Grey 59", "cap": "Grey 70"})
+      for name, lit in (("EQ Frequency", "EQ Indication"), ("Locut Frequency", "FILTER Indication"),
+                        ("Hicut Frequency", "FILTER Indication"), ("Deesser Frequency", "DYN Indication"),
+                        ("OSC Frequency", "OSC Indication"))
+      for grey in ("", " Grey")),
+    *(ImageList(f"DYN Ratio{grey}", 48, 44, 28, "alpha", "knob",
+                {"lit": "Grey 120" if grey else "DYN Indication", "track": "Grey 59", "cap": "Grey 70"})
+      for grey in ("", " Grey")),
+    *(ImageList(f"PAN{grey}", 54, 46, 55, "alpha", "knob",
+                {"lit": "Grey 120" if grey else "PAN Indication", "track": "Grey 59", "cap": "Grey 70", "pan": 27})
+      for grey in ("", " Grey")),
+    *(ImageList(f"PAN Width{grey}", 54, 46, 26, "alpha", "knob",
+                {"lit": "Grey 120" if grey else "PAN Indication", "track": "Grey 59", "cap": "Grey 70"})
+      for grey in ("", " Grey")),
+    *(ImageList(f"{prefix} {word}", 40, 16, 1, "alpha", "key",
+                {"faces": (f"{group} {face}",), "border": "Grey 120", "states": (state,), "caption": caption,
+                 "font": "Function Key"})
+      for prefix, group, caption in (("Input IN", "INP", "IN"), ("DYN IN", "DYN", "IN"), ("TCX PAN", "PAN", "ON"))
+      for word, face, state in (("ON", "Indication", "lit"), ("OFF", "Bright", "off"))),
+
+    # The master screen's "Link Setup" key: its ground and the key, selected (light, dark text) and not.
+    ImageList("SCREEN MENU Function Background", 120, 50, 1, "opaque", "fill", {"colour": "MENU Dark"}),
+    ImageList("SCREEN LRC Setup Button Select", 114, 40, 1, "alpha", "key",
+              {"faces": ("Border Active",), "border": "Grey 140", "states": ("lit",)}),
+    ImageList("SCREEN LRC Setup Button Deselect", 114, 40, 1, "alpha", "key",
+              {"faces": ("Grey 85",), "border": "Grey 120", "states": ("off",)}),
+
+    # The on-screen surface's pictures: the aluminium profile between the strips' parts, a Tactronix key
+    # (cell 0 released, 1 pressed) and a Tactronix rotary (cell 0 untouched, 1 touched).
+    ImageList("Alu Profile Segment", 100, 12, 1, "alpha", "texture",
+              {"base": "Grey 85", "grain": "Grey 120", "edge": "Grey 140"}),
+    ImageList("Tactronix Button", 40, 20, 2, "alpha", "key",
+              {"faces": ("Grey 59", "Orange"), "border": "Grey 120", "states": ("off", "lit")}),
+    ImageList("Tactronix Rotary", 40, 40, 2, "alpha", "knob", {"lit": "Orange", "track": "Grey 59", "cap": "Grey 70"}),
+
     # One list of every other style.
     ImageList("TCX Bus Matrix Background", 100, 86, 1, "alpha", "fill", {"colour": "MTX Dark", "frame": "MTX Bright"}),
     ImageList("Emulation Button Big", 44, 28, 7, "alpha", "key", {

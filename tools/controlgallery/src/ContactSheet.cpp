@@ -35,8 +35,9 @@ int captionWidth(const std::wstring& text) {
   return dc.textExtent(text).cx;
 }
 
-// Each pixel as a scale x scale block, so a small picture is seen as drawn.
-draw::Surface scaled(const draw::Surface& picture, int scale) {
+}  // namespace
+
+draw::Surface ContactSheet::scaled(const draw::Surface& picture, int scale) {
   draw::Surface big(picture.width() * scale, picture.height() * scale);
   for (int y = 0; y < big.height(); ++y) {
     const std::uint32_t* from = picture.row(y / scale);
@@ -47,8 +48,6 @@ draw::Surface scaled(const draw::Surface& picture, int scale) {
   big.markDirty();
   return big;
 }
-
-}  // namespace
 
 ContactSheet::ContactSheet(int width) : width_(width) {}
 

@@ -4,52 +4,111 @@
 //   ZelkControlGallery --library MODEL DIR
 //       DIR/controlslibrary_<model>.png: the model's controls library, every
 //       image list cell by cell, the palette and the fonts
+//   ZelkControlGallery MODEL DIR [LIBRARY...]
+//       DIR/<library>.png for each control library named (every one the
+//       build made without a name): its gallery cases painted over the
+//       model's controls library, each at its size and twice as large
 //
-// MODEL is a model word as StartZelk takes it ("ke5k", "Ke1", ...).
+// MODEL is a model word as StartZelk takes it ("ke5k", "Ke1", ...). The
+// control libraries and their cases are those of the build's index of
+// control libraries (control_libraries.tsv beside the program folder).
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "controlgallery/CaseSheet.h"
 #include "controlgallery/LibrarySheet.h"
+#include "controlscheck/Completeness.h"
 #include "controlslibrary/Library.h"
 #include "platform/text.h"
 #include "zelkhost/ModelWord.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: ZelkControlGallery --library MODEL DIR\n";
+constexpr const char* kUsage =
+    "usage: ZelkControlGallery --library MODEL DIR\n"
+    "       ZelkControlGallery MODEL DIR [LIBRARY...]\n";
 
 std::filesystem::path programFolder() {
   std::error_code error;
   return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
 }
 
-int librarySheet(const std::string& word, const std::filesystem::path& folder) {
-  const std::wstring model = zelkhost::productOfModelWord(plat::fromUtf8(word));
+// The model's controls library as its folder holds it; the product name in
+// model, empty when the word names no model or the library does not read.
+std::unique_ptr<controlslibrary::Library> modelLibrary(const std::string& word, std::wstring& model) {
+  model = zelkhost::productOfModelWord(plat::fromUtf8(word));
   if (model.empty()) {
     std::cerr << "ZelkControlGallery: '" << word << "' names no model\n" << kUsage;
-    return 2;
+    return nullptr;
   }
   const std::filesystem::path configuration = programFolder() / "system" / "controls" / "ControlsLibrary";
-  controlslibrary::Library library;
-  if (!library.create(plat::fromUtf8(configuration.string()), model)) {
+  auto library = std::make_unique<controlslibrary::Library>();
+  if (!library->create(plat::fromUtf8(configuration.string()), model)) {
     std::cerr << "ZelkControlGallery: the controls library of " << configuration.string() << " does not read whole for "
               << plat::toUtf8(model) << "\n";
-    return 1;
+    return nullptr;
   }
+  return library;
+}
+
+bool write(const controlgallery::ContactSheet& sheet, const std::filesystem::path& written) {
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  std::filesystem::create_directories(written.parent_path(), error);
+  if (!sheet.render().writePng(written)) {
+    std::cerr << "ZelkControlGallery: cannot write " << written.string() << "\n";
+    return false;
+  }
+  std::cout << written.string() << "\n";
+  return true;
+}
+
+int librarySheet(const std::string& word, const std::filesystem::path& folder) {
+  std::wstring model;
+  const std::unique_ptr<controlslibrary::Library> library = modelLibrary(word, model);
+  if (!library) return model.empty() ? 2 : 1;
   std::string lower = plat::toUtf8(model);
   for (char& c : lower)
     c = char(std::tolower(static_cast<unsigned char>(c)));
-  const std::filesystem::path written = folder / ("controlslibrary_" + lower + ".png");
-  if (!controlgallery::librarySheet(library).render().writePng(written)) {
-    std::cerr << "ZelkControlGallery: cannot write " << written.string() << "\n";
+  return write(controlgallery::librarySheet(*library), folder / ("controlslibrary_" + lower + ".png")) ? 0 : 1;
+}
+
+int caseSheets(const std::string& word, const std::filesystem::path& folder, const std::vector<std::string>& names) {
+  std::wstring model;
+  const std::unique_ptr<controlslibrary::Library> library = modelLibrary(word, model);
+  if (!library) return model.empty() ? 2 : 1;
+  const std::filesystem::path index = programFolder().parent_path() / "control_libraries.tsv";
+  const std::vector<controlscheck::BuiltLibrary> built = controlscheck::controlLibraries(index);
+  if (built.empty()) {
+    std::cerr << "ZelkControlGallery: no control library in " << index.string() << "\n";
     return 1;
   }
-  std::cout << written.string() << "\n";
-  return 0;
+  int status = 0;
+  for (const std::string& name : names) {
+    if (std::none_of(built.begin(), built.end(), [&](const auto& b) { return plat::toUtf8(b.name) == name; })) {
+      std::cerr << "ZelkControlGallery: '" << name << "' is no control library of the build\n";
+      status = 2;
+    }
+  }
+  for (const controlscheck::BuiltLibrary& each : built) {
+    const std::string name = plat::toUtf8(each.name);
+    if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) continue;
+    std::vector<controlscheck::Case> cases;
+    for (const std::filesystem::path& table : each.tables)
+      if (table.filename() == "cases.tsv") cases = controlscheck::readCases(table);
+    try {
+      if (!write(controlgallery::caseSheet(each.name, each.module, cases, *library), folder / (name + ".png")))
+        status = 1;
+    } catch (const std::exception& error) {
+      std::cerr << "ZelkControlGallery: " << error.what() << "\n";
+      status = 1;
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -60,6 +119,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 4 && std::string(argv[1]) == "--library") return librarySheet(argv[2], argv[3]);
+  if (argc >= 3 && argv[1][0] != '-')
+    return caseSheets(argv[1], argv[2], std::vector<std::string>(argv + 3, argv + argc));
   std::cerr << kUsage;
   return 2;
 }

@@ -28,6 +28,10 @@ class ContactSheet {
 
   plat::draw::Surface render() const;
 
+  // The picture with each pixel as a scale x scale block, so that a small
+  // picture is seen as drawn.
+  static plat::draw::Surface scaled(const plat::draw::Surface& picture, int scale);
+
   // The sheet's colours and margins, for pictures made to sit on it.
   static constexpr plat::draw::Colour kGround = plat::draw::rgb(22, 22, 24);
   static constexpr plat::draw::Colour kInk = plat::draw::rgb(225, 225, 225);
