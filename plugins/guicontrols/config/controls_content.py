@@ -76,7 +76,7 @@ BLANKS = (
     ("GEQ Blank 2", "EQ", "Dark", True),
     ("FX Blank", "SETTING", "Bright", True),
     ("Setting Blank", "SETTING", "Dark", True),
-    ("Empty Black Blank", "GREY", "Black", True),
+    ("Empty Black Blank", "MENU", "Black", True),
     ("Empty Pattern Blank", "GREY", "Dark", True),
 )
 
