@@ -33,13 +33,15 @@
 #       (ZELK_EXPECTED_PLUGINS, comma-separated). Its sources share unity
 #       batches: each keeps its names in a namespace of its own.
 #
-#   zelk_control_tests(FAMILY family SOURCES ... [LINK lib...] [INCLUDE dir...] [ENV VAR=VALUE ...])
+#   zelk_control_tests(FAMILY family SOURCES ... [LINK lib...] [INCLUDE dir...] [ENV VAR=VALUE ...]
+#                      [DEPENDS library...])
 #       the tests of a control library, in the one program of its family,
 #       controls_<family>_test, made of every library's sources of that family
 #       once the whole tree is configured (one CTest test per suite): a program
 #       per library would link the test framework and the control framework
 #       again for each of a hundred libraries. A control library's tests are
-#       declared this way, never as a zelk_test of their own.
+#       declared this way, never as a zelk_test of their own. DEPENDS: the
+#       control libraries the sources make through their built modules.
 
 function(zelk_plugin_test name)
   if(NOT ZELK_TESTS)
@@ -156,7 +158,7 @@ function(zelk_control_tests)
   if(NOT ZELK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "" "FAMILY" "SOURCES;LINK;INCLUDE;ENV" ${ARGN})
+  cmake_parse_arguments(Z "" "FAMILY" "SOURCES;LINK;INCLUDE;ENV;DEPENDS" ${ARGN})
   if(NOT Z_FAMILY OR NOT Z_SOURCES)
     message(FATAL_ERROR "zelk_control_tests: a FAMILY and its SOURCES")
   endif()
@@ -171,6 +173,7 @@ function(zelk_control_tests)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_TESTS_${Z_FAMILY}_LINK ${Z_LINK})
   set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_TESTS_${Z_FAMILY}_ENV ${Z_ENV})
+  set_property(GLOBAL APPEND PROPERTY ZELK_CONTROL_TESTS_${Z_FAMILY}_DEPENDS ${Z_DEPENDS})
 endfunction()
 
 # The programs of the control families.
@@ -187,6 +190,8 @@ function(_zelk_control_test_programs)
     get_property(link GLOBAL PROPERTY ZELK_CONTROL_TESTS_${family}_LINK)
     get_property(include GLOBAL PROPERTY ZELK_CONTROL_TESTS_${family}_INCLUDE)
     get_property(env GLOBAL PROPERTY ZELK_CONTROL_TESTS_${family}_ENV)
+    get_property(depends GLOBAL PROPERTY ZELK_CONTROL_TESTS_${family}_DEPENDS)
+    list(REMOVE_DUPLICATES sources)
     if(link)
       list(REMOVE_DUPLICATES link)
     endif()
@@ -197,7 +202,11 @@ function(_zelk_control_test_programs)
     if(env)
       set(env ENV ${env})
     endif()
-    zelk_test(controls_${family}_test SUITES SOURCES ${sources} LINK ${link} ${include} ${env})
+    if(depends)
+      list(REMOVE_DUPLICATES depends)
+      set(depends DEPENDS ${depends})
+    endif()
+    zelk_test(controls_${family}_test SUITES SOURCES ${sources} LINK ${link} ${include} ${env} ${depends})
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _zelk_control_test_programs)
