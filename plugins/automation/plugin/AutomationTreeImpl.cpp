@@ -309,111 +309,77 @@ AutomationItemImpl& AutomationItemsImpl::create(const std::string& name) {
   return append(std::make_unique<AutomationItemImpl>(name));
 }
 
-AutomationItemImpl::~AutomationItemImpl() { trackers_.clear(); }
+template <class Interface, class Reference>
+AutomationNodeImpl<Interface, Reference>::~AutomationNodeImpl() {
+  dropTrackers();
+}
 
-void AutomationItemImpl::adopt(std::unique_ptr<DynamicDescription> description,
-                               std::unique_ptr<DynamicCollectionTracker> tracker) {
+template <class Interface, class Reference>
+void AutomationNodeImpl<Interface, Reference>::adopt(std::unique_ptr<DynamicDescription> description,
+                                                     std::unique_ptr<DynamicCollectionTracker> tracker) {
   descriptions_.push_back(std::move(description));
   trackers_.push_back(std::move(tracker));
 }
+
+template <class Interface, class Reference>
+void AutomationNodeImpl<Interface, Reference>::cascade(Control which, std::int32_t value) {
+  for (std::size_t i = 0; i < items_.getCount(); ++i) {
+    items_.at(i).pass(which, value);
+  }
+  dynamicItems_.pass(which, value);
+}
+
+template <class Interface, class Reference>
+const zelk::GenericCollection& AutomationNodeImpl<Interface, Reference>::getCollection(std::size_t index) const {
+  if (index != 0) {
+    zelk::detail::throwInvalidIndex();
+  }
+  return items_;
+}
+
+template <class Interface, class Reference>
+zelk::GenericCollection& AutomationNodeImpl<Interface, Reference>::getCollection(std::size_t index) {
+  if (index != 0) {
+    zelk::detail::throwInvalidIndex();
+  }
+  return items_;
+}
+
+template <class Interface, class Reference>
+const zelk::GenericDynamicCollection& AutomationNodeImpl<Interface, Reference>::getDynamicCollection(
+    std::size_t index) const {
+  if (index != 0) {
+    zelk::detail::throwInvalidIndex();
+  }
+  return dynamicItems_;
+}
+
+template <class Interface, class Reference>
+zelk::GenericDynamicCollection& AutomationNodeImpl<Interface, Reference>::getDynamicCollection(std::size_t index) {
+  if (index != 0) {
+    zelk::detail::throwInvalidIndex();
+  }
+  return dynamicItems_;
+}
+
+template <class Interface, class Reference>
+void AutomationNodeImpl<Interface, Reference>::searchCollections(zelk::ConstSearch& search) const {
+  items_.searchCollection(items_.getName(), search);
+  dynamicItems_.search(dynamicItems_.name(), search);
+}
+
+template <class Interface, class Reference>
+void AutomationNodeImpl<Interface, Reference>::searchCollections(zelk::Search& search) {
+  items_.searchCollection(items_.getName(), search);
+  dynamicItems_.search(dynamicItems_.name(), search);
+}
+
+template class AutomationNodeImpl<AutomationItem, AutomationItemReference>;
+template class AutomationNodeImpl<AutomationGroup, AutomationGroupReference>;
 
 void AutomationItemImpl::cascade(Control which, std::int32_t value) {
   applyControl(attributes_, which, value);
-  for (std::size_t i = 0; i < items_.getCount(); ++i) {
-    items_.at(i).pass(which, value);
-  }
-  dynamicItems_.pass(which, value);
-}
-
-const zelk::GenericCollection& AutomationItemImpl::getCollection(std::size_t index) const {
-  if (index != 0) {
-    zelk::detail::throwInvalidIndex();
-  }
-  return items_;
-}
-
-zelk::GenericCollection& AutomationItemImpl::getCollection(std::size_t index) {
-  if (index != 0) {
-    zelk::detail::throwInvalidIndex();
-  }
-  return items_;
-}
-
-const zelk::GenericDynamicCollection& AutomationItemImpl::getDynamicCollection(std::size_t index) const {
-  if (index != 0) {
-    zelk::detail::throwInvalidIndex();
-  }
-  return dynamicItems_;
-}
-
-zelk::GenericDynamicCollection& AutomationItemImpl::getDynamicCollection(std::size_t index) {
-  if (index != 0) {
-    zelk::detail::throwInvalidIndex();
-  }
-  return dynamicItems_;
-}
-
-void AutomationItemImpl::searchCollections(zelk::ConstSearch& search) const {
-  items_.searchCollection(items_.getName(), search);
-  dynamicItems_.search(dynamicItems_.name(), search);
-}
-
-void AutomationItemImpl::searchCollections(zelk::Search& search) {
-  items_.searchCollection(items_.getName(), search);
-  dynamicItems_.search(dynamicItems_.name(), search);
-}
-
-AutomationGroupImpl::~AutomationGroupImpl() { trackers_.clear(); }
-
-void AutomationGroupImpl::adopt(std::unique_ptr<DynamicDescription> description,
-                                std::unique_ptr<DynamicCollectionTracker> tracker) {
-  descriptions_.push_back(std::move(description));
-  trackers_.push_back(std::move(tracker));
-}
-
-void AutomationGroupImpl::cascade(Control which, std::int32_t value) {
-  for (std::size_t i = 0; i < items_.getCount(); ++i) {
-    items_.at(i).pass(which, value);
-  }
-  dynamicItems_.pass(which, value);
-}
-
-const zelk::GenericCollection& AutomationGroupImpl::getCollection(std::size_t index) const {
-  if (index != 0) {
-    zelk::detail::throwInvalidIndex();
-  }
-  return items_;
-}
-
-zelk::GenericCollection& AutomationGroupImpl::getCollection(std::size_t index) {
-  if (index != 0) {
-    zelk::detail::throwInvalidIndex();
-  }
-  return items_;
-}
-
-const zelk::GenericDynamicCollection& AutomationGroupImpl::getDynamicCollection(std::size_t index) const {
-  if (index != 0) {
-    zelk::detail::throwInvalidIndex();
-  }
-  return dynamicItems_;
-}
-
-zelk::GenericDynamicCollection& AutomationGroupImpl::getDynamicCollection(std::size_t index) {
-  if (index != 0) {
-    zelk::detail::throwInvalidIndex();
-  }
-  return dynamicItems_;
-}
-
-void AutomationGroupImpl::searchCollections(zelk::ConstSearch& search) const {
-  items_.searchCollection(items_.getName(), search);
-  dynamicItems_.search(dynamicItems_.name(), search);
-}
-
-void AutomationGroupImpl::searchCollections(zelk::Search& search) {
-  items_.searchCollection(items_.getName(), search);
-  dynamicItems_.search(dynamicItems_.name(), search);
+  AutomationNodeImpl::cascade(which, value);
 }
 
 const std::string& AutomationGroupsImpl::getName() const { return fixedName<AutomationGroupsImpl>("AutomationGroups"); }

@@ -195,15 +195,16 @@ class AutomationItemsImpl final
 };
 
 // What a group and an automation item hold alike: sub-items, dynamic items
-// and the trackers that fill them.
-class AutomationItemImpl final : public GenericItemImpl<ItemImpl<AutomationItem, AutomationItemReference, 1>, 1, 1>,
-                                 public ControlledNode {
- public:
-  explicit AutomationItemImpl(const std::string& name) : GenericItemImpl(name) {}
-  ~AutomationItemImpl() override;
+// and the trackers that fill them, the node's one collection and its one
+// dynamic collection. A group's controls cascade to these; an item's first
+// reach its own automated attributes.
+template <class Interface, class Reference>
+class AutomationNodeImpl : public GenericItemImpl<ItemImpl<Interface, Reference, 1>, 1, 1>, public ControlledNode {
+  using Base = GenericItemImpl<ItemImpl<Interface, Reference, 1>, 1, 1>;
 
-  const AutomationAttributes& automatedAttributes() const override { return attributes_; }
-  AutomationAttributes& automatedAttributes() override { return attributes_; }
+ public:
+  explicit AutomationNodeImpl(const std::string& name) : Base(name) {}
+
   const AutomationItems& items() const override { return items_; }
   AutomationItems& items() override { return items_; }
   const DynamicAutomationItems& dynamicItems() const override { return dynamicItems_; }
@@ -212,60 +213,49 @@ class AutomationItemImpl final : public GenericItemImpl<ItemImpl<AutomationItem,
   AutomationItemsImpl& itemsImpl() { return items_; }
   DynamicAutomationItemsImpl& dynamicItemsImpl() { return dynamicItems_; }
   void adopt(std::unique_ptr<DynamicDescription> description, std::unique_ptr<DynamicCollectionTracker> tracker);
-  void keep(std::unique_ptr<AutomationAttribute> attribute) { attributes_.push_back(std::move(attribute)); }
-  void giveControls() { addControls(getAttributes()); }
+  void giveControls() { addControls(this->getAttributes()); }
 
   const zelk::GenericCollection& getCollection(std::size_t index) const override;
   zelk::GenericCollection& getCollection(std::size_t index) override;
   const zelk::GenericDynamicCollection& getDynamicCollection(std::size_t index) const override;
   zelk::GenericDynamicCollection& getDynamicCollection(std::size_t index) override;
-  using GenericItemImpl::searchCollections;
+  using Base::searchCollections;
   void searchCollections(zelk::ConstSearch& search) const override;
   void searchCollections(zelk::Search& search) override;
 
  protected:
+  ~AutomationNodeImpl() override;
+  // The trackers go first: they add to and take from the dynamic items.
+  void dropTrackers() { trackers_.clear(); }
   void cascade(Control which, std::int32_t value) override;
 
  private:
-  AutomationAttributes attributes_;
   AutomationItemsImpl items_;
   DynamicAutomationItemsImpl dynamicItems_;
   std::vector<std::unique_ptr<DynamicDescription>> descriptions_;
   std::vector<std::unique_ptr<DynamicCollectionTracker>> trackers_;
 };
 
-class AutomationGroupImpl final : public GenericItemImpl<ItemImpl<AutomationGroup, AutomationGroupReference, 1>, 1, 1>,
-                                  public ControlledNode {
+class AutomationItemImpl final : public AutomationNodeImpl<AutomationItem, AutomationItemReference> {
  public:
-  explicit AutomationGroupImpl(const std::string& name) : GenericItemImpl(name) {}
-  ~AutomationGroupImpl() override;
+  explicit AutomationItemImpl(const std::string& name) : AutomationNodeImpl(name) {}
+  ~AutomationItemImpl() override { dropTrackers(); }
 
-  const AutomationItems& items() const override { return items_; }
-  AutomationItems& items() override { return items_; }
-  const DynamicAutomationItems& dynamicItems() const override { return dynamicItems_; }
-  DynamicAutomationItems& dynamicItems() override { return dynamicItems_; }
-
-  AutomationItemsImpl& itemsImpl() { return items_; }
-  DynamicAutomationItemsImpl& dynamicItemsImpl() { return dynamicItems_; }
-  void adopt(std::unique_ptr<DynamicDescription> description, std::unique_ptr<DynamicCollectionTracker> tracker);
-  void giveControls() { addControls(getAttributes()); }
-
-  const zelk::GenericCollection& getCollection(std::size_t index) const override;
-  zelk::GenericCollection& getCollection(std::size_t index) override;
-  const zelk::GenericDynamicCollection& getDynamicCollection(std::size_t index) const override;
-  zelk::GenericDynamicCollection& getDynamicCollection(std::size_t index) override;
-  using GenericItemImpl::searchCollections;
-  void searchCollections(zelk::ConstSearch& search) const override;
-  void searchCollections(zelk::Search& search) override;
+  const AutomationAttributes& automatedAttributes() const override { return attributes_; }
+  AutomationAttributes& automatedAttributes() override { return attributes_; }
+  void keep(std::unique_ptr<AutomationAttribute> attribute) { attributes_.push_back(std::move(attribute)); }
 
  protected:
   void cascade(Control which, std::int32_t value) override;
 
  private:
-  AutomationItemsImpl items_;
-  DynamicAutomationItemsImpl dynamicItems_;
-  std::vector<std::unique_ptr<DynamicDescription>> descriptions_;
-  std::vector<std::unique_ptr<DynamicCollectionTracker>> trackers_;
+  AutomationAttributes attributes_;
+};
+
+class AutomationGroupImpl final : public AutomationNodeImpl<AutomationGroup, AutomationGroupReference> {
+ public:
+  explicit AutomationGroupImpl(const std::string& name) : AutomationNodeImpl(name) {}
+  ~AutomationGroupImpl() override { dropTrackers(); }
 };
 
 class AutomationGroupsImpl final
