@@ -6,10 +6,13 @@
 // messages of the plug-in, and the rules for names and paths. Main thread
 // only.
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/Files.h"
+#include "zelk/DynamicCollection.h"
 #include "zelk/Plugins.h"
 
 namespace events {
@@ -57,6 +60,37 @@ void postSystemError(const std::wstring& text);
 // Item names are the UTF-8 form of the wide names and widen back to them.
 std::string itemName(std::wstring_view name);
 std::wstring wideName(const std::string& name);
+
+// Makes the dynamic collection hold an item for each record (by the
+// record's wide `name`): the items no record names are removed, and `add`
+// makes one for each record the collection lacks; the others stay.
+template <class Element, class Collection, class Record, class Add>
+void reconcileByName(Collection& collection, const std::vector<Record>& records, Add add) {
+  std::vector<std::string> gone;
+  std::unique_ptr<zelk::DynamicCollectionConstIterator<Element>> it(
+      static_cast<const zelk::DynamicCollection<Element>&>(collection).iterator());
+  for (; !it->atEnd(); it->next()) {
+    const std::wstring name = wideName(it->current()->getName());
+    bool listed = false;
+    for (const Record& record : records) {
+      if (record.name == name) {
+        listed = true;
+        break;
+      }
+    }
+    if (!listed) {
+      gone.push_back(it->current()->getName());
+    }
+  }
+  for (const std::string& name : gone) {
+    collection.remove(name);
+  }
+  for (const Record& record : records) {
+    if (!collection.contains(itemName(record.name))) {
+      add(record);
+    }
+  }
+}
 
 // Whether a name found on disk or given by a caller names one item inside
 // its folder: not empty, not "." or "..", without a separator or NUL.

@@ -152,30 +152,7 @@ std::vector<ClipboardLibraryInfo> ClipboardLibrariesImpl::gatherLibraries(const 
 }
 
 void ClipboardLibrariesImpl::reconcile(const std::vector<ClipboardLibraryInfo>& records) {
-  std::vector<std::string> gone;
-  std::unique_ptr<zelk::DynamicCollectionConstIterator<ClipboardLibrary>> it(
-      static_cast<const zelk::DynamicCollection<ClipboardLibrary>&>(*this).iterator());
-  for (; !it->atEnd(); it->next()) {
-    const std::wstring name = wideName(it->current()->getName());
-    bool listed = false;
-    for (const ClipboardLibraryInfo& record : records) {
-      if (record.name == name) {
-        listed = true;
-        break;
-      }
-    }
-    if (!listed) {
-      gone.push_back(it->current()->getName());
-    }
-  }
-  for (const std::string& name : gone) {
-    remove(name);
-  }
-  for (const ClipboardLibraryInfo& record : records) {
-    if (!contains(itemName(record.name))) {
-      addLibrary(record);
-    }
-  }
+  reconcileByName<ClipboardLibrary>(*this, records, [this](const ClipboardLibraryInfo& record) { addLibrary(record); });
 }
 
 void ClipboardLibrariesImpl::addLibrary(const ClipboardLibraryInfo& record) {

@@ -106,30 +106,8 @@ std::vector<ClipboardLibraryTypeEntryInfo> ClipboardLibraryTypeEntriesImpl::list
 }
 
 void ClipboardLibraryTypeEntriesImpl::reconcileEntries(const std::vector<ClipboardLibraryTypeEntryInfo>& records) {
-  std::vector<std::string> gone;
-  std::unique_ptr<zelk::DynamicCollectionConstIterator<ClipboardLibraryTypeEntry>> it(
-      static_cast<const zelk::DynamicCollection<ClipboardLibraryTypeEntry>&>(*this).iterator());
-  for (; !it->atEnd(); it->next()) {
-    const std::wstring name = wideName(it->current()->getName());
-    bool listed = false;
-    for (const auto& record : records) {
-      if (record.name == name) {
-        listed = true;
-        break;
-      }
-    }
-    if (!listed) {
-      gone.push_back(it->current()->getName());
-    }
-  }
-  for (const std::string& name : gone) {
-    remove(name);
-  }
-  for (const auto& record : records) {
-    if (!contains(itemName(record.name))) {
-      addEntryItem(record);
-    }
-  }
+  reconcileByName<ClipboardLibraryTypeEntry>(
+      *this, records, [this](const ClipboardLibraryTypeEntryInfo& record) { addEntryItem(record); });
 }
 
 void ClipboardLibraryTypeEntriesImpl::addEntryItem(const ClipboardLibraryTypeEntryInfo& record) {
