@@ -15,19 +15,6 @@
 namespace host {
 namespace {
 
-template <class Item, class Search>
-void forward(Item* root, Search& search) {
-    if (root == nullptr) {
-        return;
-    }
-    if (search.isLast()) {
-        search.addItem(root);
-        return;
-    }
-    search.advance();
-    root->search(search);
-}
-
 // One step from an item: the item of that name in its collection of that
 // name (through the collection's name index), else in its dynamic collection
 // of that name; null when there is none. Item is GenericItem or const
@@ -166,11 +153,11 @@ bool resolveFromKept(std::string_view path, zelk::PathMemo& memo, zelk::Attribut
 }  // namespace
 
 void forwardItemSearch(const zelk::GenericItem* root, zelk::ConstItemSearch<zelk::GenericItem>& search) {
-    forward(root, search);
+    zelk::forwardToRoot(root, search);
 }
 
 void forwardItemSearch(zelk::GenericItem* root, zelk::ItemSearch<zelk::GenericItem>& search) {
-    forward(root, search);
+    zelk::forwardToRoot(root, search);
 }
 
 zelk::Attribute* resolveAttribute(const std::string& path,

@@ -123,30 +123,13 @@ void TestHost::search(zelk::ConstSearch& search) { pluginFor(search.current()).s
 
 void TestHost::search(zelk::Search& search) { pluginFor(search.current()).search(search); }
 
-namespace {
-
-template <class Root, class S>
-void forwardItems(Root* root, S& search) {
-  if (root == nullptr) {
-    return;
-  }
-  if (search.isLast()) {
-    search.addItem(root);
-    return;
-  }
-  search.advance();
-  root->search(search);
-}
-
-}  // namespace
-
 void TestHost::search(zelk::ConstItemSearch<zelk::GenericItem>& search) {
   const zelk::Plugin& plugin = pluginFor(search.current());
-  forwardItems(plugin.getRoot(), search);
+  zelk::forwardToRoot(plugin.getRoot(), search);
 }
 
 void TestHost::search(zelk::ItemSearch<zelk::GenericItem>& search) {
-  forwardItems(pluginFor(search.current()).getRoot(), search);
+  zelk::forwardToRoot(pluginFor(search.current()).getRoot(), search);
 }
 
 // The host object's contract: a bad path gives null, never an exception.

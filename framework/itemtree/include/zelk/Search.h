@@ -80,4 +80,20 @@ class ZELK_EXPORT ConstItemSearch : public SearchSpecification {
   virtual void enterLevel(const std::string& levelName) = 0;
 };
 
+// Hands an item search to a plug-in's root: the root itself is the find
+// when the search ends at it, else the root searches the rest. A plug-in
+// without a root finds nothing.
+template <class Item, class S>
+void forwardToRoot(Item* root, S& search) {
+  if (root == nullptr) {
+    return;
+  }
+  if (search.isLast()) {
+    search.addItem(root);
+    return;
+  }
+  search.advance();
+  root->search(search);
+}
+
 }  // namespace zelk
