@@ -78,6 +78,81 @@ std::unique_ptr<DynamicDescription> readDynamic(const xml::Node& node) {
   return description;
 }
 
+// A Path's or SubItem's body read once: a description is applied to every
+// item its search finds (thousands of strips and their parameters), so the
+// XML is walked once per element, not once per found item. A part the file
+// leaves incomplete is kept as a mark where it stood: reaching it ends what
+// its element builds there, as a missing text ends reading it.
+struct Declaration {
+  std::string name;
+  std::string type;
+  std::string crossfade;
+  bool stored = false;
+  bool recallable = false;
+};
+
+struct SubItemBody;
+
+struct Body {
+  std::vector<Declaration> declarations;
+  bool declarationsIncomplete = false;  // after the last declaration kept
+  std::vector<SubItemBody> subs;
+};
+
+struct SubItemBody {
+  enum class Kind { root, dynamic, neither, incomplete } kind = Kind::neither;
+  std::string root;
+  bool named = false;
+  std::string name;
+  Body body;
+  DynamicDescription dynamic;
+};
+
+Body readBody(const xml::Node& node);
+
+SubItemBody readSubItem(const xml::Node& node) {
+  SubItemBody sub;
+  try {
+    if (node.hasNode(std::string("Root"))) {
+      sub.root = textOf(node, "Root");
+      sub.named = node.hasNode(std::string("Name"));
+      sub.name = sub.named ? textOf(node, "Name") : std::string();
+      sub.body = readBody(node);
+      sub.kind = SubItemBody::Kind::root;
+    } else if (node.hasNode(std::string("DynamicRoot"))) {
+      sub.dynamic = std::move(*readDynamic(node));
+      sub.kind = SubItemBody::Kind::dynamic;
+    }
+  } catch (const xml::NotFoundException&) {
+    sub.kind = SubItemBody::Kind::incomplete;
+  }
+  return sub;
+}
+
+Body readBody(const xml::Node& node) {
+  Body body;
+  eachChild(node, [&](const std::string& element, const xml::Node& child) {
+    Declaration made;
+    if (body.declarationsIncomplete || !declaration(element, made.stored, made.recallable)) {
+      return;
+    }
+    try {
+      made.name = textOf(child, "Name");
+      made.type = textOf(child, "Type");
+      made.crossfade = optionalText(child, "Crossfade");
+      body.declarations.push_back(std::move(made));
+    } catch (const xml::NotFoundException&) {
+      body.declarationsIncomplete = true;
+    }
+  });
+  eachChild(node, [&](const std::string& element, const xml::Node& child) {
+    if (element == "SubItem") {
+      body.subs.push_back(readSubItem(child));
+    }
+  });
+  return body;
+}
+
 class Builder {
  public:
   Builder(zelk::Plugins& host, AutomationImpl& root) : host_(host), root_(root) {}
@@ -120,73 +195,88 @@ class Builder {
     } catch (const zelk::InvalidSearchString&) {
       return;
     }
+    if (found.empty()) {
+      return;
+    }
+    const Body body = readBody(node);
     for (zelk::GenericItem* item : found) {
       if (named) {
         AutomationItemImpl& made = group.itemsImpl().create(item->getName());
-        build(parts, made, *item, node);
+        if (!build(parts, made, *item, body)) {
+          return;
+        }
         made.giveControls();
       } else if (group.itemsImpl().getCount() > 0) {
-        build(parts, group.itemsImpl().at(0), *item, node);
+        if (!build(parts, group.itemsImpl().at(0), *item, body)) {
+          return;
+        }
       } else {
         AutomationItemImpl& made = group.itemsImpl().create("Item");
-        build(parts, made, *item, node);
+        if (!build(parts, made, *item, body)) {
+          return;
+        }
         made.giveControls();
       }
     }
   }
 
-  void build(const TreeParts& parts, AutomationItemImpl& item, zelk::GenericItem& found, const xml::Node& node) {
-    eachChild(node, [&](const std::string& element, const xml::Node& child) {
-      bool stored = false;
-      bool recallable = false;
-      if (!declaration(element, stored, recallable)) {
-        return;
-      }
+  // Whether the body was built whole (false: an incomplete declaration ended it).
+  bool build(const TreeParts& parts, AutomationItemImpl& item, zelk::GenericItem& found, const Body& body) {
+    zelk::Attributes& attributes = found.getAttributes();
+    for (const Declaration& declared : body.declarations) {
       std::unique_ptr<AutomationAttribute> made =
-          makeAutomatedAttribute(parts.context, found.getAttributes(), textOf(child, "Name"), textOf(child, "Type"),
-                                 optionalText(child, "Crossfade"), stored, recallable);
+          makeAutomatedAttribute(parts.context, attributes, declared.name, declared.type, declared.crossfade,
+                                 declared.stored, declared.recallable);
       if (parts.enter(*made)) {
         item.keep(std::move(made));
       }
-    });
-    eachChild(node, [&](const std::string& element, const xml::Node& child) {
-      if (element != "SubItem") {
-        return;
-      }
-      try {
-        subItem(parts, item, found, child);
-      } catch (const xml::NotFoundException&) {
-      }
-    });
+    }
+    if (body.declarationsIncomplete) {
+      return false;
+    }
+    for (const SubItemBody& sub : body.subs) {
+      subItem(parts, item, found, sub);
+    }
+    return true;
   }
 
-  void subItem(const TreeParts& parts, AutomationItemImpl& item, zelk::GenericItem& found, const xml::Node& node) {
-    if (node.hasNode(std::string("Root"))) {
-      std::vector<zelk::GenericItem*> subs;
-      try {
-        subs = findItemsBelow(found, textOf(node, "Root"));
-      } catch (const zelk::InvalidSearchString&) {
+  void subItem(const TreeParts& parts, AutomationItemImpl& item, zelk::GenericItem& found, const SubItemBody& sub) {
+    switch (sub.kind) {
+      case SubItemBody::Kind::root: {
+        std::vector<zelk::GenericItem*> subs;
+        try {
+          subs = findItemsBelow(found, sub.root);
+        } catch (const zelk::InvalidSearchString&) {
+          return;
+        }
+        for (zelk::GenericItem* below : subs) {
+          if (!sub.named) {
+            if (!build(parts, item, *below, sub.body)) {
+              return;
+            }
+            continue;
+          }
+          const std::string& itemName = sub.name == "*" ? below->getName() : sub.name;
+          AutomationItemImpl* target = item.itemsImpl().lookupImpl(itemName);
+          if (target == nullptr) {
+            target = &item.itemsImpl().create(itemName);
+            target->giveControls();
+          }
+          if (!build(parts, *target, *below, sub.body)) {
+            return;
+          }
+        }
         return;
       }
-      const bool named = node.hasNode(std::string("Name"));
-      const std::string name = named ? textOf(node, "Name") : std::string();
-      for (zelk::GenericItem* sub : subs) {
-        if (!named) {
-          build(parts, item, *sub, node);
-          continue;
-        }
-        const std::string& itemName = name == "*" ? sub->getName() : name;
-        AutomationItemImpl* target = item.itemsImpl().lookupImpl(itemName);
-        if (target == nullptr) {
-          target = &item.itemsImpl().create(itemName);
-          target->giveControls();
-        }
-        build(parts, *target, *sub, node);
+      case SubItemBody::Kind::dynamic: {
+        auto description = std::make_unique<DynamicDescription>(sub.dynamic);
+        auto tracker = std::make_unique<DynamicCollectionTracker>(parts, found, *description, item.dynamicItemsImpl());
+        item.adopt(std::move(description), std::move(tracker));
+        return;
       }
-    } else if (node.hasNode(std::string("DynamicRoot"))) {
-      std::unique_ptr<DynamicDescription> description = readDynamic(node);
-      auto tracker = std::make_unique<DynamicCollectionTracker>(parts, found, *description, item.dynamicItemsImpl());
-      item.adopt(std::move(description), std::move(tracker));
+      case SubItemBody::Kind::incomplete:
+      case SubItemBody::Kind::neither:
+        return;
     }
   }
 
