@@ -80,6 +80,13 @@
 # one, so waiting tests fill the time the processors would stand idle.
 set(ZELK_TEST_SLOTS_COMPUTE PROCESSORS 2)
 set(ZELK_TEST_SLOTS_WAITS PROCESSORS 1 LABELS waits)
+# Memory: a test that starts every plug-in (ALL_PLUGINS) holds about 1.5 GB
+# under the sanitizers, whether it mostly waits or not. Each takes three slots
+# of the resource "memory" (half a gigabyte a slot), which the test command
+# sizes from the memory the machine has free (zelk_test_resources in
+# scripts/lib/common.sh), so no more of them run at once than fit beside the
+# others. A run of ctest without the resource file runs them as before.
+set(ZELK_TEST_MEMORY_ALL_PLUGINS RESOURCE_GROUPS memory:3)
 
 function(zelk_add_subdirectories dir)
   if(NOT IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
@@ -346,6 +353,9 @@ function(zelk_test name)
   if(Z_SERIAL)
     list(APPEND serial RUN_SERIAL TRUE)
   endif()
+  if(Z_ALL_PLUGINS)
+    list(APPEND serial ${ZELK_TEST_MEMORY_ALL_PLUGINS})
+  endif()
   if(Z_CORE_PORTS)
     # Each case runs in a private network namespace of its own, where the
     # core's fixed ports are its alone, so such cases run side by side. Where
@@ -387,7 +397,11 @@ function(zelk_netns_test name)
   # The peers in these tests keep real protocol time (keep-alives, discovery
   # periods) and mostly wait for it; the slots keep the computing tests beside
   # them to one per processor, so they are not starved.
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${Z_TIMEOUT} ${ZELK_TEST_SLOTS_WAITS})
+  set(memory "")
+  if(Z_ALL_PLUGINS)
+    set(memory ${ZELK_TEST_MEMORY_ALL_PLUGINS})
+  endif()
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${Z_TIMEOUT} ${ZELK_TEST_SLOTS_WAITS} ${memory})
 endfunction()
 
 # The program of a test (zelk_test, zelk_netns_test): the options every test
