@@ -238,7 +238,7 @@ TEST_P(StartZelkWords, NameTheModelAndTheIgnoredWords) {
   std::vector<std::string> arguments{(outFolder() / "StartZelk").string()};
   arguments.insert(arguments.end(), c.words.begin(), c.words.end());
   ProgramRun& run = start(arguments);
-  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0);
+  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0) << run.output();
   EXPECT_EQ(linesOf(run.output()).front(), c.first);
 }
 
@@ -271,7 +271,7 @@ TEST_F(RunTest, APlainRunStartsTheOfflineEditorAndEXITZELKInItsInputEndsIt) {
                 (scratch_.path() / "data" / "Tallowmere Ke" / "Di6").string() +
                 "/; stop it with EXITZELK typed here or in one of its windows, or Ctrl-C");
   ASSERT_TRUE(run.process().type("EXITZELK\n"));
-  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0);
+  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0) << run.output();
   EXPECT_EQ(run.output().find("termination requested"), std::string::npos);
 }
 
@@ -297,7 +297,7 @@ TEST_F(RunTest, ThePluginsWindowStartsWhatAPlainStartStarts) {
     ProgramRun run(scratch_, arguments, mode);
     ASSERT_TRUE(run.waitFor(" runs as ")) << run.output();
     ASSERT_TRUE(run.process().type("EXITZELK\n"));
-    EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0);
+    EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0) << run.output();
     started[mode] = startedPlugins(run.output());
     EXPECT_EQ(run.output().find(" threw from its start"), std::string::npos) << run.output();
   }
@@ -451,7 +451,7 @@ TEST_F(RunTest, AStickGivenWithUsbIsALibraryCollectionUntilTheNamedUnplug) {
   EXPECT_EQ(run.output().find("    USB1 ", mark), std::string::npos);
   EXPECT_NE(run.output().find("    Local ", mark), std::string::npos);
   ASSERT_TRUE(run.process().type("quit\n"));
-  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0);
+  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0) << run.output();
   EXPECT_EQ(run.leftOver(), std::vector<std::string>{});
 }
 
@@ -556,7 +556,7 @@ TEST_P(QuietStart, PrintsOnlyWhatAUserActsOnAndEndsWithHowToStop) {
   std::this_thread::sleep_for(10s);
   const std::string output = run.output();
   ASSERT_TRUE(run.process().type("EXITZELK\n"));
-  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0);
+  EXPECT_EQ(run.process().waitForEnd(kStartLimit), 0) << run.output();
   EXPECT_EQ(unexpectedStartLines(output), Lines{});
   // The start's last line: the one that says how to stop it.
   const std::size_t total = output.find("\nTotal start-up time: ");
