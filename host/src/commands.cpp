@@ -1,12 +1,12 @@
 #include "commands.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "cloudadapterclient/CloudAdapterClient.h"
 #include "host_object.h"
 #include "host_status.h"
 #include "platform/fs.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "report_writer.h"
 #include "revo_mgr.h"
@@ -48,7 +48,7 @@ constexpr char kShell[] = "/bin/sh";
 constexpr char kOpener[] = "/usr/bin/xdg-open";
 
 void trace(const std::string& text) {
-    std::cerr << "StartZelk: " << text << '\n';
+    plat::standardErrorLine("StartZelk: " + text);
 }
 
 std::string linuxPath(const std::wstring& path) {

@@ -1,11 +1,10 @@
 #include "host_object.h"
 
-#include <iostream>
-
 #include "host_status.h"
 #include "ini_file.h"
 #include "path_resolution.h"
 #include "platform/fs.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "plugin_adapter.h"
 #include "zelk/Attribute.h"
@@ -100,7 +99,7 @@ void Plugins::loadLibraries(const std::wstring& folder, const std::wstring& patt
         if (library && getPluginOf(library) != nullptr) {
             libraries_[path] = std::move(library);
         } else if (!library) {
-            std::cerr << "StartZelk: " << plat::toUtf8(plat::Library::lastError()) << '\n';
+            plat::standardErrorLine("StartZelk: " + plat::toUtf8(plat::Library::lastError()));
         }
     }
 }

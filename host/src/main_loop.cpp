@@ -1,12 +1,12 @@
 #include "main_loop.h"
 
-#include <iostream>
 #include <sstream>
 
 #include "host_object.h"
 #include "host_status.h"
 #include "platform/message_queue.h"
 #include "platform/owned_post.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "power_window.h"
 #include "report_writer.h"
@@ -166,7 +166,7 @@ void MainLoop::run(plat::Waitable& windowThread, plat::ThreadId windowThreadId, 
             break;
         }
         if (count == 2 && woke == plat::WAIT_OBJECT_0 + 1) {
-            std::cerr << "StartZelk: termination requested, stopping the plug-ins\n";
+            plat::standardErrorLine("StartZelk: termination requested, stopping the plug-ins");
             host_.exit(0);
         }
     }
@@ -250,7 +250,7 @@ void MainLoop::runSelfTest(const std::wstring* name) {
     if (services_.showSelfTest) {
         services_.showSelfTest(title, text.str());
     } else {
-        std::cerr << plat::toUtf8(title) << '\n' << plat::toUtf8(text.str()) << '\n';
+        plat::standardErrorLine(plat::toUtf8(title) + '\n' + plat::toUtf8(text.str()));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "plugin_adapter.h"
 
 #include <exception>
-#include <iostream>
 
 #include "events/EventData.h"
 #include "exceptionhandler/ExceptionHandler.h"
 #include "messagelog/MessageLog.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "zelk/Exception.h"
 #include "zelk/PluginInfo.h"
@@ -24,11 +24,11 @@ std::vector<Relation> relationsOf(const std::set<PluginDependency>& records) {
 
 void reportFailedStart(const std::wstring& name, const std::string& what,
                        exceptionhandler::ExceptionHandler* description) {
-    std::cerr << "StartZelk: " << plat::toUtf8(name) << " threw from its start: " << what << '\n';
+    plat::standardErrorLine("StartZelk: " + plat::toUtf8(name) + " threw from its start: " + what);
     if (description != nullptr) {
         for (std::wstring line = description->getFirstCallStackLine(); !line.empty();
              line = description->getNextCallStackLine()) {
-            std::cerr << "    " << plat::toUtf8(line) << '\n';
+            plat::standardErrorLine("    " + plat::toUtf8(line));
         }
     }
 }

@@ -1,10 +1,10 @@
 #include "plugin_table.h"
 
 #include <chrono>
-#include <iostream>
 #include <optional>
 #include <sstream>
 
+#include "platform/standard_error.h"
 #include "platform/text.h"
 
 namespace host {
@@ -62,7 +62,7 @@ void PluginTable::trace(const std::wstring& text) const {
     if (trace_) {
         trace_(text);
     } else {
-        std::cerr << plat::toUtf8(text) << '\n';
+        plat::standardErrorLine(plat::toUtf8(text));
     }
 }
 

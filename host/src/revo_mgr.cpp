@@ -1,7 +1,5 @@
 #include "revo_mgr.h"
 
-#include <iostream>
-
 #include "commands.h"
 #include "events/ZelkEvents.h"
 #include "host_object.h"
@@ -9,6 +7,7 @@
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "zelk/ExceptionImpl.h"
@@ -341,7 +340,7 @@ void RevoMgr::trace(const std::wstring& line) const {
     if (services_.trace) {
         services_.trace(line);
     } else {
-        std::cerr << plat::toUtf8(line) << '\n';
+        plat::standardErrorLine(plat::toUtf8(line));
     }
 }
 

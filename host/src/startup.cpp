@@ -21,6 +21,7 @@
 #include "platform/message_queue.h"
 #include "platform/registry.h"
 #include "platform/request_listener.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "platform/timer_queue.h"
@@ -123,7 +124,7 @@ private:
 LoopServices loopServices(bool console);
 
 void traceLine(const std::wstring& line) {
-    std::cerr << plat::toUtf8(line) << '\n';
+    plat::standardErrorLine(plat::toUtf8(line));
 }
 
 RevoServices revoServices(ConsoleControl& console, const PowerWindow& window) {
@@ -170,7 +171,7 @@ LoopServices loopServices(bool console) {
     services.showDependencies = showDependenciesInWindow;
     services.showSelfTest = [](const std::wstring& title, const std::wstring& text) {
         if (!showSelfTestInWindow(title, text)) {
-            std::cerr << plat::toUtf8(title) << '\n' << plat::toUtf8(text) << '\n';
+            plat::standardErrorLine(plat::toUtf8(title) + '\n' + plat::toUtf8(text));
         }
     };
     services.keyTimers.start = [](std::function<void()> callback, std::uint32_t dueMs) {
@@ -195,8 +196,8 @@ std::uint32_t runWindowThread(Plugins& host, std::int32_t mode, const WindowThre
     } catch (...) {
         what = "an exception of an unknown type";
     }
-    std::cerr << "StartZelk: the window thread ended by an exception (" << what
-              << "); the host goes on without its window\n";
+    plat::standardErrorLine("StartZelk: the window thread ended by an exception (" + what +
+                            "); the host goes on without its window");
     plat::ensureMessageQueue();
     return releaseMainThreadAndRun();
 }
@@ -231,11 +232,9 @@ int runPlugins(Plugins& host, std::int32_t mode, const WindowThreadBody& windowT
         host.startAll();
         const std::wstring mainFolder = host.getValue(L"MainDirectory");
         KeyboardHook hook(mainFolder, host.getMainThreadId());
-        std::cerr << plat::toUtf8(runningLine(host.settings().productName(),
-                                              isConsoleMachine() || startModeOf(mode) != 2,
-                                              host.getValue(L"DataDirectory"), hook.installed()))
-                  << '\n'
-                  << std::flush;
+        plat::standardErrorLine(
+            plat::toUtf8(runningLine(host.settings().productName(), isConsoleMachine() || startModeOf(mode) != 2,
+                                     host.getValue(L"DataDirectory"), hook.installed())));
         runMainLoop(host, mode, *thread, signals, consoleControl);
     }
     host.setEventSink(nullptr);
@@ -286,7 +285,7 @@ int startUp(int argc, char** argv, const WindowThreadBody& windowThread, Termina
             host.setValue(L"DSPCapacityLevel", line.capacity);
         }
         host.initialise(mainFolder, mainThread, line.product, startModeOf(line.mode));
-        std::cerr << plat::toUtf8(startingLine(line, host.settings().productName())) << '\n' << std::flush;
+        plat::standardErrorLine(plat::toUtf8(startingLine(line, host.settings().productName())));
         reportWriter().setProductName(host.settings().productName());
         if (line.mode == ModeDefault) {
             reportWriter().setDataDirectory(host.getValue(L"DataDirectory"));

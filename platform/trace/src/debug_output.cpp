@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -88,6 +89,16 @@ void debugOutput(std::wstring_view text) {
         return;
     }
     writeAll(t.file ? t.file.get() : STDERR_FILENO, toUtf8(text));
+}
+
+void standardErrorLine(std::string_view line) {
+    std::string bytes;
+    bytes.reserve(line.size() + 1);
+    bytes.append(line);
+    bytes.push_back('\n');
+    Trace& t = trace();
+    std::lock_guard lock(t.mutex);
+    writeAll(STDERR_FILENO, bytes);
 }
 
 bool setDebugOutputDestination(const std::wstring& destination) {

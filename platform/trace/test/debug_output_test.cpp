@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/debug_output.h"
 #include "platform/process.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -105,6 +107,39 @@ TEST(DebugOutput, StandardErrorIsTheDefault) {
     testing::internal::CaptureStderr();
     debugOutput(L"Could not set timer accuracy to '1' msec\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not set timer accuracy to '1' msec\n");
+}
+
+// The program's own lines and the trace texts of other threads share
+// standard error: each arrives whole on its own line, none runs into another
+// (a start line and a driver's trace once ran together as
+// "CoreDriverTCP : ok (238 ms)Active core connection services : 7").
+TEST(DebugOutput, StandardErrorLinesAndTracesOfManyThreadsStayApart) {
+    ASSERT_TRUE(setDebugOutputDestination(L""));
+    testing::internal::CaptureStderr();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([i] {
+            const std::string line(30, static_cast<char>('a' + i));
+            for (int n = 0; n < 500; ++n) {
+                if (i % 2 == 0) {
+                    standardErrorLine(line);
+                } else {
+                    debugOutput(fromUtf8(line) + L"\n");
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::istringstream lines(testing::internal::GetCapturedStderr());
+    std::map<char, int> counts;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_EQ(line.size(), 30U) << line;
+        EXPECT_EQ(line.find_first_not_of(line[0]), std::string::npos) << line;
+        ++counts[line[0]];
+    }
+    EXPECT_EQ(counts, (std::map<char, int>{{'a', 500}, {'b', 500}, {'c', 500}, {'d', 500}}));
 }
 
 }  // namespace

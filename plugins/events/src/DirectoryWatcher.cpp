@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 #include <vector>
 
 #include "DirectoryChangeEventImpl.h"
 #include "platform/message_queue.h"
 #include "platform/owned_post.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "zelk/AsyncAttributes.h"
 #include "zelk/Exception.h"
@@ -53,7 +53,7 @@ class WatchLoop {
       } else {
         // A wait that cannot be made again ends the thread; the collection
         // then lets go of every watch itself.
-        std::cerr << "Directory watcher: the wait failed, the watcher ends\n";
+        plat::standardErrorLine("Directory watcher: the wait failed, the watcher ends");
         return 1;
       }
     }
@@ -102,9 +102,9 @@ class WatchLoop {
       } catch (const zelk::Exception& error) {
         // Wide console output would go through the locale and stop at the
         // first character beyond ASCII; the message goes out as UTF-8.
-        std::cerr << "Directory watcher: " << plat::toUtf8(error.getMessage()) << '\n';
+        plat::standardErrorLine("Directory watcher: " + plat::toUtf8(error.getMessage()));
       } catch (const std::exception& error) {
-        std::cerr << "Directory watcher: " << error.what() << '\n';
+        plat::standardErrorLine(std::string("Directory watcher: ") + error.what());
       }
     }
     if (!watch.notification()->rearm()) {

@@ -1,10 +1,10 @@
 #include "EventsConfiguration.h"
 
 #include <cstdint>
-#include <iostream>
 #include <memory>
 
 #include "EventsImpl.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "xml/Document.h"
 #include "xml/Exceptions.h"
@@ -32,7 +32,7 @@ void createEvents(const xml::Node& root, EventsImpl& events) {
   });
 }
 
-void reportFailure(const std::wstring& text) { std::cerr << plat::toUtf8(text) << std::endl; }
+void reportFailure(const std::wstring& text) { plat::standardErrorLine(plat::toUtf8(text)); }
 
 }  // namespace
 

@@ -1,9 +1,8 @@
 #include "ZelkMessageLogImpl.h"
 
-#include <iostream>
-
 #include "MessageLogSelfTest.h"
 #include "events/ZelkEvents.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "status/Status.h"
 #include "zelk/Exception.h"
@@ -22,7 +21,7 @@ bool ZelkMessageLogImpl::start(zelk::Plugins& host) {
     log_.start(host);
     return true;
   } catch (const zelk::Exception& error) {
-    std::cerr << "MessageLog: cannot start: " << plat::toUtf8(error.getMessage()) << '\n';
+    plat::standardErrorLine("MessageLog: cannot start: " + plat::toUtf8(error.getMessage()));
     log_.stop();
     return false;
   }

@@ -1,9 +1,9 @@
 #include "ZelkStatusImpl.h"
 
-#include <iostream>
 #include <memory>
 
 #include "StatusConfiguration.h"
+#include "platform/standard_error.h"
 #include "platform/text.h"
 #include "xml/ZelkXml.h"
 #include "zelk/Exception.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-void trace(const std::string& text) { std::cerr << "Status: " << text << '\n'; }
+void trace(const std::string& text) { plat::standardErrorLine("Status: " + text); }
 
 // Reads the configuration into the categories; the reason of a failure, or
 // an empty text.
