@@ -120,15 +120,18 @@ struct Store {
   std::uint32_t arenasTaken = 0;
   // The helper's state, under its own lock: the requests made (each also
   // sets the event the helper waits on), its idle time and how often that
-  // was set (which sets the event too), whether a helper runs, and its
-  // handle, which it takes as it ends (its thread then lets it go,
-  // detached).
+  // was set (which sets the event too), whether a helper runs, and the
+  // handle of the last one started, joined when the next starts and when
+  // the process exits (closing: no helper starts after that). A thread
+  // still ending while the process exits races the leak checker of the
+  // sanitized build, whose tracer then crashes.
   std::mutex helperLock;
   std::shared_ptr<plat::Event> helperAsked;
   std::uint32_t requests = 0;
   std::uint32_t idleMs = kHelperIdleMs;
   std::uint32_t idleSettings = 0;
   bool helperRunning = false;
+  bool closing = false;
   std::unique_ptr<plat::Thread> helper;
 };
 
@@ -273,9 +276,9 @@ void fillReady(Store& s) {
 }
 
 // The helper's body: a round for each request, until none came for its
-// idle time; then it gives back the arenas still ready and takes its own
-// handle, which its thread lets go. An idle time set while it waits starts
-// its wait again with the new one.
+// idle time or the process exits; then it gives back the arenas still
+// ready. An idle time set while it waits starts its wait again with the
+// new one.
 std::uint32_t makeArenasReady(Store& s) {
   std::unique_lock<std::mutex> state(s.helperLock);
   for (;;) {
@@ -287,13 +290,9 @@ std::uint32_t makeArenasReady(Store& s) {
     plat::waitForSingleObject(*s.helperAsked, idleMs);
     state.lock();
     // A request made after the wait ended is answered by another round.
-    if (s.requests == answered && s.idleSettings == settings) break;
+    if (s.closing || (s.requests == answered && s.idleSettings == settings)) break;
   }
   s.helperRunning = false;
-  std::unique_ptr<plat::Thread> own;
-  if (s.helper != nullptr && s.helper->id() == plat::currentThreadId()) {
-    own = std::move(s.helper);
-  }
   // Taken before a next helper can start, so that its arenas stay.
   Arena* unused = nullptr;
   {
@@ -313,6 +312,19 @@ std::uint32_t makeArenasReady(Store& s) {
 
 // Without the store's lock, by the thread whose taking of an arena asks
 // for more: the helper is told, or started when none runs.
+// At the process's exit: the helper ends and is waited for.
+void endHelper() noexcept {
+  Store& s = store();
+  std::unique_ptr<plat::Thread> helper;
+  {
+    const std::lock_guard<std::mutex> state(s.helperLock);
+    s.closing = true;
+    if (s.helperRunning) s.helperAsked->set();
+    helper = std::move(s.helper);
+  }
+  helper.reset();
+}
+
 void askHelper(Store& s) noexcept {
   const std::lock_guard<std::mutex> state(s.helperLock);
   ++s.requests;
@@ -320,9 +332,14 @@ void askHelper(Store& s) noexcept {
     s.helperAsked->set();
     return;
   }
+  if (s.closing) return;
   try {
-    if (s.helperAsked == nullptr) s.helperAsked = plat::Event::create(plat::Event::Reset::automatic, false);
-    // The handle before, if any, is of a helper that has ended its work.
+    if (s.helperAsked == nullptr) {
+      s.helperAsked = plat::Event::create(plat::Event::Reset::automatic, false);
+      std::atexit(endHelper);
+    }
+    // The handle before, if any, is of a helper that has ended its work
+    // (waited for: at most the unmapping of its last arenas).
     s.helper.reset();
     s.helper = plat::Thread::start(L"ItemStore pages", [&s] { return makeArenasReady(s); });
     s.helperRunning = true;
