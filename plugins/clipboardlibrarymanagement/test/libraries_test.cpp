@@ -55,6 +55,8 @@ TEST_F(Libraries, ARescanFollowsTheDiskAndKeepsWhatStayed) {
     stdfs::create_directories(scratch_ / "lib" / name);
   }
   const auto libraries = librariesAt(scratch_ / "lib", false);
+  // The type folders the worker makes in each library first.
+  drain();
   RecordingCollectionSink<clm::ClipboardLibrary> sink;
   libraries->addEventSink(&sink);
   stdfs::remove_all(scratch_ / "lib" / "a");
