@@ -129,7 +129,12 @@ enum class ChildInput { inherited, terminal, pipe };
 
 // A program started with exactly the arguments and environment given, its
 // standard output and error in one file. Killed when the object goes while
-// it still runs.
+// it still runs, with whatever it started: a child whose input is no
+// terminal leads a process group of its own (a terminal's child leads its
+// session), and the group is killed, so a test that fails or times out
+// leaves no simulated peer or program of a script running. A child reading
+// the terminal the test was started from stays in the test's group, where
+// it may read it.
 class ChildProcess {
  public:
   ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment, const stdfs::path& output,
@@ -153,14 +158,18 @@ class ChildProcess {
     for (auto& entry : environment)
       envp.push_back(entry.data());
     envp.push_back(nullptr);
+    const bool ownGroup = input == ChildInput::pipe || (input == ChildInput::inherited && ::isatty(0) == 0);
     pid_ = input == ChildInput::terminal ? ::forkpty(&input_, nullptr, nullptr, nullptr) : ::fork();
     if (pid_ == 0) {
+      if (ownGroup) ::setpgid(0, 0);
       if (input == ChildInput::pipe) ::dup2(pipeEnds[0], 0);
       ::dup2(out, 1);
       ::dup2(out, 2);
       ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
     }
+    // Again here, so the group exists before the child has run at all.
+    if (ownGroup && pid_ > 0) ::setpgid(pid_, pid_);
     ::close(out);
     if (input == ChildInput::pipe) {
       ::close(pipeEnds[0]);
@@ -171,7 +180,7 @@ class ChildProcess {
   }
   ~ChildProcess() {
     if (running()) {
-      ::kill(pid_, SIGKILL);
+      ::kill(::getpgid(pid_) == pid_ ? -pid_ : pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
     closeInput();
