@@ -351,6 +351,31 @@ bool isProgram(const stdfs::path& file) {
          (header.e_type == ET_EXEC || (header.e_type == ET_DYN && file.extension() != ".so"));
 }
 
+// A run the test gives up on goes with what it started: a script's
+// background program does not outlive the test (a timed-out run of
+// scripts/run left its simulated core and the console running).
+TEST(ChildProcessGroup, AChildStillRunningGoesWithWhatItStarted) {
+  const zelktest::ScratchFolder scratch{"child-group"};
+  const stdfs::path pidFile = scratch.path() / "pid";
+  const auto state = [](const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string skip, name, letter;
+    stat >> skip >> name >> letter;
+    return letter;  // empty once it is gone, "Z" while nobody has reaped it
+  };
+  std::string pid;
+  {
+    zelktest::ChildProcess script({"/bin/sh", "-c", "sleep 300 & echo $! > " + pidFile.string() + "; wait"}, {},
+                                  scratch.path() / "output", zelktest::ChildInput::pipe);
+    ASSERT_TRUE(zelktest::eventually([&] { return !zelktest::fileText(pidFile).empty(); }, 30s));
+    pid = zelktest::fileText(pidFile);
+    pid.erase(pid.find_last_not_of('\n') + 1);
+    ASSERT_EQ(state(pid), "S");
+  }
+  EXPECT_TRUE(zelktest::eventually([&] { const std::string now = state(pid); return now.empty() || now == "Z"; }, 30s))
+      << "the script's sleep " << pid << " still runs";
+}
+
 TEST_F(RunTest, EveryProgramOfTheFolderAnswersHelpWithItsUsage) {
   std::vector<std::string> programs;
   for (const auto& entry : stdfs::directory_iterator(outFolder()))
