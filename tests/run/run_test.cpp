@@ -372,8 +372,8 @@ TEST(ChildProcessGroup, AChildStillRunningGoesWithWhatItStarted) {
     pid.erase(pid.find_last_not_of('\n') + 1);
     ASSERT_EQ(state(pid), "S");
   }
-  EXPECT_TRUE(zelktest::eventually([&] { const std::string now = state(pid); return now.empty() || now == "Z"; }, 30s))
-      << "the script's sleep " << pid << " still runs";
+  const auto gone = [&] { return state(pid).empty() || state(pid) == "Z"; };
+  EXPECT_TRUE(zelktest::eventually(gone, 30s)) << "the script's sleep " << pid << " still runs";
 }
 
 TEST_F(RunTest, EveryProgramOfTheFolderAnswersHelpWithItsUsage) {
