@@ -4,11 +4,6 @@
 
 namespace coredriver {
 
-CoreStatus& CoreStatus::instance() {
-  static CoreStatus status;
-  return status;
-}
-
 CoreStatus::~CoreStatus() { unsubscribe(); }
 
 const wchar_t* CoreStatus::stateText(std::int32_t state) {

@@ -13,6 +13,8 @@ CoreDriverImpl::CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment,
   if (threadStatus_ == nullptr) threadStatus_ = &rootAttributes.add("ComThreadStatus", std::int32_t{0});
   threadStatus_->setValue(std::int32_t{0});  // a new run starts the parameters again
 
+  env_.settings = settings_.get();
+  env_.status = status_.get();
   env_.settings->read(xml, env_.mainDirectory);
   table_ = std::make_unique<coredriver::CoreParameterTable>(core.wordLayout(),
                                                             coredriver::CoreParameterTable::Ranges::record);
@@ -43,10 +45,13 @@ void CoreDriverImpl::stop() {
   if (!links_) return;
   if (!links_->stop()) {
     // A thread still runs in them: they stay, unowned, rather than being
-    // destroyed under it, and so does the image it reads.
+    // destroyed under it, and so do the image, the settings and the status
+    // it reads.
     static_cast<void>(links_.release());
     if (table_) table_->feed(nullptr);
     static_cast<void>(words_.release());
+    static_cast<void>(settings_.release());
+    static_cast<void>(status_.release());
     return;
   }
   links_.reset();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The driver object of "CoreDriverUSB": it owns the parameter table over the
-// core tree, the USB word image with the ring the table feeds it by (the
+// The driver object of "CoreDriverUSB": it owns the core settings, the core
+// links' status, the parameter table over the core tree, the USB word image with the ring the table feeds it by (the
 // SPI link's, in its environment) and the links, and starts the parameters once the SPI link reports through the
 // core root's "ComThreadStatus". Main thread only.
 
@@ -28,7 +28,8 @@ namespace coredriverusb {
 class CoreDriverImpl final : public zelk::AttributeEventSink {
  public:
   // Adds "ComThreadStatus" (0) to the core root, reads the core settings,
-  // builds the table and the image. Exceptions of the settings and the
+  // builds the table and the image; the environment's settings and status
+  // become the driver's own. Exceptions of the settings and the
   // status tree leave it.
   // The serial links use the events of `events` (may be null).
   CoreDriverImpl(core::Core& core, SpiLinkEnvironment environment, xml::Xml& xml, events::Events* events);
@@ -53,6 +54,8 @@ class CoreDriverImpl final : public zelk::AttributeEventSink {
  private:
   SpiLinkEnvironment env_;
   events::Events* events_;
+  std::unique_ptr<CoreSettings> settings_ = std::make_unique<CoreSettings>();
+  std::unique_ptr<coredriver::CoreStatus> status_ = std::make_unique<coredriver::CoreStatus>();
   std::unique_ptr<coredriver::LinkWords> words_;
   std::unique_ptr<coredriver::CoreParameterTable> table_;
   std::unique_ptr<CoreLinks> links_;

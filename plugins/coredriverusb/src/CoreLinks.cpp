@@ -11,13 +11,14 @@ constexpr std::int32_t kLastIoPort = 4;
 
 }  // namespace
 
-CoreLinks::CoreLinks(const SpiLinkEnvironment& environment, events::Events* events) {
-  coredriver::CoreStatus::instance().init(environment.lookup);
+CoreLinks::CoreLinks(const SpiLinkEnvironment& environment, events::Events* events) : status_(environment.status) {
+  environment.status->init(environment.lookup);
   CoreSettings& settings = *environment.settings;
   if (settings.hasPort(CoreSettings::kSpiPort)) {
     spi_ = std::make_unique<SPICommunication>(environment, settings.port(CoreSettings::kSpiPort));
   }
-  const Q47Context context = Q47Context::lookUp(environment.lookup, events, environment.poster);
+  Q47Context context = Q47Context::lookUp(environment.lookup, events, environment.poster);
+  context.status = environment.status;
   for (std::int32_t number = CoreSettings::kLocalPort; number <= kLastIoPort; ++number) {
     if (!settings.hasPort(number)) continue;
     const PortSettings& port = settings.port(number);
@@ -28,7 +29,7 @@ CoreLinks::CoreLinks(const SpiLinkEnvironment& environment, events::Events* even
 CoreLinks::~CoreLinks() {
   spi_.reset();
   serial_.clear();
-  coredriver::CoreStatus::instance().unsubscribe();
+  status_->unsubscribe();
 }
 
 void CoreLinks::start() {

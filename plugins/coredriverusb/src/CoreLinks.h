@@ -2,8 +2,8 @@
 
 // The links one USB core driver runs: the SPI link to the DSP core (absent
 // when the core settings configure no SPI port) and the serial links to the
-// I/O system. It initialises the core communication status for them and
-// leaves it when it goes. Main thread only.
+// I/O system. It initialises the core communication status of its
+// environment for them and leaves it when it goes. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -44,6 +44,7 @@ class CoreLinks {
   Q47Communication* serialLink(std::int32_t address);
 
  private:
+  coredriver::CoreStatus* status_;
   std::unique_ptr<SPICommunication> spi_;
   std::map<std::int32_t, std::unique_ptr<Q47Communication>> serial_;
 };

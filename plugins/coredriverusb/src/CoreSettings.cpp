@@ -38,11 +38,6 @@ bool matches(const plat::ftdi::DeviceInfo& device, std::uint32_t id, const std::
 
 }  // namespace
 
-CoreSettings& CoreSettings::instance() {
-  static CoreSettings settings;
-  return settings;
-}
-
 void CoreSettings::read(xml::Xml& xml, const std::wstring& mainDirectory) {
   auto document = xml.createDocument();
   document->load(mainDirectory + L"\\system\\core\\QuillonCoreSettings.xml");

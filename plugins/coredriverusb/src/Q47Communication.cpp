@@ -220,10 +220,7 @@ Q47Context Q47Context::lookUp(const coredriver::StatusLookup& status, events::Ev
 }
 
 Q47Communication::Q47Communication(const Q47Context& context, const PortSettings& port)
-    : address_(port.ioQ47Address),
-      status_(context.status != nullptr ? context.status : &coredriver::CoreStatus::instance()),
-      messages_(context.messages),
-      options_(context.options) {
+    : address_(port.ioQ47Address), status_(context.status), messages_(context.messages), options_(context.options) {
   if (!context.embedded) return;
   spiCommunication_ = context.spiCommunication;
   if (spiCommunication_ != nullptr) spiCommunication_->addEventSink(this);

@@ -566,7 +566,7 @@ void SPICommunication::setCounter(std::int32_t& counter, zelk::Attribute* attrib
   setAsync(attribute, value);
 }
 
-void SPICommunication::setSpiState(std::int32_t state) { coredriver::CoreStatus::instance().setSpiStateAsync(state); }
+void SPICommunication::setSpiState(std::int32_t state) { env_.status->setSpiStateAsync(state); }
 
 void SPICommunication::message(const std::wstring& text) {
   trace(text);

@@ -126,12 +126,12 @@ class SpiLinkTest : public ::testing::Test {
     port.productId = L"6011";
     port.spiClockDivisor = 1;
     driver.addDevice({0, 7, 0x04036011, 0, "FT1A", ""}, &core);
-    coredriver::CoreStatus::instance().init(tree.lookup());
+    status.init(tree.lookup());
   }
   ~SpiLinkTest() override {
     link.reset();
     zelktest::pumpMessages();
-    coredriver::CoreStatus::instance().unsubscribe();
+    status.unsubscribe();
   }
   void file(const std::string& name, std::size_t size) {
     std::ofstream(folder.path() / "system" / "core" / name, std::ios::binary) << std::string(size, 'x');
@@ -144,6 +144,7 @@ class SpiLinkTest : public ::testing::Test {
     env.words = &words;
     env.dspRanges = ranges;
     env.settings = &settings;
+    env.status = &status;
     env.driver = &driver;
     env.timing = &timing;
     env.mainDirectory = plat::fromUtf8(folder.text());
@@ -189,6 +190,7 @@ class SpiLinkTest : public ::testing::Test {
   std::vector<coredriver::DspWordRange> ranges;
   coredriver::LinkWords words{coredriver::WordImage::inMemory(coredriver::WordImage::Form::littleEndian, 400)};
   CoreSettings settings;
+  coredriver::CoreStatus status;
   PortSettings port;
   spicore::SpiCoreSimulator core{4};
   spicore::SimulatedFtdiDriver driver;

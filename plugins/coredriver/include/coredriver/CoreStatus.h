@@ -2,7 +2,8 @@
 
 // The health of the core links in the status tree: the SPI link's state, the
 // I/O-system links' states, one communication flag per I/O-system address
-// (0..6) and the overall core "Status" computed from them.
+// (0..6) and the overall core "Status" computed from them. The core driver
+// that runs the links owns it and hands it to them.
 //
 // Threads: init, unsubscribe, the synchronous setters and the overall rule
 // run on the main thread; the link threads use the ...Async setters, which
@@ -29,7 +30,6 @@ class CoreStatus final : public zelk::AttributeEventSink {
   enum LinkState : std::int32_t { uninitialized = 0, stopped = 1, started = 2, failed = 3 };
   static constexpr std::size_t kAddresses = 7;
 
-  static CoreStatus& instance();
   CoreStatus() = default;
   ~CoreStatus();
 

@@ -7,7 +7,8 @@
 // device information list, the reset of a channel).
 //
 // Ports: 0 the SPI port, 1 the local I/O-system port, 2 to 4 the external
-// I/O-system ports 1 to 3.
+// I/O-system ports 1 to 3. The core driver owns them and hands them to its
+// links.
 //
 // Threads: read on the main thread before any link exists; the ports do not
 // change afterwards. The device searches run on the link threads and are
@@ -45,9 +46,6 @@ class CoreSettings {
  public:
   static constexpr std::int32_t kSpiPort = 0;
   static constexpr std::int32_t kLocalPort = 1;
-
-  // The process's settings.
-  static CoreSettings& instance();
 
   // Reads MainDirectory + "\system\core\QuillonCoreSettings.xml" through the
   // XML service (the first "QuillonCoreConfig" the product filter admits).

@@ -66,7 +66,7 @@ struct Q47Context {
   // them nothing is sent or fired.
   events::DataEvent* sendEvent = nullptr;
   events::DataEvent* receiveEvent = nullptr;
-  // The link states and flags; null: coredriver::CoreStatus::instance().
+  // The link states and flags (the driver's; outlives the link).
   coredriver::CoreStatus* status = nullptr;
   // The driver's message log (category "ZelkCoreDriverUSB"); may be empty.
   messagelog::MessagePoster messages;

@@ -63,7 +63,9 @@ struct SpiLinkEnvironment {
   coredriver::LinkWords* words = nullptr;
   // The DSP word and meter ranges of the first board (the table's).
   std::vector<coredriver::DspWordRange> dspRanges;
-  CoreSettings* settings = &CoreSettings::instance();
+  // The driver's core settings and the core links' status; both outlive the link.
+  CoreSettings* settings = nullptr;
+  coredriver::CoreStatus* status = nullptr;
   plat::ftdi::Driver* driver = nullptr;
   // Waits of the channel's set-up, the firmware download and the device
   // reset, and the clock of the rate and the exchange time.
