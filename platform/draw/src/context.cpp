@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -123,6 +124,19 @@ Point DrawContext::position() const { return state_->position; }
 
 // Bresenham's line from one pixel towards another, the last pixel left out.
 void DrawContext::plotLine(Point from, Point to) {
+    // A level or upright line is one rectangle of the same pixels: the
+    // frames, edges and keys of the controls are all such lines.
+    if (from.x == to.x || from.y == to.y) {
+        if (from == to) return;
+        const int left = std::min(from.x, to.x + (to.x < from.x ? 1 : 0));
+        const int top = std::min(from.y, to.y + (to.y < from.y ? 1 : 0));
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, left, top, from.x == to.x ? 1 : std::abs(to.x - from.x),
+                        from.y == to.y ? 1 : std::abs(to.y - from.y));
+        setColour(state_->pen.colour);
+        cairo_fill(cr_);
+        return;
+    }
     int x = from.x, y = from.y;
     const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
     const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;

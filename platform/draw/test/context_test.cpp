@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "draw_test_util.h"
 #include "platform/draw/context.h"
 
@@ -37,11 +39,9 @@ struct LineCase {
 
 TEST(DrawContext, OnePixelLinesLeaveOutTheirLastPixel) {
     const std::vector<LineCase> cases = {
-        {{2, 2}, {6, 2}, {{2, 2}, {5, 2}}, {6, 2}},
-        {{6, 4}, {2, 4}, {{6, 4}, {3, 4}}, {2, 4}},
-        {{8, 1}, {8, 5}, {{8, 1}, {8, 4}}, {8, 5}},
-        {{10, 10}, {14, 14}, {{10, 10}, {13, 13}}, {14, 14}},
-        {{20, 20}, {20, 20}, {}, {20, 20}},
+        {{2, 2}, {6, 2}, {{2, 2}, {5, 2}}, {6, 2}},           {{6, 4}, {2, 4}, {{6, 4}, {3, 4}}, {2, 4}},
+        {{8, 1}, {8, 5}, {{8, 1}, {8, 4}}, {8, 5}},           {{12, 9}, {12, 5}, {{12, 9}, {12, 6}}, {12, 5}},
+        {{10, 10}, {14, 14}, {{10, 10}, {13, 13}}, {14, 14}}, {{20, 20}, {20, 20}, {}, {20, 20}},
     };
     for (const auto& lc : cases) {
         Canvas c;
@@ -54,6 +54,13 @@ TEST(DrawContext, OnePixelLinesLeaveOutTheirLastPixel) {
         }
         for (auto p : lc.drawn) EXPECT_EQ(c.surface.pixel(p.x, p.y), red) << p.x << "," << p.y;
         EXPECT_EQ(c.surface.pixel(lc.notDrawn.x, lc.notDrawn.y), white) << lc.notDrawn.x;
+        // A level or upright line is exactly the pixels from its first to the one before its last.
+        if (lc.drawn.size() == 2 && (lc.from.x == lc.to.x || lc.from.y == lc.to.y)) {
+            const Point a = lc.drawn[0], b = lc.drawn[1];
+            EXPECT_EQ(testing::inkBounds(c.surface, white),
+                      (Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1}))
+                << lc.from.x << "," << lc.from.y << " to " << lc.to.x << "," << lc.to.y;
+        }
     }
 }
 
