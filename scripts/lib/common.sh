@@ -57,6 +57,11 @@ zelk_cache_report() {
 
 # The sanitizers' settings of every test run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# GCC 12's runtime now and then takes a thread's dynamic TLS block for the
+# layout of glibc before 2.25 (a block that happens to start at that header's
+# offset in its page) and the leak checker's tracer crashes reading it at the
+# process's exit ("Tracer caught signal 11", exit code 1 after a clean run).
+[[ :$ASAN_OPTIONS: == *:intercept_tls_get_addr=* ]] || ASAN_OPTIONS+=:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The Clang tree build-fuzz/: the fuzzers and what they link, with
