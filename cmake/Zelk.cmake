@@ -80,13 +80,14 @@
 # one, so waiting tests fill the time the processors would stand idle.
 set(ZELK_TEST_SLOTS_COMPUTE PROCESSORS 2)
 set(ZELK_TEST_SLOTS_WAITS PROCESSORS 1 LABELS waits)
-# Memory: a test that starts every plug-in (ALL_PLUGINS) holds about 1.5 GB
-# under the sanitizers, whether it mostly waits or not. Each takes three slots
-# of the resource "memory" (half a gigabyte a slot), which the test command
-# sizes from the memory the machine has free (zelk_test_resources in
-# scripts/lib/common.sh), so no more of them run at once than fit beside the
-# others. A run of ctest without the resource file runs them as before.
-set(ZELK_TEST_MEMORY_ALL_PLUGINS RESOURCE_GROUPS memory:3)
+# Memory: a test that starts every plug-in (ALL_PLUGINS) holds 1.5 to 1.9 GB
+# under the sanitizers (a Ke7k the most), whether it mostly waits or not.
+# Each takes four slots of the resource "memory" (half a gigabyte a slot),
+# which the test command sizes from the memory the machine has free
+# (zelk_test_resources in scripts/lib/common.sh), so no more of them run at
+# once than fit beside the others. A run of ctest without the resource file
+# runs them as before.
+set(ZELK_TEST_MEMORY_ALL_PLUGINS RESOURCE_GROUPS memory:4)
 
 function(zelk_add_subdirectories dir)
   if(NOT IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")

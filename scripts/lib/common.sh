@@ -91,7 +91,7 @@ zelk_test_resources() {
   local file="$1/Testing/zelk-resources.json" free slots
   free=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
   slots=$(( ${free:-0} * 7 / 10 / 524288 ))
-  (( slots >= 3 )) || slots=3
+  (( slots >= 4 )) || slots=4
   mkdir -p "$1/Testing"
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "0", "slots": %d}]}]}\n' \
     "$slots" >"$file"
