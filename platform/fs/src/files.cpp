@@ -45,6 +45,7 @@ class Descriptor {
   }
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
   // Closes now and reports the close's own failure (a late write error).
   Status close() {
     const int fd = fd_;
@@ -493,6 +494,51 @@ Status writeFileAtomically(std::wstring_view path, std::string_view bytes) {
   Descriptor folder(::open(detail::parentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.valid()) ::fsync(folder.get());
   return {};
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Result<FileLock> tryLockFile(std::wstring_view path, bool create) {
+    // A writer that renames a new file over the name leaves the old one's lock
+    // behind: whoever then takes that lock finds the name elsewhere and tries
+    // the new file. A few rounds cover writers that keep replacing it.
+    for (int round = 0; round < 64; ++round) {
+        std::string target;
+        if (create) {
+            target = detail::creationPath(path);
+        } else {
+            auto real = detail::existingPath(path);
+            if (!real) return real.status();
+            target = std::move(*real);
+        }
+        Descriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
+        if (!fd.valid()) return failFromErrno();
+        struct stat opened {};
+        if (::fstat(fd.get(), &opened) != 0) return failFromErrno();
+        if (S_ISDIR(opened.st_mode)) return fail(EISDIR);
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            return failFromErrno();  // EWOULDBLOCK while another holder has it
+        }
+        struct stat named {};
+        if (::stat(target.c_str(), &named) != 0) {
+            if (!create) return failFromErrno();  // removed while it was being locked
+            continue;
+        }
+        if (named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) return FileLock(fd.release());
+    }
+    return fail(EWOULDBLOCK);
 }
 
 bool isTemporaryName(std::wstring_view name) {

@@ -267,6 +267,31 @@ TEST_F(FilesTest, AtomicWriteOfTheLongestNameAndOfOneTargetFromSeveralThreads) {
   EXPECT_EQ(entryCount(""), 2u);
 }
 
+TEST_F(FilesTest, FileLockExcludesOtherHoldersAndFollowsARenamedFile) {
+    EXPECT_EQ(plat::fs::tryLockFile(at("missing"), false).error(), ENOENT);
+    EXPECT_EQ(plat::fs::tryLockFile(at(""), false).error(), EISDIR);
+    auto first = plat::fs::tryLockFile(at("f"), true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(readText("f"), "") << "made empty";
+    // Another open of the same file, in this process, is another holder.
+    EXPECT_EQ(plat::fs::tryLockFile(at("F"), false).error(), EWOULDBLOCK);
+    {
+        plat::fs::FileLock moved = std::move(*first);
+        EXPECT_TRUE(moved.held());
+        EXPECT_FALSE(first->held());
+        EXPECT_EQ(plat::fs::tryLockFile(at("f"), false).error(), EWOULDBLOCK);
+    }
+    auto second = plat::fs::tryLockFile(at("f"), false);
+    ASSERT_TRUE(second);
+    // A new file renamed over the name is not covered by the old file's lock,
+    // and the next holder locks the new file.
+    ASSERT_TRUE(plat::fs::writeFileAtomically(at("f"), "new"));
+    auto third = plat::fs::tryLockFile(at("f"), false);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(plat::fs::tryLockFile(at("f"), false).error(), EWOULDBLOCK);
+    EXPECT_EQ(readText("f"), "new");
+}
+
 TEST_F(FilesTest, ReadFileGivesTheBytesOrTheError) {
   writeText("f", std::string("a\0b\xFF", 4));
   EXPECT_EQ(*plat::fs::readFile(at("f")), std::string("a\0b\xFF", 4));

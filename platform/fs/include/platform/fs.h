@@ -167,6 +167,33 @@ ZELK_EXPORT Status readFileInPieces(std::wstring_view path, std::size_t pieceSiz
 // limit whatever the length of the target's name.
 ZELK_EXPORT Status writeFileAtomically(std::wstring_view path, std::string_view bytes);
 
+// An exclusive advisory lock on a file (flock), held until the object goes
+// or is moved from. Only holders that take such locks see it: two of them
+// exclude each other, in this process (another open of the file) and in
+// others alike; plain reads and writes pass.
+class ZELK_EXPORT FileLock {
+public:
+    FileLock() = default;
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+    bool held() const { return fd_ >= 0; }
+
+private:
+    friend Result<FileLock> tryLockFile(std::wstring_view path, bool create);
+    explicit FileLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// Takes the lock of the file without waiting: EWOULDBLOCK while another
+// holder has it. A missing file fails with ENOENT unless create, which makes
+// it empty; a folder fails with EISDIR. The file locked is the one the path
+// names once the lock is held: when a rename (writeFileAtomically) put
+// another file under the name meanwhile, that one is locked instead.
+ZELK_EXPORT Result<FileLock> tryLockFile(std::wstring_view path, bool create);
+
 // Whether a name is one of the temporary files writeFileAtomically leaves
 // behind only after a crash (without regard to ASCII case); stores that list
 // folders skip them.
