@@ -28,7 +28,8 @@ lint_monitoring.py; the GPIO ports' functions, tables, status and keys by lint_s
 setup reads by lint_userbuttonsetup.py; the encoder rows' bays, screens, groups, bus pans, status and keys by
 lint_tcxencoderassign.py; the cue list's descriptions against the status and the scope channels by
 lint_cuelist.py; the missed-hash files of system/automation (against the patch points of each model)
-by lint_automation.py. Exit status 1 on any finding.
+by lint_automation.py; the snapshot engine's levels (each a tree of every model's automation) by
+lint_snapshots.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -51,6 +52,7 @@ from content.test import lint_tcxencoderassign
 from content.test import lint_gui
 from content.test import lint_cuelist
 from content.test import lint_automation
+from content.test import lint_snapshots
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -295,6 +297,7 @@ def main(arguments):
     lint_tcxencoderassign.tcxencoderassign(lint)
     lint_cuelist.cuelist(lint)
     lint_automation.automation(lint)
+    lint_snapshots.snapshots(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

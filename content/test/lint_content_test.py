@@ -593,5 +593,29 @@ class AutomationLintTest(WrittenAreasCase):
         self.assertFinding(name, "'Show' group 'StripLogic'", "OUTPUT FDR ASSN")
 
 
+class SnapshotsLintTest(WrittenAreasCase):
+    """The snapshot engine's settings: the written file passes; a level that is no automation tree, one
+    listed twice, a cache of no snapshot and a trial count that is no number each give a finding."""
+
+    AREAS = ("automation", "snapshots")
+    FILE = "snapshots/Snapshots.xml"
+
+    def findings(self):
+        with redirect_stdout(io.StringIO()):
+            lint = lint_content.Lint(self.system)
+            lint_content.lint_snapshots.snapshots(lint)
+        return lint.findings
+
+    def test_cases(self):
+        self.assertEqual(self.findings(), [])
+        self.assertCases([
+            (self.FILE, "<Name>CueList</Name>", "<Name>Cues</Name>", ("'Cues' is no automation tree of the Ke1",)),
+            (self.FILE, "<Name>Show</Name>", "<Name>Config</Name>", ("'Config' is listed twice",)),
+            (self.FILE, "<CacheSize>5</CacheSize>", "<CacheSize>0</CacheSize>", ("CacheSize of 'Snapshot'",)),
+            (self.FILE, "<TrialCount>5</TrialCount>", "<TrialCount>x</TrialCount>", ("AccessViolation/TrialCount",)),
+            (self.FILE, "<Snapshots>", "<Snapshot>", ("cannot be read",)),
+        ])
+
+
 if __name__ == "__main__":
     unittest.main()
