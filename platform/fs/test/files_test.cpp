@@ -14,6 +14,7 @@
 
 #include "fs_fixture.h"
 #include "platform/fs.h"
+#include "zelktest/cut_writes.h"
 
 namespace {
 
@@ -189,18 +190,11 @@ TEST_F(FilesTest, AtomicWriteReplacesContentAndKeepsPermissions) {
 TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldContent) {
   writeText("f", "old");
   // A file-size limit makes the write itself fail part-way, as a full disk would.
-  struct sigaction ignore = {};
-  struct sigaction previous = {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-  rlimit limit{}, saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  limit = saved;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const plat::Status status = plat::fs::writeFileAtomically(at("f"), std::string(100000, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
+  plat::Status status;
+  {
+      const zelktest::WriteLimit limit(4096);
+      status = plat::fs::writeFileAtomically(at("f"), std::string(100000, 'n'));
+  }
 
   EXPECT_EQ(status.error(), EFBIG);
   EXPECT_FALSE(status.message().empty());
@@ -211,19 +205,8 @@ TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldContent) {
 // A write killed part-way: the child dies of SIGXFSZ inside the write, as a
 // write cut off by a crash or power loss leaves its temporary file behind.
 void killedWrite(const std::wstring& target) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_DFL);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    static_cast<void>(plat::fs::writeFileAtomically(target, std::string(100000, 'k')));
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    ASSERT_TRUE(zelktest::killedPartWay(
+        [&] { static_cast<void>(plat::fs::writeFileAtomically(target, std::string(100000, 'k'))); }));
 }
 
 TEST_F(FilesTest, AtomicWriteRemovesWhatKilledWritesOfItsTargetLeft) {

@@ -2,16 +2,12 @@
 // file whole, a path another reader or writer holds is tried again
 // TrialCount times WaitTime apart, and other failures end at once.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <vector>
 
 #include "platform/fs.h"
 #include "snapshot_fixture.h"
 #include "snapshots/SnapshotExceptions.h"
+#include "zelktest/cut_writes.h"
 
 namespace snapshotstest {
 namespace {
@@ -57,22 +53,8 @@ TEST_F(FileTest, AWriteKilledPartWayLeavesTheOldFileWholeAndReadable) {
   changed.fill(longTable, lookups.b);
   // The child dies of SIGXFSZ inside the write of the new file, as a crash
   // or a power loss would cut it, before its rename.
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_DFL);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-      changed.write(wide("Snapshot.snp_v3"), {});
-    } catch (...) {
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not cut off";
+  ASSERT_TRUE(zelktest::killedPartWay([&] { changed.write(wide("Snapshot.snp_v3"), {}); }))
+      << "the writer was not cut off";
 
   EXPECT_EQ(fileBytes(at("Snapshot.snp_v3")), before);
   snapshots::SnapshotDataBuffer read;
@@ -142,19 +124,11 @@ TEST_F(FileTest, AFailingWriteKeepsTheOldFile) {
   buffer.write(wide("Snapshot.snp_v3"), access);
   const Bytes before = fileBytes(at("Snapshot.snp_v3"));
   // A file-size limit makes the write fail part-way, as a full disk would.
-  struct sigaction ignore = {};
-  struct sigaction previous = {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-  rlimit limit{}, saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  limit = saved;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const std::string message =
-      failure<snapshots::WriteException>([&] { buffer.write(wide("Snapshot.snp_v3"), access); });
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
+  std::string message;
+  {
+    const zelktest::WriteLimit limit(4096);
+    message = failure<snapshots::WriteException>([&] { buffer.write(wide("Snapshot.snp_v3"), access); });
+  }
   EXPECT_EQ(message, "Write failed");
   EXPECT_EQ(fileBytes(at("Snapshot.snp_v3")), before);
 }
