@@ -56,6 +56,8 @@ def libraries():
         # The general fields (labels, names, pictures, keys) and the parameter fields (frequency, ratio, pan).
         (guicontrols_fields.general_field_libraries, guicontrols_fields.fields.CHOSEN),
         (guicontrols_fields.parameter_field_libraries, ()),
+        # The setting and status fields (time, text, configuration, value, selection and network fields).
+        (guicontrols_fields.setting_field_libraries, guicontrols_fields.settings.CHOSEN),
         # The desk emulation's control-bay areas, fader strips and master section.
         (guicontrols_pages.desk_emulation_libraries, guicontrols_pages.desk.CHOSEN),
     )

@@ -6,8 +6,9 @@ from those (master_overview_controls.py), the processing fields
 (processing_controls.py), the encoder rows' bus sends (bus_send_controls.py),
 the effect fields (effect_overview_controls.py), the label row
 (label_overview_controls.py), the control bay's channel scope field
-(channel_scope_field_controls.py), and the general and parameter fields
-(field_controls.py). content/guicontrols.py gathers them.
+(channel_scope_field_controls.py), the general and parameter fields
+(field_controls.py) and the setting and status fields
+(setting_field_controls.py). content/guicontrols.py gathers them.
 """
 
 from content import descriptions
@@ -22,6 +23,7 @@ effect_fields = descriptions.table_module("guicontrols", "effect_overview_contro
 labels = descriptions.table_module("guicontrols", "label_overview_controls")
 scope = descriptions.table_module("guicontrols", "channel_scope_field_controls")
 fields = descriptions.table_module("guicontrols", "field_controls")
+settings = descriptions.table_module("guicontrols", "setting_field_controls")
 
 
 def value(parameter, attribute="AudioValue"):
@@ -748,3 +750,40 @@ def parameter_field_libraries():
         "ZelkRatioControl": Library(fields.RATIO_IDS, (ratio,)),
         "ZelkPanControl": Library(fields.PAN_IDS, pans),
     }
+
+
+# --- The setting and status fields ----------------------------------------------------------------------------------
+
+def _setting_value(number, value):
+    """The property of a value of setting_field_controls.py."""
+    kind, *rest = value
+    if kind == "const":
+        return Property(number, const(*rest))
+    if kind == "path":
+        return Property(number, path(rest[0]), rest[1] if len(rest) > 1 else None)
+    function, parameter, *more = rest
+    attribute = more[0] if more else "AudioValue"
+    return Property(number, _parameter(function, parameter, attribute), more[1] if len(more) > 1 else None)
+
+
+def _setting_time(name, group, description, function, parameter, on, fine, unit):
+    inactive, active = settings.TIME_BACKGROUNDS
+    off_key, on_key = settings.TIME_KEY
+    values = {3: ("const", "String", group), 4: ("const", "String", "Bright"), 6: ("parameter", function, on),
+              7: ("const", "Long", "1"), 9: ("parameter", function, parameter), 13: ("const", "String", description),
+              15: ("parameter", function, on), 16: ("const", "String", off_key), 17: ("const", "String", on_key),
+              19: ("parameter", function, parameter, "Copy"), 20: ("parameter", function, on, "Copy"),
+              22: ("const", "Long", "1" if fine else "0"), 27: ("const", "Long", "1"),
+              28: ("const", "String", inactive), 29: ("const", "String", active), 30: ("const", "Long", "1")}
+    if unit:
+        values[26] = ("path", settings.DELAY_UNIT)
+    return name, (100, 86), values
+
+
+def setting_field_libraries():
+    """{library: Library} of the setting and status fields."""
+    definitions = dict(settings.DEFINITIONS)
+    definitions["ZelkTimeControl"] = tuple(_setting_time(*row) for row in settings.TIMES)
+    return {library: Library(settings.IDS[library], tuple(
+        Control(name, size, by_id([_setting_value(number, value) for number, value in values.items()]))
+        for name, size, values in definitions[library])) for library in settings.IDS}

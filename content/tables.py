@@ -522,6 +522,33 @@ def parameter_field_tables():
     ]
 
 
+# The graphic equaliser's band gain as the boost value shows it: +-12 dB in 0.5 dB steps.
+GEQ_BOOST_RANGE_DB = 12
+GEQ_BOOST_STEP_DB = 0.5
+
+
+def setting_field_tables():
+    """The tables the boost value converts a band's gain with, and the selector pictures of the gate/de-esser,
+    input-select and delay-unit fields take their cell from."""
+    steps = round(2 * GEQ_BOOST_RANGE_DB / GEQ_BOOST_STEP_DB)
+    gains = [-GEQ_BOOST_RANGE_DB + GEQ_BOOST_STEP_DB * step for step in range(steps + 1)]
+    return [
+        Table("GEQGain12", [f"Graphic equaliser band gain in dB as the boost value's text, {number(GEQ_BOOST_STEP_DB)} "
+                            f"dB steps from -{GEQ_BOOST_RANGE_DB} to +{GEQ_BOOST_RANGE_DB} dB",
+                            "(\"3\", \"-12.5\": the field adds the decimal and the padding)."],
+              doubles=gains, texts={i: number(gain) for i, gain in enumerate(gains)}),
+        Table("GUIGateDeesser", ["The dynamics' gate/de-esser choice as the cell of the \"MODE\" field's picture: "
+                                 "0 gate, 1 de-esser."],
+              longs=[0, 1], images={0: 0, 1: 1}),
+        Table("GUIInputSelect", ["The channel's input choice as the cell of the \"INPUT\" field's picture: 0 input 1, "
+                                 "1 input 2."],
+              longs=[0, 1], images={0: 0, 1: 1}),
+        Table("GUIDelayUnit", ["The console's delay unit as the cell of its selection field's picture: 0 time, 1 metres, "
+                               "2 feet."],
+              longs=[0, 1, 2], images={0: 0, 1: 1, 2: 2}),
+    ]
+
+
 # The algorithms' abbreviations the effect-unit fields show in their box: (algorithm, small field's, large
 # field's). The small box is about 30 pixels wide and breaks at words, the large one takes the name.
 EFFECT_ABBREVIATIONS = (
@@ -605,7 +632,7 @@ def gui_tables(found=None):
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
-    ] + overview_tables() + bus_send_tables() + parameter_field_tables() + ring_tables() + effect_abbreviation_tables(
+    ] + overview_tables() + bus_send_tables() + parameter_field_tables() + setting_field_tables() + ring_tables() + effect_abbreviation_tables(
         found)
 
 

@@ -48,6 +48,21 @@ const std::vector<std::pair<std::string, std::wstring>> kCases = {
     {"ZelkFrequencyControl", L"Frequency EQ HMF"},
     {"ZelkRatioControl", L"Compressor Ratio"},
     {"ZelkPanControl", L"Pan Field"},
+    {"ZelkCurrentShowControl", L"Current Show"},
+    {"ZelkBoostValueControl", L"GEQ Boost Value"},
+    {"ZelkDateTimeControl", L"set-up off"},
+    {"ZelkTimeControl", L"Input Delay"},
+    {"ZelkTextControl", L"Lumnet Address Text"},
+    {"ZelkConfigControl", L"Channel Label"},
+    {"ZelkKnobValueOnOffControl", L"Lumnet Address Number"},
+    {"ZelkValueControl", L"Delay On/Off"},
+    {"ZelkGateLPFControl", L"Gate LPF Frequency"},
+    {"ZelkGateDeesserSelectionControl", L"Gate Select"},
+    {"ZelkSelectionControl", L"Delay Unit Selection"},
+    {"ZelkFunctionGroupControl", L"EQ On/Off"},
+    {"ZelkInputSelectControl", L"Input Select"},
+    {"ZelkIPConfigControl", L"NetworkIPConfig"},
+    {"ZelkMirroringMasterSlaveControl", L"Mirroring Master Slave Control"},
 };
 
 guiview::ControlsLibraryImpl& controlsLibrary() {

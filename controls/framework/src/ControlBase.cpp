@@ -150,7 +150,9 @@ void ControlBase::DrawOutline(draw::DrawContext& dc, const draw::Rect& rect) con
 }
 
 void ControlBase::DrawImage(bool first, draw::DrawContext& dc, int cell, const draw::Point& at, int style) const {
-  ImageList* list = library_->GetImageList(first ? firstList_ : secondList_);
+  const std::wstring& name = first ? firstList_ : secondList_;
+  if (name.empty()) return;  // no list set
+  ImageList* list = library_->GetImageList(name);
   if (list == nullptr) return;
   if (list->HasAlpha()) {
     list->DrawAlpha(dc, cell, at);
@@ -298,6 +300,31 @@ void ControlBase::DrawNumber(draw::DrawContext& dc, const draw::Rect& field, con
   if (showSign) out << std::showpos;
   out << value;
   DrawValueText(dc, field, out.str(), unit, rightAligned, unitBelow);
+}
+
+std::wstring ControlBase::StreamText(std::int32_t value) {
+  std::wostringstream out;
+  out.imbue(std::locale::classic());
+  out << value;
+  return out.str();
+}
+
+std::wstring ControlBase::StreamText(const double& value) {
+  std::wostringstream out;
+  out.imbue(std::locale::classic());
+  out << value;
+  return out.str();
+}
+
+void ControlBase::DrawFunctionGroup(draw::DrawContext& dc, const std::wstring& label, const std::wstring& colourName,
+                                    bool active, bool wordBreak) const {
+  selectFont(dc, L"Function Group");
+  const draw::Colour colour = library_->GetColor(colourName);
+  dc.setTextColour(active ? colour : GreyOut(colour));
+  dc.setBackgroundMode(draw::BackgroundMode::Transparent);
+  draw::Rect box = wordBreak ? draw::Rect{4, 40, 54, 76} : draw::Rect{4, 49, 54, 67};
+  dc.drawText(label, box,
+              text::NoPrefix | (wordBreak ? text::WordBreak : text::SingleLine | text::VCenter | text::Left));
 }
 
 void ControlBase::DrawImageButton(draw::DrawContext& dc, const draw::Rect& rect, const std::wstring& caption,

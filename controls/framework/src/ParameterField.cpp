@@ -1,5 +1,7 @@
 #include "zelk/ParameterField.h"
 
+#include <cmath>
+
 namespace zelk {
 
 namespace draw = plat::draw;
@@ -112,6 +114,33 @@ void ParameterField::DrawFieldSwitch(draw::DrawContext& dc, const draw::Rect& fi
     return;
   }
   DrawSwitch(dc, field, library(), label, _controlType, on, _switchActive == 1, _buttonCopySate > 0);
+}
+
+void ParameterField::DrawFrequency(draw::DrawContext& dc, double frequency) const {
+  if (!std::isfinite(frequency)) return;
+  const draw::Rect box{52, 5, 97, 19};
+  if (frequency < 1000) {
+    DrawValue(dc, box, std::int32_t(frequency), L"Hz", false, 3, true, false);
+  } else {
+    DrawValue(dc, box, frequency / 1000, L"kHz", false, 3, true);
+  }
+}
+
+void ParameterField::DrawValueBox(draw::DrawContext& dc, bool fromImages, const std::wstring& boxList,
+                                  const std::wstring& fontName, draw::Colour textColour, const std::wstring& valueText,
+                                  std::uint32_t format) const {
+  FillBlackPatch(dc, library());
+  draw::Rect box{7, 21, 94, 50};
+  if (!fromImages) {
+    dc.fillRect(box, library()->GetColor(L"Black"));
+  } else if (ImageList* list = library()->GetImageList(boxList)) {
+    list->DrawAlpha(dc, 0, {7, 21});
+  }
+  selectFont(dc, fontName);
+  dc.setTextColour(textColour);
+  dc.setBackgroundMode(draw::BackgroundMode::Transparent);
+  dc.drawText(valueText, box,
+              plat::draw::text::Center | plat::draw::text::VCenter | plat::draw::text::SingleLine | format);
 }
 
 }  // namespace zelk

@@ -3,7 +3,6 @@
 // there, right-aligned at the field's top right; the parameter field
 // sequence for the rest.
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -19,16 +18,7 @@ class ZelkFrequencyControl final : public zelk::ParameterField {
   explicit ZelkFrequencyControl(zelk::ControlsLibrary* library) : ParameterField(library) {}
 
  protected:
-  void DrawFieldValue(draw::DrawContext& dc, const draw::Rect&) const override {
-    // Nothing before the frequency has arrived.
-    if (!std::isfinite(_frequency)) return;
-    const draw::Rect box{52, 5, 97, 19};
-    if (_frequency < 1000) {
-      DrawValue(dc, box, std::int32_t(_frequency), L"Hz", false, 3, true, false);
-    } else {
-      DrawValue(dc, box, _frequency / 1000, L"kHz", false, 3, true);
-    }
-  }
+  void DrawFieldValue(draw::DrawContext& dc, const draw::Rect&) const override { DrawFrequency(dc, _frequency); }
 
   bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
     return id == 7 ? value.store(_frequency) : StoreSharedId(id, value);

@@ -93,11 +93,52 @@ IMAGE_LISTS = (
       for word, face, state in (("ON", "Indication", "lit"), ("OFF", "Bright", "off"))),
 
     # The master screen's "Link Setup" key: its ground and the key, selected (light, dark text) and not.
-    ImageList("SCREEN MENU Function Background", 120, 50, 1, "opaque", "fill", {"colour": "MENU Dark"}),
+    # The menu's ground, as large as the menu page's date and time panel (300 x 245) that draws it whole.
+    ImageList("SCREEN MENU Function Background", 300, 245, 1, "opaque", "fill", {"colour": "MENU Dark"}),
     ImageList("SCREEN LRC Setup Button Select", 114, 40, 1, "alpha", "key",
               {"faces": ("Border Active",), "border": "Grey 140", "states": ("lit",)}),
     ImageList("SCREEN LRC Setup Button Deselect", 114, 40, 1, "alpha", "key",
               {"faces": ("Grey 85",), "border": "Grey 120", "states": ("off",)}),
+
+    # The setting and status fields: the overview's show-name panel, the menu's date and time picture and
+    # its "SETUP" key; the configuration fields' value boxes, keys and locks; the gate's hi-cut and
+    # external key, the equaliser's and the oscillator's keys, the input-select background; the network
+    # page's backgrounds and "SET" keys; the selector pictures, a cell per choice of their tables (the
+    # IP-configuration and mirroring pictures draw cells 1 and 2), each with its " Grey" twin.
+    ImageList("SCREEN Overview Show Name Panel", 250, 30, 1, "alpha", "fill", {"colour": "MENU Dark", "frame": "Grey 85"}),
+    ImageList("SCREEN MENU Setting DateTime", 250, 50, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 85"}),
+    *(ImageList(f"SCREEN MENU Setting Setup Button {word}", 100, 50, 1, "alpha", "key",
+                {"faces": (face,), "border": "Grey 140", "states": (state,)})
+      for word, face, state in (("ON", "Border Active", "lit"), ("OFF", "Grey 85", "off"))),
+    *(ImageList(f"{group} Config Lock", 18, 12, 1, "alpha", "glyph", {"cells": (("lock", f"{group} Indication"),)})
+      for group in ("INP", "PAN", "DYN", "MTX", "MON")),
+    ImageList("Input Text Label OFF", 89, 29, 1, "alpha", "fill", {"colour": "INP Dark", "frame": "Grey 85"}),
+    ImageList("Input Text Label ON", 89, 29, 1, "alpha", "fill", {"colour": "Black", "frame": "INP Indication"}),
+    *(ImageList(f"TCX {name} Button", 40, 16, 1, "alpha", "glyph", {"cells": ((glyph, "White"),), "face": "Grey 59"})
+      for name, glyph in (("Cross", "cross"), ("Minus", "minus"))),
+    *(ImageList(f"{prefix} {word}", 40, 16, 1, "alpha", "key",
+                {"faces": (f"{group} {face}",), "border": "Grey 120", "states": (state,), "caption": caption,
+                 "font": "Function Key"})
+      for prefix, group, caption in (("DYN EXT Key", "DYN", "EXT"), ("Input OSC", "OSC", "OSC"), ("EQ IN", "EQ", "IN"),
+                                     ("SCREEN MENU LUMNET TCX Orange SET Button", "HalvornOrange", "SET"),
+                                     ("SCREEN MENU LUMNET TCX Blue Button", "Patch In", "SET"))
+      for word, face, state in (("ON", "Indication", "lit"), ("OFF", "Bright", "off"))),
+    ImageList("Input TCX Background ON", 100, 86, 1, "alpha", "texture",
+              {"base": "INP Bright", "grain": "INP Dark", "edge": "Grey 59"}),
+    ImageList("TCX FX Background Dark", 100, 86, 1, "alpha", "texture",
+              {"base": "FX Dark", "grain": "Grey 40", "edge": "Grey 59"}),
+    ImageList("SCREEN MENU LUMNET TCX Background Grey", 100, 86, 1, "alpha", "texture",
+              {"base": "Field Dark", "grain": "Grey 40", "edge": "Grey 59"}),
+    ImageList("SCREEN MENU LUMNET TCX Background Orange", 100, 86, 1, "alpha", "texture",
+              {"base": "HalvornOrange Bright", "grain": "Grey 40", "edge": "Grey 59"}),
+    *(ImageList(f"{name}{grey}", 54, 46, len(texts), "alpha", "text",
+                {"texts": texts, "font": "Function Key", "colour": "Grey 120" if grey else lit})
+      for name, texts, lit in (("Gate/Deesser", ("GATE", "DEESSER"), "DYN Indication"),
+                               ("INP Selection", ("IN 1", "IN 2"), "INP Indication"),
+                               ("IPConfig Selection", (None, "DHCP", "FIXED"), "HalvornOrange Indication"),
+                               ("Mirroring Mode Selection", (None, "MASTER", "SLAVE"), "HalvornOrange Indication"),
+                               ("Delay Unit Selection", ("TIME", "METRES", "FEET"), "SETTING Indication"))
+      for grey in ("", " Grey")),
 
     # The on-screen surface's pictures: the aluminium profile between the strips' parts, a Tactronix key
     # (cell 0 released, 1 pressed) and a Tactronix rotary (cell 0 untouched, 1 touched).
@@ -148,4 +189,11 @@ PART_COUNTS = {
     "ScrollBar Scroll Up": 1,
     "ScrollBar Scroll Down": 1,
     "BUS Font 16": 1,
+    "SCREEN MENU Function Background": 1,
+    "SCREEN Overview Show Name Panel": 1,
+    "SCREEN MENU Setting DateTime": 1,
+    "IPConfig Selection": 3,
+    "Mirroring Mode Selection": 3,
+    "IPConfig Selection Grey": 3,
+    "Mirroring Mode Selection Grey": 3,
 }

@@ -128,6 +128,17 @@ class ZELK_EXPORT ControlBase {
                   const std::wstring& unit, bool showSign, std::int64_t width, std::int64_t precision,
                   bool rightAligned, bool unitBelow) const;
 
+  // The number as a wide string stream writes it by default (classic
+  // locale): a long in plain decimals, a double in six significant digits,
+  // general notation (2.5, 0.125, 1.23457e+06).
+  static std::wstring StreamText(std::int32_t value);
+  static std::wstring StreamText(const double& value);
+  // A function-group label in "Function Group", in the named colour (grey
+  // when not active): on one line, vertically centred, in (4, 49, 54, 67),
+  // or broken at word ends in (4, 40, 54, 76).
+  void DrawFunctionGroup(plat::draw::DrawContext& dc, const std::wstring& label, const std::wstring& colourName,
+                         bool active, bool wordBreak) const;
+
   // A list screen's button: cell 0 of the selected or the normal picture at
   // the rectangle's top left, the caption centred in the rectangle moved in
   // by (textDx, textDy) and one pixel right, in the named font, on one line

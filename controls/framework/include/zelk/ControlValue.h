@@ -23,10 +23,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <list>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/api.h"
@@ -193,5 +195,23 @@ class ControlValue {
   ControlValueForm form_;
   const void* value_;
 };
+
+// One row of a control's id table: the id and the member its value goes to.
+struct ControlMember {
+  std::int16_t id;
+  std::variant<std::int32_t*, double*, std::wstring*, std::vector<std::int32_t>*, std::vector<double>*,
+               std::vector<std::wstring>*>
+      member;
+};
+
+// The attribute switch of a control whose ids each store into one member:
+// store() into the member of the id; false for an id the table lacks.
+//
+//   return zelk::StoreById(id, value, {{1, &_stripNumber}, {2, &_controlType}});
+inline bool StoreById(std::int16_t id, const ControlValue& value, std::initializer_list<ControlMember> table) {
+  for (const ControlMember& row : table)
+    if (row.id == id) return std::visit([&value](auto* member) { return value.store(*member); }, row.member);
+  return false;
+}
 
 }  // namespace zelk

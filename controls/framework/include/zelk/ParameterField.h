@@ -48,9 +48,21 @@ class ZELK_EXPORT ParameterField : public ControlImpl, public ControlBase, publi
   // The sequence's steps, each on the field rectangle.
   void DrawFieldBackground(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const;
   void DrawFieldDescriptionStep(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const;
-  virtual void DrawFieldValue(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const = 0;
+  virtual void DrawFieldValue(plat::draw::DrawContext&, const plat::draw::Rect&) const {}
   void DrawFieldPicture(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const;
-  void DrawFieldSwitch(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const;
+  virtual void DrawFieldSwitch(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const;
+
+  // A frequency at the field's top right, in (52, 5, 97, 19): nothing while
+  // it is +infinity (not yet received), whole Hz below 1000, kHz with one
+  // decimal from there.
+  void DrawFrequency(plat::draw::DrawContext& dc, double frequency) const;
+  // The value box of the fields that show a value in their middle: the
+  // encoder's black patch, the box (7, 21, 94, 50) as cell 0 of the list
+  // (blended) when drawn from images, else in "Black", and the text centred in it
+  // on one line in the font and colour, with the flags added.
+  void DrawValueBox(plat::draw::DrawContext& dc, bool fromImages, const std::wstring& boxList,
+                    const std::wstring& fontName, plat::draw::Colour textColour, const std::wstring& valueText,
+                    std::uint32_t format) const;
   // The members by the id table the frequency and ratio fields share (23
   // ids; the value's, 7, is each field's own): false for id 7 and every id
   // outside the table.

@@ -1,0 +1,160 @@
+#pragma once
+
+// A control library's test table: each case feeds a built control values by
+// id, initialises and paints it over a recording library holding every
+// colour, font and list the fields ask for, and holds what came out to the
+// case: the texts drawn (the empty ones left out) and the cells drawn, each
+// in order, and the pixels and text details it names. Ids a case expects
+// refused answer false; values "after" arrive between Initialize and Paint.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/draw/context.h"
+#include "zelk/ControlBase.h"
+#include "zelktest/control_kit.h"
+
+namespace fieldcases {
+
+namespace draw = plat::draw;
+using zelktest::DrawnCell;
+using Mode = zelktest::DrawnCell::Mode;
+
+// The recording library's colours the tables name.
+constexpr draw::Colour kWhite = draw::rgb(255, 255, 255);
+constexpr draw::Colour kBlack = draw::rgb(2, 2, 2);
+constexpr draw::Colour kYellow = draw::rgb(255, 221, 0);
+constexpr draw::Colour kIsolation = draw::rgb(240, 80, 190);
+constexpr draw::Colour kBright = draw::rgb(60, 70, 80);        // every group's " Bright"
+constexpr draw::Colour kDark = draw::rgb(30, 35, 40);          // every group's " Dark"
+constexpr draw::Colour kIndication = draw::rgb(87, 230, 135);  // every group's " Indication"
+constexpr draw::Colour kFieldBright = draw::rgb(44, 44, 44);
+constexpr draw::Colour kGreyDark = draw::rgb(50, 50, 50);
+
+using Value = std::variant<std::int32_t, double, std::wstring, std::vector<std::wstring>, std::vector<std::int32_t>,
+                           std::vector<double>>;
+struct Set {
+  std::int16_t id;
+  Value value;
+};
+struct Pixel {
+  int x, y;
+  draw::Colour colour;
+};
+// A text drawn and what of it the case holds.
+struct Text {
+  std::wstring text;
+  std::optional<draw::Rect> rect{};
+  std::optional<std::uint32_t> format{};
+  std::optional<draw::Colour> colour{};
+};
+
+struct Case {
+  std::string name;
+  std::vector<Set> values;
+  std::vector<std::wstring> texts;  // every non-empty text drawn, in order
+  std::vector<DrawnCell> cells;     // every cell drawn, in order
+  std::vector<Pixel> pixels{};
+  std::vector<Text> details{};
+  std::vector<Set> refused{};  // answer false
+  std::vector<Set> after{};    // between Initialize and Paint
+  draw::Size size{100, 86};
+};
+
+inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
+  for (const wchar_t* group : {L"EQ", L"FILTER", L"DYN", L"INP", L"SETTING", L"HalvornOrange", L"GREY", L"MON",
+                               L"Label", L"MENU", L"OSC", L"HalvornOrange"}) {
+    library.addColour(std::wstring(group) + L" Bright", kBright);
+    library.addColour(std::wstring(group) + L" Dark", kDark);
+    library.addColour(std::wstring(group) + L" Indication", kIndication);
+  }
+  library.addColour(L"GREY Dark", kGreyDark);
+  library.addColour(L"White", kWhite);
+  library.addColour(L"Black", kBlack);
+  library.addColour(L"Copy Paste Yellow", kYellow);
+  library.addColour(L"Isolation", kIsolation);
+  library.addColour(L"Field Bright", kFieldBright);
+  library.addColour(L"Insert Config Select", draw::rgb(255, 166, 77));
+  library.addColour(L"Insert Config Deselect", draw::rgb(56, 56, 56));
+  for (const wchar_t* font : {L"Field Description", L"Field Sub Description", L"Value", L"Value Unit", L"Function Key",
+                              L"Function Group", L"Knob Description", L"Textcontrol Text", L"Textcontrol Text smaller",
+                              L"Current Show Name", L"Channel Label Font", L"Menu", L"Date Time"})
+    library.addFont(font, draw::Font(L"Arial", -11, 400));
+  for (const wchar_t* background :
+       {L"TCX Background Blank", L"TCX DYN Background Blank", L"TCX DYN Background Light", L"TCX FX Background Dark",
+        L"TCX EQ Background Blank", L"Input TCX Background ON", L"SCREEN MENU LUMNET TCX Background Grey",
+        L"SCREEN MENU LUMNET TCX Background Orange"})
+    library.addList(background, 100, 86, 1);
+  for (const wchar_t* key :
+       {L"Input IN ON", L"Input IN OFF", L"DYN EXT Key ON", L"DYN EXT Key OFF", L"TCX Cross Button",
+        L"TCX Minus Button", L"Input OSC ON", L"Input OSC OFF", L"EQ IN ON", L"EQ IN OFF",
+        L"SCREEN MENU LUMNET TCX Orange SET Button ON", L"SCREEN MENU LUMNET TCX Orange SET Button OFF",
+        L"SCREEN MENU LUMNET TCX Blue Button ON", L"SCREEN MENU LUMNET TCX Blue Button OFF"})
+    library.addList(key, 40, 16, 1);
+  for (const wchar_t* picture :
+       {L"Hicut Frequency", L"Hicut Frequency Grey", L"Gate/Deesser", L"Gate/Deesser Grey", L"INP Selection",
+        L"INP Selection Grey", L"IPConfig Selection", L"IPConfig Selection Grey", L"Mirroring Mode Selection",
+        L"Mirroring Mode Selection Grey", L"Delay Unit Selection", L"Delay Unit Selection Grey", L"DYN Time",
+        L"DYN Time Grey"})
+    library.addList(picture, 54, 46, 31);
+  for (const wchar_t* lock : {L"INP Config Lock", L"DYN Config Lock"})
+    library.addList(lock, 18, 12, 1, false);
+  library.addList(L"Input Text Label OFF", 89, 29, 1);
+  library.addList(L"Input Text Label ON", 89, 29, 1);
+  library.addList(L"SCREEN Overview Show Name Panel", 250, 30, 1);
+  library.addList(L"SCREEN MENU Function Background", 300, 245, 1, false);
+  library.addList(L"SCREEN MENU Setting DateTime", 250, 50, 1);
+  library.addList(L"SCREEN MENU Setting Setup Button ON", 100, 50, 1);
+  library.addList(L"SCREEN MENU Setting Setup Button OFF", 100, 50, 1);
+}
+
+inline bool feed(zelktest::ControlUnderTest& control, const Set& set) {
+  return std::visit([&](const auto& value) { return control.set(set.id, value); }, set.value);
+}
+
+// The library's table, case by case.
+inline void run(const std::string& libraryName, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(libraryName + ": " + c.name);
+    zelktest::RecordingControlsLibrary library;
+    addLibrary(library);
+    zelktest::ControlUnderTest control(libraryName, library);
+    for (const Set& set : c.values)
+      EXPECT_TRUE(feed(control, set)) << "id " << set.id;
+    for (const Set& set : c.refused)
+      EXPECT_FALSE(feed(control, set)) << "id " << set.id;
+    control.initialize(c.size.cx, c.size.cy);
+    for (const Set& set : c.after)
+      EXPECT_TRUE(feed(control, set)) << "id " << set.id;
+    library.clear();
+    const draw::Surface& picture = control.paint();
+    std::vector<std::wstring> texts;
+    for (const draw::DrawnText& drawn : control.textsDrawn())
+      if (!drawn.text.empty()) texts.push_back(drawn.text);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(library.cells(), c.cells);
+    for (const Pixel& pixel : c.pixels)
+      zelktest::expectPixel(picture, pixel.x, pixel.y, pixel.colour);
+    for (std::size_t k = 0; k < c.details.size(); ++k) {
+      const Text& detail = c.details[k];
+      const draw::DrawnText* drawn = control.textDrawn(detail.text);
+      ASSERT_NE(drawn, nullptr) << "the text of detail " << k << " is not drawn";
+      if (detail.rect) {
+        EXPECT_EQ(drawn->rect, *detail.rect);
+      }
+      if (detail.format) {
+        EXPECT_EQ(drawn->format, *detail.format);
+      }
+      if (detail.colour) {
+        EXPECT_EQ(drawn->colour, *detail.colour);
+      }
+    }
+  }
+}
+
+}  // namespace fieldcases
