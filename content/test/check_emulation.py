@@ -4,11 +4,19 @@ against the rest of the built tree, per model:
     python3 -m content.test.check_emulation EMULATION_FOLDER SYSTEM_FOLDER
 
 - the model's layout (buttons_<model>.xml where it exists, else
-  buttons.xml) has the four areas, and every button of it names a button of
+  buttons.xml) has the five areas, and every button of it names a button of
   the physical template of the model's control bay ("RovudivadoKe1" on the
   Ke1, "Rovudivado" on the others): the emulation would press nothing there;
-- no two buttons of an area share a grid cell, and every cell lies within the
-  grid of the shared geometry header;
+- no two records (keys and labels) of an area that a model sees share a grid
+  cell, and every cell lies within the grid of the shared geometry header;
+  every look's cells are of its shape's image list, every lamp is one the
+  area's drawing control knows, and the master section's areas are the same
+  in every file (the mouse reads the model's file, the drawing buttons.xml);
+- every lamp "LED_<N>" of a key a model sees is bound, as id N, in that
+  area's control definition for the model (the master section's toggle,
+  "LED_39", has no lamp);
+- the F keys of the master section lie in the cells where the mouse's fixed
+  spans find them;
 - every button is reachable by the mouse: its whole cell lies within the part
   of the window its area is looked up in, by the model's panel sizes
   (gui/EmulationWindows.xml): the control-bay window for "TopLeft" and
@@ -24,10 +32,11 @@ against the rest of the built tree, per model:
 """
 
 import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 
-from content import emulation
+from content import emulation, guicontrols_pages
 from content.test import check_main
 from content.test.check_striplogic import visible
 from content.test.lint_gui import SIZES_FILE
@@ -55,17 +64,88 @@ def layout_file(folder, model):
     return variant if os.path.exists(os.path.join(folder, variant)) else "buttons.xml"
 
 
+def style_of(shape, unlit, lit):
+    """The look's name of a written key's shape and cells ("?" for none)."""
+    return next((name for name, look in emulation.content.STYLES.items() if look == (shape, unlit, lit)), "?")
+
+
 def read_layout(path):
-    """{area: [(name, activate, column, row, width)]} of a written file."""
+    """{area: [Key]} of a written buttons file."""
     areas = {}
     for area in ET.parse(path).getroot().findall("Area"):
         buttons = []
         for button in area.findall("Buttons/Button"):
             width = button.findtext("Position/Width") or "1"
-            buttons.append((button.findtext("Name"), button.findtext("Activate") or "",
-                            int(button.findtext("Position/X")), int(button.findtext("Position/Y")), int(width)))
-        areas[area.findtext("Name")] = buttons
+            activate = button.findtext("Activate") or ""
+            style = style_of(button.findtext("Type"), button.findtext("Leds/InactiveLed"),
+                             button.findtext("Leds/ActiveLed"))
+            buttons.append(emulation.content.Key(
+                button.findtext("Name"), int(button.findtext("Position/X")), int(button.findtext("Position/Y")),
+                style, button.findtext("Label") or "", button.findtext("Leds/LedIndex") or "",
+                "" if activate == "Nothing" else activate, int(width), button.get("ProductName")))
+        areas[area.findtext("Name")] = tuple(buttons)
     return areas
+
+
+def read_labels(path):
+    """{area: [Label]} of a written labels file."""
+    areas = {}
+    for area in ET.parse(path).getroot().findall("Area"):
+        areas[area.findtext("Name")] = tuple(
+            emulation.content.Label(label.findtext("Name"), int(label.findtext("Position/X")),
+                                    int(label.findtext("Position/Y")), label.findtext("Type"),
+                                    label.findtext("Label") or "", label.get("ProductName"))
+            for label in area.findall("Labels/Label"))
+    return areas
+
+
+SPAN = re.compile(r"inline constexpr Span (k\w+)(\[\])?\s*(?:=\s*)?\{(.*?)\};", re.S)
+
+
+def spans():
+    """The spans of the shared geometry header, by name: (first, last) or a list of them."""
+    found = {}
+    for name, array, body in SPAN.findall(emulation.GEOMETRY.read_text(encoding="utf-8")):
+        pairs = [tuple(int(v) for v in pair) for pair in re.findall(r"\{?\s*(-?\d+),\s*(-?\d+)\s*\}?", body)]
+        found[name] = pairs if array else pairs[0]
+    return found
+
+
+def master_key_faults(file, areas):
+    """The F keys whose cell does not hold the span the mouse finds them by."""
+    grid, found_spans, found = emulation.geometry(), spans(), []
+    for key in areas.get("BottomRightFKeys", ()):
+        if key.name not in emulation.content.MASTER_SPANS:
+            found.append(f"{file} BottomRightFKeys: the key '{key.name}' has no span of the mouse")
+            continue
+        name, index = emulation.content.MASTER_SPANS[key.name]
+        first, last = found_spans[name][index] if index is not None else found_spans[name]
+        left, top, right, bottom = emulation.cell(key.column, key.row, key.width, grid)
+        rows = (0, grid["kMasterSetupUserBelowY"] - 1) if index is None else found_spans["kMasterFunctionRow"]
+        if not (left <= first and last < right and top <= rows[1] and bottom > rows[0]):
+            found.append(f"{file} BottomRightFKeys: the key '{key.name}' at cell {key.column},{key.row} does not hold "
+                         f"the mouse's span {first}..{last} of {name}")
+    return found
+
+
+def unbound_lamps(model, file, areas):
+    """The keys whose lamp id the area's control definition for the model does not bind."""
+    desk = guicontrols_pages.desk
+    group = next(g for g, _height in desk.GROUPS if model in g)
+    bound = {area[1]: set(guicontrols_pages.desk_lamps(area, group)) for area in desk.AREAS}
+    bound["TopLeft"].add(21)
+    master = set(desk.MASTER_LAMPS)
+    found = []
+    for area, keys in areas.items():
+        ids = master | {39} if area in emulation.content.MASTER_AREAS else bound.get(area, set())
+        for key in keys:
+            if not emulation.sees(key.products, model) or key.led in (emulation.content.NO_LAMP, ""):
+                continue
+            number = key.led[len("LED_"):]
+            if not number.isdigit() or int(number) not in ids:
+                found.append(f"{model}: {file} {area}: the lamp '{key.led}' of '{key.name}' is bound by no id of "
+                             f"the area's control definition")
+    return found
 
 
 def panel_sizes(system, model):
@@ -92,11 +172,13 @@ def unreachable(model, file, areas, sizes):
             found.append(f"{model}: {file} {area}: no panel '{panel}' to look the area up in")
             continue
         width, height = sizes[panel]
-        for name, _activate, column, row, span in buttons:
-            left, cell_top, right, bottom = emulation.cell(column, row, span, grid)
+        for key in buttons:
+            if not emulation.sees(key.products, model):
+                continue
+            left, cell_top, right, bottom = emulation.cell(key.column, key.row, key.width, grid)
             if left < 0 or right > width or cell_top < top or bottom > height:
-                found.append(f"{model}: {file} {area}: the button '{name}' at cell {column},{row} lies outside "
-                             f"'{panel}' ({width} x {height}) from y {top}, where the mouse looks it up")
+                found.append(f"{model}: {file} {area}: the button '{key.name}' at cell {key.column},{key.row} lies "
+                             f"outside '{panel}' ({width} x {height}) from y {top}, where the mouse looks it up")
     return found
 
 
@@ -154,10 +236,15 @@ def resolves(path, controls):
 def check(folder, system):
     faults = []
     templates = physical_controls(system)
-    layouts = {}
+    layouts, labels = {}, {}
     for file in sorted(f for f in os.listdir(folder) if f.endswith(".xml")):
-        layouts[file] = read_layout(os.path.join(folder, file))
-    faults += emulation.faults(layouts)
+        if file.startswith("labels"):
+            labels[file] = read_labels(os.path.join(folder, file))
+        else:
+            layouts[file] = read_layout(os.path.join(folder, file))
+    faults += emulation.faults(layouts, labels)
+    for file, areas in layouts.items():
+        faults += master_key_faults(file, areas)
     for model in MODELS:
         file = layout_file(folder, model)
         template = TEMPLATES.get(file)
@@ -166,10 +253,14 @@ def check(folder, system):
             continue
         controls = templates[template]
         faults += unreachable(model, file, layouts.get(file, {}), panel_sizes(system, model))
+        faults += unbound_lamps(model, file, layouts.get(file, {}))
+        # The drawing reads the master section's areas from buttons.xml on every model.
+        faults += unbound_lamps(model, "buttons.xml", {area: layouts.get("buttons.xml", {}).get(area, ())
+                                                     for area in emulation.content.MASTER_AREAS})
         for area, buttons in layouts.get(file, {}).items():
-            for name, *_ in buttons:
-                if name not in controls["Buttons"]:
-                    faults.append(f"{model}: {file} {area}: the button '{name}' is no button of '{template}'")
+            for key in buttons:
+                if emulation.sees(key.products, model) and key.name not in controls["Buttons"]:
+                    faults.append(f"{model}: {file} {area}: the button '{key.name}' is no button of '{template}'")
         paths, hiding = status_paths(system, model)
         faults += hiding
         for parameter, attribute, path in paths:

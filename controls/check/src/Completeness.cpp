@@ -137,7 +137,7 @@ bool doubleOf(const std::wstring& text, double& value) {
 
 }  // namespace
 
-bool feed(zelk::Control& control, const Value& value) {
+bool feed(zelk::Control& control, const Value& value, const Place& place) {
   std::wstring type;
   for (wchar_t c : value.type)
     type += wchar_t(std::towlower(c));
@@ -150,6 +150,8 @@ bool feed(zelk::Control& control, const Value& value) {
     return doubleOf(value.text, number) && control.SetAttribute(value.id, number);
   }
   if (type == L"string") return control.SetAttribute(value.id, value.text);
+  if (type == L"programfolder") return control.SetAttribute(value.id, place.programFolder);
+  if (type == L"productname") return control.SetAttribute(value.id, place.productName);
   if (type == L"longarray") {
     std::vector<std::int32_t> numbers;
     for (const std::wstring& element : elements(value.text))

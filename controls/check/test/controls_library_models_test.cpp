@@ -175,7 +175,8 @@ class ControlsLibraryOnEveryModel {
           Made control(create(&recording));
           ASSERT_NE(control, nullptr);
           for (const controlscheck::Value& value : each.values)
-            EXPECT_TRUE(controlscheck::feed(*control, value)) << plat::toUtf8(each.name) << ": id " << value.id;
+            EXPECT_TRUE(controlscheck::feed(*control, value, {zelktest::shippedProgramFolder(), model_}))
+                << plat::toUtf8(each.name) << ": id " << value.id;
           control->Initialize(each.size.cx, each.size.cy);
           paint(*control, each.size);
           ++painted;

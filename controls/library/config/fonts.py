@@ -102,7 +102,7 @@ FONTS = (
     Font("Setup Page Standard", "Arial", -12, False),
     Font("Group Name", "Arial", -12, True),
     Font("Emulation Button", "Arial", -10, True),
-    Font("Emulation Button Big", "Arial", -11, True),
+    Font("Emulation Button Big", "Arial", -9, True),
     Font("Emulation Button Small", "Arial", -9, True),
     Font("Emulation Label Small", "Arial", -9, False),
     Font("Emulation Label", "Arial", -11, False),

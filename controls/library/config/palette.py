@@ -150,7 +150,7 @@ COLOURS = (
     Colour("Emulation Window Indication", (230, 230, 230)),
     Colour("Emulation Window Indication Dark", (130, 130, 130)),
     Colour("Emulation Display Border", (90, 90, 96)),
-    Colour("Emulation Display", (18, 30, 40)),
+    Colour("Emulation Display", (172, 196, 150)),
     Colour("Emulation Button Mute Green", (40, 200, 70)),
     Colour("Emulation Button Mute Red", (235, 50, 40)),
     Colour("Emulation Button Solo Yellow", (250, 220, 40)),

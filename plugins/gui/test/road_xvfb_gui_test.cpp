@@ -260,12 +260,12 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
   }
   {
     SCOPED_TRACE("help box");
-    // MENU: the first cell of the master section's top right buttons.
+    // MENU: the second cell of the master section's top right buttons.
     const plat::Hwnd master = window(controlBay(), 4);
     ASSERT_NE(master, 0u);
     const std::optional<draw::Rect> section = plat::gui::screenRect(master);
     ASSERT_TRUE(section);
-    const draw::Point menu{section->left + 20, section->top + 10};
+    const draw::Point menu{section->left + 80, section->top + 10};
     zelk::Attribute& current = status("Offline Editor", "Help", "Current Help Text");
     ASSERT_TRUE(pointAt(menu));
     ASSERT_TRUE(zelktest::pumpUntil([&] { return !current.getValueAsString().empty(); }, seconds(10)))

@@ -342,8 +342,8 @@ TEST_F(EmulationTest, NavigationShortcutsChooseTheBayAndToggleTheView) {
 TEST_F(EmulationTest, RestingOverMenuShowsItsHelpAndMovingOffClearsIt) {
   start();
   // MENU: area "TopRight" (the master section with the screens shown), the
-  // cell at column 0, row 0, two columns wide: x 13 to 112, y 1 to 47.
-  moveTo(2000 + 400 * 4 + 20, 10);
+  // cell at column 1, row 0: x 67 to 112, y 1 to 47.
+  moveTo(2000 + 400 * 4 + 80, 10);
   EXPECT_EQ(helpText(), L"");
   events.advance(999);
   EXPECT_EQ(helpText(), L"") << "the help text waits a second";
@@ -355,7 +355,7 @@ TEST_F(EmulationTest, RestingOverMenuShowsItsHelpAndMovingOffClearsIt) {
 
   // The same point with the faders shown is no layout button of that window.
   statusValue("Gui", "DisplayMode", "FadersEmulationVisible").setValue(std::int32_t{1});
-  moveTo(2000 + 400 * 4 + 20, 10);
+  moveTo(2000 + 400 * 4 + 80, 10);
   events.advance(1000);
   EXPECT_EQ(helpText(), L"");
 }
@@ -367,7 +367,7 @@ TEST_F(EmulationTest, TheLeftButtonPressesTheLayoutButtonUnderItAndReleasesItWhe
   statusValue("Gui", "DisplayMode", "FadersEmulationVisible").setValue(std::int32_t{1});
   statusValue("Gui", "DisplayMode", "EmulationBayIndex").setValue(std::int32_t{0});
   zelk::Attribute& left = statusValue("Gui", "MouseEvent", "LeftButton");
-  moveTo(2000 + 400 * 4 + 20, 10);
+  moveTo(2000 + 400 * 4 + 80, 10);
   left.setValue(std::int32_t{1});
   EXPECT_TRUE(journal.lines.empty()) << "the master section with its faders has no layout button there";
   left.setValue(std::int32_t{0});
@@ -585,7 +585,7 @@ TEST_F(EmulationTest, WithoutStartModeTwoThereAreNoShortcutsOrHelp) {
   modifiers(true, false);
   tap('M');
   EXPECT_TRUE(journal.lines.empty());
-  moveTo(2000 + 400 * 4 + 20, 10);
+  moveTo(2000 + 400 * 4 + 80, 10);
   EXPECT_EQ(helpText(), L"");
   EXPECT_TRUE(events.journal.empty()) << "no help is waited for";
   zelk::Attribute& left = statusValue("Gui", "MouseEvent", "LeftButton");
@@ -619,7 +619,7 @@ TEST_F(EmulationTest, BayInfoFindsTheWindowTheStripAndTheMasterSectionsFixedStri
 
 TEST_F(EmulationTest, TheShippedLayoutPlacesItsButtonsInTheGridAndABrokenFileIsReported) {
   start();
-  ASSERT_EQ(emulation->layout().areas().size(), 4u);
+  ASSERT_EQ(emulation->layout().areas().size(), 5u);
   const LayoutArea* topRight = emulation->layout().area("TopRight");
   ASSERT_NE(topRight, nullptr);
   struct Case {
@@ -627,13 +627,14 @@ TEST_F(EmulationTest, TheShippedLayoutPlacesItsButtonsInTheGridAndABrokenFileIsR
     const char* button;
   };
   // Cells: left 13 + 54 X, top 1 + 47 Y, right 5 + 54 (X + W), bottom 47 + 47 Y, both excluded.
-  for (const Case& c : {Case{13, 1, "MENU"}, Case{112, 46, "MENU"}, Case{113, 10, nullptr}, Case{12, 10, nullptr},
-                        Case{13, 47, nullptr}, Case{121, 1, "COPY"}, Case{67, 48, "RECALL"}, Case{121, 48, "UP"}}) {
+  for (const Case& c : {Case{67, 1, "MENU"}, Case{112, 46, "MENU"}, Case{113, 10, nullptr}, Case{12, 10, nullptr},
+                        Case{67, 47, nullptr}, Case{13, 1, "POWER ON"}, Case{121, 1, "SETUP talkback / osc"},
+                        Case{121, 48, "EXT"}, Case{175, 142, "PRESET 2"}}) {
     const LayoutButton* found = topRight->buttonAt(c.x, c.y);
     EXPECT_EQ(found != nullptr ? found->name : std::string("none"), c.button != nullptr ? c.button : "none")
         << c.x << "," << c.y;
   }
-  EXPECT_EQ(topRight->buttonAt(13, 1)->actionCode(), 1);
+  EXPECT_EQ(topRight->buttonAt(67, 1)->actionCode(), 1);
 
   emulation.reset();
   program.write("system/emulation/buttons.xml", "<Areas><Area><Name>TopLeft</Name></Area><Area>");

@@ -32,7 +32,8 @@ draw::Surface pair(const draw::Surface& picture) {
 }  // namespace
 
 ContactSheet caseSheet(const std::wstring& name, const std::filesystem::path& module,
-                       const std::vector<controlscheck::Case>& cases, controlslibrary::Library& library) {
+                       const std::vector<controlscheck::Case>& cases, controlslibrary::Library& library,
+                       const std::wstring& programFolder) {
   plat::Library loaded = plat::Library::load(plat::fromUtf8(module.string()));
   auto* create = loaded ? loaded.function<CreateControlFunction>("CreateControl") : nullptr;
   if (create == nullptr) throw std::runtime_error(module.string() + " does not load as a control library");
@@ -45,7 +46,8 @@ ContactSheet caseSheet(const std::wstring& name, const std::filesystem::path& mo
     if (!control) throw std::runtime_error(plat::toUtf8(name) + " makes no control");
     std::wstring caption = each.name;
     for (const controlscheck::Value& value : each.values)
-      if (!controlscheck::feed(*control, value)) caption += L" (id " + std::to_wstring(value.id) + L" refused)";
+      if (!controlscheck::feed(*control, value, {programFolder, library.productName()}))
+        caption += L" (id " + std::to_wstring(value.id) + L" refused)";
     control->Initialize(each.size.cx, each.size.cy);
     draw::Surface picture(each.size.cx, each.size.cy);
     picture.fill(draw::rgb(0, 0, 0));

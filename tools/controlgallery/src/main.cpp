@@ -101,7 +101,9 @@ int caseSheets(const std::string& word, const std::filesystem::path& folder, con
     for (const std::filesystem::path& table : each.tables)
       if (table.filename() == "cases.tsv") cases = controlscheck::readCases(table);
     try {
-      if (!write(controlgallery::caseSheet(each.name, each.module, cases, *library), folder / (name + ".png")))
+      if (!write(controlgallery::caseSheet(each.name, each.module, cases, *library,
+                                           plat::fromUtf8(programFolder().string())),
+                 folder / (name + ".png")))
         status = 1;
     } catch (const std::exception& error) {
       std::cerr << "ZelkControlGallery: " << error.what() << "\n";

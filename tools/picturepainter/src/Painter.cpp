@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/draw/context.h"
 #include "platform/text.h"
@@ -160,6 +161,90 @@ void paintKey(Cell& cell) {
                              : luminance(face) > 140 ? draw::rgb(0, 0, 0)
                                                      : draw::rgb(255, 255, 255);
     cell.text(cell.recipe.text("caption"), cell.recipe.font("font"), ink, {0, 0, cell.width, cell.height});
+  }
+}
+
+// A key of the emulated surface: a dark face (lit, tinted with its lamp's
+// colour, or filled with it when "fill" is "lamp"), the lamp itself (a bar at
+// the top, a dot, or a lamp left of the caption), an optional mark (the
+// arrows) and an optional caption per cell; a cell whose lamp is the "unlit"
+// colour is the key at rest.
+void paintEmulationKey(Cell& cell) {
+  const draw::Colour lamp = perCell(cell.recipe.colours("lamps"), cell.index, cell.recipe, "lamps");
+  const draw::Colour unlit = cell.recipe.colour("unlit");
+  const draw::Colour faceColour = cell.recipe.colour("face");
+  const draw::Colour border = cell.recipe.colour("border");
+  const draw::Colour ink = cell.recipe.colour("ink");
+  const bool lit = lamp != unlit;
+  const bool filled = cell.recipe.text("fill", "tint") == "lamp";
+  const std::string shape = cell.recipe.text("shape", "rect");
+  const draw::Colour face = !lit ? faceColour : filled ? lamp : mix(faceColour, lamp, 0.22);
+  const double w = cell.width, h = cell.height;
+  cairo_t* cr = cell.cr();
+  const auto dot = [&](double x, double y, double r, draw::Colour colour) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cell.source(colour);
+    cairo_fill(cr);
+  };
+  draw::Rect captionBox{0, 0, cell.width, cell.height};
+  if (shape == "round") {
+    const double r = std::min(w, h) / 2 - 1.5;
+    cairo_new_path(cr);
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+    cell.source(face);
+    cairo_fill_preserve(cr);
+    cell.source(lit ? lamp : border);
+    cairo_set_line_width(cr, lit ? 2 : 1);
+    cairo_stroke(cr);
+    dot(w / 2, 7, 2.5, lamp);
+  } else if (shape == "pill") {
+    const double ph = std::min(h - 2, 28.0);
+    cell.roundedRect(1.5, (h - ph) / 2, w - 3, ph, ph / 2);
+    cell.source(face);
+    cairo_fill_preserve(cr);
+    cell.source(lit ? lamp : border);
+    cairo_set_line_width(cr, lit ? 2 : 1);
+    cairo_stroke(cr);
+    dot(9, h / 2, 2.5, lamp);
+  } else if (shape == "lamp") {
+    const double lh = std::min(h - 4, 7.0);
+    const int lw = cell.recipe.integer("lampwidth", 11);
+    cell.roundedRect(1.5, (h - lh) / 2, lw, lh, 2);
+    cell.source(lamp);
+    cairo_fill_preserve(cr);
+    cell.source(border);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    captionBox = {lw + 3, 0, cell.width, cell.height};
+  } else {
+    cell.face(1, 1, w - 2, h - 2, 4, face, lit && !filled ? lamp : border);
+    const double bar = h < 36 ? 2 : 3;
+    cell.roundedRect(w / 4, 3, w / 2, bar, bar / 2);
+    cell.source(lamp);
+    cairo_fill(cr);
+  }
+  if (cell.recipe.has("marks")) {
+    const std::string mark = perCell(cell.recipe.items("marks"), cell.index, cell.recipe, "marks");
+    const double cx = w / 2, cy = h / 2;
+    const auto triangle = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+      cairo_new_path(cr);
+      cairo_move_to(cr, x1, y1);
+      cairo_line_to(cr, x2, y2);
+      cairo_line_to(cr, x3, y3);
+      cairo_close_path(cr);
+      cell.source(lit ? lamp : ink);
+      cairo_fill(cr);
+    };
+    if (mark == "left") triangle(4, cy, 10, cy - 6, 10, cy + 6);
+    if (mark == "right") triangle(w - 4, cy, w - 10, cy - 6, w - 10, cy + 6);
+    if (mark == "up") triangle(cx, 11, cx + 12, 33, cx - 12, 33);
+    if (mark == "down") triangle(cx - 12, 13, cx + 12, 13, cx, 35);
+  }
+  if (cell.recipe.has("captions")) {
+    const std::string caption = perCell(cell.recipe.items("captions"), cell.index, cell.recipe, "captions");
+    const draw::Colour text = filled && lit ? draw::rgb(0, 0, 0) : shape == "lamp" ? ink : lit ? lamp : ink;
+    if (!caption.empty()) cell.text(caption, cell.recipe.font("font"), text, captionBox);
   }
 }
 
@@ -407,14 +492,24 @@ void paintFader(Cell& cell) {
   // The marks from +10 dB down to -inf, the upper part finer as on a console.
   static const char* const labels[] = {"10", "5", "0", "5", "10", "20", "30", "40", "60", "\xE2\x88\x9E"};
   const int marks = int(std::size(labels));
-  const int top = 8, bottom = cell.height - 8;
-  const int track = cell.width * 3 / 4;
-  cell.dc().fillRect({track - 1, top, track + 2, bottom}, mix(background, 0, 0.6));
+  const int top = cell.recipe.integer("top", 8), bottom = cell.recipe.integer("bottom", cell.height - 8);
+  // The tracks (x of each slot's middle); the labels left of a single track
+  // at the default place, else right of the last one.
+  std::vector<int> tracks;
+  for (const std::string& x : cell.recipe.has("tracks") ? cell.recipe.items("tracks") : std::vector<std::string>{})
+    tracks.push_back(std::stoi(x));
+  const bool labelsRight = !tracks.empty();
+  if (tracks.empty()) tracks.push_back(cell.width * 3 / 4);
+  for (const int track : tracks)
+    cell.dc().fillRect({track - 2, top - 6, track + 2, bottom + 6}, mix(background, 0, 0.7));
   for (int i = 0; i < marks; ++i) {
     const int y = top + (bottom - top) * i / (marks - 1);
     const bool zero = i == 2;
-    cell.dc().fillRect({track - (zero ? 9 : 6), y, track + (zero ? 10 : 7), y + 1}, ticks);
-    cell.text(labels[i], font, ticks, {0, y - 7, track - 8, y + 8});
+    for (const int track : tracks)
+      cell.dc().fillRect({track - (zero ? 10 : 7), y, track + (zero ? 11 : 8), y + 1}, ticks);
+    const draw::Rect box = labelsRight ? draw::Rect{tracks.back() + 10, y - 7, cell.width, y + 8}
+                                       : draw::Rect{0, y - 7, tracks.back() - 8, y + 8};
+    cell.text(labels[i], font, ticks, box);
   }
 }
 
@@ -430,10 +525,10 @@ void paintLogo(Cell& cell) {
 
 const std::map<std::string, std::function<void(Cell&)>>& painters() {
   static const std::map<std::string, std::function<void(Cell&)>> all{
-      {"fill", paintFill},   {"texture", paintTexture}, {"key", paintKey},           {"knob", paintKnob},
-      {"bar", paintBar},     {"led", paintLed},         {"segments", paintSegments}, {"ring", paintRing},
-      {"glyph", paintGlyph}, {"text", paintText},       {"stripe", paintStripe},     {"fader", paintFader},
-      {"logo", paintLogo}};
+      {"fill", paintFill},   {"texture", paintTexture}, {"key", paintKey},   {"emukey", paintEmulationKey},
+      {"knob", paintKnob},   {"bar", paintBar},         {"led", paintLed},   {"segments", paintSegments},
+      {"ring", paintRing},   {"glyph", paintGlyph},     {"text", paintText}, {"stripe", paintStripe},
+      {"fader", paintFader}, {"logo", paintLogo}};
   return all;
 }
 

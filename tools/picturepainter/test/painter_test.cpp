@@ -64,6 +64,19 @@ TEST(PicturePainter, EveryStylePaintsDistinctCells) {
       "n.png\t40\t240\t2\talpha\tfader\tpart=scale\tbackgrounds=#2A2A2C;#222224\tticks=#8C8C8C\t" + F,
       "o.png\t30\t46\t1\talpha\tfader\tpart=cap\tbackgrounds=#555555\tticks=#FFFFFF\t" + F,
       "p.png\t160\t48\t1\talpha\tlogo\ttext=Ke1\tcolour=#FFFFFF\taccent=#61ABFF",
+      "q.png\t46\t46\t2\talpha\temukey\tshape=rect\tface=#343434\tborder=#555555\tunlit=#5A5A5A\tink=#E6E6E6"
+      "\tlamps=#5A5A5A;#3CC846\tmarks=left;up\tcaptions=ON;-\t" +
+          F,
+      "r.png\t46\t46\t2\talpha\temukey\tshape=round\tface=#343434\tborder=#555555\tunlit=#5A5A5A\tink=#E6E6E6"
+      "\tlamps=#5A5A5A;#3C8CFA",
+      "s.png\t46\t14\t2\talpha\temukey\tshape=lamp\tface=#343434\tborder=#555555\tunlit=#5A5A5A\tink=#E6E6E6"
+      "\tlamps=#5A5A5A;#FADC28\tlampwidth=7\tcaptions=PRE\t" +
+          F,
+      "t.png\t46\t46\t2\talpha\temukey\tshape=pill\tface=#343434\tborder=#555555\tunlit=#5A5A5A\tink=#E6E6E6"
+      "\tlamps=#5A5A5A;#EB3228\tfill=lamp",
+      "u.png\t150\t256\t1\talpha\tfader\tpart=scale\tbackgrounds=#2A2A2C\tticks=#8C8C8C\ttracks=19;63;128"
+      "\ttop=33\tbottom=226\t" +
+          F,
   };
   std::set<std::string> painted;
   for (const std::string& line : lines) {

@@ -64,9 +64,16 @@ struct Value {
   std::wstring type;
   std::wstring text;
 };
+// Where the values are fed: the program folder and the model's product name
+// the type words "programfolder" and "productname" give as strings (the
+// desk emulation reads its layout files from the program folder).
+struct Place {
+  std::wstring programFolder;
+  std::wstring productName;
+};
 // Sets the value through the typed SetAttribute of its type; false for a
 // type word or a number that does not read, or when the control refuses it.
-bool feed(zelk::Control& control, const Value& value);
+bool feed(zelk::Control& control, const Value& value, const Place& place = {});
 
 // The cases of a gallery table, in file order: lines "case<TAB>id<TAB>type<TAB>value"
 // ("#" starts a comment line), the values of one case in order; a line of

@@ -16,8 +16,10 @@
 namespace controlgallery {
 
 // The sheet; throws std::runtime_error when the module does not load or makes
-// no control. A value a control refuses is named in the case's caption.
+// no control. A value a control refuses is named in the case's caption; the
+// cases' program folder is the one given.
 ContactSheet caseSheet(const std::wstring& name, const std::filesystem::path& module,
-                       const std::vector<controlscheck::Case>& cases, controlslibrary::Library& library);
+                       const std::vector<controlscheck::Case>& cases, controlslibrary::Library& library,
+                       const std::wstring& programFolder);
 
 }  // namespace controlgallery
