@@ -63,6 +63,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 # process's exit ("Tracer caught signal 11", exit code 1 after a clean run).
 [[ :$ASAN_OPTIONS: == *:intercept_tls_get_addr=* ]] || ASAN_OPTIONS+=:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Every program that draws text keeps the font libraries' caches to its end.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$zelk_top/scripts/lib/lsan-suppressions.txt:print_suppressions=0}
 
 # The Clang tree build-fuzz/: the fuzzers and what they link, with
 # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage, in

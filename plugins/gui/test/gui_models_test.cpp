@@ -153,8 +153,10 @@ class GuiPluginOnEveryModel {
         SCOPED_TRACE("window " + std::to_string(w));
         std::vector<Placed> places;
         for (const guitest::ShownControl& control : shown)
-          if (control.defined && control.bay == b && windowOf(control.area, windows) == w)
+          if (control.defined && control.bay == b && windowOf(control.area, windows) == w) {
             places.push_back(placeOf(control, *screens));
+            places.back().drawn = std::filesystem::exists(builtControls() / (libraryOf(host, control.type) + ".so"));
+          }
         // Painting follows the posted controls on the GUI thread.
         const auto window = plat::Hwnd(std::uint32_t(windows[w]));
         std::optional<plat::draw::Surface> picture;
@@ -184,8 +186,7 @@ class GuiPluginOnEveryModel {
       EXPECT_EQ(text.find(L"ZelkControlsLibrary"), std::wstring::npos) << plat::toUtf8(text);
       EXPECT_EQ(text.rfind(L"Creating ControlsLibrary failed", 0), std::wstring::npos) << plat::toUtf8(text);
     }
-    const std::filesystem::path built =
-        std::filesystem::path(plat::toUtf8(zelktest::shippedProgramFolder())) / "controls" / "bin_release";
+    const std::filesystem::path built = builtControls();
     std::set<std::string> missing;
     for (const guitest::ShownControl& control : shown) {
       if (!control.defined) continue;
@@ -231,10 +232,15 @@ class GuiPluginOnEveryModel {
       w = 4;
     return w < windows.size() && windows[w] != 0 ? w : 0;
   }
-  // A hosted control's rectangle in its window, as the factory places it.
+  static std::filesystem::path builtControls() {
+    return std::filesystem::path(plat::toUtf8(zelktest::shippedProgramFolder())) / "controls" / "bin_release";
+  }
+  // A hosted control's rectangle in its window, as the factory places it,
+  // and whether the build made its library (it then draws itself: not blank).
   struct Placed {
     std::string name;
     plat::draw::Rect rect;
+    bool drawn = false;
   };
   static Placed placeOf(const guitest::ShownControl& control, const graphicalui::GraphicalUI& screens) {
     const zelk::LongArray position = control.placed->getAttributes().find("PositionAndSize").getValueAsLongArray();
@@ -242,11 +248,9 @@ class GuiPluginOnEveryModel {
     return {control.describe(screens),
             {position[0], position[1], position[0] + position[2], position[1] + position[3]}};
   }
-  // What the picture gets wrong: a hosted control not blank all over its
-  // rectangle (clipped to the window), or a pixel outside every hosted
-  // rectangle that is not black.
-  // What is wrong with the picture: a hosted control with pixels that are
-  // not blank, lit pixels outside every control. The wait for the painting
+  // What is wrong with the picture: a hosted control of a library not built
+  // yet with pixels that are not blank, one of a built library blank all over
+  // its rectangle (clipped to the window), lit pixels outside every control. The wait for the painting
   // asks only whether anything is (firstOnly: it stops at the first).
   static std::vector<std::string> faultsOf(const plat::draw::Surface& picture, const std::vector<Placed>& places,
                                            bool firstOnly = false) {
@@ -268,13 +272,16 @@ class GuiPluginOnEveryModel {
         std::uint8_t* coveredRow = covered.data() + std::size_t(y) * std::size_t(width);
         for (int x = in.left; x < in.right; ++x) {
           coveredRow[x] = 1;
-          if (colourAt(row, x, y) != guiview::kBlankControlColour) {
-            if (firstOnly) return {place.name + ": not blank"};
-            ++wrong;
-          }
+          if ((colourAt(row, x, y) != guiview::kBlankControlColour) != place.drawn) ++wrong;
         }
       }
-      if (wrong != 0) faults.push_back(place.name + ": " + std::to_string(wrong) + " of its pixels are not blank");
+      if (place.drawn && wrong == std::size_t(in.width()) * std::size_t(in.height()) && !in.empty()) {
+        if (firstOnly) return {place.name + ": blank"};
+        faults.push_back(place.name + ": blank, though its library is built");
+      } else if (!place.drawn && wrong != 0) {
+        if (firstOnly) return {place.name + ": not blank"};
+        faults.push_back(place.name + ": " + std::to_string(wrong) + " of its pixels are not blank");
+      }
     }
     std::size_t lit = 0;
     for (int y = 0; y < picture.height(); ++y) {
@@ -324,15 +331,12 @@ class GuiPluginOnEveryModel {
             "ZelkBusSendControl",
             "ZelkChannelLinkOverviewControl",
             "ZelkCueListOverviewControl" + overviews,
-            "ZelkDazedazoEmulationControl",
             "ZelkDynamicsCurveControl",
             "ZelkEQCurveControl",
             "ZelkFaderOverviewControl",
             "ZelkInputOverviewControl",
             "ZelkLabelOverviewControl",
-            "ZelkMonitoringAndMasterSectionEmulationControl",
             "ZelkPanOverviewControl",
-            "ZelkRovudivadoEmulationControl",
             "ZelkShowOverviewControl",
             "ZelkSystemStatusOverviewControl" + overviews,
             "ZelkThumbnailControl"};
