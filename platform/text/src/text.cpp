@@ -203,4 +203,26 @@ std::wstring asciiUpper(std::wstring_view text) { return lowered<std::wstring>(t
 bool equalsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b) { return equalIgnoringCase(a, b); }
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) { return equalIgnoringCase(a, b); }
 
+void makeValidFileName(std::wstring& name) {
+    static constexpr std::wstring_view reserved[] = {
+        L"PRN",  L"CON",  L"AUX",  L"CLOCK$", L"NUL",  L"COM1", L"COM2", L"COM3", L"COM4", L"COM5", L"COM6", L"COM7",
+        L"COM8", L"COM9", L"LPT1", L"LPT2",   L"LPT3", L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
+    const std::size_t separator = name.find_last_of(L"\\/:");
+    const std::size_t start = separator == std::wstring::npos ? 0 : separator + 1;
+    const std::wstring_view last = std::wstring_view(name).substr(start);
+    bool invalid = !last.empty() && last.find_first_not_of(L'.') == std::wstring_view::npos;
+    for (std::wstring_view device : reserved) {
+        invalid = invalid || equalIgnoringCase(last, device);
+    }
+    if (invalid) {
+        // The parent part keeps its own separator, as a path's append does.
+        name = separator == std::wstring::npos ? std::wstring(L"invalid") : name.substr(0, separator) + L"\\invalid";
+        return;
+    }
+    for (wchar_t& c : name) {
+        if (std::wstring_view(L"<>:\"/\\|*?%").find(c) != std::wstring_view::npos) c = L'!';
+    }
+    if (!name.empty() && name.front() == L'_') name.front() = L'-';
+}
+
 }  // namespace plat

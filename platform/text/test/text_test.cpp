@@ -67,6 +67,36 @@ TEST(Case, AsciiFoldingLeavesOtherCharactersAlone) {
   EXPECT_FALSE(plat::equalsIgnoreAsciiCase(L"long", L"longs"));
 }
 
+TEST(ValidFileName, DeviceNamesDotsAndForbiddenCharacters) {
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* made;
+    } cases[] = {
+        {L"CON", L"invalid"},
+        {L"con", L"invalid"},
+        {L"Clock$", L"invalid"},
+        {L"lpt9", L"invalid"},
+        {L"x\\AUX", L"x\\invalid"},
+        {L"a/b/nul", L"a/b\\invalid"},
+        {L"..", L"invalid"},
+        {L".", L"invalid"},
+        {L"a:b?c", L"a!b!c"},
+        {L"<>:\"/\\|*?%", L"!!!!!!!!!!"},
+        {L"_x", L"-x"},
+        {L"x_", L"x_"},
+        {L"CONSOLE", L"CONSOLE"},
+        {L"COM10", L"COM10"},
+        {L"..\\up", L"..!up"},
+        {L"", L""},
+        {L"Kick \u00E9", L"Kick \u00E9"},
+    };
+    for (const auto& c : cases) {
+        std::wstring name = c.typed;
+        plat::makeValidFileName(name);
+        EXPECT_EQ(name, c.made) << plat::toUtf8(c.typed);
+    }
+}
+
 }  // namespace
 
 // Natural order: each row is a pair in order (first before second), or equal.

@@ -1,9 +1,12 @@
 #include "Access.h"
 
+#include "clipboard/Clipboard.h"
 #include "events/ZelkEvents.h"
 #include "messagelog/MessageLog.h"
+#include "platform/debug_output.h"
 #include "platform/text.h"
 #include "status/Status.h"
+#include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
 #include "zelk/ExceptionImpl.h"
 
@@ -51,9 +54,19 @@ files::Files& filesService() { return required(files::findFiles(host()), "Files"
 events::Events& eventsRoot() { return required(events::findEvents(host()), "Events"); }
 xml::Xml& xmlService() { return required(xml::findXml(host()), "Xml"); }
 
-zelk::Attribute& libraryStatus(const char* parameter, const char* attribute) {
+clipboard::Clipboard& clipboardRoot() { return required(clipboard::findClipboard(host()), "Clipboard"); }
+
+virtualdesk::Bay& controlBay() {
+  return required(virtualdesk::findVirtualDesk(host()), "VirtualDesk").bays().find("Rovudivado 1");
+}
+
+zelk::Attribute& statusAttribute(const char* category, const char* parameter, const char* attribute) {
   status::Status& status = required(status::findStatus(host()), "Status");
-  return status.categories().find("Clipboard Library").parameters().find(parameter).getAttributes().find(attribute);
+  return status.categories().find(category).parameters().find(parameter).getAttributes().find(attribute);
+}
+
+zelk::Attribute& libraryStatus(const char* parameter, const char* attribute) {
+  return statusAttribute("Clipboard Library", parameter, attribute);
 }
 
 std::wstring hostValue(const wchar_t* key) { return host().getValue(key); }
@@ -64,6 +77,8 @@ std::wstring configurationFile(const wchar_t* file) {
 
 void postError(const std::wstring& text) { post(messagelog::kError, text); }
 void postSystemError(const std::wstring& text) { post(messagelog::kSysError, text); }
+
+void trace(const std::wstring& text) { plat::debugOutput(std::wstring(kCategory) + L": " + text + L"\n"); }
 
 std::string itemName(std::wstring_view name) { return plat::toUtf8(name); }
 std::wstring wideName(const std::string& name) { return plat::fromUtf8(name); }

@@ -15,6 +15,9 @@
 #include "zelk/DynamicCollection.h"
 #include "zelk/Plugins.h"
 
+namespace clipboard {
+class Clipboard;
+}
 namespace events {
 class Events;
 }
@@ -23,6 +26,9 @@ class MessageLog;
 }
 namespace xml {
 class Xml;
+}
+namespace virtualdesk {
+class Bay;
 }
 namespace zelk {
 class Attribute;
@@ -45,8 +51,14 @@ struct MessageLogAccess {
 files::Files& filesService();
 events::Events& eventsRoot();
 xml::Xml& xmlService();
-// An attribute of the status category "Clipboard Library"; what the status
-// lookup throws for a name its configuration lacks.
+clipboard::Clipboard& clipboardRoot();
+// The control bay "Rovudivado 1" of the virtual desk, whose buttons and
+// confirmation attributes the library screen uses.
+virtualdesk::Bay& controlBay();
+// An attribute of the status tree; what the status lookup throws for a name
+// its configuration lacks.
+zelk::Attribute& statusAttribute(const char* category, const char* parameter, const char* attribute);
+// An attribute of the status category "Clipboard Library".
 zelk::Attribute& libraryStatus(const char* parameter, const char* attribute);
 // A host value ("MainDirectory", "DataDirectory").
 std::wstring hostValue(const wchar_t* key);
@@ -56,6 +68,8 @@ std::wstring configurationFile(const wchar_t* file);
 // Posted with the category "ClipboardLibraryManagement".
 void postError(const std::wstring& text);
 void postSystemError(const std::wstring& text);
+// A line on the developer trace: "ClipboardLibraryManagement: <text>".
+void trace(const std::wstring& text);
 
 // Item names are the UTF-8 form of the wide names and widen back to them.
 std::string itemName(std::wstring_view name);

@@ -24,11 +24,26 @@ bool ZelkClipboardLibraryManagementImpl::start(zelk::Plugins& host) {
   MessageLogAccess::log() = messagelog::findMessageLog(host);
   installDefaultEntries(host.getValue(L"MainDirectory"), host.getValue(L"DataDirectory"),
                         host.getSystemInformation().productName);
-  root_ = std::make_unique<ClipboardLibraryManagementImpl>();
+  try {
+    root_ = std::make_unique<ClipboardLibraryManagementImpl>();
+    client_ = std::make_unique<ClipboardLibraryManagementClient>(*root_, eventsRoot());
+  } catch (...) {
+    stop();
+    throw;
+  }
   return true;
 }
 
-void ZelkClipboardLibraryManagementImpl::stop() { root_.reset(); }
+void ZelkClipboardLibraryManagementImpl::stop() {
+  client_.reset();
+  root_.reset();
+}
+
+void ZelkClipboardLibraryManagementImpl::resume() {
+  if (client_) {
+    client_->resume();
+  }
+}
 
 void ZelkClipboardLibraryManagementImpl::refuse(zelk::SearchSpecification& search) {
   zelk::requirePluginElement(search, zelk::narrowPluginName(pluginName));

@@ -3,7 +3,8 @@
 // zelktest/model_checks.h): it starts after its neighbours and logs
 // nothing, "Local" (in the data folder) holds "DEFAULT LIBRARY" with the thirteen types and
 // their delivered entries, and the type folders are on disk once the Files
-// worker has made them.
+// worker has made them; the library screen shows the default library's
+// types on the local side and the entry selection is handed out.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "status/Status.h"
 #include "zelk/Attribute.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
@@ -102,6 +104,31 @@ class LibrariesOnAModel {
     }
   }
 
+  void theScreenShowsTheDefaultLibrarysTypes() {
+    zelk::Plugins& host = model_.host().plugins();
+    auto* plugin = zelk::findPlugin<clm::ZelkClipboardLibraryManagement>(host);
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_NE(plugin->clipboardLibraryTypeEntrySelection(), nullptr);
+    EXPECT_EQ(plugin->clipboardLibraryTypeEntrySelection()->getName(), "ClipboardLibraryTypeEntrySelection");
+    status::Status* status = status::findStatus(host);
+    ASSERT_NE(status, nullptr);
+    const auto value = [&](const char* parameter, const char* attribute = "Value") -> const zelk::Attribute& {
+      return status->categories()
+          .find("Clipboard Library")
+          .parameters()
+          .find(parameter)
+          .getAttributes()
+          .find(attribute);
+    };
+    EXPECT_EQ(value("ClipboardLibraryMenuLevel").getValueAsString(), L"ClipboardLibraryTypes");
+    EXPECT_EQ(value("CurrentWorkingDirectory", "CurrentClipboardLibrary").getValueAsString(), L"DEFAULT LIBRARY");
+    const zelk::StringArray& rows = value("ClipboardLibraries Local").getValueAsStringArray();
+    ASSERT_EQ(rows.size(), 13u);
+    EXPECT_EQ(rows.front(), L"%nam%InputChannel%tim% %");
+    EXPECT_EQ(rows.back(), L"%nam%LRC Master%tim% %");
+    EXPECT_EQ(value("ClipboardLibraryIndex Local").getValueAsLong(), 0);
+  }
+
  private:
   zelktest::StartedModel model_;  // a copy: the one given lives for the constructor only
 };
@@ -112,6 +139,7 @@ const zelktest::ModelChecks<LibrariesOnAModel> kLibraryChecks{
         {"StartsAfterItsNeighboursAndLogsNothing", &LibrariesOnAModel::startsAfterItsNeighboursAndLogsNothing},
         {"LocalHoldsTheDefaultLibraryWithEveryTypeAndItsEntries",
          &LibrariesOnAModel::localHoldsTheDefaultLibraryWithEveryTypeAndItsEntries},
+        {"TheScreenShowsTheDefaultLibrarysTypes", &LibrariesOnAModel::theScreenShowsTheDefaultLibrarysTypes},
     }};
 
 }  // namespace library_models

@@ -1,9 +1,10 @@
 // The plug-in module in a test host: its dependencies, the search that
 // takes nothing below its name, the start that installs the delivered
-// default entries and builds "Local", the stop and the release.
+// default entries, builds "Local" and the library screen with its entry
+// selection, the stop and the release.
 
 #include "clipboardlibrarymanagement/ClipboardLibraryManagement.h"
-#include "library_fixture.h"
+#include "screen_fixture.h"
 #include "zelk/Exception.h"
 #include "zelk/SearchImpl.h"
 #include "zelktest/plugin_module.h"
@@ -12,12 +13,9 @@
 namespace librarytest {
 namespace {
 
-class LibraryPlugin : public LibraryHost {
+class LibraryPlugin : public ScreenHost {
  protected:
   LibraryPlugin() {
-    for (auto* stub : {&virtualDesk_, &graphicalUI_, &clipboard_}) {
-      host_.add(*stub);
-    }
     // Two delivered entries of one type, the Ke1's own variant of one.
     const stdfs::path delivered = program_.system("clipboardlibrarymanagement") / "DEFAULT LIBRARY" / "EQ";
     write(delivered / "_FLAT EQ.xml", "flat");
@@ -25,17 +23,14 @@ class LibraryPlugin : public LibraryHost {
     write(delivered / "_Kick.xml", "kick");
     write(local_ / "DEFAULT LIBRARY" / "EQ" / "_Kick.xml", "the user's own");
   }
-  void SetUp() override {}
-
+  void startLibraries() { ASSERT_TRUE(host_.start(module(L"ClipboardLibraryManagement"))); }
   clm::ZelkClipboardLibraryManagement* plugin() {
     return dynamic_cast<clm::ZelkClipboardLibraryManagement*>(host_.getPlugin(L"ClipboardLibraryManagement"));
   }
-
-  zelktest::PluginStub<> virtualDesk_{L"VirtualDesk"}, graphicalUI_{L"GraphicalUI"}, clipboard_{L"Clipboard"};
 };
 
-TEST_F(LibraryPlugin, StartsAfterItsNeighboursAndBuildsLocalWithTheDefaultEntries) {
-  startServices();
+TEST_F(LibraryPlugin, StartsAfterItsNeighboursAndBuildsLocalWithTheDefaultEntriesAndTheScreen) {
+  startLibraries();
   ASSERT_NE(plugin(), nullptr);
   std::vector<std::wstring> needs;
   for (const PluginDependency& dependency : plugin()->dependencies().dependencies) {
@@ -45,7 +40,11 @@ TEST_F(LibraryPlugin, StartsAfterItsNeighboursAndBuildsLocalWithTheDefaultEntrie
   EXPECT_EQ(needs, (std::vector<std::wstring>{L"Clipboard", L"Events", L"Files", L"GraphicalUI", L"MessageLog",
                                               L"Status", L"VirtualDesk", L"Xml"}));
   EXPECT_EQ(plugin()->name(), L"ClipboardLibraryManagement");
-  EXPECT_EQ(plugin()->clipboardLibraryTypeEntrySelection(), nullptr);
+  clm::ClipboardLibraryTypeEntrySelection* selection = plugin()->clipboardLibraryTypeEntrySelection();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_EQ(selection->getName(), "ClipboardLibraryTypeEntrySelection");
+  EXPECT_EQ(level(), L"ClipboardLibraryTypes");
+  EXPECT_EQ(rows().size(), 13u);
 
   clm::ClipboardLibraryManagement* root = clm::findClipboardLibraryManagement(host_);
   ASSERT_NE(root, nullptr);
@@ -83,7 +82,7 @@ TEST_F(LibraryPlugin, StartsAfterItsNeighboursAndBuildsLocalWithTheDefaultEntrie
 
 TEST_F(LibraryPlugin, TheKe1InstallsItsOwnVariant) {
   host_.product = L"Ke1";
-  startServices();
+  startLibraries();
   ASSERT_NE(plugin(), nullptr);
   EXPECT_EQ(read(local_ / "DEFAULT LIBRARY" / "EQ" / "_FLAT EQ.xml"), "flat of the Ke1");
 }

@@ -66,4 +66,14 @@ inline bool naturalLess(std::wstring_view a, std::wstring_view b) {
     return naturalCompare(a, b) < 0;
 }
 
+// Makes a name the operator typed fit for a file or folder name. When its
+// last component (the text after the last "\", "/" or ":") is a reserved
+// device name in any case ("PRN", "CON", "AUX", "CLOCK$", "NUL", "COM1" to
+// "COM9", "LPT1" to "LPT9") or only dots ("." or "..", which would name a
+// folder itself or its parent), that component becomes "invalid" and
+// nothing else changes ("x\AUX" gives "x\invalid"). Otherwise each of
+// < > : " / \ | * ? % becomes "!" and a leading "_" becomes "-", so such a
+// name never names a delivered default entry.
+ZELK_EXPORT void makeValidFileName(std::wstring& name);
+
 }  // namespace plat
