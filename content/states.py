@@ -94,6 +94,49 @@ def to_confirmation():
     return [Transition(request, screen) for request, screen, _ in content.CONFIRMATIONS]
 
 
+# --- The clipboard-library screen ------------------------------------------------------------------------------
+
+def library_requests():
+    return ([request for request, _ in content.LIBRARY_CONFIRMATIONS] +
+            [request for request, _ in content.LIBRARY_KEYBOARDS] + list(content.LIBRARY_NOTICES))
+
+
+def library_events():
+    events = [Event(request, compares=[("ConfirmationRequest", request)]) for request in library_requests()]
+    return events + [key_event(key) for key, _ in content.LIBRARY_KEYS]
+
+
+def to_library_pages():
+    """From any state of the control bay: a library page on its request, the
+    library screen on its keys (opened for copying to or pasting from it)."""
+    opens = [Transition(key.upper(), content.LIBRARY_SCREEN, [Set(content.LIBRARY_STATE, purpose)])
+             for key, purpose in content.LIBRARY_KEYS]
+    return [Transition(request, request) for request in library_requests()] + opens
+
+
+def library_states():
+    """The library screen and its pages; a page returns to the state it came from."""
+    def page(name):
+        return [Set("ConfirmedAction", ""), Set("TouchTopLeftMode", name)]
+
+    states = [State(content.LIBRARY_SCREEN, "Default Rovudivado",
+                    control_screen(content.LIBRARY_SCREEN_MODE) + [Set(content.LIBRARY_OPEN, "1")],
+                    [Transition("EXIT", "Default Rovudivado", [Set(content.LIBRARY_OPEN, "0")]),
+                     Transition("MENU", "Menu", [Set(content.LIBRARY_OPEN, "0")])] + to_confirmation() +
+                    to_library_pages())]
+    for request, answer in content.LIBRARY_CONFIRMATIONS:
+        states.append(State(request, entry=page(request),
+                            transitions=[Transition("CONFIRMATION OK", "%", [Set("ConfirmedAction", answer)]),
+                                         Transition("CONFIRMATION CANCEL", "%")]))
+    for request, text in content.LIBRARY_KEYBOARDS:
+        states.append(State(request, entry=page(request) + [Set("KeyboardInputLongLabel", text)],
+                            transitions=[Transition("EXIT", "%", [Set("KeyboardInputLongLabel", "")])]))
+    for request in content.LIBRARY_NOTICES:
+        states.append(State(request, entry=page(request),
+                            transitions=[Transition("CONFIRMATION OK", "%"), Transition("CONFIRMATION CANCEL", "%")]))
+    return states
+
+
 def control_screen(mode, mapping="", menu_screen=""):
     """The entry of a control-bay screen state: its touch mode, the touch
     mapping mode of its encoders, the menu screen's mapping mode."""
@@ -103,7 +146,7 @@ def control_screen(mode, mapping="", menu_screen=""):
 
 def rovudivado_machine():
     menu = Transition("MENU", "Menu")
-    leave = [menu] + to_confirmation()
+    leave = [menu] + to_confirmation() + to_library_pages()
     select_effect = [Transition(f"SELECT EFFECT {n}", "Menu - FX - Selected", [Set("SelectedItem", str(n))])
                      for n in content.EFFECTS]
     show_geq = [Transition(f"SHOW GEQ SCREEN {screen.upper()}", f"GEQ Function Overview - {screen}")
@@ -113,7 +156,7 @@ def rovudivado_machine():
         State("Menu", "Default Rovudivado", control_screen("Menu"),
               [Transition("MENU", "Default Rovudivado"), Transition("EXIT", "Default Rovudivado"),
                Transition("MENU FX", "Menu - FX - Reverix"), Transition("MENU SHOW", "Menu - Show"),
-               Transition("SELECT MASTER", "Menu - Master")] + to_confirmation()),
+               Transition("SELECT MASTER", "Menu - Master")] + to_confirmation() + to_library_pages()),
         State("Menu - FX - Reverix", "Menu", control_screen("FX"),
               select_effect + [Transition("EXIT", "Menu")] + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
@@ -128,10 +171,11 @@ def rovudivado_machine():
         states.append(State(f"GEQ Function Overview - {screen}", "Menu - Master", control_screen("GEQ"),
                             show_geq + [Transition("EXIT", "Menu - Master")] + leave))
     states += confirmation_states("TouchTopLeftMode")
+    states += library_states()
     keys = ["Menu", "Exit", "Menu FX", "Menu Show", "Select master"] + [f"Select Effect {n}" for n in content.EFFECTS]
     keys += [f"Show GEQ Screen {screen}" for screen in content.GEQ_SCREENS]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
-                   [key_event(key) for key in keys] + confirmation_events())
+                   [key_event(key) for key in keys] + confirmation_events() + library_events())
 
 
 # --- The fader bays' touch screens ----------------------------------------------------------------------------

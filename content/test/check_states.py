@@ -19,8 +19,9 @@
   attributes on the bay template; the touch screens' paths are left to their
   own configuration), and a value written into a mapping mode control is a
   mode of a mapping group that the control chooses, or empty;
-- the control bay's screen machine holds the states the function keys walk
-  and both screen machines the confirmation screens; the fader bays' machine
+- the control bay's screen machine holds the states the function keys walk,
+  the clipboard-library screen and a page for every request the library
+  presenters write, and both screen machines the confirmation screens; the fader bays' machine
   starts in "Default Dazedazo", the control bay's in "Default Rovudivado".
 """
 
@@ -40,9 +41,13 @@ states_content = descriptions.table_module("states", "states_content")
 FUNCTION_KEY_STATES = ["Menu", "Menu - FX", "Menu - FX - Reverix", "Menu - FX - Selected",
                        "GEQ Function Overview - MixL", "GEQ Function Overview - MixC", "GEQ Function Overview - MixR",
                        "Menu - Show"]
+# The pages of the clipboard-library screen: one per request key the library
+# presenters write.
+LIBRARY_PAGES = [request for request, _ in states_content.LIBRARY_CONFIRMATIONS] + \
+    [request for request, _ in states_content.LIBRARY_KEYBOARDS] + list(states_content.LIBRARY_NOTICES)
 REQUIRED_STATES = {
     ("TactronixStateMachine", "Rovudivado"): ["Default Rovudivado", "ConfirmPatchOverride", "ConfirmInsertOverride"]
-    + FUNCTION_KEY_STATES,
+    + FUNCTION_KEY_STATES + [states_content.LIBRARY_SCREEN] + LIBRARY_PAGES,
     ("TactronixStateMachine", "Dazedazo"): ["Default Dazedazo", "ConfirmPatchOverride", "ConfirmInsertOverride"],
     ("PreviewStateMachine", "Rovudivado"): ["NoPreview", "Preview"],
 }
@@ -198,6 +203,10 @@ def check_model(folder, system, model, templates, modes, faults):
                                 continue
                             if key not in templates[template]["Buttons"]:
                                 faults.append(f"{where}: the button '{key}' is not on the bay")
+                if machine_name == "TactronixStateMachine" and template in states_content.CONTROL_BAY_TYPES:
+                    for key in states_content.LIBRARY_BUTTONS:
+                        if key not in templates[template]["Buttons"]:
+                            faults.append(f"{where}: the clipboard-library button '{key}' is not on the bay")
                         for compare in children(event, "AttributeCompare", model):
                             attribute = text(compare, "Attribute", model) or ""
                             if not resolves(attribute, template):

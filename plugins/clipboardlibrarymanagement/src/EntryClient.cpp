@@ -456,7 +456,7 @@ void ClipboardLibraryTypeEntryClient::onEvent(events::EventSink*) {
   });
 }
 
-void ClipboardLibraryTypeEntryClient::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+void ClipboardLibraryTypeEntryClient::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
   zelk::runGuarded(L"ClipboardLibraryManagement", L"the entry list did not follow the screen", [&] {
     if (!attached(L"a change of the screen")) {
       return;
@@ -493,7 +493,7 @@ void ClipboardLibraryTypeEntryClient::attributeChanged(zelk::Attribute& attribut
         detachEntries();
       }
     } else if (&attribute == &status_.renameString) {
-      if (renamePending_ && ownsAnswer()) {
+      if (renamePending_ && ownsAnswer() && !fromTyping(context)) {
         renamePending_ = false;
         if (atEntries) {
           renameTo(attribute.getValueAsString());

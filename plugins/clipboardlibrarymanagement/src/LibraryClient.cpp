@@ -348,7 +348,7 @@ void ClipboardLibraryClient::saveAsNamed(std::wstring newName) {
 
 // ---- Notifications ------------------------------------------------------------------------
 
-void ClipboardLibraryClient::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+void ClipboardLibraryClient::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
   zelk::runGuarded(L"ClipboardLibraryManagement", L"the library list did not follow the screen", [&] {
     if (!attached(L"a change of the screen")) {
       return;
@@ -379,12 +379,12 @@ void ClipboardLibraryClient::attributeChanged(zelk::Attribute& attribute, const 
         libraries_->deleteLibrary(*name);
       }
     } else if (&attribute == &status_.renameString) {
-      if (renamePending_ && ownsAnswer()) {
+      if (renamePending_ && ownsAnswer() && !fromTyping(context)) {
         renamePending_ = false;
         renameTo(attribute.getValueAsString());
       }
     } else if (&attribute == &status_.saveAsString) {
-      if (saveAsPending_ && ownsAnswer() && !isExternal_) {
+      if (saveAsPending_ && ownsAnswer() && !isExternal_ && !fromTyping(context)) {
         saveAsPending_ = false;
         saveAsNamed(attribute.getValueAsString());
       }

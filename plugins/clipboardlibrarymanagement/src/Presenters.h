@@ -147,6 +147,12 @@ std::vector<std::wstring> itemNames(const zelk::DynamicCollection<T>& collection
   return names;
 }
 
+// Whether a change of a typed name comes from the keyboard's typing (change
+// context 1): a name is taken only once it is entered, never half typed.
+inline bool fromTyping(const zelk::Attribute& context) {
+  return context.getType() == zelk::kTypeLong && context.getValueAsLong() == 1;
+}
+
 // The list rows of the screen: "%nam%<name>%tim%<time>%".
 std::wstring listRow(const std::wstring& name, const std::wstring& time);
 

@@ -154,6 +154,15 @@ TEST_F(LibraryPresenter, RenameTakesTheTypedNameMadeValidAndRefusesATakenOne) {
     EXPECT_EQ(listed()[1], plat::fromUtf8(c.folder));
     was = c.folder;
   }
+  // Typing is not entering: the name is taken once it is entered.
+  highlight(1);
+  press("ClipboardLibrary Rename Local");
+  screen("RenameString").setValue(std::wstring(L"Typ"), zelk::Attribute::Value(std::int32_t{1}));
+  EXPECT_TRUE(stdfs::exists(local_ / was));
+  screen("RenameString").setValue(std::wstring(L"Typed"));
+  EXPECT_TRUE(stdfs::is_directory(local_ / "Typed"));
+  was = "Typed";
+
   // An empty text renames nothing and ends the rename.
   highlight(1);
   press("ClipboardLibrary Rename Local");

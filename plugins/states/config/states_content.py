@@ -20,6 +20,9 @@ CHOSEN = [
     'the states "Menu - Master" (after "Select master" in the menu), "Menu - FX" (the same state as '
     '"Menu - FX - Reverix"), "Mute" (fader bays), "Function Keys" and "Mute Groups" (control bay)',
     'the touch modes "Menu", "FX", "FX Selected", "Master", "GEQ", "Show" of "TouchTopLeftMode"',
+    'the control-bay keys "ClipboardLibrary CopyTo" and "ClipboardLibrary PasteFrom" that open the clipboard-library '
+    'screen (the state "Show ClipboardLibrary", touch mode "ClipboardLibrary"); the clipboard library\'s pages are '
+    'states and touch modes named as their requests',
 ]
 
 PREVIEW_STATE = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
@@ -38,6 +41,46 @@ CONFIRMATIONS = (
     ("Insert Override", "ConfirmInsertOverride", (("Confirmation OK", "Override Insert"),)),
 )
 CONFIRM_KEYS = ("Confirmation OK", "Confirmation OK Input", "Confirmation Cancel")
+
+# --- The clipboard-library screen of the control bay --------------------------------------------------------------
+
+# The library presenters' requests in "ConfirmationRequest" of "Rovudivado 1":
+# a confirmation page whose OK writes the answer word.
+LIBRARY_CONFIRMATIONS = (
+    ("ClipboardLibrary Load", "LoadClipboardLibrary"),
+    ("ClipboardLibrary Delete Local", "DeleteClipboardLibraryLocal"),
+    ("ClipboardLibrary Delete External", "DeleteClipboardLibraryExternal"),
+    ("ClipboardLibraryTypeEntry Delete Local", "DeleteClipboardLibraryTypeEntryLocal"),
+    ("ClipboardLibraryTypeEntry Delete External", "DeleteClipboardLibraryTypeEntryExternal"),
+    ("ClipboardLibraryType Clear Local", "ClearClipboardLibraryTypeLocal"),
+    ("ClipboardLibraryType Clear External", "ClearClipboardLibraryTypeExternal"),
+)
+# A keyboard page editing the status text the presenter takes the new name from.
+LIBRARY_STATUS = "Status\\Categories\\Clipboard Library\\Parameters\\"
+LIBRARY_KEYBOARDS = (
+    ("ClipboardLibrary Rename", LIBRARY_STATUS + "RenameString\\Attributes\\Value"),
+    ("ClipboardLibrary SaveAs", LIBRARY_STATUS + "SaveAsString\\Attributes\\Value"),
+    ("ClipboardLibraryTypeEntry Rename", LIBRARY_STATUS + "RenameString\\Attributes\\Value"),
+)
+# A page that only tells the operator, left with OK.
+LIBRARY_NOTICES = ("ClipboardLibrary Delete Loaded", "ClipboardLibrary Default", "ClipboardLibrary Rename Loaded",
+                   "ClipboardLibrary Rename Existing", "ClipboardLibrary SaveAs Existing",
+                   "ClipboardLibraryTypeEntry Rename Existing")
+# The library screen: the key that opens it and what it is opened for.
+LIBRARY_SCREEN = "Show ClipboardLibrary"
+LIBRARY_SCREEN_MODE = "ClipboardLibrary"
+LIBRARY_KEYS = (("ClipboardLibrary CopyTo", "COPY TO"), ("ClipboardLibrary PasteFrom", "PASTE FROM"))
+LIBRARY_OPEN = LIBRARY_STATUS + "ClipboardLibraryState\\Attributes\\ClipboardLibraryOpen"
+LIBRARY_STATE = LIBRARY_STATUS + "ClipboardLibraryState\\Attributes\\Value"
+# The twenty library buttons of "Rovudivado 1" the library plug-in listens to.
+LIBRARY_BUTTONS = (
+    "ClipboardLibrary Select Local", "ClipboardLibrary Lib Local", "ClipboardLibrary DirUp Local",
+    "ClipboardLibrary Rename Local", "ClipboardLibrary Delete Local", "ClipboardLibrary SaveAs",
+    "ClipboardLibrary New", "ClipboardLibrary ScrollUp Local", "ClipboardLibrary ScrollDown Local",
+    "ClipboardLibrary Import", "ClipboardLibrary Export", "ClipboardLibrary Select Ext", "ClipboardLibrary DirUp Ext",
+    "ClipboardLibrary Rename Ext", "ClipboardLibrary Delete Ext", "ClipboardLibrary Usb1", "ClipboardLibrary Usb2",
+    "ClipboardLibrary Usb3", "ClipboardLibrary ScrollUp Ext", "ClipboardLibrary ScrollDown Ext",
+)
 
 # --- Mute and preview machines ---------------------------------------------------------------------------------
 
