@@ -328,17 +328,9 @@ void ClipboardLibraryTypeEntryClient::rename() {
   }
 }
 
-void ClipboardLibraryTypeEntryClient::scrollUp() {
-  if (attached(L"a scroll") && status_.index.getValueAsLong() - 1 >= 0) {
-    status_.index.setValue(status_.index.getValueAsLong() - 1);
-  }
-}
+void ClipboardLibraryTypeEntryClient::scrollUp() { scroll(status_, -1, presents() ? entries_->size() : 0); }
 
-void ClipboardLibraryTypeEntryClient::scrollDown() {
-  if (attached(L"a scroll") && status_.index.getValueAsLong() + 1 < static_cast<std::int32_t>(entries_->size())) {
-    status_.index.setValue(status_.index.getValueAsLong() + 1);
-  }
-}
+void ClipboardLibraryTypeEntryClient::scrollDown() { scroll(status_, +1, presents() ? entries_->size() : 0); }
 
 void ClipboardLibraryTypeEntryClient::libLocal() {
   if (attached(L"a level change")) {

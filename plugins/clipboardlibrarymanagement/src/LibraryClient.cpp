@@ -237,17 +237,9 @@ void ClipboardLibraryClient::saveAs() {
   status_.request.setValue(std::wstring(L"ClipboardLibrary SaveAs"));
 }
 
-void ClipboardLibraryClient::scrollUp() {
-  if (attached(L"a scroll") && status_.index.getValueAsLong() - 1 >= 0) {
-    status_.index.setValue(status_.index.getValueAsLong() - 1);
-  }
-}
+void ClipboardLibraryClient::scrollUp() { scroll(status_, -1, presents() ? libraries_->size() : 0); }
 
-void ClipboardLibraryClient::scrollDown() {
-  if (attached(L"a scroll") && status_.index.getValueAsLong() + 1 < static_cast<std::int32_t>(libraries_->size())) {
-    status_.index.setValue(status_.index.getValueAsLong() + 1);
-  }
-}
+void ClipboardLibraryClient::scrollDown() { scroll(status_, +1, presents() ? libraries_->size() : 0); }
 
 void ClipboardLibraryClient::libLocal() {
   if (attached(L"a level change")) {

@@ -79,6 +79,13 @@ void ClientsBase::claimAnswer() {
 
 bool ClientsBase::ownsAnswer() const { return answerOwner() == this; }
 
+void ClientsBase::scroll(const LibraryScreenStatus& status, std::int32_t step, std::size_t count) {
+  const std::int32_t to = status.index.getValueAsLong() + step;
+  if (attached(L"a scroll") && to >= 0 && (step < 0 || to < static_cast<std::int32_t>(count))) {
+    status.index.setValue(to);
+  }
+}
+
 void ClientsBase::requestNotice(const LibraryScreenStatus& status, const wchar_t* key) {
   claimAnswer();
   status.request.setValue(std::wstring(key));

@@ -21,6 +21,7 @@
 // deleted) is detached: it ignores every command and notification until it is
 // given a collection again. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -122,6 +123,9 @@ class ClientsBase {
   // Makes this presenter the one the next answer is for (before it writes a
   // name for the operator to edit), forgetting any earlier request.
   void claimAnswer();
+  // Moves the highlight one step (-1 up, +1 down), when attached: up while
+  // it stays at 0 or above, down while it stays within the count rows.
+  void scroll(const LibraryScreenStatus& status, std::int32_t step, std::size_t count);
   // The item asked about when word answers this presenter's pending request
   // (which is then done); none otherwise.
   std::optional<std::wstring> confirmedItem(const std::wstring& word);

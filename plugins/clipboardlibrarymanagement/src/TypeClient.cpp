@@ -117,17 +117,9 @@ void ClipboardLibraryTypeClient::destroy() {
   }
 }
 
-void ClipboardLibraryTypeClient::scrollUp() {
-  if (attached(L"a scroll") && status_.index.getValueAsLong() - 1 >= 0) {
-    status_.index.setValue(status_.index.getValueAsLong() - 1);
-  }
-}
+void ClipboardLibraryTypeClient::scrollUp() { scroll(status_, -1, presents() ? types_->size() : 0); }
 
-void ClipboardLibraryTypeClient::scrollDown() {
-  if (attached(L"a scroll") && status_.index.getValueAsLong() + 1 < static_cast<std::int32_t>(types_->size())) {
-    status_.index.setValue(status_.index.getValueAsLong() + 1);
-  }
-}
+void ClipboardLibraryTypeClient::scrollDown() { scroll(status_, +1, presents() ? types_->size() : 0); }
 
 void ClipboardLibraryTypeClient::dirUp() {
   if (!attached(L"a level change")) {
