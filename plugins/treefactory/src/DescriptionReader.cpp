@@ -829,7 +829,11 @@ void XMLFileRead::parse(const std::function<void(const PieceSink&)>& source) {
     const std::size_t head = std::min<std::size_t>(first.size(), 4);
     context.reset(xmlCreatePushParserCtxt(&handler, nullptr, first.data(), static_cast<int>(head), nullptr));
     if (!context) throw DescriptionError(*file_, 0, {}, L"the XML parser cannot be created");
-    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET);
+    // The descriptions are UTF-8 (or UTF-16 or UTF-32, told by their first
+    // bytes): an encoding the XML declaration names is not switched to. The
+    // push parser reads through a null pointer switching to one whose
+    // conversion fails (a declared "utf-7" with bytes that are no UTF-7).
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
     route.emplace(context.get());
     state.context = context.get();
     context->_private = &state;

@@ -270,6 +270,37 @@ TEST(DescriptionReader, BytesThatAreNoDocumentAreRefusedNamingTheFile) {
   }
 }
 
+// The encoding an XML declaration names is not switched to: the text is read
+// as UTF-8, so a declared encoding changes nothing in a description of ASCII
+// and bytes that are no UTF-8 are refused naming the file (switching to a
+// declared UTF-7 whose conversion failed crashed the parser).
+TEST(DescriptionReader, ADeclaredEncodingIsNotSwitchedTo) {
+  const zelktest::ScratchFolder folder("treefactory_reader");
+  const auto path = folder.path() / "Bays.xml";
+  for (const char* encoding : {"utf-8", "utf-7", "ISO-8859-1", "x-no-such-encoding"}) {
+    {
+      std::ofstream(path, std::ios::binary)
+          << "<?xml version=\"1.0\" encoding=\"" << encoding << "\"?>\n<Fs><F><Name>T</Name></F></Fs>";
+    }
+    Types types(L"Fs", L"F");
+    XMLFileRead reader;
+    EXPECT_NO_THROW(reader.read(path.wstring(), types)) << encoding;
+    EXPECT_EQ(types.size(), 1u) << encoding;
+  }
+  {
+    std::ofstream(path, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-7\"?>\n<!--\xE1\xB8\x9A\x91e-->\n<Fs/>";
+  }
+  Types types(L"Fs", L"F");
+  XMLFileRead reader;
+  try {
+    reader.read(path.wstring(), types);
+    ADD_FAILURE() << "no error";
+  } catch (const DescriptionError& error) {
+    EXPECT_EQ(error.file(), path.wstring());
+  }
+}
+
 // The parser's errors reach the reader alone: a structured error handler the
 // caller set on the thread hears none of them and is the thread's again after
 // each read, whether it failed or not.
