@@ -82,12 +82,29 @@ set(ZELK_TEST_SLOTS_COMPUTE PROCESSORS 2)
 set(ZELK_TEST_SLOTS_WAITS PROCESSORS 1 LABELS waits)
 # Memory: a test that starts every plug-in (ALL_PLUGINS) holds 1.5 to 1.9 GB
 # under the sanitizers (a Ke7k the most), whether it mostly waits or not.
-# Each takes four slots of the resource "memory" (half a gigabyte a slot),
-# which the test command sizes from the memory the machine has free
-# (zelk_test_resources in scripts/lib/common.sh), so no more of them run at
-# once than fit beside the others. A run of ctest without the resource file
-# runs them as before.
+# Each takes four slots of the CTest resource "memory" (half a gigabyte a
+# slot). The resource file is written at each configure from the memory the
+# machine has free then (seven tenths of it, at least one such test's four
+# slots), and every ctest run of the tree reads it, so no more of them run at
+# once than fit beside the others.
 set(ZELK_TEST_MEMORY_ALL_PLUGINS RESOURCE_GROUPS memory:4)
+function(_zelk_write_test_resources file)
+  set(slots 4)
+  if(EXISTS /proc/meminfo)
+    file(STRINGS /proc/meminfo available REGEX "^MemAvailable:")
+    string(REGEX MATCH "[0-9]+" kilobytes "${available}")
+    if(kilobytes)
+      math(EXPR slots "${kilobytes} * 7 / 10 / 524288")
+      if(slots LESS 4)
+        set(slots 4)
+      endif()
+    endif()
+  endif()
+  file(WRITE "${file}"
+    "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"memory\": [{\"id\": \"0\", \"slots\": ${slots}}]}]}\n")
+endfunction()
+set(CTEST_RESOURCE_SPEC_FILE "${PROJECT_BINARY_DIR}/Testing/zelk-resources.json")
+_zelk_write_test_resources("${CTEST_RESOURCE_SPEC_FILE}")
 
 function(zelk_add_subdirectories dir)
   if(NOT IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")

@@ -84,22 +84,6 @@ ZELK_CLANG_BATCH_SIZE=32
 
 # CTest starts the tests that took longest first, by the timings of the last
 # run in that folder; a folder without any gets those kept in the tree.
-# zelk_test_resources DIR: writes DIR/Testing/zelk-resources.json, CTest's
-# resource file, and prints the option that hands it to ctest. The resource
-# "memory" counts half gigabytes: seven tenths of what the machine has free
-# now, at least what one test that starts every plug-in takes
-# (cmake/Zelk.cmake, "Memory").
-zelk_test_resources() {
-  local file="$1/Testing/zelk-resources.json" free slots
-  free=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
-  slots=$(( ${free:-0} * 7 / 10 / 524288 ))
-  (( slots >= 4 )) || slots=4
-  mkdir -p "$1/Testing"
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "0", "slots": %d}]}]}\n' \
-    "$slots" >"$file"
-  printf '%s\n' "--resource-spec-file=$(cd "$1" && pwd)/Testing/zelk-resources.json"
-}
-
 zelk_seed_test_costs() {
   local costs="$1/Testing/Temporary/CTestCostData.txt"
   if [[ ! -f "$costs" && -f tests/test-costs.txt ]]; then
