@@ -22,8 +22,8 @@ AREAS = ["Tactronix", "Touch", "TouchTopLeft", "TouchTopRight", "TouchBottom", "
          "FaderEmulation", "RovudivadoEmulationLeft", "RovudivadoEmulationRight", "TactronixRotaryEmulation"]
 
 # The areas each bay type gets: each must be named by a mode of that type.
-EMULATION_CONTROL = ["ScreenPreview", "RovudivadoEmulationLeft", "RovudivadoEmulationRight",
-                     "TactronixRotaryEmulation"]
+EMULATION_CONTROL = ["ScreenPreview", "FadersPreview", "FaderEmulation", "RovudivadoEmulationLeft",
+                     "RovudivadoEmulationRight", "TactronixRotaryEmulation"]
 EMULATION_FADER = ["FadersPreview", "FaderEmulation"]
 BAY_AREAS = {
     **{t: ["Tactronix", "TouchTopLeft", "TouchTopRight", "TouchBottom", "LabelControls", "ButtonPanel",
@@ -42,12 +42,17 @@ VB = "VirtualDesk\\Bays\\%bayname%\\Attributes\\"
 GUI_BAY = "GraphicalUI\\Bays\\Bay %bay%\\Attributes\\"
 GUI_STRIP = "GraphicalUI\\Bays\\Bay %bay%\\Strips\\Strip %strip%\\Attributes\\"
 PREVIEW = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
+FADERS_SHOWN = "Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\FadersEmulationVisible"
 
 # Values that something other than the state tables writes, by attribute
 # (the last part of the path) and the writer's name. Conditions may compare them.
 OTHER_WRITERS = {
     ("TouchTopLeftMode", "Generic Patch"): "the patch menu's tie-line entry (the patch page reads it)",
     ("CurrentMenu", "Tie Lines"): "the patch menu's tie-line entry (the patch page reads it)",
+    ("FadersEmulationVisible", "0"): "the desk emulation (TactronixEmulation: its screen keys, the navigation strip, "
+                                     "the keyboard shortcuts)",
+    ("FadersEmulationVisible", "1"): "the desk emulation (TactronixEmulation: its fader-page keys, the navigation "
+                                     "strip, the keyboard shortcuts)",
 }
 
 
@@ -116,11 +121,20 @@ MODES = [
     Mode("Meters", "Meters Bottom", C, "MetersBottom", []),
     # The emulation of the PC editions.
     Mode("OffLineEditor", "Screen Preview", C, "ScreenPreview", ["ScreenPreview"]),
-    Mode("OffLineEditor", "Rovudivado Emulation Left", C, "RovudivadoEmulationLeft",
-         ["RovudivadoEmulationTopLeft", "RovudivadoEmulationBottomLeft"]),
-    Mode("OffLineEditor", "Rovudivado Emulation Right", C, "RovudivadoEmulationRight",
-         ["RovudivadoEmulationTopRight", "RovudivadoEmulationBottomRightMasterSection"]),
+    # The control bay's two windows show its screen keys while its screens
+    # are shown, and its fader keys and master section while its faders are.
+    Mode("OffLineEditor", "Rovudivado Emulation Top Left", C, "RovudivadoEmulationLeft",
+         ["RovudivadoEmulationTopLeft"], [(FADERS_SHOWN, "0")]),
+    Mode("OffLineEditor", "Rovudivado Emulation Bottom Left", C, "RovudivadoEmulationLeft",
+         ["RovudivadoEmulationBottomLeft"], [(FADERS_SHOWN, "1")]),
+    Mode("OffLineEditor", "Rovudivado Emulation Top Right", C, "RovudivadoEmulationRight",
+         ["RovudivadoEmulationTopRight"], [(FADERS_SHOWN, "0")]),
+    Mode("OffLineEditor", "Rovudivado Emulation Bottom Right", C, "RovudivadoEmulationRight",
+         ["RovudivadoEmulationBottomRightMasterSection"], [(FADERS_SHOWN, "1")]),
     Mode("OffLineEditor", "Tactronix Rotary Emulation", C, "TactronixRotaryEmulation", []),
+    # Every bay's faders, the control bay's strips among them.
+    Mode("OffLineEditor", "Rovudivado Faders Preview", C, "FadersPreview", ["FadersPreview"]),
+    Mode("OffLineEditor", "Rovudivado Fader Emulation", C, "FaderEmulation", ["DazedazoEmulation"]),
     Mode("OffLineEditor", "Faders Preview", F, "FadersPreview", ["FadersPreview"]),
     Mode("OffLineEditor", "Fader Emulation", F, "FaderEmulation", ["DazedazoEmulation"]),
 ]

@@ -95,6 +95,8 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   ASSERT_NE(std::find(started_.begin(), started_.end(), L"States"), started_.end());
   ASSERT_GE(types_.size(), 2u);
   const Names control = {"ButtonPanel",
+                         "FaderEmulation",
+                         "FadersPreview",
                          "InfoPanel",
                          "LabelControls",
                          "MetersBottom",
@@ -117,8 +119,9 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
       EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"ShowOverview"});
       EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"SystemStatusOverview"});
       EXPECT_EQ(visible(bay, "LabelControls"), Names{"LabelRovudivadoControls"});
-      EXPECT_EQ(visible(bay, "RovudivadoEmulationLeft"),
-                (Names{"RovudivadoEmulationTopLeft", "RovudivadoEmulationBottomLeft"}));
+      EXPECT_EQ(visible(bay, "RovudivadoEmulationLeft"), Names{"RovudivadoEmulationTopLeft"});
+      EXPECT_EQ(visible(bay, "RovudivadoEmulationRight"), Names{"RovudivadoEmulationTopRight"});
+      EXPECT_EQ(visible(bay, "FaderEmulation"), Names{"DazedazoEmulation"});
     } else {
       EXPECT_EQ(areas(bay), fader);
       EXPECT_EQ(visible(bay, "Touch"), Names{"DefaultDazedazo"});
@@ -130,6 +133,18 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   }
 
   const std::size_t bay = controlBay();
+  {
+    SCOPED_TRACE("the emulation's view");
+    zelk::Attribute* faders =
+        host_.getAttribute("Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\FadersEmulationVisible");
+    ASSERT_NE(faders, nullptr);
+    faders->setValue(std::int32_t{1});
+    EXPECT_EQ(visible(bay, "RovudivadoEmulationLeft"), Names{"RovudivadoEmulationBottomLeft"});
+    EXPECT_EQ(visible(bay, "RovudivadoEmulationRight"), Names{"RovudivadoEmulationBottomRightMasterSection"});
+    faders->setValue(std::int32_t{0});
+    EXPECT_EQ(visible(bay, "RovudivadoEmulationLeft"), Names{"RovudivadoEmulationTopLeft"});
+    EXPECT_EQ(visible(bay, "RovudivadoEmulationRight"), Names{"RovudivadoEmulationTopRight"});
+  }
   zelk::Attribute& menuCounter = screens_->bays().getAt(bay).getAttributes().find("Configure Menu Selected");
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
   press(bay, "Menu");
