@@ -1,5 +1,6 @@
 #include "zelk/EmulationArea.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <utility>
 
@@ -27,7 +28,10 @@ std::optional<std::wstring> childText(const plat::XmlNode& element, const wchar_
 }
 
 // A decimal integer as the layout writes it: leading blanks and a sign, the
-// digits up to the first other character; no digits give 0.
+// digits up to the first other character; no digits give 0. A position
+// beyond a million cells stays at a million: no panel is that large, and its
+// cell's pixels stay within range.
+constexpr std::int64_t kFarthestCell = 1000000;
 std::int32_t number(const std::wstring& text) {
   std::size_t at = 0;
   while (at < text.size() && std::iswspace(text[at]))
@@ -36,7 +40,7 @@ std::int32_t number(const std::wstring& text) {
   if (at < text.size() && (text[at] == L'-' || text[at] == L'+')) negative = text[at++] == L'-';
   std::int64_t value = 0;
   for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at)
-    if (value < 100000000) value = value * 10 + (text[at] - L'0');
+    value = std::min(value * 10 + (text[at] - L'0'), kFarthestCell);
   return std::int32_t(negative ? -value : value);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "graphicalui/GraphicalUI.h"
+#include "physicaldesk/PhysicalDesk.h"
 #include "platform/draw/surface.h"
 #include "platform/text.h"
 #include "platform/timer_queue.h"
@@ -140,6 +141,8 @@ class XvfbHostGui : public testing::Test {
     ASSERT_NE(host_->getPlugin(L"Gui"), nullptr) << "Gui did not start";
     screens_ = graphicalui::findGraphicalUI(host_->plugins());
     ASSERT_NE(screens_, nullptr);
+    desk_ = physicaldesk::findPhysicalDesk(host_->plugins());
+    ASSERT_NE(desk_, nullptr);
   }
   void TearDown() override {
     if (host_) host_->stop([] { zelktest::pumpMessages(); });
@@ -173,6 +176,16 @@ class XvfbHostGui : public testing::Test {
     return shown;
   }
 
+  zelk::Attribute& desk(const std::string& path) { return at("PhysicalDesk\\" + path); }
+  std::string bayName(std::size_t bay) const { return desk_->bays().getAt(bay).getName(); }
+  // A press and release of the left button where the pointer is.
+  void click() {
+    XTestFakeButtonEvent(x_, 1, 1, CurrentTime);
+    XSync(x_, 0);
+    XTestFakeButtonEvent(x_, 1, 0, CurrentTime);
+    XSync(x_, 0);
+  }
+
   static stdfs::path output() { return std::getenv("ZELK_GUI_TEST_OUTPUT"); }
   // What the server shows of the window once it is the window's own picture
   // and not all one colour (written to the build folder either way); none
@@ -202,11 +215,13 @@ class XvfbHostGui : public testing::Test {
   zelktest::ScratchFolder scratch_{"zelkxvfbgui"};
   std::unique_ptr<zelkhost::InProcessHost> host_;
   graphicalui::GraphicalUI* screens_ = nullptr;
+  physicaldesk::PhysicalDesk* desk_ = nullptr;
 };
 
 // One start for the whole road: emulation and cursor on, the docked bay as
-// the server shows it, a long press, the help box of "MENU", and a stop that
-// ends the thread, takes the windows off the server and unloads the module.
+// the server shows it, a long press, the help box of "MENU", a press on
+// "MENU", a drag of a fader strip's knob, and a stop that ends the thread,
+// takes the windows off the server and unloads the module.
 TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanly) {
   EXPECT_EQ(status("Gui", "DisplayMode", "EmulationEnabled").getValueAsLong(), 1);
   EXPECT_EQ(status("Gui", "CursorVisible", "Value").getValueAsLong(), 1);
@@ -301,6 +316,70 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
         seconds(20));
     ASSERT_TRUE(serverPicture(x_, *box).writePng(output() / "xvfb_host_ke5k_help.png"));
     EXPECT_TRUE(drawn);
+  }
+  {
+    SCOPED_TRACE("MENU pressed");
+    // The control bay starts on its screens: MENU presses the surface's key
+    // and the touch screens show the main menu.
+    const std::size_t bay = controlBay();
+    const std::optional<draw::Rect> section = plat::gui::screenRect(window(bay, 4));
+    ASSERT_TRUE(section);
+    ValueJournal menu(desk("Bays\\" + bayName(bay) + "\\Buttons\\MENU\\Attributes\\Value"));
+    ASSERT_TRUE(pointAt({section->left + 90, section->top + 24}));
+    click();
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return menu.values.size() == 2; }, seconds(10)))
+        << testing::PrintToString(menu.values);
+    EXPECT_EQ(menu.values, (std::vector<std::int32_t>{1, 0}));
+    const zelk::Attribute& touchTopLeft =
+        screens_->bays().getAt(bay).areas().find("TouchTopLeft").getAttributes().find("Visible Screens");
+    EXPECT_TRUE(zelktest::pumpUntil(
+        [&] { return touchTopLeft.getValueAsStringArray() == zelk::StringArray{L"Menu - Main"}; }, seconds(10)));
+  }
+  {
+    SCOPED_TRACE("fader drag");
+    // The lower part of a fader bay's preview shows its faders; strip 1's
+    // knob dragged up moves its fader, the input's level and, with it, the
+    // motor fader and the knob in the picture.
+    const std::size_t bay = controlBay() == 0 ? 1 : 0;
+    const std::optional<draw::Rect> preview = plat::gui::screenRect(window(bay, 2));
+    ASSERT_TRUE(preview);
+    zelk::Attribute& faders = status("Gui", "DisplayMode", "FadersEmulationVisible");
+    zelk::Attribute& shown = status("Gui", "DisplayMode", "EmulationBayIndex");
+    ASSERT_TRUE(pointAt({preview->left + 10, preview->top + 120}));
+    click();
+    ASSERT_TRUE(zelktest::pumpUntil(
+        [&] { return faders.getValueAsLong() == 1 && shown.getValueAsLong() == std::int32_t(bay); }, seconds(10)));
+    const plat::Hwnd strips = window(bay, 1);
+    const std::optional<draw::Rect> placed = plat::gui::screenRect(strips);
+    ASSERT_TRUE(placed);
+    const std::string strip = "Bays\\" + bayName(bay) + "\\Strips\\Strip 1\\";
+    zelk::Attribute& fader = desk(strip + "Faders\\FADER\\Attributes\\Value");
+    zelk::Attribute& motor = desk(strip + "Motors\\FADER\\Attributes\\Value");
+    const std::int32_t before = motor.getValueAsLong();
+    const std::optional<draw::Surface> still = shownAsDrawn(strips, "xvfb_host_ke5k_faders.png");
+    ASSERT_TRUE(still);
+    // The knob's middle: the cap's zone starts 239 pixels below its place
+    // on the 193-pixel travel, where 519 is the top.
+    const draw::Point knob{placed->left + 25, placed->top + 193 * (519 - before) / 519 + 239 + 28};
+    ASSERT_TRUE(pointAt(knob));
+    XTestFakeButtonEvent(x_, 1, 1, CurrentTime);
+    XSync(x_, 0);
+    for (int up = 10; up <= 60; up += 10) {
+      XTestFakeMotionEvent(x_, -1, knob.x, knob.y - up, CurrentTime);
+      XSync(x_, 0);
+      zelktest::pumpFor(milliseconds(50));
+    }
+    XTestFakeButtonEvent(x_, 1, 0, CurrentTime);
+    XSync(x_, 0);
+    // 60 pixels of the 193 are 161 steps of the fader's 520.
+    const std::int32_t expected = std::min(before + 520 * 60 / 193, 519);
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return fader.getValueAsLong() == expected; }, seconds(10)))
+        << fader.getValueAsLong() << " instead of " << expected;
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return motor.getValueAsLong() == expected; }, seconds(10)))
+        << "the motor fader stands at " << motor.getValueAsLong();
+    const std::optional<draw::Surface> moved = shownAsDrawn(strips, "xvfb_host_ke5k_faders_moved.png");
+    ASSERT_TRUE(moved);
+    EXPECT_GT(differentPixels(*still, *moved), 0) << "the knob did not move in the picture";
   }
   {
     SCOPED_TRACE("stop");

@@ -22,8 +22,8 @@ AREAS = ["Tactronix", "Touch", "TouchTopLeft", "TouchTopRight", "TouchBottom", "
          "FaderEmulation", "RovudivadoEmulationLeft", "RovudivadoEmulationRight", "TactronixRotaryEmulation"]
 
 # The areas each bay type gets: each must be named by a mode of that type.
-EMULATION_CONTROL = ["ScreenPreview", "FadersPreview", "FaderEmulation", "RovudivadoEmulationLeft",
-                     "RovudivadoEmulationRight", "TactronixRotaryEmulation"]
+EMULATION_CONTROL = ["ScreenPreview", "FaderEmulation", "RovudivadoEmulationLeft", "RovudivadoEmulationRight",
+                     "TactronixRotaryEmulation"]
 EMULATION_FADER = ["FadersPreview", "FaderEmulation"]
 BAY_AREAS = {
     **{t: ["Tactronix", "TouchTopLeft", "TouchTopRight", "TouchBottom", "LabelControls", "ButtonPanel",
@@ -133,7 +133,6 @@ MODES = [
          ["RovudivadoEmulationBottomRightMasterSection"], [(FADERS_SHOWN, "1")]),
     Mode("OffLineEditor", "Tactronix Rotary Emulation", C, "TactronixRotaryEmulation", []),
     # Every bay's faders, the control bay's strips among them.
-    Mode("OffLineEditor", "Rovudivado Faders Preview", C, "FadersPreview", ["FadersPreview"]),
     Mode("OffLineEditor", "Rovudivado Fader Emulation", C, "FaderEmulation", ["DazedazoEmulation"]),
     Mode("OffLineEditor", "Faders Preview", F, "FadersPreview", ["FadersPreview"]),
     Mode("OffLineEditor", "Fader Emulation", F, "FaderEmulation", ["DazedazoEmulation"]),

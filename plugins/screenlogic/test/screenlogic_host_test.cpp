@@ -96,7 +96,6 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   ASSERT_GE(types_.size(), 2u);
   const Names control = {"ButtonPanel",
                          "FaderEmulation",
-                         "FadersPreview",
                          "InfoPanel",
                          "LabelControls",
                          "MetersBottom",
