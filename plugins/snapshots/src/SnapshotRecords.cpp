@@ -57,6 +57,25 @@ bool valueFits(std::int32_t code, const std::uint8_t* value, const std::uint8_t*
   return true;
 }
 
+// The terminated UTF-16LE string at at (its terminator checked to lie
+// before end) into out, as platform/text decodes it: surrogate pairs joined,
+// a lone surrogate U+FFFD. Answers where the next string starts.
+const std::uint8_t* decodeTerminated(std::wstring& out, const std::uint8_t* at, const std::uint8_t* end) {
+  const std::size_t units = static_cast<std::size_t>(terminatedUnits(at, end));
+  const auto unit = [at](std::size_t i) -> std::uint32_t { return at[2 * i] | (at[2 * i + 1] << 8); };
+  out.clear();
+  for (std::size_t i = 0; i < units; ++i) {
+    const std::uint32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+      out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00)));
+      ++i;
+    } else {
+      out.push_back(static_cast<wchar_t>(u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u));
+    }
+  }
+  return at + 2 * units + 2;
+}
+
 }  // namespace
 
 namespace detail {
@@ -76,38 +95,53 @@ std::int32_t SnapshotRecord::longValue() const { return detail::get<std::int32_t
 double SnapshotRecord::doubleValue() const { return detail::get<double>(value_); }
 
 std::wstring SnapshotRecord::stringValue() const {
-  const std::ptrdiff_t units = terminatedUnits(value_, start_ + length_);
-  return plat::fromUtf16LeBytes(value_, static_cast<std::size_t>(2 * units));
+  std::wstring value;
+  stringValue(value);
+  return value;
 }
+
+void SnapshotRecord::stringValue(std::wstring& into) const { decodeTerminated(into, value_, start_ + length_); }
 
 std::uint64_t SnapshotRecord::itemHash() const {
   return layout_ == kShortLayout ? detail::get<std::uint32_t>(value_) : detail::get<std::uint64_t>(value_);
 }
 
 zelk::LongArray SnapshotRecord::longArray() const {
-  zelk::LongArray elements(static_cast<std::size_t>(detail::get<std::int32_t>(value_)));
-  if (!elements.empty()) std::memcpy(elements.data(), value_ + 4, 4 * elements.size());
+  zelk::LongArray elements;
+  longArray(elements);
   return elements;
+}
+
+void SnapshotRecord::longArray(zelk::LongArray& into) const {
+  into.resize(static_cast<std::size_t>(detail::get<std::int32_t>(value_)));
+  if (!into.empty()) std::memcpy(into.data(), value_ + 4, 4 * into.size());
 }
 
 zelk::DoubleArray SnapshotRecord::doubleArray() const {
-  zelk::DoubleArray elements(static_cast<std::size_t>(detail::get<std::int32_t>(value_)));
-  if (!elements.empty()) std::memcpy(elements.data(), value_ + 8, 8 * elements.size());
+  zelk::DoubleArray elements;
+  doubleArray(elements);
   return elements;
 }
 
+void SnapshotRecord::doubleArray(zelk::DoubleArray& into) const {
+  into.resize(static_cast<std::size_t>(detail::get<std::int32_t>(value_)));
+  if (!into.empty()) std::memcpy(into.data(), value_ + 8, 8 * into.size());
+}
+
 zelk::StringArray SnapshotRecord::stringArray() const {
+  zelk::StringArray elements;
+  stringArray(elements);
+  return elements;
+}
+
+void SnapshotRecord::stringArray(zelk::StringArray& into) const {
   const std::int32_t count = detail::get<std::int32_t>(value_);
   const std::uint8_t* end = start_ + length_;
-  zelk::StringArray elements;
-  elements.reserve(static_cast<std::size_t>(count));
+  into.resize(static_cast<std::size_t>(count));
   const std::uint8_t* at = value_ + 4;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::ptrdiff_t units = terminatedUnits(at, end);
-    elements.push_back(plat::fromUtf16LeBytes(at, static_cast<std::size_t>(2 * units)));
-    at += 2 * units + 2;
+  for (std::wstring& element : into) {
+    at = decodeTerminated(element, at, end);
   }
-  return elements;
 }
 
 RecordCursor::RecordCursor(const std::uint8_t* payload, std::size_t length, std::int32_t layout, std::size_t position)

@@ -5,6 +5,7 @@
 // table of automated attributes over plain attributes, each with its key and
 // its record code as state. The calling thread plays the main thread.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,20 +113,43 @@ class AttributeDouble final : public automation::AutomationAttribute {
   std::int32_t state_;
 };
 
-// A table of the attributes added, in that order, under the keys given.
+// A table of the attributes added, in that order, under the keys given
+// (the first under a key keeps it), telling its sinks as the real tables do.
+// It holds attributes of its own (add) or of the test's (hold); belongs is
+// whether it holds the attribute.
 template <class Interface, class Key>
 class TableDouble final : public Interface {
  public:
   AttributeDouble& add(zelk::Attribute& attribute, Key key) {
-    attributes_.push_back(std::make_unique<AttributeDouble>(attribute));
-    entries_.append(attributes_.back().get());
-    keys_.emplace_back(attributes_.back().get(), key);
-    return *attributes_.back();
+    owned_.push_back(std::make_unique<AttributeDouble>(attribute));
+    hold(*owned_.back(), key);
+    return *owned_.back();
   }
+  void hold(automation::AutomationAttribute& attribute, Key key) {
+    keys_.emplace_back(&attribute, key);
+    entries_ = {};
+    for (const auto& [held, ignored] : keys_)
+      entries_.append(held);
+    for (automation::AutomationAttributeTableEventSink* sink : std::vector(sinks_))
+      sink->added(&attribute);
+  }
+  void remove(automation::AutomationAttribute& attribute) {
+    std::erase_if(keys_, [&attribute](const auto& held) { return held.first == &attribute; });
+    entries_ = {};
+    for (const auto& [held, ignored] : keys_)
+      entries_.append(held);
+    for (automation::AutomationAttributeTableEventSink* sink : std::vector(sinks_))
+      sink->removed(&attribute);
+  }
+  // The key an older snapshot's key (or stored item hash) stands for.
+  void mapKey(Key from, Key to) { mapped_[from] = to; }
+  std::size_t sinkCount() const { return sinks_.size(); }
 
   const automation::AutomationAttributeEntries& entries() const override { return entries_; }
   bool contains(Key key) const override { return lookUp(key) != nullptr; }
-  bool belongs(const automation::AutomationAttribute*) const override { return true; }
+  bool belongs(const automation::AutomationAttribute* attribute) const override {
+    return std::any_of(keys_.begin(), keys_.end(), [attribute](const auto& held) { return held.first == attribute; });
+  }
   automation::AutomationAttribute* get(Key key) const override {
     if (automation::AutomationAttribute* found = lookUp(key)) return found;
     throw ExceptionImpl<automation::NotFoundInAutomationTable>(L"key");
@@ -136,9 +160,15 @@ class TableDouble final : public Interface {
     }
     throw ExceptionImpl<automation::NotFoundInAutomationTable>(L"attribute");
   }
-  void addEventSink(automation::AutomationAttributeTableEventSink*) override {}
-  void removeEventSink(automation::AutomationAttributeTableEventSink*) override {}
-  Key mappedKey(Key) const override { return 0; }
+  void addEventSink(automation::AutomationAttributeTableEventSink* sink) override { sinks_.push_back(sink); }
+  void removeEventSink(automation::AutomationAttributeTableEventSink* sink) override {
+    const auto found = std::find(sinks_.begin(), sinks_.end(), sink);
+    if (found != sinks_.end()) sinks_.erase(found);
+  }
+  Key mappedKey(Key key) const override {
+    const auto found = mapped_.find(key);
+    return found != mapped_.end() ? found->second : 0;
+  }
 
  private:
   automation::AutomationAttribute* lookUp(Key key) const {
@@ -148,9 +178,11 @@ class TableDouble final : public Interface {
     return nullptr;
   }
 
-  std::vector<std::unique_ptr<AttributeDouble>> attributes_;
+  std::vector<std::unique_ptr<AttributeDouble>> owned_;
   automation::AutomationAttributeEntries entries_;
   std::vector<std::pair<automation::AutomationAttribute*, Key>> keys_;
+  std::vector<automation::AutomationAttributeTableEventSink*> sinks_;
+  std::map<Key, Key> mapped_;
 };
 
 using LongTableDouble = TableDouble<automation::LongAutomationAttributeTable, std::uint64_t>;

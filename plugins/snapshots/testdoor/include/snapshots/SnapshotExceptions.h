@@ -36,6 +36,12 @@ class WriteException : public SnapshotsException {
   using SnapshotsException::SnapshotsException;
 };
 
+// A level cache was asked for a snapshot it does not hold (an empty message).
+class NotFoundInCache : public SnapshotsException {
+ public:
+  NotFoundInCache() : SnapshotsException(std::wstring()) {}
+};
+
 // A record whose length or value does not fit its own layout
 // ("Invalid Snapshot Data").
 class ZELK_EXPORT InvalidException : public zelk::Exception {};

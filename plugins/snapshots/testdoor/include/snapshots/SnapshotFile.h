@@ -8,15 +8,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-#include <utility>
 
 #include "snapshots/SnapshotDataBuffer.h"
 
 namespace snapshots {
 
+namespace detail {
+class RecordIndex;
+}
+
 struct SnapshotFile {
-  SnapshotFile(std::string level, std::wstring path) : level(std::move(level)), path(std::move(path)) {}
+  SnapshotFile(std::string level, std::wstring path);
+  ~SnapshotFile();
+  SnapshotFile(SnapshotFile&&) noexcept;
+  SnapshotFile& operator=(SnapshotFile&&) noexcept;
 
   SnapshotDataBuffer buffer;
   std::string level;
@@ -24,6 +31,9 @@ struct SnapshotFile {
   // Payload position of a record not applied at a recall, to the value
   // "Protection Enabled" had then.
   std::map<std::size_t, std::int32_t> pendingRecords;
+  // The value records by key, made by the first dynamic-update pass that
+  // needs them (the level's); goes with the buffer.
+  std::unique_ptr<detail::RecordIndex> recordIndex;
 };
 
 }  // namespace snapshots

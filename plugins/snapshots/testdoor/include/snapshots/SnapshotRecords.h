@@ -67,6 +67,12 @@ class SnapshotRecord {
   zelk::LongArray longArray() const;
   zelk::DoubleArray doubleArray() const;
   zelk::StringArray stringArray() const;
+  // The same into the caller's buffers, which keep their room: once they have
+  // held as long a value, reading one allocates nothing.
+  void stringValue(std::wstring& into) const;
+  void longArray(zelk::LongArray& into) const;
+  void doubleArray(zelk::DoubleArray& into) const;
+  void stringArray(zelk::StringArray& into) const;
 
  private:
   friend class RecordCursor;
