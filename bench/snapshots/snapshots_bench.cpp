@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "EveryValue.h"
 #include "automation/Automation.h"
 #include "hashlookup/HashLookup.h"
 #include "platform/text.h"
@@ -124,38 +125,11 @@ void BM_CursorWalk(benchmark::State& state) {
   if (console == nullptr) return;
   snapshots::SnapshotDataBuffer read;
   read.readImage(std::string(console->filled.image()));
+  snapshotsbench::EveryValue walker;
   double sum = 0;
   const auto began = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    for (snapshots::RecordCursor cursor(read); !cursor.atEnd(); cursor.advance()) {
-      const snapshots::SnapshotRecord& record = cursor.record();
-      switch (record.code()) {
-        case snapshots::kRecordLong:
-          sum += record.longValue();
-          break;
-        case snapshots::kRecordDouble:
-          sum += record.doubleValue();
-          break;
-        case snapshots::kRecordString:
-          sum += static_cast<double>(record.stringValue().size());
-          break;
-        case snapshots::kRecordItemReference:
-          sum += static_cast<double>(record.itemHash() & 1);
-          break;
-        case snapshots::kRecordLongArray:
-          sum += static_cast<double>(record.longArray().size());
-          break;
-        case snapshots::kRecordDoubleArray:
-          sum += static_cast<double>(record.doubleArray().size());
-          break;
-        case snapshots::kRecordStringArray:
-          sum += static_cast<double>(record.stringArray().size());
-          break;
-        default:
-          break;
-      }
-    }
-  }
+  for (auto _ : state)
+    sum += walker.walk(read);
   benchmark::DoNotOptimize(sum);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   const double megabytes = static_cast<double>(read.length()) * static_cast<double>(state.iterations()) / 1e6;
