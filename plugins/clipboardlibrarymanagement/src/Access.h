@@ -6,6 +6,7 @@
 // messages of the plug-in, and the rules for names and paths. Main thread
 // only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,10 @@ bool isPlainName(std::wstring_view name);
 // folder + "\" + name; no second separator after a folder that ends in one
 // (the host's "DataDirectory" does).
 std::wstring joinPath(const std::wstring& folder, const std::wstring& name);
+
+// Writes the time of the file or folder at the path ("" when it has none);
+// the levels ask the Files service.
+using PathTime = std::function<void(const std::wstring& path, std::wstring& time)>;
 
 // A Files sink that ignores every notification; the levels override what
 // they react to.

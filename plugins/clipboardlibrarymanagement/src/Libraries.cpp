@@ -65,6 +65,31 @@ void ClipboardLibraryImpl::searchCollections(zelk::Search& search) {
 
 // ---- The libraries of a collection -------------------------------------------------
 
+void addLibraryFolders(const std::wstring& folder, std::vector<ClipboardLibraryInfo>& records, const PathTime& timeOf) {
+  const auto listed = plat::fs::listDirectory(folder, L"*", plat::fs::EntryKinds::folders);
+  if (!listed) {
+    return;
+  }
+  for (const plat::fs::DirectoryEntry& entry : *listed) {
+    if (!isPlainName(entry.name)) {
+      continue;
+    }
+    bool known = false;
+    for (const ClipboardLibraryInfo& record : records) {
+      if (record.name == entry.name) {
+        known = true;
+        break;
+      }
+    }
+    if (known) {
+      continue;
+    }
+    ClipboardLibraryInfo record{folder, entry.name, false, {}};
+    timeOf(joinPath(folder, entry.name), record.time);
+    records.push_back(std::move(record));
+  }
+}
+
 ClipboardLibrariesImpl::ClipboardLibrariesImpl(const std::wstring& folder, bool createDefaultLibrary, bool isExternal)
     : folder_(folder),
       createDefaultLibrary_(createDefaultLibrary),
@@ -126,28 +151,8 @@ std::vector<ClipboardLibraryInfo> ClipboardLibrariesImpl::gatherLibraries(const 
     // An unreadable defaults file costs the default libraries only: the
     // folders found are still listed.
   }
-  const auto listed = plat::fs::listDirectory(folder, L"*", plat::fs::EntryKinds::folders);
-  if (!listed) {
-    return records;
-  }
-  for (const plat::fs::DirectoryEntry& entry : *listed) {
-    if (!isPlainName(entry.name)) {
-      continue;
-    }
-    bool known = false;
-    for (const ClipboardLibraryInfo& record : records) {
-      if (record.name == entry.name) {
-        known = true;
-        break;
-      }
-    }
-    if (known) {
-      continue;
-    }
-    ClipboardLibraryInfo record{folder, entry.name, false, {}};
-    files_.modificationTime(joinPath(folder, entry.name), record.time);
-    records.push_back(std::move(record));
-  }
+  addLibraryFolders(folder, records,
+                    [this](const std::wstring& path, std::wstring& time) { files_.modificationTime(path, time); });
   return records;
 }
 

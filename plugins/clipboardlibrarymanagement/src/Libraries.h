@@ -54,6 +54,12 @@ struct ClipboardLibraryInfo {
   std::wstring time;
 };
 
+// Adds a record for each folder of the collection folder that no record
+// names yet (the configured default libraries come first), each with its
+// time; those no single path component names are left out, and a folder
+// that cannot be listed adds none.
+void addLibraryFolders(const std::wstring& folder, std::vector<ClipboardLibraryInfo>& records, const PathTime& timeOf);
+
 class ClipboardLibrariesImpl final
     : public GenericDynamicCollectionImpl<ClipboardLibraries, ClipboardLibrary, ClipboardLibraryImpl,
                                           SortByClipboardLibraryNameLogicalCaseInsensitive, CompareCaseInsensitive>,

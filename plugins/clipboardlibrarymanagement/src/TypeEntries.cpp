@@ -85,24 +85,30 @@ bool ClipboardLibraryTypeEntriesImpl::showsDefaultEntries() const {
   return !isExternal_ || expertMode_.getValueAsString() == L"true";
 }
 
-std::vector<ClipboardLibraryTypeEntryInfo> ClipboardLibraryTypeEntriesImpl::listEntryFiles(
-    const std::wstring& folder) const {
+std::vector<ClipboardLibraryTypeEntryInfo> listEntryFiles(const std::wstring& folder, bool showDefaultEntries,
+                                                          const PathTime& timeOf) {
   std::vector<ClipboardLibraryTypeEntryInfo> records;
   const auto listed = plat::fs::listDirectory(folder, L"*.xml");
   if (!listed) {
     return records;
   }
-  const bool showDefault = showsDefaultEntries();
   for (const plat::fs::DirectoryEntry& entry : *listed) {
     const std::wstring name = entryNameOf(entry.name);
-    if (!isPlainName(name) || (isDefaultEntry(name) && !showDefault)) {
+    if (!isPlainName(name) || (isDefaultEntryName(name) && !showDefaultEntries)) {
       continue;
     }
     ClipboardLibraryTypeEntryInfo record{name, {}};
-    files_.modificationTime(joinPath(folder, entry.name), record.time);
+    timeOf(joinPath(folder, entry.name), record.time);
     records.push_back(std::move(record));
   }
   return records;
+}
+
+std::vector<ClipboardLibraryTypeEntryInfo> ClipboardLibraryTypeEntriesImpl::listEntryFiles(
+    const std::wstring& folder) const {
+  return clipboardlibrarymanagement::listEntryFiles(
+      folder, showsDefaultEntries(),
+      [this](const std::wstring& path, std::wstring& time) { files_.modificationTime(path, time); });
 }
 
 void ClipboardLibraryTypeEntriesImpl::reconcileEntries(const std::vector<ClipboardLibraryTypeEntryInfo>& records) {

@@ -46,6 +46,18 @@ struct ClipboardLibraryTypeEntryInfo {
   std::wstring time;
 };
 
+// Whether an entry name is a delivered default one ("_" first).
+inline bool isDefaultEntryName(const std::wstring& name) { return !name.empty() && name.front() == L'_'; }
+// <typePath>\<name>.xml.
+inline std::wstring entryFilePath(const std::wstring& typePath, const std::wstring& name) {
+  return typePath + L"\\" + name + L".xml";
+}
+// The entry files of a folder ("*.xml" in any case) named without ".xml",
+// those no single path component names and the default ones unless shown
+// left out, each with its time; a folder that cannot be listed gives none.
+std::vector<ClipboardLibraryTypeEntryInfo> listEntryFiles(const std::wstring& folder, bool showDefaultEntries,
+                                                          const PathTime& timeOf);
+
 class ClipboardLibraryTypeEntriesImpl final
     : public GenericDynamicCollectionImpl<ClipboardLibraryTypeEntries, ClipboardLibraryTypeEntry,
                                           ClipboardLibraryTypeEntryImpl,
@@ -73,14 +85,13 @@ class ClipboardLibraryTypeEntriesImpl final
   std::wstring libraryName() const override { return libraryName_; }
   std::wstring typeName() const override { return typeName_; }
   const std::wstring& currentEntryName() const override { return currentEntryName_; }
-  bool isDefaultEntry(const std::wstring& name) const override { return !name.empty() && name.front() == L'_'; }
+  bool isDefaultEntry(const std::wstring& name) const override { return isDefaultEntryName(name); }
 
   // Points the collection at another folder and lists it.
   void setType(const std::wstring& librariesPath, const std::wstring& libraryName, const std::wstring& typeName,
                bool isExternal);
 
-  // The entry files of a folder ("*.xml" in any case), without the default
-  // ones unless they are shown; a folder that cannot be listed gives none.
+  // The entry files of a folder, without the default ones unless they are shown.
   std::vector<ClipboardLibraryTypeEntryInfo> listEntryFiles(const std::wstring& folder) const;
   void reconcileEntries(const std::vector<ClipboardLibraryTypeEntryInfo>& records);
 
@@ -90,7 +101,7 @@ class ClipboardLibraryTypeEntriesImpl final
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
  private:
-  std::wstring entryPath(const std::wstring& name) const { return typePath() + L"\\" + name + L".xml"; }
+  std::wstring entryPath(const std::wstring& name) const { return entryFilePath(typePath(), name); }
   void addEntryItem(const ClipboardLibraryTypeEntryInfo& record);
   bool showsDefaultEntries() const;
 
