@@ -129,9 +129,16 @@ void ClipboardLibraryTypesImpl::synchronise(const std::vector<std::wstring>& nam
     if (!isPlainName(name)) {
       continue;
     }
+    // A missing type folder is made here, before the type lists it: made
+    // later on the Files worker, the folder of a library renamed or deleted
+    // meanwhile would be made again under its old name.
     const std::wstring folder = typeFolder(name);
     if (!files_.directoryExists(folder)) {
-      files_.createDirectoryAsync(folder, this);
+      try {
+        files_.createDirectory(folder);
+      } catch (const files::FileException& error) {
+        postError(error.getMessage());
+      }
     }
     if (contains(itemName(name))) {
       refreshType(name);

@@ -2,8 +2,9 @@
 
 // The configured types of one library: ClipboardLibraryTypesImpl keeps one
 // item per type of clipboardlibrarytypes.xml (in its order), makes the type
-// folders that are missing, clears and imports into types, and lists a type
-// again when "UpdateClipboardLibraryType" names it. Main thread only.
+// folders that are missing before listing them, clears and imports into
+// types, and lists a type again when "UpdateClipboardLibraryType" names it.
+// Main thread only.
 
 #include <memory>
 #include <string>

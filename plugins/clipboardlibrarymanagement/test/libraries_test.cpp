@@ -1,7 +1,14 @@
 // The libraries of a collection: scan, natural order, the default library,
 // rescans after changes on disk, create, delete, copy, rename and import.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "Libraries.h"
 #include "events/Events.h"
@@ -89,6 +96,61 @@ TEST_F(Libraries, ARenameKeepsThePlaceAndNeverReplacesAFolder) {
   EXPECT_EQ(names(*libraries), (std::vector<std::string>{"a", "z", "c"}));
   EXPECT_TRUE(stdfs::exists(scratch_ / "lib" / "a" / "EQ" / "Mine.xml"));
   EXPECT_FALSE(stdfs::exists(scratch_ / "lib" / "c" / "EQ" / "Mine.xml"));
+}
+
+// The Files worker held: its copy of a folder that holds a named pipe waits
+// in the pipe's open until release() opens the other end.
+class HeldWorker {
+ public:
+  HeldWorker(files::Files& files, const stdfs::path& scratch) : files_(files), pipe_(scratch / "held" / "pipe") {
+    stdfs::create_directories(pipe_.parent_path());
+    EXPECT_EQ(::mkfifo(pipe_.c_str(), 0600), 0);
+    files_.copyDirectoryAsync(plat::fromUtf8(pipe_.parent_path().string()),
+                              plat::fromUtf8((scratch / "held copy").string()), L"*", L"", false, &sink_, true);
+  }
+  ~HeldWorker() { files_.unsubscribe(&sink_); }
+
+  // Lets the copy go on; false when the worker never opened the pipe.
+  bool release() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const int fd = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        ::close(fd);
+        return true;
+      }
+      if (errno != ENXIO) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+ private:
+  files::Files& files_;
+  const stdfs::path pipe_;
+  struct : clm::FilesEventSinkBase {
+  } sink_;
+};
+
+TEST_F(Libraries, ALibraryRenamedBeforeTheWorkerRanIsNotMadeAgain) {
+  stdfs::create_directories(scratch_ / "lib" / "Old");
+  HeldWorker worker(files(), scratch_);
+  const auto libraries = librariesAt(scratch_ / "lib", false);
+  // A listed library has its type folders at once, not once the worker got there.
+  for (const auto& type : kShippedTypes) {
+    EXPECT_TRUE(stdfs::is_directory(scratch_ / "lib" / "Old" / type)) << type;
+  }
+  libraries->renameLibrary(L"Old", L"New");
+  ASSERT_TRUE(worker.release());
+  drain();
+  EXPECT_FALSE(stdfs::exists(scratch_ / "lib" / "Old"));
+  EXPECT_EQ(names(*libraries), (std::vector<std::string>{"New"}));
+  for (const auto& type : kShippedTypes) {
+    EXPECT_TRUE(stdfs::is_directory(scratch_ / "lib" / "New" / type)) << type;
+  }
+  EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(Libraries, CreateDeleteAndCopyAreListedWhenTheWorkerIsDone) {

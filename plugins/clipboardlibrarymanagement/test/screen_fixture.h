@@ -59,14 +59,11 @@ class ScreenHost : public LibraryHost {
     clm::MessageLogAccess::log() = messagelog::findMessageLog(host_);
   }
 
-  // The tree and the screen's client, as the plug-in's start makes them,
-  // once the Files worker has made the type folders the start asked for (a
-  // library renamed or deleted meanwhile would be made again by them).
+  // The tree and the screen's client, as the plug-in's start makes them.
   void open() {
     root_ = std::make_unique<clm::ClipboardLibraryManagementImpl>();
     client_ = std::make_unique<clm::ClipboardLibraryManagementClient>(*root_, clm::eventsRoot());
     holdTimer();
-    drain();
   }
   // The shared timer's own ticks never come within a test.
   void holdTimer() { timer().setPeriod(24 * 3600 * 1000); }
