@@ -28,6 +28,9 @@ const std::string& fixedName(const char* text) {
 bool TreeParts::enter(AutomationAttribute& attribute) const {
   const bool shortTaken = shortTable.insert(&attribute);
   const bool longTaken = longTable.insert(&attribute);
+  if (!shortTaken && !longTaken) {
+    ++refused;
+  }
   return shortTaken || longTaken;
 }
 
@@ -393,7 +396,7 @@ AutomationGroupImpl& AutomationGroupsImpl::group(const std::string& name) {
 
 AutomationTreeImpl::AutomationTreeImpl(const std::string& name, AutomationContext& context,
                                        const std::function<void(const std::wstring&)>& report)
-    : GenericItemImpl(name), parts_{context, shortTable_, longTable_, report} {}
+    : GenericItemImpl(name), parts_{context, shortTable_, longTable_, report, refused_} {}
 
 AutomationTreeImpl::~AutomationTreeImpl() { stopListening(); }
 

@@ -37,9 +37,10 @@ struct TreeParts {
   ShortAutomationAttributeTableImpl& shortTable;
   LongAutomationAttributeTableImpl& longTable;
   const std::function<void(const std::wstring&)>& report;
+  std::size_t& refused;  // attributes neither table took
 
   // Offers the attribute to the short table, then the long one: whether
-  // either took it.
+  // either took it (counted as refused when neither did).
   bool enter(AutomationAttribute& attribute) const;
   // Takes the attributes out of both tables (the sinks hear "removed").
   void leave(const AutomationAttributes& attributes) const;
@@ -280,6 +281,7 @@ class AutomationTreeImpl final : public GenericItemImpl<ItemImpl<AutomationTree,
   ShortAutomationAttributeTable& shortTable() override { return shortTable_; }
   const LongAutomationAttributeTable& longTable() const override { return longTable_; }
   LongAutomationAttributeTable& longTable() override { return longTable_; }
+  std::size_t refusedAttributes() const override { return refused_; }
 
   ShortAutomationAttributeTableImpl& shortTableImpl() { return shortTable_; }
   LongAutomationAttributeTableImpl& longTableImpl() { return longTable_; }
@@ -299,6 +301,7 @@ class AutomationTreeImpl final : public GenericItemImpl<ItemImpl<AutomationTree,
  private:
   ShortAutomationAttributeTableImpl shortTable_;
   LongAutomationAttributeTableImpl longTable_;
+  std::size_t refused_ = 0;
   TreeParts parts_;
   AutomationGroupsImpl groups_;  // after the tables: the groups go first
 };

@@ -1,7 +1,8 @@
 // The shipped automation on every started model (checks of the program
 // models_test, zelktest/model_checks.h): the plug-in starts after each of its
 // strong dependencies and Logic after it; its six trees with their groups,
-// items and automated attributes, every one of them in a table of its tree;
+// items and automated attributes, every one of them in a table of its tree
+// and none of the description's refused by both;
 // the names the isolation client and the show loading look up. And the
 // missed-hash files: the Ke5k and the Ke7k read theirs through the host's
 // XML service, as the long attribute tables do, and each entry maps a path
@@ -96,8 +97,10 @@ class AutomationChecks {
         countDynamic(tree, tree.groups().getAt(g).dynamicItems(), counts);
       }
       std::cout << plat::toUtf8(model_.model()) << " automation tree " << tree.getName() << ": " << counts.groups
-                << " groups, " << counts.items << " items, " << counts.attributes << " automated attributes\n";
+                << " groups, " << counts.items << " items, " << counts.attributes << " automated attributes, "
+                << tree.refusedAttributes() << " refused by both tables\n";
       EXPECT_EQ(counts.untabled, 0u) << tree.getName();
+      EXPECT_EQ(tree.refusedAttributes(), 0u) << tree.getName();
       EXPECT_GT(counts.groups, 0u) << tree.getName();
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Config", "Show", "Product", "Snapshot", "CueList", "GlobalFilter"}));

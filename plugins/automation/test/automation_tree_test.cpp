@@ -269,6 +269,8 @@ TEST_F(AutomationTrees, PathsFillSharedGroupsItemsAndSubItems) {
   // The tables hold what the items keep: the faders' 3, the named 11, the sub-items' 2 each.
   EXPECT_EQ(treeNamed("Snapshot").longTable().entries().size(), 3u + 11u + 22u);
   EXPECT_EQ(root.treesImpl().at(0).shortTableImpl().size(), 3u + 11u + 22u);
+  // Dropped and counted: the second "A"'s attribute of "Named", its two of "All", the unhashed strip's.
+  EXPECT_EQ(treeNamed("Snapshot").refusedAttributes(), 4u);
 }
 
 TEST_F(AutomationTrees, ATreesCrossfadeAndAutoModeReachEveryAttributeBelowIt) {

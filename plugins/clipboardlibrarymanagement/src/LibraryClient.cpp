@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "Presenters.h"
 #include "platform/text.h"

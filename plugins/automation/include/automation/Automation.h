@@ -293,6 +293,10 @@ class ZELK_EXPORT AutomationTree : public zelk::ItemInterface<AutomationTreeRefe
   virtual ShortAutomationAttributeTable& shortTable() = 0;
   virtual const LongAutomationAttributeTable& longTable() const = 0;
   virtual LongAutomationAttributeTable& longTable() = 0;
+  // How many automated attributes of found items neither table took (the
+  // attribute of a tree no hash lookup indexes), and so were dropped: none
+  // in a console's own description.
+  virtual std::size_t refusedAttributes() const = 0;
 };
 
 // "AutomationTrees".
