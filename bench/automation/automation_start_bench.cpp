@@ -5,8 +5,9 @@
 // plug-ins' items, every automated attribute entered into both tables of its
 // tree. Each start is on a new object after the last one stopped.
 // - Start: the CPU time of the process over one start (the item store's
-//   helpers included); the first start's is the figure held to 300 ms, the
-//   mean of the later ones is reported beside it. Anchor: LoadDescription,
+//   helper that readies its pages included); the first start's is the
+//   figure held to 300 ms, the main thread's share of it and the mean of the
+//   later starts are reported beside it. Anchor: LoadDescription,
 //   the XML service's own load of the same file (the floor of any start).
 // - Reported: the file's bytes, the automated attributes of each tree, and
 //   the heap a started tree holds per automated attribute (held to 150 B).
@@ -51,11 +52,13 @@ std::vector<std::wstring> modules() {
 
 zelkbench::ScratchHost& host() { return zelkbench::sharedHost("automation-start-bench", kModel, modules()); }
 
-double processCpuMs() {
+double cpuMs(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+double processCpuMs() { return cpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+double threadCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // The description as the plug-in names it; the XML service reads the
 // model's own file for it.
@@ -99,13 +102,16 @@ void BM_Start(benchmark::State& state) {
     const std::size_t heapBefore = mallinfo2().uordblks;
     state.ResumeTiming();
     const double began = processCpuMs();
+    const double threadBegan = threadCpuMs();
     const bool started = plugin->start(plugins);
+    const double threadSpent = threadCpuMs() - threadBegan;
     const double spent = processCpuMs() - began;
     state.PauseTiming();
     if (!started) {
       state.SkipWithError("Automation did not start");
     } else if (starts++ == 0) {
       first = spent;
+      zelkbench::keepFigure("first start main thread cpu ms", threadSpent);
       const std::size_t heap = mallinfo2().uordblks - heapBefore;
       const automation::AutomationTrees& trees =
           dynamic_cast<automation::ZelkAutomation&>(*plugin).automation().trees();
@@ -171,7 +177,11 @@ BENCHMARK(BM_LoadDescription)->Unit(benchmark::kMillisecond)->Iterations(zelkben
 int main(int argc, char** argv) {
   return zelkbench::runWithRatios(
       argc, argv, {{"first start cpu ms", "description load cpu ms"}}, zelkbench::Clock::kCpu, zelkbench::Pick::kMedian,
-      {{"first start cpu ms", 300}, {"later start cpu ms", 300}, {"heap B per automated attribute", 150}}, [] {
+      {{"first start cpu ms", 300},
+       {"first start main thread cpu ms", 300},
+       {"later start cpu ms", 300},
+       {"heap B per automated attribute", 150}},
+      [] {
         std::printf("description file bytes %.0f, automated attributes %.0f\n",
                     zelkbench::keptFigure("description file bytes"), zelkbench::keptFigure("automated attributes"));
       });

@@ -37,21 +37,14 @@ hashlookup::HashLookup& hashLookupOf(zelk::Plugins& host) {
 }  // namespace
 
 template <class Interface, class Key>
-bool AutomationAttributeTableImpl<Interface, Key>::canHash(const zelk::AttributeReference& reference) const {
-  return lookup_ != nullptr && lookup_->canHash(reference);
-}
-
-template <class Interface, class Key>
-Key AutomationAttributeTableImpl<Interface, Key>::hash(const zelk::AttributeReference& reference) const {
-  if (lookup_ == nullptr) {
-    throw NotFoundExceptionImpl("the attribute table has no hash lookup");
-  }
-  return lookup_->hash(reference);
+bool AutomationAttributeTableImpl<Interface, Key>::tryHash(const zelk::Attribute& attribute, Key& key) const {
+  return lookup_ != nullptr && lookup_->tryHash(attribute, key);
 }
 
 template <class Interface, class Key>
 bool AutomationAttributeTableImpl<Interface, Key>::belongs(const AutomationAttribute* attribute) const {
-  return canHash(attribute->attribute()->getReference());
+  Key key{};
+  return tryHash(*attribute->attribute(), key);
 }
 
 template <class Interface, class Key>
@@ -65,12 +58,12 @@ AutomationAttribute* AutomationAttributeTableImpl<Interface, Key>::get(Key key) 
 
 template <class Interface, class Key>
 Key AutomationAttributeTableImpl<Interface, Key>::keyOf(const AutomationAttribute* attribute) const {
-  try {
-    return hash(attribute->attribute()->getReference());
-  } catch (const zelk::NotFoundException&) {
+  Key key{};
+  if (!tryHash(*attribute->attribute(), key)) {
     throw NotFoundInAutomationTableImpl(L"The attribute '" + plat::fromUtf8(attribute->attribute()->getName()) +
                                         L"' has no key in the automation table");
   }
+  return key;
 }
 
 template <class Interface, class Key>
@@ -83,25 +76,25 @@ void AutomationAttributeTableImpl<Interface, Key>::tellSinks(const Tell& tell) {
 
 template <class Interface, class Key>
 bool AutomationAttributeTableImpl<Interface, Key>::insert(AutomationAttribute* attribute) {
-  const zelk::AttributeReference reference = attribute->attribute()->getReference();
-  if (!canHash(reference)) {
+  Key key{};
+  if (!tryHash(*attribute->attribute(), key)) {
     return false;
   }
-  if (byAttribute_.contains(attribute)) {
+  const auto [place, added] = byAttribute_.try_emplace(attribute, Place{key, kNotListed});
+  if (!added) {
     return true;
   }
-  const Key key = lookup_->hash(reference);
-  std::uint32_t position = kNotListed;
   if (attribute->isStored()) {
+    // Closing the holes finds and changes places, never adds one: the new
+    // place stays where it is.
     if (entries_.wantsClosing()) {
       entries_.closeHoles([this](AutomationAttribute* kept, std::size_t at) {
         byAttribute_.find(kept)->second.position = static_cast<std::uint32_t>(at);
       });
     }
-    position = static_cast<std::uint32_t>(entries_.append(attribute));
+    place->second.position = static_cast<std::uint32_t>(entries_.append(attribute));
   }
   byKey_.emplace(key, attribute);
-  byAttribute_.emplace(attribute, Place{key, position});
   if (attribute->isStored()) {
     tellSinks([attribute](AutomationAttributeTableEventSink& sink) { sink.added(attribute); });
   }
@@ -129,11 +122,11 @@ void AutomationAttributeTableImpl<Interface, Key>::remove(AutomationAttribute* a
 
 template <class Interface, class Key>
 AutomationAttribute* AutomationAttributeTableImpl<Interface, Key>::lookup(const zelk::Attribute& wrapped) const {
-  const zelk::AttributeReference reference = wrapped.getReference();
-  if (!canHash(reference)) {
+  Key key{};
+  if (!tryHash(wrapped, key)) {
     return nullptr;
   }
-  const auto found = byKey_.find(lookup_->hash(reference));
+  const auto found = byKey_.find(key);
   return found != byKey_.end() ? found->second : nullptr;
 }
 

@@ -39,6 +39,14 @@ class LookupImpl final : public Lookup<Hash> {
   std::int32_t load() override { return 0; }
   bool containsPath(Hash hash) const override { return index_.knows(hash, Width); }
   std::wstring path(Hash hash) const override { return index_.pathOf(hash, Width); }
+  bool tryHash(const zelk::Attribute& attribute, Hash& hash) const override {
+    std::uint64_t found = 0;
+    if (!index_.hashOf(&attribute, EntryKind::attribute, Width, found)) {
+      return false;
+    }
+    hash = static_cast<Hash>(found);
+    return true;
+  }
 
  private:
   bool knows(const void* address, EntryKind kind) const {

@@ -55,6 +55,12 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   ASSERT_TRUE(b.canHash(value));
   EXPECT_EQ(b.hash(value), valueHash);
   EXPECT_EQ(a.hash(value), static_cast<std::uint32_t>(valueHash));
+  std::uint64_t tried = 0;
+  ASSERT_TRUE(b.tryHash(bay.getAttributes().find("Value"), tried));
+  EXPECT_EQ(tried, valueHash);
+  std::uint32_t triedShort = 0;
+  ASSERT_TRUE(a.tryHash(bay.getAttributes().find("Value"), triedShort));
+  EXPECT_EQ(triedShort, static_cast<std::uint32_t>(valueHash));
   zelk::AttributeReference back;
   a.attributeReference(back, static_cast<std::uint32_t>(valueHash));
   EXPECT_EQ(back, value);
@@ -80,6 +86,9 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   EXPECT_FALSE(b.containsReference(elsewhere.getReference()));
   EXPECT_THROW(b.getHash(elsewhere.getReference()), zelk::NotFoundException);
   EXPECT_THROW(b.hash(elsewhere.getAttributes().find("Name").getReference()), zelk::NotFoundException);
+  tried = 7;
+  EXPECT_FALSE(b.tryHash(elsewhere.getAttributes().find("Name"), tried));
+  EXPECT_EQ(tried, 7u) << "a refused hash leaves the caller's value";
   EXPECT_FALSE(b.containsHash(0));
   EXPECT_FALSE(b.containsPath(0));
   a.getReference(found, 0);

@@ -59,6 +59,7 @@ class LookupDouble final : public hashlookup::Lookup<Hash> {
     const auto found = paths_.find(hash);
     return found != paths_.end() ? found->second : std::wstring();
   }
+  bool tryHash(const zelk::Attribute&, Hash&) const override { return false; }
 
  private:
   const Hash* find(const zelk::ItemReference& item) const {

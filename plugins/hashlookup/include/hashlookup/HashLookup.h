@@ -64,6 +64,10 @@ class ZELK_EXPORT Lookup {
   // The path of the item or attribute the hash names ("Status\Categories\...
   // \Attributes\Value"); empty for an unknown hash.
   virtual std::wstring path(Hash hash) const = 0;
+  // The attribute's hash into hash when it is indexed and not refused (true);
+  // false, hash untouched, otherwise. One look into the index and no
+  // reference made: canHash and hash in one, for callers that hash many.
+  virtual bool tryHash(const zelk::Attribute& attribute, Hash& hash) const = 0;
 
  protected:
   ~Lookup() = default;

@@ -45,10 +45,9 @@ class AutomationAttributeTableImpl : public Interface {
   void addEventSink(AutomationAttributeTableEventSink* sink) override { sinks_.add(sink); }
   void removeEventSink(AutomationAttributeTableEventSink* sink) override { sinks_.remove(sink); }
 
-  // The lookup's answers; without a lookup nothing can be hashed, and hash
-  // throws zelk::NotFoundException as the lookup does.
-  bool canHash(const zelk::AttributeReference& reference) const;
-  Key hash(const zelk::AttributeReference& reference) const;
+  // The lookup's hash of the attribute into key (true); false when there is
+  // no lookup or it cannot hash the attribute.
+  bool tryHash(const zelk::Attribute& attribute, Key& key) const;
 
   // Hashes with this lookup from now on (not owned; it outlives the table).
   void connect(Lookup& lookup) { lookup_ = &lookup; }
