@@ -211,6 +211,7 @@ class NoItems final : public hashlookup::Lookup<Hash> {
   std::int32_t load() override { return 0; }
   bool containsPath(Hash) const override { return false; }
   std::wstring path(Hash) const override { return {}; }
+  bool tryHash(const zelk::Attribute&, Hash&) const override { return false; }
 };
 class NoLookups final : public hashlookup::HashLookup {
  public:
