@@ -61,6 +61,10 @@ virtualdesk::Bay& controlBay();
 zelk::Attribute& statusAttribute(const char* category, const char* parameter, const char* attribute);
 // An attribute of the status category "Clipboard Library".
 zelk::Attribute& libraryStatus(const char* parameter, const char* attribute);
+// The name of a screen parameter on the side asked for.
+inline const char* side(bool isExternal, const char* local, const char* external) {
+  return isExternal ? external : local;
+}
 // A host value ("MainDirectory", "DataDirectory").
 std::wstring hostValue(const wchar_t* key);
 // <MainDirectory>\system\clipboardlibrarymanagement\<file>.

@@ -10,8 +10,6 @@ namespace {
 
 constexpr wchar_t kDefaultLibrary[] = L"DEFAULT LIBRARY";
 
-const char* side(bool isExternal, const char* local, const char* external) { return isExternal ? external : local; }
-
 }  // namespace
 
 const std::vector<ClipboardLibraryManagementClient::Button>& ClipboardLibraryManagementClient::buttonTable() {

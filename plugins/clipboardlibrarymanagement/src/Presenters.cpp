@@ -6,8 +6,6 @@ namespace clipboardlibrarymanagement {
 
 namespace {
 
-const char* side(bool isExternal, const char* local, const char* external) { return isExternal ? external : local; }
-
 // The presenter whose request the screen shows now; null when none is open.
 ClientsBase*& answerOwner() {
   static ClientsBase* owner = nullptr;
