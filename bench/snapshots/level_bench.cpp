@@ -542,6 +542,7 @@ void BM_WalkFromTheStartPerAttribute(benchmark::State& state) {
   const double scaled = seconds * static_cast<double>(list.arriving.size()) / static_cast<double>(walked);
   const double kept = zelkbench::keptFigure(kWalkFigure);
   zelkbench::keepFigure(kWalkFigure, kept > 0 ? std::min(kept, scaled) : scaled);
+  state.counters["all_attributes_s"] = scaled;
 }
 BENCHMARK(BM_WalkFromTheStartPerAttribute)
     ->Unit(benchmark::kMillisecond)

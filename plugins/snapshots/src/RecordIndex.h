@@ -7,7 +7,6 @@
 // cursor's checks.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "absl/container/flat_hash_map.h"
@@ -23,20 +22,21 @@ class RecordIndex {
   // one answers true.
   template <class Visit>
   void visit(std::uint64_t key, const Visit& visit) const {
-    const auto found = heads_.find(key);
-    if (found == heads_.end()) return;
-    for (std::uint32_t at = found->second.first; at != kNone; at = next_[at]) {
-      if (visit(static_cast<std::size_t>(positions_[at]))) return;
+    const auto found = first_.find(key);
+    if (found == first_.end() || visit(static_cast<std::size_t>(found->second))) return;
+    const auto more = later_.find(key);
+    if (more == later_.end()) return;
+    for (const std::uint32_t position : more->second) {
+      if (visit(static_cast<std::size_t>(position))) return;
     }
   }
 
  private:
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-
-  // Key to the first and the last of its records (indices into positions_).
-  absl::flat_hash_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> heads_;
-  std::vector<std::uint32_t> positions_;  // payloads are below 4 GB (kMaximumFileSize)
-  std::vector<std::uint32_t> next_;       // the next record of the same key, or kNone
+  // Key to the position of its first record, and, for the few keys met
+  // again, the positions of the later ones. Payloads are below 4 GB
+  // (kMaximumFileSize).
+  absl::flat_hash_map<std::uint64_t, std::uint32_t> first_;
+  absl::flat_hash_map<std::uint64_t, std::vector<std::uint32_t>> later_;
 };
 
 }  // namespace snapshots::detail

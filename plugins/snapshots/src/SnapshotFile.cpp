@@ -3,6 +3,7 @@
 #include "snapshots/SnapshotFile.h"
 
 #include <utility>
+#include <vector>
 
 #include "RecordIndex.h"
 #include "snapshots/SnapshotExceptions.h"
@@ -18,21 +19,26 @@ SnapshotFile& SnapshotFile::operator=(SnapshotFile&&) noexcept = default;
 namespace detail {
 
 RecordIndex::RecordIndex(const SnapshotDataBuffer& buffer) {
+  // The records first, in order; then into the map, each slot fetched a few
+  // records ahead of its insert: a cue list's map outgrows the caches, and
+  // the inserts would otherwise wait on memory one by one.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> records;
+  records.reserve(buffer.length() / (buffer.version() == kShortLayout ? 20 : 32) + 1);
   try {
     for (RecordCursor cursor(buffer); !cursor.atEnd(); cursor.advance()) {
       const SnapshotRecord& record = cursor.record();
-      if (!record.holdsValue()) continue;
-      const auto at = static_cast<std::uint32_t>(positions_.size());
-      positions_.push_back(static_cast<std::uint32_t>(cursor.position()));
-      next_.push_back(kNone);
-      const auto [head, added] = heads_.try_emplace(record.key(), at, at);
-      if (!added) {
-        next_[head->second.second] = at;
-        head->second.second = at;
-      }
+      if (record.holdsValue()) records.emplace_back(record.key(), static_cast<std::uint32_t>(cursor.position()));
     }
   } catch (const InvalidException&) {
+    // a walk from the start ends at the bad record too
   } catch (const OverrunException&) {
+  }
+  constexpr std::size_t kAhead = 16;
+  first_.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i + kAhead < records.size()) first_.prefetch(records[i + kAhead].first);
+    const auto& [key, position] = records[i];
+    if (!first_.try_emplace(key, position).second) later_[key].push_back(position);
   }
 }
 
