@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "EmulationLayoutHarness.h"
@@ -20,17 +18,13 @@ using Input = std::vector<std::uint8_t>;
 
 void expect(bool condition) { EXPECT_TRUE(condition); }
 
-Input fileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(EmulationLayoutReplay, SeedsShippedFilesAndTheirMutations) {
   std::vector<Input> inputs = zelktest::fuzzCorpus("controls/framework/fuzz/corpus");
   ASSERT_GE(inputs.size(), 2u);
-  const std::filesystem::path shipped = std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "system" / "emulation";
+  const std::filesystem::path shipped =
+      std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "system" / "emulation";
   for (const char* file : {"buttons.xml", "buttons_Ke1.xml", "labels.xml", "labels_Ke1.xml"})
-    inputs.push_back(fileBytes(shipped / file));
+    inputs.push_back(zelktest::fileBytes(shipped / file));
   zelktest::ScratchFolder folder("emulation-layout-replay");
   for (const Input& input : inputs)
     EXPECT_GT(emulationlayoutfuzz::readEmulationLayout(input.data(), input.size(), folder.path(), expect), 0u)

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "ControlsLibraryHarness.h"
@@ -20,11 +18,6 @@ using Input = std::vector<std::uint8_t>;
 
 void expect(bool condition) { EXPECT_TRUE(condition); }
 
-Input fileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The shipped library as one input: its three files and its first picture.
 Input shippedInput() {
   const std::filesystem::path folder =
@@ -34,10 +27,10 @@ Input shippedInput() {
     input.insert(input.end(), part.begin(), part.end());
     if (!last) input.insert(input.end(), controlslibraryfuzz::kCut.begin(), controlslibraryfuzz::kCut.end());
   };
-  add(fileBytes(folder / "ImageListLibrary.xml"), false);
-  add(fileBytes(folder / "Palette.xml"), false);
-  add(fileBytes(folder / "Fonts.xml"), false);
-  add(fileBytes(folder / "pictures" / "Iso Trim Copy.png"), true);
+  add(zelktest::fileBytes(folder / "ImageListLibrary.xml"), false);
+  add(zelktest::fileBytes(folder / "Palette.xml"), false);
+  add(zelktest::fileBytes(folder / "Fonts.xml"), false);
+  add(zelktest::fileBytes(folder / "pictures" / "Iso Trim Copy.png"), true);
   return input;
 }
 

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
@@ -18,11 +16,9 @@
 
 TEST(ClipboardDocumentFuzzReplay, SeedsAndTheirMutationsReadWholeOrNotAtAll) {
   std::vector<std::vector<std::uint8_t>> inputs = zelktest::fuzzCorpus("plugins/clipboard/test/golden");
-  for (const char* name : {"ClipboardLibrary.xml", "ClipboardLibrary_Ke1.xml"}) {
-    std::ifstream in(std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "system/clipboard" / name,
-                     std::ios::binary);
-    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  for (const char* name : {"ClipboardLibrary.xml", "ClipboardLibrary_Ke1.xml"})
+    inputs.push_back(
+        zelktest::fileBytes(std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "system/clipboard" / name));
   ASSERT_GE(inputs.size(), 6u);
   zelktest::ScratchFolder scratch{"clipboard-replay"};
   clipboardfuzz::Harness harness(scratch.path());

@@ -12,14 +12,18 @@ std::vector<std::vector<std::uint8_t>> fuzzCorpus(const std::string& folderInSou
   const char* sources = std::getenv("ZELK_SOURCE_DIR");
   const std::filesystem::path folder = std::filesystem::path(sources != nullptr ? sources : ".") / folderInSources;
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<std::vector<std::uint8_t>> inputs;
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  for (const auto& file : files)
+    inputs.push_back(fileBytes(file));
   return inputs;
+}
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::uint8_t> mutatedInput(const std::vector<std::uint8_t>& input, std::mt19937& random) {

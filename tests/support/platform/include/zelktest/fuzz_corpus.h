@@ -4,6 +4,7 @@
 // folder (relative to the source tree, ZELK_SOURCE_DIR), in name order.
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 namespace zelktest {
 
 std::vector<std::vector<std::uint8_t>> fuzzCorpus(const std::string& folderInSources);
+
+// A file's bytes as one input (empty when it cannot be read).
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file);
 
 // A copy of the input with one to four edits drawn from random: a bit
 // flipped, a byte replaced, or the input cut at a position.
