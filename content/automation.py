@@ -16,7 +16,7 @@
 import os
 from xml.sax.saxutils import escape
 
-from content import cuelist, descriptions, isolation, mixer
+from content import busassign, cuelist, descriptions, isolation, mixer
 
 tables = descriptions.table_module("automation", "missed_hashes")
 description = descriptions.table_module("automation", "automation_tables")
@@ -77,6 +77,23 @@ class MixerTypes:
 
     def attributes_of(self, parameter_type):
         return {name: word.lower() for name, word, _ in self.parameters[parameter_type].attributes}
+
+    @staticmethod
+    def type_of(template):
+        return next((value for name, _, value in template.attributes if name == "Type"), None)
+
+    def assign_parameters(self, model, template):
+        """{parameter: parameter type} the bus assignment adds to the "Assign" function of a channel of the
+        template on the model: "<bus> <suffix>" for every channel of each kind of bus its type is assigned to."""
+        kinds = dict(busassign.CHANNELS).get(self.type_of(template), [])
+        suffixes = dict(busassign.ASSIGNABLE_BUSSES)
+        added = {}
+        for kind in kinds:
+            for name, other in self.models[model].channels():
+                if self.type_of(self.channels[other]) == kind:
+                    for suffix, parameter_type in suffixes[kind]:
+                        added[f"{name} {suffix}"] = parameter_type
+        return added
 
 
 def value_of(attributes):
@@ -174,11 +191,11 @@ def channel_functions(channel, model):
     return rows
 
 
-def function_items(types, template, functions, whole=()):
+def function_items(types, template, functions, whole=(), assigned=None):
     """The SubItem lines of a channel: one item per function automation name, below it one per parameter
     automation name (a parameter with an empty name sits in the function's item). Functions and parameters the
     channel's type lacks are left out; a function named in whole keeps every parameter of the mixer's function,
-    each in its function's item."""
+    each in its function's item. assigned: the parameters the bus assignment adds to its "Assign" function."""
     present = types.functions_of(template)
     by_item = {}
     order = []
@@ -189,6 +206,8 @@ def function_items(types, template, functions, whole=()):
         params = types.parameters_of(function_type)
         if function in whole:
             parameters = [(p, "") for p in params]
+        elif function == "Assign" and assigned:
+            params = {**params, **assigned}
         lines = []
         for parameter, parameter_item in parameters:
             parameter_type = params.get(parameter)
@@ -240,7 +259,8 @@ def channel_paths(writer, types, model, tree, with_attributes):
                 attributes = {a for a, _, _ in types.channels[template].attributes}
                 body += [declared(a, "Static") for a in description.CHANNEL_ATTRIBUTES if a in attributes]
             body += function_items(types, types.channels[template], functions,
-                                   description.WHOLE_FUNCTIONS.get(channel.type, ()))
+                                   description.WHOLE_FUNCTIONS.get(channel.type, ()),
+                                   types.assign_parameters(model, types.channels[template]))
             writer.path(channel.automation_group, "NamedRoot", f"Mixer\\Channels\\{name}", body)
 
 

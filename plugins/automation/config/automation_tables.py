@@ -35,8 +35,10 @@ BRIGHTNESS_PARTS = ("Led", "Led Meter", "Illumination", "TFT", "LCD", "Sideframe
 CURRENT_SHOW = StatusPath("Current Show", "Show", "Current Show", (A("Value", "StaticNoIsolation"),))
 
 # The kind and crossfade of a mixer parameter's value by the type word of
-# the attribute kept (a level fades, a switch jumps in the window).
-VALUE_ATTRIBUTES = ("Value", "AudioValue", "Text")
+# the attribute kept (a level fades, a switch jumps in the window); the
+# first of these names the parameter has is kept ("Current": the insert's
+# selected configuration).
+VALUE_ATTRIBUTES = ("Value", "AudioValue", "Text", "Current")
 KIND_BY_WORD = {
     "double": ("Static", "Level"),
     "long": ("Static", "Switch"),
