@@ -109,8 +109,7 @@ void IsolationClientItemsOnAModel::everyChannelsGroupsAndTheEffects() {
       for (std::size_t r = 0; r < groups.relatedEffects().size(); ++r) {
         const std::string shown = text(mixerChannel, plat::narrowLow8(relatedNames.at(r)));
         EXPECT_EQ(groups.relatedEffects()[r]->effect(), effects.lookup(shown)) << name;
-        if (!shown.empty())
-          ++shownEffects;
+        if (!shown.empty()) ++shownEffects;
       }
       EXPECT_EQ(owners.back()->reports, 0) << name << ": nothing isolated at start";
     }
