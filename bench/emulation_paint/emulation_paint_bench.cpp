@@ -173,8 +173,8 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark(("Initialize/" + plat::toUtf8(area)).c_str(), Initialize,
                                  "ZelkRovudivadoEmulationControl", area)
         ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("Initialize/MasterSection", Initialize,
-                               "ZelkMonitoringAndMasterSectionEmulationControl", L"rotaries")
+  benchmark::RegisterBenchmark("Initialize/MasterSection", Initialize, "ZelkMonitoringAndMasterSectionEmulationControl",
+                               L"rotaries")
       ->Unit(benchmark::kMicrosecond);
   return 0;
 }();

@@ -20,8 +20,8 @@
 namespace emulationlayoutfuzz {
 
 // The number of records read (buttons and labels of every area).
-inline std::size_t readEmulationLayout(const std::uint8_t* data, std::size_t size,
-                                       const std::filesystem::path& folder, void (*check)(bool)) {
+inline std::size_t readEmulationLayout(const std::uint8_t* data, std::size_t size, const std::filesystem::path& folder,
+                                       void (*check)(bool)) {
   const std::filesystem::path file = folder / "buttons.xml";
   zelkfuzz::writeFile(file, data, size);
   const wchar_t* model = zelkfuzz::kModels[size % std::size(zelkfuzz::kModels)];

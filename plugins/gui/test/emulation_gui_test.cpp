@@ -142,11 +142,13 @@ TEST_P(EmulationInHost, TheMenuKeyLightsWithItsLamp) {
       at("PhysicalDesk\\Bays\\" + desk_->bays().getAt(control).getName() + "\\Leds\\MENU\\Attributes\\Value");
   lamp.setValue(std::int32_t{1});
   Match lit, unlit;
-  EXPECT_TRUE(shownUntil(master, prefix() + "control_bay_right_menu_lit.png", [&](const draw::Surface& shown) {
-    lit = matchAt(shown, kMenuCell, *keys, cell(kMenuLit));
-    unlit = matchAt(shown, kMenuCell, *keys, cell(kMenuUnlit));
-    return lit.most();
-  })) << "MENU is not drawn lit: " << lit.same << " of " << lit.opaque << " pixels of the lit cell";
+  EXPECT_TRUE(shownUntil(master, prefix() + "control_bay_right_menu_lit.png",
+                         [&](const draw::Surface& shown) {
+                           lit = matchAt(shown, kMenuCell, *keys, cell(kMenuLit));
+                           unlit = matchAt(shown, kMenuCell, *keys, cell(kMenuUnlit));
+                           return lit.most();
+                         }))
+      << "MENU is not drawn lit: " << lit.same << " of " << lit.opaque << " pixels of the lit cell";
   EXPECT_FALSE(unlit.most());
 }
 
