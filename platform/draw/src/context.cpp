@@ -17,7 +17,6 @@ DrawContext::DrawContext(Surface& target)
 }
 
 DrawContext::~DrawContext() {
-    if (layout_) g_object_unref(static_cast<PangoLayout*>(layout_));
     cairo_destroy(cr_);
     cairo_surface_flush(target_->native());
 }

@@ -1,6 +1,11 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "context_state.h"
 #include "platform/draw/text_recording.h"
 #include "platform/font_smoothing.h"
@@ -38,17 +43,18 @@ void applyFontOptions(PangoLayout* layout, cairo_antialias_t antialias) {
     pango_layout_context_changed(layout);
 }
 
-PangoLayout* ensureLayout(void*& slot, cairo_t* cr) {
+// The layout brought to the context's transformation, target and the
+// smoothing in force; one that they leave as it was keeps its lines.
+void fitLayout(PangoLayout* layout, cairo_t* cr) {
     const cairo_antialias_t wanted = antialiasOf(fontSmoothing());
-    if (!slot) {
-        PangoLayout* layout = pango_cairo_create_layout(cr);
-        applyFontOptions(layout, wanted);
-        slot = layout;
-    }
-    auto* layout = static_cast<PangoLayout*>(slot);
     const cairo_font_options_t* current = pango_cairo_context_get_font_options(pango_layout_get_context(layout));
     if (current == nullptr || cairo_font_options_get_antialias(current) != wanted) applyFontOptions(layout, wanted);
     pango_cairo_update_layout(cr, layout);
+}
+
+PangoLayout* newLayout(cairo_t* cr) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    applyFontOptions(layout, antialiasOf(fontSmoothing()));
     return layout;
 }
 
@@ -85,16 +91,98 @@ void setContent(PangoLayout* layout, const std::string& utf8,
     pango_attr_list_unref(attrs);
 }
 
-void resetLayout(PangoLayout* layout, const Font& font) {
-    pango_layout_set_font_description(layout, font.description());
-    pango_layout_set_width(layout, -1);
-    pango_layout_set_height(layout, -1);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
-    pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
-    pango_layout_set_single_paragraph_mode(layout, FALSE);
-}
+// How a text is laid out: its shown characters, their underlined ranges,
+// the font, the width it wraps or ends in an ellipsis at (-1: none) and the
+// alignment of its lines.
+struct LayoutKey {
+    const std::string& utf8;
+    const std::vector<std::pair<unsigned, unsigned>>& underlined;
+    const PangoFontDescription* font;
+    int width;
+    bool ellipsis;
+    PangoAlignment alignment;
+};
 
+// The texts laid out lately, kept between paints: a control draws the same
+// few texts (its value, its unit, its labels) at every paint, and laying a
+// text out (finding its runs and shaping them) is most of what drawing it
+// costs. Per thread, as Pango's layouts are; when it is full the entry kept
+// longest makes room.
+class LayoutCache {
+public:
+    LayoutCache() = default;
+    LayoutCache(const LayoutCache&) = delete;
+    LayoutCache& operator=(const LayoutCache&) = delete;
+    ~LayoutCache() {
+        for (Entry& entry : entries_)
+            release(entry);
+    }
+
+    // The layout of the key, fitted to the context; made and kept if it was
+    // not there.
+    PangoLayout* layout(const LayoutKey& key, cairo_t* cr) {
+        std::string& text = scratch_;
+        text.assign(key.utf8);
+        text.push_back('\0');
+        for (auto [from, to] : key.underlined)
+            text += std::to_string(from) + '-' + std::to_string(to) + ',';
+        text += std::to_string(key.width) + (key.ellipsis ? "e" : "") + std::to_string(int(key.alignment)) + '/' +
+                std::to_string(pango_font_description_hash(key.font));
+        if (const auto found = index_.find(text); found != index_.end()) {
+            Entry& entry = entries_[found->second];
+            if (pango_font_description_equal(entry.font, key.font)) {
+                fitLayout(entry.layout, cr);
+                return entry.layout;
+            }
+        }
+        PangoLayout* made = newLayout(cr);
+        pango_cairo_update_layout(cr, made);
+        configure(made, key);
+        std::size_t at = entries_.size();
+        if (at < kEntries) {
+            entries_.emplace_back();
+        } else {
+            at = next_;
+            next_ = (next_ + 1) % kEntries;
+            if (const auto indexed = index_.find(entries_[at].text); indexed != index_.end() && indexed->second == at)
+                index_.erase(indexed);
+            release(entries_[at]);
+        }
+        entries_[at] = {text, pango_font_description_copy(key.font), made};
+        index_[text] = at;
+        return made;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 512;
+    struct Entry {
+        std::string text;
+        PangoFontDescription* font = nullptr;
+        PangoLayout* layout = nullptr;
+    };
+    static void release(Entry& entry) {
+        if (entry.layout != nullptr) g_object_unref(entry.layout);
+        if (entry.font != nullptr) pango_font_description_free(entry.font);
+        entry = {};
+    }
+    static void configure(PangoLayout* layout, const LayoutKey& key) {
+        pango_layout_set_font_description(layout, key.font);
+        pango_layout_set_width(layout, key.width);
+        pango_layout_set_height(layout, -1);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+        pango_layout_set_ellipsize(layout, key.ellipsis ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+        pango_layout_set_alignment(layout, key.alignment);
+        pango_layout_set_single_paragraph_mode(layout, FALSE);
+        setContent(layout, key.utf8, key.underlined);
+    }
+
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::size_t next_ = 0;
+    std::string scratch_;
+};
+
+thread_local LayoutCache layouts;
 thread_local TextRecording* recording = nullptr;
 
 }  // namespace
@@ -114,17 +202,16 @@ TextRecording* TextRecording::current() {
 int DrawContext::drawText(std::wstring_view textToDraw, Rect& rect, std::uint32_t format) {
     const bool singleLine = format & text::SingleLine;
     const auto prepared = prepare<TextLayout>(textToDraw, !(format & text::NoPrefix), singleLine);
-    PangoLayout* layout = ensureLayout(layout_, cr_);
-    resetLayout(layout, state_->font);
-    setContent(layout, prepared.utf8, prepared.underlined);
     const bool ellipsis = format & (text::EndEllipsis | text::WordEllipsis);
     const bool wraps = (format & text::WordBreak) && !singleLine;
     const int boxWidth = std::max(rect.width(), 0);
-    if (wraps || ellipsis) pango_layout_set_width(layout, boxWidth * PANGO_SCALE);
-    if (ellipsis) pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    if (ellipsis && !wraps) pango_layout_set_height(layout, -1);
     const bool centre = format & text::Center, right = !centre && (format & text::Right);
-    pango_layout_set_alignment(layout, centre ? PANGO_ALIGN_CENTER : right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+    PangoLayout* layout = layouts.layout({prepared.utf8, prepared.underlined, state_->font.description(),
+                                          wraps || ellipsis ? boxWidth * PANGO_SCALE : -1, ellipsis,
+                                          centre  ? PANGO_ALIGN_CENTER
+                                          : right ? PANGO_ALIGN_RIGHT
+                                                  : PANGO_ALIGN_LEFT},
+                                         cr_);
 
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
@@ -176,9 +263,8 @@ void DrawContext::textOut(Point p, std::wstring_view textToDraw) {
 
 Size DrawContext::textExtent(std::wstring_view textToDraw) {
     const auto prepared = prepare<TextLayout>(textToDraw, false, true);
-    PangoLayout* layout = ensureLayout(layout_, cr_);
-    resetLayout(layout, state_->font);
-    setContent(layout, prepared.utf8, {});
+    PangoLayout* layout =
+        layouts.layout({prepared.utf8, {}, state_->font.description(), -1, false, PANGO_ALIGN_LEFT}, cr_);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     return {logical.width, logical.height};

@@ -149,7 +149,6 @@ private:
     cairo_t* cr_ = nullptr;
     std::unique_ptr<State> state_;
     std::vector<State> saved_;
-    void* layout_ = nullptr;  // PangoLayout, created on first text
 };
 
 // Double buffer over one rectangle of a target context: draw into dc() in
