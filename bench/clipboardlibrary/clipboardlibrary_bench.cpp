@@ -11,8 +11,7 @@
 // with 50 entries each (13,000 entry files) rescanned with nothing changed,
 // as on "UpdateClipboardLibraries": the libraries listed and reconciled, then
 // every type's entries listed and reconciled. Held to 100 ms; the floor
-// lists the same folders with plat::fs alone and reads the time of each
-// item listed (target: at most 2x the floor).
+// lists the same folders with plat::fs alone (target: at most 2x the floor).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -157,8 +156,7 @@ class Collection {
     return entries;
   }
 
-  // The same folders listed with plat::fs alone, each item's time read; the
-  // items found.
+  // The same folders listed with plat::fs alone; the entries found.
   std::size_t listPlainly() const {
     std::size_t items = 0;
     const std::wstring folder = libraries_->librariesPath();
@@ -166,17 +164,14 @@ class Collection {
     if (!libraries) return 0;
     for (const plat::fs::DirectoryEntry& library : *libraries) {
       const std::wstring libraryFolder = folder + L"\\" + library.name;
-      benchmark::DoNotOptimize(plat::fs::fileInfo(libraryFolder));
       const auto types = plat::fs::listDirectory(libraryFolder, L"*", plat::fs::EntryKinds::folders);
       if (!types) continue;
       for (const plat::fs::DirectoryEntry& type : *types) {
         const std::wstring typeFolder = libraryFolder + L"\\" + type.name;
         const auto entries = plat::fs::listDirectory(typeFolder, L"*.xml");
         if (!entries) continue;
-        for (const plat::fs::DirectoryEntry& entry : *entries) {
-          benchmark::DoNotOptimize(plat::fs::fileInfo(typeFolder + L"\\" + entry.name));
-          ++items;
-        }
+        benchmark::DoNotOptimize(entries->data());
+        items += entries->size();
       }
     }
     return items;

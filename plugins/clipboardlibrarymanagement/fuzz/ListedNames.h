@@ -162,12 +162,15 @@ inline std::vector<clm::ClipboardLibraryInfo> listLibraries(const std::wstring& 
 // The entries of a type folder, as shown on the data folder (defaults too)
 // and on a stick outside expert mode (no name beginning with "_").
 inline std::vector<clm::ClipboardLibraryTypeEntryInfo> listEntries(const std::wstring& typeFolder) {
-  const auto shown = clm::listEntryFiles(typeFolder, true, timeInside(typeFolder));
-  const auto withoutDefaults = clm::listEntryFiles(typeFolder, false, timeInside(typeFolder));
+  const auto shown = clm::listEntryFiles(typeFolder, true);
+  const auto withoutDefaults = clm::listEntryFiles(typeFolder, false);
   std::size_t defaults = 0;
   for (const auto& record : shown) {
     checkListedName(record.name, typeFolder);
     check(namesOneItemIn(clm::entryFilePath(typeFolder, record.name), typeFolder));
+    // The file the item's time is read from is the one listed.
+    check(record.fileName.starts_with(record.name) && record.fileName.size() == record.name.size() + 4);
+    check(namesOneItemIn(clm::joinPath(typeFolder, record.fileName), typeFolder));
     if (clm::isDefaultEntryName(record.name)) ++defaults;
   }
   for (const auto& record : withoutDefaults)

@@ -85,8 +85,7 @@ bool ClipboardLibraryTypeEntriesImpl::showsDefaultEntries() const {
   return !isExternal_ || expertMode_.getValueAsString() == L"true";
 }
 
-std::vector<ClipboardLibraryTypeEntryInfo> listEntryFiles(const std::wstring& folder, bool showDefaultEntries,
-                                                          const PathTime& timeOf) {
+std::vector<ClipboardLibraryTypeEntryInfo> listEntryFiles(const std::wstring& folder, bool showDefaultEntries) {
   std::vector<ClipboardLibraryTypeEntryInfo> records;
   const auto listed = plat::fs::listDirectory(folder, L"*.xml");
   if (!listed) {
@@ -97,18 +96,14 @@ std::vector<ClipboardLibraryTypeEntryInfo> listEntryFiles(const std::wstring& fo
     if (!isPlainName(name) || (isDefaultEntryName(name) && !showDefaultEntries)) {
       continue;
     }
-    ClipboardLibraryTypeEntryInfo record{name, {}};
-    timeOf(joinPath(folder, entry.name), record.time);
-    records.push_back(std::move(record));
+    records.push_back({name, entry.name});
   }
   return records;
 }
 
 std::vector<ClipboardLibraryTypeEntryInfo> ClipboardLibraryTypeEntriesImpl::listEntryFiles(
     const std::wstring& folder) const {
-  return clipboardlibrarymanagement::listEntryFiles(
-      folder, showsDefaultEntries(),
-      [this](const std::wstring& path, std::wstring& time) { files_.modificationTime(path, time); });
+  return clipboardlibrarymanagement::listEntryFiles(folder, showsDefaultEntries());
 }
 
 void ClipboardLibraryTypeEntriesImpl::reconcileEntries(const std::vector<ClipboardLibraryTypeEntryInfo>& records) {
@@ -117,9 +112,11 @@ void ClipboardLibraryTypeEntriesImpl::reconcileEntries(const std::vector<Clipboa
 }
 
 void ClipboardLibraryTypeEntriesImpl::addEntryItem(const ClipboardLibraryTypeEntryInfo& record) {
+  std::wstring time;
+  files_.modificationTime(joinPath(typePath(), record.fileName), time);
   auto item = std::make_unique<ClipboardLibraryTypeEntryImpl>(itemName(record.name));
   item->getAttributes().add("Name", record.name);
-  item->getAttributes().add("Time", record.time);
+  item->getAttributes().add("Time", time);
   add(item.release());
 }
 

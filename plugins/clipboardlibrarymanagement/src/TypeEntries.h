@@ -40,10 +40,10 @@ class ClipboardLibraryTypeEntryImpl final
   explicit ClipboardLibraryTypeEntryImpl(const std::string& name) : GenericItemImpl(name) {}
 };
 
-// One listed entry file: its name without ".xml" and its time.
+// One listed entry file: its name without ".xml", and the file's own name.
 struct ClipboardLibraryTypeEntryInfo {
   std::wstring name;
-  std::wstring time;
+  std::wstring fileName;
 };
 
 // Whether an entry name is a delivered default one ("_" first).
@@ -54,9 +54,10 @@ inline std::wstring entryFilePath(const std::wstring& typePath, const std::wstri
 }
 // The entry files of a folder ("*.xml" in any case) named without ".xml",
 // those no single path component names and the default ones unless shown
-// left out, each with its time; a folder that cannot be listed gives none.
-std::vector<ClipboardLibraryTypeEntryInfo> listEntryFiles(const std::wstring& folder, bool showDefaultEntries,
-                                                          const PathTime& timeOf);
+// left out; a folder that cannot be listed gives none. The time is read
+// only for an item made (a rescan keeps the items' times), so listing
+// costs no look-up per file.
+std::vector<ClipboardLibraryTypeEntryInfo> listEntryFiles(const std::wstring& folder, bool showDefaultEntries);
 
 class ClipboardLibraryTypeEntriesImpl final
     : public GenericDynamicCollectionImpl<ClipboardLibraryTypeEntries, ClipboardLibraryTypeEntry,
