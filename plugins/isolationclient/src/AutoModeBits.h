@@ -67,4 +67,10 @@ class AutoModeBits {
   std::bitset<32> bits_;
 };
 
+// Moves bit `from` of the attribute's set to bit `to` when it is set.
+inline void moveWhenSet(zelk::Attribute& attribute, std::size_t from, std::size_t to) {
+  AutoModeBits bits(attribute);
+  if (bits.test(from)) bits.move(from, to);
+}
+
 }  // namespace isolationclient

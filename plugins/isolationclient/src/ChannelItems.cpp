@@ -67,10 +67,7 @@ void Parameter::isolate(std::size_t kind) { AutoModeBits(autoMode_).set(kind); }
 
 void Parameter::release(std::size_t kind) { AutoModeBits(autoMode_).clear(kind); }
 
-void Parameter::moveIsolation(std::size_t fromKind, std::size_t toKind) {
-  AutoModeBits bits(autoMode_);
-  if (bits.test(fromKind)) bits.move(fromKind, toKind);
-}
+void Parameter::moveIsolation(std::size_t fromKind, std::size_t toKind) { moveWhenSet(autoMode_, fromKind, toKind); }
 
 void Parameter::setEnabled(bool on) {
   enabled_ = on;
@@ -148,66 +145,9 @@ Parameters::Parameters(isolation::Parameters& parameters, const ChannelParts& pa
     children_.push_back(std::make_unique<Parameter>(parameters.getAt(i), parts, *this));
 }
 
-void Parameters::isolate(std::size_t kind) {
-  for (auto& child : children_)
-    child->isolate(kind);
-}
-
-void Parameters::release(std::size_t kind) {
-  for (auto& child : children_)
-    child->release(kind);
-}
-
-void Parameters::moveIsolation(std::size_t fromKind, std::size_t toKind) {
-  for (auto& child : children_)
-    child->moveIsolation(fromKind, toKind);
-}
-
-void Parameters::setEnabled(bool on) {
-  for (auto& child : children_)
-    child->setEnabled(on);
-}
-
-void Parameters::setGlobalIsolation(bool on) {
-  for (auto& child : children_)
-    child->setGlobalIsolation(on);
-}
-
-void Parameters::reset() {
-  for (auto& child : children_)
-    child->reset();
-}
-
-void Parameters::enableAll() {
-  for (auto& child : children_)
-    child->enableAll();
-}
-
-void Parameters::applyScope(bool on) {
-  for (auto& child : children_)
-    child->applyScope(on);
-}
-
-void Parameters::applyIsolation() {
-  for (auto& child : children_)
-    child->applyIsolation();
-}
-
-void Parameters::applyScopeAutoMode(bool on) {
-  for (auto& child : children_)
-    child->applyScopeAutoMode(on);
-}
-
 bool Parameters::isIsolated() const {
   for (const auto& child : children_) {
     if (!invalid_.contains(child.get()) && child->isIsolated()) return true;
-  }
-  return false;
-}
-
-bool Parameters::hasSelectiveIsolation() const {
-  for (const auto& child : children_) {
-    if (child->hasSelectiveIsolation()) return true;
   }
   return false;
 }
@@ -267,8 +207,7 @@ void ParameterGroup::release(std::size_t kind) {
 }
 
 void ParameterGroup::moveIsolation(std::size_t fromKind, std::size_t toKind) {
-  AutoModeBits bits(autoMode_);
-  if (bits.test(fromKind)) bits.move(fromKind, toKind);
+  moveWhenSet(autoMode_, fromKind, toKind);
   parameters_.moveIsolation(fromKind, toKind);
 }
 
@@ -334,70 +273,6 @@ ParameterGroups::ParameterGroups(isolation::ParameterGroups& groups, isolation::
   }
 }
 
-void ParameterGroups::isolate(std::size_t kind) {
-  for (auto& child : children_)
-    child->isolate(kind);
-}
-
-void ParameterGroups::release(std::size_t kind) {
-  for (auto& child : children_)
-    child->release(kind);
-}
-
-void ParameterGroups::moveIsolation(std::size_t fromKind, std::size_t toKind) {
-  for (auto& child : children_)
-    child->moveIsolation(fromKind, toKind);
-}
-
-void ParameterGroups::setEnabled(bool on) {
-  for (auto& child : children_)
-    child->setEnabled(on);
-}
-
-void ParameterGroups::setGlobalIsolation(bool on) {
-  for (auto& child : children_)
-    child->setGlobalIsolation(on);
-}
-
-void ParameterGroups::reset() {
-  for (auto& child : children_)
-    child->reset();
-}
-
-void ParameterGroups::enableAll() {
-  for (auto& child : children_)
-    child->enableAll();
-}
-
-void ParameterGroups::applyScope(bool on) {
-  for (auto& child : children_)
-    child->applyScope(on);
-}
-
-void ParameterGroups::applyIsolation() {
-  for (auto& child : children_)
-    child->applyIsolation();
-}
-
-void ParameterGroups::applyScopeAutoMode(bool on) {
-  for (auto& child : children_)
-    child->applyScopeAutoMode(on);
-}
-
-bool ParameterGroups::isIsolated() const {
-  for (const auto& child : children_) {
-    if (child->isIsolated()) return true;
-  }
-  return false;
-}
-
-bool ParameterGroups::hasSelectiveIsolation() const {
-  for (const auto& child : children_) {
-    if (child->hasSelectiveIsolation()) return true;
-  }
-  return false;
-}
-
 void ParameterGroups::notIsolated(IsolationItem& source, bool notify) {
   if (full_.empty()) return;
   full_.erase(&source);
@@ -459,8 +334,7 @@ void Group::release(std::size_t kind) {
 }
 
 void Group::moveIsolation(std::size_t fromKind, std::size_t toKind) {
-  AutoModeBits bits(autoMode_);
-  if (bits.test(fromKind)) bits.move(fromKind, toKind);
+  moveWhenSet(autoMode_, fromKind, toKind);
   parameterGroups_.moveIsolation(fromKind, toKind);
 }
 

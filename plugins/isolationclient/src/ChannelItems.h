@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildCommands.h"
 #include "IsolationEvents.h"
 #include "IsolationItem.h"
 #include "ItemSet.h"
@@ -121,22 +122,12 @@ class Parameter final : public IsolationItem, public zelk::AttributeEventSink {
 
 // ---------------------------------------------------------------- Parameters
 
-class Parameters final : public IsolationItem, public ValidIsolationEvent {
+class Parameters final : public ChildCommands<Parameter>, public ValidIsolationEvent {
  public:
   Parameters(isolation::Parameters& parameters, const ChannelParts& parts, IsolationEvent& owner);
 
-  void isolate(std::size_t kind) override;
-  void release(std::size_t kind) override;
-  void moveIsolation(std::size_t fromKind, std::size_t toKind) override;
-  void setEnabled(bool on) override;
-  void setGlobalIsolation(bool on) override;
-  void reset() override;
-  void enableAll() override;
-  void applyScope(bool on) override;
-  void applyIsolation() override;
-  void applyScopeAutoMode(bool on) override;
+  // Any child not counted as invalid.
   bool isIsolated() const override;
-  bool hasSelectiveIsolation() const override;
 
   void requestIsolation() override { owner_.requestIsolation(); }
   void toggleIsolation() override {}
@@ -149,11 +140,8 @@ class Parameters final : public IsolationItem, public ValidIsolationEvent {
   void validityRestored(IsolationItem& source) override { invalid_.erase(&source); }
   void becameInvalid(IsolationItem& source) override { full_.erase(&source); }
 
-  const std::vector<std::unique_ptr<Parameter>>& children() const { return children_; }
-
  private:
   IsolationEvent& owner_;
-  std::vector<std::unique_ptr<Parameter>> children_;
   ItemSet<IsolationItem> full_;
   ItemSet<IsolationItem> invalid_;
 };
@@ -211,24 +199,11 @@ class ParameterGroup final : public IsolationItem, public IsolationEvent, public
 
 // ---------------------------------------------------------------- ParameterGroups
 
-class ParameterGroups final : public IsolationItem, public IsolationEvent {
+class ParameterGroups final : public ChildCommands<ParameterGroup>, public IsolationEvent {
  public:
   // `scope`: the scope group of the same name, null without one.
   ParameterGroups(isolation::ParameterGroups& groups, isolation::Group* scope, const ChannelParts& parts, bool vca,
                   IsolationEvent& owner);
-
-  void isolate(std::size_t kind) override;
-  void release(std::size_t kind) override;
-  void moveIsolation(std::size_t fromKind, std::size_t toKind) override;
-  void setEnabled(bool on) override;
-  void setGlobalIsolation(bool on) override;
-  void reset() override;
-  void enableAll() override;
-  void applyScope(bool on) override;
-  void applyIsolation() override;
-  void applyScopeAutoMode(bool on) override;
-  bool isIsolated() const override;
-  bool hasSelectiveIsolation() const override;
 
   void requestIsolation() override { owner_.requestIsolation(); }
   void toggleIsolation() override {}
@@ -237,11 +212,8 @@ class ParameterGroups final : public IsolationItem, public IsolationEvent {
   void fullyIsolated(IsolationItem& source, bool notify) override;
   void convertToSelective() override { owner_.convertToSelective(); }
 
-  const std::vector<std::unique_ptr<ParameterGroup>>& children() const { return children_; }
-
  private:
   IsolationEvent& owner_;
-  std::vector<std::unique_ptr<ParameterGroup>> children_;
   ItemSet<IsolationItem> full_;
 };
 

@@ -35,10 +35,7 @@ void Effect::isolate(std::size_t kind) { AutoModeBits(autoMode_).set(kind); }
 
 void Effect::release(std::size_t kind) { AutoModeBits(autoMode_).clear(kind); }
 
-void Effect::moveIsolation(std::size_t fromKind, std::size_t toKind) {
-  AutoModeBits bits(autoMode_);
-  if (bits.test(fromKind)) bits.move(fromKind, toKind);
-}
+void Effect::moveIsolation(std::size_t fromKind, std::size_t toKind) { moveWhenSet(autoMode_, fromKind, toKind); }
 
 void Effect::setEnabled(bool on) {
   enabled_ = on;
