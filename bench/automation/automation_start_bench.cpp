@@ -39,18 +39,9 @@ constexpr wchar_t kModel[] = L"Ke7k";
 
 // Every module of the program folder but this program's own plug-in (Logic,
 // which needs it, stays unstarted).
-std::vector<std::wstring> modules() {
-  std::vector<std::wstring> names;
-  const std::filesystem::path folder = std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "bin_release";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".so" && name != "ZelkAutomation.so") names.push_back(plat::fromUtf8(name));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+zelkbench::ScratchHost& host() {
+  return zelkbench::sharedHost("automation-start-bench", kModel, zelkbench::programModules(L"ZelkAutomation.so"));
 }
-
-zelkbench::ScratchHost& host() { return zelkbench::sharedHost("automation-start-bench", kModel, modules()); }
 
 double cpuMs(clockid_t clock) {
   timespec now{};

@@ -39,17 +39,6 @@ namespace {
 
 constexpr int kBuffers = 8;
 
-// Every plug-in of the program folder: a paste's writes reach every
-// listener a console starts (map logic, the core tree, channel grouping ...).
-std::vector<std::wstring> modules() {
-  std::vector<std::wstring> names;
-  const std::filesystem::path folder = std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "bin_release";
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().extension() == ".so") names.push_back(plat::fromUtf8(entry.path().filename().string()));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void markForCopy(zelk::Attributes& attributes) {
   if (zelk::Attribute* copy = attributes.lookup("Copy")) copy->setValue(std::int32_t{2});
 }
@@ -58,7 +47,7 @@ void markForCopy(zelk::Attributes& attributes) {
 class Library {
  public:
   Library()
-      : host_(zelkbench::sharedHost("clipboard-bench", L"Ke7k", modules())),
+      : host_(zelkbench::sharedHost("clipboard-bench", L"Ke7k", zelkbench::programModules())),
         folder_((std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                            : std::filesystem::temp_directory_path()) /
                 ("zelk-clipboard-bench-" + std::to_string(getpid()))) {

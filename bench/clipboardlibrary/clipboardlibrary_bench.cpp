@@ -42,19 +42,10 @@ constexpr int kEntries = 500;
 constexpr int kLibraries = 20;
 constexpr int kTypeEntries = 50;
 
-std::vector<std::wstring> modules() {
-  std::vector<std::wstring> names;
-  const std::filesystem::path folder = std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "bin_release";
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().extension() == ".so") names.push_back(plat::fromUtf8(entry.path().filename().string()));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The started Ke7k with 500 entries in "DEFAULT LIBRARY\EQ", its entry level shown.
 class Screen {
  public:
-  Screen() : host_(zelkbench::sharedHost("clipboardlibrary-bench", L"Ke7k", modules())) {
+  Screen() : host_(zelkbench::sharedHost("clipboardlibrary-bench", L"Ke7k", zelkbench::programModules())) {
     zelk::Plugins& plugins = host_.plugins();
     clm::ClipboardLibraryManagement* root = clm::findClipboardLibraryManagement(plugins);
     status::Status* status = status::findStatus(plugins);
@@ -109,7 +100,7 @@ std::vector<std::string> namesOf(const zelk::DynamicCollection<T>& collection) {
 // filled to 50 entry files.
 class Collection {
  public:
-  Collection() : host_(zelkbench::sharedHost("clipboardlibrary-bench", L"Ke7k", modules())) {
+  Collection() : host_(zelkbench::sharedHost("clipboardlibrary-bench", L"Ke7k", zelkbench::programModules())) {
     clm::ClipboardLibraryManagement* root = clm::findClipboardLibraryManagement(host_.plugins());
     if (root == nullptr) throw std::runtime_error("the library did not start");
     libraries_ = &root->libraryCollections().get("Local").libraries();

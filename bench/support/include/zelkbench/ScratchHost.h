@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,20 @@ inline const std::vector<std::wstring> kDeskModules = {
     L"ZelkXml.so",         L"ZelkMessageLog.so", L"ZelkEvents.so",      L"ZelkStatus.so",
     L"ZelkTables.so",      L"ZelkMixer.so",      L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
     L"ZelkTreeFactory.so", L"ZelkBusAssign.so",  L"ZelkRizeDuzuvu.so"};
+
+// Every plug-in module of the built program folder ("ZelkMixer.so" ...), in
+// name order, but the one named by except: what a console starts, for a
+// benchmark whose road every listener of the program takes part in.
+inline std::vector<std::wstring> programModules(const std::wstring& except = {}) {
+  std::vector<std::wstring> names;
+  const std::filesystem::path folder = std::filesystem::path(zelktest::declared("ZELK_OUT_DIR")) / "bin_release";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::wstring name = plat::fromUtf8(entry.path().filename().string());
+    if (entry.path().extension() == ".so" && name != except) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // The built program folder's host for the model, with only the modules named
 // (file names such as "ZelkMixer.so"), or every module of the folder as
