@@ -85,15 +85,22 @@ class MixerTypes:
     def assign_parameters(self, model, template):
         """{parameter: parameter type} the bus assignment adds to the "Assign" function of a channel of the
         template on the model: "<bus> <suffix>" for every channel of each kind of bus its type is assigned to."""
+        return {name: parameter_type for names, parameter_type in self.assign_families(model, template)
+                for name in names}
+
+    def assign_families(self, model, template):
+        """[([parameter], parameter type)]: the parameters the bus assignment adds, one family per kind of bus
+        and suffix (every "<n> Bus Send Level" of the model, for instance), in the order they are added."""
         kinds = dict(busassign.CHANNELS).get(self.type_of(template), [])
         suffixes = dict(busassign.ASSIGNABLE_BUSSES)
-        added = {}
+        families = []
         for kind in kinds:
-            for name, other in self.models[model].channels():
-                if self.type_of(self.channels[other]) == kind:
-                    for suffix, parameter_type in suffixes[kind]:
-                        added[f"{name} {suffix}"] = parameter_type
-        return added
+            busses = [name for name, other in self.models[model].channels()
+                      if self.type_of(self.channels[other]) == kind]
+            for suffix, parameter_type in suffixes[kind]:
+                if busses:
+                    families.append(([f"{name} {suffix}" for name in busses], parameter_type))
+        return families
 
 
 def value_of(attributes):
@@ -191,24 +198,56 @@ def channel_functions(channel, model):
     return rows
 
 
-def function_items(types, template, functions, whole=(), assigned=None):
+def common_tail(names):
+    """The longest text every name ends with."""
+    return os.path.commonprefix([name[::-1] for name in names])[::-1]
+
+
+def families_by_pattern(entries, params, families):
+    """{parameter: (pattern, [parameter])} for the assignment families that one search can name: every member
+    kept in an item of its own name with one declaration, and the members the only parameters of the function
+    whose names contain the family's common tail (an item search's last element "*<text>" keeps the names
+    containing the text; "*" as the sub-item's name names each item after its parameter)."""
+    kept = {parameter: (item, value) for parameter, item, value in entries}
+    grouped = {}
+    for names, _ in families:
+        tail = common_tail(names)
+        if len(names) < 2 or not tail.strip():
+            continue
+        if any(kept.get(name, (None,))[0] != name for name in names):
+            continue
+        if len({kept[name][1] for name in names}) != 1:
+            continue
+        if {p for p in params if tail in p} != set(names):
+            continue
+        for name in names:
+            grouped[name] = ("*" + tail, names)
+    return grouped
+
+
+def function_items(types, template, functions, whole=(), assigned=None, families=()):
     """The SubItem lines of a channel: one item per function automation name, below it one per parameter
     automation name (a parameter with an empty name sits in the function's item). Functions and parameters the
     channel's type lacks are left out; a function named in whole keeps every parameter of the mixer's function,
-    each in its function's item. assigned: the parameters the bus assignment adds to its "Assign" function."""
+    each in its function's item. assigned: the parameters the bus assignment adds to its "Assign" function;
+    families: the same parameters by kind of bus and suffix, each family named by one search where it can be."""
     present = types.functions_of(template)
+    merged = {}
+    for function, item, parameters in functions:
+        merged.setdefault((function, item), []).extend(parameters)
     by_item = {}
     order = []
-    for function, item, parameters in functions:
+    for (function, item), parameters in merged.items():
         function_type = present.get(function)
         if function_type is None:
             continue
         params = types.parameters_of(function_type)
+        grouped = {}
         if function in whole:
             parameters = [(p, "") for p in params]
         elif function == "Assign" and assigned:
             params = {**params, **assigned}
-        lines = []
+        entries = []
         for parameter, parameter_item in parameters:
             parameter_type = params.get(parameter)
             if parameter_type is None:
@@ -216,7 +255,19 @@ def function_items(types, template, functions, whole=(), assigned=None):
             value = value_of(types.attributes_of(parameter_type))
             if value is None:
                 continue
+            entries.append((parameter, parameter_item, value))
+        if function == "Assign" and assigned and function not in whole:
+            grouped = families_by_pattern(entries, params, families)
+        lines = []
+        written = set()
+        for parameter, parameter_item, value in entries:
             body = [declared(*value)]
+            if parameter in grouped:
+                pattern, names = grouped[parameter]
+                if pattern not in written:
+                    written.add(pattern)
+                    lines += sub_item(f"Parameters\\{pattern}", "*", body)
+                continue
             lines += sub_item(f"Parameters\\{parameter}", parameter_item or None, body)
         if not lines:
             continue
@@ -260,7 +311,8 @@ def channel_paths(writer, types, model, tree, with_attributes):
                 body += [declared(a, "Static") for a in description.CHANNEL_ATTRIBUTES if a in attributes]
             body += function_items(types, types.channels[template], functions,
                                    description.WHOLE_FUNCTIONS.get(channel.type, ()),
-                                   types.assign_parameters(model, types.channels[template]))
+                                   types.assign_parameters(model, types.channels[template]),
+                                   types.assign_families(model, types.channels[template]))
             writer.path(channel.automation_group, "NamedRoot", f"Mixer\\Channels\\{name}", body)
 
 
