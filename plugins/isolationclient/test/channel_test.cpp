@@ -23,6 +23,7 @@
 #include "Effects.h"
 #include "IsoButtons.h"
 #include "IsolationEvents.h"
+#include "automation_items.h"
 #include "isolation/Isolation.h"
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
@@ -47,6 +48,8 @@ using isolationclient::ChannelStateOn;
 using isolationclient::IsolationItem;
 using isolationclient::kIsoKey;
 using isolationclient::kSelective;
+using isolationclient_test::child;
+using isolationclient_test::item;
 
 // ---------------------------------------------------------------- the configuration
 
@@ -239,18 +242,6 @@ class ChannelTest : public testing::Test {
     for (const char* name : {"Labels", "Fader", "Assign"})
       child(vca, name);
     child(item(showTree, "Audio Settings", "1 Bus"), "BusLabel");
-  }
-  static automation::AutomationItemImpl& item(automation::AutomationTreeImpl& tree, const std::string& group,
-                                              const std::string& name) {
-    automation::AutomationGroupImpl& made = tree.groupsImpl().group(group);
-    made.giveControls();
-    return child(made, name);
-  }
-  template <class Node>
-  static automation::AutomationItemImpl& child(Node& node, const std::string& name) {
-    automation::AutomationItemImpl& made = node.itemsImpl().create(name);
-    made.giveControls();
-    return made;
   }
   automation::AutomationTree& automationTree(const std::string& name) { return automationRoot.trees().find(name); }
 

@@ -20,6 +20,7 @@
 #include "ChannelItems.h"
 #include "Effects.h"
 #include "IsolationEvents.h"
+#include "automation_items.h"
 #include "isolation/Isolation.h"
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
@@ -40,6 +41,8 @@ using isolationclient::Groups;
 using isolationclient::IsolationItem;
 using isolationclient::kIsoKey;
 using isolationclient::kSelective;
+using isolationclient_test::child;
+using isolationclient_test::item;
 
 // ---------------------------------------------------------------- the configuration
 
@@ -237,18 +240,6 @@ class IsolationItemsTest : public testing::Test {
     virtualdesk::Strip& strip = desk->strips().add(name);
     for (const char* button : {"EqualizerIsolationSelection", "DynamicsIsolationSelection"})
       strip.buttons().add(button).getAttributes().add("Value", std::int32_t{0});
-  }
-  static automation::AutomationItemImpl& item(automation::AutomationTreeImpl& tree, const std::string& group,
-                                              const std::string& name) {
-    automation::AutomationGroupImpl& made = tree.groupsImpl().group(group);
-    made.giveControls();
-    return child(made, name);
-  }
-  template <class Node>
-  static automation::AutomationItemImpl& child(Node& node, const std::string& name) {
-    automation::AutomationItemImpl& made = node.itemsImpl().create(name);
-    made.giveControls();
-    return made;
   }
 
   isolation::Tree& snapshot() { return root->trees().find("Snapshot"); }
