@@ -1,9 +1,9 @@
-#include "Channel.h"
+#include "isolationclient/Channel.h"
 
 #include <string>
 #include <vector>
 
-#include "AutoModeBits.h"
+#include "isolationclient/AutoModeBits.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
 #include "zelk/ExceptionImpl.h"

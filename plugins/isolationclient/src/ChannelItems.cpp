@@ -1,9 +1,9 @@
-#include "ChannelItems.h"
+#include "isolationclient/ChannelItems.h"
 
 #include <string>
 
-#include "AutoModeBits.h"
-#include "Effects.h"
+#include "isolationclient/AutoModeBits.h"
+#include "isolationclient/Effects.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
 #include "zelk/HandlerGuard.h"

@@ -1,7 +1,7 @@
-#include "ChannelStates.h"
+#include "isolationclient/ChannelStates.h"
 
-#include "AutoModeBits.h"
-#include "Channel.h"
+#include "isolationclient/AutoModeBits.h"
+#include "isolationclient/Channel.h"
 
 namespace isolationclient {
 

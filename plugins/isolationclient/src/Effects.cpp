@@ -1,11 +1,11 @@
-#include "Effects.h"
+#include "isolationclient/Effects.h"
 
 #include <algorithm>
 #include <string>
 
-#include "AutoModeBits.h"
-#include "ChannelItems.h"
-#include "IsolationEvents.h"
+#include "isolationclient/AutoModeBits.h"
+#include "isolationclient/ChannelItems.h"
+#include "isolationclient/IsolationEvents.h"
 #include "platform/text.h"
 #include "zelk/HandlerGuard.h"
 

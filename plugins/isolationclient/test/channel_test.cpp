@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "AutoModeBits.h"
 #include "AutomationTreeImpl.h"
-#include "Channel.h"
-#include "ChannelItems.h"
-#include "ChannelStates.h"
-#include "Effects.h"
-#include "IsoButtons.h"
-#include "IsolationEvents.h"
 #include "automation_items.h"
 #include "isolation/Isolation.h"
+#include "isolationclient/AutoModeBits.h"
+#include "isolationclient/Channel.h"
+#include "isolationclient/ChannelItems.h"
+#include "isolationclient/ChannelStates.h"
+#include "isolationclient/Effects.h"
+#include "isolationclient/IsoButtons.h"
+#include "isolationclient/IsolationEvents.h"
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
@@ -567,8 +567,11 @@ TEST_F(ChannelTest, TheModeCycleReplaysTheKeyUntilTheStateMatches) {
         set(mode, row.mode);
       EXPECT_EQ(std::string(input.state().stateName()), row.to().stateName());
       EXPECT_EQ(snapshotOwner().count("request"), row.requests);
-      if (silent || row.requests == 0) EXPECT_EQ(snapshotOwner().count("copy 1"), 0);
-      if (!silent && row.requests > 0) EXPECT_GT(snapshotOwner().count("copy 1"), 0);
+      if (silent || row.requests == 0) {
+        EXPECT_EQ(snapshotOwner().count("copy 1"), 0);
+      } else {
+        EXPECT_GT(snapshotOwner().count("copy 1"), 0);
+      }
     }
   }
 }
@@ -1012,7 +1015,9 @@ TEST_F(ChannelTest, AConnectedMirrorResynchronisesAnIsolatedVcaEachSecond) {
     EXPECT_EQ(value(faderIso), row.faderIsoAfter);
     EXPECT_EQ(value(led("V1")), row.cleared ? 0 : 1);
     EXPECT_EQ(value(isolationAttribute(vca, "IsolationState")), row.cleared ? 0 : 1);
-    if (&row == &rows[5]) EXPECT_EQ(value(vcaAspect("LABEL", "IsolationState")), 0);
+    if (&row == &rows[5]) {
+      EXPECT_EQ(value(vcaAspect("LABEL", "IsolationState")), 0);
+    }
   }
   // A VCA not isolated is left alone; an idle re-sync changes nothing, so a
   // mirror hears nothing.

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "AutoModeBits.h"
 #include "AutomationTreeImpl.h"
-#include "ChannelItems.h"
-#include "Effects.h"
-#include "IsolationEvents.h"
 #include "automation_items.h"
 #include "isolation/Isolation.h"
+#include "isolationclient/AutoModeBits.h"
+#include "isolationclient/ChannelItems.h"
+#include "isolationclient/Effects.h"
+#include "isolationclient/IsolationEvents.h"
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
 #include "virtualdesk/VirtualDesk.h"

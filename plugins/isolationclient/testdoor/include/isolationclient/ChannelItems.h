@@ -33,12 +33,12 @@
 #include <string>
 #include <vector>
 
-#include "ChildCommands.h"
-#include "IsolationEvents.h"
-#include "IsolationItem.h"
-#include "ItemSet.h"
 #include "automation/Automation.h"
 #include "isolation/Isolation.h"
+#include "isolationclient/ChildCommands.h"
+#include "isolationclient/IsolationEvents.h"
+#include "isolationclient/IsolationItem.h"
+#include "isolationclient/ItemSet.h"
 #include "mixer/Mixer.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"

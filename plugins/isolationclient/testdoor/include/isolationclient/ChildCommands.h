@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "IsolationItem.h"
+#include "isolationclient/IsolationItem.h"
 
 namespace isolationclient {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "IsolationItem.h"
 #include "automation/Automation.h"
 #include "isolation/Isolation.h"
+#include "isolationclient/IsolationItem.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"
 

@@ -24,13 +24,13 @@
 #include <memory>
 #include <string>
 
-#include "ChannelItems.h"
-#include "ChannelStates.h"
-#include "IsoButtons.h"
-#include "IsolationEvents.h"
-#include "IsolationItem.h"
 #include "automation/Automation.h"
 #include "isolation/Isolation.h"
+#include "isolationclient/ChannelItems.h"
+#include "isolationclient/ChannelStates.h"
+#include "isolationclient/IsoButtons.h"
+#include "isolationclient/IsolationEvents.h"
+#include "isolationclient/IsolationItem.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"
