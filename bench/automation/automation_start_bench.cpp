@@ -10,10 +10,10 @@
 //   later starts are reported beside it. Anchor: LoadDescription,
 //   the XML service's own load of the same file (the floor of any start).
 // - Reported: the file's bytes, the automated attributes of each tree, and
-//   the heap a started tree holds per automated attribute (held to 150 B).
+//   the bytes a started tree holds per automated attribute, mapped blocks and
+//   the item store's slabs counted (held to 150 B).
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +29,7 @@
 #include "xml/ZelkXml.h"
 #include "zelk/Plugin.h"
 #include "zelk_test_env.h"
+#include "zelkbench/ProcessUsage.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
@@ -43,13 +44,13 @@ zelkbench::ScratchHost& host() {
   return zelkbench::sharedHost("automation-start-bench", kModel, zelkbench::programModules(L"ZelkAutomation.so"));
 }
 
-double cpuMs(clockid_t clock) {
+using zelkbench::processCpuMs;
+
+double threadCpuMs() {
   timespec now{};
-  clock_gettime(clock, &now);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
-double processCpuMs() { return cpuMs(CLOCK_PROCESS_CPUTIME_ID); }
-double threadCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // The description as the plug-in names it; the XML service reads the
 // model's own file for it.
@@ -90,7 +91,7 @@ void BM_Start(benchmark::State& state) {
     state.PauseTiming();
     zelk::Plugin* plugin = nullptr;
     GetPlugin(&plugin);
-    const std::size_t heapBefore = mallinfo2().uordblks;
+    const double heapBefore = zelkbench::heldBytes();
     state.ResumeTiming();
     const double began = processCpuMs();
     const double threadBegan = threadCpuMs();
@@ -103,7 +104,7 @@ void BM_Start(benchmark::State& state) {
     } else if (starts++ == 0) {
       first = spent;
       zelkbench::keepFigure("first start main thread cpu ms", threadSpent);
-      const std::size_t heap = mallinfo2().uordblks - heapBefore;
+      const double heap = zelkbench::heldBytes() - heapBefore;
       const automation::AutomationTrees& trees =
           dynamic_cast<automation::ZelkAutomation&>(*plugin).automation().trees();
       std::size_t attributes = 0;
@@ -121,7 +122,7 @@ void BM_Start(benchmark::State& state) {
       zelkbench::keepFigure("automated attributes", static_cast<double>(attributes));
       if (attributes > 0) {
         zelkbench::keepFigure("heap B per automated attribute",
-                              static_cast<double>(heap) / static_cast<double>(attributes));
+                              heap / static_cast<double>(attributes));
       }
     } else {
       later += spent;

@@ -129,25 +129,48 @@ SubItemBody readSubItem(const xml::Node& node) {
   return sub;
 }
 
+// A declaration's Name, Type and Crossfade from one walk of its children
+// (the first of each name counts); false when Name or Type is missing.
+bool readDeclaration(const xml::Node& node, Declaration& made) {
+  bool name = false;
+  bool type = false;
+  bool crossfade = false;
+  eachChild(node, [&](const std::string& element, const xml::Node& child) {
+    std::string* target = nullptr;
+    if (element == "Name" && !name) {
+      name = true;
+      target = &made.name;
+    } else if (element == "Type" && !type) {
+      type = true;
+      target = &made.type;
+    } else if (element == "Crossfade" && !crossfade) {
+      crossfade = true;
+      target = &made.crossfade;
+    }
+    if (target != nullptr) {
+      *target = plat::toUtf8(child.getValueAsString());
+    }
+  });
+  return name && type;
+}
+
+// One walk of the children: the declarations (until the first incomplete
+// one) and the SubItems, each list in document order.
 Body readBody(const xml::Node& node) {
   Body body;
   eachChild(node, [&](const std::string& element, const xml::Node& child) {
+    if (element == "SubItem") {
+      body.subs.push_back(readSubItem(child));
+      return;
+    }
     Declaration made;
     if (body.declarationsIncomplete || !declaration(element, made.stored, made.recallable)) {
       return;
     }
-    try {
-      made.name = textOf(child, "Name");
-      made.type = textOf(child, "Type");
-      made.crossfade = optionalText(child, "Crossfade");
+    if (readDeclaration(child, made)) {
       body.declarations.push_back(std::move(made));
-    } catch (const xml::NotFoundException&) {
+    } else {
       body.declarationsIncomplete = true;
-    }
-  });
-  eachChild(node, [&](const std::string& element, const xml::Node& child) {
-    if (element == "SubItem") {
-      body.subs.push_back(readSubItem(child));
     }
   });
   return body;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "automation/AutomationAttributeImpl.h"
 #include "hashlookup/HashLookup.h"
 #include "platform/text.h"
 #include "xml/ZelkXml.h"
@@ -32,6 +33,11 @@ hashlookup::HashLookup& hashLookupOf(zelk::Plugins& host) {
     throw ExceptionImpl<zelk::Exception>(L"Automation: the attribute tables need the plug-in HashLookup");
   }
   return *service;
+}
+
+template <class Key>
+TablePlace<Key>& placeOf(AutomationAttribute* attribute) {
+  return static_cast<AutomationAttributeImpl*>(attribute)->tablePlace(Key{});
 }
 
 }  // namespace
@@ -76,24 +82,25 @@ void AutomationAttributeTableImpl<Interface, Key>::tellSinks(const Tell& tell) {
 
 template <class Interface, class Key>
 bool AutomationAttributeTableImpl<Interface, Key>::insert(AutomationAttribute* attribute) {
+  TablePlace<Key>& place = placeOf<Key>(attribute);
+  if (place.held) {
+    return true;
+  }
   Key key{};
   if (!tryHash(*attribute->attribute(), key)) {
     return false;
   }
-  const auto [place, added] = byAttribute_.try_emplace(attribute, Place{key, kNotListed});
-  if (!added) {
-    return true;
-  }
   if (attribute->isStored()) {
-    // Closing the holes finds and changes places, never adds one: the new
-    // place stays where it is.
     if (entries_.wantsClosing()) {
-      entries_.closeHoles([this](AutomationAttribute* kept, std::size_t at) {
-        byAttribute_.find(kept)->second.position = static_cast<std::uint32_t>(at);
+      entries_.closeHoles([](AutomationAttribute* kept, std::size_t at) {
+        placeOf<Key>(kept).position = static_cast<std::uint32_t>(at);
       });
     }
-    place->second.position = static_cast<std::uint32_t>(entries_.append(attribute));
+    place.position = static_cast<std::uint32_t>(entries_.append(attribute));
   }
+  place.key = key;
+  place.held = true;
+  ++held_;
   byKey_.emplace(key, attribute);
   if (attribute->isStored()) {
     tellSinks([attribute](AutomationAttributeTableEventSink& sink) { sink.added(attribute); });
@@ -103,13 +110,11 @@ bool AutomationAttributeTableImpl<Interface, Key>::insert(AutomationAttribute* a
 
 template <class Interface, class Key>
 void AutomationAttributeTableImpl<Interface, Key>::remove(AutomationAttribute* attribute) {
-  const auto found = byAttribute_.find(attribute);
-  if (found == byAttribute_.end()) {
+  TablePlace<Key>& place = placeOf<Key>(attribute);
+  if (!place.held) {
     return;
   }
-  const Place place = found->second;
-  byAttribute_.erase(found);
-  if (place.position != kNotListed) {
+  if (place.position != TablePlace<Key>::kNotListed) {
     entries_.erase(place.position);
   }
   // A second attribute of the key leaves the first one its key.
@@ -117,6 +122,8 @@ void AutomationAttributeTableImpl<Interface, Key>::remove(AutomationAttribute* a
   if (keyed != byKey_.end() && keyed->second == attribute) {
     byKey_.erase(keyed);
   }
+  place = TablePlace<Key>{};
+  --held_;
   tellSinks([attribute](AutomationAttributeTableEventSink& sink) { sink.removed(attribute); });
 }
 

@@ -135,8 +135,10 @@ bool NodeImpl::hasNode(const std::wstring& path, const std::wstring& condition) 
   return detail::hasFiltered(node_, path, &condition, *product_);
 }
 
+// The children by the plain walk: readers call it for every element of
+// their files.
 std::unique_ptr<Nodes> NodeImpl::getChildNodes() const {
-  return findNodes(std::wstring(L"*"));
+  return findNodes(std::string("*"));
 }
 
 std::unique_ptr<Attributes> NodeImpl::getAttributes() const {

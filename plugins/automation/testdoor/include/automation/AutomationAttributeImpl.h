@@ -29,6 +29,18 @@ namespace automation {
 
 class CrossfadeBehaviour;
 
+// Where one attribute table of its tree holds an automated attribute: kept in
+// the attribute, so a table needs no map from attributes of its own. Written
+// by the tables only; an attribute is held by at most one table of each key
+// width (its tree's).
+template <class Key>
+struct TablePlace {
+  static constexpr std::uint32_t kNotListed = 0xFFFFFFFFu;
+  Key key{};
+  std::uint32_t position = kNotListed;  // in the table's entries
+  bool held = false;
+};
+
 class AutomationAttributeImpl : public AutomationAttribute {
  public:
   AutomationAttributeImpl(AutomationContext& context, zelk::Attribute& attribute);
@@ -72,6 +84,10 @@ class AutomationAttributeImpl : public AutomationAttribute {
   void clearIsolatable() { isolatable_ = false; }
   void setCrossfadeBehaviour(std::unique_ptr<CrossfadeBehaviour> behaviour);
 
+  // The tables' places of the attribute, by key width.
+  TablePlace<std::uint32_t>& tablePlace(std::uint32_t) { return shortPlace_; }
+  TablePlace<std::uint64_t>& tablePlace(std::uint64_t) { return longPlace_; }
+
  protected:
   // The rule every kind falls back on.
   bool baseRuleAllows() const { return !protectionEnabled() || !(isolationState_ == 1 && isolatable_); }
@@ -81,6 +97,8 @@ class AutomationAttributeImpl : public AutomationAttribute {
   AutomationContext* context_;
   std::unique_ptr<util::AttributeValue> storedValue_;  // null for an attribute without a type
   std::unique_ptr<CrossfadeBehaviour> crossfade_;
+  TablePlace<std::uint64_t> longPlace_;
+  TablePlace<std::uint32_t> shortPlace_;
   std::int32_t isolationState_ = 0;
   std::int32_t state_ = 0;
   bool stored_ = true;

@@ -9,7 +9,9 @@
 // sinks (the snapshot engine's level caches). The long table carries the
 // missed-hash map of the two largest consoles.
 //
-// The tables do not own the attributes. Main thread only; sinks are called
+// The tables do not own the attributes; they hold only the factory's
+// (makeAutomatedAttribute), each of which keeps its place in its tree's two
+// tables (TablePlace). Main thread only; sinks are called
 // synchronously, each under a guard (a sink's failure is traced and the
 // others are told).
 
@@ -63,22 +65,17 @@ class AutomationAttributeTableImpl : public Interface {
   // when it cannot be hashed or is not held.
   AutomationAttribute* lookup(const zelk::Attribute& wrapped) const;
   // Every attribute entered, stored or not.
-  std::size_t size() const { return byAttribute_.size(); }
+  std::size_t size() const { return held_; }
 
  protected:
   ~AutomationAttributeTableImpl() = default;
 
  private:
-  static constexpr std::uint32_t kNotListed = 0xFFFFFFFFu;
-  struct Place {
-    Key key;
-    std::uint32_t position;  // in the entries, or kNotListed
-  };
   template <class Tell>
   void tellSinks(const Tell& tell);
 
   absl::flat_hash_map<Key, AutomationAttribute*> byKey_;
-  absl::flat_hash_map<const AutomationAttribute*, Place> byAttribute_;
+  std::size_t held_ = 0;
   AutomationAttributeEntries entries_;
   zelk::detail::ListenerList<AutomationAttributeTableEventSink> sinks_;
   Lookup* lookup_ = nullptr;
