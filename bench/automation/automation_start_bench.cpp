@@ -121,8 +121,7 @@ void BM_Start(benchmark::State& state) {
       }
       zelkbench::keepFigure("automated attributes", static_cast<double>(attributes));
       if (attributes > 0) {
-        zelkbench::keepFigure("heap B per automated attribute",
-                              heap / static_cast<double>(attributes));
+        zelkbench::keepFigure("heap B per automated attribute", heap / static_cast<double>(attributes));
       }
     } else {
       later += spent;

@@ -137,9 +137,7 @@ bool NodeImpl::hasNode(const std::wstring& path, const std::wstring& condition) 
 
 // The children by the plain walk: readers call it for every element of
 // their files.
-std::unique_ptr<Nodes> NodeImpl::getChildNodes() const {
-  return findNodes(std::string("*"));
-}
+std::unique_ptr<Nodes> NodeImpl::getChildNodes() const { return findNodes(std::string("*")); }
 
 std::unique_ptr<Attributes> NodeImpl::getAttributes() const {
   return std::make_unique<AttributesImpl>(node_);
