@@ -167,37 +167,36 @@ struct FileAsync::Shared {
   }
 
   void readSnapshot(std::unique_ptr<SnapshotFile> file) {
-    const Pair pair{file->level, file->path};
-    Level* level = find(pair.level);
-    const auto failure = failureOf([&] {
-      file->buffer.read(file->path, access);
-      level->insert(std::move(file));
-    });
-    if (!failure) {
-      fire(kRead);
-      return;
-    }
-    log(messagelog::kError, L"Read exception: " + pair.path + L". Reason: " + *failure);
-    read.removeFirst(pair);
-    readFail.push(pair);
-    fire(kReadFail);
+    transfer(std::move(file), L"Read exception: ", read, readFail, kRead, kReadFail,
+             [this](SnapshotFile& snapshot) { snapshot.buffer.read(snapshot.path, access); });
   }
 
   void writeSnapshot(std::unique_ptr<SnapshotFile> file) {
+    transfer(std::move(file), L"Write exception: ", written, writeFail, kWritten, kWriteFail,
+             [this](const SnapshotFile& snapshot) { snapshot.buffer.write(snapshot.path, access); });
+  }
+
+  // The file read or written, then handed to its level's cache, and the
+  // completion fired; a failure is logged, its pair moves from the queue
+  // that waits for it to the failure's queue, and the file goes.
+  template <class Move>
+  void transfer(std::unique_ptr<SnapshotFile> file, const wchar_t* failureText, Queue& waiting, Queue& failures,
+                Completion done, Completion failed, Move&& move) {
     const Pair pair{file->level, file->path};
     Level* level = find(pair.level);
     const auto failure = failureOf([&] {
-      file->buffer.write(file->path, access);
+      if (level == nullptr) throw SnapshotsException(L"No level of that name.");
+      move(*file);
       level->insert(std::move(file));
     });
     if (!failure) {
-      fire(kWritten);
+      fire(done);
       return;
     }
-    log(messagelog::kError, L"Write exception: " + pair.path + L". Reason: " + *failure);
-    written.removeFirst(pair);
-    writeFail.push(pair);
-    fire(kWriteFail);
+    log(messagelog::kError, failureText + pair.path + L". Reason: " + *failure);
+    waiting.removeFirst(pair);
+    failures.push(pair);
+    fire(failed);
   }
 };
 

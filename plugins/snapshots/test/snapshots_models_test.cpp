@@ -102,10 +102,8 @@ class SnapshotsChecks {
     hashlookup::HashLookup* lookups = hashlookup::findHashLookup(host);
     core::Core* core = core::findCore(host);
     ASSERT_TRUE(root != nullptr && lookups != nullptr && core != nullptr);
-    const std::string input = "Mixer\\Channels\\1\\Functions\\Input\\Parameters\\";
-    zelk::Attribute* patch = host.getAttribute(input + "Input1\\Attributes\\Value");
-    zelk::Attribute* otherPatch =
-        host.getAttribute("Mixer\\Channels\\2\\Functions\\Input\\Parameters\\Input1\\Attributes\\Value");
+    zelk::Attribute* patch = inputPatch(host, 1);
+    zelk::Attribute* otherPatch = inputPatch(host, 2);
     ASSERT_TRUE(patch != nullptr && otherPatch != nullptr);
     if (!core->isInitialised()) core->initialise(host);
     const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::none);
@@ -197,10 +195,8 @@ class SnapshotsChecks {
     snapshots::Snapshots* service = snapshots::findSnapshots(host);
     core::Core* core = core::findCore(host);
     ASSERT_TRUE(service != nullptr && core != nullptr);
-    zelk::Attribute* patch =
-        host.getAttribute("Mixer\\Channels\\1\\Functions\\Input\\Parameters\\Input1\\Attributes\\Value");
-    zelk::Attribute* otherPatch =
-        host.getAttribute("Mixer\\Channels\\2\\Functions\\Input\\Parameters\\Input1\\Attributes\\Value");
+    zelk::Attribute* patch = inputPatch(host, 1);
+    zelk::Attribute* otherPatch = inputPatch(host, 2);
     ASSERT_TRUE(patch != nullptr && otherPatch != nullptr);
     if (!core->isInitialised()) core->initialise(host);
     const zelktest::CoreWordLayout layout(*core, coredriver::CoreParameterTable::Ranges::none);
@@ -266,6 +262,11 @@ class SnapshotsChecks {
   }
 
  private:
+  // The "Input1" patch of the channel's input.
+  static zelk::Attribute* inputPatch(zelk::Plugins& host, int channel) {
+    return host.getAttribute("Mixer\\Channels\\" + std::to_string(channel) +
+                             "\\Functions\\Input\\Parameters\\Input1\\Attributes\\Value");
+  }
   std::vector<std::wstring> logged(std::int32_t types) const {
     std::vector<std::wstring> texts;
     messagelog::MessageLog* log = messagelog::findMessageLog(model_.host().plugins());
