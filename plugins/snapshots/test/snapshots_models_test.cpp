@@ -225,11 +225,17 @@ class SnapshotsChecks {
     std::filesystem::create_directories(folder);
     const std::wstring path = plat::fromUtf8((folder / "Cue 1.snp_v3").string());
     service->addEventSink(&told);
-    struct Unsubscribe {
+    // The check's snapshots leave the cache with it: the list the cache
+    // writes at the stop lies in the shipped program folder.
+    struct PutBack {
       snapshots::Snapshots& service;
       snapshots::SnapshotsEventSink& sink;
-      ~Unsubscribe() { service.removeEventSink(&sink); }
-    } unsubscribe{*service, told};
+      std::wstring folder;
+      ~PutBack() {
+        service.removeEventSink(&sink);
+        service.removeCached("Snapshot", folder + L"*");
+      }
+    } putBack{*service, told, plat::fromUtf8(folder.string())};
 
     fader.mixerLevel->setValue(-12.0);
     const double storedLevel = fader.mixerLevel->getValueAsDouble();
