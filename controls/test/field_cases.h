@@ -35,6 +35,11 @@ constexpr draw::Colour kDark = draw::rgb(30, 35, 40);          // every group's 
 constexpr draw::Colour kIndication = draw::rgb(87, 230, 135);  // every group's " Indication"
 constexpr draw::Colour kFieldBright = draw::rgb(44, 44, 44);
 constexpr draw::Colour kGreyDark = draw::rgb(50, 50, 50);
+constexpr draw::Colour kFxYellow = draw::rgb(250, 220, 40);
+constexpr draw::Colour kFxBox = draw::rgb(40, 34, 44);
+constexpr draw::Colour kFxBus = draw::rgb(200, 140, 255);
+constexpr draw::Colour kBorderActive = draw::rgb(235, 235, 235);
+constexpr draw::Colour kIsolationBorder = draw::rgb(230, 60, 170);
 
 using Value = std::variant<std::int32_t, double, std::wstring, std::vector<std::wstring>, std::vector<std::int32_t>,
                            std::vector<double>>;
@@ -68,7 +73,7 @@ struct Case {
 
 inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
   for (const wchar_t* group : {L"EQ", L"FILTER", L"DYN", L"INP", L"SETTING", L"HalvornOrange", L"GREY", L"MON",
-                               L"Label", L"MENU", L"OSC", L"HalvornOrange"}) {
+                               L"Label", L"MENU", L"OSC", L"HalvornOrange", L"FX"}) {
     library.addColour(std::wstring(group) + L" Bright", kBright);
     library.addColour(std::wstring(group) + L" Dark", kDark);
     library.addColour(std::wstring(group) + L" Indication", kIndication);
@@ -80,27 +85,79 @@ inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
   library.addColour(L"Isolation", kIsolation);
   library.addColour(L"Field Bright", kFieldBright);
   library.addColour(L"Insert Config Select", draw::rgb(255, 166, 77));
+  library.addColour(L"Yellow", kFxYellow);
+  library.addColour(L"FX Box", kFxBox);
+  library.addColour(L"FX Dazedazo Bus", kFxBus);
+  library.addColour(L"Border Active", kBorderActive);
+  library.addColour(L"IsolationBorder", kIsolationBorder);
+  library.addColour(L"Copy Paste Dirty Yellow", draw::rgb(200, 180, 0));
+  library.addColour(L"Field Dark", draw::rgb(20, 20, 20));
   library.addColour(L"Insert Config Deselect", draw::rgb(56, 56, 56));
-  for (const wchar_t* font : {L"Field Description", L"Field Sub Description", L"Value", L"Value Unit", L"Function Key",
-                              L"Function Group", L"Knob Description", L"Textcontrol Text", L"Textcontrol Text smaller",
-                              L"Current Show Name", L"Channel Label Font", L"Menu", L"Date Time"})
+  for (const wchar_t* font : {L"Field Description",
+                              L"Field Sub Description",
+                              L"Value",
+                              L"Value Unit",
+                              L"Function Key",
+                              L"Function Group",
+                              L"Knob Description",
+                              L"Textcontrol Text",
+                              L"Textcontrol Text smaller",
+                              L"Current Show Name",
+                              L"Channel Label Font",
+                              L"Menu",
+                              L"Date Time",
+                              L"Config information",
+                              L"Group Name",
+                              L"FX Title",
+                              L"FX Type",
+                              L"FX Type Small",
+                              L"FX Type Button",
+                              L"Main Menu"})
     library.addFont(font, draw::Font(L"Arial", -11, 400));
   for (const wchar_t* background :
        {L"TCX Background Blank", L"TCX DYN Background Blank", L"TCX DYN Background Light", L"TCX FX Background Dark",
-        L"TCX EQ Background Blank", L"Input TCX Background ON", L"SCREEN MENU LUMNET TCX Background Grey",
+        L"TCX EQ Background Blank", L"Input TCX Background ON", L"TCX FX Background Blank", L"TCX FX Background Light",
+        L"SCREEN MENU SHOW TCX Grey Background", L"SCREEN MENU LUMNET TCX Background Grey",
         L"SCREEN MENU LUMNET TCX Background Orange"})
     library.addList(background, 100, 86, 1);
   for (const wchar_t* key :
        {L"Input IN ON", L"Input IN OFF", L"DYN EXT Key ON", L"DYN EXT Key OFF", L"TCX Cross Button",
         L"TCX Minus Button", L"Input OSC ON", L"Input OSC OFF", L"EQ IN ON", L"EQ IN OFF",
         L"SCREEN MENU LUMNET TCX Orange SET Button ON", L"SCREEN MENU LUMNET TCX Orange SET Button OFF",
-        L"SCREEN MENU LUMNET TCX Blue Button ON", L"SCREEN MENU LUMNET TCX Blue Button OFF"})
+        L"SCREEN MENU LUMNET TCX Blue Button ON", L"SCREEN MENU LUMNET TCX Blue Button OFF", L"TCX FX IN Button ON",
+        L"TCX FX IN Button OFF", L"TCX FX TAP Button ON", L"TCX FX TAP Button OFF"})
     library.addList(key, 40, 16, 1);
-  for (const wchar_t* picture :
-       {L"Hicut Frequency", L"Hicut Frequency Grey", L"Gate/Deesser", L"Gate/Deesser Grey", L"INP Selection",
-        L"INP Selection Grey", L"IPConfig Selection", L"IPConfig Selection Grey", L"Mirroring Mode Selection",
-        L"Mirroring Mode Selection Grey", L"Delay Unit Selection", L"Delay Unit Selection Grey", L"DYN Time",
-        L"DYN Time Grey"})
+  for (const wchar_t* picture : {L"Hicut Frequency",
+                                 L"Hicut Frequency Grey",
+                                 L"Gate/Deesser",
+                                 L"Gate/Deesser Grey",
+                                 L"INP Selection",
+                                 L"INP Selection Grey",
+                                 L"IPConfig Selection",
+                                 L"IPConfig Selection Grey",
+                                 L"Mirroring Mode Selection",
+                                 L"Mirroring Mode Selection Grey",
+                                 L"Delay Unit Selection",
+                                 L"Delay Unit Selection Grey",
+                                 L"DYN Time",
+                                 L"DYN Time Grey",
+                                 L"FX Hor Values1",
+                                 L"FX Hor Values1 Grey",
+                                 L"PAN Time",
+                                 L"PAN Time Grey",
+                                 L"FX Freq High",
+                                 L"FX Freq High Grey",
+                                 L"FX Ver Values1",
+                                 L"FX Ver Values1 Grey",
+                                 L"FX Diff",
+                                 L"FX Diff Grey",
+                                 L"FX Size",
+                                 L"FX Size Grey",
+                                 L"FX Pan",
+                                 L"FX Pan Grey",
+                                 L"FX Ratio",
+                                 L"FX Ratio Grey",
+                                 L"FX Reverix Logo"})
     library.addList(picture, 54, 46, 31);
   for (const wchar_t* lock : {L"INP Config Lock", L"DYN Config Lock"})
     library.addList(lock, 18, 12, 1, false);
@@ -111,6 +168,16 @@ inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
   library.addList(L"SCREEN MENU Setting DateTime", 250, 50, 1);
   library.addList(L"SCREEN MENU Setting Setup Button ON", 100, 50, 1);
   library.addList(L"SCREEN MENU Setting Setup Button OFF", 100, 50, 1);
+  library.addList(L"SCREEN FX FXType Menu Button ON", 100, 150, 1);
+  library.addList(L"SCREEN FX FXType Menu Button OFF", 100, 150, 1);
+  library.addList(L"TCX FX Selected BG", 78, 28, 1);
+  library.addList(L"MENU SYSTEM DESK Screen Category Button ON", 97, 47, 1);
+  library.addList(L"MENU SYSTEM DESK Screen Category Button OFF", 97, 47, 1);
+  library.addList(L"TCX FX Effects Button ON", 96, 46, 1);
+  library.addList(L"TCX FX Effects Button OFF", 96, 46, 1);
+  library.addList(L"TCX FX Button CLOSE", 46, 46, 1);
+  library.addList(L"SCREEN CPL FX Type BG", 86, 42, 1);
+  library.addList(L"Iso Trim Copy", 12, 12, 9);
 }
 
 inline bool feed(zelktest::ControlUnderTest& control, const Set& set) {

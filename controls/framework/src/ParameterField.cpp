@@ -106,6 +106,10 @@ void ParameterField::DrawFieldPicture(draw::DrawContext& dc, const draw::Rect&) 
 }
 
 void ParameterField::DrawFieldSwitch(draw::DrawContext& dc, const draw::Rect& field) const {
+  DrawSwitchKey(dc, field, _buttonCopySate > 0);
+}
+
+void ParameterField::DrawSwitchKey(draw::DrawContext& dc, const draw::Rect& field, bool copyPasteMarked) const {
   if (_switchValue == -1) return;
   const bool on = _switchValue == 1;
   const std::wstring& label = on ? _switchOnLabel : _switchOffLabel;
@@ -113,7 +117,7 @@ void ParameterField::DrawFieldSwitch(draw::DrawContext& dc, const draw::Rect& fi
     if (ImageList* list = library()->GetImageList(label)) list->DrawAlpha(dc, 0, {3, 67});
     return;
   }
-  DrawSwitch(dc, field, library(), label, _controlType, on, _switchActive == 1, _buttonCopySate > 0);
+  DrawSwitch(dc, field, library(), label, _controlType, on, _switchActive == 1, copyPasteMarked);
 }
 
 void ParameterField::DrawFrequency(draw::DrawContext& dc, double frequency) const {

@@ -97,7 +97,7 @@ FONTS = (
     Font("FX Title", "Arial", -14, True),
     Font("FX Type", "Arial", -12, True),
     Font("FX Type Button", "Arial", -12, False),
-    Font("FX Type Small", "Arial", -10, False),
+    Font("FX Type Small", "Arial", -9, False),
     Font("Setup Page Title", "Arial", -16, True),
     Font("Setup Page Standard", "Arial", -12, False),
     Font("Group Name", "Arial", -12, True),

@@ -11,7 +11,9 @@ its parameters, and optionally the models whose library holds it. Colours
 are palette names (palette.py), fonts font names (fonts.py).
 
 Styles and their parameters:
-  fill      colour, frame (optional): a flat face
+  fill      colour, frame (optional), window, windowtop, windowbottom
+            (optional): a flat face, with a window of its own colour across
+            it between two rows
   texture   base, grain, edge: a field background with a fine grain
   key       faces (one colour per cell), border, states (per cell "off",
             "lit" or "pressed"), caption, font, text (optional)
@@ -93,8 +95,9 @@ IMAGE_LISTS = (
       for word, face, state in (("ON", "Indication", "lit"), ("OFF", "Bright", "off"))),
 
     # The master screen's "Link Setup" key: its ground and the key, selected (light, dark text) and not.
-    # The menu's ground, as large as the menu page's date and time panel (300 x 245) that draws it whole.
-    ImageList("SCREEN MENU Function Background", 300, 245, 1, "opaque", "fill", {"colour": "MENU Dark"}),
+    # The menu's ground, as large as the effects rack (800 x 245) that draws it whole; the menu page's date and
+    # time panel (300 x 245) shows its left part.
+    ImageList("SCREEN MENU Function Background", 800, 245, 1, "opaque", "fill", {"colour": "MENU Dark"}),
     ImageList("SCREEN LRC Setup Button Select", 114, 40, 1, "alpha", "key",
               {"faces": ("Border Active",), "border": "Grey 140", "states": ("lit",)}),
     ImageList("SCREEN LRC Setup Button Deselect", 114, 40, 1, "alpha", "key",
@@ -139,6 +142,58 @@ IMAGE_LISTS = (
                                ("Mirroring Mode Selection", (None, "MASTER", "SLAVE"), "HalvornOrange Indication"),
                                ("Delay Unit Selection", ("TIME", "METRES", "FEET"), "SETTING Indication"))
       for grey in ("", " Grey")),
+
+    # The effects fields, rack and type page: the field backgrounds (dark and light by the column's parity,
+    # blank while the unit is off); the parameters' pictures, 25 cells each (cell 0 the least, the last the most;
+    # a centred list lights from its middle cell 12), each with its " Grey" twin; the IN and TAP keys; the logo;
+    # the rack's column panels (a dark face with a light window for the unit's title and algorithm), the selected
+    # unit's mark and the category keys; the type page's algorithm and close keys; the copy-and-paste entry's panel.
+    ImageList("TCX FX Background Light", 100, 86, 1, "alpha", "texture",
+              {"base": "FX Bright", "grain": "FX Dark", "edge": "Grey 59"}),
+    ImageList("TCX FX Background Blank", 100, 86, 1, "alpha", "texture",
+              {"base": "Field Dark", "grain": "Grey 40", "edge": "Grey 59"}),
+    *(ImageList(f"{name}{grey}", width, height, 25, "alpha", "bar",
+                {"lit": "Grey 120" if grey else "FX Indication", "unlit": "Grey 45", "orientation": orientation,
+                 **({"centre": 12} if centred else {})})
+      for name, width, height, orientation, centred in (
+          ("FX Hor Values1", 88, 14, "horizontal", False), ("FX Hor Values2", 88, 14, "horizontal", True),
+          ("FX BBoost", 88, 14, "horizontal", False), ("FX Width", 88, 14, "horizontal", True),
+          ("FX Mix Wet", 88, 14, "horizontal", False), ("FX Ver Values1", 36, 44, "vertical", False),
+          ("FX Ver Values2", 36, 44, "vertical", True), ("FX Ducker Threshold", 36, 44, "vertical", False))
+      for grey in ("", " Grey")),
+    *(ImageList(f"{name}{grey}", width, height, 25, "alpha", "knob",
+                {"lit": "Grey 120" if grey else "FX Indication", "track": "Grey 59", "cap": "Grey 70",
+                 **({"pan": 12} if centred else {})})
+      for name, width, height, centred in (
+          ("FX Diff", 46, 40, False), ("FX Size", 46, 40, False), ("PAN Time", 46, 40, False),
+          ("FX Pan", 48, 40, True), ("FX Ratio", 48, 40, False), ("FX Freq High", 48, 40, False),
+          ("FX Freq Low", 48, 40, False))
+      for grey in ("", " Grey")),
+    ImageList("FX Rotary Grey", 40, 40, 25, "alpha", "knob", {"lit": "Grey 120", "track": "Grey 66", "cap": "Grey 70"}),
+    ImageList("FX Reverix Logo", 92, 30, 1, "alpha", "logo", {"text": "REVERIX", "colour": "White",
+                                                              "accent": "FX Indication"}),
+    *(ImageList(f"TCX FX {caption} Button {word}", 40, 16, 1, "alpha", "key",
+                {"faces": (f"FX {face}",), "border": "Grey 120", "states": (state,), "caption": caption,
+                 "font": "Function Key"})
+      for caption in ("IN", "TAP")
+      for word, face, state in (("ON", "Indication", "lit"), ("OFF", "Bright", "off"))),
+    ImageList("SCREEN FX FXType Menu Button OFF", 100, 150, 1, "alpha", "fill",
+              {"colour": "FX Dark", "frame": "Grey 85", "window": "Grey 140", "windowtop": 49, "windowbottom": 94}),
+    ImageList("SCREEN FX FXType Menu Button ON", 100, 150, 1, "alpha", "fill",
+              {"colour": "FX Bright", "frame": "FX Indication", "window": "FX Indication", "windowtop": 49,
+               "windowbottom": 94}),
+    ImageList("TCX FX Selected BG", 78, 4, 1, "alpha", "fill", {"colour": "FX Indication"}),
+    *(ImageList(f"MENU SYSTEM DESK Screen Category Button {word}", 97, 47, 1, "alpha", "key",
+                {"faces": (face,), "border": "Grey 140", "states": (state,)})
+      for word, face, state in (("ON", "Border Active", "lit"), ("OFF", "Grey 85", "off"))),
+    *(ImageList(f"TCX FX Effects Button {word}", 96, 46, 1, "alpha", "key",
+                {"faces": (face,), "border": "Grey 120", "states": (state,)})
+      for word, face, state in (("ON", "FX Indication", "lit"), ("OFF", "Grey 85", "off"))),
+    ImageList("TCX FX Button CLOSE", 46, 46, 1, "alpha", "glyph", {"cells": (("cross", "White"),), "face": "Grey 59"}),
+    ImageList("SCREEN CPL FX Type BG", 86, 42, 1, "alpha", "fill",
+              {"colour": "FX Dark", "frame": "Grey 85", "window": "Grey 140", "windowtop": 13, "windowbottom": 38}),
+    ImageList("SCREEN MENU SHOW TCX Grey Background", 100, 86, 1, "alpha", "texture",
+              {"base": "Field Dark", "grain": "Grey 40", "edge": "Grey 59"}),
 
     # The on-screen surface's pictures: the aluminium profile between the strips' parts, a Tactronix key
     # (cell 0 released, 1 pressed) and a Tactronix rotary (cell 0 untouched, 1 touched).

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <glib.h>
+
 namespace plat {
 namespace {
 
@@ -200,6 +202,15 @@ std::string asciiLower(std::string_view text) { return lowered<std::string>(text
 std::wstring asciiLower(std::wstring_view text) { return lowered<std::wstring>(text, false); }
 std::string asciiUpper(std::string_view text) { return lowered<std::string>(text, true); }
 std::wstring asciiUpper(std::wstring_view text) { return lowered<std::wstring>(text, true); }
+
+std::wstring upperCase(std::wstring_view text) {
+    std::wstring upper(text);
+    for (wchar_t& c : upper) {
+        const char32_t scalar = scalarOrReplacement(c);
+        if (scalar != kReplacement) c = static_cast<wchar_t>(g_unichar_toupper(static_cast<gunichar>(scalar)));
+    }
+    return upper;
+}
 bool equalsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b) { return equalIgnoringCase(a, b); }
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) { return equalIgnoringCase(a, b); }
 

@@ -67,6 +67,17 @@ TEST(Case, AsciiFoldingLeavesOtherCharactersAlone) {
   EXPECT_FALSE(plat::equalsIgnoreAsciiCase(L"long", L"longs"));
 }
 
+// Capitals by the simple Unicode mapping, one character for one, whatever
+// the locale; a character that is not one (a lone surrogate) stays.
+TEST(Case, UpperCaseTakesEveryLetterToItsCapital) {
+    EXPECT_EQ(plat::upperCase(L"l Plate \u00e9t\u00e9 \u03b1\u03b2 \u0434"),
+              L"L PLATE \u00c9T\u00c9 \u0391\u0392 \u0414");
+    EXPECT_EQ(plat::upperCase(L"stra\u00dfe 2-Tap"), L"STRA\u00dfE 2-TAP");
+    EXPECT_EQ(plat::upperCase(std::wstring({L'a', wchar_t(0xD800), wchar_t(0x110000)})),
+              std::wstring({L'A', wchar_t(0xD800), wchar_t(0x110000)}));
+    EXPECT_EQ(plat::upperCase(L""), L"");
+}
+
 TEST(ValidFileName, DeviceNamesDotsAndForbiddenCharacters) {
     const struct {
         const wchar_t* typed;

@@ -121,6 +121,11 @@ const T& perCell(const std::vector<T>& values, int index, const Recipe& recipe, 
 void paintFill(Cell& cell) {
   cell.dc().fillRect({0, 0, cell.width, cell.height}, cell.recipe.colour("colour"));
   if (cell.recipe.has("frame")) cell.dc().frameRect({0, 0, cell.width, cell.height}, cell.recipe.colour("frame"));
+  // A window of its own colour across the face, between two rows, 8 pixels in from the sides.
+  if (cell.recipe.has("window"))
+    cell.face(8, cell.recipe.integer("windowtop"), cell.width - 16,
+              cell.recipe.integer("windowbottom") - cell.recipe.integer("windowtop"), 3, cell.recipe.colour("window"),
+              cell.recipe.colour("window"));
 }
 
 void paintTexture(Cell& cell) {

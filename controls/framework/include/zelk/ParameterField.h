@@ -51,6 +51,10 @@ class ZELK_EXPORT ParameterField : public ControlImpl, public ControlBase, publi
   virtual void DrawFieldValue(plat::draw::DrawContext&, const plat::draw::Rect&) const {}
   void DrawFieldPicture(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const;
   virtual void DrawFieldSwitch(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const;
+  // The switch key when the field has one: cell 0 of the label's list at
+  // (3, 67) when drawn from images, else the drawn key, copy-paste marked
+  // as asked.
+  void DrawSwitchKey(plat::draw::DrawContext& dc, const plat::draw::Rect& field, bool copyPasteMarked) const;
 
   // A frequency at the field's top right, in (52, 5, 97, 19): nothing while
   // it is +infinity (not yet received), whole Hz below 1000, kHz with one

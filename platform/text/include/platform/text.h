@@ -52,6 +52,9 @@ ZELK_EXPORT std::string asciiLower(std::string_view text);
 ZELK_EXPORT std::wstring asciiLower(std::wstring_view text);
 ZELK_EXPORT std::string asciiUpper(std::string_view text);
 ZELK_EXPORT std::wstring asciiUpper(std::wstring_view text);
+// Capitals of a text shown to the user: each character by the simple Unicode
+// upper-case mapping (one character for one; "ß" stays), whatever the locale.
+ZELK_EXPORT std::wstring upperCase(std::wstring_view text);
 ZELK_EXPORT bool equalsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b);
 ZELK_EXPORT bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
 

@@ -1,0 +1,50 @@
+#pragma once
+
+// The touch-screen field of one parameter of an effects unit (the bar, time,
+// frequency, level, diffusion, size, pan, ratio, type and logo fields): the
+// parameter field sequence's steps (ParameterField) with the effects
+// fields' common ids and their layout. Ids 1 to 6 are the same in every
+// effects field: the strip number and zebra (brightness by the strip's
+// parity), the colour group, the brightness word, the separator (stored,
+// not drawn) and the unit's on/off. Initialize is the parameter field's:
+// the background colour and, drawn from images, the background lists.
+//
+// The two readings of _active hold here too: the background asks whether
+// it is exactly 1, the description's colour and the picture's list whether
+// it is non-zero. GUI thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/api.h"
+#include "platform/draw/context.h"
+#include "platform/draw/types.h"
+#include "zelk/ControlValue.h"
+#include "zelk/ParameterField.h"
+
+namespace zelk {
+
+class ZELK_EXPORT FxField : public ParameterField {
+ protected:
+  explicit FxField(ControlsLibrary* library, plat::draw::Point picturePoint = {6, 20});
+  ~FxField() override;
+
+  // Ids 1 to 6; false for every other id.
+  bool StoreFxId(std::int16_t id, const ControlValue& value);
+
+  // The colour group's " Indication".
+  std::wstring IndicationColour() const { return _controlType + L" Indication"; }
+  // The description, in the indication colour, copy-paste marked by the
+  // parameter's copy state, in the rectangle.
+  void DrawFxDescription(plat::draw::DrawContext& dc, const plat::draw::Rect& area) const;
+  // The picture when it has a cell: true when drawn (the text area narrows).
+  bool DrawFxPicture(plat::draw::DrawContext& dc, const plat::draw::Rect& field) const;
+  // The value box below the description: (4, 16, 54, 32), moved down to
+  // (4, 40, 54, 56) when the description is two lines (a literal "\n").
+  plat::draw::Rect BelowDescriptionBox() const;
+  // The text area of the fields whose picture stands at the top right:
+  // (0, 0, right, 2 x height) when a picture is drawn, else the field.
+  static plat::draw::Rect TextArea(const plat::draw::Rect& field, int right, bool pictureDrawn);
+};
+
+}  // namespace zelk
