@@ -62,8 +62,10 @@ draw::Size sizeOf(const std::map<std::string, draw::Size>& sizes, const std::str
   return size;
 }
 
-// The largest index a property's picture table gives; -1 for no such table.
+// The largest index a property's picture table gives; -1 for no such table
+// (a key's text table, KeyToStringValue, gives none).
 std::int32_t largestIndex(tables::Tables& all, const std::string& name, const std::wstring& kind) {
+  if (kind == L"KeyToStringValue") return -1;
   tables::Table* table = all.getTable(name);
   if (table == nullptr) return -1;
   if (kind == L"ValueToIndex") return table->getMaxIndex();

@@ -22,8 +22,9 @@ class ZelkFXReverixLogoControl final : public zelk::FxField {
     DrawFieldBackground(dc, field);
     DrawDescription(dc, {4, 49, 54, 65}, L"RVX" + _instance, L"", IndicationColour(), L"Group Name", _active != 0,
                     false, false, false);
-    if (zelk::ImageList* logo = library()->GetImageList(_active != 0 ? _pictureList : _pictureListGrey))
-      logo->DrawAlpha(dc, 0, {4, 4});
+    const std::wstring& logo = _active != 0 ? _pictureList : _pictureListGrey;
+    if (logo.empty()) return;  // no list named: none asked for
+    if (zelk::ImageList* list = library()->GetImageList(logo)) list->DrawAlpha(dc, 0, {4, 4});
   }
 
   bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {

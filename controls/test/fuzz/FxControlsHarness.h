@@ -20,11 +20,13 @@
 namespace fxcontrolsfuzz {
 
 inline const std::vector<std::string>& libraries() {
-  static const std::vector<std::string> names = {
-      "ZelkFXBarControl",         "ZelkFXTimeControl",   "ZelkFXFrequencyControl",  "ZelkFXLevelControl",
-      "ZelkFxDiffControl",        "ZelkFxSizeControl",   "ZelkFXPanControl",        "ZelkFXRatioControl",
-      "ZelkFXTypeControl",        "ZelkFXReverixLogoControl", "ZelkFxLibraryControl", "ZelkFXControl",
-      "ZelkFxScreenControl",      "ZelkFXTypeSelectionScreenControl"};
+  static const std::vector<std::string> names = {"ZelkFXBarControl",       "ZelkFXTimeControl",
+                                                 "ZelkFXFrequencyControl", "ZelkFXLevelControl",
+                                                 "ZelkFxDiffControl",      "ZelkFxSizeControl",
+                                                 "ZelkFXPanControl",       "ZelkFXRatioControl",
+                                                 "ZelkFXTypeControl",      "ZelkFXReverixLogoControl",
+                                                 "ZelkFxLibraryControl",   "ZelkFXControl",
+                                                 "ZelkFxScreenControl",    "ZelkFXTypeSelectionScreenControl"};
   return names;
 }
 
@@ -37,14 +39,16 @@ class Reader {
   T number() {
     T value{};
     std::uint8_t bytes[sizeof(T)] = {};
-    for (std::uint8_t& b : bytes) b = byte();
+    for (std::uint8_t& b : bytes)
+      b = byte();
     std::memcpy(&value, bytes, sizeof(T));
     return value;
   }
   std::wstring text() {
     const std::size_t length = byte() * 4u;  // up to 1020 characters
     std::wstring shown;
-    for (std::size_t k = 0; k < length && !done(); ++k) shown.push_back(wchar_t(number<std::uint16_t>()));
+    for (std::size_t k = 0; k < length && !done(); ++k)
+      shown.push_back(wchar_t(number<std::uint16_t>()));
     return shown;
   }
 
@@ -57,21 +61,36 @@ class Reader {
 inline zelktest::RecordingControlsLibrary& recordingLibrary() {
   static zelktest::RecordingControlsLibrary* library = [] {
     auto* made = new zelktest::RecordingControlsLibrary;
-    for (const wchar_t* list :
-         {L"TCX FX Background Light", L"TCX FX Background Dark", L"TCX FX Background Blank", L"FX Hor Values1",
-          L"FX Hor Values1 Grey", L"PAN Time", L"FX Pan", L"FX Reverix Logo", L"TCX FX IN Button ON",
-          L"TCX Cross Button", L"Input Text Label ON", L"SCREEN MENU Function Background", L"TCX FX Selected BG",
-          L"SCREEN FX FXType Menu Button ON", L"SCREEN FX FXType Menu Button OFF", L"TCX FX Effects Button ON",
-          L"TCX FX Effects Button OFF", L"TCX FX Button CLOSE", L"SCREEN CPL FX Type BG",
-          L"SCREEN MENU SHOW TCX Grey Background", L"Iso Trim Copy",
-          L"MENU SYSTEM DESK Screen Category Button ON", L"MENU SYSTEM DESK Screen Category Button OFF"})
+    for (const wchar_t* list : {L"TCX FX Background Light",
+                                L"TCX FX Background Dark",
+                                L"TCX FX Background Blank",
+                                L"FX Hor Values1",
+                                L"FX Hor Values1 Grey",
+                                L"PAN Time",
+                                L"FX Pan",
+                                L"FX Reverix Logo",
+                                L"TCX FX IN Button ON",
+                                L"TCX Cross Button",
+                                L"Input Text Label ON",
+                                L"SCREEN MENU Function Background",
+                                L"TCX FX Selected BG",
+                                L"SCREEN FX FXType Menu Button ON",
+                                L"SCREEN FX FXType Menu Button OFF",
+                                L"TCX FX Effects Button ON",
+                                L"TCX FX Effects Button OFF",
+                                L"TCX FX Button CLOSE",
+                                L"SCREEN CPL FX Type BG",
+                                L"SCREEN MENU SHOW TCX Grey Background",
+                                L"Iso Trim Copy",
+                                L"MENU SYSTEM DESK Screen Category Button ON",
+                                L"MENU SYSTEM DESK Screen Category Button OFF"})
       made->addList(list, 40, 30, 9);
-    for (const wchar_t* colour : {L"FX Bright", L"FX Dark", L"FX Indication", L"White", L"Black", L"Yellow",
-                                  L"FX Box", L"FX Dazedazo Bus", L"Border Active", L"Copy Paste Yellow"})
+    for (const wchar_t* colour : {L"FX Bright", L"FX Dark", L"FX Indication", L"White", L"Black", L"Yellow", L"FX Box",
+                                  L"FX Dazedazo Bus", L"Border Active", L"Copy Paste Yellow"})
       made->addColour(colour, plat::draw::rgb(120, 90, 200));
-    for (const wchar_t* font : {L"Field Description", L"Field Sub Description", L"Value", L"Value Unit",
-                                L"Group Name", L"FX Type", L"FX Title", L"FX Type Small", L"FX Type Button",
-                                L"Config information", L"Main Menu", L"Function Key"})
+    for (const wchar_t* font :
+         {L"Field Description", L"Field Sub Description", L"Value", L"Value Unit", L"Group Name", L"FX Type",
+          L"FX Title", L"FX Type Small", L"FX Type Button", L"Config information", L"Main Menu", L"Function Key"})
       made->addFont(font, plat::draw::Font(L"Arial", -11, 400));
     return made;
   }();
@@ -101,19 +120,22 @@ inline int drive(const std::uint8_t* data, std::size_t size) {
         break;
       case 3: {
         std::vector<std::int32_t> longs(in.byte());
-        for (std::int32_t& v : longs) v = in.number<std::int32_t>();
+        for (std::int32_t& v : longs)
+          v = in.number<std::int32_t>();
         took = control.set(id, longs);
         break;
       }
       case 4: {
         std::vector<double> doubles(in.byte());
-        for (double& v : doubles) v = in.number<double>();
+        for (double& v : doubles)
+          v = in.number<double>();
         took = control.set(id, doubles);
         break;
       }
       default: {
         std::vector<std::wstring> texts(in.byte() % 64);
-        for (std::wstring& v : texts) v = in.text();
+        for (std::wstring& v : texts)
+          v = in.text();
         took = control.set(id, texts);
         break;
       }

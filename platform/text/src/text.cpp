@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
-#include <glib.h>
+#include <locale.h>
+#include <wctype.h>
 
 namespace plat {
 namespace {
@@ -204,13 +205,18 @@ std::string asciiUpper(std::string_view text) { return lowered<std::string>(text
 std::wstring asciiUpper(std::wstring_view text) { return lowered<std::wstring>(text, true); }
 
 std::wstring upperCase(std::wstring_view text) {
+    // The character tables of "C.UTF-8" (built into the C library), held
+    // apart from the process's own locale, which nothing here sets or reads.
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (unicode == locale_t(0)) return asciiUpper(text);
     std::wstring upper(text);
     for (wchar_t& c : upper) {
         const char32_t scalar = scalarOrReplacement(c);
-        if (scalar != kReplacement) c = static_cast<wchar_t>(g_unichar_toupper(static_cast<gunichar>(scalar)));
+        if (scalar != kReplacement) c = static_cast<wchar_t>(towupper_l(static_cast<wint_t>(scalar), unicode));
     }
     return upper;
 }
+
 bool equalsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b) { return equalIgnoringCase(a, b); }
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) { return equalIgnoringCase(a, b); }
 

@@ -53,7 +53,8 @@ ZELK_EXPORT std::wstring asciiLower(std::wstring_view text);
 ZELK_EXPORT std::string asciiUpper(std::string_view text);
 ZELK_EXPORT std::wstring asciiUpper(std::wstring_view text);
 // Capitals of a text shown to the user: each character by the simple Unicode
-// upper-case mapping (one character for one; "ß" stays), whatever the locale.
+// upper-case mapping (one character for one; "ß" stays), whatever the
+// process's locale (the C library's "C.UTF-8" tables, asked apart).
 ZELK_EXPORT std::wstring upperCase(std::wstring_view text);
 ZELK_EXPORT bool equalsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b);
 ZELK_EXPORT bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
