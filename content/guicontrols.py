@@ -58,6 +58,8 @@ def libraries():
         (guicontrols_fields.parameter_field_libraries, ()),
         # The setting and status fields (time, text, configuration, value, selection and network fields).
         (guicontrols_fields.setting_field_libraries, guicontrols_fields.settings.CHOSEN),
+        # The effects pages' rack and copy-and-paste entry.
+        (guicontrols_fields.fx_page_libraries, guicontrols_fields.fx.CHOSEN),
         # The desk emulation's control-bay areas, fader strips and master section.
         (guicontrols_pages.desk_emulation_libraries, guicontrols_pages.desk.CHOSEN),
     )

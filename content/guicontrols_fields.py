@@ -8,7 +8,8 @@ the effect fields (effect_overview_controls.py), the label row
 (label_overview_controls.py), the control bay's channel scope field
 (channel_scope_field_controls.py), the general and parameter fields
 (field_controls.py) and the setting and status fields
-(setting_field_controls.py). content/guicontrols.py gathers them.
+(setting_field_controls.py), the effects pages' rack and copy-and-paste entry
+(fx_controls.py). content/guicontrols.py gathers them.
 """
 
 from content import descriptions
@@ -24,6 +25,7 @@ labels = descriptions.table_module("guicontrols", "label_overview_controls")
 scope = descriptions.table_module("guicontrols", "channel_scope_field_controls")
 fields = descriptions.table_module("guicontrols", "field_controls")
 settings = descriptions.table_module("guicontrols", "setting_field_controls")
+fx = descriptions.table_module("guicontrols", "fx_controls")
 
 
 def value(parameter, attribute="AudioValue"):
@@ -787,3 +789,21 @@ def setting_field_libraries():
     return {library: Library(settings.IDS[library], tuple(
         Control(name, size, by_id([_setting_value(number, value) for number, value in values.items()]))
         for name, size, values in definitions[library])) for library in settings.IDS}
+
+
+# --- The effects pages ----------------------------------------------------------------------------------------------
+
+def fx_page_libraries():
+    """{library: Library} of the rack page's and the copy-and-paste page's effects definitions."""
+    eight = fx.EIGHT_EFFECTS
+    rack = [Property(1, path(fx.SELECTED_ITEM))]
+    for first, below, conversion in fx.RACK_UNITS:
+        rack += [Property(first + k, path(fx.EFFECT.format(k + 1) + below), conversion,
+                          products=eight if k >= 4 else None) for k in range(8)]
+    rack += [Property(200, per_model((eight, const("Long", "8")), (fx.FOUR_EFFECTS, const("Long", "4")))),
+             Property(201, const("Long", "0"))]
+    paste = tuple(Property(number, path(fx.EFFECT.format("%0%") + below)) for number, below in fx.PASTE_ROWS)
+    return {
+        "ZelkFxScreenControl": Library(fx.RACK_IDS, (Control(fx.RACK, (800, 245), by_id(rack)),)),
+        "ZelkFxLibraryControl": Library(fx.PASTE_IDS, (Control(fx.PASTE, (100, 86), paste),)),
+    }

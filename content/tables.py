@@ -567,6 +567,11 @@ EFFECT_ABBREVIATIONS = (
 )
 
 
+# The rack page's abbreviations, shown in capitals in a box of 81 pixels: the large field's, but where that is
+# too wide in capitals.
+EFFECT_OVERVIEW_ABBREVIATIONS = {"Tremolo / Pan": "Trem / Pan", "Pitch Shift": "Pitch"}
+
+
 def effect_abbreviation_tables(found):
     """The effect-unit fields' abbreviations of every algorithm of the effects unit (found: algorithms()), keyed by
     the algorithm's name as the effect's "Algorithm" holds it; an empty name (no algorithm yet) shows nothing."""
@@ -578,7 +583,11 @@ def effect_abbreviation_tables(found):
                         [f"The algorithm of an effects unit as the {size.lower()} effect-unit field shows it, by its",
                          "name; the empty name of a unit without algorithm shows nothing."],
                         {"": "", **{name: given[name][column] for name, _, _ in found}})
-            for column, size in enumerate(("Small", "Large"))]
+            for column, size in enumerate(("Small", "Large"))] + [
+        StringTable("Effects Abbreviation Overview",
+                    ["The algorithm of an effects unit as the rack page shows it (in capitals), by its name; the",
+                     "empty name of a unit without algorithm shows nothing."],
+                    {"": "", **{name: EFFECT_OVERVIEW_ABBREVIATIONS.get(name, given[name][1]) for name, _, _ in found}})]
 
 
 # The desk emulation's monitoring rotaries: a physical LED ring's value is the pattern of its 21 LEDs, bit i

@@ -151,7 +151,7 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"Menu - Messages"});
   EXPECT_EQ(menuCounter.getValueAsLong(), 1);
   press(bay, "Menu FX");
-  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"FX - Configure FX Type"});
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - FX"});
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
   EXPECT_EQ(screens_->bays().getAt(bay).getAttributes().find("FX Selected").getValueAsLong(), 1);
   press(bay, "Exit");
