@@ -29,7 +29,8 @@ setup reads by lint_userbuttonsetup.py; the encoder rows' bays, screens, groups,
 lint_tcxencoderassign.py; the cue list's descriptions against the status and the scope channels by
 lint_cuelist.py; the missed-hash files of system/automation (against the patch points of each model)
 by lint_automation.py; the snapshot engine's levels (each a tree of every model's automation) by
-lint_snapshots.py. Exit status 1 on any finding.
+lint_snapshots.py; the level folders, product names and default values of the static automation by
+lint_staticautomation.py. Exit status 1 on any finding.
 """
 
 import glob
@@ -53,6 +54,7 @@ from content.test import lint_gui
 from content.test import lint_cuelist
 from content.test import lint_automation
 from content.test import lint_snapshots
+from content.test import lint_staticautomation
 
 MODELS = {"Ke7k", "Ta6r", "Di6", "Ke5k", "Ze4v", "Zo4", "Ke3k", "De2d", "Ke1k", "Ru2r", "Ta2", "Ke1"}
 TYPE_WORDS = {"double", "long", "string", "doublearray", "longarray", "stringarray", "itemreference",
@@ -298,6 +300,7 @@ def main(arguments):
     lint_cuelist.cuelist(lint)
     lint_automation.automation(lint)
     lint_snapshots.snapshots(lint)
+    lint_staticautomation.staticautomation(lint)
     for finding in lint.findings:
         print(finding)
     if lint.findings:

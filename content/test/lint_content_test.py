@@ -617,5 +617,38 @@ class SnapshotsLintTest(WrittenAreasCase):
         ])
 
 
+class StaticAutomationLintTest(WrittenAreasCase):
+    """The static automation's files: the written ones pass; a level that is no automation tree (and the
+    Config level gone with it), a product mapped to no model, a level listed twice, a channel type of another
+    spelling and a clipboard entry the libraries lack each give a finding."""
+
+    AREAS = ("Mixer", "automation", "clipboard", "staticautomation")
+    FOLDER = "staticautomation/"
+
+    def findings(self):
+        with redirect_stdout(io.StringIO()):
+            lint = lint_content.Lint(self.system)
+            lint.mixer()
+            lint_content.lint_staticautomation.staticautomation(lint)
+        return lint.findings
+
+    def test_cases(self):
+        self.assertEqual(self.findings(), [])
+        directories, products, defaults = (self.FOLDER + name for name in
+                                           ("Directories.xml", "ProductNameMap.xml", "DefaultValues.xml"))
+        self.assertCases([
+            (directories, "<Name>Config</Name>", "<Name>Configs</Name>", ("'Configs' is no automation tree",)),
+            (directories, "<Name>Config</Name>", "<Name>Show</Name>", ("Config level has no Directory",)),
+            (directories, "<Directory>Shows</Directory>", "<Directory>/Shows</Directory>", ("'Config'", "below")),
+            (products, "<MapTo>Ke3k</MapTo>", "<MapTo>Ke3</MapTo>", ("MapTo 'Ke3' is no model",)),
+            (products, "<Name>Ta2</Name>", "<Name>Ke1k</Name>", ("'Ke1k' is listed twice",)),
+            (defaults, "<Name>Snapshot</Name>", "<Name>Show</Name>", ("'Show' is listed twice",)),
+            (defaults, "<ChannelType>Input</ChannelType>", "<ChannelType>input</ChannelType>",
+             ("ChannelType 'input'",)),
+            (defaults, "InputChannelDefaultValues", "InputDefaults", ("clipboard entry 'InputDefaults'",)),
+            (defaults, "<DefaultValues>", "<DefaultValue>", ("cannot be read",)),
+        ])
+
+
 if __name__ == "__main__":
     unittest.main()
