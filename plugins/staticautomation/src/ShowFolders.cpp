@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/fs.h"
+#include "snapshots/Snapshots.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
 #include "xml/Xml.h"
@@ -29,6 +30,12 @@ void readPairs(xml::Xml& xml, const std::wstring& path, const wchar_t* entries, 
     take(node->findNode(key)->getText(), node->findNode(value)->getText());
   }
 }
+
+// The level whose cached files belong to a show folder.
+constexpr char kSnapshotLevel[] = "Snapshot";
+
+std::wstring cueSnapshots(const std::wstring& folder) { return appendPath(folder, L"Snapshots\\*"); }
+std::wstring startSnapshot(const std::wstring& folder) { return appendPath(folder, L"StartSnapshot.snp_v3"); }
 
 }  // namespace
 
@@ -91,6 +98,19 @@ std::wstring productFileName(const std::map<std::wstring, std::wstring>& names, 
   const std::wstring product = host.getSystemInformation().productName;
   const auto found = names.find(product);
   return found == names.end() ? product : found->second;
+}
+
+std::wstring renameShow(snapshots::Snapshots& engine, const std::wstring& currentFolder, bool readOnly,
+                        const std::wstring& oldFolder, const std::wstring& newFolder) {
+  if (readOnly || oldFolder != currentFolder) return currentFolder;
+  engine.renameCached(kSnapshotLevel, cueSnapshots(oldFolder), cueSnapshots(newFolder));
+  engine.renameCached(kSnapshotLevel, startSnapshot(oldFolder), startSnapshot(newFolder));
+  return newFolder;
+}
+
+void forgetShow(snapshots::Snapshots& engine, const std::wstring& folder) {
+  engine.removeCached(kSnapshotLevel, cueSnapshots(folder));
+  engine.removeCached(kSnapshotLevel, startSnapshot(folder));
 }
 
 }  // namespace staticautomation

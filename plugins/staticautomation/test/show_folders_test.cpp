@@ -8,8 +8,10 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
+#include "snapshots/Snapshots.h"
 #include "staticautomation/ShowFolders.h"
 #include "xml/XmlService.h"
 #include "zelk/Exception.h"
@@ -133,6 +135,61 @@ TEST(AppendPath, OneBackslashBetweenTheTwo) {
            {L"D:\\Data", L"", L"D:\\Data\\"}}) {
     EXPECT_EQ(staticautomation::appendPath(folder, name), joined);
   }
+}
+
+// The engine's cache operations, as "rename <level> <old> -> <new>" and
+// "remove <level> <path>"; nothing else is asked of it here.
+class RecordingSnapshots final : public snapshots::Snapshots {
+ public:
+  std::vector<std::wstring> calls;
+
+  void renameCached(const std::string& level, const std::wstring& oldPath, const std::wstring& newPath) override {
+    calls.push_back(L"rename " + plat::fromUtf8(level) + L" " + oldPath + L" -> " + newPath);
+  }
+  void removeCached(const std::string& level, const std::wstring& path) override {
+    calls.push_back(L"remove " + plat::fromUtf8(level) + L" " + path);
+  }
+  bool exists(const std::wstring&) override { return false; }
+  bool isCached(const std::string&, const std::wstring&) override { return false; }
+  void apply(const std::string&, const std::wstring&, bool) override { calls.push_back(L"apply"); }
+  void make(const std::string&, const std::wstring&, bool, bool) override { calls.push_back(L"make"); }
+  void update(const std::string&, const std::wstring&, bool) override { calls.push_back(L"update"); }
+  void undo(const std::string&) override { calls.push_back(L"undo"); }
+  void dumpCached(const std::string&, const std::wstring&) override { calls.push_back(L"dump"); }
+  void addEventSink(snapshots::SnapshotsEventSink*) override {}
+  void removeEventSink(snapshots::SnapshotsEventSink*) override {}
+  void makeShort(const std::string&, const std::wstring&) override { calls.push_back(L"makeShort"); }
+  void updateShort(const std::string&, const std::wstring&) override { calls.push_back(L"updateShort"); }
+  void setUAThread(std::uint32_t) override {}
+  void connectUA(const std::wstring&, const std::wstring&) override {}
+  void setUAEnabled(bool) override {}
+  void setUAIdentity(const std::wstring&) override {}
+  void disconnectUA(const std::wstring&, const std::wstring&) override {}
+  bool waitForWrites(std::uint32_t) override { return true; }
+};
+
+TEST(ShowOperations, RenamingTheCurrentShowTakesItsCachedSnapshotsAlong) {
+  const std::wstring current = L"D:\\Data\\Shows\\Gala";
+  const std::wstring renamed = L"D:\\Data\\Shows\\Gala 2";
+  RecordingSnapshots engine;
+  EXPECT_EQ(staticautomation::renameShow(engine, current, false, current, renamed), renamed);
+  EXPECT_EQ(engine.calls,
+            (std::vector<std::wstring>{
+                L"rename Snapshot " + current + L"\\Snapshots\\* -> " + renamed + L"\\Snapshots\\*",
+                L"rename Snapshot " + current + L"\\StartSnapshot.snp_v3 -> " + renamed + L"\\StartSnapshot.snp_v3"}));
+
+  // Another show, or the current one read-only: the current folder and the cache stay.
+  engine.calls.clear();
+  EXPECT_EQ(staticautomation::renameShow(engine, current, false, L"D:\\Data\\Shows\\Other", renamed), current);
+  EXPECT_EQ(staticautomation::renameShow(engine, current, true, current, renamed), current);
+  EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST(ShowOperations, ForgettingAShowDropsItsCachedSnapshots) {
+  RecordingSnapshots engine;
+  staticautomation::forgetShow(engine, L"D:\\Data\\Shows\\Gala\\");
+  EXPECT_EQ(engine.calls, (std::vector<std::wstring>{L"remove Snapshot D:\\Data\\Shows\\Gala\\Snapshots\\*",
+                                                     L"remove Snapshot D:\\Data\\Shows\\Gala\\StartSnapshot.snp_v3"}));
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <map>
 #include <string>
 
+namespace snapshots {
+class Snapshots;
+}
 namespace xml {
 class Xml;
 }
@@ -59,5 +62,16 @@ std::map<std::wstring, std::wstring> readProductNames(zelk::Plugins& host, xml::
 // The product file name of the running model (the host's product name):
 // its entry in names, or its own name when it has none.
 std::wstring productFileName(const std::map<std::wstring, std::wstring>& names, zelk::Plugins& host);
+
+// The show-level operations on a show folder, as the snapshot control
+// carries them out. renameShow: when oldFolder is the current show folder and
+// the show is not read-only, the engine's cached snapshots of the level
+// Snapshot (<old>\Snapshots\* and <old>\StartSnapshot.snp_v3) follow it to
+// newFolder, which becomes the current show folder; a rename of any other show
+// does nothing here. Returns the current show folder afterwards.
+std::wstring renameShow(snapshots::Snapshots& engine, const std::wstring& currentFolder, bool readOnly,
+                        const std::wstring& oldFolder, const std::wstring& newFolder);
+// Drops the engine's cached snapshots of the level Snapshot of the folder.
+void forgetShow(snapshots::Snapshots& engine, const std::wstring& folder);
 
 }  // namespace staticautomation
