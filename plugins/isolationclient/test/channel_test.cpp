@@ -66,15 +66,17 @@ std::string group(const std::string& name, const std::string& functions, const s
   return "<Group><Functions>" + functions + "</Functions><Name>" + name + "</Name>" +
          (button.empty() ? "" : "<Button><Name>" + button + "</Name></Button>") + "</Group>";
 }
-std::string channel(const std::string& type, const std::string& automationGroup, const std::string& groups,
-                    bool linked) {
+std::string channel(const std::string& type, const std::string& automationGroup, const std::string& groups, bool linked,
+                    const std::string& button = "") {
   return "<Channel><Groups>" + groups + "</Groups><Type>" + type + "</Type>" + (linked ? "<Link>Snapshot</Link>" : "") +
-         "<AutomationGroup>" + automationGroup + "</AutomationGroup></Channel>";
+         "<AutomationGroup>" + automationGroup + "</AutomationGroup>" +
+         (button.empty() ? "" : "<Button><Name>" + button + "</Name></Button>") + "</Channel>";
 }
 
 // The input's "EQ" has its key on the strip; its "MISC" holds the fader. The
 // bus's "MISC" holds its label. The VCA's label, fader and assign are keyed
-// by the mixer's "Isolate Label", "Isolate Fader", "Isolate Assign".
+// by the mixer's "Isolate Label", "Isolate Fader", "Isolate Assign". The
+// bus has an isolate button of its own ("BusIsolate").
 std::string configuration() {
   const std::string noItem = "<AutomationItemName></AutomationItemName>";
   const std::string inputGroups =
@@ -95,7 +97,7 @@ std::string configuration() {
                                               function("Assign", parameterGroup("ASSIGN", "1 Bus On/Off"))) +
                              "</Groups><Type>VCA</Type><Name>VCA</Name></Scope>";
   const std::string snapshot = "<Tree><Channels>" + channel("Input", "Input Channels", inputGroups, false) +
-                               channel("Bus", "Busses", busGroups, false) +
+                               channel("Bus", "Busses", busGroups, false, "BusIsolate") +
                                channel("VCA", "VCA Channels", vcaGroups, false) + "</Channels><Scopes>" + scopes +
                                "</Scopes><Effects></Effects><Name>Snapshot</Name></Tree>";
   const std::string show =
@@ -215,6 +217,7 @@ class ChannelTest : public testing::Test {
     input.functions().add("Fader").parameters().add("Level");
     desk->strips().find("1").buttons().add("EqualizerIsolationSelection").getAttributes().add("Value", std::int32_t{0});
     add("1 Bus", "Bus").functions().add("Labels").parameters().add("Short User");
+    desk->strips().find("1 Bus").buttons().add("BusIsolate").getAttributes().add("Value", std::int32_t{0});
     mixer::Channel& vca = add("V1", "VCA");
     for (const char* iso : {"VCA Label ISO", "VCA Fader ISO", "VCA Assign ISO"})
       vca.getAttributes().add(iso, std::int32_t{0});
@@ -622,6 +625,21 @@ TEST_F(ChannelTest, TheIsoKeyOfAnInputCyclesOff1OnOff1AndThroughOff2WithAGroupIs
   press(iso);
   EXPECT_EQ(std::string(input.state().stateName()), "ChannelStateOff1");
   EXPECT_EQ(value(mode), 0);
+}
+
+// The channel's isolate button ("ButtonName") acts as a key release on 1.
+TEST_F(ChannelTest, TheIsolateButtonReleasesTheKeyOnOne) {
+  Channel& bus = snapshot("1 Bus");
+  zelk::Attribute& button = key("1 Bus", "BusIsolate");
+  set(button, 1);
+  EXPECT_EQ(snapshotOwner().journal.front(), "request");
+  EXPECT_EQ(std::string(bus.state().stateName()), "ChannelStateOn");
+  EXPECT_EQ(value(led("1 Bus")), 1);
+  set(button, 0);
+  EXPECT_EQ(std::string(bus.state().stateName()), "ChannelStateOn") << "0 does nothing";
+  set(button, 1);
+  EXPECT_EQ(std::string(bus.state().stateName()), "ChannelStateOff1");
+  EXPECT_EQ(value(led("1 Bus")), 0);
 }
 
 TEST_F(ChannelTest, TheIsoKeysOtherValues) {
