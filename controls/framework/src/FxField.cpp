@@ -1,5 +1,7 @@
 #include "zelk/FxField.h"
 
+#include <utility>
+
 namespace zelk {
 
 namespace draw = plat::draw;
@@ -31,6 +33,47 @@ draw::Rect FxField::BelowDescriptionBox() const {
 
 draw::Rect FxField::TextArea(const draw::Rect& field, int right, bool pictureDrawn) {
   return pictureDrawn ? draw::Rect{0, 0, right, 2 * field.height()} : field;
+}
+
+FxNumberField::FxNumberField(ControlsLibrary* library, draw::Point picturePoint, std::int32_t valueType)
+    : FxField(library, picturePoint), _valueType(valueType) {}
+
+FxNumberField::~FxNumberField() = default;
+
+bool FxNumberField::SetAttribute(std::int16_t id, const ControlValue& value) {
+  return StoreFxId(id, value) || StoreById(id, value,
+                                           {{7, &_valueType},
+                                            {8, &_longValue},
+                                            {9, &_doubleValue},
+                                            {10, &_pictureCell},
+                                            {11, &_pictureList},
+                                            {12, &_pictureListGrey},
+                                            {13, &_fieldDescription},
+                                            {14, &_fieldSubDescription},
+                                            {15, &_parameterCopyState},
+                                            {16, &_backgroundInactive},
+                                            {17, &_backgroundActive},
+                                            {18, &_backgroundFromImages}});
+}
+
+FxAmountField::FxAmountField(ControlsLibrary* library, std::wstring unit, bool hideLongZero)
+    : FxNumberField(library, {49, 4}, -1), _unit(std::move(unit)), _hideLongZero(hideLongZero) {}
+
+FxAmountField::~FxAmountField() = default;
+
+void FxAmountField::Draw(draw::DrawContext& target, const draw::Size& size) {
+  const draw::Rect field{0, 0, size.cx + 1, size.cy};
+  draw::MemoryDC memory(target, field);
+  draw::DrawContext& dc = memory.dc();
+  DrawFieldBackground(dc, field);
+  DrawFxDescription(dc, field);
+  const draw::Rect box{4, 16, 54, 32};
+  if (_valueType == 0) {
+    if (!(_hideLongZero && _longValue == 0)) DrawValue(dc, box, _longValue, _unit, false, 3, false, false);
+  } else if (_valueType != -1 && _doubleValue != std::numeric_limits<double>::infinity()) {
+    DrawValue(dc, box, _doubleValue, _unit, false, 3, false);
+  }
+  DrawFxPicture(dc, field);
 }
 
 }  // namespace zelk

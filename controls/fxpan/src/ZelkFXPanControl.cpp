@@ -13,9 +13,9 @@ namespace {
 
 namespace draw = plat::draw;
 
-class ZelkFXPanControl final : public zelk::FxField {
+class ZelkFXPanControl final : public zelk::FxNumberField {
  public:
-  explicit ZelkFXPanControl(zelk::ControlsLibrary* library) : FxField(library) {}
+  explicit ZelkFXPanControl(zelk::ControlsLibrary* library) : FxNumberField(library, {6, 20}, 0) {}
 
  protected:
   void Draw(draw::DrawContext& target, const draw::Size& size) override {
@@ -35,27 +35,6 @@ class ZelkFXPanControl final : public zelk::FxField {
     if (!text.empty()) DrawValueText(dc, {52, 5, 97, 19}, text, L"", true, false);
     DrawFxPicture(dc, field);
   }
-
-  bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
-    return StoreFxId(id, value) || zelk::StoreById(id, value,
-                                                   {{7, &_valueType},
-                                                    {8, &_longValue},
-                                                    {9, &_doubleValue},
-                                                    {10, &_pictureCell},
-                                                    {11, &_pictureList},
-                                                    {12, &_pictureListGrey},
-                                                    {13, &_fieldDescription},
-                                                    {14, &_fieldSubDescription},
-                                                    {15, &_parameterCopyState},
-                                                    {16, &_backgroundInactive},
-                                                    {17, &_backgroundActive},
-                                                    {18, &_backgroundFromImages}});
-  }
-
- private:
-  std::int32_t _valueType = 0;  // -1 none, 0 long, other double
-  std::int32_t _longValue = 0;  // negative: left
-  double _doubleValue = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace

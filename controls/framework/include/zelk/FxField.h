@@ -14,6 +14,7 @@
 // it is non-zero. GUI thread only.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/api.h"
@@ -45,6 +46,38 @@ class ZELK_EXPORT FxField : public ParameterField {
   // The text area of the fields whose picture stands at the top right:
   // (0, 0, right, 2 x height) when a picture is drawn, else the field.
   static plat::draw::Rect TextArea(const plat::draw::Rect& field, int right, bool pictureDrawn);
+};
+
+// The effects fields that show one number (the diffusion, size and pan
+// fields): ids 7 to 9 are the value's type (-1 none, 0 long, any other
+// double), its long and its double (infinity: none), ids 10 to 18 the
+// picture (cell, list, grey list), the description and its second line, the
+// copy state and the backgrounds (inactive, active, from images).
+class ZELK_EXPORT FxNumberField : public FxField {
+ protected:
+  FxNumberField(ControlsLibrary* library, plat::draw::Point picturePoint, std::int32_t valueType);
+  ~FxNumberField() override;
+
+  bool SetAttribute(std::int16_t id, const ControlValue& value) override;
+
+  std::int32_t _valueType;
+  std::int32_t _longValue = 0;
+  double _doubleValue = std::numeric_limits<double>::infinity();
+};
+
+// The diffusion and size fields: the number in the box below the description
+// with its unit (a long 0 left out where the field hides it), the picture at
+// the top right (49, 4), drawn last.
+class ZELK_EXPORT FxAmountField : public FxNumberField {
+ protected:
+  FxAmountField(ControlsLibrary* library, std::wstring unit, bool hideLongZero);
+  ~FxAmountField() override;
+
+  void Draw(plat::draw::DrawContext& target, const plat::draw::Size& size) override;
+
+ private:
+  std::wstring _unit;
+  bool _hideLongZero;
 };
 
 }  // namespace zelk
