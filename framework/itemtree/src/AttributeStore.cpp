@@ -281,16 +281,23 @@ void fillReady(Store& s) {
 // new one.
 std::uint32_t makeArenasReady(Store& s) {
   std::unique_lock<std::mutex> state(s.helperLock);
+  bool fill = true;
   for (;;) {
     const std::uint32_t answered = s.requests;
     const std::uint32_t settings = s.idleSettings;
     const std::uint32_t idleMs = s.idleMs;
     state.unlock();
-    fillReady(s);
-    plat::waitForSingleObject(*s.helperAsked, idleMs);
+    if (fill) fillReady(s);
+    const bool timedOut = plat::waitForSingleObject(*s.helperAsked, idleMs) != plat::WAIT_OBJECT_0;
     state.lock();
-    // A request made after the wait ended is answered by another round.
-    if (s.closing || (s.requests == answered && s.idleSettings == settings)) break;
+    if (s.closing) break;
+    // A request made after the wait ended is answered by another round. The
+    // event can also stand set for a request this round already counted
+    // (made while the helper waited for its lock): that wakes it without
+    // anything new, and it waits again rather than end before its idle
+    // time.
+    fill = s.requests != answered;
+    if (!fill && s.idleSettings == settings && timedOut) break;
   }
   s.helperRunning = false;
   // Taken before a next helper can start, so that its arenas stay.
