@@ -13,22 +13,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "controlscheck/Completeness.h"
 #include "guiview/ControlLoader.h"
 #include "platform/draw/context.h"
 #include "platform/draw/surface.h"
 #include "platform/draw/text_recording.h"
-#include "platform/library.h"
-#include "platform/text.h"
 #include "zelk/ControlBase.h"
-#include "zelk_test_env.h"
+#include "zelkbench/BuiltControl.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/SideBySide.h"
 #include "zelkbench/Smoke.h"
@@ -65,45 +61,15 @@ const std::vector<std::pair<std::string, std::wstring>> kCases = {
     {"ZelkMirroringMasterSlaveControl", L"Mirroring Master Slave Control"},
 };
 
-guiview::ControlsLibraryImpl& controlsLibrary() {
-  static guiview::ControlsLibraryImpl library;
-  static const bool loaded = [] {
-    const std::wstring out = plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR"));
-    return library.load(out + L"\\system\\controls\\ControlsLibrary", out + L"\\controls\\bin_release", L".so", L"Ke5k",
-                        [](std::int32_t, const std::wstring&, const std::wstring&) {});
-  }();
-  if (!loaded) throw std::runtime_error("the Ke5k's controls library does not load");
-  return library;
-}
-
-struct Released {
-  void operator()(zelk::Control* control) const { control->Release(); }
-};
-
 // A built control fed its case and initialised, and a surface of its size.
 class Painted {
  public:
-  Painted(const std::string& name, const std::wstring& caseName) {
-    for (const controlscheck::BuiltLibrary& built :
-         controlscheck::controlLibraries(zelktest::declared("ZELK_CONTROL_LIBRARY_INDEX"))) {
-      if (plat::toUtf8(built.name) != name) continue;
-      module_ = plat::Library::load(plat::fromUtf8(built.module.string()));
-      auto* create = module_.function<CreateControlFunction>("CreateControl");
-      if (create == nullptr) throw std::runtime_error(name + " does not load");
-      control_.reset(create(&controlsLibrary()));
-      for (const std::filesystem::path& table : built.tables)
-        for (const controlscheck::Case& each : controlscheck::readCases(table))
-          if (each.name == caseName) {
-            for (const controlscheck::Value& value : each.values)
-              controlscheck::feed(*control_, value);
-            size_ = each.size;
-          }
-    }
-    if (!control_) throw std::runtime_error(name + " is not built");
-    control_->Initialize(size_.cx, size_.cy);
-    surface_ = std::make_unique<draw::Surface>(size_.cx, size_.cy);
-    dc_ = std::make_unique<draw::DrawContext>(*surface_);
-  }
+  Painted(const std::string& name, const std::wstring& caseName)
+      : built_(name, caseName, L"Ke5k"),
+        control_(built_.made()),
+        size_(built_.fedCase().size),
+        surface_(std::make_unique<draw::Surface>(size_.cx, size_.cy)),
+        dc_(std::make_unique<draw::DrawContext>(*surface_)) {}
   void paint() { control_->Paint(*dc_, size_.cx, size_.cy, false); }
   void floor() {
     draw::MemoryDC memory(*dc_, {0, 0, size_.cx, size_.cy});
@@ -118,9 +84,9 @@ class Painted {
   draw::DrawContext& dc() { return *dc_; }
 
  private:
-  plat::Library module_;
-  std::unique_ptr<zelk::Control, Released> control_;
-  draw::Size size_{100, 86};
+  zelkbench::BuiltControl built_;
+  zelkbench::ControlPtr control_;
+  draw::Size size_;
   std::unique_ptr<draw::Surface> surface_;
   std::unique_ptr<draw::DrawContext> dc_;
 };

@@ -27,9 +27,8 @@
 #include "guiview/ControlLoader.h"
 #include "platform/draw/context.h"
 #include "platform/draw/surface.h"
-#include "platform/library.h"
 #include "platform/text.h"
-#include "zelk_test_env.h"
+#include "zelkbench/BuiltControl.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
 
@@ -39,51 +38,18 @@ namespace draw = plat::draw;
 
 constexpr wchar_t kModel[] = L"Ke7k";
 
-std::wstring programFolder() { return plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")); }
-
-guiview::ControlsLibraryImpl& controlsLibrary() {
-  static guiview::ControlsLibraryImpl library;
-  static const bool loaded = [] {
-    const std::wstring out = programFolder();
-    return library.load(out + L"\\system\\controls\\ControlsLibrary", out + L"\\controls\\bin_release", L".so", kModel,
-                        [](std::int32_t, const std::wstring&, const std::wstring&) {});
-  }();
-  if (!loaded) throw std::runtime_error("the Ke7k's controls library does not load");
-  return library;
-}
-
-struct Released {
-  void operator()(zelk::Control* control) const { control->Release(); }
-};
-
 // A built library's control fed one case of its table, on a surface of the
 // case's size.
 class Emulated {
  public:
-  Emulated(const std::string& library, const std::wstring& caseName) {
-    for (const controlscheck::BuiltLibrary& built :
-         controlscheck::controlLibraries(zelktest::declared("ZELK_CONTROL_LIBRARY_INDEX"))) {
-      if (plat::toUtf8(built.name) != library) continue;
-      module_ = plat::Library::load(plat::fromUtf8(built.module.string()));
-      create_ = module_.function<CreateControlFunction>("CreateControl");
-      for (const std::filesystem::path& table : built.tables)
-        for (const controlscheck::Case& each : controlscheck::readCases(table))
-          if (each.name == caseName) case_ = each;
-    }
-    if (create_ == nullptr || case_.name.empty()) throw std::runtime_error(library + " has no case of that name");
-    control_ = made();
-    surface_ = std::make_unique<draw::Surface>(case_.size.cx, case_.size.cy);
-    dc_ = std::make_unique<draw::DrawContext>(*surface_);
-  }
+  Emulated(const std::string& library, const std::wstring& caseName)
+      : built_(library, caseName, kModel),
+        case_(built_.fedCase()),
+        control_(built_.made()),
+        surface_(std::make_unique<draw::Surface>(case_.size.cx, case_.size.cy)),
+        dc_(std::make_unique<draw::DrawContext>(*surface_)) {}
   // A new control of the library, fed the case and initialised.
-  std::unique_ptr<zelk::Control, Released> made() const {
-    std::unique_ptr<zelk::Control, Released> control(create_(&controlsLibrary()));
-    const controlscheck::Place place{programFolder(), kModel};
-    for (const controlscheck::Value& value : case_.values)
-      controlscheck::feed(*control, value, place);
-    control->Initialize(case_.size.cx, case_.size.cy);
-    return control;
-  }
+  zelkbench::ControlPtr made() const { return built_.made(); }
   void paint() { control_->Paint(*dc_, case_.size.cx, case_.size.cy, false); }
   void floor() {
     draw::MemoryDC memory(*dc_, {0, 0, case_.size.cx, case_.size.cy});
@@ -94,10 +60,9 @@ class Emulated {
   }
 
  private:
-  plat::Library module_;
-  CreateControlFunction* create_ = nullptr;
-  controlscheck::Case case_;
-  std::unique_ptr<zelk::Control, Released> control_;
+  zelkbench::BuiltControl built_;
+  const controlscheck::Case& case_;
+  zelkbench::ControlPtr control_;
   std::unique_ptr<draw::Surface> surface_;
   std::unique_ptr<draw::DrawContext> dc_;
 };

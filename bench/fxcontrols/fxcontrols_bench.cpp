@@ -14,21 +14,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "controlscheck/Completeness.h"
 #include "guiview/ControlLoader.h"
 #include "platform/draw/context.h"
 #include "platform/draw/surface.h"
 #include "platform/draw/text_recording.h"
-#include "platform/library.h"
-#include "platform/text.h"
 #include "zelk/ImageList.h"
-#include "zelk_test_env.h"
+#include "zelkbench/BuiltControl.h"
 #include "zelkbench/Ratios.h"
 
 namespace {
@@ -47,51 +43,19 @@ const std::vector<std::pair<std::string, std::wstring>> kRow = {
     {"ZelkFXLevelControl", L"-6 dB"},        {"ZelkFXPanControl", L"40R"},
 };
 
-guiview::ControlsLibraryImpl& controlsLibrary() {
-  static guiview::ControlsLibraryImpl library;
-  static const bool loaded = [] {
-    const std::wstring out = plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR"));
-    return library.load(out + L"\\system\\controls\\ControlsLibrary", out + L"\\controls\\bin_release", L".so", L"Ke7k",
-                        [](std::int32_t, const std::wstring&, const std::wstring&) {});
-  }();
-  if (!loaded) throw std::runtime_error("the Ke7k's controls library does not load");
-  return library;
-}
-
-struct Released {
-  void operator()(zelk::Control* control) const { control->Release(); }
-};
+guiview::ControlsLibraryImpl& controlsLibrary() { return zelkbench::controlsLibrary(L"Ke7k"); }
 
 // A built control fed its case and initialised.
 class Fed {
  public:
-  Fed(const std::string& name, const std::wstring& caseName) {
-    for (const controlscheck::BuiltLibrary& built :
-         controlscheck::controlLibraries(zelktest::declared("ZELK_CONTROL_LIBRARY_INDEX"))) {
-      if (plat::toUtf8(built.name) != name) continue;
-      module_ = plat::Library::load(plat::fromUtf8(built.module.string()));
-      auto* create = module_.function<CreateControlFunction>("CreateControl");
-      if (create == nullptr) throw std::runtime_error(name + " does not load");
-      control_.reset(create(&controlsLibrary()));
-      for (const std::filesystem::path& table : built.tables)
-        for (const controlscheck::Case& each : controlscheck::readCases(table))
-          if (each.name == caseName) {
-            for (const controlscheck::Value& value : each.values)
-              controlscheck::feed(*control_, value);
-            size = each.size;
-            found = true;
-          }
-    }
-    if (!control_ || !found) throw std::runtime_error(name + " is not built or lacks its case");
-    control_->Initialize(size.cx, size.cy);
-  }
+  Fed(const std::string& name, const std::wstring& caseName)
+      : built_(name, caseName, L"Ke7k"), control_(built_.made()) {}
   zelk::Control& control() { return *control_; }
-  draw::Size size{100, 86};
+  draw::Size size() const { return built_.fedCase().size; }
 
  private:
-  plat::Library module_;
-  std::unique_ptr<zelk::Control, Released> control_;
-  bool found = false;
+  zelkbench::BuiltControl built_;
+  zelkbench::ControlPtr control_;
 };
 
 // Controls placed in one surface: each paints into its own MemoryDC over its
@@ -103,7 +67,7 @@ class Page {
     int at = 0;
     for (const auto& [name, caseName] : cases) {
       fed_.push_back(std::make_unique<Fed>(name, caseName));
-      const draw::Size size = fed_.back()->size;
+      const draw::Size size = fed_.back()->size();
       const int columns = std::max(1, surface.cx / size.cx);
       places_.push_back({(at % columns) * size.cx, (at / columns) * size.cy});
       ++at;
@@ -119,7 +83,7 @@ class Page {
   }
   void paintOne(std::size_t k) {
     dc_.setOrigin(places_[k]);
-    fed_[k]->control().Paint(dc_, fed_[k]->size.cx, fed_[k]->size.cy, false);
+    fed_[k]->control().Paint(dc_, fed_[k]->size().cx, fed_[k]->size().cy, false);
     dc_.setOrigin({0, 0});
   }
   void paint() {
