@@ -100,6 +100,14 @@ std::wstring productFileName(const std::map<std::wstring, std::wstring>& names, 
   return found == names.end() ? product : found->second;
 }
 
+void saveShowAs(const std::wstring& folder, const std::function<void(const std::wstring& folder)>& save) {
+  if (folder.empty()) return;
+  createDirectories(appendPath(folder, L"Snapshots"));
+  const std::wstring devices = appendPath(folder, L"UA_Snapshots");
+  if (!plat::fs::isFolder(devices)) (void)plat::fs::createFolder(devices);
+  save(folder);
+}
+
 std::wstring renameShow(snapshots::Snapshots& engine, const std::wstring& currentFolder, bool readOnly,
                         const std::wstring& oldFolder, const std::wstring& newFolder) {
   if (readOnly || oldFolder != currentFolder) return currentFolder;

@@ -111,6 +111,31 @@ TEST_F(ShowFoldersTest, CreateDirectoriesMakesEveryMissingLevelAndStopsAtAFile) 
   EXPECT_FALSE(staticautomation::createDirectories(L""));
 }
 
+// Save as makes the show's two folders before the save writes into it; an
+// empty folder saves nothing, a folder in the way of one is not reported.
+TEST_F(ShowFoldersTest, SaveAsMakesTheShowsFoldersBeforeTheSave) {
+  std::vector<std::wstring> saved;
+  const auto save = [&](const std::wstring& folder) {
+    // The folders are there when the save begins.
+    EXPECT_TRUE(fs::is_directory(data() / "Shows" / "Gala" / "Snapshots"));
+    saved.push_back(folder);
+  };
+  staticautomation::saveShowAs(L"", save);
+  EXPECT_TRUE(saved.empty());
+  EXPECT_FALSE(fs::exists(data() / "Shows"));
+
+  const std::wstring gala = wide(data() / "Shows" / "Gala");
+  staticautomation::saveShowAs(gala, save);
+  EXPECT_TRUE(fs::is_directory(data() / "Shows" / "Gala" / "UA_Snapshots"));
+  staticautomation::saveShowAs(gala, save);  // over a show saved before
+
+  fs::remove_all(data() / "Shows" / "Gala" / "UA_Snapshots");
+  touch(data() / "Shows" / "Gala" / "UA_Snapshots");
+  staticautomation::saveShowAs(gala, save);
+  EXPECT_TRUE(fs::is_regular_file(data() / "Shows" / "Gala" / "UA_Snapshots"));
+  EXPECT_EQ(saved, (std::vector<std::wstring>{gala, gala, gala}));
+}
+
 TEST_F(ShowFoldersTest, TheLongLayoutIsTakenWhereItsFileExists) {
   const std::wstring base = wide(data() / "Show");
   struct Case {

@@ -6,6 +6,7 @@
 // file-name rules of the snapshot files. Paths keep the system's backslash
 // form; every file operation goes through plat::fs. Main thread only.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -64,7 +65,12 @@ std::map<std::wstring, std::wstring> readProductNames(zelk::Plugins& host, xml::
 std::wstring productFileName(const std::map<std::wstring, std::wstring>& names, zelk::Plugins& host);
 
 // The show-level operations on a show folder, as the snapshot control
-// carries them out. renameShow: when oldFolder is the current show folder and
+// carries them out. saveShowAs: nothing for an empty folder; else the
+// folder's "Snapshots" (with every missing parent) and "UA_Snapshots" are
+// made, then save writes the show into the folder. A folder that cannot be
+// made is not reported here: the save's writes into it fail.
+void saveShowAs(const std::wstring& folder, const std::function<void(const std::wstring& folder)>& save);
+// renameShow: when oldFolder is the current show folder and
 // the show is not read-only, the engine's cached snapshots of the level
 // Snapshot (<old>\Snapshots\* and <old>\StartSnapshot.snp_v3) follow it to
 // newFolder, which becomes the current show folder; a rename of any other show
