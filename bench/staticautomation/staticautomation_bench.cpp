@@ -1,0 +1,229 @@
+// The automatic show backup on the largest shipped model (Ke7k), with every
+// plug-in a console starts running and listening, over the built program
+// folder (ZELK_OUT_DIR), through the snapshot plug-in's service:
+// - one backup tick with all six levels read: the main thread's time until
+//   its six stores are posted (the markers made, each level's snapshot built
+//   from its table), held to 40 ms, against the service's make of the same
+//   six files without markers; the tick's stores are waited for before the
+//   next one, outside the time;
+// - each level's make alone (the main thread's share of the tick per level);
+// - backupFor over two whole generations of the show file, held to 50 us,
+//   against one look-up of a backup file.
+// At the end, from the fastest of five repetitions each.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events/ZelkEvents.h"
+#include "platform/fs.h"
+#include "platform/message_queue.h"
+#include "platform/text.h"
+#include "snapshots/Snapshots.h"
+#include "staticautomation/AutoBackups.h"
+#include "zelkbench/Ratios.h"
+#include "zelkbench/ScratchHost.h"
+#include "zelkbench/Smoke.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::array<std::string, 6> kLevels = {"Config", "Show", "Product", "Snapshot", "CueList", "GlobalFilter"};
+// The second generation's file of each level, in the folders below.
+const std::array<std::string, 6> kBackups = {"Config.bk2",       "Gala/Show.bk2",
+                                             "Gala/Di6.bk2",     "Gala/StartSnapshot.bk2",
+                                             "Gala/CueList.bk2", "Gala/GlobalFilter.bk2"};
+
+// Counts what the service tells.
+class Told final : public snapshots::SnapshotsEventSink {
+ public:
+  void read(const std::string&, const std::wstring&, bool) override { ++reads; }
+  void written(const std::string&, const std::wstring&, bool) override { ++writes; }
+  void readFailed(const std::string&, const std::wstring&, bool) override { ++failures; }
+  void writeFailed(const std::string&, const std::wstring&, bool) override { ++failures; }
+
+  int reads = 0;
+  int writes = 0;
+  int failures = 0;
+};
+
+// Runs the main thread's messages until done holds; false after a minute.
+template <class Done>
+bool pumpUntil(Done&& done) {
+  const auto end = Clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    plat::Msg message;
+    while (plat::peekMessage(message, plat::PM_REMOVE))
+      plat::dispatchMessage(message);
+    if (done()) return true;
+    if (Clock::now() >= end) return false;
+    plat::msgWaitForMultipleObjects({}, 1, plat::QS_ALLEVENTS);
+  }
+}
+
+// Ke7k with every shipped plug-in started, the backups over a Config folder
+// and the show "Gala" of the bench's own, each level read once (its file
+// stored and recalled).
+class Ke7k {
+ public:
+  Ke7k()
+      : host_("staticautomation-bench", L"Ke7k", {}),
+        folder_(fs::temp_directory_path() / ("staticautomation-bench-files-" + std::to_string(getpid()))) {
+    fs::create_directories(folder_ / "Gala");
+    service = snapshots::findSnapshots(host_.plugins());
+    events::Events* events = events::findEvents(host_.plugins());
+    if (service == nullptr || events == nullptr) return;
+    service->addEventSink(&told);
+    backups = std::make_unique<staticautomation::AutoBackups>(*service, *events, host_.plugins(), L"Di6");
+    backups->setConfigDirectory(path(""));
+    backups->setShowDirectory(path("Gala"), false);
+    for (const std::string& level : kLevels) {
+      service->make(level, path(level + ".snp_v3"), false, false);
+      if (!service->waitForWrites(60000)) return;
+      service->apply(level, path(level + ".snp_v3"), false);
+    }
+    ready = told.failures == 0 && told.reads == static_cast<int>(kLevels.size());
+  }
+  ~Ke7k() {
+    if (backups) {
+      backups->configurationStored();
+      backups.reset();
+    }
+    if (service != nullptr) service->removeEventSink(&told);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  std::wstring path(const std::string& name) const {
+    return plat::fromUtf8((name.empty() ? folder_ : folder_ / name).string());
+  }
+  // Waits until the service told count more writes than before; false on a
+  // failure or after a minute.
+  bool written(int before, int count) {
+    return pumpUntil([&] { return told.writes >= before + count || told.failures > 0; }) && told.failures == 0;
+  }
+
+  snapshots::Snapshots* service = nullptr;
+  std::unique_ptr<staticautomation::AutoBackups> backups;
+  Told told;
+  bool ready = false;
+
+ private:
+  zelkbench::ScratchHost host_;
+  fs::path folder_;
+};
+
+Ke7k* started(benchmark::State& state) {
+  static Ke7k console;
+  if (!console.ready) {
+    state.SkipWithError("the backups could not read the six levels on Ke7k");
+    return nullptr;
+  }
+  return &console;
+}
+
+void BM_BackupTick(benchmark::State& state) {
+  Ke7k* console = started(state);
+  if (console == nullptr) return;
+  for (auto _ : state) {
+    const int before = console->told.writes;
+    const auto began = Clock::now();
+    console->backups->onEvent(nullptr);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+    if (!console->written(before, static_cast<int>(kLevels.size()))) {
+      state.SkipWithError("a backup was not written");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_BackupTick)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(10))
+    ->Repetitions(zelkbench::count(5));
+
+// The stores of the tick without the backups around them.
+void BM_SixMakes(benchmark::State& state) {
+  Ke7k* console = started(state);
+  if (console == nullptr) return;
+  for (auto _ : state) {
+    const int before = console->told.writes;
+    const auto began = Clock::now();
+    for (std::size_t i = 0; i < kLevels.size(); ++i)
+      console->service->make(kLevels[i], console->path(kBackups[i]), false, false);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+    if (!console->written(before, static_cast<int>(kLevels.size()))) {
+      state.SkipWithError("a store failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_SixMakes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(10))
+    ->Repetitions(zelkbench::count(5));
+
+// One level's store, its main thread's share (the argument: the level).
+void BM_LevelMake(benchmark::State& state) {
+  Ke7k* console = started(state);
+  if (console == nullptr) return;
+  const auto level = static_cast<std::size_t>(state.range(0));
+  state.SetLabel(kLevels[level]);
+  for (auto _ : state) {
+    const int before = console->told.writes;
+    const auto began = Clock::now();
+    console->service->make(kLevels[level], console->path(kBackups[level]), false, false);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+    if (!console->written(before, 1)) {
+      state.SkipWithError("the store failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_LevelMake)
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(10))
+    ->Repetitions(zelkbench::count(5));
+
+// Both generations of the show file whole (the ticks above wrote them).
+void BM_BackupFor(benchmark::State& state) {
+  Ke7k* console = started(state);
+  if (console == nullptr) return;
+  const std::wstring show = console->path("Gala/Show.snp_v3");
+  if (!plat::fs::exists(console->path("Gala/Show.bk1")) || !plat::fs::exists(console->path("Gala/Show.bk2"))) {
+    state.SkipWithError("the two generations are not there");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(console->backups->backupFor(show));
+}
+BENCHMARK(BM_BackupFor)->Unit(benchmark::kMicrosecond)->Repetitions(zelkbench::count(5));
+
+void BM_OneLookUp(benchmark::State& state) {
+  Ke7k* console = started(state);
+  if (console == nullptr) return;
+  const std::wstring backup = console->path("Gala/Show.bk1");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(plat::fs::exists(backup));
+}
+BENCHMARK(BM_OneLookUp)->Unit(benchmark::kMicrosecond)->Repetitions(zelkbench::count(5));
+
+const std::vector<zelkbench::Ratio> kRatios = {{"BM_BackupTick", "BM_SixMakes"}, {"BM_BackupFor", "BM_OneLookUp"}};
+const std::vector<zelkbench::Limit> kLimits = {{"BM_BackupTick", 40e-3}, {"BM_BackupFor", 50e-6}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The fastest of each case's repetitions: the machine is shared.
+  return zelkbench::runWithRatios(argc, argv, kRatios, zelkbench::Clock::kReal, zelkbench::Pick::kBest, kLimits);
+}
