@@ -11,7 +11,9 @@
 #include <map>
 #include <string>
 
+#include "clipboard/Clipboard.h"
 #include "platform/text.h"
+#include "staticautomation/DefaultValueSets.h"
 #include "staticautomation/ShowFolders.h"
 #include "xml/ZelkXml.h"
 #include "zelk/Plugins.h"
@@ -44,6 +46,22 @@ class StaticAutomationOnEveryModel {
     std::printf("%ls: shows hold %ls.snp_v3\n", model_.model().c_str(), product.c_str());
   }
 
+  // The model's default values read as the snapshot control reads them;
+  // every entry they name is one of the running clipboard's (not applied
+  // here: the checks after this one read the model as it started).
+  void theDefaultValuesNameEntriesOfTheClipboard() {
+    zelk::Plugins& host = model_.host().plugins();
+    xml::Xml* xml = xml::findXml(host);
+    clipboard::Clipboard* clipboard = clipboard::findClipboard(host);
+    ASSERT_NE(xml, nullptr);
+    ASSERT_NE(clipboard, nullptr);
+    const staticautomation::DefaultValueSets sets(host, *xml);
+    ASSERT_EQ(sets.levels().count("Show"), 1u);
+    for (const auto& [level, list] : sets.levels())
+      for (const staticautomation::DefaultValueSet& set : list)
+        EXPECT_TRUE(clipboard->entries().contains(set.clipboardEntryName)) << level << ": " << set.clipboardEntryName;
+  }
+
  private:
   zelktest::StartedModel model_;
 };
@@ -52,6 +70,8 @@ using Check = zelktest::ModelCheckOf<StaticAutomationOnEveryModel>;
 const zelktest::ModelChecks<StaticAutomationOnEveryModel> kStaticAutomationChecks{
     "StaticAutomation",
     {Check{"TheLevelFoldersAndTheProductFileNameAreRead",
-           &StaticAutomationOnEveryModel::theLevelFoldersAndTheProductFileNameAreRead}}};
+           &StaticAutomationOnEveryModel::theLevelFoldersAndTheProductFileNameAreRead},
+     Check{"TheDefaultValuesNameEntriesOfTheClipboard",
+           &StaticAutomationOnEveryModel::theDefaultValuesNameEntriesOfTheClipboard}}};
 
 }  // namespace staticautomation_models
