@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -70,6 +71,114 @@ struct Case {
   std::vector<Set> after{};    // between Initialize and Paint
   draw::Size size{100, 86};
 };
+
+// The strip overview fields' colours, fonts and lists (each list with the
+// cells of the shipped one).
+constexpr draw::Colour kMeterGrey = draw::rgb(90, 90, 91);
+constexpr draw::Colour kMeterGreen = draw::rgb(20, 200, 20);
+constexpr draw::Colour kMeterRed = draw::rgb(210, 20, 20);
+constexpr draw::Colour kMeterYellow = draw::rgb(210, 210, 20);
+constexpr draw::Colour kPanIndication = draw::rgb(120, 180, 250);
+constexpr draw::Colour kCopyDirty = draw::rgb(200, 180, 0);
+inline void addOverviewLibrary(zelktest::RecordingControlsLibrary& library) {
+  library.addColour(L"Grey 170", draw::rgb(170, 170, 170));
+  library.addColour(L"PAN Indication", kPanIndication);
+  library.addColour(L"BUS Indication", draw::rgb(250, 150, 60));
+  library.addColour(L"Wireless Meter Grey", kMeterGrey);
+  library.addColour(L"Wireless Meter Green", kMeterGreen);
+  library.addColour(L"Wireless Meter Red", kMeterRed);
+  library.addColour(L"Wireless Meter Yellow", kMeterYellow);
+  library.addColour(L"ZAZO Meter Grey", kMeterGrey);
+  library.addColour(L"ZAZO Meter Blue", draw::rgb(30, 60, 250));
+  library.addColour(L"ZAZO Meter Blue off", draw::rgb(10, 20, 80));
+  library.addColour(L"Emulation Fader Window Background Even", draw::rgb(30, 30, 30));
+  library.addColour(L"Emulation Fader Window Background Odd", draw::rgb(36, 36, 36));
+  library.addColour(L"Emulation Window Indication", draw::rgb(230, 230, 230));
+  library.addColour(L"Emulation Window Indication Dark", draw::rgb(130, 130, 130));
+  library.addColour(L"Emulation Button Mute Red", draw::rgb(240, 0, 0));
+  library.addColour(L"Emulation Button Mute Green", draw::rgb(0, 240, 0));
+  library.addColour(L"Emulation Button Solo Yellow", draw::rgb(240, 240, 0));
+  library.addColour(L"Emulation Button Solo Blue", draw::rgb(0, 0, 240));
+  library.addColour(L"Patch In", draw::rgb(45, 54, 62));
+  library.addColour(L"NoChannel Label Background", draw::rgb(70, 20, 20));
+  for (const wchar_t* font :
+       {L"InputControl", L"PanControl", L"TestFont", L"Faders Overview Button", L"Offline Editor Fake Button"})
+    library.addFont(font, draw::Font(L"Arial", -10, 700));
+  const std::pair<const wchar_t*, int> lists[] = {{L"Gain Level Small", 26},
+                                                  {L"Gain Level Small Isolation", 26},
+                                                  {L"Gain Level Small Grey", 26},
+                                                  {L"TrimLevel", 24},
+                                                  {L"Trim Level Small Isolation", 24},
+                                                  {L"In G", 2},
+                                                  {L"In T", 2},
+                                                  {L"InTouchField", 10},
+                                                  {L"In Pad", 4},
+                                                  {L"In Delay", 4},
+                                                  {L"In 48V", 4},
+                                                  {L"In Phase", 4},
+                                                  {L"In FX", 4},
+                                                  {L"Corvel Battery Level Small", 9},
+                                                  {L"Corvel Battery Level Small Grey", 2},
+                                                  {L"In Corvel RF", 3},
+                                                  {L"In Corvel Mute", 1},
+                                                  {L"In Corvel Clip", 1},
+                                                  {L"PAN Small", 55},
+                                                  {L"PAN Small Grey", 55},
+                                                  {L"PAN Small Isolation", 55},
+                                                  {L"PAN LR", 4},
+                                                  {L"PAN C", 4},
+                                                  {L"PAN LCR", 4},
+                                                  {L"PAN DIR", 4},
+                                                  {L"PAN INS", 4},
+                                                  {L"PAN FX", 4},
+                                                  {L"PAN DEQ", 4},
+                                                  {L"PAN C OUT", 4},
+                                                  {L"PAN PHASE", 4},
+                                                  {L"PAN DLY", 4},
+                                                  {L"PAN PAN", 2},
+                                                  {L"PAN BAL", 2},
+                                                  {L"PAN BAL ISO", 4},
+                                                  {L"AUX Level Small On", 29},
+                                                  {L"AUX Level Small Off", 29},
+                                                  {L"AUX Level Isolation", 29},
+                                                  {L"GRP Level Small", 3},
+                                                  {L"GRP Level Small Isolation", 3},
+                                                  {L"AUX Level Dot Isolation", 1},
+                                                  {L"BUS Font 1", 1},
+                                                  {L"BUS Font 16", 1},
+                                                  {L"BUS Font 17", 1},
+                                                  {L"BUS Font 24", 1},
+                                                  {L"BUS Font 32", 1},
+                                                  {L"BUS Base Line", 2},
+                                                  {L"BUS Base Line 8", 2},
+                                                  {L"A Patch Indication", 1},
+                                                  {L"B Patch Indication", 1},
+                                                  {L"C Patch Indication", 1},
+                                                  {L"D Patch Indication", 1},
+                                                  {L"E Patch Indication", 1},
+                                                  {L"VCA ISOLATION Partial", 1},
+                                                  {L"VCA ISOLATION Full", 1},
+                                                  {L"TCX Channel Label Light", 1},
+                                                  {L"TCX Channel Label Dark", 1},
+                                                  {L"TCX Channel Label Selected", 1},
+                                                  {L"TCX Channel Label Colour 1", 1},
+                                                  {L"TCX Channel Label Colour 3", 1},
+                                                  {L"TCX Channel Label Colour 5", 1},
+                                                  {L"Strip Lock Indicator", 1},
+                                                  {L"Strip Lock Indicator Selected", 1},
+                                                  {L"Link Horizontal Left Blue", 1},
+                                                  {L"Link Horizontal Right Blue", 1},
+                                                  {L"Link Vertical Blue", 1},
+                                                  {L"Link Indication Blue", 1},
+                                                  {L"Link Master Processing", 2},
+                                                  {L"Black Yellow Stripped Bar", 1},
+                                                  {L"TCX Yellow Strip 100", 1},
+                                                  {L"TCX Purple Strip 100", 1},
+                                                  {L"TCX Blue Strip 100", 1},
+                                                  {L"TCX Blue Strip 800", 1}};
+  for (const auto& [name, count] : lists)
+    library.addList(name, 4, 4, count);
+}
 
 inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
   for (const wchar_t* group : {L"EQ", L"FILTER", L"DYN", L"INP", L"SETTING", L"HalvornOrange", L"GREY", L"MON",
@@ -178,6 +287,7 @@ inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
   library.addList(L"TCX FX Button CLOSE", 46, 46, 1);
   library.addList(L"SCREEN CPL FX Type BG", 86, 42, 1);
   library.addList(L"Iso Trim Copy", 12, 12, 9);
+  addOverviewLibrary(library);
 }
 
 inline bool feed(zelktest::ControlUnderTest& control, const Set& set) {

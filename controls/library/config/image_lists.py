@@ -16,7 +16,8 @@ Styles and their parameters:
             it between two rows
   texture   base, grain, edge: a field background with a fine grain
   key       faces (one colour per cell), border, states (per cell "off",
-            "lit" or "pressed"), caption, font, text (optional)
+            "lit" or "pressed"), caption, font, text or inks (optional: the
+            caption's colour, or one per cell), radius (optional, 4 without)
   knob      lit, track, cap; pan (optional, the centre cell): a 270 degree
             arc; cell 0 shows the track alone, the last cell the whole arc;
             in the pan form the arc is lit from the top towards the cell's
@@ -206,16 +207,104 @@ IMAGE_LISTS = (
     # One list of every other style.
     ImageList("TCX Bus Matrix Background", 100, 86, 1, "alpha", "fill", {"colour": "MTX Dark", "frame": "MTX Bright"}),
     ImageList("FX Rotary", 40, 40, 25, "alpha", "knob", {"lit": "FX Indication", "track": "Grey 66", "cap": "Grey 70"}),
-    ImageList("Gain Level Small", 48, 6, 26, "alpha", "bar",
-              {"lit": "INP Indication", "unlit": "Grey 45", "orientation": "horizontal"}),
-    ImageList("PAN Small", 48, 6, 55, "alpha", "bar",
-              {"lit": "PAN Indication", "unlit": "Grey 45", "orientation": "horizontal", "centre": 27}),
+    # The strip overview fields of the fader bays' overview column (input, wireless input, pan, bus, bus pan,
+    # link and label fields): the gain and trim bars (vertical, a cell per image index of "GUIMicGainLevel",
+    # "GUITrimLevel" and the receivers' tables), their labels, the input's keys (cells: on, off, on isolated,
+    # off isolated), the input format (cells 0 to 4, isolated 5 to 9), a receiver's battery, RF level, mute
+    # and clip; the pan bar (55 cells, centre 27) and its labels and keys; the bus sends' bars (29 cells, a
+    # cell per image index of "LevelBusses"), a group bus's on/off (cell 1 on, 2 off), the isolation dot, the
+    # bus numbers' captions and the base lines under 16 and 8 buses (cell 1 the second row's); the label's
+    # strip pictures, colour pictures, bank letters, VCA isolation marks and padlocks; the link marks and
+    # bands.
+    *(ImageList(name, 8, 24, count, "alpha", "bar", {"lit": lit, "unlit": "Grey 40", "orientation": "vertical"})
+      for name, count, lit in (("Gain Level Small", 26, "INP Indication"), ("Gain Level Small Isolation", 26, "Isolation"),
+                               ("Gain Level Small Grey", 26, "Grey 120"), ("TrimLevel", 24, "INP Indication"),
+                               ("Trim Level Small Isolation", 24, "Isolation"))),
+    *(ImageList(f"In {caption}", 8, 7, 2, "alpha", "key",
+                {"faces": ("INP Dark", "Isolation"), "border": "Grey 85", "states": ("lit", "lit"), "caption": caption,
+                 "font": "InputControl"})
+      for caption in ("G", "T")),
+    ImageList("InTouchField", 19, 9, 10, "alpha", "text",
+              {"texts": ("MONO", "ST", "M/S", "L", "R") * 2, "font": "InputControl", "colour": "INP Indication"}),
+    *(ImageList(name, width, 9, 4, "alpha", "key",
+                {"faces": (lit, lit, "Isolation", "Isolation"), "border": "Grey 85", "states": ("lit", "off", "lit", "off"),
+                 "caption": caption, "font": "InputControl", "inks": ("Black", "Grey 170", "Black", "Grey 170"),
+                 "radius": 2})
+      for name, width, caption, lit in (
+          ("In Pad", 18, "PAD", "INP Indication"), ("In Delay", 18, "DLY", "INP Indication"),
+          ("In 48V", 18, "48V", "INP Indication"), ("In Phase", 13, "\u00f8", "INP Indication"),
+          ("In FX", 13, "FX", "FX Indication"),
+          ("PAN LR", 18, "LR", "PAN Indication"), ("PAN C", 18, "C", "PAN Indication"),
+          ("PAN LCR", 18, "LCR", "PAN Indication"), ("PAN DIR", 18, "DIR", "PAN Indication"),
+          ("PAN INS", 18, "INS", "PAN Indication"), ("PAN FX", 18, "FX", "FX Indication"),
+          ("PAN DEQ", 18, "DEQ", "DEQ Indication"), ("PAN C OUT", 11, "C", "PAN Indication"),
+          ("PAN PHASE", 11, "\u00f8", "PAN Indication"), ("PAN DLY", 18, "DLY", "PAN Indication"))),
+    ImageList("Corvel Battery Level Small", 12, 6, 9, "alpha", "bar",
+              {"lit": "Meter Segment Colour Green", "unlit": "Grey 40", "orientation": "horizontal"}),
+    ImageList("Corvel Battery Level Small Grey", 12, 6, 2, "alpha", "bar",
+              {"lit": "Grey 85", "unlit": "Grey 59", "orientation": "horizontal"}),
+    ImageList("In Corvel RF", 12, 8, 3, "alpha", "segments",
+              {"colours": ("Meter Segment Colour Green",) * 2, "unlit": "Grey 40"}),
+    ImageList("In Corvel Mute", 9, 8, 1, "alpha", "key",
+              {"faces": ("Red",), "border": "Grey 85", "states": ("lit",), "caption": "M", "font": "InputControl",
+               "inks": ("White",)}),
+    ImageList("In Corvel Clip", 6, 6, 1, "alpha", "led", {"cells": ("Red",)}),
+    *(ImageList(name, 56, 6, 55, "alpha", "bar",
+                {"lit": lit, "unlit": "Grey 40", "orientation": "horizontal", "centre": 27})
+      for name, lit in (("PAN Small", "PAN Indication"), ("PAN Small Grey", "Grey 120"),
+                        ("PAN Small Isolation", "Isolation"))),
+    *(ImageList(f"PAN {caption}", 16, 7, 2, "alpha", "text",
+                {"texts": (caption, caption), "font": "PanControl", "colour": "PAN Indication"})
+      for caption in ("PAN", "BAL")),
+    ImageList("PAN BAL ISO", 16, 7, 4, "alpha", "text",
+              {"texts": ("PAN", "BAL", "PAN", "BAL"), "font": "PanControl", "colour": "Isolation"}),
+    *(ImageList(name, 4, 26, 29, "alpha", "bar", {"lit": lit, "unlit": "Grey 40", "orientation": "vertical"})
+      for name, lit in (("AUX Level Small On", "BUS Indication"), ("AUX Level Small Off", "Grey 120"),
+                        ("AUX Level Isolation", "Isolation"))),
+    *(ImageList(name, 4, 26, 3, "alpha", "led", {"cells": ("Grey 40", on, "Grey 85")})
+      for name, on in (("GRP Level Small", "BUS Indication"), ("GRP Level Small Isolation", "Isolation"))),
+    ImageList("AUX Level Dot Isolation", 4, 3, 1, "alpha", "led", {"cells": ("Isolation",)}),
+    *(ImageList(f"BUS Font {number}", 14, 9, 1, "alpha", "text",
+                {"texts": (number,), "font": "BusControl", "colour": "BUS Indication"})
+      for number in ("1", "16", "17", "24", "32")),
+    ImageList("BUS Base Line", 82, 2, 2, "alpha", "fill", {"colour": "Grey 85"}),
+    ImageList("BUS Base Line 8", 42, 2, 2, "alpha", "fill", {"colour": "Grey 85"}),
+    *(ImageList(f"TCX Channel Label {word}", 100, 40, 1, "alpha", "texture", {"base": base, "grain": grain, "edge": "Grey 59"})
+      for word, base, grain in (("Light", "Grey 59", "Grey 66"), ("Dark", "Grey 40", "Grey 45"),
+                                ("Selected", "Border Active", "Grey 170"))),
+    *(ImageList(f"TCX Channel Label Colour {n}", 100, 40, 1, "alpha", "texture",
+                {"base": base, "grain": "Grey 40", "edge": "Grey 59"})
+      for n, base in enumerate(("Red", "Orange", "Meter Segment Colour Green", "ZAZO Meter Blue", "DEQ Indication"),
+                               start=1)),
+    *(ImageList(f"{letter} Patch Indication", 10, 8, 1, "alpha", "key",
+                {"faces": ("INP Indication",), "border": "Grey 85", "states": ("lit",), "caption": letter,
+                 "font": "InputControl", "inks": ("Black",), "radius": 1})
+      for letter in "ABCDE"),
+    *(ImageList(f"VCA ISOLATION {word}", 10, 8, 1, "alpha", "glyph", {"cells": ((glyph, "Isolation"),)})
+      for word, glyph in (("Partial", "corner-outline"), ("Full", "corner"))),
+    ImageList("Strip Lock Indicator", 16, 13, 1, "alpha", "glyph", {"cells": (("padlock", "White"),)}),
+    ImageList("Strip Lock Indicator Selected", 16, 13, 1, "alpha", "glyph", {"cells": (("padlock", "Black"),)}),
+    ImageList("Link Horizontal Left Blue", 51, 12, 1, "alpha", "fill", {"colour": "ZAZO Meter Blue", "window": "Patch In",
+                                                                         "windowtop": 4, "windowbottom": 8}),
+    ImageList("Link Horizontal Right Blue", 51, 12, 1, "alpha", "fill", {"colour": "ZAZO Meter Blue", "window": "Patch In",
+                                                                          "windowtop": 4, "windowbottom": 8}),
+    ImageList("Link Vertical Blue", 30, 12, 1, "alpha", "glyph", {"cells": (("link", "White"),), "face": "ZAZO Meter Blue"}),
+    ImageList("Link Indication Blue", 20, 12, 1, "alpha", "glyph", {"cells": (("link", "ZAZO Meter Blue"),)}),
+    ImageList("Link Master Processing", 30, 25, 2, "alpha", "key",
+              {"faces": ("ZAZO Meter Blue", "ZAZO Meter Blue"), "border": "Grey 85", "states": ("lit", "lit"), "caption": "LINK",
+               "font": "InputControl"}),
+    ImageList("Black Yellow Stripped Bar", 100, 12, 1, "alpha", "stripe", {"colours": ("Copy Paste Yellow", "Black"),
+                                                                            "width": 6}),
+    *(ImageList(f"TCX {colour} Strip {width}", width, 12, 1, "alpha", "texture",
+                {"base": base, "grain": "Grey 40", "edge": "Grey 85"})
+      for colour, base in (("Blue", "Patch In"), ("Red", "Patch Out"), ("Yellow", "Copy Paste Yellow"),
+                           ("Purple", "DEQ Indication"))
+      for width in (100, 800)),
     ImageList("DynamicsIndicator", 8, 5, 4, "alpha", "led", {
         "cells": ("Meter Segment Colour Green", "Meter Segment Colour Yellow", "Meter Segment Colour Red", "Grey 45")}),
     ImageList("Pelmar Rel Meter", 10, 42, 7, "alpha", "segments", {
         "colours": ("Meter Segment Colour Green",) * 4 + ("Meter Segment Colour Yellow", "Meter Segment Colour Red"),
         "unlit": "Grey 40"}),
-    ImageList("BUS Font 16", 20, 12, 1, "alpha", "text", {"texts": ("16",), "font": "BusControl", "colour": "BUS Indication"}),
     ImageList("Copy Paste Stripe", 100, 6, 1, "alpha", "stripe", {"colours": ("Copy Paste Yellow", "Black"), "width": 6}),
     # The desk emulation (system/emulation): the keys of the control bay and the master section on the 46 x 46
     # cells of its grid, dark with their lamps unlit (the first cell of each colour group) or lit; the fader
@@ -283,8 +372,18 @@ IMAGE_LISTS = (
 
 PART_COUNTS = {
     "Iso Trim Copy": 9,
-    "PAN Small": 55,
-    "Gain Level Small": 26,
+    "PAN Small": 55, "PAN Small Grey": 55, "PAN Small Isolation": 55,
+    "Gain Level Small": 26, "Gain Level Small Isolation": 26, "Gain Level Small Grey": 26,
+    "TrimLevel": 24, "Trim Level Small Isolation": 24, "In G": 2, "In T": 2, "InTouchField": 10,
+    "In Pad": 4, "In Delay": 4, "In 48V": 4, "In Phase": 4, "In FX": 4,
+    "Corvel Battery Level Small": 9, "Corvel Battery Level Small Grey": 2, "In Corvel RF": 3,
+    "In Corvel Mute": 1, "In Corvel Clip": 1,
+    "PAN LR": 4, "PAN C": 4, "PAN LCR": 4, "PAN DIR": 4, "PAN INS": 4, "PAN FX": 4, "PAN DEQ": 4,
+    "PAN C OUT": 4, "PAN PHASE": 4, "PAN DLY": 4, "PAN PAN": 2, "PAN BAL": 2, "PAN BAL ISO": 4,
+    "AUX Level Small On": 29, "AUX Level Small Off": 29, "AUX Level Isolation": 29,
+    "GRP Level Small": 3, "GRP Level Small Isolation": 3, "AUX Level Dot Isolation": 1,
+    "BUS Font 1": 1, "BUS Font 17": 1, "BUS Font 24": 1, "BUS Font 32": 1,
+    "BUS Base Line": 2, "BUS Base Line 8": 2, "Link Master Processing": 2, "Black Yellow Stripped Bar": 1,
     "DynamicsIndicator": 4,
     "Pelmar Rel Meter": 7,
     "Emulation Button Big": 7,

@@ -119,6 +119,14 @@ ContactSheet librarySheet(controlslibrary::Library& library) {
     }
     sheet.tile(caption.str(), cellsOf(*list, count), small ? 2 : 1);
   }
+  return sheet;
+}
+
+ContactSheet paletteSheet(controlslibrary::Library& library) {
+  ContactSheet sheet(kSheetWidth);
+  sheet.heading(L"ZelkControlsLibrary for the " + library.productName() + L": " +
+                std::to_wstring(library.colours().size()) + L" colours, " + std::to_wstring(library.fonts().size()) +
+                L" fonts");
   sheet.heading(L"Palette");
   for (const auto& [name, colour] : library.colours())
     sheet.tile(L"", swatch(colour, name));

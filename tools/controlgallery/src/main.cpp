@@ -74,7 +74,10 @@ int librarySheet(const std::string& word, const std::filesystem::path& folder) {
   std::string lower = plat::toUtf8(model);
   for (char& c : lower)
     c = char(std::tolower(static_cast<unsigned char>(c)));
-  return write(controlgallery::librarySheet(*library), folder / ("controlslibrary_" + lower + ".png")) ? 0 : 1;
+  const bool lists = write(controlgallery::librarySheet(*library), folder / ("controlslibrary_" + lower + ".png"));
+  const bool palette =
+      write(controlgallery::paletteSheet(*library), folder / ("controlslibrary_" + lower + "_palette.png"));
+  return lists && palette ? 0 : 1;
 }
 
 int caseSheets(const std::string& word, const std::filesystem::path& folder, const std::vector<std::string>& names) {

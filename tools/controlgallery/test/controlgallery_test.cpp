@@ -54,14 +54,19 @@ TEST(ControlGallery, WritesTheControlsLibrarySheetOfEachModel) {
   for (const char* model : {"ke1", "ke5k", "ke7k"}) {
     SCOPED_TRACE(model);
     const std::filesystem::path sheet = output / (std::string("controlslibrary_") + model + ".png");
+    const std::filesystem::path palette = output / (std::string("controlslibrary_") + model + "_palette.png");
     std::filesystem::remove(sheet);
+    std::filesystem::remove(palette);
     const std::string command = std::string(zelktest::declared("ZELK_CONTROL_GALLERY")) + " --library " + model + " '" +
                                 output.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::optional<draw::Surface> written = draw::Surface::load(sheet);
-    ASSERT_TRUE(written);
-    EXPECT_GE(written->width(), 1600);
-    EXPECT_GT(written->height(), 600);
+    for (const std::filesystem::path& file : {sheet, palette}) {
+      SCOPED_TRACE(file.string());
+      const std::optional<draw::Surface> written = draw::Surface::load(file);
+      ASSERT_TRUE(written);
+      EXPECT_GE(written->width(), 1600);
+      EXPECT_GT(written->height(), 600);
+    }
   }
   const std::string wrong = std::string(zelktest::declared("ZELK_CONTROL_GALLERY")) + " --library ke9 /tmp 2>/dev/null";
   EXPECT_NE(std::system(wrong.c_str()), 0);

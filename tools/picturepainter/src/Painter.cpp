@@ -160,11 +160,14 @@ void paintKey(Cell& cell) {
     face = mix(faceColour, draw::rgb(0, 0, 0), 0.25);
     inset = 2;
   }
-  cell.face(inset, inset, cell.width - 2 * inset, cell.height - 2 * inset, 4, face, cell.recipe.colour("border"));
+  const double radius = cell.recipe.has("radius") ? cell.recipe.integer("radius") : 4;
+  cell.face(inset, inset, cell.width - 2 * inset, cell.height - 2 * inset, radius, face, cell.recipe.colour("border"));
   if (cell.recipe.has("caption")) {
-    const draw::Colour ink = cell.recipe.has("text") ? cell.recipe.colour("text")
-                             : luminance(face) > 140 ? draw::rgb(0, 0, 0)
-                                                     : draw::rgb(255, 255, 255);
+    const draw::Colour ink = cell.recipe.has("inks")
+                                 ? perCell(cell.recipe.colours("inks"), cell.index, cell.recipe, "inks")
+                             : cell.recipe.has("text") ? cell.recipe.colour("text")
+                             : luminance(face) > 140   ? draw::rgb(0, 0, 0)
+                                                       : draw::rgb(255, 255, 255);
     cell.text(cell.recipe.text("caption"), cell.recipe.font("font"), ink, {0, 0, cell.width, cell.height});
   }
 }

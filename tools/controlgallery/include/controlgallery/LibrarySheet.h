@@ -1,9 +1,9 @@
 #pragma once
 
-// The gallery's sheet of the controls library of one model: every image
+// The gallery's sheets of the controls library of one model: every image
 // list cell by cell with its name, cell count and size (small cells twice as
-// large), the palette as named swatches, and each font's name written in
-// itself.
+// large); and the palette as named swatches with each font's name written in
+// itself (two sheets, for one would outgrow what a picture may hold).
 
 #include "controlgallery/ContactSheet.h"
 #include "controlslibrary/Library.h"
@@ -11,5 +11,6 @@
 namespace controlgallery {
 
 ContactSheet librarySheet(controlslibrary::Library& library);
+ContactSheet paletteSheet(controlslibrary::Library& library);
 
 }  // namespace controlgallery
