@@ -244,11 +244,12 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     EXPECT_EQ(shown->width(), 800);
     EXPECT_EQ(shown->height(), 600);
     EXPECT_GT(coloursOf(*shown), 1u);
-    // Its navigation preview: the placed fader overviews, blank without
-    // their control library, on the preview's background.
+    // Its navigation preview: the placed fader overviews, each a miniature
+    // of its strip (the white of its unlit keys), none left blank.
     const std::optional<draw::Surface> preview = shownAsDrawn(window(0, 2), "xvfb_host_ke5k_preview1.png");
     ASSERT_TRUE(preview);
-    EXPECT_TRUE(holds(*preview, draw::rgb(0x1E, 0x1E, 0x1E)));
+    EXPECT_FALSE(holds(*preview, draw::rgb(0x1E, 0x1E, 0x1E)));
+    EXPECT_TRUE(holds(*preview, draw::rgb(255, 255, 255)));
     EXPECT_GT(coloursOf(*preview), 1u);
     ASSERT_TRUE(pointAt(centre));
     const std::optional<draw::Rect> main = topLevelUnderPointer(x_);
@@ -339,7 +340,7 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     SCOPED_TRACE("fader drag");
     // The lower part of a fader bay's preview shows its faders; strip 1's
     // knob dragged up moves its fader, the input's level and, with it, the
-    // motor fader and the knob in the picture.
+    // motor fader, the knob in the picture and the preview's fader overview.
     const std::size_t bay = controlBay() == 0 ? 1 : 0;
     const std::optional<draw::Rect> preview = plat::gui::screenRect(window(bay, 2));
     ASSERT_TRUE(preview);
@@ -358,6 +359,8 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     const std::int32_t before = motor.getValueAsLong();
     const std::optional<draw::Surface> still = shownAsDrawn(strips, "xvfb_host_ke5k_faders.png");
     ASSERT_TRUE(still);
+    const std::optional<draw::Surface> previewStill = shownAsDrawn(window(bay, 2), "xvfb_host_ke5k_preview.png");
+    ASSERT_TRUE(previewStill);
     // The knob's middle: the cap's zone starts 239 pixels below its place
     // on the 193-pixel travel, where 519 is the top.
     const draw::Point knob{placed->left + 25, placed->top + 193 * (519 - before) / 519 + 239 + 28};
@@ -380,6 +383,10 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     const std::optional<draw::Surface> moved = shownAsDrawn(strips, "xvfb_host_ke5k_faders_moved.png");
     ASSERT_TRUE(moved);
     EXPECT_GT(differentPixels(*still, *moved), 0) << "the knob did not move in the picture";
+    // The preview's fader overview of strip 1 follows the motor fader.
+    const std::optional<draw::Surface> previewMoved = shownAsDrawn(window(bay, 2), "xvfb_host_ke5k_preview_moved.png");
+    ASSERT_TRUE(previewMoved);
+    EXPECT_GT(differentPixels(*previewStill, *previewMoved), 0) << "the fader overview's knob did not move";
   }
   {
     SCOPED_TRACE("stop");
