@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_queue.h"
 #include "platform/text.h"
 #include "snapshots/SnapshotDataBuffer.h"
 #include "snapshots/Snapshots.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
+#include "zelkbench/SnapshotsTold.h"
 
 namespace {
 
@@ -36,33 +36,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const char kMainShare[] = "make, main thread's share, s";
-
-// Counts what the service tells.
-class Told final : public snapshots::SnapshotsEventSink {
- public:
-  void read(const std::string&, const std::wstring&, bool) override { ++reads; }
-  void written(const std::string&, const std::wstring&, bool) override { ++writes; }
-  void readFailed(const std::string&, const std::wstring&, bool) override { ++failures; }
-  void writeFailed(const std::string&, const std::wstring&, bool) override { ++failures; }
-
-  int reads = 0;
-  int writes = 0;
-  int failures = 0;
-};
-
-// Runs the main thread's messages until done holds; false after a minute.
-template <class Done>
-bool pumpUntil(Done&& done) {
-  const auto end = Clock::now() + std::chrono::minutes(1);
-  for (;;) {
-    plat::Msg message;
-    while (plat::peekMessage(message, plat::PM_REMOVE))
-      plat::dispatchMessage(message);
-    if (done()) return true;
-    if (Clock::now() >= end) return false;
-    plat::msgWaitForMultipleObjects({}, 1, plat::QS_ALLEVENTS);
-  }
-}
 
 // Ke7k with every shipped plug-in started, the snapshot service and a
 // folder for its files.
@@ -83,7 +56,7 @@ class Ke7k {
   std::wstring path(const std::string& name) const { return plat::fromUtf8((folder_ / name).string()); }
 
   snapshots::Snapshots* service = nullptr;
-  Told told;
+  zelkbench::SnapshotsTold told;
 
  private:
   zelkbench::ScratchHost host_;
@@ -122,7 +95,7 @@ void BM_MakeUntilWritten(benchmark::State& state) {
     const auto began = Clock::now();
     console->service->make("Snapshot", path, false, false);
     const auto posted = Clock::now();
-    if (!pumpUntil([&] { return console->told.writes > before || console->told.failures > 0; }) ||
+    if (!zelkbench::pumpUntil([&] { return console->told.writes > before || console->told.failures > 0; }) ||
         console->told.failures > 0) {
       state.SkipWithError("the store failed");
       return;
@@ -150,7 +123,7 @@ void BM_ApplyUncachedUntilRead(benchmark::State& state) {
     const int before = console->told.reads;
     const auto began = Clock::now();
     console->service->apply("Snapshot", path, false);
-    if (!pumpUntil([&] { return console->told.reads > before || console->told.failures > 0; }) ||
+    if (!zelkbench::pumpUntil([&] { return console->told.reads > before || console->told.failures > 0; }) ||
         console->told.failures > 0) {
       state.SkipWithError("the recall failed");
       return;

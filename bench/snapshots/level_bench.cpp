@@ -43,6 +43,7 @@
 #include "zelkbench/Ratios.h"
 #include "zelkbench/Smoke.h"
 #include "zelkhost/InProcessHost.h"
+#include "zelktest/no_hash_lookup.h"
 
 namespace {
 
@@ -194,35 +195,6 @@ class BareLevel {
   std::unique_ptr<snapshots::Level> level_;
 };
 
-// Lookups that know no item: the generated tables hold no references.
-template <class Hash>
-class NoItems final : public hashlookup::Lookup<Hash> {
- public:
-  bool containsReference(const zelk::ItemReference&) const override { return false; }
-  bool containsHash(Hash) const override { return false; }
-  Hash getHash(const zelk::ItemReference&) const override { return 0; }
-  void getReference(zelk::ItemReference& item, Hash) const override { item = zelk::ItemReference(); }
-  bool canHash(const zelk::AttributeReference&) const override { return false; }
-  bool containsAttributeHash(Hash) const override { return false; }
-  Hash hash(const zelk::AttributeReference&) const override { return 0; }
-  void attributeReference(zelk::AttributeReference& attribute, Hash) const override {
-    attribute = zelk::AttributeReference();
-  }
-  std::int32_t load() override { return 0; }
-  bool containsPath(Hash) const override { return false; }
-  std::wstring path(Hash) const override { return {}; }
-  bool tryHash(const zelk::Attribute&, Hash&) const override { return false; }
-};
-class NoLookups final : public hashlookup::HashLookup {
- public:
-  hashlookup::ShortLookup& shortLookup() override { return a_; }
-  hashlookup::LongLookup& longLookup() override { return b_; }
-
- private:
-  NoItems<std::uint32_t> a_;
-  NoItems<std::uint64_t> b_;
-};
-
 // A folder of the process's own for one fixture.
 fs::path scratchFolder(const std::string& fixture) {
   return fs::temp_directory_path() / ("snapshots-level-bench-" + std::to_string(getpid()) + "-" + fixture);
@@ -311,7 +283,7 @@ class Generated {
   }
 
  private:
-  NoLookups lookups_;
+  zelktest::NoHashLookup lookups_;
   fs::path folder_;
 
  public:
@@ -481,7 +453,7 @@ class CueList {
   }
 
  private:
-  NoLookups lookups_;
+  zelktest::NoHashLookup lookups_;
   fs::path folder_;
 
  public:

@@ -23,13 +23,13 @@
 
 #include "events/ZelkEvents.h"
 #include "platform/fs.h"
-#include "platform/message_queue.h"
 #include "platform/text.h"
 #include "snapshots/Snapshots.h"
 #include "staticautomation/AutoBackups.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
+#include "zelkbench/SnapshotsTold.h"
 
 namespace {
 
@@ -41,33 +41,6 @@ const std::array<std::string, 6> kLevels = {"Config", "Show", "Product", "Snapsh
 const std::array<std::string, 6> kBackups = {"Config.bk2",       "Gala/Show.bk2",
                                              "Gala/Di6.bk2",     "Gala/StartSnapshot.bk2",
                                              "Gala/CueList.bk2", "Gala/GlobalFilter.bk2"};
-
-// Counts what the service tells.
-class Told final : public snapshots::SnapshotsEventSink {
- public:
-  void read(const std::string&, const std::wstring&, bool) override { ++reads; }
-  void written(const std::string&, const std::wstring&, bool) override { ++writes; }
-  void readFailed(const std::string&, const std::wstring&, bool) override { ++failures; }
-  void writeFailed(const std::string&, const std::wstring&, bool) override { ++failures; }
-
-  int reads = 0;
-  int writes = 0;
-  int failures = 0;
-};
-
-// Runs the main thread's messages until done holds; false after a minute.
-template <class Done>
-bool pumpUntil(Done&& done) {
-  const auto end = Clock::now() + std::chrono::minutes(1);
-  for (;;) {
-    plat::Msg message;
-    while (plat::peekMessage(message, plat::PM_REMOVE))
-      plat::dispatchMessage(message);
-    if (done()) return true;
-    if (Clock::now() >= end) return false;
-    plat::msgWaitForMultipleObjects({}, 1, plat::QS_ALLEVENTS);
-  }
-}
 
 // Ke7k with every shipped plug-in started, the backups over a Config folder
 // and the show "Gala" of the bench's own, each level read once (its file
@@ -107,12 +80,13 @@ class Ke7k {
   // Waits until the service told count more writes than before; false on a
   // failure or after a minute.
   bool written(int before, int count) {
-    return pumpUntil([&] { return told.writes >= before + count || told.failures > 0; }) && told.failures == 0;
+    return zelkbench::pumpUntil([&] { return told.writes >= before + count || told.failures > 0; }) &&
+           told.failures == 0;
   }
 
   snapshots::Snapshots* service = nullptr;
   std::unique_ptr<staticautomation::AutoBackups> backups;
-  Told told;
+  zelkbench::SnapshotsTold told;
   bool ready = false;
 
  private:

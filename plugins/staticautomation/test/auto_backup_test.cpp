@@ -22,6 +22,7 @@
 #include "xml/Document.h"
 #include "xml/XmlService.h"
 #include "zelktest/manual_events.h"
+#include "zelktest/no_hash_lookup.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/test_host.h"
 
@@ -32,36 +33,6 @@ using staticautomation::AutoBackups;
 using Names = std::vector<std::string>;
 
 const Names kLevels = {"Config", "Show", "Product", "Snapshot", "CueList", "GlobalFilter"};
-
-// A lookup that knows no item and no attribute: the levels' tables are empty.
-template <class Hash>
-class NoLookup final : public hashlookup::Lookup<Hash> {
- public:
-  bool containsReference(const zelk::ItemReference&) const override { return false; }
-  bool containsHash(Hash) const override { return false; }
-  Hash getHash(const zelk::ItemReference&) const override { return 0; }
-  void getReference(zelk::ItemReference& item, Hash) const override { item = zelk::ItemReference(); }
-  bool canHash(const zelk::AttributeReference&) const override { return false; }
-  bool containsAttributeHash(Hash) const override { return false; }
-  Hash hash(const zelk::AttributeReference&) const override { return 0; }
-  void attributeReference(zelk::AttributeReference& attribute, Hash) const override {
-    attribute = zelk::AttributeReference();
-  }
-  std::int32_t load() override { return 0; }
-  bool containsPath(Hash) const override { return false; }
-  std::wstring path(Hash) const override { return {}; }
-  bool tryHash(const zelk::Attribute&, Hash&) const override { return false; }
-};
-
-class NoLookups final : public hashlookup::HashLookup {
- public:
-  hashlookup::ShortLookup& shortLookup() override { return short_; }
-  hashlookup::LongLookup& longLookup() override { return long_; }
-
- private:
-  NoLookup<std::uint32_t> short_;
-  NoLookup<std::uint64_t> long_;
-};
 
 // The engine as the plug-in offers it, and what its sinks were told of
 // the files written and failed.
@@ -212,7 +183,7 @@ class AutoBackupTest : public ::testing::Test {
   };
   std::unique_ptr<xml::XmlService> xml_ = xml::createXmlService();
   std::unique_ptr<xml::Document> settings_ = xml_->createDocument();
-  NoLookups lookups_;
+  zelktest::NoHashLookup lookups_;  // the levels' tables are empty
   std::vector<std::unique_ptr<Tables>> tables_;
   std::unique_ptr<snapshots::FileAsync> fileAsync_;
 };
