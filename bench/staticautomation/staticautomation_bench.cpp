@@ -44,7 +44,7 @@ const std::array<std::string, 6> kBackups = {"Config.bk2",       "Gala/Show.bk2"
 
 // Ke7k with every shipped plug-in started, the backups over a Config folder
 // and the show "Gala" of the bench's own, each level read once (its file
-// stored and recalled).
+// stored and recalled), both generations written once.
 class Ke7k {
  public:
   Ke7k()
@@ -62,6 +62,12 @@ class Ke7k {
       service->make(level, path(level + ".snp_v3"), false, false);
       if (!service->waitForWrites(60000)) return;
       service->apply(level, path(level + ".snp_v3"), false);
+    }
+    // Both generations whole, for backupFor.
+    for (int generation = 0; generation < 2; ++generation) {
+      const int before = told.writes;
+      backups->onEvent(nullptr);
+      if (!written(before, static_cast<int>(kLevels.size()))) return;
     }
     ready = told.failures == 0 && told.reads == static_cast<int>(kLevels.size());
   }
@@ -169,15 +175,11 @@ BENCHMARK(BM_LevelMake)
     ->Iterations(zelkbench::count(10))
     ->Repetitions(zelkbench::count(5));
 
-// Both generations of the show file whole (the ticks above wrote them).
+// Both generations of the show file whole.
 void BM_BackupFor(benchmark::State& state) {
   Ke7k* console = started(state);
   if (console == nullptr) return;
   const std::wstring show = console->path("Gala/Show.snp_v3");
-  if (!plat::fs::exists(console->path("Gala/Show.bk1")) || !plat::fs::exists(console->path("Gala/Show.bk2"))) {
-    state.SkipWithError("the two generations are not there");
-    return;
-  }
   for (auto _ : state)
     benchmark::DoNotOptimize(console->backups->backupFor(show));
 }

@@ -105,6 +105,13 @@ std::wstring AutoBackup::validBackupName(const std::wstring& path) const {
   return hasValidBackup(path) ? backupFileName(path) : path;
 }
 
+std::optional<std::chrono::system_clock::time_point> AutoBackup::validBackupTime(const std::wstring& path) const {
+  const std::wstring backup = backupFileName(path);
+  const plat::Result<plat::fs::FileInfo> info = plat::fs::fileInfo(backup);
+  if (!info.ok() || plat::fs::exists(marker(backup))) return std::nullopt;
+  return info.value().modified;
+}
+
 void AutoBackup::read(const std::string& level, const std::wstring&, bool) {
   if (std::find(levelsRead_.begin(), levelsRead_.end(), level) == levelsRead_.end()) levelsRead_.push_back(level);
 }
@@ -192,21 +199,14 @@ void AutoBackups::setShowDirectory(const std::wstring& folder, bool forgetShowLe
   second_.setShowDirectory(folder, forgetShowLevels);
 }
 
+// Each generation's file and marker are looked up once: a name that is not
+// there costs a look through its folder (the case rule).
 std::wstring AutoBackups::backupFor(const std::wstring& path) const {
   if (enabled_.getValueAsLong() != 1) return path;
-  const bool firstValid = first_.hasValidBackup(path);
-  const bool secondValid = second_.hasValidBackup(path);
-  if (firstValid && secondValid) {
-    const std::wstring a = first_.backupFileName(path);
-    const std::wstring b = second_.backupFileName(path);
-    const plat::Result<plat::fs::FileInfo> timeA = plat::fs::fileInfo(a);
-    const plat::Result<plat::fs::FileInfo> timeB = plat::fs::fileInfo(b);
-    if (timeA.ok() && timeB.ok() && timeA.value().modified < timeB.value().modified) return b;
-    return a;
-  }
-  if (firstValid) return first_.backupFileName(path);
-  if (secondValid) return second_.backupFileName(path);
-  return path;
+  const auto first = first_.validBackupTime(path);
+  const auto second = second_.validBackupTime(path);
+  if (second && (!first || *first < *second)) return second_.backupFileName(path);
+  return first ? first_.backupFileName(path) : path;
 }
 
 void AutoBackups::deleteShowBackups() {

@@ -18,7 +18,9 @@
 // crash-safe); this only chooses the levels and files and listens to the
 // engine's reports. Main thread only.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +71,8 @@ class AutoBackup final : public snapshots::SnapshotsEventSink {
   bool hasValidBackup(const std::wstring& path) const;
   // The valid backup, else the path itself.
   std::wstring validBackupName(const std::wstring& path) const;
+  // The valid backup's last-write time; none without a valid backup.
+  std::optional<std::chrono::system_clock::time_point> validBackupTime(const std::wstring& path) const;
 
   bool turn() const { return turn_; }
   void setTurn(bool turn) { turn_ = turn; }
