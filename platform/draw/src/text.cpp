@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -41,15 +42,6 @@ void applyFontOptions(PangoLayout* layout, cairo_antialias_t antialias) {
     pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(layout);
-}
-
-// The layout brought to the context's transformation, target and the
-// smoothing in force; one that they leave as it was keeps its lines.
-void fitLayout(PangoLayout* layout, cairo_t* cr) {
-    const cairo_antialias_t wanted = antialiasOf(fontSmoothing());
-    const cairo_font_options_t* current = pango_cairo_context_get_font_options(pango_layout_get_context(layout));
-    if (current == nullptr || cairo_font_options_get_antialias(current) != wanted) applyFontOptions(layout, wanted);
-    pango_cairo_update_layout(cr, layout);
 }
 
 PangoLayout* newLayout(cairo_t* cr) {
@@ -116,6 +108,7 @@ public:
     ~LayoutCache() {
         for (Entry& entry : entries_)
             release(entry);
+        if (surfaceOptions_ != nullptr) cairo_font_options_destroy(surfaceOptions_);
     }
 
     // The layout of the key, fitted to the context; made and kept if it was
@@ -131,12 +124,11 @@ public:
         if (const auto found = index_.find(text); found != index_.end()) {
             Entry& entry = entries_[found->second];
             if (pango_font_description_equal(entry.font, key.font)) {
-                fitLayout(entry.layout, cr);
+                fit(entry, cr);
                 return entry.layout;
             }
         }
         PangoLayout* made = newLayout(cr);
-        pango_cairo_update_layout(cr, made);
         configure(made, key);
         std::size_t at = entries_.size();
         if (at < kEntries) {
@@ -150,20 +142,55 @@ public:
         }
         entries_[at] = {text, pango_font_description_copy(key.font), made};
         index_[text] = at;
+        fit(entries_[at], cr);
         return made;
     }
 
 private:
     static constexpr std::size_t kEntries = 512;
+    // An entry's layout remembers what it was last fitted to: the linear
+    // part of the context's transformation (Pango's layout ignores the
+    // offsets) and the font options of the target surface.
     struct Entry {
         std::string text;
         PangoFontDescription* font = nullptr;
         PangoLayout* layout = nullptr;
+        double linear[4] = {};
+        cairo_font_options_t* surfaceOptions = nullptr;
     };
     static void release(Entry& entry) {
         if (entry.layout != nullptr) g_object_unref(entry.layout);
         if (entry.font != nullptr) pango_font_description_free(entry.font);
+        if (entry.surfaceOptions != nullptr) cairo_font_options_destroy(entry.surfaceOptions);
         entry = {};
+    }
+    // The layout brought to the context's transformation, target and the
+    // smoothing in force. Pango's own update marks its context changed at
+    // every call, whatever it finds, so that the layout is laid out again
+    // (its runs found and shaped: most of what drawing a text costs): it is
+    // called only when one of those differs from the entry's last fit.
+    void fit(Entry& entry, cairo_t* cr) {
+        bool changed = entry.surfaceOptions == nullptr;
+        const cairo_antialias_t wanted = antialiasOf(fontSmoothing());
+        const cairo_font_options_t* current =
+            pango_cairo_context_get_font_options(pango_layout_get_context(entry.layout));
+        if (current == nullptr || cairo_font_options_get_antialias(current) != wanted) {
+            applyFontOptions(entry.layout, wanted);
+            changed = true;
+        }
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        const double linear[4] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy};
+        if (!std::equal(linear, linear + 4, entry.linear)) changed = true;
+        if (surfaceOptions_ == nullptr) surfaceOptions_ = cairo_font_options_create();
+        cairo_surface_get_font_options(cairo_get_target(cr), surfaceOptions_);
+        if (entry.surfaceOptions == nullptr || !cairo_font_options_equal(entry.surfaceOptions, surfaceOptions_))
+            changed = true;
+        if (!changed) return;
+        pango_cairo_update_layout(cr, entry.layout);
+        std::copy(linear, linear + 4, entry.linear);
+        if (entry.surfaceOptions != nullptr) cairo_font_options_destroy(entry.surfaceOptions);
+        entry.surfaceOptions = cairo_font_options_copy(surfaceOptions_);
     }
     static void configure(PangoLayout* layout, const LayoutKey& key) {
         pango_layout_set_font_description(layout, key.font);
@@ -180,6 +207,7 @@ private:
     std::unordered_map<std::string, std::size_t> index_;
     std::size_t next_ = 0;
     std::string scratch_;
+    cairo_font_options_t* surfaceOptions_ = nullptr;  // the target's, read at each fit
 };
 
 thread_local LayoutCache layouts;

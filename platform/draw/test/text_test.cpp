@@ -183,6 +183,34 @@ TEST(Font, HeightsAndFaces) {
     EXPECT_NE(width(L"DejaVu Sans Mono"), width(L"DejaVu Sans"));
 }
 
+// A text's layout is kept between paints: drawn again, on another surface,
+// at another origin and after other texts, it comes out pixel for pixel as
+// the first time.
+TEST(DrawText, DrawnAgainElsewhereItComesOutTheSame) {
+    const Rect box{10, 10, 290, 70};
+    const std::uint32_t format = text::SingleLine | text::Center | text::VCenter;
+    TextCanvas first;
+    first.dc.setTextColour(black);
+    first.draw(L"Reverb 2.4 s", box, format);
+    Surface again(400, 160);
+    again.fill(white);
+    DrawContext dc(again);
+    dc.selectFont(Font(L"Arial", -16));
+    dc.setBackgroundMode(BackgroundMode::Transparent);
+    dc.setTextColour(black);
+    Rect other{0, 0, 200, 30};
+    dc.drawText(L"Delay", other, text::SingleLine);
+    dc.setOrigin({60, 50});
+    Rect moved = box;
+    dc.drawText(L"Reverb 2.4 s", moved, format);
+    int differing = 0;
+    for (int y = 0; y < first.surface.height(); ++y)
+        for (int x = 0; x < first.surface.width(); ++x)
+            differing += first.surface.pixel(x, y) != again.pixel(x + 60, y + 50);
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(inkBounds(first.surface, white).empty());
+}
+
 // Without smoothing every pixel of black text on white is black or white;
 // grey smoothing leaves shades between them. The option is the process's, and
 // a context that drew before the change follows it on its next text.
