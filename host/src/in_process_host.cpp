@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 #include "host_object.h"
@@ -37,16 +38,28 @@ private:
     PluginStarted started_;
 };
 
+void nameDataDrive(const std::filesystem::path& appDataFolder) {
+    // One this door named for an earlier host of the process gives way: else
+    // that host's folder, removed with its test, would be made again and
+    // shared by the next.
+    static std::string named;
+    const std::filesystem::path drive = appDataFolder / "d";
+    std::error_code ignored;
+    std::filesystem::create_directories(drive, ignored);
+    const char* current = std::getenv("ZELK_DRIVE_D");
+    if (current == nullptr || current == named) {
+        named = drive.string();
+        setenv("ZELK_DRIVE_D", named.c_str(), 1);
+    }
+}
+
 InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
                              const std::filesystem::path& appDataFolder, HostLog log, PluginStarted started,
                              StartSwitch start)
     : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
     if (start == StartSwitch::splash) {
         // The console's data drive, below this run's application data.
-        const std::filesystem::path drive = appDataFolder / "d";
-        std::error_code ignored;
-        std::filesystem::create_directories(drive, ignored);
-        setenv("ZELK_DRIVE_D", drive.c_str(), 0);
+        nameDataDrive(appDataFolder);
     }
     if (log) {
         host_->setTrace(std::move(log));

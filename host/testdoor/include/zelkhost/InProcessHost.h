@@ -70,6 +70,11 @@ using PluginStarted = std::function<void(zelk::Plugins& host, const std::wstring
 // ZELK_DRIVE_D names one): a run that plays a console beside a core.
 enum class StartSwitch { none, splash };
 
+// Names the data drive D:\ of a console run: the folder "d" below
+// appDataFolder (made here), unless ZELK_DRIVE_D names another than the one
+// this door named for an earlier run of the process.
+void nameDataDrive(const std::filesystem::path& appDataFolder);
+
 class InProcessHost {
  public:
      // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
