@@ -5,8 +5,11 @@
 // (controls/<library>/cases.tsv) with the built program folder's layout:
 //   FullRepaint          every control painted once: 32 fader-bay strips and
 //                        8 control-bay strips (100 x 552), the areas TopLeft,
-//                        TopRight and BottomLeft (130 and 350 x 805) and the
+//                        TopRight and BottomLeft (130 and 350 x 805; nothing
+//                        changed, each copies the picture it keeps) and the
 //                        master section (350 x 805)
+//   FullRedraw           the same after every lamp of the three areas
+//                        switched (a bank switch): each area drawn whole
 //   FullFloor            one plat::draw::MemoryDC over each of the same
 //                        rectangles, filled and copied out
 //   LampChange           the lamp of "MENU" switched and its area, TopRight,
@@ -14,7 +17,8 @@
 //   LampFloor            one MemoryDC over the TopRight area's rectangle
 //   Initialize/<area>    an area's control made, fed and initialised: its
 //                        layout read (buttons.xml and labels.xml)
-// Targets: FullRepaint under 8 ms, LampChange under 300 us (median).
+// Targets: FullRepaint and FullRedraw under 8 ms, LampChange under 300 us
+// (median).
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +74,7 @@ class Emulated {
 // The Ke7k's emulation: its strips, its areas and its master section.
 struct Emulation {
   std::vector<std::unique_ptr<Emulated>> controls;
+  std::vector<Emulated*> areas;
   Emulated* topRight = nullptr;
 
   Emulation() {
@@ -80,6 +85,7 @@ struct Emulation {
       controls.push_back(std::make_unique<Emulated>("ZelkDazedazoEmulationControl", L"control bay strip"));
     for (const wchar_t* area : {L"TopLeft", L"TopRight", L"BottomLeft"}) {
       controls.push_back(std::make_unique<Emulated>("ZelkRovudivadoEmulationControl", area));
+      areas.push_back(controls.back().get());
       if (std::wstring(area) == L"TopRight") topRight = controls.back().get();
     }
     controls.push_back(std::make_unique<Emulated>("ZelkMonitoringAndMasterSectionEmulationControl", L"rotaries"));
@@ -99,6 +105,32 @@ void FullRepaint(benchmark::State& state) {
   state.counters["controls"] = double(all.controls.size());
 }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMillisecond);
+
+// The lamps' ids of the control bay's areas.
+const std::vector<std::int16_t> kAreaLamps = [] {
+  std::vector<std::int16_t> ids;
+  for (const auto& [first, last] : std::vector<std::pair<std::int16_t, std::int16_t>>{
+           {11, 19}, {21, 29}, {61, 64}, {110, 116}, {120, 123}, {210, 216}})
+    for (std::int16_t id = first; id <= last; ++id)
+      ids.push_back(id);
+  for (const std::int16_t id : {32, 34, 36, 37, 38, 42, 44, 46, 47, 48, 52, 54, 315, 415})
+    ids.push_back(id);
+  return ids;
+}();
+
+void FullRedraw(benchmark::State& state) {
+  Emulation& all = emulation();
+  std::int32_t lit = 0;
+  for (auto _ : state) {
+    lit = 1 - lit;
+    for (Emulated* area : all.areas)
+      for (const std::int16_t id : kAreaLamps)
+        area->set(id, lit);
+    for (const std::unique_ptr<Emulated>& control : all.controls)
+      control->paint();
+  }
+}
+BENCHMARK(FullRedraw)->Unit(benchmark::kMillisecond);
 
 void FullFloor(benchmark::State& state) {
   Emulation& all = emulation();
@@ -147,7 +179,8 @@ const int kRegistered = [] {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zelkbench::runWithRatios(argc, argv, {{"FullRepaint", "FullFloor"}, {"LampChange", "LampFloor"}},
-                                  zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
-                                  {{"FullRepaint", 8e-3}, {"LampChange", 300e-6}});
+  return zelkbench::runWithRatios(
+      argc, argv, {{"FullRepaint", "FullFloor"}, {"FullRedraw", "FullFloor"}, {"LampChange", "LampFloor"}},
+      zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
+      {{"FullRepaint", 8e-3}, {"FullRedraw", 8e-3}, {"LampChange", 300e-6}});
 }

@@ -338,6 +338,69 @@ TEST(ControlBayEmulation, NoAreaDrawsTheBackgroundAndTheFrame) {
   }
 }
 
+// The area keeps its picture and a paint draws again only the keys whose
+// lamps changed, with what lies under them: after each change the picture
+// is, pixel for pixel, the one a control with the same lamps draws whole.
+// The keys of every shape stand next to each other, a wide key over three
+// cells, prints of several cells just below them.
+TEST(ControlBayEmulation, ALampChangeGivesThePictureAWholeDrawingGives) {
+  const std::string keys =
+      button("WIDE KEY", "TYPE_WIDE", 0, 0, "LED_11", "WIDE_WHITE", "WIDE_WHITE") +
+      button("BIG", "TYPE_RECTANGULAR", 3, 0, "LED_12", "RECT_WHITE", "RECT_BLUE") +
+      button("ROUND", "TYPE_ROUND", 4, 0, "LED_13", "ROUND_WHITE", "ROUND_BLUE") +
+      button("SMALL", "TYPE_RECTANGULAR_SMALL", 0, 1, "LED_14", "RECTSMALL_WHITE_DARK", "RECTSMALL_RED_DARK") +
+      button("SOLO", "TYPE_LONGROUNDED", 1, 1, "LED_15", "LONGROUNDED_WHITE", "LONGROUNDED_RED") +
+      button("LEFT", "TYPE_TRI_LEFT", 2, 1, "LED_16", "TRI_LEFT_WHITE", "TRI_LEFT_BLUE") +
+      button("TWO %n%LINES", "TYPE_RECTANGULAR", 3, 1, "LED_17", "RECT_WHITE", "RECT_RED") +
+      button("UP", "TYPE_TRI_UP", 4, 1, "LED_18", "TRI_UP_WHITE", "TRI_UP_YELLOW");
+  const auto print = [](const std::string& shape, const std::string& text, int x, int y) {
+    return "<Label><Name>" + text + "</Name><Type>" + shape + "</Type><Label>" + text + "</Label><Position><X>" +
+           std::to_string(x) + "</X><Y>" + std::to_string(y) + "</Y></Position></Label>";
+  };
+  const std::string prints = "<Areas><Area><Name>TopRight</Name><Labels>" +
+                             print("TYPE_LABEL_2_TOP", "A PRINT OVER TWO CELLS", 0, 2) +
+                             print("TYPE_LABEL_MULTILINE", "PRINTED ON SEVERAL LINES BELOW", 3, 2) +
+                             print("TYPE_LABEL_5_TOP", "FIVE CELLS WIDE", 0, 3) + "</Labels></Area></Areas>";
+  const auto made = [&](ControlBay& bay) {
+    bay.write("buttons.xml", "<Areas>" + area("TopRight", keys) + "</Areas>");
+    bay.write("labels.xml", prints);
+    bay.control.set(4, L"Zo4");
+    bay.control.initialize(350, 805);
+  };
+  ControlBay kept;
+  made(kept);
+  kept.control.paint();
+  std::vector<std::int32_t> lamps(8, 0);
+  const auto expectAsDrawnWhole = [&](const std::string& step) {
+    const draw::Surface& picture = kept.control.paint();
+    ControlBay whole;
+    made(whole);
+    for (std::size_t k = 0; k < lamps.size(); ++k)
+      whole.control.set(std::int16_t(11 + k), lamps[k]);
+    const draw::Surface& expected = whole.control.paint();
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+      for (int x = 0; x < expected.width(); ++x)
+        differing += picture.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0) << step;
+  };
+  for (std::size_t k = 0; k < lamps.size(); ++k) {
+    lamps[k] = 1;
+    kept.control.set(std::int16_t(11 + k), 1);
+    expectAsDrawnWhole("LED_" + std::to_string(11 + k) + " lit");
+  }
+  for (const std::size_t k : {std::size_t{1}, std::size_t{4}, std::size_t{6}}) {
+    lamps[k] = 0;
+    kept.control.set(std::int16_t(11 + k), 0);
+  }
+  expectAsDrawnWhole("three unlit at once");
+  // Nothing changed: the kept picture, drawing nothing.
+  kept.library.clear();
+  kept.control.paint();
+  EXPECT_TRUE(kept.library.cells().empty());
+  EXPECT_TRUE(kept.control.textsDrawn().empty());
+}
+
 // --- ZelkDazedazoEmulationControl ---
 
 struct Strip : EmulationLibrary {

@@ -1,5 +1,6 @@
 #include "zelk/EmulationControl.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -55,6 +56,20 @@ bool startsWith(const std::wstring& text, std::wstring_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 bool holds(const std::wstring& text, std::wstring_view part) { return text.find(part) != std::wstring::npos; }
+
+// The list of a key's picture, by its shape.
+const wchar_t* buttonList(const std::wstring& shape) {
+  if (shape == L"TYPE_ROUND") return L"Emulation Button Round";
+  if (shape == L"TYPE_LONGROUNDED") return L"Emulation Button Clear Solo";
+  if (shape == L"TYPE_TRI_UP" || shape == L"TYPE_TRI_DOWN" || shape == L"TYPE_TRI_LEFT" || shape == L"TYPE_TRI_RIGHT")
+    return L"Emulation Button Arrow";
+  if (shape == L"TYPE_WIDE") return L"Emulation Button Wide";
+  if (shape == L"TYPE_RECTANGULAR_SMALL") return L"Emulation Button Small";
+  return L"Emulation Button Big";
+}
+
+// The right edge of a wide key's caption: three grid cells.
+int wideRight(const draw::Rect& grid) { return 3 * grid.right - 2 * grid.left + 16; }
 
 // The caption's pieces between the line markers "%n%", empty ones dropped.
 std::vector<std::wstring> captionLines(const std::wstring& caption) {
@@ -120,6 +135,25 @@ void EmulationControl::DrawElement(draw::DrawContext& dc, draw::Rect grid, const
   }
 }
 
+draw::Rect EmulationControl::ElementExtent(draw::Rect grid, const std::wstring& shape) const {
+  if (startsWith(shape, L"TYPE_LABEL_")) {
+    // Up to five cells wide, and the print is not clipped: a cell's pitch
+    // more on every side.
+    const int column = GridRectangle(1, 0).left - GridRectangle(0, 0).left;
+    const int row = GridRectangle(0, 1).top - GridRectangle(0, 0).top;
+    return {grid.left - column, grid.top - row, grid.left + 6 * column, grid.bottom + row};
+  }
+  // The picture from the cell's corner; the caption clipped to the cell (a
+  // wide key's three).
+  draw::Rect extent = grid;
+  if (shape == L"TYPE_WIDE") extent.right = wideRight(grid);
+  if (ImageList* images = list(buttonList(shape))) {
+    extent.right = std::max(extent.right, grid.left + images->Width());
+    extent.bottom = std::max(extent.bottom, grid.top + images->Height());
+  }
+  return extent;
+}
+
 void EmulationControl::drawLabel(draw::DrawContext& dc, draw::Rect r, const std::wstring& shape,
                                  const std::wstring& label) const {
   std::uint32_t format = text::Center | text::SingleLine | text::Bottom;
@@ -149,39 +183,29 @@ void EmulationControl::drawLabel(draw::DrawContext& dc, draw::Rect r, const std:
 
 void EmulationControl::drawButton(draw::DrawContext& dc, draw::Rect r, const std::wstring& shape,
                                   const std::wstring& caption, bool active, const std::wstring& ledName) const {
-  const std::int32_t cell = GetCellIndex(ledName);
-  const auto drawCell = [&](const wchar_t* listName) {
-    if (ImageList* images = list(listName)) images->Draw(dc, cell, {r.left, r.top}, 0);
-  };
+  if (ImageList* images = list(buttonList(shape))) images->Draw(dc, GetCellIndex(ledName), {r.left, r.top}, 0);
   draw::Colour colour = kWhiteCaption;
   if (shape == L"TYPE_ROUND") {
-    drawCell(L"Emulation Button Round");
     if (active) colour = kBlueCaption;
   } else if (shape == L"TYPE_LONGROUNDED") {
-    drawCell(L"Emulation Button Clear Solo");
     r.left += 9;
     if (active)
       colour = ledName == L"LONGROUNDED_RED"    ? kRedCaption
                : ledName == L"LONGROUNDED_BLUE" ? kBlueCaption
                                                 : kWhiteCaption;
   } else if (shape == L"TYPE_TRI_UP" || shape == L"TYPE_TRI_DOWN") {
-    drawCell(L"Emulation Button Arrow");
     return;
   } else if (shape == L"TYPE_TRI_LEFT" || shape == L"TYPE_TRI_RIGHT") {
-    drawCell(L"Emulation Button Arrow");
     r.left += 8;
     if (active) colour = kBlueCaption;
   } else if (shape == L"TYPE_WIDE") {
-    drawCell(L"Emulation Button Wide");
-    r.right = 3 * r.right - 2 * r.left + 16;
+    r.right = wideRight(r);
   } else if (shape == L"TYPE_RECTANGULAR_SMALL") {
-    drawCell(L"Emulation Button Small");
     if (active)
       colour = holds(ledName, L"RECTSMALL_RED_")      ? kRedCaption
                : holds(ledName, L"RECTSMALL_YELLOW_") ? kYellowCaption
                                                       : kWhiteCaption;
   } else {
-    drawCell(L"Emulation Button Big");
     if (active) colour = bigKeyCaption(ledName);
   }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/surface.h"
+#include "platform/font_smoothing.h"
 #include "zelk/ControlBase.h"
 #include "zelk/ControlImpl.h"
 #include "zelk/EmulationControl.h"
@@ -58,25 +60,45 @@ class ZelkRovudivadoEmulationControl final : public zelk::ControlImpl,
   void Initialize(int width, int height) override {
     ReadButtonsFile();
     ReadLabelsFile();
+    picture_.reset();
     ControlBase::Initialize(width, height, L"Field Bright");
   }
 
  protected:
+  // The area is kept as it was last drawn: a paint draws again only the keys
+  // whose lamps changed since (each with what lies under its picture and
+  // caption, clipped to them) and copies the picture out; a new size, new
+  // layout files, another font smoothing or many changed keys draw it whole.
   void Draw(draw::DrawContext& target, const draw::Size& size) override {
     const draw::Rect whole{0, 0, size.cx, size.cy};
-    draw::MemoryDC memory(target, whole);
-    draw::DrawContext& dc = memory.dc();
-    dc.fillRect(whole, library()->GetColor(L"Emulation Window Background"));
-    if (area_) {
-      for (const zelk::EmulationButton& button : area_->buttons()) {
-        const bool active = ledState(button.ledIndex) == 1;
-        DrawElement(dc, zelk::GridRectangle(button.column, button.row), button.shape, button.caption, active,
-                    active ? button.activeLed : button.inactiveLed);
-      }
-      for (const zelk::EmulationLabel& label : area_->labels())
-        DrawElement(dc, zelk::GridRectangle(label.column, label.row), label.shape, label.text, false, L"");
+    if (!picture_ || picture_->width() != size.cx || picture_->height() != size.cy ||
+        smoothing_ != plat::fontSmoothing()) {
+      picture_ = std::make_unique<draw::Surface>(size.cx, size.cy);
+      smoothing_ = plat::fontSmoothing();
+      drawn_.clear();
     }
-    DrawFrame(dc, whole, false);
+    {
+      draw::DrawContext dc(*picture_);
+      if (!area_ || drawn_.size() != area_->buttons().size() || ManyChanged()) {
+        DrawArea(dc, whole, nullptr);
+      } else {
+        for (std::size_t i = 0; i < drawn_.size(); ++i) {
+          const zelk::EmulationButton& button = area_->buttons()[i];
+          if (Lit(button) == drawn_[i]) continue;
+          const draw::Rect damage =
+              ElementExtent(zelk::GridRectangle(button.column, button.row), button.shape).intersect(whole);
+          const int depth = dc.save();
+          dc.intersectClip(damage);
+          DrawArea(dc, whole, &damage);
+          dc.restore(depth);
+        }
+      }
+      drawn_.clear();
+      if (area_)
+        for (const zelk::EmulationButton& button : area_->buttons())
+          drawn_.push_back(Lit(button));
+    }
+    target.blit(*picture_, whole, {0, 0});
   }
 
   bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
@@ -126,6 +148,37 @@ class ZelkRovudivadoEmulationControl final : public zelk::ControlImpl,
     zelk::TraceIncompleteRecords(path, lacking);
   }
 
+  bool Lit(const zelk::EmulationButton& button) const { return ledState(button.ledIndex) == 1; }
+  // More than a quarter of the keys changed (a bank switched): the area is
+  // drawn whole rather than key by key.
+  bool ManyChanged() const {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < drawn_.size(); ++i)
+      changed += Lit(area_->buttons()[i]) != drawn_[i];
+    return 4 * changed > drawn_.size();
+  }
+
+  // The area, or of it what may draw into the rectangle only.
+  void DrawArea(draw::DrawContext& dc, const draw::Rect& whole, const draw::Rect* only) const {
+    const auto reaches = [only, this](std::int32_t column, std::int32_t row, const std::wstring& shape) {
+      const draw::Rect grid = zelk::GridRectangle(column, row);
+      return only == nullptr || !ElementExtent(grid, shape).intersect(*only).empty();
+    };
+    dc.fillRect(only != nullptr ? *only : whole, library()->GetColor(L"Emulation Window Background"));
+    if (area_) {
+      for (const zelk::EmulationButton& button : area_->buttons()) {
+        if (!reaches(button.column, button.row, button.shape)) continue;
+        const bool active = Lit(button);
+        DrawElement(dc, zelk::GridRectangle(button.column, button.row), button.shape, button.caption, active,
+                    active ? button.activeLed : button.inactiveLed);
+      }
+      for (const zelk::EmulationLabel& label : area_->labels())
+        if (reaches(label.column, label.row, label.shape))
+          DrawElement(dc, zelk::GridRectangle(label.column, label.row), label.shape, label.text, false, L"");
+    }
+    DrawFrame(dc, whole, false);
+  }
+
   // The state of a lamp's index name; unlit (0) for a name the table does
   // not hold.
   std::int32_t ledState(const std::wstring& ledIndex) const {
@@ -141,6 +194,9 @@ class ZelkRovudivadoEmulationControl final : public zelk::ControlImpl,
   std::map<std::wstring, std::int32_t> ledIndex_;
   std::map<std::int32_t, std::int32_t> slotOfId_;
   std::unique_ptr<zelk::Area> area_;
+  std::unique_ptr<draw::Surface> picture_;  // the area as last drawn
+  std::vector<bool> drawn_;                 // each key's lamp in it
+  plat::FontSmoothing smoothing_ = plat::FontSmoothing::Grey;
 };
 
 }  // namespace

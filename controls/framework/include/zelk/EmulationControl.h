@@ -53,6 +53,10 @@ class ZELK_EXPORT EmulationControl {
   // its caption, coloured by ledName while active, on one line or two.
   void DrawElement(plat::draw::DrawContext& dc, plat::draw::Rect grid, const std::wstring& shape,
                    const std::wstring& caption, bool active, const std::wstring& ledName) const;
+  // Where DrawElement may draw for the grid rectangle and the shape: a key
+  // within its picture and its cell (three for a wide key); a label's print
+  // within a cell's pitch around the cells it may take.
+  plat::draw::Rect ElementExtent(plat::draw::Rect grid, const std::wstring& shape) const;
   // The fader knob on the vertical track (left = right = x) for the value:
   // 28 pixels above the bottom for 0, above the top for 519.
   void DrawFader(plat::draw::DrawContext& dc, const plat::draw::Rect& track, std::int32_t value) const;
