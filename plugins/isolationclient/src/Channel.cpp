@@ -27,13 +27,6 @@ std::int32_t modeOf(const ChannelState& state) {
 
 bool isGlobalEdit(const ChannelState& state) { return &state == &ChannelStateGlobalEdit::instance; }
 
-zelk::Attribute& statusAttribute(status::Status& status, const std::string& category, const std::string& parameter,
-                                 const std::string& name) {
-  return attributeOf(status.categories().find(category).parameters().find(parameter), name);
-}
-
-void setLong(zelk::Attribute& attribute, std::int32_t value) { attribute.setValue(value); }
-
 // An isolate attribute's pulse to the mixer: 0 when it is on, then 1.
 void pulse(zelk::Attribute& isolate) {
   if (isolate.getValueAsLong() != 0) setLong(isolate, 0);

@@ -14,6 +14,11 @@ std::string textOf(const zelk::GenericItem& item, const std::string& name) {
   return plat::narrowLow8(item.getAttributes().find(name).getValueAsString());
 }
 
+zelk::Attribute& statusAttribute(status::Status& status, const std::string& category, const std::string& parameter,
+                                 const std::string& name) {
+  return attributeOf(status.categories().find(category).parameters().find(parameter), name);
+}
+
 namespace {
 
 bool isOne(const zelk::Attribute* attribute) { return attribute != nullptr && attribute->getValueAsLong() == 1; }
@@ -509,6 +514,14 @@ void RelatedEffect::applyScopeAutoMode(bool on) {
 bool RelatedEffect::isIsolated() const {
   if (effect_ != nullptr) return effect_->isIsolated();
   return carried_.any() && enabled_ && global_;
+}
+
+void RelatedEffect::copyFrom(const RelatedEffect& source) {
+  carried_ = source.carried_;
+  enabled_ = source.enabled_;
+  global_ = source.global_;
+  if (effect_ != nullptr && source.effect_ != nullptr && effect_ != source.effect_)
+    effect_->autoMode().setValue(source.effect_->autoMode().getValueAsLong());
 }
 
 bool RelatedEffect::hasSelectiveIsolation() const { return effect_ != nullptr && effect_->hasSelectiveIsolation(); }

@@ -40,6 +40,7 @@
 #include "isolationclient/IsolationItem.h"
 #include "isolationclient/ItemSet.h"
 #include "mixer/Mixer.h"
+#include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "zelk/Attribute.h"
 
@@ -69,8 +70,16 @@ inline zelk::Attribute& attributeOf(zelk::GenericItem& item, const std::string& 
   return item.getAttributes().find(name);
 }
 
+inline void setLong(zelk::Attribute& attribute, std::int32_t value) { attribute.setValue(value); }
+inline bool isSet(const zelk::Attribute& attribute) { return attribute.getValueAsLong() != 0; }
+
 // The narrow value of the item's string attribute of the name.
 std::string textOf(const zelk::GenericItem& item, const std::string& name);
+
+// The status attribute of the category, parameter and name:
+// zelk::NotFoundException when one is missing.
+zelk::Attribute& statusAttribute(status::Status& status, const std::string& category, const std::string& parameter,
+                                 const std::string& name);
 
 // ---------------------------------------------------------------- Parameter
 
@@ -299,6 +308,10 @@ class RelatedEffect final : public IsolationItem, public zelk::AttributeEventSin
 
   // The watched mixer attribute.
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+  // Takes the source's carried kinds and flags (a linked channel's copy)
+  // and, when both point at an effect, that effect's isolation "AutoMode".
+  void copyFrom(const RelatedEffect& source);
 
   Effect* effect() const { return effect_; }
   ValidIsolationEvent& owner() const { return owner_; }
