@@ -234,10 +234,31 @@ void IsolationClientItemsOnAModel::theTieLinesFollowThePageAndAShowLoad() {
   }
   ASSERT_NE(elsewhere, nullptr);
   const zelk::ItemReference patchedElsewhere = static_cast<const zelk::GenericItem&>(*elsewhere).getReference();
+  // The insert sends too, each as its insert.
+  patch::PatchPoolEntries& sends = patch->patchPools()->find("InsertSend Pool").entries();
+  patch::PatchPoolEntries& inserts = patch->patchPools()->find("Insert Pool").entries();
+  auto send = [](patch::PatchPoolEntries& entries, std::size_t i) -> zelk::Attribute* {
+    patch::PatchPoints& points = entries.getAt(i).patchPoints();
+    return points.contains("Send") ? &points.get("Send").getAttributes().find("PatchPoint") : nullptr;
+  };
   loading.setValue(std::int32_t{1});
   for (std::size_t i = 0; i < outputs.getCount(); ++i)
     point(outputs, i).setValue(patchedElsewhere);
+  std::size_t sent = 0;
+  for (std::size_t i = 0; i < sends.getCount() && i < inserts.getCount(); ++i) {
+    if (zelk::Attribute* each = send(sends, i)) {
+      each->setValue(patchedElsewhere);
+      ++sent;
+    }
+  }
   loading.setValue(std::int32_t{0});
+  for (std::size_t i = 0; i < sends.getCount() && i < inserts.getCount(); ++i) {
+    zelk::Attribute* each = send(sends, i);
+    zelk::Attribute* insert = send(inserts, i);
+    if (each != nullptr && insert != nullptr)
+      EXPECT_EQ(each->getValueAsItemReference().getItem(), insert->getValueAsItemReference().getItem())
+          << "insert send " << i;
+  }
   std::size_t patched = 0;
   for (std::size_t i = 0; i < outputs.getCount(); ++i) {
     EXPECT_EQ(point(outputs, i).getValueAsItemReference().getItem(),
@@ -245,7 +266,8 @@ void IsolationClientItemsOnAModel::theTieLinesFollowThePageAndAShowLoad() {
         << "tie-line output " << i;
     patched += point(tielines, i).getValueAsItemReference().isNull() ? 0 : 1;
   }
-  std::printf("[ isolationclient ] %zu tie-line outputs re-patched, %zu to a point\n", outputs.getCount(), patched);
+  std::printf("[ isolationclient ] %zu tie-line outputs re-patched (%zu to a point), %zu insert sends\n",
+              outputs.getCount(), patched, sent);
 
   page->setValue(std::int32_t{0});
   EXPECT_EQ(tieLines.getValueAsLong(), 0);
