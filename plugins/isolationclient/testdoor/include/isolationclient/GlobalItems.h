@@ -27,25 +27,37 @@
 
 namespace isolationclient {
 
-class StripAssign final : public IsolationItem, public zelk::AttributeEventSink {
+// A global item's handler: of the commands it takes only the global switch,
+// the reset and the re-application of its isolation (the others do
+// nothing); it never holds selective isolation.
+class GlobalItem : public IsolationItem, public zelk::AttributeEventSink {
+ public:
+  void isolate(std::size_t) override {}
+  void release(std::size_t) override {}
+  void moveIsolation(std::size_t, std::size_t) override {}
+  void setEnabled(bool) override {}
+  void enableAll() override {}
+  void applyScope(bool) override {}
+  void applyScopeAutoMode(bool) override {}
+  bool hasSelectiveIsolation() const override { return false; }
+
+ protected:
+  ~GlobalItem() override = default;
+};
+
+class StripAssign final : public GlobalItem {
  public:
   explicit StripAssign(const ClientServices& services);
   ~StripAssign() override;
   StripAssign(const StripAssign&) = delete;
   StripAssign& operator=(const StripAssign&) = delete;
 
-  void isolate(std::size_t) override {}
-  void release(std::size_t) override {}
-  void moveIsolation(std::size_t, std::size_t) override {}
-  void setEnabled(bool) override {}
   void setGlobalIsolation(bool on) override;
   void reset() override;
-  void enableAll() override {}
   void applyScope(bool on) override;
   void applyIsolation() override;
   void applyScopeAutoMode(bool on) override;
   bool isIsolated() const override { return (input_ || output_) && global_; }
-  bool hasSelectiveIsolation() const override { return false; }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
@@ -68,25 +80,17 @@ class StripAssign final : public IsolationItem, public zelk::AttributeEventSink 
   bool output_ = false;
 };
 
-class TielinesIsolationAndScopeHandler final : public IsolationItem, public zelk::AttributeEventSink {
+class TielinesIsolationAndScopeHandler final : public GlobalItem {
  public:
   explicit TielinesIsolationAndScopeHandler(const ClientServices& services);
   ~TielinesIsolationAndScopeHandler() override;
   TielinesIsolationAndScopeHandler(const TielinesIsolationAndScopeHandler&) = delete;
   TielinesIsolationAndScopeHandler& operator=(const TielinesIsolationAndScopeHandler&) = delete;
 
-  void isolate(std::size_t) override {}
-  void release(std::size_t) override {}
-  void moveIsolation(std::size_t, std::size_t) override {}
-  void setEnabled(bool) override {}
   void setGlobalIsolation(bool on) override;
   void reset() override;
-  void enableAll() override {}
-  void applyScope(bool) override {}
   void applyIsolation() override;
-  void applyScopeAutoMode(bool) override {}
   bool isIsolated() const override { return tielines_ && global_; }
-  bool hasSelectiveIsolation() const override { return false; }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
 
