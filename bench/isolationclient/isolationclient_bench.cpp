@@ -6,8 +6,8 @@
 //   the heap it holds. Held to 250 ms.
 // - GlobalIsolationToggle: "Global Isolation" 0 -> 1 with every channel
 //   isolated by its Iso key: the walk over every handler writing the
-//   automation switches; against GlobalIsolationWrites, the same automation
-//   switches written to the values the toggle leaves, in a plain loop.
+//   automation switches; against GlobalIsolationWrites, the switches the
+//   toggle changes written to the values it leaves, in a plain loop.
 //   Held to 30 ms, ratio target 3.
 // - UseScopeToggle: "Use Scope" of "Snapshot" 0 -> 1, likewise against
 //   UseScopeWrites. Held to 30 ms, ratio target 3.
@@ -146,8 +146,8 @@ void toggles(benchmark::State& state, zelk::Attribute& toggled, const std::funct
   toggled.setValue(std::int32_t{0});
 }
 
-// The floor of a toggle: the automation switches written to the values the
-// toggle leaves, from the values it finds, in a plain loop.
+// The floor of a toggle: the automation switches the toggle changes written
+// to the values it leaves, from the values it finds, in a plain loop.
 void writesOfToggle(benchmark::State& state, zelk::Attribute& toggled, const std::function<void()>& before = {}) {
   isolateEveryChannel();
   if (before) before();
@@ -157,21 +157,22 @@ void writesOfToggle(benchmark::State& state, zelk::Attribute& toggled, const std
   toggled.setValue(std::int32_t{1});
   const std::vector<std::int32_t> on = valuesOf(switches);
   toggled.setValue(std::int32_t{0});
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i < on.size(); ++i)
-    changed += on[i] != off[i] ? 1 : 0;
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < on.size(); ++i) {
+    if (on[i] != off[i]) changed.push_back(i);
+  }
   for (auto _ : state) {
-    for (std::size_t i = 0; i < switches.size(); ++i)
+    for (std::size_t i : changed)
       switches[i]->setValue(off[i]);
     const auto began = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < switches.size(); ++i)
+    for (std::size_t i : changed)
       switches[i]->setValue(on[i]);
     state.SetIterationTime(seconds(std::chrono::steady_clock::now() - began));
   }
-  for (std::size_t i = 0; i < switches.size(); ++i)
+  for (std::size_t i : changed)
     switches[i]->setValue(off[i]);
   state.counters["switches"] = static_cast<double>(switches.size());
-  state.counters["changed"] = static_cast<double>(changed);
+  state.counters["changed"] = static_cast<double>(changed.size());
 }
 
 // ---------------------------------------------------------------- the start
