@@ -24,20 +24,12 @@ class ZelkBusPanOverviewControl final : public zelk::OverviewField {
  public:
   explicit ZelkBusPanOverviewControl(zelk::ControlsLibrary* library)
       : OverviewField(library),
-        bar_(List(L"PAN Small")),
-        barGrey_(List(L"PAN Small Grey")),
-        barIsolation_(List(L"PAN Small Isolation")),
+        pan_(library),
         lr_(List(L"PAN LR")),
         cOut_(List(L"PAN C OUT")),
         lcr_(List(L"PAN LCR")),
-        insert_(List(L"PAN INS")),
-        fx_(List(L"PAN FX")),
-        deq_(List(L"PAN DEQ")),
         phaseKey_(List(L"PAN PHASE")),
         delayKey_(List(L"PAN DLY")),
-        isolatedLabel_(List(L"PAN BAL ISO")),
-        panLabel_(List(L"PAN PAN")),
-        balanceLabel_(List(L"PAN BAL")),
         black_(library->GetColor(L"Black")),
         borderActive_(library->GetColor(L"Border Active")),
         indication_(library->GetColor(L"PAN Indication")),
@@ -92,35 +84,13 @@ class ZelkBusPanOverviewControl final : public zelk::OverviewField {
         DrawCell(dc, lcr_, key(_lrOn != 0, _isolation[kLcr]), {12, y});
       }
       const bool pan = _activePan == L"Pan";
-      const std::int32_t level = pan ? _panLevel : _balanceLevel;
-      const draw::Point barAt{30, cy - 20};
-      const draw::Point labelAt{12, cy - 19};
-      if (_panOn.value_or(1) == 0) {
-        DrawCell(dc, barGrey_, level, barAt);
-        DrawCell(dc, pan ? panLabel_ : balanceLabel_, 1, labelAt);
-      } else {
-        const bool isolated = _isolation[kPanOnOff] != 0;
-        DrawCell(dc, isolated ? barIsolation_ : bar_, level, barAt);
-        if (isolated) {
-          DrawCell(dc, isolatedLabel_, pan ? 2 : 3, labelAt);
-        } else {
-          DrawCell(dc, pan ? panLabel_ : balanceLabel_, 0, labelAt);
-        }
-      }
+      pan_.DrawBar(dc, pan ? _panLevel : _balanceLevel, _panOn.value_or(1) != 0, _isolation[kPanOnOff] != 0, !pan,
+                   {30, cy - 20}, {12, cy - 19});
     } else {
       y = cy - 15;
     }
     DrawCell(dc, phaseKey_, key(_phaseOn != 0, _isolation[kPhase]), {42, y});
-    if (!_effectInInsert.empty()) {
-      if (_effectInInsert.find(L"DynamicEQ") != std::wstring::npos) {
-        DrawCell(dc, deq_, key(_insEnable != 0, _isolation[kInsert]), {54, y});
-      } else {
-        const bool on = _insEnable != 0 && zelk::OverviewEffectOn(_effectInInsert, _effectActive);
-        DrawCell(dc, fx_, key(on, _isolation[kInsert]), {54, y});
-      }
-    } else {
-      DrawCell(dc, insert_, key(_insEnable != 0, _isolation[kInsert]), {54, y});
-    }
+    pan_.DrawInsert(dc, _effectInInsert, _insEnable != 0, _isolation[kInsert] != 0, _effectActive, {54, y});
     DrawCell(dc, delayKey_, key(_dlyEnable, _isolation[kDelay]), {73, y});
     overview_.SetIndicatorState(std::uint32_t(combined), std::uint32_t(_isolation[kMisc]));
     overview_.DrawIndicator(dc, 8, 0, combined);
@@ -146,8 +116,8 @@ class ZelkBusPanOverviewControl final : public zelk::OverviewField {
   std::int32_t _isolation[9] = {};
   std::int32_t _copyPan = 0, _copyBusOut = 0, _copyDelay = 0, _copyMixL = 0, _copyMixR = 0, _copyMixLR = 0,
                _copyMixC = 0;
-  zelk::ImageList *bar_, *barGrey_, *barIsolation_, *lr_, *cOut_, *lcr_, *insert_, *fx_, *deq_, *phaseKey_, *delayKey_,
-      *isolatedLabel_, *panLabel_, *balanceLabel_;
+  zelk::OverviewPanSection pan_;
+  zelk::ImageList *lr_, *cOut_, *lcr_, *phaseKey_, *delayKey_;
   draw::Colour black_, borderActive_, indication_;
   const draw::Font* font_;
 };

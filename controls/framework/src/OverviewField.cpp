@@ -7,6 +7,12 @@ namespace zelk {
 
 namespace draw = plat::draw;
 
+namespace {
+void drawCell(draw::DrawContext& dc, ImageList* list, int cell, const draw::Point& at) {
+  if (list != nullptr) list->Draw(dc, cell, at, 0);
+}
+}  // namespace
+
 int OverviewEffectNumber(const std::wstring& text) {
   int number = 0;
   for (const wchar_t c : text) {
@@ -48,7 +54,7 @@ OverviewField::OverviewField(ControlsLibrary* library) : ControlBase(library) { 
 OverviewField::~OverviewField() = default;
 
 void OverviewField::DrawCell(draw::DrawContext& dc, ImageList* list, int cell, const draw::Point& at) {
-  if (list != nullptr) list->Draw(dc, cell, at, 0);
+  drawCell(dc, list, cell, at);
 }
 
 void OverviewField::DrawCellAlpha(draw::DrawContext& dc, ImageList* list, int cell, const draw::Point& at) {
@@ -69,6 +75,42 @@ void OverviewField::DrawSelection(draw::DrawContext& dc, const draw::Rect& groun
 void OverviewField::DrawSideBands(draw::DrawContext& dc, const draw::Size& size, draw::Colour colour) {
   dc.fillRect({0, 0, 5, size.cy}, colour);
   dc.fillRect({size.cx - 5, 0, size.cx, size.cy}, colour);
+}
+
+OverviewPanSection::OverviewPanSection(ControlsLibrary* library)
+    : bar_(library->GetImageList(L"PAN Small")),
+      barGrey_(library->GetImageList(L"PAN Small Grey")),
+      barIsolation_(library->GetImageList(L"PAN Small Isolation")),
+      panLabel_(library->GetImageList(L"PAN PAN")),
+      balanceLabel_(library->GetImageList(L"PAN BAL")),
+      isolatedLabel_(library->GetImageList(L"PAN BAL ISO")),
+      insert_(library->GetImageList(L"PAN INS")),
+      fx_(library->GetImageList(L"PAN FX")),
+      deq_(library->GetImageList(L"PAN DEQ")) {}
+
+void OverviewPanSection::DrawBar(draw::DrawContext& dc, std::int32_t level, bool on, bool isolated, bool balance,
+                                 const draw::Point& barAt, const draw::Point& labelAt) const {
+  if (!on) {
+    drawCell(dc, barGrey_, level, barAt);
+    drawCell(dc, balance ? balanceLabel_ : panLabel_, 1, labelAt);
+  } else if (isolated) {
+    drawCell(dc, barIsolation_, level, barAt);
+    drawCell(dc, isolatedLabel_, balance ? 3 : 2, labelAt);
+  } else {
+    drawCell(dc, bar_, level, barAt);
+    drawCell(dc, balance ? balanceLabel_ : panLabel_, 0, labelAt);
+  }
+}
+
+void OverviewPanSection::DrawInsert(draw::DrawContext& dc, const std::wstring& inserted, bool insertOn, bool isolated,
+                                    const std::vector<std::int32_t>& effectActive, const draw::Point& at) const {
+  if (inserted.empty()) {
+    drawCell(dc, insert_, OverviewKeyCell(insertOn, isolated), at);
+  } else if (inserted.find(L"DynamicEQ") != std::wstring::npos) {
+    drawCell(dc, deq_, OverviewKeyCell(insertOn, isolated), at);
+  } else {
+    drawCell(dc, fx_, OverviewKeyCell(insertOn && OverviewEffectOn(inserted, effectActive), isolated), at);
+  }
 }
 
 }  // namespace zelk

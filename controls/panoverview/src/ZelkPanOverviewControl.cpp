@@ -28,19 +28,11 @@ class ZelkPanOverviewControl final : public zelk::OverviewField {
  public:
   explicit ZelkPanOverviewControl(zelk::ControlsLibrary* library)
       : OverviewField(library),
-        bar_(List(L"PAN Small")),
-        barGrey_(List(L"PAN Small Grey")),
-        barIsolation_(List(L"PAN Small Isolation")),
+        pan_(library),
         lr_(List(L"PAN LR")),
         c_(List(L"PAN C")),
         lcr_(List(L"PAN LCR")),
         direct_(List(L"PAN DIR")),
-        insert_(List(L"PAN INS")),
-        fx_(List(L"PAN FX")),
-        deq_(List(L"PAN DEQ")),
-        panLabel_(List(L"PAN PAN")),
-        balanceLabel_(List(L"PAN BAL")),
-        isolatedLabel_(List(L"PAN BAL ISO")),
         black_(library->GetColor(L"Black")),
         borderActive_(library->GetColor(L"Border Active")),
         indication_(library->GetColor(L"PAN Indication")) {}
@@ -105,20 +97,10 @@ class ZelkPanOverviewControl final : public zelk::OverviewField {
       DrawSelection(dc, {5, t - 3, cx - 5, cy - t + 3}, black_, {7, t - 1, cx - 7, cy - t + 1}, indication_);
     if (_outerBorder > 0) DrawSideBands(dc, size, borderActive_);
 
-    const std::int32_t insertIsolation = _isolation[kInsert];
-    if (!_effectInInsert.empty()) {
-      if (_effectInInsert.find(L"DynamicEQ") != std::wstring::npos) {
-        DrawCell(dc, deq_, key(_insEnable, insertIsolation), {50, t + 5});
-      } else {
-        const bool on = _insEnable != 0 && zelk::OverviewEffectOn(_effectInInsert, _effectActive);
-        DrawCell(dc, fx_, zelk::OverviewKeyCell(on, insertIsolation != 0), {50, t + 5});
-      }
-    } else {
-      DrawCell(dc, insert_, key(_insEnable, insertIsolation), {50, t + 5});
-    }
+    pan_.DrawInsert(dc, _effectInInsert, _insEnable != 0, _isolation[kInsert] != 0, _effectActive, {50, t + 5});
     if (!_effectOnDirectOut.empty()) {
       const bool on = _dirEnable != 0 && zelk::OverviewEffectOn(_effectOnDirectOut, _effectActive);
-      DrawCell(dc, fx_, on ? 0 : 1, {70, t + 5});
+      DrawCell(dc, pan_.effectKey(), on ? 0 : 1, {70, t + 5});
     } else {
       DrawCell(dc, direct_, key(_dirEnable, _isolation[kDirect]), {70, t + 5});
     }
@@ -128,21 +110,8 @@ class ZelkPanOverviewControl final : public zelk::OverviewField {
     } else {
       DrawCell(dc, lcr_, key(_lrOn, _isolation[kLcr]), {12, t + 5});
     }
-    const bool balance = _mode == 1;
-    const draw::Point barAt{30, t + 20};
-    const draw::Point labelAt{12, t + 21};
-    if (_panOn.value_or(1) == 0) {
-      DrawCell(dc, barGrey_, _panLevel, barAt);
-      DrawCell(dc, balance ? balanceLabel_ : panLabel_, 1, labelAt);
-    } else {
-      const bool isolated = _isolation[kPanOnOff] != 0;
-      DrawCell(dc, isolated ? barIsolation_ : bar_, _panLevel, barAt);
-      if (isolated) {
-        DrawCell(dc, isolatedLabel_, balance ? 3 : 2, labelAt);
-      } else {
-        DrawCell(dc, balance ? balanceLabel_ : panLabel_, 0, labelAt);
-      }
-    }
+    pan_.DrawBar(dc, _panLevel, _panOn.value_or(1) != 0, _isolation[kPanOnOff] != 0, _mode == 1, {30, t + 20},
+                 {12, t + 21});
     overview_.SetIndicatorState(std::uint32_t(combined), std::uint32_t(_isolation[kMisc]));
     overview_.DrawIndicator(dc, 8, 0, combined);
     if (_zazoValid == 1) DrawZazoMeter(dc, cx, t);
@@ -178,8 +147,8 @@ class ZelkPanOverviewControl final : public zelk::OverviewField {
   std::int32_t _copyChannel = 0, _copyPan = 0, _copyZazo = 0;
   std::int32_t _isolation[8] = {};
   std::int32_t _copyMixL = 0, _copyMixR = 0, _copyMixLR = 0, _copyMixC = 0;
-  zelk::ImageList *bar_, *barGrey_, *barIsolation_, *lr_, *c_, *lcr_, *direct_, *insert_, *fx_, *deq_, *panLabel_,
-      *balanceLabel_, *isolatedLabel_;
+  zelk::OverviewPanSection pan_;
+  zelk::ImageList *lr_, *c_, *lcr_, *direct_;
   draw::Colour black_, borderActive_, indication_;
 };
 

@@ -72,4 +72,25 @@ class ZELK_EXPORT OverviewField : public ControlImpl, public ControlBase {
   OverviewState overview_;
 };
 
+// The pan bar with its label and the insert key that the pan and the bus pan
+// overview fields share, over their image lists (fetched once).
+class ZELK_EXPORT OverviewPanSection {
+ public:
+  explicit OverviewPanSection(ControlsLibrary* library);
+  // The bar's level cell at barAt and its label at labelAt: grey with the
+  // off label while off; else the isolated bar and "PAN BAL ISO" (2 pan,
+  // 3 balance) while isolated, or the bar and the label's on cell.
+  void DrawBar(plat::draw::DrawContext& dc, std::int32_t level, bool on, bool isolated, bool balance,
+               const plat::draw::Point& barAt, const plat::draw::Point& labelAt) const;
+  // The insert key at the point: the dynamic EQ's key when the inserted
+  // effect's text names one, the effect's key (on while the insert and the
+  // unit are on) for another text, the insert key without one.
+  void DrawInsert(plat::draw::DrawContext& dc, const std::wstring& inserted, bool insertOn, bool isolated,
+                  const std::vector<std::int32_t>& effectActive, const plat::draw::Point& at) const;
+  ImageList* effectKey() const { return fx_; }
+
+ private:
+  ImageList *bar_, *barGrey_, *barIsolation_, *panLabel_, *balanceLabel_, *isolatedLabel_, *insert_, *fx_, *deq_;
+};
+
 }  // namespace zelk
