@@ -1,0 +1,187 @@
+#pragma once
+
+// The copy/paste client: the surface side of copy and paste. It follows the
+// status "Desk\CopyPaste\State" and the clipboard library screen, lends the
+// select keys from the selection service in the modes "CopySource" and
+// "PasteDestination", owns the channel and effect copy models and the Undo
+// key, and hands every notification to its current state, which answers
+// through the client's CopyPaste operations. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "clipboard/Clipboard.h"
+#include "copypasteclient/CopyConfiguration.h"
+#include "copypasteclient/CopyModel.h"
+#include "copypasteclient/CopyPaste.h"
+#include "events/EventSinks.h"
+#include "selection/Selection.h"
+#include "zelk/Attribute.h"
+#include "zelk/DynamicCollection.h"
+
+namespace zelk {
+class Plugins;
+}
+namespace clipboardlibrarymanagement {
+class ClipboardLibraryTypeEntrySelection;
+}
+namespace events {
+class StandardEvent;
+}
+
+namespace copypasteclient {
+
+class Undo;
+
+class CopyPasteClientImpl final : public zelk::AttributeEventSink,
+                                  public selection::SelectionMediator,
+                                  public CopyPaste,
+                                  public ChannelsEvents,
+                                  public EffectsEvents,
+                                  public zelk::DynamicCollectionEventSink<clipboard::ClipboardEntry>,
+                                  public clipboard::ClipboardEventSink,
+                                  public UndoEvent,
+                                  public events::EventSink {
+ public:
+  // Builds the client on the started neighbours with the state it begins in
+  // (Empty); any missing neighbour, status attribute, bay, button or
+  // configuration element throws before anything is subscribed or
+  // registered.
+  CopyPasteClientImpl(zelk::Plugins& host, CopyPasteState& initial);
+  // Withdraws both mediators from the selection service; leaves the marks.
+  ~CopyPasteClientImpl();
+  CopyPasteClientImpl(const CopyPasteClientImpl&) = delete;
+  CopyPasteClientImpl& operator=(const CopyPasteClientImpl&) = delete;
+
+  // zelk::AttributeEventSink: "State", "CurrentClipboardLibraryType", "ClipboardLibraryOpen".
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
+
+  // selection::SelectionMediator
+  const selection::SelectedChannels& selectedItems() const override;
+  void clear(mixer::Channel* context) override;
+  bool select(mixer::Channel& channel) override;
+  bool deselect(mixer::Channel& channel) override;
+  void modeSwitched(const std::wstring& mode) override;
+  bool allowRange(mixer::Channel& pressed, mixer::Channel& held) override;
+  void allReleased() override;
+  void cancel() override;
+  bool acceptsKeyState(std::int32_t value) const override;
+
+  // CopyPaste
+  void setState(CopyPasteState& state) override;
+  void copy() override;
+  void pasteToChannels() override;
+  void pasteToEffect() override;
+  void clearCopyBuffers() override;
+  void beginCopySourceSelection() override;
+  void endCopySourceSelection() override;
+  void beginPasteDestinationSelection() override;
+  void endPasteDestinationSelection() override;
+  void refreshSelection() override;
+  void endSelection() override;
+  void addCopySource(mixer::Channel& channel) override;
+  void addLinkedCopySources(mixer::Channel& channel) override;
+  std::size_t removeCopySource(mixer::Channel& channel) override;
+  void setSourceChannel(mixer::Channel& channel, bool keep, const std::string& label) override;
+  void setSourceEffect(mixer::Effect& effect, bool keep, const std::string& label) override;
+  void selectLibraryTypeOf(mixer::Channel& channel) override;
+  void selectLibraryType(const std::string& text) override;
+  void clearSourceChannel(mixer::Channel& channel) override;
+  void clearSourceEffect(mixer::Effect& effect) override;
+  void keepSingleSource(mixer::Channel& channel) override;
+  void clearCopySources() override;
+  void releaseSourceChannel() override;
+  void releaseSourceEffect() override;
+  void reapplyState() override;
+  void addPasteDestinations(mixer::Channel& channel, bool mark) override;
+  std::size_t removePasteDestination(mixer::Channel& channel) override;
+  void clearPasteDestinations() override;
+  const ChannelSet& copySources() const override { return copySources_; }
+  const ChannelSet& pasteDestinations() const override { return pasteDestinations_; }
+  bool isCurrentLibraryType(const std::string& text) const override;
+  bool matchesCurrentLibraryType(mixer::Channel& channel) const override;
+  bool currentTypeIsPartType() const override;
+  bool isPartType(const std::string& text) const override;
+  bool isPasteDestination(mixer::Channel& channel) const override;
+  bool currentTypeIsEffectType() const override;
+  bool currentTypeIsRelatedEffectType(mixer::Channel& channel) const override;
+  std::string currentLibraryType() const override;
+  bool isSourceChannel(mixer::Channel& channel) const override;
+  bool isSourceEffect(mixer::Effect& effect) const override;
+  bool isCopySource(mixer::Channel& channel) const override;
+  mixer::Channel* channelOfEffect(mixer::Effect& effect) const override;
+  bool openSelectedLibraryEntry() override;
+  void selectTypeGroups(mixer::Channel& channel, std::int32_t value) override;
+  bool undo() override;
+  void forgetUndo() override;
+  void announceClipboardItems() override;
+  bool noCopyBuffers() const override;
+
+  // ChannelsEvents
+  void partialSelected(mixer::Channel& channel, const std::string& label) override;
+  void partialCleared(mixer::Channel& channel) override;
+  void channelToggledOn(mixer::Channel& channel, const std::string& libraryType) override;
+  void channelToggledOff(mixer::Channel& channel) override;
+  void channelChosen(mixer::Channel& channel, const std::string& libraryType) override;
+  // EffectsEvents
+  void effectSelected(mixer::Effect& effect, const std::string& label) override;
+  void effectCleared(mixer::Effect& effect) override;
+  // The clipboard's entries.
+  void added(clipboard::ClipboardEntry* entry) override;
+  void removing(clipboard::ClipboardEntry* entry) override;
+  void renamed(clipboard::ClipboardEntry* entry) override;
+  void clipboardChanged() override;
+  // UndoEvent
+  bool undoRequested() override;
+  // events::EventSink: the originator of "ClipboardItemsAdded".
+  void onEvent(events::EventSink* originator) override;
+
+  CopyPasteState& state() const { return *state_; }
+  const Channels& channels() const { return *channels_; }
+  const Effects& effects() const { return *effects_; }
+  const CopyConfiguration& configuration() const { return *configuration_; }
+  const std::set<std::string, std::less<>>& copyBufferNames() const { return copyBufferNames_; }
+  mixer::Channel* sourceChannel() const { return sourceChannel_; }
+  mixer::Effect* sourceEffect() const { return sourceEffect_; }
+  const std::string& sourceChannelLabel() const { return sourceChannelLabel_; }
+  const std::string& sourceEffectLabel() const { return sourceEffectLabel_; }
+
+ private:
+  void dispatchState();
+  void unmark(mixer::Channel& channel) { markChannel(channel, 0, nullptr); }
+  void unmark(mixer::Effect& effect) { markEffect(effect, 0, nullptr); }
+  // The first channel of the channel's link chain.
+  mixer::Channel& firstOfChain(mixer::Channel& channel) const;
+
+  CopyPasteState* state_;
+  zelk::Attribute* stateAttribute_ = nullptr;
+  zelk::Attribute* clientState_ = nullptr;
+  zelk::Attribute* selectedLibraryType_ = nullptr;
+  zelk::Attribute* includeContributions_ = nullptr;
+  selection::Selection* selection_ = nullptr;
+  clipboard::Clipboard* clipboard_ = nullptr;
+  ChannelSet copySources_;
+  ChannelSet pasteDestinations_;
+  ChannelSet undoChannels_;
+  mixer::Mixer* mixer_ = nullptr;
+  mixer::Channel* sourceChannel_ = nullptr;
+  std::string sourceChannelLabel_;
+  mixer::Effect* sourceEffect_ = nullptr;
+  std::string sourceEffectLabel_;
+  EffectSet undoEffects_;
+  std::set<std::string, std::less<>> copyBufferNames_;
+  std::unique_ptr<CopyConfiguration> configuration_;
+  std::unique_ptr<Channels> channels_;
+  std::unique_ptr<Effects> effects_;
+  std::unique_ptr<Undo> undo_;
+  zelk::Attribute* libraryType_ = nullptr;
+  zelk::Attribute* libraryEntry_ = nullptr;
+  zelk::Attribute* libraryState_ = nullptr;
+  zelk::Attribute* libraryOpen_ = nullptr;
+  clipboardlibrarymanagement::ClipboardLibraryTypeEntrySelection* entrySelection_ = nullptr;
+  events::StandardEvent* itemsAdded_ = nullptr;
+};
+
+}  // namespace copypasteclient

@@ -1,0 +1,49 @@
+#pragma once
+
+// The plug-in object of "CopyPasteClient": it owns the client from start to
+// stop. No item tree; a search takes nothing below "CopyPasteClient". The
+// client begins in the state the object is made with. Main thread only.
+
+#include <memory>
+
+#include "copypasteclient/CopyPaste.h"
+#include "zelk/Plugin.h"
+#include "zelk/PluginObject.h"
+
+namespace copypasteclient {
+
+class CopyPasteClientImpl;
+
+class ZelkCopyPasteClient : public zelk::Plugin {
+ public:
+  static constexpr wchar_t pluginName[] = L"CopyPasteClient";
+
+ protected:
+  ~ZelkCopyPasteClient() override = default;
+};
+
+class ZelkCopyPasteClientImpl final : public zelk::PluginWithoutTree<ZelkCopyPasteClientImpl, ZelkCopyPasteClient> {
+ public:
+  explicit ZelkCopyPasteClientImpl(CopyPasteState& initial);
+
+  // "Status", "CopyPaste", "Selection", "Clipboard",
+  // "ClipboardLibraryManagement", "ChannelGrouping", and the plug-ins the
+  // client's start fetches: "Xml", "Mixer", "VirtualDesk", "Events".
+  PluginDependencies dependencies() override;
+  // Makes the client; what its construction throws reaches the host, and
+  // the plug-in is then without a client.
+  bool start(zelk::Plugins& host) override;
+  void stop() override;
+
+  // The client; null before start and after stop.
+  CopyPasteClientImpl* client() const { return client_.get(); }
+
+ private:
+  friend class zelk::PluginSingleton<ZelkCopyPasteClientImpl>;
+  ~ZelkCopyPasteClientImpl() override;
+
+  CopyPasteState& initial_;
+  std::unique_ptr<CopyPasteClientImpl> client_;
+};
+
+}  // namespace copypasteclient
