@@ -296,9 +296,10 @@ void MixerElement<T, U>::functionChanged(CopyFunction&) {
   std::set<std::string, std::less<>> functionTypes;
   bool any = false;
   for (const auto& function : functions_) {
-    if (function->state() == 0) continue;
+    const std::int32_t state = function->state();
+    if (state == 0) continue;
     any = true;
-    labels.insert(function->label());
+    labels.insert(function->label(state));
     if (!function->libraryType().empty()) functionTypes.insert(function->libraryType());
   }
   std::string label;
