@@ -446,3 +446,28 @@ def main_for(generate, usage, arguments):
             raise SystemExit(f"out of date in {folder}: " + ", ".join(stale))
         return
     write_files(folder, files)
+
+
+class ModelLines:
+    """The lines of an XML file that serves several models (models, a set of
+    names, out of all_models in their order): an element meant for some
+    models only carries a ProductName naming those of the file's models, the
+    XML service showing it only to a model whose name that text contains."""
+
+    def __init__(self, models, all_models):
+        self.models = models
+        self.all_models = all_models
+        self.lines = []
+
+    def visible(self, element):
+        return element.models is None or bool(element.models & self.models)
+
+    def open(self, indent, tag, element=None):
+        products = ""
+        if element is not None and element.models is not None and not self.models <= element.models:
+            names = [m for m in self.all_models if m in element.models and m in self.models]
+            products = f' ProductName="{",".join(names)}"'
+        self.lines.append(f"{'  ' * indent}<{tag}{products}>")
+
+    def close(self, indent, tag):
+        self.lines.append(f"{'  ' * indent}</{tag}>")

@@ -71,23 +71,9 @@ def automation_names():
     return sorted(groups), sorted(items)
 
 
-class Writer:
+class Writer(descriptions.ModelLines):
     def __init__(self, models):
-        self.models = models
-        self.lines = []
-
-    def visible(self, element):
-        return element.models is None or bool(element.models & self.models)
-
-    def open(self, indent, tag, element=None):
-        products = ""
-        if element is not None and element.models is not None and not self.models <= element.models:
-            names = [m for m in tables.MODELS if m in element.models and m in self.models]
-            products = f' ProductName="{",".join(names)}"'
-        self.lines.append(f"{'  ' * indent}<{tag}{products}>")
-
-    def close(self, indent, tag):
-        self.lines.append(f"{'  ' * indent}</{tag}>")
+        super().__init__(models, tables.MODELS)
 
     def text(self, indent, tag, value):
         if value == "":

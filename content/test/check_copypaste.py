@@ -34,7 +34,7 @@ import xml.etree.ElementTree as ElementTree
 from content import copypaste as generate
 from content import descriptions
 from content.test import parsed_root
-from content.test.check_isolation import Mixer, canonical, named_children, texts, visible
+from content.test.check_isolation import Mixer, compare_views, named_children, texts, visible
 
 tables = descriptions.table_module("copypasteclient", "copypaste_tables")
 
@@ -233,13 +233,7 @@ def check_model(folder, system, model, desk, known_types, faults):
     seen = visible(ElementTree.fromstring(raw), model)
     buses = next(b for n, models, b in generate.FILES if model in models)
     wanted = visible(ElementTree.fromstring(generate.document(frozenset({model}), buses)), model)
-    seen_lines, wanted_lines = canonical(seen), canonical(wanted)
-    if seen_lines != wanted_lines:
-        first = next((i for i, (a, b) in enumerate(zip(seen_lines, wanted_lines)) if a != b),
-                     min(len(seen_lines), len(wanted_lines)))
-        shown = seen_lines[first] if first < len(seen_lines) else "(end)"
-        faults.append(f"{model}: {name} shows '{shown}' where its tables give "
-                      f"'{wanted_lines[first] if first < len(wanted_lines) else '(end)'}'")
+    compare_views(model, name, seen, wanted, faults)
     checker = Checker(model, Model(system, model), desk, known_types, faults)
     if texts(seen, "ClipboardLibraryTypes/ClipboardLibraryType") != list(known_types):
         checker.fault("ClipboardLibraryTypes: not the clipboard library's types in its order")

@@ -50,6 +50,17 @@ def canonical(element, path="", out=None):
     return out
 
 
+def compare_views(model, name, seen, wanted, faults):
+    """The first element where the model's view of the file differs from what its tables give, as a fault."""
+    seen_lines, wanted_lines = canonical(seen), canonical(wanted)
+    if seen_lines != wanted_lines:
+        first = next((i for i, (a, b) in enumerate(zip(seen_lines, wanted_lines)) if a != b),
+                     min(len(seen_lines), len(wanted_lines)))
+        shown = seen_lines[first] if first < len(seen_lines) else "(end)"
+        faults.append(f"{model}: {name} shows '{shown}' where its tables give "
+                      f"'{wanted_lines[first] if first < len(wanted_lines) else '(end)'}'")
+
+
 def texts(parent, path):
     return [(node.text or "").strip() for node in parent.findall(path)]
 
@@ -184,13 +195,7 @@ def check_model(folder, model, mixer, desk, faults):
         faults.append(f"{path.name}: text that is not ASCII")
     seen = visible(ElementTree.fromstring(raw), model)
     wanted = visible(ElementTree.fromstring(generate_isolation.document(frozenset({model}))), model)
-    seen_lines, wanted_lines = canonical(seen), canonical(wanted)
-    if seen_lines != wanted_lines:
-        first = next((i for i, (a, b) in enumerate(zip(seen_lines, wanted_lines)) if a != b),
-                     min(len(seen_lines), len(wanted_lines)))
-        shown = seen_lines[first] if first < len(seen_lines) else "(end)"
-        faults.append(f"{model}: {path.name} shows '{shown}' where its tables give "
-                      f"'{wanted_lines[first] if first < len(wanted_lines) else '(end)'}'")
+    compare_views(model, path.name, seen, wanted, faults)
     for tree in seen.findall("Trees/Tree"):
         where = f"{model}: {tree.findtext('Name')}"
         for channel in tree.findall("Channels/Channel"):

@@ -43,6 +43,16 @@ X = namedtuple("X", "function parameters", defaults=((),))
 
 # --- What a copy never marks ------------------------------------------------------------------------------------
 
+# What a bus and a master share; the inputs' insert and meters are the same.
+_INSERT = X("Insert", ("Insert Send", "Insert Return", "Config", "Insert1 On/Off", "Insert2 On/Off", "Insert3 On/Off",
+                       "GEQ Patch", "Insert3 On/Off Audio", "Insert3 Return Audio"))
+_FADER = X("Fader", ("Pre Fader Meter", "After Fader Meter"))
+_COMPRESSOR = X("Compressor/Limiter", ("IsPaired", "Meter"))
+_PAN = X("Pan", ("Active Pan", "PanLR"))
+_SOLO = X("Solo", ("Patch Source",))
+_OUTPUT = (X("Bus Input"), X("Channel Sources"), X("Bus", ("Format", "Format48", "Out")),
+           X("Bus Out", ("Bus Out", "Matrix Send")), _FADER, _COMPRESSOR, _INSERT)
+
 # By channel type; "Assign" also excludes "1 Bus Pan" up to the model's last bus (content/copypaste.py).
 CHANNEL_EXCLUDES = {
     "Input": (
@@ -53,38 +63,16 @@ CHANNEL_EXCLUDES = {
                     "Corvel Frequency", "Corvel Battery Level", "Corvel RPT", "Corvel RPT VALID", "Corvel Clip",
                     "Corvel Mute", "Corvel TX Off", "Corvel Label", "Corvel Locate", "Corvel Active Warning")),
         X("Dynamics", ("Dynamics Key", "Active Dynamics", "Meter", "Gate Meter")),
-        X("Fader", ("Pre Fader Meter", "After Fader Meter")),
-        X("Compressor/Limiter", ("IsPaired", "Meter")),
-        X("Insert", ("Insert Send", "Insert Return", "Config", "Insert1 On/Off", "Insert2 On/Off", "Insert3 On/Off",
-                     "GEQ Patch", "Insert3 On/Off Audio", "Insert3 Return Audio")),
-        X("Pan", ("Active Pan", "PanLR")),
+        _FADER,
+        _COMPRESSOR,
+        _INSERT,
+        _PAN,
         X("Direct Out", ("Direct Out", "Matrix Send")),
-        X("Solo", ("Patch Source",)),
+        _SOLO,
         X("Channel Sources"),
     ),
-    "Bus": (
-        X("Bus Input"),
-        X("Channel Sources"),
-        X("Bus", ("Format", "Format48", "Out")),
-        X("Bus Out", ("Bus Out", "Matrix Send")),
-        X("Fader", ("Pre Fader Meter", "After Fader Meter")),
-        X("Compressor/Limiter", ("IsPaired", "Meter")),
-        X("Insert", ("Insert Send", "Insert Return", "Config", "Insert1 On/Off", "Insert2 On/Off", "Insert3 On/Off",
-                     "GEQ Patch", "Insert3 On/Off Audio", "Insert3 Return Audio")),
-        X("Pan", ("Active Pan", "PanLR")),
-        X("Solo", ("Patch Source",)),
-    ),
-    "Master": (
-        X("Bus Input"),
-        X("Channel Sources"),
-        X("Bus", ("Format", "Format48", "Out")),
-        X("Bus Out", ("Bus Out", "Matrix Send")),
-        X("Fader", ("Pre Fader Meter", "After Fader Meter")),
-        X("Compressor/Limiter", ("IsPaired", "Meter")),
-        X("Insert", ("Insert Send", "Insert Return", "Config", "Insert1 On/Off", "Insert2 On/Off", "Insert3 On/Off",
-                     "GEQ Patch", "Insert3 On/Off Audio", "Insert3 Return Audio")),
-        X("Solo", ("Patch Source",)),
-    ),
+    "Bus": _OUTPUT + (_PAN, _SOLO),
+    "Master": _OUTPUT + (_SOLO,),
 }
 # The channel types whose "Assign" holds the bus pans ("<n> Bus Pan").
 BUS_PAN_TYPES = ("Input",)
