@@ -535,7 +535,7 @@ Effects::~Effects() = default;
 
 void Effects::selectionChanged(mixer::Effect& effect, std::int32_t flag, const std::string& label) {
   if (flag != 0)
-    events_.effectSelected(effect, label);
+    events_.effectSelected(effect, label.empty() ? libraryTypeOf(effect) : label);
   else
     events_.effectCleared(effect);
 }
