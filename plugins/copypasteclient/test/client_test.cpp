@@ -389,6 +389,27 @@ TEST_F(CopyPasteClient, TheUndoKeyAsksTheStateAndLightsOnlyWhenSomethingWasUndon
   EXPECT_EQ(state_.take(), (Lines{"undoRequested", "undoRequested"}));
 }
 
+class CopyPasteClientStart : public ClientHost {};
+
+TEST_F(CopyPasteClientStart, AStartThatFailsLeavesNothingSubscribedOrRegistered) {
+  // The same neighbours without the library plug-in, whose entry selection
+  // the construction takes after it has built its models.
+  zelktest::TestHost partial;
+  partial.mainDirectory = host_.mainDirectory;
+  for (const wchar_t* name : {L"Xml", L"Events", L"Status", L"Mixer", L"VirtualDesk", L"Clipboard", L"Selection",
+                              L"ChannelGrouping"})
+    partial.add(*host_.getPlugin(name));
+  EXPECT_THROW(copypasteclient::CopyPasteClientImpl(partial, state_), zelk::NotFoundException);
+  EXPECT_TRUE(selection_.journal.empty());
+  // A sink left behind would be called here, on a client that is gone.
+  desk("State").setValue(std::wstring(L"Copy"));
+  status("Clipboard Library", "ClipboardLibraryState", "ClipboardLibraryOpen").setValue(std::int32_t{1});
+  setAttribute("1", "Equalizer", "Copy Equalizer", 1);
+  entries().create("Copy Buffer 0");
+  EXPECT_TRUE(state_.journal.empty());
+  EXPECT_EQ(mark("1", "Equalizer"), 0);
+}
+
 // --- The plug-in object -----------------------------------------------------------------------------------------
 
 class CopyPasteClientPlugin : public ClientHost {};
