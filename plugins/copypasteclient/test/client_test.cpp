@@ -396,8 +396,8 @@ TEST_F(CopyPasteClientStart, AStartThatFailsLeavesNothingSubscribedOrRegistered)
   // the construction takes after it has built its models.
   zelktest::TestHost partial;
   partial.mainDirectory = host_.mainDirectory;
-  for (const wchar_t* name : {L"Xml", L"Events", L"Status", L"Mixer", L"VirtualDesk", L"Clipboard", L"Selection",
-                              L"ChannelGrouping"})
+  for (const wchar_t* name :
+       {L"Xml", L"Events", L"Status", L"Mixer", L"VirtualDesk", L"Clipboard", L"Selection", L"ChannelGrouping"})
     partial.add(*host_.getPlugin(name));
   EXPECT_THROW(copypasteclient::CopyPasteClientImpl(partial, state_), zelk::NotFoundException);
   EXPECT_TRUE(selection_.journal.empty());
