@@ -2,9 +2,10 @@
 // namespace of scripts/netns (zelktest/road_test.h): the key of strip 3 of
 // the first fader bay, pressed and released in ZelkSurfaceSim, isolates the
 // channel the strip shows (its "IsolationMode" 2, its automation item left out
-// of a recall) and lights the strip's ISO LED, which the surface prints; a
-// second press releases it and the LED goes dark (the surface prints the
-// change again).
+// of a recall, in both trees) and lights the strip's ISO LED, which the
+// surface prints; a second press releases it and the LED goes dark (the
+// surface prints the change again); with the strip's EQ group key pressed
+// while the channel is isolated, the release leaves it in Off2, lit.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,28 @@ class IsoKeyRoad : public zelktest::RoadTest {
 
   void type(const std::string& line) { ASSERT_TRUE(surface_->type(line)); }
   std::string printedSince(std::size_t from) const { return surface_->output().substr(from); }
+  // Strip 3's Iso key pressed and released in ZelkSurfaceSim, past the
+  // key's debounce since its last press.
+  void pressIso() {
+    zelktest::pumpUntil([] { return false; }, 300ms);
+    printed = surface_->output().size();
+    type("press 1 3/ISO");
+    type("release 1 3/ISO");
+  }
+  // The "AutoMode" of the channel's automation item in the tree, in the
+  // group its isolation channel names.
+  std::int32_t autoMode(const std::string& tree, const std::string& channel) {
+    const std::string group = plat::narrowLow8(
+        at("Isolation\\Trees\\" + tree + "\\Channels\\" + channel + "\\Attributes\\AutomationGroupName")
+            .getValueAsString());
+    return at("Automation\\AutomationTrees\\" + tree + "\\AutomationGroups\\" + group + "\\AutomationItems\\" +
+              channel + "\\Attributes\\AutoMode")
+        .getValueAsLong();
+  }
+  static constexpr const char* kTielinesChanged =
+      "Status\\Categories\\Show\\Parameters\\Current Show\\Attributes\\TielinesButtonStateChanged";
+  std::size_t printed = 0;  // the surface's output before the last press
+
   // The "Snapshot" channels whose "IsolationMode" is the value.
   std::string channelsInMode(std::int32_t mode) {
     std::string names;
@@ -43,7 +66,7 @@ TEST_F(IsoKeyRoad, TheIsoKeyIsolatesTheStripsChannelAndLightsItsLed) {
   ASSERT_NE(host_->getPlugin(L"IsolationClient"), nullptr);
   ASSERT_EQ(channelsInMode(2), "");
 
-  std::size_t printed = surface_->output().size();
+  printed = surface_->output().size();
   type("press 1 3/ISO");
   type("release 1 3/ISO");
   std::string isolated;
@@ -51,26 +74,36 @@ TEST_F(IsoKeyRoad, TheIsoKeyIsolatesTheStripsChannelAndLightsItsLed) {
   ASSERT_EQ(isolated.find(' '), std::string::npos) << "one channel: " << isolated;
   EXPECT_EQ(at("VirtualDesk\\Strips\\" + isolated + "\\Leds\\Iso\\Attributes\\Value").getValueAsLong(), 1);
   EXPECT_EQ(at("Isolation\\Attributes\\Global Isolation").getValueAsLong(), 1);
-  const std::string group = plat::narrowLow8(
-      at("Isolation\\Trees\\Snapshot\\Channels\\" + isolated + "\\Attributes\\AutomationGroupName").getValueAsString());
-  EXPECT_EQ(at("Automation\\AutomationTrees\\Snapshot\\AutomationGroups\\" + group + "\\AutomationItems\\" + isolated +
-               "\\Attributes\\AutoMode")
-                .getValueAsLong(),
-            1);
+  EXPECT_EQ(autoMode("Snapshot", isolated), 1);
+  EXPECT_EQ(autoMode("Show", isolated), 1);
+  EXPECT_EQ(at(kTielinesChanged).getValueAsLong(), 0) << "a channel's key leaves the tie lines as they were";
   EXPECT_TRUE(
       zelktest::pumpUntil([&] { return printedSince(printed).find("bay 1 LED 3/ISO ") != std::string::npos; }, 5s))
       << printedSince(printed);
 
-  // Past the key's debounce, a second press releases it.
-  zelktest::pumpUntil([] { return false; }, 300ms);
-  printed = surface_->output().size();
-  type("press 1 3/ISO");
-  type("release 1 3/ISO");
+  // Past the key's debounce, a second press releases it: Off1, the LED dark.
+  pressIso();
   EXPECT_TRUE(zelktest::pumpUntil([&] { return channelsInMode(2).empty(); }, 10s)) << channelsInMode(2);
+  EXPECT_EQ(channelsInMode(1), "");
   EXPECT_EQ(at("VirtualDesk\\Strips\\" + isolated + "\\Leds\\Iso\\Attributes\\Value").getValueAsLong(), 0);
+  EXPECT_EQ(autoMode("Snapshot", isolated), 0);
+  EXPECT_EQ(autoMode("Show", isolated), 0);
   EXPECT_TRUE(
       zelktest::pumpUntil([&] { return printedSince(printed).find("bay 1 LED 3/ISO ") != std::string::npos; }, 5s))
       << printedSince(printed);
+
+  // Isolated again, with the strip's EQ group key pressed in between: the
+  // channel holds a group isolated on its own, so the release leaves it in
+  // Off2 with its LED lit.
+  pressIso();
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return channelsInMode(2) == isolated; }, 10s)) << channelsInMode(2);
+  zelk::Attribute& eqKey =
+      at("VirtualDesk\\Strips\\" + isolated + "\\Buttons\\EqualizerIsolationSelection\\Attributes\\Value");
+  eqKey.setValue(std::int32_t{1});
+  eqKey.setValue(std::int32_t{0});
+  pressIso();
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return channelsInMode(1) == isolated; }, 10s)) << channelsInMode(1);
+  EXPECT_EQ(at("VirtualDesk\\Strips\\" + isolated + "\\Leds\\Iso\\Attributes\\Value").getValueAsLong(), 1);
 }
 
 }  // namespace
