@@ -56,6 +56,33 @@ bool FxNumberField::SetAttribute(std::int16_t id, const ControlValue& value) {
                                             {18, &_backgroundFromImages}});
 }
 
+FxSwitchedValueField::FxSwitchedValueField(ControlsLibrary* library, draw::Point picturePoint)
+    : FxField(library, picturePoint) {}
+
+FxSwitchedValueField::~FxSwitchedValueField() = default;
+
+bool FxSwitchedValueField::SetAttribute(std::int16_t id, const ControlValue& value) {
+  return StoreFxId(id, value) || StoreById(id, value,
+                                           {{7, &_valueType},
+                                            {8, &_longValue},
+                                            {9, &_doubleValue},
+                                            {10, &_valueText},
+                                            {11, &_pictureCell},
+                                            {12, &_pictureList},
+                                            {13, &_pictureListGrey},
+                                            {14, &_fieldDescription},
+                                            {15, &_fieldSubDescription},
+                                            {16, &_switchValue},
+                                            {17, &_switchOffLabel},
+                                            {18, &_switchOnLabel},
+                                            {19, &_switchActive},
+                                            {20, &_parameterCopyState},
+                                            {21, &_switchFromImages},
+                                            {22, &_backgroundInactive},
+                                            {23, &_backgroundActive},
+                                            {24, &_backgroundFromImages}});
+}
+
 FxAmountField::FxAmountField(ControlsLibrary* library, std::wstring unit, bool hideLongZero)
     : FxNumberField(library, {49, 4}, -1), _unit(std::move(unit)), _hideLongZero(hideLongZero) {}
 

@@ -13,9 +13,9 @@ namespace {
 
 namespace draw = plat::draw;
 
-class ZelkFXFrequencyControl final : public zelk::FxField {
+class ZelkFXFrequencyControl final : public zelk::FxSwitchedValueField {
  public:
-  explicit ZelkFXFrequencyControl(zelk::ControlsLibrary* library) : FxField(library) {}
+  explicit ZelkFXFrequencyControl(zelk::ControlsLibrary* library) : FxSwitchedValueField(library) {}
 
  protected:
   void Draw(draw::DrawContext& target, const draw::Size& size) override {
@@ -27,28 +27,6 @@ class ZelkFXFrequencyControl final : public zelk::FxField {
     DrawFxFrequency(dc);
     DrawFieldPicture(dc, field);
     DrawSwitchKey(dc, field, false);
-  }
-
-  bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
-    return StoreFxId(id, value) || zelk::StoreById(id, value,
-                                                   {{7, &_valueType},
-                                                    {8, &_longValue},
-                                                    {9, &_doubleValue},
-                                                    {10, &_valueText},
-                                                    {11, &_pictureCell},
-                                                    {12, &_pictureList},
-                                                    {13, &_pictureListGrey},
-                                                    {14, &_fieldDescription},
-                                                    {15, &_fieldSubDescription},
-                                                    {16, &_switchValue},
-                                                    {17, &_switchOffLabel},
-                                                    {18, &_switchOnLabel},
-                                                    {19, &_switchActive},
-                                                    {20, &_parameterCopyState},
-                                                    {21, &_switchFromImages},
-                                                    {22, &_backgroundInactive},
-                                                    {23, &_backgroundActive},
-                                                    {24, &_backgroundFromImages}});
   }
 
  private:
@@ -77,11 +55,6 @@ class ZelkFXFrequencyControl final : public zelk::FxField {
       }
     }
   }
-
-  std::int32_t _valueType = -1;                                   // -1 none, 0 long, other double
-  std::int32_t _longValue = 0;                                    // Hz
-  double _doubleValue = std::numeric_limits<double>::infinity();  // Hz
-  std::wstring _valueText;
 };
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace {
 
 namespace draw = plat::draw;
 
-class ZelkFXTimeControl final : public zelk::FxField {
+class ZelkFXTimeControl final : public zelk::FxSwitchedValueField {
  public:
-  explicit ZelkFXTimeControl(zelk::ControlsLibrary* library) : FxField(library, {49, 4}) {}
+  explicit ZelkFXTimeControl(zelk::ControlsLibrary* library) : FxSwitchedValueField(library, {49, 4}) {}
 
  protected:
   void Draw(draw::DrawContext& target, const draw::Size& size) override {
@@ -29,28 +29,6 @@ class ZelkFXTimeControl final : public zelk::FxField {
     // its "DLY" need the five pixels more, and the picture's own left part is clear.
     DrawFxDescription(dc, TextArea(field, 54, DrawFxPicture(dc, field)));
     DrawTime(dc, BelowDescriptionBox());
-  }
-
-  bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
-    return StoreFxId(id, value) || zelk::StoreById(id, value,
-                                                   {{7, &_valueType},
-                                                    {8, &_longValue},
-                                                    {9, &_doubleValue},
-                                                    {10, &_valueText},
-                                                    {11, &_pictureCell},
-                                                    {12, &_pictureList},
-                                                    {13, &_pictureListGrey},
-                                                    {14, &_fieldDescription},
-                                                    {15, &_fieldSubDescription},
-                                                    {16, &_switchValue},
-                                                    {17, &_switchOffLabel},
-                                                    {18, &_switchOnLabel},
-                                                    {19, &_switchActive},
-                                                    {20, &_parameterCopyState},
-                                                    {21, &_switchFromImages},
-                                                    {22, &_backgroundInactive},
-                                                    {23, &_backgroundActive},
-                                                    {24, &_backgroundFromImages}});
   }
 
  private:
@@ -78,11 +56,6 @@ class ZelkFXTimeControl final : public zelk::FxField {
       }
     }
   }
-
-  std::int32_t _valueType = -1;                                   // -1 none, 0 long, 1 double, 2 text
-  std::int32_t _longValue = 0;                                    // ms
-  double _doubleValue = std::numeric_limits<double>::infinity();  // ms
-  std::wstring _valueText;
 };
 
 }  // namespace

@@ -65,6 +65,26 @@ class ZELK_EXPORT FxNumberField : public FxField {
   double _doubleValue = std::numeric_limits<double>::infinity();
 };
 
+// The effects fields of a value with a switch key (the time and frequency
+// fields): ids 7 to 10 are the value's type (-1 none, 0 long, any other
+// double or text), its long, its double (infinity: none) and its text, ids
+// 11 to 15 the picture (cell, list, grey list), the description and its
+// second line, ids 16 to 21 the switch key (value, off and on labels,
+// active, the copy state, from images) and ids 22 to 24 the backgrounds
+// (inactive, active, from images).
+class ZELK_EXPORT FxSwitchedValueField : public FxField {
+ protected:
+  explicit FxSwitchedValueField(ControlsLibrary* library, plat::draw::Point picturePoint = {6, 20});
+  ~FxSwitchedValueField() override;
+
+  bool SetAttribute(std::int16_t id, const ControlValue& value) override;
+
+  std::int32_t _valueType = -1;
+  std::int32_t _longValue = 0;
+  double _doubleValue = std::numeric_limits<double>::infinity();
+  std::wstring _valueText;
+};
+
 // The diffusion and size fields: the number in the box below the description
 // with its unit (a long 0 left out where the field hides it), the picture at
 // the top right (49, 4), drawn last.
