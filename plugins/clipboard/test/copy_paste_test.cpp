@@ -227,7 +227,7 @@ TEST_F(CopyPaste, StoredTextsAreConvertedForTheAttribute) {
   EXPECT_EQ(a.find("Double").getValueAsDouble(), 7943.28);
   paste("String", "Bühne");
   EXPECT_EQ(a.find("String").getValueAsString(), L"Bühne");
-  for (const std::string& none : {"0", "", "x", "12x", "-1", "18446744073709551616", "4294967296"}) {
+  for (const char* none : {"0", "", "x", "12x", "-1", "18446744073709551616", "4294967296"}) {
     SCOPED_TRACE(none);
     a.find("Reference").setValue(three.getReference());
     paste("Reference", none);

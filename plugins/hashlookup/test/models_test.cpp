@@ -214,9 +214,11 @@ void ModelIndex::everyItemAndAttributeHashesByItsPath() {
   }
   // The model's core driver has the core lay out its words (adding the
   // core's attributes) before the index is built, whoever needs HashLookup.
-  for (const wchar_t* driver : {L"CoreDriverTCP", L"CoreDriverUSB"})
-    if (host->getPlugin(driver) != nullptr)
+  for (const wchar_t* driver : {L"CoreDriverTCP", L"CoreDriverUSB"}) {
+    if (host->getPlugin(driver) != nullptr) {
       EXPECT_LT(position(driver), position(L"HashLookup")) << plat::toUtf8(driver);
+    }
+  }
   hashlookup::HashLookup* service = hashlookup::findHashLookup(host->plugins());
   ASSERT_NE(service, nullptr);
 

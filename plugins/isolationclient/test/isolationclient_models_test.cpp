@@ -255,9 +255,10 @@ void IsolationClientItemsOnAModel::theTieLinesFollowThePageAndAShowLoad() {
   for (std::size_t i = 0; i < sends.getCount() && i < inserts.getCount(); ++i) {
     zelk::Attribute* each = send(sends, i);
     zelk::Attribute* insert = send(inserts, i);
-    if (each != nullptr && insert != nullptr)
+    if (each != nullptr && insert != nullptr) {
       EXPECT_EQ(each->getValueAsItemReference().getItem(), insert->getValueAsItemReference().getItem())
           << "insert send " << i;
+    }
   }
   std::size_t patched = 0;
   for (std::size_t i = 0; i < outputs.getCount(); ++i) {

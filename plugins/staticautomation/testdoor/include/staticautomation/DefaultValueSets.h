@@ -34,8 +34,8 @@ struct DefaultValueSet {
 class DefaultValueSets {
  public:
   // The mixer and the clipboard of the host (either may be missing: then
-  // nothing is applied), and <MainDirectory>\system\staticautomation\
-  // DefaultValues.xml read through the XML service, whose load and node
+  // nothing is applied), and DefaultValues.xml of the program folder's
+  // system\staticautomation read through the XML service, whose load and node
   // failures (a level without "Name", a set without "ClipboardEntryName")
   // leave as it raises them.
   DefaultValueSets(zelk::Plugins& host, xml::Xml& xml);
