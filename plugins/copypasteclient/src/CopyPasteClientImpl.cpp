@@ -1,5 +1,6 @@
 #include "copypasteclient/CopyPasteClientImpl.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "events/Events.h"
 #include "events/StandardEvent.h"
 #include "events/ZelkEvents.h"
+#include "platform/debug_output.h"
 #include "platform/text.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -100,15 +102,28 @@ CopyPasteClientImpl::~CopyPasteClientImpl() {
 
 // --- Notifications ----------------------------------------------------------------------------------------------
 
+template <class Call>
+void CopyPasteClientImpl::inState(const wchar_t* operation, Call&& call) {
+  CopyPasteState* state = state_;
+  try {
+    call();
+  } catch (...) {
+    try {
+      zelk::traceEscapedFailure(kModule, state->name() + L"." + operation + L" stopped");
+    } catch (...) {
+    }
+  }
+}
+
 void CopyPasteClientImpl::dispatchState() {
   const std::wstring& value = stateAttribute_->getValueAsString();
   configuration_->setMode(value);
   if (value.empty())
-    state_->modeCleared(*this);
+    inState(L"modeCleared", [&] { state_->modeCleared(*this); });
   else if (value == L"Copy")
-    state_->copyRequested(*this);
+    inState(L"copyRequested", [&] { state_->copyRequested(*this); });
   else if (value == L"Paste")
-    state_->pasteRequested(*this);
+    inState(L"pasteRequested", [&] { state_->pasteRequested(*this); });
 }
 
 void CopyPasteClientImpl::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
@@ -117,16 +132,16 @@ void CopyPasteClientImpl::attributeChanged(zelk::Attribute& attribute, const zel
       dispatchState();
     } else if (&attribute == libraryType_) {
       if (!attribute.getValueAsString().empty())
-        state_->libraryTypeChosen(*this);
+        inState(L"libraryTypeChosen", [&] { state_->libraryTypeChosen(*this); });
       else
-        state_->libraryTypeCleared(*this);
+        inState(L"libraryTypeCleared", [&] { state_->libraryTypeCleared(*this); });
     } else if (&attribute == libraryOpen_) {
       if (attribute.getValueAsLong() == 0) {
-        state_->libraryClosed(*this);
+        inState(L"libraryClosed", [&] { state_->libraryClosed(*this); });
       } else if (libraryState_->getValueAsString() == L"COPY TO") {
-        state_->libraryCopyToOpened(*this);
+        inState(L"libraryCopyToOpened", [&] { state_->libraryCopyToOpened(*this); });
       } else if (libraryState_->getValueAsString() == L"PASTE FROM") {
-        state_->libraryPasteFromOpened(*this);
+        inState(L"libraryPasteFromOpened", [&] { state_->libraryPasteFromOpened(*this); });
       }
     }
   });
@@ -134,69 +149,81 @@ void CopyPasteClientImpl::attributeChanged(zelk::Attribute& attribute, const zel
 
 const selection::SelectedChannels& CopyPasteClientImpl::selectedItems() const { return state_->selectedItems(*this); }
 
-void CopyPasteClientImpl::clear(mixer::Channel*) { state_->clear(*this); }
+void CopyPasteClientImpl::clear(mixer::Channel*) {
+  inState(L"clear", [&] { state_->clear(*this); });
+}
 
 bool CopyPasteClientImpl::select(mixer::Channel& channel) {
   if (textOf(channel.getAttributes(), "Type") == "VCA") return false;
-  state_->select(*this, channel);
+  inState(L"select", [&] { state_->select(*this, channel); });
   return true;
 }
 
 bool CopyPasteClientImpl::deselect(mixer::Channel& channel) {
-  state_->deselect(*this, channel);
+  inState(L"deselect", [&] { state_->deselect(*this, channel); });
   return true;
 }
 
-void CopyPasteClientImpl::modeSwitched(const std::wstring& mode) { state_->modeSwitched(*this, mode); }
-
-bool CopyPasteClientImpl::allowRange(mixer::Channel& pressed, mixer::Channel& held) {
-  return state_->maySelectRange(*this, pressed, held);
+void CopyPasteClientImpl::modeSwitched(const std::wstring& mode) {
+  inState(L"modeSwitched", [&] { state_->modeSwitched(*this, mode); });
 }
 
-void CopyPasteClientImpl::allReleased() { state_->selectionDone(*this); }
+bool CopyPasteClientImpl::allowRange(mixer::Channel& pressed, mixer::Channel& held) {
+  bool allowed = false;
+  inState(L"maySelectRange", [&] { allowed = state_->maySelectRange(*this, pressed, held); });
+  return allowed;
+}
+
+void CopyPasteClientImpl::allReleased() {
+  inState(L"selectionDone", [&] { state_->selectionDone(*this); });
+}
 
 void CopyPasteClientImpl::cancel() {}
 
 bool CopyPasteClientImpl::acceptsKeyState(std::int32_t value) const { return value != 2; }
 
 void CopyPasteClientImpl::partialSelected(mixer::Channel& channel, const std::string& label) {
-  state_->partialSelected(*this, channel, label);
+  inState(L"partialSelected", [&] { state_->partialSelected(*this, channel, label); });
 }
 
 void CopyPasteClientImpl::partialCleared(mixer::Channel& channel) {
-  state_->partialCleared(*this, channel);
+  inState(L"partialCleared", [&] { state_->partialCleared(*this, channel); });
   if (sourceEffect_ != nullptr) {
     const std::string label = sourceEffectLabel_;
-    state_->effectSelected(*this, *sourceEffect_, label);
+    inState(L"effectSelected", [&] { state_->effectSelected(*this, *sourceEffect_, label); });
   }
 }
 
 void CopyPasteClientImpl::channelToggledOn(mixer::Channel& channel, const std::string&) {
-  clearCopyBuffers();
-  releaseSourceChannel();
-  releaseSourceEffect();
-  clearCopySources();
-  refreshSelection();
-  selectLibraryType({});
-  state_->channelToggledOn(*this, channel);
+  inState(L"channelToggledOn", [&] {
+    clearCopyBuffers();
+    releaseSourceChannel();
+    releaseSourceEffect();
+    clearCopySources();
+    refreshSelection();
+    selectLibraryType({});
+    state_->channelToggledOn(*this, channel);
+  });
   allReleased();
 }
 
-void CopyPasteClientImpl::channelToggledOff(mixer::Channel& channel) { state_->deselect(*this, channel); }
+void CopyPasteClientImpl::channelToggledOff(mixer::Channel& channel) {
+  inState(L"deselect", [&] { state_->deselect(*this, channel); });
+}
 
 void CopyPasteClientImpl::channelChosen(mixer::Channel& channel, const std::string& libraryType) {
-  state_->channelChosen(*this, channel, libraryType);
+  inState(L"channelChosen", [&] { state_->channelChosen(*this, channel, libraryType); });
 }
 
 void CopyPasteClientImpl::effectSelected(mixer::Effect& effect, const std::string& label) {
-  state_->effectSelected(*this, effect, label);
+  inState(L"effectSelected", [&] { state_->effectSelected(*this, effect, label); });
 }
 
 void CopyPasteClientImpl::effectCleared(mixer::Effect& effect) {
-  state_->effectCleared(*this, effect);
+  inState(L"effectCleared", [&] { state_->effectCleared(*this, effect); });
   if (sourceChannel_ != nullptr) {
     const std::string label = sourceChannelLabel_;
-    state_->partialSelected(*this, *sourceChannel_, label);
+    inState(L"partialSelected", [&] { state_->partialSelected(*this, *sourceChannel_, label); });
   }
 }
 
@@ -209,14 +236,20 @@ void CopyPasteClientImpl::removing(clipboard::ClipboardEntry* entry) {
   const std::string& name = entry->getName();
   if (name.find(kCopyBuffer) == std::string::npos) return;
   copyBufferNames_.erase(name);
-  if (copyBufferNames_.empty()) state_->copyBuffersGone(*this);
+  if (copyBufferNames_.empty()) inState(L"copyBuffersGone", [&] { state_->copyBuffersGone(*this); });
 }
 
 void CopyPasteClientImpl::renamed(clipboard::ClipboardEntry*) {}
 
-void CopyPasteClientImpl::clipboardChanged() { state_->clipboardLoaded(*this); }
+void CopyPasteClientImpl::clipboardChanged() {
+  inState(L"clipboardLoaded", [&] { state_->clipboardLoaded(*this); });
+}
 
-bool CopyPasteClientImpl::undoRequested() { return state_->undoRequested(*this); }
+bool CopyPasteClientImpl::undoRequested() {
+  bool undone = false;
+  inState(L"undoRequested", [&] { undone = state_->undoRequested(*this); });
+  return undone;
+}
 
 void CopyPasteClientImpl::onEvent(events::EventSink*) {}
 
@@ -227,20 +260,275 @@ void CopyPasteClientImpl::setState(CopyPasteState& state) {
   clientState_->setValue(state.name());
 }
 
+// --- Copy buffers, paste and undo -------------------------------------------------------------------------------
+
+namespace {
+
+// Masters first (in this order), then every other channel.
+int masterPosition(const std::string& name) {
+  if (name == "Mix L") return 0;
+  if (name == "Mix R") return 1;
+  if (name == "Mix C") return 2;
+  return 3;
+}
+
+// The unsigned decimal number the name starts with; 0 without one.
+std::uint64_t leadingNumber(const std::string& name) {
+  std::uint64_t number = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return number;
+}
+
+// Sets "Unlink" of an item to 1 for the length of a paste, so that the paste
+// does not spread to linked partners on its own, and back to 0 after.
+class Unlinked {
+ public:
+  explicit Unlinked(zelk::Attributes* attributes)
+      : unlink_(attributes != nullptr ? attributes->lookup("Unlink") : nullptr) {
+    if (unlink_ != nullptr) unlink_->setValue(std::int32_t{1});
+  }
+  ~Unlinked() {
+    if (unlink_ != nullptr) zelk::runGuarded(kModule, L"an item was left unlinked", [&] { unlink_->setValue(0); });
+  }
+  Unlinked(const Unlinked&) = delete;
+  Unlinked& operator=(const Unlinked&) = delete;
+
+ private:
+  zelk::Attribute* unlink_;
+};
+
+// An effect marked whole for one copy or paste, unmarked after it.
+class MarkedEffect {
+ public:
+  explicit MarkedEffect(mixer::Effect* effect) : effect_(effect) {
+    if (effect_ != nullptr) markEffect(*effect_, 2, nullptr);
+  }
+  ~MarkedEffect() {
+    if (effect_ != nullptr)
+      zelk::runGuarded(kModule, L"an effect kept its mark", [&] { markEffect(*effect_, 0, nullptr); });
+  }
+  MarkedEffect(const MarkedEffect&) = delete;
+  MarkedEffect& operator=(const MarkedEffect&) = delete;
+
+ private:
+  mixer::Effect* effect_;
+};
+
+constexpr char kTemp[] = "Temp";
+
+}  // namespace
+
+bool CopyPasteClientImpl::isSecondary(mixer::Channel& channel) const {
+  const zelk::Attribute* width = channel.getAttributes().lookup("Width");
+  return width != nullptr && width->getType() == zelk::kTypeLong && width->getValueAsLong() > 1 &&
+         &firstOfChain(channel) != &channel;
+}
+
+std::vector<CopyPasteClientImpl::Ordered> CopyPasteClientImpl::inCopyOrder(const ChannelSet& channels) const {
+  std::vector<Ordered> ordered;
+  ordered.reserve(channels.size());
+  for (mixer::Channel* channel : channels) {
+    Ordered item{channel, isSecondary(*channel), {}};
+    const std::string& name = channel->getName();
+    const std::uint64_t own = leadingNumber(name);
+    const std::uint64_t chain = item.secondary ? leadingNumber(firstOfChain(*channel).getName()) : own;
+    // Equal names and numbers fall back to the mixer's order, so an input "1" and a bus "1 Bus" are both walked.
+    item.key = {masterPosition(name), chain, item.secondary ? 1 : 0, item.secondary ? own : 0, mixerIndex(*channel)};
+    ordered.push_back(item);
+  }
+  std::sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) { return a.key < b.key; });
+  return ordered;
+}
+
+std::size_t CopyPasteClientImpl::mixerIndex(const mixer::Channel& channel) const {
+  if (channelIndex_.empty()) {
+    const mixer::Channels& channels = mixer_->channels();
+    for (std::size_t index = 0; index < channels.getCount(); ++index)
+      channelIndex_.emplace(&channels.getAt(index), index);
+  }
+  const auto found = channelIndex_.find(&channel);
+  return found != channelIndex_.end() ? found->second : channelIndex_.size();
+}
+
+CopyPasteClientImpl::BufferNames::BufferNames() = default;
+
+std::string CopyPasteClientImpl::BufferNames::next(bool secondary) {
+  std::string name;
+  // A secondary channel walked first has no buffer before it to follow: it takes "Copy Buffer 0".
+  if (secondary && number_ > 0) {
+    name = kCopyBuffer + std::to_string(number_ - 1) + letter_;
+    if (letter_ < 'z')
+      ++letter_;
+    else
+      plat::debugOutput(L"CopyPasteClient: a link wider than the copy-buffer letters keeps \"z\"\n");
+    lastSecondary_ = true;
+  } else {
+    name = kCopyBuffer + std::to_string(number_);
+    letter_ = 'a';
+    lastSecondary_ = false;
+    // Only a link's first channel (or a channel of its own) takes the next number.
+    ++number_;
+  }
+  return name;
+}
+
+mixer::Effect* CopyPasteClientImpl::relatedEffect(const mixer::Channel& channel) const {
+  const std::string related = channels_->relatedEffectOf(channel);
+  // A related effect the mixer lacks throws zelk::NotFoundException out of the copy or paste.
+  return related.empty() ? nullptr : &mixer_->effects().find(related);
+}
+
+void CopyPasteClientImpl::copyInto(const std::string& name, mixer::Channel& channel, mixer::Effect* effect) {
+  clipboard::ClipboardEntries& entries = clipboard_->entries();
+  const ContributionDefinition* contributions = channels_->contributionsOf(channel);
+  if (contributions != nullptr) {
+    if (effect != nullptr)
+      entries.copyAll(name, channel, *effect, mixer_->channels(), contributions->type, contributions->parameters);
+    else
+      entries.copyChannelAndSources(name, channel, mixer_->channels(), contributions->type, contributions->parameters);
+  } else if (effect != nullptr) {
+    entries.copyChannelAndEffect(name, channel, *effect);
+  } else {
+    entries.copyChannel(name, channel);
+  }
+}
+
+void CopyPasteClientImpl::copyChannel(const std::string& name, mixer::Channel& channel) {
+  mixer::Effect* effect = relatedEffect(channel);
+  const MarkedEffect marked(effect);
+  copyInto(name, channel, effect);
+}
+
+void CopyPasteClientImpl::pasteChannel(const std::string& name, mixer::Channel& channel) {
+  const Unlinked unlinkedChannel(&channel.getAttributes());
+  mixer::Effect* effect = relatedEffect(channel);
+  const Unlinked unlinkedEffect(effect != nullptr ? &effect->getAttributes() : nullptr);
+  clipboard::ClipboardEntries& entries = clipboard_->entries();
+  if (includeContributions_->getValueAsLong() == 1) {
+    if (effect != nullptr)
+      entries.pasteAll(channel, *effect, mixer_->channels(), name);
+    else
+      entries.pasteChannelAndSources(channel, mixer_->channels(), name);
+    return;
+  }
+  if (effect != nullptr) {
+    const MarkedEffect marked(effect);
+    entries.pasteChannelAndEffect(channel, *effect, name);
+  } else {
+    entries.pasteChannel(channel, name);
+  }
+}
+
+bool CopyPasteClientImpl::holds(const std::string& name) const {
+  return static_cast<const clipboard::ClipboardEntries&>(clipboard_->entries()).contains(name);
+}
+
 void CopyPasteClientImpl::copy() {
-  throw ExceptionImpl<zelk::Exception>(L"copy: the copy buffers come with the copy/paste states");
+  const std::string first = std::string(kCopyBuffer) + "0";
+  if (sourceChannel_ != nullptr) {
+    copyInto(first, *sourceChannel_, sourceEffect_);
+  } else if (sourceEffect_ != nullptr) {
+    clipboard_->entries().copyEffect(first, *sourceEffect_);
+  } else {
+    BufferNames names;
+    for (const Ordered& source : inCopyOrder(copySources_))
+      copyChannel(names.next(source.secondary), *source.channel);
+  }
 }
 
 void CopyPasteClientImpl::pasteToChannels() {
-  throw ExceptionImpl<zelk::Exception>(L"pasteToChannels: the paste comes with the copy/paste states");
+  if (!holds(std::string(kCopyBuffer) + "0")) return;
+  forgetUndo();
+  BufferNames names;
+  std::string last;
+  for (const Ordered& destination : inCopyOrder(pasteDestinations_)) {
+    mixer::Channel& channel = *destination.channel;
+    copyChannel(channel.getName(), channel);
+    undoChannels_.insert(&channel);
+    const char letter = names.letter();
+    const std::string buffer = names.next(destination.secondary);
+    std::string entry;
+    if (names.lastWasSecondary()) {
+      if (holds(buffer))
+        entry = buffer;
+      else if (holds(last + letter))
+        entry = last + letter;
+      else
+        entry = last;
+    } else if (holds(buffer)) {
+      entry = last = buffer;
+    } else {
+      entry = last;
+    }
+    pasteChannel(entry, channel);
+  }
 }
 
 void CopyPasteClientImpl::pasteToEffect() {
-  throw ExceptionImpl<zelk::Exception>(L"pasteToEffect: the paste comes with the copy/paste states");
+  if (sourceEffect_ == nullptr) return;
+  const auto effectType = [](const std::string& type) { return type == "FX" || type == "DEQ"; };
+  if (!effectType(plat::narrowLow8(selectedLibraryType_->getValueAsString())) && !effectType(currentLibraryType())) {
+    if (mixer::Channel* channel = channels_->channelOfEffect(*sourceEffect_)) {
+      clearPasteDestinations();
+      addPasteDestinations(*channel, true);
+      pasteToChannels();
+      clearPasteDestinations();
+      return;
+    }
+  }
+  forgetUndo();
+  const std::string first = std::string(kCopyBuffer) + "0";
+  if (!holds(first)) return;
+  mixer::Effect& effect = *sourceEffect_;
+  clipboard_->entries().copyEffect(effect.getName(), effect);
+  undoEffects_.insert(&effect);
+  clipboard_->entries().pasteEffect(effect, first);
 }
 
 bool CopyPasteClientImpl::undo() {
-  throw ExceptionImpl<zelk::Exception>(L"undo: the undo comes with the copy/paste states");
+  const bool any = !undoChannels_.empty() || !undoEffects_.empty();
+  clipboard::ClipboardEntries& entries = clipboard_->entries();
+  // Swaps each item with its undo entry through "Temp"; a "Temp" left by a swap that did not finish goes first.
+  const auto swapThroughTemp = [&](const std::string& name, auto&& copyToTemp, auto&& pasteUndo) {
+    while (holds(kTemp))
+      entries.removeEntry(kTemp);
+    copyToTemp();
+    pasteUndo();
+    entries.removeEntry(name);
+    entries.renameEntry(kTemp, name);
+  };
+  std::vector<mixer::Channel*> channels(undoChannels_.begin(), undoChannels_.end());
+  std::sort(channels.begin(), channels.end(),
+            [&](const mixer::Channel* a, const mixer::Channel* b) { return mixerIndex(*a) < mixerIndex(*b); });
+  for (mixer::Channel* channel : channels) {
+    const std::string& name = channel->getName();
+    markChannel(*channel, 2, nullptr);
+    swapThroughTemp(
+        name, [&] { copyChannel(kTemp, *channel); }, [&] { pasteChannel(name, *channel); });
+    unmark(*channel);
+  }
+  std::vector<mixer::Effect*> effects(undoEffects_.begin(), undoEffects_.end());
+  std::sort(effects.begin(), effects.end(),
+            [&](const mixer::Effect* a, const mixer::Effect* b) { return effectIndex(*a) < effectIndex(*b); });
+  for (mixer::Effect* effect : effects) {
+    const std::string& name = effect->getName();
+    markEffect(*effect, 2, nullptr);
+    swapThroughTemp(
+        name, [&] { entries.copyEffect(kTemp, *effect); }, [&] { entries.pasteEffect(*effect, name); });
+    unmark(*effect);
+  }
+  return any;
+}
+
+std::size_t CopyPasteClientImpl::effectIndex(const mixer::Effect& effect) const {
+  const mixer::Effects& effects = mixer_->effects();
+  for (std::size_t index = 0; index < effects.getCount(); ++index) {
+    if (&effects.getAt(index) == &effect) return index;
+  }
+  return effects.getCount();
 }
 
 void CopyPasteClientImpl::clearCopyBuffers() {

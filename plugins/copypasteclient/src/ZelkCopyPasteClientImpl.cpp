@@ -5,6 +5,7 @@
 #include "clipboardlibrarymanagement/ClipboardLibraryManagement.h"
 #include "copypaste/CopyPaste.h"
 #include "copypasteclient/CopyPasteClientImpl.h"
+#include "copypasteclient/CopyPasteStates.h"
 #include "events/ZelkEvents.h"
 #include "mixer/Mixer.h"
 #include "selection/Selection.h"
@@ -13,6 +14,8 @@
 #include "xml/ZelkXml.h"
 
 namespace copypasteclient {
+
+ZelkCopyPasteClientImpl::ZelkCopyPasteClientImpl() : initial_(Empty::instance()) {}
 
 ZelkCopyPasteClientImpl::ZelkCopyPasteClientImpl(CopyPasteState& initial) : initial_(initial) {}
 

@@ -29,6 +29,7 @@ void addFunctions(mixer::Functions& functions, const std::vector<F>& table) {
       parameter.getAttributes().add("Copy", std::int32_t{0});
       for (const char* attribute : p.attributes)
         parameter.getAttributes().add(attribute, std::int32_t{attribute == std::string("Valid") ? 1 : 0});
+      parameter.getAttributes().add("Value", std::int32_t{0});
     }
   }
 }
@@ -56,7 +57,7 @@ zelk::Attribute& controlValue(zelk::Collection<virtualdesk::Button>& buttons, co
 
 }  // namespace
 
-ClientHost::ClientHost() {
+ClientHost::ClientHost(bool wide) {
   host_.mainDirectory = program_.mainDirectory();
   host_.add(selection_);
   host_.add(grouping_);
@@ -74,19 +75,29 @@ ClientHost::ClientHost() {
     std::vector<const char*> touches;
   };
   const std::vector<F> none;
-  const std::vector<Row> channels = {
-      {"1", "Input", &kInputFunctions, {"PanCopy"}, {"FilterTouch"}},
-      {"2", "Input", &kInputFunctions, {"PanCopy"}, {"FilterTouch"}},
-      {"3", "Input", &kInputFunctions, {"PanCopy"}, {"FilterTouch"}},
-      {"V", "VCA", &none, {}, {}},
-      {"A", "Bus", &kBusFunctions, {"BusSelect"}, {}},
-      {"Mix L", "Master", &kBusFunctions, {"MasterSelect"}, {}},
-      {"Mix R", "Master", &kBusFunctions, {"MasterSelect"}, {}},
+  // The wide console's inputs also send to its second bus.
+  std::vector<F> inputFunctions = kInputFunctions;
+  if (wide) inputFunctions.back().parameters.push_back({"1 Bus On/Off", {}});
+  std::vector<Row> channels = {
+      {"1", "Input", &inputFunctions, {"PanCopy"}, {"FilterTouch"}},
+      {"2", "Input", &inputFunctions, {"PanCopy"}, {"FilterTouch"}},
+      {"3", "Input", &inputFunctions, {"PanCopy"}, {"FilterTouch"}},
   };
+  if (wide) {
+    for (const char* name : {"4", "5", "6", "7"})
+      channels.push_back({name, "Input", &inputFunctions, {"PanCopy"}, {"FilterTouch"}});
+  }
+  channels.push_back({"V", "VCA", &none, {}, {}});
+  channels.push_back({"A", "Bus", &kBusFunctions, {"BusSelect"}, {}});
+  if (wide) channels.push_back({"1 Bus", "Bus", &kBusFunctions, {"BusSelect"}, {}});
+  channels.push_back({"Mix L", "Master", &kBusFunctions, {"MasterSelect"}, {}});
+  channels.push_back({"Mix R", "Master", &kBusFunctions, {"MasterSelect"}, {}});
   for (const Row& row : channels) {
     mixer::Channel& made = mixer().channels().add(row.name);
     made.getAttributes().add("Type", plat::widenBytes(row.type));
     made.getAttributes().add("Copy", std::int32_t{0});
+    made.getAttributes().add("Width", std::int32_t{1});
+    made.getAttributes().add("Unlink", std::int32_t{0});
     made.getAttributes().add("Last Attached Channel", mixer::ChannelReference());
     made.getAttributes().add("Next Attached Channel", mixer::ChannelReference());
     addFunctions(made.functions(), *row.functions);
@@ -97,11 +108,15 @@ ClientHost::ClientHost() {
     for (const char* touch : row.touches)
       strip.touches().add(touch).getAttributes().add("Value", std::int32_t{0});
   }
-  for (auto [name, type] : {std::pair{"FX1", "Reverix"}, std::pair{"A GEQ", "Graphic EQ"},
-                            std::pair{"Mix L GEQ", "Graphic EQ"}, std::pair{"Z", "ZAZO Group"}}) {
+  std::vector<std::pair<const char*, const char*>> effects = {
+      {"FX1", "Reverix"}, {"A GEQ", "Graphic EQ"}, {"Mix L GEQ", "Graphic EQ"}, {"Z", "ZAZO Group"}};
+  if (wide) effects.emplace_back("1 Bus GEQ", "Graphic EQ");
+  for (auto [name, type] : effects) {
     mixer::Effect& made = mixer().effects().add(name);
     made.getAttributes().add("Type", plat::widenBytes(type));
     made.getAttributes().add("Copy", std::int32_t{0});
+    made.getAttributes().add("Algorithm", std::wstring(L"GEQ"));
+    made.getAttributes().add("Unlink", std::int32_t{0});
     addFunctions(made.functions(), kEffectFunctions);
     virtualdesk::Effect& virtualEffect = desk().effects().add(name);
     virtualEffect.buttons().add("EffectCopySelection").getAttributes().add("Value", std::int32_t{0});
@@ -186,6 +201,20 @@ zelk::Attribute& ClientHost::effectControl(const std::string& name, const char* 
 void ClientHost::link(const std::string& first, const std::string& second) {
   channel(first).getAttributes().find("Next Attached Channel").setValue(channel(second).getReference());
   channel(second).getAttributes().find("Last Attached Channel").setValue(channel(first).getReference());
+}
+
+void ClientHost::pair(const std::string& first, const std::string& second) {
+  link(first, second);
+  for (const std::string& name : {first, second})
+    channel(name).getAttributes().find("Width").setValue(std::int32_t{2});
+}
+
+zelk::Attribute& ClientHost::value(const std::string& name, const std::string& function, const std::string& parameter) {
+  return channel(name).functions().find(function).parameters().find(parameter).getAttributes().find("Value");
+}
+
+zelk::Attribute& ClientHost::effectValue(const std::string& name, const std::string& parameter) {
+  return effect(name).functions().find("GEQ").parameters().find(parameter).getAttributes().find("Value");
 }
 
 }  // namespace copypasteclienttest

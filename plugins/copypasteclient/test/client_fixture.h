@@ -9,7 +9,10 @@
 // bus "A", the masters "Mix L" and "Mix R"; the effects "FX1" (Reverix),
 // "A GEQ" and "Mix L GEQ" (Graphic EQ) and "Z" (of a type the configuration
 // lacks); a virtual strip per channel and a virtual effect per effect, the
-// control bay "Rovudivado 1" with its Undo key and LED.
+// control bay "Rovudivado 1" with its Undo key and LED. The wide console
+// adds the inputs "4" to "7" and the bus "1 Bus" with its "1 Bus GEQ".
+// Every parameter holds a long "Value", every channel "Width" 1 and
+// "Unlink", every effect "Unlink" and the "Algorithm" "GEQ".
 
 #include <gtest/gtest.h>
 
@@ -57,7 +60,7 @@ class LibraryStub final : public zelktest::PluginStub<clipboardlibrarymanagement
 
 class ClientHost : public testing::Test {
  protected:
-  ClientHost();
+  explicit ClientHost(bool wide = false);
   ~ClientHost() override;
 
   // The client in the recording state.
@@ -85,6 +88,11 @@ class ClientHost : public testing::Test {
   zelk::Attribute& stripTouch(const std::string& channel, const char* touch);
   zelk::Attribute& effectControl(const std::string& effect, const char* button, bool touch = false);
   void link(const std::string& first, const std::string& second);
+  // Links the two as a stereo pair ("Width" 2), the first primary.
+  void pair(const std::string& first, const std::string& second);
+  // The "Value" of a channel's parameter, of an effect's "GEQ" parameter.
+  zelk::Attribute& value(const std::string& channel, const std::string& function, const std::string& parameter);
+  zelk::Attribute& effectValue(const std::string& effect, const std::string& parameter);
 
   zelktest::ProgramFolder program_;
   zelktest::TestHost host_;

@@ -11,6 +11,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "clipboard/Clipboard.h"
 #include "copypasteclient/CopyConfiguration.h"
@@ -155,6 +158,50 @@ class CopyPasteClientImpl final : public zelk::AttributeEventSink,
   // The first channel of the channel's link chain.
   mixer::Channel& firstOfChain(mixer::Channel& channel) const;
 
+  // A channel of a walk in copy order: masters first ("Mix L", "Mix R",
+  // "Mix C"), then by the number the name starts with (a secondary channel
+  // of a link by its chain's first channel, after it), then the mixer's order.
+  struct Ordered {
+    mixer::Channel* channel;
+    bool secondary;
+    std::tuple<int, std::uint64_t, int, std::uint64_t, std::size_t> key;
+  };
+  // The names of the copy buffers along a walk: "Copy Buffer <n>", a
+  // secondary channel "Copy Buffer <n - 1><letter>".
+  class BufferNames {
+   public:
+    BufferNames();
+    std::string next(bool secondary);
+    // The letter the next secondary channel gets.
+    char letter() const { return letter_; }
+    // Whether the last name was a secondary channel's.
+    bool lastWasSecondary() const { return lastSecondary_; }
+
+   private:
+    std::size_t number_ = 0;
+    char letter_ = 'a';
+    bool lastSecondary_ = false;
+  };
+  // "Width" above 1 and not the first of its link chain.
+  bool isSecondary(mixer::Channel& channel) const;
+  std::vector<Ordered> inCopyOrder(const ChannelSet& channels) const;
+  std::size_t mixerIndex(const mixer::Channel& channel) const;
+  std::size_t effectIndex(const mixer::Effect& effect) const;
+  // The mixer effect of the channel's related effect; null without one.
+  mixer::Effect* relatedEffect(const mixer::Channel& channel) const;
+  // One channel into a new entry of that name, with its contributions and
+  // the effect (marked whole by the caller) as the configuration gives.
+  void copyInto(const std::string& name, mixer::Channel& channel, mixer::Effect* effect);
+  // One channel with its related effect marked whole for the copy.
+  void copyChannel(const std::string& name, mixer::Channel& channel);
+  // The entry of that name onto one channel and its related effect, both unlinked meanwhile.
+  void pasteChannel(const std::string& name, mixer::Channel& channel);
+  bool holds(const std::string& name) const;
+  // Runs a state's operation; what escapes it ends the operation, traced
+  // with the state's and the operation's names.
+  template <class Call>
+  void inState(const wchar_t* operation, Call&& call);
+
   CopyPasteState* state_;
   zelk::Attribute* stateAttribute_ = nullptr;
   zelk::Attribute* clientState_ = nullptr;
@@ -171,6 +218,8 @@ class CopyPasteClientImpl final : public zelk::AttributeEventSink,
   mixer::Effect* sourceEffect_ = nullptr;
   std::string sourceEffectLabel_;
   EffectSet undoEffects_;
+  // The mixer's channels by index, made at the first walk (the mixer's channels never change).
+  mutable std::unordered_map<const mixer::Channel*, std::size_t> channelIndex_;
   std::set<std::string, std::less<>> copyBufferNames_;
   std::unique_ptr<CopyConfiguration> configuration_;
   std::unique_ptr<Channels> channels_;

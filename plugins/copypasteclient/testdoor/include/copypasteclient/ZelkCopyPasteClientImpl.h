@@ -2,28 +2,22 @@
 
 // The plug-in object of "CopyPasteClient": it owns the client from start to
 // stop. No item tree; a search takes nothing below "CopyPasteClient". The
-// client begins in the state the object is made with. Main thread only.
+// client begins in the state the object is made with: Empty for the
+// program's own object. Main thread only.
 
 #include <memory>
 
 #include "copypasteclient/CopyPaste.h"
-#include "zelk/Plugin.h"
+#include "copypasteclient/ZelkCopyPasteClient.h"
 #include "zelk/PluginObject.h"
 
 namespace copypasteclient {
 
 class CopyPasteClientImpl;
 
-class ZelkCopyPasteClient : public zelk::Plugin {
- public:
-  static constexpr wchar_t pluginName[] = L"CopyPasteClient";
-
- protected:
-  ~ZelkCopyPasteClient() override = default;
-};
-
 class ZelkCopyPasteClientImpl final : public zelk::PluginWithoutTree<ZelkCopyPasteClientImpl, ZelkCopyPasteClient> {
  public:
+  ZelkCopyPasteClientImpl();
   explicit ZelkCopyPasteClientImpl(CopyPasteState& initial);
 
   // "Status", "CopyPaste", "Selection", "Clipboard",
