@@ -321,10 +321,19 @@ constexpr char kTemp[] = "Temp";
 
 }  // namespace
 
-bool CopyPasteClientImpl::isSecondary(mixer::Channel& channel) const {
+namespace {
+
+std::int32_t widthOf(const mixer::Channel& channel) {
   const zelk::Attribute* width = channel.getAttributes().lookup("Width");
-  return width != nullptr && width->getType() == zelk::kTypeLong && width->getValueAsLong() > 1 &&
-         &firstOfChain(channel) != &channel;
+  return width != nullptr && width->getType() == zelk::kTypeLong ? width->getValueAsLong() : 1;
+}
+
+}  // namespace
+
+bool CopyPasteClientImpl::isSecondary(mixer::Channel& channel) const {
+  mixer::Channel& first = firstOfChain(channel);
+  // Channel grouping gives a link's width to its first channel and 0 to the others.
+  return &first != &channel && (widthOf(channel) > 1 || widthOf(first) > 1);
 }
 
 std::vector<CopyPasteClientImpl::Ordered> CopyPasteClientImpl::inCopyOrder(const ChannelSet& channels) const {

@@ -205,8 +205,8 @@ void ClientHost::link(const std::string& first, const std::string& second) {
 
 void ClientHost::pair(const std::string& first, const std::string& second) {
   link(first, second);
-  for (const std::string& name : {first, second})
-    channel(name).getAttributes().find("Width").setValue(std::int32_t{2});
+  channel(first).getAttributes().find("Width").setValue(std::int32_t{2});
+  channel(second).getAttributes().find("Width").setValue(std::int32_t{0});
 }
 
 zelk::Attribute& ClientHost::value(const std::string& name, const std::string& function, const std::string& parameter) {

@@ -88,7 +88,7 @@ class ClientHost : public testing::Test {
   zelk::Attribute& stripTouch(const std::string& channel, const char* touch);
   zelk::Attribute& effectControl(const std::string& effect, const char* button, bool touch = false);
   void link(const std::string& first, const std::string& second);
-  // Links the two as a stereo pair ("Width" 2), the first primary.
+  // Links the two as a stereo pair as channel grouping does: "Width" 2 on the first, 0 on the second.
   void pair(const std::string& first, const std::string& second);
   // The "Value" of a channel's parameter, of an effect's "GEQ" parameter.
   zelk::Attribute& value(const std::string& channel, const std::string& function, const std::string& parameter);

@@ -182,7 +182,7 @@ class CopyPasteClientImpl final : public zelk::AttributeEventSink,
     char letter_ = 'a';
     bool lastSecondary_ = false;
   };
-  // "Width" above 1 and not the first of its link chain.
+  // Not the first of its link chain, the link wider than 1.
   bool isSecondary(mixer::Channel& channel) const;
   std::vector<Ordered> inCopyOrder(const ChannelSet& channels) const;
   std::size_t mixerIndex(const mixer::Channel& channel) const;
