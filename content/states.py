@@ -208,11 +208,29 @@ def preview_machine():
     ], [Event("PREVIEW", ["Preview Mode"])])
 
 
+def copypaste_machine():
+    """The control bay's COPY and PASTE keys: each enters its mode from the
+    other or from neither and leaves it when pressed again; the status
+    "State" and the two lamps follow."""
+    key_of = {"Copy": "CopyPaste Copy", "Paste": "CopyPaste Paste"}
+    states = []
+    for name, value, lamp in content.COPYPASTE_MODES:
+        entry = [Set(content.COPYPASTE_STATE, value)]
+        entry += [Set(content.COPYPASTE_LAMP.format(key), "1" if key == lamp else "0")
+                  for key in content.COPYPASTE_KEYS]
+        transitions = [Transition(key.upper(), "CopyPaste Off" if key == lamp else key_of[key])
+                       for key in content.COPYPASTE_KEYS]
+        states.append(State(name, entry=entry, transitions=transitions))
+    return Machine("CopyPasteStateMachine", content.CONTROL_BAY_TYPES, "CopyPaste Off", states,
+                   [key_event(key) for key in content.COPYPASTE_KEYS])
+
+
 FILES = {
     "RovudivadoScreenStates.xml": rovudivado_machine,
     "DazedazoScreenStates.xml": dazedazo_machine,
     "FaderMuteStates.xml": mute_machines,
     "PreviewStates.xml": preview_machine,
+    "CopyPasteStates.xml": copypaste_machine,
 }
 
 

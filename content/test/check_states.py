@@ -166,6 +166,10 @@ def check_model(folder, system, model, templates, modes, faults):
         parts = path.split("\\")
         if len(parts) == 5 and parts[:2] == ["VirtualDesk", "Bays"] and parts[3] == "Attributes":
             return parts[2] in bays and parts[4] in templates[bays[parts[2]]]["Attributes"]
+        # A key's or a lamp's value on a bay of the model.
+        if (len(parts) == 7 and parts[:2] == ["VirtualDesk", "Bays"] and parts[3] in ("Buttons", "Leds")
+                and parts[5:] == ["Attributes", "Value"]):
+            return parts[2] in bays and parts[4] in templates[bays[parts[2]]][parts[3]]
         return False
 
     for file_name in sorted(os.listdir(folder)):

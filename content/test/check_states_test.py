@@ -34,6 +34,8 @@ FAULTS = [
      "<Button><Name>Exit</Name><ButtonCompareValue>3</ButtonCompareValue></Button>", "compares with 3"),
     ("an entry that can fail without fallback", R, "<Set><Attribute>ConfirmedAction</Attribute><Value/></Set>",
      "<Check><Type>StripHasAssignedChannel</Type><Value/></Check>", "can fail its entry and has no Fallback"),
+    ("a lamp the bay lacks", "CopyPasteStates.xml", "Leds\\Paste\\Attributes", "Leds\\Pastes\\Attributes",
+     "'VirtualDesk\\Bays\\Rovudivado 1\\Leds\\Pastes\\Attributes\\Value' written does not resolve"),
     ("a machine attribute the bays lack", "PreviewStates.xml", "<Name>PreviewStateMachine</Name>",
      "<Name>PreviewMachine</Name>", "does not declare the machine's attribute 'PreviewMachine'"),
     ("a check of another kind", R, "<Set><Attribute>ConfirmedAction</Attribute><Value/></Set>",

@@ -27,6 +27,8 @@ ELEMENT = {"Buttons": "Button", "Knobs": "Knob", "Leds": "Led", "Faders": "Fader
            "FaderHalos": "FaderHalo"}
 
 CHOSEN = [
+    'the control bay\'s virtual keys and lamps "Copy" and "Paste" (the physical "COPY" and "PASTE"), which the '
+    'copy/paste machine of the States plug-in follows',
     'strip groups "Fader", "Fader Halo", "Mute", "Solo Select", "Isolate", "VCA Lamps", "Meter", "Display", '
     '"Encoder", "Tactronix", "Select" (the own groups of the bay strips), "Monitor"',
     'control-bay groups "Master Section" beside "Tactronix", "Virtual Strip Touch", "Solo Select Bus", '
@@ -85,8 +87,9 @@ MONITOR_KEYS = (("A", ("LCR", "C", "USER A", "USER B")), ("B", ("LR", "C", "USER
 
 # The keys and lamps of the group "Master Section", each with one meaning: (key or lamp, target).
 MASTER_KEYS = (("MENU", "Menu"), ("F5", "F5"), ("F6", "F6"), ("GANG", "Gang"), ("SEL master", "Select master"),
-               ("UNDO edit", "Undo"))
-MASTER_LAMPS = (("F5", "F5"), ("F6", "F6"), ("UNDO edit", "Undo"), ("SOLO CLEAR", "Solo Clear"))
+               ("UNDO edit", "Undo"), ("COPY", "Copy"), ("PASTE", "Paste"))
+MASTER_LAMPS = (("F5", "F5"), ("F6", "F6"), ("UNDO edit", "Undo"), ("SOLO CLEAR", "Solo Clear"), ("COPY", "Copy"),
+                ("PASTE", "Paste"))
 # The bank keys and their lamps: the fader-bay banks (input fader pages) and
 # the control-bay banks, whose selections are the mode selection's; the
 # monitor source keys press the studios' selectors, whose lamps the

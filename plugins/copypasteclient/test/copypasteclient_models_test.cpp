@@ -1,5 +1,8 @@
 // The copy/paste client on the shipped system of every model (checks of the
-// program models_test, zelktest/model_checks.h), made as the plug-in's start
+// program models_test, zelktest/model_checks.h): the plug-in started after
+// its neighbours, its client in "Empty" and the control bay's copy/paste
+// machine in "CopyPaste Off". Then, with the started plug-in stopped for the
+// check and started again after it, a client made as the plug-in's start
 // makes it, in a recording state, over the real neighbours: nothing traced,
 // an element per input and bus and for "Mix L" only, one per reverb, graphic
 // EQ and dynamic EQ, each input's groups as the shipped file gives them;
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "copypasteclient/CopyPasteClientImpl.h"
+#include "copypasteclient/ZelkCopyPasteClient.h"
 #include "mixer/Mixer.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
@@ -36,8 +40,10 @@ std::string typeOf(const zelk::GenericItem& item) {
 
 class CopyPasteClientOnAModel {
  public:
-  explicit CopyPasteClientOnAModel(const zelktest::StartedModel& model) : host_(&model.host().plugins()) {}
+  explicit CopyPasteClientOnAModel(const zelktest::StartedModel& model)
+      : model_(model), host_(&model.host().plugins()) {}
 
+  void startsAfterItsNeighboursInEmptyWithTheMachineOff();
   void startsOverTheShippedTreeWithNothingTraced();
   void aCopySwitchMarksAnInputsEqualizerAndReachesTheState();
 
@@ -45,8 +51,41 @@ class CopyPasteClientOnAModel {
   // The "Group" nodes of the shipped file's "Input" functions, as the model sees them.
   std::size_t inputGroups();
 
+  zelktest::StartedModel model_;
   zelk::Plugins* host_;
 };
+
+// The started plug-in stopped while a check makes clients of its own, and
+// started again after.
+class ShippedClientStopped {
+ public:
+  explicit ShippedClientStopped(zelk::Plugins& host)
+      : host_(host), plugin_(host.getPlugin(copypasteclient::ZelkCopyPasteClient::pluginName)) {
+    if (plugin_ != nullptr) plugin_->stop();
+  }
+  ~ShippedClientStopped() {
+    if (plugin_ != nullptr) EXPECT_TRUE(plugin_->start(host_));
+  }
+  ShippedClientStopped(const ShippedClientStopped&) = delete;
+  ShippedClientStopped& operator=(const ShippedClientStopped&) = delete;
+
+ private:
+  zelk::Plugins& host_;
+  zelk::Plugin* plugin_;
+};
+
+void CopyPasteClientOnAModel::startsAfterItsNeighboursInEmptyWithTheMachineOff() {
+  model_.expectStartedAfter(copypasteclient::ZelkCopyPasteClient::pluginName,
+                            {L"Status", L"CopyPaste", L"Selection", L"Clipboard", L"ClipboardLibraryManagement",
+                             L"ChannelGrouping", L"Xml", L"Mixer", L"VirtualDesk", L"Events"});
+  zelk::Attribute* state =
+      host_->getAttribute("Status\\Categories\\Desk\\Parameters\\CopyPaste\\Attributes\\CopyPasteClientState");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->getValueAsString(), L"Empty");
+  zelk::Attribute* machine = host_->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\CopyPasteStateMachine");
+  ASSERT_NE(machine, nullptr);
+  EXPECT_EQ(machine->getValueAsString(), L"CopyPaste Off");
+}
 
 std::size_t CopyPasteClientOnAModel::inputGroups() {
   std::unique_ptr<xml::Document> document = xml::findXml(*host_)->createDocument();
@@ -84,6 +123,7 @@ void CopyPasteClientOnAModel::startsOverTheShippedTreeWithNothingTraced() {
   const std::size_t groupsPerInput = inputGroups();
   ASSERT_GT(groupsPerInput, 10u);
 
+  const ShippedClientStopped stopped(*host_);
   plat::DebugOutputCapture trace;
   copypasteclienttest::RecordingState state(L"Empty");
   auto client = std::make_unique<copypasteclient::CopyPasteClientImpl>(*host_, state);
@@ -131,6 +171,7 @@ void CopyPasteClientOnAModel::startsOverTheShippedTreeWithNothingTraced() {
 void CopyPasteClientOnAModel::aCopySwitchMarksAnInputsEqualizerAndReachesTheState() {
   mixer::Mixer* mixer = mixer::findMixer(*host_);
   ASSERT_NE(mixer, nullptr);
+  const ShippedClientStopped stopped(*host_);
   copypasteclienttest::RecordingState state(L"Empty");
   auto client = std::make_unique<copypasteclient::CopyPasteClientImpl>(*host_, state);
   state.take();
@@ -158,7 +199,9 @@ void CopyPasteClientOnAModel::aCopySwitchMarksAnInputsEqualizerAndReachesTheStat
 
 const zelktest::ModelChecks<CopyPasteClientOnAModel> kChecks{
     "CopyPasteClient",
-    {{"StartsOverTheShippedTreeWithNothingTraced", &CopyPasteClientOnAModel::startsOverTheShippedTreeWithNothingTraced},
+    {{"StartsAfterItsNeighboursInEmptyWithTheMachineOff",
+      &CopyPasteClientOnAModel::startsAfterItsNeighboursInEmptyWithTheMachineOff},
+     {"StartsOverTheShippedTreeWithNothingTraced", &CopyPasteClientOnAModel::startsOverTheShippedTreeWithNothingTraced},
      {"ACopySwitchMarksAnInputsEqualizerAndReachesTheState",
       &CopyPasteClientOnAModel::aCopySwitchMarksAnInputsEqualizerAndReachesTheState}}};
 

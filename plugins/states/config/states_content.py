@@ -23,9 +23,19 @@ CHOSEN = [
     'the control-bay keys "ClipboardLibrary CopyTo" and "ClipboardLibrary PasteFrom" that open the clipboard-library '
     'screen (the state "Show ClipboardLibrary", touch mode "ClipboardLibrary"); the clipboard library\'s pages are '
     'states and touch modes named as their requests',
+    'the machine "CopyPasteStateMachine" of the control bay with the states "CopyPaste Off", "CopyPaste Copy" and '
+    '"CopyPaste Paste", led by the virtual keys "Copy" and "Paste" (events "COPY", "PASTE") and lighting their lamps',
 ]
 
 PREVIEW_STATE = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
+# The copy and paste modes of the surface: the status the copy/paste client
+# follows, and the lamps of the two keys.
+COPYPASTE_STATE = "Status\\Categories\\Desk\\Parameters\\CopyPaste\\Attributes\\State"
+COPYPASTE_LAMP = "VirtualDesk\\Bays\\Rovudivado 1\\Leds\\{}\\Attributes\\Value"
+# (state, "State" written, the lamp lit: the other goes out)
+COPYPASTE_MODES = (("CopyPaste Off", "", None), ("CopyPaste Copy", "Copy", "Copy"),
+                   ("CopyPaste Paste", "Paste", "Paste"))
+COPYPASTE_KEYS = ("Copy", "Paste")
 
 # --- The control bay's touch screen ----------------------------------------------------------------------------
 

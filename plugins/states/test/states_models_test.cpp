@@ -48,7 +48,8 @@ class StatesModels {
         {"Rovudivado",
          {{"TactronixStateMachine", L"Default Rovudivado"},
           {"FaderMuteStateMachine", L"Function Keys"},
-          {"PreviewStateMachine", L"NoPreview"}}},
+          {"PreviewStateMachine", L"NoPreview"},
+          {"CopyPasteStateMachine", L"CopyPaste Off"}}},
         {"Dazedazo", {{"TactronixStateMachine", L"Default Dazedazo"}, {"FaderMuteStateMachine", L"Mute"}}}};
     std::size_t machines = 0;
     for (std::size_t b = 0; b < desk_->bays().getCount(); ++b) {
