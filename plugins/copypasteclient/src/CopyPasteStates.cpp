@@ -22,40 +22,16 @@ void unmark(mixer::Effect& effect) { markEffect(effect, 0, nullptr); }
 
 // Leaving the library screen from a paste-from-library state: back to the
 // paste mode while copy buffers remain, else out of the paste selection.
-void leavePasteFromLibrary(CopyPaste& client) {
+void leavePasteFromLibrary(CopyPaste& client, CopyPasteStates& states) {
   if (client.noCopyBuffers()) {
     client.endPasteDestinationSelection();
-    client.setState(Empty::instance());
+    client.setState(states.empty);
   } else {
-    client.setState(Paste::instance());
+    client.setState(states.paste);
   }
 }
 
-// Each state once per process, made on first use.
-template <class State>
-State& single() {
-  static State state;
-  return state;
-}
-
 }  // namespace
-
-Empty& Empty::instance() { return single<Empty>(); }
-Copy& Copy::instance() { return single<Copy>(); }
-CopyChannelSelected& CopyChannelSelected::instance() { return single<CopyChannelSelected>(); }
-CopyPartialChannelSelected& CopyPartialChannelSelected::instance() { return single<CopyPartialChannelSelected>(); }
-DataPresent& DataPresent::instance() { return single<DataPresent>(); }
-Paste& Paste::instance() { return single<Paste>(); }
-CopyToLibrary& CopyToLibrary::instance() { return single<CopyToLibrary>(); }
-CopyToLibraryTypeSelected& CopyToLibraryTypeSelected::instance() { return single<CopyToLibraryTypeSelected>(); }
-CopyToLibraryTargetSelected& CopyToLibraryTargetSelected::instance() { return single<CopyToLibraryTargetSelected>(); }
-PasteFromLibrary& PasteFromLibrary::instance() { return single<PasteFromLibrary>(); }
-PasteFromLibraryTypeSelected& PasteFromLibraryTypeSelected::instance() {
-  return single<PasteFromLibraryTypeSelected>();
-}
-PasteFromLibraryTargetSelected& PasteFromLibraryTargetSelected::instance() {
-  return single<PasteFromLibraryTargetSelected>();
-}
 
 // --- Empty: nothing copied -------------------------------------------------------------------------------------
 
@@ -69,12 +45,12 @@ void Empty::effectSelected(CopyPaste& client, mixer::Effect& effect, const std::
 const selection::SelectedChannels& Empty::selectedItems(const CopyPaste& client) { return client.pasteDestinations(); }
 
 void Empty::libraryPasteFromOpened(CopyPaste& client) {
-  client.setState(PasteFromLibrary::instance());
+  client.setState(states_.pasteFromLibrary);
   client.beginPasteDestinationSelection();
 }
 
 void Empty::copyRequested(CopyPaste& client) {
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
   client.beginCopySourceSelection();
 }
 
@@ -84,35 +60,35 @@ void Empty::pasteRequested(CopyPaste& client) { client.endSelection(); }
 
 void Copy::select(CopyPaste& client, mixer::Channel& channel) {
   client.addCopySource(channel);
-  client.setState(CopyChannelSelected::instance());
+  client.setState(states_.copyChannelSelected);
 }
 
 void Copy::partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) {
   client.setSourceChannel(channel, kKeep, label);
   client.copy();
   client.selectLibraryType(label);
-  client.setState(CopyPartialChannelSelected::instance());
+  client.setState(states_.copyPartialChannelSelected);
 }
 
 void Copy::effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) {
   client.setSourceEffect(effect, kKeep, label);
   client.copy();
   client.selectLibraryType(label);
-  client.setState(CopyPartialChannelSelected::instance());
+  client.setState(states_.copyPartialChannelSelected);
 }
 
 void Copy::clear(CopyPaste& client) { client.clearCopySources(); }
 
-void Copy::libraryCopyToOpened(CopyPaste& client) { client.setState(CopyToLibrary::instance()); }
+void Copy::libraryCopyToOpened(CopyPaste& client) { client.setState(states_.copyToLibrary); }
 
 void Copy::pasteRequested(CopyPaste& client) {
   client.endCopySourceSelection();
-  client.setState(Empty::instance());
+  client.setState(states_.empty);
 }
 
 void Copy::modeCleared(CopyPaste& client) {
   client.endCopySourceSelection();
-  client.setState(Empty::instance());
+  client.setState(states_.empty);
 }
 
 // --- CopyChannelSelected: whole channels chosen ----------------------------------------------------------------
@@ -126,7 +102,7 @@ void CopyChannelSelected::deselect(CopyPaste& client, mixer::Channel& channel) {
     return;
   }
   client.selectLibraryType(kNone);
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
 }
 
 void CopyChannelSelected::partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) {
@@ -137,7 +113,7 @@ void CopyChannelSelected::partialSelected(CopyPaste& client, mixer::Channel& cha
   client.setSourceChannel(channel, kKeep, label);
   client.copy();
   client.selectLibraryType(label);
-  client.setState(CopyPartialChannelSelected::instance());
+  client.setState(states_.copyPartialChannelSelected);
 }
 
 void CopyChannelSelected::effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) {
@@ -148,27 +124,27 @@ void CopyChannelSelected::effectSelected(CopyPaste& client, mixer::Effect& effec
   client.setSourceEffect(effect, kKeep, label);
   client.copy();
   client.selectLibraryType(label);
-  client.setState(CopyPartialChannelSelected::instance());
+  client.setState(states_.copyPartialChannelSelected);
 }
 
 void CopyChannelSelected::clear(CopyPaste& client) {
   client.clearCopySources();
   client.selectLibraryType(kNone);
   client.clearCopyBuffers();
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
 }
 
 void CopyChannelSelected::selectionDone(CopyPaste& client) { client.copy(); }
 
 void CopyChannelSelected::libraryCopyToOpened(CopyPaste& client) {
-  client.setState(CopyToLibraryTargetSelected::instance());
+  client.setState(states_.copyToLibraryTargetSelected);
   client.announceClipboardItems();
 }
 
 void CopyChannelSelected::pasteRequested(CopyPaste& client) {
   client.endCopySourceSelection();
   client.clearCopySources();
-  client.setState(Paste::instance());
+  client.setState(states_.paste);
   client.beginPasteDestinationSelection();
 }
 
@@ -176,7 +152,7 @@ void CopyChannelSelected::modeCleared(CopyPaste& client) {
   client.endCopySourceSelection();
   client.clearCopySources();
   client.selectLibraryType(kNone);
-  client.setState(DataPresent::instance());
+  client.setState(states_.dataPresent);
 }
 
 // --- CopyPartialChannelSelected: one channel's parts, or one effect, chosen ------------------------------------
@@ -186,7 +162,7 @@ void CopyPartialChannelSelected::select(CopyPaste& client, mixer::Channel& chann
   client.releaseSourceChannel();
   client.releaseSourceEffect();
   client.addCopySource(channel);
-  client.setState(CopyChannelSelected::instance());
+  client.setState(states_.copyChannelSelected);
 }
 
 void CopyPartialChannelSelected::partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) {
@@ -200,7 +176,7 @@ void CopyPartialChannelSelected::partialCleared(CopyPaste& client, mixer::Channe
   client.clearSourceChannel(channel);
   client.selectLibraryType(kNone);
   client.clearCopyBuffers();
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
 }
 
 void CopyPartialChannelSelected::effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) {
@@ -214,12 +190,12 @@ void CopyPartialChannelSelected::effectCleared(CopyPaste& client, mixer::Effect&
   client.clearSourceEffect(effect);
   client.selectLibraryType(kNone);
   client.clearCopyBuffers();
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
 }
 
 void CopyPartialChannelSelected::libraryCopyToOpened(CopyPaste& client) {
   if (client.currentTypeIsPartType()) {
-    client.setState(CopyToLibraryTargetSelected::instance());
+    client.setState(states_.copyToLibraryTargetSelected);
     client.announceClipboardItems();
     return;
   }
@@ -227,14 +203,14 @@ void CopyPartialChannelSelected::libraryCopyToOpened(CopyPaste& client) {
   client.releaseSourceChannel();
   client.releaseSourceEffect();
   client.refreshSelection();
-  client.setState(CopyToLibrary::instance());
+  client.setState(states_.copyToLibrary);
 }
 
 void CopyPartialChannelSelected::pasteRequested(CopyPaste& client) {
   client.endCopySourceSelection();
   client.releaseSourceChannel();
   client.releaseSourceEffect();
-  client.setState(Paste::instance());
+  client.setState(states_.paste);
   client.beginPasteDestinationSelection();
 }
 
@@ -243,21 +219,21 @@ void CopyPartialChannelSelected::modeCleared(CopyPaste& client) {
   client.releaseSourceChannel();
   client.releaseSourceEffect();
   client.selectLibraryType(kNone);
-  client.setState(DataPresent::instance());
+  client.setState(states_.dataPresent);
 }
 
 // --- DataPresent: copy buffers kept, no mode -------------------------------------------------------------------
 
-void DataPresent::copyBuffersGone(CopyPaste& client) { client.setState(Empty::instance()); }
+void DataPresent::copyBuffersGone(CopyPaste& client) { client.setState(states_.empty); }
 
 void DataPresent::copyRequested(CopyPaste& client) {
   client.clearCopyBuffers();
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
   client.beginCopySourceSelection();
 }
 
 void DataPresent::pasteRequested(CopyPaste& client) {
-  client.setState(Paste::instance());
+  client.setState(states_.paste);
   client.beginPasteDestinationSelection();
 }
 
@@ -308,7 +284,7 @@ void Paste::selectionDone(CopyPaste& client) {
 void Paste::libraryPasteFromOpened(CopyPaste& client) {
   client.selectLibraryType(kNone);
   client.clearCopyBuffers();
-  client.setState(PasteFromLibrary::instance());
+  client.setState(states_.pasteFromLibrary);
 }
 
 void Paste::copyRequested(CopyPaste& client) {
@@ -316,7 +292,7 @@ void Paste::copyRequested(CopyPaste& client) {
   client.clearCopyBuffers();
   client.endPasteDestinationSelection();
   client.selectLibraryType(kNone);
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
   client.beginCopySourceSelection();
 }
 
@@ -324,7 +300,7 @@ void Paste::modeCleared(CopyPaste& client) {
   client.clearPasteDestinations();
   client.endPasteDestinationSelection();
   client.selectLibraryType(kNone);
-  client.setState(DataPresent::instance());
+  client.setState(states_.dataPresent);
 }
 
 bool Paste::undoRequested(CopyPaste& client) { return client.undo(); }
@@ -333,7 +309,7 @@ bool Paste::undoRequested(CopyPaste& client) { return client.undo(); }
 
 void CopyToLibrary::select(CopyPaste& client, mixer::Channel& channel) {
   client.clearCopyBuffers();
-  client.setState(CopyToLibraryTargetSelected::instance());
+  client.setState(states_.copyToLibraryTargetSelected);
   client.addCopySource(channel);
 }
 
@@ -346,7 +322,7 @@ void CopyToLibrary::partialSelected(CopyPaste& client, mixer::Channel& channel, 
   client.setSourceChannel(channel, kDrop, label);
   client.copy();
   client.selectLibraryType(label);
-  client.setState(CopyToLibraryTargetSelected::instance());
+  client.setState(states_.copyToLibraryTargetSelected);
   client.announceClipboardItems();
 }
 
@@ -359,7 +335,7 @@ void CopyToLibrary::effectSelected(CopyPaste& client, mixer::Effect& effect, con
   client.setSourceEffect(effect, kDrop, label);
   client.copy();
   client.selectLibraryType(label);
-  client.setState(CopyToLibraryTargetSelected::instance());
+  client.setState(states_.copyToLibraryTargetSelected);
   client.announceClipboardItems();
 }
 
@@ -376,14 +352,14 @@ void CopyToLibrary::libraryClosed(CopyPaste& client) {
   client.releaseSourceChannel();
   client.releaseSourceEffect();
   client.clearCopyBuffers();
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
 }
 
-void CopyToLibrary::libraryTypeChosen(CopyPaste& client) { client.setState(CopyToLibraryTypeSelected::instance()); }
+void CopyToLibrary::libraryTypeChosen(CopyPaste& client) { client.setState(states_.copyToLibraryTypeSelected); }
 
 void CopyToLibrary::modeCleared(CopyPaste& client) {
   client.endCopySourceSelection();
-  client.setState(Empty::instance());
+  client.setState(states_.empty);
 }
 
 // --- CopyToLibraryTypeSelected: "COPY TO" with a type: the type decides what is copied -------------------------
@@ -463,20 +439,20 @@ void CopyToLibraryTypeSelected::libraryClosed(CopyPaste& client) {
   client.clearCopySources();
   client.refreshSelection();
   client.clearCopyBuffers();
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
 }
 
 void CopyToLibraryTypeSelected::libraryTypeCleared(CopyPaste& client) {
   client.releaseSourceChannel();
   client.releaseSourceEffect();
   client.clearCopySources();
-  client.setState(CopyToLibrary::instance());
+  client.setState(states_.copyToLibrary);
 }
 
 void CopyToLibraryTypeSelected::modeCleared(CopyPaste& client) {
   client.endCopySourceSelection();
   client.selectLibraryType(kNone);
-  client.setState(Empty::instance());
+  client.setState(states_.empty);
 }
 
 // --- CopyToLibraryTargetSelected: "COPY TO" with something copied for it ---------------------------------------
@@ -540,7 +516,7 @@ void CopyToLibraryTargetSelected::libraryClosed(CopyPaste& client) {
   client.releaseSourceEffect();
   client.selectLibraryType(kNone);
   client.clearCopyBuffers();
-  client.setState(Copy::instance());
+  client.setState(states_.copy);
 }
 
 void CopyToLibraryTargetSelected::libraryTypeCleared(CopyPaste& client) {
@@ -550,7 +526,7 @@ void CopyToLibraryTargetSelected::libraryTypeCleared(CopyPaste& client) {
   client.releaseSourceEffect();
   client.selectLibraryType(kNone);
   client.clearCopyBuffers();
-  client.setState(CopyToLibrary::instance());
+  client.setState(states_.copyToLibrary);
 }
 
 void CopyToLibraryTargetSelected::modeCleared(CopyPaste& client) {
@@ -558,7 +534,7 @@ void CopyToLibraryTargetSelected::modeCleared(CopyPaste& client) {
   client.clearCopySources();
   client.releaseSourceChannel();
   client.releaseSourceEffect();
-  client.setState(DataPresent::instance());
+  client.setState(states_.dataPresent);
 }
 
 // --- PasteFromLibrary: the library open for "PASTE FROM", no type chosen ---------------------------------------
@@ -566,7 +542,7 @@ void CopyToLibraryTargetSelected::modeCleared(CopyPaste& client) {
 void PasteFromLibrary::select(CopyPaste& client, mixer::Channel& channel) {
   client.addPasteDestinations(channel, kMark);
   client.selectLibraryTypeOf(channel);
-  client.setState(PasteFromLibraryTargetSelected::instance());
+  client.setState(states_.pasteFromLibraryTargetSelected);
 }
 
 void PasteFromLibrary::partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) {
@@ -576,7 +552,7 @@ void PasteFromLibrary::partialSelected(CopyPaste& client, mixer::Channel& channe
   }
   client.addPasteDestinations(channel, kNoMark);
   client.selectLibraryType(label);
-  client.setState(PasteFromLibraryTargetSelected::instance());
+  client.setState(states_.pasteFromLibraryTargetSelected);
 }
 
 void PasteFromLibrary::effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) {
@@ -586,14 +562,14 @@ void PasteFromLibrary::effectSelected(CopyPaste& client, mixer::Effect& effect, 
   }
   client.setSourceEffect(effect, kDrop, label);
   client.selectLibraryType(label);
-  client.setState(PasteFromLibraryTargetSelected::instance());
+  client.setState(states_.pasteFromLibraryTargetSelected);
 }
 
 void PasteFromLibrary::channelChosen(CopyPaste& client, mixer::Channel& channel, const std::string& libraryType) {
   if (!client.isPartType(libraryType)) return;
   client.addPasteDestinations(channel, kMark);
   client.selectLibraryType(libraryType);
-  client.setState(PasteFromLibraryTargetSelected::instance());
+  client.setState(states_.pasteFromLibraryTargetSelected);
 }
 
 const selection::SelectedChannels& PasteFromLibrary::selectedItems(const CopyPaste& client) {
@@ -609,18 +585,16 @@ void PasteFromLibrary::channelToggledOn(CopyPaste& client, mixer::Channel& chann
 void PasteFromLibrary::libraryClosed(CopyPaste& client) {
   client.clearPasteDestinations();
   client.releaseSourceEffect();
-  leavePasteFromLibrary(client);
+  leavePasteFromLibrary(client, states_);
 }
 
-void PasteFromLibrary::libraryTypeChosen(CopyPaste& client) {
-  client.setState(PasteFromLibraryTypeSelected::instance());
-}
+void PasteFromLibrary::libraryTypeChosen(CopyPaste& client) { client.setState(states_.pasteFromLibraryTypeSelected); }
 
 void PasteFromLibrary::modeCleared(CopyPaste& client) {
   client.clearPasteDestinations();
   client.endPasteDestinationSelection();
   client.selectLibraryType(kNone);
-  client.setState(DataPresent::instance());
+  client.setState(states_.dataPresent);
 }
 
 bool PasteFromLibrary::undoRequested(CopyPaste& client) { return client.undo(); }
@@ -711,14 +685,14 @@ void PasteFromLibraryTypeSelected::channelToggledOn(CopyPaste& client, mixer::Ch
 void PasteFromLibraryTypeSelected::libraryClosed(CopyPaste& client) {
   client.releaseSourceEffect();
   client.clearPasteDestinations();
-  leavePasteFromLibrary(client);
+  leavePasteFromLibrary(client, states_);
 }
 
 void PasteFromLibraryTypeSelected::libraryTypeCleared(CopyPaste& client) {
   client.releaseSourceEffect();
   client.clearPasteDestinations();
   client.refreshSelection();
-  client.setState(PasteFromLibrary::instance());
+  client.setState(states_.pasteFromLibrary);
 }
 
 // --- PasteFromLibraryTargetSelected: "PASTE FROM" with targets chosen first ------------------------------------
@@ -777,7 +751,7 @@ void PasteFromLibraryTargetSelected::clear(CopyPaste& client) {
   client.clearPasteDestinations();
   client.selectLibraryType(kNone);
   client.clearCopyBuffers();
-  client.setState(PasteFromLibrary::instance());
+  client.setState(states_.pasteFromLibrary);
 }
 
 void PasteFromLibraryTargetSelected::clipboardLoaded(CopyPaste& client) {
@@ -787,7 +761,7 @@ void PasteFromLibraryTargetSelected::clipboardLoaded(CopyPaste& client) {
   client.releaseSourceEffect();
   client.selectLibraryType(kNone);
   client.refreshSelection();
-  client.setState(PasteFromLibrary::instance());
+  client.setState(states_.pasteFromLibrary);
 }
 
 void PasteFromLibraryTargetSelected::channelToggledOn(CopyPaste& client, mixer::Channel& channel) {
@@ -798,7 +772,7 @@ void PasteFromLibraryTargetSelected::libraryClosed(CopyPaste& client) {
   client.releaseSourceEffect();
   client.clearPasteDestinations();
   client.selectLibraryType(kNone);
-  leavePasteFromLibrary(client);
+  leavePasteFromLibrary(client, states_);
 }
 
 void PasteFromLibraryTargetSelected::libraryTypeCleared(CopyPaste& client) {
@@ -806,7 +780,7 @@ void PasteFromLibraryTargetSelected::libraryTypeCleared(CopyPaste& client) {
   client.clearPasteDestinations();
   client.selectLibraryType(kNone);
   client.refreshSelection();
-  client.setState(PasteFromLibrary::instance());
+  client.setState(states_.pasteFromLibrary);
 }
 
 }  // namespace copypasteclient

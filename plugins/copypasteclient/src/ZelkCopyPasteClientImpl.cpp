@@ -15,7 +15,8 @@
 
 namespace copypasteclient {
 
-ZelkCopyPasteClientImpl::ZelkCopyPasteClientImpl() : initial_(Empty::instance()) {}
+ZelkCopyPasteClientImpl::ZelkCopyPasteClientImpl()
+    : states_(std::make_unique<CopyPasteStates>()), initial_(states_->empty) {}
 
 ZelkCopyPasteClientImpl::ZelkCopyPasteClientImpl(CopyPasteState& initial) : initial_(initial) {}
 

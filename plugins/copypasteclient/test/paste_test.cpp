@@ -22,9 +22,10 @@ using Lines = std::vector<std::string>;
 class Pasting : public ClientHost {
  protected:
   Pasting() : ClientHost(true) {}
+  ~Pasting() override { client_.reset(); }
 
   void SetUp() override {
-    client_ = std::make_unique<copypasteclient::CopyPasteClientImpl>(host_, copypasteclient::Empty::instance());
+    client_ = std::make_unique<copypasteclient::CopyPasteClientImpl>(host_, states_.empty);
     selection_.journal.clear();
     // Every channel's fader its own number, so an entry shows whose it is.
     for (std::size_t index = 0; index < mixer().channels().getCount(); ++index) {
@@ -35,6 +36,7 @@ class Pasting : public ClientHost {
     }
   }
   copypasteclient::CopyPasteClientImpl& client() { return *client_; }
+  copypasteclient::CopyPasteStates states_;
   std::wstring clientState() { return desk("CopyPasteClientState").getValueAsString(); }
   std::int32_t fader(const std::string& name) { return value(name, "Fader", "Level").getValueAsLong(); }
   std::int32_t faderOf(const std::string& channelName) { return static_cast<std::int32_t>(100 + indexOf(channelName)); }
@@ -311,7 +313,7 @@ TEST_F(Pasting, LeavingTheLibraryFromPasteFromLibraryStatesGoesToPasteOrEmpty) {
   zelk::Attribute& type = status("Clipboard Library", "CurrentWorkingDirectory", "CurrentClipboardLibraryType");
   for (bool withBuffers : {true, false}) {
     for (const wchar_t* chosenType : {L"", L"EQ"}) {
-      client().setState(copypasteclient::Empty::instance());
+      client().setState(states_.empty);
       if (withBuffers) entries().create("Copy Buffer 0");
       mode.setValue(std::wstring(L"PASTE FROM"));
       open.setValue(std::int32_t{1});

@@ -698,20 +698,26 @@ const std::map<std::string, Lines> kBase = {
     {"undoRequested", {"-> false"}},
 };
 
+// The states under test, one of each.
+copypasteclient::CopyPasteStates& states() {
+  static copypasteclient::CopyPasteStates made;
+  return made;
+}
+
 std::vector<CopyPasteState*> allStates() {
-  using namespace copypasteclient;
-  return {&Empty::instance(),
-          &Copy::instance(),
-          &CopyChannelSelected::instance(),
-          &CopyPartialChannelSelected::instance(),
-          &DataPresent::instance(),
-          &Paste::instance(),
-          &CopyToLibrary::instance(),
-          &CopyToLibraryTypeSelected::instance(),
-          &CopyToLibraryTargetSelected::instance(),
-          &PasteFromLibrary::instance(),
-          &PasteFromLibraryTypeSelected::instance(),
-          &PasteFromLibraryTargetSelected::instance()};
+  copypasteclient::CopyPasteStates& s = states();
+  return {&s.empty,
+          &s.copy,
+          &s.copyChannelSelected,
+          &s.copyPartialChannelSelected,
+          &s.dataPresent,
+          &s.paste,
+          &s.copyToLibrary,
+          &s.copyToLibraryTypeSelected,
+          &s.copyToLibraryTargetSelected,
+          &s.pasteFromLibrary,
+          &s.pasteFromLibraryTypeSelected,
+          &s.pasteFromLibraryTargetSelected};
 }
 
 CopyPasteState& stateNamed(const std::string& name) {
@@ -837,7 +843,7 @@ TEST_F(CopyPasteStates, TheTransitionsAtAGlanceAreTheTablesTransitions) {
   EXPECT_EQ(fromCells, kTransitions);
 }
 
-TEST_F(CopyPasteStates, EachStateIsOneObjectNamedAfterItsClass) {
+TEST_F(CopyPasteStates, EachStateIsNamedAfterItsClass) {
   const std::vector<std::string> names = {"Empty",
                                           "Copy",
                                           "CopyChannelSelected",
@@ -854,8 +860,7 @@ TEST_F(CopyPasteStates, EachStateIsOneObjectNamedAfterItsClass) {
   for (CopyPasteState* state : allStates())
     seen.push_back(plat::toUtf8(state->name()));
   EXPECT_EQ(seen, names);
-  EXPECT_EQ(&copypasteclient::Paste::instance(), &stateNamed("Paste"));
-  EXPECT_EQ(&copypasteclient::Paste::instance(), &copypasteclient::Paste::instance());
+  EXPECT_EQ(&states().paste, &stateNamed("Paste"));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
-// The twelve states of the copy/paste client. Each exists once per process
-// (made on first use, through instance()) and holds nothing: everything it
-// decides it reads from and writes to the client it is called with. An
-// operation a state does not declare behaves as CopyPasteState's. Main
-// thread only.
+// The twelve states of the copy/paste client, one each in CopyPasteStates,
+// which the plug-in object owns from its making to its release. A state
+// holds nothing but the way to its siblings: everything it decides it reads
+// from and writes to the client it is called with. An operation a state
+// does not declare behaves as CopyPasteState's. Main thread only.
 
 #include <string>
 
@@ -12,9 +12,22 @@
 
 namespace copypasteclient {
 
-class Empty final : public CopyPasteState {
+class CopyPasteStates;
+
+// A state that knows the others it leads to.
+class SiblingState : public CopyPasteState {
  public:
-  static Empty& instance();
+  explicit SiblingState(CopyPasteStates& states) : states_(states) {}
+
+ protected:
+  ~SiblingState() = default;
+
+  CopyPasteStates& states_;
+};
+
+class Empty final : public SiblingState {
+ public:
+  using SiblingState::SiblingState;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
   void effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) override;
   const selection::SelectedChannels& selectedItems(const CopyPaste& client) override;
@@ -24,9 +37,9 @@ class Empty final : public CopyPasteState {
   std::wstring name() const override { return L"Empty"; }
 };
 
-class Copy final : public CopyPasteState {
+class Copy final : public SiblingState {
  public:
-  static Copy& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
   void effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) override;
@@ -37,9 +50,9 @@ class Copy final : public CopyPasteState {
   std::wstring name() const override { return L"Copy"; }
 };
 
-class CopyChannelSelected final : public CopyPasteState {
+class CopyChannelSelected final : public SiblingState {
  public:
-  static CopyChannelSelected& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void deselect(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
@@ -52,9 +65,9 @@ class CopyChannelSelected final : public CopyPasteState {
   std::wstring name() const override { return L"CopyChannelSelected"; }
 };
 
-class CopyPartialChannelSelected final : public CopyPasteState {
+class CopyPartialChannelSelected final : public SiblingState {
  public:
-  static CopyPartialChannelSelected& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
   void partialCleared(CopyPaste& client, mixer::Channel& channel) override;
@@ -66,18 +79,18 @@ class CopyPartialChannelSelected final : public CopyPasteState {
   std::wstring name() const override { return L"CopyPartialChannelSelected"; }
 };
 
-class DataPresent final : public CopyPasteState {
+class DataPresent final : public SiblingState {
  public:
-  static DataPresent& instance();
+  using SiblingState::SiblingState;
   void copyBuffersGone(CopyPaste& client) override;
   void copyRequested(CopyPaste& client) override;
   void pasteRequested(CopyPaste& client) override;
   std::wstring name() const override { return L"DataPresent"; }
 };
 
-class Paste final : public CopyPasteState {
+class Paste final : public SiblingState {
  public:
-  static Paste& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
   void effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) override;
@@ -92,9 +105,9 @@ class Paste final : public CopyPasteState {
   std::wstring name() const override { return L"Paste"; }
 };
 
-class CopyToLibrary final : public CopyPasteState {
+class CopyToLibrary final : public SiblingState {
  public:
-  static CopyToLibrary& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
   void effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) override;
@@ -107,9 +120,9 @@ class CopyToLibrary final : public CopyPasteState {
   std::wstring name() const override { return L"CopyToLibrary"; }
 };
 
-class CopyToLibraryTypeSelected final : public CopyPasteState {
+class CopyToLibraryTypeSelected final : public SiblingState {
  public:
-  static CopyToLibraryTypeSelected& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
   void effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) override;
@@ -122,9 +135,9 @@ class CopyToLibraryTypeSelected final : public CopyPasteState {
   std::wstring name() const override { return L"CopyToLibraryTypeSelected"; }
 };
 
-class CopyToLibraryTargetSelected final : public CopyPasteState {
+class CopyToLibraryTargetSelected final : public SiblingState {
  public:
-  static CopyToLibraryTargetSelected& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void deselect(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
@@ -138,9 +151,9 @@ class CopyToLibraryTargetSelected final : public CopyPasteState {
   std::wstring name() const override { return L"CopyToLibraryTargetSelected"; }
 };
 
-class PasteFromLibrary final : public CopyPasteState {
+class PasteFromLibrary final : public SiblingState {
  public:
-  static PasteFromLibrary& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
   void effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) override;
@@ -156,9 +169,9 @@ class PasteFromLibrary final : public CopyPasteState {
   std::wstring name() const override { return L"PasteFromLibrary"; }
 };
 
-class PasteFromLibraryTypeSelected final : public CopyPasteState {
+class PasteFromLibraryTypeSelected final : public SiblingState {
  public:
-  static PasteFromLibraryTypeSelected& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
   void effectSelected(CopyPaste& client, mixer::Effect& effect, const std::string& label) override;
@@ -172,9 +185,9 @@ class PasteFromLibraryTypeSelected final : public CopyPasteState {
   std::wstring name() const override { return L"PasteFromLibraryTypeSelected"; }
 };
 
-class PasteFromLibraryTargetSelected final : public CopyPasteState {
+class PasteFromLibraryTargetSelected final : public SiblingState {
  public:
-  static PasteFromLibraryTargetSelected& instance();
+  using SiblingState::SiblingState;
   void select(CopyPaste& client, mixer::Channel& channel) override;
   void deselect(CopyPaste& client, mixer::Channel& channel) override;
   void partialSelected(CopyPaste& client, mixer::Channel& channel, const std::string& label) override;
@@ -187,6 +200,27 @@ class PasteFromLibraryTargetSelected final : public CopyPasteState {
   void libraryClosed(CopyPaste& client) override;
   void libraryTypeCleared(CopyPaste& client) override;
   std::wstring name() const override { return L"PasteFromLibraryTargetSelected"; }
+};
+
+// One of each state.
+class CopyPasteStates {
+ public:
+  CopyPasteStates() = default;
+  CopyPasteStates(const CopyPasteStates&) = delete;
+  CopyPasteStates& operator=(const CopyPasteStates&) = delete;
+
+  Empty empty{*this};
+  Copy copy{*this};
+  CopyChannelSelected copyChannelSelected{*this};
+  CopyPartialChannelSelected copyPartialChannelSelected{*this};
+  DataPresent dataPresent{*this};
+  Paste paste{*this};
+  CopyToLibrary copyToLibrary{*this};
+  CopyToLibraryTypeSelected copyToLibraryTypeSelected{*this};
+  CopyToLibraryTargetSelected copyToLibraryTargetSelected{*this};
+  PasteFromLibrary pasteFromLibrary{*this};
+  PasteFromLibraryTypeSelected pasteFromLibraryTypeSelected{*this};
+  PasteFromLibraryTargetSelected pasteFromLibraryTargetSelected{*this};
 };
 
 }  // namespace copypasteclient

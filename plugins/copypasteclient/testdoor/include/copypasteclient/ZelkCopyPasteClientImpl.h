@@ -14,6 +14,7 @@
 namespace copypasteclient {
 
 class CopyPasteClientImpl;
+class CopyPasteStates;
 
 class ZelkCopyPasteClientImpl final : public zelk::PluginWithoutTree<ZelkCopyPasteClientImpl, ZelkCopyPasteClient> {
  public:
@@ -36,6 +37,8 @@ class ZelkCopyPasteClientImpl final : public zelk::PluginWithoutTree<ZelkCopyPas
   friend class zelk::PluginSingleton<ZelkCopyPasteClientImpl>;
   ~ZelkCopyPasteClientImpl() override;
 
+  // The twelve states the program's own object begins in; none for a test's.
+  std::unique_ptr<CopyPasteStates> states_;
   CopyPasteState& initial_;
   std::unique_ptr<CopyPasteClientImpl> client_;
 };
