@@ -1,7 +1,7 @@
 // The copy/paste client on the largest shipped model (Ke7k), over the built
-// program folder with every plug-in started as a console starts them, the
-// client in a state that only counts (the twelve states come with the copy
-// buffers and the paste).
+// program folder with every plug-in started as a console starts them; the
+// started plug-in's client is stopped and the benchmark's own client, in a
+// state that only counts, stands for it.
 // - ClientStart: the client's construction (its configuration read, an
 //   element per input and bus and for "Mix L", one per reverb and EQ, every
 //   group and subscription, both selection modes), on the thread's CPU
@@ -15,6 +15,18 @@
 //   Held to 30 us.
 // - MarkWrites: the floor: the same marks (the function's, its parameters',
 //   the channel's) written in a plain loop, 2 and 0 by turns.
+// - CopyEightChannels: inputs 1 to 8 (1 and 2 linked as a stereo pair by
+//   channel grouping) marked as copy sources and copied into their copy
+//   buffers in copy order; the buffers go again untimed. Held to 3 ms.
+// - PasteEightChannels: the buffers of inputs 1 to 8 or of 17 to 24 (other
+//   faders and gains) by turns pasted onto inputs 9 to 16 (9 and 10 a pair),
+//   each destination first copied into its undo entry, with every listener
+//   of the console told of each write. Held to 12 ms.
+// - UndoEightChannels: the undo of that paste (each destination swapped
+//   with its undo entry through "Temp"), the next run undoing the undo.
+//   Held to 15 ms.
+// - PasteFloor: the floor: the clipboard's own whole-channel paste of an
+//   input (3 or 19 by turns) onto inputs 9 to 16.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "channelgrouping/ChannelGrouping.h"
+#include "clipboard/Clipboard.h"
 #include "copypasteclient/CopyPaste.h"
 #include "copypasteclient/CopyPasteClientImpl.h"
 #include "mixer/Mixer.h"
@@ -56,7 +70,14 @@ struct CountingState final : copypasteclient::CopyPasteState {
 };
 
 zelkbench::ScratchHost& host() {
-  return zelkbench::sharedHost("copypasteclient-bench", kModel, zelkbench::programModules());
+  static zelkbench::ScratchHost& made = []() -> zelkbench::ScratchHost& {
+    zelkbench::ScratchHost& shared =
+        zelkbench::sharedHost("copypasteclient-bench", kModel, zelkbench::programModules());
+    // The benchmark's clients stand for the started plug-in's.
+    if (zelk::Plugin* shipped = shared.plugins().getPlugin(L"CopyPasteClient")) shipped->stop();
+    return shared;
+  }();
+  return made;
 }
 
 CountingState& state() {
@@ -164,13 +185,138 @@ void BM_MarkWrites(benchmark::State& bench) {
 }
 BENCHMARK(BM_MarkWrites)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(zelkbench::count(2000));
 
+mixer::Channel& input(int number) {
+  return mixer::findMixer(host().plugins())->channels().find(std::to_string(number));
+}
+
+clipboard::ClipboardEntries& entries() { return clipboard::findClipboard(host().plugins())->entries(); }
+
+// The first input of the two source sets: 1 to 8 as they are, 17 to 24 with
+// their faders and equaliser gains moved, so that pasting one after the
+// other changes what each paste writes.
+constexpr int kSources[] = {1, 17};
+
+void setAudio(int number, const char* function, const char* parameter, double value) {
+  host()
+      .plugins()
+      .getAttribute("Mixer\\Channels\\" + std::to_string(number) + "\\Functions\\" + function + "\\Parameters\\" +
+                    parameter + "\\Attributes\\AudioValue")
+      ->setValue(value);
+}
+
+// Inputs 9 to 16 chosen as paste destinations; each source set and the
+// destinations hold a stereo pair (linked once by channel grouping).
+void chooseEight(copypasteclient::CopyPasteClientImpl& made) {
+  static const bool linked = [] {
+    channelgrouping::ChannelGrouping* grouping =
+        channelgrouping::findChannelGrouping(host().plugins())->channelGrouping();
+    for (int first : {1, 9, 17})
+      grouping->linkPair(input(first), input(first + 1), false);
+    for (int n = 17; n <= 24; ++n) {
+      setAudio(n, "Fader", "Level", -10.0 - n);
+      setAudio(n, "Equalizer", "LF Gain", 4.0);
+      setAudio(n, "Equalizer", "HF Gain", -2.0);
+    }
+    return true;
+  }();
+  (void)linked;
+  if (made.pasteDestinations().empty()) {
+    for (int n = 9; n <= 16; ++n)
+      made.addPasteDestinations(input(n), true);
+  }
+}
+
+// The copy buffers of one source set (untimed).
+void copySet(copypasteclient::CopyPasteClientImpl& made, int first) {
+  made.clearCopySources();
+  made.clearCopyBuffers();
+  for (int n = first; n < first + 8; ++n)
+    made.addCopySource(input(n));
+  made.copy();
+}
+
+void BM_CopyEightChannels(benchmark::State& bench) {
+  copypasteclient::CopyPasteClientImpl& made = client();
+  chooseEight(made);
+  copySet(made, kSources[0]);
+  made.clearCopyBuffers();
+  for (auto _ : bench) {
+    const auto began = std::chrono::steady_clock::now();
+    made.copy();
+    bench.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    made.clearCopyBuffers();
+  }
+  bench.counters["sources"] = static_cast<double>(made.copySources().size());
+}
+BENCHMARK(BM_CopyEightChannels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(30));
+
+void BM_PasteEightChannels(benchmark::State& bench) {
+  copypasteclient::CopyPasteClientImpl& made = client();
+  chooseEight(made);
+  int turn = 0;
+  for (auto _ : bench) {
+    copySet(made, kSources[turn++ % 2]);
+    const auto began = std::chrono::steady_clock::now();
+    made.pasteToChannels();
+    bench.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+  }
+  bench.counters["destinations"] = static_cast<double>(made.pasteDestinations().size());
+}
+BENCHMARK(BM_PasteEightChannels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
+
+void BM_UndoEightChannels(benchmark::State& bench) {
+  copypasteclient::CopyPasteClientImpl& made = client();
+  chooseEight(made);
+  copySet(made, kSources[1]);
+  made.pasteToChannels();
+  for (auto _ : bench) {
+    const auto began = std::chrono::steady_clock::now();
+    made.undo();
+    bench.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+  }
+}
+BENCHMARK(BM_UndoEightChannels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
+
+void BM_PasteFloor(benchmark::State& bench) {
+  chooseEight(client());
+  clipboard::ClipboardEntries& clipboard = entries();
+  // A whole input of each source set, as the clipboard's own paste benchmark pastes them.
+  for (int first : kSources) {
+    const std::string name = "Floor " + std::to_string(first);
+    if (clipboard.contains(name)) continue;
+    copypasteclient::markChannel(input(first + 2), 2, nullptr);
+    clipboard.copyChannel(name, input(first + 2));
+    copypasteclient::markChannel(input(first + 2), 0, nullptr);
+  }
+  int turn = 0;
+  for (auto _ : bench) {
+    const std::string name = "Floor " + std::to_string(kSources[turn++ % 2]);
+    const auto began = std::chrono::steady_clock::now();
+    for (int n = 9; n <= 16; ++n)
+      clipboard.pasteChannel(input(n), name);
+    bench.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+  }
+}
+BENCHMARK(BM_PasteFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zelkbench::count(20));
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zelkbench::runWithRatios(
-      argc, argv, {{"BM_ClientStart", "BM_ConfigurationRead", 0}, {"BM_GroupToggle", "BM_MarkWrites", 0}},
-      zelkbench::Clock::kReal, zelkbench::Pick::kMedian, {{"BM_ClientStart", 60e-3}, {"BM_GroupToggle", 30e-6}}, [] {
-        std::printf("client start: %.0f elements, %.0f groups, %.0f subscriptions\n", zelkbench::keptFigure("elements"),
-                    zelkbench::keptFigure("groups"), zelkbench::keptFigure("subscriptions"));
-      });
+  return zelkbench::runWithRatios(argc, argv,
+                                  {{"BM_ClientStart", "BM_ConfigurationRead", 0},
+                                   {"BM_GroupToggle", "BM_MarkWrites", 0},
+                                   {"BM_PasteEightChannels", "BM_PasteFloor", 1.5},
+                                   {"BM_UndoEightChannels", "BM_PasteFloor", 0},
+                                   {"BM_CopyEightChannels", "BM_PasteFloor", 0}},
+                                  zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
+                                  {{"BM_ClientStart", 60e-3},
+                                   {"BM_GroupToggle", 30e-6},
+                                   {"BM_CopyEightChannels", 3e-3},
+                                   {"BM_PasteEightChannels", 12e-3},
+                                   {"BM_UndoEightChannels", 15e-3}},
+                                  [] {
+                                    std::printf("client start: %.0f elements, %.0f groups, %.0f subscriptions\n",
+                                                zelkbench::keptFigure("elements"), zelkbench::keptFigure("groups"),
+                                                zelkbench::keptFigure("subscriptions"));
+                                  });
 }
