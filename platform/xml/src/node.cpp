@@ -417,6 +417,7 @@ XmlNode XmlNode::appendChild(const XmlNode& child) {
   }
   xmlUnlinkNode(child.node_);
   xmlAddChild(node_, child.node_);
+  tree_->placed(child.node_);
   return child;
 }
 

@@ -29,6 +29,12 @@ struct Tree {
 
   // Takes over a node that has no parent (any more).
   void adopt(xmlNodePtr node) { detached.push_back(node); }
+  // The node, taken over last, has a parent now: it goes with its tree, so
+  // the list of detached nodes does not grow with every element a document
+  // is built of.
+  void placed(xmlNodePtr node) {
+    if (!detached.empty() && detached.back() == node) detached.pop_back();
+  }
 
   // The tree's one XPath evaluation context, made on first use. The caller
   // sets the context node; evaluations never nest.

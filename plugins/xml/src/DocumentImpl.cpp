@@ -54,8 +54,10 @@ void DocumentImpl::save(const std::wstring& path) const {
       throw plat::XmlError(plat::XmlErrorCode::invalidPointer, L"Invalid pointer");
     }
     // A missing stylesheet is not checked here: the transform then fails.
+    // The shipped one copies the document as it is (written indented), so
+    // the document is written with its settings without being copied.
     (void)stylesheet->loadFile(xmlFolder_ + L"\\PrettyPrint.xsl");
-    dom_->transform(*stylesheet).save(path);
+    dom_->saveTransformed(*stylesheet, path);
   } catch (const plat::XmlError& failure) {
     throw SaveFailedImpl(L"Saving XML-file " + path + L" failed. " + failure.description() + L"\nlastError: " +
                          std::to_wstring(static_cast<unsigned>(failure.systemError())) + L"\n");

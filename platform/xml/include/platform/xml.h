@@ -205,6 +205,15 @@ public:
   // read, write or fetch anything. XmlError (transformFailure) when it does
   // not compile or apply, an empty stylesheet included.
   XmlDocument transform(const XmlDocument& stylesheet) const;
+  // transform(stylesheet).save(path), byte for byte, and its failures. When
+  // the stylesheet is the plain identity copy (one template copying
+  // "@* | node()", output settings only) and the document holds nothing the
+  // copy would change (no DTD, entity reference, CDATA section, namespace or
+  // empty text), the document is written with the stylesheet's output
+  // settings without being copied first.
+  void saveTransformed(const XmlDocument& stylesheet, std::wstring_view path) const;
+  // Whether saveTransformed writes this document without copying it first.
+  bool savesWithoutCopy(const XmlDocument& stylesheet) const;
 
 private:
   friend class XmlNode;
