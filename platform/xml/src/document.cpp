@@ -149,136 +149,137 @@ std::shared_ptr<xsltStylesheet> compileStylesheet(xmlDocPtr stylesheet, ErrorCap
 constexpr char kXslNamespace[] = "http://www.w3.org/1999/XSL/Transform";
 
 bool named(xmlNodePtr node, const char* localName) {
-  return node->type == XML_ELEMENT_NODE && node->ns != nullptr && node->ns->href != nullptr &&
-         std::strcmp(reinterpret_cast<const char*>(node->ns->href), kXslNamespace) == 0 &&
-         std::strcmp(reinterpret_cast<const char*>(node->name), localName) == 0;
+    return node->type == XML_ELEMENT_NODE && node->ns != nullptr && node->ns->href != nullptr &&
+           std::strcmp(reinterpret_cast<const char*>(node->ns->href), kXslNamespace) == 0 &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), localName) == 0;
 }
 
 // The attributes' names are exactly the ones given (no namespace on them).
 bool attributesAre(xmlNodePtr node, std::initializer_list<const char*> names) {
-  std::size_t count = 0;
-  for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
-    if (attribute->ns != nullptr) return false;
-    const bool listed = std::any_of(names.begin(), names.end(), [&](const char* name) {
-      return std::strcmp(reinterpret_cast<const char*>(attribute->name), name) == 0;
-    });
-    if (!listed) return false;
-    ++count;
-  }
-  return count == names.size();
+    std::size_t count = 0;
+    for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+        if (attribute->ns != nullptr) return false;
+        const bool listed = std::any_of(names.begin(), names.end(), [&](const char* name) {
+            return std::strcmp(reinterpret_cast<const char*>(attribute->name), name) == 0;
+        });
+        if (!listed) return false;
+        ++count;
+    }
+    return count == names.size();
 }
 
 std::string attributeText(xmlNodePtr node, const char* name) {
-  xmlChar* value = xmlGetNoNsProp(node, BAD_CAST name);
-  std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
-  xmlFree(value);
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
-             text.end());
-  return text;
+    xmlChar* value = xmlGetNoNsProp(node, BAD_CAST name);
+    std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    text.erase(std::remove_if(text.begin(), text.end(),
+                              [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
+               text.end());
+    return text;
 }
 
 bool selectsEveryNode(xmlNodePtr node, const char* attribute) {
-  const std::string value = attributeText(node, attribute);
-  return value == "@*|node()" || value == "node()|@*";
+    const std::string value = attributeText(node, attribute);
+    return value == "@*|node()" || value == "node()|@*";
 }
 
 // The element children of the node; false when anything else than
 // whitespace text and comments stands beside them.
 bool elementChildren(xmlNodePtr node, std::vector<xmlNodePtr>& out) {
-  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) {
-      out.push_back(child);
-    } else if (child->type == XML_TEXT_NODE) {
-      if (!xmlIsBlankNode(child)) return false;
-    } else if (child->type != XML_COMMENT_NODE) {
-      return false;
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) {
+            out.push_back(child);
+        } else if (child->type == XML_TEXT_NODE) {
+            if (!xmlIsBlankNode(child)) return false;
+        } else if (child->type != XML_COMMENT_NODE) {
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 // The stylesheet copies its input unchanged: xsl:output elements (method
 // xml, no CDATA sections) and one template <xsl:copy> of "@* | node()" that
 // applies itself to "@* | node()".
 bool isIdentityCopy(xmlDocPtr stylesheet, std::string& version) {
-  xmlNodePtr root = xmlDocGetRootElement(stylesheet);
-  std::vector<xmlNodePtr> top;
-  if (root == nullptr || !(named(root, "stylesheet") || named(root, "transform")) || !attributesAre(root, {"version"}) ||
-      !elementChildren(root, top)) {
-    return false;
-  }
-  std::size_t templates = 0;
-  for (xmlNodePtr each : top) {
-    if (named(each, "output")) {
-      const std::string method = attributeText(each, "method");
-      if (!(method.empty() || method == "xml") || xmlHasProp(each, BAD_CAST "cdata-section-elements") != nullptr ||
-          xmlHasProp(each, BAD_CAST "doctype-system") != nullptr || xmlHasProp(each, BAD_CAST "doctype-public") != nullptr) {
+    xmlNodePtr root = xmlDocGetRootElement(stylesheet);
+    std::vector<xmlNodePtr> top;
+    if (root == nullptr || !(named(root, "stylesheet") || named(root, "transform")) ||
+        !attributesAre(root, {"version"}) || !elementChildren(root, top)) {
         return false;
-      }
-      if (xmlHasProp(each, BAD_CAST "version") != nullptr) version = attributeText(each, "version");
-      continue;
     }
-    std::vector<xmlNodePtr> copy, apply, none;
-    if (!named(each, "template") || !attributesAre(each, {"match"}) || !selectsEveryNode(each, "match") ||
-        !elementChildren(each, copy) || copy.size() != 1 || !named(copy[0], "copy") || !attributesAre(copy[0], {}) ||
-        !elementChildren(copy[0], apply) || apply.size() != 1 || !named(apply[0], "apply-templates") ||
-        !attributesAre(apply[0], {"select"}) || !selectsEveryNode(apply[0], "select") ||
-        !elementChildren(apply[0], none) || !none.empty()) {
-      return false;
+    std::size_t templates = 0;
+    for (xmlNodePtr each : top) {
+        if (named(each, "output")) {
+            const std::string method = attributeText(each, "method");
+            if (!(method.empty() || method == "xml") ||
+                xmlHasProp(each, BAD_CAST "cdata-section-elements") != nullptr ||
+                xmlHasProp(each, BAD_CAST "doctype-system") != nullptr ||
+                xmlHasProp(each, BAD_CAST "doctype-public") != nullptr) {
+                return false;
+            }
+            if (xmlHasProp(each, BAD_CAST "version") != nullptr) version = attributeText(each, "version");
+            continue;
+        }
+        std::vector<xmlNodePtr> copy, apply, none;
+        if (!named(each, "template") || !attributesAre(each, {"match"}) || !selectsEveryNode(each, "match") ||
+            !elementChildren(each, copy) || copy.size() != 1 || !named(copy[0], "copy") ||
+            !attributesAre(copy[0], {}) || !elementChildren(copy[0], apply) || apply.size() != 1 ||
+            !named(apply[0], "apply-templates") || !attributesAre(apply[0], {"select"}) ||
+            !selectsEveryNode(apply[0], "select") || !elementChildren(apply[0], none) || !none.empty()) {
+            return false;
+        }
+        ++templates;
     }
-    ++templates;
-  }
-  return templates == 1;
+    return templates == 1;
 }
 
 // Nothing below the node that the identity copy would write otherwise.
 bool copiesUnchanged(xmlNodePtr node) {
-  for (; node != nullptr; node = node->next) {
-    switch (node->type) {
-      case XML_ELEMENT_NODE:
-        if (node->ns != nullptr || node->nsDef != nullptr) return false;
-        for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
-          if (attribute->ns != nullptr) return false;
-          for (xmlNodePtr part = attribute->children; part != nullptr; part = part->next)
-            if (part->type != XML_TEXT_NODE) return false;
+    for (; node != nullptr; node = node->next) {
+        switch (node->type) {
+            case XML_ELEMENT_NODE:
+                if (node->ns != nullptr || node->nsDef != nullptr) return false;
+                for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+                    if (attribute->ns != nullptr) return false;
+                    for (xmlNodePtr part = attribute->children; part != nullptr; part = part->next)
+                        if (part->type != XML_TEXT_NODE) return false;
+                }
+                if (!copiesUnchanged(node->children)) return false;
+                break;
+            case XML_TEXT_NODE:
+                if (node->content == nullptr || node->content[0] == 0) return false;
+                break;
+            case XML_COMMENT_NODE:
+            case XML_PI_NODE: break;
+            default: return false;
         }
-        if (!copiesUnchanged(node->children)) return false;
-        break;
-      case XML_TEXT_NODE:
-        if (node->content == nullptr || node->content[0] == 0) return false;
-        break;
-      case XML_COMMENT_NODE:
-      case XML_PI_NODE:
-        break;
-      default:
-        return false;
     }
-  }
-  return true;
+    return true;
 }
 
 // Serialises the document with the stylesheet's output settings (or plainly)
 // and writes it atomically.
 void writeDocument(xmlDocPtr doc, xsltStylesheetPtr style, std::wstring_view path) {
-  ErrorCapture capture;
-  xmlChar* buffer = nullptr;
-  int size = 0;
-  int status = 0;
-  if (style != nullptr) {
-    status = xsltSaveResultToString(&buffer, &size, doc, style);
-  } else {
-    xmlDocDumpFormatMemoryEnc(doc, &buffer, &size, "UTF-8", 0);
-    status = buffer != nullptr ? 0 : -1;
-  }
-  std::unique_ptr<xmlChar, void (*)(void*)> owner(buffer, xmlFree);
-  if (status != 0) {
-    throw XmlError(XmlErrorCode::fileFailure, capture.text(L"The document could not be serialised."));
-  }
-  const std::string_view bytes(reinterpret_cast<const char*>(buffer), buffer != nullptr ? size : 0);
-  const Status written = fs::writeFileAtomically(path, bytes);
-  if (!written) {
-    throw XmlError(XmlErrorCode::fileFailure, std::wstring(path) + L": " + written.message(), written.error());
-  }
+    ErrorCapture capture;
+    xmlChar* buffer = nullptr;
+    int size = 0;
+    int status = 0;
+    if (style != nullptr) {
+        status = xsltSaveResultToString(&buffer, &size, doc, style);
+    } else {
+        xmlDocDumpFormatMemoryEnc(doc, &buffer, &size, "UTF-8", 0);
+        status = buffer != nullptr ? 0 : -1;
+    }
+    std::unique_ptr<xmlChar, void (*)(void*)> owner(buffer, xmlFree);
+    if (status != 0) {
+        throw XmlError(XmlErrorCode::fileFailure, capture.text(L"The document could not be serialised."));
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(buffer), buffer != nullptr ? size : 0);
+    const Status written = fs::writeFileAtomically(path, bytes);
+    if (!written) {
+        throw XmlError(XmlErrorCode::fileFailure, std::wstring(path) + L": " + written.message(), written.error());
+    }
 }
 
 }  // namespace
@@ -364,36 +365,38 @@ std::wstring XmlDocument::xml() const {
   return text;
 }
 
-void XmlDocument::save(std::wstring_view path) const { writeDocument(tree_->doc, tree_->outputStyle.get(), path); }
+void XmlDocument::save(std::wstring_view path) const {
+    writeDocument(tree_->doc, tree_->outputStyle.get(), path);
+}
 
 bool XmlDocument::savesWithoutCopy(const XmlDocument& stylesheet) const {
-  // The copy is a new document of the output's version.
-  std::string version = "1.0";
-  const xmlDoc* doc = tree_->doc;
-  return isIdentityCopy(stylesheet.tree_->doc, version) && doc->intSubset == nullptr && doc->extSubset == nullptr &&
-         doc->version != nullptr && version == reinterpret_cast<const char*>(doc->version) &&
-         copiesUnchanged(doc->children);
+    // The copy is a new document of the output's version.
+    std::string version = "1.0";
+    const xmlDoc* doc = tree_->doc;
+    return isIdentityCopy(stylesheet.tree_->doc, version) && doc->intSubset == nullptr && doc->extSubset == nullptr &&
+           doc->version != nullptr && version == reinterpret_cast<const char*>(doc->version) &&
+           copiesUnchanged(doc->children);
 }
 
 void XmlDocument::saveTransformed(const XmlDocument& stylesheet, std::wstring_view path) const {
-  if (!savesWithoutCopy(stylesheet)) {
-    transform(stylesheet).save(path);
-    return;
-  }
-  ErrorCapture capture;
-  std::shared_ptr<xsltStylesheet> style = compileStylesheet(stylesheet.tree_->doc, capture);
-  // The copy carries the output's encoding, which decides how characters
-  // beyond ASCII in attribute values are written.
-  xmlDocPtr doc = tree_->doc;
-  const xmlChar* own = doc->encoding;
-  doc->encoding = style->encoding;
-  try {
-    writeDocument(doc, style.get(), path);
-  } catch (...) {
+    if (!savesWithoutCopy(stylesheet)) {
+        transform(stylesheet).save(path);
+        return;
+    }
+    ErrorCapture capture;
+    std::shared_ptr<xsltStylesheet> style = compileStylesheet(stylesheet.tree_->doc, capture);
+    // The copy carries the output's encoding, which decides how characters
+    // beyond ASCII in attribute values are written.
+    xmlDocPtr doc = tree_->doc;
+    const xmlChar* own = doc->encoding;
+    doc->encoding = style->encoding;
+    try {
+        writeDocument(doc, style.get(), path);
+    } catch (...) {
+        doc->encoding = own;
+        throw;
+    }
     doc->encoding = own;
-    throw;
-  }
-  doc->encoding = own;
 }
 
 XmlDocument XmlDocument::transform(const XmlDocument& stylesheet) const {

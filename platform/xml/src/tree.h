@@ -33,7 +33,7 @@ struct Tree {
   // the list of detached nodes does not grow with every element a document
   // is built of.
   void placed(xmlNodePtr node) {
-    if (!detached.empty() && detached.back() == node) detached.pop_back();
+      if (!detached.empty() && detached.back() == node) detached.pop_back();
   }
 
   // The tree's one XPath evaluation context, made on first use. The caller

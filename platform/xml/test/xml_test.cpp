@@ -402,105 +402,109 @@ TEST_F(TempFolder, SavesPlainAndThroughAStylesheetReplacingTheFile) {
 // the copy: byte for byte what the transform's result writes, for every
 // document, and the copy is made wherever the two could differ.
 TEST_F(TempFolder, SavingThroughTheIdentityCopyWritesWhatTheTransformWrites) {
-  const std::string identity = "<xsl:template match='@* | node()'><xsl:copy><xsl:apply-templates select='@* | node()'/>"
-                               "</xsl:copy></xsl:template>";
-  const auto sheet = [](const std::string& body) {
-    return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>" + body +
-           "</xsl:stylesheet>";
-  };
-  struct Sheet {
-    const char* name;
-    std::string text;
-    bool identity;
-    const char* version = "1.0";  // of the copy
-  };
-  const std::vector<Sheet> sheets = {
-      {"pretty print", prettyPrint, true},
-      {"not indented, no encoding", sheet("<xsl:output indent='no'/>" + identity), true},
-      {"unspaced, no declaration",
-       sheet("<!-- c --><xsl:output omit-xml-declaration='yes' indent='yes'/>\n <xsl:template match='node()|@*'>"
-             "<xsl:copy><xsl:apply-templates select='node()|@*'/></xsl:copy></xsl:template>"),
-       true},
-      {"Latin-1", sheet("<xsl:output encoding='ISO-8859-1' indent='yes'/>" + identity), true},
-      {"drops b", sheet("<xsl:output indent='yes'/>" + identity + "<xsl:template match='b'/>"), false},
-      {"strips blanks", sheet("<xsl:strip-space elements='*'/><xsl:output indent='yes'/>" + identity), false},
-      {"CDATA output", sheet("<xsl:output indent='yes' cdata-section-elements='x'/>" + identity), false},
-      {"doctype", sheet("<xsl:output indent='yes' doctype-system='a.dtd'/>" + identity), false},
-      {"version 1.1 output", sheet("<xsl:output version='1.1' indent='yes'/>" + identity), true, "1.1"},
-  };
+    const std::string identity =
+        "<xsl:template match='@* | node()'><xsl:copy><xsl:apply-templates select='@* | node()'/>"
+        "</xsl:copy></xsl:template>";
+    const auto sheet = [](const std::string& body) {
+        return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>" + body +
+               "</xsl:stylesheet>";
+    };
+    struct Sheet {
+        const char* name;
+        std::string text;
+        bool identity;
+        const char* version = "1.0";  // of the copy
+    };
+    const std::vector<Sheet> sheets = {
+        {"pretty print", prettyPrint, true},
+        {"not indented, no encoding", sheet("<xsl:output indent='no'/>" + identity), true},
+        {"unspaced, no declaration",
+         sheet("<!-- c --><xsl:output omit-xml-declaration='yes' indent='yes'/>\n <xsl:template match='node()|@*'>"
+               "<xsl:copy><xsl:apply-templates select='node()|@*'/></xsl:copy></xsl:template>"),
+         true},
+        {"Latin-1", sheet("<xsl:output encoding='ISO-8859-1' indent='yes'/>" + identity), true},
+        {"drops b", sheet("<xsl:output indent='yes'/>" + identity + "<xsl:template match='b'/>"), false},
+        {"strips blanks", sheet("<xsl:strip-space elements='*'/><xsl:output indent='yes'/>" + identity), false},
+        {"CDATA output", sheet("<xsl:output indent='yes' cdata-section-elements='x'/>" + identity), false},
+        {"doctype", sheet("<xsl:output indent='yes' doctype-system='a.dtd'/>" + identity), false},
+        {"version 1.1 output", sheet("<xsl:output version='1.1' indent='yes'/>" + identity), true, "1.1"},
+    };
 
-  struct Source {
-    const char* name;
-    std::function<XmlDocument()> make;
-    bool plain;
-    const char* version = "1.0";
-  };
-  const auto text = [](std::wstring xml) { return [xml] { return parsed(xml); }; };
-  const std::vector<Source> sources = {
-      {"attributes beyond ASCII", text(L"<a><b n='\u00E9\u2603'>1</b><b/></a>"), true},
-      {"comments, instructions, escapes, mixed content",
-       text(L"<!-- head --><?pi data?><r><!-- c --><x a='&amp;&lt;&quot;&#10;' b=\"it's\">t &amp; u &gt; \u00E9</x>"
-            L"<y/><z>mixed <i>in</i> text</z><w> </w></r><!-- tail -->"),
-       true},
-      {"built", [] {
-         XmlDocument document;
-         XmlNode root = document.createElement(L"Root");
-         document.setDocumentElement(root);
-         root.setAttribute(L"Name", L"Gr\u00FC\u00DFe & <\"tags\">");
-         XmlNode spaced = root.appendChild(document.createElement(L"Spaced"));
-         spaced.setText(L"  ");
-         XmlNode lines = root.appendChild(document.createElement(L"Lines"));
-         lines.setText(L"one\ntwo\t\u20AC");
-         XmlNode empty = root.appendChild(document.createElement(L"Empty"));
-         empty.setText(L"");
-         root.appendChild(document.createElement(L"Deep")).appendChild(document.createElement(L"Er")).setAttribute(
-             L"v", L"1");
-         return document;
-       },
-       true},
-      {"no document element", [] { return XmlDocument(); }, true},
-      {"CDATA", text(L"<a><![CDATA[x < y]]></a>"), false},
-      {"default namespace", text(L"<a xmlns='urn:x'><b/></a>"), false},
-      {"prefixed attribute", text(L"<a xmlns:p='urn:p' p:n='1'/>"), false},
-      {"internal entity", text(L"<!DOCTYPE a [<!ENTITY e 'v'>]><a>&e;</a>"), false},
-      {"version 1.1", text(L"<?xml version='1.1'?><a/>"), true, "1.1"},
-  };
-  // A file with its own encoding declaration, read from disk.
-  const std::wstring declared = write("declared.xml", "<?xml version='1.0' encoding='UTF-8'?><a n='\xC3\xA9'>\xE2\x82\xAC</a>");
+    struct Source {
+        const char* name;
+        std::function<XmlDocument()> make;
+        bool plain;
+        const char* version = "1.0";
+    };
+    const auto text = [](std::wstring xml) { return [xml] { return parsed(xml); }; };
+    const std::vector<Source> sources = {
+        {"attributes beyond ASCII", text(L"<a><b n='\u00E9\u2603'>1</b><b/></a>"), true},
+        {"comments, instructions, escapes, mixed content",
+         text(L"<!-- head --><?pi data?><r><!-- c --><x a='&amp;&lt;&quot;&#10;' b=\"it's\">t &amp; u &gt; \u00E9</x>"
+              L"<y/><z>mixed <i>in</i> text</z><w> </w></r><!-- tail -->"),
+         true},
+        {"built",
+         [] {
+             XmlDocument document;
+             XmlNode root = document.createElement(L"Root");
+             document.setDocumentElement(root);
+             root.setAttribute(L"Name", L"Gr\u00FC\u00DFe & <\"tags\">");
+             XmlNode spaced = root.appendChild(document.createElement(L"Spaced"));
+             spaced.setText(L"  ");
+             XmlNode lines = root.appendChild(document.createElement(L"Lines"));
+             lines.setText(L"one\ntwo\t\u20AC");
+             XmlNode empty = root.appendChild(document.createElement(L"Empty"));
+             empty.setText(L"");
+             root.appendChild(document.createElement(L"Deep"))
+                 .appendChild(document.createElement(L"Er"))
+                 .setAttribute(L"v", L"1");
+             return document;
+         },
+         true},
+        {"no document element", [] { return XmlDocument(); }, true},
+        {"CDATA", text(L"<a><![CDATA[x < y]]></a>"), false},
+        {"default namespace", text(L"<a xmlns='urn:x'><b/></a>"), false},
+        {"prefixed attribute", text(L"<a xmlns:p='urn:p' p:n='1'/>"), false},
+        {"internal entity", text(L"<!DOCTYPE a [<!ENTITY e 'v'>]><a>&e;</a>"), false},
+        {"version 1.1", text(L"<?xml version='1.1'?><a/>"), true, "1.1"},
+    };
+    // A file with its own encoding declaration, read from disk.
+    const std::wstring declared =
+        write("declared.xml", "<?xml version='1.0' encoding='UTF-8'?><a n='\xC3\xA9'>\xE2\x82\xAC</a>");
 
-  int n = 0;
-  for (const Sheet& each : sheets) {
-    XmlDocument stylesheet;
-    ASSERT_FALSE(stylesheet.loadFile(write("s.xsl", each.text)).has_value()) << each.name;
-    std::vector<std::pair<std::string, XmlDocument>> documents;
-    for (const Source& source : sources)
-      documents.emplace_back(source.name, source.make());
-    XmlDocument fromFile;
-    ASSERT_FALSE(fromFile.loadFile(declared).has_value());
-    documents.emplace_back("declared in a file", fromFile);
-    for (std::size_t d = 0; d < documents.size(); ++d) {
-      SCOPED_TRACE(std::string(each.name) + " / " + documents[d].first);
-      const XmlDocument& document = documents[d].second;
-      const bool plain = d < sources.size() ? sources[d].plain : true;
-      const std::string version = d < sources.size() ? sources[d].version : "1.0";
-      EXPECT_EQ(document.savesWithoutCopy(stylesheet), each.identity && plain && version == each.version);
-      const std::string copied = "copied" + std::to_string(n) + ".xml";
-      const std::string direct = "direct" + std::to_string(n++) + ".xml";
-      std::optional<XmlErrorCode> copyFailure, directFailure;
-      try {
-        document.transform(stylesheet).save(at(copied));
-      } catch (const XmlError& error) {
-        copyFailure = error.code();
-      }
-      try {
-        document.saveTransformed(stylesheet, at(direct));
-      } catch (const XmlError& error) {
-        directFailure = error.code();
-      }
-      EXPECT_EQ(directFailure, copyFailure);
-      if (!copyFailure) EXPECT_EQ(read(direct), read(copied));
+    int n = 0;
+    for (const Sheet& each : sheets) {
+        XmlDocument stylesheet;
+        ASSERT_FALSE(stylesheet.loadFile(write("s.xsl", each.text)).has_value()) << each.name;
+        std::vector<std::pair<std::string, XmlDocument>> documents;
+        for (const Source& source : sources)
+            documents.emplace_back(source.name, source.make());
+        XmlDocument fromFile;
+        ASSERT_FALSE(fromFile.loadFile(declared).has_value());
+        documents.emplace_back("declared in a file", fromFile);
+        for (std::size_t d = 0; d < documents.size(); ++d) {
+            SCOPED_TRACE(std::string(each.name) + " / " + documents[d].first);
+            const XmlDocument& document = documents[d].second;
+            const bool plain = d < sources.size() ? sources[d].plain : true;
+            const std::string version = d < sources.size() ? sources[d].version : "1.0";
+            EXPECT_EQ(document.savesWithoutCopy(stylesheet), each.identity && plain && version == each.version);
+            const std::string copied = "copied" + std::to_string(n) + ".xml";
+            const std::string direct = "direct" + std::to_string(n++) + ".xml";
+            std::optional<XmlErrorCode> copyFailure, directFailure;
+            try {
+                document.transform(stylesheet).save(at(copied));
+            } catch (const XmlError& error) {
+                copyFailure = error.code();
+            }
+            try {
+                document.saveTransformed(stylesheet, at(direct));
+            } catch (const XmlError& error) {
+                directFailure = error.code();
+            }
+            EXPECT_EQ(directFailure, copyFailure);
+            if (!copyFailure) EXPECT_EQ(read(direct), read(copied));
+        }
     }
-  }
 }
 
 TEST_F(TempFolder, SaveAndTransformFailuresAreXmlErrors) {

@@ -64,9 +64,7 @@ class BlackoutTest : public testing::Test {
       values.push_back(setting(bay, name));
     return values;
   }
-  static zelk::Attribute& f6(physicaldesk::Bay& bay) {
-    return bay.buttons().find("F6").getAttributes().find("Value");
-  }
+  static zelk::Attribute& f6(physicaldesk::Bay& bay) { return bay.buttons().find("F6").getAttributes().find("Value"); }
   std::int32_t active() const {
     return host.getAttribute("Status\\Categories\\Desk\\Parameters\\Blackout\\Attributes\\Active")->getValueAsLong();
   }

@@ -215,7 +215,7 @@ public:
   // Whether saveTransformed writes this document without copying it first.
   bool savesWithoutCopy(const XmlDocument& stylesheet) const;
 
-private:
+  private:
   friend class XmlNode;
   explicit XmlDocument(std::shared_ptr<xmldetail::Tree> tree);
   std::optional<XmlParseError> load(std::wstring_view path, const XmlContainsFilter* prepared);
