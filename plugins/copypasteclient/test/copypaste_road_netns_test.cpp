@@ -6,10 +6,15 @@
 // nothing else of it changes; UNDO edit lights while held and puts input 2's
 // equaliser back, a second undo the paste again. Then whole channels with the
 // strips' select keys: strip 2 copied in "Copy", strip 3 pasted in "Paste".
+// And the local library: input 1's EQ copied for the library opened for
+// "COPY TO" lands as "newItem_0" in "DEFAULT LIBRARY\EQ", is named "Vocal EQ",
+// and, the library opened for "PASTE FROM" with input 5's EQ the target, its
+// selection pastes it onto input 5.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "clipboard/Clipboard.h"
@@ -56,7 +61,15 @@ class CopyPasteRoad : public zelktest::RoadTest {
   std::int32_t lamp(const char* name) {
     return at(std::string("VirtualDesk\\Bays\\Rovudivado 1\\Leds\\") + name + "\\Attributes\\Value").getValueAsLong();
   }
+  // A key of the control bay's virtual bay pressed and released (the library screen's own).
+  void bayKey(const std::string& key) {
+    zelk::Attribute& value = at(std::string(kBay) + "Buttons\\" + key + "\\Attributes\\Value");
+    value.setValue(std::int32_t{1});
+    value.setValue(std::int32_t{0});
+  }
   static constexpr const char* kGains[] = {"LF Gain", "LMF Gain", "HMF Gain", "HF Gain"};
+  static constexpr const char* kBay = "VirtualDesk\\Bays\\Rovudivado 1\\";
+  static constexpr const char* kLibrary = "Status\\Categories\\Clipboard Library\\Parameters\\";
 };
 
 TEST_F(CopyPasteRoad, AnEqualizerIsCopiedPastedAndUndoneAndWholeChannelsWithTheSelectKeys) {
@@ -135,6 +148,62 @@ TEST_F(CopyPasteRoad, AnEqualizerIsCopiedPastedAndUndoneAndWholeChannelsWithTheS
   ASSERT_NE(destination, 0);
   EXPECT_DOUBLE_EQ(eq(destination, "LF Gain").getValueAsDouble(), eq(source, "LF Gain").getValueAsDouble());
   EXPECT_EQ(at("Mixer\\Channels\\" + std::to_string(destination) + "\\Attributes\\Copy").getValueAsLong(), 0);
+}
+
+TEST_F(CopyPasteRoad, AnEqualizerGoesIntoTheLocalLibraryAndComesBackOntoAnotherInput) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  eq(1, "LF Gain").setValue(6.0);
+  eq(1, "HF Gain").setValue(-3.0);
+  pressKey("COPY");
+  ASSERT_TRUE(becomes(L"Copy")) << plat::toUtf8(clientState());
+  copyField(1);
+  ASSERT_EQ(clientState(), L"CopyPartialChannelSelected");
+
+  // The library opened for "COPY TO" on the chosen type takes the copy as its next new entry.
+  bayKey("ClipboardLibrary CopyTo");
+  ASSERT_TRUE(becomes(L"CopyToLibraryTargetSelected")) << plat::toUtf8(clientState());
+  const std::filesystem::path eqFolder = scratch_.path() / "appdata" / "d" / "Libraries" / "DEFAULT LIBRARY" / "EQ";
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return std::filesystem::exists(eqFolder / "newItem_0.xml"); }, 10s));
+  // Named by the operator.
+  bayKey("ClipboardLibrary Rename Local");
+  EXPECT_EQ(at(std::string(kBay) + "Attributes\\ConfirmationRequest").getValueAsString(),
+            L"ClipboardLibraryTypeEntry Rename");
+  at(std::string(kLibrary) + "RenameString\\Attributes\\Value").setValue(std::wstring(L"Vocal EQ"));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return std::filesystem::exists(eqFolder / "Vocal EQ.xml"); }, 10s));
+  EXPECT_FALSE(std::filesystem::exists(eqFolder / "newItem_0.xml"));
+  // Out of the keyboard page, then out of the library.
+  bayKey("Exit");
+  bayKey("Exit");
+  ASSERT_TRUE(becomes(L"Copy")) << plat::toUtf8(clientState()) << " "
+                                << plat::toUtf8(
+                                       at(std::string(kBay) + "Attributes\\TactronixStateMachine").getValueAsString());
+
+  // Paste mode (nothing to paste of its own), the library opened for "PASTE FROM", input 5's EQ the target.
+  pressKey("PASTE");
+  ASSERT_TRUE(becomes(L"Empty")) << plat::toUtf8(clientState());
+  bayKey("ClipboardLibrary PasteFrom");
+  ASSERT_TRUE(becomes(L"PasteFromLibrary")) << plat::toUtf8(clientState());
+  copyField(5);
+  ASSERT_TRUE(becomes(L"PasteFromLibraryTargetSelected")) << plat::toUtf8(clientState());
+  // "Vocal EQ" highlighted and selected: loaded into the clipboard, pasted onto input 5.
+  zelk::Attribute& rows = at(std::string(kLibrary) + "ClipboardLibraries Local\\Attributes\\Value");
+  std::int32_t row = -1;
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const std::vector<std::wstring> shown = rows.getValueAsStringArray();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+          if (shown[i].rfind(L"%nam%Vocal EQ%tim%", 0) == 0) row = static_cast<std::int32_t>(i);
+        }
+        return row >= 0;
+      },
+      10s));
+  ASSERT_GE(row, 0);
+  at(std::string(kLibrary) + "ClipboardLibraryIndex Local\\Attributes\\Value").setValue(row);
+  bayKey("ClipboardLibrary Select Local");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return eq(5, "LF Gain").getValueAsDouble() == 6.0; }, 10s))
+      << eq(5, "LF Gain").getValueAsDouble();
+  EXPECT_DOUBLE_EQ(eq(5, "HF Gain").getValueAsDouble(), -3.0);
+  EXPECT_EQ(clientState(), L"PasteFromLibrary");
 }
 
 }  // namespace
