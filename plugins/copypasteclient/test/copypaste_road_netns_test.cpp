@@ -9,17 +9,21 @@
 // And the local library: input 1's EQ copied for the library opened for
 // "COPY TO" lands as "newItem_0" in "DEFAULT LIBRARY\EQ", is named "Vocal EQ",
 // and, the library opened for "PASTE FROM" with input 5's EQ the target, its
-// selection pastes it onto input 5.
+// selection pastes it onto input 5. Last, the same entry exported to a stick's
+// library "Gig" (a fake machine's volume), imported on a console started
+// again with a fresh data folder, and pasted there onto input 5.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "clipboard/Clipboard.h"
 #include "mixer/Mixer.h"
 #include "platform/text.h"
+#include "zelktest/fake_volumes.h"
 #include "zelktest/road_test.h"
 
 namespace {
@@ -66,6 +70,34 @@ class CopyPasteRoad : public zelktest::RoadTest {
     zelk::Attribute& value = at(std::string(kBay) + "Buttons\\" + key + "\\Attributes\\Value");
     value.setValue(std::int32_t{1});
     value.setValue(std::int32_t{0});
+  }
+  // The row of a side's list (libraries, types or entries) named so, highlighted; false when it is not listed.
+  bool highlight(const std::string& side, const std::string& name) {
+    zelk::Attribute& rows = at(std::string(kLibrary) + "ClipboardLibraries " + side + "\\Attributes\\Value");
+    const std::wstring wanted = L"%nam%" + plat::fromUtf8(name) + L"%";
+    std::int32_t row = -1;
+    zelktest::pumpUntil(
+        [&] {
+          const std::vector<std::wstring> shown = rows.getValueAsStringArray();
+          for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].rfind(wanted, 0) == 0) row = static_cast<std::int32_t>(i);
+          }
+          return row >= 0;
+        },
+        10s);
+    if (row < 0) {
+      for (const std::wstring& shown : rows.getValueAsStringArray())
+        std::printf("%s row: %s\n", side.c_str(), plat::toUtf8(shown).c_str());
+      return false;
+    }
+    at(std::string(kLibrary) + "ClipboardLibraryIndex " + side + "\\Attributes\\Value").setValue(row);
+    return true;
+  }
+  // Highlighted and selected: one level down on that side.
+  bool enter(const std::string& side, const std::string& name) {
+    if (!highlight(side, name)) return false;
+    bayKey(side == "Local" ? "ClipboardLibrary Select Local" : "ClipboardLibrary Select Ext");
+    return true;
   }
   static constexpr const char* kGains[] = {"LF Gain", "LMF Gain", "HMF Gain", "HF Gain"};
   static constexpr const char* kBay = "VirtualDesk\\Bays\\Rovudivado 1\\";
@@ -204,6 +236,59 @@ TEST_F(CopyPasteRoad, AnEqualizerGoesIntoTheLocalLibraryAndComesBackOntoAnotherI
       << eq(5, "LF Gain").getValueAsDouble();
   EXPECT_DOUBLE_EQ(eq(5, "HF Gain").getValueAsDouble(), -3.0);
   EXPECT_EQ(clientState(), L"PasteFromLibrary");
+}
+
+TEST_F(CopyPasteRoad, AnEqualizerTravelsOnAStickToAFreshConsole) {
+  zelktest::FakeVolumes machine;
+  const std::filesystem::path stick = scratch_.path() / "stick";
+  std::filesystem::create_directories(stick / "Libraries" / "Gig" / "EQ");
+  machine.plug(stick, {"ZELKSTICK"});
+  ASSERT_NO_FATAL_FAILURE(start());
+  eq(1, "LF Gain").setValue(6.0);
+  eq(1, "HF Gain").setValue(-3.0);
+  pressKey("COPY");
+  ASSERT_TRUE(becomes(L"Copy"));
+  copyField(1);
+  bayKey("ClipboardLibrary CopyTo");
+  ASSERT_TRUE(becomes(L"CopyToLibraryTargetSelected")) << plat::toUtf8(clientState());
+  const std::filesystem::path eqFolder = scratch_.path() / "appdata" / "d" / "Libraries" / "DEFAULT LIBRARY" / "EQ";
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return std::filesystem::exists(eqFolder / "newItem_0.xml"); }, 10s));
+  bayKey("ClipboardLibrary Rename Local");
+  at(std::string(kLibrary) + "RenameString\\Attributes\\Value").setValue(std::wstring(L"Vocal EQ"));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return std::filesystem::exists(eqFolder / "Vocal EQ.xml"); }, 10s));
+  // The stick's "Gig\EQ" on the external side, "Vocal EQ" highlighted on the local side: exported.
+  ASSERT_TRUE(enter("External", "Gig"));
+  ASSERT_TRUE(enter("External", "EQ"));
+  ASSERT_TRUE(highlight("Local", "Vocal EQ"));
+  bayKey("ClipboardLibrary Export");
+  const std::filesystem::path exported = stick / "Libraries" / "Gig" / "EQ" / "Vocal EQ.xml";
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return std::filesystem::exists(exported); }, 10s));
+
+  // A fresh console (another data folder) with the same stick: imported, then pasted onto input 5.
+  host_->stop([] { zelktest::pumpMessages(); });
+  host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), L"Di6",
+                                                    scratch_.path() / "fresh", zelkhost::HostLog{},
+                                                    zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
+  ASSERT_EQ(clientState(), L"Empty");
+  EXPECT_DOUBLE_EQ(eq(5, "LF Gain").getValueAsDouble(), 0.0);
+  pressKey("PASTE");
+  bayKey("ClipboardLibrary PasteFrom");
+  ASSERT_TRUE(becomes(L"PasteFromLibrary")) << plat::toUtf8(clientState());
+  ASSERT_TRUE(enter("External", "Gig"));
+  ASSERT_TRUE(enter("External", "EQ"));
+  ASSERT_TRUE(highlight("External", "Vocal EQ"));
+  ASSERT_TRUE(highlight("Local", "EQ"));
+  bayKey("ClipboardLibrary Import");
+  const std::filesystem::path imported =
+      scratch_.path() / "fresh" / "d" / "Libraries" / "DEFAULT LIBRARY" / "EQ" / "Vocal EQ.xml";
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return std::filesystem::exists(imported); }, 10s));
+  copyField(5);
+  ASSERT_TRUE(becomes(L"PasteFromLibraryTargetSelected")) << plat::toUtf8(clientState());
+  ASSERT_TRUE(highlight("Local", "Vocal EQ"));
+  bayKey("ClipboardLibrary Select Local");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return eq(5, "LF Gain").getValueAsDouble() == 6.0; }, 10s))
+      << eq(5, "LF Gain").getValueAsDouble();
+  EXPECT_DOUBLE_EQ(eq(5, "HF Gain").getValueAsDouble(), -3.0);
 }
 
 }  // namespace
