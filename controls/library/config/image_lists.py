@@ -46,6 +46,9 @@ lint holds the rows to them).
 
 from collections import namedtuple
 
+from .bus_curve_lists import COUNTS as BUS_CURVE_COUNTS
+from .bus_curve_lists import BUS_LISTS, CURVE_LISTS
+
 ImageList = namedtuple("ImageList", "name width height count kind style params products", defaults=(None,))
 
 IMAGE_LISTS = (
@@ -368,6 +371,9 @@ IMAGE_LISTS = (
     ImageList("Emulation Led Ring Empty", 80, 72, 2, "alpha", "knob",
               {"lit": "Grey 45", "track": "Grey 45", "cap": "Grey 70"}),
     ImageList("Logo Ke1", 160, 48, 1, "alpha", "logo", {"text": "Ke1", "colour": "White", "accent": "INP Indication"}),
+    # The curve and bus fields' own (bus_curve_lists.py).
+    *CURVE_LISTS,
+    *BUS_LISTS,
 )
 
 PART_COUNTS = {
@@ -420,4 +426,5 @@ PART_COUNTS = {
     "Mirroring Mode Selection": 3,
     "IPConfig Selection Grey": 3,
     "Mirroring Mode Selection Grey": 3,
+    **BUS_CURVE_COUNTS,
 }

@@ -327,10 +327,8 @@ class GuiPluginOnEveryModel {
   static std::set<std::string> librariesNotBuiltYet(const std::string& model) {
     // The cue-list and status overviews of the four smaller models, the Kex000 ones of the others.
     const std::string overviews = model == "Ta2" || model == "Zo4" || model == "Di6" || model == "Ke1" ? "" : "Kex000";
-    return {"ZelkBusSendControl",       "ZelkCueListOverviewControl" + overviews,
-            "ZelkDynamicsCurveControl", "ZelkEQCurveControl",
-            "ZelkShowOverviewControl",  "ZelkSystemStatusOverviewControl" + overviews,
-            "ZelkThumbnailControl"};
+    return {"ZelkCueListOverviewControl" + overviews, "ZelkShowOverviewControl",
+            "ZelkSystemStatusOverviewControl" + overviews, "ZelkThumbnailControl"};
   }
 
   zelkhost::InProcessHost* host_;

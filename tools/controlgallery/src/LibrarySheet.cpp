@@ -95,14 +95,19 @@ draw::Surface sample(const draw::Font& font, const std::wstring& name) {
 
 }  // namespace
 
-ContactSheet librarySheet(controlslibrary::Library& library) {
+ContactSheet librarySheet(controlslibrary::Library& library, int part) {
   ContactSheet sheet(kSheetWidth);
   const std::wstring& model = library.productName();
-  sheet.heading(L"ZelkControlsLibrary for the " + model + L": " + std::to_wstring(library.imageListEntries().size()) +
-                L" image lists, " + std::to_wstring(library.colours().size()) + L" colours, " +
-                std::to_wstring(library.fonts().size()) + L" fonts");
-  sheet.heading(L"Image lists (cells as the controls draw them, on a checked ground where they are clear)");
-  for (const controlslibrary::ImageListEntry& entry : library.imageListEntries()) {
+  const std::vector<controlslibrary::ImageListEntry>& entries = library.imageListEntries();
+  const std::size_t first = entries.size() * std::size_t(part) / kListSheets;
+  const std::size_t last = entries.size() * std::size_t(part + 1) / kListSheets;
+  sheet.heading(L"ZelkControlsLibrary for the " + model + L": " + std::to_wstring(entries.size()) + L" image lists, " +
+                std::to_wstring(library.colours().size()) + L" colours, " + std::to_wstring(library.fonts().size()) +
+                L" fonts");
+  sheet.heading(L"Image lists " + std::to_wstring(first + 1) + L" to " + std::to_wstring(last) +
+                L" (cells as the controls draw them, on a checked ground where they are clear)");
+  for (std::size_t e = first; e < last; ++e) {
+    const controlslibrary::ImageListEntry& entry = entries[e];
     controlslibrary::ImageListImpl* list = library.imageList(entry.name);
     const int count = list != nullptr ? list->count() : 0;
     std::wostringstream caption;

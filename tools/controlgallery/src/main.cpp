@@ -2,8 +2,9 @@
 // look at, from the program folder it lies in.
 //
 //   ZelkControlGallery --library MODEL DIR
-//       DIR/controlslibrary_<model>.png: the model's controls library, every
-//       image list cell by cell, the palette and the fonts
+//       DIR/controlslibrary_<model>.png and _2.png: the model's controls
+//       library, every image list cell by cell (in two halves); _palette.png
+//       the palette and the fonts
 //   ZelkControlGallery MODEL DIR [LIBRARY...]
 //       DIR/<library>.png for each control library named (every one the
 //       build made without a name): its gallery cases painted over the
@@ -74,7 +75,13 @@ int librarySheet(const std::string& word, const std::filesystem::path& folder) {
   std::string lower = plat::toUtf8(model);
   for (char& c : lower)
     c = char(std::tolower(static_cast<unsigned char>(c)));
-  const bool lists = write(controlgallery::librarySheet(*library), folder / ("controlslibrary_" + lower + ".png"));
+  bool lists = true;
+  for (int part = 0; part < controlgallery::kListSheets; ++part) {
+    const std::string suffix = part == 0 ? "" : "_" + std::to_string(part + 1);
+    lists =
+        write(controlgallery::librarySheet(*library, part), folder / ("controlslibrary_" + lower + suffix + ".png")) &&
+        lists;
+  }
   const bool palette =
       write(controlgallery::paletteSheet(*library), folder / ("controlslibrary_" + lower + "_palette.png"));
   return lists && palette ? 0 : 1;

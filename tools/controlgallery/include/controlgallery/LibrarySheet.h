@@ -10,7 +10,11 @@
 
 namespace controlgallery {
 
-ContactSheet librarySheet(controlslibrary::Library& library);
+// The image lists are shown on kListSheets sheets, each a part of them in
+// the library's order (one sheet of all would outgrow what a picture that is
+// read back may hold, 16 M pixels); part counts from 0.
+inline constexpr int kListSheets = 2;
+ContactSheet librarySheet(controlslibrary::Library& library, int part);
 ContactSheet paletteSheet(controlslibrary::Library& library);
 
 }  // namespace controlgallery
