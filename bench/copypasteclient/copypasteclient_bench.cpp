@@ -25,8 +25,11 @@
 // - UndoEightChannels: the undo of that paste (each destination swapped
 //   with its undo entry through "Temp"), the next run undoing the undo.
 //   Held to 15 ms.
-// - PasteFloor: the floor: the clipboard's own whole-channel paste of an
-//   input (3 or 19 by turns) onto inputs 9 to 16.
+// - PasteFloor: the floor: the clipboard's own work for the same paste: each
+//   of inputs 9 to 16 copied into an undo entry and pasted with the copy of
+//   one input (3 or 19 by turns, marked as a copy source is), and the eight
+//   undo entries removed again (the client's paste removes those of the
+//   paste before).
 
 #include <benchmark/benchmark.h>
 
@@ -280,20 +283,28 @@ BENCHMARK(BM_UndoEightChannels)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_PasteFloor(benchmark::State& bench) {
   chooseEight(client());
   clipboard::ClipboardEntries& clipboard = entries();
-  // A whole input of each source set, as the clipboard's own paste benchmark pastes them.
+  // An input of each source set marked as a copy source is (what a copy leaves out, left out).
   for (int first : kSources) {
     const std::string name = "Floor " + std::to_string(first);
     if (clipboard.contains(name)) continue;
-    copypasteclient::markChannel(input(first + 2), 2, nullptr);
+    copypasteclient::markChannel(input(first + 2), 2, &client().configuration().exclusions());
     clipboard.copyChannel(name, input(first + 2));
     copypasteclient::markChannel(input(first + 2), 0, nullptr);
   }
+  // Marked whole as paste destinations are (an undo leaves them unmarked).
+  for (int n = 9; n <= 16; ++n)
+    copypasteclient::markChannel(input(n), 2, nullptr);
   int turn = 0;
   for (auto _ : bench) {
     const std::string name = "Floor " + std::to_string(kSources[turn++ % 2]);
     const auto began = std::chrono::steady_clock::now();
-    for (int n = 9; n <= 16; ++n)
+    for (int n = 9; n <= 16; ++n) {
+      clipboard.copyChannel("Floor undo " + std::to_string(n), input(n));
       clipboard.pasteChannel(input(n), name);
+    }
+    // The undo entries go again, as the client's paste removes those of the last paste.
+    for (int n = 9; n <= 16; ++n)
+      clipboard.removeEntry("Floor undo " + std::to_string(n));
     bench.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
   }
 }
