@@ -17,6 +17,7 @@
 
 #include "AutomationTreeImpl.h"
 #include "automation_items.h"
+#include "isolation_host.h"
 #include "isolation/Isolation.h"
 #include "isolationclient/AutoModeBits.h"
 #include "isolationclient/Channel.h"
@@ -50,6 +51,8 @@ using isolationclient::kIsoKey;
 using isolationclient::kSelective;
 using isolationclient_test::child;
 using isolationclient_test::item;
+using isolationclient_test::restartIsolation;
+using isolationclient_test::startOn;
 
 // ---------------------------------------------------------------- the configuration
 
@@ -166,23 +169,16 @@ struct ChangeCounter final : zelk::AttributeEventSink {
 class ChannelTest : public testing::Test {
  protected:
   ChannelTest() {
-    host.mainDirectory = plat::widenBytes(folder.text());
-    host.add(xml);
-    std::filesystem::create_directories(folder.path() / "system" / "isolation");
-    std::ofstream(folder.path() / "system" / "isolation" / "isolation.xml") << configuration();
-    zelktest::writeStatusTable(folder.path(), {{"Snapshot", "Cue Global Controls", "Global Filter Load", "Long", {"0"}},
-                                               {"System Information", "Date Time", "Seconds", "Long", {"0"}},
-                                               {"Mirroring", "Status", "Enabled", "Long", {"0"}},
-                                               {"Mirroring", "Status", "Connected", "Long", {"0"}}});
-    host.startTestPlugins();
+    startOn(host, xml, folder, configuration(),
+            {{"Snapshot", "Cue Global Controls", "Global Filter Load", "Long", {"0"}},
+             {"System Information", "Date Time", "Seconds", "Long", {"0"}},
+             {"Mirroring", "Status", "Enabled", "Long", {"0"}},
+             {"Mirroring", "Status", "Connected", "Long", {"0"}}});
     mixer = mixer::findMixer(host);
     desk = virtualdesk::findVirtualDesk(host);
     fillMixerAndDesk();
-    // Built again over the mixer the test filled.
-    zelk::Plugin* plugin = host.getPlugin(isolation::ZelkIsolation::pluginName);
-    plugin->stop();
-    EXPECT_TRUE(plugin->start(host));
-    root = isolation::findIsolation(host);
+    root = restartIsolation(host);
+    EXPECT_NE(root, nullptr);
     fillAutomation();
 
     for (const char* tree : {"Snapshot", "Show"}) {

@@ -20,6 +20,7 @@
 
 #include "AutomationTreeImpl.h"
 #include "automation_items.h"
+#include "isolation_host.h"
 #include "isolation/Isolation.h"
 #include "isolationclient/AutoModeBits.h"
 #include "isolationclient/Channels.h"
@@ -43,6 +44,8 @@ using isolationclient::Channel;
 using isolationclient::Channels;
 using isolationclient_test::child;
 using isolationclient_test::item;
+using isolationclient_test::restartIsolation;
+using isolationclient_test::startOn;
 
 // ---------------------------------------------------------------- the configuration
 
@@ -142,28 +145,21 @@ void set(zelk::Attribute& attribute, std::int32_t to) { attribute.setValue(to); 
 class ChannelsTest : public testing::Test {
  public:
   ChannelsTest() try {
-    host.mainDirectory = plat::widenBytes(folder.text());
-    host.add(xml);
-    std::filesystem::create_directories(folder.path() / "system" / "isolation");
-    std::ofstream(folder.path() / "system" / "isolation" / "isolation.xml") << configuration();
-    zelktest::writeStatusTable(folder.path(),
-                               {{"Snapshot", "Cue Global Controls", "Global Filter Load", "Long", {"0"}},
-                                {"Snapshot", "Cue Global Controls", "Global Filter Edit", "Long", {"0"}},
-                                {"Show", "Current Show", "IsLoading", "Long", {"0"}},
-                                {"Show", "Current Show", "TielinesButtonStateChanged", "Long", {"0"}},
-                                {"Show", "Copy Show", "Value", "String", {""}},
-                                {"System Information", "Core", "Expanded Stereo Busses Mode", "Long", {"0"}},
-                                {"System Information", "Date Time", "Seconds", "Long", {"0"}},
-                                {"Mirroring", "Status", "Enabled", "Long", {"0"}},
-                                {"Mirroring", "Status", "Connected", "Long", {"0"}}});
-    host.startTestPlugins();
+    startOn(host, xml, folder, configuration(),
+            {{"Snapshot", "Cue Global Controls", "Global Filter Load", "Long", {"0"}},
+             {"Snapshot", "Cue Global Controls", "Global Filter Edit", "Long", {"0"}},
+             {"Show", "Current Show", "IsLoading", "Long", {"0"}},
+             {"Show", "Current Show", "TielinesButtonStateChanged", "Long", {"0"}},
+             {"Show", "Copy Show", "Value", "String", {""}},
+             {"System Information", "Core", "Expanded Stereo Busses Mode", "Long", {"0"}},
+             {"System Information", "Date Time", "Seconds", "Long", {"0"}},
+             {"Mirroring", "Status", "Enabled", "Long", {"0"}},
+             {"Mirroring", "Status", "Connected", "Long", {"0"}}});
     mixer = mixer::findMixer(host);
     desk = virtualdesk::findVirtualDesk(host);
     fillMixerAndDesk();
-    zelk::Plugin* plugin = host.getPlugin(isolation::ZelkIsolation::pluginName);
-    plugin->stop();
-    EXPECT_TRUE(plugin->start(host));
-    root = isolation::findIsolation(host);
+    root = restartIsolation(host);
+    EXPECT_NE(root, nullptr);
     set(global(), 0);
     fillAutomation();
     gui.addBay();

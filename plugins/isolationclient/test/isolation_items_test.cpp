@@ -17,6 +17,7 @@
 
 #include "AutomationTreeImpl.h"
 #include "automation_items.h"
+#include "isolation_host.h"
 #include "isolation/Isolation.h"
 #include "isolationclient/AutoModeBits.h"
 #include "isolationclient/ChannelItems.h"
@@ -43,6 +44,7 @@ using isolationclient::kIsoKey;
 using isolationclient::kSelective;
 using isolationclient_test::child;
 using isolationclient_test::item;
+using isolationclient_test::startOn;
 
 // ---------------------------------------------------------------- the configuration
 
@@ -169,11 +171,7 @@ void set(zelk::GenericItem& item, const std::string& name, std::int32_t to) {
 class IsolationItemsTest : public testing::Test {
  protected:
   IsolationItemsTest() {
-    host.mainDirectory = plat::widenBytes(folder.text());
-    host.add(xml);
-    std::filesystem::create_directories(folder.path() / "system" / "isolation");
-    std::ofstream(folder.path() / "system" / "isolation" / "isolation.xml") << configuration();
-    host.startTestPlugins();
+    startOn(host, xml, folder, configuration());
     mixer = mixer::findMixer(host);
     desk = virtualdesk::findVirtualDesk(host);
     addInput("1");
