@@ -2,8 +2,8 @@
 // namespace of scripts/netns (zelktest/road_test.h), with the keys pressed in
 // ZelkSurfaceSim: COPY lights its lamp and puts the client into "Copy";
 // input 1's EQ copy switch copies its equaliser into "Copy Buffer 0"; PASTE
-// and input 2's switch paste it: input 2's gains become input 1's and
-// nothing else of it changes; UNDO edit lights while held and puts input 2's
+// and input 2's switch paste it: input 2's gains become input 1's (in the
+// tree and in ZelkCoreSim's words) and nothing else of it changes; UNDO edit lights while held and puts input 2's
 // equaliser back, a second undo the paste again. Then whole channels with the
 // strips' select keys: strip 2 copied in "Copy", strip 3 pasted in "Paste".
 // And the local library: input 1's EQ copied for the library opened for
@@ -18,11 +18,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "clipboard/Clipboard.h"
+#include "core/Core.h"
 #include "mixer/Mixer.h"
 #include "platform/text.h"
+#include "zelktest/core_fader_word.h"
 #include "zelktest/fake_volumes.h"
 #include "zelktest/road_test.h"
 
@@ -65,6 +69,23 @@ class CopyPasteRoad : public zelktest::RoadTest {
   std::int32_t lamp(const char* name) {
     return at(std::string("VirtualDesk\\Bays\\Rovudivado 1\\Leds\\") + name + "\\Attributes\\Value").getValueAsLong();
   }
+  // The field of an input's equaliser gain in the core's word image, and
+  // what the core driver makes of the core parameter's value; both ~0 when
+  // no core channel carries the input or the layout places no word for it.
+  std::pair<std::uint32_t, std::uint32_t> coreGain(int input, const char* gain) {
+    core::Core* core = core::findCore(host_->plugins());
+    if (core == nullptr) return {~0U, ~0U};
+    if (!layout_)
+      layout_ = std::make_unique<zelktest::CoreWordLayout>(*core, coredriver::CoreParameterTable::Ranges::none);
+    core::Channel* channel = zelktest::coreFaderChannel(*core, std::to_string(input));
+    if (channel == nullptr) return {~0U, ~0U};
+    core::Parameter& parameter = channel->functions().find("Equalizer").parameters().find(gain);
+    const coredriver::Parameter* placed = layout_->placed(parameter);
+    if (placed == nullptr) return {~0U, ~0U};
+    const auto value = static_cast<std::uint32_t>(parameter.getAttributes().find("CoreValue").getValueAsLong());
+    return {zelktest::fieldOf(core_->image(), *placed), zelktest::fieldValue(value, *placed)};
+  }
+  std::unique_ptr<zelktest::CoreWordLayout> layout_;
   // A key of the control bay's virtual bay pressed and released (the library screen's own).
   void bayKey(const std::string& key) {
     zelk::Attribute& value = at(std::string(kBay) + "Buttons\\" + key + "\\Attributes\\Value");
@@ -107,6 +128,8 @@ class CopyPasteRoad : public zelktest::RoadTest {
 TEST_F(CopyPasteRoad, AnEqualizerIsCopiedPastedAndUndoneAndWholeChannelsWithTheSelectKeys) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NE(host_->getPlugin(L"CopyPasteClient"), nullptr);
+  zelk::Attribute& coreStatus = at("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Status");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreStatus.getValueAsLong() == 1; }, 30s));
   ASSERT_EQ(clientState(), L"Empty");
   eq(1, "LF Gain").setValue(6.0);
   eq(1, "HF Gain").setValue(-3.0);
@@ -127,11 +150,30 @@ TEST_F(CopyPasteRoad, AnEqualizerIsCopiedPastedAndUndoneAndWholeChannelsWithTheS
   ASSERT_TRUE(becomes(L"Paste")) << plat::toUtf8(clientState());
   EXPECT_EQ(lamp("Paste"), 1);
   EXPECT_EQ(lamp("Copy"), 0);
+  // Before the paste the core holds input 1's gains and input 2's flat ones: they differ.
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const auto [heard, sent] = coreGain(1, "LF Gain");
+        return heard != ~0U && heard == sent;
+      },
+      10s));
+  EXPECT_NE(coreGain(2, "LF Gain").first, coreGain(1, "LF Gain").first);
   copyField(2);
   for (const char* gain : kGains)
     EXPECT_DOUBLE_EQ(eq(2, gain).getValueAsDouble(), eq(1, gain).getValueAsDouble()) << gain;
   EXPECT_DOUBLE_EQ(eq(2, "LF Gain").getValueAsDouble(), 6.0);
   EXPECT_DOUBLE_EQ(fader(2).getValueAsDouble(), fader2) << "only the equaliser is pasted";
+  // The core hears input 2's new gains: its words hold what input 1's hold.
+  for (const char* gain : {"LF Gain", "HF Gain"}) {
+    EXPECT_TRUE(zelktest::pumpUntil(
+        [&] {
+          const auto [heard, sent] = coreGain(2, gain);
+          return heard != ~0U && heard == sent && heard == coreGain(1, gain).first;
+        },
+        10s))
+        << gain << ": input 2 " << coreGain(2, gain).first << " of " << coreGain(2, gain).second << ", input 1 "
+        << coreGain(1, gain).first;
+  }
 
   zelktest::pumpUntil([] { return false; }, 300ms);
   type("press 4 UNDO edit");
