@@ -20,8 +20,8 @@
 
 #include "AutomationTreeImpl.h"
 #include "automation_items.h"
-#include "isolation_host.h"
 #include "isolation/Isolation.h"
+#include "isolation_host.h"
 #include "isolationclient/AutoModeBits.h"
 #include "isolationclient/Channels.h"
 #include "isolationclient/IsolationClient.h"
