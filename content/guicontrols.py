@@ -13,7 +13,7 @@ name order.
 
 from xml.sax.saxutils import escape, quoteattr
 
-from content import descriptions, guicontrols_fields, guicontrols_pages
+from content import descriptions, guicontrols_fields, guicontrols_meters, guicontrols_pages
 from content.guicontrols_pages import Library, add_libraries
 
 content = guicontrols_pages.base
@@ -62,6 +62,8 @@ def libraries():
         (guicontrols_fields.fx_page_libraries, guicontrols_fields.fx.CHOSEN),
         # The desk emulation's control-bay areas, fader strips and master section.
         (guicontrols_pages.desk_emulation_libraries, guicontrols_pages.desk.CHOSEN),
+        # The meter bank fields (2 x 8 channel meters, 8-bus meters).
+        (guicontrols_meters.meter_libraries, guicontrols_meters.meters.CHOSEN),
     )
     for make, names in steps:
         add_libraries(held, {name: Library(ids_of(library.ids), library.controls)

@@ -180,6 +180,38 @@ inline void addOverviewLibrary(zelktest::RecordingControlsLibrary& library) {
     library.addList(name, 4, 4, count);
 }
 
+// The meter fields' colours and fonts.
+constexpr draw::Colour kGrey70 = draw::rgb(70, 70, 71);
+constexpr draw::Colour kMeterSelection = draw::rgb(200, 200, 201);
+constexpr draw::Colour kSegmentGreen = draw::rgb(10, 220, 90);
+constexpr draw::Colour kSegmentYellow = draw::rgb(240, 210, 10);
+constexpr draw::Colour kAuxBright = draw::rgb(66, 56, 49);
+constexpr draw::Colour kAuxIndication = draw::rgb(255, 153, 64);
+constexpr draw::Colour kGroupBright = draw::rgb(51, 66, 62);
+constexpr draw::Colour kGroupIndication = draw::rgb(90, 200, 160);
+constexpr draw::Colour kWirelessBlack = draw::rgb(21, 21, 21);
+inline void addMeterLibrary(zelktest::RecordingControlsLibrary& library) {
+  library.addColour(L"Grey 70", kGrey70);
+  library.addColour(L"Meter Selection", kMeterSelection);
+  library.addColour(L"Meter Segment Colour Green", kSegmentGreen);
+  library.addColour(L"Meter Segment Colour Yellow", kSegmentYellow);
+  library.addColour(L"Meter Segment Colour Red", draw::rgb(230, 20, 20));
+  library.addColour(L"AUX Bright", kAuxBright);
+  library.addColour(L"AUX Indication", kAuxIndication);
+  library.addColour(L"GRP Bright", kGroupBright);
+  library.addColour(L"GRP Indication", kGroupIndication);
+  library.addColour(L"MTX Bright", draw::rgb(50, 50, 66));
+  library.addColour(L"MTX Indication", draw::rgb(120, 120, 255));
+  library.addColour(L"Wireless Meter Black", kWirelessBlack);
+  for (const wchar_t* font : {L"2x8MeterControlBusses", L"2x8MeterControlLabel", L"8MeterControlLabel",
+                              L"8MeterControlZero", L"8MeterControlOVL"})
+    library.addFont(font, draw::Font(L"Arial", -9, 400));
+  for (const wchar_t* list : {L"Wireless Gain", L"Wireless Gain Grey"})
+    library.addList(list, 40, 40, 26);
+  for (const wchar_t* list : {L"Corvel Logo", L"SHURE Logo", L"SENNHEISER Logo"})
+    library.addList(list, 66, 12, 1);
+}
+
 inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
   for (const wchar_t* group : {L"EQ", L"FILTER", L"DYN", L"INP", L"SETTING", L"HalvornOrange", L"GREY", L"MON",
                                L"Label", L"MENU", L"OSC", L"HalvornOrange", L"FX"}) {
@@ -288,6 +320,7 @@ inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
   library.addList(L"SCREEN CPL FX Type BG", 86, 42, 1);
   library.addList(L"Iso Trim Copy", 12, 12, 9);
   addOverviewLibrary(library);
+  addMeterLibrary(library);
 }
 
 inline bool feed(zelktest::ControlUnderTest& control, const Set& set) {

@@ -38,7 +38,7 @@ Styles and their parameters:
   text      texts (one per cell), font, colour
   stripe    colours (two), width: the black and yellow bar
   fader     part ("scale" or "cap"), backgrounds (one per cell), ticks, font
-  logo      text, colour, accent: a wordmark of the console family
+  logo      text, colour, accent, weight (optional, 700 without): a wordmark
 
 PART_COUNTS: the cell counts the controls' Parts fix, beside the rows (the
 lint holds the rows to them).
@@ -252,6 +252,19 @@ IMAGE_LISTS = (
               {"faces": ("Red",), "border": "Grey 85", "states": ("lit",), "caption": "M", "font": "InputControl",
                "inks": ("White",)}),
     ImageList("In Corvel Clip", 6, 6, 1, "alpha", "led", {"cells": ("Red",)}),
+    # The wireless level fields: the receiver gain's knob (the cells of CorvelWirelessGainLevel and
+    # WirelessMicGainLevel), the transmitter battery's bar (CorvelWirelessBatteryLevel) and the receivers' names
+    # as plain wordmarks.
+    *(ImageList(f"Wireless Gain{grey}", 40, 40, 26, "alpha", "knob",
+                {"lit": "Grey 120" if grey else "INP Indication", "track": "Grey 59", "cap": "Grey 70"})
+      for grey in ("", " Grey")),
+    *(ImageList(f"Wireless Battery Level{grey}", 38, 14, 9, "alpha", "bar",
+                {"lit": "Grey 120" if grey else "Meter Segment Colour Green", "unlit": "Grey 40",
+                 "orientation": "horizontal"})
+      for grey in ("", " Grey")),
+    *(ImageList(f"{vendor} Logo", 66, 12, 1, "alpha", "logo", {"text": text, "colour": "Grey 170",
+                                                               "accent": "INP Indication", "weight": 400})
+      for vendor, text in (("Corvel", "CORVEL"), ("SHURE", "SHURE"), ("SENNHEISER", "SENNHEISER"))),
     *(ImageList(name, 56, 6, 55, "alpha", "bar",
                 {"lit": lit, "unlit": "Grey 40", "orientation": "horizontal", "centre": 27})
       for name, lit in (("PAN Small", "PAN Indication"), ("PAN Small Grey", "Grey 120"),

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "zelk/InputOverviewField.h"
+#include "zelk/MeterField.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ class ZelkWirelessInputOverviewControl final : public zelk::InputOverviewField {
     if (_audioMeterShown == 1 && !txOff)
       DrawMeter(dc, 50, top, bottom, bottom - int((1 - _audioLevel / -50.0) * 20), L"Wireless Meter Yellow");
     if (_linkQualityShown == 1) {
-      const bool warned = _activeWarning.find(L"LowSignal") != std::wstring::npos ||
-                          _activeWarning.find(L"NoLink") != std::wstring::npos ||
-                          _activeWarning.find(L"RFPeak") != std::wstring::npos;
+      const bool warned = zelk::WirelessLinkWarned(_activeWarning);
       DrawMeter(dc, 40, top, bottom, bottom - int((20 * _linkQuality) / 255.0),
                 txOff    ? L"Wireless Meter Grey"
                 : warned ? L"Wireless Meter Red"

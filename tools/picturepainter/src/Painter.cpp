@@ -523,7 +523,7 @@ void paintFader(Cell& cell) {
 
 void paintLogo(Cell& cell) {
   const int size = -std::max(9, cell.height * 11 / 20);
-  const draw::Font font(L"Arial", size, 700, false);
+  const draw::Font font(L"Arial", size, cell.recipe.integer("weight", 700), false);
   const draw::Colour accent = cell.recipe.colour("accent");
   const int bar = std::max(2, cell.height / 12);
   cell.dc().fillRect({cell.width / 6, cell.height - 3 * bar, cell.width - cell.width / 6, cell.height - 2 * bar},
