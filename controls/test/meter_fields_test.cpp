@@ -103,7 +103,7 @@ TEST(Meter2x8Field, Table) {
            .size = size},
           {.name = "row B selected: highlighted, its texts black",
            .values = {{2, L(1)}, {40, L"1"}, {50, L"9"}, {5, L"A"}, {6, L"B"}},
-           .texts = {L"A", L"0", L"1", L"B", L"0", L"9"},
+           .texts = {L"A", L"0", L"B", L"0", L"1", L"9"},
            .cells = {},
            .pixels = {{7, 110, kMeterSelection}, {7, 40, kBlack}, {7, 99, kFieldDark}},
            .details = {{L"1", draw::Rect{11, 68, 23, 76},

@@ -120,15 +120,26 @@ class Zelk2x8MeterControl final : public zelk::ControlImpl, public zelk::Control
       if (bussesFont_ != nullptr) dc.selectFont(*bussesFont_);
       dc.textOut(place.zero, L"0");
       dc.fillRect({5, place.mark, 180, place.mark + place.markRows}, fieldDark_);
-      for (int m = 0; m < kMeters; ++m) {
-        const int x = 12 + 22 * m;
-        const int y0 = place.baseline;
-        if (three) {
-          DrawCompactMeter(dc, x, y0, levels_[row][m], overloads_[row][m]);
-        } else {
-          DrawFullMeter(dc, x, y0, levels_[row][m], peaks_[row][m], overloads_[row][m]);
+    }
+    {
+      zelk::DirectFill fill(dc);
+      for (int row = 0; row < rows; ++row) {
+        const int y0 = three ? kThree[row].baseline : kTwo[row].baseline;
+        for (int m = 0; m < kMeters; ++m) {
+          const int x = 12 + 22 * m;
+          if (three) {
+            DrawCompactMeter(fill, x, y0, levels_[row][m], overloads_[row][m]);
+          } else {
+            DrawFullMeter(fill, x, y0, levels_[row][m], peaks_[row][m], overloads_[row][m]);
+          }
+          // The link frames of linked pairs are drawn without a brush: nothing shows.
         }
-        // The link frames of linked pairs are drawn without a brush: nothing shows.
+      }
+    }
+    for (int row = 0; row < rows; ++row) {
+      const int y0 = three ? kThree[row].baseline : kTwo[row].baseline;
+      dc.setTextColour(selected_[row] != 0 ? black_ : white_);
+      for (int m = 0; m < kMeters; ++m) {
         draw::Rect label = three ? draw::Rect{11 + 22 * m, y0 + 1, 23 + 22 * m, y0 + 9}
                                  : draw::Rect{11 + 22 * m, y0 + 2, 23 + 22 * m, y0 + 10};
         dc.drawText(labels_[row][m], label,
@@ -138,23 +149,23 @@ class Zelk2x8MeterControl final : public zelk::ControlImpl, public zelk::Control
   }
 
  private:
-  void DrawFullMeter(draw::DrawContext& dc, int x, int y0, int level, int peak, int overload) const {
-    dc.fillRect({x - 1, y0 - 60, x + 10, y0 + 1}, black_);
+  void DrawFullMeter(zelk::DirectFill& fill, int x, int y0, int level, int peak, int overload) const {
+    fill.fill({x - 1, y0 - 60, x + 10, y0 + 1}, black_);
     const zelk::MeterColumn column{x, y0, 9, 3, 2};
-    zelk::FillSegments(dc, column, 0, 20, grey70_);
-    zelk::FillLevel(dc, column, level, 13, 19, kGreen, kYellow);
+    zelk::FillSegments(fill, column, 0, 20, grey70_);
+    zelk::FillLevel(fill, column, level, 13, 19, kGreen, kYellow);
     if (peak != 0 && level < peak) {
       const int k = peak < 19 ? peak : 19;
-      if (k >= 0) zelk::FillSegments(dc, column, k, k + 1, k >= 13 ? kYellow : kGreen);
+      if (k >= 0) zelk::FillSegments(fill, column, k, k + 1, k >= 13 ? kYellow : kGreen);
     }
-    if (overload == 1) zelk::FillSegments(dc, column, 19, 20, kRed);
+    if (overload == 1) zelk::FillSegments(fill, column, 19, 20, kRed);
   }
 
-  void DrawCompactMeter(draw::DrawContext& dc, int x, int y0, int level, int overload) const {
+  void DrawCompactMeter(zelk::DirectFill& fill, int x, int y0, int level, int overload) const {
     const zelk::MeterColumn column{x, y0, 9, 2, 1};
-    zelk::FillSegments(dc, column, 0, 19, grey70_);
-    zelk::FillLevel(dc, column, level, 12, 18, kGreen, kYellow);
-    if (overload == 1) zelk::FillSegments(dc, column, 18, 19, kRed);
+    zelk::FillSegments(fill, column, 0, 19, grey70_);
+    zelk::FillLevel(fill, column, level, 12, 18, kGreen, kYellow);
+    if (overload == 1) zelk::FillSegments(fill, column, 18, 19, kRed);
   }
 
   draw::Colour black_, fieldDark_, grey70_, white_;

@@ -44,43 +44,42 @@ bool BusMeterBank::SetAttribute(std::int16_t id, const ControlValue& value) {
 
 draw::Colour BusMeterBank::SelectionColour() const { return library()->GetColor(kMeterSelection); }
 
-void BusMeterBank::DrawLevel(draw::DrawContext& dc, const Layout& layout, int x, int width, int level, int peak,
+void BusMeterBank::DrawLevel(DirectFill& fill, const Layout& layout, int x, int width, int level, int peak,
                              int overload) const {
   const MeterColumn column{x, layout.levelBase, width, layout.levelPitch, 2};
-  FillSegments(dc, column, 0, 19, grey70_);
-  const draw::Rect block{x, layout.overloadTop, x + width, layout.overloadBottom};
-  dc.fillRect(block, grey70_);
-  if (overload == 1) dc.fillRect(block, eqIndication_);
-  FillLevel(dc, column, level, 13, 19, layout.green, layout.yellow);
+  FillSegments(fill, column, 0, 19, grey70_);
+  fill.fill({x, layout.overloadTop, x + width, layout.overloadBottom}, overload == 1 ? eqIndication_ : grey70_);
+  FillLevel(fill, column, level, 13, 19, layout.green, layout.yellow);
   if (layout.peaks && peak > 0 && level < peak) {
     const int top = std::min(peak, 19);
-    FillSegments(dc, column, top - 1, top, peak < 14 ? layout.green : layout.yellow);
+    FillSegments(fill, column, top - 1, top, peak < 14 ? layout.green : layout.yellow);
   }
 }
 
 void BusMeterBank::DrawBuses(draw::DrawContext& dc, const Layout& layout) const {
+  DirectFill fill(dc);
   for (int b = 0; b < kBuses; ++b) {
     const int x = 13 + 15 * b;
     const bool stereo = widths_[b] == 2 && expanded_ == 1;
     const int d = stereo ? 4 : 9;
-    DrawLevel(dc, layout, x, d, levels_[b], peaks_[b], overloads_[b]);
-    if (stereo) DrawLevel(dc, layout, x + 5, d, partnerLevels_[b], partnerPeaks_[b], partnerOverloads_[b]);
+    DrawLevel(fill, layout, x, d, levels_[b], peaks_[b], overloads_[b]);
+    if (stereo) DrawLevel(fill, layout, x + 5, d, partnerLevels_[b], partnerPeaks_[b], partnerOverloads_[b]);
     const MeterColumn reduction{x, layout.reductionTop, d, -layout.reductionPitch, -2};
-    FillSegments(dc, reduction, 0, 9, grey70_);
-    FillSegments(dc, reduction, 0, std::min(reductions_[b], 9), eqIndication_);
+    FillSegments(fill, reduction, 0, 9, grey70_);
+    FillSegments(fill, reduction, 0, std::min(reductions_[b], 9), eqIndication_);
     if (stereo) {
       const MeterColumn partner{x + 5, layout.reductionTop, d, -layout.reductionPitch, -2};
-      FillSegments(dc, partner, 0, 9, grey70_);
-      FillSegments(dc, partner, 0, std::min(partnerReductions_[b], 9), eqIndication_);
+      FillSegments(fill, partner, 0, 9, grey70_);
+      FillSegments(fill, partner, 0, std::min(partnerReductions_[b], 9), eqIndication_);
     }
     if (widths_[b] == 0) continue;
     const int a = widths_[b] == 2 && expanded_ != 1 ? 15 : 0;
     const draw::Rect mark{x, layout.markTop, x + 9 + a, layout.markBottom};
-    dc.frameRect({mark.left - 1, mark.top - 1, mark.right + 1, mark.bottom + 1}, layout.markOutline);
+    fill.frame({mark.left - 1, mark.top - 1, mark.right + 1, mark.bottom + 1}, layout.markOutline);
     const std::int32_t type = types_[b];
     if (type < 0 || type > 2) continue;
-    dc.fillRect(mark, typeBright_[type]);
-    dc.frameRect(mark, typeIndication_[type]);
+    fill.fill(mark, typeBright_[type]);
+    fill.frame(mark, typeIndication_[type]);
   }
 }
 

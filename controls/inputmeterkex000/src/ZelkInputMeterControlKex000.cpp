@@ -127,17 +127,21 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
     for (int r = 0; r < drawn; ++r) {
       const int y0 = p + q - 10 + r * q;
       DrawRowMarks(dc, r, y0, meter);
-      for (int m = 0; m < kMeters; ++m) {
-        const int x = 12 + 22 * m;
-        const zelk::MeterColumn column{x, y0, 9, meter.pitch, meter.height};
-        zelk::FillSegments(dc, column, 0, meter.segments, grey70_);
-        const int level = levels_[r][m];
-        zelk::FillLevel(dc, column, level, meter.greens, meter.segments, green_, yellow_);
-        const int peak = peaks_[r][m];
-        if (peak > 0 && level < peak) {
-          const int top = std::min(peak, meter.segments);
-          zelk::FillSegments(dc, column, top - 1, top, top > meter.greens ? yellow_ : green_);
+      {
+        zelk::DirectFill fill(dc);
+        for (int m = 0; m < kMeters; ++m) {
+          const zelk::MeterColumn column{12 + 22 * m, y0, 9, meter.pitch, meter.height};
+          zelk::FillSegments(fill, column, 0, meter.segments, grey70_);
+          const int level = levels_[r][m];
+          zelk::FillLevel(fill, column, level, meter.greens, meter.segments, green_, yellow_);
+          const int peak = peaks_[r][m];
+          if (peak > 0 && level < peak) {
+            const int top = std::min(peak, meter.segments);
+            zelk::FillSegments(fill, column, top - 1, top, top > meter.greens ? yellow_ : green_);
+          }
         }
+      }
+      for (int m = 0; m < kMeters; ++m) {
         draw::Rect label{11 + 22 * m, y0, 23 + 22 * m, y0 + 8};
         dc.drawText(labels_[r][m], label,
                     text::SingleLine | text::Center | text::VCenter | text::NoPrefix | text::NoClip);

@@ -23,6 +23,7 @@
 #include "platform/draw/types.h"
 #include "zelk/ControlBase.h"
 #include "zelk/ControlImpl.h"
+#include "zelk/MeterField.h"
 
 namespace zelk {
 
@@ -59,7 +60,7 @@ class ZELK_EXPORT BusMeterBank : public ControlImpl, public ControlBase {
   // reductions; false for every other id.
   bool SetAttribute(std::int16_t id, const ControlValue& value) override;
 
-  // The eight buses at x = 13 + 15 b.
+  // The eight buses at x = 13 + 15 b, straight into the picture (DirectFill).
   void DrawBuses(plat::draw::DrawContext& dc, const Layout& layout) const;
   // The selection's colour, asked for at each paint.
   plat::draw::Colour SelectionColour() const;
@@ -76,8 +77,7 @@ class ZELK_EXPORT BusMeterBank : public ControlImpl, public ControlBase {
   std::wstring name_;
 
  private:
-  void DrawLevel(plat::draw::DrawContext& dc, const Layout& layout, int x, int width, int level, int peak,
-                 int overload) const;
+  void DrawLevel(DirectFill& fill, const Layout& layout, int x, int width, int level, int peak, int overload) const;
 
   std::int16_t modeId_;
   std::int32_t selected_ = 0;
