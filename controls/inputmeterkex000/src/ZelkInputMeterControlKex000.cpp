@@ -124,9 +124,14 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
 
     const MeterSize& meter = kSizes[size_];
     const int drawn = std::clamp(drawnRows_, 0, kRows);
+    // A line's height in each font, whatever its text.
+    if (labelFont_ != nullptr) dc.selectFont(*labelFont_);
+    const int letterHeight = dc.textExtent(L"0").cy;
+    if (bussesFont_ != nullptr) dc.selectFont(*bussesFont_);
+    const int zeroHeight = dc.textExtent(L"0").cy;
     for (int r = 0; r < drawn; ++r) {
       const int y0 = p + q - 10 + r * q;
-      DrawRowMarks(dc, r, y0, meter);
+      DrawRowMarks(dc, r, y0, meter, zeroHeight, letterHeight);
       {
         zelk::DirectFill fill(dc);
         for (int m = 0; m < kMeters; ++m) {
@@ -200,15 +205,13 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
   }
 
   // The row's layer letter and its zero mark at the top green segment.
-  void DrawRowMarks(draw::DrawContext& dc, int r, int y0, const MeterSize& meter) {
+  void DrawRowMarks(draw::DrawContext& dc, int r, int y0, const MeterSize& meter, int zeroHeight, int letterHeight) {
     dc.setTextColour(selected_[r] != 0 ? black_ : white_);
     const int t = y0 - (meter.greens - 1) * (meter.height + 1);
     dc.fillRect({5, t, 180, t - meter.height}, fieldDark_);
     if (bussesFont_ != nullptr) dc.selectFont(*bussesFont_);
-    const int zeroHeight = dc.textExtent(L"0").cy;
     dc.textOut({185, t - meter.height - zeroHeight / 2}, L"0");
     if (labelFont_ != nullptr) dc.selectFont(*labelFont_);
-    const int letterHeight = dc.textExtent(letters_[r]).cy;
     dc.textOut({185, y0 + 1 - letterHeight}, letters_[r]);
     if (bussesFont_ != nullptr) dc.selectFont(*bussesFont_);
   }
