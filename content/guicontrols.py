@@ -48,6 +48,7 @@ def libraries():
         (guicontrols_fields.processing_libraries, guicontrols_fields.processing.CHOSEN),
         # The bus-send fields of the fader bays' encoder rows.
         (guicontrols_fields.bus_send_libraries, guicontrols_fields.sends.CHOSEN),
+        (guicontrols_fields.bus_field_libraries, guicontrols_fields.buses.CHOSEN),
         # The effect-unit and dynamic-EQ overview fields of the overview screens.
         (guicontrols_fields.effect_libraries, guicontrols_fields.effect_fields.CHOSEN),
         # The label row's channel-name fields and the control bay's channel scope field.

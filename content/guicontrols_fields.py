@@ -20,6 +20,7 @@ strip = descriptions.table_module("guicontrols", "strip_overview_controls")
 master = descriptions.table_module("guicontrols", "master_overview_controls")
 processing = descriptions.table_module("guicontrols", "processing_controls")
 sends = descriptions.table_module("guicontrols", "bus_send_controls")
+buses = descriptions.table_module("guicontrols", "bus_field_controls")
 effect_fields = descriptions.table_module("guicontrols", "effect_overview_controls")
 labels = descriptions.table_module("guicontrols", "label_overview_controls")
 scope = descriptions.table_module("guicontrols", "channel_scope_field_controls")
@@ -513,6 +514,37 @@ def bus_send_libraries():
     return {"ZelkBusSendControl": Library(sends.IDS, tuple(
         bus_send_definition(family, layout, encoder, group)
         for family, layout, encoder in sends.FAMILIES for group in sends.GROUPS))}
+
+
+def bus_field_definition(family, key, parameter, key_off, key_on, first, last, models):
+    """One family over one range of buses: the bus's names, level, type and width and the family's key."""
+    def bus(rest):
+        return path(buses.BUS + rest)
+
+    rows = (Property(3, bus("Functions\\Fader\\Parameters\\Mute\\Attributes\\AudioValue")),
+            Property(key, bus(f"Functions\\{parameter}\\Attributes\\AudioValue")),
+            Property(7, bus("Functions\\Fader\\Parameters\\Level\\Attributes\\Value")),
+            Property(8, bus("Functions\\Fader\\Parameters\\Level\\Attributes\\Value"),
+                     (buses.LEVEL_CELLS, "ValueToImageIndex")),
+            Property(9, const("String", "%n%")),
+            Property(10, bus("Functions\\Bus\\Parameters\\Type\\Attributes\\AudioValue")),
+            Property(11, bus("Attributes\\Width")),
+            Property(17, bus("Functions\\Labels\\Parameters\\Short User\\Attributes\\Text")),
+            Property(18, bus("Functions\\Labels\\Parameters\\User\\Attributes\\Text")),
+            Property(19, const("String", key_off)),
+            Property(20, const("String", key_on)),
+            Property(21, const("Long", "1")),
+            Property(22, const("String", "TCX AUX SEND Background OFF")),
+            Property(23, const("String", "TCX AUX SEND Background ON Orange")),
+            Property(24, const("Long", "1")),
+            Property(25, const("String", family)))
+    return Control(f"{family}{{{first}-{last}}}", (100, 86), by_id(rows), products=models)
+
+
+def bus_field_libraries():
+    """{library: Library} of the bus fields."""
+    return {"ZelkBusControl": Library(buses.IDS, tuple(
+        bus_field_definition(*family, *span) for family in buses.FAMILIES for span in buses.RANGES))}
 
 
 # --- The effect fields ----------------------------------------------------------------------------------------------
