@@ -9,6 +9,12 @@
 // - each level's make alone (the main thread's share of the tick per level);
 // - backupFor over two whole generations of the show file, held to 50 us,
 //   against one look-up of a backup file.
+// - a whole show save through the show service until "Show Save In
+//   Progress" is 0 again, held to 1 s, and its main thread's share (the
+//   call: every level's snapshot built and posted), held to 100 ms; each
+//   file's store alone is reported by BM_LevelMake;
+// - a show load through "Current Show" until "IsLoading" is 0, held to 1 s;
+// both against the six makes alone.
 // At the end, from the fastest of five repetitions each.
 
 #include <benchmark/benchmark.h>
@@ -26,6 +32,9 @@
 #include "platform/text.h"
 #include "snapshots/Snapshots.h"
 #include "staticautomation/AutoBackups.h"
+#include "staticautomation/ShowFolders.h"
+#include "staticautomation/StaticAutomation.h"
+#include "zelk/Attribute.h"
 #include "zelkbench/Ratios.h"
 #include "zelkbench/ScratchHost.h"
 #include "zelkbench/Smoke.h"
@@ -88,6 +97,15 @@ class Ke7k {
   bool written(int before, int count) {
     return zelkbench::pumpUntil([&] { return told.writes >= before + count || told.failures > 0; }) &&
            told.failures == 0;
+  }
+
+  zelk::Plugins& plugins() { return host_.plugins(); }
+  zelk::Attribute& status(const std::string& parameter, const std::string& name) {
+    return *host_.attribute("Status\\Categories\\Show\\Parameters\\" + parameter + "\\Attributes\\" + name);
+  }
+  // A show folder below the data folder's "Shows".
+  std::wstring showFolder() {
+    return staticautomation::appendPath(plugins().getValue(L"DataDirectory"), L"Shows\\Bench");
   }
 
   snapshots::Snapshots* service = nullptr;
@@ -194,8 +212,81 @@ void BM_OneLookUp(benchmark::State& state) {
 }
 BENCHMARK(BM_OneLookUp)->Unit(benchmark::kMicrosecond)->Repetitions(zelkbench::count(5));
 
-const std::vector<zelkbench::Ratio> kRatios = {{"BM_BackupTick", "BM_SixMakes"}, {"BM_BackupFor", "BM_OneLookUp"}};
-const std::vector<zelkbench::Limit> kLimits = {{"BM_BackupTick", 40e-3}, {"BM_BackupFor", 50e-6}};
+// A whole show save (the argument 1: only the call, the main thread's share).
+void BM_ShowSave(benchmark::State& state) {
+  Ke7k* console = started(state);
+  if (console == nullptr) return;
+  staticautomation::StaticAutomation* shows = staticautomation::findStaticAutomation(console->plugins());
+  if (shows == nullptr) {
+    state.SkipWithError("no show service");
+    return;
+  }
+  zelk::Attribute& saving = console->status("Show Save In Progress", "Value");
+  const std::wstring folder = console->showFolder();
+  for (auto _ : state) {
+    const auto began = Clock::now();
+    shows->saveShowAs(folder);
+    const auto posted = Clock::now();
+    if (!zelkbench::pumpUntil([&] { return saving.getValueAsLong() == 0; })) {
+      state.SkipWithError("the save did not end");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>((state.range(0) == 1 ? posted : Clock::now()) - began).count());
+  }
+  state.SetLabel(state.range(0) == 1 ? "main thread" : "until saved");
+}
+BENCHMARK(BM_ShowSave)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(5))
+    ->Repetitions(zelkbench::count(5));
+
+// The saved show loaded again, from "Current Show" set until "IsLoading" 0.
+void BM_ShowLoad(benchmark::State& state) {
+  Ke7k* console = started(state);
+  if (console == nullptr) return;
+  staticautomation::StaticAutomation* shows = staticautomation::findStaticAutomation(console->plugins());
+  zelk::Attribute& current = console->status("Current Show", "Value");
+  zelk::Attribute& loading = console->status("Current Show", "IsLoading");
+  zelk::Attribute& saving = console->status("Show Save In Progress", "Value");
+  const std::wstring folder = console->showFolder();
+  if (shows == nullptr) {
+    state.SkipWithError("no show service");
+    return;
+  }
+  shows->saveShowAs(folder);
+  if (!zelkbench::pumpUntil([&] { return saving.getValueAsLong() == 0; })) {
+    state.SkipWithError("the save did not end");
+    return;
+  }
+  for (auto _ : state) {
+    current.setValue(std::wstring());
+    const auto began = Clock::now();
+    current.setValue(folder);
+    if (!zelkbench::pumpUntil([&] { return loading.getValueAsLong() == 0; })) {
+      state.SkipWithError("the load did not end");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+  }
+}
+BENCHMARK(BM_ShowLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(5))
+    ->Repetitions(zelkbench::count(5));
+
+const std::vector<zelkbench::Ratio> kRatios = {{"BM_BackupTick", "BM_SixMakes"},
+                                               {"BM_BackupFor", "BM_OneLookUp"},
+                                               {"BM_ShowSave/0/manual_time", "BM_SixMakes"},
+                                               {"BM_ShowLoad", "BM_SixMakes"}};
+const std::vector<zelkbench::Limit> kLimits = {{"BM_BackupTick", 40e-3},
+                                               {"BM_BackupFor", 50e-6},
+                                               {"BM_ShowSave/0/manual_time", 1.0},
+                                               {"BM_ShowSave/1/manual_time", 100e-3},
+                                               {"BM_ShowLoad", 1.0}};
 
 }  // namespace
 

@@ -620,9 +620,10 @@ class SnapshotsLintTest(WrittenAreasCase):
 class StaticAutomationLintTest(WrittenAreasCase):
     """The static automation's files: the written ones pass; a level that is no automation tree (and the
     Config level gone with it), a product mapped to no model, a level listed twice, a channel type of another
-    spelling and a clipboard entry the libraries lack each give a finding."""
+    spelling, a clipboard entry the libraries lack and a status attribute of the snapshot control gone each
+    give a finding."""
 
-    AREAS = ("Mixer", "automation", "clipboard", "staticautomation")
+    AREAS = ("Mixer", "automation", "clipboard", "staticautomation", "status")
     FOLDER = "staticautomation/"
 
     def findings(self):
@@ -647,6 +648,8 @@ class StaticAutomationLintTest(WrittenAreasCase):
              ("ChannelType 'input'",)),
             (defaults, "InputChannelDefaultValues", "InputDefaults", ("clipboard entry 'InputDefaults'",)),
             (defaults, "<DefaultValues>", "<DefaultValue>", ("cannot be read",)),
+            ("status/Status.xml", "<Name>Show Save In Progress</Name>", "<Name>Show Saving</Name>",
+             ("lacks Show\\Show Save In Progress\\Value (Long)",)),
         ])
 
 

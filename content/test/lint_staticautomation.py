@@ -7,14 +7,20 @@ models, each model once; DefaultValues.xml names each level once. A level
 of either file is a tree of every model's automation description or
 "SnapshotScope" (the scope's own level); a set's "ChannelType" is the "Type"
 of a mixer channel template, and its "ClipboardEntryName" an entry of every
-model's clipboard library, so that no default is asked for in vain.
+model's clipboard library, so that no default is asked for in vain. Every
+status attribute the snapshot control resolves at its start is in every
+model's status tree with its type.
 """
 
 import glob
 import os
 import xml.etree.ElementTree as ElementTree
 
+from content import descriptions
 from content.test import lint_automation, lint_snapshots
+from content.test.lint_zazo import status_of
+
+tables = descriptions.table_module("staticautomation", "staticautomation_tables")
 
 FOLDER = "staticautomation"
 SCOPE_LEVEL = "SnapshotScope"
@@ -123,10 +129,20 @@ class StaticAutomationLint:
                     self.lint.fail(f"{FOLDER}/{file_name}: the clipboard entry '{name}' is not in every model's "
                                    "clipboard library")
 
+    def status(self):
+        for model in lint_automation.MODELS:
+            have = status_of(self.lint, model)
+            for category, parameter, attribute, kind in tables.SNAPSHOT_CONTROL_STATUS:
+                found = have.get((category, parameter, attribute))
+                if found != kind:
+                    self.lint.fail(f"status: {model} lacks {category}\\{parameter}\\{attribute} ({kind}) that the "
+                                   f"snapshot control resolves" + (f" (it is {found})" if found else ""))
+
     def check(self):
         self.directories()
         self.products()
         self.default_values()
+        self.status()
 
 
 def staticautomation(lint):

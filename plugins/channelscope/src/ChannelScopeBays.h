@@ -48,7 +48,7 @@ struct BayServices {
   isolation::Tree* snapshot;
   zelk::Attributes& channelScope;
   ScopeSet& scopeSet;
-  // Null without the plug-in "StaticAutomation".
+  // Null while "StaticAutomation" has no cue list control.
   staticautomation::CueListControl* cueList;
   // Fader kinds only.
   std::string faderLayout;

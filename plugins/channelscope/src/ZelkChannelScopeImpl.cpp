@@ -1,8 +1,8 @@
 // The plug-in object of "ChannelScope": from start to stop it owns the
 // selection object with its buttons and select-key mediator, and the
 // snapshot-scope page. It writes the recall scope into the isolation tree
-// "Snapshot", so "Isolation" is strong; "StaticAutomation" is weak: without
-// the cue list nobody is told of changed scopes.
+// "Snapshot", so "Isolation" is strong; so is "StaticAutomation", whose cue
+// list control is told of changed scopes (none while it has no such control).
 
 #include <memory>
 
@@ -27,12 +27,11 @@ namespace channelscope {
 class ZelkChannelScopeImpl final : public zelk::PluginWithoutTree<ZelkChannelScopeImpl, ZelkChannelScope> {
  public:
   PluginDependencies dependencies() override {
-    PluginDependencies description =
-        zelk::needsPlugins({virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
-                            striplogic::ZelkStripLogic::pluginName, mixer::ZelkMixer::pluginName,
-                            xml::ZelkXml::pluginName, selection::ZelkSelection::pluginName,
-                            messagelog::ZelkMessageLog::pluginName, isolation::ZelkIsolation::pluginName});
-    zelk::needsPluginsWeakly(description, {staticautomation::ZelkStaticAutomation::pluginName});
+    PluginDependencies description = zelk::needsPlugins(
+        {virtualdesk::ZelkVirtualDesk::pluginName, status::ZelkStatus::pluginName,
+         striplogic::ZelkStripLogic::pluginName, mixer::ZelkMixer::pluginName, xml::ZelkXml::pluginName,
+         selection::ZelkSelection::pluginName, messagelog::ZelkMessageLog::pluginName,
+         isolation::ZelkIsolation::pluginName, staticautomation::ZelkStaticAutomation::pluginName});
     return description;
   }
 

@@ -49,3 +49,32 @@ DEFAULT_VALUES = (
     DefaultValueLevel("Snapshot", ()),
     DefaultValueLevel("SnapshotScope", ()),
 )
+
+# The status attributes the snapshot control resolves at its start (a missing
+# one fails the plug-in's start), with their types, on every model:
+# (category, parameter, attribute, type).
+SNAPSHOT_CONTROL_STATUS = (
+    ("Snapshot", "Cue List", "Current Index", "Long"),
+    ("Snapshot", "Cue List", "Cue Snapshot Names", "StringArray"),
+    ("Snapshot", "Cue List", "UA Snapshot Completed OK", "Long"),
+    ("Snapshot", "Snapshot List", "Selected Snapshot Name", "String"),
+    ("Snapshot", "Protection Enabled", "Value", "Long"),
+    ("Snapshot", "Snapshot Being Recalled", "Value", "Long"),
+    ("Snapshot", "First Snapshot Applied", "Value", "Long"),
+    ("Snapshot", "Cue Global Controls", "Desk Snap Global", "Long"),
+    ("Snapshot", "Cue Global Controls", "Start Apply Changes", "Long"),
+    ("Snapshot", "Cue Global Controls", "Global Filter Load", "Long"),
+    ("Show", "Current Show", "Value", "String"),
+    ("Show", "Current Show", "IsLoading", "Long"),
+    ("Show", "Current Show", "IsReadOnly", "Long"),
+    ("Show", "Current Show", "SaveAsClicked", "Long"),
+    ("Show", "Current Show", "SaveInReadableFormat", "Long"),
+    ("Show", "Copy Show", "Value", "String"),
+    ("Show", "Default Show", "Value", "String"),
+    ("Show", "Show Save In Progress", "Value", "Long"),
+    ("Files", "Progress", "Value", "Double"),
+    ("System Information", "Core", "Status", "Long"),
+    ("System Information", "Core", "DSP Capacity Level", "Long"),
+    ("System Information", "Core", "DSP Capacity Level Set", "Long"),
+    ("Desk", "Lock Desk", "Value", "Long"),
+)

@@ -1,4 +1,6 @@
-// The files of system/staticautomation on a started model, read through its
+// The plug-in "StaticAutomation" started after its dependencies, its first
+// configuration written on the fresh data folder with no show loading, and
+// the files of system/staticautomation on a started model, read through its
 // XML service as the static automation reads them: the level folders (the
 // Config folder made below the checks' scratch folder, not the user's data
 // folder) and the running model's product file name; checks of the program
@@ -6,17 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "clipboard/Clipboard.h"
+#include "messagelog/MessageLog.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 #include "staticautomation/DefaultValueSets.h"
 #include "staticautomation/ShowFolders.h"
 #include "xml/ZelkXml.h"
+#include "zelk/Attribute.h"
 #include "zelk/Plugins.h"
+#include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
 
 namespace staticautomation_models {
@@ -62,6 +70,30 @@ class StaticAutomationOnEveryModel {
         EXPECT_TRUE(clipboard->entries().contains(set.clipboardEntryName)) << level << ": " << set.clipboardEntryName;
   }
 
+  // On a fresh data folder: "Shows\Config.snp_v3" and ".snp" written, "First
+  // Snapshot Applied" 1 (the module links are evaluated), no show loading,
+  // nothing logged.
+  void thePluginStartsAfterItsDependenciesAndWritesTheFirstConfiguration() {
+    zelkhost::InProcessHost& host = model_.host();
+    const std::vector<std::wstring> started = host.loadedPlugins();
+    const auto at = [&](const wchar_t* name) {
+      return std::find(started.begin(), started.end(), name) - started.begin();
+    };
+    ASSERT_LT(at(L"StaticAutomation"), static_cast<std::ptrdiff_t>(started.size()));
+    for (const wchar_t* first : {L"Snapshots", L"CueList", L"Isolation", L"Files", L"Q47Simulation", L"Clipboard"})
+      EXPECT_LT(at(first), at(L"StaticAutomation")) << plat::toUtf8(first);
+    const std::wstring config = host.plugins().getValue(L"DataDirectory") + L"\\Shows\\Config";
+    EXPECT_TRUE(zelktest::pumpUntil(
+        [&] { return plat::fs::exists(config + L".snp_v3") && plat::fs::exists(config + L".snp"); }));
+    auto value = [&](const char* path) { return host.getAttribute(std::string("Status\\Categories\\") + path); };
+    EXPECT_EQ(value("Snapshot\\Parameters\\First Snapshot Applied\\Attributes\\Value")->getValueAsLong(), 1);
+    EXPECT_EQ(value("Show\\Parameters\\Current Show\\Attributes\\IsLoading")->getValueAsLong(), 0);
+    messagelog::MessageLog* log = messagelog::findMessageLog(host.plugins());
+    ASSERT_NE(log, nullptr);
+    const auto told = log->getLogmessages(messagelog::LogmessageFilter{L"StaticAutomation", -1});
+    EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front().text);
+  }
+
  private:
   zelktest::StartedModel model_;
 };
@@ -69,7 +101,9 @@ class StaticAutomationOnEveryModel {
 using Check = zelktest::ModelCheckOf<StaticAutomationOnEveryModel>;
 const zelktest::ModelChecks<StaticAutomationOnEveryModel> kStaticAutomationChecks{
     "StaticAutomation",
-    {Check{"TheLevelFoldersAndTheProductFileNameAreRead",
+    {Check{"ThePluginStartsAfterItsDependenciesAndWritesTheFirstConfiguration",
+           &StaticAutomationOnEveryModel::thePluginStartsAfterItsDependenciesAndWritesTheFirstConfiguration},
+     Check{"TheLevelFoldersAndTheProductFileNameAreRead",
            &StaticAutomationOnEveryModel::theLevelFoldersAndTheProductFileNameAreRead},
      Check{"TheDefaultValuesNameEntriesOfTheClipboard",
            &StaticAutomationOnEveryModel::theDefaultValuesNameEntriesOfTheClipboard}}};

@@ -1,23 +1,42 @@
 #pragma once
 
-// The door of the plug-in "StaticAutomation": what other plug-ins tell the
-// cue list. The channel scope tells the cue-list control the name of every
-// channel whose recall scope it changed; the control passes it on to the
-// current cue when one is being edited. Callers rely on no result. Main
-// thread only.
+// The door of the plug-in "StaticAutomation": the show service (save, save
+// as, rename and forget a show folder, the hibernation steps), the snapshot
+// control of the current show (staticautomation/SnapshotControl.h) and the
+// cue list control. A show is loaded by setting the status "Show"\"Current
+// Show"\"Value" to its folder; "IsLoading", "Files"\"Progress" and "Show Save
+// In Progress" report loads and saves. Main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/api.h"
+#include "staticautomation/SnapshotControl.h"
 #include "zelk/Plugin.h"
 #include "zelk/PluginService.h"
 
 namespace staticautomation {
 
+// The cue list driven from the surface. The channel scope tells it the name
+// of every channel whose recall scope it changed; the snapshot control tells
+// it the snapshots it stored and the engine's reports. Callers rely on no
+// result.
 class ZELK_EXPORT CueListControl {
  public:
   // The recall scope of the mixer channel of that name changed.
   virtual void scopeChanged(const std::string& channelName) = 0;
+  // A cue for the snapshot of that name ("notAvailable": none) goes in after
+  // the current one.
+  virtual void insertCue(const std::wstring& snapshotName, bool moveToEnd) = 0;
+  // Every cue goes.
+  virtual void clearCues() = 0;
+  virtual void snapshotRead(const std::string& level, const std::wstring& path) = 0;
+  virtual void snapshotWritten(const std::string& level, const std::wstring& path) = 0;
+  virtual void snapshotReadFailed(const std::string& level, const std::wstring& path, bool isUA) = 0;
+  // The scope of the cues is read again from the cue list ("notPerChannel":
+  // the scope as a whole), then every cue is shown again.
+  virtual void reloadScope(const std::string& name) = 0;
+  virtual void refreshCues() = 0;
 
  protected:
   ~CueListControl() = default;
@@ -25,7 +44,27 @@ class ZELK_EXPORT CueListControl {
 
 class ZELK_EXPORT StaticAutomation {
  public:
-  virtual CueListControl& cueListControl() = 0;
+  // Null while the console has no cue list control.
+  virtual CueListControl* cueListControl() = 0;
+  // Nothing for an empty folder; else its "Snapshots" and "UA_Snapshots" are
+  // made, then saveShow.
+  virtual void saveShowAs(const std::wstring& folder) = 0;
+  // The current show follows the rename of its folder (the engine's cached
+  // snapshots with it); a rename of another show does nothing here.
+  virtual void renameShow(const std::wstring& oldFolder, const std::wstring& newFolder) = 0;
+  // The engine's cached snapshots of the folder go.
+  virtual void forgetShow(const std::wstring& folder) = 0;
+  // The show's files are written into the folder ("Show Save In Progress" 1
+  // until the last is written); neither the show folder nor "Current Show"
+  // changes.
+  virtual void saveShow(const std::wstring& folder) = 0;
+  virtual void saveCurrentShow() = 0;
+  virtual void resumeHibernate() = 0;
+  // Phase 1: the configuration is stored and the automatic backups go.
+  virtual void prepareHibernate(std::int32_t phase) = 0;
+  // The snapshots of the current show (store, update, copy, rename, delete,
+  // recall).
+  virtual SnapshotControl& snapshotControl() = 0;
 
  protected:
   ~StaticAutomation() = default;
@@ -41,11 +80,18 @@ class ZELK_EXPORT ZelkStaticAutomation : public zelk::Plugin {
   ~ZelkStaticAutomation() override = default;
 };
 
-// The cue-list control of the loaded plug-in "StaticAutomation"; null when it
-// is not loaded.
-inline CueListControl* findCueListControl(zelk::Plugins& host) {
+// The service of the loaded plug-in "StaticAutomation"; null when it is not
+// loaded.
+inline StaticAutomation* findStaticAutomation(zelk::Plugins& host) {
   auto* plugin = zelk::findPlugin<ZelkStaticAutomation>(host);
-  return plugin != nullptr ? &plugin->staticAutomation().cueListControl() : nullptr;
+  return plugin != nullptr ? &plugin->staticAutomation() : nullptr;
+}
+
+// The cue list control of the loaded plug-in "StaticAutomation"; null when it
+// is not loaded or has none.
+inline CueListControl* findCueListControl(zelk::Plugins& host) {
+  StaticAutomation* service = findStaticAutomation(host);
+  return service != nullptr ? service->cueListControl() : nullptr;
 }
 
 }  // namespace staticautomation

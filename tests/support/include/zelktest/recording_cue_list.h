@@ -1,13 +1,19 @@
 #pragma once
 
-// A test double of the plug-in "StaticAutomation": its cue-list control
-// writes every channel name it is told to a journal the test reads, in order.
-// The test owns the object: add it to a zelktest::TestHost with add(). A test
-// using it links zelk_door_StaticAutomation.
+// A test double of the plug-in "StaticAutomation" and of its cue-list
+// control: every channel name it is told goes to a journal the test reads,
+// in order, and so does every call of the snapshot control (one line each:
+// "insertCue <name>", "clearCues", "snapshotRead <level> <path>", ...). The
+// show operations of the service do nothing; it has no snapshot control.
+// The test owns the object: add it to a zelktest::TestHost with add(), or
+// hand it to a snapshot control as its cue list control. A test using it
+// links zelk_door_StaticAutomation.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "staticautomation/StaticAutomation.h"
 #include "zelktest/plugin_stub.h"
 
@@ -20,10 +26,40 @@ class RecordingCueList final : public PluginStub<staticautomation::ZelkStaticAut
   RecordingCueList() : PluginStub(staticautomation::ZelkStaticAutomation::pluginName) {}
 
   staticautomation::StaticAutomation& staticAutomation() override { return *this; }
-  staticautomation::CueListControl& cueListControl() override { return *this; }
+  staticautomation::CueListControl* cueListControl() override { return this; }
+  void saveShowAs(const std::wstring&) override {}
+  void renameShow(const std::wstring&, const std::wstring&) override {}
+  void forgetShow(const std::wstring&) override {}
+  void saveShow(const std::wstring&) override {}
+  void saveCurrentShow() override {}
+  void resumeHibernate() override {}
+  void prepareHibernate(std::int32_t) override {}
+  staticautomation::SnapshotControl& snapshotControl() override {
+    throw std::logic_error("the recording cue list has no snapshot control");
+  }
+
   void scopeChanged(const std::string& channelName) override { told.push_back(channelName); }
+  void insertCue(const std::wstring& snapshotName, bool) override {
+    calls.push_back("insertCue " + narrow(snapshotName));
+  }
+  void clearCues() override { calls.push_back("clearCues"); }
+  void snapshotRead(const std::string& level, const std::wstring& path) override {
+    calls.push_back("snapshotRead " + level + " " + narrow(path));
+  }
+  void snapshotWritten(const std::string& level, const std::wstring& path) override {
+    calls.push_back("snapshotWritten " + level + " " + narrow(path));
+  }
+  void snapshotReadFailed(const std::string& level, const std::wstring& path, bool) override {
+    calls.push_back("snapshotReadFailed " + level + " " + narrow(path));
+  }
+  void reloadScope(const std::string& name) override { calls.push_back("reloadScope " + name); }
+  void refreshCues() override { calls.push_back("refreshCues"); }
 
   std::vector<std::string> told;
+  std::vector<std::string> calls;
+
+ private:
+  static std::string narrow(const std::wstring& text) { return plat::toUtf8(text); }
 };
 
 }  // namespace zelktest
