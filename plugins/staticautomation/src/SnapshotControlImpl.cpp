@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "q47simulation/Q47Simulation.h"
 #include "status/Status.h"
+#include "virtualdesk/VirtualDesk.h"
 #include "zelk/Exception.h"
 #include "zelk/ExceptionImpl.h"
 #include "zelk/HandlerGuard.h"
@@ -187,6 +188,16 @@ SnapshotControlImpl::SnapshotControlImpl(zelk::Plugins& host, const SnapshotCont
   productFile_ = productFileName(readProductNames(host, *parts.xml), host);
   backups_ = std::make_unique<AutoBackups>(engine_, *parts.events, host, productFile_);
   files_ = files::findFiles(host);
+  if (virtualdesk::VirtualDesk* desk = virtualdesk::findVirtualDesk(host)) {
+    for (std::size_t i = 0; i < desk->bays().getCount(); ++i) {
+      virtualdesk::Bay& bay = desk->bays().getAt(i);
+      const zelk::Attribute* type = bay.getAttributes().lookup("Bay Type");
+      if (type == nullptr || type->getValueAsString().find(L"Rovudivado") == std::wstring::npos) continue;
+      buttons_.push_back(std::make_unique<ButtonWithLed>(*this, bay, "Store Snapshot", 0));
+      buttons_.push_back(std::make_unique<ButtonWithLed>(*this, bay, "Undo Snapshot", 1));
+      break;
+    }
+  }
   status::Status* status = status::findStatus(host);
   isolation::Isolation* isolation = isolation::findIsolation(host);
   if (status == nullptr) throw NotFoundExceptionImpl("the snapshot control needs the status tree");
@@ -217,6 +228,7 @@ SnapshotControlImpl::~SnapshotControlImpl() {
   zelk::runGuarded(L"StaticAutomation", L"the configuration was not stored at the end",
                    [&] { storeConfigurationAndWait(); });
   if (engineSubscribed_) engine_.removeEventSink(this);
+  buttons_.clear();
   backups_.reset();
   defaults_.reset();
 }
@@ -429,7 +441,7 @@ void SnapshotControlImpl::storeAllSnapshots(const std::wstring& folder) {
     engine_.make(kSnapshot, appendPath(snapshots, name + L".snp_v3"), true, false);
 }
 
-void SnapshotControlImpl::pressed(std::int32_t id, std::int32_t value) {
+void SnapshotControlImpl::pressed(int id, std::int32_t value) {
   if (value != 1) return;
   if (id == 0 && !uaStorePending_) storeCueSnapshot();
   if (id == 1) engine_.undo(kSnapshot);

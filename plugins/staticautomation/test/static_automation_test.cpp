@@ -256,12 +256,21 @@ TEST_P(TheSnapshotControl, StoresNewSnapshotsUnderTheNextNameAndTellsTheCueList)
   EXPECT_TRUE(
       zelktest::pumpUntil([&] { return count("snapshotWritten Snapshot " + plat::toUtf8(cue) + ".snp") == 1; }));
 
-  // The "Store Snapshot" key stores as the cue list does; "Desk Snap Global"
-  // 0 gives a cue without a snapshot; a read-only show stores nothing.
+  // The "Store Snapshot" key of the control bay stores as the cue list
+  // does, its LED lit while it is held; "Desk Snap Global" 0 gives a cue
+  // without a snapshot; a read-only show stores nothing.
   names({L"Snapshot     1"});
-  control->pressed(0, 1);
+  ASSERT_EQ(control->keys(), 2u);
+  zelk::Attribute* key =
+      host_->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Store Snapshot\\Attributes\\Value");
+  zelk::Attribute* led =
+      host_->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Leds\\Store Snapshot\\Attributes\\Value");
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(led, nullptr);
+  key->setValue(std::int32_t{1});
   EXPECT_EQ(count("insertCue Snapshot     2"), 1u);
-  control->pressed(0, 0);
+  EXPECT_EQ(led->getValueAsLong(), 1);
+  key->setValue(std::int32_t{0});
   control->pressed(2, 1);
   EXPECT_EQ(count("insertCue Snapshot     2"), 1u) << "a release or another key stores nothing";
   status("Snapshot", "Cue Global Controls", "Desk Snap Global").setValue(std::int32_t{0});
@@ -316,6 +325,14 @@ TEST_P(TheSnapshotControl, RecallsThroughTheSnapshotScopeOnlyWhileAGlobalSwitchI
   Values autoMode(scope("Use AutoMode from Scope"));
   control->recallSnapshot(name, true, 0, 0, true, false);
   EXPECT_TRUE(zelktest::pumpUntil([&] { return autoMode.seen == std::vector<double>{1, 0}; }));
+
+  // "Undo Snapshot" gives back the values before the last recall at once.
+  fader().setValue(-20.0);
+  control->recallSnapshot(name, false, 0, 0, true, false);
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() + 10.0) < 0.01; }));
+  host_->getAttribute("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Undo Snapshot\\Attributes\\Value")
+      ->setValue(std::int32_t{1});
+  EXPECT_NEAR(fader().getValueAsDouble(), -20.0, 0.01);
 }
 
 TEST_P(TheSnapshotControl, CopiesRenamesUpdatesAndDeletesTheFilesOfANamedSnapshot) {

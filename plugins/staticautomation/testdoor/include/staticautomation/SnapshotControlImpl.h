@@ -26,6 +26,7 @@
 #include "messagelog/MessagePoster.h"
 #include "snapshots/Snapshots.h"
 #include "staticautomation/AutoBackups.h"
+#include "staticautomation/ButtonWithLed.h"
 #include "staticautomation/DefaultValueSets.h"
 #include "staticautomation/ShowFolders.h"
 #include "staticautomation/SnapshotControl.h"
@@ -71,7 +72,8 @@ struct SnapshotControlParts {
 
 class SnapshotControlImpl final : public SnapshotControl,
                                   public zelk::AttributeEventSink,
-                                  public snapshots::SnapshotsEventSink {
+                                  public snapshots::SnapshotsEventSink,
+                                  public ButtonWithLedEventSink {
  public:
   // Builds the default values and the automatic backups, resolves the
   // attributes, then recalls the configuration (and through it the last
@@ -115,8 +117,10 @@ class SnapshotControlImpl final : public SnapshotControl,
   void resumeHibernate();
   void continueDeferredStart();
   bool deferredStartPending() const { return deferredStart_; }
-  // The "Store Snapshot" (0) and "Undo Snapshot" (1) keys.
-  void pressed(std::int32_t id, std::int32_t value);
+  // The "Store Snapshot" (0) and "Undo Snapshot" (1) keys of the control
+  // bay.
+  void pressed(int id, std::int32_t value) override;
+  std::size_t keys() const { return buttons_.size(); }
 
   const std::wstring& currentShowFolder() const { return showFolder_; }
   const std::vector<std::wstring>& pathsAwaited() const { return awaited_; }
@@ -158,6 +162,7 @@ class SnapshotControlImpl final : public SnapshotControl,
   files::Files* files_ = nullptr;
   CueListControl* cueList_ = nullptr;
   std::unique_ptr<Handles> handles_;
+  std::vector<std::unique_ptr<ButtonWithLed>> buttons_;
   std::wstring productName_;
   std::wstring productFile_;
   std::wstring showsFolder_;  // the data folder's "Shows"
