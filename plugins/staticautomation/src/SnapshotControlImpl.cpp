@@ -20,7 +20,7 @@ namespace staticautomation {
 
 namespace {
 
-constexpr char kConfig[] = "Config";
+constexpr char kConfigLevel[] = "Config";
 constexpr char kShow[] = "Show";
 constexpr char kProduct[] = "Product";
 constexpr char kSnapshot[] = "Snapshot";
@@ -34,7 +34,7 @@ constexpr wchar_t kStartSnapshot[] = L"StartSnapshot";
 // The configuration's last store before the backups go.
 constexpr std::uint32_t kFinalStoreWaitMs = 5000;
 
-void trace(const std::wstring& text) { plat::debugOutput(text + L"\n"); }
+void traceControl(const std::wstring& text) { plat::debugOutput(text + L"\n"); }
 
 zelk::Attribute& statusAttribute(status::Status& status, const char* category, const char* parameter,
                                  const char* attribute) {
@@ -252,8 +252,8 @@ void SnapshotControlImpl::tellCueList(const char* kind, Call&& call) {
   }
   if (std::find(toldMissing_.begin(), toldMissing_.end(), kind) != toldMissing_.end()) return;
   toldMissing_.emplace_back(kind);
-  trace(L"STATICAUTOMATION: no cue list control, " + std::wstring(kind, kind + std::char_traits<char>::length(kind)) +
-        L" skipped");
+  traceControl(L"STATICAUTOMATION: no cue list control, " +
+               std::wstring(kind, kind + std::char_traits<char>::length(kind)) + L" skipped");
 }
 
 void SnapshotControlImpl::postError(const std::wstring& text) {
@@ -456,27 +456,30 @@ void SnapshotControlImpl::loadConfiguration(bool resuming) {
     handles_->currentShow.removeEventSink(this);
     subscribedToCurrentShow_ = false;
   }
-  applyDefaults(kConfig);
+  applyDefaults(kConfigLevel);
   const std::wstring configFolder = pool_.directory(L"Config");
-  const std::wstring file = backups_->backupFor(snapshotFileName(appendPath(configFolder, L"Config")));
+  std::wstring file = backups_->backupFor(snapshotFileName(appendPath(configFolder, L"Config")));
   backups_->setConfigDirectory(configFolder);
   if (!engine_.exists(file)) {
-    trace(L"STATICAUTOMATION: snapshots doesn't exist " + file);
+    traceControl(L"STATICAUTOMATION: snapshots doesn't exist " + file);
     handles_->currentShow.setValue(std::wstring());
-    engine_.make(kConfig, file, false, false);
-    engine_.makeShort(kConfig, backups_->backupFor(appendPath(configFolder, L"Config.snp")));
+    // Neither file exists: the long layout goes to ".snp_v3" (the name
+    // asked for would be the short companion's) and is recalled from there.
+    file = appendPath(configFolder, L"Config.snp_v3");
+    engine_.make(kConfigLevel, file, false, false);
+    engine_.makeShort(kConfigLevel, backups_->backupFor(appendPath(configFolder, L"Config.snp")));
     handles_->firstSnapshotApplied.setValue(std::int32_t{1});
   }
   handles_->currentShow.setValue(std::wstring(resuming ? kResumeFromHibernate : kUninitialized));
   handles_->currentShow.addEventSink(this);
   subscribedToCurrentShow_ = true;
-  engine_.apply(kConfig, file, false);
+  engine_.apply(kConfigLevel, file, false);
 }
 
 void SnapshotControlImpl::loadShow(const std::wstring& folder) {
   const std::wstring show = backups_->backupFor(snapshotFileName(appendPath(folder, L"Show")));
   if (resuming_) {
-    trace(L"STATICAUTOMATION: Load show: " + show);
+    traceControl(L"STATICAUTOMATION: Load show: " + show);
     resuming_ = false;
   }
   if (folder == kUninitialized || folder == kResumeFromHibernate) return;
@@ -551,7 +554,7 @@ void SnapshotControlImpl::saveShow(const std::wstring& folder) {
   if (!lookupsLoaded_) {
     hashlookup::HashLookup* lookups = hashlookup::findHashLookup(host_);
     if (lookups == nullptr) {
-      if (!lookupsMissingTold_) trace(L"STATICAUTOMATION: no hash lookup, no readable copies");
+      if (!lookupsMissingTold_) traceControl(L"STATICAUTOMATION: no hash lookup, no readable copies");
       lookupsMissingTold_ = true;
       return;
     }
@@ -582,9 +585,16 @@ void SnapshotControlImpl::renameShow(const std::wstring& oldFolder, const std::w
 void SnapshotControlImpl::forgetShow(const std::wstring& folder) { staticautomation::forgetShow(engine_, folder); }
 
 void SnapshotControlImpl::saveConfiguration() {
+  // Until the configuration's recall has come, "Current Show" holds its
+  // marker in place of the last show: the file still holds both.
+  const std::wstring& current = handles_->currentShow.getValueAsString();
+  if (current == kUninitialized || current == kResumeFromHibernate) {
+    traceControl(L"STATICAUTOMATION: the configuration is not stored before its recall has come");
+    return;
+  }
   const std::wstring configFolder = pool_.directory(L"Config");
-  engine_.make(kConfig, appendPath(configFolder, L"Config.snp_v3"), false, false);
-  engine_.makeShort(kConfig, appendPath(configFolder, L"Config.snp"));
+  engine_.make(kConfigLevel, appendPath(configFolder, L"Config.snp_v3"), false, false);
+  engine_.makeShort(kConfigLevel, appendPath(configFolder, L"Config.snp"));
 }
 
 // The configuration's last store, seen written before its backups may go:
@@ -595,13 +605,13 @@ void SnapshotControlImpl::storeConfigurationAndWait() {
   if (engine_.waitForWrites(kFinalStoreWaitMs) && !configurationWriteFailed_) {
     backups_->configurationStored();
   } else {
-    trace(L"STATICAUTOMATION: the configuration's last store was not seen written, its backups stay");
+    traceControl(L"STATICAUTOMATION: the configuration's last store was not seen written, its backups stay");
   }
 }
 
 void SnapshotControlImpl::prepareHibernate(std::int32_t phase) {
   if (phase != 1) return;
-  trace(L"STATICAUTOMATION: Prepare before Hibernating...");
+  traceControl(L"STATICAUTOMATION: Prepare before Hibernating...");
   backups_->stop();
   storeConfigurationAndWait();
   backups_->deleteAllBackups();
@@ -613,7 +623,7 @@ void SnapshotControlImpl::resumeHibernate() {
     continueDeferredStart();
     return;
   }
-  trace(L"SnapshotControlImpl::resumeHibernate() - lock desk for deferred config and last active show load");
+  traceControl(L"SnapshotControlImpl::resumeHibernate() - lock desk for deferred config and last active show load");
   handles_->lockDesk.setValue(std::int32_t{1});
   deferredStart_ = true;
   backups_->stop();
@@ -638,7 +648,7 @@ void SnapshotControlImpl::attributeChanged(zelk::Attribute& attribute, const zel
       if (longOf(attribute) == 0) handles_->saveAsClicked.setValue(std::int32_t{0});
     } else if (&attribute == &handles_->dspCapacityLevelSet) {
       if (deferredStart_ && longOf(attribute) == 1) {
-        trace(
+        traceControl(
             L"SnapshotControlImpl::attributeChanged() - initiate deferred config and last active show load and "
             L"unlock desk - DSPCL=" +
             std::to_wstring(longOf(handles_->dspCapacityLevel)));
@@ -647,7 +657,7 @@ void SnapshotControlImpl::attributeChanged(zelk::Attribute& attribute, const zel
       }
     } else if (&attribute == &handles_->lockDesk) {
       if (deferredStart_ && longOf(attribute) == 0) {
-        trace(
+        traceControl(
             L"SnapshotControlImpl::attributeChanged() - initiate deferred config and last active show load with "
             L"manual desk unlock");
         continueDeferredStart();
@@ -672,7 +682,7 @@ void SnapshotControlImpl::awaitedDone(const std::wstring& path) {
 void SnapshotControlImpl::read(const std::string& level, const std::wstring& path, bool isUA) {
   if (isUA) return;
   zelk::runGuarded(L"StaticAutomation", L"a recalled snapshot was not followed", [&] {
-    if (level == kConfig) {
+    if (level == kConfigLevel) {
       backups_->start();
     } else if (level == kSnapshot) {
       if (isStartSnapshot(path)) {
@@ -727,7 +737,7 @@ void SnapshotControlImpl::written(const std::string& level, const std::wstring& 
 
 void SnapshotControlImpl::writeFailed(const std::string& level, const std::wstring& path, bool isUA) {
   if (isUA) return;
-  if (level == kConfig) configurationWriteFailed_ = true;
+  if (level == kConfigLevel) configurationWriteFailed_ = true;
   if (level != kSnapshot) return;
   const auto end = std::find(saveEnds_.begin(), saveEnds_.end(), path);
   if (end == saveEnds_.end()) return;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,8 +33,9 @@
 #include "zelk/Attribute.h"
 #include "zelk/Plugins.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/model_test.h"
 #include "zelktest/recording_cue_list.h"
+#include "zelktest/scratch_folder.h"
+#include "zelktest/started_host.h"
 
 namespace {
 
@@ -73,9 +75,23 @@ class Texts final : public zelk::AttributeEventSink {
   zelk::Attribute& attribute_;
 };
 
-class StaticAutomationTest : public zelktest::ModelTest {
+class StaticAutomationTest : public testing::TestWithParam<const wchar_t*> {
  protected:
-  StaticAutomationTest() : ModelTest(L"StaticAutomation") {}
+  void SetUp() override {
+    host_ = zelktest::startedHost(programFolder(), GetParam(), appData());
+    ASSERT_NE(host_->getPlugin(L"StaticAutomation"), nullptr) << "the plug-in did not start";
+  }
+  void TearDown() override {
+    if (host_) host_->stop([] { zelktest::pumpMessages(); });
+  }
+  // The same data folder again, as the next start of the console.
+  void restart() {
+    host_->stop([] { zelktest::pumpMessages(); });
+    host_ = zelktest::startedHost(programFolder(), GetParam(), appData());
+  }
+  fs::path appData() const { return scratch_.path() / "appdata"; }
+  // The program folder of the build.
+  static std::wstring programFolder() { return plat::fromUtf8(std::getenv("ZELK_OUT_DIR")); }
 
   zelk::Plugins& host() { return host_->plugins(); }
   zelk::Attribute& status(const std::string& category, const std::string& parameter, const std::string& name) {
@@ -120,6 +136,9 @@ class StaticAutomationTest : public zelktest::ModelTest {
     ASSERT_TRUE(zelktest::pumpUntil([&] { return isLoading().getValueAsLong() == 0; }, std::chrono::seconds(20)));
   }
   staticautomation::StaticAutomation& service() { return *staticautomation::findStaticAutomation(host()); }
+
+  zelktest::ScratchFolder scratch_{"staticautomation-plugin"};
+  std::unique_ptr<zelkhost::InProcessHost> host_;
 };
 
 // --- the plug-in ------------------------------------------------------------
@@ -158,27 +177,28 @@ TEST_P(ThePlugin, ASavedShowLoadsBackAndTheNextStartRecallsIt) {
   EXPECT_TRUE(currentShow().getValueAsString().empty()) << "a save selects no show";
 
   fader().setValue(0.0);
-  Values loading(isLoading());
-  Values progress(status("Files", "Progress", "Value"));
-  ASSERT_NO_FATAL_FAILURE(loadAndWait(gala));
-  EXPECT_NEAR(fader().getValueAsDouble(), -10.0, 0.01);
-  ASSERT_FALSE(loading.seen.empty());
-  EXPECT_EQ(loading.seen.front(), 1);
-  EXPECT_EQ(loading.seen.back(), 0);
-  ASSERT_GE(progress.seen.size(), 2u);
-  EXPECT_LT(progress.seen.front(), 1.0);
-  EXPECT_DOUBLE_EQ(progress.seen.back(), 1.0);
-  EXPECT_TRUE(std::is_sorted(progress.seen.begin(), progress.seen.end()));
-  EXPECT_TRUE(logged(L"Loading show " + gala, messagelog::kSysInfo));
-  EXPECT_TRUE(logged(L"Loading show done.", messagelog::kSysInfo));
-  std::wstring folder;
-  service().snapshotControl().showFolder(folder);
-  EXPECT_EQ(folder, gala);
+  {
+    Values loading(isLoading());
+    Values progress(status("Files", "Progress", "Value"));
+    ASSERT_NO_FATAL_FAILURE(loadAndWait(gala));
+    EXPECT_NEAR(fader().getValueAsDouble(), -10.0, 0.01);
+    ASSERT_FALSE(loading.seen.empty());
+    EXPECT_EQ(loading.seen.front(), 1);
+    EXPECT_EQ(loading.seen.back(), 0);
+    ASSERT_GE(progress.seen.size(), 2u);
+    EXPECT_LT(progress.seen.front(), 1.0);
+    EXPECT_DOUBLE_EQ(progress.seen.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.seen.begin(), progress.seen.end()));
+    EXPECT_TRUE(logged(L"Loading show " + gala, messagelog::kSysInfo));
+    EXPECT_TRUE(logged(L"Loading show done.", messagelog::kSysInfo));
+    std::wstring folder;
+    service().snapshotControl().showFolder(folder);
+    EXPECT_EQ(folder, gala);
+  }
 
   // The stop stores the configuration; the next start recalls it, and with
   // it the show.
-  host_->stop([] { zelktest::pumpMessages(); });
-  host_ = zelktest::startedHost(folder_.mainDirectory(), GetParam(), folder_.appDataFolder());
+  restart();
   ASSERT_TRUE(
       zelktest::pumpUntil([&] { return currentShow().getValueAsString() == gala && isLoading().getValueAsLong() == 0; },
                           std::chrono::seconds(20)));
@@ -195,8 +215,9 @@ class TheSnapshotControl : public StaticAutomationTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(StaticAutomationTest::SetUp());
-    // The plug-in's own control stores its configuration and goes; one of
-    // the test's own takes its place.
+    // The plug-in's own control, once its configuration is recalled, stores
+    // it and goes; one of the test's own takes its place.
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return currentShow().getValueAsString() != L"__Uninitialized"; }));
     host_->getPlugin(L"StaticAutomation")->stop();
     makeControl();
   }
@@ -294,6 +315,9 @@ TEST_P(TheSnapshotControl, RecallsThroughTheSnapshotScopeOnlyWhileAGlobalSwitchI
   ASSERT_TRUE(zelktest::pumpUntil([&] { return exists(snapshotFile(gala, name) + L".snp_v3"); }));
   fader().setValue(0.0);
 
+  // Which parts of a channel the scope leaves alone is the isolation
+  // client's: without protection every value is recalled.
+  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
   zelk::Attribute& desk = status("Snapshot", "Cue Global Controls", "Desk Snap Global");
   zelk::Attribute& apply = status("Snapshot", "Cue Global Controls", "Start Apply Changes");
   desk.setValue(std::int32_t{0});
