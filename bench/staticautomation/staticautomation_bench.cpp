@@ -231,7 +231,8 @@ void BM_ShowSave(benchmark::State& state) {
       state.SkipWithError("the save did not end");
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>((state.range(0) == 1 ? posted : Clock::now()) - began).count());
+    state.SetIterationTime(
+        std::chrono::duration<double>((state.range(0) == 1 ? posted : Clock::now()) - began).count());
   }
   state.SetLabel(state.range(0) == 1 ? "main thread" : "until saved");
 }
