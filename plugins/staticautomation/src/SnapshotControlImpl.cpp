@@ -728,6 +728,11 @@ void SnapshotControlImpl::written(const std::string& level, const std::wstring& 
   zelk::runGuarded(L"StaticAutomation", L"a stored snapshot was not followed", [&] {
     tellCueList("snapshotWritten", [&](CueListControl& control) { control.snapshotWritten(level, path); });
   });
+  saveFileDone(level, path);
+}
+
+// The last file of a save, written or failed, ends it.
+void SnapshotControlImpl::saveFileDone(const std::string& level, const std::wstring& path) {
   if (level != kSnapshot) return;
   const auto end = std::find(saveEnds_.begin(), saveEnds_.end(), path);
   if (end == saveEnds_.end()) return;
@@ -738,11 +743,7 @@ void SnapshotControlImpl::written(const std::string& level, const std::wstring& 
 void SnapshotControlImpl::writeFailed(const std::string& level, const std::wstring& path, bool isUA) {
   if (isUA) return;
   if (level == kConfigLevel) configurationWriteFailed_ = true;
-  if (level != kSnapshot) return;
-  const auto end = std::find(saveEnds_.begin(), saveEnds_.end(), path);
-  if (end == saveEnds_.end()) return;
-  saveEnds_.erase(end);
-  if (saveEnds_.empty()) handles_->showSaveInProgress.setValue(std::int32_t{0});
+  saveFileDone(level, path);
 }
 
 }  // namespace staticautomation

@@ -141,6 +141,7 @@ class SnapshotControlImpl final : public SnapshotControl,
   void applyDefaults(const std::string& level);
   void applyLevel(const std::string& level, const std::wstring& path);
   void awaitedDone(const std::wstring& path);
+  void saveFileDone(const std::string& level, const std::wstring& path);
   bool isStartSnapshot(const std::wstring& path) const;
   bool insideShows(const std::wstring& folder);
   bool readOnly() const;
