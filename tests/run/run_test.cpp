@@ -532,6 +532,9 @@ const std::vector<std::regex>& allowedStartLines() {
             R"(Gui: Bay not found for Display SerialNumber: \w+ , is a free display!)",
             R"(Gui: Control bay assigned to free display: \w+)",
             R"(Q47: \d+ core ids, \d+ targets, \d+ gains)",
+            // A first start makes the configuration, which is recalled once.
+            R"(STATICAUTOMATION: snapshots doesn't exist /.*[\\/]Shows\\Config\.snp)",
+            R"(Snapshots: Recalling Config Snapshot)",
             // The demo audio player of the Ke1k, De2d and Ke3k plays on a console only.
             R"(AudioPlayer : starting failed \(\d+ ms\))",
             R"(AudioPlayer - SYSINFO - The audio player plays on a console only, not on a PC)",
@@ -540,6 +543,7 @@ const std::vector<std::regex>& allowedStartLines() {
             R"(ChannelGrouping: graphical-UI bay "Bay \d+" has no screen "ChannelLink": no channel link page there)",
             R"(ChannelScope: \d+ entr(y has|ies have) no switch in the isolation tree and switch nothing there: .*)",
             R"(StripLogic: the VCA spill has no pages on the model '\w+'; F presses change nothing)",
+            R"(STATICAUTOMATION: no cue list control, \w+ skipped)",
             R"(ComServer - SYSWARNING - ZelkComServerInterface not registered!)",
             // The first control library the screens place that is not built yet.
             R"(Gui - SYSERROR - Loading '/.*/controls/bin_release/Zelk\w+Control(Kex000)?\.so' failed: the control library is not built\. The controls of a library that is not built stay blank; the others not built are not told one by one\.)",

@@ -17,7 +17,6 @@
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
 #include "mixer/Mixer.h"
-#include "platform/debug_output.h"
 #include "q47/ZelkQ47.h"
 #include "q47simulation/ZelkQ47Simulation.h"
 #include "snapshots/Snapshots.h"
@@ -60,9 +59,7 @@ class StaticAutomationImpl final : public StaticAutomation {
       messagelog::reportFailedStart(host, ZelkStaticAutomation::pluginName, L"a plug-in it needs is not loaded");
       return false;
     }
-    plat::debugOutput(L"SnapshotPool\n");
     pool_ = std::make_unique<SnapshotPool>(host, *xml);
-    plat::debugOutput(L"SnapshotControl\n");
     SnapshotControlParts parts;
     parts.pool = pool_.get();
     parts.engine = engine;
@@ -73,7 +70,6 @@ class StaticAutomationImpl final : public StaticAutomation {
     control_ = std::make_unique<SnapshotControlImpl>(host, parts);
     // The cue list control, its screen and the preview mode come with the
     // cue list's surface: until then the snapshot control has none to tell.
-    plat::debugOutput(L"InitCueListControl\n");
     control_->setCueListControl(nullptr);
     return true;
   }
