@@ -51,6 +51,8 @@ const std::array<std::string, 6> kBackups = {"Config.bk2",       "Gala/Show.bk2"
                                              "Gala/Di6.bk2",     "Gala/StartSnapshot.bk2",
                                              "Gala/CueList.bk2", "Gala/GlobalFilter.bk2"};
 
+constexpr char kCurrentShow[] = "Status\\Categories\\Show\\Parameters\\Current Show\\Attributes\\Value";
+
 // Ke7k with every shipped plug-in started, the backups over a Config folder
 // and the show "Gala" of the bench's own, each level read once (its file
 // stored and recalled), both generations written once.
@@ -64,6 +66,10 @@ class Ke7k {
     events::Events* events = events::findEvents(host_.plugins());
     if (service == nullptr || events == nullptr) return;
     service->addEventSink(&told);
+    // The static automation's recall of the configuration comes first.
+    if (zelk::Attribute* current = host_.attribute(kCurrentShow))
+      zelkbench::pumpUntil([&] { return current->getValueAsString() != L"__Uninitialized"; });
+    const int readsBefore = told.reads;
     backups = std::make_unique<staticautomation::AutoBackups>(*service, *events, host_.plugins(), L"Di6");
     backups->setConfigDirectory(path(""));
     backups->setShowDirectory(path("Gala"), false);
@@ -78,7 +84,7 @@ class Ke7k {
       backups->onEvent(nullptr);
       if (!written(before, static_cast<int>(kLevels.size()))) return;
     }
-    ready = told.failures == 0 && told.reads == static_cast<int>(kLevels.size());
+    ready = told.failures == 0 && told.reads - readsBefore == static_cast<int>(kLevels.size());
   }
   ~Ke7k() {
     if (backups) {
@@ -212,8 +218,9 @@ void BM_OneLookUp(benchmark::State& state) {
 }
 BENCHMARK(BM_OneLookUp)->Unit(benchmark::kMicrosecond)->Repetitions(zelkbench::count(5));
 
-// A whole show save (the argument 1: only the call, the main thread's share).
-void BM_ShowSave(benchmark::State& state) {
+// A whole show save until its last file is written; with mainThread only the
+// call (every level's snapshot built and posted).
+void showSave(benchmark::State& state, bool mainThread) {
   Ke7k* console = started(state);
   if (console == nullptr) return;
   staticautomation::StaticAutomation* shows = staticautomation::findStaticAutomation(console->plugins());
@@ -231,14 +238,17 @@ void BM_ShowSave(benchmark::State& state) {
       state.SkipWithError("the save did not end");
       return;
     }
-    state.SetIterationTime(
-        std::chrono::duration<double>((state.range(0) == 1 ? posted : Clock::now()) - began).count());
+    state.SetIterationTime(std::chrono::duration<double>((mainThread ? posted : Clock::now()) - began).count());
   }
-  state.SetLabel(state.range(0) == 1 ? "main thread" : "until saved");
 }
+void BM_ShowSave(benchmark::State& state) { showSave(state, false); }
+void BM_ShowSaveMainThread(benchmark::State& state) { showSave(state, true); }
 BENCHMARK(BM_ShowSave)
-    ->Arg(0)
-    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(5))
+    ->Repetitions(zelkbench::count(5));
+BENCHMARK(BM_ShowSaveMainThread)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(zelkbench::count(5))
@@ -281,12 +291,12 @@ BENCHMARK(BM_ShowLoad)
 
 const std::vector<zelkbench::Ratio> kRatios = {{"BM_BackupTick", "BM_SixMakes"},
                                                {"BM_BackupFor", "BM_OneLookUp"},
-                                               {"BM_ShowSave/0/manual_time", "BM_SixMakes"},
+                                               {"BM_ShowSave", "BM_SixMakes"},
                                                {"BM_ShowLoad", "BM_SixMakes"}};
 const std::vector<zelkbench::Limit> kLimits = {{"BM_BackupTick", 40e-3},
                                                {"BM_BackupFor", 50e-6},
-                                               {"BM_ShowSave/0/manual_time", 1.0},
-                                               {"BM_ShowSave/1/manual_time", 100e-3},
+                                               {"BM_ShowSave", 1.0},
+                                               {"BM_ShowSaveMainThread", 100e-3},
                                                {"BM_ShowLoad", 1.0}};
 
 }  // namespace
