@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bay_pictures.h"
 #include "graphicalui/GraphicalUI.h"
 #include "guicontrols/GuiControls.h"
 #include "guiview/ControlLoader.h"
@@ -39,26 +40,9 @@ constexpr draw::Colour kActiveCurve = 0x3333FF;          // the equaliser curve'
 constexpr draw::Colour kGrey85 = draw::rgb(85, 85, 85);  // its bypassed pass
 const std::string kChannel1 = "Mixer\\Channels\\1\\Functions\\";
 
-std::wstring libraryOf(zelk::Plugins& host, const std::wstring& type) {
-  guicontrols::GuiControls* definitions = guicontrols::findGuiControls(host);
-  const guicontrols::ControlType* found =
-      definitions != nullptr ? definitions->controlTypes().lookup(plat::toUtf8(type)) : nullptr;
-  return found != nullptr ? found->getAttributes().find("Type").getValueAsString() : L"";
-}
-
-int pixelsOf(const draw::Surface& picture, const draw::Rect& rect, draw::Colour colour) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      count += picture.pixel(x, y) == colour;
-  return count;
-}
-bool same(const draw::Surface& a, const draw::Surface& b, const draw::Rect& rect) {
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) return false;
-  return true;
-}
+using guitest::libraryOf;
+using guitest::pixelsOf;
+using guitest::same;
 
 class CurveFields : public testing::Test {
  protected:
@@ -93,27 +77,11 @@ class CurveFields : public testing::Test {
     return found;
   }
   draw::Surface pictureWhen(const std::function<bool(const draw::Surface&)>& holds) {
-    std::optional<draw::Surface> picture;
-    zelktest::pumpUntil(
-        [&] {
-          picture = plat::gui::snapshotOf(window_);
-          return picture && holds(*picture);
-        },
-        std::chrono::seconds(20));
-    if (!picture) throw std::runtime_error("no picture of the bay");
-    return std::move(*picture);
+    return guitest::pictureWhen(window_, holds);
   }
   template <class T>
   void set(const std::string& path, const T& value) {
-    zelk::Attribute* found = host_->plugins().getAttribute(path);
-    ASSERT_NE(found, nullptr) << path;
-    try {
-      found->setValue(value);
-    } catch (const zelk::Exception& e) {
-      ADD_FAILURE() << path << ": " << plat::toUtf8(e.getMessage());
-    } catch (const std::exception&) {
-      ADD_FAILURE() << path << ": not of the value's type";
-    }
+    guitest::setAttribute(host_->plugins(), path, value);
   }
 
   zelktest::ProgramFolder program_;

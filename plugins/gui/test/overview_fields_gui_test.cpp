@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bay_pictures.h"
 #include "graphicalui/GraphicalUI.h"
 #include "guicontrols/GuiControls.h"
 #include "guiview/ControlLoader.h"
@@ -45,12 +46,9 @@ const std::set<std::wstring> kOverviewLibraries = {
     L"ZelkInputOverviewControl", L"ZelkWirelessInputOverviewControl", L"ZelkBusOverviewControl",
     L"ZelkPanOverviewControl",   L"ZelkChannelLinkOverviewControl",   L"ZelkLabelOverviewControl"};
 
-std::wstring libraryOf(zelk::Plugins& host, const std::wstring& type) {
-  guicontrols::GuiControls* definitions = guicontrols::findGuiControls(host);
-  const guicontrols::ControlType* found =
-      definitions != nullptr ? definitions->controlTypes().lookup(plat::toUtf8(type)) : nullptr;
-  return found != nullptr ? found->getAttributes().find("Type").getValueAsString() : L"";
-}
+using guitest::libraryOf;
+using guitest::pixelsOf;
+using guitest::same;
 
 struct Placed {
   std::wstring library;
@@ -58,20 +56,6 @@ struct Placed {
   draw::Rect rect;
   std::string name;
 };
-
-int pixelsOf(const draw::Surface& picture, const draw::Rect& rect, draw::Colour colour) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      count += picture.pixel(x, y) == colour;
-  return count;
-}
-bool same(const draw::Surface& a, const draw::Surface& b, const draw::Rect& rect) {
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) return false;
-  return true;
-}
 
 class OverviewColumn : public testing::TestWithParam<const wchar_t*> {
  protected:
@@ -109,32 +93,12 @@ class OverviewColumn : public testing::TestWithParam<const wchar_t*> {
       if (placed.library == library && placed.strip == strip) return &placed;
     return nullptr;
   }
-  // The window's picture once the condition holds of it (or the last one
-  // taken when it never does, within a generous deadline).
   draw::Surface pictureWhen(const std::function<bool(const draw::Surface&)>& holds) {
-    std::optional<draw::Surface> picture;
-    zelktest::pumpUntil(
-        [&] {
-          picture = plat::gui::snapshotOf(window_);
-          return picture && holds(*picture);
-        },
-        std::chrono::seconds(20));
-    if (!picture) throw std::runtime_error("no picture of the bay");
-    return std::move(*picture);
+    return guitest::pictureWhen(window_, holds);
   }
-  // Sets the attribute of the path; a failure of the test when it is not
-  // there or refuses the value.
   template <class T>
   void set(const std::string& path, const T& value) {
-    zelk::Attribute* found = host_->plugins().getAttribute(path);
-    ASSERT_NE(found, nullptr) << path;
-    try {
-      found->setValue(value);
-    } catch (const zelk::Exception& e) {
-      ADD_FAILURE() << path << ": " << plat::toUtf8(e.getMessage());
-    } catch (const std::exception&) {
-      ADD_FAILURE() << path << ": not of the value's type";
-    }
+    guitest::setAttribute(host_->plugins(), path, value);
   }
   bool painted(const draw::Surface& picture) const {
     for (const Placed& placed : fields_)
