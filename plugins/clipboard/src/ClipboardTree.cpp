@@ -50,11 +50,21 @@ ValueNames ValueNames::withParameter(const std::wstring& parameter) const {
   return ValueNames(channel_, function_, shared(parameter));
 }
 
+ValueNames ValueNames::withParameter(Text parameter) const {
+  return ValueNames(channel_, function_, std::move(parameter));
+}
+
 ValueNames ValueNames::withFunction(const std::wstring& function, const std::wstring& parameter) const {
   return ValueNames(channel_, shared(function), shared(parameter));
 }
 
 ValueNames::Text ValueNames::shared(const std::wstring& text) { return zelk::detail::valueForSharing(text); }
+
+const ValueNames::Text& NameTexts::text(const std::string& name) {
+  auto found = texts_.find(name);
+  if (found == texts_.end()) found = texts_.emplace(name, zelk::detail::valueForSharing(plat::fromUtf8(name))).first;
+  return found->second;
+}
 
 ClipboardValueImpl::ClipboardValueImpl(const std::string& name) : GenericItemImpl(name) {
   addNames(ValueNames(std::nullopt, {}, {}), std::wstring());
@@ -153,7 +163,7 @@ bool ClipboardEntriesImpl::pasteChannel(mixer::Channel& channel, const std::stri
 void ClipboardEntriesImpl::copyAll(const std::string& name, const mixer::Channel& channel, const mixer::Effect& effect,
                                    const mixer::Channels& channels, const std::string& sourceType,
                                    const SourceParameters& sourceParameters) {
-  add(EntryCopy(name, services_)
+  add(EntryCopy(name, services_, copyTexts_)
           .channel(channel)
           .effect(effect)
           .sources(channel, channels, sourceType, sourceParameters)
@@ -164,7 +174,7 @@ void ClipboardEntriesImpl::copyAll(const std::string& name, const mixer::Channel
 void ClipboardEntriesImpl::copyChannelAndSources(const std::string& name, const mixer::Channel& channel,
                                                  const mixer::Channels& channels, const std::string& sourceType,
                                                  const SourceParameters& sourceParameters) {
-  add(EntryCopy(name, services_)
+  add(EntryCopy(name, services_, copyTexts_)
           .channel(channel)
           .sources(channel, channels, sourceType, sourceParameters)
           .take()
@@ -173,15 +183,15 @@ void ClipboardEntriesImpl::copyChannelAndSources(const std::string& name, const 
 
 void ClipboardEntriesImpl::copyChannelAndEffect(const std::string& name, const mixer::Channel& channel,
                                                 const mixer::Effect& effect) {
-  add(EntryCopy(name, services_).channel(channel).effect(effect).take().release());
+  add(EntryCopy(name, services_, copyTexts_).channel(channel).effect(effect).take().release());
 }
 
 void ClipboardEntriesImpl::copyEffect(const std::string& name, const mixer::Effect& effect) {
-  add(EntryCopy(name, services_).effect(effect).take().release());
+  add(EntryCopy(name, services_, copyTexts_).effect(effect).take().release());
 }
 
 void ClipboardEntriesImpl::copyChannel(const std::string& name, const mixer::Channel& channel) {
-  add(EntryCopy(name, services_).channel(channel).take().release());
+  add(EntryCopy(name, services_, copyTexts_).channel(channel).take().release());
 }
 
 xml::Xml& ClipboardEntriesImpl::xmlService() const {

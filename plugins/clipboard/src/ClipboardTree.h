@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ClipboardAttributeDefinitions.h"
@@ -50,9 +51,14 @@ using SourceChannel = std::optional<std::wstring>;
 // instead of copies of their own).
 class ValueNames {
  public:
+  using Text = std::shared_ptr<const zelk::Attribute>;
+
   ValueNames(const SourceChannel& channel, const std::wstring& function, const std::wstring& parameter);
+  // A value of the item or its functions, of texts made to be shared.
+  ValueNames(Text function, Text parameter) : ValueNames(nullptr, std::move(function), std::move(parameter)) {}
   // The same channel and function, another parameter.
   ValueNames withParameter(const std::wstring& parameter) const;
+  ValueNames withParameter(Text parameter) const;
   // The same channel, another function and parameter.
   ValueNames withFunction(const std::wstring& function, const std::wstring& parameter) const;
 
@@ -62,11 +68,22 @@ class ValueNames {
   const zelk::Attribute& parameter() const { return *parameter_; }
 
  private:
-  using Text = std::shared_ptr<const zelk::Attribute>;
   ValueNames(Text channel, Text function, Text parameter);
   static Text shared(const std::wstring& text);
 
   Text channel_, function_, parameter_;
+};
+
+// The texts of the function and parameter names a copy takes from the mixer,
+// made once and shared by the values of every later copy: a console's tree
+// has a fixed few hundred names, and a copy of a channel would otherwise
+// convert and allocate each of them anew.
+class NameTexts {
+ public:
+  const ValueNames::Text& text(const std::string& name);
+
+ private:
+  std::unordered_map<std::string, ValueNames::Text> texts_;
 };
 
 // The fields of a value: its "Channel" (null when it has none), "Function",
@@ -210,6 +227,7 @@ class ClipboardEntriesImpl final
   xml::Xml& xmlService() const;
 
   const ClipboardServices& services_;
+  NameTexts copyTexts_;
   zelk::detail::ListenerList<ClipboardEventSink> sinks_;
 };
 

@@ -17,10 +17,20 @@ bool copyable(const zelk::Attributes& attributes) {
 
 std::string text(const zelk::Attribute& attribute) { return plat::toUtf8(attribute.getValueAsString()); }
 
+// A copy set holds a handful of names, tested against every attribute of a
+// parameter: comparing each name, lengths first, beats walking the tree.
+bool named(const ClipboardAttributeDefinitions::AttributeNames& names, const std::string& name) {
+  for (const std::string& held : names)
+    if (held == name) return true;
+  return false;
+}
+
 }  // namespace
 
-EntryCopy::EntryCopy(const std::string& name, const ClipboardServices& services)
-    : definitions_(services.definitions), entry_(std::make_unique<ClipboardEntryImpl>(name, &services)) {}
+EntryCopy::EntryCopy(const std::string& name, const ClipboardServices& services, NameTexts& texts)
+    : definitions_(services.definitions),
+      texts_(texts),
+      entry_(std::make_unique<ClipboardEntryImpl>(name, &services)) {}
 
 void EntryCopy::attributes(const ValueNames& names, const ClipboardAttributeDefinitions::ParameterTable* function,
                            const std::string& parameterName, const mixer::Parameter& parameter) {
@@ -30,7 +40,7 @@ void EntryCopy::attributes(const ValueNames& names, const ClipboardAttributeDefi
   const ClipboardAttributeDefinitions::AttributeNames& copied = definitions_.attributesFor(function, parameterName);
   for (std::size_t i = 0; i < count; ++i) {
     const zelk::Attribute& attribute = attributes.getAt(i);
-    if (copied.contains(attribute.getName()))
+    if (named(copied, attribute.getName()))
       entry_->valueList().append(names, attributeName(attribute.getName()), attribute);
   }
 }
@@ -43,13 +53,13 @@ const zelk::Attribute& EntryCopy::attributeName(const std::string& name) {
 
 void EntryCopy::function(const mixer::Function& function) {
   if (!copyable(function.getAttributes())) return;
-  const ValueNames functionNames(std::nullopt, plat::fromUtf8(function.getName()), {});
+  const ValueNames functionNames(texts_.text(function.getName()), texts_.text({}));
   const ClipboardAttributeDefinitions::ParameterTable* definitions = definitions_.functionTable(function.getName());
   const mixer::Parameters& parameters = function.parameters();
   for (std::size_t i = 0; i < parameters.getCount(); ++i) {
     const mixer::Parameter& parameter = parameters.getAt(i);
     if (copyable(parameter.getAttributes()))
-      attributes(functionNames.withParameter(plat::fromUtf8(parameter.getName())), definitions, parameter.getName(),
+      attributes(functionNames.withParameter(texts_.text(parameter.getName())), definitions, parameter.getName(),
                  parameter);
   }
 }

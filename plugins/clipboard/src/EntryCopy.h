@@ -17,7 +17,9 @@ namespace clipboard {
 
 class EntryCopy {
  public:
-  EntryCopy(const std::string& name, const ClipboardServices& services);
+  // The function and parameter names of the values are the texts held
+  // there (which outlive the copy).
+  EntryCopy(const std::string& name, const ClipboardServices& services, NameTexts& texts);
 
   // The channel's copyable functions.
   EntryCopy& channel(const mixer::Channel& channel);
@@ -47,6 +49,7 @@ class EntryCopy {
   const zelk::Attribute& attributeName(const std::string& name);
 
   const ClipboardAttributeDefinitions& definitions_;
+  NameTexts& texts_;
   std::unique_ptr<ClipboardEntryImpl> entry_;
   std::vector<std::pair<std::string, std::shared_ptr<const zelk::Attribute>>> attributeNames_;
 };
