@@ -8,6 +8,7 @@
 #include "messagelog/MessageLog.h"
 #include "platform/debug_output.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "q47simulation/Q47Simulation.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -44,7 +45,6 @@ zelk::Attribute& statusAttribute(status::Status& status, const char* category, c
 std::int32_t longOf(const zelk::Attribute& attribute) { return attribute.getValueAsLong(); }
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-wchar_t asciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
 // The part after the last backslash, and the part before it.
 std::wstring fileNameOf(const std::wstring& path) {
@@ -304,9 +304,9 @@ bool SnapshotControlImpl::insideShows(const std::wstring& folder) {
   std::wstring normal;
   std::wstring shows;
   // The file system's case rule: a name missing in its case matches in another.
-  auto sameLetter = [](wchar_t a, wchar_t b) { return asciiLower(a) == asciiLower(b); };
   if (normalFolder(folder, normal) && normalFolder(showsFolder_, shows) && normal.size() > shows.size() &&
-      std::equal(shows.begin(), shows.end(), normal.begin(), sameLetter) && normal[shows.size()] == L'\\') {
+      plat::equalsIgnoreAsciiCase(std::wstring_view(normal).substr(0, shows.size()), shows) &&
+      normal[shows.size()] == L'\\') {
     return true;
   }
   postError(L"Show folder outside the show folders: " + folder);
