@@ -364,15 +364,15 @@ TEST(ChildProcessGroup, AChildStillRunningGoesWithWhatItStarted) {
     return letter;  // empty once it is gone, "Z" while nobody has reaped it
   };
   std::string pid;
+  const auto gone = [&] { return state(pid).empty() || state(pid) == "Z"; };
   {
     zelktest::ChildProcess script({"/bin/sh", "-c", "sleep 300 & echo $! > " + pidFile.string() + "; wait"}, {},
                                   scratch.path() / "output", zelktest::ChildInput::pipe);
     ASSERT_TRUE(zelktest::eventually([&] { return !zelktest::fileText(pidFile).empty(); }, 30s));
     pid = zelktest::fileText(pidFile);
     pid.erase(pid.find_last_not_of('\n') + 1);
-    ASSERT_EQ(state(pid), "S");
+    ASSERT_FALSE(gone()) << "the script's sleep " << pid << " did not start";  // "R" while it execs, then "S"
   }
-  const auto gone = [&] { return state(pid).empty() || state(pid) == "Z"; };
   EXPECT_TRUE(zelktest::eventually(gone, 30s)) << "the script's sleep " << pid << " still runs";
 }
 
