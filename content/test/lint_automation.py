@@ -29,7 +29,7 @@ exists is checked per model on the running tree by models_test.)
 import os
 import xml.etree.ElementTree as ElementTree
 
-from content.test import lint_patch
+from content.test import lint_patch, read_once
 
 READERS = ("Ke5k", "Ke7k")
 MODELS = ("Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "Di6", "Ta6r", "Ke7k")
@@ -58,6 +58,55 @@ def holds(element, chain):
 
 def point_path(type_name, name):
     return f"Patch\\PatchPointTypes\\{type_name}\\PatchPoints\\{name}"
+
+
+def description_faults(path, name):
+    """What is wrong with the automation description at path (its file name, name)."""
+    root = ElementTree.parse(path).getroot()
+    if root.tag != "FileStructure":
+        return [f"automation/{name}: the document element is '{root.tag}', not 'FileStructure'"]
+    faults = []
+    trees = root.findall("Trees/Tree")
+    names = [tree.findtext("Name") for tree in trees]
+    if names != TREES:
+        faults.append(f"automation/{name}: the trees are {names}, not {TREES}")
+    declared = {}
+    for tree in trees:
+        groups = []
+        for path in tree.findall("Paths/Path"):
+            group = path.findtext("GroupName")
+            if not group:
+                faults.append(f"automation/{name}: a path of '{tree.findtext('Name')}' has no GroupName")
+                continue
+            groups.append(group)
+            if sum(path.find(r) is not None for r in ROOTS) > 1:
+                faults.append(f"automation/{name}: a path of group '{group}' has more than one root")
+            for element in path.iter():
+                if element.tag in DECLARATIONS and (not element.findtext("Name") or not element.findtext("Type")):
+                    faults.append(f"automation/{name}: a declaration in group '{group}' lacks Name or Type")
+                if element.tag == "AutomatedAttribute":
+                    root_text = path.findtext("Root") or path.findtext("NamedRoot") or path.findtext("DynamicRoot")
+                    declared.setdefault(tree.findtext("Name"), set()).add((root_text, element.findtext("Name")))
+        if tree.findtext("Name") == "Config" and (not groups or groups[-1] != "Current Show"):
+            faults.append(f"automation/{name}: 'Current Show' is not the last group of 'Config'")
+    for tree, pairs in declared.items():
+        if tree != "Config" and (CURRENT_SHOW, "Value") in pairs:
+            faults.append(f"automation/{name}: '{tree}' wraps the current show, which only 'Config' may")
+    for tree in trees:
+        paths = tree.findall("Paths/Path")
+        for group, chains in LOOKED_UP.get(tree.findtext("Name"), []):
+            mine = [p for p in paths if p.findtext("GroupName") == group]
+            if not mine:
+                faults.append(f"automation/{name}: '{tree.findtext('Name')}' has no group '{group}'")
+            for chain in chains:
+                if any(not holds(p, chain) for p in mine):
+                    faults.append(f"automation/{name}: a path of '{tree.findtext('Name')}' group '{group}' lacks "
+                                   f"{' / '.join(chain)}")
+    cue_list = declared.get("CueList", set())
+    for wanted in ("Stored Cues", "Index"):
+        if not any(attribute == wanted for _, attribute in cue_list):
+            faults.append(f"automation/{name}: 'CueList' holds no '{wanted}'")
+    return faults
 
 
 class AutomationLint:
@@ -132,54 +181,16 @@ class AutomationLint:
             self.description(model, f"AutomationDescription_{model}.xml")
 
     def description(self, model, name):
+        path = os.path.join(self.folder, name)
         try:
-            root = ElementTree.parse(os.path.join(self.folder, name)).getroot()
+            # The faults of a description depend on its file alone: found once while it stays as it is (each
+            # fault case of a fault test breaks another file beside it).
+            faults = read_once(path, "description faults", lambda: description_faults(path, name))
         except (OSError, ElementTree.ParseError) as error:
             self.lint.fail(f"automation/{name}: cannot be read: {error}")
             return
-        if root.tag != "FileStructure":
-            self.lint.fail(f"automation/{name}: the document element is '{root.tag}', not 'FileStructure'")
-            return
-        trees = root.findall("Trees/Tree")
-        names = [tree.findtext("Name") for tree in trees]
-        if names != TREES:
-            self.lint.fail(f"automation/{name}: the trees are {names}, not {TREES}")
-        declared = {}
-        for tree in trees:
-            groups = []
-            for path in tree.findall("Paths/Path"):
-                group = path.findtext("GroupName")
-                if not group:
-                    self.lint.fail(f"automation/{name}: a path of '{tree.findtext('Name')}' has no GroupName")
-                    continue
-                groups.append(group)
-                if sum(path.find(r) is not None for r in ROOTS) > 1:
-                    self.lint.fail(f"automation/{name}: a path of group '{group}' has more than one root")
-                for element in path.iter():
-                    if element.tag in DECLARATIONS and (not element.findtext("Name") or not element.findtext("Type")):
-                        self.lint.fail(f"automation/{name}: a declaration in group '{group}' lacks Name or Type")
-                    if element.tag == "AutomatedAttribute":
-                        root_text = path.findtext("Root") or path.findtext("NamedRoot") or path.findtext("DynamicRoot")
-                        declared.setdefault(tree.findtext("Name"), set()).add((root_text, element.findtext("Name")))
-            if tree.findtext("Name") == "Config" and (not groups or groups[-1] != "Current Show"):
-                self.lint.fail(f"automation/{name}: 'Current Show' is not the last group of 'Config'")
-        for tree, pairs in declared.items():
-            if tree != "Config" and (CURRENT_SHOW, "Value") in pairs:
-                self.lint.fail(f"automation/{name}: '{tree}' wraps the current show, which only 'Config' may")
-        for tree in trees:
-            paths = tree.findall("Paths/Path")
-            for group, chains in LOOKED_UP.get(tree.findtext("Name"), []):
-                mine = [p for p in paths if p.findtext("GroupName") == group]
-                if not mine:
-                    self.lint.fail(f"automation/{name}: '{tree.findtext('Name')}' has no group '{group}'")
-                for chain in chains:
-                    if any(not holds(p, chain) for p in mine):
-                        self.lint.fail(f"automation/{name}: a path of '{tree.findtext('Name')}' group '{group}' lacks "
-                                       f"{' / '.join(chain)}")
-        cue_list = declared.get("CueList", set())
-        for wanted in ("Stored Cues", "Index"):
-            if not any(attribute == wanted for _, attribute in cue_list):
-                self.lint.fail(f"automation/{name}: 'CueList' holds no '{wanted}'")
+        for fault in faults:
+            self.lint.fail(fault)
 
     def missed_hash(self, model, name):
         try:

@@ -12,7 +12,7 @@ and a listed name that no tree has would configure nothing.
 import os
 import xml.etree.ElementTree as ElementTree
 
-from content.test import lint_automation
+from content.test import lint_automation, read_once
 
 
 def whole(text, least):
@@ -30,10 +30,11 @@ class SnapshotsLint:
     def trees(self, model):
         path = os.path.join(self.system, "automation", f"AutomationDescription_{model}.xml")
         try:
-            root = ElementTree.parse(path).getroot()
+            # Asked per level of each file that names levels: read once while the file stays as it is.
+            return read_once(path, "tree names", lambda: {tree.findtext("Name") for tree in
+                                                          ElementTree.parse(path).getroot().findall("Trees/Tree")})
         except (OSError, ElementTree.ParseError):
             return None  # the automation part of the lint reports it
-        return {tree.findtext("Name") for tree in root.findall("Trees/Tree")}
 
     def check(self):
         name = "snapshots/Snapshots.xml"
