@@ -323,16 +323,34 @@ inline void addLibrary(zelktest::RecordingControlsLibrary& library) {
   addMeterLibrary(library);
 }
 
+// The values with more: a value of an id already there replaces it, the
+// others are added.
+inline std::vector<Set> with(std::vector<Set> base, const std::vector<Set>& more) {
+  for (const Set& set : more) {
+    bool replaced = false;
+    for (Set& held : base)
+      if (held.id == set.id) {
+        held.value = set.value;
+        replaced = true;
+      }
+    if (!replaced) base.push_back(set);
+  }
+  return base;
+}
+
 inline bool feed(zelktest::ControlUnderTest& control, const Set& set) {
   return std::visit([&](const auto& value) { return control.set(set.id, value); }, set.value);
 }
 
-// The library's table, case by case.
-inline void run(const std::string& libraryName, const std::vector<Case>& cases) {
+// The library's table, case by case; extra adds a family's own names to the
+// recording library.
+inline void run(const std::string& libraryName, const std::vector<Case>& cases,
+                void (*extra)(zelktest::RecordingControlsLibrary&) = nullptr) {
   for (const Case& c : cases) {
     SCOPED_TRACE(libraryName + ": " + c.name);
     zelktest::RecordingControlsLibrary library;
     addLibrary(library);
+    if (extra != nullptr) extra(library);
     zelktest::ControlUnderTest control(libraryName, library);
     for (const Set& set : c.values)
       EXPECT_TRUE(feed(control, set)) << "id " << set.id;

@@ -22,20 +22,6 @@ const draw::Colour kGreyIndication = zelk::GreyOut(kIndication);
 const draw::Colour kGreyBright = zelk::GreyOut(kBright);
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The values of base with those of more in their place or added.
-std::vector<Set> with(std::vector<Set> base, const std::vector<Set>& more) {
-  for (const Set& set : more) {
-    bool replaced = false;
-    for (Set& held : base)
-      if (held.id == set.id) {
-        held.value = set.value;
-        replaced = true;
-      }
-    if (!replaced) base.push_back(set);
-  }
-  return base;
-}
-
 DrawnCell alpha(const std::wstring& list, int cell, draw::Point at) { return {list, cell, at, Mode::Alpha, 0}; }
 DrawnCell plain(const std::wstring& list, draw::Point at) { return {list, 0, at, Mode::Plain, 0}; }
 DrawnCell background(const std::wstring& list) { return alpha(list, 0, {0, 0}); }

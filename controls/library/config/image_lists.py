@@ -48,6 +48,10 @@ from collections import namedtuple
 
 from .bus_curve_lists import COUNTS as BUS_CURVE_COUNTS
 from .bus_curve_lists import BUS_LISTS, CURVE_LISTS
+from .routing_lists import COUNTS as ROUTING_COUNTS
+from .routing_lists import ROUTING_LISTS
+from .deq_lists import COUNTS as DEQ_COUNTS
+from .deq_lists import DEQ_LISTS
 
 ImageList = namedtuple("ImageList", "name width height count kind style params products", defaults=(None,))
 
@@ -387,6 +391,10 @@ IMAGE_LISTS = (
     # The curve and bus fields' own (bus_curve_lists.py).
     *CURVE_LISTS,
     *BUS_LISTS,
+    # The routing pages' own (routing_lists.py).
+    *ROUTING_LISTS,
+    # The dynamic-EQ fields' own (deq_lists.py).
+    *DEQ_LISTS,
 )
 
 PART_COUNTS = {
@@ -440,4 +448,6 @@ PART_COUNTS = {
     "IPConfig Selection Grey": 3,
     "Mirroring Mode Selection Grey": 3,
     **BUS_CURVE_COUNTS,
+    **ROUTING_COUNTS,
+    **DEQ_COUNTS,
 }

@@ -97,12 +97,11 @@ inline zelktest::RecordingControlsLibrary& recordingLibrary() {
   return *library;
 }
 
-// Feeds and paints one input; the number of values the control took.
-inline int drive(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  Reader in(data, size);
-  zelktest::RecordingControlsLibrary& library = recordingLibrary();
-  zelktest::ControlUnderTest control(libraries()[in.byte() % libraries().size()], library);
+// Feeds the input's values to a control of the library, initialises and
+// paints it; the number of values the control took. Every control family's
+// harness drives its libraries with it.
+inline int driveLibrary(Reader& in, const std::string& name, zelktest::RecordingControlsLibrary& library) {
+  zelktest::ControlUnderTest control(name, library);
   int taken = 0;
   const int width = 1 + in.byte() * 4, height = 1 + in.byte() * 2;
   for (int values = 0; values < 64 && !in.done(); ++values) {
@@ -147,6 +146,14 @@ inline int drive(const std::uint8_t* data, std::size_t size) {
   control.paint();
   library.clear();
   return taken;
+}
+
+// Feeds and paints one input; the number of values the control took.
+inline int drive(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  Reader in(data, size);
+  const std::string& name = libraries()[in.byte() % libraries().size()];
+  return driveLibrary(in, name, recordingLibrary());
 }
 
 }  // namespace fxcontrolsfuzz
