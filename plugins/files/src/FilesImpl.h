@@ -68,6 +68,7 @@ class FilesImpl final : public files::Files, public events::DataEventSink, publi
   void clearDirectoryAsync(const std::wstring& path, files::FilesEventSink* sink) override;
   void watchRemovableDrives(bool on, files::FilesEventSink* sink) override;
   const std::vector<std::wstring>& removableDrives() override { return drives_; }
+  std::vector<std::wstring> listRemovableDrives() override { return writableRemovableDrives(machine_); }
 
   // The completion of a worker's request: code digit and key.
   void onData(const events::StringData& data) override;

@@ -61,6 +61,10 @@ TEST_F(FakeMachine, WatchersHearTheFirstDriveAndTheLastOneGoing) {
   files.onEvent(nullptr);
   EXPECT_EQ(files.removableDrives().size(), 1U);
   mountTable(false);
+  // A scan now sees the stick gone before the watch's next tick does.
+  EXPECT_TRUE(files.listRemovableDrives().empty());
+  EXPECT_EQ(files.removableDrives().size(), 1U);
+  EXPECT_EQ(first.heard, std::vector<std::wstring>{L"drives"});
   files.onEvent(nullptr);
   EXPECT_EQ(first.heard, (std::vector<std::wstring>{L"drives", L"no drives"}));
   EXPECT_EQ(second.heard, first.heard);

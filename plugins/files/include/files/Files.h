@@ -115,6 +115,9 @@ class ZELK_EXPORT Files {
   virtual void watchRemovableDrives(bool on, FilesEventSink* sink) = 0;
   // Mount paths of the writable removable drives at the last tick.
   virtual const std::vector<std::wstring>& removableDrives() = 0;
+  // The writable removable drives now, by the watch's rules, without
+  // watching: a scan of the mount table at each call (main thread).
+  virtual std::vector<std::wstring> listRemovableDrives() = 0;
 
  protected:
   ~Files() = default;
