@@ -19,6 +19,7 @@
 #include "messagelog/MessageLog.h"
 #include "platform/text.h"
 #include "zelk/DynamicCollection.h"
+#include "zelktest/files_drain.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/program_folder.h"
 #include "zelktest/test_host.h"
@@ -120,16 +121,8 @@ class LibraryHost : public testing::Test {
   // every completion of it has been told: its requests run, and complete, in
   // the order they were made.
   void drain() {
-    struct Sentinel : clm::FilesEventSinkBase {
-      bool done = false;
-      void createDirectoryFinished(const std::wstring&) override { done = true; }
-      void createDirectoryFailed(const std::wstring&) override { done = true; }
-    } sentinel;
-    const std::wstring folder = plat::fromUtf8((scratch_ / ("sentinel" + std::to_string(++sentinels_))).string());
-    files().createDirectoryAsync(folder, &sentinel);
-    const bool told = zelktest::pumpUntil([&] { return sentinel.done; }, std::chrono::seconds(60));
-    files().unsubscribe(&sentinel);
-    ASSERT_TRUE(told) << "the Files worker did not finish";
+    const stdfs::path folder = scratch_ / ("sentinel" + std::to_string(++sentinels_));
+    ASSERT_TRUE(zelktest::drainFiles(files(), folder)) << "the Files worker did not finish";
   }
 
   files::Files& files() { return *files::findFiles(host_); }

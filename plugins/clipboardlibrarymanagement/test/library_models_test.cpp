@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "status/Status.h"
 #include "zelk/Attribute.h"
+#include "zelktest/files_drain.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
 
@@ -78,26 +79,9 @@ class LibrariesOnAModel {
     }
     // The type folders are made on the Files worker: a request after theirs
     // completes after them.
-    struct Sentinel : files::FilesEventSink {
-      bool done = false;
-      void copyDirectoryFinished(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                                 bool) override {}
-      void copyDirectoryFailed(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                               bool) override {}
-      void createDirectoryFinished(const std::wstring&) override { done = true; }
-      void createDirectoryFailed(const std::wstring&) override { done = true; }
-      void deleteDirectoryFinished(const std::wstring&) override {}
-      void deleteDirectoryFailed(const std::wstring&) override {}
-      void clearDirectoryFinished(const std::wstring&) override {}
-      void clearDirectoryFailed(const std::wstring&) override {}
-      void removableDrivesChanged(bool) override {}
-    } sentinel;
     files::Files* files = files::findFiles(model_.host().plugins());
     ASSERT_NE(files, nullptr);
-    files->createDirectoryAsync(plat::fromUtf8((model_.scratch() / "sentinel").string()), &sentinel);
-    const bool done = zelktest::pumpUntil([&] { return sentinel.done; }, std::chrono::seconds(60));
-    files->unsubscribe(&sentinel);
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(zelktest::drainFiles(*files, model_.scratch() / "sentinel"));
     const std::wstring folder = library.types().libraryPath();
     for (const std::string& type : types) {
       EXPECT_TRUE(plat::fs::isFolder(folder + L"\\" + plat::fromUtf8(type))) << type;

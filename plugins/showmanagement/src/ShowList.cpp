@@ -117,23 +117,19 @@ std::wstring displayEntry(std::wstring_view entry, std::int32_t dateFormat, std:
     return std::wstring(entry);
   }
   std::wstring out(entry.substr(0, at + kTimeMarker.size()));
+  // The three parts of a date joined by "/".
+  const auto date = [&out](std::wstring_view first, std::wstring_view second, std::wstring_view third) {
+    out.append(first).append(L"/").append(second).append(L"/").append(third);
+  };
   switch (dateFormat) {
     case 0:
-      out.append(withoutLeadingZero(time.day))
-          .append(L"/")
-          .append(withoutLeadingZero(time.month))
-          .append(L"/")
-          .append(time.year);
+      date(withoutLeadingZero(time.day), withoutLeadingZero(time.month), time.year);
       break;
     case 1:
-      out.append(withoutLeadingZero(time.month))
-          .append(L"/")
-          .append(withoutLeadingZero(time.day))
-          .append(L"/")
-          .append(time.year);
+      date(withoutLeadingZero(time.month), withoutLeadingZero(time.day), time.year);
       break;
     case 2:
-      out.append(time.year).append(L"/").append(time.month).append(L"/").append(time.day);
+      date(time.year, time.month, time.day);
       break;
     default:
       break;

@@ -33,6 +33,7 @@
 #include "treefactory/TreeFactory.h"
 #include "zelk/Plugins.h"
 #include "zelktest/fake_volumes.h"
+#include "zelktest/files_drain.h"
 #include "zelktest/graphical_ui_double.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/program_folder.h"
@@ -125,27 +126,10 @@ class ShowListHost : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // Waits until the Files worker has done everything asked of it so far and
-  // every completion of it has been told (its requests complete in order).
+  // Waits until the Files worker has done what it was asked so far.
   void drain() {
-    struct Sentinel final : files::FilesEventSink {
-      bool done = false;
-      void copyDirectoryFinished(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                                 bool) override {}
-      void copyDirectoryFailed(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                               bool) override {}
-      void createDirectoryFinished(const std::wstring&) override { done = true; }
-      void createDirectoryFailed(const std::wstring&) override { done = true; }
-      void deleteDirectoryFinished(const std::wstring&) override {}
-      void deleteDirectoryFailed(const std::wstring&) override {}
-      void clearDirectoryFinished(const std::wstring&) override {}
-      void clearDirectoryFailed(const std::wstring&) override {}
-      void removableDrivesChanged(bool) override {}
-    } sentinel;
-    files().createDirectoryAsync(wide(scratch_.path() / ("sentinel" + std::to_string(++sentinels_))), &sentinel);
-    const bool told = zelktest::pumpUntil([&] { return sentinel.done; }, std::chrono::seconds(60));
-    files().unsubscribe(&sentinel);
-    ASSERT_TRUE(told) << "the Files worker did not finish";
+    ASSERT_TRUE(zelktest::drainFiles(files(), scratch_.path() / ("sentinel" + std::to_string(++sentinels_))))
+        << "the Files worker did not finish";
   }
 
   // The texts of the show menu's errors, oldest first.
