@@ -3,7 +3,7 @@
 // address until it is interrupted, and prints what happens.
 //
 //   ZelkCoreSim [--address 127.0.0.2] [--code-version N] [--racks 0,1] [--model ke5k [--stageboxes N]]
-//               [--print-words] [--meters DB[,DB...]]
+//               [--print-words] [--meters DB[,DB...]] [--commands FIFO]
 //
 // --racks  the I/O-system addresses whose racks are there (default 0)
 // --model  the racks hold the model's default cards (system/ beside the
@@ -17,6 +17,9 @@
 //          scale, -6 for half of it); with several levels the readings step
 //          from one to the next every second, round and round (without it
 //          the core reports no meter blocks)
+// --commands  a fifo whose lines are the racks' operator commands (with
+//          --model): "gpi MODULE INDEX 0|1" opens or closes input contact
+//          INDEX of the GPIO card of module MODULE
 
 #include <unistd.h>
 
@@ -28,6 +31,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "coresim/CoreSimulator.h"
+#include "iorack/CommandFifo.h"
 #include "iorack/IoRackModules.h"
 #include "platform/program_help.h"
 #include "platform/socket.h"
@@ -48,9 +53,11 @@ void onSignal(int) { interrupted = 1; }
 
 constexpr char kUsage[] =
     "usage: ZelkCoreSim [--address a.b.c.d] [--code-version N] [--racks 0,1,...] [--model M [--stageboxes N]]\n"
-    "                   [--print-words] [--meters DB[,DB...]]\n"
+    "                   [--print-words] [--meters DB[,DB...]] [--commands FIFO]\n"
     "The simulated DSP core of the TCP models on the address (the I/O racks of the model's cards with --model);\n"
-    "--print-words prints each parameter word the console changes, --meters reports every meter at the levels.\n";
+    "--print-words prints each parameter word the console changes, --meters reports every meter at the levels;\n"
+    "the lines of the fifo FIFO are the racks' commands: \"gpi MODULE INDEX 0|1\" opens (0) or closes (1)\n"
+    "input contact INDEX (from 1) of the GPIO card of module MODULE.\n";
 
 int usage() {
   std::cerr << kUsage;
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
   long stageboxes = -1;
   bool printWords = false;
   std::vector<double> meterLevels;
+  std::string commands;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--print-words") {
@@ -97,6 +105,8 @@ int main(int argc, char** argv) {
         meterLevels.push_back(db);
       }
       if (meterLevels.empty()) return usage();
+    } else if (arg == "--commands") {
+      commands = value;
     } else if (arg == "--racks") {
       racksGiven = true;
       racks.clear();
@@ -122,6 +132,11 @@ int main(int argc, char** argv) {
       std::cout << text << std::flush;
     };
   }
+  iorack::CommandFifo fifo;
+  if (!commands.empty() && (model.empty() || !fifo.open(commands))) {
+    std::cerr << "ZelkCoreSim: --commands needs --model and a fifo: " << commands << "\n";
+    return 2;
+  }
   coresim::CoreSimulator core(options);
   std::string why;
   if (!core.start(&why)) {
@@ -130,6 +145,8 @@ int main(int argc, char** argv) {
   }
   core.setRacks(racks);
   std::unique_ptr<iorack::IoRackModules> modules;
+  // The core's thread answers the racks' requests; the commands come on this one.
+  std::mutex racksInUse;
   if (!model.empty()) {
     try {
       modules = std::make_unique<iorack::IoRackModules>(
@@ -145,7 +162,10 @@ int main(int argc, char** argv) {
       std::cout << " " << unsigned{entry.first};
     std::cout << std::endl;
     iorack::IoRackModules* answering = modules.get();
-    core.setRackResponder([answering](std::span<const std::uint8_t> bytes) { return answering->take(bytes); });
+    core.setRackResponder([answering, &racksInUse](std::span<const std::uint8_t> bytes) {
+      const std::lock_guard<std::mutex> hold(racksInUse);
+      return answering->take(bytes);
+    });
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
@@ -154,6 +174,16 @@ int main(int argc, char** argv) {
   for (std::size_t round = 0; interrupted == 0; ++round) {
     if (!meterLevels.empty() && round % 10 == 0)
       core.setMeterBlocks(coresim::uniformMeterBlocks(meterLevels[round / 10 % meterLevels.size()]));
+    for (const std::string& line : fifo.lines()) {
+      if (line.empty()) continue;
+      std::string error;
+      const std::lock_guard<std::mutex> hold(racksInUse);
+      if (modules->command(line, error)) {
+        std::cout << "ZelkCoreSim: command: " << line << std::endl;
+      } else {
+        std::cout << "ZelkCoreSim: command refused: " << line << " (" << error << ")" << std::endl;
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   core.stop();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/text.h"
@@ -148,14 +149,54 @@ void IoRackModules::answer(const std::vector<std::uint8_t>& frame, std::vector<s
                                                 std::vector<std::uint8_t>{module.frontFlags, module.fan}));
       } else if (slot <= q47::kGpioSlot) {
         const auto& card = module.slots[slot];
-        append(q47simulation::q47SlotReplyFrame(
-            address, q47::kSlotStatus, slot,
-            q47simulation::q47SlotStatus(card, q47simulation::q47DescriptionOf(descriptions_, card.type))));
+        const auto& description = q47simulation::q47DescriptionOf(descriptions_, card.type);
+        std::vector<std::uint8_t> status = q47simulation::q47SlotStatus(card, description);
+        if (slot == q47::kGpioSlot) gpiStatus(module, description.statusLength, status);
+        append(q47simulation::q47SlotReplyFrame(address, q47::kSlotStatus, slot, status));
       }
       break;
     default:
       break;
   }
+}
+
+// The status field of a GPIO card (the last bytes of its slot status) holds
+// a bit per input contact, set while the contact is open.
+void IoRackModules::gpiStatus(const IoRackModule& module, std::size_t length, std::vector<std::uint8_t>& status) {
+  if (length > status.size()) return;
+  const std::size_t field = status.size() - length;
+  const auto inputs = static_cast<std::size_t>(std::max<std::int32_t>(module.slots[q47::kGpioSlot].inputs, 0));
+  for (std::size_t i = 0; i < inputs && i / 8 < length; ++i) {
+    const bool closed = i < module.closedInputs.size() && module.closedInputs[i];
+    if (!closed) status[field + i / 8] |= static_cast<std::uint8_t>(1U << (i % 8));
+  }
+}
+
+bool IoRackModules::command(const std::string& line, std::string& error) {
+  std::istringstream words(line);
+  std::string verb;
+  long moduleNumber = -1, index = 0, state = -1;
+  std::string rest;
+  if (!(words >> verb) || verb != "gpi" || !(words >> moduleNumber >> index >> state) || (words >> rest) ||
+      (state != 0 && state != 1)) {
+    error = "usage: gpi MODULE INDEX 0|1";
+    return false;
+  }
+  const auto found =
+      moduleNumber >= 0 && moduleNumber < 64 ? modules_.find(static_cast<std::uint8_t>(moduleNumber)) : modules_.end();
+  if (found == modules_.end()) {
+    error = "no module " + std::to_string(moduleNumber);
+    return false;
+  }
+  IoRackModule& module = found->second;
+  const std::int32_t inputs = module.slots[q47::kGpioSlot].type != 0 ? module.slots[q47::kGpioSlot].inputs : 0;
+  if (index < 1 || index > inputs) {
+    error = "module " + std::to_string(moduleNumber) + " has no GPIO input " + std::to_string(index);
+    return false;
+  }
+  if (module.closedInputs.size() < static_cast<std::size_t>(inputs)) module.closedInputs.resize(inputs, false);
+  module.closedInputs[static_cast<std::size_t>(index - 1)] = state == 1;
+  return true;
 }
 
 }  // namespace iorack

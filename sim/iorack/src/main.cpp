@@ -6,6 +6,7 @@
 // answers the wellness and module-type requests only.
 //
 //   ZelkIoRack [--model ke3k [--stageboxes 2] [--system DIR]] [--serial FT1B] [--address 0] [--link PATH]
+//              [--commands FIFO]
 //
 // --model       the console model whose default cards the rack holds
 // --stageboxes  how many stage boxes (1..6) stand behind the local unit (default: the model's own)
@@ -15,6 +16,8 @@
 // --address     the module address the rack puts on its frames (0..63; without --model)
 // --link        a symbolic link to the terminal, made at the start (replacing a link a killed rack
 //               left) and removed at the end, so a console pointed at it finds a restarted rack
+// --commands    a fifo whose lines are the operator's commands (with --model): "gpi MODULE INDEX 0|1"
+//               opens or closes input contact INDEX of the GPIO card of module MODULE
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -30,6 +33,7 @@
 
 #include "platform/text.h"
 
+#include "iorack/CommandFifo.h"
 #include "iorack/IoRackSimulator.h"
 #include "platform/program_help.h"
 
@@ -72,9 +76,12 @@ void printFrame(const char* direction, const std::vector<std::uint8_t>& bytes) {
 }
 
 constexpr char kUsage[] =
-    "usage: ZelkIoRack [--model M [--stageboxes 0..6] [--system DIR]] [--serial SN] [--address 0..63] [--link PATH]\n"
+    "usage: ZelkIoRack [--model M [--stageboxes 0..6] [--system DIR] [--commands FIFO]] [--serial SN]\n"
+    "                  [--address 0..63] [--link PATH]\n"
     "The I/O racks of the USB models on a pseudo-terminal (the model's default cards with --model); it prints\n"
-    "the setting ZELK_SERIAL_<port>=PATH to start the console with, then every frame of the line.\n";
+    "the setting ZELK_SERIAL_<port>=PATH to start the console with, then every frame of the line. The lines\n"
+    "of the fifo FIFO are commands: \"gpi MODULE INDEX 0|1\" opens (0) or closes (1) input contact INDEX\n"
+    "(from 1) of the GPIO card of module MODULE.\n";
 
 }  // namespace
 
@@ -84,6 +91,7 @@ int main(int argc, char** argv) {
   std::string model;
   std::string system;
   std::string link;
+  std::string commands;
   long address = 0;
   long stageboxes = -1;
   for (int i = 1; i < argc; i += 2) {
@@ -103,6 +111,8 @@ int main(int argc, char** argv) {
       system = argv[i + 1];
     } else if (std::strcmp(argv[i], "--link") == 0) {
       link = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--commands") == 0) {
+      commands = argv[i + 1];
     } else {
       std::fputs(kUsage, stderr);
       return 2;
@@ -125,6 +135,11 @@ int main(int argc, char** argv) {
     if (serial.empty()) serial = model == "Ke1" ? "B" : "FT1B";
   }
   if (serial.empty()) serial = "FT1B";
+  iorack::CommandFifo fifo;
+  if (!commands.empty() && (model.empty() || !fifo.open(commands))) {
+    std::fprintf(stderr, "--commands needs --model and a fifo: %s\n", commands.c_str());
+    return 2;
+  }
   if (address < 0 || address > 63) {
     std::fprintf(stderr, "the address must lie in 0..63\n");
     return 2;
@@ -161,6 +176,16 @@ int main(int argc, char** argv) {
   while (running != 0) {
     rack.serve(200);
     for (; shown < rack.received.size(); ++shown) printFrame("<-", rack.received[shown]);
+    for (const std::string& line : fifo.lines()) {
+      std::string error;
+      if (line.empty()) continue;
+      if (rack.modules->command(line, error)) {
+        std::printf("command: %s\n", line.c_str());
+      } else {
+        std::printf("command refused: %s (%s)\n", line.c_str(), error.c_str());
+      }
+      std::fflush(stdout);
+    }
   }
   if (!link.empty()) withdrawTerminal(link, path);
   std::printf("%zu frames taken, %zu wellness requests answered\n", rack.received.size(), rack.wellnessRequests);

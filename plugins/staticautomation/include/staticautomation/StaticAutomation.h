@@ -3,7 +3,7 @@
 // The door of the plug-in "StaticAutomation": the show service (save, save
 // as, rename and forget a show folder, the hibernation steps), the snapshot
 // control of the current show (staticautomation/SnapshotControl.h) and the
-// cue list control. A show is loaded by setting the status "Show"\"Current
+// cue list control with its cues (staticautomation/CueControl.h). A show is loaded by setting the status "Show"\"Current
 // Show"\"Value" to its folder; "IsLoading", "Files"\"Progress" and "Show Save
 // In Progress" report loads and saves. Main thread only.
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/api.h"
+#include "staticautomation/CueControl.h"
 #include "staticautomation/SnapshotControl.h"
 #include "zelk/Plugin.h"
 #include "zelk/PluginService.h"
@@ -19,10 +20,25 @@ namespace staticautomation {
 
 // The cue list driven from the surface. The channel scope tells it the name
 // of every channel whose recall scope it changed; the snapshot control tells
-// it the snapshots it stored and the engine's reports. Callers rely on no
-// result.
+// it the snapshots it stored and the engine's reports; the MIDI client and
+// the GPIO triggers reach the cues through it. Positions count the cues as
+// the surface shows them, from 0.
 class ZELK_EXPORT CueListControl {
  public:
+  // A listener is held once; removing an unknown one does nothing.
+  virtual void addEventSink(CueListControlEventSink* sink) = 0;
+  virtual void removeEventSink(CueListControlEventSink* sink) = 0;
+  // Recalls the first cue whose item name in the cue list is that; none:
+  // nothing.
+  virtual void recallCueByName(const std::string& cueItemName) = 0;
+  // The MIDI events of the cues changed: 0 the timecodes, 1 the receive
+  // events, 2 the send events; other kinds change nothing.
+  virtual void midiEventsChanged(std::int32_t kind) = 0;
+  // The first cue of exactly that number; for 0.0 without such a cue the
+  // first cue; else null.
+  virtual CueControl* cueByNumber(double number) = 0;
+  // Null for a position outside the list.
+  virtual CueControl* cueAt(std::int32_t position) = 0;
   // The recall scope of the mixer channel of that name changed.
   virtual void scopeChanged(const std::string& channelName) = 0;
   // A cue for the snapshot of that name ("notAvailable": none) goes in after

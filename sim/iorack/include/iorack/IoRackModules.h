@@ -5,7 +5,8 @@
 // with its cards, answering every request the console sends (module type,
 // wellness, the channel allocation of fields 13 and 14, fumble, slot and
 // front-panel status) and keeping the command fields the console sets.
-// The bytes may arrive in any chunks; the answers come back whole.
+// The bytes may arrive in any chunks; the answers come back whole. A GPIO
+// card's input contacts start open; command() closes and opens them.
 //
 // Threads: one at a time; no locks.
 
@@ -26,6 +27,8 @@ struct IoRackModule {
   std::uint8_t frontFlags = 0x01;                           // running
   std::uint8_t fan = 0x00;
   std::uint8_t wellnessFlags = 0x00;
+  // The GPIO card's closed input contacts, the first contact at 0.
+  std::vector<bool> closedInputs;
 };
 
 // The model's name as the configuration tree spells it ("ke3k" -> "Ke3k");
@@ -49,6 +52,11 @@ class IoRackModules {
 
   // Takes the console's bytes; the answers to the requests they complete.
   std::vector<std::uint8_t> take(std::span<const std::uint8_t> bytes);
+  // A command line of the rack's operator: "gpi MODULE INDEX 0|1" opens (0)
+  // or closes (1) input contact INDEX (from 1) of the GPIO card of module
+  // MODULE, which the card's next slot status carries. False, with the
+  // reason, for another line or a module, card or contact that is not there.
+  bool command(const std::string& line, std::string& error);
 
   std::map<std::uint8_t, IoRackModule>& modules() { return modules_; }
   const q47simulation::Q47CardDescriptions& descriptions() const { return descriptions_; }
@@ -58,6 +66,7 @@ class IoRackModules {
 
  private:
   void answer(const std::vector<std::uint8_t>& frame, std::vector<std::uint8_t>& out);
+  static void gpiStatus(const IoRackModule& module, std::size_t length, std::vector<std::uint8_t>& status);
 
   std::map<std::uint8_t, IoRackModule> modules_;
   q47simulation::Q47CardDescriptions descriptions_;

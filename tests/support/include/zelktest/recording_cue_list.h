@@ -3,12 +3,16 @@
 // A test double of the plug-in "StaticAutomation" and of its cue-list
 // control: every channel name it is told goes to a journal the test reads,
 // in order, and so does every call of the snapshot control (one line each:
-// "insertCue <name>", "clearCues", "snapshotRead <level> <path>", ...). The
-// show operations of the service do nothing; it has no snapshot control.
+// "insertCue <name>", "clearCues", "snapshotRead <level> <path>", ...,
+// "recallCueByName <name>", "midiEventsChanged <kind>"). Its cues are those
+// the test puts into cues (not owned): cueAt and cueByNumber answer from
+// them. The show operations of the service do nothing; it has no snapshot
+// control.
 // The test owns the object: add it to a zelktest::TestHost with add(), or
 // hand it to a snapshot control as its cue list control. A test using it
 // links zelk_door_StaticAutomation.
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,9 +58,28 @@ class RecordingCueList final : public PluginStub<staticautomation::ZelkStaticAut
   }
   void reloadScope(const std::string& name) override { calls.push_back("reloadScope " + name); }
   void refreshCues() override { calls.push_back("refreshCues"); }
+  void addEventSink(staticautomation::CueListControlEventSink* sink) override {
+    if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
+  }
+  void removeEventSink(staticautomation::CueListControlEventSink* sink) override {
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+  }
+  void recallCueByName(const std::string& cueItemName) override { calls.push_back("recallCueByName " + cueItemName); }
+  void midiEventsChanged(std::int32_t kind) override { calls.push_back("midiEventsChanged " + std::to_string(kind)); }
+  staticautomation::CueControl* cueByNumber(double number) override {
+    for (staticautomation::CueControl* cue : cues) {
+      if (cue->cueNumber() == number) return cue;
+    }
+    return number == 0.0 && !cues.empty() ? cues.front() : nullptr;
+  }
+  staticautomation::CueControl* cueAt(std::int32_t position) override {
+    return position >= 0 && static_cast<std::size_t>(position) < cues.size() ? cues[position] : nullptr;
+  }
 
   std::vector<std::string> told;
   std::vector<std::string> calls;
+  std::vector<staticautomation::CueControl*> cues;
+  std::vector<staticautomation::CueListControlEventSink*> sinks;
 
  private:
   static std::string narrow(const std::wstring& text) { return plat::toUtf8(text); }

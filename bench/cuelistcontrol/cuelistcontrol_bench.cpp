@@ -1,0 +1,284 @@
+// The cue list's surface parts on the largest shipped model (Ke7k), with
+// every plug-in a console starts running and listening, over the built
+// program folder (ZELK_OUT_DIR, by default the out/ folder of this build
+// tree), a show of 1,000 cues (made through "Stored Cues"), one per-cue
+// control each:
+// - change code 0: the eighteen arrays of "Snapshot"\"Cue List" rebuilt from
+//   the 1,000 cues and set (emptied untimed before each, so every set
+//   stores and tells its listeners);
+// - the floor: the same eighteen arrays set from 1,000 prepared elements
+//   each (emptied the same way);
+// - a "Pin In" change of the GPIO plug-in's tree, through the cue GPIO
+//   control, up to the cue list control's recallCueByName of the pin's cue.
+// At the end, from the fastest of five repetitions each: code 0 against the
+// floor (held to 2), code 0 held to 2 ms and the pin held to 5 us.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cuelist/CueList.h"
+#include "gpio/GPIO.h"
+#include "platform/text.h"
+#include "staticautomation/CueControlImpl.h"
+#include "staticautomation/CueGpioControlImpl.h"
+#include "staticautomation/CueListStatusArrays.h"
+#include "status/Status.h"
+#include "zelk/Attribute.h"
+#include "zelk_test_env.h"
+#include "zelkbench/Ratios.h"
+#include "zelkbench/Smoke.h"
+#include "zelkhost/InProcessHost.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kShowCues = 1000;
+constexpr std::int32_t kTriggerPin = 3;
+
+const char* const kArrays[] = {"Cue Names",
+                               "Cue Comments",
+                               "Cue Snapshot Names",
+                               "Midi Time Codes",
+                               "Cue Numbers",
+                               "Active Cues",
+                               "Gpi Events",
+                               "Gpo Events",
+                               "Lumnet Events",
+                               "Lumnet Venue Numbers",
+                               "Blackout Events",
+                               "Midi In Events",
+                               "Midi Out Events",
+                               "Snapshot Events",
+                               "UA Snapshot Recall Enable Events",
+                               "UA Snapshot Saved Events",
+                               "Xfade Events",
+                               "Xfade Times"};
+
+double secondsSince(Clock::time_point began) { return std::chrono::duration<double>(Clock::now() - began).count(); }
+
+// A mediator that asks for nothing: the bench's cues are never recalled.
+class QuietMediator final : public staticautomation::Mediator {
+ public:
+  void gpiPinChanged(std::int32_t, staticautomation::CueControl&) override {}
+  void recallSnapshot(const std::wstring&, std::int32_t, std::int32_t, bool, bool) override {}
+  void recallLumnetVenue(std::int32_t) override {}
+  void setBlackout(bool) override {}
+};
+
+// The cue list control of the bench's cue table: it notes when a recall by
+// name arrives.
+class StampingCueList final : public staticautomation::CueListControl {
+ public:
+  explicit StampingCueList(staticautomation::CueTable& cues) : cues_(cues) {}
+  void scopeChanged(const std::string&) override {}
+  void insertCue(const std::wstring&, bool) override {}
+  void clearCues() override {}
+  void snapshotRead(const std::string&, const std::wstring&) override {}
+  void snapshotWritten(const std::string&, const std::wstring&) override {}
+  void snapshotReadFailed(const std::string&, const std::wstring&, bool) override {}
+  void reloadScope(const std::string&) override {}
+  void refreshCues() override {}
+  void addEventSink(staticautomation::CueListControlEventSink*) override {}
+  void removeEventSink(staticautomation::CueListControlEventSink*) override {}
+  void recallCueByName(const std::string&) override {
+    recalledAt = Clock::now();
+    ++recalls;
+  }
+  void midiEventsChanged(std::int32_t) override {}
+  staticautomation::CueControl* cueByNumber(double) override { return nullptr; }
+  staticautomation::CueControl* cueAt(std::int32_t position) override {
+    return position >= 0 && static_cast<std::size_t>(position) < cues_.size() ? cues_[position].get() : nullptr;
+  }
+
+  Clock::time_point recalledAt;
+  std::size_t recalls = 0;
+
+ private:
+  staticautomation::CueTable& cues_;
+};
+
+// Ke7k with every shipped plug-in started and a show of a thousand cues,
+// for the life of the program.
+class Ke7k {
+ public:
+  Ke7k()
+      : appData_(fs::temp_directory_path() / ("cuelistcontrol-bench-" + std::to_string(getpid()))),
+        host_(plat::fromUtf8(zelktest::declared("ZELK_OUT_DIR")), L"Ke7k", appData_) {
+    zelk::Plugins& plugins = host_.plugins();
+    cuelist::CueList* cueList = cuelist::findCueList(plugins);
+    status::Status* status = status::findStatus(plugins);
+    gpio = gpio::findGPIO(plugins);
+    if (cueList == nullptr || status == nullptr || gpio == nullptr) return;
+    host_.getAttribute("Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\Stored Cues")
+        ->setValue(kShowCues);
+    std::unique_ptr<zelk::DynamicCollectionIterator<cuelist::Cue>> it(cueList->cues().iterator());
+    for (; !it->atEnd(); it->next())
+      cues.push_back(std::make_unique<staticautomation::CueControlImpl>(*it->current(), mediator_));
+    status::Category& snapshot = status->categories().find("Snapshot");
+    arrays = std::make_unique<staticautomation::CueListStatusArrays>(snapshot, cues);
+    cueListControl = std::make_unique<StampingCueList>(cues);
+    gpioControl = std::make_unique<staticautomation::CueGpioControlImpl>(plugins, *gpio, *arrays, *cueListControl);
+    zelk::Attributes& page = snapshot.parameters().find("Cue List").getAttributes();
+    for (const char* name : kArrays)
+      arrayAttributes.push_back(&page.find(name));
+  }
+  ~Ke7k() {
+    gpioControl.reset();
+    arrays.reset();
+    cues.clear();
+    host_.stop();
+    std::error_code ignored;
+    fs::remove_all(appData_, ignored);
+  }
+  bool ready() const { return gpioControl != nullptr && cues.size() == static_cast<std::size_t>(kShowCues); }
+  zelk::Attribute& at(const std::string& path) { return *host_.getAttribute(path); }
+  // Every array empty, so the next set of each stores and tells.
+  void emptyArrays() {
+    for (zelk::Attribute* array : arrayAttributes) {
+      if (array->getType() == zelk::kTypeStringArray) array->setValue(zelk::StringArray{});
+      if (array->getType() == zelk::kTypeDoubleArray) array->setValue(zelk::DoubleArray{});
+      if (array->getType() == zelk::kTypeLongArray) array->setValue(zelk::LongArray{});
+    }
+  }
+
+  gpio::GPIO* gpio = nullptr;
+  staticautomation::CueTable cues;
+  std::unique_ptr<staticautomation::CueListStatusArrays> arrays;
+  std::unique_ptr<StampingCueList> cueListControl;
+  std::unique_ptr<staticautomation::CueGpioControlImpl> gpioControl;
+  std::vector<zelk::Attribute*> arrayAttributes;
+
+ private:
+  fs::path appData_;
+  zelkhost::InProcessHost host_;
+  QuietMediator mediator_;
+};
+
+Ke7k& ke7k() {
+  static Ke7k console;
+  return console;
+}
+
+void BM_ChangeCodeZeroOnAThousandCues(benchmark::State& state) {
+  Ke7k& console = ke7k();
+  if (!console.ready()) {
+    state.SkipWithError("no thousand cues on Ke7k");
+    return;
+  }
+  for (auto _ : state) {
+    console.emptyArrays();
+    const Clock::time_point began = Clock::now();
+    console.arrays->publish(staticautomation::CueListStatusArrays::kAll);
+    state.SetIterationTime(secondsSince(began));
+    if (console.arrayAttributes.front()->getValueAsStringArray().size() != static_cast<std::size_t>(kShowCues)) {
+      state.SkipWithError("the names were not published");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ChangeCodeZeroOnAThousandCues)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(20))
+    ->Repetitions(zelkbench::count(5));
+
+// The floor: the eighteen arrays of a thousand elements, built before, set.
+void BM_SetEighteenPreparedArrays(benchmark::State& state) {
+  Ke7k& console = ke7k();
+  if (!console.ready()) {
+    state.SkipWithError("no thousand cues on Ke7k");
+    return;
+  }
+  std::vector<zelk::StringArray> texts;
+  zelk::DoubleArray numbers;
+  std::vector<zelk::LongArray> longs;
+  for (zelk::Attribute* array : console.arrayAttributes) {
+    if (array->getType() == zelk::kTypeStringArray) {
+      zelk::StringArray values;
+      for (std::int32_t i = 0; i < kShowCues; ++i)
+        values.push_back(L"please enter comments " + std::to_wstring(i));
+      texts.push_back(std::move(values));
+    } else if (array->getType() == zelk::kTypeDoubleArray) {
+      for (std::int32_t i = 0; i < kShowCues; ++i)
+        numbers.push_back(i + 1.0);
+    } else {
+      longs.emplace_back(static_cast<std::size_t>(kShowCues), 1);
+    }
+  }
+  for (auto _ : state) {
+    console.emptyArrays();
+    std::size_t text = 0, whole = 0;
+    const Clock::time_point began = Clock::now();
+    for (zelk::Attribute* array : console.arrayAttributes) {
+      if (array->getType() == zelk::kTypeStringArray) {
+        array->setValue(texts[text++]);
+      } else if (array->getType() == zelk::kTypeDoubleArray) {
+        array->setValue(numbers);
+      } else {
+        array->setValue(longs[whole++]);
+      }
+    }
+    state.SetIterationTime(secondsSince(began));
+  }
+}
+BENCHMARK(BM_SetEighteenPreparedArrays)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(20))
+    ->Repetitions(zelkbench::count(5));
+
+// A "Pin In" set up to the recall of the cue that owns the pin.
+void BM_PinInToRecall(benchmark::State& state) {
+  Ke7k& console = ke7k();
+  if (!console.ready()) {
+    state.SkipWithError("no thousand cues on Ke7k");
+    return;
+  }
+  console.at("Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\Gpio Global")
+      .setValue(std::int32_t{1});
+  staticautomation::CueControlImpl& owner = *console.cues[kShowCues / 2];
+  owner.setGPIEnable(1);
+  console.gpioControl->registerInputPin(kTriggerPin, &owner);
+  console.arrays->publish(staticautomation::CueListStatusArrays::kAll);
+  console.at("Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\Current Index").setValue(std::int32_t{0});
+  zelk::Attribute& pin =
+      console.gpio->assignables().find("Pin In " + std::to_string(kTriggerPin)).getAttributes().find("Value");
+  std::int32_t value = 0;
+  for (auto _ : state) {
+    value ^= 1;
+    const std::size_t before = console.cueListControl->recalls;
+    const Clock::time_point began = Clock::now();
+    pin.setValue(value);
+    if (console.cueListControl->recalls != before + 1) {
+      state.SkipWithError("the pin recalled no cue");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(console.cueListControl->recalledAt - began).count());
+  }
+  console.gpioControl->releaseInputPin(kTriggerPin);
+}
+BENCHMARK(BM_PinInToRecall)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(2000))
+    ->Repetitions(zelkbench::count(5));
+
+const std::vector<zelkbench::Ratio> kRatios = {
+    {"BM_ChangeCodeZeroOnAThousandCues", "BM_SetEighteenPreparedArrays", 2.0}};
+const std::vector<zelkbench::Limit> kLimits = {{"BM_ChangeCodeZeroOnAThousandCues", 2e-3}, {"BM_PinInToRecall", 5e-6}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The fastest of each case's repetitions: the machine is shared.
+  return zelkbench::runWithRatios(argc, argv, kRatios, zelkbench::Clock::kReal, zelkbench::Pick::kBest, kLimits);
+}

@@ -1,0 +1,170 @@
+// The road of a GPIO cue trigger up to the assignable pin, with the racks'
+// programs beside a console run in-process on the built program folder, in
+// the private network namespace of scripts/netns: a Di6 whose racks answer
+// through ZelkCoreSim, a Ke1 whose rack ZelkIoRack answers on a
+// pseudo-terminal. With "First Snapshot Applied" set the local unit's GPIO
+// card appears; its first input port is given "VIRTUAL GPI" with the
+// parameter 2, and the rack's command "gpi 0 1 1" (closing that contact)
+// changes "GPIO"\"Assignables"\"Pin In 3".
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gpio/GPIO.h"
+#include "platform/text.h"
+#include "zelk/Attribute.h"
+#include "zelkhost/InProcessHost.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/network_namespace.h"
+#include "zelktest/program_process.h"
+#include "zelktest/scratch_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using zelktest::ChildProcess;
+using zelktest::fileText;
+
+// A full start under the sanitizers takes some seconds; the limits only
+// guard against a hang.
+constexpr auto kCardLimit = 120s;
+constexpr auto kPinLimit = 30s;
+// "VIRTUAL GPI": the GPI function that drives an assignable input pin.
+constexpr std::int32_t kVirtualGpi = 5;
+
+zelktest::stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
+
+// Counts the sets of the attribute it listens to.
+struct SetCounter final : zelk::AttributeEventSink {
+  int sets = 0;
+  void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { ++sets; }
+};
+
+class CueGpioRoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    ZELK_REQUIRE_NETNS();
+    ASSERT_EQ(::mkfifo(commands().c_str(), 0600), 0);
+  }
+  void TearDown() override {
+    const bool failed = HasFailure();
+    if (pin_ != nullptr) pin_->removeEventSink(&counter_);
+    if (host_) host_->stop([] { zelktest::pumpMessages(); });
+    host_.reset();
+    rack_.reset();
+    core_.reset();
+    ::unsetenv("ZELK_SERIAL_B");
+    ::unsetenv("ZELK_FTDI_SIMULATOR");
+    if (failed) {
+      std::cout << "The rack's output:\n" << fileText(scratch_.path() / "rack.txt") << "\n";
+      std::cout << "The core's output:\n" << fileText(scratch_.path() / "core.txt") << std::endl;
+    }
+  }
+
+  std::string commands() const { return (scratch_.path() / "commands").string(); }
+
+  void startRack(std::vector<std::string> arguments, const char* ready) {
+    arguments.push_back("--commands");
+    arguments.push_back(commands());
+    rack_ = std::make_unique<ChildProcess>(arguments, zelktest::programEnvironment(scratch_.path()),
+                                           scratch_.path() / "rack.txt");
+    ASSERT_TRUE(rack_->started());
+    ASSERT_TRUE(zelktest::eventually(
+        [&] { return fileText(scratch_.path() / "rack.txt").find(ready) != std::string::npos; }, 60s))
+        << fileText(scratch_.path() / "rack.txt");
+  }
+
+  void startHost(const wchar_t* model) {
+    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), model,
+                                                      scratch_.path() / "appdata", zelkhost::HostLog{},
+                                                      zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
+    gpio_ = gpio::findGPIO(host_->plugins());
+    ASSERT_NE(gpio_, nullptr);
+  }
+
+  // The first input port of the local unit's GPIO card; null before the card is there.
+  gpio::GPIOPort* localInput() {
+    std::unique_ptr<zelk::DynamicCollectionIterator<gpio::GPIOCard>> card(gpio_->cards().iterator());
+    for (; !card->atEnd(); card->next()) {
+      if (card->current()->getName().find(":LOC:") == std::string::npos) continue;
+      gpio::GPIOPorts& ports = card->current()->ports();
+      for (std::size_t i = 0; i < ports.getCount(); ++i) {
+        if (ports.getAt(i).getName().find("IP") != std::string::npos) return &ports.getAt(i);
+      }
+    }
+    return nullptr;
+  }
+
+  void send(const std::string& line) {
+    const int fd = ::open(commands().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string text = line + "\n";
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+  }
+
+  // The whole road on the started host.
+  void aClosedContactReachesThePin() {
+    zelk::Attribute* first =
+        host_->getAttribute("Status\\Categories\\Snapshot\\Parameters\\First Snapshot Applied\\Attributes\\Value");
+    ASSERT_NE(first, nullptr);
+    first->setValue(std::int32_t{1});
+    gpio::GPIOPort* port = nullptr;
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return (port = localInput()) != nullptr; }, kCardLimit))
+        << "no local GPIO card came";
+    port->controls().find("Function").getAttributes().find("AudioValue").setValue(kVirtualGpi);
+    port->controls().find("Parameter").getAttributes().find("AudioValue").setValue(std::int32_t{2});
+    pin_ = &gpio_->assignables().find("Pin In 3").getAttributes().find("Value");
+    pin_->addEventSink(&counter_);
+    zelktest::pumpMessages();
+    counter_.sets = 0;
+
+    send("gpi 0 1 1");
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return counter_.sets > 0; }, kPinLimit)) << port->getName();
+    EXPECT_NE(fileText(scratch_.path() / "rack.txt").find("command: gpi 0 1 1"), std::string::npos);
+  }
+
+  zelktest::ScratchFolder scratch_{"cue-gpio-road"};
+  std::unique_ptr<ChildProcess> core_;
+  std::unique_ptr<ChildProcess> rack_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
+  gpio::GPIO* gpio_ = nullptr;
+  zelk::Attribute* pin_ = nullptr;
+  SetCounter counter_;
+};
+
+// The Di6's racks stand behind its core: ZelkCoreSim is both.
+TEST_F(CueGpioRoad, Di6ThroughTheSimulatedCore) {
+  startRack({(outFolder() / "ZelkCoreSim").string(), "--model", "di6"}, "listening");
+  startHost(L"Di6");
+  aClosedContactReachesThePin();
+}
+
+// The Ke1's rack on a pseudo-terminal, its core behind the FTDI interface.
+TEST_F(CueGpioRoad, Ke1ThroughTheRackOnAPseudoTerminal) {
+  const std::string socket = (scratch_.path() / "spicore").string();
+  core_ = std::make_unique<ChildProcess>(std::vector<std::string>{(outFolder() / "ZelkSpiCoreSim").string(), "--socket",
+                                                                  socket, "--dsps", "4", "--serial", "A"},
+                                         zelktest::programEnvironment(scratch_.path()), scratch_.path() / "core.txt");
+  ASSERT_TRUE(core_->started());
+  ASSERT_TRUE(zelktest::eventually([&] { return zelktest::stdfs::exists(socket); }, 60s));
+  const std::string link = (scratch_.path() / "iorack").string();
+  startRack({(outFolder() / "ZelkIoRack").string(), "--model", "ke1", "--link", link}, "Start the console with");
+  ::setenv("ZELK_FTDI_SIMULATOR", socket.c_str(), 1);
+  ::setenv("ZELK_SERIAL_B", link.c_str(), 1);
+  startHost(L"Ke1");
+  aClosedContactReachesThePin();
+}
+
+}  // namespace
