@@ -3,9 +3,9 @@
 // the private network namespace of scripts/netns: a Di6 whose racks answer
 // through ZelkCoreSim, a Ke1 whose rack ZelkIoRack answers on a
 // pseudo-terminal. With "First Snapshot Applied" set the local unit's GPIO
-// card appears; its first input port is given "VIRTUAL GPI" with the
-// parameter 2, and the rack's command "gpi 0 1 1" (closing that contact)
-// changes "GPIO"\"Assignables"\"Pin In 3".
+// card appears; its first input port is switched on and given "VIRTUAL GPI"
+// with the parameter 2, and the rack's command "gpi 0 1 1" (closing that
+// contact) changes "GPIO"\"Assignables"\"Pin In 3".
 
 #include <gtest/gtest.h>
 
@@ -123,6 +123,7 @@ class CueGpioRoad : public testing::Test {
     gpio::GPIOPort* port = nullptr;
     ASSERT_TRUE(zelktest::pumpUntil([&] { return (port = localInput()) != nullptr; }, kCardLimit))
         << "no local GPIO card came";
+    port->controls().find("On/Off").getAttributes().find("AudioValue").setValue(std::int32_t{1});
     port->controls().find("Function").getAttributes().find("AudioValue").setValue(kVirtualGpi);
     port->controls().find("Parameter").getAttributes().find("AudioValue").setValue(std::int32_t{2});
     pin_ = &gpio_->assignables().find("Pin In 3").getAttributes().find("Value");
@@ -130,7 +131,11 @@ class CueGpioRoad : public testing::Test {
     zelktest::pumpMessages();
     counter_.sets = 0;
 
+    zelk::Attribute& contact = port->getAttributes().find("Contact");
+    const std::int32_t open = contact.getValueAsLong();
     send("gpi 0 1 1");
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return contact.getValueAsLong() != open; }, kPinLimit))
+        << port->getName() << " stays " << open;
     EXPECT_TRUE(zelktest::pumpUntil([&] { return counter_.sets > 0; }, kPinLimit)) << port->getName();
     EXPECT_NE(fileText(scratch_.path() / "rack.txt").find("command: gpi 0 1 1"), std::string::npos);
   }

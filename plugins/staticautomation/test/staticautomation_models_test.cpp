@@ -4,7 +4,8 @@
 // XML service as the static automation reads them: the level folders (the
 // Config folder made below the checks' scratch folder, not the user's data
 // folder) and the running model's product file name; checks of the program
-// models_test (zelktest/model_checks.h).
+// models_test (zelktest/model_checks.h). The cue GPIO page and the cue
+// list's status arrays find every attribute they use on the running model.
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,21 @@
 #include <vector>
 
 #include "clipboard/Clipboard.h"
+#include "gpio/GPIO.h"
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "staticautomation/CueGpioControlImpl.h"
+#include "staticautomation/CueListStatusArrays.h"
 #include "staticautomation/DefaultValueSets.h"
 #include "staticautomation/ShowFolders.h"
+#include "status/Status.h"
 #include "xml/ZelkXml.h"
 #include "zelk/Attribute.h"
 #include "zelk/Plugins.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
+#include "zelktest/recording_cue_list.h"
 
 namespace staticautomation_models {
 
@@ -94,6 +100,27 @@ class StaticAutomationOnEveryModel {
     EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front().text);
   }
 
+  // The status attributes, the control bay's "TactronixMode" and the 80
+  // input and 80 output pins the cue triggers use; "Gpio Global" starts at 1.
+  void theCueGpioPageFindsWhatItUses() {
+    zelk::Plugins& host = model_.host().plugins();
+    gpio::GPIO* root = gpio::findGPIO(host);
+    status::Status* status = status::findStatus(host);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(status, nullptr);
+    const staticautomation::CueTable cues;
+    staticautomation::CueListStatusArrays arrays(status->categories().find("Snapshot"), cues);
+    zelktest::RecordingCueList cueList;
+    staticautomation::CueGpioControlImpl gpio(host, *root, arrays, cueList);
+    EXPECT_EQ(gpio.inputPinCount(), 80u);
+    EXPECT_EQ(gpio.outputPinCount(), 80u);
+    EXPECT_EQ(
+        model_.host()
+            .getAttribute("Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\Gpio Global")
+            ->getValueAsLong(),
+        1);
+  }
+
  private:
   zelktest::StartedModel model_;
 };
@@ -106,6 +133,7 @@ const zelktest::ModelChecks<StaticAutomationOnEveryModel> kStaticAutomationCheck
      Check{"TheLevelFoldersAndTheProductFileNameAreRead",
            &StaticAutomationOnEveryModel::theLevelFoldersAndTheProductFileNameAreRead},
      Check{"TheDefaultValuesNameEntriesOfTheClipboard",
-           &StaticAutomationOnEveryModel::theDefaultValuesNameEntriesOfTheClipboard}}};
+           &StaticAutomationOnEveryModel::theDefaultValuesNameEntriesOfTheClipboard},
+     Check{"TheCueGpioPageFindsWhatItUses", &StaticAutomationOnEveryModel::theCueGpioPageFindsWhatItUses}}};
 
 }  // namespace staticautomation_models

@@ -87,8 +87,19 @@ IoRackModules IoRackModules::fromSystem(const std::wstring& systemFolder, const 
   return IoRackModules(std::move(modules), std::move(descriptions));
 }
 
+std::vector<std::uint8_t> IoRackModules::slotStatusFrame(std::uint8_t address, const IoRackModule& module,
+                                                         std::uint8_t slot) const {
+  const auto& card = module.slots[slot];
+  const auto& description = q47simulation::q47DescriptionOf(descriptions_, card.type);
+  std::vector<std::uint8_t> status = q47simulation::q47SlotStatus(card, description);
+  if (slot == q47::kGpioSlot) gpiStatus(module, description.statusLength, status);
+  return q47simulation::q47SlotReplyFrame(address, q47::kSlotStatus, slot, status);
+}
+
 std::vector<std::uint8_t> IoRackModules::take(std::span<const std::uint8_t> bytes) {
+  // A contact the operator moved goes out with the first answer after it.
   std::vector<std::uint8_t> out;
+  out.swap(unsolicited_);
   for (std::uint8_t byte : bytes) {
     if ((byte & 0xC0) == 0x80) {
       current_.assign(1, byte);
@@ -148,11 +159,7 @@ void IoRackModules::answer(const std::vector<std::uint8_t>& frame, std::vector<s
         append(q47simulation::q47SlotReplyFrame(address, q47::kSlotStatus, slot,
                                                 std::vector<std::uint8_t>{module.frontFlags, module.fan}));
       } else if (slot <= q47::kGpioSlot) {
-        const auto& card = module.slots[slot];
-        const auto& description = q47simulation::q47DescriptionOf(descriptions_, card.type);
-        std::vector<std::uint8_t> status = q47simulation::q47SlotStatus(card, description);
-        if (slot == q47::kGpioSlot) gpiStatus(module, description.statusLength, status);
-        append(q47simulation::q47SlotReplyFrame(address, q47::kSlotStatus, slot, status));
+        append(slotStatusFrame(address, module, slot));
       }
       break;
     default:
@@ -196,6 +203,8 @@ bool IoRackModules::command(const std::string& line, std::string& error) {
   }
   if (module.closedInputs.size() < static_cast<std::size_t>(inputs)) module.closedInputs.resize(inputs, false);
   module.closedInputs[static_cast<std::size_t>(index - 1)] = state == 1;
+  const std::vector<std::uint8_t> status = slotStatusFrame(found->first, module, q47::kGpioSlot);
+  unsolicited_.insert(unsolicited_.end(), status.begin(), status.end());
   return true;
 }
 

@@ -54,7 +54,8 @@ class IoRackModules {
   std::vector<std::uint8_t> take(std::span<const std::uint8_t> bytes);
   // A command line of the rack's operator: "gpi MODULE INDEX 0|1" opens (0)
   // or closes (1) input contact INDEX (from 1) of the GPIO card of module
-  // MODULE, which the card's next slot status carries. False, with the
+  // MODULE. The card's slot status then goes out unasked, before the answers
+  // of the next take, as a module tells a moved contact. False, with the
   // reason, for another line or a module, card or contact that is not there.
   bool command(const std::string& line, std::string& error);
 
@@ -67,10 +68,12 @@ class IoRackModules {
  private:
   void answer(const std::vector<std::uint8_t>& frame, std::vector<std::uint8_t>& out);
   static void gpiStatus(const IoRackModule& module, std::size_t length, std::vector<std::uint8_t>& status);
+  std::vector<std::uint8_t> slotStatusFrame(std::uint8_t address, const IoRackModule& module, std::uint8_t slot) const;
 
   std::map<std::uint8_t, IoRackModule> modules_;
   q47simulation::Q47CardDescriptions descriptions_;
   std::vector<std::uint8_t> current_;
+  std::vector<std::uint8_t> unsolicited_;
 };
 
 }  // namespace iorack
