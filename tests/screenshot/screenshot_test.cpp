@@ -1,0 +1,159 @@
+// scripts/screenshot with its options, as a person runs it, on the build's
+// program folder of a Di6 and a Ke1: the live probe under the private X
+// server the script starts, a screen shown with --show, an attribute set with
+// --set, a click in the shown bay's coordinates, the followed attributes
+// printed and every bay's window written as DIR/<model>/<screen>-<bay>.png.
+// Skipped where the machine lacks Xvfb or xdotool.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/draw/surface.h"
+#include "zelktest/program_process.h"
+#include "zelktest/scratch_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace draw = plat::draw;
+namespace stdfs = std::filesystem;
+
+stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
+stdfs::path sourceFolder() { return std::getenv("ZELK_SOURCE_DIR"); }
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  for (std::string rest = path; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const stdfs::path folder = rest.substr(0, colon);
+    if (::access((folder / program).c_str(), X_OK) == 0) return true;
+    rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+  }
+  return false;
+}
+
+struct Model {
+  std::string word;     // the model word the script takes
+  std::string control;  // the control bay's name, the bay --show "Menu - FX" names
+  std::vector<std::string> bays;
+};
+
+void PrintTo(const Model& model, std::ostream* out) { *out << model.word; }
+
+// Where the rack of "Menu - FX" lies in the control bay's window: below the
+// menu tabs, a 100-pixel column per effects unit.
+constexpr int kRackTop = 55;
+constexpr int kColumn = 100;
+
+class Screenshot : public testing::TestWithParam<Model> {
+ protected:
+  void SetUp() override {
+    if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("import"))
+      GTEST_SKIP() << "scripts/screenshot needs Xvfb, xdotool and imagemagick";
+  }
+
+  // Runs the script to its end; its output, and its exit code in `code`.
+  std::string run(const std::string& name, std::vector<std::string> options, int& code) {
+    const stdfs::path dir = scratch_.path() / name;
+    std::vector<std::string> arguments{(sourceFolder() / "scripts" / "screenshot").string(), GetParam().word,
+                                       dir.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<std::string> environment = zelktest::programEnvironment(scratch_.path());
+    environment.push_back("ZELK_RUN_OUT=" + outFolder().string());
+    environment.push_back("TMPDIR=" + scratch_.path().string());
+    environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    const stdfs::path output = scratch_.path() / (name + ".out");
+    zelktest::ChildProcess script(arguments, environment, output, zelktest::ChildInput::pipe);
+    const std::optional<int> ended = script.waitForEnd(280s);
+    code = ended.value_or(-1);
+    return zelktest::fileText(output);
+  }
+
+  std::optional<draw::Surface> picture(const std::string& run, const std::string& screen, const std::string& bay) {
+    return draw::Surface::loadPng(scratch_.path() / run / GetParam().word / (screen + "-" + bay + ".png"));
+  }
+
+  zelktest::ScratchFolder scratch_{"screenshot-test"};
+};
+
+// The columns (of kColumn pixels) in which the two pictures differ.
+std::set<int> differingColumns(const draw::Surface& a, const draw::Surface& b, int top) {
+  std::set<int> columns;
+  for (int y = top; y < a.height() && y < b.height(); ++y)
+    for (int x = 0; x < a.width() && x < b.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) columns.insert(x / kColumn);
+  return columns;
+}
+
+TEST_P(Screenshot, ShowsTheScreenSetsAnAttributeAndClicksInTheShownBay) {
+  const Model& model = GetParam();
+  int code = 0;
+  const std::string shown = run("shown", {"--show", "Menu - FX"}, code);
+  ASSERT_EQ(code, 0) << shown;
+  // Every bay's window, the control bay's showing the rack.
+  for (const std::string& bay : model.bays) {
+    const auto written = picture("shown", "Menu - FX", bay);
+    ASSERT_TRUE(written) << bay << "\n" << shown;
+    EXPECT_GE(written->width(), 800) << bay;
+    EXPECT_GE(written->height(), 300) << bay;
+  }
+  const std::string set =
+      run("set", {"--show", "Menu - FX", "--set", "Mixer\\Effects\\3\\Attributes\\Algorithm=Pong Delay"}, code);
+  ASSERT_EQ(code, 0) << set;
+  const auto before = picture("shown", "Menu - FX", model.control);
+  const auto after = picture("set", "Menu - FX", model.control);
+  ASSERT_TRUE(before && after);
+  // Unit 3's algorithm changed: the rack's third column, and only it.
+  EXPECT_EQ(differingColumns(*before, *after, kRackTop), std::set<int>{2});
+
+  // The MENU key of the master section, right of the touch screen: the
+  // control bay's touch mode follows the menu.
+  const int menuX = before->width() + 90;
+  const std::string clicked = run("clicked",
+                                  {"--show", "Menu - FX", "--click", std::to_string(menuX) + ",24", "--follow",
+                                   "VirtualDesk\\Bays\\" + model.control + "\\Attributes\\TouchTopLeftMode"},
+                                  code);
+  ASSERT_EQ(code, 0) << clicked;
+  EXPECT_NE(clicked.find("VirtualDesk\\Bays\\" + model.control + "\\Attributes\\TouchTopLeftMode = Menu"),
+            std::string::npos)
+      << clicked;
+  const auto menu = picture("clicked", "Menu - FX", model.control);
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(differingColumns(*before, *menu, 0).empty());
+}
+
+TEST_P(Screenshot, RefusesWhatItCannotDo) {
+  int code = 0;
+  const std::string unknown = run("unknown", {"--show", "No Such Screen"}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(unknown.find("no screen mode shows \"No Such Screen\""), std::string::npos) << unknown;
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--click", "3"}, std::vector<std::string>{"--set", "=1"},
+        std::vector<std::string>{"--size", "1"}}) {
+    const std::string refused = run("refused", words, code);
+    EXPECT_EQ(code, 64) << words[0] << ": " << refused;
+  }
+  const std::string missing = run("missing", {"--set", "Mixer\\No Such Item\\Attributes\\Value=1"}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(missing.find("no attribute Mixer\\No Such Item\\Attributes\\Value"), std::string::npos) << missing;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Screenshot,
+                         testing::Values(Model{"di6",
+                                               "Rovudivado 1",
+                                               {"Dazedazo 1", "Dazedazo 2", "Dazedazo 3", "Dazedazo 4",
+                                                "Rovudivado 1"}},
+                                         Model{"ke1", "Rovudivado 1", {"Dazedazo 1", "Rovudivado 1"}}),
+                         [](const testing::TestParamInfo<Model>& info) { return info.param.word; });
+
+}  // namespace
