@@ -57,6 +57,8 @@ BoundControl::BoundControl(const zelk::Attributes& control, std::vector<TouchBut
 BoundControl::~BoundControl() {
   if (source_ != nullptr) source_->removeEventSink(this);
   destinations_.clear();
+  zelk::runGuarded(L"TactronixMapLogic", L"a touch field of a control that went kept its remap",
+                   [&] { clearRemaps(); });
 }
 
 void BoundControl::bind() {
@@ -170,18 +172,21 @@ void BoundControl::remapOnto(virtualdesk::Buttons& buttons) {
   for (const TouchButton& button : buttons_) {
     const std::wstring name = plat::widenBytes(button.name);
     for (const std::string& field : button.touchFields) {
-      virtualdesk::Button& target = buttons.find(field);
-      remapped_.push_back(&target);
-      target.getAttributes().find("RemapTo").setValue(name);
+      zelk::Attribute& remap = buttons.find(field).getAttributes().find("RemapTo");
+      remapped_.push_back({&remap, name});
+      remap.setValue(name);
     }
   }
 }
 
+// Empties the "RemapTo" values this control set, each unless another
+// control has set it since (a later page's key on the same touch field).
 void BoundControl::clearRemaps() {
-  for (zelk::GenericItem* item : remapped_) {
-    if (zelk::Attribute* remap = item->getAttributes().lookup("RemapTo")) remap->setValue(std::wstring());
+  std::vector<Remap> remapped;
+  remapped.swap(remapped_);
+  for (const Remap& remap : remapped) {
+    if (remap.attribute->getValueAsString() == remap.name) remap.attribute->setValue(std::wstring());
   }
-  remapped_.clear();
 }
 
 void BoundControl::attributeChanged(zelk::Attribute&, const zelk::Attribute&) {

@@ -2,7 +2,7 @@
 // type check, the destination texts per elements mode with their
 // placeholders and variables, the per-bay elements of "Destination" and who
 // owns them, following the strip at the control's position, "RemapTo" of
-// touch fields, and what cannot be bound.
+// touch fields and who empties it, and what cannot be bound.
 
 #include <gtest/gtest.h>
 
@@ -190,10 +190,13 @@ TEST_F(Binding, ReassigningTheStripMovesTheDestinationsAndTheRemaps) {
   EXPECT_EQ(element("3", 1, 0), L"Level");
   EXPECT_EQ(remapOf(three.buttons(), "Touch B"), L"Solo");
 
-  // Unbound, the destinations are emptied and "RemapTo" stays.
+  // Unbound, the destinations and the remaps it set are emptied, but a remap
+  // another control has set since (a later page's key) is left to it.
+  three.buttons().find("Touch A").getAttributes().find("RemapTo").setValue(std::wstring(L"CueList - New Cue"));
   bound.clear();
   EXPECT_EQ(element("3", 1, 0), L"");
-  EXPECT_EQ(remapOf(three.buttons(), "Touch B"), L"Solo");
+  EXPECT_EQ(remapOf(three.buttons(), "Touch B"), L"");
+  EXPECT_EQ(remapOf(three.buttons(), "Touch A"), L"CueList - New Cue");
 }
 
 TEST_F(Binding, TheSelectedStripTheNamedStripTheSelectedEffectAndTheBaysButtons) {

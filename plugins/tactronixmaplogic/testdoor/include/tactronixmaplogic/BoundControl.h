@@ -9,7 +9,8 @@
 // into this bay's element of the element control's "Destination" array; a
 // control with buttons sets "RemapTo" of the strip's (or bay's) touch-field
 // buttons to its buttons' names. It follows the strip at its position and
-// undoes its destinations when it goes ("RemapTo" stays as it was set).
+// undoes its destinations and the "RemapTo" values it set when it goes (each
+// unless another writer has changed it since).
 // Main thread only.
 
 #include <memory>
@@ -73,7 +74,12 @@ class BoundControl final : public zelk::AttributeEventSink {
   const guicontrols::ControlType* type_ = nullptr;
   zelk::Attribute* source_ = nullptr;
   std::vector<std::unique_ptr<ArrayDestination>> destinations_;
-  std::vector<zelk::GenericItem*> remapped_;
+  // A touch field's "RemapTo" and the button name this control set in it.
+  struct Remap {
+    zelk::Attribute* attribute;
+    std::wstring name;
+  };
+  std::vector<Remap> remapped_;
 };
 
 // The element's path below the strip or effect: its name with the first
