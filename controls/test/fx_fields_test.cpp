@@ -23,19 +23,6 @@ constexpr std::uint32_t kCentred = text::SingleLine | text::Center | text::VCent
 
 std::int32_t L(std::int32_t v) { return v; }
 
-std::vector<Set> with(std::vector<Set> base, const std::vector<Set>& more) {
-  for (const Set& set : more) {
-    bool replaced = false;
-    for (Set& held : base)
-      if (held.id == set.id) {
-        held.value = set.value;
-        replaced = true;
-      }
-    if (!replaced) base.push_back(set);
-  }
-  return base;
-}
-
 DrawnCell alpha(const std::wstring& list, int cell, draw::Point at) { return {list, cell, at, Mode::Alpha, 0}; }
 DrawnCell plain(const std::wstring& list, int cell, draw::Point at) { return {list, cell, at, Mode::Plain, 0}; }
 const DrawnCell kLight = alpha(L"TCX FX Background Light", 0, {0, 0});
