@@ -14,7 +14,11 @@
 //   call: every level's snapshot built and posted), held to 100 ms; each
 //   file's store alone is reported by BM_LevelMake;
 // - a show load through "Current Show" until "IsLoading" is 0, held to 1 s;
-// both against the six makes alone.
+// both against the six makes alone;
+// - the configuration's recall as a start makes it: the level "Config"
+//   applied from its file (the engine's cached copy dropped first) until the
+//   engine has told its read, against the six makes; its share of
+//   StartZelk's start is read beside host_startup_bench.
 // At the end, from the fastest of five repetitions each.
 
 #include <benchmark/benchmark.h>
@@ -289,10 +293,36 @@ BENCHMARK(BM_ShowLoad)
     ->Iterations(zelkbench::count(5))
     ->Repetitions(zelkbench::count(5));
 
+// The configuration recalled from its file, as the start recalls it.
+void BM_ConfigRecall(benchmark::State& state) {
+  Ke7k* console = started(state);
+  if (console == nullptr) return;
+  const std::wstring config = console->path("Config.snp_v3");
+  for (auto _ : state) {
+    console->service->removeCached("Config", config);
+    const int before = console->told.reads;
+    const int failed = console->told.failures;
+    const auto began = Clock::now();
+    console->service->apply("Config", config, false);
+    if (!zelkbench::pumpUntil([&] { return console->told.reads > before || console->told.failures > failed; }) ||
+        console->told.failures > failed) {
+      state.SkipWithError("the configuration was not read");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+  }
+}
+BENCHMARK(BM_ConfigRecall)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(5))
+    ->Repetitions(zelkbench::count(5));
+
 const std::vector<zelkbench::Ratio> kRatios = {{"BM_BackupTick", "BM_SixMakes"},
                                                {"BM_BackupFor", "BM_OneLookUp"},
                                                {"BM_ShowSave", "BM_SixMakes"},
-                                               {"BM_ShowLoad", "BM_SixMakes"}};
+                                               {"BM_ShowLoad", "BM_SixMakes"},
+                                               {"BM_ConfigRecall", "BM_SixMakes"}};
 const std::vector<zelkbench::Limit> kLimits = {{"BM_BackupTick", 40e-3},
                                                {"BM_BackupFor", 50e-6},
                                                {"BM_ShowSave", 1.0},

@@ -1,0 +1,283 @@
+// The show road on a Di6 as StartZelk runs it, inside the private network
+// namespace of scripts/netns (zelktest/road_test.h): the program ZelkCoreSim
+// is the core and, behind it, the model's I/O racks, printing every
+// parameter word the console changes; ZelkSurfaceSim plays the bays; every
+// plug-in of the program folder runs in this process. The racks' cards fill
+// the IO tree once the first configuration is applied. A show saved through
+// the show service with input 1's fader at -10 dB (the racks' cards saved
+// with it) comes back at the next start on the same data folder: the
+// configuration's recall loads it (IsLoading and the progress reported,
+// "Loading show done." logged), the level returns and the core's word of
+// input 1's fader holds it. STORE on the simulated control bay stores
+// "Snapshot     1"; recalled with a crossfade of 2 s, the fader's word moves
+// from 0 dB to -10 dB in many steps over those 2 s, and "Undo Snapshot"
+// brings 0 dB back at once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Core.h"
+#include "coredriver/Words.h"
+#include "io/IO.h"
+#include "messagelog/MessageLog.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "staticautomation/ShowFolders.h"
+#include "staticautomation/SnapshotControl.h"
+#include "staticautomation/StaticAutomation.h"
+#include "zelk/Attribute.h"
+#include "zelktest/core_fader_word.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/road_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using staticautomation::appendPath;
+
+constexpr char kFader[] = "Mixer\\Channels\\1\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue";
+// A full start under the sanitizers with the racks answering takes some
+// seconds; the limits only guard against a hang.
+constexpr auto kStartLimit = 120s;
+
+// One parameter word as the core printed its changes (--print-words): the
+// time the core received each image that changed it and the word's new value.
+class PrintedWord {
+ public:
+  struct Change {
+    std::int64_t receivedNs;
+    std::uint32_t value;
+  };
+  PrintedWord(zelktest::stdfs::path file, std::size_t word) : file_(std::move(file)), word_(word) {}
+
+  // The changes printed since the last call, appended to `changes`.
+  void read() {
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset_));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (in.eof()) break;  // a line still being written
+      offset_ += line.size() + 1;
+      std::int64_t ns = 0;
+      unsigned long number = 0;
+      std::size_t index = 0;
+      std::uint32_t before = 0;
+      std::uint32_t after = 0;
+      if (std::sscanf(line.c_str(), "image %lu received %" SCNd64, &number, &ns) == 2) {
+        receivedNs_ = ns;
+      } else if (std::sscanf(line.c_str(), "word %zu 0x%" SCNx32 " 0x%" SCNx32, &index, &before, &after) == 3 &&
+                 index == word_) {
+        changes.push_back({receivedNs_, after});
+      }
+    }
+  }
+  std::vector<Change> changes;
+
+ private:
+  zelktest::stdfs::path file_;
+  std::size_t word_;
+  std::size_t offset_ = 0;
+  std::int64_t receivedNs_ = 0;
+};
+
+std::int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Every value an attribute takes, and when (nowNs).
+class Values final : public zelk::AttributeEventSink {
+ public:
+  explicit Values(zelk::Attribute& attribute) : attribute_(attribute) { attribute_.addEventSink(this); }
+  ~Values() { attribute_.removeEventSink(this); }
+  void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
+    seen.push_back(attribute.getType() == zelk::kTypeDouble ? attribute.getValueAsDouble()
+                                                            : attribute.getValueAsLong());
+    times.push_back(nowNs());
+  }
+  std::vector<double> seen;
+  std::vector<std::int64_t> times;
+
+ private:
+  zelk::Attribute& attribute_;
+};
+
+class ShowRoad : public zelktest::RoadTest {
+ protected:
+  ShowRoad() : RoadTest("staticautomation-road") {}
+
+  zelk::Attribute& status(const std::string& category, const std::string& parameter, const std::string& name) {
+    return at("Status\\Categories\\" + category + "\\Parameters\\" + parameter + "\\Attributes\\" + name);
+  }
+  zelk::Attribute& isLoading() { return status("Show", "Current Show", "IsLoading"); }
+  zelk::Attribute& fader() { return at(kFader); }
+  std::wstring show(const std::wstring& name) {
+    return appendPath(appendPath(host_->plugins().getValue(L"DataDirectory"), L"Shows"), name);
+  }
+  staticautomation::StaticAutomation& shows() {
+    staticautomation::StaticAutomation* found = staticautomation::findStaticAutomation(host_->plugins());
+    if (found == nullptr) throw std::runtime_error("no show service");
+    return *found;
+  }
+  bool logged(const std::wstring& text) {
+    messagelog::MessageLog* log = messagelog::findMessageLog(host_->plugins());
+    if (log == nullptr) return false;
+    for (const auto& message : log->getLogmessages({L"StaticAutomation", -1}))
+      if (message.text == text) return true;
+    return false;
+  }
+  bool coreConnected() { return status("System Information", "Core", "Status").getValueAsLong() == 1; }
+  bool cardsFilled() {
+    io::IO* io = io::findIO(host_->plugins());
+    return io != nullptr && io->cards().size() > 0;
+  }
+
+  // Where the core driver places the fader level of the mixer channel
+  // (input 1: "1"); coreField then reads that level's core value.
+  const coredriver::Parameter& faderWord(const std::string& channel = "1") {
+    core::Core* core = core::findCore(host_->plugins());
+    if (core == nullptr) throw std::runtime_error("no core");
+    layout_ = std::make_unique<zelktest::CoreWordLayout>(*core, coredriver::CoreParameterTable::Ranges::none);
+    const zelktest::PlacedFader found = zelktest::placedFader(*core, *layout_, channel);
+    if (found.placed == nullptr) throw std::runtime_error("the fader of " + channel + " has no word");
+    level_ = found.level;
+    return *found.placed;
+  }
+  std::uint32_t coreField(const coredriver::Parameter& placed) {
+    return zelktest::fieldValue(static_cast<std::uint32_t>(level_->getAttributes().find("CoreValue").getValueAsLong()),
+                                placed);
+  }
+  // Whether the word's last printed change holds the field value.
+  testing::AssertionResult printedAt(PrintedWord& word, const coredriver::Parameter& placed, std::uint32_t field) {
+    const auto last = [&] {
+      word.read();
+      return word.changes.empty() ? ~0U : zelktest::fieldOf(word.changes.back().value, placed);
+    };
+    if (zelktest::pumpUntil([&] { return last() == field; }, 10s)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "word " << placed.word() << " printed last " << last() << ", not " << field;
+  }
+
+  // A show saved and selected, so that snapshots can be stored into it.
+  void openShow(const std::wstring& folder) {
+    shows().saveShowAs(folder);
+    zelk::Attribute& saving = status("Show", "Show Save In Progress", "Value");
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return saving.getValueAsLong() == 0; }, 30s));
+    status("Show", "Current Show", "Value").setValue(folder);
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return isLoading().getValueAsLong() == 0; }, 30s));
+  }
+  // STORE pressed and released on the control bay (the simulator's fourth
+  // bay); true once the snapshot's two files are there.
+  bool storeOnTheSurface(const std::wstring& folder) {
+    const std::wstring snapshot = appendPath(appendPath(folder, L"Snapshots"), L"Snapshot     1");
+    return surface_->type("press 4 STORE") && surface_->type("release 4 STORE") &&
+           zelktest::pumpUntil(
+               [&] { return plat::fs::exists(snapshot + L".snp_v3") && plat::fs::exists(snapshot + L".snp"); }, 10s);
+  }
+
+  std::unique_ptr<zelktest::CoreWordLayout> layout_;
+  core::Parameter* level_ = nullptr;
+};
+
+TEST_F(ShowRoad, AShowComesBackWithTheNextStartAndASnapshotCrossfadesIn) {
+  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6", "--print-words"}));
+  ASSERT_NE(host_->getPlugin(L"StaticAutomation"), nullptr);
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return cardsFilled(); }, kStartLimit)) << "no card came from the racks";
+
+  // The show "Road": input 1 at -10 dB.
+  fader().setValue(-10.0);
+  const std::wstring road = show(L"Road");
+  ASSERT_NO_FATAL_FAILURE(openShow(road));
+  EXPECT_TRUE(plat::fs::exists(appendPath(road, L"IOCards.xml"))) << "the racks' cards go with the show";
+  // The desk changed after the save: what comes back next comes from the
+  // show.
+  fader().setValue(0.0);
+
+  const std::int64_t restarted = nowNs();
+  ASSERT_NO_FATAL_FAILURE(restartHost());
+  {
+    Values loading(isLoading());
+    Values progress(status("Files", "Progress", "Value"));
+    ASSERT_TRUE(zelktest::pumpUntil(
+        [&] {
+          return status("Show", "Current Show", "Value").getValueAsString() == road &&
+                 isLoading().getValueAsLong() == 0;
+        },
+        kStartLimit));
+    ASSERT_FALSE(loading.seen.empty()) << "the load never reported itself";
+    EXPECT_EQ(loading.seen.front(), 1);
+    EXPECT_EQ(loading.seen.back(), 0);
+    // From 0 (the value it held) one step per file to 1.
+    ASSERT_GE(progress.seen.size(), 2u);
+    EXPECT_LT(progress.seen.front(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.seen.begin(), progress.seen.end()));
+    EXPECT_EQ(progress.seen.back(), 1.0);
+  }
+  EXPECT_TRUE(logged(L"Loading show done."));
+  EXPECT_NEAR(fader().getValueAsDouble(), -10.0, 0.01);
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  const coredriver::Parameter& placed = faderWord();
+  const std::uint32_t stored = coreField(placed);
+  PrintedWord word(coreOutput(), static_cast<std::size_t>(placed.word()));
+  word.read();
+  std::erase_if(word.changes, [&](const PrintedWord::Change& change) { return change.receivedNs < restarted; });
+  EXPECT_FALSE(word.changes.empty()) << "the core was not told the level again";
+  EXPECT_TRUE(printedAt(word, placed, stored));
+
+  // STORE on the control bay stores the first snapshot of the show.
+  ASSERT_TRUE(storeOnTheSurface(road));
+
+  fader().setValue(0.0);
+  const std::uint32_t unity = coreField(placed);
+  ASSERT_NE(unity, stored);
+  ASSERT_TRUE(printedAt(word, placed, unity));
+
+  // The recall fades in over 2 s, the core's word in steps. Which parts of
+  // a channel the recall scope leaves alone is the isolation client's:
+  // without protection the whole snapshot is recalled.
+  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
+  word.changes.clear();
+  Values level(fader());
+  const std::int64_t recalled = nowNs();
+  shows().snapshotControl().recallSnapshot(L"Snapshot     1", false, 0, 2000, true, false);
+  EXPECT_TRUE(printedAt(word, placed, stored));
+  EXPECT_NEAR(fader().getValueAsDouble(), -10.0, 0.01);
+  ASSERT_FALSE(level.times.empty());
+  ASSERT_FALSE(word.changes.empty());
+  // The fade's time runs from the call; a console that took most of it to
+  // apply the snapshot (the sanitizers on a loaded machine) cannot show the
+  // steps: it says so, and the fade is not judged.
+  const double applied = static_cast<double>(level.times.front() - recalled) / 1e6;
+  if (applied > 1000.0) {
+    std::cout << "the console applied the recall " << applied << " ms after the call: the fade is not judged\n";
+  } else {
+    EXPECT_GE(word.changes.size(), 10u) << "a crossfade in steps";
+    EXPECT_NEAR(static_cast<double>(word.changes.back().receivedNs - recalled) / 1e6, 2000.0, 100.0);
+    for (std::size_t i = 0; i + 1 < word.changes.size(); ++i) {
+      const std::uint32_t step = zelktest::fieldOf(word.changes[i].value, placed);
+      EXPECT_TRUE(step != unity && step != stored) << "step " << i << " holds an end: " << step;
+    }
+  }
+
+  // "Undo Snapshot" gives back the level before the recall at once.
+  word.changes.clear();
+  zelk::Attribute& undo = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Undo Snapshot\\Attributes\\Value");
+  undo.setValue(std::int32_t{1});
+  EXPECT_NEAR(fader().getValueAsDouble(), 0.0, 0.01);
+  undo.setValue(std::int32_t{0});
+  EXPECT_TRUE(printedAt(word, placed, unity));
+  EXPECT_EQ(word.changes.size(), 1u) << "no fade back";
+}
+
+}  // namespace
