@@ -1,6 +1,8 @@
 #include "automation/AutomationAttributeTableImpl.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "automation/AutomationAttributeImpl.h"
 #include "hashlookup/HashLookup.h"
@@ -70,6 +72,30 @@ Key AutomationAttributeTableImpl<Interface, Key>::keyOf(const AutomationAttribut
                                         L"' has no key in the automation table");
   }
   return key;
+}
+
+template <class Interface, class Key>
+void AutomationAttributeTableImpl<Interface, Key>::keysOf(const AutomationAttribute* const* attributes,
+                                                          std::size_t count, Key* keys) const {
+  // The automated attributes are read some ahead of their use: a table
+  // larger than the caches costs a memory read each otherwise.
+  constexpr std::size_t kAhead = 8;
+  std::vector<const zelk::Attribute*> wrapped(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      __builtin_prefetch(attributes[i + kAhead]);
+    }
+    wrapped[i] = attributes[i]->attribute();
+  }
+  const std::unique_ptr<bool[]> found(new bool[count]());
+  if (lookup_ != nullptr) {
+    lookup_->tryHashes(wrapped.data(), count, keys, found.get());
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!found[i]) {
+      keys[i] = keyOf(attributes[i]);  // throws, as for one
+    }
+  }
 }
 
 template <class Interface, class Key>

@@ -94,6 +94,14 @@ TEST_F(AttributeTables, TwoAttributesOfOneKeyAreBothListedAndTheKeyStaysWithTheF
   EXPECT_EQ(longTable.get(key), first.get());
   EXPECT_EQ(longTable.keyOf(second.get()), key);
   EXPECT_EQ(longTable.lookup((*strip)["Level"]), first.get());
+  // The keys of several at once, as keyOf gives each.
+  auto other = make(*strip, "Count", "Static");
+  const AutomationAttribute* const several[] = {first.get(), other.get(), second.get()};
+  std::uint64_t keys[3] = {};
+  longTable.keysOf(several, 3, keys);
+  EXPECT_EQ(keys[0], key);
+  EXPECT_EQ(keys[1], longKey(*strip, "Count"));
+  EXPECT_EQ(keys[2], key);
 
   // The second leaving takes nothing of the first's.
   longTable.remove(second.get());
@@ -112,6 +120,9 @@ TEST_F(AttributeTables, AnAttributeTheLookupCannotHashIsRefused) {
   EXPECT_TRUE(journal.lines.empty());
   EXPECT_EQ(shortTable.lookup(outside["Level"]), nullptr);
   EXPECT_THROW(shortTable.keyOf(attribute.get()), automation::NotFoundInAutomationTable);
+  const AutomationAttribute* const one[] = {attribute.get()};
+  std::uint32_t key = 0;
+  EXPECT_THROW(shortTable.keysOf(one, 1, &key), automation::NotFoundInAutomationTable);
   EXPECT_THROW(shortTable.get(12345u), automation::NotFoundInAutomationTable);
   shortTable.removeEventSink(&journal);
 

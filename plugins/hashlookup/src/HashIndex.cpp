@@ -823,6 +823,48 @@ bool HashIndex::hashOf(const void* target, EntryKind kind, HashWidth width, std:
   return found.has_value();
 }
 
+void HashIndex::hashesOf(const void* const* targets, std::size_t count, EntryKind kind, HashWidth width,
+                         std::uint64_t* hashes, bool* found) const {
+  // A target's slot is asked for kAhead looks before its own, its entry
+  // half as many before.
+  constexpr std::size_t kAhead = 16;
+  {
+    std::shared_lock lock(mutex_);
+    for (std::size_t i = 0; i < count + kAhead; ++i) {
+      if (i < count && targets[i] != nullptr) {
+        byTarget_.prefetch(addressKey(targets[i]));
+      }
+      const std::size_t half = i - kAhead / 2;
+      if (i >= kAhead / 2 && half < count && targets[half] != nullptr) {
+        byTarget_.visit(addressKey(targets[half]), [&](std::uint32_t entry) {
+          __builtin_prefetch(&entries_[entry]);
+          return true;
+        });
+      }
+      if (i < kAhead) {
+        continue;
+      }
+      const std::size_t at = i - kAhead;
+      found[at] = false;
+      const std::uint32_t number = targets[at] != nullptr ? entryAt(targets[at]) : SlotTable::kNone;
+      if (number == SlotTable::kNone) {
+        continue;
+      }
+      const Entry& entry = entries_[number];
+      if (kindOf(entry) != kind || has(entry, width == HashWidth::longHashes ? kRefusedLong : kRefusedShort)) {
+        continue;
+      }
+      hashes[at] = width == HashWidth::longHashes ? entry.hash : entry.hash & kLowHalf;
+      found[at] = true;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!found[i]) {
+      found[i] = hashOf(targets[i], kind, width, hashes[i]);
+    }
+  }
+}
+
 void* HashIndex::targetOf(std::uint64_t hash, EntryKind kind, HashWidth width) const {
   if (hash == 0) {
     return nullptr;

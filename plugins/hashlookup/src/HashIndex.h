@@ -64,6 +64,12 @@ class HashIndex {
   // The hash of the indexed, not refused item or attribute at that address,
   // in the width asked; false when there is none.
   bool hashOf(const void* target, EntryKind kind, HashWidth width, std::uint64_t& hash) const;
+  // hashOf of each of count targets: hashes[i] and found[i]. One pass under
+  // one lock that reads the tables ahead of its answers (a table larger than
+  // the caches costs a memory read a look otherwise), then hashOf for the
+  // ones not found, which rescans when due.
+  void hashesOf(const void* const* targets, std::size_t count, EntryKind kind, HashWidth width, std::uint64_t* hashes,
+                bool* found) const;
   // The address the hash names as that kind; null when it names none.
   void* targetOf(std::uint64_t hash, EntryKind kind, HashWidth width) const;
   // The path the hash names (item or attribute); empty when none.

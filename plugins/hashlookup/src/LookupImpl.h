@@ -4,6 +4,7 @@
 // the whole path hash, the short one its low 32 bits.
 
 #include <string>
+#include <vector>
 
 #include "HashIndex.h"
 #include "hashlookup/HashLookup.h"
@@ -46,6 +47,17 @@ class LookupImpl final : public Lookup<Hash> {
     }
     hash = static_cast<Hash>(found);
     return true;
+  }
+  void tryHashes(const zelk::Attribute* const* attributes, std::size_t count, Hash* hashes,
+                 bool* found) const override {
+    const std::vector<const void*> targets(attributes, attributes + count);
+    std::vector<std::uint64_t> wide(count);
+    index_.hashesOf(targets.data(), count, EntryKind::attribute, Width, wide.data(), found);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (found[i]) {
+        hashes[i] = static_cast<Hash>(wide[i]);
+      }
+    }
   }
 
  private:

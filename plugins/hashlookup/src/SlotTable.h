@@ -68,6 +68,13 @@ class SlotTable {
     }
   }
 
+  // Brings the key's first slot towards the cache, for a visit soon after.
+  void prefetch(std::uint32_t key) const {
+    if (capacity_ != 0) {
+      __builtin_prefetch(&slots_[slots::spread(key) & mask_]);
+    }
+  }
+
   void insert(std::uint32_t entry, std::uint32_t key) {
     if (full()) {
       rebuild(slots::capacityFor(used_ + 1));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "DeskTree.h"
 #include "hashlookup/HashLookup.h"
@@ -93,6 +95,30 @@ TEST(HashLookupPlugin, WaitsForTheTreePluginsAndFollowsTheirTrees) {
   EXPECT_FALSE(b.containsPath(0));
   a.getReference(found, 0);
   EXPECT_TRUE(found.isNull());
+
+  // Many attributes at once (more than the index reads ahead), as one by
+  // one: indexed ones, one outside among them.
+  std::vector<const zelk::Attribute*> many{&bay.getAttributes().find("Value")};
+  for (int n = 1; n <= 40; ++n) {
+    many.push_back(&status.desk.scenes().create("Take " + std::to_string(n))->getAttributes().find("Number"));
+    if (n == 20) many.push_back(&elsewhere.getAttributes().find("Name"));
+  }
+  std::vector<std::uint64_t> longs(many.size(), 7);
+  std::vector<std::uint32_t> shorts(many.size(), 7);
+  const std::unique_ptr<bool[]> longFound(new bool[many.size()]);
+  const std::unique_ptr<bool[]> shortFound(new bool[many.size()]);
+  b.tryHashes(many.data(), many.size(), longs.data(), longFound.get());
+  a.tryHashes(many.data(), many.size(), shorts.data(), shortFound.get());
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    std::uint64_t one = 7;
+    std::uint32_t oneShort = 7;
+    EXPECT_EQ(longFound[i], b.tryHash(*many[i], one)) << i;
+    EXPECT_EQ(longs[i], one) << i;
+    EXPECT_EQ(shortFound[i], a.tryHash(*many[i], oneShort)) << i;
+    EXPECT_EQ(shorts[i], oneShort) << i;
+  }
+  EXPECT_FALSE(longFound[21]) << "the attribute outside";
+  EXPECT_TRUE(longFound[40]);
 
   // Readers on another thread while the double's scenes change.
   const desktree::ReaderTally tally = desktree::readWhile(

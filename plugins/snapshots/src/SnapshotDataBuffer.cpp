@@ -7,6 +7,7 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "RecordLayout.h"
 #include "platform/fs.h"
@@ -22,6 +23,11 @@ template <class Table>
 constexpr Layout layoutOf() {
   return std::is_same_v<Table, automation::LongAutomationAttributeTable> ? detail::kLong : detail::kShort;
 }
+
+// A table's key type.
+template <class Table>
+using KeyOf =
+    std::conditional_t<std::is_same_v<Table, automation::LongAutomationAttributeTable>, std::uint64_t, std::uint32_t>;
 
 // The record length of the attribute's current value by its code; 0 for an
 // attribute without one.
@@ -154,17 +160,35 @@ std::size_t SnapshotDataBuffer::getSnapshotSize(const automation::ShortAutomatio
 template <class Table, class Lookup>
 void SnapshotDataBuffer::fillFrom(const Table& table, const Lookup& lookup, std::int32_t layout, std::int32_t mark) {
   constexpr Layout shape = layoutOf<Table>();
+  // Each record's length, the values read some ahead of their use (a table
+  // larger than the caches costs a memory read an attribute otherwise), then
+  // the keys of the attributes with a record, in one pass over the lookup.
+  constexpr std::size_t kAhead = 8;
+  const std::vector<const automation::AutomationAttribute*> entries(table.entries().begin(), table.entries().end());
+  std::vector<const automation::AutomationAttribute*> attributes;
+  std::vector<std::size_t> lengths;
+  attributes.reserve(entries.size());
+  lengths.reserve(entries.size());
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i + kAhead < entries.size()) __builtin_prefetch(entries[i + kAhead]->attribute());
+    const std::size_t length = recordLength(*entries[i], shape);
+    if (length == 0) continue;
+    attributes.push_back(entries[i]);
+    lengths.push_back(length);
+    size += length;
+  }
+  std::vector<KeyOf<Table>> keys(attributes.size());
+  table.keysOf(attributes.data(), attributes.size(), keys.data());
   // Zero-filled whole, so every byte a record leaves out is 0.
-  std::string image(kHeaderSize + sizeOf(table), '\0');
+  std::string image(kHeaderSize + size, '\0');
   auto* out = reinterpret_cast<std::uint8_t*>(image.data());
   detail::put<std::int32_t>(out, layout);
   detail::put<std::int32_t>(out + 4, mark);
   out += kHeaderSize;
-  for (const automation::AutomationAttribute* attribute : table.entries()) {
-    const std::size_t length = recordLength(*attribute, shape);
-    if (length == 0) continue;
-    writeRecord(out, length, *attribute, table.keyOf(attribute), lookup, shape);
-    out += length;
+  for (std::size_t i = 0; i < attributes.size(); ++i) {
+    writeRecord(out, lengths[i], *attributes[i], keys[i], lookup, shape);
+    out += lengths[i];
   }
   image_ = std::move(image);
   version_ = layout;

@@ -198,6 +198,14 @@ class ZELK_EXPORT AutomationAttributeTable {
   // The current key of a key an older snapshot may hold (a renamed patch
   // point of the two largest consoles); 0 when there is none.
   virtual Key mappedKey(Key key) const = 0;
+  // keyOf of each of count attributes into keys, in order (a table may
+  // answer many faster at once, as a snapshot of the whole table asks);
+  // NotFoundInAutomationTable for one it cannot hash.
+  virtual void keysOf(const AutomationAttribute* const* attributes, std::size_t count, Key* keys) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      keys[i] = keyOf(attributes[i]);
+    }
+  }
 
  protected:
   ~AutomationAttributeTable() = default;

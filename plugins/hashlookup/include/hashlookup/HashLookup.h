@@ -26,6 +26,7 @@
 // them and own none. After the plug-in's stop they know nothing. The index
 // changes on the main thread; the lookups may be called from any thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -68,6 +69,13 @@ class ZELK_EXPORT Lookup {
   // false, hash untouched, otherwise. One look into the index and no
   // reference made: canHash and hash in one, for callers that hash many.
   virtual bool tryHash(const zelk::Attribute& attribute, Hash& hash) const = 0;
+  // tryHash of each of count attributes, in order: found[i] tells whether
+  // hashes[i] was set. The index answers many at once faster than one by one.
+  virtual void tryHashes(const zelk::Attribute* const* attributes, std::size_t count, Hash* hashes, bool* found) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      found[i] = tryHash(*attributes[i], hashes[i]);
+    }
+  }
 
  protected:
   ~Lookup() = default;

@@ -44,6 +44,7 @@ class AutomationAttributeTableImpl : public Interface {
   bool belongs(const AutomationAttribute* attribute) const override;
   AutomationAttribute* get(Key key) const override;
   Key keyOf(const AutomationAttribute* attribute) const override;
+  void keysOf(const AutomationAttribute* const* attributes, std::size_t count, Key* keys) const override;
   void addEventSink(AutomationAttributeTableEventSink* sink) override { sinks_.add(sink); }
   void removeEventSink(AutomationAttributeTableEventSink* sink) override { sinks_.remove(sink); }
 
