@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -252,7 +253,10 @@ TEST_F(ShowRoad, AShowComesBackWithTheNextStartAndASnapshotCrossfadesIn) {
   const std::int64_t recalled = nowNs();
   shows().snapshotControl().recallSnapshot(L"Snapshot     1", false, 0, 2000, true, false);
   EXPECT_TRUE(printedAt(word, placed, stored));
-  EXPECT_NEAR(fader().getValueAsDouble(), -10.0, 0.01);
+  // The word holds -10 dB a step before the level's last (the core's steps
+  // are coarser).
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() + 10.0) < 0.01; }, 5s))
+      << fader().getValueAsDouble();
   ASSERT_FALSE(level.times.empty());
   ASSERT_FALSE(word.changes.empty());
   // The fade's time runs from the call; a console that took most of it to
