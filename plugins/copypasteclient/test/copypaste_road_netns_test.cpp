@@ -3,7 +3,7 @@
 // ZelkSurfaceSim: COPY lights its lamp and puts the client into "Copy";
 // input 1's EQ copy switch copies its equaliser into "Copy Buffer 0"; PASTE
 // and input 2's switch paste it: input 2's gains become input 1's (in the
-// tree and in ZelkCoreSim's words) and nothing else of it changes; UNDO edit lights while held and puts input 2's
+// tree and in ZelkCoreSim's words) and nothing else of its settings changes; UNDO edit lights while held and puts input 2's
 // equaliser back, a second undo the paste again. Then whole channels with the
 // strips' select keys: strip 2 copied in "Copy", strip 3 pasted in "Paste".
 // And the local library: input 1's EQ copied for the library opened for
@@ -11,13 +11,15 @@
 // and, the library opened for "PASTE FROM" with input 5's EQ the target, its
 // selection pastes it onto input 5. Last, the same entry exported to a stick's
 // library "Gig" (a fake machine's volume), imported on a console started
-// again with a fresh data folder, and pasted there onto input 5.
+// again with a fresh data folder, and pasted there onto input 5, whose
+// words the core then holds.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,6 +60,36 @@ class CopyPasteRoad : public zelktest::RoadTest {
   zelk::Attribute& fader(int input) {
     return at("Mixer\\Channels\\" + std::to_string(input) +
               "\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue");
+  }
+  // Every parameter value of an input outside its equaliser, by function and parameter.
+  std::map<std::string, std::wstring> otherSettings(int input) {
+    std::map<std::string, std::wstring> values;
+    mixer::Channel& channel = mixer::findMixer(host_->plugins())->channels().find(std::to_string(input));
+    for (std::size_t f = 0; f < channel.functions().getCount(); ++f) {
+      mixer::Function& function = channel.functions().getAt(f);
+      if (function.getName() == "Equalizer") continue;
+      for (std::size_t p = 0; p < function.parameters().getCount(); ++p) {
+        mixer::Parameter& parameter = function.parameters().getAt(p);
+        const zelk::Attribute* value = parameter.getAttributes().lookup("AudioValue");
+        if (value == nullptr) continue;
+        std::wstring& text = values[function.getName() + "/" + parameter.getName()];
+        switch (value->getType()) {
+          case zelk::kTypeLong:
+            text = std::to_wstring(value->getValueAsLong());
+            break;
+          case zelk::kTypeDouble:
+            text = std::to_wstring(value->getValueAsDouble());
+            break;
+          case zelk::kTypeString:
+            text = value->getValueAsString();
+            break;
+          default:
+            text = L"type " + std::to_wstring(value->getType());
+            break;
+        }
+      }
+    }
+    return values;
   }
   // The EQ screen's copy field of an input, pressed.
   void copyField(int input) {
@@ -133,7 +165,9 @@ TEST_F(CopyPasteRoad, AnEqualizerIsCopiedPastedAndUndoneAndWholeChannelsWithTheS
   ASSERT_EQ(clientState(), L"Empty");
   eq(1, "LF Gain").setValue(6.0);
   eq(1, "HF Gain").setValue(-3.0);
-  const double fader2 = fader(2).getValueAsDouble();
+  fader(2).setValue(-20.0);
+  const std::map<std::string, std::wstring> others2 = otherSettings(2);
+  ASSERT_GT(others2.size(), 20u);
 
   std::size_t printed = surface_->output().size();
   pressKey("COPY");
@@ -162,7 +196,7 @@ TEST_F(CopyPasteRoad, AnEqualizerIsCopiedPastedAndUndoneAndWholeChannelsWithTheS
   for (const char* gain : kGains)
     EXPECT_DOUBLE_EQ(eq(2, gain).getValueAsDouble(), eq(1, gain).getValueAsDouble()) << gain;
   EXPECT_DOUBLE_EQ(eq(2, "LF Gain").getValueAsDouble(), 6.0);
-  EXPECT_DOUBLE_EQ(fader(2).getValueAsDouble(), fader2) << "only the equaliser is pasted";
+  EXPECT_EQ(otherSettings(2), others2) << "only the equaliser is pasted";
   // The core hears input 2's new gains: its words hold what input 1's hold.
   for (const char* gain : {"LF Gain", "HF Gain"}) {
     EXPECT_TRUE(zelktest::pumpUntil(
@@ -331,6 +365,19 @@ TEST_F(CopyPasteRoad, AnEqualizerTravelsOnAStickToAFreshConsole) {
   EXPECT_TRUE(zelktest::pumpUntil([&] { return eq(5, "LF Gain").getValueAsDouble() == 6.0; }, 10s))
       << eq(5, "LF Gain").getValueAsDouble();
   EXPECT_DOUBLE_EQ(eq(5, "HF Gain").getValueAsDouble(), -3.0);
+  // The fresh console's core hears it: input 5's words hold what was sent, no longer the flat gains input 6 keeps.
+  zelk::Attribute& coreStatus = at("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Status");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreStatus.getValueAsLong() == 1; }, 30s));
+  for (const char* gain : {"LF Gain", "HF Gain"}) {
+    EXPECT_TRUE(zelktest::pumpUntil(
+        [&] {
+          const auto [heard, sent] = coreGain(5, gain);
+          return heard != ~0U && heard == sent && heard != coreGain(6, gain).first;
+        },
+        10s))
+        << gain << ": input 5 " << coreGain(5, gain).first << " of " << coreGain(5, gain).second << ", input 6 "
+        << coreGain(6, gain).first;
+  }
 }
 
 }  // namespace

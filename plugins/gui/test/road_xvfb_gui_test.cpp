@@ -220,7 +220,8 @@ class XvfbHostGui : public testing::Test {
 
 // One start for the whole road: emulation and cursor on, the docked bay as
 // the server shows it, a long press, the help box of "MENU", a press on
-// "MENU", a drag of a fader strip's knob, and a stop that ends the thread,
+// "MENU", one on "COPY" lighting its LED, a drag of a fader strip's knob
+// moving an input's level, and a stop that ends the thread,
 // takes the windows off the server and unloads the module.
 TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanly) {
   EXPECT_EQ(status("Gui", "DisplayMode", "EmulationEnabled").getValueAsLong(), 1);
@@ -337,6 +338,44 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
         [&] { return touchTopLeft.getValueAsStringArray() == zelk::StringArray{L"Menu - Main"}; }, seconds(10)));
   }
   {
+    SCOPED_TRACE("COPY pressed");
+    // COPY (the top left area's first column, third row) puts the console
+    // into copy mode, whose lamp is the key's LED: lit in the tree and in the
+    // picture the server shows of the key.
+    const std::size_t bay = controlBay();
+    const plat::Hwnd area = window(bay, 3);
+    const std::optional<draw::Rect> section = plat::gui::screenRect(area);
+    ASSERT_TRUE(section);
+    ValueJournal copy(desk("Bays\\" + bayName(bay) + "\\Buttons\\COPY\\Attributes\\Value"));
+    const zelk::Attribute& led = desk("Bays\\" + bayName(bay) + "\\Leds\\COPY\\Attributes\\Value");
+    ASSERT_EQ(led.getValueAsLong(), 0);
+    const std::optional<draw::Surface> unlit = shownAsDrawn(area, "xvfb_host_ke5k_copy_unlit.png");
+    ASSERT_TRUE(unlit);
+    const draw::Rect key{13, 95, 59, 141};
+    ASSERT_TRUE(pointAt({section->left + 36, section->top + 118}));
+    click();
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return copy.values.size() == 2; }, seconds(10)))
+        << testing::PrintToString(copy.values);
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return led.getValueAsLong() == 1; }, seconds(10)));
+    const auto changedInKey = [&](const draw::Surface& picture) {
+      int changed = 0;
+      for (int y = key.top; y < key.bottom; ++y)
+        for (int x = key.left; x < key.right; ++x)
+          if (unlit->pixel(x, y) != picture.pixel(x, y)) ++changed;
+      return changed;
+    };
+    EXPECT_TRUE(zelktest::pumpUntil(
+        [&] {
+          const std::optional<draw::Surface> own = plat::gui::snapshotOf(area);
+          return own && changedInKey(*own) > 20;
+        },
+        seconds(10)))
+        << "the COPY key draws as it did before it was pressed";
+    const std::optional<draw::Surface> lit = shownAsDrawn(area, "xvfb_host_ke5k_copy_lit.png");
+    ASSERT_TRUE(lit);
+    EXPECT_GT(changedInKey(*lit), 20) << "the server shows the COPY key as it was before it was pressed";
+  }
+  {
     SCOPED_TRACE("fader drag");
     // The lower part of a fader bay's preview shows its faders; strip 1's
     // knob dragged up moves its fader, the input's level and, with it, the
@@ -357,6 +396,14 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     zelk::Attribute& fader = desk(strip + "Faders\\FADER\\Attributes\\Value");
     zelk::Attribute& motor = desk(strip + "Motors\\FADER\\Attributes\\Value");
     const std::int32_t before = motor.getValueAsLong();
+    // The inputs' fader levels, to see the one the strip shows move.
+    std::vector<std::pair<zelk::Attribute*, double>> levels;
+    for (int input = 1; input <= 128; ++input) {
+      zelk::Attribute* level = host_->getAttribute("Mixer\\Channels\\" + std::to_string(input) +
+                                                   "\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue");
+      if (level != nullptr) levels.emplace_back(level, level->getValueAsDouble());
+    }
+    ASSERT_FALSE(levels.empty());
     const std::optional<draw::Surface> still = shownAsDrawn(strips, "xvfb_host_ke5k_faders.png");
     ASSERT_TRUE(still);
     const std::optional<draw::Surface> previewStill = shownAsDrawn(window(bay, 2), "xvfb_host_ke5k_preview.png");
@@ -380,6 +427,10 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
         << fader.getValueAsLong() << " instead of " << expected;
     EXPECT_TRUE(zelktest::pumpUntil([&] { return motor.getValueAsLong() == expected; }, seconds(10)))
         << "the motor fader stands at " << motor.getValueAsLong();
+    const auto movedLevels = std::count_if(levels.begin(), levels.end(), [](const auto& level) {
+      return level.first->getValueAsDouble() != level.second;
+    });
+    EXPECT_EQ(movedLevels, 1) << "inputs whose fader level the drag moved";
     const std::optional<draw::Surface> moved = shownAsDrawn(strips, "xvfb_host_ke5k_faders_moved.png");
     ASSERT_TRUE(moved);
     EXPECT_GT(differentPixels(*still, *moved), 0) << "the knob did not move in the picture";
