@@ -34,6 +34,17 @@ class Set:
         self.attribute, self.value = attribute, value
 
 
+class SelectEffect:
+    """Points the bay's `attribute` at the virtual effect named by its `source` attribute."""
+
+    def __init__(self, attribute, source):
+        self.attribute, self.source = attribute, source
+
+
+FX_TYPE_STATE = "Menu - FX - Configure FX Type"
+FX_CATEGORY_STATE = "Menu - FX - Configure FX Type - Category"
+
+
 class Transition:
     """On one of `events` (all `conditions` holding) run `actions` and go to
     `to` ("%" for the return state); `returns` sets the return state."""
@@ -149,6 +160,9 @@ def rovudivado_machine():
     leave = [menu] + to_confirmation() + to_library_pages()
     select_effect = [Transition(f"SELECT EFFECT {n}", "Menu - FX - Selected", [Set("SelectedItem", str(n))])
                      for n in content.EFFECTS]
+    fx_type_keys = [Transition(f"FX TYPE CATEGORY {category.upper()}", FX_CATEGORY_STATE,
+                               [Set(content.FX_CATEGORY, category)]) for category in content.FX_CATEGORIES]
+    fx_type_keys += [Transition("EXIT", "Menu - FX - Selected"), Transition("MENU FX", "Menu - FX - Reverix")] + leave
     show_geq = [Transition(f"SHOW GEQ SCREEN {screen.upper()}", f"GEQ Function Overview - {screen}")
                 for screen in content.GEQ_SCREENS]
     states = [
@@ -160,9 +174,15 @@ def rovudivado_machine():
         State("Menu - FX - Reverix", "Menu", control_screen("FX"),
               select_effect + [Transition("EXIT", "Menu")] + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
-        State("Menu - FX - Selected", "Menu - FX - Reverix", control_screen("FX Selected", "Effect"),
-              select_effect + [Transition("MENU FX", "Menu - FX - Reverix"),
-                               Transition("EXIT", "Menu - FX - Reverix")] + leave),
+        State("Menu - FX - Selected", "Menu - FX - Reverix",
+              control_screen("FX Selected", "Effect") + [SelectEffect("SelectedVirtualEffect", "SelectedItem")],
+              select_effect + [Transition(content.FX_TYPE_KEY.upper(), FX_TYPE_STATE),
+                               Transition("MENU FX", "Menu - FX - Reverix"),
+                               Transition("EXIT", "Menu - FX - Reverix")] + leave, fallback="Menu - FX - Reverix"),
+        State(FX_TYPE_STATE, "Menu - FX - Selected", control_screen(content.FX_TYPE_KEY), fx_type_keys),
+        # A category chosen: the page stays as it is (entering the page again
+        # would show the unit's own category).
+        State(FX_CATEGORY_STATE, FX_TYPE_STATE, transitions=fx_type_keys),
         State("Menu - Master", "Menu", control_screen("Master"), show_geq + [Transition("EXIT", "Menu")] + leave),
         State("Menu - Show", "Menu", control_screen("Show", menu_screen="MainMenu_Show"),
               [Transition("EXIT", "Menu")] + leave),
@@ -174,6 +194,7 @@ def rovudivado_machine():
     states += library_states()
     keys = ["Menu", "Exit", "Menu FX", "Menu Show", "Select master"] + [f"Select Effect {n}" for n in content.EFFECTS]
     keys += [f"Show GEQ Screen {screen}" for screen in content.GEQ_SCREENS]
+    keys += [content.FX_TYPE_KEY] + [f"FX Type Category {category}" for category in content.FX_CATEGORIES]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
                    [key_event(key) for key in keys] + confirmation_events() + library_events())
 
@@ -252,6 +273,10 @@ def filtered(models):
 def actions(rows, indent):
     lines = [f"{indent}<Actions>"]
     for row in rows:
+        if isinstance(row, SelectEffect):
+            lines.append(f"{indent}  <VirtualEffect>{text('Attribute', row.attribute)}"
+                         f"{text('SourceAttributeName', row.source)}</VirtualEffect>")
+            continue
         lines.append(f"{indent}  <Set>{text('Attribute', row.attribute)}{text('Value', row.value)}</Set>")
     lines.append(f"{indent}</Actions>")
     return lines if rows else [f"{indent}<Actions/>"]

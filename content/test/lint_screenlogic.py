@@ -45,6 +45,10 @@ def screen_table():
     for item, attribute in tsv_rows("attributes.tsv"):
         words = attribute.split("=")[0].split(" ", 1)
         attributes.setdefault(item, set()).add(words[1].strip())
+    # The bay types' own attributes (GraphicalUI.xml's bays) beside the table's.
+    gui = descriptions.table_module("graphicalui", "graphicalui_content")
+    for kind in ("CONTROL_BAY", "FADER_BAY", "CONTROL_BAY_KE1", "FADER_BAY_KE1"):
+        attributes.setdefault("bay", set()).update(a.name for a in getattr(gui, kind, ()))
     return screens, attributes
 
 
@@ -60,7 +64,7 @@ def state_writes():
                     for transition in state.transitions:
                         actions += transition.actions
                     for action in actions:
-                        if action.attribute != "%":
+                        if isinstance(action, states.Set) and action.attribute != "%":
                             writes.setdefault((bay_type, action.attribute), set()).add(action.value)
     return writes
 

@@ -106,6 +106,8 @@ MODES = [
          [Indication(GUI_BAY + "FX Selected")]),
     Mode("FX", "FX Selected Effect", C, "TouchTopLeft", ["Menu - FX"], [(TOUCH_TOP_LEFT, "FX Selected")],
          [Indication(GUI_BAY + "FX Selected")]),
+    Mode("FX", "FX Configure FX Type", C, "TouchTopLeft", ["FX - Configure FX Type"],
+         [(TOUCH_TOP_LEFT, "Configure FX Type")], [Indication(GUI_BAY + "Configure FX Type Selected", "1", "0")]),
     Mode("GEQ", "GEQ Overview", C, "TouchTopLeft", ["GEQFunctionOverview"], [(TOUCH_TOP_LEFT, "GEQ")],
          [Indication(GUI_BAY + "GEQ Selected")]),
     Mode("MasterProcessing", "Master Menu", C, "TouchTopLeft", ["MasterProcessing"], [(TOUCH_TOP_LEFT, "Master")]),

@@ -161,6 +161,59 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
 }
 
+// The effect type page of the selected unit: the TYPE field's key opens it
+// with the unit's category, the category keys choose the grid and a grid key
+// sets the unit's algorithm; EXIT goes back to the unit.
+TEST_P(ScreensInHost, TheTypeKeyOpensTheTypePageWhoseKeysChooseTheUnitsAlgorithm) {
+  for (const std::wstring& name : host_.startInHostOrder({module(L"MenuLogic")}))
+    started_.push_back(name);
+  ASSERT_NE(std::find(started_.begin(), started_.end(), L"MenuLogic"), started_.end());
+  const std::size_t bay = controlBay();
+  virtualdesk::Bay& desk = virtualdesk::findVirtualDesk(host_)->bays().getAt(bay);
+  graphicalui::Bay& screens = screens_->bays().getAt(bay);
+  zelk::Attribute& selected = screens.getAttributes().find("Configure FX Type Selected");
+  zelk::Attribute& category =
+      screens.screens().find("FX - Configure FX Type").getAttributes().find("Selected FX Category");
+  zelk::Attribute* algorithm = host_.getAttribute("Mixer\\Effects\\3\\Attributes\\Algorithm");
+  ASSERT_NE(algorithm, nullptr);
+  EXPECT_EQ(category.getValueAsString(), L"Reverbs");
+
+  press(bay, "Menu");
+  press(bay, "Menu FX");
+  press(bay, "Select Effect 3");
+  const zelk::GenericItem* effect =
+      desk.getAttributes().find("SelectedVirtualEffect").getValueAsItemReference().getItem();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getName(), "3");
+  EXPECT_EQ(selected.getValueAsLong(), 0);
+
+  press(bay, "Configure FX Type");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"FX - Configure FX Type"});
+  EXPECT_EQ(selected.getValueAsLong(), 1);
+  EXPECT_EQ(category.getValueAsString(), L"Reverbs");  // the category of "Small Hall"
+  press(bay, "FX Type Category Delays");
+  EXPECT_EQ(category.getValueAsString(), L"Delays");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"FX - Configure FX Type"});
+  // Key 8: column 1, row 1 of the delays' grid.
+  press(bay, "FX Type Selection K8 42");
+  EXPECT_EQ(algorithm->getValueAsString(), L"Pong Delay");
+  press(bay, "FX Type Category Misc");
+  EXPECT_EQ(category.getValueAsString(), L"Misc");
+  EXPECT_EQ(algorithm->getValueAsString(), L"Pong Delay");
+
+  press(bay, "Exit");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - FX"});
+  EXPECT_EQ(desk.getAttributes().find("TouchTopLeftMode").getValueAsString(), L"FX Selected");
+  EXPECT_EQ(selected.getValueAsLong(), 0);
+  // Opened again, the page shows the unit's category.
+  press(bay, "Configure FX Type");
+  EXPECT_EQ(category.getValueAsString(), L"Delays");
+  press(bay, "Menu FX");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - FX"});
+  EXPECT_EQ(desk.getAttributes().find("TouchTopLeftMode").getValueAsString(), L"FX");
+  EXPECT_EQ(selected.getValueAsLong(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, ScreensInHost, testing::Values(L"Di6", L"Ke1"),
                          [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
 

@@ -23,6 +23,8 @@ CHOSEN = [
     'the control-bay keys "ClipboardLibrary CopyTo" and "ClipboardLibrary PasteFrom" that open the clipboard-library '
     'screen (the state "Show ClipboardLibrary", touch mode "ClipboardLibrary"); the clipboard library\'s pages are '
     'states and touch modes named as their requests',
+    'the control-bay key "Configure FX Type" (the TYPE field\'s key) that opens the effect type page (the state '
+    '"Menu - FX - Configure FX Type", touch mode "Configure FX Type")',
     'the machine "CopyPasteStateMachine" of the control bay with the states "CopyPaste Off", "CopyPaste Copy" and '
     '"CopyPaste Paste", led by the virtual keys "Copy" and "Paste" (events "COPY", "PASTE") and lighting their lamps',
 ]
@@ -40,6 +42,11 @@ COPYPASTE_KEYS = ("Copy", "Paste")
 # --- The control bay's touch screen ----------------------------------------------------------------------------
 
 EFFECTS = range(1, 9)
+# The effect type page of the selected unit: the TYPE field's key opens it,
+# the category keys "FX Type Category <category>" choose the grid it shows.
+FX_TYPE_KEY = "Configure FX Type"
+FX_CATEGORIES = ("Reverbs", "Delays", "Misc")
+FX_CATEGORY = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\FX - Configure FX Type\\Attributes\\Selected FX Category"
 GEQ_SCREENS = ("MixL", "MixC", "MixR")
 
 # The confirmation protocol: a request written into "ConfirmationRequest" is

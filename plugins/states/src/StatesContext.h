@@ -72,8 +72,10 @@ class StatesContext {
   void report(const std::wstring& text) const;
 
   // The attribute of that name of the bay; else the full path through the
-  // host. Null for a path into a plug-in that is not loaded (traced once per
-  // path); StatesStartError for one that does not resolve.
+  // host, its "%bay%" the bay's number (its position among the virtual
+  // desk's bays from 1, the touch screens' "Bay <n>") and its "%bayname%" the
+  // bay's name. Null for a path into a plug-in that is not loaded (traced
+  // once per path); StatesStartError for one that does not resolve.
   zelk::Attribute* resolve(zelk::GenericItem* bay, const std::string& nameOrPath);
   // As resolve, for a full path only.
   zelk::Attribute* resolvePath(const std::string& path);

@@ -12,6 +12,7 @@
 #include "xml/Xml.h"
 #include "xml/ZelkXml.h"
 #include "zelk/Collection.h"
+#include "zelk/PathPlaceholders.h"
 #include "zelk/Plugins.h"
 
 namespace states {
@@ -39,7 +40,14 @@ zelk::Attribute* StatesContext::resolve(zelk::GenericItem* bay, const std::strin
   if (nameOrPath.find('\\') == std::string::npos)
     throw StatesStartError("the bay '" + (bay != nullptr ? bay->getName() : std::string()) + "' has no attribute '" +
                            nameOrPath + "'");
-  return resolvePath(nameOrPath);
+  if (bay == nullptr || nameOrPath.find('%') == std::string::npos) return resolvePath(nameOrPath);
+  std::string path = nameOrPath;
+  const auto& bays = virtualDesk.bays();
+  for (std::size_t i = 0; i < bays.getCount(); ++i)
+    if (static_cast<const zelk::GenericItem*>(&bays.getAt(i)) == bay)
+      zelk::replacePlaceholder(path, std::to_string(i + 1), zelk::kPlaceholderBay);
+  zelk::replacePlaceholder(path, bay->getName(), zelk::kPlaceholderBayName);
+  return resolvePath(path);
 }
 
 zelk::Attribute* StatesContext::resolvePath(const std::string& path) {
