@@ -16,9 +16,10 @@
   the machine's attribute (others read it from their start); every button is one of the
   bay template's, every relative attribute one of its attributes, every full
   path resolves (status paths in the model's status tree, virtual-bay
-  attributes on the bay template; the touch screens' paths are left to their
-  own configuration), and a value written into a mapping mode control is a
-  mode of a mapping group that the control chooses, or empty;
+  attributes on the bay template, a touch-screen bay's own, strip and
+  screen attributes in the screen table for the bay type), and a value
+  written into a mapping mode control is a mode of a mapping group that the
+  control chooses, or empty;
 - the control bay's screen machine holds the states the function keys walk,
   the clipboard-library screen and a page for every request the library
   presenters write, and both screen machines the confirmation screens; the fader bays' machine
@@ -34,6 +35,7 @@ from content import descriptions
 from content.test import check_main
 from content.test.check_modeselection import bay_templates, model_bays
 from content.test.check_striplogic import children, status_paths, text
+from content.test.lint_screenlogic import GUI_BAY_PREFIX, gui_bay_resolves, screen_table
 
 states_content = descriptions.table_module("states", "states_content")
 
@@ -155,12 +157,13 @@ def check_machine(name, machine, model, faults):
 def check_model(folder, system, model, templates, modes, faults):
     statuses = status_paths(system, model)
     bays = model_bays(model)
+    screens, gui_attributes = screen_table()
 
     def resolves(path, template):
         if "\\" not in path:
             return path in templates[template]["Attributes"]
-        if path.startswith("GraphicalUI\\"):
-            return True
+        if path.startswith(GUI_BAY_PREFIX):
+            return gui_bay_resolves(path, template, screens, gui_attributes)
         if path.startswith("Status\\"):
             return path in statuses
         parts = path.split("\\")

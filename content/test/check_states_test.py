@@ -38,6 +38,10 @@ FAULTS = [
      "'VirtualDesk\\Bays\\Rovudivado 1\\Leds\\Pastes\\Attributes\\Value' written does not resolve"),
     ("a machine attribute the bays lack", "PreviewStates.xml", "<Name>PreviewStateMachine</Name>",
      "<Name>PreviewMachine</Name>", "does not declare the machine's attribute 'PreviewMachine'"),
+    ("a touch-screen page the bay type lacks", R, "Screens\\FX - Configure FX Type\\Attributes",
+     "Screens\\FX - Configure Effect Type\\Attributes",
+     "'GraphicalUI\\Bays\\Bay %bay%\\Screens\\FX - Configure Effect Type\\Attributes\\Selected FX Category' "
+     "written does not resolve"),
     ("a check of another kind", R, "<Set><Attribute>ConfirmedAction</Attribute><Value/></Set>",
      "<Check><Type>StripIsRed</Type><Value/></Check>", "a Check of the kind 'StripIsRed'"),
 ]

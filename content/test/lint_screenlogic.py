@@ -52,6 +52,19 @@ def screen_table():
     return screens, attributes
 
 
+def gui_bay_resolves(path, bay_type, screens, attributes):
+    """Whether a path below a touch-screen bay ("GraphicalUI\\Bays\\Bay %bay%\\...") names an attribute the screen
+    table gives the bay type: the bay's own, a strip's or one of its screens'."""
+    parts = path[len(GUI_BAY_PREFIX):].split("\\")
+    if len(parts) == 2 and parts[0] == "Attributes":
+        return parts[1] in attributes.get("bay", set())
+    if len(parts) == 4 and parts[0] == "Strips" and parts[2] == "Attributes":
+        return parts[1].startswith("Strip ") and parts[3] in attributes.get("strip", set())
+    if len(parts) == 4 and parts[0] == "Screens" and parts[2] == "Attributes":
+        return parts[1] in screens.get(bay_type, set()) and parts[3] in attributes.get(f"screen {parts[1]}", set())
+    return False
+
+
 def state_writes():
     """{(bay type, attribute): {values}} the state tables write, with the machines' states."""
     writes = {}
@@ -101,14 +114,7 @@ class ScreenLogicLint:
         if path.startswith("Status\\"):
             return status_attribute(self.lint, path) is not None
         if path.startswith(GUI_BAY_PREFIX):
-            parts = path[len(GUI_BAY_PREFIX):].split("\\")
-            if len(parts) == 2 and parts[0] == "Attributes":
-                return parts[1] in self.gui_attributes.get("bay", set())
-            if len(parts) == 4 and parts[0] == "Strips" and parts[2] == "Attributes":
-                return parts[1].startswith("Strip ") and parts[3] in self.gui_attributes.get("strip", set())
-            if len(parts) == 4 and parts[0] == "Screens" and parts[2] == "Attributes":
-                return (parts[1] in self.screens.get(bay_type, set()) and
-                        parts[3] in self.gui_attributes.get(f"screen {parts[1]}", set()))
+            return gui_bay_resolves(path, bay_type, self.screens, self.gui_attributes)
         return False
 
     def written(self, path, value, bay_type):

@@ -74,13 +74,18 @@ class StatesContext {
   // The attribute of that name of the bay; else the full path through the
   // host, its "%bay%" the bay's number (its position among the virtual
   // desk's bays from 1, the touch screens' "Bay <n>") and its "%bayname%" the
-  // bay's name. Null for a path into a plug-in that is not loaded (traced
-  // once per path); StatesStartError for one that does not resolve.
+  // bay's name. Null for a path into a plug-in that is not loaded, and for a
+  // path with either placeholder that names nothing on this bay (each traced
+  // once per path); StatesStartError for another path that does not resolve.
   zelk::Attribute* resolve(zelk::GenericItem* bay, const std::string& nameOrPath);
   // As resolve, for a full path only.
   zelk::Attribute* resolvePath(const std::string& path);
 
  private:
+  // The path through the host; an unresolved path of ownerBay's own items is
+  // skipped, another one ends the start.
+  zelk::Attribute* lookUp(const std::string& path, const zelk::GenericItem* ownerBay);
+
   StatesReporter report_;
   std::set<std::string> skipped_;
 };

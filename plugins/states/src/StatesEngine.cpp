@@ -40,17 +40,25 @@ zelk::Attribute* StatesContext::resolve(zelk::GenericItem* bay, const std::strin
   if (nameOrPath.find('\\') == std::string::npos)
     throw StatesStartError("the bay '" + (bay != nullptr ? bay->getName() : std::string()) + "' has no attribute '" +
                            nameOrPath + "'");
-  if (bay == nullptr || nameOrPath.find('%') == std::string::npos) return resolvePath(nameOrPath);
+  const bool ownItem =
+      nameOrPath.find("%bay%") != std::string::npos || nameOrPath.find("%bayname%") != std::string::npos;
+  if (bay == nullptr || !ownItem) return resolvePath(nameOrPath);
   std::string path = nameOrPath;
   const auto& bays = virtualDesk.bays();
   for (std::size_t i = 0; i < bays.getCount(); ++i)
     if (static_cast<const zelk::GenericItem*>(&bays.getAt(i)) == bay)
       zelk::replacePlaceholder(path, std::to_string(i + 1), zelk::kPlaceholderBay);
   zelk::replacePlaceholder(path, bay->getName(), zelk::kPlaceholderBayName);
-  return resolvePath(path);
+  // A bay's own item that another plug-in builds for the bays it serves (the
+  // touch screens' pages of a bay with screens) may be missing on this bay:
+  // the step goes without it. The content check holds every such path to
+  // the bay type it is written for.
+  return lookUp(path, bay);
 }
 
-zelk::Attribute* StatesContext::resolvePath(const std::string& path) {
+zelk::Attribute* StatesContext::resolvePath(const std::string& path) { return lookUp(path, nullptr); }
+
+zelk::Attribute* StatesContext::lookUp(const std::string& path, const zelk::GenericItem* ownerBay) {
   const std::string plugin = path.substr(0, path.find('\\'));
   if (host.getPlugin(widenText(plugin)) == nullptr) {
     if (skipped_.insert(path).second)
@@ -58,8 +66,11 @@ zelk::Attribute* StatesContext::resolvePath(const std::string& path) {
     return nullptr;
   }
   zelk::Attribute* attribute = host.getAttribute(path);
-  if (attribute == nullptr) throw StatesStartError("the path '" + path + "' does not resolve");
-  return attribute;
+  if (attribute != nullptr) return attribute;
+  if (ownerBay == nullptr) throw StatesStartError("the path '" + path + "' does not resolve");
+  if (skipped_.insert(path).second)
+    traceStates(L"the bay '" + widenText(ownerBay->getName()) + L"' has no '" + widenText(path) + L"'; it is skipped");
+  return nullptr;
 }
 
 std::string childText(const xml::Node& node, const char* child) {

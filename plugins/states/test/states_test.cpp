@@ -788,6 +788,41 @@ TEST_F(StatesTest, PathsIntoAbsentPlugInsAreSkippedAndBadPathsEndTheStart) {
   EXPECT_THROW(start(badName), states::StatesStartError);
 }
 
+// A bay's own item (a path with "%bayname%" or "%bay%") that only some bays
+// have: the bays without it go without the step, once traced per path; the
+// others take it, and a fixed path that names nothing still ends the start.
+TEST_F(StatesTest, ABaysOwnPathMissingOnSomeBaysIsSkippedThere) {
+  bay("Rovudivado 1").getAttributes().add("Screen Page", std::wstring());
+  Machine machine = twoStates();
+  machine.bayTypes = "<BayType>Dazedazo</BayType><BayType>Rovudivado</BayType>";
+  machine.states =
+      state("A", transition({"NEXT"}, "B")) + state("B", transition({"BACK"}, "A"),
+                                                    set("VirtualDesk\\Bays\\%bayname%\\Attributes\\Screen Page", "fx") +
+                                                        set("VirtualDesk\\Bays\\%bayname%\\Attributes\\Note", "b"));
+  plat::DebugOutputCapture trace;
+  start(machine);
+  EXPECT_TRUE(reports.empty());
+  for (const char* name : {"Rovudivado 1", "Bay 1", "Bay 2"}) {
+    press(name, "Next");
+    EXPECT_EQ(value(name, "TactronixStateMachine"), L"B") << name;
+    EXPECT_EQ(value(name, "Note"), L"b") << name;
+  }
+  EXPECT_EQ(value("Rovudivado 1", "Screen Page"), L"fx");
+  const std::wstring text = trace.text();
+  for (const char* name : {"Bay 1", "Bay 2"})
+    EXPECT_NE(text.find(L"the bay '" + plat::widenBytes(name) + L"' has no 'VirtualDesk\\Bays\\" +
+                        plat::widenBytes(name) + L"\\Attributes\\Screen Page'; it is skipped"),
+              std::wstring::npos)
+        << name;
+  EXPECT_EQ(text.find(L"Rovudivado 1' has no"), std::wstring::npos);
+
+  engine.reset();
+  Machine fixed = twoStates();
+  fixed.states = state("A", transition({"NEXT"}, "B")) +
+                 state("B", "", set("VirtualDesk\\Bays\\Bay 1\\Attributes\\Screen Page", "fx"));
+  EXPECT_THROW(start(fixed), states::StatesStartError);
+}
+
 // --- The log -------------------------------------------------------------------------------------------------------
 
 // The start keeps the log of the session before as States.log.1.
