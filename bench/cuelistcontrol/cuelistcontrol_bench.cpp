@@ -44,24 +44,8 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kShowCues = 1000;
 constexpr std::int32_t kTriggerPin = 3;
 
-const char* const kArrays[] = {"Cue Names",
-                               "Cue Comments",
-                               "Cue Snapshot Names",
-                               "Midi Time Codes",
-                               "Cue Numbers",
-                               "Active Cues",
-                               "Gpi Events",
-                               "Gpo Events",
-                               "Lumnet Events",
-                               "Lumnet Venue Numbers",
-                               "Blackout Events",
-                               "Midi In Events",
-                               "Midi Out Events",
-                               "Snapshot Events",
-                               "UA Snapshot Recall Enable Events",
-                               "UA Snapshot Saved Events",
-                               "Xfade Events",
-                               "Xfade Times"};
+// The eighteen arrays of "Cue List".
+constexpr const auto& kArrays = staticautomation::CueListStatusArrays::kArrayNames;
 
 double secondsSince(Clock::time_point began) { return std::chrono::duration<double>(Clock::now() - began).count(); }
 
@@ -85,8 +69,14 @@ class StampingCueList final : public staticautomation::CueListControl {
   void snapshotRead(const std::string&, const std::wstring&) override {}
   void snapshotWritten(const std::string&, const std::wstring&) override {}
   void snapshotReadFailed(const std::string&, const std::wstring&, bool) override {}
-  void reloadScope(const std::string&) override {}
-  void refreshCues() override {}
+  void refreshCueScopes() override {}
+  void cueListChanged(std::int32_t) override {}
+  void applyScopeAttributeToSelection(zelk::Attribute&) override {}
+  double cueNumberByName(const std::string&) override { return 0.0; }
+  void setPreview(bool) override {}
+  void uaSnapshotRead() override {}
+  void setFlag2(bool) override {}
+  void setFlag1(bool) override {}
   void addEventSink(staticautomation::CueListControlEventSink*) override {}
   void removeEventSink(staticautomation::CueListControlEventSink*) override {}
   void recallCueByName(const std::string&) override {

@@ -1,6 +1,7 @@
 // The plug-in object "StaticAutomation": at its start it builds the show
-// folders (SnapshotPool) and the snapshot control, which recalls the
-// configuration and through it the last show; it offers the show service
+// folders (SnapshotPool), the snapshot control, which recalls the
+// configuration and through it the last show, and the cue list control,
+// handed to the snapshot control; it offers the show service
 // staticautomation::StaticAutomation. Its stop deletes them in reverse, and
 // the snapshot control's end stores the configuration. Main thread only.
 
@@ -17,9 +18,11 @@
 #include "messagelog/MessageLog.h"
 #include "messagelog/MessagePoster.h"
 #include "mixer/Mixer.h"
+#include "physicaldesk/PhysicalDesk.h"
 #include "q47/ZelkQ47.h"
 #include "q47simulation/ZelkQ47Simulation.h"
 #include "snapshots/Snapshots.h"
+#include "staticautomation/CueListControlImpl.h"
 #include "staticautomation/ShowFolders.h"
 #include "staticautomation/SnapshotControlImpl.h"
 #include "staticautomation/StaticAutomation.h"
@@ -55,7 +58,8 @@ class StaticAutomationImpl final : public StaticAutomation {
     events::Events* events = events::findEvents(host);
     q47simulation::Q47Simulation* simulation = q47simulation::findQ47Simulation(host);
     if (engine == nullptr || xml == nullptr || cuelist::findCueList(host) == nullptr ||
-        virtualdesk::findVirtualDesk(host) == nullptr || events == nullptr || simulation == nullptr) {
+        virtualdesk::findVirtualDesk(host) == nullptr || events == nullptr || simulation == nullptr ||
+        gpio::findGPIO(host) == nullptr) {
       messagelog::reportFailedStart(host, ZelkStaticAutomation::pluginName, L"a plug-in it needs is not loaded");
       return false;
     }
@@ -68,20 +72,27 @@ class StaticAutomationImpl final : public StaticAutomation {
     parts.xml = xml;
     parts.post = messagelog::posterFor(host);
     control_ = std::make_unique<SnapshotControlImpl>(host, parts);
-    // The cue list control, its screen and the preview mode come with the
-    // cue list's surface: until then the snapshot control has none to tell.
-    control_->setCueListControl(nullptr);
+    CueListControlParts cueParts;
+    cueParts.cueList = cuelist::findCueList(host);
+    cueParts.events = events;
+    cueParts.snapshots = control_.get();
+    cueParts.gpio = gpio::findGPIO(host);
+    cueParts.post = parts.post;
+    cueList_ = std::make_unique<CueListControlImpl>(host, cueParts);
+    control_->setCueListControl(cueList_.get());
     return true;
   }
 
   void stop() {
+    if (control_) control_->setCueListControl(nullptr);
+    cueList_.reset();
     control_.reset();
     pool_.reset();
   }
 
   SnapshotControlImpl* control() { return control_.get(); }
 
-  CueListControl* cueListControl() override { return control_ ? control_->cueListControl() : nullptr; }
+  CueListControl* cueListControl() override { return cueList_.get(); }
   void saveShowAs(const std::wstring& folder) override {
     if (control_) control_->saveShowAs(folder);
   }
@@ -111,6 +122,7 @@ class StaticAutomationImpl final : public StaticAutomation {
  private:
   std::unique_ptr<SnapshotPool> pool_;
   std::unique_ptr<SnapshotControlImpl> control_;
+  std::unique_ptr<CueListControlImpl> cueList_;
 };
 
 class ZelkStaticAutomationImpl final : public zelk::PluginWithoutTree<ZelkStaticAutomationImpl, ZelkStaticAutomation> {
@@ -122,7 +134,7 @@ class ZelkStaticAutomationImpl final : public zelk::PluginWithoutTree<ZelkStatic
          events::ZelkEvents::pluginName, graphicalui::ZelkGraphicalUI::pluginName, q47::ZelkQ47::pluginName,
          q47simulation::ZelkQ47Simulation::pluginName, mixer::ZelkMixer::pluginName,
          clipboard::ZelkClipboard::pluginName, gpio::ZelkGPIO::pluginName, isolation::ZelkIsolation::pluginName,
-         files::ZelkFiles::pluginName});
+         files::ZelkFiles::pluginName, physicaldesk::ZelkPhysicalDesk::pluginName});
     zelk::needsPluginsWeakly(description, {kLumnet, kMidi, kPerformanceCounter});
     return description;
   }

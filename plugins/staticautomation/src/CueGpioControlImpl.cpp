@@ -154,6 +154,11 @@ void CueGpioControlImpl::registerInputPin(std::int32_t pin, CueControl* cue) {
 
 void CueGpioControlImpl::releaseInputPin(std::int32_t pin) { owners_.erase(pin); }
 
+void CueGpioControlImpl::cueGoing(const CueControl* cue) {
+  std::erase_if(owners_, [cue](const auto& owner) { return owner.second == cue; });
+  if (current_ == cue) current_ = nullptr;
+}
+
 void CueGpioControlImpl::pulseOutput(bool preview) {
   if (globalSwitch_ != 1 || preview || current_ == nullptr || !current_->gpoEnable()) return;
   const auto output = outputs_.find(current_->outputPin());

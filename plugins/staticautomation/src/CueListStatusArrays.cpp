@@ -27,24 +27,24 @@ CueListStatusArrays::CueListStatusArrays(status::Category& snapshot, const CueTa
 
 CueListStatusArrays::CueListStatusArrays(zelk::Attributes& cueList, const CueTable& cues)
     : cues_(cues),
-      names_(arrayOf(cueList, "Cue Names")),
-      comments_(arrayOf(cueList, "Cue Comments")),
-      snapshotNames_(arrayOf(cueList, "Cue Snapshot Names")),
-      timecodes_(arrayOf(cueList, "Midi Time Codes")),
-      numbers_(arrayOf(cueList, "Cue Numbers")),
-      active_(arrayOf(cueList, "Active Cues")),
-      gpi_(arrayOf(cueList, "Gpi Events")),
-      gpo_(arrayOf(cueList, "Gpo Events")),
-      lumnet_(arrayOf(cueList, "Lumnet Events")),
-      lumnetVenues_(arrayOf(cueList, "Lumnet Venue Numbers")),
-      blackout_(arrayOf(cueList, "Blackout Events")),
-      midiIn_(arrayOf(cueList, "Midi In Events")),
-      midiOut_(arrayOf(cueList, "Midi Out Events")),
-      snapshotEvents_(arrayOf(cueList, "Snapshot Events")),
-      uaRecall_(arrayOf(cueList, "UA Snapshot Recall Enable Events")),
-      uaSaved_(arrayOf(cueList, "UA Snapshot Saved Events")),
-      crossfades_(arrayOf(cueList, "Xfade Events")),
-      crossfadeTimes_(arrayOf(cueList, "Xfade Times")) {}
+      names_(arrayOf(cueList, kArrayNames[0])),
+      comments_(arrayOf(cueList, kArrayNames[1])),
+      snapshotNames_(arrayOf(cueList, kArrayNames[2])),
+      timecodes_(arrayOf(cueList, kArrayNames[3])),
+      numbers_(arrayOf(cueList, kArrayNames[4])),
+      active_(arrayOf(cueList, kArrayNames[5])),
+      gpi_(arrayOf(cueList, kArrayNames[6])),
+      gpo_(arrayOf(cueList, kArrayNames[7])),
+      lumnet_(arrayOf(cueList, kArrayNames[8])),
+      lumnetVenues_(arrayOf(cueList, kArrayNames[9])),
+      blackout_(arrayOf(cueList, kArrayNames[10])),
+      midiIn_(arrayOf(cueList, kArrayNames[11])),
+      midiOut_(arrayOf(cueList, kArrayNames[12])),
+      snapshotEvents_(arrayOf(cueList, kArrayNames[13])),
+      uaRecall_(arrayOf(cueList, kArrayNames[14])),
+      uaSaved_(arrayOf(cueList, kArrayNames[15])),
+      crossfades_(arrayOf(cueList, kArrayNames[16])),
+      crossfadeTimes_(arrayOf(cueList, kArrayNames[17])) {}
 
 void CueListStatusArrays::publish(std::int32_t change) {
   switch (change) {

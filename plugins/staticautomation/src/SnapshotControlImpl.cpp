@@ -359,11 +359,13 @@ void SnapshotControlImpl::updateSnapshot(const std::wstring& name) {
   if (engine_.exists(base + L".snp")) engine_.updateShort(kSnapshot, base + L".snp");
 }
 
-void SnapshotControlImpl::renameSnapshot(const std::wstring& newName) {
+bool SnapshotControlImpl::renameSnapshot(std::wstring& newName) {
   const std::vector<std::wstring> names = cueSnapshotNames();
   const std::int32_t index = longOf(handles_->currentCueIndex);
-  if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return;
-  const std::wstring unique = makeUniqueName(newName, names);
+  if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return false;
+  newName = makeUniqueName(newName, names);
+  const std::wstring& unique = newName;
+  bool renamed = true;
   const std::wstring oldBase = snapshotBase(names[static_cast<std::size_t>(index)]);
   const std::wstring newBase = snapshotBase(unique);
   for (const wchar_t* extension : {L".snp_v3", L".snp"}) {
@@ -372,11 +374,13 @@ void SnapshotControlImpl::renameSnapshot(const std::wstring& newName) {
     if (!engine_.exists(oldPath)) continue;
     if (!plat::fs::rename(oldPath, newPath).ok()) {
       postError(L"Change filename failed, snashot name may not exist.");
+      renamed = false;
       continue;
     }
     // The device snapshot of the pair follows with the plug-in rack's link.
     engine_.renameCached(kSnapshot, oldPath, newPath);
   }
+  return renamed;
 }
 
 bool SnapshotControlImpl::uaSnapshotExists(const std::wstring&) { return false; }
@@ -695,9 +699,9 @@ void SnapshotControlImpl::read(const std::string& level, const std::wstring& pat
     } else if (level == kShow) {
       tellCueList("snapshotRead", [&](CueListControl& control) { control.snapshotRead(level, path); });
     } else if (level == kCueList) {
-      tellCueList("reloadScope", [&](CueListControl& control) {
-        control.reloadScope("notPerChannel");
-        control.refreshCues();
+      tellCueList("scopeChanged", [&](CueListControl& control) {
+        control.scopeChanged("notPerChannel");
+        control.refreshCueScopes();
       });
     }
   });

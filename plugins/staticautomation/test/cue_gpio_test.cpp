@@ -32,7 +32,7 @@ class RecordingSnapshotControl final : public staticautomation::SnapshotControl 
   }
   void deleteSnapshot(const std::wstring&) override {}
   void updateSnapshot(const std::wstring&) override {}
-  void renameSnapshot(const std::wstring&) override {}
+  bool renameSnapshot(std::wstring&) override { return false; }
   bool uaSnapshotExists(const std::wstring&) override { return false; }
   std::wstring copySnapshot(const std::wstring&) override { return L"notAvailable"; }
   std::wstring storeSnapshot() override { return {}; }

@@ -13,24 +13,8 @@
 
 namespace {
 
-const char* const kArrays[] = {"Cue Names",
-                               "Cue Comments",
-                               "Cue Snapshot Names",
-                               "Midi Time Codes",
-                               "Cue Numbers",
-                               "Active Cues",
-                               "Gpi Events",
-                               "Gpo Events",
-                               "Lumnet Events",
-                               "Lumnet Venue Numbers",
-                               "Blackout Events",
-                               "Midi In Events",
-                               "Midi Out Events",
-                               "Snapshot Events",
-                               "UA Snapshot Recall Enable Events",
-                               "UA Snapshot Saved Events",
-                               "Xfade Events",
-                               "Xfade Times"};
+// The eighteen arrays of "Cue List".
+constexpr const auto& kArrays = staticautomation::CueListStatusArrays::kArrayNames;
 
 std::size_t lengthOf(const zelk::Attribute& array) {
   switch (array.getType()) {

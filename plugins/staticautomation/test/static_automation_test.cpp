@@ -160,7 +160,8 @@ TEST_P(ThePlugin, StartsAfterItsDependenciesAndWritesTheFirstConfiguration) {
   EXPECT_EQ(firstSnapshotApplied().getValueAsLong(), 1);
   EXPECT_TRUE(zelktest::pumpUntil([&] { return currentShow().getValueAsString().empty(); }));
   EXPECT_EQ(isLoading().getValueAsLong(), 0);
-  EXPECT_EQ(service().cueListControl(), nullptr);
+  ASSERT_NE(service().cueListControl(), nullptr);
+  EXPECT_EQ(service().cueListControl()->cueAt(0), nullptr) << "a fresh console has no cue";
   EXPECT_TRUE(messages(L"StaticAutomation").empty()) << plat::toUtf8(messages(L"StaticAutomation")[0].text);
 }
 
@@ -386,12 +387,15 @@ TEST_P(TheSnapshotControl, CopiesRenamesUpdatesAndDeletesTheFilesOfANamedSnapsho
   // The rename of the current cue's snapshot, made unique.
   names({L"Snapshot     1", L"Snapshot     2", L"Song"});
   status("Snapshot", "Cue List", "Current Index").setValue(std::int32_t{0});
-  control->renameSnapshot(L"Song");
+  std::wstring song = L"Song";
+  EXPECT_TRUE(control->renameSnapshot(song));
+  EXPECT_EQ(song, L"Song1");
   EXPECT_TRUE(exists(snapshotFile(gala, L"Song1") + L".snp_v3"));
   EXPECT_TRUE(exists(snapshotFile(gala, L"Song1") + L".snp"));
   EXPECT_FALSE(exists(first + L".snp_v3"));
   status("Snapshot", "Cue List", "Current Index").setValue(std::int32_t{5});
-  control->renameSnapshot(L"Far");
+  std::wstring far = L"Far";
+  EXPECT_FALSE(control->renameSnapshot(far));
   EXPECT_FALSE(exists(snapshotFile(gala, L"Far") + L".snp_v3")) << "no cue at the current index";
 
   // An update stores into the existing files only.

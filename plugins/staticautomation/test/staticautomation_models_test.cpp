@@ -25,6 +25,7 @@
 #include "staticautomation/CueListStatusArrays.h"
 #include "staticautomation/DefaultValueSets.h"
 #include "staticautomation/ShowFolders.h"
+#include "staticautomation/StaticAutomation.h"
 #include "status/Status.h"
 #include "xml/ZelkXml.h"
 #include "zelk/Attribute.h"
@@ -121,6 +122,30 @@ class StaticAutomationOnEveryModel {
         1);
   }
 
+  // The running plug-in's cue list control (its start resolved the five cue
+  // keys, the scope and apply keys and the scroll knob of the control bay,
+  // or failed); the channel scope started after it and nothing logged by
+  // either.
+  void theCueListControlRunsWithItsKeys() {
+    zelkhost::InProcessHost& host = model_.host();
+    staticautomation::CueListControl* cueList = staticautomation::findCueListControl(host.plugins());
+    ASSERT_NE(cueList, nullptr);
+    const std::vector<std::wstring> started = host.loadedPlugins();
+    const auto at = [&](const wchar_t* name) {
+      return std::find(started.begin(), started.end(), name) - started.begin();
+    };
+    if (at(L"ChannelScope") < static_cast<std::ptrdiff_t>(started.size()))
+      EXPECT_LT(at(L"StaticAutomation"), at(L"ChannelScope"));
+    // The cue list of a fresh console is empty; a cue lookup finds none.
+    EXPECT_EQ(cueList->cueAt(0), nullptr);
+    messagelog::MessageLog* log = messagelog::findMessageLog(host.plugins());
+    ASSERT_NE(log, nullptr);
+    for (const wchar_t* category : {L"StaticAutomation", L"ChannelScope"}) {
+      const auto told = log->getLogmessages(messagelog::LogmessageFilter{category, -1});
+      EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front().text);
+    }
+  }
+
  private:
   zelktest::StartedModel model_;
 };
@@ -134,6 +159,7 @@ const zelktest::ModelChecks<StaticAutomationOnEveryModel> kStaticAutomationCheck
            &StaticAutomationOnEveryModel::theLevelFoldersAndTheProductFileNameAreRead},
      Check{"TheDefaultValuesNameEntriesOfTheClipboard",
            &StaticAutomationOnEveryModel::theDefaultValuesNameEntriesOfTheClipboard},
-     Check{"TheCueGpioPageFindsWhatItUses", &StaticAutomationOnEveryModel::theCueGpioPageFindsWhatItUses}}};
+     Check{"TheCueGpioPageFindsWhatItUses", &StaticAutomationOnEveryModel::theCueGpioPageFindsWhatItUses},
+     Check{"TheCueListControlRunsWithItsKeys", &StaticAutomationOnEveryModel::theCueListControlRunsWithItsKeys}}};
 
 }  // namespace staticautomation_models

@@ -26,8 +26,9 @@ class ZELK_EXPORT SnapshotControl {
   virtual void deleteSnapshot(const std::wstring& name) = 0;
   // Stores the current values again into the snapshot's existing files.
   virtual void updateSnapshot(const std::wstring& name) = 0;
-  // Renames the snapshot of the current cue (made unique first).
-  virtual void renameSnapshot(const std::wstring& newName) = 0;
+  // Renames the snapshot of the current cue to the name, made unique first
+  // in place; false when there is no current cue or a file kept its name.
+  virtual bool renameSnapshot(std::wstring& newName) = 0;
   virtual bool uaSnapshotExists(const std::wstring& name) = 0;
   // The files of the source under a new name, which is returned even when
   // the source has none; "notAvailable" when nothing may be copied or a copy

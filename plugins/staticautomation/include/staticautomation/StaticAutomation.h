@@ -16,6 +16,10 @@
 #include "zelk/Plugin.h"
 #include "zelk/PluginService.h"
 
+namespace zelk {
+class Attribute;
+}
+
 namespace staticautomation {
 
 // The cue list driven from the surface. The channel scope tells it the name
@@ -25,34 +29,48 @@ namespace staticautomation {
 // the surface shows them, from 0.
 class ZELK_EXPORT CueListControl {
  public:
-  // A listener is held once; removing an unknown one does nothing.
+  // A listener is held once and told in the order listeners were added;
+  // removing an unknown one does nothing.
   virtual void addEventSink(CueListControlEventSink* sink) = 0;
   virtual void removeEventSink(CueListControlEventSink* sink) = 0;
+  // A cue for the snapshot of that name ("notAvailable": none) goes in after
+  // the current one, or at the end; only while "Auto Create Cues" is 1.
+  virtual void insertCue(const std::wstring& snapshotName, bool atEnd) = 0;
+  // Every cue goes.
+  virtual void clearCues() = 0;
   // Recalls the first cue whose item name in the cue list is that; none:
   // nothing.
   virtual void recallCueByName(const std::string& cueItemName) = 0;
   // The MIDI events of the cues changed: 0 the timecodes, 1 the receive
   // events, 2 the send events; other kinds change nothing.
   virtual void midiEventsChanged(std::int32_t kind) = 0;
+  // The cues changed as the code says (the change codes of the status
+  // arrays, 0 everything): the arrays and the listeners are told.
+  virtual void cueListChanged(std::int32_t change) = 0;
+  // The recall scope of the mixer channel of that name changed
+  // ("notPerChannel": the scope as a whole, read again from the cue list).
+  virtual void scopeChanged(const std::string& name) = 0;
+  // The scope flag of the attribute's name into every selected cue, when the
+  // selection holds the current cue and more.
+  virtual void applyScopeAttributeToSelection(zelk::Attribute& scope) = 0;
   // The first cue of exactly that number; for 0.0 without such a cue the
   // first cue; else null.
   virtual CueControl* cueByNumber(double number) = 0;
   // Null for a position outside the list.
   virtual CueControl* cueAt(std::int32_t position) = 0;
-  // The recall scope of the mixer channel of that name changed.
-  virtual void scopeChanged(const std::string& channelName) = 0;
-  // A cue for the snapshot of that name ("notAvailable": none) goes in after
-  // the current one.
-  virtual void insertCue(const std::wstring& snapshotName, bool moveToEnd) = 0;
-  // Every cue goes.
-  virtual void clearCues() = 0;
+  // The number of the first cue of that item name; 0.0 for none.
+  virtual double cueNumberByName(const std::string& cueItemName) = 0;
+  // Recalls made while the preview runs recall the desk snapshot alone.
+  virtual void setPreview(bool preview) = 0;
   virtual void snapshotRead(const std::string& level, const std::wstring& path) = 0;
   virtual void snapshotWritten(const std::string& level, const std::wstring& path) = 0;
   virtual void snapshotReadFailed(const std::string& level, const std::wstring& path, bool isUA) = 0;
-  // The scope of the cues is read again from the cue list ("notPerChannel":
-  // the scope as a whole), then every cue is shown again.
-  virtual void reloadScope(const std::string& name) = 0;
-  virtual void refreshCues() = 0;
+  virtual void uaSnapshotRead() = 0;
+  // Two switches kept for the surface; nothing here reads them.
+  virtual void setFlag2(bool value) = 0;
+  virtual void setFlag1(bool value) = 0;
+  // A cue whose scope holds none of the VCA flags gets all three.
+  virtual void refreshCueScopes() = 0;
 
  protected:
   ~CueListControl() = default;
@@ -60,7 +78,8 @@ class ZELK_EXPORT CueListControl {
 
 class ZELK_EXPORT StaticAutomation {
  public:
-  // Null while the console has no cue list control.
+  // The cue list control of the running plug-in; null before its start and
+  // after its stop.
   virtual CueListControl* cueListControl() = 0;
   // Nothing for an empty folder; else its "Snapshots" and "UA_Snapshots" are
   // made, then saveShow.

@@ -4,7 +4,8 @@
 // control: every channel name it is told goes to a journal the test reads,
 // in order, and so does every call of the snapshot control (one line each:
 // "insertCue <name>", "clearCues", "snapshotRead <level> <path>", ...,
-// "recallCueByName <name>", "midiEventsChanged <kind>"). Its cues are those
+// "recallCueByName <name>", "midiEventsChanged <kind>", "refreshCueScopes";
+// a scope change as "scopeChanged <name>" when the name is "notPerChannel"). Its cues are those
 // the test puts into cues (not owned): cueAt and cueByNumber answer from
 // them. The show operations of the service do nothing; it has no snapshot
 // control.
@@ -42,7 +43,13 @@ class RecordingCueList final : public PluginStub<staticautomation::ZelkStaticAut
     throw std::logic_error("the recording cue list has no snapshot control");
   }
 
-  void scopeChanged(const std::string& channelName) override { told.push_back(channelName); }
+  void scopeChanged(const std::string& name) override {
+    if (name == "notPerChannel") {
+      calls.push_back("scopeChanged " + name);
+    } else {
+      told.push_back(name);
+    }
+  }
   void insertCue(const std::wstring& snapshotName, bool) override {
     calls.push_back("insertCue " + narrow(snapshotName));
   }
@@ -56,8 +63,15 @@ class RecordingCueList final : public PluginStub<staticautomation::ZelkStaticAut
   void snapshotReadFailed(const std::string& level, const std::wstring& path, bool) override {
     calls.push_back("snapshotReadFailed " + level + " " + narrow(path));
   }
-  void reloadScope(const std::string& name) override { calls.push_back("reloadScope " + name); }
-  void refreshCues() override { calls.push_back("refreshCues"); }
+  void refreshCueScopes() override { calls.push_back("refreshCueScopes"); }
+  // The operations nobody here asks of it.
+  void cueListChanged(std::int32_t) override {}
+  void applyScopeAttributeToSelection(zelk::Attribute&) override {}
+  double cueNumberByName(const std::string&) override { return 0.0; }
+  void setPreview(bool) override {}
+  void uaSnapshotRead() override {}
+  void setFlag2(bool) override {}
+  void setFlag1(bool) override {}
   void addEventSink(staticautomation::CueListControlEventSink* sink) override {
     if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
   }

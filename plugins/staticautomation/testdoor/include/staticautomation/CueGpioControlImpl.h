@@ -49,6 +49,9 @@ class CueGpioControlImpl final : public CueListControlEventSink, public zelk::At
   // The cue owns the pin unless the pin is 0 or has an owner.
   void registerInputPin(std::int32_t pin, CueControl* cue);
   void releaseInputPin(std::int32_t pin);
+  // The cue's control goes: the pins it owns lose their owner and the page
+  // forgets it.
+  void cueGoing(const CueControl* cue);
   // Every pin loses its owner (a show load starts).
   void clearInputPins() { owners_.clear(); }
   // Sets the current cue's output pin to 1 and back to 0 (not in preview).

@@ -45,6 +45,27 @@ class CueListStatusArrays {
     kCrossfadeTimes = 20,
   };
 
+  // The names of the eighteen arrays of "Cue List", in the order of the
+  // members below.
+  static constexpr const char* kArrayNames[] = {"Cue Names",
+                                                "Cue Comments",
+                                                "Cue Snapshot Names",
+                                                "Midi Time Codes",
+                                                "Cue Numbers",
+                                                "Active Cues",
+                                                "Gpi Events",
+                                                "Gpo Events",
+                                                "Lumnet Events",
+                                                "Lumnet Venue Numbers",
+                                                "Blackout Events",
+                                                "Midi In Events",
+                                                "Midi Out Events",
+                                                "Snapshot Events",
+                                                "UA Snapshot Recall Enable Events",
+                                                "UA Snapshot Saved Events",
+                                                "Xfade Events",
+                                                "Xfade Times"};
+
   // zelk::NotFoundException when "Cue List" or one of its arrays is missing.
   CueListStatusArrays(status::Category& snapshot, const CueTable& cues);
   CueListStatusArrays(const CueListStatusArrays&) = delete;

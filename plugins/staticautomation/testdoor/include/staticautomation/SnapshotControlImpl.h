@@ -93,7 +93,7 @@ class SnapshotControlImpl final : public SnapshotControl,
                       std::int32_t crossfadeTime, bool recallDesk, bool recallUA) override;
   void deleteSnapshot(const std::wstring& name) override;
   void updateSnapshot(const std::wstring& name) override;
-  void renameSnapshot(const std::wstring& newName) override;
+  bool renameSnapshot(std::wstring& newName) override;
   bool uaSnapshotExists(const std::wstring& name) override;
   std::wstring copySnapshot(const std::wstring& source) override;
   std::wstring storeSnapshot() override;
