@@ -17,6 +17,7 @@
 namespace copypasteclienttest {
 namespace {
 
+using copypasteclient::markEffect;
 using Lines = std::vector<std::string>;
 
 class Pasting : public ClientHost {

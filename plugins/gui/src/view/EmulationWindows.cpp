@@ -36,6 +36,9 @@ gui::WindowStyle mainWindowStyle() {
   gui::WindowStyle style;
   style.frame = gui::Frame::Caption;
   style.visible = false;
+  // Dark as the bays: where the panels leave room (a Ke1's strips end above
+  // its previews), the console shows black, not a light window colour.
+  style.background = draw::rgb(0, 0, 0);
   return style;
 }
 
