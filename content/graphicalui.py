@@ -23,6 +23,7 @@ patch_screens = descriptions.table_module("graphicalui", "patch_screens")
 bus_in_master_screens = descriptions.table_module("graphicalui", "bus_in_master_screens")
 strip_overview_screens = descriptions.table_module("graphicalui", "strip_overview_screens")
 label_screens = descriptions.table_module("graphicalui", "label_screens")
+deq_screens = descriptions.table_module("graphicalui", "deq_screens")
 Screen, Control, Group, Alternative = content.Screen, content.Control, content.Group, content.Alternative
 
 SOURCE = "plugins/graphicalui/config/graphicalui_content.py"
@@ -183,6 +184,25 @@ def cue_list_scope(folder):
         ("1",), Control(label_screens.CUE_LIST_SCOPE, definition, left, top, width, height)),))
 
 
+def deq_band_screen():
+    """The control bay's Tactronix row with the dynamic-EQ band fields: one group of the fields shown for either
+    EQ unit, one of the bandwidth and Q fields, each on the bay's "DynamicEQ Selected"."""
+    tables = deq_screens
+    width, height = content.CELL
+    either, by_unit = [], []
+    for band, (row, first) in tables.PLACES.items():
+        for cell, definition, unit in tables.CELLS:
+            control = Control(f"DEQ{band} {cell}", f"{definition}{{{band}}}", width * (first + tables.COLUMN[cell]),
+                              content.CELL_ROWS[row], width, height)
+            if unit is None:
+                either.append(Alternative(("1",), control))
+            else:
+                by_unit.append(Alternative(("1", unit), control))
+    return {(tables.SCREEN, tables.BAY_TYPE): Screen(type="ChannelBased", per_bay_groups=(
+        Group((tables.SELECTED,), tuple(either), products=tables.MODELS),
+        Group((tables.SELECTED, tables.EQ_UNIT), tuple(by_unit), products=tables.MODELS)))}
+
+
 def all_screens():
     """{screen or (screen, bay type): Screen} of every model but Ke1, and of Ke1 where its screens differ."""
     screens = tables_screens(content, False)
@@ -195,6 +215,7 @@ def all_screens():
     screens.update(bus_in_master_screen(""))
     screens.update(strip_overview_screen(""))
     screens.update(label_row_screens(""))
+    screens.update(deq_band_screen())
     screens["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope(""),))
     ke1 = tables_screens(content, True)
     ke1.update({(screen, "RovudivadoKe1"): panel(name, width, content.PANEL_HEIGHTS["RovudivadoKe1"])
@@ -238,6 +259,8 @@ def window(name, model, bay_type):
         return content.PANELS[name][1], 805 if model in content.PANELS_805.split(",") else 770
     if name in encoder_screens.WINDOWS:
         return encoder_screens.WINDOWS[name]
+    if name == deq_screens.SCREEN:
+        return deq_screens.WINDOWS["Ke1" if model == "Ke1" else ""]
     if name in label_screens.SCREENS:
         return label_screens.WINDOWS["Ke1" if model == "Ke1" else ""]
     return content.TOUCH_SCREENS["Ke1" if model == "Ke1" else ""]

@@ -51,6 +51,8 @@ def libraries():
         (guicontrols_fields.bus_field_libraries, guicontrols_fields.buses.CHOSEN),
         # The effect-unit and dynamic-EQ overview fields of the overview screens.
         (guicontrols_fields.effect_libraries, guicontrols_fields.effect_fields.CHOSEN),
+        # The dynamic-EQ band fields of the control bay's Tactronix row.
+        (guicontrols_fields.deq_band_libraries, guicontrols_fields.deq.CHOSEN),
         # The label row's channel-name fields and the control bay's channel scope field.
         (guicontrols_fields.label_libraries, ()),
         (guicontrols_fields.scope_field_libraries, ()),

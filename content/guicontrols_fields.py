@@ -27,6 +27,7 @@ scope = descriptions.table_module("guicontrols", "channel_scope_field_controls")
 fields = descriptions.table_module("guicontrols", "field_controls")
 settings = descriptions.table_module("guicontrols", "setting_field_controls")
 fx = descriptions.table_module("guicontrols", "fx_controls")
+deq = descriptions.table_module("guicontrols", "deq_controls")
 
 
 def value(parameter, attribute="AudioValue"):
@@ -583,7 +584,7 @@ def _deq_units():
         unit, products = k + 1, effect_fields.DEQ_MODELS if k < 8 else effect_fields.DEQ_16_MODELS
         rows += [Property(100 + 4 * k + j, path(effect_fields.DEQ_BAND.format(unit, j + 1, "On/Off")),
                           products=products) for j in range(4)]
-        rows += [Property(164 + 4 * k + j, path(effect_fields.DEQ_BAND.format(unit, j + 1, "CompExp Overview Meter")),
+        rows += [Property(164 + 4 * k + j, path(effect_fields.DEQ_METER.format(unit, j + 1, "CompExp Overview Meter")),
                           products=products) for j in range(4)]
         rows += [Property(300 + k, path(effect_fields.EFFECT_ISOLATION.format(f"{unit} DynamicEQ")), products=products),
                  Property(400 + k, path(effect_fields.EFFECT.format(f"{unit} DynamicEQ", "Copy")), products=products)]
@@ -839,3 +840,92 @@ def fx_page_libraries():
         "ZelkFxScreenControl": Library(fx.RACK_IDS, (Control(fx.RACK, (800, 245), by_id(rack)),)),
         "ZelkFxLibraryControl": Library(fx.PASTE_IDS, (Control(fx.PASTE, (100, 86), paste),)),
     }
+
+
+# --- The dynamic-EQ band fields -------------------------------------------------------------------------------------
+
+def _deq_band(band, parameter, attribute="AudioValue"):
+    """The path of the selected unit's band parameter's attribute."""
+    return deq.BAND.format(band=band, parameter=parameter, attribute=attribute)
+
+
+def _deq_unit_products(unit):
+    """The models that have dynamic-EQ unit unit (1 to 16)."""
+    return deq.DEQ_MODELS if unit <= 8 else deq.DEQ_16_MODELS
+
+
+def _deq_meters(first, band, meter):
+    """The sixteen units' meters of the band from id first, units 9 to 16 on DEQ_16_MODELS."""
+    return tuple(Property(first + k, path(deq.UNIT_METER.format(unit=k + 1, band=band, meter=meter)),
+                          products=_deq_unit_products(k + 1)) for k in range(deq.UNITS))
+
+
+def _deq_field(library, band, inserted):
+    """The properties of the band's field of the library; inserted: the inserted-effect name's path."""
+    on = path(_deq_band(band, "On/Off"))
+    isolation = path(deq.UNIT_ISOLATION)
+    background = _strings(0, deq.BACKGROUND_BLANK, deq.BACKGROUND[band])
+    common = [Property(3, const("String", "DEQ"))]
+
+    def at(first, rows):
+        return tuple(row._replace(id=first + k) for k, row in enumerate(rows))
+
+    if library == "ZelkPelmar901FrequencyControl":
+        frequency = path(_deq_band(band, "Frequency"))
+        return common + [
+            Property(4, const("String", deq.BRIGHTNESS[band])), Property(5, const("Long", "0")), Property(6, on),
+            Property(7, frequency), Property(8, frequency, (deq.FREQUENCY_TABLE, "ValueToImageIndex")),
+            *_strings(9, "EQ Frequency", "EQ Frequency Grey", "FREQ"), Property(13, on),
+            *_strings(14, "DYN IN OFF", "DYN IN ON"),
+            Property(17, path(_deq_band(band, "Frequency", "Copy"))), Property(19, isolation),
+            Property(20, const("Long", "1")), *at(21, background), Property(23, const("Long", "1")),
+            Property(24, const("String", f"DEQ{band}"))]
+    if library in ("ZelkPelmar901BwOctControl", "ZelkPelmar901QControl"):
+        q = path(_deq_band(band, "Q"))
+        octaves = library == "ZelkPelmar901BwOctControl"
+        shown = Property(7, q, (deq.BWOCT_TABLE, "ValueToMappedValueDouble")) if octaves else Property(7, q)
+        rows = common + [
+            Property(4, const("String", "Bright" if octaves else deq.BRIGHTNESS[band])),
+            Property(5, const("Long", "1")), Property(6, on), shown,
+            Property(8, q, (deq.BWOCT_TABLE if octaves else deq.Q_TABLE, "ValueToImageIndex")),
+            *_strings(9, "EQ Q", "EQ Q Grey"), Property(14, const("String", "BwOct" if octaves else "Q")),
+            Property(16, path(_deq_band(band, "SC Solo"))), *_strings(17, "DEQ SCSOLO OFF", "DEQ SCSOLO ON"),
+            Property(19, on), Property(21, path(_deq_band(band, "Q", "Copy"))), Property(23, isolation),
+            Property(24, const("Long", "1")), *at(25, background), Property(27, const("Long", "1"))]
+        if band in deq.SHELF:
+            rows += _strings(12, deq.SHELF[band], deq.SHELF[band] + " Grey")
+        return rows
+    if library == "ZelkPelmar901LevelControl":
+        threshold = path(_deq_band(band, "Threshold"))
+        logo_on, logo_off, logo_x, logo_y = deq.LOGO
+        return common + [
+            Property(4, const("String", deq.BRIGHTNESS[band])), Property(5, const("Long", "0")), Property(6, on),
+            Property(7, const("Long", "1")), Property(9, threshold),
+            Property(10, threshold, (deq.THRESHOLD_TABLE, "ValueToImageIndex")),
+            *_strings(11, "DEQ Threshold", "DEQ Threshold Grey", "THRS"), Property(15, const("String", "dB")),
+            Property(16, path(_deq_band(band, "Direction"))), Property(17, const("Long", "1")),
+            *_strings(18, "DEQ BELOW OFF", "DEQ BELOW ON"),
+            Property(24, path(_deq_band(band, "Threshold", "Copy"))),
+            Property(25, path(_deq_band(band, "Direction", "Copy"))),
+            Property(26, isolation), Property(27, isolation), *_strings(28, logo_on, logo_off),
+            Property(33, const("Long", "1")), *at(34, background), Property(36, const("Long", "1")),
+            Property(37, const("Long", str(logo_x))), Property(38, const("Long", str(logo_y))),
+            Property(39, path(inserted))] + list(_deq_meters(50, band, "Rel Meter"))
+    amount = path(_deq_band(band, "CompExp"))
+    return common + [
+        Property(4, on), Property(5, amount, (deq.COMP_EXP_TABLE, "ValueToStringValue")),
+        Property(6, amount, (deq.COMP_EXP_TABLE, "ValueToImageIndex")),
+        *_strings(7, "DEQ COMP/EXP", "DEQ COMP/EXP Grey", "COMP/EXP"),
+        Property(11, path(_deq_band(band, "Rel"))), *_strings(12, "DEQ FAST OFF", "DEQ FAST ON"),
+        Property(16, path(_deq_band(band, "Rel", "Copy"))),
+        Property(17, path(_deq_band(band, "On/Off", "Copy"))), Property(18, isolation),
+        Property(19, const("Long", "1")), *at(20, background), Property(22, const("Long", "1")), Property(23, on),
+        Property(40, path(inserted))] + list(_deq_meters(24, band, "CompExp Meter"))
+
+
+def deq_band_libraries():
+    """{library: Library} of the dynamic-EQ band fields: per library bands 1 to 4 in the channel form, then in
+    the "Master" form."""
+    return {library: Library(deq.IDS[library], tuple(
+        Control(f"{name}{suffix}{{{band}}}", (100, 86), by_id(_deq_field(library, band, inserted)))
+        for suffix, inserted in deq.FORMS for band in deq.BANDS)) for library, name, _, _ in deq.FIELDS}

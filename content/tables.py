@@ -65,10 +65,10 @@ def rule_comment(rule):
 
 class Table:
     def __init__(self, name, rule, doubles=None, longs=None, texts=None, operation=None, generated=None,
-                 images=None):
+                 images=None, mapped=None):
         self.name, self.rule, self.doubles, self.longs = name, rule, doubles, longs
         self.texts, self.operation, self.generated = texts or {}, operation, generated
-        self.images = images or {}
+        self.images, self.mapped = images or {}, mapped or {}
 
     def count(self):
         if self.generated:
@@ -93,6 +93,8 @@ class Table:
                 text = self.texts.get(index)
                 shown = number(value) if kind == "ValueDouble" else str(value)
                 extra = f"<StringValue>{escape(text)}</StringValue>" if text is not None else ""
+                if index in self.mapped:
+                    extra += f"<MappedValueDouble>{number(self.mapped[index])}</MappedValueDouble>"
                 if index in self.images:
                     extra += f"<ImageIndex>{self.images[index]}</ImageIndex>"
                 lines.append(f"    <Entry><{kind}>{shown}</{kind}>{extra}</Entry>")
@@ -522,6 +524,51 @@ def parameter_field_tables():
     ]
 
 
+# The dynamic equaliser's band fields (plugins/guicontrols/config/deq_controls.py): the threshold's scale picture
+# (DEQ Threshold), the Q's knob (EQ Q) and the comp/exp amount's centre-zero bar (DEQ COMP/EXP, the centre cell
+# no change), with as many cells as controls/library/config/deq_lists.py gives them.
+DEQ_THRESHOLD_CELLS = 25
+DEQ_Q_CELLS = 31
+DEQ_COMP_EXP_CELLS = 21
+
+
+def octaves_of_q(q):
+    """A band's width in octaves between its -3 dB points for its Q."""
+    return 2 / math.log(2) * math.asinh(1 / (2 * q))
+
+
+def deq_field_tables():
+    """The tables the dynamic-EQ band fields convert their threshold, Q and comp/exp amount with (their
+    frequency takes "GUIFrequency")."""
+    thresholds = grid(0, 96, 1.0, 117)
+    qs = [float(number(2 ** ((i - 8) / 5), 3)) for i in range(27)]
+    ratios = ratio_steps(59)
+    centre = DEQ_COMP_EXP_CELLS // 2
+    return [
+        Table("GUIThreshold", ["Dynamic equaliser band threshold in dBFS (the core's 1 dB steps from -96 to +20 dB) as "
+                               f"the cell of the threshold field's picture: {DEQ_THRESHOLD_CELLS} cells,",
+                               f"-96 dB in cell 0, +20 dB in cell {DEQ_THRESHOLD_CELLS - 1}; the image index of each "
+                               "entry."],
+              doubles=thresholds, images=spread(len(thresholds), DEQ_THRESHOLD_CELLS)),
+        Table("GUIDEQ Q", [f"Dynamic equaliser band Q (the core's {len(qs)} steps, 0.33 to 12.1) as the cell of the Q "
+                           f"field's knob: {DEQ_Q_CELLS} cells, the widest",
+                           "band (the smallest Q) in cell 0; the image index of each entry."],
+              doubles=qs, images=spread(len(qs), DEQ_Q_CELLS)),
+        Table("DEQ Q as BwOct", ["Dynamic equaliser band Q as the width in octaves the bandwidth field shows (between "
+                                 "the band's -3 dB points:",
+                                 "2 / ln 2 x asinh(1 / 2Q); Q 1.41 is one octave) and the cell of its knob, as "
+                                 "\"GUIDEQ Q\"."],
+              doubles=qs, mapped={i: round(octaves_of_q(q), 2) for i, q in enumerate(qs)},
+              images=spread(len(qs), DEQ_Q_CELLS)),
+        Table("DynamicEQ CompExp", ["Dynamic equaliser band comp/exp amount (the core's ratio, \"DEQ Ratio\") as the "
+                                    "field's text (\"2.0:1\", \"INF:1\") and the cell",
+                                    f"of its bar: 1:1 (no change) in the centre cell {centre}, the most in cell "
+                                    f"{DEQ_COMP_EXP_CELLS - 1}."],
+              doubles=ratios, texts={i: ratio_text(r) for i, r in enumerate(ratios)},
+              images={i: centre + cell for i, cell in spread(len(ratios), DEQ_COMP_EXP_CELLS - centre).items()}),
+    ]
+
+
 # The graphic equaliser's band gain as the boost value shows it: +-12 dB in 0.5 dB steps.
 GEQ_BOOST_RANGE_DB = 12
 GEQ_BOOST_STEP_DB = 0.5
@@ -641,7 +688,7 @@ def gui_tables(found=None):
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
-    ] + overview_tables() + bus_send_tables() + parameter_field_tables() + setting_field_tables() + ring_tables() + effect_abbreviation_tables(
+    ] + overview_tables() + bus_send_tables() + parameter_field_tables() + deq_field_tables() + setting_field_tables() + ring_tables() + effect_abbreviation_tables(
         found)
 
 

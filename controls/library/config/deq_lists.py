@@ -1,8 +1,8 @@
 """The image lists of the dynamic-EQ fields, beside image_lists.py (which holds
 them among its rows): the field backgrounds, the BELOW, FAST and SC SOLO keys,
 the scale pictures of the threshold (as tall as the field's black encoder patch it covers), the comp/exp amount and the Q (a cell per
-image index of the "Threshold", "DynamicEQ CompExp" and "DEQ Q" tables of
-plugins/guicontrols/config/deq_controls.py), each with its " Grey" twin, the
+image index of the "GUIThreshold", "DynamicEQ CompExp" and "GUIDEQ Q" tables of
+system/tables/GuiTables.xml, content/tables.py), each with its " Grey" twin, the
 shelf pictures (cell 1 the shelf), the band marker, the brand logo lit and
 unlit, and the meters: the comp/exp field's segments (cells: centre, lit right,
 lit left, dark) and the overview's (cells: centre, lit above, lit below, dark).

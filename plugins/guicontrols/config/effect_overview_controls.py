@@ -28,6 +28,8 @@ BAY = "GraphicalUI\\Bays\\Bay %bay%\\Attributes\\"
 EFFECT = "Mixer\\Effects\\{}\\Attributes\\{}"
 EFFECT_ISOLATION = "Isolation\\Trees\\Snapshot\\Effects\\{}\\Attributes\\IsolationState"
 DEQ_BAND = "Mixer\\Effects\\{} DynamicEQ\\Functions\\DynamicEQ\\Parameters\\DEQ{} {}\\Attributes\\AudioValue"
+# A band's meter as its cell, on the virtual desk's effect of the unit (deq_controls.UNIT_METER).
+DEQ_METER = "VirtualDesk\\Effects\\{} DynamicEQ\\Meters\\DEQ{} {}\\Attributes\\Value"
 # The models with dynamic-EQ units, and those with sixteen of them.
 DEQ_MODELS = ("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k")
 DEQ_16_MODELS = ("Ke5k", "Ke7k")
