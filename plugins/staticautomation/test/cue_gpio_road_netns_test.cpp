@@ -5,7 +5,10 @@
 // pseudo-terminal. With "First Snapshot Applied" set the local unit's GPIO
 // card appears; its first input port is switched on and given "VIRTUAL GPI"
 // with the parameter 2, and the rack's command "gpi 0 1 1" (closing that
-// contact) changes "GPIO"\"Assignables"\"Pin In 3".
+// contact) changes "GPIO"\"Assignables"\"Pin In 3". The second of two
+// cues owns that pin with its GPI switch on: with "Gpio Global" 0 the change
+// recalls nothing, with "Gpio Global" 1 the contact's next closing makes
+// that cue the current one.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "cuelist/CueList.h"
 #include "gpio/GPIO.h"
 #include "platform/text.h"
+#include "staticautomation/StaticAutomation.h"
 #include "zelk/Attribute.h"
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
@@ -131,6 +136,25 @@ class CueGpioRoad : public testing::Test {
     zelktest::pumpMessages();
     counter_.sets = 0;
 
+    // The second of two cues owns pin 3, its GPI switch on.
+    cuelist::CueList* cueList = cuelist::findCueList(host_->plugins());
+    staticautomation::CueListControl* control = staticautomation::findCueListControl(host_->plugins());
+    ASSERT_NE(cueList, nullptr);
+    ASSERT_NE(control, nullptr);
+    cueList->addCue(1.0, L"notAvailable");
+    cueList->addCue(2.0, L"notAvailable");
+    ASSERT_NE(control->cueAt(1), nullptr);
+    control->cueAt(1)->setInputPin(3);
+    control->cueAt(1)->setGPIEnable(1);
+    control->cueListChanged(0);  // the cue list's arrays show the two cues
+    zelk::Attribute& current =
+        *host_->getAttribute("Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\Current Index");
+    zelk::Attribute& gpioGlobal =
+        *host_->getAttribute("Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\Gpio Global");
+    current.setValue(std::int32_t{0});
+
+    // With "Gpio Global" 0 the closed contact reaches the pin and fires no cue.
+    gpioGlobal.setValue(std::int32_t{0});
     zelk::Attribute& contact = port->getAttributes().find("Contact");
     const std::int32_t open = contact.getValueAsLong();
     send("gpi 0 1 1");
@@ -138,6 +162,17 @@ class CueGpioRoad : public testing::Test {
         << port->getName() << " stays " << open;
     EXPECT_TRUE(zelktest::pumpUntil([&] { return counter_.sets > 0; }, kPinLimit)) << port->getName();
     EXPECT_NE(fileText(scratch_.path() / "rack.txt").find("command: gpi 0 1 1"), std::string::npos);
+    EXPECT_EQ(current.getValueAsLong(), 0);
+    // With "Gpio Global" 1 the contact, opened and closed again, recalls the
+    // pin's cue (the input toggles its pin on each closing).
+    gpioGlobal.setValue(std::int32_t{1});
+    send("gpi 0 1 0");
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return contact.getValueAsLong() == open; }, kPinLimit));
+    const int sets = counter_.sets;
+    send("gpi 0 1 1");
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return counter_.sets > sets; }, kPinLimit)) << port->getName();
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return current.getValueAsLong() == 1; }, kPinLimit))
+        << "the pin's cue was not recalled";
   }
 
   zelktest::ScratchFolder scratch_{"cue-gpio-road"};

@@ -11,7 +11,9 @@
 // input 1's fader holds it. STORE on the simulated control bay stores
 // "Snapshot     1"; recalled with a crossfade of 2 s, the fader's word moves
 // from 0 dB to -10 dB in many steps over those 2 s, and "Undo Snapshot"
-// brings 0 dB back at once.
+// brings 0 dB back at once. The cue keys: two cues stored with STORE at
+// -10 dB and -30 dB come back with RECALL, LAST and NEXT (the RECALL lamp
+// lit while the key is held); with "Cues Global" 0 RECALL does nothing.
 
 #include <gtest/gtest.h>
 
@@ -282,6 +284,59 @@ TEST_F(ShowRoad, AShowComesBackWithTheNextStartAndASnapshotCrossfadesIn) {
   undo.setValue(std::int32_t{0});
   EXPECT_TRUE(printedAt(word, placed, unity));
   EXPECT_EQ(word.changes.size(), 1u) << "no fade back";
+}
+
+TEST_F(ShowRoad, TheCueKeysRecallTheCuesStoreMade) {
+  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  const std::wstring gig = show(L"Gig");
+  ASSERT_NO_FATAL_FAILURE(openShow(gig));
+  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
+  zelk::Attribute& names = status("Snapshot", "Cue List", "Cue Snapshot Names");
+  zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
+  // The control mapping drops a key's press that follows its last change
+  // within its debounce time: each key waits a second.
+  const auto settle = [] { zelktest::pumpUntil([] { return false; }, 1s); };
+  const auto tap = [&](const std::string& key) {
+    settle();
+    return surface_->type("press 4 " + key) && surface_->type("release 4 " + key);
+  };
+  const auto store = [&](double level, const wchar_t* name) {
+    fader().setValue(level);
+    const std::wstring snapshot = appendPath(appendPath(gig, L"Snapshots"), name);
+    return tap("STORE") &&
+           zelktest::pumpUntil(
+               [&] { return plat::fs::exists(snapshot + L".snp_v3") && plat::fs::exists(snapshot + L".snp"); }, 10s);
+  };
+  ASSERT_TRUE(store(-10.0, L"Snapshot     1"));
+  ASSERT_TRUE(store(-30.0, L"Snapshot     2"));
+  ASSERT_EQ(names.getValueAsStringArray(), (zelk::StringArray{L"Snapshot     1", L"Snapshot     2"}));
+  EXPECT_EQ(current.getValueAsLong(), 1);
+  fader().setValue(0.0);
+
+  const auto levelComes = [&](double level) {
+    return zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() - level) < 0.01; }, 10s);
+  };
+  zelk::Attribute& lamp = at("VirtualDesk\\Bays\\Rovudivado 1\\Leds\\Recall Cue\\Attributes\\Value");
+  settle();
+  ASSERT_TRUE(surface_->type("press 4 RECALL"));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return lamp.getValueAsLong() == 1; }, 5s)) << "RECALL lit while held";
+  ASSERT_TRUE(surface_->type("release 4 RECALL"));
+  EXPECT_TRUE(levelComes(-30.0)) << fader().getValueAsDouble();
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return lamp.getValueAsLong() == 0; }, 5s));
+  ASSERT_TRUE(tap("LAST"));
+  EXPECT_TRUE(levelComes(-10.0)) << fader().getValueAsDouble();
+  EXPECT_EQ(current.getValueAsLong(), 0);
+  ASSERT_TRUE(tap("NEXT"));
+  EXPECT_TRUE(levelComes(-30.0)) << fader().getValueAsDouble();
+  EXPECT_EQ(current.getValueAsLong(), 1);
+
+  // "Cues Global" 0: RECALL recalls nothing.
+  status("Snapshot", "Cue Global Controls", "Cues Global").setValue(std::int32_t{0});
+  fader().setValue(0.0);
+  ASSERT_TRUE(tap("RECALL"));
+  EXPECT_FALSE(zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() + 30.0) < 0.01; }, 1s));
+  EXPECT_NEAR(fader().getValueAsDouble(), 0.0, 0.01);
 }
 
 }  // namespace
