@@ -10,8 +10,15 @@
 //   each (emptied the same way);
 // - a "Pin In" change of the GPIO plug-in's tree, through the cue GPIO
 //   control, up to the cue list control's recallCueByName of the pin's cue.
+// - the cue list control of the bench (a second one beside the plug-in's, on
+//   the same cues, its snapshot control a stamp): RECALL pressed up to the
+//   snapshot control's recallSnapshot (where the engine is asked to apply
+//   the cue's snapshot); NEXT over 999 disabled cues; insertCue in the
+//   middle of the list (the stamp stores no cue list) against the model's
+//   addCue alone (its listeners, both controls among them, told).
 // At the end, from the fastest of five repetitions each: code 0 against the
-// floor (held to 2), code 0 held to 2 ms and the pin held to 5 us.
+// floor (held to 2), code 0 held to 2 ms, the pin held to 5 us, the recall
+// to 20 us, NEXT to 50 us and insertCue to 5 ms.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,11 +31,14 @@
 #include <vector>
 
 #include "cuelist/CueList.h"
+#include "events/ZelkEvents.h"
 #include "gpio/GPIO.h"
 #include "platform/text.h"
 #include "staticautomation/CueControlImpl.h"
 #include "staticautomation/CueGpioControlImpl.h"
+#include "staticautomation/CueListControlImpl.h"
 #include "staticautomation/CueListStatusArrays.h"
+#include "staticautomation/SnapshotControl.h"
 #include "status/Status.h"
 #include "zelk/Attribute.h"
 #include "zelk_test_env.h"
@@ -96,6 +106,28 @@ class StampingCueList final : public staticautomation::CueListControl {
   staticautomation::CueTable& cues_;
 };
 
+// The snapshot control of the bench's cue list control: it notes when a
+// recall arrives and does nothing else.
+class StampingSnapshots final : public staticautomation::SnapshotControl {
+ public:
+  void recallSnapshot(const std::wstring&, bool, std::int32_t, std::int32_t, bool, bool) override {
+    recalledAt = Clock::now();
+    ++recalls;
+  }
+  void deleteSnapshot(const std::wstring&) override {}
+  void updateSnapshot(const std::wstring&) override {}
+  bool renameSnapshot(std::wstring&) override { return false; }
+  bool uaSnapshotExists(const std::wstring&) override { return false; }
+  std::wstring copySnapshot(const std::wstring&) override { return L"notAvailable"; }
+  std::wstring storeSnapshot() override { return {}; }
+  void showFolder(std::wstring& folder) override { folder.clear(); }
+  void storeCueSnapshot() override {}
+  void storeCueList() override {}
+
+  Clock::time_point recalledAt;
+  std::size_t recalls = 0;
+};
+
 // Ke7k with every shipped plug-in started and a show of a thousand cues,
 // for the life of the program.
 class Ke7k {
@@ -120,8 +152,20 @@ class Ke7k {
     zelk::Attributes& page = snapshot.parameters().find("Cue List").getAttributes();
     for (const char* name : kArrays)
       arrayAttributes.push_back(&page.find(name));
+    events::Events* events = events::findEvents(plugins);
+    if (events == nullptr) return;
+    staticautomation::CueListControlParts parts;
+    parts.cueList = cueList;
+    parts.events = events;
+    parts.snapshots = &snapshots;
+    parts.gpio = gpio;
+    control = std::make_unique<staticautomation::CueListControlImpl>(plugins, parts);
+    for (std::int32_t i = 0; i < kShowCues; ++i)
+      control->cueAt(i)->setSnapshotName(L"Snapshot " + std::to_wstring(i + 1));
+    control->cueListChanged(staticautomation::CueListStatusArrays::kAll);
   }
   ~Ke7k() {
+    control.reset();
     gpioControl.reset();
     arrays.reset();
     cues.clear();
@@ -129,8 +173,11 @@ class Ke7k {
     std::error_code ignored;
     fs::remove_all(appData_, ignored);
   }
-  bool ready() const { return gpioControl != nullptr && cues.size() == static_cast<std::size_t>(kShowCues); }
+  bool ready() const {
+    return gpioControl != nullptr && control != nullptr && cues.size() == static_cast<std::size_t>(kShowCues);
+  }
   zelk::Attribute& at(const std::string& path) { return *host_.getAttribute(path); }
+  zelk::Plugins& plugins() { return host_.plugins(); }
   // Every array empty, so the next set of each stores and tells.
   void emptyArrays() {
     for (zelk::Attribute* array : arrayAttributes) {
@@ -146,6 +193,8 @@ class Ke7k {
   std::unique_ptr<StampingCueList> cueListControl;
   std::unique_ptr<staticautomation::CueGpioControlImpl> gpioControl;
   std::vector<zelk::Attribute*> arrayAttributes;
+  StampingSnapshots snapshots;
+  std::unique_ptr<staticautomation::CueListControlImpl> control;
 
  private:
   fs::path appData_;
@@ -262,9 +311,127 @@ BENCHMARK(BM_PinInToRecall)
     ->Iterations(zelkbench::count(2000))
     ->Repetitions(zelkbench::count(5));
 
+zelk::Attribute& cueListValue(Ke7k& console, const char* name) {
+  return console.at(std::string("Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\") + name);
+}
+
+// RECALL pressed on the middle cue, up to the snapshot control's recall of
+// its snapshot; the read that ends the recall's waiting is told untimed.
+void BM_RecallCueToApply(benchmark::State& state) {
+  Ke7k& console = ke7k();
+  if (!console.ready()) {
+    state.SkipWithError("no thousand cues on Ke7k");
+    return;
+  }
+  staticautomation::CueListControlImpl& control = *console.control;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cueListValue(console, "Current Index").setValue(kShowCues / 2);
+    state.ResumeTiming();
+    const std::size_t before = console.snapshots.recalls;
+    const Clock::time_point began = Clock::now();
+    control.pressed(staticautomation::CueListControlImpl::kRecallCue, 1);
+    if (console.snapshots.recalls != before + 1) {
+      state.SkipWithError("RECALL recalled no snapshot");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(console.snapshots.recalledAt - began).count());
+    control.snapshotRead("Snapshot", L"Snapshot 501.snp_v3");
+  }
+}
+BENCHMARK(BM_RecallCueToApply)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(500))
+    ->Repetitions(zelkbench::count(5));
+
+// NEXT from the first cue when the 999 after it are disabled: the walk finds
+// none and recalls nothing.
+void BM_NextOverDisabledCues(benchmark::State& state) {
+  Ke7k& console = ke7k();
+  if (!console.ready()) {
+    state.SkipWithError("no thousand cues on Ke7k");
+    return;
+  }
+  staticautomation::CueListControlImpl& control = *console.control;
+  for (std::int32_t i = 1; i < kShowCues; ++i)
+    control.cueAt(i)->setEnabled(0);
+  cueListValue(console, "Last Recalled Cue").setValue(std::int32_t{0});
+  const std::size_t before = console.snapshots.recalls;
+  for (auto _ : state) {
+    const Clock::time_point began = Clock::now();
+    control.pressed(staticautomation::CueListControlImpl::kNextCue, 1);
+    state.SetIterationTime(secondsSince(began));
+  }
+  if (console.snapshots.recalls != before) state.SkipWithError("NEXT recalled a disabled cue");
+  for (std::int32_t i = 1; i < kShowCues; ++i)
+    control.cueAt(i)->setEnabled(1);
+}
+BENCHMARK(BM_NextOverDisabledCues)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(500))
+    ->Repetitions(zelkbench::count(5));
+
+// The floor of a new cue: the model's addCue, its listeners (the plug-in's
+// cue list control and the bench's, each making the cue's control) told.
+void BM_ModelAddCue(benchmark::State& state) {
+  Ke7k& console = ke7k();
+  if (!console.ready()) {
+    state.SkipWithError("no thousand cues on Ke7k");
+    return;
+  }
+  cuelist::CueList& cueList = *cuelist::findCueList(console.plugins());
+  for (auto _ : state) {
+    const Clock::time_point began = Clock::now();
+    cueList.addCue(2000.0, L"notAvailable");
+    state.SetIterationTime(secondsSince(began));
+  }
+}
+BENCHMARK(BM_ModelAddCue)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(20))
+    ->Repetitions(zelkbench::count(5));
+
+// insertCue after the middle cue: the number between it and the next, the
+// model's addCue, the entry moved to its place (every later cue's "Index"
+// set), change 0 published; the stamp stores no cue list.
+void BM_InsertCueInTheMiddle(benchmark::State& state) {
+  Ke7k& console = ke7k();
+  if (!console.ready()) {
+    state.SkipWithError("no thousand cues on Ke7k");
+    return;
+  }
+  staticautomation::CueListControlImpl& control = *console.control;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cueListValue(console, "Current Index").setValue(kShowCues / 2);
+    const std::size_t before = control.cues().size();
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    control.insertCue(L"notAvailable", false);
+    state.SetIterationTime(secondsSince(began));
+    if (control.cues().size() != before + 1) {
+      state.SkipWithError("no cue was inserted");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_InsertCueInTheMiddle)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(20))
+    ->Repetitions(zelkbench::count(5));
+
 const std::vector<zelkbench::Ratio> kRatios = {
-    {"BM_ChangeCodeZeroOnAThousandCues", "BM_SetEighteenPreparedArrays", 2.0}};
-const std::vector<zelkbench::Limit> kLimits = {{"BM_ChangeCodeZeroOnAThousandCues", 2e-3}, {"BM_PinInToRecall", 5e-6}};
+    {"BM_ChangeCodeZeroOnAThousandCues", "BM_SetEighteenPreparedArrays", 2.0},
+    {"BM_InsertCueInTheMiddle", "BM_ModelAddCue", 0}};
+const std::vector<zelkbench::Limit> kLimits = {{"BM_ChangeCodeZeroOnAThousandCues", 2e-3},
+                                               {"BM_PinInToRecall", 5e-6},
+                                               {"BM_RecallCueToApply", 20e-6},
+                                               {"BM_NextOverDisabledCues", 50e-6},
+                                               {"BM_InsertCueInTheMiddle", 5e-3}};
 
 }  // namespace
 
