@@ -263,6 +263,37 @@ def tactronix_group(surface):
     return group
 
 
+def touch_cells(rows, columns=content.TOUCH_COLUMNS):
+    """The cells' column-and-row suffixes: "101" to "412" (column, row in two digits)."""
+    return [f"{column}{row:02d}" for column in range(1, columns + 1) for row in range(1, rows + 1)]
+
+
+def touch_cell_group(surface):
+    """The touch cells of a strip's touch screen: on a page drawn per strip
+    ("Strip") each presses the shown strip's remap key of its own name, which
+    the touch-screen map logic points at the key the page draws there; on a
+    full-width page ("Bay", strip n taking "Touch n") the bay's key
+    "TACTRONIX TOUCH n cRR", pointed at the per-bay page's key."""
+    keys = [f"Touch {n}" for n in range(1, surface.strips + 1)]
+    group = Group("Touch Cells", [Mode("Strip"), Mode("Bay", control_attribute="VirtualBayControl", keys=keys)],
+                  mode_control="TouchCellMappingMode", bay_control="TouchCellBay")
+    for cell in touch_cells(surface.touch_rows):
+        name = f"TACTRONIX TOUCH {cell}"
+        targets = {"Strip": to(name)}
+        targets.update({key: to(f"TACTRONIX TOUCH {n} {cell}") for n, key in enumerate(keys, 1)})
+        group.add("Buttons", name, targets)
+    return group
+
+
+def right_touch_group():
+    """Ke1's control bay: its own cells right of the strips press the bay's remap keys of their names."""
+    prefix, columns, rows = content.RIGHT_TOUCH
+    group = Group("Right Touch Cells", [Mode("Bay")])
+    for cell in touch_cells(rows, columns):
+        group.add("Buttons", prefix + cell, to(prefix + cell))
+    return group
+
+
 def channel_groups(kind, surface):
     """The groups of a channel strip of the fader or control bay for one channel type."""
     groups = [fader_group(kind), halo_group(kind)]
@@ -275,16 +306,18 @@ def channel_groups(kind, surface):
     if surface.encoder:
         groups.append(encoder_group(kind))
     groups.append(tactronix_group(surface))
+    groups.append(touch_cell_group(surface))
     return groups
 
 
-def bay_strip_groups():
+def bay_strip_groups(surface):
     """An empty channel strip (its bay's own placeholder strip): the SOLO SEL
-    key and its blue lamp select the placeholder."""
+    key and its blue lamp select the placeholder; its touch cells as a
+    channel's."""
     group = Group("Select", [Mode("Select")])
     group.add("Buttons", "SOLO SEL", to("Select"))
     group.add("Leds", "SOLO SEL blue", to("Select"))
-    return [group]
+    return [group, touch_cell_group(surface)]
 
 
 def master_groups():
@@ -366,24 +399,24 @@ class Bay:
 
 
 def fader_bay(name, surface):
-    strips = [("VirtualStrip", bay_strip_groups())]
+    strips = [("VirtualStrip", bay_strip_groups(surface))]
     strips += [(kind, channel_groups(kind, surface)) for kind in ("Input", "Bus", "VCA", "Matrix")]
     return Bay(name, strips, [])
 
 
-def control_bay(name, surface, kinds):
-    strips = [("VirtualRovudivadoStrip", bay_strip_groups()), ("VirtualMasterStrip", []),
+def control_bay(name, surface, kinds, own=()):
+    strips = [("VirtualRovudivadoStrip", bay_strip_groups(surface)), ("VirtualMasterStrip", []),
               ("VirtualMonitorStrip", [])]
     strips += [(kind, channel_groups(kind, surface)) for kind in kinds]
     strips += [("Master", master_groups()), ("Monitor", monitor_groups())]
-    return Bay(name, strips, control_bay_groups())
+    return Bay(name, strips, control_bay_groups() + list(own))
 
 
 def bays():
     return [fader_bay("Dazedazo", content.FADER_BAY),
             control_bay("Rovudivado", content.CONTROL_BAY, ("Input", "Bus", "VCA")),
             fader_bay("DazedazoKe1", content.FADER_BAY_KE1),
-            control_bay("RovudivadoKe1", content.CONTROL_BAY_KE1, ("Bus", "VCA"))]
+            control_bay("RovudivadoKe1", content.CONTROL_BAY_KE1, ("Bus", "VCA"), [right_touch_group()])]
 
 
 def model_bays(model):

@@ -92,7 +92,9 @@ def table_rows(path, columns):
 
 
 def expand(line):
-    """The lines a table line stands for, its counted range expanded."""
+    """The lines a table line stands for, its counted ranges expanded: every
+    occurrence of one range takes the same number; different ranges multiply,
+    the first one outermost ("{1..2} {1..2}" is "1 1", "1 2", "2 1", "2 2")."""
     match = RANGE.search(line)
     if not match:
         return [line]
@@ -101,7 +103,7 @@ def expand(line):
     lines = []
     for number in range(int(first), int(last) + 1):
         text = str(number).zfill(width)
-        lines.append(RANGE.sub(lambda m: text if m.group(0) == match.group(0) else m.group(0), line))
+        lines += expand(RANGE.sub(lambda m: text if m.group(0) == match.group(0) else m.group(0), line))
     return lines
 
 

@@ -41,6 +41,19 @@ class SelectEffect:
         self.attribute, self.source = attribute, source
 
 
+class SelectBay:
+    """Points the bay's `attribute` at the bay itself."""
+
+    def __init__(self, attribute):
+        self.attribute = attribute
+
+
+def touch_cells(mode):
+    """The touch cells' mapping: "Strip" on a page drawn per strip, "Bay" on a
+    full-width page, whose keys are the bay's own."""
+    return [Set("TouchCellMappingMode", mode), SelectBay("TouchCellBay")]
+
+
 FX_TYPE_STATE = "Menu - FX - Configure FX Type"
 FX_CATEGORY_STATE = "Menu - FX - Configure FX Type - Category"
 
@@ -96,7 +109,7 @@ def confirmation_states(touch_mode):
     for request, screen, answers in content.CONFIRMATIONS:
         transitions = [Transition(key.upper(), "%", [Set("ConfirmedAction", answer)]) for key, answer in answers]
         transitions.append(Transition("CONFIRMATION CANCEL", "%"))
-        states.append(State(screen, entry=[Set("ConfirmedAction", ""), Set(touch_mode, screen)],
+        states.append(State(screen, entry=[Set("ConfirmedAction", ""), Set(touch_mode, screen)] + touch_cells("Bay"),
                             transitions=transitions))
     return states
 
@@ -128,7 +141,7 @@ def to_library_pages():
 def library_states():
     """The library screen and its pages; a page returns to the state it came from."""
     def page(name):
-        return [Set("ConfirmedAction", ""), Set("TouchTopLeftMode", name)]
+        return [Set("ConfirmedAction", ""), Set("TouchTopLeftMode", name)] + touch_cells("Bay")
 
     states = [State(content.LIBRARY_SCREEN, "Default Rovudivado",
                     control_screen(content.LIBRARY_SCREEN_MODE) + [Set(content.LIBRARY_OPEN, "1")],
@@ -150,9 +163,10 @@ def library_states():
 
 def control_screen(mode, mapping="", menu_screen=""):
     """The entry of a control-bay screen state: its touch mode, the touch
-    mapping mode of its encoders, the menu screen's mapping mode."""
+    mapping mode of its encoders, the menu screen's mapping mode, its touch
+    cells' (the strips' own on the default page, the bay's on every other)."""
     return [Set("TouchTopLeftMode", mode), Set("TouchMappingMode", mapping),
-            Set("VirtualStripTouchMappingMode_MenuScreen", menu_screen)]
+            Set("VirtualStripTouchMappingMode_MenuScreen", menu_screen)] + touch_cells("Bay" if mode else "Strip")
 
 
 def rovudivado_machine():
@@ -203,7 +217,8 @@ def rovudivado_machine():
 
 
 def dazedazo_machine():
-    states = [State("Default Dazedazo", entry=[Set("TouchMode", "")], transitions=to_confirmation())]
+    states = [State("Default Dazedazo", entry=[Set("TouchMode", "")] + touch_cells("Strip"),
+                    transitions=to_confirmation())]
     states += confirmation_states("TouchMode")
     return Machine("TactronixStateMachine", content.FADER_BAY_TYPES, "Default Dazedazo", states, confirmation_events())
 
@@ -273,6 +288,9 @@ def filtered(models):
 def actions(rows, indent):
     lines = [f"{indent}<Actions>"]
     for row in rows:
+        if isinstance(row, SelectBay):
+            lines.append(f"{indent}  <VirtualBay>{text('Attribute', row.attribute)}</VirtualBay>")
+            continue
         if isinstance(row, SelectEffect):
             lines.append(f"{indent}  <VirtualEffect>{text('Attribute', row.attribute)}"
                          f"{text('SourceAttributeName', row.source)}</VirtualEffect>")

@@ -17,9 +17,12 @@ model of the folder that the list does not name; no control leaves the window
 that shows its screen: the bay's touch screen, or the emulation panel the
 table gives the screen (plugins/graphicalui/config/graphicalui_content.py,
 WINDOWS and PANELS), per-strip controls repeated over the bay type's channel
-strips; every touch field of a control's buttons is a button of the bay
-type's physical bay template or of one of its strips' templates
-(system/PhysicalDesk; a per-strip control's of the bay's channel strips).
+strips; every touch field of a control's buttons is a remap key that a
+touch cell of the bay type's surface presses (system/PhysicalDesk and
+system/VirtualDesk: a per-bay control's the bay's "TACTRONIX TOUCH s cRR"
+under strip s's cell "TACTRONIX TOUCH cRR", or Ke1's "RIGHT TACTRONIX TOUCH
+cRR"; a per-strip control's the strip's "TACTRONIX TOUCH cRR"), and every
+button a key of the virtual bay (per-bay) or of a virtual strip.
 """
 
 import pathlib
@@ -120,38 +123,78 @@ def check_window(screen, name, bay_types, model, faults):
                               f"({left}, {top}, {w} x {h}) leaves its {width} x {height} window")
 
 
+CELL = re.compile(r"TACTRONIX TOUCH (\d{3})$")
+
+
+def names(element, path):
+    return {item.findtext("Name") for item in element.findall(path)}
+
+
 def surface_buttons(system):
-    """{bay type: (buttons of the bay and of all its strips, buttons of its channel strips)} of the physical
-    desk's bay and strip templates."""
-    folder = pathlib.Path(system) / "PhysicalDesk"
-    if not (folder / "Bays.xml").is_file() or not (folder / "Strips.xml").is_file():
+    """{bay type: TouchRoad} of the physical and virtual desks' bay and strip templates: the remap keys a
+    per-bay and a per-strip control's touch fields may name (each reached from a physical cell of the bay
+    type's surface) and the keys its buttons may name."""
+    physical, virtual = pathlib.Path(system) / "PhysicalDesk", pathlib.Path(system) / "VirtualDesk"
+    if not all((folder / name).is_file() for folder in (physical, virtual) for name in ("Bays.xml", "Strips.xml")):
         return {}
-    strips = {strip.findtext("Name"): {button.findtext("Name") for button in strip.findall("Buttons/Button")}
-              for strip in ElementTree.parse(folder / "Strips.xml").getroot().findall("Strip")}
+    strips = {strip.findtext("Name"): names(strip, "Buttons/Button")
+              for strip in ElementTree.parse(physical / "Strips.xml").getroot().findall("Strip")}
+    virtual_strips = [names(strip, "Buttons/Button")
+                      for strip in ElementTree.parse(virtual / "Strips.xml").getroot().findall("VirtualStrip")]
+    celled = [keys for keys in virtual_strips if any(CELL.match(key or "") for key in keys)]
+    strip_keys = set().union(*virtual_strips)
+    virtual_bays = {bay.findtext("Name"): names(bay, "Buttons/Button")
+                    for bay in ElementTree.parse(virtual / "Bays.xml").getroot().findall("VirtualBay")}
     found = {}
-    for bay in ElementTree.parse(folder / "Bays.xml").getroot().findall("Bay"):
-        own = {button.findtext("Name") for button in bay.findall("Buttons/Button")}
-        types = [strip.findtext("Type") for strip in bay.findall("Strips/Strip")]
-        every = own.union(*(strips.get(kind, set()) for kind in types))
-        channel = own.union(*(strips.get(kind, set()) for kind in types if "ChannelStrip" in (kind or "")))
-        found[bay.findtext("Name")] = (every, channel)
+    for bay in ElementTree.parse(physical / "Bays.xml").getroot().findall("Bay"):
+        bay_type = bay.findtext("Name")
+        bay_keys = virtual_bays.get(bay_type, set())
+        per_bay, per_strip = set(), set()
+        for strip in bay.findall("Strips/Strip"):
+            kind, number = strip.findtext("Type") or "", (strip.findtext("Name") or "").replace("Strip ", "")
+            if "ChannelStrip" not in kind:
+                continue
+            for cell in strips.get(kind, set()):
+                match = CELL.match(cell or "")
+                if match is None:
+                    continue
+                if f"TACTRONIX TOUCH {number} {match.group(1)}" in bay_keys:
+                    per_bay.add(f"TACTRONIX TOUCH {number} {match.group(1)}")
+                if celled and all(cell in keys for keys in celled):
+                    per_strip.add(cell)
+        per_bay |= {key for key in names(bay, "Buttons/Button") if key.startswith("RIGHT TACTRONIX TOUCH ")
+                    and key in bay_keys}
+        found[bay_type] = TouchRoad(per_bay, per_strip, bay_keys, strip_keys)
     return found
 
 
+class TouchRoad:
+    def __init__(self, per_bay, per_strip, bay_keys, strip_keys):
+        self.fields = {"PerBayControls": per_bay, "PerStripControls": per_strip}
+        self.keys = {"PerBayControls": bay_keys, "PerStripControls": strip_keys}
+
+
 def check_touch_fields(screen, name, buttons, faults):
-    """Every touch field a control's buttons name is a button of the surface its bay type has."""
+    """Every touch field a control's buttons name is a remap key its physical cell presses: on a per-bay
+    control the bay's "TACTRONIX TOUCH s cRR" (or Ke1's "RIGHT TACTRONIX TOUCH cRR"), on a per-strip one
+    the strip's "TACTRONIX TOUCH cRR"; every button is a key of the virtual bay (per-bay) or strip."""
     for bay_type in filter(None, (screen.findtext("BayType") or "").split("|")):
-        every, channel = buttons.get(bay_type, (set(), set()))
-        for place, known in (("PerBayControls", every), ("PerStripControls", channel)):
+        road = buttons.get(bay_type)
+        if road is None:
+            continue
+        for place in ("PerBayControls", "PerStripControls"):
             controls = screen.findall(f"{place}/Control") + screen.findall(f"{place}/ConditionalControlGroup/"
                                                                             "ConditionalControl")
             for control in controls:
                 for button in control.findall("Buttons/Button"):
+                    where = (f"screen {name!r} on {bay_type}: control {control.findtext('Name')!r}, "
+                             f"button {button.findtext('Name')!r}")
+                    if button.findtext("Name") not in road.keys[place]:
+                        faults.append(f"{where}: no key of the virtual {'bay' if 'Bay' in place else 'strip'}")
                     for field in button.findall("TouchFields/TouchField"):
-                        if (field.text or "") not in known:
-                            faults.append(f"screen {name!r} on {bay_type}: control {control.findtext('Name')!r}, "
-                                          f"button {button.findtext('Name')!r}: touch field {field.text!r} is no "
-                                          "button of the bay's surface")
+                        if (field.text or "") not in road.fields[place]:
+                            faults.append(f"{where}: touch field {field.text!r} is no remap key a touch cell of "
+                                          "the bay's surface presses")
 
 
 def check_screens(path, root, bay_types, models, faults, buttons):

@@ -34,15 +34,17 @@ FAULTS = [
     ("the channel scope field right of the control bay's window", "ChannelScope - Tactronix.xml",
      "<Left>0</Left><Top>332</Top>", "<Left>501</Left><Top>332</Top>",
      "control 'ChannelScopeConfigControl' at (501, 332, 300 x 86) leaves its 800 x 600 window"),
-    ("a touch field the bay's surface lacks", "Keyboard.xml", "<Height>300</Height></Control>",
-     "<Height>300</Height><Buttons><Button><Name>Key</Name><TouchFields><TouchField>MENU</TouchField>"
-     "<TouchField>TACTRONIX TOUCH 999</TouchField></TouchFields></Button></Buttons></Control>",
-     "button 'Key': touch field 'TACTRONIX TOUCH 999' is no button of the bay's surface"),
-    ("a per-strip control's touch field of the control bay only", "DazedazoStripAssignmentStripSelection.xml",
+    ("a per-bay touch field no cell presses", "Keyboard.xml", "<Height>300</Height></Control>",
+     "<Height>300</Height><Buttons><Button><Name>Menu</Name><TouchFields><TouchField>TACTRONIX TOUCH 1 103"
+     "</TouchField><TouchField>TACTRONIX TOUCH 9 103</TouchField></TouchFields></Button></Buttons></Control>",
+     "button 'Menu': touch field 'TACTRONIX TOUCH 9 103' is no remap key a touch cell of the bay's surface presses"),
+    ("a per-strip control's touch field of the bay", "DazedazoStripAssignmentStripSelection.xml",
      "<Height>300</Height></Control>",
-     "<Height>300</Height><Buttons><Button><Name>Key</Name><TouchFields><TouchField>TACTRONIX TOUCH 101"
-     "</TouchField><TouchField>MENU</TouchField></TouchFields></Button></Buttons></Control>",
-     "touch field 'MENU' is no button of the bay's surface"),
+     "<Height>300</Height><Buttons><Button><Name>Select</Name><TouchFields><TouchField>TACTRONIX TOUCH 101"
+     "</TouchField><TouchField>TACTRONIX TOUCH 1 101</TouchField></TouchFields></Button></Buttons></Control>",
+     "touch field 'TACTRONIX TOUCH 1 101' is no remap key"),
+    ("a rack key the bay lacks", "Menu - FX.xml", "<Name>Select Effect 3</Name>", "<Name>Select Effect 33</Name>",
+     "button 'Select Effect 33': no key of the virtual bay"),
 ]
 # Ke1's own folder.
 FAULTS_KE1 = [

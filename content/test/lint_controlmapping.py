@@ -15,8 +15,8 @@ client would leave unmapped at start or at a mode switch:
 - a "To" that names no control of its kind in a virtual template the mode
   reaches: the bay's own virtual bay (bay groups), the placeholder strips
   (own groups), the strips of that "Type" (assignable groups), those of that
-  "VirtualStripType" ("VirtualStripControl" modes), every virtual bay
-  ("VirtualBayControl"), every effect ("VirtualEffectControl", and the
+  "VirtualStripType" ("VirtualStripControl" modes), every virtual bay of a
+  console that has the bay ("VirtualBayControl": the Ke1's, or the others), every effect ("VirtualEffectControl", and the
   controls that carry "AssignedVirtualEffect"); a "VirtualEffectAttribute"
   that the reached strip or bay lacks;
 - an attribute a group or mode names that the virtual bay lacks ("ModeControl",
@@ -130,7 +130,9 @@ class ControlMappingLint:
         """The virtual templates a mode of a group applies to and what they are."""
         control = value(mode, "ControlAttribute")
         if control == "VirtualBayControl":
-            return self.lint.vbays.templates, "virtual bay"
+            # Any bay of a console with this bay: the Ke1's bays, or every other model's.
+            family = virtual_bay.name.endswith("Ke1")
+            return [b for b in self.lint.vbays.templates if b.name.endswith("Ke1") == family], "virtual bay"
         if control == "VirtualEffectControl":
             return self.effects, "effect"
         if strip_type is None:

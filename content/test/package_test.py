@@ -28,6 +28,8 @@ class TableTest(unittest.TestCase):
                          ["01 Bus  Bus 01", "02 Bus  Bus 02", "03 Bus  Bus 03"])
         self.assertEqual(descriptions.expand("{9..10}"), ["9", "10"])
         self.assertEqual(descriptions.expand("no range"), ["no range"])
+        self.assertEqual(descriptions.expand("T {1..2} {3..4}{01..02}"),
+                         ["T 1 301", "T 1 302", "T 1 401", "T 1 402", "T 2 301", "T 2 302", "T 2 401", "T 2 402"])
 
     def test_templates_lists_blocks_and_attributes_reach_the_file(self):
         files = table("! Chosen {1..2}\n"

@@ -204,9 +204,10 @@ inline void ModelTrees::checkControlMapping() {
   ASSERT_EQ(bays.getCount(), 2u);
   const bool ke1 = std::wstring(model_.name) == L"Ke1";
   EXPECT_EQ(bays.getAt(1).getName(), ke1 ? "RovudivadoKe1" : "Rovudivado");
-  EXPECT_EQ(names(collection(bays.getAt(1), "MappingGroups")),
-            (std::vector<std::string>{"Tactronix", "Virtual Strip Touch", "Solo Select Bus", "Follow Output Solo",
-                                      "Fader Mute", "Master Section"}));
+  std::vector<std::string> controlBayGroups{"Tactronix",          "Virtual Strip Touch", "Solo Select Bus",
+                                            "Follow Output Solo", "Fader Mute",          "Master Section"};
+  if (ke1) controlBayGroups.push_back("Right Touch Cells");  // its own touch cells right of the strips
+  EXPECT_EQ(names(collection(bays.getAt(1), "MappingGroups")), controlBayGroups);
   EXPECT_EQ(names(collection(bays.getAt(0), "Strips")),
             (std::vector<std::string>{"VirtualStrip", "Input", "Bus", "VCA", "Matrix"}));
   EXPECT_EQ(countBelow(bays, "Strips"), ke1 ? 12u : 13u);

@@ -33,6 +33,9 @@ CHOSEN = [
     '"Encoder", "Tactronix", "Select" (the own groups of the bay strips), "Monitor"',
     'control-bay groups "Master Section" beside "Tactronix", "Virtual Strip Touch", "Solo Select Bus", '
     '"Follow Output Solo", "Fader Mute"',
+    'the strip group "Touch Cells" of the touch cells with its modes "Strip" (the strip\'s own remap keys) and '
+    '"Bay" (the bay\'s keys "TACTRONIX TOUCH s cRR"; keys "Touch 1"..), chosen by the bay\'s "TouchCellMappingMode" '
+    'on its bay "TouchCellBay"; Ke1\'s control-bay group "Right Touch Cells"',
     'mode controls (virtual-bay attributes) "EncoderMappingMode", "FaderHaloMappingMode", "VCALampMappingMode", '
     '"DisplayMappingMode"; "FaderHaloColour" names the halo colour the mode "Colour" shows',
     'the modes and mapping keys of every group ("Page 1".., "Effect 1".., "Link 1".., "Send 1"..)',
@@ -44,13 +47,17 @@ MODELS = ("Ke1", "Ke1k", "Ta2", "Ru2r", "De2d", "Ke3k", "Zo4", "Ze4v", "Ke5k", "
 # --- the strips -------------------------------------------------------------------------------------------------
 
 # What the physical strips of one bay family have: the strips per bay, the
-# touch-screen sections of a channel strip, the encoder.
-Surface = namedtuple("Surface", "strips sections encoder")
+# touch-screen sections of a channel strip, the encoder, the rows of touch
+# cells ("TACTRONIX TOUCH cRR": four columns of 25 pixels a strip).
+Surface = namedtuple("Surface", "strips sections encoder touch_rows")
 
-FADER_BAY = Surface(8, ["TACTRONIX 1", "TACTRONIX 2"], True)
-FADER_BAY_KE1 = Surface(16, ["TACTRONIX 1"], True)
-CONTROL_BAY = Surface(8, ["TACTRONIX 1", "TACTRONIX 2"], False)
-CONTROL_BAY_KE1 = Surface(16, ["TACTRONIX 1"], False)
+FADER_BAY = Surface(8, ["TACTRONIX 1", "TACTRONIX 2"], True, 12)
+FADER_BAY_KE1 = Surface(16, ["TACTRONIX 1"], True, 18)
+CONTROL_BAY = Surface(8, ["TACTRONIX 1", "TACTRONIX 2"], False, 12)
+CONTROL_BAY_KE1 = Surface(16, ["TACTRONIX 1"], False, 18)
+TOUCH_COLUMNS = 4
+# Ke1's control bay: its own two columns of cells right of the strips ("RIGHT TACTRONIX TOUCH cRR").
+RIGHT_TOUCH = ("RIGHT TACTRONIX TOUCH ", 2, 18)
 
 # The meter each channel type shows on the strip's level meter.
 LEVEL_METER = {"Input": "Mono Meter", "Bus": "Stereo Meter", "Matrix": "Stereo Meter", "Master": "Stereo Meter"}

@@ -179,4 +179,55 @@ TEST_F(StatesRoad, TheEffectPageRepointsTheControlBaysEncoders) {
   EXPECT_EQ(values(knob), before) << "the effect page left the encoder on the channel";
 }
 
+// On the rack page the touch cells are the bay's: a touch on unit 3's column
+// (strip 3's cell "TACTRONIX TOUCH 105") presses the bay's remap key under
+// it, which the rack's button points at "Select Effect 3"; back on the
+// default page the cells are the strips' again.
+TEST_F(StatesRoad, ATouchOnTheRacksColumnSelectsItsUnit) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::string bay = "VirtualDesk\\Bays\\Rovudivado 1\\";
+  zelk::Attribute& machine = at(bay + "Attributes\\TactronixStateMachine");
+  zelk::Attribute& cells = at(bay + "Attributes\\TouchCellMappingMode");
+  EXPECT_EQ(cells.getValueAsString(), L"Strip");
+  for (const char* key : {"Menu", "Menu FX"}) {
+    zelk::Attribute& value = at(bay + "Buttons\\" + key + "\\Attributes\\Value");
+    value.setValue(std::int32_t{1});
+    value.setValue(std::int32_t{0});
+  }
+  ASSERT_EQ(machine.getValueAsString(), L"Menu - FX - Reverix");
+  EXPECT_EQ(cells.getValueAsString(), L"Bay");
+  zelk::Attribute& remap = at(bay + "Buttons\\TACTRONIX TOUCH 3 105\\Attributes\\RemapTo");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return remap.getValueAsString() == L"Select Effect 3"; }, 10s))
+      << "the rack's key is not under the cell: '" << plat::toUtf8(remap.getValueAsString()) << "'";
+
+  type("press 4 3/TACTRONIX TOUCH 105");
+  type("release 4 3/TACTRONIX TOUCH 105");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return machine.getValueAsString() == L"Menu - FX - Selected"; }, 10s))
+      << "the touch on column 3 left the machine in " << plat::toUtf8(machine.getValueAsString());
+  EXPECT_EQ(at(bay + "Attributes\\SelectedItem").getValueAsString(), L"3");
+
+  for (const char* key : {"Exit", "Exit", "Exit"}) {
+    zelk::Attribute& value = at(bay + "Buttons\\" + key + "\\Attributes\\Value");
+    value.setValue(std::int32_t{1});
+    value.setValue(std::int32_t{0});
+  }
+  EXPECT_EQ(machine.getValueAsString(), L"Default Rovudivado");
+  EXPECT_EQ(cells.getValueAsString(), L"Strip");
+  // The strip's cell presses the remap key of the channel the strip shows.
+  zelk::Attribute& bank = at(bay + "Buttons\\Rovudivado A\\Attributes\\Value");
+  bank.setValue(std::int32_t{1});
+  bank.setValue(std::int32_t{0});
+  zelktest::pumpUntil([] { return false; }, 300ms);
+  zelk::GenericItem* shown = at("PhysicalDesk\\Bays\\Rovudivado 1\\Strips\\Strip 1\\Attributes\\AssignedVirtualStrip")
+                                 .getValueAsItemReference()
+                                 .getItem();
+  ASSERT_NE(shown, nullptr);
+  zelk::Attribute& own =
+      at("VirtualDesk\\Strips\\" + shown->getName() + "\\Buttons\\TACTRONIX TOUCH 105\\Attributes\\Value");
+  type("press 4 1/TACTRONIX TOUCH 105");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return own.getValueAsLong() != 0; }, 10s))
+      << "the strip's cell does not reach " << shown->getName() << "'s key";
+  type("release 4 1/TACTRONIX TOUCH 105");
+}
+
 }  // namespace
