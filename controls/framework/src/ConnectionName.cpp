@@ -47,16 +47,25 @@ void DrawConnectionName(draw::DrawContext& dc, const std::wstring& name, int x, 
     Line(dc, name, {x, y, x + w, y + h}, kOneLine);
     return;
   }
-  bool wraps = false;
-  if (lines.upper.find(L' ') != std::wstring::npos || lines.lower.find(L' ') != std::wstring::npos) {
+  const auto wider = [&](const std::wstring& line) {
     draw::Rect measured{0, 0, 0, 0};
-    dc.drawText(lines.upper, measured, kOneLine | text::CalcRect);
-    wraps = measured.right - measured.left > w;
-  }
-  if (wraps) {
+    dc.drawText(line, measured, kOneLine | text::CalcRect);
+    return measured.right - measured.left > w;
+  };
+  const bool blanks = lines.upper.find(L' ') != std::wstring::npos || lines.lower.find(L' ') != std::wstring::npos;
+  const bool upperWraps = blanks && wider(lines.upper);
+  // A lower line with a blank that is wider than the box (a tie-line's
+  // "DANTE MADI 5" below its "Card") wraps into the bottom two thirds.
+  const bool lowerWraps = !upperWraps && lines.lower.find(L' ') != std::wstring::npos && wider(lines.lower);
+  constexpr std::uint32_t kWrapped = text::WordBreak | text::Center | text::NoPrefix;
+  if (upperWraps) {
     const int third = 2 * (h / 3);
-    Line(dc, lines.upper, {x, y + 5, x + w, y + third}, text::WordBreak | text::Center | text::NoPrefix);
+    Line(dc, lines.upper, {x, y + 5, x + w, y + third}, kWrapped);
     Line(dc, lines.lower, {x, y + third, x + w, y + h - 5}, kOneLine);
+  } else if (lowerWraps) {
+    const int third = h - 2 * (h / 3);
+    Line(dc, lines.upper, {x, y + 5, x + w, y + third}, kOneLine);
+    Line(dc, lines.lower, {x, y + third, x + w, y + h - 5}, kWrapped);
   } else {
     Line(dc, lines.upper, {x, y + 10, x + w, y + h / 2}, kOneLine);
     Line(dc, lines.lower, {x, y + h / 2, x + w, y + h - 10}, kOneLine);

@@ -38,10 +38,12 @@ void PrintTo(const Drawn& d, std::ostream* out) {
 }
 
 // In the box (10, 20, 50 x 50) in Arial 12: the halves are 30 to 45 and 45
-// to 60, the wrapped thirds 25 to 52 and 52 to 65.
+// to 60, the wrapped thirds 25 to 52 and 52 to 65 (upper line wrapped) or
+// 25 to 38 and 38 to 65 (lower line wrapped).
 TEST(DrawConnectionName, Table) {
   const draw::Rect whole{10, 20, 60, 70}, upper{10, 30, 60, 45}, lower{10, 45, 60, 60};
   const draw::Rect wrappedUpper{10, 25, 60, 52}, wrappedLower{10, 52, 60, 65};
+  const draw::Rect lowerWrapsUpper{10, 25, 60, 38}, lowerWrapsLower{10, 38, 60, 65};
   const struct {
     const char* name;
     std::wstring connection;
@@ -89,11 +91,16 @@ TEST(DrawConnectionName, Table) {
        1,
        true,
        {{L"DANTE MADI 3", wrappedUpper, kWrapped}, {L"Card", wrappedLower, kLine}}},
-      {"the card's words in the lower line stay",
+      {"the card's words in the lower line stay and wrap there",
        L"DANTE MADI 3:Card",
        0,
        false,
-       {{L"Card", upper, kLine}, {L"DANTE MADI 3", lower, kLine}}},
+       {{L"Card", lowerWrapsUpper, kLine}, {L"DANTE MADI 3", lowerWrapsLower, kWrapped}}},
+      {"a too-wide lower line without a blank stays one line",
+       L"XXXXXXXXXXXXXXXXXXXX:IN 1",
+       -1,
+       false,
+       {{L"IN 1", upper, kLine}, {L"XXXXXXXXXXXXXXXXXXXX", lower, kLine}}},
       {"the card's words without a blank",
        L"Card:DANTE MADI",
        1,

@@ -31,7 +31,9 @@ ZELK_EXPORT ConnectionLines SplitConnectionName(const std::wstring& name, std::i
 // centred, without prefix processing: one line over the whole box, or the
 // two lines in its halves (10 pixels in from the top and the bottom); an
 // upper line with a blank that is wider than the box wraps into the top two
-// thirds (5 pixels in), the lower line in the bottom third.
+// thirds (5 pixels in), the lower line in the bottom third; else a lower line
+// with a blank that is wider than the box wraps into the bottom two thirds,
+// the upper line in the top third.
 ZELK_EXPORT void DrawConnectionName(plat::draw::DrawContext& dc, const std::wstring& name, int x, int y, int w, int h,
                                     std::int32_t cardSelector, bool sendSide);
 
